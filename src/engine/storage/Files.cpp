@@ -11,7 +11,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/platform/TempLog.h"
+#include "engine/log/Console.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +52,7 @@ std::string Printable(std::string_view text) {
 }
 
 void Refuse(std::string_view relative, const char* reason) {
-    EngineLogError("Files: refused path [" + Printable(relative) + "]: " + reason);
+    Console::Error("Files: refused path [" + Printable(relative) + "]: " + reason);
 }
 
 fs::path NormalRoot(const fs::path& root) {
@@ -124,13 +124,13 @@ bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
     fs::path folder = path.parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
-        EngineLogError("Files: cannot create folder " + folder.string() + ": " + ec.message());
+        Console::Error("Files: cannot create folder " + folder.string() + ": " + ec.message());
         return false;
     }
     std::string temp = path.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        EngineLogError("Files: cannot create " + temp + ": " + ErrnoText());
+        Console::Error("Files: cannot create " + temp + ": " + ErrnoText());
         return false;
     }
     bool ok = WriteAll(fd, bytes);
@@ -140,7 +140,7 @@ bool WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, failure = "rename: " + ErrnoText();
     if (!ok) {
         ::unlink(temp.c_str());
-        EngineLogError("Files: writing " + path.string() + " failed (" + failure + "); the old file is kept");
+        Console::Error("Files: writing " + path.string() + " failed (" + failure + "); the old file is kept");
         return false;
     }
     // The rename itself is made durable by syncing the folder.
@@ -157,12 +157,12 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path) {
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        EngineLogError("Files: cannot open " + path.string());
+        Console::Error("Files: cannot open " + path.string());
         return std::nullopt;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        EngineLogError("Files: reading " + path.string() + " failed");
+        Console::Error("Files: reading " + path.string() + " failed");
         return std::nullopt;
     }
     return bytes;
@@ -200,7 +200,7 @@ std::optional<std::string> FileRoot::ReadText(std::string_view relative) const {
 
 bool FileRoot::Writable(std::string_view relative) const {
     if (!readOnly_) return true;
-    EngineLogError("Files: [" + Printable(relative) + "] is in the read-only folder " + root_.string());
+    Console::Error("Files: [" + Printable(relative) + "] is in the read-only folder " + root_.string());
     return false;
 }
 
@@ -229,7 +229,7 @@ bool FileRoot::Delete(std::string_view relative) const {
     }
     std::error_code ec;
     fs::remove_all(*path, ec);
-    if (ec) EngineLogError("Files: cannot delete " + path->string() + ": " + ec.message());
+    if (ec) Console::Error("Files: cannot delete " + path->string() + ": " + ec.message());
     return !ec;
 }
 
@@ -239,7 +239,7 @@ bool FileRoot::CreateFolder(std::string_view relative) const {
     if (!path) return false;
     std::error_code ec;
     fs::create_directories(*path, ec);
-    if (ec) EngineLogError("Files: cannot create folder " + path->string() + ": " + ec.message());
+    if (ec) Console::Error("Files: cannot create folder " + path->string() + ": " + ec.message());
     return fs::is_directory(*path, ec);
 }
 

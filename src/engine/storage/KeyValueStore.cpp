@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/platform/TempLog.h"
+#include "engine/log/Console.h"
 
 namespace engine {
 namespace {
@@ -33,7 +33,7 @@ private:
 bool Exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    EngineLogError(std::string("KeyValueStore: ") + sql + " failed: " + (message ? message : "unknown error"));
+    Console::Error(std::string("KeyValueStore: ") + sql + " failed: " + (message ? message : "unknown error"));
     sqlite3_free(message);
     return false;
 }
@@ -63,12 +63,12 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
         std::filesystem::rename(path_, aside, ec);
         std::filesystem::remove(path_ + "-wal", ec);
         std::filesystem::remove(path_ + "-shm", ec);
-        EngineLogError("KeyValueStore: " + path_ + " could not be read; moved aside to " + aside);
+        Console::Error("KeyValueStore: " + path_ + " could not be read; moved aside to " + aside);
     }
     if (!OpenDatabase() || !LoadAll()) {
         CloseDatabase();
         values_.clear();
-        EngineLogError("KeyValueStore: " + path_ + " could not be opened; values are kept in memory only");
+        Console::Error("KeyValueStore: " + path_ + " could not be opened; values are kept in memory only");
     }
 }
 
@@ -83,7 +83,7 @@ bool KeyValueStore::OpenDatabase() {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        EngineLogError("KeyValueStore: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        Console::Error("KeyValueStore: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
@@ -103,11 +103,11 @@ bool KeyValueStore::LoadAll() {
             case kInt: values_[key] = static_cast<int32_t>(sqlite3_column_int(select.get(), 2)); break;
             case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2)); break;
             case kString: values_[key] = ColumnText(select.get(), 2); break;
-            default: EngineLogWarning("KeyValueStore: key of unknown value type skipped"); break;
+            default: Console::Warning("KeyValueStore: key of unknown value type skipped"); break;
         }
     }
     if (rc != SQLITE_DONE) {
-        EngineLogError("KeyValueStore: reading " + path_ + " failed: " + sqlite3_errmsg(db_));
+        Console::Error("KeyValueStore: reading " + path_ + " failed: " + sqlite3_errmsg(db_));
         return false;
     }
     return true;
@@ -192,7 +192,7 @@ bool KeyValueStore::Save() {
             }
         }
         ok = sqlite3_step(stmt) == SQLITE_DONE;
-        if (!ok) EngineLogError(std::string("KeyValueStore: write failed: ") + sqlite3_errmsg(db_));
+        if (!ok) Console::Error(std::string("KeyValueStore: write failed: ") + sqlite3_errmsg(db_));
     }
     if (ok && Exec(db_, "COMMIT")) {
         dirty_.clear();
@@ -200,7 +200,7 @@ bool KeyValueStore::Save() {
         return true;
     }
     Exec(db_, "ROLLBACK");
-    EngineLogError("KeyValueStore: save to " + path_ + " failed; changes stay pending");
+    Console::Error("KeyValueStore: save to " + path_ + " failed; changes stay pending");
     return false;
 }
 
