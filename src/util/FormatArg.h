@@ -9,8 +9,10 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "core/EnumNames.h"
+#include "core/FormatArg.h"
 
 namespace util {
 
@@ -72,6 +74,20 @@ public:
             owned_ = v->ToString();
             owns_ = true;
         }
+    }
+
+    // The logger's argument form, so its lines can be formatted here too.
+    explicit FormatArg(const core::FormatArg& v) {
+        std::visit(
+            [this](const auto& x) {
+                using X = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<X, std::string>) {
+                    *this = FormatArg(std::string(x));
+                } else if constexpr (!std::is_same_v<X, std::monostate>) {
+                    *this = FormatArg(x);
+                }
+            },
+            v.value());
     }
 
     Kind kind() const { return kind_; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "util/Util.h"
 
 using util::Util;
@@ -58,8 +59,10 @@ TEST(Parse, FloatingPoint) {
     EXPECT_FLOAT_EQ(Util::Parse<float>("0.1"), 0.1f);
     EXPECT_FLOAT_EQ(Util::Parse<float>("1e39"), 0.0f);
     // A hex mark on a floating-point text does not read; it gives 0 instead of failing the caller.
+    LogCapture log;
     EXPECT_DOUBLE_EQ(Util::Parse<double>("#1F"), 0.0);
     EXPECT_DOUBLE_EQ(Util::Parse<double>("0x10"), 0.0);
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 TEST(Parse, BoolCharAndText) {
@@ -79,12 +82,11 @@ TEST(Parse, RuntimeKindsAndUnsupportedTypes) {
     EXPECT_EQ(std::get<int32_t>(Util::Parse(util::ParseKind::Int32, "#1F")), 31);
     EXPECT_EQ(std::get<std::string>(Util::Parse(util::ParseKind::Text, "#x")), "x");
     EXPECT_EQ(std::get<double>(Util::Parse(util::ParseKind::Double, "2.5")), 2.5);
-    testing::internal::CaptureStderr();
+    LogCapture log;
     EXPECT_EQ(Util::Parse<Unsupported>("5").x, 0);
     EXPECT_EQ(Util::Parse<Unsupported>("").x, 0);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Util::Parse: Try to convert unsupported type[Unsupported]."), std::string::npos);
-    EXPECT_EQ(log.find("unsupported", log.find("unsupported") + 1), std::string::npos) << "one line only";
+    EXPECT_EQ(log.Count("Util::Parse: Try to convert unsupported type[Unsupported]."), 1);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(Parse, EnumsByName) {
@@ -95,17 +97,16 @@ TEST(Parse, EnumsByName) {
     EXPECT_EQ(Util::ParseEnum<Shade>(""), Shade::None);
     EXPECT_EQ(Util::ParseEnumExact<Shade>("Dark"), Shade::Dark);
     EXPECT_EQ(Util::ParseEnumExact<Shade>("99"), static_cast<Shade>(99));
-    testing::internal::CaptureStderr();
+    LogCapture log;
     EXPECT_EQ(Util::ParseEnumExact<Shade>("dark"), Shade::None);
     EXPECT_EQ(Util::ParseEnum<Shade>("Purple"), Shade::None);
     EXPECT_EQ(Util::ParseEnum<Shade>("   "), Shade::None);
     EXPECT_EQ(Util::ParseEnum<Small>("256"), Small::Zero);
     EXPECT_EQ(Util::ParseEnum<Small>("-1"), Small::Zero);
     EXPECT_EQ(Util::ParseEnum<int>("3"), 0);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Util::ParseEnum: dark is not a member of enum type Shade"), std::string::npos);
-    EXPECT_NE(log.find("Util::ParseEnum: 256 is not a member of enum type Small"), std::string::npos);
-    EXPECT_NE(log.find("Util::ParseEnum: Type int is not an Enum type. str: 3"), std::string::npos);
+    EXPECT_EQ(log.Count("Util::ParseEnum: dark is not a member of enum type Shade"), 1);
+    EXPECT_EQ(log.Count("Util::ParseEnum: 256 is not a member of enum type Small"), 1);
+    EXPECT_EQ(log.Count("Util::ParseEnum: Type int is not an Enum type. str: 3"), 1);
 }
 
 TEST(Parse, Lists) {
