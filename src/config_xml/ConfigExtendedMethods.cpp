@@ -118,15 +118,15 @@ std::optional<std::string> ConfigExtendedMethods::WriteValue(const TypeDesc& t, 
         }
         case Kind::DVec2: {
             const auto& v = *static_cast<const core::Vector2_*>(p);
-            return D(v.m_x) + "," + D(v.m_y);
+            return D(v.x()) + "," + D(v.y());
         }
         case Kind::DVec3: {
             const auto& v = *static_cast<const core::Vector3_*>(p);
-            return Vec3Text(D(v.m_x), D(v.m_y), D(v.m_z), node, depth, list);
+            return Vec3Text(D(v.x()), D(v.y()), D(v.z()), node, depth, list);
         }
         case Kind::DVec4: {
             const auto& v = *static_cast<const core::Vector4_*>(p);
-            return D(v.m_x) + "," + D(v.m_y) + "," + D(v.m_z) + "," + D(v.m_w);
+            return D(v.x()) + "," + D(v.y()) + "," + D(v.z()) + "," + D(v.w());
         }
         case Kind::EColor: return ToXml(*static_cast<const engine::Color*>(p));
         case Kind::EKeyframe: return KeyframeText(*static_cast<const engine::Keyframe*>(p), node, depth);
@@ -255,12 +255,12 @@ core::Vector4_ ReadVector(std::string_view str) {
 void StoreVector(Kind kind, void* dst, const core::Vector4_& v) {
     auto f = [](double d) { return static_cast<float>(d); };
     switch (kind) {
-        case Kind::EQuat: *static_cast<engine::Quaternion*>(dst) = {f(v.m_x), f(v.m_y), f(v.m_z), f(v.m_w)}; break;
-        case Kind::EVec2: *static_cast<engine::Vector2*>(dst) = {f(v.m_x), f(v.m_y)}; break;
-        case Kind::EVec3: *static_cast<engine::Vector3*>(dst) = {f(v.m_x), f(v.m_y), f(v.m_z)}; break;
-        case Kind::EVec4: *static_cast<engine::Vector4*>(dst) = {f(v.m_x), f(v.m_y), f(v.m_z), f(v.m_w)}; break;
-        case Kind::DVec2: *static_cast<core::Vector2_*>(dst) = core::Vector2_(v.m_x, v.m_y); break;
-        case Kind::DVec3: *static_cast<core::Vector3_*>(dst) = core::Vector3_(v.m_x, v.m_y, v.m_z); break;
+        case Kind::EQuat: *static_cast<engine::Quaternion*>(dst) = {f(v.x()), f(v.y()), f(v.z()), f(v.w())}; break;
+        case Kind::EVec2: *static_cast<engine::Vector2*>(dst) = {f(v.x()), f(v.y())}; break;
+        case Kind::EVec3: *static_cast<engine::Vector3*>(dst) = {f(v.x()), f(v.y()), f(v.z())}; break;
+        case Kind::EVec4: *static_cast<engine::Vector4*>(dst) = {f(v.x()), f(v.y()), f(v.z()), f(v.w())}; break;
+        case Kind::DVec2: *static_cast<core::Vector2_*>(dst) = core::Vector2_(v.x(), v.y()); break;
+        case Kind::DVec3: *static_cast<core::Vector3_*>(dst) = core::Vector3_(v.x(), v.y(), v.z()); break;
         default: *static_cast<core::Vector4_*>(dst) = v; break;
     }
 }
@@ -392,9 +392,10 @@ bool ConfigExtendedMethods::ReadObject(const ReadContext& ctx, const TypeDesc& t
     }
     if (t.kind == Kind::ECurve) {
         auto& curve = *static_cast<engine::AnimationCurve*>(obj);
-        curve.keys.clear();
+        std::vector<engine::Keyframe> keys;
         if (auto m = text::FindElement(sub, "keys", text::ElementForm::Plain))
-            curve.keys = Nested<std::vector<engine::Keyframe>>(ctx, m->text, m->content, "keys");
+            keys = Nested<std::vector<engine::Keyframe>>(ctx, m->text, m->content, "keys");
+        curve = engine::AnimationCurve(std::move(keys));
         return true;
     }
     if (t.readXml) return t.readXml(ctx, obj, str, sub, node);

@@ -2,7 +2,11 @@
 // The engine and core value kinds the XML form knows by exact type.
 #include <cstdint>
 
-#include "config_xml/StandInTypes.h"
+#include "core/Vector.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 
 namespace configxml {
 

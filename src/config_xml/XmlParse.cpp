@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "core/Logger.h"
+
 namespace configxml::parse {
 
 namespace {
@@ -119,7 +121,7 @@ std::string ParseStringValue(std::string_view text) {
 void LogError(const std::string& line) {
     std::lock_guard lock(g_sinkMutex);
     if (g_sink) g_sink(line);
-    else std::fprintf(stderr, "ERR %s\n", line.c_str());
+    else core::Logger::LogError("{0}", line);
 }
 
 void SetLogSink(std::function<void(const std::string&)> sink) {

@@ -109,7 +109,9 @@ TEST(ConfigXmlWriter, CameraBlendAndFlags) {
     b.blendType = view::CameraBlendType::Custom;
     EXPECT_EQ(ConfigExtendedMethods::ToXml(b, "blend", 1, false), "  <blend blendType=\"Custom\" />");
     b.curve = std::make_shared<engine::AnimationCurve>();
-    b.curve->keys.push_back({0, 1, 0.5f, -0.5f, 2});
+    engine::Keyframe k(0, 1, 0.5f, -0.5f);
+    k.tangentMode = 2;
+    b.curve->AddKey(k);
     EXPECT_EQ(ConfigExtendedMethods::ToXml(b, "blend", 1, false),
               "  <blend blendType=\"Custom\">\r\n    <curve>\r\n      <keys>\r\n"
               "        <key time=\"0\" value=\"1\" inTangent=\"0.5\" outTangent=\"-0.5\" tangentMode=\"2\" />\r\n"
@@ -137,7 +139,7 @@ TEST(ConfigXmlReader, ValueKinds) {
     v3 = CEM::FromXml<engine::Vector3>(0, "<point x=\"1\" z=\"3\" />");
     EXPECT_EQ(v3.x, 1); EXPECT_EQ(v3.y, 0); EXPECT_EQ(v3.z, 3);
     auto d3 = CEM::FromXml<core::Vector3_>(0, "3,4,0");
-    EXPECT_EQ(d3.m_magnitude, 5);
+    EXPECT_EQ(d3.magnitude(), 5);
     auto v2 = CEM::FromXml<engine::Vector2>(0, "1,2,3");
     EXPECT_EQ(v2.x, 1); EXPECT_EQ(v2.y, 2);
     auto v2s = CEM::FromXml<std::vector<engine::Vector2>>(0, "1,2;3,4;");
@@ -278,7 +280,7 @@ TEST(ConfigXmlReader, HostileTextStaysLinear) {
     for (int i = 0; i < 20000; ++i) sub += "<keys> \r\n ";
     auto curve = ConfigExtendedMethods::FromXml<std::shared_ptr<engine::AnimationCurve>>(0, "", sub);
     ASSERT_TRUE(curve);
-    EXPECT_TRUE(curve->keys.empty());
+    EXPECT_TRUE(curve->keys().empty());
     std::string item = "<item ID=\"1\">" + std::string(200000, ' ');
     auto read = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(
         0, "<config name=\"config_sampleinfos\">" + item);

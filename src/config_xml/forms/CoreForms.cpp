@@ -13,14 +13,14 @@ using view::CameraBlend;
 using view::CameraBlendType;
 
 std::string CurveText(const engine::AnimationCurve* curve, std::string_view node, int depth) {
-    if (!curve || curve->keys.empty()) return Indent(depth) + "<" + Q(node) + "></" + Q(node) + ">";
-    return Indent(depth) + "<" + Q(node) + ">\r\n" + CEM::ListToXml(curve->keys, "keys", depth + 1).value_or("") +
+    if (!curve || curve->keys().empty()) return Indent(depth) + "<" + Q(node) + "></" + Q(node) + ">";
+    return Indent(depth) + "<" + Q(node) + ">\r\n" + CEM::ListToXml(curve->keys(), "keys", depth + 1).value_or("") +
            "\r\n" + Indent(depth) + "</" + Q(node) + ">";
 }
 
 std::optional<std::string> WriteBlend(const CameraBlend& b, std::string_view node, int depth) {
     const std::string type = core::EnumToString(b.blendType);
-    if (b.blendType == CameraBlendType::Custom && b.curve && !b.curve->keys.empty())
+    if (b.blendType == CameraBlendType::Custom && b.curve && !b.curve->keys().empty())
         return Indent(depth) + "<" + Q(node) + " blendType=\"" + type + "\">\r\n" +
                CurveText(b.curve.get(), "curve", depth + 1) + "\r\n" + Indent(depth) + "</" + Q(node) + ">";
     return Indent(depth) + "<" + Q(node) + " blendType=\"" + type + "\" />";
