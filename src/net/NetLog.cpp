@@ -1,7 +1,8 @@
 #include "net/NetLog.h"
 
-#include <cstdio>
 #include <mutex>
+
+#include "core/Logger.h"
 
 namespace net {
 namespace {
@@ -37,7 +38,16 @@ void Log(LogLevel level, std::string_view text) {
         sink(level, text);
         return;
     }
-    std::fprintf(stderr, "GAME::%s: %.*s\n", LogLevelTag(level), static_cast<int>(text.size()), text.data());
+    // The text is finished: it goes in as the argument of "{0}", never as a format.
+    switch (level) {
+        case LogLevel::Info: core::Logger::LogInfo("{0}", text); break;
+        case LogLevel::Detail: core::Logger::LogDetail("{0}", text); break;
+        case LogLevel::Warning: core::Logger::LogWarning("{0}", text); break;
+        case LogLevel::Error: core::Logger::LogError("{0}", text); break;
+        case LogLevel::Exception: core::Logger::LogException("{0}", text); break;
+        case LogLevel::Send: core::Logger::Log(core::LogType::SEND, "{0}", text); break;
+        case LogLevel::Recv: core::Logger::Log(core::LogType::RECV, "{0}", text); break;
+    }
 }
 
 LogSink SetLogSink(LogSink sink) {

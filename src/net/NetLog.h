@@ -1,6 +1,7 @@
 #pragma once
 // The log lines of the network layer. Every line goes through one sink so that tests can
-// watch what the protocol layer reports; by default lines go to the game log.
+// watch what the protocol layer reports from any thread; by default lines go to the game log
+// (core::Logger) at the matching type.
 #include <functional>
 #include <string>
 #include <string_view>

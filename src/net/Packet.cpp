@@ -7,9 +7,9 @@
 
 namespace net {
 
-LockedPool<Packet>& Packet::pool() {
+core::ThreadSafePool<Packet>& Packet::pool() {
     // Never destroyed: packets may come back from other statics' destructors at exit.
-    static auto* instance = new LockedPool<Packet>(256);
+    static auto* instance = new core::ThreadSafePool<Packet>(256);
     return *instance;
 }
 

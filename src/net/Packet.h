@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "net/ByteConverter.h"
-#include "net/LockedPool.h"
+#include "core/Pool.h"
 
 namespace net {
 
@@ -24,7 +24,7 @@ public:
     static std::shared_ptr<Packet> Build(uint16_t id, int32_t capacity = 100);
     // A pooled packet in reading mode over `bytes`; the ID is the low 16 bits of `header`.
     static std::shared_ptr<Packet> Build(int64_t header, std::vector<uint8_t> bytes, bool bytesHasHeader);
-    static LockedPool<Packet>& pool();
+    static core::ThreadSafePool<Packet>& pool();
 
     // Whether a wire type is one of the 24 plain types of the codec (scalars, strings and
     // arrays of them).

@@ -11,7 +11,7 @@
 
 #include "core/Fields.h"
 #include "core/TypeKey.h"
-#include "net/LockedPool.h"
+#include "core/Pool.h"
 #include "net/Packet.h"
 #include "net/PacketRegistry.h"
 
@@ -125,7 +125,7 @@ public:
         return copy;
     }
 
-    static LockedPool<T>& pool();
+    static core::ThreadSafePool<T>& pool();
     // The fewest bytes one object takes on the wire (every array empty, every record absent).
     static std::size_t MinWireSize();
 
@@ -291,8 +291,8 @@ struct LogVisitor {
 
 template <class T>
 std::shared_ptr<T> PacketObjectBase::Create() {
-    bool reused = false;
-    std::shared_ptr<T> obj = PacketObject<T>::pool().Pop(reused);
+    std::shared_ptr<T> obj = PacketObject<T>::pool().Pop();
+    const bool reused = obj->destroyed;  // only pooled objects have been destroyed
     obj->destroyed = false;
     obj->dontDestroyOnSend = false;
     obj->dontDestroyOnRecv = false;
@@ -374,9 +374,9 @@ std::vector<std::shared_ptr<T>> Packet::ReadPacketObjectArray() {
 // ---- PacketObject<T> -------------------------------------------------------------------
 
 template <class T>
-LockedPool<T>& PacketObject<T>::pool() {
+core::ThreadSafePool<T>& PacketObject<T>::pool() {
     // Never destroyed: objects may come back from other statics' destructors at exit.
-    static auto* instance = new LockedPool<T>(MAX_POOL_SIZE);
+    static auto* instance = new core::ThreadSafePool<T>(MAX_POOL_SIZE);
     return *instance;
 }
 

@@ -166,11 +166,11 @@ TEST(PacketCodec, WritesInsertAtTheWritePosition) {
 
 TEST(PacketCodec, PoolKeepsEachPacketOnce) {
     auto& pool = Packet::pool();
-    pool.ClearIdle();
+    pool.Clear();
     auto p = Packet::Build(1, 10);
     p->Destroy();
     p->Destroy();
-    EXPECT_EQ(pool.idleCount(), 1u);
+    EXPECT_EQ(pool.size(), 1);
     EXPECT_TRUE(p->destroyed());
     EXPECT_EQ(p->size(), 0);
     EXPECT_EQ(Packet::Build(2, 10).get(), p.get());

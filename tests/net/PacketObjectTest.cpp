@@ -119,7 +119,7 @@ TEST(PacketObject, RecordArrayCountIsNotTrustedBeyondTheBytes) {
 
 TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
     auto& pool = PacketObject<TestScalars>::pool();
-    pool.ClearIdle();
+    pool.Clear();
     auto m = PacketObjectBase::Create<TestScalars>();
     m->i32 = 77;
     m->text = "another conversation";
@@ -127,7 +127,7 @@ TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
     TestScalars* raw = m.get();
     m->Destroy();
     m->Destroy();
-    EXPECT_EQ(pool.idleCount(), 1u);
+    EXPECT_EQ(pool.size(), 1);
     EXPECT_TRUE(m->destroyed);
 
     auto again = PacketObjectBase::Create<TestScalars>();
@@ -144,11 +144,11 @@ TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
 
 TEST(PacketObject, PoolCapsAt256) {
     auto& pool = PacketObject<TestEmpty>::pool();
-    pool.ClearIdle();
+    pool.Clear();
     std::vector<std::shared_ptr<TestEmpty>> held;
     for (int i = 0; i < 300; ++i) held.push_back(PacketObjectBase::Create<TestEmpty>());
     for (auto& m : held) m->Destroy();
-    EXPECT_EQ(pool.idleCount(), 256u);
+    EXPECT_EQ(pool.size(), 256);
 }
 
 TEST(PacketObject, ClearDestroysRecordArraysAndLetsNestedRecordsGo) {
@@ -202,7 +202,7 @@ TEST(PacketObject, CopyToIsDeepAndReusesALiveTarget) {
     std::shared_ptr<TestNested> dead = PacketObjectBase::Create<TestNested>();
     dead->Destroy();
     auto deadRaw = dead.get();
-    PacketObject<TestNested>::pool().ClearIdle();
+    PacketObject<TestNested>::pool().Clear();
     src->CopyTo(dead);
     EXPECT_NE(dead.get(), deadRaw);
     EXPECT_FALSE(dead->destroyed);
@@ -223,7 +223,7 @@ TEST(PacketObject, ReNewKeepsLiveObjectAndReplacesDeadOne) {
     EXPECT_EQ(p.get(), first);
     EXPECT_EQ(p->label, "x");  // Clear keeps strings
     p->Destroy();
-    PacketObject<TestRecord>::pool().ClearIdle();
+    PacketObject<TestRecord>::pool().Clear();
     PacketObjectBase::ReNew(p);
     EXPECT_NE(p.get(), first);
 }
