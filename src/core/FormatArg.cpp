@@ -1,0 +1,109 @@
+#include "core/FormatArg.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace core {
+
+namespace {
+
+// printf's %g differs from the general format of the original runtime only in the
+// exponent: "1e+20" there is "1E+20" here.
+std::string GeneralFormat(double v, int digits) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    std::string s(buf);
+    auto e = s.find('e');
+    if (e != std::string::npos) {
+        s[e] = 'E';
+        // Keep at least two exponent digits, as the runtime writes them ("1E+20", "1E-05").
+        std::size_t digitsAt = e + 2;
+        while (s.size() - digitsAt > 2 && s[digitsAt] == '0') s.erase(digitsAt, 1);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string FloatToString(float v) { return GeneralFormat(static_cast<double>(v), 7); }
+std::string DoubleToString(double v) { return GeneralFormat(v, 15); }
+
+std::string FormatArg::ToString() const {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(bool b) const { return b ? "True" : "False"; }
+        std::string operator()(int64_t i) const { return std::to_string(i); }
+        std::string operator()(uint64_t u) const { return std::to_string(u); }
+        std::string operator()(float f) const { return FloatToString(f); }
+        std::string operator()(double d) const { return DoubleToString(d); }
+        std::string operator()(std::string_view s) const { return std::string(s); }
+        std::string operator()(const std::string& s) const { return s; }
+    };
+    return std::visit(Visitor{}, m_value);
+}
+
+bool FormatComposite(std::string& out, std::string_view format, const FormatArg* args, std::size_t count) {
+    const std::size_t start = out.size();
+    std::size_t i = 0;
+    auto fail = [&] {
+        out.resize(start);
+        out.append(format);
+        return false;
+    };
+    while (i < format.size()) {
+        char c = format[i];
+        if (c == '}') {
+            if (i + 1 < format.size() && format[i + 1] == '}') { out.push_back('}'); i += 2; continue; }
+            return fail();
+        }
+        if (c != '{') { out.push_back(c); ++i; continue; }
+        if (i + 1 < format.size() && format[i + 1] == '{') { out.push_back('{'); i += 2; continue; }
+        ++i;
+        std::size_t index = 0;
+        bool any = false;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+            index = index * 10 + static_cast<std::size_t>(format[i] - '0');
+            if (index > 1000000) return fail();
+            any = true;
+            ++i;
+        }
+        if (!any) return fail();
+        while (i < format.size() && format[i] == ' ') ++i;
+        long width = 0;
+        bool left = false;
+        if (i < format.size() && format[i] == ',') {
+            ++i;
+            while (i < format.size() && format[i] == ' ') ++i;
+            if (i < format.size() && format[i] == '-') { left = true; ++i; }
+            bool wd = false;
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+                width = width * 10 + (format[i] - '0');
+                if (width > 100000) return fail();
+                wd = true;
+                ++i;
+            }
+            if (!wd) return fail();
+            while (i < format.size() && format[i] == ' ') ++i;
+        }
+        if (i < format.size() && format[i] == ':') {
+            ++i;
+            while (i < format.size() && format[i] != '}') {
+                if (format[i] == '{') return fail();
+                ++i;
+            }
+        }
+        if (i >= format.size() || format[i] != '}') return fail();
+        ++i;
+        if (index >= count) return fail();
+        std::string text = args[index].ToString();
+        const auto pad = static_cast<std::size_t>(width) > text.size() ? static_cast<std::size_t>(width) - text.size() : 0;
+        if (!left) out.append(pad, ' ');
+        out += text;
+        if (left) out.append(pad, ' ');
+    }
+    return true;
+}
+
+}  // namespace core

@@ -1,0 +1,73 @@
+#pragma once
+// One argument of a composite format ("{0}", "{1,5}"): numbers, texts, booleans, enums and
+// anything with a ToString(). Kept small and copy-free for texts that outlive the call.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "core/EnumNames.h"
+
+namespace core {
+
+class FormatArg {
+public:
+    using Value = std::variant<std::monostate, bool, int64_t, uint64_t, float, double, std::string_view, std::string>;
+
+    FormatArg() = default;
+    FormatArg(std::nullptr_t) {}
+    FormatArg(bool v) : m_value(v) {}
+    FormatArg(char v) : m_value(std::string(1, v)) {}
+    template <class T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+    FormatArg(T v) {
+        if constexpr (std::is_signed_v<T>) m_value = static_cast<int64_t>(v);
+        else m_value = static_cast<uint64_t>(v);
+    }
+    FormatArg(float v) : m_value(v) {}
+    FormatArg(double v) : m_value(v) {}
+    FormatArg(const char* v) { if (v) m_value = std::string_view(v); }
+    FormatArg(std::string_view v) : m_value(v) {}
+    FormatArg(const std::string& v) : m_value(std::string_view(v)) {}
+    FormatArg(std::string&& v) : m_value(std::move(v)) {}
+    template <class E>
+        requires std::is_enum_v<E>
+    FormatArg(E v) {
+        if constexpr (NamedEnum<E>) m_value = EnumToString(v);
+        else m_value = static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v));
+    }
+    template <class T>
+        requires requires(const T& t) { { t.ToString() } -> std::convertible_to<std::string>; }
+    FormatArg(const T& v) : m_value(std::string(v.ToString())) {}
+    template <class T>
+    FormatArg(const std::shared_ptr<T>& p) {
+        if constexpr (requires(const T& t) { t.ToString(); }) {
+            if (p) m_value = std::string(p->ToString());
+        } else if (p) {
+            m_value = std::string("<object>");
+        }
+    }
+
+    const Value& value() const { return m_value; }
+    bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
+    // The default text of the value: invariant culture, "True"/"False", shortest exact
+    // form for doubles, seven significant digits for floats; null gives "".
+    std::string ToString() const;
+
+private:
+    Value m_value;
+};
+
+// Text of a float in the general format with up to seven significant digits.
+std::string FloatToString(float v);
+// Text of a double in the general format with up to fifteen significant digits.
+std::string DoubleToString(double v);
+
+// A minimal composite formatter: "{index[,alignment][:spec]}" and doubled braces. The spec
+// is not interpreted here. Returns false (and leaves `out` with the raw text) when the
+// format is malformed or an index is out of range.
+bool FormatComposite(std::string& out, std::string_view format, const FormatArg* args, std::size_t count);
+
+}  // namespace core

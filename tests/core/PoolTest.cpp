@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "core/Pool.h"
+#include "core/PoolObject.h"
+
+namespace {
+
+struct Item {
+    std::shared_ptr<int> filled = std::make_shared<int>(1);  // the constructor fills it
+    std::shared_ptr<int> empty;                              // fresh objects hold it empty
+    void PoolReset() { empty.reset(); }
+};
+
+TEST(Pool, PopBackAndCaps) {
+    core::Pool<Item> pool(2);
+    auto a = pool.Pop();
+    EXPECT_EQ(pool.size(), 0);
+    a->empty = std::make_shared<int>(3);
+    *a->filled = 9;
+    EXPECT_TRUE(pool.Back(a));
+    EXPECT_EQ(pool.size(), 1);
+    auto again = pool.Pop();
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(again->empty, nullptr);
+    EXPECT_EQ(*again->filled, 9);
+    EXPECT_EQ(pool.size(), 0);
+
+    EXPECT_TRUE(pool.Back(std::make_shared<Item>()));
+    EXPECT_TRUE(pool.Back(std::make_shared<Item>()));
+    EXPECT_FALSE(pool.Back(std::make_shared<Item>()));
+    EXPECT_EQ(pool.size(), 2);
+
+    pool.maxSize(1);  // lowering drops nothing
+    EXPECT_EQ(pool.size(), 2);
+    EXPECT_FALSE(pool.Back(std::make_shared<Item>()));
+    pool.maxSize(0);
+    EXPECT_EQ(pool.maxSize(), 1);
+    EXPECT_EQ(core::Pool<Item>().maxSize(), 256);
+    EXPECT_EQ(core::Pool<Item>(-3).maxSize(), 256);
+}
+
+struct Watch : core::PoolObject<Watch> {
+    int initialized = 0, destroyedCount = 0;
+    void OnInitialize() override { ++initialized; }
+    void OnDestroy() override { ++destroyedCount; }
+};
+
+TEST(PoolObject, VersionAndDoubleDestroy) {
+    core::PoolObject<Watch>::pool().Clear();
+    auto w = Watch::Create();
+    EXPECT_EQ(w->version(), 1);
+    EXPECT_EQ(w->initialized, 1);
+    auto kept = w;
+    w->Destroy();
+    w->Destroy();
+    EXPECT_EQ(w->destroyedCount, 1);
+    EXPECT_EQ(core::PoolObject<Watch>::pool().size(), 1);
+    EXPECT_FALSE(static_cast<bool>(*kept));
+    auto again = Watch::Create(false);
+    EXPECT_EQ(again, kept);
+    EXPECT_EQ(kept->version(), 2);
+    EXPECT_EQ(again->initialized, 1);
+    EXPECT_TRUE(static_cast<bool>(*kept));
+}
+
+TEST(ThreadSafePool, NeverHandsOneObjectToTwoThreads) {
+    core::ThreadSafePool<int> pool(64);
+    for (int i = 0; i < 64; ++i) pool.Back(std::make_shared<int>(i));
+    std::vector<std::shared_ptr<int>> got[2];
+    auto take = [&](int k) {
+        for (int i = 0; i < 200; ++i) got[k].push_back(pool.Pop());
+    };
+    std::thread t1(take, 0), t2(take, 1);
+    t1.join();
+    t2.join();
+    std::set<int*> seen;
+    for (auto& list : got)
+        for (auto& p : list) EXPECT_TRUE(seen.insert(p.get()).second);
+    EXPECT_EQ(pool.size(), 0);
+}
+
+}  // namespace
