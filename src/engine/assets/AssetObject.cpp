@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/assets/ComponentRegistry.h"
+
 namespace engine {
 namespace {
 
@@ -33,6 +35,24 @@ std::shared_ptr<Sprite> SpriteAtlasAsset::GetSprite(const std::string& spriteNam
     for (const auto& sprite : sprites)
         if (sprite->name == spriteName) return sprite;
     return nullptr;
+}
+
+std::shared_ptr<GameObject> TemplateAsset::gameObject() {
+    if (!live() || !root) return nullptr;
+    if (!object_) object_ = BuildTemplateObject(*root);
+    return object_;
+}
+
+std::shared_ptr<GameObject> TemplateAsset::Instantiate(const std::shared_ptr<GameObject>& parent,
+                                                       bool keepWorldPlacement) {
+    auto copy = GameObject::Instantiate(gameObject(), parent, keepWorldPlacement);
+    if (copy) copy->SetName(root->name);
+    return copy;
+}
+
+void TemplateAsset::MarkDestroyed() {
+    AssetObject::MarkDestroyed();
+    DestroyImmediate(object_);
 }
 
 void ManifestAsset::Add(const std::string& bundle, std::vector<std::string> dependencies) {

@@ -9,6 +9,7 @@
 #include "engine/assets/TemplateNode.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture2D.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ public:
     bool Is(AssetKind wanted) const { return wanted == AssetKind::Any || wanted == kind_; }
     // False once its bundle was unloaded together with its loaded objects.
     bool live() const { return !destroyed_; }
-    void MarkDestroyed() { destroyed_ = true; }
+    virtual void MarkDestroyed() { destroyed_ = true; }
 
     std::string name;
 
@@ -72,6 +73,16 @@ public:
     TemplateAsset(std::string name, std::shared_ptr<const TemplateNode> root)
         : AssetObject(std::move(name), AssetKind::Template), root(std::move(root)) {}
     std::shared_ptr<const TemplateNode> root;
+
+    // The template as a scene object (outside every scene), built on first use.
+    std::shared_ptr<GameObject> gameObject();
+    // A copy in the active scene (under `parent` when given), named like the template.
+    std::shared_ptr<GameObject> Instantiate(const std::shared_ptr<GameObject>& parent = nullptr,
+                                            bool keepWorldPlacement = false);
+    void MarkDestroyed() override;
+
+private:
+    std::shared_ptr<GameObject> object_;
 };
 
 // Which bundles each bundle needs loaded first.

@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Routine.h"
+
 namespace engine {
 
 class AssetBundle;
 class AssetObject;
 
-class AssetRequest {
+// A routine waits on one with co_await Wait(request).
+class AssetRequest : public CustomYield {
 public:
-    virtual ~AssetRequest() = default;
     bool isDone() const { return done_; }
+    bool KeepWaiting() override { return !done_; }
     float progress() const { return progress_; }
     const std::string& error() const { return error_; }  // empty on success
 
