@@ -103,40 +103,30 @@ bool TemplateFields::Read(const std::string& name, int& out) {
     return true;
 }
 
-bool TemplateFields::Read(const std::string& name, float& out) {
+bool TemplateFields::ReadNumbers(const std::string& name, float* out, int count, const char* expected) {
     const std::string* value = Take(name);
     if (!value) return false;
-    float parsed = 0;
-    if (!ParseFloats(*value, &parsed, 1)) return Bad(name, *value, "a number");
-    out = parsed;
-    return true;
+    return ParseFloats(*value, out, count) || Bad(name, *value, expected);
+}
+
+bool TemplateFields::Read(const std::string& name, float& out) {
+    float f[1];
+    return ReadNumbers(name, f, 1, "a number") && (out = f[0], true);
 }
 
 bool TemplateFields::Read(const std::string& name, Vector2& out) {
-    const std::string* value = Take(name);
-    if (!value) return false;
     float f[2];
-    if (!ParseFloats(*value, f, 2)) return Bad(name, *value, "\"x y\"");
-    out = {f[0], f[1]};
-    return true;
+    return ReadNumbers(name, f, 2, "\"x y\"") && (out = {f[0], f[1]}, true);
 }
 
 bool TemplateFields::Read(const std::string& name, Vector3& out) {
-    const std::string* value = Take(name);
-    if (!value) return false;
     float f[3];
-    if (!ParseFloats(*value, f, 3)) return Bad(name, *value, "\"x y z\"");
-    out = {f[0], f[1], f[2]};
-    return true;
+    return ReadNumbers(name, f, 3, "\"x y z\"") && (out = {f[0], f[1], f[2]}, true);
 }
 
 bool TemplateFields::Read(const std::string& name, Color& out) {
-    const std::string* value = Take(name);
-    if (!value) return false;
     float f[4];
-    if (!ParseFloats(*value, f, 4)) return Bad(name, *value, "\"r g b a\"");
-    out = {f[0], f[1], f[2], f[3]};
-    return true;
+    return ReadNumbers(name, f, 4, "\"r g b a\"") && (out = {f[0], f[1], f[2], f[3]}, true);
 }
 
 std::vector<std::string> TemplateFields::List(const std::string& name) {

@@ -40,6 +40,7 @@ public:
 private:
     const std::string* Take(const std::string& name);
     bool Bad(const std::string& name, const std::string& value, const char* expected);
+    bool ReadNumbers(const std::string& name, float* out, int count, const char* expected);
     const TemplateComponent& data_;
     std::string nodePath_;
     std::set<std::string> read_;
