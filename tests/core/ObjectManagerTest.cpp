@@ -188,10 +188,10 @@ TEST_F(ObjectManagerTest, MillisecondsAndTimeScale) {
 
     ObjectManager::timeScale(0);
     EXPECT_EQ(ObjectManager::timeScale(), 0.001);
-    EXPECT_EQ(core::Platform::standInTimeScale, 0.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ObjectManager::timeScale(0.0015);
     EXPECT_EQ(ObjectManager::timeScale(), 0.0015);
-    EXPECT_EQ(core::Platform::standInTimeScale, 0.0015f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0015f);
 
     // Paused engine time: the smoothed interval is 0, the unscaled one still counts.
     ObjectManager::timeScale(0);
