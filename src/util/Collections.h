@@ -45,9 +45,8 @@ struct CollectionMethods {
     }
     // String keys compared ordinally ignoring ASCII case; the first key met in the map's own
     // order wins, even over an exact match met later.
-    template <class M>
-    static typename M::mapped_type GetIgnoreCase(const M& dict, std::string_view key,
-                                                 const typename M::mapped_type& def = {}) {
+    template <class M, class V = std::remove_cvref_t<decltype(std::declval<const M&>().begin()->second)>>
+    static V GetIgnoreCase(const M& dict, std::string_view key, const V& def = {}) {
         for (const auto& [k, v] : dict)
             if (detail::EqualsIgnoreCaseOrdinal(k, key)) return v;
         return def;

@@ -179,11 +179,12 @@ private:
         core::VisitFields(a, [&](std::string_view, const auto& v, unsigned = 0) { fa.push_back(&v); });
         core::VisitFields(b, [&](std::string_view, const auto& v, unsigned = 0) { fb.push_back(&v); });
         std::size_t k = 0;
-        out.Fields([&](std::string_view, auto& v, unsigned = 0) {
+        auto merge = [&](std::string_view, auto& v, unsigned = 0) {
             using T = std::remove_reference_t<decltype(v)>;
             v = MergeField(*static_cast<const T*>(fa[k]), *static_cast<const T*>(fb[k]));
             ++k;
-        });
+        };
+        out.Fields(merge);
     }
 };
 

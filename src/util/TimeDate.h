@@ -39,6 +39,8 @@ struct TimeFunctions {
     static int32_t GetTimeOfDay(int64_t timeStamp);
 
     static std::string GetTimeFromSec(int32_t s, const std::string& split = ":");
+    // A literal split must not read as the bool of the next form.
+    static std::string GetTimeFromSec(int32_t s, const char* split) { return GetTimeFromSec(s, std::string(split)); }
     static std::string GetTimeFromSec(int32_t s, bool second, const std::string& split = ":");
     static std::string GetTimeFromSecDuration(int32_t timeFrom, int32_t timeTo, bool second = false);
     static std::string GetTimeMarkedFromSec(int32_t s, bool second = true);
