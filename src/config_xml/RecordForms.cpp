@@ -9,6 +9,7 @@ void EnsureRecordForms() {
     static std::once_flag once;
     std::call_once(once, [] {
         forms::RegisterCoreForms();
+        forms::RegisterActionForms();
     });
 }
 

@@ -2,6 +2,23 @@
 // Registration of the exact-type XML forms, one function per record family.
 namespace configxml::forms {
 
-void RegisterCoreForms();  // camera blends, transition conditions and transitions
+void RegisterCoreForms();    // camera blends, transition conditions and transitions
+void RegisterActionForms();  // attack boxes, frame events, action states, weapons, combo spells, shots
+
+}  // namespace configxml::forms
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combat/action/StateMachineInfo.h"
+
+namespace configxml::forms {
+
+// Shared with the state override form.
+const std::vector<std::string>& StateOverrideIgnoreFields();
+std::optional<std::string> WriteStateDetail(const action::StateMachineInfo::StateDetail& d, std::string_view node,
+                                            int depth);
 
 }  // namespace configxml::forms
