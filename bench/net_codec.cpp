@@ -15,7 +15,7 @@ namespace {
 
 using namespace net;
 
-std::vector<std::shared_ptr<PacketObjectBase>> MakeMix() {
+std::vector<std::shared_ptr<PacketObject>> MakeMix() {
     static const PacketTypeInfo kTypes[] = {
 #define PACKET(Name, ...) MakePacketTypeInfo<Name>(),
 #include "../bench/net_codec.def"
@@ -24,16 +24,16 @@ std::vector<std::shared_ptr<PacketObjectBase>> MakeMix() {
     static const bool registered = (PacketRegistry::Global().Collect(kTypes), true);
     (void)registered;
 
-    std::vector<std::shared_ptr<PacketObjectBase>> mix;
+    std::vector<std::shared_ptr<PacketObject>> mix;
     for (int i = 0; i < 16; ++i) {
-        auto small = PacketObjectBase::Create<BenchSmall>();
+        auto small = PacketObject::Create<BenchSmall>();
         small->type = 1;
         small->timestamp = 1700000000u + i;
         small->code = static_cast<int16_t>(i);
         mix.push_back(small);
     }
     for (int i = 0; i < 8; ++i) {
-        auto chat = PacketObjectBase::Create<BenchChat>();
+        auto chat = PacketObject::Create<BenchChat>();
         chat->from = 1000 + i;
         chat->name = "Player" + std::to_string(i);
         chat->tag = "{\"avatar\":\"a_07\",\"frame\":3}";
@@ -42,10 +42,10 @@ std::vector<std::shared_ptr<PacketObjectBase>> MakeMix() {
         mix.push_back(chat);
     }
     for (int i = 0; i < 2; ++i) {
-        auto bag = PacketObjectBase::Create<BenchBag>();
+        auto bag = PacketObject::Create<BenchBag>();
         bag->bagType = 1;
         for (int k = 0; k < 60; ++k) {
-            auto item = PacketObjectBase::Create<BenchItem>();
+            auto item = PacketObject::Create<BenchItem>();
             item->itemId = 900000 + k;
             item->itemTypeId = static_cast<uint16_t>(k);
             item->num = 5;
@@ -63,7 +63,7 @@ struct Encoded {
     std::size_t bytes = 0;
 };
 
-Encoded EncodeAll(const std::vector<std::shared_ptr<PacketObjectBase>>& mix) {
+Encoded EncodeAll(const std::vector<std::shared_ptr<PacketObject>>& mix) {
     Encoded out;
     for (const auto& m : mix) {
         auto p = m->BuildPacket();
@@ -101,7 +101,7 @@ void BM_Decode(benchmark::State& state) {
         for (const auto& frame : encoded.frames) {
             const int64_t header = (frame[4] << 8 | frame[5]) | static_cast<int64_t>(frame.size() - 4) << 16;
             packet->Set(header, frame, true);  // the receive thread copies each frame once too
-            auto m = PacketObjectBase::Create(*packet);
+            auto m = PacketObject::Create(*packet);
             benchmark::DoNotOptimize(m.get());
             m->Destroy();
             packet->Reset();

@@ -18,21 +18,21 @@
 
 namespace {
 
-void CheckRoundTrip(const std::shared_ptr<net::PacketObjectBase>& message) {
+void CheckRoundTrip(const std::shared_ptr<net::PacketObject>& message) {
     auto out = message->BuildPacket();
     out->Flush();
     std::vector<uint8_t> frame = out->bytes();
     out->Destroy();
     const int64_t header = message->packetID() | static_cast<int64_t>(frame.size() - 4) << 16;
     auto in = net::Packet::Build(header, std::move(frame), true);
-    auto again = net::PacketObjectBase::Create(*in);
+    auto again = net::PacketObject::Create(*in);
     if (!again || again->ToLogString() != message->ToLogString() || in->readPos() != in->size()) __builtin_trap();
     in->Destroy();
     again->Destroy();
 }
 
 void Decode(net::Packet& packet) {
-    auto message = net::PacketObjectBase::Create(packet);
+    auto message = net::PacketObject::Create(packet);
     if (!message) return;
     CheckRoundTrip(message);
     message->Destroy();
@@ -42,7 +42,7 @@ void Decode(net::Packet& packet) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     net::SetLogSink([](net::LogLevel, std::string_view) {});  // the short-read lines are expected
-    net::PacketObjectBase::CollectAllRegisteredPackets();
+    net::PacketObject::CollectAllRegisteredPackets();
     nettest::RegisterTestMessages();
     return 0;
 }
