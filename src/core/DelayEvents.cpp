@@ -9,9 +9,9 @@ Pool<DelayEvents::DelayEvent>& DelayEvents::pool() {
 
 DelayEvents& DelayEvents::Get() {
     if (auto* d = instance()) return *d;
-    static DelayEvents* made = nullptr;  // the stand-in scene's service, kept for the run
+    static std::unique_ptr<DelayEvents> made;  // the stand-in scene's service, kept for the run
     if (!made || made->destroyed()) {
-        made = new DelayEvents();
+        made = std::make_unique<DelayEvents>();
         made->Awake();
     }
     return *made;

@@ -21,9 +21,9 @@ ObjectManager::~ObjectManager() = default;
 
 ObjectManager& ObjectManager::Get() {
     if (auto* om = instance()) return *om;
-    static ObjectManager* made = nullptr;  // the stand-in scene's manager, kept for the run
+    static std::unique_ptr<ObjectManager> made;  // the stand-in scene's manager, kept for the run
     if (!made || made->destroyed()) {
-        made = new ObjectManager();
+        made = std::make_unique<ObjectManager>();
         made->Awake();
     }
     return *made;

@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
+#include "engine/time/Clock.h"
 #include "level/Level.h"
 
 class CoreTest : public ::testing::Test {
@@ -36,6 +37,8 @@ protected:
         core::ObjectManager::deltaTime = core::ObjectManager::globalDeltaTime = 0;
         core::Logger::ResetForTests();
         core::Platform::ResetDefaults();
+        engine::Clock::Current().Reset();
+        engine::Clock::Current().SetTimeScale(1.0f);
         level::Level::realTime = level::Level::levelTime = 0;
         level::Level::currentLevel = -1;
         log.clear();

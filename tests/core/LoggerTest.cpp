@@ -5,6 +5,7 @@
 
 #include "core/Logger.h"
 #include "core/Platform.h"
+#include "engine/time/Clock.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST_F(LoggerTest, ExceptionsAndMalformedFormats) {
 }
 
 TEST_F(LoggerTest, TimedLinesCarryEngineTime) {
-    core::Platform::standInTime = 1.5f;
+    engine::Clock::Current().Reset();
+    engine::Clock::Current().Advance(1.5f);
     core::Logger::NLog("go {0}", 1);
     EXPECT_EQ(lines.back().line, "<color=lime><b>GAME::INF: </b>1.5go 1</color>");
 }
