@@ -10,7 +10,7 @@
 
 namespace net {
 
-class PacketObjectBase;
+class PacketObject;
 
 enum class Direction : uint8_t { ToServer, ToClient, Both, Record };
 
@@ -21,7 +21,7 @@ struct PacketTypeInfo {
     uint8_t group = 0;
     Direction direction = Direction::Record;
     std::string_view name;
-    std::shared_ptr<PacketObjectBase> (*create)() = nullptr;
+    std::shared_ptr<PacketObject> (*create)() = nullptr;
 };
 
 class PacketRegistry {

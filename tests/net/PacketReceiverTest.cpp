@@ -36,7 +36,7 @@ protected:
     }
 
     std::shared_ptr<TestScalars> Scalars(int32_t i32, std::string text = {}) {
-        auto m = PacketObjectBase::Create<TestScalars>();
+        auto m = PacketObject::Create<TestScalars>();
         m->i32 = i32;
         m->text = std::move(text);
         return m;
@@ -97,7 +97,7 @@ TEST_F(ReceiverTest, BufferDoublesOnlyForAFrameThatDoesNotFit) {
 TEST_F(ReceiverTest, UnknownIdIsSkippedAndLengthKeepsLow24Bits) {
     // Length bytes 01 00 00 05 read as 5: a 9-byte frame of an unknown ID, then a known one.
     Bytes stream = {0x01, 0x00, 0x00, 0x05, 0xEA, 0x5F, 1, 2, 3};
-    Bytes known = FrameOf(*PacketObjectBase::Create<TestEmpty>());
+    Bytes known = FrameOf(*PacketObject::Create<TestEmpty>());
     stream.insert(stream.end(), known.begin(), known.end());
     server.SendRaw(stream);
     auto got = Take(1);
@@ -134,7 +134,7 @@ TEST_F(ReceiverTest, PeerCloseEndsTheConnection) {
 }
 
 TEST_F(ReceiverTest, DestroyJoinsABlockedThreadAndReturnsQueuedMessages) {
-    auto& pool = PacketObject<TestScalars>::pool();
+    auto& pool = PacketObjectOf<TestScalars>::pool();
     pool.Clear();
     server.SendMessage(*Scalars(1));
     // The message waits in the queue, untaken; the thread blocks in its wait for bytes.

@@ -8,7 +8,7 @@
 
 namespace net {
 
-#define PACKET(Name, ...) template class PacketObject<Name>;
+#define PACKET(Name, ...) template class PacketObjectOf<Name>;
 #include "net/messages/AllDefs.inc"
 #undef PACKET
 
