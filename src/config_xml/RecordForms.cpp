@@ -1,0 +1,15 @@
+#include <mutex>
+
+#include "config_xml/ConfigExtendedMethods.h"
+#include "config_xml/forms/Forms.h"
+
+namespace configxml {
+
+void EnsureRecordForms() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        forms::RegisterCoreForms();
+    });
+}
+
+}  // namespace configxml
