@@ -215,10 +215,10 @@ std::optional<std::string> FileFunctions::SaveFile(std::string_view path, std::s
 std::shared_ptr<engine::Texture2D> FileFunctions::LoadImage(std::string_view path, bool external) {
     auto bytes = LoadFile(path, false, external);
     if (!bytes) return nullptr;
-    auto texture = engine::CreateTexture(1, 1);
+    auto texture = engine::Texture2D::Create(1, 1);
     if (!texture) return nullptr;
-    engine::LoadImage(*texture, *bytes);  // a failed decode leaves the 1x1 texture, as before
-    texture->isReadable = false;
+    texture->LoadImage(*bytes);  // a failed decode leaves the 1x1 texture, as before
+    texture->readable = false;
     texture->name = Split(path).stem;
     return texture;
 }

@@ -160,7 +160,7 @@ struct AssetBundle::Impl {
     std::shared_ptr<AssetObject> ReadTexture(const Entry& entry) const {
         bool hasData = entry.node.attribute("file") || *entry.node.text().get();
         if (!hasData) {  // a size-only texture
-            auto texture = CreateTexture(entry.node.attribute("width").as_int(1),
+            auto texture = Texture2D::Create(entry.node.attribute("width").as_int(1),
                                              entry.node.attribute("height").as_int(1), entry.name);
             if (!texture) Error("texture [" + entry.name + "]: bad size");
             return texture ? std::make_shared<TextureAsset>(entry.name, texture) : nullptr;
@@ -170,7 +170,7 @@ struct AssetBundle::Impl {
         auto texture = std::make_shared<Texture2D>();
         texture->name = entry.name;
         std::string error;
-        if (!LoadImage(*texture, *bytes, &error)) {
+        if (!texture->LoadImage(*bytes, &error)) {
             Error("texture [" + entry.name + "]: " + error);
             return nullptr;
         }

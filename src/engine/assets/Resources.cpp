@@ -44,7 +44,7 @@ std::shared_ptr<AssetObject> Read(const std::string& name) {
         auto texture = std::make_shared<Texture2D>();
         texture->name = name;
         std::string error;
-        if (!LoadImage(*texture, *png, &error)) {
+        if (!texture->LoadImage(*png, &error)) {
             Console::Error("Resources: texture [" + name + "]: " + error);
             return nullptr;
         }

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 bool SizeInRange(long width, long height) {
-    return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
+    return width > 0 && height > 0 && width <= Texture2D::kMaxSide && height <= Texture2D::kMaxSide;
 }
 
 std::optional<DecodedImage> Fail(std::string* error, std::string reason) {
@@ -106,59 +106,44 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::str
     return Fail(error, "not a PNG or JPEG image (" + std::to_string(bytes.size()) + " bytes)");
 }
 
-std::shared_ptr<Texture2D> CreateTexture(int width, int height, std::string name) {
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::string name) {
     if (!SizeInRange(width, height)) return nullptr;
-    auto texture = std::make_shared<Texture2D>(width, height);
+    auto texture = std::make_shared<Texture2D>();
     texture->name = std::move(name);
-    texture->Reinitialize(width, height);
+    texture->width = width;
+    texture->height = height;
+    texture->pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     return texture;
 }
 
-bool LoadImage(Texture2D& texture, std::span<const uint8_t> bytes, std::string* error) {
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
     auto image = DecodeImage(bytes, error);
     if (!image) return false;
-    const size_t w = static_cast<size_t>(image->width), h = static_cast<size_t>(image->height);
-    std::vector<Color32> pixels(w * h);
-    for (size_t y = 0; y < h; ++y) {
-        const uint8_t* row = image->rgba.data() + (h - 1 - y) * w * 4;
-        for (size_t x = 0; x < w; ++x, row += 4) pixels[y * w + x] = Color32(row[0], row[1], row[2], row[3]);
-    }
-    texture.Reinitialize(image->width, image->height);
-    texture.SetPixels32(std::move(pixels));
+    width = image->width;
+    height = image->height;
+    pixels = std::move(image->rgba);
     return true;
 }
 
 std::optional<std::vector<uint8_t>> EncodeToPng(const Texture2D& texture) {
-    const size_t w = static_cast<size_t>(texture.width()), h = static_cast<size_t>(texture.height());
-    const auto& pixels = texture.GetPixels32();
-    if (!texture.isReadable || !SizeInRange(texture.width(), texture.height()) || pixels.size() != w * h) {
+    if (!SizeInRange(texture.width, texture.height) ||
+        texture.pixels.size() != static_cast<size_t>(texture.width) * texture.height * 4) {
         Console::Error("Image: texture " + texture.name + " has no pixels matching its size; not encoded");
         return std::nullopt;
-    }
-    std::vector<uint8_t> rgba(w * h * 4);
-    for (size_t y = 0; y < h; ++y) {
-        uint8_t* row = rgba.data() + (h - 1 - y) * w * 4;
-        for (size_t x = 0; x < w; ++x, row += 4) {
-            const Color32& c = pixels[y * w + x];
-            row[0] = c.r;
-            row[1] = c.g;
-            row[2] = c.b;
-            row[3] = c.a;
-        }
     }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
+    image.width = static_cast<png_uint_32>(texture.width);
+    image.height = static_cast<png_uint_32>(texture.height);
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr)) {
+    if (!png_image_write_get_memory_size(image, size, 0, texture.pixels.data(), 0, nullptr)) {
         Console::Error(std::string("Image: PNG encoding failed: ") + image.message);
         return std::nullopt;
     }
     std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, texture.pixels.data(), 0, nullptr)) {
         Console::Error(std::string("Image: PNG encoding failed: ") + image.message);
         return std::nullopt;
     }

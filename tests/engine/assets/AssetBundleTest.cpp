@@ -45,8 +45,8 @@ void ExpectSampleContents(AssetBundle& base, AssetBundle& window) {
     ASSERT_EQ(atlas->sprites.size(), 2u);
     EXPECT_EQ(atlas->GetSprite("top_row")->rect, Rect(0, 0, 3, 1));
     ASSERT_TRUE(atlas->texture);
-    EXPECT_EQ(atlas->texture->width(), 3);
-    EXPECT_EQ(atlas->texture->GetPixel(0, atlas->texture->height() - 1).r, 255);  // top left
+    EXPECT_EQ(atlas->texture->width, 3);
+    EXPECT_EQ(atlas->texture->PixelAt(0, 0)[0], 255);
     EXPECT_EQ(atlas->texture, base.LoadAsset<TextureAsset>("atlas_sample_tex")->texture);
     EXPECT_EQ(base.LoadAsset<TextAsset>("readme")->text(), "A text asset read from its own file.\nSecond line.\n");
     EXPECT_EQ(base.LoadAsset<TextAsset>("GREETING")->text(), "Hello from the base bundle");  // names fold case

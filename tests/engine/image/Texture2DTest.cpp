@@ -17,11 +17,7 @@ std::vector<uint8_t> Fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The pixel at (x, y) counted from the top, as the image files store it.
-std::vector<uint8_t> Rgba(const Texture2D& t, int x, int y) {
-    auto c = t.GetPixel(x, t.height() - 1 - y);
-    return {c.r, c.g, c.b, c.a};
-}
+std::vector<uint8_t> Rgba(const Texture2D& t, int x, int y) { return {t.PixelAt(x, y), t.PixelAt(x, y) + 4}; }
 
 // A PNG signature and a header claiming `side` x `side` pixels, with a correct checksum.
 std::vector<uint8_t> PngHeaderOnly(uint32_t side) {
@@ -37,43 +33,37 @@ std::vector<uint8_t> PngHeaderOnly(uint32_t side) {
 TEST(Image, DecodesPngAndJpegFixtures) {
     Texture2D texture;
     std::string error;
-    ASSERT_TRUE(engine::LoadImage(texture, Fixture("rgba_3x2.png"), &error)) << error;
-    EXPECT_EQ(texture.width(), 3);
-    EXPECT_EQ(texture.height(), 2);
+    ASSERT_TRUE(texture.LoadImage(Fixture("rgba_3x2.png"), &error)) << error;
+    EXPECT_EQ(texture.width, 3);
+    EXPECT_EQ(texture.height, 2);
     EXPECT_EQ(Rgba(texture, 0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(Rgba(texture, 2, 0), (std::vector<uint8_t>{0, 0, 255, 255}));
     EXPECT_EQ(Rgba(texture, 0, 1), (std::vector<uint8_t>{255, 255, 255, 128}));
     EXPECT_EQ(Rgba(texture, 2, 1)[3], 0);
 
-    ASSERT_TRUE(engine::LoadImage(texture, Fixture("gray_8x4.jpg"), &error)) << error;
-    EXPECT_EQ(texture.width(), 8);
-    EXPECT_EQ(texture.height(), 4);
-    EXPECT_NEAR(Rgba(texture, 5, 3)[0], 128, 2);
-    EXPECT_EQ(Rgba(texture, 5, 3)[3], 255);
+    ASSERT_TRUE(texture.LoadImage(Fixture("gray_8x4.jpg"), &error)) << error;
+    EXPECT_EQ(texture.width, 8);
+    EXPECT_EQ(texture.height, 4);
+    EXPECT_NEAR(texture.PixelAt(5, 3)[0], 128, 2);
+    EXPECT_EQ(texture.PixelAt(5, 3)[3], 255);
 }
 
 TEST(Image, PngEncodeRoundTrips) {
-    auto texture = engine::CreateTexture(5, 3, "shot");
+    auto texture = Texture2D::Create(5, 3, "shot");
     ASSERT_TRUE(texture);
-    std::vector<uint8_t> topFirst;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) {
-            uint8_t v = static_cast<uint8_t>((y * 5 + x) * 7);
-            texture->SetPixel(x, 2 - y, engine::Color32(v, static_cast<uint8_t>(v + 1), static_cast<uint8_t>(v + 2), 200));
-            topFirst.insert(topFirst.end(), {v, static_cast<uint8_t>(v + 1), static_cast<uint8_t>(v + 2), 200});
-        }
+    for (size_t i = 0; i < texture->pixels.size(); ++i) texture->pixels[i] = static_cast<uint8_t>(i * 7);
     auto png = engine::EncodeToPng(*texture);
     ASSERT_TRUE(png);
     auto decoded = engine::DecodeImage(*png);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 5);
-    EXPECT_EQ(decoded->rgba, topFirst);
+    EXPECT_EQ(decoded->rgba, texture->pixels);
 
-    Texture2D unreadable(4, 4);
-    unreadable.MakeUnreadable();
-    EXPECT_FALSE(engine::EncodeToPng(unreadable));
-    EXPECT_FALSE(engine::CreateTexture(0, 4));
-    EXPECT_FALSE(engine::CreateTexture(engine::kMaxTextureSide + 1, 1));
+    Texture2D broken;
+    broken.width = 4;  // pixels still hold one
+    EXPECT_FALSE(engine::EncodeToPng(broken));
+    EXPECT_FALSE(Texture2D::Create(0, 4));
+    EXPECT_FALSE(Texture2D::Create(Texture2D::kMaxSide + 1, 1));
 }
 
 TEST(Image, BadBytesGiveAnErrorAndLeaveTheTextureAlone) {
@@ -93,10 +83,10 @@ TEST(Image, BadBytesGiveAnErrorAndLeaveTheTextureAlone) {
         engine::LogCapture log;
         Texture2D texture;
         std::string error;
-        EXPECT_FALSE(engine::LoadImage(texture, cases[i], &error));
+        EXPECT_FALSE(texture.LoadImage(cases[i], &error));
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(texture.width(), 1);
-        EXPECT_EQ(texture.GetPixels32().size(), 1u);
+        EXPECT_EQ(texture.width, 1);
+        EXPECT_EQ(texture.pixels.size(), 4u);
         EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
     }
 }
