@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <map>
+#include <mutex>
+
+#include "engine/assets/EngineComponents.h"
 
 #include "engine/log/Console.h"
 #include "engine/scene/RectTransform.h"
@@ -54,6 +57,13 @@ void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, c
         if (!component) continue;
         component->SetEnabled(data.enabled);
         object->AddComponent(component);
+        if (it != Factories().end() && !data.listeners.empty()) {
+            // Persistent listeners stay as data beside the component until the event system binds them.
+            auto listeners = std::make_shared<ComponentData>();
+            listeners->data.type = data.type;
+            listeners->data.listeners = data.listeners;
+            object->AddComponent(listeners);
+        }
     }
     for (const auto& childNode : node.children) {
         auto child = GameObject::CreateChild(object, childNode.name);
@@ -153,6 +163,8 @@ void ComponentRegistry::Unregister(const std::string& typeName) { Factories().er
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) != 0; }
 
 std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root) {
+    static std::once_flag engineKinds;
+    std::call_once(engineKinds, RegisterEngineComponents);
     auto object = GameObject::CreateTemplate(root.name);
     Fill(object, root, root.name);
     return object;

@@ -4,7 +4,8 @@
 // Components are made by type name through the registry: the engine registers its kinds, each subsystem its own
 // (from its one registration function at start-up). A factory reads the fields it knows through TemplateFields;
 // fields it leaves unread are logged and skipped. A type nobody registered is kept as data (ComponentData), so a
-// later reader still finds its type, fields and listeners.
+// later reader still finds its type, fields and listeners. The listeners of a registered kind are kept the same
+// way, in a ComponentData beside it holding only the type and the listeners.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,7 @@ public:
 };
 
 // Builds a template object tree (outside every scene) from a node tree; instance it with GameObject::Instantiate.
+// The engine's own kinds are registered on first use (RegisterEngineComponents).
 std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root);
 
 }  // namespace engine
