@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "LogCapture.h"
-#include "engine/image/Texture2D.h"
+#include "engine/image/ImageConversion.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/Files.h"
@@ -104,14 +104,14 @@ TEST_F(DataFiles, AndroidBridgeAndFallbacks) {
 }
 
 TEST_F(DataFiles, ImagesAndPhotoAlbum) {
-    auto tex = engine::Texture2D::Create(2, 3);
+    auto tex = std::make_shared<engine::Texture2D>(2, 3);
     auto png = engine::EncodeToPng(*tex);
     ASSERT_TRUE(png);
     ASSERT_TRUE(Util::SaveFile("Avatars/hero.avatar", *png));
     auto loaded = Util::LoadImage("Avatars/hero.avatar");
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 2);
-    EXPECT_EQ(loaded->height, 3);
+    EXPECT_EQ(loaded->width(), 2);
+    EXPECT_EQ(loaded->height(), 3);
     EXPECT_EQ(loaded->name, "hero");
     EXPECT_FALSE(Util::LoadImage("Avatars/none.avatar"));
 }
