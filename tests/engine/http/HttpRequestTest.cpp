@@ -129,7 +129,8 @@ TEST_F(Http, ProgressOfAStalledBodyThenCompletion) {
     server.Serve("/bundle", bundle);
     auto request = HttpRequest::Get(server.Url("/bundle"));
     client.Send(request);
-    ASSERT_TRUE(RunFramesUntil(client, [&] { return request->downloadedBytes() >= 1000; }));
+    ASSERT_TRUE(RunFramesUntil(client, [&] { return request->downloadedBytes() >= 1000 && server.stalled() == 1; }));
+    client.Poll();
     EXPECT_FALSE(request->isDone());
     EXPECT_EQ(request->expectedBytes(), 4000);
     EXPECT_FLOAT_EQ(request->downloadProgress(), 0.25f);
