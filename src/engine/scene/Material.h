@@ -9,7 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Texture.h"
+#include "engine/image/Texture2D.h"
 
 namespace engine {
 

@@ -7,7 +7,8 @@
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Material.h"
-#include "engine/scene/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture2D.h"
 
 namespace engine {
 
