@@ -217,7 +217,7 @@ std::shared_ptr<engine::Texture2D> FileFunctions::LoadImage(std::string_view pat
     if (!bytes) return nullptr;
     auto texture = engine::Texture2D::Create(1, 1);
     if (!texture) return nullptr;
-    texture->LoadImage(*bytes);  // a failed decode leaves the 1x1 texture, as before
+    texture->LoadImage(*bytes);  // a failed decode leaves the 1x1 texture
     texture->readable = false;
     texture->name = Split(path).stem;
     return texture;
