@@ -208,11 +208,8 @@ void SceneTreeFunctions::SetEffectSortingLayer(const SceneObject& effect, const 
 }
 
 std::shared_ptr<engine::Camera> SceneTreeFunctions::FindActivedCamera(std::string_view name) {
-    static std::vector<std::shared_ptr<engine::Camera>> cameras(20);
-    std::vector<std::shared_ptr<engine::Camera>> all;
-    const int count = engine::Camera::GetAllCameras(all);
-    const int n = std::min<int>(count, static_cast<int>(cameras.size()));  // more than 20 are not looked at
-    for (int i = 0; i < n; ++i) cameras[static_cast<std::size_t>(i)] = all[static_cast<std::size_t>(i)];
+    static std::vector<std::shared_ptr<engine::Camera>> cameras(20);  // reused; more than 20 are not looked at
+    const int n = std::min<int>(engine::Camera::GetAllCameras(cameras), static_cast<int>(cameras.size()));
     std::shared_ptr<engine::Camera> found;
     for (int i = 0; i < n && !found; ++i)
         if (engine::Live(cameras[static_cast<std::size_t>(i)]) && cameras[static_cast<std::size_t>(i)]->name() == name)
