@@ -144,7 +144,8 @@ void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event
 }
 
 void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::shared_ptr<Event_>& e) {
-    auto depthIt = m_states.find(name);
+    // The common case, a name nobody listens to, touches no map that is empty.
+    auto depthIt = m_states.empty() ? m_states.end() : m_states.find(name);
     const int32_t depth = depthIt == m_states.end() ? 0 : depthIt->second;
     if (depth >= EventManager::MAX_ALLOWED_QUEUE) {
         Logger::LogError(
@@ -152,7 +153,7 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
             name, EventManager::MAX_ALLOWED_QUEUE);
         return;
     }
-    auto ownIt = m_listeners.find(name);
+    auto ownIt = m_listeners.empty() ? m_listeners.end() : m_listeners.find(name);
     std::shared_ptr<ListenerList> own = ownIt == m_listeners.end() ? nullptr : ownIt->second;
     ListenerList* global = EventManager::GetGlobalListeners(name);
     const int32_t s = own ? static_cast<int32_t>(own->size()) : 0;

@@ -261,6 +261,10 @@ void Game::ResetForTests() {
         m.reset();
     }
     r.modulesCreated = false;
+    // Modules are never taken from a pool in a run (a pooled one stays destroyed until it is
+    // initialised, so creation would not register it): start the next run with fresh ones.
+    for (auto& entry : r.modules)
+        if (entry.type) LogicObject::PoolOf(*entry.type).Clear();
     r.modules = {};
     r.bound.clear();
     r.types.clear();
