@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/image/ImageConversion.h"
 #include "engine/log/Console.h"
 #include "engine/storage/Files.h"
 
@@ -44,7 +45,7 @@ std::shared_ptr<AssetObject> Read(const std::string& name) {
         auto texture = std::make_shared<Texture2D>();
         texture->name = name;
         std::string error;
-        if (!texture->LoadImage(*png, &error)) {
+        if (!LoadImage(*texture, *png, false, &error)) {
             Console::Error("Resources: texture [" + name + "]: " + error);
             return nullptr;
         }
