@@ -10,6 +10,7 @@ void EnsureRecordForms() {
     std::call_once(once, [] {
         forms::RegisterCoreForms();
         forms::RegisterActionForms();
+        forms::RegisterBuffForms();
     });
 }
 

@@ -3,7 +3,8 @@
 namespace configxml::forms {
 
 void RegisterCoreForms();    // camera blends, transition conditions and transitions
-void RegisterActionForms();  // attack boxes, frame events, action states, weapons, combo spells, shots
+void RegisterActionForms();
+void RegisterBuffForms();    // buff effects, triggers and grow values  // attack boxes, frame events, action states, weapons, combo spells, shots
 
 }  // namespace configxml::forms
 
