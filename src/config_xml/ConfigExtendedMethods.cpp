@@ -449,7 +449,8 @@ bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f
         if (auto a = text::FindAttribute(str, f.name)) {
             // An absent list or record is written as an empty attribute (an empty list not at
             // all, a record as an element), so the empty attribute reads back as absent.
-            const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) || f.type->kind == Kind::Ref;
+            const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
+                                     (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
             if (canBeAbsent && a->value.empty()) f.type->reset(slot);
             else ReadInto(ctx, *f.type, slot, a->value, {}, {});
             return true;

@@ -11,6 +11,7 @@ void EnsureRecordForms() {
         forms::RegisterCoreForms();
         forms::RegisterActionForms();
         forms::RegisterBuffForms();
+        forms::RegisterEquipForms();
     });
 }
 
