@@ -12,6 +12,7 @@ void EnsureRecordForms() {
         forms::RegisterActionForms();
         forms::RegisterBuffForms();
         forms::RegisterEquipForms();
+        forms::RegisterSceneForms();
     });
 }
 

@@ -5,7 +5,8 @@ namespace configxml::forms {
 void RegisterCoreForms();    // camera blends, transition conditions and transitions
 void RegisterActionForms();
 void RegisterBuffForms();    // buff effects, triggers and grow values
-void RegisterEquipForms();   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
+void RegisterEquipForms();
+void RegisterSceneForms();   // scene events, frame events, monster attributes, AI records   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
 
 }  // namespace configxml::forms
 
