@@ -13,6 +13,7 @@ void EnsureRecordForms() {
         forms::RegisterBuffForms();
         forms::RegisterEquipForms();
         forms::RegisterSceneForms();
+        forms::RegisterStoryForms();
     });
 }
 

@@ -6,7 +6,8 @@ void RegisterCoreForms();    // camera blends, transition conditions and transit
 void RegisterActionForms();
 void RegisterBuffForms();    // buff effects, triggers and grow values
 void RegisterEquipForms();
-void RegisterSceneForms();   // scene events, frame events, monster attributes, AI records   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
+void RegisterSceneForms();
+void RegisterStoryForms();   // story, dialogue answers, NPC touches, display records   // scene events, frame events, monster attributes, AI records   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
 
 }  // namespace configxml::forms
 
