@@ -447,9 +447,11 @@ bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f
     // Property storage has a name no attribute or element can carry: its empty read.
     if (!f.Hidden()) {
         if (auto a = text::FindAttribute(str, f.name)) {
-            // An absent list is written as an empty attribute and an empty one not at all,
-            // so the empty attribute reads back as absent where the field can be absent.
-            if (f.type->kind == Kind::List && f.type->nullable && a->value.empty()) f.type->reset(slot);
+            // An absent list or record is written as an empty attribute (an empty list not at
+            // all, a record as an element), so the empty attribute reads back as absent.
+            const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
+                                     (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
+            if (canBeAbsent && a->value.empty()) f.type->reset(slot);
             else ReadInto(ctx, *f.type, slot, a->value, {}, {});
             return true;
         }

@@ -129,6 +129,20 @@ void RegisterForm() {
                    std::string_view node) -> bool { return R(ctx, *static_cast<T*>(obj), str, sub, node); };
 }
 
+// Registers only a reader for T (records the writers have no form for).
+template <class T, auto R>
+void RegisterReader() {
+    TypeOf<T>().readXml = [](const ReadContext& ctx, void* obj, std::string_view str, std::string_view sub,
+                             std::string_view node) -> bool { return R(ctx, *static_cast<T*>(obj), str, sub, node); };
+}
+
+// The field-driven reading of every field, for records read "by their fields".
+template <class T>
+bool ReadFieldByField(const ReadContext& ctx, T& obj, std::string_view str, std::string_view sub, std::string_view) {
+    ConfigExtendedMethods::ReadFields(ctx, TypeOf<T>(), &obj, str, sub, false);
+    return true;
+}
+
 }  // namespace configxml
 
 #include "config_xml/XmlParse.h"

@@ -10,6 +10,10 @@ void EnsureRecordForms() {
     std::call_once(once, [] {
         forms::RegisterCoreForms();
         forms::RegisterActionForms();
+        forms::RegisterBuffForms();
+        forms::RegisterEquipForms();
+        forms::RegisterSceneForms();
+        forms::RegisterStoryForms();
     });
 }
 

@@ -64,7 +64,7 @@ TEST(ConfigXmlWriter, TextsAreEscapedAndReadBack) {
     SampleInfo s = Minimal(2);
     s.text = "<color=red>a & \"b\"</color>";
     std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
-    EXPECT_NE(xml.find("text=\"&lt;color=red&gt;a &amp; &quot;b&quot;&lt;/color&gt;\""), std::string::npos);
+    EXPECT_NE(xml.find("text=\"&lt;color=red&gt;a &amp; &quot;b&quot;&lt;&#47;color&gt;\""), std::string::npos);
     auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml.substr(0, xml.find('>') + 1),
                                                                             xml.substr(xml.find('>') + 1));
     ASSERT_TRUE(back);

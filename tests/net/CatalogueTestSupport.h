@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Fields.h"
+#include "net/messages/Catalogue.h"
 
 namespace cattest {
 
@@ -250,6 +251,90 @@ inline Bytes FromHex(std::string_view text) {
         }
     }
     return out;
+}
+
+
+// ---- the message base ---------------------------------------------------------------
+
+template <class T>
+std::shared_ptr<T> Make() {
+    return net::PacketObjectBase::Create<T>();
+}
+
+struct PooledMaker {
+    template <class R>
+    std::shared_ptr<R> operator()() {
+        return Make<R>();
+    }
+};
+
+// The flushed frame of a message, as the sender puts it on the wire.
+inline Bytes FrameOf(const net::PacketObjectBase& msg) {
+    auto packet = msg.BuildPacket();
+    packet->Flush();
+    Bytes frame = packet->bytes();
+    packet->Destroy();
+    return frame;
+}
+
+inline Bytes HeaderFor(uint16_t id, std::size_t payload) {
+    Bytes out;
+    PutBE(out, payload + 2, 4);
+    PutBE(out, id, 2);
+    return out;
+}
+
+struct Parsed {
+    std::shared_ptr<net::PacketObjectBase> obj;
+    bool consumedAll = false;
+};
+
+// The catalogue's registry, built apart from the global one so that the tests of the
+// message base keep a registry of their own.
+inline const net::PacketRegistry& CatalogueRegistry() {
+    static const net::PacketRegistry* registry = [] {
+        auto* r = new net::PacketRegistry();
+        r->Collect(net::CatalogueTypes());
+        return r;
+    }();
+    return *registry;
+}
+
+// Decodes a whole frame by its ID, as the receive thread does.
+inline Parsed ParseFrameFully(const Bytes& frame) {
+    if (frame.size() < 6) return {};
+    const int64_t length = (int64_t{frame[1]} << 16) | (int64_t{frame[2]} << 8) | frame[3];
+    const int64_t header = (length << 16) | (int64_t{frame[4]} << 8) | frame[5];
+    auto in = net::Packet::Build(header, frame, true);
+    Parsed out;
+    if (const net::PacketTypeInfo* type = CatalogueRegistry().Find(in->ID())) {
+        out.obj = type->create();
+        out.obj->ReadFromPacket(*in);
+        out.consumedAll = in->readPos() == in->size();
+    }
+    in->Destroy();
+    return out;
+}
+
+inline std::shared_ptr<net::PacketObjectBase> ParseFrame(const Bytes& frame) { return ParseFrameFully(frame).obj; }
+
+// A record's own fields as the codec writes them (no header, no presence byte).
+template <class R>
+Bytes RecordBytes(const R& rec) {
+    auto packet = net::Packet::Build(R::kID, 100);
+    rec.WriteToPacket(*packet);
+    Bytes out = packet->bytes();
+    packet->Destroy();
+    return out;
+}
+
+template <class R>
+std::shared_ptr<R> ReadRecordPayload(const Bytes& bytes) {
+    auto in = net::Packet::Build(R::kID, bytes, false);
+    auto rec = Make<R>();
+    rec->ReadFromPacket(*in);
+    in->Destroy();
+    return rec;
 }
 
 }  // namespace cattest
