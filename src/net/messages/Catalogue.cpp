@@ -8,10 +8,6 @@
 
 namespace net {
 
-#define PACKET(Name, ...) template class PacketObjectOf<Name>;
-#include "net/messages/AllDefs.inc"
-#undef PACKET
-
 std::span<const PacketTypeInfo> CatalogueTypes() {
     static const std::vector<PacketTypeInfo> types = {
 #define PACKET(Name, ...) MakePacketTypeInfo<Name>(),
