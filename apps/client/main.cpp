@@ -12,7 +12,7 @@
 #include "engine/platform/EngineHooks.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/EngineComponents.h"
+#include "engine/assets/EngineComponents.h"
 
 namespace {
 

@@ -156,7 +156,7 @@ void UiExtensionMethods::SetKeyWord(const std::shared_ptr<engine::Material>& mat
 }
 
 std::shared_ptr<engine::Sprite> UiExtensionMethods::ToSprite(const std::shared_ptr<engine::Texture2D>& texture) {
-    return texture ? engine::Sprite::Over(texture) : nullptr;
+    return texture ? engine::Sprite::Create(texture) : nullptr;
 }
 
 void UiExtensionMethods::PauseResumAllParticles(const Object& go, bool pause) {

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/image/Sprite.h"
-#include "engine/image/Texture2D.h"
+#include "engine/scene/Texture.h"
 #include "engine/math/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Material.h"

@@ -342,7 +342,7 @@ TEST_F(Ui, ChildrenPathsAndGrey) {
     EXPECT_FLOAT_EQ(button->saturation(), 0.0f);
     ExtendedMethods::SetGray(root->transform(), false);
     EXPECT_FLOAT_EQ(button->saturation(), 1.0f);
-    auto tex = engine::Texture2D::Create(256, 128);
+    auto tex = std::make_shared<engine::Texture2D>(256, 128);
     auto sprite = ExtendedMethods::ToSprite(tex);
     EXPECT_FLOAT_EQ(sprite->rect.width / sprite->pixelsPerUnit, 2.56f);
     EXPECT_FLOAT_EQ(sprite->pivot.x, 0.5f);

@@ -3,6 +3,10 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/log/Console.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -24,12 +28,22 @@ void RegisterOnce(std::function<void(T&, TemplateFields&)> apply) {
 void ReadGraphic(Graphic& graphic, TemplateFields& fields) {
     Color color = graphic.color();
     if (fields.Read("color", color)) graphic.SetColor(color);
+    float saturation = graphic.saturation();
+    if (fields.Read("saturation", saturation)) graphic.SetSaturation(saturation);
     fields.Read("raycastTarget", graphic.raycastTarget);
 }
 
 void ReadSelectable(Selectable& selectable, TemplateFields& fields) {
     bool interactable = true;
     if (fields.Read("interactable", interactable)) selectable.SetInteractable(interactable);
+    fields.Read("ignoreInteractable", selectable.ignoreInteractable);
+}
+
+// An enum field written as its number; out-of-range numbers leave the value as it was.
+template <class E>
+void ReadEnum(TemplateFields& fields, const char* name, E& out, int count) {
+    int value = static_cast<int>(out);
+    if (fields.Read(name, value) && value >= 0 && value < count) out = static_cast<E>(value);
 }
 
 }  // namespace
@@ -59,6 +73,7 @@ void RegisterEngineComponents() {
         fields.Read("font", text.font);
         fields.Read("supportRichText", text.supportRichText);
         fields.Read("lineSpacing", text.lineSpacing);
+        ReadEnum(fields, "alignment", text.alignment, 9);
     });
     RegisterOnce<Image>([](Image& image, TemplateFields& fields) {
         ReadGraphic(image, fields);
@@ -71,6 +86,10 @@ void RegisterEngineComponents() {
         float fill = 1.0f;
         if (fields.Read("fillAmount", fill)) image.SetFillAmount(fill);
         fields.Read("preserveAspect", image.preserveAspect);
+        ReadEnum(fields, "type", image.type, 4);
+        ReadEnum(fields, "fillMethod", image.fillMethod, 5);
+        fields.Read("fillOrigin", image.fillOrigin);
+        fields.Read("fillClockwise", image.fillClockwise);
     });
     RegisterOnce<RawImage>([](RawImage& raw, TemplateFields& fields) {
         ReadGraphic(raw, fields);
@@ -103,9 +122,38 @@ void RegisterEngineComponents() {
         fields.Read("ignoreParentGroups", group.ignoreParentGroups);
     });
     RegisterOnce<Canvas>([](Canvas& canvas, TemplateFields& fields) {
+        ReadEnum(fields, "renderMode", canvas.renderMode, 3);
         fields.Read("sortingOrder", canvas.sortingOrder);
         fields.Read("overrideSorting", canvas.overrideSorting);
         fields.Read("sortingLayerName", canvas.sortingLayerName);
+        fields.Read("planeDistance", canvas.planeDistance);
+    });
+    RegisterOnce<Camera>([](Camera& camera, TemplateFields& fields) {
+        fields.Read("depth", camera.depth);
+        fields.Read("cullingMask", camera.cullingMask);
+        fields.Read("orthographic", camera.orthographic);
+        fields.Read("orthographicSize", camera.orthographicSize);
+        fields.Read("fieldOfView", camera.fieldOfView);
+        fields.Read("nearClipPlane", camera.nearClipPlane);
+        fields.Read("farClipPlane", camera.farClipPlane);
+        fields.Read("backgroundColor", camera.backgroundColor);
+        ReadEnum(fields, "clearFlags", camera.clearFlags, 4);
+    });
+    RegisterOnce<Renderer>([](Renderer& renderer, TemplateFields& fields) {
+        fields.Read("sortingLayerName", renderer.sortingLayerName);
+        fields.Read("sortingOrder", renderer.sortingOrder);
+    });
+    RegisterOnce<Animator>([](Animator& animator, TemplateFields& fields) {
+        fields.Read("speed", animator.speed);
+        ReadEnum(fields, "updateMode", animator.updateMode, 3);
+        ReadEnum(fields, "cullingMode", animator.cullingMode, 3);
+    });
+    RegisterOnce<ParticleSystem>([](ParticleSystem& particles, TemplateFields& fields) {
+        fields.Read("duration", particles.duration);
+        fields.Read("loop", particles.loop);
+        fields.Read("playOnAwake", particles.playOnAwake);
+        fields.Read("simulationSpeed", particles.simulationSpeed);
+        fields.Read("useUnscaledTime", particles.useUnscaledTime);
     });
 }
 

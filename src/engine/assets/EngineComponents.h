@@ -1,5 +1,6 @@
 #pragma once
-// The engine's own component kinds in templates: the UI widgets with the fields a template may set.
+// The engine's own component kinds in templates (UI widgets, cameras, renderers, animators, particle systems)
+// with the fields a template may set. Registered once, before the first template is built.
 // Asset references are resolved against the loaded bundles when the template object is built:
 // a sprite as "bundle/atlas/sprite", a texture as "bundle/texture".
 #include <memory>

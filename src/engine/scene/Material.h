@@ -9,7 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Object.h"
-#include "engine/image/Texture2D.h"
+#include "engine/scene/Texture.h"
 
 namespace engine {
 

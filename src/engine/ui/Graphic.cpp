@@ -47,7 +47,7 @@ void RawImage::SetNativeSize() {
     auto rt = gameObject() ? gameObject()->rectTransform() : nullptr;
     if (!rt || !texture) return;
     rt->SetAnchorMax(rt->anchorMin());
-    rt->SetSizeDelta({static_cast<float>(texture->width) * uvRect.width, static_cast<float>(texture->height) * uvRect.height});
+    rt->SetSizeDelta({texture->width() * uvRect.width, texture->height() * uvRect.height});
     SetAllDirty();
 }
 

@@ -7,8 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Material.h"
-#include "engine/image/Sprite.h"
-#include "engine/image/Texture2D.h"
+#include "engine/scene/Texture.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include "engine/assets/TemplateNode.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EngineComponents.h"
+#include "engine/assets/EngineComponents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 

@@ -114,8 +114,9 @@ TEST_F(Widgets, GraphicsKeepWhatThePlayerSees) {
     auto go = GameObject::CreateChild(root, "icon");
     go->AddComponent<RectTransform>();
     auto image = go->AddComponent<Image>();
-    auto tex = Texture2D::Create(64, 32, "icon_1");
-    image->SetSprite(Sprite::Over(tex));
+    auto tex = std::make_shared<Texture2D>(64, 32);
+    tex->name = "icon_1";
+    image->SetSprite(Sprite::Create(tex));
     EXPECT_EQ(image->spriteName(), "icon_1");
     image->SetFillAmount(1.5f);
     EXPECT_EQ(image->fillAmount(), 1.0f);
