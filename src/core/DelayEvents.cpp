@@ -1,5 +1,8 @@
 #include "core/DelayEvents.h"
 
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
 namespace core {
 
 Pool<DelayEvents::DelayEvent>& DelayEvents::pool() {
@@ -171,6 +174,25 @@ void DelayEvents::OnEngineDestroy() {
     if (instance() == this) RemoveAll(nullptr);
     m_events.clear();
     SingletonBehaviourOf<DelayEvents>::OnEngineDestroy();
+}
+
+namespace {
+engine::Routine ShowAfter(std::weak_ptr<engine::Component> self, float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    if (auto c = std::static_pointer_cast<Delay>(self.lock()); c && !c->destroyed()) c->DelayFunc();
+}
+}  // namespace
+
+void Delay::Start() {
+    auto go = gameObject();
+    if (!go) return;
+    go->SetActive(false);
+    // Hosted by the engine: a routine on this component would stop with its object.
+    engine::Engine::Current().StartRoutine(ShowAfter(weak_from_this(), delayTime));
+}
+
+void Delay::DelayFunc() {
+    if (auto go = gameObject()) go->SetActive(true);
 }
 
 }  // namespace core

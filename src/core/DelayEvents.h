@@ -12,6 +12,7 @@
 #include "core/Handler.h"
 #include "core/Pool.h"
 #include "core/Singleton.h"
+#include "engine/scene/Component.h"
 
 namespace core {
 
@@ -69,6 +70,20 @@ private:
 
     std::vector<std::shared_ptr<DelayEvent>> m_events;
     int32_t m_eventID = 0;
+};
+
+// Hides its scene object (with its children) for delayTime seconds of engine time after the
+// component starts, then shows it again.
+class Delay : public engine::Component {
+    ENGINE_COMPONENT(Delay)
+
+public:
+    Delay() = default;
+    Delay(const Delay& o) : engine::Component(o), delayTime(o.delayTime) {}
+
+    float delayTime = 1.0f;
+    void Start() override;
+    void DelayFunc();
 };
 
 }  // namespace core
