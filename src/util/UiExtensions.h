@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/scene/Texture.h"
-#include "engine/image/ImageConversion.h"
 #include "engine/math/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Material.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "combat/view/CameraBlend.h"
 #include "util/Util.h"
 
 using util::Util;
@@ -107,6 +108,12 @@ TEST(Parse, EnumsByName) {
     EXPECT_EQ(log.Count("Util::ParseEnum: dark is not a member of enum type Shade"), 1);
     EXPECT_EQ(log.Count("Util::ParseEnum: 256 is not a member of enum type Small"), 1);
     EXPECT_EQ(log.Count("Util::ParseEnum: Type int is not an Enum type. str: 3"), 1);
+}
+
+TEST(Parse, EnumsOfTheConfigRecords) {
+    EXPECT_EQ(Util::ParseEnum<view::CameraBlendType>("easeinout"), view::CameraBlendType::EaseInOut);
+    EXPECT_EQ(Util::ParseEnum<view::CameraBlendType>("7"), view::CameraBlendType::Custom);
+    EXPECT_EQ(Util::Format("{0}", view::CameraBlendType::HardOut), "HardOut");
 }
 
 TEST(Parse, Lists) {
