@@ -84,6 +84,7 @@ public:
 
     // The handler table.
     bool isSession() const override { return true; }
+    core::ModuleEventType moduleEventType() const override { return core::ModuleEventTypeOf<Session>(); }
     void RegisterPacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler, int32_t priority) override;
     void RemovePacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler);
     void RemovePacketCallBacks(core::Module* receiver) override;
