@@ -50,6 +50,23 @@ protected:
         if (!m_factory) Logger::LogException("Pool object class has no default constructor!");
     }
     std::shared_ptr<T> Make() const { return m_factory ? m_factory() : nullptr; }
+    // The top idle object, or null.
+    std::shared_ptr<T> TakeIdle() {
+        if (m_idle.empty()) return nullptr;
+        auto obj = std::move(m_idle.back());
+        m_idle.pop_back();
+        m_size.fetch_sub(1, std::memory_order_relaxed);
+        return obj;
+    }
+    bool Full() const { return static_cast<int32_t>(m_idle.size()) >= maxSize(); }
+    void Keep(std::shared_ptr<T> obj) {
+        m_idle.push_back(std::move(obj));
+        m_size.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Forget() {
+        m_idle.clear();
+        m_size.store(0, std::memory_order_relaxed);
+    }
 
     std::atomic<int32_t> m_maxSize;
     std::atomic<int32_t> m_size{0};
@@ -67,29 +84,19 @@ public:
 
     // An idle object, or a new one, or null when there is no factory.
     std::shared_ptr<T> Pop() {
-        if (!this->m_idle.empty()) {
-            auto obj = std::move(this->m_idle.back());
-            this->m_idle.pop_back();
-            this->m_size.fetch_sub(1, std::memory_order_relaxed);
-            return obj;
-        }
+        if (auto obj = this->TakeIdle()) return obj;
         return this->Make();
     }
 
     // Keeps obj for reuse; false when the pool is full (the caller lets it go).
     bool Back(std::shared_ptr<T> obj) {
-        if (!obj) return false;
-        if (static_cast<int32_t>(this->m_idle.size()) >= this->maxSize()) return false;
+        if (!obj || this->Full()) return false;
         if constexpr (HasPoolReset<T>) obj->PoolReset();
-        this->m_idle.push_back(std::move(obj));
-        this->m_size.fetch_add(1, std::memory_order_relaxed);
+        this->Keep(std::move(obj));
         return true;
     }
 
-    void Clear() {
-        this->m_idle.clear();
-        this->m_size.store(0, std::memory_order_relaxed);
-    }
+    void Clear() { this->Forget(); }
 };
 
 // The same stack under a lock, for objects taken on one thread and given back on another.
@@ -105,29 +112,22 @@ public:
     std::shared_ptr<T> Pop() {
         {
             std::lock_guard guard(m_lock);
-            if (!this->m_idle.empty()) {
-                auto obj = std::move(this->m_idle.back());
-                this->m_idle.pop_back();
-                this->m_size.fetch_sub(1, std::memory_order_relaxed);
-                return obj;
-            }
+            if (auto obj = this->TakeIdle()) return obj;
         }
-        return this->Make();
+        return this->Make();  // built outside the lock
     }
 
     bool Back(std::shared_ptr<T> obj) {
         if (!obj) return false;
         std::lock_guard guard(m_lock);
-        if (static_cast<int32_t>(this->m_idle.size()) >= this->maxSize()) return false;
-        this->m_idle.push_back(std::move(obj));
-        this->m_size.fetch_add(1, std::memory_order_relaxed);
+        if (this->Full()) return false;
+        this->Keep(std::move(obj));
         return true;
     }
 
     void Clear() {
         std::lock_guard guard(m_lock);
-        this->m_idle.clear();
-        this->m_size.store(0, std::memory_order_relaxed);
+        this->Forget();
     }
 
 private:
