@@ -244,3 +244,46 @@ TEST_F(EventTest, ListenerPoolKeepsAThousand) {
 }
 
 }  // namespace
+
+#include "core/LogicObject.h"
+
+namespace {
+
+struct Sub : core::Event_ {};
+
+TEST_F(EventTest, EventPoolsKeepFortyAndTwenty) {
+    core::Event_::defaultPool().Clear();
+    core::Event_::SubtypePool<Sub>().Clear();
+    std::vector<std::shared_ptr<core::Event_>> plain, sub;
+    for (int i = 0; i < 45; ++i) plain.push_back(core::Event_::Pop(i));
+    for (int i = 0; i < 25; ++i) sub.push_back(core::Event_::Pop<Sub>());
+    for (auto& e : plain) core::Event_::Back(e);
+    for (auto& e : sub) core::Event_::Back(e);
+    EXPECT_EQ(core::Event_::defaultPool().size(), 40);
+    EXPECT_EQ(core::Event_::SubtypePool<Sub>().size(), 20);
+    EXPECT_FALSE(plain[0]->param1.has_value());  // reset on the way back
+}
+
+struct Watcher : core::LogicObject {
+    int heard = 0;
+    void On() { ++heard; }
+};
+
+// A destroyed logic object leaves no handler behind on other dispatchers or global lists.
+TEST_F(EventTest, DestroyedReceiverIsRemovedEverywhere) {
+    Dispatcher d;
+    auto w = core::LogicObject::_Create<Watcher>("w", true);
+    w->heard = 0;
+    d.AddEventListener("e", w.get(), &Watcher::On);
+    EventManager::AddEventListener("g", w.get(), &Watcher::On);
+    d.DispatchEvent("e");
+    d.DispatchEvent("g");
+    EXPECT_EQ(w->heard, 2);
+    w->Destroy();
+    d.DispatchEvent("e");
+    d.DispatchEvent("g");
+    EXPECT_EQ(w->heard, 2);
+    EXPECT_EQ(d.Listeners("e")->size(), 0u);
+}
+
+}  // namespace
