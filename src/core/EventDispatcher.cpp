@@ -63,9 +63,11 @@ EventDispatcher::EventDispatcher() { EventManager::RegisterDispatcher(this); }
 EventDispatcher::EventDispatcher(NoRegister) {}
 
 EventDispatcher::~EventDispatcher() {
-    // Normally destroyed (and unregistered) long before; this covers objects that die without it.
+    // Normally destroyed (and unregistered) long before; this covers dispatchers that die
+    // without it, so that no handler is left pointing at them.
     EventManager::UnregisterDispatcher(this);
     for (auto& [name, list] : m_listeners) EventManager::BackListeners(*list);
+    if (!m_destroyed) EventManager::RemoveTarget(static_cast<const void*>(this));
 }
 
 const ListenerList* EventDispatcher::Listeners(std::string_view name) const {
