@@ -195,8 +195,7 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
         taken = true;
     }
     e->SetInfo(name, this, false, true);
-    Event_& ev = *e;
-    std::shared_ptr<Event_> keepEvent = e;
+    Event_& ev = *e;  // the caller's reference keeps it alive
 
     while (state.i < state.t) {
         EventListener* ls = nullptr;
