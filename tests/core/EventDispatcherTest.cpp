@@ -287,3 +287,29 @@ TEST_F(EventTest, DestroyedReceiverIsRemovedEverywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handler that destroys its dispatcher and takes the same instance from the pool again:
+// the dispatch that was running stops, and the new life starts clean.
+TEST_F(EventTest, DispatchStopsWhenItsDispatcherIsReusedInsideIt) {
+    auto w = core::LogicObject::_Create<Watcher>("w", true);
+    std::shared_ptr<Watcher> again;
+    A.action = [&](Event_&) {
+        w->Destroy();
+        again = core::LogicObject::_Create<Watcher>("again", true);
+    };
+    w->AddEventListener("e", h(A));
+    w->AddEventListener("e", h(B));
+    w->DispatchEvent("e");
+    EXPECT_EQ(again, w);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(w->listenersCount(), 0);
+    EXPECT_EQ(w->dispatchCount(), 0);
+    A.action = nullptr;
+    w->AddEventListener("e", h(A));
+    w->DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "A"}));
+}
+
+}  // namespace
