@@ -3,15 +3,13 @@
 #include "core/EventManager.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
+#include "util/Format.h"
 
 namespace core {
 
 std::string ObjectGUID::ToString(bool format) const {
     const std::string fmt = format ? "LObjectGuid {{{{ hash: {0}, id: {1}, version: {2} }}}}" : "LObjectGuid {{ hash: {0}, id: {1}, version: {2} }}";
-    const FormatArg args[] = {hash, id, version};
-    std::string out;
-    FormatComposite(out, fmt, args, 3);
-    return out;
+    return util::FormatFunctions::Format(fmt, hash, id, version);
 }
 
 LogicObject::LogicObject() = default;

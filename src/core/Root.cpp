@@ -3,18 +3,22 @@
 #include "core/DelayEvents.h"
 #include "core/Game.h"
 #include "core/Logger.h"
+#include "engine/log/Console.h"
 
 namespace core {
 
 void Root::Awake() {
     SingletonBehaviourOf<Root>::Awake();
     if (refused) return;
+    // A running client shows no log lines: the engine's output is off, the lines are still made.
+    engine::Console::SetEnabled(false);
     m_defaultServer = __defaultServer;
     UpdateServerInfo();
 }
 
 void Root::OnEngineDestroy() {
     if (!destroyed()) DispatchEvent("OnApplicationExit");
+    DelayEvents::RemoveAll(this);
     SingletonBehaviourOf<Root>::OnEngineDestroy();
 }
 

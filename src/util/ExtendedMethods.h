@@ -3,10 +3,11 @@
 // argument (dictionaries, arrays, masks, vectors, digests, records, scene objects).
 #include "util/Collections.h"
 #include "util/Maths.h"
+#include "util/RecordShortcuts.h"
 
 namespace util {
 
-struct ExtendedMethods : CollectionMethods, MathMethods {
+struct ExtendedMethods : CollectionMethods, MathMethods, RecordMethods {
     using CollectionMethods::Contains;
 };
 

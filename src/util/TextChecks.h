@@ -10,11 +10,10 @@
 
 namespace util {
 
-// Where the word functions read their data. The sensitive-word table and the global
-// replacement text belong to the config tables, which bind these once; both are read on
-// every call, so a table loaded after the first check is used from then on.
+// The word list is the sensitive-word record in force (login::SensitiveKeywordInfo::
+// defaultConfig), read on every call, so a table loaded after the first check is used from
+// then on. The global replacement text belongs to the global constants, which bind it.
 struct SensitiveWordSource {
-    static std::function<const std::vector<std::string>*()>& words();
     static std::function<std::string()>& replacement();
 };
 

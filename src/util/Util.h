@@ -5,7 +5,9 @@
 #include "util/DataFiles.h"
 #include "util/Format.h"
 #include "util/Merge.h"
+#include "util/NearestTarget.h"
 #include "util/Parse.h"
+#include "util/PurchaseCounts.h"
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
@@ -18,7 +20,9 @@ struct Util : FormatFunctions,
               TextLookupFunctions,
               FileFunctions,
               TimeFunctions,
-              MergeFunctions {
+              MergeFunctions,
+              NearestTargetFunctions,
+              PurchaseCountFunctions {
     using FormatFunctions::Format;
     using ParseFunctions::Parse;
 };

@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
+#include "engine/log/Console.h"
 #include "engine/time/Clock.h"
 #include "level/Level.h"
 
@@ -37,6 +38,7 @@ protected:
         core::ObjectManager::deltaTime = core::ObjectManager::globalDeltaTime = 0;
         core::Logger::ResetForTests();
         core::Platform::ResetDefaults();
+        engine::Console::SetEnabled(true);
         engine::Clock::Current().Reset();
         engine::Clock::Current().SetTimeScale(1.0f);
         level::Level::realTime = level::Level::levelTime = 0;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "LogCapture.h"
+#include "features/login/SensitiveKeywordInfo.h"
 #include "util/Util.h"
 
 using util::Util;
@@ -12,18 +13,17 @@ namespace {
 // Text tables and the sensitive-word list as the config tables would bind them.
 struct Tables {
     std::map<int, std::vector<std::string>> texts;
-    std::vector<std::string> words;
+    std::vector<std::string>& words = *login::SensitiveKeywordInfo::defaultConfig()->keywords;
     Tables() {
         util::TextSource::find() = [this](int32_t id) -> const std::vector<std::string>* {
             auto it = texts.find(id);
             return it == texts.end() ? nullptr : &it->second;
         };
-        util::SensitiveWordSource::words() = [this] { return &words; };
         util::SensitiveWordSource::replacement() = [] { return std::string("##"); };
     }
     ~Tables() {
         util::TextSource::find() = nullptr;
-        util::SensitiveWordSource::words() = nullptr;
+        words.clear();
         util::SensitiveWordSource::replacement() = nullptr;
     }
 };
@@ -64,8 +64,12 @@ TEST(SensitiveWords, LooseMatchingAndFiltering) {
 }
 
 TEST(SensitiveWords, ListLoadedAfterFirstUseAndEmptyWords) {
-    util::SensitiveWordSource::words() = nullptr;
-    EXPECT_FALSE(Util::ContainsSensitiveWord("bad"));  // before the tables load
+    EXPECT_FALSE(Util::ContainsSensitiveWord("bad"));  // the built-in record has no words
+    // The table loads after the first check: its record takes over.
+    auto loaded = std::make_shared<login::SensitiveKeywordInfo>();
+    loaded->keywords = std::vector<std::string>{"bad"};
+    loaded->Initialize();
+    EXPECT_TRUE(Util::ContainsSensitiveWord("so bad"));
     Tables t;
     t.words = {"", "bad"};  // an empty word must not match everywhere
     EXPECT_TRUE(Util::ContainsSensitiveWord("so bad"));

@@ -13,11 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Routine.h"
+
 namespace engine {
 
 class HttpClient;
 
-class HttpRequest {
+// A routine waits on one with co_await Wait(request).
+class HttpRequest : public CustomYield {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -43,6 +46,7 @@ public:
     // Results. Valid once isDone(); progress and downloadedBytes also while running.
     bool isSent() const { return sent_; }
     bool isDone() const { return done_; }
+    bool KeepWaiting() override { return !done_; }
     bool isNetworkError() const { return networkError_; }  // transport failure, time-out or abort
     bool isHttpError() const { return httpError_; }        // a response with a status of 400 or more
     bool isError() const { return networkError_ || httpError_; }
