@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "engine/log/Console.h"
+#include "engine/platform/EngineHooks.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/assets/EngineComponents.h"
 
 namespace {
 
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::Engine engine;
+    engine::RegisterEngineComponents();
+    engine::InstallPlatformHooks(engine);
     engine.clock().SetTargetFrameRate(options.fps);
     auto root = engine::GameObject::Create("Root");
     engine::DontDestroyOnLoad(root);

@@ -182,8 +182,12 @@ std::string ConfigExtendedMethods::FieldWalk(const TypeDesc& t, const void* obj,
         if (f.Hidden()) continue;
         if (o.skipID && f.name == "ID") continue;
         if (o.skipDunder && text::StartsWith(f.name, "__")) continue;
+        bool named = false;
+        for (auto n : o.skipNames) named = named || n == f.name;
+        if (named) continue;
         const void* v = f.At(obj);
         if (o.skipFalseBool && f.type->kind == Kind::Bool && !*static_cast<const bool*>(v)) continue;
+        if (o.skip && o.skip(f, v)) continue;
         std::optional<std::string> s = WriteValue(*f.type, v, f.name, depth + 1, false);
         if (!s) continue;
         if (!HasLt(*s)) {
@@ -334,6 +338,8 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
             std::size_t i = 0;
             while (true) {
                 std::size_t semi = str.find(';', i);
+                // The ";" the writer puts after every member ends the text; no member follows it.
+                if (semi == std::string_view::npos && i == str.size() && i > 0) break;
                 pieces.push_back({str.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i), {}});
                 if (semi == std::string_view::npos) break;
                 i = semi + 1;
@@ -435,18 +441,29 @@ void ConfigExtendedMethods::ReadInto(const ReadContext& ctx, const TypeDesc& t, 
     }
 }
 
-void ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f, void* obj, std::string_view str,
+bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f, void* obj, std::string_view str,
                                       std::string_view sub) {
     void* slot = f.At(obj);
     // Property storage has a name no attribute or element can carry: its empty read.
     if (!f.Hidden()) {
-        if (auto a = text::FindAttribute(str, f.name)) return ReadInto(ctx, *f.type, slot, a->value, {}, {});
+        if (auto a = text::FindAttribute(str, f.name)) {
+            // An absent list or record is written as an empty attribute (an empty list not at
+            // all, a record as an element), so the empty attribute reads back as absent.
+            const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
+                                     (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
+            if (canBeAbsent && a->value.empty()) f.type->reset(slot);
+            else ReadInto(ctx, *f.type, slot, a->value, {}, {});
+            return true;
+        }
         std::string element(f.name);
         if (f.type->kind == Kind::List && !text::EndsWith(element, "s")) element += "s";
-        if (auto m = text::FindElement(sub, element, text::ElementForm::Plain))
-            return ReadInto(ctx, *f.type, slot, m->text, m->content, element);
+        if (auto m = text::FindElement(sub, element, text::ElementForm::Plain)) {
+            ReadInto(ctx, *f.type, slot, m->text, m->content, element);
+            return true;
+        }
     }
     ReadInto(ctx, *f.type, slot, {}, {}, {});
+    return false;
 }
 
 void ConfigExtendedMethods::ReadFields(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str,

@@ -6,7 +6,9 @@
 // walk the runtime descriptions of config_xml/TypeDesc.h; record types with a form of
 // their own register exact-type hooks (config_xml/forms/).
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ struct FieldWalkOptions {
     bool skipID = true;          // the field "ID" (written in the head instead)
     bool skipDunder = false;     // names beginning with "__"
     bool skipFalseBool = true;   // false booleans are left out
+    std::vector<std::string_view> skipNames;  // further names written elsewhere (in the head)
+    // A further test, for walks whose skip set depends on the record.
+    std::function<bool(const FieldDesc& field, const void* value)> skip;
 };
 
 class ConfigExtendedMethods {
@@ -87,7 +92,8 @@ public:
     static void ReadFields(const ReadContext& ctx, const TypeDesc& type, void* obj, std::string_view str,
                            std::string_view sub, bool skipRule);
     // One field of a field-driven reading: attribute, child element, or its empty read.
-    static void ReadField(const ReadContext& ctx, const FieldDesc& field, void* obj, std::string_view str,
+    // True when the text held the field (as an attribute or a child).
+    static bool ReadField(const ReadContext& ctx, const FieldDesc& field, void* obj, std::string_view str,
                           std::string_view sub);
     // Typed helpers for record readers.
     template <class T>
@@ -121,6 +127,20 @@ void RegisterForm() {
     };
     d.readXml = [](const ReadContext& ctx, void* obj, std::string_view str, std::string_view sub,
                    std::string_view node) -> bool { return R(ctx, *static_cast<T*>(obj), str, sub, node); };
+}
+
+// Registers only a reader for T (records the writers have no form for).
+template <class T, auto R>
+void RegisterReader() {
+    TypeOf<T>().readXml = [](const ReadContext& ctx, void* obj, std::string_view str, std::string_view sub,
+                             std::string_view node) -> bool { return R(ctx, *static_cast<T*>(obj), str, sub, node); };
+}
+
+// The field-driven reading of every field, for records read "by their fields".
+template <class T>
+bool ReadFieldByField(const ReadContext& ctx, T& obj, std::string_view str, std::string_view sub, std::string_view) {
+    ConfigExtendedMethods::ReadFields(ctx, TypeOf<T>(), &obj, str, sub, false);
+    return true;
 }
 
 }  // namespace configxml

@@ -9,6 +9,11 @@ void EnsureRecordForms() {
     static std::once_flag once;
     std::call_once(once, [] {
         forms::RegisterCoreForms();
+        forms::RegisterActionForms();
+        forms::RegisterBuffForms();
+        forms::RegisterEquipForms();
+        forms::RegisterSceneForms();
+        forms::RegisterStoryForms();
     });
 }
 

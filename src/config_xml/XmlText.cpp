@@ -99,6 +99,9 @@ std::string Escape(std::string_view raw) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
+            // A "/" in a value would end the self-closing element pattern early and the
+            // reader would skip the element (paths of audio and effects).
+            case '/': out += "&#47;"; break;
             default: out += c;
         }
     }
@@ -108,7 +111,7 @@ std::string Escape(std::string_view raw) {
 std::string Unescape(std::string_view s) {
     if (s.find('&') == std::string_view::npos) return std::string(s);
     static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&#47;", '/'}};
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {

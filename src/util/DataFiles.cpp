@@ -215,10 +215,8 @@ std::optional<std::string> FileFunctions::SaveFile(std::string_view path, std::s
 std::shared_ptr<engine::Texture2D> FileFunctions::LoadImage(std::string_view path, bool external) {
     auto bytes = LoadFile(path, false, external);
     if (!bytes) return nullptr;
-    auto texture = engine::Texture2D::Create(1, 1);
-    if (!texture) return nullptr;
-    texture->LoadImage(*bytes);  // a failed decode leaves the 1x1 texture, as before
-    texture->readable = false;
+    auto texture = std::make_shared<engine::Texture2D>(1, 1);
+    engine::LoadImage(*texture, *bytes, /*markNonReadable=*/true);  // a failed decode leaves the 1x1 texture
     texture->name = Split(path).stem;
     return texture;
 }

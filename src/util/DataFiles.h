@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/image/Texture2D.h"
+#include "engine/image/ImageConversion.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
 

@@ -4,11 +4,13 @@
 #include "util/Collections.h"
 #include "util/Maths.h"
 #include "util/RecordShortcuts.h"
+#include "util/UiExtensions.h"
 
 namespace util {
 
-struct ExtendedMethods : CollectionMethods, MathMethods, RecordMethods {
+struct ExtendedMethods : CollectionMethods, MathMethods, RecordMethods, UiExtensionMethods {
     using CollectionMethods::Contains;
+    using UiExtensionMethods::GetComponent;
 };
 
 }  // namespace util

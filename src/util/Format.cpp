@@ -606,37 +606,49 @@ std::string FormatFunctions::FormatArray(std::string_view s, std::span<const For
         }
         while (pos < len && s[pos] == ' ') ++pos;
         if (pos == len) return fail();
-        fmt.clear();
+        std::string_view spec;
         if (s[pos] == ':') {
             ++pos;
+            const std::size_t specStart = pos;
+            bool escaped = false;
             while (true) {
                 if (pos == len) return fail();
                 const char ch = s[pos++];
                 if (ch == '{') {
                     if (pos < len && s[pos] == '{') {
                         ++pos;
+                        escaped = true;
                     } else {
                         return fail();
                     }
                 } else if (ch == '}') {
                     if (pos < len && s[pos] == '}') {
                         ++pos;
+                        escaped = true;
                     } else {
                         --pos;
                         break;
                     }
                 }
-                fmt.push_back(ch);
+            }
+            spec = s.substr(specStart, pos - specStart);
+            if (escaped) {  // doubled braces inside a format stand for one
+                fmt.clear();
+                for (std::size_t k = 0; k < spec.size(); ++k) {
+                    fmt.push_back(spec[k]);
+                    if ((spec[k] == '{' || spec[k] == '}') && k + 1 < spec.size() && spec[k + 1] == spec[k]) ++k;
+                }
+                spec = fmt;
             }
         }
         if (pos == len || s[pos] != '}') return fail();
         ++pos;
         if (width == 0) {
-            if (!AppendValue(out, args[static_cast<std::size_t>(index)], fmt)) return fail();
+            if (!AppendValue(out, args[static_cast<std::size_t>(index)], spec)) return fail();
             continue;
         }
         value.clear();
-        if (!AppendValue(value, args[static_cast<std::size_t>(index)], fmt)) return fail();
+        if (!AppendValue(value, args[static_cast<std::size_t>(index)], spec)) return fail();
         const std::size_t units = Utf16Length(value);
         const std::size_t pad = units < static_cast<std::size_t>(width) ? width - units : 0;
         if (!left) out.append(pad, ' ');

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -144,6 +145,20 @@ std::string_view StripHexPrefixes(std::string_view text, bool& hex) {
 }
 
 bool ReadSigned(std::string_view text, bool hex, int bits, int64_t& out) {
+    if (!hex && !text.empty() && text.size() < 19) {
+        // Plain "[-]digits": the common case of config texts.
+        const char* first = text.data() + (text[0] == '-' ? 1 : 0);
+        const char* last = text.data() + text.size();
+        if (first < last && std::all_of(first, last, IsDigit)) {
+            int64_t v = 0;
+            std::from_chars(text.data(), last, v);
+            const int64_t lo = bits >= 64 ? INT64_MIN : -(int64_t(1) << (bits - 1));
+            const int64_t hi = bits >= 64 ? INT64_MAX : (int64_t(1) << (bits - 1)) - 1;
+            if (v < lo || v > hi) return false;
+            out = v;
+            return true;
+        }
+    }
     if (hex) {
         uint64_t pattern = 0;
         if (!ReadHex(text, bits, pattern)) return false;

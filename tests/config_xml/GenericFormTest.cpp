@@ -64,7 +64,7 @@ TEST(ConfigXmlWriter, TextsAreEscapedAndReadBack) {
     SampleInfo s = Minimal(2);
     s.text = "<color=red>a & \"b\"</color>";
     std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
-    EXPECT_NE(xml.find("text=\"&lt;color=red&gt;a &amp; &quot;b&quot;&lt;/color&gt;\""), std::string::npos);
+    EXPECT_NE(xml.find("text=\"&lt;color=red&gt;a &amp; &quot;b&quot;&lt;&#47;color&gt;\""), std::string::npos);
     auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml.substr(0, xml.find('>') + 1),
                                                                             xml.substr(xml.find('>') + 1));
     ASSERT_TRUE(back);
@@ -142,9 +142,11 @@ TEST(ConfigXmlReader, ValueKinds) {
     EXPECT_EQ(d3.magnitude(), 5);
     auto v2 = CEM::FromXml<engine::Vector2>(0, "1,2,3");
     EXPECT_EQ(v2.x, 1); EXPECT_EQ(v2.y, 2);
+    // The writer's final ";" ends the list; it adds no member (each round trip would grow the list).
     auto v2s = CEM::FromXml<std::vector<engine::Vector2>>(0, "1,2;3,4;");
-    ASSERT_EQ(v2s.size(), 3u);
-    EXPECT_EQ(v2s[2].x, 0);
+    ASSERT_EQ(v2s.size(), 2u);
+    EXPECT_EQ(v2s[1].y, 4);
+    EXPECT_EQ(CEM::FromXml<std::vector<std::string>>(0, ";;"), (std::vector<std::string>{"", ""}));
     auto black = CEM::FromXml<engine::Color>(0, "#FF");
     EXPECT_EQ(black.a, 1); EXPECT_EQ(black.r, 0);
     auto white = CEM::FromXml<engine::Color>(0, "#FFFFFFFF");
@@ -157,7 +159,8 @@ TEST(ConfigXmlReader, ValueKinds) {
     EXPECT_EQ(CEM::FromXml<int32_t>(0, "0x10"), 16);
     EXPECT_EQ(CEM::FromXml<int32_t>(0, "abc"), 0);
     EXPECT_EQ(CEM::FromXml<double>(0, "1E-05"), 1e-05);
-    EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;2;3;"), (std::vector<int32_t>{1, 2, 3, 0}));
+    EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;2;3;"), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;2;3"), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;;2"), (std::vector<int32_t>{1, 0, 2}));
     EXPECT_TRUE(CEM::FromXml<std::vector<int32_t>>(0, "").empty());
     LogCapture log;
@@ -309,4 +312,17 @@ TEST(ConfigXmlReader, SelfClosingAfterUnclosedElement) {
     auto c = configxml::text::FindContainer("<items>1</items >", "items");
     ASSERT_TRUE(c);
     EXPECT_EQ(*c, "1");
+}
+
+TEST(ConfigXmlReader, AbsentListsStayAbsent) {
+    SampleInfo s = Minimal(3);
+    s.maybeList.reset();
+    std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
+    auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml);
+    EXPECT_FALSE(back->maybeList.has_value());
+    s.maybeList = std::vector<int32_t>{};
+    xml = ConfigExtendedMethods::ToXml(s, "item", 1);
+    back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml);
+    ASSERT_TRUE(back->maybeList.has_value());
+    EXPECT_TRUE(back->maybeList->empty());
 }

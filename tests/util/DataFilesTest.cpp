@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "LogCapture.h"
-#include "engine/image/Texture2D.h"
+#include "engine/image/ImageConversion.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/Files.h"
@@ -104,14 +104,15 @@ TEST_F(DataFiles, AndroidBridgeAndFallbacks) {
 }
 
 TEST_F(DataFiles, ImagesAndPhotoAlbum) {
-    auto tex = engine::Texture2D::Create(2, 3);
-    auto png = engine::EncodeToPng(*tex);
-    ASSERT_TRUE(png);
-    ASSERT_TRUE(Util::SaveFile("Avatars/hero.avatar", *png));
+    // A 2x3 PNG (made with the image tools, as a downloaded avatar would arrive).
+    const std::vector<uint8_t> png = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb9, 0xea, 0xde, 0x81, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x60, 0x60, 0xf8, 0x0f, 0xc5, 0x68, 0x0c, 0x00, 0x47, 0xd3, 0x05, 0xfb, 0x90, 0x76, 0xf6, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    ASSERT_TRUE(Util::SaveFile("Avatars/hero.avatar", png));
     auto loaded = Util::LoadImage("Avatars/hero.avatar");
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 2);
-    EXPECT_EQ(loaded->height, 3);
+    EXPECT_EQ(loaded->width(), 2);
+    EXPECT_EQ(loaded->height(), 3);
+    EXPECT_FALSE(loaded->isReadable);
     EXPECT_EQ(loaded->name, "hero");
     EXPECT_FALSE(Util::LoadImage("Avatars/none.avatar"));
 }

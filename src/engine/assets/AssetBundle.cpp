@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "engine/assets/Base64.h"
+#include "engine/image/ImageConversion.h"
 #include "engine/log/Console.h"
 #include "engine/storage/Files.h"
 
@@ -160,17 +161,21 @@ struct AssetBundle::Impl {
     std::shared_ptr<AssetObject> ReadTexture(const Entry& entry) const {
         bool hasData = entry.node.attribute("file") || *entry.node.text().get();
         if (!hasData) {  // a size-only texture
-            auto texture = Texture2D::Create(entry.node.attribute("width").as_int(1),
-                                             entry.node.attribute("height").as_int(1), entry.name);
-            if (!texture) Error("texture [" + entry.name + "]: bad size");
-            return texture ? std::make_shared<TextureAsset>(entry.name, texture) : nullptr;
+            int width = entry.node.attribute("width").as_int(1), height = entry.node.attribute("height").as_int(1);
+            if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
+                Error("texture [" + entry.name + "]: bad size");
+                return nullptr;
+            }
+            auto texture = std::make_shared<Texture2D>(width, height);
+            texture->name = entry.name;
+            return std::make_shared<TextureAsset>(entry.name, texture);
         }
         auto bytes = Content(entry);
         if (!bytes) return nullptr;
         auto texture = std::make_shared<Texture2D>();
         texture->name = entry.name;
         std::string error;
-        if (!texture->LoadImage(*bytes, &error)) {
+        if (!LoadImage(*texture, *bytes, false, &error)) {
             Error("texture [" + entry.name + "]: " + error);
             return nullptr;
         }
@@ -195,17 +200,15 @@ struct AssetBundle::Impl {
         auto atlas = std::make_shared<SpriteAtlasAsset>(entry.name);
         atlas->texture = texture->texture;
         for (pugi::xml_node node : entry.node.children("sprite")) {
-            auto sprite = std::make_shared<Sprite>();
-            sprite->name = node.attribute("name").value();
-            sprite->texture = atlas->texture;
+            std::string spriteName = node.attribute("name").value();
             float rect[4] = {0, 0, 0, 0}, pivot[2] = {0.5f, 0.5f};
-            if (sprite->name.empty() || !ParseFloats(node.attribute("rect").value(), rect, 4) ||
-                (node.attribute("pivot") && !ParseFloats(node.attribute("pivot").value(), pivot, 2))) {
-                Error("atlas [" + entry.name + "]: sprite [" + sprite->name + "] needs a name and rect=\"x y w h\"");
+            if (spriteName.empty() || !ParseFloats(node.attribute("rect").value(), rect, 4) || rect[2] <= 0 ||
+                rect[3] <= 0 || (node.attribute("pivot") && !ParseFloats(node.attribute("pivot").value(), pivot, 2))) {
+                Error("atlas [" + entry.name + "]: sprite [" + spriteName + "] needs a name and rect=\"x y w h\"");
                 return nullptr;
             }
-            sprite->rect = Rect(rect[0], rect[1], rect[2], rect[3]);
-            sprite->pivot = {pivot[0], pivot[1]};
+            auto sprite = Sprite::Create(atlas->texture, Rect(rect[0], rect[1], rect[2], rect[3]), {pivot[0], pivot[1]});
+            sprite->name = spriteName;
             atlas->sprites.push_back(std::move(sprite));
         }
         return atlas;

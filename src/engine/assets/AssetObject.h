@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "engine/assets/TemplateNode.h"
-#include "engine/image/Sprite.h"
-#include "engine/image/Texture2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Texture.h"
 
 namespace engine {
 

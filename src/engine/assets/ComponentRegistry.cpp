@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <map>
+#include <mutex>
+
+#include "engine/assets/EngineComponents.h"
 
 #include "engine/log/Console.h"
 #include "engine/scene/RectTransform.h"
@@ -54,6 +57,13 @@ void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, c
         if (!component) continue;
         component->SetEnabled(data.enabled);
         object->AddComponent(component);
+        if (it != Factories().end() && !data.listeners.empty()) {
+            // Persistent listeners stay as data beside the component until the event system binds them.
+            auto listeners = std::make_shared<ComponentData>();
+            listeners->data.type = data.type;
+            listeners->data.listeners = data.listeners;
+            object->AddComponent(listeners);
+        }
     }
     for (const auto& childNode : node.children) {
         auto child = GameObject::CreateChild(object, childNode.name);
@@ -103,40 +113,30 @@ bool TemplateFields::Read(const std::string& name, int& out) {
     return true;
 }
 
-bool TemplateFields::Read(const std::string& name, float& out) {
+bool TemplateFields::ReadNumbers(const std::string& name, float* out, int count, const char* expected) {
     const std::string* value = Take(name);
     if (!value) return false;
-    float parsed = 0;
-    if (!ParseFloats(*value, &parsed, 1)) return Bad(name, *value, "a number");
-    out = parsed;
-    return true;
+    return ParseFloats(*value, out, count) || Bad(name, *value, expected);
+}
+
+bool TemplateFields::Read(const std::string& name, float& out) {
+    float f[1];
+    return ReadNumbers(name, f, 1, "a number") && (out = f[0], true);
 }
 
 bool TemplateFields::Read(const std::string& name, Vector2& out) {
-    const std::string* value = Take(name);
-    if (!value) return false;
     float f[2];
-    if (!ParseFloats(*value, f, 2)) return Bad(name, *value, "\"x y\"");
-    out = {f[0], f[1]};
-    return true;
+    return ReadNumbers(name, f, 2, "\"x y\"") && (out = {f[0], f[1]}, true);
 }
 
 bool TemplateFields::Read(const std::string& name, Vector3& out) {
-    const std::string* value = Take(name);
-    if (!value) return false;
     float f[3];
-    if (!ParseFloats(*value, f, 3)) return Bad(name, *value, "\"x y z\"");
-    out = {f[0], f[1], f[2]};
-    return true;
+    return ReadNumbers(name, f, 3, "\"x y z\"") && (out = {f[0], f[1], f[2]}, true);
 }
 
 bool TemplateFields::Read(const std::string& name, Color& out) {
-    const std::string* value = Take(name);
-    if (!value) return false;
     float f[4];
-    if (!ParseFloats(*value, f, 4)) return Bad(name, *value, "\"r g b a\"");
-    out = {f[0], f[1], f[2], f[3]};
-    return true;
+    return ReadNumbers(name, f, 4, "\"r g b a\"") && (out = {f[0], f[1], f[2], f[3]}, true);
 }
 
 std::vector<std::string> TemplateFields::List(const std::string& name) {
@@ -163,6 +163,8 @@ void ComponentRegistry::Unregister(const std::string& typeName) { Factories().er
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) != 0; }
 
 std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root) {
+    static std::once_flag engineKinds;
+    std::call_once(engineKinds, RegisterEngineComponents);
     auto object = GameObject::CreateTemplate(root.name);
     Fill(object, root, root.name);
     return object;

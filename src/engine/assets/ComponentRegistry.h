@@ -4,7 +4,8 @@
 // Components are made by type name through the registry: the engine registers its kinds, each subsystem its own
 // (from its one registration function at start-up). A factory reads the fields it knows through TemplateFields;
 // fields it leaves unread are logged and skipped. A type nobody registered is kept as data (ComponentData), so a
-// later reader still finds its type, fields and listeners.
+// later reader still finds its type, fields and listeners. The listeners of a registered kind are kept the same
+// way, in a ComponentData beside it holding only the type and the listeners.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ public:
 private:
     const std::string* Take(const std::string& name);
     bool Bad(const std::string& name, const std::string& value, const char* expected);
+    bool ReadNumbers(const std::string& name, float* out, int count, const char* expected);
     const TemplateComponent& data_;
     std::string nodePath_;
     std::set<std::string> read_;
@@ -73,6 +75,7 @@ public:
 };
 
 // Builds a template object tree (outside every scene) from a node tree; instance it with GameObject::Instantiate.
+// The engine's own kinds are registered on first use (RegisterEngineComponents).
 std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root);
 
 }  // namespace engine

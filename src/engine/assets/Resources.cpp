@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/image/ImageConversion.h"
 #include "engine/log/Console.h"
 #include "engine/storage/Files.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct ResourceState {
     std::optional<fs::path> root;
     std::map<std::string, std::shared_ptr<AssetObject>> loaded;
+    int collections = 0;
 };
 
 ResourceState& State() {
@@ -44,7 +46,7 @@ std::shared_ptr<AssetObject> Read(const std::string& name) {
         auto texture = std::make_shared<Texture2D>();
         texture->name = name;
         std::string error;
-        if (!texture->LoadImage(*png, &error)) {
+        if (!LoadImage(*texture, *png, false, &error)) {
             Console::Error("Resources: texture [" + name + "]: " + error);
             return nullptr;
         }
@@ -99,9 +101,13 @@ std::shared_ptr<AssetRequest> Resources::UnloadUnusedAssets() {
 
 size_t Resources::loadedCount() { return State().loaded.size(); }
 
+void Resources::CollectGarbage() { ++State().collections; }
+int Resources::garbageCollections() { return State().collections; }
+
 void Resources::Clear() {
     State().loaded.clear();
     State().root.reset();
+    State().collections = 0;
 }
 
 }  // namespace engine

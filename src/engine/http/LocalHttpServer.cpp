@@ -103,6 +103,8 @@ bool LocalHttpServer::Start() {
     server.Delete(".*", handler);
     server.Options(".*", handler);
     server.Patch(".*", handler);
+    // One request per connection: no idle keep-alive connection can hold Stop() up.
+    server.set_keep_alive_max_count(1);
     impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) {
         Console::Error("LocalHttpServer: cannot bind 127.0.0.1");

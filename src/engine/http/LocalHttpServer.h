@@ -63,6 +63,7 @@ public:
     void Serve(const std::string& path, Reply reply);
     void Serve(const std::string& path, int status, std::string body);
 
+    // Lets the responses held right now go on (a test waits for stalled() to see the hold begin).
     void ReleaseStalls();
     size_t stalled() const;  // responses being held right now
     std::vector<Request> requests() const;

@@ -32,7 +32,9 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    // Tear down as the application would on quit: everything is disabled and destroyed.
+    // Tear down as the application would on quit: everything is disabled and destroyed,
+    // with this engine in force while its objects go.
+    g_current = this;
     scenes_.DestroyAll();
     for (auto& o : pendingObjects_) o->pendingDestroy_ = false;
     pendingObjects_.clear();

@@ -43,10 +43,11 @@ void ExpectSampleContents(AssetBundle& base, AssetBundle& window) {
     auto atlas = base.LoadAsset<SpriteAtlasAsset>("atlas_sample");
     ASSERT_TRUE(atlas);
     ASSERT_EQ(atlas->sprites.size(), 2u);
-    EXPECT_EQ(atlas->GetSprite("top_row")->rect, Rect(0, 0, 3, 1));
+    EXPECT_EQ(atlas->GetSprite("top_row")->rect, Rect(0, 1, 3, 1));
     ASSERT_TRUE(atlas->texture);
-    EXPECT_EQ(atlas->texture->width, 3);
-    EXPECT_EQ(atlas->texture->PixelAt(0, 0)[0], 255);
+    EXPECT_EQ(atlas->GetSprite("red")->texture, atlas->texture);
+    EXPECT_EQ(atlas->texture->width(), 3);
+    EXPECT_EQ(atlas->texture->GetPixel(0, 1), Color32(255, 0, 0, 255));  // the red top-left pixel
     EXPECT_EQ(atlas->texture, base.LoadAsset<TextureAsset>("atlas_sample_tex")->texture);
     EXPECT_EQ(base.LoadAsset<TextAsset>("readme")->text(), "A text asset read from its own file.\nSecond line.\n");
     EXPECT_EQ(base.LoadAsset<TextAsset>("GREETING")->text(), "Hello from the base bundle");  // names fold case
@@ -266,6 +267,8 @@ TEST_F(Assets, BuiltInResourcesByName) {
     EXPECT_EQ(Resources::loadedCount(), 1u);  // the text is still held here
     Resources::UnloadAsset(text);
     EXPECT_EQ(Resources::loadedCount(), 0u);
+    Resources::CollectGarbage();
+    EXPECT_EQ(Resources::garbageCollections(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -40,7 +42,7 @@ protected:
     Engine engine;
 };
 
-TEST_F(Templates, InstancingBuildsTheTreeAndKeepsUnknownComponentsAsData) {
+TEST_F(Templates, InstancingBuildsTheTreeWithEngineWidgetsAndKeepsUnknownComponentsAsData) {
     auto base = AssetBundle::LoadFromFile(kBundles / "sample_base");
     auto bundle = AssetBundle::LoadFromFile(kBundles / "sample_window");
     ASSERT_TRUE(bundle);
@@ -59,19 +61,30 @@ TEST_F(Templates, InstancingBuildsTheTreeAndKeepsUnknownComponentsAsData) {
     EXPECT_FALSE(icon->activeSelf());
     EXPECT_EQ(icon->rectTransform()->anchoredPosition(), Vector2(-100, 0));
     EXPECT_EQ(icon->rectTransform()->sizeDelta(), Vector2(64, 64));
+    auto image = icon->GetComponent<Image>();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->spriteName(), "red");  // resolved in the loaded dependency
+    auto title = window->Find("title")->GetComponent<Text>();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Hello");
+    EXPECT_EQ(title->color(), Color::white());
+    EXPECT_FALSE(window->Find("ok_btn/label")->GetComponent<Text>()->enabled());
     auto button = window->Find("ok_btn");
     EXPECT_EQ(button->tag(), "Normal");
-    auto kept = button->GetComponents<ComponentData>();
-    ASSERT_EQ(kept.size(), 2u);  // Image and Button: nothing registered them here
-    EXPECT_EQ(kept[1]->data.type, "Button");
-    EXPECT_EQ(kept[1]->data.listeners.at(0).method, "OnOk");
+    EXPECT_TRUE(button->GetComponent<Button>());
+    auto listeners = button->GetComponent<ComponentData>();  // the button's persistent listener, kept as data
+    ASSERT_TRUE(listeners);
+    EXPECT_EQ(listeners->data.type, "Button");
+    EXPECT_EQ(listeners->data.listeners.at(0).method, "OnOk");
     auto model = window->Find("model");
     EXPECT_EQ(model->layer(), 8);
     EXPECT_EQ(model->transform()->localPosition(), Vector3(1, 2, 3));
     EXPECT_EQ(model->transform()->localScale(), Vector3(2, 2, 2));
     EXPECT_NEAR(model->transform()->localEulerAngles().y, 90.0f, 1e-3f);
-    EXPECT_EQ(window->GetComponent<ComponentData>()->data.fields.size(), 3u);
-    EXPECT_FALSE(window->Find("ok_btn/label")->GetComponent<ComponentData>()->enabled());
+    auto unknown = window->GetComponent<ComponentData>();  // Window_Sample: nobody registered it
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->data.type, "Window_Sample");
+    EXPECT_EQ(unknown->data.fields.size(), 3u);
 
     // A second instance is independent of the first.
     auto second = asset->Instantiate(window);

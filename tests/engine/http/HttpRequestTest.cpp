@@ -5,7 +5,10 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/http/LocalHttpServer.h"
+#include "engine/platform/EngineHooks.h"
+#include "engine/scene/Engine.h"
 #include "engine/time/Clock.h"
 
 using engine::HttpClient;
@@ -126,7 +129,8 @@ TEST_F(Http, ProgressOfAStalledBodyThenCompletion) {
     server.Serve("/bundle", bundle);
     auto request = HttpRequest::Get(server.Url("/bundle"));
     client.Send(request);
-    ASSERT_TRUE(RunFramesUntil(client, [&] { return request->downloadedBytes() >= 1000; }));
+    ASSERT_TRUE(RunFramesUntil(client, [&] { return request->downloadedBytes() >= 1000 && server.stalled() == 1; }));
+    client.Poll();
     EXPECT_FALSE(request->isDone());
     EXPECT_EQ(request->expectedBytes(), 4000);
     EXPECT_FLOAT_EQ(request->downloadProgress(), 0.25f);
@@ -159,6 +163,35 @@ TEST_F(Http, OversizedBodyFailsTheRequest) {
     EXPECT_FALSE(HttpClient::SendBlocking(request));
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_LE(request->data().size(), 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame loop polls the main client: a routine waiting on a request resumes in the frame it completes.
+TEST(HttpInTheFrameLoop, ARoutineWaitsForAWebRequest) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Start());
+    server.Serve("/status", 200, "{\"status\":1}");
+    engine::Engine engine;
+    engine::InstallPlatformHooks(engine);
+    std::string body;
+    auto host = engine::GameObject::Create("host");
+    auto component = host->AddComponent<engine::ComponentData>();
+    component->StartRoutine([](std::string url, std::string& out) -> engine::Routine {
+        auto request = HttpRequest::Get(url);
+        request->timeoutSeconds = 5;
+        HttpClient::Main().Send(request);
+        co_await engine::Wait(request);
+        out = request->isError() ? "error: " + request->error() : request->text();
+    }(server.Url("/status"), body));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (body.empty() && std::chrono::steady_clock::now() < deadline) {
+        HttpClient::Main().Wait(10);  // a real frame would take its time; the test waits on the socket instead
+        engine.Tick(1.0f / 60.0f);
+    }
+    EXPECT_EQ(body, "{\"status\":1}");
 }
 
 }  // namespace

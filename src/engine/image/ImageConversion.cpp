@@ -1,4 +1,4 @@
-#include "engine/image/Texture2D.h"
+#include "engine/image/ImageConversion.h"
 
 #include <png.h>
 #include <stdio.h>  // jpeglib.h needs FILE
@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 bool SizeInRange(long width, long height) {
-    return width > 0 && height > 0 && width <= Texture2D::kMaxSide && height <= Texture2D::kMaxSide;
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
 std::optional<DecodedImage> Fail(std::string* error, std::string reason) {
@@ -106,44 +106,50 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::str
     return Fail(error, "not a PNG or JPEG image (" + std::to_string(bytes.size()) + " bytes)");
 }
 
-std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::string name) {
-    if (!SizeInRange(width, height)) return nullptr;
-    auto texture = std::make_shared<Texture2D>();
-    texture->name = std::move(name);
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    return texture;
-}
-
-bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
+bool LoadImage(Texture2D& texture, std::span<const uint8_t> bytes, bool markNonReadable, std::string* error) {
     auto image = DecodeImage(bytes, error);
     if (!image) return false;
-    width = image->width;
-    height = image->height;
-    pixels = std::move(image->rgba);
+    // Textures keep their rows from the bottom; decoded images come top row first.
+    std::vector<Color32> pixels(static_cast<size_t>(image->width) * image->height);
+    for (int y = 0; y < image->height; ++y) {
+        const uint8_t* row = image->rgba.data() + static_cast<size_t>(image->height - 1 - y) * image->width * 4;
+        for (int x = 0; x < image->width; ++x, row += 4)
+            pixels[static_cast<size_t>(y) * image->width + x] = Color32(row[0], row[1], row[2], row[3]);
+    }
+    texture.Reinitialize(image->width, image->height);
+    texture.SetPixels32(std::move(pixels));
+    if (markNonReadable) texture.MakeUnreadable();
     return true;
 }
 
 std::optional<std::vector<uint8_t>> EncodeToPng(const Texture2D& texture) {
-    if (!SizeInRange(texture.width, texture.height) ||
-        texture.pixels.size() != static_cast<size_t>(texture.width) * texture.height * 4) {
-        Console::Error("Image: texture " + texture.name + " has no pixels matching its size; not encoded");
+    const auto& pixels = texture.GetPixels32();
+    const int width = texture.width(), height = texture.height();
+    if (!texture.isReadable || pixels.size() != static_cast<size_t>(width) * height) {
+        Console::Error("Image: texture " + texture.name + " is not readable; not encoded");
         return std::nullopt;
+    }
+    std::vector<uint8_t> rgba(pixels.size() * 4);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        for (int x = 0; x < width; ++x, row += 4) {
+            const Color32& c = pixels[static_cast<size_t>(y) * width + x];
+            row[0] = c.r, row[1] = c.g, row[2] = c.b, row[3] = c.a;
+        }
     }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(texture.width);
-    image.height = static_cast<png_uint_32>(texture.height);
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, texture.pixels.data(), 0, nullptr)) {
+    if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr)) {
         Console::Error(std::string("Image: PNG encoding failed: ") + image.message);
         return std::nullopt;
     }
     std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, texture.pixels.data(), 0, nullptr)) {
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
         Console::Error(std::string("Image: PNG encoding failed: ") + image.message);
         return std::nullopt;
     }

@@ -1,4 +1,4 @@
-#include "engine/image/Texture2D.h"
+#include "engine/image/ImageConversion.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -17,7 +17,11 @@ std::vector<uint8_t> Fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<uint8_t> Rgba(const Texture2D& t, int x, int y) { return {t.PixelAt(x, y), t.PixelAt(x, y) + 4}; }
+// Pixel (x, y) counted from the top row, as the image files are written.
+std::vector<uint8_t> Rgba(const Texture2D& t, int x, int yFromTop) {
+    engine::Color32 c = t.GetPixel(x, t.height() - 1 - yFromTop);
+    return {c.r, c.g, c.b, c.a};
+}
 
 // A PNG signature and a header claiming `side` x `side` pixels, with a correct checksum.
 std::vector<uint8_t> PngHeaderOnly(uint32_t side) {
@@ -33,37 +37,42 @@ std::vector<uint8_t> PngHeaderOnly(uint32_t side) {
 TEST(Image, DecodesPngAndJpegFixtures) {
     Texture2D texture;
     std::string error;
-    ASSERT_TRUE(texture.LoadImage(Fixture("rgba_3x2.png"), &error)) << error;
-    EXPECT_EQ(texture.width, 3);
-    EXPECT_EQ(texture.height, 2);
+    ASSERT_TRUE(engine::LoadImage(texture, Fixture("rgba_3x2.png"), false, &error)) << error;
+    EXPECT_EQ(texture.width(), 3);
+    EXPECT_EQ(texture.height(), 2);
     EXPECT_EQ(Rgba(texture, 0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(Rgba(texture, 2, 0), (std::vector<uint8_t>{0, 0, 255, 255}));
     EXPECT_EQ(Rgba(texture, 0, 1), (std::vector<uint8_t>{255, 255, 255, 128}));
     EXPECT_EQ(Rgba(texture, 2, 1)[3], 0);
 
-    ASSERT_TRUE(texture.LoadImage(Fixture("gray_8x4.jpg"), &error)) << error;
-    EXPECT_EQ(texture.width, 8);
-    EXPECT_EQ(texture.height, 4);
-    EXPECT_NEAR(texture.PixelAt(5, 3)[0], 128, 2);
-    EXPECT_EQ(texture.PixelAt(5, 3)[3], 255);
+    ASSERT_TRUE(engine::LoadImage(texture, Fixture("gray_8x4.jpg"), true, &error)) << error;
+    EXPECT_EQ(texture.width(), 8);
+    EXPECT_EQ(texture.height(), 4);
+    EXPECT_FALSE(texture.isReadable);  // size only, as asked
+    auto decoded = engine::DecodeImage(Fixture("gray_8x4.jpg"));
+    ASSERT_TRUE(decoded);
+    EXPECT_NEAR(decoded->rgba[4 * 13], 128, 2);
+    EXPECT_EQ(decoded->rgba[4 * 13 + 3], 255);
 }
 
 TEST(Image, PngEncodeRoundTrips) {
-    auto texture = Texture2D::Create(5, 3, "shot");
-    ASSERT_TRUE(texture);
-    for (size_t i = 0; i < texture->pixels.size(); ++i) texture->pixels[i] = static_cast<uint8_t>(i * 7);
-    auto png = engine::EncodeToPng(*texture);
+    Texture2D texture(5, 3);
+    texture.name = "shot";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            texture.SetPixel(x, y, engine::Color32(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 80), 7,
+                                                   static_cast<uint8_t>(255 - x)));
+    auto png = engine::EncodeToPng(texture);
     ASSERT_TRUE(png);
+    Texture2D back;
+    ASSERT_TRUE(engine::LoadImage(back, *png));
+    EXPECT_EQ(back.width(), 5);
+    EXPECT_EQ(back.GetPixels32(), texture.GetPixels32());
     auto decoded = engine::DecodeImage(*png);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->width, 5);
-    EXPECT_EQ(decoded->rgba, texture->pixels);
+    EXPECT_EQ(decoded->rgba[1], 160);  // the file's first row is the texture's top row (y = 2)
 
-    Texture2D broken;
-    broken.width = 4;  // pixels still hold one
-    EXPECT_FALSE(engine::EncodeToPng(broken));
-    EXPECT_FALSE(Texture2D::Create(0, 4));
-    EXPECT_FALSE(Texture2D::Create(Texture2D::kMaxSide + 1, 1));
+    texture.MakeUnreadable();
+    EXPECT_FALSE(engine::EncodeToPng(texture));
 }
 
 TEST(Image, BadBytesGiveAnErrorAndLeaveTheTextureAlone) {
@@ -83,10 +92,10 @@ TEST(Image, BadBytesGiveAnErrorAndLeaveTheTextureAlone) {
         engine::LogCapture log;
         Texture2D texture;
         std::string error;
-        EXPECT_FALSE(texture.LoadImage(cases[i], &error));
+        EXPECT_FALSE(engine::LoadImage(texture, cases[i], false, &error));
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(texture.width, 1);
-        EXPECT_EQ(texture.pixels.size(), 4u);
+        EXPECT_EQ(texture.width(), 1);
+        EXPECT_EQ(texture.GetPixel(0, 0), engine::Color32(255, 255, 255, 255));
         EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
     }
 }
