@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/Game.h"
+#include "core/PacketCallbackTable.h"
 #include "core/TypeName.h"
 #include "net/NetLog.h"
 #include "net/messages/Catalogue.h"
@@ -15,22 +16,21 @@ namespace net {
 
 namespace {
 
-// One registered handler. An entry removed while a dispatch holds it is marked and skipped.
-struct CallBack {
-    int32_t priority = 0;
-    std::weak_ptr<core::LogicObject> owner;
-    const void* target = nullptr;
-    bool receiverIsSession = false;
-    std::string receiverName;
-    core::PacketHandlerInfo handler;
-    bool removed = false;
-};
-using CallBackList = std::vector<std::shared_ptr<CallBack>>;
-
 // The handler table shared by every session, touched on the main thread only.
-std::unordered_map<uint16_t, CallBackList>& Table() {
-    static auto* table = new std::unordered_map<uint16_t, CallBackList>();
+core::PacketCallbackTable& Table() {
+    static auto* table = new core::PacketCallbackTable();
     return *table;
+}
+
+// The game session's own handlers; the table keeps references to them.
+const core::PacketHandlerInfo& PingHandler() {
+    static const auto info = core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScPing&)>(&Session::_Packet));
+    return info;
+}
+const core::PacketHandlerInfo& SystemSettingHandler() {
+    static const auto info =
+        core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScSystemSetting&)>(&Session::_Packet));
+    return info;
 }
 
 Session* g_instance = nullptr;
@@ -86,21 +86,18 @@ void Session::OnModuleCreated() {
     enableUpdate = true;
     if (m_gameSession) {
         PacketObject::CollectAllRegisteredPackets();
-        RegisterPacketCallBack(*this, core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScPing&)>(&Session::_Packet)), 0);
-        RegisterPacketCallBack(*this, core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScSystemSetting&)>(&Session::_Packet)), 0);
+        RegisterPacketCallBack(*this, PingHandler(), 0);
+        RegisterPacketCallBack(*this, SystemSettingHandler(), 0);
     }
 }
 
-void Session::OnGameStarted() {
-    for (auto& [id, list] : Table())
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->priority > b->priority; });
-}
+void Session::OnGameStarted() { Table().SortByPriority(); }
 
 void Session::OnDestroy() {
     core::Module::OnDestroy();
     Disconnect();
     if (g_instance == this) {
-        Table().clear();
+        Table().RemoveReceiver(nullptr);
         g_instance = nullptr;
     }
 }
@@ -120,51 +117,17 @@ void Session::RegisterPacketCallBack(core::Module& receiver, const core::PacketH
                    ", paramCount: " + std::to_string(handler.paramCount) + ", paramType: " + handler.paramTypeName + "]");
         return;
     }
-    auto& list = Table()[type->id];
-    for (const auto& e : list)
-        if (!e->removed && e->target == &receiver && e->handler.SameMethod(handler)) return;
-    auto entry = std::make_shared<CallBack>();
-    entry->priority = priority;
-    entry->owner = receiver.shared_from_this();
-    entry->target = &receiver;
-    entry->receiverIsSession = receiver.isSession();
-    entry->receiverName = core::ShortTypeName(typeid(receiver));
-    entry->handler = handler;
-    list.push_back(std::move(entry));
-}
-
-void Session::RemovePacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler) {
-    if (destroyed() || !handler.paramType) return;
-    const PacketTypeInfo* type = PacketRegistry::Global().FindType(*handler.paramType);
-    if (!type) return;
-    auto it = Table().find(type->id);
-    if (it == Table().end()) return;
-    auto& list = it->second;
-    for (auto e = list.begin(); e != list.end(); ++e) {
-        if ((*e)->target == &receiver && (*e)->handler.SameMethod(handler)) {
-            (*e)->removed = true;
-            list.erase(e);
-            return;
-        }
-    }
+    Table().Add(type->id, receiver, handler, priority);
 }
 
 void Session::RemovePacketCallBacks(core::Module* receiver) {
-    if (destroyed()) return;
-    auto& table = Table();
-    for (auto& [id, list] : table) {
-        for (auto& e : list)
-            if (!receiver || e->target == receiver) e->removed = true;
-        std::erase_if(list, [](const auto& e) { return e->removed; });
-    }
-    if (!receiver) table.clear();
+    if (!destroyed()) Table().RemoveReceiver(receiver);
 }
 
 std::vector<std::string> Session::HandlerNames(uint16_t id) const {
     std::vector<std::string> names;
-    auto it = Table().find(id);
-    if (it != Table().end())
-        for (const auto& e : it->second) names.push_back(e->receiverName + "::" + e->handler.method);
+    if (const auto* list = Table().Of(id))
+        for (const auto& c : *list) names.push_back(core::ShortTypeName(typeid(*c.receiver)) + "::" + c.handler->method);
     return names;
 }
 
@@ -181,8 +144,8 @@ void Session::handlePacket(std::shared_ptr<PacketObject> message) {
 }
 
 void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
-    auto it = Table().find(message->packetID());
-    if (it == Table().end() || it->second.empty() || m_state != SessionState::CONNECTED) {
+    const auto* list = Table().Of(message->packetID());
+    if (!list || list->empty() || m_state != SessionState::CONNECTED) {
         message->Destroy();
         return;
     }
@@ -195,24 +158,22 @@ void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
     }
     if (LogEnabled(LogLevel::Recv)) Log(LogLevel::Recv, message->ToLogString());
 
-    // A handler may register or remove handlers: walk a copy, skip what was removed.
-    const CallBackList handlers = it->second;
     const bool isPing = message->packetID() == ScPing::kID;
     const std::shared_ptr<void> complete(message, dynamic_cast<void*>(message.get()));
-    for (const auto& e : handlers) {
-        if (e->removed) continue;
+    // The size is read afresh: a handler may remove handlers (a module going away).
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const core::PacketCallback c = (*list)[i];
+        if (!core::IsLive(c.receiver) || !c.handler->invoke) continue;
         // A ping answers the ping of the connection it came on.
-        if (isPing && e->receiverIsSession && e->target != this) continue;
-        auto owner = e->owner.lock();
-        if (!core::IsLive(owner)) continue;
+        if (isPing && c.receiver->isSession() && c.receiver != this) continue;
         try {
-            e->handler.invoke(e->handler, static_cast<core::Module&>(*owner), complete);
+            c.handler->invoke(*c.handler, *c.receiver, complete);
         } catch (const std::exception& ex) {
-            LogException("Session: handler " + e->receiverName + "::" + e->handler.method + " of [" +
-                         std::string(message->packetName()) + "] failed: " + ex.what());
+            LogException("Session: handler " + core::ShortTypeName(typeid(*c.receiver)) + "::" + c.handler->method +
+                         " of [" + std::string(message->packetName()) + "] failed: " + ex.what());
         } catch (...) {
-            LogException("Session: handler " + e->receiverName + "::" + e->handler.method + " of [" +
-                         std::string(message->packetName()) + "] failed: Unknow Exception.");
+            LogException("Session: handler " + core::ShortTypeName(typeid(*c.receiver)) + "::" + c.handler->method +
+                         " of [" + std::string(message->packetName()) + "] failed: Unknow Exception.");
         }
     }
     if (!message->dontDestroyOnRecv) message->Destroy();

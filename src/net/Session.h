@@ -86,7 +86,6 @@ public:
     bool isSession() const override { return true; }
     core::ModuleEventType moduleEventType() const override { return core::ModuleEventTypeOf<Session>(); }
     void RegisterPacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler, int32_t priority) override;
-    void RemovePacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler);
     void RemovePacketCallBacks(core::Module* receiver) override;
     // Dispatches one message as one step of the per-frame dispatch.
     void handlePacket(std::shared_ptr<PacketObject> message);
