@@ -2,7 +2,8 @@
 
 #include <vector>
 
-// The classes' own code is compiled in the CatalogueShard_*.cpp units.
+// The classes' own code is compiled one .def file per unit, in units the build generates from
+// Instantiate.cpp.in.
 
 namespace net {
 
