@@ -8,20 +8,20 @@
 
 namespace net {
 
-void PacketObjectBase::Destroy() {
+void PacketObject::Destroy() {
     if (destroyed) return;
     destroyed = true;
     Clear();
     ReturnToPool();
 }
 
-std::shared_ptr<Packet> PacketObjectBase::BuildPacket() const {
+std::shared_ptr<Packet> PacketObject::BuildPacket() const {
     auto packet = Packet::Build(m_id, 100);
     WriteToPacket(*packet);
     return packet;
 }
 
-std::shared_ptr<PacketObjectBase> PacketObjectBase::Create(Packet& packet) {
+std::shared_ptr<PacketObject> PacketObject::Create(Packet& packet) {
     const PacketTypeInfo* type = PacketRegistry::Global().Find(packet.ID());
     if (!type) return nullptr;
     auto obj = type->create();
@@ -29,7 +29,7 @@ std::shared_ptr<PacketObjectBase> PacketObjectBase::Create(Packet& packet) {
     return obj;
 }
 
-void PacketObjectBase::CollectAllRegisteredPackets() {
+void PacketObject::CollectAllRegisteredPackets() {
     static bool registered = false;
     if (registered) return;
     registered = true;
@@ -37,9 +37,10 @@ void PacketObjectBase::CollectAllRegisteredPackets() {
 }
 
 bool IsSecretFieldName(std::string_view name) {
-    static constexpr std::array<std::string_view, 14> kSecret = {
-        "tick", "ticket", "token", "password", "passwd", "pwd", "pass", "deviceid",
-        "device_id", "udid", "imei", "idfa", "sign", "session"};
+    // Login tickets, passwords and device identities.
+    static constexpr std::array<std::string_view, 16> kSecret = {
+        "tick", "ticket", "token", "password", "passwd", "pwd", "pass", "deviceid", "device_id",
+        "machinenumber", "machineid", "udid", "imei", "idfa", "mac", "sign"};
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return std::find(kSecret.begin(), kSecret.end(), lower) != kSecret.end();

@@ -1,6 +1,6 @@
 #pragma once
-// The base of every message and protocol record, the per-class pools, and the typed layer
-// PacketObject<T> whose codec, Clear, CopyTo, Clone and log text all come from T's one field
+// The base of every message and protocol record (PacketObject), the per-class pools, and the
+// typed layer PacketObjectOf<T> whose codec, Clear, CopyTo, Clone and log text all come from T's one field
 // list (`template <class V> void Fields(V& v)`, see core/Fields.h).
 #include <cstdint>
 #include <memory>
@@ -23,11 +23,11 @@ using Ref = std::shared_ptr<R>;
 template <class R>
 using RefArray = std::vector<std::shared_ptr<R>>;
 
-class PacketObjectBase : public std::enable_shared_from_this<PacketObjectBase> {
+class PacketObject : public std::enable_shared_from_this<PacketObject> {
 public:
     static constexpr int32_t MAX_POOL_SIZE = 256;
 
-    virtual ~PacketObjectBase() = default;
+    virtual ~PacketObject() = default;
 
     uint16_t packetID() const { return m_id; }
     uint8_t packetGroup() const { return m_group; }
@@ -51,9 +51,9 @@ public:
     // The object of a class taken from its pool, every field at its zero value.
     template <class T>
     static std::shared_ptr<T> Create();
-    static std::shared_ptr<PacketObjectBase> Create(const PacketTypeInfo& type) { return type.create(); }
+    static std::shared_ptr<PacketObject> Create(const PacketTypeInfo& type) { return type.create(); }
     // The message of a received frame, or nothing when no class is registered for its ID.
-    static std::shared_ptr<PacketObjectBase> Create(Packet& packet);
+    static std::shared_ptr<PacketObject> Create(Packet& packet);
     // Keeps p (cleared) when it is live, else replaces it with a new object.
     template <class T>
     static void ReNew(std::shared_ptr<T>& p);
@@ -69,10 +69,10 @@ public:
     bool dontDestroyOnRecv = false;
 
 protected:
-    PacketObjectBase(uint16_t id, uint8_t group, std::string_view name, core::TypeKey hash)
+    PacketObject(uint16_t id, uint8_t group, std::string_view name, core::TypeKey hash)
         : m_id(id), m_group(group), m_name(name), m_hash(hash) {}
-    PacketObjectBase(const PacketObjectBase&) = default;
-    PacketObjectBase& operator=(const PacketObjectBase&) = default;
+    PacketObject(const PacketObject&) = default;
+    PacketObject& operator=(const PacketObject&) = default;
 
     virtual void ReturnToPool() = 0;
     virtual void ZeroFields() = 0;
@@ -83,6 +83,9 @@ private:
     std::string_view m_name;
     core::TypeKey m_hash;
 };
+
+// The name the base had first; kept so that code written against it still builds.
+using PacketObjectBase = PacketObject;
 
 // Live: present and not destroyed.
 template <class T>
@@ -101,10 +104,11 @@ struct PacketTraits {
 // Field names whose values are never written to a log line.
 bool IsSecretFieldName(std::string_view name);
 
+// The typed layer between PacketObject and each message or record class T.
 template <class T>
-class PacketObject : public PacketObjectBase {
+class PacketObjectOf : public PacketObject {
 public:
-    PacketObject() : PacketObjectBase(T::kID, T::kGroup, T::kName, core::TypeKeyOf<T>()) {}
+    PacketObjectOf();
 
     void ReadFromPacket(Packet& packet) override;
     void WriteToPacket(Packet& packet) const override;
@@ -126,6 +130,10 @@ public:
     }
 
     static core::ThreadSafePool<T>& pool();
+    // An object from the pool, every field at its zero value (PacketObject::Create<T>), and
+    // the same as the base class (the registry's factory).
+    static std::shared_ptr<T> Make();
+    static std::shared_ptr<PacketObject> MakeBase();
     // The fewest bytes one object takes on the wire (every array empty, every record absent).
     static std::size_t MinWireSize();
 
@@ -152,9 +160,9 @@ template <class T> struct RecordArrayOf { using type = void; };
 template <class R> struct RecordArrayOf<std::vector<std::shared_ptr<R>>> { using type = R; };
 
 template <class T>
-inline constexpr bool kIsRecord = std::is_base_of_v<PacketObjectBase, typename RecordOf<T>::type>;
+inline constexpr bool kIsRecord = std::is_base_of_v<PacketObject, typename RecordOf<T>::type>;
 template <class T>
-inline constexpr bool kIsRecordArray = std::is_base_of_v<PacketObjectBase, typename RecordArrayOf<T>::type>;
+inline constexpr bool kIsRecordArray = std::is_base_of_v<PacketObject, typename RecordArrayOf<T>::type>;
 
 template <class T> inline constexpr bool kAlwaysFalse = false;
 
@@ -190,7 +198,7 @@ struct ClearVisitor {
     template <class F>
     void operator()(std::string_view, F& f, unsigned = 0) {
         if constexpr (kIsRecordArray<F>) {
-            PacketObjectBase::BackArray(f);
+            PacketObject::BackArray(f);
             F().swap(f);
         } else if constexpr (kIsRecord<F>) {
             f.reset();
@@ -287,28 +295,21 @@ struct LogVisitor {
 
 }  // namespace detail
 
-// ---- PacketObjectBase templates --------------------------------------------------------
+// ---- PacketObject templates --------------------------------------------------------
 
 template <class T>
-std::shared_ptr<T> PacketObjectBase::Create() {
-    std::shared_ptr<T> obj = PacketObject<T>::pool().Pop();
-    const bool reused = obj->destroyed;  // only pooled objects have been destroyed
-    obj->destroyed = false;
-    obj->dontDestroyOnSend = false;
-    obj->dontDestroyOnRecv = false;
-    // A reused object starts from zero too: nothing of its last conversation is sent again.
-    if (reused) static_cast<PacketObjectBase&>(*obj).ZeroFields();
-    return obj;
+std::shared_ptr<T> PacketObject::Create() {
+    return PacketObjectOf<T>::Make();
 }
 
 template <class T>
-void PacketObjectBase::ReNew(std::shared_ptr<T>& p) {
+void PacketObject::ReNew(std::shared_ptr<T>& p) {
     if (IsLive(p)) p->Clear();
     else p = Create<T>();
 }
 
 template <class R>
-void PacketObjectBase::BackArray(const std::vector<std::shared_ptr<R>>& records) {
+void PacketObject::BackArray(const std::vector<std::shared_ptr<R>>& records) {
     for (const auto& record : records)
         if (record) record->Destroy();
 }
@@ -316,7 +317,7 @@ void PacketObjectBase::BackArray(const std::vector<std::shared_ptr<R>>& records)
 template <class R>
 void CopyArray(const std::vector<std::shared_ptr<R>>& arr, std::vector<std::shared_ptr<R>>& tar) {
     if (&arr == &tar) return;
-    PacketObjectBase::BackArray(tar);
+    PacketObject::BackArray(tar);
     tar.resize(arr.size());
     for (std::size_t i = 0; i < arr.size(); ++i) tar[i] = arr[i] ? arr[i]->Clone() : nullptr;
 }
@@ -354,7 +355,7 @@ void Packet::Write(const std::vector<std::shared_ptr<R>>& records) {
 template <class T>
 std::shared_ptr<T> Packet::ReadPacketObject(bool checkMask) {
     if (checkMask && ReadByte() == 0) return nullptr;
-    std::shared_ptr<T> obj = PacketObjectBase::Create<T>();
+    std::shared_ptr<T> obj = PacketObject::Create<T>();
     obj->ReadFromPacket(*this);
     return obj;
 }
@@ -365,23 +366,43 @@ std::vector<std::shared_ptr<T>> Packet::ReadPacketObjectArray() {
     std::vector<std::shared_ptr<T>> records;
     if (count == 0) return records;
     // A count that the bytes left cannot hold is a broken frame: read only what can be there.
-    const std::size_t trusted = TrustedCount(count, PacketObject<T>::MinWireSize());
+    const std::size_t trusted = TrustedCount(count, PacketObjectOf<T>::MinWireSize());
     records.reserve(trusted);
     for (std::size_t i = 0; i < trusted; ++i) records.push_back(ReadPacketObject<T>(false));
     return records;
 }
 
-// ---- PacketObject<T> -------------------------------------------------------------------
+// ---- PacketObjectOf<T> -------------------------------------------------------------------
 
 template <class T>
-core::ThreadSafePool<T>& PacketObject<T>::pool() {
+PacketObjectOf<T>::PacketObjectOf() : PacketObject(T::kID, T::kGroup, T::kName, core::TypeKeyOf<T>()) {}
+
+template <class T>
+std::shared_ptr<T> PacketObjectOf<T>::Make() {
+    std::shared_ptr<T> obj = pool().Pop();
+    const bool reused = obj->destroyed;  // only pooled objects have been destroyed
+    obj->destroyed = false;
+    obj->dontDestroyOnSend = false;
+    obj->dontDestroyOnRecv = false;
+    // A reused object starts from zero too: nothing of its last conversation is sent again.
+    if (reused) obj->ZeroFields();
+    return obj;
+}
+
+template <class T>
+std::shared_ptr<PacketObject> PacketObjectOf<T>::MakeBase() {
+    return Make();
+}
+
+template <class T>
+core::ThreadSafePool<T>& PacketObjectOf<T>::pool() {
     // Never destroyed: objects may come back from other statics' destructors at exit.
     static auto* instance = new core::ThreadSafePool<T>(MAX_POOL_SIZE);
     return *instance;
 }
 
 template <class T>
-std::size_t PacketObject<T>::MinWireSize() {
+std::size_t PacketObjectOf<T>::MinWireSize() {
     static const std::size_t size = [] {
         detail::MinSizeVisitor v;
         T probe;
@@ -392,26 +413,26 @@ std::size_t PacketObject<T>::MinWireSize() {
 }
 
 template <class T>
-void PacketObject<T>::ReadFromPacket(Packet& packet) {
+void PacketObjectOf<T>::ReadFromPacket(Packet& packet) {
     detail::ReadVisitor v{packet};
     core::VisitFields(self(), v);
 }
 
 template <class T>
-void PacketObject<T>::WriteToPacket(Packet& packet) const {
+void PacketObjectOf<T>::WriteToPacket(Packet& packet) const {
     detail::WriteVisitor v{packet};
     core::VisitFields(self(), v);
 }
 
 template <class T>
-void PacketObject<T>::Clear() {
+void PacketObjectOf<T>::Clear() {
     detail::ClearVisitor v;
     core::VisitFields(self(), v);
     PacketTraits<T>::AfterClear(self());
 }
 
 template <class T>
-std::string PacketObject<T>::ToLogString() const {
+std::string PacketObjectOf<T>::ToLogString() const {
     std::string out(T::kName);
     out += '{';
     detail::LogVisitor v{out};
@@ -421,7 +442,7 @@ std::string PacketObject<T>::ToLogString() const {
 }
 
 template <class T>
-void PacketObject<T>::CopyTo(std::shared_ptr<T>& dst) const {
+void PacketObjectOf<T>::CopyTo(std::shared_ptr<T>& dst) const {
     if (dst.get() == &self()) return;
     ReNew(dst);
     detail::CopyVisitor v{reinterpret_cast<const char*>(&self()), reinterpret_cast<char*>(dst.get())};
@@ -430,24 +451,20 @@ void PacketObject<T>::CopyTo(std::shared_ptr<T>& dst) const {
 }
 
 template <class T>
-void PacketObject<T>::ReturnToPool() {
+void PacketObjectOf<T>::ReturnToPool() {
     if (auto base = weak_from_this().lock()) pool().Back(std::static_pointer_cast<T>(std::move(base)));
 }
 
 template <class T>
-void PacketObject<T>::ZeroFields() {
+void PacketObjectOf<T>::ZeroFields() {
     detail::ZeroVisitor v;
     core::VisitFields(self(), v);
 }
 
 // The registry entry of a class.
 template <class T>
-std::shared_ptr<PacketObjectBase> CreateAsBase() {
-    return PacketObjectBase::Create<T>();
-}
-template <class T>
 constexpr PacketTypeInfo MakePacketTypeInfo() {
-    return PacketTypeInfo{T::kID, T::kGroup, T::kDirection, T::kName, &CreateAsBase<T>};
+    return PacketTypeInfo{T::kID, T::kGroup, T::kDirection, T::kName, &PacketObjectOf<T>::MakeBase, &typeid(T)};
 }
 
 }  // namespace net

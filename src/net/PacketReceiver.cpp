@@ -98,11 +98,11 @@ bool PacketReceiver::ProcessData() {
             m_socket->Disconnect();
             return false;
         }
-        std::shared_ptr<PacketObjectBase> message;
+        std::shared_ptr<PacketObject> message;
         {
             std::lock_guard lock(m_guardPacket);
             m_packet->Set(static_cast<int64_t>(id) | static_cast<int64_t>(length) << 16, std::move(m_frame), true);
-            message = PacketObjectBase::Create(*m_packet);
+            message = PacketObject::Create(*m_packet);
             m_packet->Reset();
         }
         m_frame = {};

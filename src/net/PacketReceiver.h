@@ -16,7 +16,7 @@
 
 namespace net {
 
-using MessageList = std::vector<std::shared_ptr<PacketObjectBase>>;
+using MessageList = std::vector<std::shared_ptr<PacketObject>>;
 
 class PacketReceiver {
 public:

@@ -16,7 +16,7 @@ std::shared_ptr<T> RoundTrip(const T& msg) {
     Bytes frame = out->bytes();
     out->Destroy();
     auto in = Packet::Build(static_cast<int64_t>(T::kID) | (static_cast<int64_t>(frame.size() - 4) << 16), frame, true);
-    auto copy = PacketObjectBase::Create<T>();
+    auto copy = PacketObject::Create<T>();
     copy->ReadFromPacket(*in);
     EXPECT_EQ(in->readPos(), in->size()) << T::kName;
     in->Destroy();
@@ -24,7 +24,7 @@ std::shared_ptr<T> RoundTrip(const T& msg) {
 }
 
 std::shared_ptr<TestRecord> MakeRecord(uint16_t id, std::string label, std::vector<int32_t> values) {
-    auto r = PacketObjectBase::Create<TestRecord>();
+    auto r = PacketObject::Create<TestRecord>();
     r->id = id;
     r->label = std::move(label);
     r->values = std::move(values);
@@ -32,7 +32,7 @@ std::shared_ptr<TestRecord> MakeRecord(uint16_t id, std::string label, std::vect
 }
 
 TEST(PacketObject, EveryWireTypeRoundTrips) {
-    auto s = PacketObjectBase::Create<TestScalars>();
+    auto s = PacketObject::Create<TestScalars>();
     s->flag = true;
     s->i8 = -128;
     s->u8 = 255;
@@ -48,7 +48,7 @@ TEST(PacketObject, EveryWireTypeRoundTrips) {
     auto s2 = RoundTrip(*s);
     EXPECT_EQ(s2->ToLogString(), s->ToLogString());
 
-    auto a = PacketObjectBase::Create<TestArrays>();
+    auto a = PacketObject::Create<TestArrays>();
     a->flags = {true, false, true};
     a->bytes = {0, 255};
     a->sbytes = {-1, 1};
@@ -68,7 +68,7 @@ TEST(PacketObject, EveryWireTypeRoundTrips) {
     EXPECT_EQ(a2->texts, a->texts);
     EXPECT_EQ(a2->ToLogString(), a->ToLogString());
 
-    auto n = PacketObjectBase::Create<TestNested>();
+    auto n = PacketObject::Create<TestNested>();
     n->seq = 9;
     n->many = {MakeRecord(1, "a", {1}), MakeRecord(2, "b", {})};
     n->class_ = -3;
@@ -87,7 +87,7 @@ TEST(PacketObject, EveryWireTypeRoundTrips) {
 }
 
 TEST(PacketObject, NestedRecordWireForm) {
-    auto n = PacketObjectBase::Create<TestNested>();
+    auto n = PacketObject::Create<TestNested>();
     n->seq = 1;
     n->single = MakeRecord(0x0102, "a", {3});
     n->many = {MakeRecord(4, "", {})};
@@ -101,7 +101,7 @@ TEST(PacketObject, NestedRecordWireForm) {
 
     // A presence byte of 2 is present.
     auto in = Packet::Build(TestNested::kID, Bytes{0, 0, 0, 0, 2, 0, 9, 0, 0, 0, 0, 0}, false);
-    auto r = PacketObjectBase::Create<TestNested>();
+    auto r = PacketObject::Create<TestNested>();
     r->ReadFromPacket(*in);
     ASSERT_NE(r->single, nullptr);
     EXPECT_EQ(r->single->id, 9);
@@ -111,16 +111,16 @@ TEST(PacketObject, RecordArrayCountIsNotTrustedBeyondTheBytes) {
     nettest::LogCapture log;
     // Count 65535 with no bytes for the records: nothing is allocated for them.
     auto in = Packet::Build(TestNested::kID, Bytes{0, 0, 0, 1, 0, 0xFF, 0xFF}, false);
-    auto r = PacketObjectBase::Create<TestNested>();
+    auto r = PacketObject::Create<TestNested>();
     r->ReadFromPacket(*in);
     EXPECT_TRUE(r->many.empty());
     EXPECT_EQ(r->seq, 1u);
 }
 
 TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
-    auto& pool = PacketObject<TestScalars>::pool();
+    auto& pool = PacketObjectOf<TestScalars>::pool();
     pool.Clear();
-    auto m = PacketObjectBase::Create<TestScalars>();
+    auto m = PacketObject::Create<TestScalars>();
     m->i32 = 77;
     m->text = "another conversation";
     m->dontDestroyOnSend = true;
@@ -130,7 +130,7 @@ TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
     EXPECT_EQ(pool.size(), 1);
     EXPECT_TRUE(m->destroyed);
 
-    auto again = PacketObjectBase::Create<TestScalars>();
+    auto again = PacketObject::Create<TestScalars>();
     EXPECT_EQ(again.get(), raw);
     EXPECT_FALSE(again->destroyed);
     EXPECT_FALSE(again->dontDestroyOnSend);
@@ -143,16 +143,16 @@ TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
 }
 
 TEST(PacketObject, PoolCapsAt256) {
-    auto& pool = PacketObject<TestEmpty>::pool();
+    auto& pool = PacketObjectOf<TestEmpty>::pool();
     pool.Clear();
     std::vector<std::shared_ptr<TestEmpty>> held;
-    for (int i = 0; i < 300; ++i) held.push_back(PacketObjectBase::Create<TestEmpty>());
+    for (int i = 0; i < 300; ++i) held.push_back(PacketObject::Create<TestEmpty>());
     for (auto& m : held) m->Destroy();
     EXPECT_EQ(pool.size(), 256);
 }
 
 TEST(PacketObject, ClearDestroysRecordArraysAndLetsNestedRecordsGo) {
-    auto n = PacketObjectBase::Create<TestNested>();
+    auto n = PacketObject::Create<TestNested>();
     auto kept = MakeRecord(1, "kept", {1, 2});
     auto element = MakeRecord(2, "element", {});
     n->seq = 5;
@@ -168,7 +168,7 @@ TEST(PacketObject, ClearDestroysRecordArraysAndLetsNestedRecordsGo) {
 }
 
 TEST(PacketObject, CopyToIsDeepAndReusesALiveTarget) {
-    auto src = PacketObjectBase::Create<TestNested>();
+    auto src = PacketObject::Create<TestNested>();
     src->seq = 3;
     src->single = MakeRecord(1, "one", {1, 2, 3});
     src->many = {MakeRecord(2, "two", {}), MakeRecord(3, "three", {4})};
@@ -199,10 +199,10 @@ TEST(PacketObject, CopyToIsDeepAndReusesALiveTarget) {
     EXPECT_EQ(target->seq, 4u);
 
     // A destroyed target is replaced by a new object.
-    std::shared_ptr<TestNested> dead = PacketObjectBase::Create<TestNested>();
+    std::shared_ptr<TestNested> dead = PacketObject::Create<TestNested>();
     dead->Destroy();
     auto deadRaw = dead.get();
-    PacketObject<TestNested>::pool().Clear();
+    PacketObjectOf<TestNested>::pool().Clear();
     src->CopyTo(dead);
     EXPECT_NE(dead.get(), deadRaw);
     EXPECT_FALSE(dead->destroyed);
@@ -215,21 +215,21 @@ TEST(PacketObject, CopyToIsDeepAndReusesALiveTarget) {
 
 TEST(PacketObject, ReNewKeepsLiveObjectAndReplacesDeadOne) {
     std::shared_ptr<TestRecord> p;
-    PacketObjectBase::ReNew(p);
+    PacketObject::ReNew(p);
     ASSERT_NE(p, nullptr);
     auto first = p.get();
     p->label = "x";
-    PacketObjectBase::ReNew(p);
+    PacketObject::ReNew(p);
     EXPECT_EQ(p.get(), first);
     EXPECT_EQ(p->label, "x");  // Clear keeps strings
     p->Destroy();
-    PacketObject<TestRecord>::pool().Clear();
-    PacketObjectBase::ReNew(p);
+    PacketObjectOf<TestRecord>::pool().Clear();
+    PacketObject::ReNew(p);
     EXPECT_NE(p.get(), first);
 }
 
 TEST(PacketObject, LogTextMasksSecrets) {
-    auto n = PacketObjectBase::Create<TestNested>();
+    auto n = PacketObject::Create<TestNested>();
     n->seq = 1;
     n->tick = "t0ps3cret";
     n->single = MakeRecord(2, "r", {1});
@@ -266,15 +266,15 @@ TEST(PacketRegistry, CreatesMessagesFromFrames) {
     auto frame = out->bytes();
     out->Destroy();
     auto in = Packet::Build(TestRecord::kID | (int64_t{static_cast<int64_t>(frame.size()) - 4} << 16), frame, true);
-    auto obj = PacketObjectBase::Create(*in);
+    auto obj = PacketObject::Create(*in);
     ASSERT_NE(obj, nullptr);
     auto typed = std::dynamic_pointer_cast<TestRecord>(obj);
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->label, "from frame");
 
     auto unknown = Packet::Build(int64_t{2} << 16 | 59999, Bytes{0, 0, 0, 2, 0xEA, 0x5F}, true);
-    EXPECT_EQ(PacketObjectBase::Create(*unknown), nullptr);
-    EXPECT_EQ(PacketObjectBase::GetDefinedPacketName(TestRecord::kID), "TestRecord");
+    EXPECT_EQ(PacketObject::Create(*unknown), nullptr);
+    EXPECT_EQ(PacketObject::GetDefinedPacketName(TestRecord::kID), "TestRecord");
 }
 
 }  // namespace

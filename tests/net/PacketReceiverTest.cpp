@@ -36,7 +36,7 @@ protected:
     }
 
     std::shared_ptr<TestScalars> Scalars(int32_t i32, std::string text = {}) {
-        auto m = PacketObjectBase::Create<TestScalars>();
+        auto m = PacketObject::Create<TestScalars>();
         m->i32 = i32;
         m->text = std::move(text);
         return m;
@@ -97,7 +97,7 @@ TEST_F(ReceiverTest, BufferDoublesOnlyForAFrameThatDoesNotFit) {
 TEST_F(ReceiverTest, UnknownIdIsSkippedAndLengthKeepsLow24Bits) {
     // Length bytes 01 00 00 05 read as 5: a 9-byte frame of an unknown ID, then a known one.
     Bytes stream = {0x01, 0x00, 0x00, 0x05, 0xEA, 0x5F, 1, 2, 3};
-    Bytes known = FrameOf(*PacketObjectBase::Create<TestEmpty>());
+    Bytes known = FrameOf(*PacketObject::Create<TestEmpty>());
     stream.insert(stream.end(), known.begin(), known.end());
     server.SendRaw(stream);
     auto got = Take(1);
@@ -134,7 +134,7 @@ TEST_F(ReceiverTest, PeerCloseEndsTheConnection) {
 }
 
 TEST_F(ReceiverTest, DestroyJoinsABlockedThreadAndReturnsQueuedMessages) {
-    auto& pool = PacketObject<TestScalars>::pool();
+    auto& pool = PacketObjectOf<TestScalars>::pool();
     pool.Clear();
     server.SendMessage(*Scalars(1));
     // The message waits in the queue, untaken; the thread blocks in its wait for bytes.
@@ -240,6 +240,32 @@ TEST_F(SenderTest, SendAfterDestroyReleasesThePacket) {
     sender->Send(p);
     EXPECT_TRUE(p->destroyed());
     EXPECT_EQ(sender->sendedBytes(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReceiverIPv6, FramesArriveOverIPv6Loopback) {
+    std::unique_ptr<nettest::ScriptedServer> server;
+    try {
+        server = std::make_unique<nettest::ScriptedServer>(true);
+    } catch (const std::exception&) {
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    nettest::RegisterTestMessages();
+    auto socket = server->ConnectClient();
+    EXPECT_EQ(socket->family(), net::AddressFamily::IPv6);
+    EXPECT_TRUE(socket->noDelay());
+    net::PacketReceiver receiver(socket);
+    server->SendMessage(*net::PacketObject::Create<net::TestEmpty>());
+    net::MessageList batch;
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+        receiver.ReceivedPackets(batch);
+        return !batch.empty();
+    }));
+    EXPECT_EQ(batch[0]->packetID(), net::TestEmpty::kID);
+    receiver.Destroy();
 }
 
 }  // namespace

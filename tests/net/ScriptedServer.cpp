@@ -31,7 +31,7 @@ Bytes Frame(uint16_t id, const Bytes& payload) {
     return out;
 }
 
-Bytes FrameOf(const net::PacketObjectBase& message) {
+Bytes FrameOf(const net::PacketObject& message) {
     auto packet = message.BuildPacket();
     packet->Flush();
     Bytes out = packet->bytes();

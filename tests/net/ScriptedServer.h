@@ -22,7 +22,7 @@ bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
 // A whole frame: length (payload + 2), ID, payload.
 Bytes Frame(uint16_t id, const Bytes& payload);
 // The frame of a message, as the client would send it.
-Bytes FrameOf(const net::PacketObjectBase& message);
+Bytes FrameOf(const net::PacketObject& message);
 
 class ScriptedServer {
 public:
@@ -39,7 +39,7 @@ public:
 
     void SendRaw(const Bytes& bytes);
     void SendFrame(uint16_t id, const Bytes& payload) { SendRaw(Frame(id, payload)); }
-    void SendMessage(const net::PacketObjectBase& message) { SendRaw(FrameOf(message)); }
+    void SendMessage(const net::PacketObject& message) { SendRaw(FrameOf(message)); }
 
     // Reads one whole frame from the client; false on time-out or when the client closed.
     bool ReadFrame(uint16_t& id, Bytes& payload, std::chrono::milliseconds timeout = 5000ms);

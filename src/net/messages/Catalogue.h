@@ -9,7 +9,7 @@
 
 namespace net {
 
-#define PACKET(Name, ...) extern template class PacketObject<Name>;
+#define PACKET(Name, ...) extern template class PacketObjectOf<Name>;
 #include NET_DEF_FILE
 #undef PACKET
 

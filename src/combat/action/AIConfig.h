@@ -1,0 +1,118 @@
+#pragma once
+// How a computer-controlled creature chooses its actions: target locks by distance and
+// strategies by distance band.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+#include "core/EnumNames.h"
+
+namespace action {
+
+class AIConfig : public boot::ConfigItem {
+public:
+    struct LockEnermyInfo {
+        int32_t distance = 0;
+        int32_t lockRate = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("distance", distance);
+            v("lockRate", lockRate);
+        }
+    };
+
+    struct AICondition {
+#define AIConditionType_LIST(X) X(HPHigh, 0) X(HPLow, 1) X(CheckAttackState, 2) X(HasBuff, 3) X(Direction, 4) X(MoveState, 5)
+        CORE_ENUM_IN_CLASS(AIConditionType, int32_t, AIConditionType_LIST)
+
+        // The name of slot 0 by type; CheckAttackState has a slot without a name.
+        static std::string_view SlotName(AIConditionType type) {
+            static constexpr std::string_view kNames[] = {"life", "life", "", "buffId", "direction", "moveState"};
+            auto i = static_cast<std::size_t>(type);
+            return i < std::size(kNames) ? kNames[i] : std::string_view{};
+        }
+
+        AIConditionType conditionType = AIConditionType::HPHigh;
+        std::optional<std::vector<int32_t>> paramers;
+        template <class V>
+        void Fields(V& v) {
+            v("conditionType", conditionType);
+            v("paramers", paramers);
+        }
+    };
+
+    struct AIBehaviour {
+#define AIBehaviourType_LIST(X) X(None, 0) X(CloseTo, 1) X(FarAway, 2) X(ToNextGroup, 3)
+        CORE_ENUM_IN_CLASS(AIBehaviourType, int32_t, AIBehaviourType_LIST)
+
+        AIBehaviourType behaviourType = AIBehaviourType::None;
+        std::optional<std::string> state;
+        std::optional<std::vector<int32_t>> loopDuraction = std::vector<int32_t>{0, 0};
+        int32_t group = 0;
+
+        bool IsLoop() const {
+            if (!loopDuraction || loopDuraction->size() < 2) return false;
+            for (int32_t d : *loopDuraction)
+                if (d > 0) return true;
+            return false;
+        }
+        template <class V>
+        void Fields(V& v) {
+            v("behaviourType", behaviourType);
+            v("state", state);
+            v("loopDuraction", loopDuraction);
+            v("group", group);
+        }
+    };
+
+    struct SingleAIStratergy {
+        std::optional<std::vector<AICondition>> conditions;
+        AIBehaviour behaviour;
+        uint32_t rate = 0;
+        uint32_t order = 0;
+        int32_t repeatTimes = -1;  // negative: no limit
+        uint32_t minRate = 0, maxRate = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("conditions", conditions);
+            v("behaviour", behaviour);
+            v("rate", rate);
+            v("order", order);
+            v("repeatTimes", repeatTimes);
+            v("<minRate>", minRate);
+            v("<maxRate>", maxRate);
+        }
+    };
+
+    struct AIStratergy {
+        int32_t distance = 0;
+        int32_t group = 0;
+        std::optional<std::vector<SingleAIStratergy>> stratergies;
+        uint32_t minOrder = 0, maxOrder = 0;
+        bool hasOrderStatergy = false;
+        template <class V>
+        void Fields(V& v) {
+            v("distance", distance);
+            v("group", group);
+            v("stratergies", stratergies);
+            v("<minOrder>", minOrder);
+            v("<maxOrder>", maxOrder);
+            v("<hasOrderStatergy>", hasOrderStatergy);
+        }
+    };
+
+    std::vector<LockEnermyInfo> lockEnermyInfos;
+    std::vector<AIStratergy> AIStratergies;
+
+    template <class V>
+    void Fields(V& v) {
+        v("lockEnermyInfos", lockEnermyInfos);
+        v("AIStratergies", AIStratergies);
+        ConfigItem::Fields(v);
+    }
+};
+
+}  // namespace action

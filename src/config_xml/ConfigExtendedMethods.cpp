@@ -1,0 +1,496 @@
+#include "config_xml/ConfigExtendedMethods.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "config_xml/XmlParse.h"
+
+namespace configxml {
+
+using text::Indent;
+
+namespace {
+
+bool HasLt(std::string_view s) { return s.find('<') != std::string_view::npos; }
+
+std::string Utf8(char16_t c) {
+    std::string out;
+    auto u = static_cast<uint32_t>(c);
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+char16_t FirstChar16(std::string_view s) {
+    if (s.empty()) return 0;
+    auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80) return b0;
+    if ((b0 & 0xE0) == 0xC0 && s.size() >= 2) return static_cast<char16_t>(((b0 & 0x1F) << 6) | (s[1] & 0x3F));
+    if ((b0 & 0xF0) == 0xE0 && s.size() >= 3)
+        return static_cast<char16_t>(((b0 & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+    return 0xFFFD;
+}
+
+uint32_t PackColor(const engine::Color& c) {
+    auto channel = [](float v) {
+        double scaled = static_cast<double>(v) * 255.0;
+        if (!std::isfinite(scaled) || std::fabs(scaled) > 2147483647.0) return uint32_t{0};
+        return static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFu;
+    };
+    return (channel(c.r) << 24) | (channel(c.g) << 16) | (channel(c.b) << 8) | channel(c.a);
+}
+
+std::string F(float v) { return text::FormatFloat(v); }
+std::string D(double v) { return text::FormatDouble(v); }
+
+std::string Vec3Text(const std::string& x, const std::string& y, const std::string& z, std::string_view node, int depth,
+                     bool list) {
+    if (!list) return x + "," + y + "," + z;
+    return Indent(depth) + "<" + std::string(node) + " x=\"" + x + "\" y=\"" + y + "\" z=\"" + z + "\" />";
+}
+
+std::string KeyframeText(const engine::Keyframe& k, std::string_view node, int depth) {
+    return Indent(depth) + "<" + std::string(node) + " time=\"" + F(k.time) + "\" value=\"" + F(k.value) +
+           "\" inTangent=\"" + F(k.inTangent) + "\" outTangent=\"" + F(k.outTangent) + "\" tangentMode=\"" +
+           std::to_string(k.tangentMode) + "\" />";
+}
+
+// The scalar kinds' text.
+std::optional<std::string> ScalarText(const TypeDesc& t, const void* p) {
+    switch (t.kind) {
+        case Kind::Bool: return std::string(*static_cast<const bool*>(p) ? "1" : "0");
+        case Kind::Char16: return text::Escape(Utf8(*static_cast<const char16_t*>(p)));
+        case Kind::Int8: return std::to_string(*static_cast<const int8_t*>(p));
+        case Kind::UInt8: return std::to_string(*static_cast<const uint8_t*>(p));
+        case Kind::Int16: return std::to_string(*static_cast<const int16_t*>(p));
+        case Kind::UInt16: return std::to_string(*static_cast<const uint16_t*>(p));
+        case Kind::Int32: return std::to_string(*static_cast<const int32_t*>(p));
+        case Kind::UInt32: return std::to_string(*static_cast<const uint32_t*>(p));
+        case Kind::Int64: return std::to_string(*static_cast<const int64_t*>(p));
+        case Kind::UInt64: return std::to_string(*static_cast<const uint64_t*>(p));
+        case Kind::Float: return F(*static_cast<const float*>(p));
+        case Kind::Double: return D(*static_cast<const double*>(p));
+        case Kind::String:
+            if (t.nullable) {
+                const auto& o = *static_cast<const std::optional<std::string>*>(p);
+                return o ? text::Escape(*o) : std::string();
+            }
+            return text::Escape(*static_cast<const std::string*>(p));
+        case Kind::Enum: return t.enumToString(p);
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// ---- writers --------------------------------------------------------------------------
+
+std::string ConfigExtendedMethods::ToXml(const engine::Color& col) { return text::FormatColorValue(PackColor(col)); }
+
+std::optional<std::string> ConfigExtendedMethods::WriteValue(const TypeDesc& t, const void* p, std::string_view node,
+                                                             int depth, bool list) {
+    EnsureRecordForms();
+    if (auto s = ScalarText(t, p)) return s;
+    switch (t.kind) {
+        case Kind::EVec2: {
+            const auto& v = *static_cast<const engine::Vector2*>(p);
+            return F(v.x) + "," + F(v.y);
+        }
+        case Kind::EVec3: {
+            const auto& v = *static_cast<const engine::Vector3*>(p);
+            return Vec3Text(F(v.x), F(v.y), F(v.z), node, depth, list);
+        }
+        case Kind::EVec4: {
+            const auto& v = *static_cast<const engine::Vector4*>(p);
+            return F(v.x) + "," + F(v.y) + "," + F(v.z) + "," + F(v.w);
+        }
+        case Kind::EQuat: {
+            const auto& v = *static_cast<const engine::Quaternion*>(p);
+            return F(v.x) + "," + F(v.y) + "," + F(v.z) + "," + F(v.w);
+        }
+        case Kind::DVec2: {
+            const auto& v = *static_cast<const core::Vector2_*>(p);
+            return D(v.x()) + "," + D(v.y());
+        }
+        case Kind::DVec3: {
+            const auto& v = *static_cast<const core::Vector3_*>(p);
+            return Vec3Text(D(v.x()), D(v.y()), D(v.z()), node, depth, list);
+        }
+        case Kind::DVec4: {
+            const auto& v = *static_cast<const core::Vector4_*>(p);
+            return D(v.x()) + "," + D(v.y()) + "," + D(v.z()) + "," + D(v.w());
+        }
+        case Kind::EColor: return ToXml(*static_cast<const engine::Color*>(p));
+        case Kind::EKeyframe: return KeyframeText(*static_cast<const engine::Keyframe*>(p), node, depth);
+        case Kind::List:
+            if (!t.listPresent(p)) return std::string();
+            return WriteList(t, p, node, depth);
+        case Kind::Ref: {
+            const void* obj = t.refGet(p);
+            if (!obj) return std::string();
+            return WriteObject(*t.refDynamic(obj), obj, node, depth);
+        }
+        case Kind::Record: return WriteObject(t, p, node, depth);
+        default: return std::string();  // curves held directly, opaque members
+    }
+}
+
+std::optional<std::string> ConfigExtendedMethods::WriteObject(const TypeDesc& t, const void* obj, std::string_view node,
+                                                              int depth) {
+    if (t.writeXml) return t.writeXml(obj, node, depth);
+    if (t.kind != Kind::Record) return WriteValue(t, obj, node, depth, false);
+    if (t.isConfigItem) return WriteItem(t, obj, depth);
+    if (t.isConfig) return ToXml(*t.asConstConfig(obj));
+    return std::string();
+}
+
+std::optional<std::string> ConfigExtendedMethods::WriteList(const TypeDesc& t, const void* p, std::string_view node,
+                                                            int depth) {
+    const std::size_t count = t.listSize(p);
+    if (count == 0) return std::nullopt;
+    std::string n(node);
+    if (!text::EndsWith(n, "s")) n += "s";
+    const std::string member = n.substr(0, n.size() - 1);
+    std::string out;
+    bool elements = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<std::string> s = WriteValue(*t.element, t.listAt(p, i), member, depth + 1, true);
+        if (!elements && s && HasLt(*s)) {
+            out += Indent(depth) + "<" + n + ">\r\n";
+            elements = true;
+        }
+        if (s) out += *s;
+        out += elements ? "\r\n" : ";";
+    }
+    if (elements) out += Indent(depth) + "</" + n + ">";
+    return out;
+}
+
+std::string ConfigExtendedMethods::FieldWalk(const TypeDesc& t, const void* obj, std::string head,
+                                             std::string_view closeTag, int depth, const FieldWalkOptions& o) {
+    std::string children = "\r\n";
+    bool hasChildren = false;
+    for (const FieldDesc& f : t.fields) {
+        if (f.Hidden()) continue;
+        if (o.skipID && f.name == "ID") continue;
+        if (o.skipDunder && text::StartsWith(f.name, "__")) continue;
+        bool named = false;
+        for (auto n : o.skipNames) named = named || n == f.name;
+        if (named) continue;
+        const void* v = f.At(obj);
+        if (o.skipFalseBool && f.type->kind == Kind::Bool && !*static_cast<const bool*>(v)) continue;
+        if (o.skip && o.skip(f, v)) continue;
+        std::optional<std::string> s = WriteValue(*f.type, v, f.name, depth + 1, false);
+        if (!s) continue;
+        if (!HasLt(*s)) {
+            head += " ";
+            head += f.name;
+            head += "=\"" + *s + "\"";
+        } else {
+            children += *s + "\r\n";
+            hasChildren = true;
+        }
+    }
+    if (!hasChildren) return head + " />";
+    return head + ">" + children + Indent(depth) + "</" + std::string(closeTag) + ">";
+}
+
+std::string ConfigExtendedMethods::WriteItem(const TypeDesc& t, const void* obj, int depth) {
+    const boot::ConfigItem* item = t.asConstConfigItem(obj);
+    std::string head = Indent(depth) + "<item ID=\"" + std::to_string(item->ID) + "\"";
+    FieldWalkOptions o;
+    o.skipDunder = true;
+    return FieldWalk(t, obj, std::move(head), "item", depth, o);
+}
+
+std::string ConfigExtendedMethods::ToXml(const boot::ConfigItem& item, std::string_view, int depth) {
+    EnsureRecordForms();
+    const TypeDesc* t = FindDynamic(std::type_index(typeid(item)));
+    if (!t) t = &TypeOf<boot::ConfigItem>();
+    // Offsets are relative to the most derived object.
+    const void* obj = dynamic_cast<const void*>(&item);
+    return WriteItem(*t, obj, depth);
+}
+
+std::string ConfigExtendedMethods::ToXml(const boot::Config& config) {
+    EnsureRecordForms();
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    out += "<config name=\"" + text::Escape(config.name) + "\">\n";
+    for (const auto& item : config.GetItemsBase()) {
+        if (!item) continue;  // an empty entry has nothing to write
+        out += ToXml(*item, "item", 1) + "\n";
+    }
+    out += "</config>\n";
+    return out;
+}
+
+// ---- reader ---------------------------------------------------------------------------
+
+namespace {
+
+core::Vector4_ ReadVector(std::string_view str) {
+    double c[4] = {0, 0, 0, 0};
+    if (!HasLt(str)) {
+        int n = 0;
+        std::size_t i = 0;
+        while (i <= str.size() && n < 4) {
+            std::size_t comma = str.find(',', i);
+            std::string_view piece = str.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+            if (!piece.empty()) c[n++] = parse::ParseDouble(piece);
+            if (comma == std::string_view::npos) break;
+            i = comma + 1;
+        }
+    } else {
+        static constexpr std::string_view kNames[] = {"x", "y", "z", "w"};
+        for (int k = 0; k < 4; ++k)
+            if (auto m = text::FindAttribute(str, kNames[k])) c[k] = parse::ParseDouble(m->value);
+    }
+    return core::Vector4_(c[0], c[1], c[2], c[3]);
+}
+
+void StoreVector(Kind kind, void* dst, const core::Vector4_& v) {
+    auto f = [](double d) { return static_cast<float>(d); };
+    switch (kind) {
+        case Kind::EQuat: *static_cast<engine::Quaternion*>(dst) = {f(v.x()), f(v.y()), f(v.z()), f(v.w())}; break;
+        case Kind::EVec2: *static_cast<engine::Vector2*>(dst) = {f(v.x()), f(v.y())}; break;
+        case Kind::EVec3: *static_cast<engine::Vector3*>(dst) = {f(v.x()), f(v.y()), f(v.z())}; break;
+        case Kind::EVec4: *static_cast<engine::Vector4*>(dst) = {f(v.x()), f(v.y()), f(v.z()), f(v.w())}; break;
+        case Kind::DVec2: *static_cast<core::Vector2_*>(dst) = core::Vector2_(v.x(), v.y()); break;
+        case Kind::DVec3: *static_cast<core::Vector3_*>(dst) = core::Vector3_(v.x(), v.y(), v.z()); break;
+        default: *static_cast<core::Vector4_*>(dst) = v; break;
+    }
+}
+
+engine::Color BuildColor(std::string_view str) {
+    auto bits = static_cast<uint32_t>(parse::Parse<int32_t>(str));
+    auto ch = [&](int shift) { return static_cast<float>(((bits >> shift) & 0xFFu) / 255.0); };
+    return engine::Color{ch(24), ch(16), ch(8), ch(0)};
+}
+
+void ReadKeyframe(std::string_view str, engine::Keyframe& k) {
+    k = engine::Keyframe{};
+    if (auto m = text::FindAttribute(str, "time")) k.time = parse::ParseFloat(m->value);
+    if (auto m = text::FindAttribute(str, "value")) k.value = parse::ParseFloat(m->value);
+    if (auto m = text::FindAttribute(str, "inTangent")) k.inTangent = parse::ParseFloat(m->value);
+    if (auto m = text::FindAttribute(str, "outTangent")) k.outTangent = parse::ParseFloat(m->value);
+    if (auto m = text::FindAttribute(str, "tangentMode")) k.tangentMode = parse::Parse<int32_t>(m->value);
+}
+
+void ReadEnum(const TypeDesc& t, void* dst, std::string_view raw, bool ignoreCase) {
+    t.reset(dst);
+    std::string s = text::Unescape(raw);
+    if (s.empty()) return;
+    if (!t.enumParse(dst, s, ignoreCase))
+        parse::LogError("Util::ParseEnum: " + s + " is not a member of enum type " + t.name);
+}
+
+void ReadScalar(const TypeDesc& t, void* dst, std::string_view str) {
+    switch (t.kind) {
+        case Kind::Bool: *static_cast<bool*>(dst) = parse::ParseBool(str); break;
+        case Kind::Char16: {
+            std::string s = parse::ParseStringValue(text::Unescape(str));
+            *static_cast<char16_t*>(dst) = FirstChar16(s);
+            break;
+        }
+        case Kind::Int8: *static_cast<int8_t*>(dst) = parse::Parse<int8_t>(str); break;
+        case Kind::UInt8: *static_cast<uint8_t*>(dst) = parse::Parse<uint8_t>(str); break;
+        case Kind::Int16: *static_cast<int16_t*>(dst) = parse::Parse<int16_t>(str); break;
+        case Kind::UInt16: *static_cast<uint16_t*>(dst) = parse::Parse<uint16_t>(str); break;
+        case Kind::Int32: *static_cast<int32_t*>(dst) = parse::Parse<int32_t>(str); break;
+        case Kind::UInt32: *static_cast<uint32_t*>(dst) = parse::Parse<uint32_t>(str); break;
+        case Kind::Int64: *static_cast<int64_t*>(dst) = parse::Parse<int64_t>(str); break;
+        case Kind::UInt64: *static_cast<uint64_t*>(dst) = parse::Parse<uint64_t>(str); break;
+        case Kind::Float: *static_cast<float*>(dst) = parse::ParseFloat(str); break;
+        case Kind::Double: *static_cast<double*>(dst) = parse::ParseDouble(str); break;
+        case Kind::String: {
+            std::string s = parse::ParseStringValue(text::Unescape(str));
+            if (t.nullable) *static_cast<std::optional<std::string>*>(dst) = std::move(s);
+            else *static_cast<std::string*>(dst) = std::move(s);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool IsScalar(Kind k) { return k <= Kind::String; }
+bool IsVectorKind(Kind k) {
+    return k == Kind::EVec2 || k == Kind::EVec3 || k == Kind::EVec4 || k == Kind::EQuat || k == Kind::DVec2 ||
+           k == Kind::DVec3 || k == Kind::DVec4;
+}
+
+void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str, std::string_view sub,
+              std::string_view node) {
+    const TypeDesc& e = *t.element;
+    struct Piece {
+        std::string_view text, content;
+    };
+    std::vector<Piece> pieces;
+    if (!HasLt(str)) {
+        if (!str.empty()) {
+            std::size_t i = 0;
+            while (true) {
+                std::size_t semi = str.find(';', i);
+                // The ";" the writer puts after every member ends the text; no member follows it.
+                if (semi == std::string_view::npos && i == str.size() && i > 0) break;
+                pieces.push_back({str.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i), {}});
+                if (semi == std::string_view::npos) break;
+                i = semi + 1;
+            }
+        }
+    } else {
+        std::string_view name = node;
+        if (text::EndsWith(name, "s")) name.remove_suffix(1);
+        std::string_view search = sub;
+        if (auto c = text::FindContainer(sub, node)) search = *c;
+        if (e.kind == Kind::String) {
+            for (auto m = text::FindAttribute(search, name); m; m = text::FindAttribute(search, name, m->end))
+                pieces.push_back({m->value, {}});
+        } else {
+            for (auto m = text::FindElement(search, name, text::ElementForm::Spaced); m;
+                 m = text::FindElement(search, name, text::ElementForm::Spaced, m->end))
+                pieces.push_back({m->text, m->content});
+        }
+    }
+    char* base = static_cast<char*>(t.listResize(dst, pieces.size()));
+    const std::string_view elementNode = HasLt(str) ? node : std::string_view{};
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        ConfigExtendedMethods::ReadInto(ctx, e, base + i * t.elementSize, pieces[i].text, pieces[i].content,
+                                        elementNode);
+}
+
+bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str, std::string_view node) {
+    boot::Config* table = t.asConfig(obj);
+    auto name = text::FindConfigName(str);
+    if (!name) return true;
+    if (text::ToLowerAscii(*name) != "config_" + text::ToLowerAscii(t.simpleName)) return true;
+    const TypeDesc& itemType = table->itemType();
+    boot::ConfigItemList items;
+    for (auto m = text::FindElement(str, "item", text::ElementForm::Item); m;
+         m = text::FindElement(str, "item", text::ElementForm::Item, m->end)) {
+        std::shared_ptr<boot::ConfigItem> item;
+        if (itemType.makeShared && itemType.asConfigItem) {
+            std::shared_ptr<void> made = itemType.makeShared();
+            if (ConfigExtendedMethods::ReadObject(ctx, itemType, made.get(), m->text, m->content, node))
+                item = std::shared_ptr<boot::ConfigItem>(made, itemType.asConfigItem(made.get()));
+        }
+        items.push_back(std::move(item));
+    }
+    table->name = std::string(*name);
+    table->SetItems(items);
+    return true;
+}
+
+}  // namespace
+
+bool ConfigExtendedMethods::ReadObject(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str,
+                                       std::string_view sub, std::string_view node) {
+    if (t.autoAttribute) {
+        ReadFields(ctx, t, obj, str, sub, false);
+        return true;
+    }
+    if (t.kind == Kind::ECurve) {
+        auto& curve = *static_cast<engine::AnimationCurve*>(obj);
+        std::vector<engine::Keyframe> keys;
+        if (auto m = text::FindElement(sub, "keys", text::ElementForm::Plain))
+            keys = Nested<std::vector<engine::Keyframe>>(ctx, m->text, m->content, "keys");
+        curve = engine::AnimationCurve(std::move(keys));
+        return true;
+    }
+    if (t.readXml) return t.readXml(ctx, obj, str, sub, node);
+    if (t.isConfigItem) {
+        t.asConfigItem(obj)->___source = ctx.source;
+        ReadFields(ctx, t, obj, str, sub, true);
+        return true;
+    }
+    if (t.isConfig) return ReadTable(ctx, t, obj, str, node);
+    return false;
+}
+
+void ConfigExtendedMethods::ReadInto(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str,
+                                     std::string_view sub, std::string_view node) {
+    EnsureRecordForms();
+    if (t.kind == Kind::Enum) return ReadEnum(t, dst, str, false);
+    if (IsScalar(t.kind)) return ReadScalar(t, dst, str);
+    if (IsVectorKind(t.kind)) return StoreVector(t.kind, dst, ReadVector(str));
+    switch (t.kind) {
+        case Kind::EColor: *static_cast<engine::Color*>(dst) = BuildColor(str); return;
+        case Kind::EKeyframe: ReadKeyframe(str, *static_cast<engine::Keyframe*>(dst)); return;
+        case Kind::ECurve: ReadObject(ctx, t, dst, str, sub, node); return;
+        case Kind::List: ReadList(ctx, t, dst, str, sub, node); return;
+        case Kind::Ref: {
+            const TypeDesc& e = *t.element;
+            if (!t.refMake) return t.reset(dst);
+            void* obj = t.refMake(dst);
+            if (!ReadObject(ctx, e, obj, str, sub, node)) t.reset(dst);
+            return;
+        }
+        case Kind::Record:
+            // A value record: its own form, or the zero value.
+            t.reset(dst);
+            if (!ReadObject(ctx, t, dst, str, sub, node)) t.reset(dst);
+            return;
+        default: t.reset(dst); return;
+    }
+}
+
+bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f, void* obj, std::string_view str,
+                                      std::string_view sub) {
+    void* slot = f.At(obj);
+    // Property storage has a name no attribute or element can carry: its empty read.
+    if (!f.Hidden()) {
+        if (auto a = text::FindAttribute(str, f.name)) {
+            // An absent list or record is written as an empty attribute (an empty list not at
+            // all, a record as an element), so the empty attribute reads back as absent.
+            const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
+                                     (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
+            if (canBeAbsent && a->value.empty()) f.type->reset(slot);
+            else ReadInto(ctx, *f.type, slot, a->value, {}, {});
+            return true;
+        }
+        std::string element(f.name);
+        if (f.type->kind == Kind::List && !text::EndsWith(element, "s")) element += "s";
+        if (auto m = text::FindElement(sub, element, text::ElementForm::Plain)) {
+            ReadInto(ctx, *f.type, slot, m->text, m->content, element);
+            return true;
+        }
+    }
+    ReadInto(ctx, *f.type, slot, {}, {}, {});
+    return false;
+}
+
+void ConfigExtendedMethods::ReadFields(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str,
+                                       std::string_view sub, bool skipRule) {
+    for (const FieldDesc& f : t.fields) {
+        if (skipRule && (text::StartsWith(f.name, "__") || f.Hidden())) continue;
+        ReadField(ctx, f, obj, str, sub);
+    }
+}
+
+bool ConfigExtendedMethods::RawAttr(std::string_view str, std::string_view name, std::string& out) {
+    auto m = text::FindAttribute(str, name);
+    if (!m) return false;
+    out = text::Unescape(m->value);
+    return true;
+}
+
+bool ConfigExtendedMethods::RawAttr(std::string_view str, std::string_view name, std::optional<std::string>& out) {
+    auto m = text::FindAttribute(str, name);
+    if (!m) return false;
+    out = text::Unescape(m->value);
+    return true;
+}
+
+const std::vector<std::vector<std::string>>& ConfigExtendedMethods::guideParames() {
+    static const std::vector<std::vector<std::string>> table = {{}, {}, {"dialogId"}, {"titleId", "audio"}};
+    return table;
+}
+
+}  // namespace configxml

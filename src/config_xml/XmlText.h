@@ -1,0 +1,66 @@
+#pragma once
+// Text rules shared by the config XML writers and reader: numbers in the invariant
+// culture, escaping of texts, indentation, and exact scanners for the reader's
+// attribute and element patterns.
+//
+// The patterns are those of the original form, for instance the element pattern of N:
+//   (<N[^/<]+/>)|(?:(<N[^/<>]*>)((?:(?!</N>).|\s)+)</N>)
+// A backtracking engine takes exponential time on such alternations when a match fails
+// on long text; the scanners below give the same leftmost matches and groups in one
+// linear pass per candidate start.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace configxml::text {
+
+// Shortest general form with at most `digits` significant digits: "2", "0.5",
+// "0.333333333333333", "1E+08", "1E-05". Single precision uses 7, double 15.
+std::string FormatFloat(float value);
+std::string FormatDouble(double value);
+std::string FormatGeneral(double value, int digits);
+
+// "#" and the packed RGBA value in upper-case hex without leading zeros ("#FF" is opaque black).
+std::string FormatColorValue(uint32_t packed);
+
+std::string Indent(int depth);
+
+// Texts go into attribute values and element lines escaped, so a "<", "&" or quote in a
+// record cannot break the document; the reader unescapes them.
+std::string Escape(std::string_view raw);
+std::string Unescape(std::string_view escaped);
+
+struct AttrMatch {
+    std::string_view value;  // group 1
+    std::size_t end = 0;     // position after the match
+};
+// The attribute pattern of `name` (name\s*=\s*"([^"]*)"), unanchored, from `from`.
+std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name, std::size_t from = 0);
+
+enum class ElementForm {
+    Plain,      // (<N[^/<]+/>)|(?:(<N[^/<>]*>)((?:(?!</N>).|\s)+)</N>)
+    Item,       // the same with [^/<>]+ in the start tag (the table reader's items)
+    Spaced,     // (<\s*N[^/<]+/>)|(?:(<\s*N[^/<>]*>)((?:(?!<\s*/\s*N\s*>).|\s)+)<\s*/\s*N\s*>)
+};
+
+struct ElementMatch {
+    std::string_view text;     // group 1 when it matched, else group 2
+    std::string_view content;  // group 3 (empty for a self-closing element)
+    std::size_t end = 0;
+};
+std::optional<ElementMatch> FindElement(std::string_view s, std::string_view name, ElementForm form,
+                                        std::size_t from = 0);
+
+// The list container pattern <\s*N\s*>((?:(?!</N>).|\s)*)<\s*/\s*N\s*>; returns group 1.
+std::optional<std::string_view> FindContainer(std::string_view s, std::string_view name);
+
+// The table's head pattern <config\s+name="(\w+)">; returns group 1.
+std::optional<std::string_view> FindConfigName(std::string_view s);
+
+std::string ToLowerAscii(std::string_view s);
+bool EndsWith(std::string_view s, std::string_view suffix);
+bool StartsWith(std::string_view s, std::string_view prefix);
+
+}  // namespace configxml::text

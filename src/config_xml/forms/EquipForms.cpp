@@ -1,0 +1,91 @@
+// Weapon levels, NPC bond tasks, kill conditions and equipment display animations.
+#include "combat/action/WeaponAttribute.h"
+#include "config_xml/forms/FormHelpers.h"
+#include "config_xml/forms/Forms.h"
+#include "features/forging/EquipDisplayAnimInfo.h"
+#include "features/npc/NpcInfo.h"
+#include "features/welfare/CooperationTask.h"
+
+namespace configxml::forms {
+
+namespace {
+
+using action::WeaponAttribute;
+using forging::EquipDisplayAnimInfo;
+using npc::NpcInfo;
+using welfare::CooperationTask;
+
+}  // namespace
+
+// The plain walk: "<node " and every field but property storage.
+template <class T>
+std::optional<std::string> WriteAllFields(const T& obj, std::string_view node, int depth) {
+    FieldWalkOptions o;
+    o.skipID = false;
+    o.skipFalseBool = false;
+    return CEM::FieldWalk(TypeOf<T>(), &obj, Indent(depth) + "<" + Q(node) + " ", node, depth, o);
+}
+
+namespace {
+
+std::optional<std::string> WriteLevelInfo(const WeaponAttribute::LevelInfo& l, std::string_view node, int depth) {
+    return Indent(depth) + "<" + Q(node) + " id=\"" + std::to_string(l.id) + "\"  type=\"" + std::to_string(l.type) +
+           "\"  value=\"" + text::FormatFloat(l.value) + "\" />";
+}
+bool ReadLevelInfo(const ReadContext&, WeaponAttribute::LevelInfo& l, std::string_view str, std::string_view,
+                   std::string_view) {
+    CEM::Attr(str, "id", l.id);
+    CEM::Attr(str, "type", l.type);
+    CEM::Attr(str, "value", l.value);
+    return true;
+}
+
+std::optional<std::string> WriteFetter(const NpcInfo::NpcFetterTask& t, std::string_view node, int depth) {
+    return Indent(depth) + "<" + Q(node) + A("fetterLv", std::to_string(t.fetterLv)) +
+           A("taskId", std::to_string(t.taskId)) + " />";
+}
+bool ReadFetter(const ReadContext&, NpcInfo::NpcFetterTask& t, std::string_view str, std::string_view,
+                std::string_view) {
+    t = {};
+    CEM::Attr(str, "fetterLv", t.fetterLv);
+    CEM::Attr(str, "taskId", t.taskId);
+    return true;
+}
+
+template <class T>
+bool ReadFieldsUnlessEmpty(const ReadContext& ctx, T& obj, std::string_view str, std::string_view sub,
+                           std::string_view node) {
+    if (str.empty()) return true;
+    return ReadFieldByField(ctx, obj, str, sub, node);
+}
+
+std::optional<std::string> WriteStateData(const EquipDisplayAnimInfo::DisplayStateData& d, std::string_view node,
+                                          int depth) {
+    return Indent(depth) + "<" + Q(node) + A("state", S(d.state)) + A("cameraDelay", text::FormatFloat(d.cameraDelay)) +
+           A("playerRotDelay", text::FormatFloat(d.playerRotDelay)) + " />";
+}
+bool ReadStateData(const ReadContext&, EquipDisplayAnimInfo::DisplayStateData& d, std::string_view str,
+                   std::string_view, std::string_view) {
+    if (str.empty()) return true;
+    CEM::RawAttr(str, "state", d.state);
+    CEM::Attr(str, "cameraDelay", d.cameraDelay);
+    CEM::Attr(str, "playerRotDelay", d.playerRotDelay);
+    return true;
+}
+
+}  // namespace
+
+void RegisterEquipForms() {
+    RegisterForm<WeaponAttribute::WeaponLevel, WriteAllFields<WeaponAttribute::WeaponLevel>,
+                 ReadFieldByField<WeaponAttribute::WeaponLevel>>();
+    RegisterForm<WeaponAttribute::LevelInfo, WriteLevelInfo, ReadLevelInfo>();
+    RegisterForm<NpcInfo::NpcFetterTask, WriteFetter, ReadFetter>();
+    RegisterForm<CooperationTask::KillMonster, WriteAllFields<CooperationTask::KillMonster>,
+                 ReadFieldByField<CooperationTask::KillMonster>>();
+    RegisterForm<EquipDisplayAnimInfo, WriteAllFields<EquipDisplayAnimInfo>, ReadFieldsUnlessEmpty<EquipDisplayAnimInfo>>();
+    RegisterForm<EquipDisplayAnimInfo::DisplayAnimData, WriteAllFields<EquipDisplayAnimInfo::DisplayAnimData>,
+                 ReadFieldsUnlessEmpty<EquipDisplayAnimInfo::DisplayAnimData>>();
+    RegisterForm<EquipDisplayAnimInfo::DisplayStateData, WriteStateData, ReadStateData>();
+}
+
+}  // namespace configxml::forms

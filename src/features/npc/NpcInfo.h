@@ -1,0 +1,33 @@
+#pragma once
+// A town NPC: its default clothing and its bond tasks by bond level.
+#include <cstdint>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+
+namespace npc {
+
+class NpcInfo : public boot::ConfigItem {
+public:
+    struct NpcFetterTask {
+        int32_t fetterLv = 0;  // bond level
+        int32_t taskId = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("fetterLv", fetterLv);
+            v("taskId", taskId);
+        }
+    };
+
+    int32_t cloth = 0;
+    std::vector<NpcFetterTask> tasks;
+
+    template <class V>
+    void Fields(V& v) {
+        v("cloth", cloth);
+        v("tasks", tasks);
+        ConfigItem::Fields(v);
+    }
+};
+
+}  // namespace npc

@@ -1,0 +1,53 @@
+#pragma once
+// Combo spells shown in the settings window, grouped by weapon.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+#include "engine/math/Color.h"
+
+namespace settings {
+
+class ComboInputInfo : public boot::ConfigItem {
+public:
+    class SingleSpell {
+    public:
+        std::string spellName;
+        int32_t rage = 0;
+        engine::Color textColor{1, 1, 1, 1};
+        engine::Color backColor{1, 1, 1, 1};
+        std::optional<std::vector<int32_t>> inputs;
+        template <class V>
+        void Fields(V& v) {
+            v("spellName", spellName);
+            v("rage", rage);
+            v("textColor", textColor);
+            v("backColor", backColor);
+            v("inputs", inputs);
+        }
+    };
+
+    class SpellGroup {
+    public:
+        std::optional<std::string> group;
+        std::optional<std::vector<std::shared_ptr<SingleSpell>>> spells;
+        template <class V>
+        void Fields(V& v) {
+            v("group", group);
+            v("spells", spells);
+        }
+    };
+
+    std::vector<std::shared_ptr<SpellGroup>> groups;
+
+    template <class V>
+    void Fields(V& v) {
+        v("groups", groups);
+        ConfigItem::Fields(v);
+    }
+};
+
+}  // namespace settings

@@ -1,0 +1,148 @@
+#pragma once
+// The script of a PVE sub-scene: events made of typed conditions and behaviours whose
+// integer parameters are named per type.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+#include "core/EnumNames.h"
+#include "engine/math/Vector.h"
+
+namespace stage {
+
+class SceneEventInfo : public boot::ConfigItem {
+public:
+#define SceneBehaviouType_LIST(X)                                                                                     \
+    X(None, 0) X(CreateMonster, 1) X(KillMonster, 2) X(StartCountDown, 3) X(AddTimerValue, 4) X(DelTimer, 5)           \
+    X(StageClear, 6) X(StageFail, 7) X(AddBuffer, 8) X(StartStoryDialogue, 9) X(ShowMessage, 10)                       \
+    X(OperatingCounter, 11) X(LeaveMonster, 12) X(SetState, 13) X(CheckStageFirstTime, 14) X(AIPauseState, 15)          \
+    X(BackToHome, 16) X(StartGuide, 17) X(PlayAudio, 18) X(StopAudio, 19) X(BossComing, 20) X(TransportScene, 21)       \
+    X(CreateTrigger, 22) X(OperateTrigger, 23) X(OperateSceneArea, 24) X(CreateSceneActor, 25)                          \
+    X(OperateSceneActor, 26) X(DelSceneActorEvent, 27) X(CreateLittle, 28) X(BuildRandom, 29) X(MoveMonsterPos, 30)     \
+    X(CreateAssistant, 31)
+    CORE_ENUM_IN_CLASS(SceneBehaviouType, int32_t, SceneBehaviouType_LIST)
+
+#define SceneConditionType_LIST(X)                                                                               \
+    X(None, 0) X(EnterScene, 1) X(CountDownEnd, 2) X(MonsterDeath, 3) X(StageFirstTime, 4) X(StoryDialogueEnd, 5)  \
+    X(CounterNumber, 6) X(MonsterLeaveEnd, 7) X(MonsterHPLess, 8) X(GuideEnd, 9) X(BossComingEnd, 10)               \
+    X(PlayerVocation, 11) X(EnterTrigger, 12) X(SceneActorState, 13) X(WindowCombatVisible, 14)                     \
+    X(EnterForFirstTime, 15) X(RandomInfo, 16) X(MonsterAttack, 17)
+    CORE_ENUM_IN_CLASS(SceneConditionType, int32_t, SceneConditionType_LIST)
+
+    // The parameter names of one type: integer slots in order, then the string and vector names.
+    struct ParamRow {
+        std::vector<std::string_view> ints;
+        std::string_view str;
+        std::string_view vec;
+    };
+    static const ParamRow* BehaviourRow(SceneBehaviouType type);
+    static const ParamRow* ConditionRow(SceneConditionType type);
+
+    struct SceneBehaviour {
+        SceneBehaviouType sceneBehaviorType = SceneBehaviouType::None;
+        std::optional<std::vector<int32_t>> parameters;
+        engine::Vector4 vecParam;
+        std::optional<std::string> strParam;
+        template <class V>
+        void Fields(V& v) {
+            v("sceneBehaviorType", sceneBehaviorType);
+            v("parameters", parameters);
+            v("vecParam", vecParam);
+            v("strParam", strParam);
+        }
+    };
+
+    struct SceneCondition {
+        SceneConditionType sceneEventType = SceneConditionType::None;
+        std::optional<std::vector<int32_t>> parameters;
+        std::optional<std::string> strParam;
+        template <class V>
+        void Fields(V& v) {
+            v("sceneEventType", sceneEventType);
+            v("parameters", parameters);
+            v("strParam", strParam);
+        }
+    };
+
+    struct SceneEvent {
+        int32_t times = 1;
+        std::optional<std::vector<SceneCondition>> conditions;
+        std::optional<std::vector<SceneBehaviour>> behaviours;
+        template <class V>
+        void Fields(V& v) {
+            v("times", times);
+            v("conditions", conditions);
+            v("behaviours", behaviours);
+        }
+    };
+
+    std::vector<SceneEvent> sceneEvents;
+
+    template <class V>
+    void Fields(V& v) {
+        v("sceneEvents", sceneEvents);
+        ConfigItem::Fields(v);
+    }
+};
+
+// Behaviours tied to an action state and frame of a creature.
+class SceneFrameEventInfo : public boot::ConfigItem {
+public:
+    struct SceneFrameEventItem {
+        std::optional<std::string> frameState;
+        int32_t frameCount = 0;
+        int32_t limitTimes = 0;
+        std::optional<std::vector<SceneEventInfo::SceneBehaviour>> behaviours;
+        template <class V>
+        void Fields(V& v) {
+            v("frameState", frameState);
+            v("frameCount", frameCount);
+            v("limitTimes", limitTimes);
+            v("behaviours", behaviours);
+        }
+    };
+
+    std::vector<SceneFrameEventItem> eventItems;
+
+    template <class V>
+    void Fields(V& v) {
+        v("eventItems", eventItems);
+        ConfigItem::Fields(v);
+    }
+};
+
+// Monster attributes by level.
+class MonsterAttriubuteInfo : public boot::ConfigItem {
+public:
+    struct MonsterAttriubute {
+        int32_t level = 0, health = 0, attack = 0, defence = 0;
+        double critical = 0, criticalMul = 0, resilience = 0;
+        int32_t firm = 0;
+        double attackSpeed = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("level", level);
+            v("health", health);
+            v("attack", attack);
+            v("defence", defence);
+            v("critical", critical);
+            v("criticalMul", criticalMul);
+            v("resilience", resilience);
+            v("firm", firm);
+            v("attackSpeed", attackSpeed);
+        }
+    };
+
+    std::vector<MonsterAttriubute> monsterAttriubutes;
+
+    template <class V>
+    void Fields(V& v) {
+        v("monsterAttriubutes", monsterAttriubutes);
+        ConfigItem::Fields(v);
+    }
+};
+
+}  // namespace stage

@@ -1,0 +1,46 @@
+#pragma once
+// Where creatures and NPCs stand, and how large, on the screens that show them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+#include "engine/math/Vector.h"
+
+namespace ui {
+
+class ShowCreatureInfo : public boot::ConfigItem {
+public:
+    class SizeAndPos {
+    public:
+        float size = 0;
+        engine::Vector3 pos, rotation;
+        template <class V>
+        void Fields(V& v) {
+            v("size", size);
+            v("pos", pos);
+            v("rotation", rotation);
+        }
+    };
+    class CreatureOrNpcData {
+    public:
+        int32_t index = 0;
+        std::optional<std::vector<std::shared_ptr<SizeAndPos>>> data;
+        template <class V>
+        void Fields(V& v) {
+            v("index", index);
+            v("data", data);
+        }
+    };
+
+    std::vector<std::shared_ptr<CreatureOrNpcData>> datas;
+
+    template <class V>
+    void Fields(V& v) {
+        v("datas", datas);
+        ConfigItem::Fields(v);
+    }
+};
+
+}  // namespace ui

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include "SampleTypes.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "config_xml/XmlParse.h"
+
+using configxml::ConfigExtendedMethods;
+using sample::SampleInfo;
+
+namespace {
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        configxml::parse::SetLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { configxml::parse::SetLogSink(nullptr); }
+};
+
+SampleInfo Minimal(int id) {
+    SampleInfo s;
+    s.ID = id;
+    s.maybe = std::string();   // present but empty texts are written empty
+    s.maybeList = std::vector<int32_t>{};
+    return s;
+}
+
+}  // namespace
+
+TEST(ConfigXmlWriter, ItemWithPlainFieldsIsOneLine) {
+    SampleInfo s = Minimal(7);
+    s.text = "a";
+    s.count = 3;
+    s.on = true;
+    s.names = {"x", "y"};
+    // The blend is a child; everything else sits in the head in field order.
+    std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
+    EXPECT_EQ(xml,
+              "  <item ID=\"7\" text=\"a\" count=\"3\" on=\"1\" names=\"x;y;\" maybe=\"\" mode=\"Off\" "
+              "flags=\"NoFlag\" ratio=\"0\" color=\"#0\">\r\n"
+              "    <blend blendType=\"Cut\" />\r\n"
+              "  </item>");
+}
+
+TEST(ConfigXmlWriter, AbsentAndEmptyAreTold) {
+    SampleInfo s = Minimal(1);
+    s.maybe.reset();  // absent text: an empty attribute, like an empty one
+    s.maybeList.reset();  // absent list: an empty attribute; an empty list is left out
+    std::string xml = ConfigExtendedMethods::ToXml(s, "", 0);
+    EXPECT_NE(xml.find(" maybe=\"\""), std::string::npos);
+    EXPECT_NE(xml.find(" maybeList=\"\""), std::string::npos);
+    s.maybeList = std::vector<int32_t>{};
+    xml = ConfigExtendedMethods::ToXml(s, "", 0);
+    EXPECT_EQ(xml.find("maybeList"), std::string::npos);
+    s.maybeList = std::vector<int32_t>{1, 2, 3};
+    xml = ConfigExtendedMethods::ToXml(s, "", 0);
+    EXPECT_NE(xml.find(" maybeList=\"1;2;3;\""), std::string::npos);
+    EXPECT_EQ(xml.find("__hidden"), std::string::npos);
+    EXPECT_EQ(xml.find("___source"), std::string::npos);
+    EXPECT_EQ(xml.find("hash"), std::string::npos);
+}
+
+TEST(ConfigXmlWriter, TextsAreEscapedAndReadBack) {
+    SampleInfo s = Minimal(2);
+    s.text = "<color=red>a & \"b\"</color>";
+    std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
+    EXPECT_NE(xml.find("text=\"&lt;color=red&gt;a &amp; &quot;b&quot;&lt;&#47;color&gt;\""), std::string::npos);
+    auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml.substr(0, xml.find('>') + 1),
+                                                                            xml.substr(xml.find('>') + 1));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, s.text);
+}
+
+TEST(ConfigXmlWriter, ListForms) {
+    // Plain members joined by ";", elements in a wrapper named after the node.
+    std::vector<int32_t> ints{1, 2, 3};
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(ints, "", 1), "1;2;3;");
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(std::vector<std::string>{"", ""}, "", 1), ";;");
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(std::vector<int32_t>{}, "", 1), std::nullopt);
+    std::vector<engine::Vector2> v2{{1, 2}, {3, 4}};
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(v2, "", 1), "1,2;3,4;");
+    std::vector<engine::Vector3> v3{{1, 2, 3}, {4, 5, 6}};
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(v3, "points", 2),
+              "    <points>\r\n      <point x=\"1\" y=\"2\" z=\"3\" />\r\n      <point x=\"4\" y=\"5\" z=\"6\" />\r\n"
+              "    </points>");
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(v3, "", 1),
+              "  <s>\r\n    < x=\"1\" y=\"2\" z=\"3\" />\r\n    < x=\"4\" y=\"5\" z=\"6\" />\r\n  </s>");
+    std::vector<action::TransitionInfo::Condition> conds(1);
+    conds[0].param = "key";
+    conds[0].threshold = "1";
+    conds[0].mode = action::ConditionMode::Greater;
+    EXPECT_EQ(ConfigExtendedMethods::ListToXml(conds, "item", 1),
+              "  <items>\r\n    <item type=\"key\" value=\"1\" mode=\"greater\" />\r\n  </items>");
+}
+
+TEST(ConfigXmlWriter, MixedListSwitchesToElementsMidLine) {
+    std::vector<std::shared_ptr<SampleInfo>> mixed;
+    mixed.push_back(nullptr);  // an absent member is empty plain text
+    auto item = std::make_shared<SampleInfo>(Minimal(4));
+    mixed.push_back(item);
+    std::string xml = *ConfigExtendedMethods::ListToXml(mixed, "rows", 1);
+    EXPECT_EQ(xml.substr(0, 10), ";  <rows>\r");
+    EXPECT_NE(xml.find("    <item ID=\"4\""), std::string::npos);
+    EXPECT_EQ(xml.substr(xml.size() - 9), "  </rows>");
+}
+
+TEST(ConfigXmlWriter, CameraBlendAndFlags) {
+    view::CameraBlend b;
+    b.blendType = view::CameraBlendType::Custom;
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(b, "blend", 1, false), "  <blend blendType=\"Custom\" />");
+    b.curve = std::make_shared<engine::AnimationCurve>();
+    engine::Keyframe k(0, 1, 0.5f, -0.5f);
+    k.tangentMode = 2;
+    b.curve->AddKey(k);
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(b, "blend", 1, false),
+              "  <blend blendType=\"Custom\">\r\n    <curve>\r\n      <keys>\r\n"
+              "        <key time=\"0\" value=\"1\" inTangent=\"0.5\" outTangent=\"-0.5\" tangentMode=\"2\" />\r\n"
+              "      </keys>\r\n    </curve>\r\n  </blend>");
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(sample::SampleFlags::Red | sample::SampleFlags::Blue, "", 1, false),
+              "Red, Blue");
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(static_cast<sample::SampleMode>(9), "", 1, false), "9");
+}
+
+TEST(ConfigXmlWriter, Colours) {
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{1, 1, 1, 1}), "#FFFFFFFF");
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{0, 1, 0, 1}), "#FF00FF");
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{0, 0, 0, 1}), "#FF");
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{0, 0, 0, 0}), "#0");
+}
+
+TEST(ConfigXmlReader, ValueKinds) {
+    using CEM = ConfigExtendedMethods;
+    auto v3 = CEM::FromXml<engine::Vector3>(0, "1,2,3");
+    EXPECT_EQ(v3.x, 1); EXPECT_EQ(v3.y, 2); EXPECT_EQ(v3.z, 3);
+    v3 = CEM::FromXml<engine::Vector3>(0, "1,,2");
+    EXPECT_EQ(v3.y, 2); EXPECT_EQ(v3.z, 0);
+    v3 = CEM::FromXml<engine::Vector3>(0, "5");
+    EXPECT_EQ(v3.x, 5); EXPECT_EQ(v3.y, 0);
+    v3 = CEM::FromXml<engine::Vector3>(0, "<point x=\"1\" z=\"3\" />");
+    EXPECT_EQ(v3.x, 1); EXPECT_EQ(v3.y, 0); EXPECT_EQ(v3.z, 3);
+    auto d3 = CEM::FromXml<core::Vector3_>(0, "3,4,0");
+    EXPECT_EQ(d3.magnitude(), 5);
+    auto v2 = CEM::FromXml<engine::Vector2>(0, "1,2,3");
+    EXPECT_EQ(v2.x, 1); EXPECT_EQ(v2.y, 2);
+    // The writer's final ";" ends the list; it adds no member (each round trip would grow the list).
+    auto v2s = CEM::FromXml<std::vector<engine::Vector2>>(0, "1,2;3,4;");
+    ASSERT_EQ(v2s.size(), 2u);
+    EXPECT_EQ(v2s[1].y, 4);
+    EXPECT_EQ(CEM::FromXml<std::vector<std::string>>(0, ";;"), (std::vector<std::string>{"", ""}));
+    auto black = CEM::FromXml<engine::Color>(0, "#FF");
+    EXPECT_EQ(black.a, 1); EXPECT_EQ(black.r, 0);
+    auto white = CEM::FromXml<engine::Color>(0, "#FFFFFFFF");
+    EXPECT_EQ(white.r, 1); EXPECT_EQ(white.a, 1);
+    EXPECT_TRUE(CEM::FromXml<bool>(0, "1"));
+    EXPECT_TRUE(CEM::FromXml<bool>(0, "True"));
+    EXPECT_FALSE(CEM::FromXml<bool>(0, "0"));
+    EXPECT_FALSE(CEM::FromXml<bool>(0, ""));
+    EXPECT_EQ(CEM::FromXml<std::string>(0, "#FF"), "FF");
+    EXPECT_EQ(CEM::FromXml<int32_t>(0, "0x10"), 16);
+    EXPECT_EQ(CEM::FromXml<int32_t>(0, "abc"), 0);
+    EXPECT_EQ(CEM::FromXml<double>(0, "1E-05"), 1e-05);
+    EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;2;3;"), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;2;3"), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(CEM::FromXml<std::vector<int32_t>>(0, "1;;2"), (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_TRUE(CEM::FromXml<std::vector<int32_t>>(0, "").empty());
+    LogCapture log;
+    EXPECT_EQ(CEM::FromXml<sample::SampleMode>(0, "Hard"), sample::SampleMode::Hard);
+    EXPECT_EQ(CEM::FromXml<sample::SampleMode>(0, "2"), sample::SampleMode::Hard);
+    EXPECT_EQ(CEM::FromXml<sample::SampleFlags>(0, "Red, Blue"), sample::SampleFlags::Red | sample::SampleFlags::Blue);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(CEM::FromXml<sample::SampleMode>(0, "hard"), sample::SampleMode::Off);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Util::ParseEnum: hard is not a member of enum type SampleMode");
+}
+
+TEST(ConfigXmlReader, ConditionsBlendsAndTransitions) {
+    using CEM = ConfigExtendedMethods;
+    using action::TransitionInfo;
+    auto c = CEM::FromXml<TransitionInfo::Condition>(0, "<condition type=\"rage\" value=\"10\" />");
+    EXPECT_EQ(c.mode, action::ConditionMode::Equals);
+    EXPECT_EQ(c.param, "rage");
+    EXPECT_EQ(c.threshold, "10");
+    c = CEM::FromXml<TransitionInfo::Condition>(0, "<condition mode=\"GREATER\" />");
+    EXPECT_EQ(c.mode, action::ConditionMode::Greater);
+    EXPECT_FALSE(c.param.has_value());
+
+    auto b = CEM::FromXml<view::CameraBlend>(0, "<blend blendType=\"custom\" />");
+    EXPECT_EQ(b.blendType, view::CameraBlendType::Cut);
+    EXPECT_FALSE(b.curve);
+
+    TransitionInfo::Transition t;
+    t.ID = 3;
+    t.name = "attack";
+    t.from = "idle";
+    t.to = "atk1";
+    t.priority = 5;
+    t.hasExitTime = true;
+    t.blendTime = 0.25f;
+    t.acceptKeyMask = 8;
+    t.conditions.resize(2);
+    t.conditions[0].param = "key";
+    t.conditions[0].threshold = "1";
+    t.conditions[0].mode = action::ConditionMode::Equals;
+    t.conditions[1].param = "rage";
+    t.conditions[1].threshold = "20";
+    t.conditions[1].mode = action::ConditionMode::GEquals;
+    std::string xml = CEM::ToXml(t, "transition", 1, false);
+    EXPECT_EQ(xml,
+              "  <transition ID=\"3\" name=\"attack\" priority=\"5\" from=\"idle\" to=\"atk1\" hasExitTime=\"1\" "
+              "forceUIResult=\"0\" blendTime=\"0.25\">\r\n"
+              "    <conditions>\r\n"
+              "      <condition type=\"key\" value=\"1\" />\r\n"
+              "      <condition type=\"rage\" value=\"20\" mode=\"gequals\" />\r\n"
+              "    </conditions>\r\n"
+              "  </transition>");
+    auto start = xml.find('>') + 1;
+    auto back = CEM::FromXml<TransitionInfo::Transition>(0, xml.substr(0, start),
+                                                         xml.substr(start, xml.rfind("</transition>") - start));
+    EXPECT_FALSE(back.valid);  // hidden storage takes its empty read
+    EXPECT_EQ(back.acceptKeyMask, 0);
+    EXPECT_EQ(back.ID, 3);
+    ASSERT_EQ(back.conditions.size(), 2u);
+    EXPECT_EQ(back.conditions[1].mode, action::ConditionMode::GEquals);
+    EXPECT_EQ(CEM::ToXml(back, "transition", 1, false), xml);
+}
+
+TEST(ConfigXmlTable, RoundTripAndNameRules) {
+    using CEM = ConfigExtendedMethods;
+    sample::SampleInfos table;
+    table.name = "config_sampleinfos";
+    auto a = std::make_shared<SampleInfo>(Minimal(1));
+    a->text = "first";
+    a->points = {{1, 2, 3}};
+    a->blend.blendType = view::CameraBlendType::Linear;
+    auto b = std::make_shared<SampleInfo>(Minimal(1));  // repeated IDs are kept in order
+    b->count = -4;
+    b->ratio = 0.125;
+    b->color = {1, 0, 0, 1};
+    table.items = {a, b};
+    const std::string doc = CEM::ToXml(table);
+    EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_sampleinfos\">\n  <item ID=\"1", 0), 0u);
+    EXPECT_EQ(doc.substr(doc.size() - 10), "</config>\n");
+
+    auto back = CEM::FromXml<std::shared_ptr<sample::SampleInfos>>(42, doc);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->items.size(), 2u);
+    EXPECT_EQ(back->items[0]->___source, 42);
+    EXPECT_EQ(back->items[0]->text, "first");
+    EXPECT_EQ(back->items[1]->ratio, 0.125);
+    EXPECT_EQ(back->name, "config_sampleinfos");
+    EXPECT_EQ(CEM::ToXml(*back), doc);
+
+    std::string upper = doc;
+    upper.replace(upper.find("config_sampleinfos"), 18, "Config_SampleInfos");
+    back = CEM::FromXml<std::shared_ptr<sample::SampleInfos>>(0, upper);
+    EXPECT_EQ(back->items.size(), 2u);
+    EXPECT_EQ(back->name, "Config_SampleInfos");
+
+    std::string other = doc;
+    other.replace(other.find("config_sampleinfos"), 18, "config_otherinfos");
+    back = CEM::FromXml<std::shared_ptr<sample::SampleInfos>>(0, other);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->items.empty());
+}
+
+TEST(ConfigXmlReader, SourceComesFromTheCaller) {
+    auto item = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(
+        9, "<item ID=\"5\" ___source=\"3\" count=\"2\" />");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->___source, 9);
+    EXPECT_EQ(item->ID, 5);
+    EXPECT_EQ(item->count, 2);
+}
+
+TEST(ConfigXmlReader, AttributeSearchIsUnanchored) {
+    auto item = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, "<item taskID=\"8\" ID=\"5\" />");
+    EXPECT_EQ(item->ID, 8);  // the first occurrence wins, as the pattern is unanchored
+}
+
+TEST(ConfigXmlReader, HostileTextStaysLinear) {
+    // Unclosed elements over a long text: each candidate start fails in one pass.
+    std::string sub;
+    for (int i = 0; i < 20000; ++i) sub += "<keys> \r\n ";
+    auto curve = ConfigExtendedMethods::FromXml<std::shared_ptr<engine::AnimationCurve>>(0, "", sub);
+    ASSERT_TRUE(curve);
+    EXPECT_TRUE(curve->keys().empty());
+    std::string item = "<item ID=\"1\">" + std::string(200000, ' ');
+    auto read = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(
+        0, "<config name=\"config_sampleinfos\">" + item);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->items.empty());
+}
+
+TEST(ConfigXmlReader, SelfClosingAfterUnclosedElement) {
+    auto m = configxml::text::FindElement("<keys a> text <keys b=\"1\" />", "keys", configxml::text::ElementForm::Plain);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, "<keys b=\"1\" />");
+    EXPECT_TRUE(m->content.empty());
+    m = configxml::text::FindElement("<key>1</key>", "key", configxml::text::ElementForm::Plain);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, "<key>");
+    EXPECT_EQ(m->content, "1");
+    // An empty element has no content to match, and "<keys" also starts with "<key".
+    EXPECT_FALSE(configxml::text::FindElement("<key></key>", "key", configxml::text::ElementForm::Plain));
+    m = configxml::text::FindElement("<keys x=\"1\"/>", "key", configxml::text::ElementForm::Plain);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, "<keys x=\"1\"/>");
+    // Blank-tolerant list elements and containers.
+    m = configxml::text::FindElement("< item >a</ item >", "item", configxml::text::ElementForm::Spaced);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->content, "a");
+    auto c = configxml::text::FindContainer("<items>1</items >", "items");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(*c, "1");
+}
+
+TEST(ConfigXmlReader, AbsentListsStayAbsent) {
+    SampleInfo s = Minimal(3);
+    s.maybeList.reset();
+    std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
+    auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml);
+    EXPECT_FALSE(back->maybeList.has_value());
+    s.maybeList = std::vector<int32_t>{};
+    xml = ConfigExtendedMethods::ToXml(s, "item", 1);
+    back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml);
+    ASSERT_TRUE(back->maybeList.has_value());
+    EXPECT_TRUE(back->maybeList->empty());
+}
