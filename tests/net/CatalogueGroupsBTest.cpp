@@ -31,7 +31,7 @@ Bytes Encode(const T& msg) {
 template <class T>
 std::shared_ptr<T> Decode(const Bytes& payload) {
     auto packet = Packet::Build(T::kID, payload, false);
-    auto msg = PacketObjectBase::Create<T>();
+    auto msg = PacketObject::Create<T>();
     msg->ReadFromPacket(*packet);
     EXPECT_EQ(packet->readPos(), packet->size()) << T::kName << " left bytes unread";
     packet->Destroy();
@@ -52,7 +52,7 @@ EncodeCase Whole(std::string what, Fill fill, std::string_view frameHex) {
     return EncodeCase{
         std::move(what),
         [fill] {
-            auto msg = PacketObjectBase::Create<T>();
+            auto msg = PacketObject::Create<T>();
             fill(*msg);
             Bytes out = Encode(*msg);
             msg->Destroy();
@@ -79,7 +79,7 @@ void NoFields(T&) {}
 
 template <class R>
 std::shared_ptr<R> Make(const std::function<void(R&)>& fill) {
-    auto r = PacketObjectBase::Create<R>();
+    auto r = PacketObject::Create<R>();
     fill(*r);
     return r;
 }
@@ -226,7 +226,7 @@ void ExpectEmptyPayloads() {
     (
         [] {
             SCOPED_TRACE(std::string(T::kName));
-            auto msg = PacketObjectBase::Create<T>();
+            auto msg = PacketObject::Create<T>();
             EXPECT_EQ(Hex(Encode(*msg)), Hex(Frame(T::kID, {})));
             msg->Destroy();
         }(),
@@ -375,7 +375,7 @@ TEST(CatalogueGroupsB, ChatTextRoundTripsUnchanged) {
     const std::vector<std::string> texts = {"", "plain", "公会/0/avatar_3/12/4", "Привет, 世界! ✓ 🎮", "tab\tand\nline"};
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
-        auto msg = PacketObjectBase::Create<ScChatGroup>();
+        auto msg = PacketObject::Create<ScChatGroup>();
         msg->sendId = 111;
         msg->type = 0;
         msg->tag = text;
@@ -390,7 +390,7 @@ TEST(CatalogueGroupsB, ChatTextRoundTripsUnchanged) {
 }
 
 TEST(CatalogueGroupsB, NestedMessageIsCopiedDeeply) {
-    auto wish = PacketObjectBase::Create<ScWishWish>();
+    auto wish = PacketObject::Create<ScWishWish>();
     wish->decomposeInfo = Make<ScEquipWeaponDecompose>([](ScEquipWeaponDecompose& d) { d.pieceNum = 4; });
     auto copy = wish->Clone();
     ASSERT_NE(copy->decomposeInfo, nullptr);
@@ -435,11 +435,11 @@ TEST(CatalogueGroupsB, GroupsHaveTheirClassesIdsAndDirections) {
     }
     EXPECT_EQ(counted, expected);
 
-    PacketObjectBase::CollectAllRegisteredPackets();
-    EXPECT_EQ(PacketObjectBase::GetDefinedPacketName(19005), "PWishItemDropInfo");
-    EXPECT_EQ(PacketObjectBase::GetDefinedPacketName(10180), "CsSkillInfo");
-    EXPECT_EQ(PacketObjectBase::GetDefinedPacketName(23015), "CsBuySummon");
-    EXPECT_EQ(PacketObjectBase::GetDefinedPacketName(29041), "ScNpcDatingSettlement");
+    PacketObject::CollectAllRegisteredPackets();
+    EXPECT_EQ(PacketObject::GetDefinedPacketName(19005), "PWishItemDropInfo");
+    EXPECT_EQ(PacketObject::GetDefinedPacketName(10180), "CsSkillInfo");
+    EXPECT_EQ(PacketObject::GetDefinedPacketName(23015), "CsBuySummon");
+    EXPECT_EQ(PacketObject::GetDefinedPacketName(29041), "ScNpcDatingSettlement");
 }
 
 }  // namespace
