@@ -14,6 +14,7 @@ void EnsureRecordForms() {
         forms::RegisterEquipForms();
         forms::RegisterSceneForms();
         forms::RegisterStoryForms();
+        forms::RegisterGuideForms();
     });
 }
 

@@ -15,6 +15,7 @@ std::optional<std::string> RecordWalk(const T& obj, std::string_view node, int d
     FieldWalkOptions o;
     o.skipID = skipIdAndFalse;
     o.skipFalseBool = skipIdAndFalse;
+    o.attributeAtDepthOne = true;
     return CEM::FieldWalk(TypeOf<T>(), &obj, Indent(depth) + "<" + Q(node) + " ", node, depth, o);
 }
 
