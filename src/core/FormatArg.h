@@ -1,6 +1,6 @@
 #pragma once
-// One argument of a composite format ("{0}", "{1,5}"): numbers, texts, booleans, enums and
-// anything with a ToString(). Kept small and copy-free for texts that outlive the call.
+// One argument of a log line's composite format: numbers, texts, booleans, enums and
+// anything with a ToString(). The logger formats through Util::Format, which takes these.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,10 +64,5 @@ private:
 std::string FloatToString(float v);
 // Text of a double in the general format with up to fifteen significant digits.
 std::string DoubleToString(double v);
-
-// A minimal composite formatter: "{index[,alignment][:spec]}" and doubled braces. The spec
-// is not interpreted here. Returns false (and leaves `out` with the raw text) when the
-// format is malformed or an index is out of range.
-bool FormatComposite(std::string& out, std::string_view format, const FormatArg* args, std::size_t count);
 
 }  // namespace core

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Platform.h"
+#include "util/Format.h"
 
 namespace core {
 
@@ -104,7 +105,11 @@ std::string Logger::FormatLine(int32_t category, int32_t type, std::string_view 
     line += "::";
     line += typeTag;
     line += ": </b>";
-    FormatComposite(line, msg, args, count);  // a malformed format keeps the raw text
+    // The same composite formatting as Util::Format; a malformed format keeps the raw text.
+    std::vector<util::FormatArg> list;
+    list.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) list.emplace_back(args[i]);
+    line += util::FormatFunctions::FormatArray(msg, list);
     line += "</color>";
     return line;
 }

@@ -1,44 +1,51 @@
 #include "core/Platform.h"
 
-#include <cstdio>
 #include <random>
+
+#include "engine/log/Console.h"
+#include "engine/time/Clock.h"
 
 namespace core {
 
-float Platform::standInTime = 0.0f;
-float Platform::standInTimeScale = 1.0f;
-
 namespace {
-std::mt19937& StandInRandom() {
-    static std::mt19937 engine(12345u);
+
+std::mt19937& Random() {
+    static std::mt19937 engine(std::random_device{}());
     return engine;
 }
-}  // namespace
 
-std::function<float()> Platform::time = [] { return Platform::standInTime; };
-std::function<void(float)> Platform::setTimeScale = [](float s) { Platform::standInTimeScale = s; };
-std::function<float()> Platform::timeScale = [] { return Platform::standInTimeScale; };
-std::function<int(int, int)> Platform::randomRange = [](int min, int max) {
-    if (max <= min) return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(StandInRandom());
-};
-std::function<void(LogSeverity, const std::string&)> Platform::log = [](LogSeverity, const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-};
-
-void Platform::ResetDefaults() {
-    standInTime = 0.0f;
-    standInTimeScale = 1.0f;
-    time = [] { return Platform::standInTime; };
-    setTimeScale = [](float s) { Platform::standInTimeScale = s; };
-    timeScale = [] { return Platform::standInTimeScale; };
-    randomRange = [](int min, int max) {
+void Defaults() {
+    Platform::time = [] { return engine::Time::time(); };
+    Platform::setTimeScale = [](float s) { engine::Time::SetTimeScale(s); };
+    Platform::timeScale = [] { return engine::Time::timeScale(); };
+    Platform::randomRange = [](int min, int max) {
         if (max <= min) return min;
         std::uniform_int_distribution<int> d(min, max - 1);
-        return d(StandInRandom());
+        return d(Random());
     };
-    log = [](LogSeverity, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    Platform::log = [](LogSeverity severity, const std::string& line) {
+        const auto type = severity == LogSeverity::Warning ? engine::LogType::Warning
+                          : severity == LogSeverity::Error ? engine::LogType::Error
+                                                           : engine::LogType::Log;
+        engine::Console::Write(type, line);
+    };
 }
+
+}  // namespace
+
+std::function<float()> Platform::time;
+std::function<void(float)> Platform::setTimeScale;
+std::function<float()> Platform::timeScale;
+std::function<int(int, int)> Platform::randomRange;
+std::function<void(LogSeverity, const std::string&)> Platform::log;
+
+namespace {
+const bool kBound = [] {
+    Defaults();
+    return true;
+}();
+}  // namespace
+
+void Platform::ResetDefaults() { Defaults(); }
 
 }  // namespace core

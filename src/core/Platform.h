@@ -1,7 +1,7 @@
 #pragma once
 // The few engine services the runtime core reads directly (time, time scale, random source,
-// log console). They are plain replaceable hooks so that the core builds and tests without a
-// running engine; the engine binding points them at the engine layer once at start-up.
+// log console). They point at the engine layer (its current clock and log console) and stay
+// replaceable, so that a test can watch or stand in for one of them.
 #include <functional>
 #include <string>
 
@@ -20,12 +20,8 @@ struct Platform {
     // The engine's log console; called from any thread.
     static std::function<void(LogSeverity, const std::string&)> log;
 
-    // Restores the stand-ins used when no engine is bound: time and scale kept in this
-    // struct (advanced by tests or the frame step), a fixed-seed random source, stderr.
+    // Points every hook at the engine layer again.
     static void ResetDefaults();
-    // The stand-in clock's state, for the default hooks.
-    static float standInTime;
-    static float standInTimeScale;
 };
 
 }  // namespace core

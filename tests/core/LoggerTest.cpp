@@ -5,6 +5,7 @@
 
 #include "core/Logger.h"
 #include "core/Platform.h"
+#include "engine/time/Clock.h"
 
 namespace {
 
@@ -80,10 +81,13 @@ TEST_F(LoggerTest, ExceptionsAndMalformedFormats) {
     EXPECT_EQ(lines.back().line, "<color=red><b>GAME::EXC: </b>std::runtime_error: x {broken}</color>");
     core::Logger::LogInfo("{1} only", 5);
     EXPECT_EQ(lines.back().line, "<color=lime><b>GAME::INF: </b>{1} only</color>");
+    core::Logger::LogInfo("{0:F2}|{1,4}", 1.234, 7);
+    EXPECT_EQ(lines.back().line, "<color=lime><b>GAME::INF: </b>1.23|   7</color>");
 }
 
 TEST_F(LoggerTest, TimedLinesCarryEngineTime) {
-    core::Platform::standInTime = 1.5f;
+    engine::Clock::Current().Reset();
+    engine::Clock::Current().Advance(1.5f);
     core::Logger::NLog("go {0}", 1);
     EXPECT_EQ(lines.back().line, "<color=lime><b>GAME::INF: </b>1.5go 1</color>");
 }
@@ -93,10 +97,6 @@ TEST(FormatArg, DefaultTexts) {
     EXPECT_EQ(core::FormatArg(0.1f).ToString(), "0.1");
     EXPECT_EQ(core::FormatArg(1e20).ToString(), "1E+20");
     EXPECT_EQ(core::FormatArg(static_cast<uint8_t>(7)).ToString(), "7");
-    std::string out;
-    const core::FormatArg args[] = {5, "ab"};
-    EXPECT_TRUE(core::FormatComposite(out, "{{{0,3}}}|{1,-4}|", args, 2));
-    EXPECT_EQ(out, "{  5}|ab  |");
 }
 
 }  // namespace

@@ -84,3 +84,37 @@ TEST(ThreadSafePool, NeverHandsOneObjectToTwoThreads) {
 }
 
 }  // namespace
+
+#include "core/TimeWatcher.h"
+#include "util/Format.h"
+
+namespace {
+
+TEST(TimeWatcher, IdsCountUpAndClearClosesEachOnce) {
+    core::TimeWatcher::Clear();
+    core::PoolObject<core::TimeWatcher::Watcher>::pool().Clear();
+    auto a = core::TimeWatcher::Watch("a");
+    auto b = core::TimeWatcher::Watch("b");
+    EXPECT_EQ(b->id(), a->id() + 1);
+    a->UnWatch();
+    auto c = core::TimeWatcher::Watch("c");
+    EXPECT_EQ(c, a);  // reused object, new number
+    EXPECT_EQ(c->id(), b->id() + 1);
+    core::TimeWatcher::Clear();
+    EXPECT_EQ(core::TimeWatcher::openCount(), 0u);
+    b->UnWatch();
+    EXPECT_EQ(core::PoolObject<core::TimeWatcher::Watcher>::pool().size(), 2);
+}
+
+TEST(Frame, RateOverItsPeriodWithCarry) {
+    core::Frame f;
+    for (int i = 0; i < 3; ++i) f.Update(0.03f);
+    EXPECT_EQ(f.m_frame, "<color=#00FF00><size=40>FPS: 0</size></color>");
+    f.Update(0.03f);
+    const float rate = 4.0f / (0.03f + 0.03f + 0.03f + 0.03f);
+    EXPECT_EQ(f.m_frame, util::FormatFunctions::Format("<color=#00FF00><size=40>FPS: {0}</size></color>", rate));
+    EXPECT_NEAR(f.m_fpsDuration, 0.02f, 1e-6);
+    EXPECT_EQ(f.m_frameCount, 0);
+}
+
+}  // namespace

@@ -58,6 +58,10 @@ Clock& Clock::Current() {
     return g_current ? *g_current : fallback;
 }
 
-void Clock::SetCurrent(Clock* clock) { g_current = clock; }
+Clock* Clock::SetCurrent(Clock* clock) {
+    Clock* previous = g_current;
+    g_current = clock;
+    return previous;
+}
 
 }  // namespace engine

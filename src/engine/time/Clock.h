@@ -50,8 +50,9 @@ public:
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
     static Clock& Current();
-    // Makes `clock` the one `Time` reads (nullptr = the built-in default clock).
-    static void SetCurrent(Clock* clock);
+    // Makes `clock` the one `Time` reads (nullptr = the built-in default clock); returns the
+    // one set before.
+    static Clock* SetCurrent(Clock* clock);
 
 private:
     float deltaTime_ = 0.0f;

@@ -1,0 +1,57 @@
+// Steps 10,000 live logic objects through the root update and the logic update, and reports
+// the time per object per frame and the heap allocations per frame (expected 0 once warm).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "core/LogicObject.h"
+#include "core/ObjectManager.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+struct Mover : core::LogicObject {
+    double x = 0;
+    float rootTime = 0;
+    void OnUpdate(int32_t diff) override { x += diff * 0.001; }
+    void OnRootUpdate(float diff) override { rootTime += diff; }
+};
+
+void BM_FrameLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::shared_ptr<Mover>> objects;
+    objects.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto m = core::LogicObject::_Create<Mover>("mover", true);
+        m->enableUpdate = true;
+        objects.push_back(m);
+    }
+    for (int i = 0; i < 3; ++i) core::ObjectManager::FrameStep(0.033f, 0.033f);  // warm up
+
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        core::ObjectManager::RootUpdate(0.033f);
+        core::ObjectManager::LogicUpdate(33);
+    }
+    const long allocations = g_allocations.load() - before;
+    state.counters["ns_per_object_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    for (auto& o : objects) o->Destroy();
+    core::ObjectManager::LogicUpdate(0);
+}
+BENCHMARK(BM_FrameLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

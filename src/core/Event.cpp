@@ -1,0 +1,45 @@
+#include "core/Event.h"
+
+#include <unordered_map>
+
+namespace core {
+
+void Event_::Reset() {
+    cancle = false;
+    inUse = false;
+    name.clear();
+    sender = nullptr;
+    param1.reset();
+    param2.reset();
+    param3.reset();
+    param4.reset();
+}
+
+Pool<Event_>& Event_::defaultPool() {
+    static Pool<Event_> pool(40);
+    return pool;
+}
+
+Pool<Event_>& Event_::SubtypePool(std::type_index type, Pool<Event_>::Factory factory) {
+    static std::unordered_map<std::type_index, std::unique_ptr<Pool<Event_>>> pools;
+    auto it = pools.find(type);
+    if (it == pools.end())
+        it = pools.emplace(type, std::make_unique<Pool<Event_>>(20, factory ? std::move(factory) : [] { return std::shared_ptr<Event_>(); })).first;
+    return *it->second;
+}
+
+std::shared_ptr<Event_> Event_::Pop(std::any p1, std::any p2, std::any p3, std::any p4) {
+    auto e = defaultPool().Pop();
+    e->SetParams(std::move(p1), std::move(p2), std::move(p3), std::move(p4));
+    return e;
+}
+
+void Event_::Back(std::shared_ptr<Event_> e) {
+    if (!e) return;
+    e->Reset();
+    const std::type_index type = typeid(*e);
+    if (type == typeid(Event_)) defaultPool().Back(std::move(e));
+    else SubtypePool(type).Back(std::move(e));
+}
+
+}  // namespace core

@@ -1,0 +1,59 @@
+#pragma once
+// The pooled event record handed to event handlers. It goes back to its pool after the
+// dispatch, so handlers must not hold on to it.
+#include <any>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <type_traits>
+
+#include "core/Pool.h"
+
+namespace core {
+
+class EventDispatcher;
+
+class Event_ {
+public:
+    Event_() = default;
+    virtual ~Event_() = default;
+
+    EventDispatcher* sender = nullptr;  // the dispatcher that dispatches it (valid during the dispatch)
+    std::string name;
+    bool cancle = false;  // set by a handler to stop the rest of the dispatch
+    bool inUse = false;   // set when a dispatch starts with this record; cleared only by Reset
+    std::any param1, param2, param3, param4;
+
+    void SetParams(std::any p1 = {}, std::any p2 = {}, std::any p3 = {}, std::any p4 = {}) {
+        param1 = std::move(p1);
+        param2 = std::move(p2);
+        param3 = std::move(p3);
+        param4 = std::move(p4);
+    }
+    void SetInfo(std::string_view n, EventDispatcher* s, bool c, bool used) {
+        name.assign(n);
+        sender = s;
+        cancle = c;
+        inUse = used;
+    }
+    virtual void Reset();
+
+    // A plain event from the default pool (40 idle records) with the given parameters.
+    static std::shared_ptr<Event_> Pop(std::any p1 = {}, std::any p2 = {}, std::any p3 = {}, std::any p4 = {});
+    static std::shared_ptr<Event_> defaultEvent() { return Pop(); }
+    // An event of a subtype from that subtype's pool (20 idle records); Event_ itself uses
+    // the default pool.
+    template <class T>
+        requires std::is_base_of_v<Event_, T>
+    static std::shared_ptr<T> Pop() {
+        if constexpr (std::is_same_v<T, Event_>) return Pop();
+        else return std::static_pointer_cast<T>(SubtypePool(typeid(T), [] { return std::make_shared<T>(); }).Pop());
+    }
+    // Resets the event and returns it to the pool of its exact type.
+    static void Back(std::shared_ptr<Event_> e);
+
+    static Pool<Event_>& defaultPool();
+    static Pool<Event_>& SubtypePool(std::type_index type, Pool<Event_>::Factory factory = nullptr);
+};
+
+}  // namespace core

@@ -1,0 +1,227 @@
+#include "core/EventDispatcher.h"
+
+#include "core/EventManager.h"
+#include "core/Logger.h"
+#include "core/TypeName.h"
+
+namespace core {
+
+// Defined with the modules: the live test of a module event's module and its type name.
+bool ModuleIsLive(const Module* module);
+std::string ModuleTypeName(const Module* module);
+
+void EventListener::Set(std::string_view n, const Handler& handler, EventDispatcher* s, std::string_view info) {
+    name.assign(n);
+    extendInfo.assign(info);
+    sender = s;
+    m_handler = handler;
+}
+
+bool EventListener::Invoke(Event_& e) {
+    switch (m_handler.kind()) {
+        case HandlerKind::None:
+            return false;
+        case HandlerKind::Void:
+            m_handler.Call();
+            return true;
+        case HandlerKind::Normal:
+            m_handler.Call(e);
+            return true;
+        case HandlerKind::Module: {
+            auto* me = dynamic_cast<ModuleEvent*>(&e);
+            if (me && ModuleIsLive(me->baseModule.get())) {
+                if (extendInfo != ModuleEvent::GLOBAL && me->moduleEvent != extendInfo) return false;
+                if (typeid(e) != m_handler.paramType()) return false;
+                m_handler.Call(e);
+                return true;
+            }
+            std::string module = me && ModuleIsLive(me->baseModule.get()) ? ModuleTypeName(me->baseModule.get()) : "null";
+            Logger::LogError("Module Event invalid! [handler:{0}, event:{1}, targetModule:{2}, evenModule:{3}]", m_handler.name(),
+                             me ? me->moduleEvent : e.name, ShortTypeName(m_handler.paramType()), module);
+            return false;
+        }
+        case HandlerKind::Dynamic:
+            if (typeid(e) != m_handler.paramType()) {
+                Logger::LogError("Event handler [{0}] has wrong param type, ignore. [event:{3}, targetType:{1}, eventType:{2}]", m_handler.name(),
+                                 ShortTypeName(m_handler.paramType()), ShortTypeName(typeid(e)), e.name);
+                return false;
+            }
+            m_handler.Call(e);
+            return true;
+    }
+    return false;
+}
+
+void EventListener::Destroy() {
+    name.clear();
+    extendInfo.clear();
+    sender = nullptr;
+    m_handler = Handler();
+}
+
+EventDispatcher::EventDispatcher() { EventManager::RegisterDispatcher(this); }
+EventDispatcher::EventDispatcher(NoRegister) {}
+
+EventDispatcher::~EventDispatcher() {
+    // Normally destroyed (and unregistered) long before; this covers objects that die without it.
+    EventManager::UnregisterDispatcher(this);
+    for (auto& [name, list] : m_listeners) EventManager::BackListeners(*list);
+}
+
+const ListenerList* EventDispatcher::Listeners(std::string_view name) const {
+    auto it = m_listeners.find(name);
+    return it == m_listeners.end() ? nullptr : it->second.get();
+}
+
+ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo) {
+    if (m_destroyed) return nullptr;
+    auto it = m_listeners.find(name);
+    if (it == m_listeners.end()) it = m_listeners.emplace(std::string(name), std::make_shared<ListenerList>()).first;
+    ListenerList& list = *it->second;
+    for (const auto& ls : list)
+        if (ls && *ls && ls->EqualsTo(handler)) return ls;
+    auto ls = EventManager::PopListener(name, handler, this, extendInfo);
+    if (!ls) return nullptr;
+    list.push_back(ls);
+    if (m_states.find(name) == m_states.end()) m_states.emplace(std::string(name), 0);
+    return ls;
+}
+
+ListenerPtr EventDispatcher::AddModuleListener(std::string_view moduleEvent, const Handler& handler) {
+    if (handler.kind() != HandlerKind::Module) return nullptr;
+    return _AddEventListener(ModuleEvent::GLOBAL, handler, moduleEvent);
+}
+
+void EventDispatcher::RemoveAt(ListenerList& list, std::string_view name, std::size_t index) {
+    auto depth = m_states.find(name);
+    auto states = m_dispatchStates.find(name);
+    if (depth != m_states.end() && states != m_dispatchStates.end())
+        for (int32_t d = 0; d < depth->second && d < EventManager::MAX_ALLOWED_QUEUE; ++d)
+            (*states->second)[d].UpdateState(static_cast<int32_t>(index), false);
+    ListenerPtr ls = list[index];
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    EventManager::BackListener(ls);
+}
+
+void EventDispatcher::_RemoveEventListener(std::string_view name, const Handler& handler) {
+    if (m_destroyed || !handler) return;
+    auto it = m_listeners.find(name);
+    if (it == m_listeners.end()) return;
+    auto list = it->second;  // kept alive while we work on it
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if ((*list)[i]->EqualsTo(handler)) {
+            RemoveAt(*list, name, i);
+            return;
+        }
+    }
+}
+
+void EventDispatcher::RemoveTarget(const void* target) {
+    if (!target || m_destroyed) return;
+    for (auto& [name, listPtr] : m_listeners) {
+        auto list = listPtr;
+        for (std::size_t i = 0; i < list->size();) {
+            const auto& ls = (*list)[i];
+            if (*ls && ls->handler().target() == target) RemoveAt(*list, name, i);
+            else ++i;
+        }
+    }
+}
+
+
+void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event_> e, bool pool) {
+    bool taken = false;
+    struct ReturnEvent {
+        std::shared_ptr<Event_>& e;
+        bool& taken;
+        bool& pool;
+        ~ReturnEvent() {
+            if (e && (taken || pool)) Event_::Back(std::move(e));
+        }
+    } returner{e, taken, pool};
+    if (m_destroyed) return;
+    _DispatchEvent(name, taken, e);
+}
+
+void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::shared_ptr<Event_>& e) {
+    // The common case, a name nobody listens to, touches no map that is empty.
+    auto depthIt = m_states.empty() ? m_states.end() : m_states.find(name);
+    const int32_t depth = depthIt == m_states.end() ? 0 : depthIt->second;
+    if (depth >= EventManager::MAX_ALLOWED_QUEUE) {
+        Logger::LogError(
+            "EventDispatcher event [{0}] reached the max allowed event recursion queue size, this may cause stack overflow, ignored. Max allowed queue size: [{1}]",
+            name, EventManager::MAX_ALLOWED_QUEUE);
+        return;
+    }
+    auto ownIt = m_listeners.empty() ? m_listeners.end() : m_listeners.find(name);
+    std::shared_ptr<ListenerList> own = ownIt == m_listeners.end() ? nullptr : ownIt->second;
+    ListenerList* global = EventManager::GetGlobalListeners(name);
+    const int32_t s = own ? static_cast<int32_t>(own->size()) : 0;
+    const int32_t g = global ? static_cast<int32_t>(global->size()) : 0;
+    if (s + g == 0) return;
+
+    if (depthIt == m_states.end()) depthIt = m_states.emplace(std::string(name), 0).first;
+    depthIt->second = depth + 1;
+    auto statesIt = m_dispatchStates.find(name);
+    if (statesIt == m_dispatchStates.end()) statesIt = m_dispatchStates.emplace(std::string(name), std::make_shared<States>()).first;
+    std::shared_ptr<States> states = statesIt->second;  // alive even if a handler destroys us
+    DispatchState& state = (*states)[static_cast<std::size_t>(depth)];
+    state.Set(s, g, s + g, 0);
+    if (g > 0) EventManager::AddLinkedState(name, &state);
+    ++m_dispatchCount;
+    m_dispatching = true;
+
+    // Restores the bookkeeping however the dispatch ends, so that a failing handler cannot
+    // leave the depth of a name, the dispatch count or a linked state behind.
+    struct End {
+        EventDispatcher* self;
+        std::string_view name;
+        DispatchState* state;
+        bool linked;
+        ~End() {
+            if (linked) EventManager::RemoveLinkedState(name, state);
+            if (self->m_destroyed) return;  // the maps were emptied by Destroy
+            self->m_dispatchCount -= 1;
+            self->m_dispatching = self->m_dispatchCount > 0;
+            auto it = self->m_states.find(name);
+            if (it != self->m_states.end() && it->second > 0) it->second -= 1;
+        }
+    } end{this, name, &state, g > 0};
+
+    if (!e) {
+        e = Event_::defaultEvent();
+        taken = true;
+    }
+    e->SetInfo(name, this, false, true);
+    Event_& ev = *e;
+    std::shared_ptr<Event_> keepEvent = e;
+
+    while (state.i < state.t) {
+        EventListener* ls = nullptr;
+        ListenerPtr hold;
+        if (state.i < state.s) hold = (*own)[static_cast<std::size_t>(state.i)];
+        else hold = (*global)[static_cast<std::size_t>(state.i - state.s)];
+        ls = hold.get();
+        if (ls && *ls && ls->Invoke(ev)) {
+            if (m_destroyed || ev.cancle) break;
+        }
+        state.i += 1;
+    }
+}
+
+bool EventDispatcher::DestroyDispatcher() {
+    if (m_destroyed || !m_canBeDestroyed) return false;
+    m_destroyed = true;
+    m_dispatching = false;
+    m_pendingDestroy = false;
+    m_dispatchCount = 0;
+    for (auto& [name, list] : m_listeners) EventManager::BackListeners(*list);
+    m_dispatchStates.clear();
+    m_listeners.clear();
+    m_states.clear();
+    EventManager::RemoveTarget(TargetOf(this));
+    EventManager::UnregisterDispatcher(this);
+    return true;
+}
+
+}  // namespace core

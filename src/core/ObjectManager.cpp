@@ -1,0 +1,226 @@
+#include "core/ObjectManager.h"
+
+#include <stdexcept>
+
+#include "combat/PhysicsManager.h"
+#include "core/DelayEvents.h"
+#include "core/Mathd.h"
+#include "core/Platform.h"
+#include "level/Level.h"
+
+namespace core {
+
+int32_t ObjectManager::deltaTime = 0;
+int32_t ObjectManager::globalDeltaTime = 0;
+double ObjectManager::m_timeScale = 1.0;
+Multicast<float> ObjectManager::onRootUpdate;
+Multicast<int32_t> ObjectManager::onLogicUpdate;
+
+ObjectManager::ObjectManager() : m_globalEvent(Event_::defaultEvent()) { m_objects.reserve(256); }
+ObjectManager::~ObjectManager() = default;
+
+ObjectManager& ObjectManager::Get() {
+    if (auto* om = instance()) return *om;
+    static std::unique_ptr<ObjectManager> made;  // the stand-in scene's manager, kept for the run
+    if (!made || made->destroyed()) {
+        made = std::make_unique<ObjectManager>();
+        made->Awake();
+    }
+    return *made;
+}
+
+void ObjectManager::Awake() { SingletonBehaviourOf<ObjectManager>::Awake(); }
+
+void ObjectManager::OnEngineDestroy() {
+    SingletonBehaviourOf<ObjectManager>::OnEngineDestroy();
+    m_objects.clear();
+    m_reuseIDs.clear();
+    m_idInUse.reset();
+    m_logicUpdating = false;
+    m_rootUpdating = false;
+    m_currentObjectID = 0;
+    m_frameCount = 0;
+    ++m_listChanges;
+    onLogicUpdate.Clear();
+}
+
+std::size_t ObjectManager::objectCount() { return Get().m_objects.size(); }
+
+void ObjectManager::CheckWalk(uint64_t stamp) const {
+    if (stamp != m_listChanges) throw std::logic_error("Collection was modified; enumeration operation may not execute.");
+}
+
+void ObjectManager::FrameStep(float unscaledSeconds, float smoothedSeconds) {
+    RootUpdate(unscaledSeconds);
+    auto& self = Get();
+    if (!self.m_enableUpdate) return;
+    const auto scaled = static_cast<int32_t>(static_cast<double>(smoothedSeconds) * 1000.0);
+    const auto unscaled = static_cast<int32_t>(static_cast<double>(unscaledSeconds) * 1000.0);
+    self._LogicUpdate(scaled, unscaled);
+}
+
+void ObjectManager::RootUpdate(float diff) { Get()._RootUpdate(diff); }
+
+void ObjectManager::LogicUpdate(int32_t diff) {
+    Get()._LogicUpdate(Mathd::ToInt32(static_cast<double>(diff) * m_timeScale), diff);
+}
+
+void ObjectManager::_RootUpdate(float diff) {
+    if (m_rootUpdating) return;
+    m_rootUpdating = true;
+    level::Level::realTime += static_cast<int32_t>(diff * 1000.0f);
+    m_rootIdx = 0;
+    m_rootSize = static_cast<int32_t>(m_objects.size());
+    while (m_rootIdx < m_rootSize && m_rootIdx < static_cast<int32_t>(m_objects.size())) {
+        LogicObject* o = m_objects[static_cast<std::size_t>(m_rootIdx)].get();
+        if (!o->destroyed()) {
+            try {
+                o->OnRootUpdate(diff * static_cast<float>(o->localTimeScale()));
+            } catch (...) {
+                // one object's failure must not stop the others
+            }
+        }
+        ++m_rootIdx;
+    }
+    m_rootIdx = 0;
+    m_graveyard.clear();
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{m_rootUpdating};
+    if (!onRootUpdate.empty()) onRootUpdate.Invoke(diff);
+}
+
+void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
+    if (m_logicUpdating) return;
+    m_logicUpdating = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{m_logicUpdating};
+    deltaTime = unscaledDiff;
+    globalDeltaTime = diff;
+    level::Level::levelTime += unscaledDiff;
+    ++m_frameCount;
+
+    DispatchEvent("OnRootEnterFrame", m_globalEvent, false);
+    combat::PhysicsManager::Update(diff);
+    DelayEvents::Update(diff);
+
+    int32_t count = static_cast<int32_t>(m_objects.size());
+    int32_t index = 0;
+    while (index < count) {
+        LogicObject* o = m_objects[static_cast<std::size_t>(index)].get();
+        try {
+            if (!o->destroyed() && o->enableUpdate) {
+                o->EnterFrame();
+                o->Update(static_cast<int32_t>(static_cast<double>(diff) * o->localTimeScale()));
+                o->QuitFrame();
+            }
+            if (o->pendingDestroy()) o->Destroy();
+        } catch (...) {
+            // the object's remaining steps are skipped for this tick
+        }
+        if (o->destroyed()) {
+            // a root pass may be inside this object's root update: keep it alive until then
+            if (m_rootUpdating) m_graveyard.push_back(m_objects[static_cast<std::size_t>(index)]);
+            m_objects.erase(m_objects.begin() + index);
+            ++m_listChanges;
+            --count;
+            --m_rootSize;
+            if (index <= m_rootIdx) --m_rootIdx;
+        } else {
+            ++index;
+        }
+    }
+
+    DispatchEvent("OnRootQuitFrame", m_globalEvent, false);
+    if (!onLogicUpdate.empty()) onLogicUpdate.Invoke(diff);
+}
+
+std::shared_ptr<LogicObject> ObjectManager::FindObject(std::string_view name) {
+    for (const auto& o : Get().m_objects)
+        if (o->name == name) return o;
+    return nullptr;
+}
+
+std::shared_ptr<LogicObject> ObjectManager::FindObject(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
+    for (const auto& o : Get().m_objects)
+        if (pred(o)) return o;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<LogicObject>> ObjectManager::FindObjects(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
+    std::vector<std::shared_ptr<LogicObject>> out;
+    for (const auto& o : Get().m_objects)
+        if (pred(o)) out.push_back(o);
+    return out;
+}
+
+bool ObjectManager::AddObject(const std::shared_ptr<LogicObject>& obj) {
+    if (!IsLive(obj)) return false;
+    auto& self = Get();
+    auto& list = self.m_objects;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == obj) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            if (self.m_rootUpdating) {  // keep a running root pass on the same objects
+                if (static_cast<int32_t>(i) < self.m_rootSize) --self.m_rootSize;
+                if (static_cast<int32_t>(i) <= self.m_rootIdx) --self.m_rootIdx;
+            }
+            break;
+        }
+    }
+    list.push_back(obj);
+    ++self.m_listChanges;
+    return true;
+}
+
+uint16_t ObjectManager::GenerateNextObjectID() {
+    auto& self = Get();
+    if (!self.m_reuseIDs.empty()) {
+        const uint16_t head = self.m_reuseIDs.front();
+        self.m_reuseIDs.pop_front();
+        if (head != 0 && !self.m_idInUse.test(head)) {
+            self.m_idInUse.set(head);
+            return head;
+        }
+    }
+    // Fresh IDs. After the 16-bit counter wraps, 0 and IDs still held by objects are
+    // skipped, so two initialised objects never share an ID.
+    for (int tries = 0; tries < 65536; ++tries) {
+        self.m_currentObjectID = static_cast<uint16_t>(self.m_currentObjectID + 1);
+        const uint16_t id = self.m_currentObjectID;
+        if (id == 0 || self.m_idInUse.test(id)) continue;
+        self.m_idInUse.set(id);
+        return id;
+    }
+    Logger::LogError("ObjectManager::GenerateNextObjectID: all object IDs are in use.");
+    return 0;
+}
+
+void ObjectManager::BackReusedID(const LogicObject* obj) {
+    ObjectManager* self = instance();
+    if (!self || !obj) return;  // at shutdown
+    auto& om = *self;
+    if (om.m_reuseIDs.empty()) om.m_reuseIDs.push_back(0);
+    om.m_reuseIDs.push_back(obj->id());
+    om.m_idInUse.reset(obj->id());
+}
+
+bool ObjectManager::updating() { return Get().m_logicUpdating; }
+int32_t ObjectManager::currentObjectID() { return Get().m_currentObjectID; }
+int32_t ObjectManager::frameCount() { return Get().m_frameCount; }
+bool ObjectManager::enableUpdate() { return Get().m_enableUpdate; }
+void ObjectManager::enableUpdate(bool value) {
+    auto& self = Get();
+    if (self.m_enableUpdate != value) self.m_enableUpdate = value;
+}
+
+void ObjectManager::timeScale(double value) {
+    m_timeScale = value >= 0.001 ? value : 0.001;
+    const float engineScale = m_timeScale <= 0.001 ? 0.0f : static_cast<float>(m_timeScale);
+    if (Platform::setTimeScale) Platform::setTimeScale(engineScale);
+}
+
+}  // namespace core

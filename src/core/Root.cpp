@@ -1,0 +1,95 @@
+#include "core/Root.h"
+
+#include "core/DelayEvents.h"
+#include "core/Game.h"
+#include "core/Logger.h"
+#include "engine/log/Console.h"
+
+namespace core {
+
+void Root::Awake() {
+    SingletonBehaviourOf<Root>::Awake();
+    if (refused) return;
+    // A running client shows no log lines: the engine's output is off, the lines are still made.
+    engine::Console::SetEnabled(false);
+    m_defaultServer = __defaultServer;
+    UpdateServerInfo();
+}
+
+void Root::OnEngineDestroy() {
+    if (!destroyed()) DispatchEvent("OnApplicationExit");
+    SingletonBehaviourOf<Root>::OnEngineDestroy();
+}
+
+bool Root::appFocused() { return instance() ? instance()->m_appFocused : true; }
+bool Root::appPaused() { return instance() ? instance()->m_appPaused : false; }
+
+void Root::OnApplicationFocus(bool focused) {
+    if (focused == m_appFocused) return;
+    m_appFocused = focused;
+    DispatchEvent("OnApplicationFocusChanged", Event_::Pop(focused), true);
+}
+
+void Root::OnApplicationPause(bool paused) {
+    if (paused == m_appPaused) return;
+    m_appPaused = paused;
+    DispatchEvent("OnApplicationPauseChanged", Event_::Pop(paused), true);
+}
+
+void Root::loggerTimeTest(bool v) {
+    if (v == m_loggerTimeTest) return;
+    m_loggerTimeTest = v;
+    UpdateLoggerState();
+}
+
+void Root::disableLoggerTime(bool v) {
+    if (v == m_disableLoggerTime) return;
+    m_disableLoggerTime = v;
+    UpdateLoggerState();
+}
+
+void Root::UpdateLoggerState() {
+    Logger::SetLogState(6, true);
+    Logger::LogDetail("Set logger state to <b><color=#00EEAA>{0}</color></b>",
+                      m_disableLoggerTime ? "Normal" : m_loggerTimeTest ? "TimeTest" : "TimeTest + Normal");
+    if (!m_disableLoggerTime) {
+        Logger::SetLogState(-1, !m_loggerTimeTest);
+        Logger::SetLogState(10, true);
+    } else {
+        Logger::SetLogState(-1, true);
+        Logger::SetLogState(10, false);
+    }
+}
+
+void Root::defaultServer(int32_t id) {
+    if (id == m_defaultServer) return;
+    m_defaultServer = id;
+    if (Root* r = instance()) r->__defaultServer = id;
+    UpdateServerInfo();
+}
+
+void Root::UpdateServerInfo() {
+    const std::string text = updateServerInfo ? updateServerInfo(m_defaultServer) : std::to_string(m_defaultServer);
+    Logger::LogDetail("Set default server to <color=#00DDFF><b>[{0}]</b></color>", text);
+}
+
+void Root::Update(bool backKeyReleased) {
+    if (!Game::started || !backKeyReleased) return;
+    const float delay = backKey.waitToQuit ? backKey.waitToQuit() : 0.0f;
+    if (delay < 0.1f || m_waittingQuit) {
+        const bool sdkTakesOver = backKey.sdkQuitGame && backKey.sdkQuitGame();
+        if (!sdkTakesOver && backKey.quitApplication) backKey.quitApplication();
+        return;
+    }
+    m_waittingQuit = true;
+    DelayEvents::Add(Handler(this, &Root::ClearWaitingQuit), delay, "");
+    if (backKey.showGlobalNotice) backKey.showGlobalNotice(31, delay * 0.65f, delay * 0.35f);
+}
+
+int32_t Layers::LayerToMask(std::initializer_list<int32_t> layers) {
+    uint32_t mask = 0;
+    for (int32_t l : layers) mask |= 1u << (static_cast<uint32_t>(l) % 32u);
+    return static_cast<int32_t>(mask);
+}
+
+}  // namespace core

@@ -1,0 +1,107 @@
+#pragma once
+// Single-instance bases. Singleton<T>: a plain dispatcher made on first use, never destroyed.
+// SingletonBehaviour<T>: an engine component that is a dispatcher, with one live instance
+// per class; the engine binding calls Awake when it creates the component and
+// OnEngineDestroy when it destroys it.
+#include <memory>
+#include <string>
+
+#include "core/EventDispatcher.h"
+#include "core/EventManager.h"
+#include "core/Logger.h"
+#include "core/TypeName.h"
+
+namespace core {
+
+template <class T>
+class Singleton : public EventDispatcher {
+public:
+    static T& instance() {
+        static T* obj = new T();  // lives for the whole run
+        return *obj;
+    }
+
+protected:
+    Singleton() { m_canBeDestroyed = false; }
+};
+
+class SingletonBehaviour : public EventDispatcher {
+public:
+    // Where the component's engine object sits, as the engine binding reports it.
+    enum class Placement { Root, UnderSingleton, UnderOther };
+
+    ~SingletonBehaviour() override = default;
+
+    // The engine created the component.
+    virtual void Awake() { EventManager::RegisterDispatcher(this); }
+    // The engine destroyed the component.
+    virtual void OnEngineDestroy() { DestroyDispatcher(); }
+    // Set by the engine binding: the component is marked to survive scene loads.
+    bool dontDestroyOnLoad = false;
+    Placement placement = Placement::Root;
+    // Set when the component refused itself (a second instance or a bad placement).
+    bool refused = false;
+
+    void Destroy() override {}  // components are destroyed by the engine, not by game code
+
+protected:
+    SingletonBehaviour() : EventDispatcher(NoRegister{}) {}
+};
+
+template <class T>
+class SingletonBehaviourOf : public SingletonBehaviour {
+public:
+    static T* instance() { return s_instance; }
+
+    void Awake() override {
+        if (s_instance && !s_instance->destroyed()) {
+            Logger::LogError("Could not create SingletonBehaviour<{0}> component twice, ignore.", ShortTypeName<T>());
+            Refuse();
+            return;
+        }
+        if (placement == Placement::UnderOther) {
+            Logger::LogException(
+                "SingletonBehaviour<{0}> works only on an object at the root of the scene or under an object that carries a single-instance "
+                "component, ignored.",
+                ShortTypeName<T>());
+            Refuse();
+            return;
+        }
+        if (placement == Placement::Root) dontDestroyOnLoad = true;
+        SingletonBehaviour::Awake();
+        s_instance = static_cast<T*>(this);
+    }
+
+    void OnEngineDestroy() override {
+        SingletonBehaviour::OnEngineDestroy();
+        if (s_instance == this) s_instance = nullptr;
+    }
+
+protected:
+    void Refuse() {
+        refused = true;
+        DestroyDispatcher();
+    }
+
+private:
+    static inline T* s_instance = nullptr;
+};
+
+// A component whose Init runs exactly once: at the engine's creation step or at the first
+// AssertInit, whichever comes first.
+class AssertOnceBehaviour {
+public:
+    virtual ~AssertOnceBehaviour() = default;
+    void Awake() { AssertInit(); }
+    void AssertInit() {
+        if (isInited) return;
+        isInited = true;
+        Init();
+    }
+    bool isInited = false;
+
+protected:
+    virtual void Init() {}
+};
+
+}  // namespace core

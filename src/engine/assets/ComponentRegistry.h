@@ -1,0 +1,81 @@
+#pragma once
+// Turning template node trees into scene objects.
+//
+// Components are made by type name through the registry: the engine registers its kinds, each subsystem its own
+// (from its one registration function at start-up). A factory reads the fields it knows through TemplateFields;
+// fields it leaves unread are logged and skipped. A type nobody registered is kept as data (ComponentData), so a
+// later reader still finds its type, fields and listeners. The listeners of a registered kind are kept the same
+// way, in a ComponentData beside it holding only the type and the listeners.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/TemplateNode.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+// Typed reads of a component's fields. A bad value is logged and leaves the target unchanged.
+class TemplateFields {
+public:
+    TemplateFields(const TemplateComponent& data, std::string nodePath);
+    const TemplateComponent& data() const { return data_; }
+    bool Has(const std::string& name) const { return data_.Field(name) != nullptr; }
+
+    bool Read(const std::string& name, std::string& out);
+    bool Read(const std::string& name, bool& out);
+    bool Read(const std::string& name, int& out);
+    bool Read(const std::string& name, float& out);
+    bool Read(const std::string& name, Vector2& out);
+    bool Read(const std::string& name, Vector3& out);
+    bool Read(const std::string& name, Color& out);
+    std::vector<std::string> List(const std::string& name);  // every value of a repeated field
+
+    std::vector<std::string> Unread() const;
+
+private:
+    const std::string* Take(const std::string& name);
+    bool Bad(const std::string& name, const std::string& value, const char* expected);
+    bool ReadNumbers(const std::string& name, float* out, int count, const char* expected);
+    const TemplateComponent& data_;
+    std::string nodePath_;
+    std::set<std::string> read_;
+};
+
+// A component type that no registered factory knows, kept as its data.
+class ComponentData : public Component {
+    ENGINE_COMPONENT(ComponentData)
+public:
+    ComponentData() = default;
+    ComponentData(const ComponentData&) = default;
+    TemplateComponent data;
+};
+
+using ComponentFactory = std::function<std::shared_ptr<Component>(TemplateFields& fields)>;
+
+class ComponentRegistry {
+public:
+    static void Register(const std::string& typeName, ComponentFactory factory);
+    // T made with its default constructor, then `apply` reads the fields into it.
+    template <class T>
+    static void Register(std::function<void(T&, TemplateFields&)> apply = {}) {
+        Register(T::StaticTypeName(), [apply](TemplateFields& fields) -> std::shared_ptr<Component> {
+            auto component = std::make_shared<T>();
+            if (apply) apply(*component, fields);
+            return component;
+        });
+    }
+    static void Unregister(const std::string& typeName);
+    static bool Has(const std::string& typeName);
+};
+
+// Builds a template object tree (outside every scene) from a node tree; instance it with GameObject::Instantiate.
+// The engine's own kinds are registered on first use (RegisterEngineComponents).
+std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root);
+
+}  // namespace engine

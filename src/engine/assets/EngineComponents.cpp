@@ -1,0 +1,160 @@
+#include "engine/assets/EngineComponents.h"
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/log/Console.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<AssetBundle> LoadedBundle(const std::string& name) {
+    for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles())
+        if (bundle->name() == name) return bundle;
+    return nullptr;
+}
+
+template <class T>
+void RegisterOnce(std::function<void(T&, TemplateFields&)> apply) {
+    if (!ComponentRegistry::Has(T::StaticTypeName())) ComponentRegistry::Register<T>(std::move(apply));
+}
+
+void ReadGraphic(Graphic& graphic, TemplateFields& fields) {
+    Color color = graphic.color();
+    if (fields.Read("color", color)) graphic.SetColor(color);
+    float saturation = graphic.saturation();
+    if (fields.Read("saturation", saturation)) graphic.SetSaturation(saturation);
+    fields.Read("raycastTarget", graphic.raycastTarget);
+}
+
+void ReadSelectable(Selectable& selectable, TemplateFields& fields) {
+    bool interactable = true;
+    if (fields.Read("interactable", interactable)) selectable.SetInteractable(interactable);
+    fields.Read("ignoreInteractable", selectable.ignoreInteractable);
+}
+
+// An enum field written as its number; out-of-range numbers leave the value as it was.
+template <class E>
+void ReadEnum(TemplateFields& fields, const char* name, E& out, int count) {
+    int value = static_cast<int>(out);
+    if (fields.Read(name, value) && value >= 0 && value < count) out = static_cast<E>(value);
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> FindLoadedSprite(const std::string& reference) {
+    size_t first = reference.find('/'), last = reference.rfind('/');
+    if (first == std::string::npos || first == last) return nullptr;
+    auto bundle = LoadedBundle(reference.substr(0, first));
+    auto atlas = bundle ? bundle->LoadAsset<SpriteAtlasAsset>(reference.substr(first + 1, last - first - 1)) : nullptr;
+    return atlas ? atlas->GetSprite(reference.substr(last + 1)) : nullptr;
+}
+
+std::shared_ptr<Texture2D> FindLoadedTexture(const std::string& reference) {
+    size_t slash = reference.find('/');
+    if (slash == std::string::npos) return nullptr;
+    auto bundle = LoadedBundle(reference.substr(0, slash));
+    auto texture = bundle ? bundle->LoadAsset<TextureAsset>(reference.substr(slash + 1)) : nullptr;
+    return texture ? texture->texture : nullptr;
+}
+
+void RegisterEngineComponents() {
+    RegisterOnce<Text>([](Text& text, TemplateFields& fields) {
+        ReadGraphic(text, fields);
+        std::string value;
+        if (fields.Read("text", value)) text.SetText(value);
+        fields.Read("fontSize", text.fontSize);
+        fields.Read("font", text.font);
+        fields.Read("supportRichText", text.supportRichText);
+        fields.Read("lineSpacing", text.lineSpacing);
+        ReadEnum(fields, "alignment", text.alignment, 9);
+    });
+    RegisterOnce<Image>([](Image& image, TemplateFields& fields) {
+        ReadGraphic(image, fields);
+        std::string reference;
+        if (fields.Read("sprite", reference) && !reference.empty()) {
+            auto sprite = FindLoadedSprite(reference);
+            if (!sprite) Console::Warning("Template: sprite [" + reference + "] is not in a loaded bundle");
+            image.SetSprite(sprite);
+        }
+        float fill = 1.0f;
+        if (fields.Read("fillAmount", fill)) image.SetFillAmount(fill);
+        fields.Read("preserveAspect", image.preserveAspect);
+        ReadEnum(fields, "type", image.type, 4);
+        ReadEnum(fields, "fillMethod", image.fillMethod, 5);
+        fields.Read("fillOrigin", image.fillOrigin);
+        fields.Read("fillClockwise", image.fillClockwise);
+    });
+    RegisterOnce<RawImage>([](RawImage& raw, TemplateFields& fields) {
+        ReadGraphic(raw, fields);
+        std::string reference;
+        if (fields.Read("texture", reference) && !reference.empty()) {
+            raw.texture = FindLoadedTexture(reference);
+            if (!raw.texture) Console::Warning("Template: texture [" + reference + "] is not in a loaded bundle");
+        }
+    });
+    RegisterOnce<Button>(ReadSelectable);
+    RegisterOnce<Toggle>([](Toggle& toggle, TemplateFields& fields) {
+        ReadSelectable(toggle, fields);
+        bool on = false;
+        if (fields.Read("isOn", on)) toggle.Set(on, false);
+    });
+    RegisterOnce<Slider>([](Slider& slider, TemplateFields& fields) {
+        ReadSelectable(slider, fields);
+        float value = 0.0f;
+        bool whole = false;
+        if (fields.Read("minValue", value)) slider.SetMinValue(value);
+        if (fields.Read("maxValue", value)) slider.SetMaxValue(value);
+        if (fields.Read("wholeNumbers", whole)) slider.SetWholeNumbers(whole);
+        if (fields.Read("value", value)) slider.SetValueWithoutNotify(value);
+    });
+    RegisterOnce<CanvasGroup>([](CanvasGroup& group, TemplateFields& fields) {
+        float alpha = 1.0f;
+        if (fields.Read("alpha", alpha)) group.SetAlpha(alpha);
+        fields.Read("interactable", group.interactable);
+        fields.Read("blocksRaycasts", group.blocksRaycasts);
+        fields.Read("ignoreParentGroups", group.ignoreParentGroups);
+    });
+    RegisterOnce<Canvas>([](Canvas& canvas, TemplateFields& fields) {
+        ReadEnum(fields, "renderMode", canvas.renderMode, 3);
+        fields.Read("sortingOrder", canvas.sortingOrder);
+        fields.Read("overrideSorting", canvas.overrideSorting);
+        fields.Read("sortingLayerName", canvas.sortingLayerName);
+        fields.Read("planeDistance", canvas.planeDistance);
+    });
+    RegisterOnce<Camera>([](Camera& camera, TemplateFields& fields) {
+        fields.Read("depth", camera.depth);
+        fields.Read("cullingMask", camera.cullingMask);
+        fields.Read("orthographic", camera.orthographic);
+        fields.Read("orthographicSize", camera.orthographicSize);
+        fields.Read("fieldOfView", camera.fieldOfView);
+        fields.Read("nearClipPlane", camera.nearClipPlane);
+        fields.Read("farClipPlane", camera.farClipPlane);
+        fields.Read("backgroundColor", camera.backgroundColor);
+        ReadEnum(fields, "clearFlags", camera.clearFlags, 4);
+    });
+    RegisterOnce<Renderer>([](Renderer& renderer, TemplateFields& fields) {
+        fields.Read("sortingLayerName", renderer.sortingLayerName);
+        fields.Read("sortingOrder", renderer.sortingOrder);
+    });
+    RegisterOnce<Animator>([](Animator& animator, TemplateFields& fields) {
+        fields.Read("speed", animator.speed);
+        ReadEnum(fields, "updateMode", animator.updateMode, 3);
+        ReadEnum(fields, "cullingMode", animator.cullingMode, 3);
+    });
+    RegisterOnce<ParticleSystem>([](ParticleSystem& particles, TemplateFields& fields) {
+        fields.Read("duration", particles.duration);
+        fields.Read("loop", particles.loop);
+        fields.Read("playOnAwake", particles.playOnAwake);
+        fields.Read("simulationSpeed", particles.simulationSpeed);
+        fields.Read("useUnscaledTime", particles.useUnscaledTime);
+    });
+}
+
+}  // namespace engine

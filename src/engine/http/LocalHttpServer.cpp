@@ -1,0 +1,178 @@
+#include "engine/http/LocalHttpServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/log/Console.h"
+
+namespace engine {
+
+struct LocalHttpServer::Impl {
+    explicit Impl(double limit) : stallLimit(limit) {}
+
+    httplib::Server server;
+    std::thread thread;
+    int port = -1;
+    const double stallLimit;
+
+    mutable std::mutex mutex;
+    std::condition_variable released;
+    uint64_t releaseGeneration = 0;
+    bool stopping = false;
+    size_t stalled = 0;
+    int inFlight = 0;
+    int maxInFlight = 0;
+    std::map<std::string, Handler> routes;
+    std::vector<Request> log;
+
+    // Holds the calling server thread until released, stopped or timed out; false when the server is stopping.
+    bool Hold() {
+        std::unique_lock lock(mutex);
+        uint64_t generation = releaseGeneration;
+        ++stalled;
+        released.wait_for(lock, std::chrono::duration<double>(stallLimit),
+                          [&] { return stopping || releaseGeneration != generation; });
+        --stalled;
+        return !stopping;
+    }
+
+    void Handle(const httplib::Request& in, httplib::Response& out) {
+        Request request;
+        request.method = in.method;
+        request.path = in.path;
+        size_t mark = in.target.find('?');
+        if (mark != std::string::npos) request.query = in.target.substr(mark + 1);
+        request.body = in.body;
+        for (const auto& [name, value] : in.headers) {
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            request.headers[lower] = value;
+        }
+        for (const auto& [name, value] : in.params) request.params[name] = value;
+        Handler handler;
+        {
+            std::lock_guard lock(mutex);
+            log.push_back(request);
+            maxInFlight = std::max(maxInFlight, ++inFlight);
+            auto it = routes.find(request.path);
+            if (it != routes.end()) handler = it->second;
+        }
+        Reply reply = handler ? handler(request) : Reply::Text(404, "not found");
+        if (reply.fault == Fault::Stall && !Hold()) reply.fault = Fault::Drop, reply.faultAfterBytes = 0;
+        out.status = reply.status;
+        for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+        if (reply.fault == Fault::None || reply.fault == Fault::Stall) {
+            out.set_content(reply.body, reply.contentType);
+        } else {
+            auto body = std::make_shared<std::string>(std::move(reply.body));
+            size_t cut = std::min(reply.faultAfterBytes, body->size());
+            Fault fault = reply.fault;
+            out.set_content_provider(body->size(), reply.contentType,
+                                     [this, body, cut, fault](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset < cut) return sink.write(body->data() + offset, cut - offset);
+                                         if (fault == Fault::Drop || !Hold()) return false;
+                                         return sink.write(body->data() + offset, body->size() - offset);
+                                     });
+        }
+        std::lock_guard lock(mutex);
+        --inFlight;
+    }
+};
+
+std::string LocalHttpServer::Request::Param(const std::string& name) const {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+LocalHttpServer::LocalHttpServer(double stallLimitSeconds) : impl_(std::make_unique<Impl>(stallLimitSeconds)) {}
+
+LocalHttpServer::~LocalHttpServer() { Stop(); }
+
+bool LocalHttpServer::Start() {
+    if (impl_->thread.joinable()) return true;
+    auto handler = [this](const httplib::Request& in, httplib::Response& out) { impl_->Handle(in, out); };
+    auto& server = impl_->server;
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Delete(".*", handler);
+    server.Options(".*", handler);
+    server.Patch(".*", handler);
+    // One request per connection: no idle keep-alive connection can hold Stop() up.
+    server.set_keep_alive_max_count(1);
+    impl_->port = server.bind_to_any_port("127.0.0.1");
+    if (impl_->port <= 0) {
+        Console::Error("LocalHttpServer: cannot bind 127.0.0.1");
+        return false;
+    }
+    // The socket listens from here on; early connections wait in its backlog.
+    impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+    return true;
+}
+
+void LocalHttpServer::Stop() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->released.notify_all();
+    if (impl_->thread.joinable()) {
+        impl_->server.stop();
+        impl_->thread.join();
+    }
+}
+
+int LocalHttpServer::port() const { return impl_->port; }
+
+std::string LocalHttpServer::Url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
+}
+
+void LocalHttpServer::Route(const std::string& path, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->routes[path] = std::move(handler);
+}
+
+void LocalHttpServer::Serve(const std::string& path, Reply reply) {
+    Route(path, [reply](const Request&) { return reply; });
+}
+
+void LocalHttpServer::Serve(const std::string& path, int status, std::string body) {
+    Serve(path, Reply::Text(status, std::move(body)));
+}
+
+void LocalHttpServer::ReleaseStalls() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        ++impl_->releaseGeneration;
+    }
+    impl_->released.notify_all();
+}
+
+size_t LocalHttpServer::stalled() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->stalled;
+}
+
+std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->log;
+}
+
+size_t LocalHttpServer::RequestCount(const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    return static_cast<size_t>(std::count_if(impl_->log.begin(), impl_->log.end(),
+                                             [&](const Request& r) { return r.path == path; }));
+}
+
+int LocalHttpServer::maxInFlight() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->maxInFlight;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace {
+InputState* g_current = nullptr;
+}
+
+void InputState::Latch() {
+    down_.clear();
+    up_.clear();
+    for (const Event& e : pending_) {
+        if (e.down) {
+            if (held_.insert(e.key).second) down_.insert(e.key);
+        } else if (held_.erase(e.key) != 0) {
+            up_.insert(e.key);
+        }
+    }
+    pending_.clear();
+    mouse_ = pendingMouse_;
+    if (touchesSet_) {
+        touches_ = std::move(pendingTouches_);
+        pendingTouches_.clear();
+        touchesSet_ = false;
+    } else {
+        touches_.clear();
+    }
+}
+
+void InputState::Clear() { *this = InputState(); }
+
+float InputState::GetAxis(const std::string& name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+InputState& InputState::Current() {
+    static InputState fallback;
+    return g_current ? *g_current : fallback;
+}
+
+InputState* InputState::SetCurrent(InputState* state) {
+    InputState* previous = g_current;
+    g_current = state;
+    return previous;
+}
+
+Touch Input::GetTouch(int index) {
+    const auto& t = InputState::Current().touches();
+    if (index < 0 || index >= static_cast<int>(t.size())) return {};
+    return t[static_cast<size_t>(index)];
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+// Plugs the platform facilities into an engine loop: HTTP completions and asset requests are polled at the start
+// of the routine phase (so a routine waiting on one resumes in the same frame), and Android callbacks are
+// delivered in the event phase. The client installs them once on its engine; tests on theirs.
+namespace engine {
+
+class Engine;
+
+void InstallPlatformHooks(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/scene/Camera.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::weak_ptr<Camera>>& Enabled() {
+    static std::vector<std::weak_ptr<Camera>> list;
+    return list;
+}
+
+void Prune() {
+    auto& l = Enabled();
+    l.erase(std::remove_if(l.begin(), l.end(), [](const std::weak_ptr<Camera>& w) { return !Live(w); }), l.end());
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    Prune();
+    Enabled().push_back(std::static_pointer_cast<Camera>(shared_from_this()));
+}
+
+void Camera::OnDisable() {
+    auto& l = Enabled();
+    l.erase(std::remove_if(l.begin(), l.end(),
+                           [this](const std::weak_ptr<Camera>& w) {
+                               auto p = w.lock();
+                               return !p || p.get() == this;
+                           }),
+            l.end());
+}
+
+std::vector<std::shared_ptr<Camera>> Camera::allCameras() {
+    Prune();
+    std::vector<std::shared_ptr<Camera>> out;
+    for (auto& w : Enabled()) {
+        if (auto c = w.lock()) out.push_back(std::move(c));
+    }
+    return out;
+}
+
+int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
+
+int Camera::GetAllCameras(std::vector<std::shared_ptr<Camera>>& out) {
+    const auto all = allCameras();
+    const size_t n = std::min(out.size(), all.size());
+    for (size_t i = 0; i < n; ++i) out[i] = all[i];
+    return static_cast<int>(n);
+}
+
+std::shared_ptr<Camera> Camera::main() {
+    for (auto& c : allCameras()) {
+        auto go = c->gameObject();
+        if (go && go->CompareTag("MainCamera")) return c;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Camera> Camera::FindByName(std::string_view name) {
+    for (auto& c : allCameras()) {
+        if (c->name() == name) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

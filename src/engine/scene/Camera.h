@@ -1,0 +1,49 @@
+#pragma once
+// Camera records and the list of enabled cameras.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Camera : public Component {
+    ENGINE_COMPONENT(Camera)
+public:
+    enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+    Camera() = default;
+    Camera(const Camera&) = default;
+
+    float depth = 0.0f;
+    int32_t cullingMask = -1;
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Rect rect{0, 0, 1, 1};  // viewport, normalised
+    bool allowHDR = true;
+    bool allowMSAA = true;
+
+    // The first enabled camera, in enabling order, whose object is tagged "MainCamera".
+    static std::shared_ptr<Camera> main();
+    // The cameras enabled now, in enabling order.
+    static std::vector<std::shared_ptr<Camera>> allCameras();
+    static int allCamerasCount();
+    // Fills `out` (up to its size) and returns how many it holds.
+    static int GetAllCameras(std::vector<std::shared_ptr<Camera>>& out);
+    // The first enabled camera whose object has this name.
+    static std::shared_ptr<Camera> FindByName(std::string_view name);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Canvases and canvas groups as state records.
+#include <memory>
+#include <string>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+    ENGINE_COMPONENT(CanvasGroup)
+public:
+    CanvasGroup() = default;
+    CanvasGroup(const CanvasGroup&) = default;
+
+    float alpha() const { return alpha_; }
+    void SetAlpha(float a);  // clamped to 0..1
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // Stops the walk up the tree: groups above this one no longer count.
+    bool ignoreParentGroups = false;
+
+private:
+    float alpha_ = 1.0f;
+};
+
+class Canvas : public Component {
+    ENGINE_COMPONENT(Canvas)
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    std::weak_ptr<Camera> worldCamera;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    std::string sortingLayerName = "Default";
+    float planeDistance = 100.0f;
+    float scaleFactor = 1.0f;
+
+protected:
+    void OnCloned(const CloneMap& map) override { map.Remap(worldCamera); }
+};
+
+}  // namespace engine

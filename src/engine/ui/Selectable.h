@@ -1,0 +1,103 @@
+#pragma once
+// Interactive widgets: buttons, toggles and sliders with their values and events.
+// Nothing here reads pointers; a test (or the event system) calls Click/Submit as a
+// player's tap would, or Invoke on the event directly as code does.
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine {
+
+class Selectable : public Component {
+public:
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool value) { interactable_ = value; }
+    // A game addition: when set, the widget reacts even while not interactable.
+    bool ignoreInteractable = false;
+    std::weak_ptr<Graphic> targetGraphic;
+
+    // Active and enabled in a scene.
+    bool IsActive() const { return isActiveAndEnabled(); }
+    // Interactable, and allowed by every canvas group up the tree (up to one that ignores
+    // its parents).
+    bool IsInteractable() const;
+
+protected:
+    Selectable() = default;
+    Selectable(const Selectable&) = default;
+    void OnCloned(const CloneMap& map) override { map.Remap(targetGraphic); }
+    // What a press needs: active, and interactable unless told to ignore that.
+    bool CanPress() const { return IsActive() && (ignoreInteractable || IsInteractable()); }
+
+private:
+    bool interactable_ = true;
+};
+
+class Button : public Selectable {
+    ENGINE_COMPONENT(Button)
+public:
+    Button() = default;
+    Button(const Button&) = default;
+
+    UIEvent<> onClick;
+    // A game addition: the same press, with the button that was pressed.
+    UIEvent<Button&> onClick1;
+
+    // A left-button click released over the button, or a submit: fires both events when the
+    // button can be pressed. Returns whether it fired.
+    bool Click();
+    bool Submit() { return Click(); }
+};
+
+class Toggle : public Selectable {
+    ENGINE_COMPONENT(Toggle)
+public:
+    Toggle() = default;
+    Toggle(const Toggle&) = default;
+
+    bool isOn() const { return isOn_; }
+    // Sets the value; fires onValueChanged when it changed.
+    void SetIsOn(bool value) { Set(value, true); }
+    void Set(bool value, bool sendCallback);
+    UIEvent<bool> onValueChanged;
+    // A tap: flips the value when the toggle can be pressed.
+    bool Click();
+
+private:
+    bool isOn_ = false;
+};
+
+class Slider : public Selectable {
+    ENGINE_COMPONENT(Slider)
+public:
+    Slider() = default;
+    Slider(const Slider&) = default;
+
+    float minValue() const { return min_; }
+    float maxValue() const { return max_; }
+    void SetMinValue(float v);
+    void SetMaxValue(float v);
+    bool wholeNumbers() const { return wholeNumbers_; }
+    void SetWholeNumbers(bool v);
+
+    float value() const { return value_; }
+    // Clamped to [min, max] (rounded with whole numbers); fires onValueChanged when it changed.
+    void SetValue(float v) { Set(v, true); }
+    void SetValueWithoutNotify(float v) { Set(v, false); }
+    float normalizedValue() const;
+    void SetNormalizedValue(float t);
+    UIEvent<float> onValueChanged;
+
+private:
+    void Set(float v, bool notify);
+    float ClampValue(float v) const;
+
+    float min_ = 0.0f;
+    float max_ = 1.0f;
+    bool wholeNumbers_ = false;
+    float value_ = 0.0f;
+};
+
+}  // namespace engine

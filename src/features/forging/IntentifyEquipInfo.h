@@ -1,0 +1,34 @@
+#pragma once
+// One strengthening level of one equipment slot type.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+#include "features/items/ItemAttachAttr.h"
+#include "features/items/ItemTypes.h"
+
+namespace forging {
+
+class IntentifyEquipInfo : public boot::ConfigItem {
+public:
+    items::EquipType type = items::EquipType::None;
+    int32_t level = 0;
+    int32_t exp = 0;         // total strengthening experience at which `level` is reached
+    int32_t costNumber = 0;  // gold for the span from the previous row's exp to this row's
+    std::optional<std::vector<items::ItemAttachAttr>> attributes;
+
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+        v("type", type);
+        v("level", level);
+        v("exp", exp);
+        v("costNumber", costNumber);
+        v("attributes", attributes);
+    }
+
+    std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<IntentifyEquipInfo>(*this); }
+};
+
+}  // namespace forging

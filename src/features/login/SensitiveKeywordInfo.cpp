@@ -1,0 +1,20 @@
+#include "features/login/SensitiveKeywordInfo.h"
+
+namespace login {
+
+std::shared_ptr<SensitiveKeywordInfo>& SensitiveKeywordInfo::defaultConfig() {
+    static std::shared_ptr<SensitiveKeywordInfo> record = [] {
+        auto r = std::make_shared<SensitiveKeywordInfo>();
+        r->approximate = true;
+        r->keywords.emplace();
+        return r;
+    }();
+    return record;
+}
+
+void SensitiveKeywordInfo::Initialize() {
+    if (!keywords) keywords.emplace();
+    if (ID == 0) defaultConfig() = std::static_pointer_cast<SensitiveKeywordInfo>(Clone());
+}
+
+}  // namespace login

@@ -1,0 +1,24 @@
+#pragma once
+// What scene objects use of the running level: its preloaded templates and its effect pool.
+// The level framework sets these hooks while a level runs; without one, there are no
+// templates and effects are destroyed instead of pooled.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace level {
+
+struct LevelServices {
+    // Level::GetPreloadObject(assetName, clone).
+    static inline std::function<std::shared_ptr<engine::GameObject>(const std::string&, bool)> getPreloadObject;
+    // Level::GetPreloadObjectFromPool(assetName).
+    static inline std::function<std::shared_ptr<engine::GameObject>(const std::string&)> getPreloadObjectFromPool;
+    // Level::BackEffect(effect); false when no live level took it.
+    static inline std::function<bool(const std::shared_ptr<engine::GameObject>&)> backEffect;
+};
+
+}  // namespace level

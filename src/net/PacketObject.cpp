@@ -1,0 +1,67 @@
+#include "net/PacketObject.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+namespace net {
+
+void PacketObject::Destroy() {
+    if (destroyed) return;
+    destroyed = true;
+    Clear();
+    ReturnToPool();
+}
+
+std::shared_ptr<Packet> PacketObject::BuildPacket() const {
+    auto packet = Packet::Build(m_id, 100);
+    WriteToPacket(*packet);
+    return packet;
+}
+
+std::shared_ptr<PacketObject> PacketObject::Create(Packet& packet) {
+    const PacketTypeInfo* type = PacketRegistry::Global().Find(packet.ID());
+    if (!type) return nullptr;
+    auto obj = type->create();
+    obj->ReadFromPacket(packet);
+    return obj;
+}
+
+void PacketObject::CollectAllRegisteredPackets() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    PacketRegistry::Global().Collect(CatalogueTypes());
+}
+
+bool IsSecretFieldName(std::string_view name) {
+    // Login tickets, passwords and device identities.
+    static constexpr std::array<std::string_view, 16> kSecret = {
+        "tick", "ticket", "token", "password", "passwd", "pwd", "pass", "deviceid", "device_id",
+        "machinenumber", "machineid", "udid", "imei", "idfa", "mac", "sign"};
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::find(kSecret.begin(), kSecret.end(), lower) != kSecret.end();
+}
+
+namespace detail {
+
+void AppendLogValue(std::string& out, bool v) { out += v ? "true" : "false"; }
+void AppendLogValue(std::string& out, int64_t v) { out += std::to_string(v); }
+void AppendLogValue(std::string& out, uint64_t v) { out += std::to_string(v); }
+void AppendLogValue(std::string& out, double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), v);
+    out.append(buf, ec == std::errc{} ? end : buf);
+}
+void AppendLogValue(std::string& out, std::string_view v) {
+    out += '"';
+    out.append(v);
+    out += '"';
+}
+
+}  // namespace detail
+
+}  // namespace net

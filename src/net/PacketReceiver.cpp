@@ -1,0 +1,151 @@
+#include "net/PacketReceiver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "net/NetLog.h"
+
+namespace net {
+
+PacketReceiver::PacketReceiver(std::shared_ptr<Socket> socket)
+    : m_socket(std::move(socket)), m_packet(Packet::Build(0, 100)) {
+    if (::pipe2(m_wake, O_CLOEXEC) != 0) m_wake[0] = m_wake[1] = -1;
+    m_thread = std::thread(&PacketReceiver::StartReceive, this);
+}
+
+PacketReceiver::~PacketReceiver() { Destroy(); }
+
+void PacketReceiver::ReceivedPackets(MessageList& batch) {
+    std::lock_guard lock(m_guardWrite);
+    m_front.swap(batch);
+}
+
+void PacketReceiver::StartReceive() {
+    while (m_socket && !destroyed()) {
+        try {
+            if (!Receive()) break;
+        } catch (const std::exception& e) {
+            Close();
+            LogException(e.what());
+            break;
+        } catch (...) {
+            Close();
+            LogException("Unknow Exception.");
+            break;
+        }
+    }
+    if (destroyed()) LogInfo("PacketReceiver::StartReceive: Thread aborted!");
+}
+
+bool PacketReceiver::Receive() {
+    if (destroyed()) return false;
+    auto room = m_cutter.PrepareReceive();
+    m_bufferSize.store(m_cutter.capacity(), std::memory_order_relaxed);
+
+    pollfd waits[2] = {{m_socket->fd(), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    const int ready = ::poll(waits, m_wake[0] >= 0 ? 2 : 1, m_wake[0] >= 0 ? -1 : 100);
+    if (ready < 0) {
+        if (errno == EINTR) return true;
+        const int err = errno;
+        Close();
+        LogException(std::string("PacketReceiver::Receive: ") + std::strerror(err));
+        return false;
+    }
+    if (destroyed() || (waits[1].revents & POLLIN)) return false;
+    if (ready == 0) return true;
+
+    const ssize_t n = ::recv(m_socket->fd(), room.data(), room.size(), 0);
+    if (n == 0) {  // the peer closed the connection
+        Close();
+        return false;
+    }
+    if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return true;
+        const int err = errno;
+        Close();
+        LogException(std::string("PacketReceiver::Receive: ") + std::strerror(err));
+        return false;
+    }
+    m_receivedBytes.fetch_add(n, std::memory_order_relaxed);
+    m_cutter.Commit(static_cast<std::size_t>(n));
+    return ProcessData();
+}
+
+bool PacketReceiver::ProcessData() {
+    while (m_cutter.available() >= static_cast<std::size_t>(Packet::headerSize) && !destroyed() &&
+           m_socket->connected()) {
+        uint16_t id = 0;
+        uint32_t length = 0;
+        const auto result = m_cutter.Next(m_frame, id, length);
+        if (result == FrameCutter::Result::NeedMore) return true;
+        if (result == FrameCutter::Result::InvalidHeader) {
+            LogException("PacketReceiver got invalid packet data header, header length is " + std::to_string(length) +
+                         " but required " + std::to_string(Packet::headerSize));
+            m_socket->Disconnect();
+            return false;
+        }
+        if (result == FrameCutter::Result::TooLarge) {
+            // Refused before anything is allocated for it.
+            LogException("PacketReceiver got too large packet, length is " + std::to_string(length) +
+                         " but the limit is " + std::to_string(Packet::maxSize));
+            m_socket->Disconnect();
+            return false;
+        }
+        std::shared_ptr<PacketObject> message;
+        {
+            std::lock_guard lock(m_guardPacket);
+            m_packet->Set(static_cast<int64_t>(id) | static_cast<int64_t>(length) << 16, std::move(m_frame), true);
+            message = PacketObject::Create(*m_packet);
+            m_packet->Reset();
+        }
+        m_frame = {};
+        if (message) {
+            std::lock_guard lock(m_guardWrite);
+            m_front.push_back(std::move(message));
+        }
+    }
+    return m_socket->connected();
+}
+
+void PacketReceiver::Close() {
+    if (m_socket) m_socket->Close();
+}
+
+void PacketReceiver::Destroy() {
+    if (m_destroyed.exchange(true, std::memory_order_acq_rel)) return;
+    if (m_wake[1] >= 0) {
+        const uint8_t b = 1;
+        [[maybe_unused]] ssize_t n = ::write(m_wake[1], &b, 1);
+    }
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id()) m_thread.detach();
+        else m_thread.join();
+    }
+    for (int& fd : m_wake) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    m_socket.reset();
+    m_cutter.Reset();
+    {
+        std::lock_guard lock(m_guardPacket);
+        if (m_packet) m_packet->Destroy();
+        m_packet.reset();
+    }
+    MessageList left;
+    {
+        std::lock_guard lock(m_guardWrite);
+        left.swap(m_front);
+    }
+    for (auto& message : left)
+        if (message) message->Destroy();
+}
+
+}  // namespace net

@@ -1,0 +1,218 @@
+#include "util/ItemCells.h"
+
+#include <filesystem>
+
+#include "engine/scene/RectTransform.h"
+#include "features/guide/BaseRestrain.h"
+#include "util/DataFiles.h"
+#include "util/Format.h"
+#include "util/SceneTree.h"
+#include "util/TextLookup.h"
+#include "util/UiText.h"
+
+namespace util {
+
+std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)>& ItemIconSource::setItemIcon() {
+    static std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> f;
+    return f;
+}
+
+std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)>& ItemIconSource::setPetIcon() {
+    static std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)> f;
+    return f;
+}
+
+std::function<void(const std::string&, float)>& ToastSink::show() {
+    static std::function<void(const std::string&, float)> f;
+    return f;
+}
+
+namespace {
+
+// Text 32 of the tables, or the built-in entries; looked up once.
+const std::vector<std::string>& CellTexts() {
+    static const std::vector<std::string> texts = [] {
+        if (const auto* t = TextSource::Find(32)) return *t;
+        return std::vector<std::string>{"×{0}", "{0}", "{0} ×{1}", "+{0}"};
+    }();
+    return texts;
+}
+
+std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
+    return engine::Live(o) ? o->Find(path) : nullptr;
+}
+
+std::shared_ptr<engine::Text> TextAt(const std::shared_ptr<engine::GameObject>& o) {
+    return o ? o->GetComponent<engine::Text>() : nullptr;
+}
+
+void ShowOnly(const std::shared_ptr<engine::GameObject>& parent, const std::string& name) {
+    if (parent) SceneTreeFunctions::DisableAllChildren(parent->transform(), name, true);
+}
+
+}  // namespace
+
+float ItemCellFunctions::RuneBackRotation(int32_t subType) {
+    static const float angles[7] = {0, -60, -120, 0, -180, 60, 120};
+    return subType >= 0 && subType < 7 ? angles[subType] : 0.0f;
+}
+
+void ItemCellFunctions::SetItemInfo(const Trans& t, const items::PropItemInfo* itemInfo, int32_t level, int32_t count,
+                                    bool showStar, int32_t star) {
+    if (!t || !itemInfo) return;
+    SetItemInfo(t->gameObject(), itemInfo, level, count, showStar, star);
+}
+
+void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* itemInfo, int32_t level, int32_t count,
+                                    bool showStar, int32_t star) {
+    if (!engine::Live(o)) return;
+    const items::PropItemInfo& info = itemInfo ? *itemInfo : *items::PropItemInfo::empty();
+    const auto& texts = CellTexts();
+    guide::BaseRestrain::SetRestrainData(o, &info, level, star);
+    const bool rune = info.itemType == items::PropType::Rune;
+    const std::string starText = std::to_string(star);
+    auto quality = Child(o, "quality");
+    auto qualityRune = Child(o, "qualityRune");
+    auto stars = Child(o, "stars");
+    auto intentify = Child(o, "intentify");
+
+    auto countLabel = TextAt(Child(o, "numberdi/count"));
+    if (countLabel) UiTextFunctions::SetText(countLabel, TextSource::Entry(texts, 0), count);
+    if (auto name = TextAt(Child(o, "name"))) {
+        if (count < 1 || countLabel)
+            UiTextFunctions::SetText(name, TextSource::Entry(texts, 1), info.itemName);
+        else
+            UiTextFunctions::SetText(name, TextSource::Entry(texts, 2), info.itemName, count);
+    }
+    if (quality) quality->SetActive(true);
+    if (qualityRune) qualityRune->SetActive(true);
+    ShowOnly(quality, rune ? starText : std::to_string(info.quality));
+    if (qualityRune) {
+        if (rune)
+            ShowOnly(qualityRune, starText);
+        else
+            SceneTreeFunctions::DisableAllChildren(qualityRune->transform());
+    }
+    if (intentify) {
+        intentify->SetActive(true);
+        if (auto img = intentify->GetComponent<engine::Image>()) img->SetEnabled(level > 0);
+        if (auto mark = intentify->FindChild("mark")) {
+            mark->SetActive(level > 0);
+            auto label = TextAt(mark);
+            if (!label) label = TextAt(mark->FindChild("Text"));
+            if (label) UiTextFunctions::SetText(label, TextSource::Entry(texts, 3), level);
+        }
+    }
+    if (auto icon = Child(o, "icon")) {
+        auto image = icon->GetComponent<engine::Image>();
+        if (image && ItemIconSource::setItemIcon()) ItemIconSource::setItemIcon()(image, info);
+        auto frame = rune ? qualityRune : quality;
+        auto iconRect = icon->rectTransform();
+        if (iconRect && frame && frame->rectTransform()) iconRect->SetSizeDelta(frame->rectTransform()->sizeDelta());
+        if (rune && qualityRune)
+            if (auto back = qualityRune->FindChild(starText))
+                back->transform()->SetLocalEulerAngles({0, 0, RuneBackRotation(info.subType)});
+    }
+    if (auto idLabel = Child(o, "id")) {
+        UiTextFunctions::SetText(TextAt(idLabel), std::to_string(info.ID));
+        idLabel->SetActive(false);
+    }
+    if (stars) {
+        if (!showStar) {
+            stars->SetActive(false);
+        } else {
+            auto row = stars->FindChild("count");
+            stars->SetActive(row != nullptr);
+            if (row) {
+                const int n = rune ? star : info.quality;
+                for (int i = 1; i <= row->childCount(); ++i)
+                    if (auto s = row->FindChild(std::to_string(i))) s->SetActive(i <= n);
+            }
+        }
+    }
+}
+
+void ItemCellFunctions::SetPetInfo(const Trans& t, const pet::PetInfo* petInfo) {
+    if (!petInfo || !t) return;
+    SetItemInfo(t->gameObject(), petInfo->CPetInfo ? petInfo->CPetInfo.get() : items::PropItemInfo::empty().get(), 0, 0, true, 1);
+    auto up = petInfo->UpGradeInfo();
+    auto icon = Child(t->gameObject(), "icon");
+    if (icon && ItemIconSource::setPetIcon())
+        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up ? up->icon : std::string());
+}
+
+void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo) {
+    if (!petInfo || !t || !petInfo->CPetInfo) return;
+    ShowOnly(Child(t->gameObject(), "quality"), std::to_string(petInfo->CPetInfo->quality));
+    auto up = petInfo->UpGradeInfo();
+    auto icon = Child(t->gameObject(), "icon");
+    if (icon && ItemIconSource::setPetIcon())
+        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up ? up->icon : std::string());
+}
+
+void ItemCellFunctions::SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType) {
+    std::size_t pick = 0;
+    if (type == items::PropType::FashionCloth) {
+        pick = 5;
+    } else {
+        switch (static_cast<items::WeaponSubType>(subType)) {
+            case items::WeaponSubType::Katana: pick = 1; break;
+            case items::WeaponSubType::GiantAxe: pick = 2; break;
+            case items::WeaponSubType::Gloves: pick = 3; break;
+            case items::WeaponSubType::Gun: pick = 4; break;
+            default: pick = 0;
+        }
+    }
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        if (icons[i])
+            if (auto go = icons[i]->gameObject()) go->SetActive(i == pick);
+}
+
+std::optional<std::vector<ItemCellFunctions::Image>> ItemCellFunctions::GetExpBars(const Trans& expParent) {
+    if (!engine::Live(expParent)) return std::nullopt;
+    std::vector<Image> bars;
+    for (const char* path : {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"}) {
+        auto o = expParent->gameObject()->Find(path);
+        bars.push_back(o ? o->GetComponent<engine::Image>() : nullptr);
+    }
+    return bars;
+}
+
+void ItemCellFunctions::SetExpBar(const std::vector<Image>* bars, int32_t level, int32_t left, int32_t right) {
+    if (!bars || bars->empty()) return;  // no bar to show
+    const int n = static_cast<int>(bars->size());
+    auto show = [](const Image& bar, float fill) {
+        if (!bar) return;
+        auto go = bar->gameObject();
+        if (!go) return;
+        go->SetActive(true);
+        go->transform()->SetAsLastSibling();
+        bar->SetFillAmount(fill);
+    };
+    for (const auto& bar : *bars)
+        if (bar && bar->gameObject()) bar->gameObject()->SetActive(false);
+    const int i = (level - 2) % n;
+    if (i >= 0) show((*bars)[static_cast<std::size_t>(i)], 1.0f);
+    int j = (level - 1) % n;
+    if (j < 0) j = 0;
+    const float fill = right != 0 ? static_cast<float>(left) / static_cast<float>(right) : (left > 0 ? 1.0f : 0.0f);
+    show((*bars)[static_cast<std::size_t>(j)], fill);
+}
+
+void ItemCellFunctions::SetExpBar(const Trans& expParent, int32_t level, int32_t left, int32_t right) {
+    auto bars = GetExpBars(expParent);
+    SetExpBar(bars ? &*bars : nullptr, level, left, right);
+}
+
+bool ItemCellFunctions::SaveImageToPhotoLibrary(const std::string& path, std::string message) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+    if (message.empty())
+        message = TextLookupFunctions::GetString(9005, 3, std::filesystem::path(path).stem().string());
+    const bool saved = FileFunctions::CallVelkaBool("SaveImageToAlbum", {path});
+    auto& toast = ToastSink::show();
+    if (toast) toast(saved ? message : TextLookupFunctions::GetString(9005, 1), -1.0f);
+    return saved;
+}
+
+}  // namespace util

@@ -1,0 +1,55 @@
+#pragma once
+// Item cells (icon, quality frame, name, count, stars, strengthening mark), the equipment-type
+// icon row, the cycling experience bars and the photo-album copy of a screenshot.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "features/items/PropItemInfo.h"
+#include "features/pet/PetInfo.h"
+
+namespace util {
+
+// Sprites from the atlases (the atlas manager binds these; until then icons are left as they are).
+struct ItemIconSource {
+    static std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)>& setItemIcon();
+    static std::function<void(const std::shared_ptr<engine::Image>&, const std::string& icon)>& setPetIcon();
+};
+
+// The toast of the global module (bound by it; none before it exists).
+struct ToastSink {
+    static std::function<void(const std::string& message, float duration)>& show();
+};
+
+struct ItemCellFunctions {
+    using Object = std::shared_ptr<engine::GameObject>;
+    using Trans = std::shared_ptr<engine::Transform>;
+    using Image = std::shared_ptr<engine::Image>;
+
+    static void SetItemInfo(const Object& o, const items::PropItemInfo* itemInfo, int32_t level = 0, int32_t count = 0,
+                            bool showStar = false, int32_t star = 1);
+    static void SetItemInfo(const Trans& t, const items::PropItemInfo* itemInfo, int32_t level = 0, int32_t count = 0,
+                            bool showStar = false, int32_t star = 1);
+    static void SetItemInfoSimple(const Object& o, const items::PropItemInfo* itemInfo) { SetItemInfo(o, itemInfo, 0, 0, false, 1); }
+    static void SetItemInfoSimple(const Trans& t, const items::PropItemInfo* itemInfo) {
+        if (t) SetItemInfoSimple(t->gameObject(), itemInfo);
+    }
+    static void SetPetInfo(const Trans& t, const pet::PetInfo* petInfo);
+    static void SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo);
+    static void SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType);
+    static std::optional<std::vector<Image>> GetExpBars(const Trans& expParent);
+    // A right of 0 shows an empty bar (a full one when left is positive).
+    static void SetExpBar(const std::vector<Image>* bars, int32_t level, int32_t left, int32_t right);
+    static void SetExpBar(const Trans& expParent, int32_t level, int32_t left, int32_t right);
+    static float RuneBackRotation(int32_t subType);
+
+    // Copies the image at `path` into the photo album and tells the player how it went.
+    static bool SaveImageToPhotoLibrary(const std::string& path, std::string message = {});
+};
+
+}  // namespace util

@@ -1,0 +1,27 @@
+#include "util/TextLookup.h"
+
+#include "util/UtilLog.h"
+
+namespace util {
+
+TextSource::Finder& TextSource::find() {
+    static Finder finder;
+    return finder;
+}
+
+namespace detail {
+void WarnMissingText(int32_t id) { log::Warning(FormatFunctions::Format("Could not find ConfigText {0}", id)); }
+}  // namespace detail
+
+std::optional<std::string> TextLookupFunctions::TryGetEntry(int32_t id, int32_t index) {
+    const auto* texts = TextSource::Find(id);
+    if (!texts) {
+        detail::WarnMissingText(id);
+        return std::nullopt;
+    }
+    return TextSource::Entry(*texts, index);
+}
+
+std::string TextLookupFunctions::GetEntry(int32_t id, int32_t index) { return TryGetEntry(id, index).value_or(std::string()); }
+
+}  // namespace util

@@ -1,0 +1,67 @@
+#pragma once
+// Text-table lookup: table number, entry index and values become one finished text.
+// The text tables themselves (ConfigText records) belong to the config tables; until they are
+// bound, a source hook stands in for them: it answers a table number with the table's entries
+// or null when the tables have no such text.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "util/Format.h"
+
+namespace util {
+
+struct TextSource {
+    using Finder = std::function<const std::vector<std::string>*(int32_t id)>;
+    // Set once by the config tables (and by tests); none means no table is loaded.
+    static Finder& find();
+    static const std::vector<std::string>* Find(int32_t id) { return find() ? find()(id) : nullptr; }
+    // The table's safe indexer: "" for an index out of range.
+    static std::string Entry(const std::vector<std::string>& texts, int32_t index) {
+        return index >= 0 && static_cast<std::size_t>(index) < texts.size() ? texts[static_cast<std::size_t>(index)]
+                                                                             : std::string();
+    }
+};
+
+namespace detail {
+void WarnMissingText(int32_t id);
+
+// An integer in the second position selects the entry, as the original overloads chose.
+template <class A>
+inline constexpr bool kIsIndexArg = std::is_integral_v<A> && !std::is_same_v<A, bool> &&
+                                    (std::is_signed_v<A> ? sizeof(A) <= 4 : sizeof(A) < 4);
+}  // namespace detail
+
+struct TextLookupFunctions {
+    // Entry 0 of text `id` as stored; "" (and a warning) when the table is missing.
+    static std::string GetString(int32_t id) { return GetEntry(id, 0); }
+    // GetString(id, index[, values...]) or GetString(id, value[, values...]) for entry 0.
+    template <class A, class... R>
+    static std::string GetString(int32_t id, const A& a, const R&... rest) {
+        if constexpr (detail::kIsIndexArg<A>) {
+            if constexpr (sizeof...(R) == 0)
+                return GetEntry(id, static_cast<int32_t>(a));
+            else
+                return Filled(id, static_cast<int32_t>(a), rest...);
+        } else {
+            return Filled(id, 0, a, rest...);
+        }
+    }
+    static std::string GetEntry(int32_t id, int32_t index);
+    // The entry, or none when the table is missing (after the warning).
+    static std::optional<std::string> TryGetEntry(int32_t id, int32_t index);
+
+private:
+    template <class... V>
+    static std::string Filled(int32_t id, int32_t index, const V&... values) {
+        auto entry = TryGetEntry(id, index);
+        if (!entry) return {};
+        return FormatFunctions::Format(*entry, values...);
+    }
+};
+
+}  // namespace util

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CoreFixture.h"
+#include "core/EventDispatcher.h"
+#include "core/EventManager.h"
+
+namespace {
+
+using core::Event_;
+using core::EventDispatcher;
+using core::EventManager;
+using core::Handler;
+
+class Dispatcher : public EventDispatcher {
+public:
+    using EventDispatcher::EventDispatcher;
+};
+
+// A receiver whose methods record their calls and can run a scripted action.
+struct Recorder {
+    Recorder(std::vector<std::string>* c, std::string t) : calls(c), tag(std::move(t)) {}
+    std::vector<std::string>* calls;
+    std::string tag;
+    std::function<void(Event_&)> action;
+    void On(Event_& e) {
+        calls->push_back(tag);
+        if (action) action(e);
+    }
+    void OnVoid() { calls->push_back(tag); }
+};
+
+class EventTest : public CoreTest {
+protected:
+    std::vector<std::string> calls;
+    Recorder A{&calls, "A"}, B{&calls, "B"}, C{&calls, "C"}, D{&calls, "D"}, G{&calls, "G"};
+    Handler h(Recorder& r) { return Handler(&r, &Recorder::On); }
+    void TearDown() override {
+        for (Recorder* r : {&A, &B, &C, &D, &G}) EventManager::RemoveEventListener(r);
+        CoreTest::TearDown();
+    }
+};
+
+TEST_F(EventTest, OwnThenGlobalAndRemovalDuringDispatch) {
+    Dispatcher d;
+    d.AddEventListener("e", h(A));
+    d.AddEventListener("e", h(B));
+    d.AddEventListener("e", h(C));
+    EventManager::AddEventListener("e", h(G));
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C", "G"}));
+
+    // A removes itself: the rest still run once each.
+    calls.clear();
+    A.action = [&](Event_&) { d.RemoveEventListener("e", h(A)); };
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C", "G"}));
+
+    // A (now first again) removes C, which was not reached: A, B, G.
+    calls.clear();
+    d.RemoveEventListener("e", h(B));
+    d.AddEventListener("e", h(A));
+    d.AddEventListener("e", h(B));
+    d.AddEventListener("e", h(C));  // order now C, A, B... rebuild cleanly below
+    d.RemoveEventListener("e", h(C));
+    d.RemoveEventListener("e", h(A));
+    d.RemoveEventListener("e", h(B));
+    d.AddEventListener("e", h(A));
+    d.AddEventListener("e", h(B));
+    d.AddEventListener("e", h(C));
+    A.action = [&](Event_&) { d.RemoveEventListener("e", h(C)); };
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "G"}));
+
+    // A adds D: not called now, called after the others next time.
+    calls.clear();
+    A.action = [&](Event_&) { d.AddEventListener("e", h(D)); };
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "G"}));
+    calls.clear();
+    A.action = nullptr;
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "D", "G"}));
+}
+
+TEST_F(EventTest, SameHandlerOnceCancelAndPools) {
+    Dispatcher d;
+    auto first = d.AddEventListener("e", h(A));
+    EXPECT_EQ(d.AddEventListener("e", h(A)), first);
+    EXPECT_EQ(d.AddEventListener("e", Handler()), nullptr);
+    EXPECT_TRUE(Logged("EventManager::PopListener: Event handler can not be null. [event: e, handler: null, sender: Dispatcher, extendInfo: ]"));
+    d.AddEventListener("e", h(B));
+    EventManager::AddEventListener("e", h(G));
+    A.action = [](Event_& e) { e.cancle = true; };
+    auto kept = Event_::Pop();
+    d.DispatchEvent("e", kept, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(kept->cancle);
+    EXPECT_TRUE(kept->inUse);
+    EXPECT_EQ(kept->sender, &d);
+
+    // No listener: nothing runs, the caller's pooled event goes back.
+    const int before = Event_::defaultPool().size();
+    d.DispatchEvent("none", Event_::Pop(), true);
+    EXPECT_EQ(Event_::defaultPool().size(), before + 1);
+}
+
+TEST_F(EventTest, NestingLimitPerName) {
+    Dispatcher d;
+    int depth = 0, otherCalls = 0;
+    Recorder other{&calls, "O"};
+    other.action = [&](Event_&) { ++otherCalls; };
+    d.AddEventListener("other", h(other));
+    A.action = [&](Event_&) {
+        ++depth;
+        d.DispatchEvent("other");
+        d.DispatchEvent("e");
+    };
+    d.AddEventListener("e", h(A));
+    d.DispatchEvent("e");
+    EXPECT_EQ(depth, 3);
+    EXPECT_EQ(otherCalls, 3);
+    EXPECT_TRUE(Logged(
+        "EventDispatcher event [e] reached the max allowed event recursion queue size, this may cause stack overflow, ignored. Max allowed queue size: [3]"));
+    // The depth came back to 0: a new dispatch runs three deep again.
+    depth = 0;
+    d.DispatchEvent("e");
+    EXPECT_EQ(depth, 3);
+}
+
+TEST_F(EventTest, RemovalInsideNestedDispatchKeepsOuterOnTrack) {
+    Dispatcher d;
+    bool nested = false;
+    // Outer: A, B, C, D. While at B, an inner dispatch removes A (already passed).
+    B.action = [&](Event_&) {
+        if (nested) return;
+        nested = true;
+        Recorder inner{&calls, "i"};
+        inner.action = [&](Event_&) { d.RemoveEventListener("e", h(A)); };
+        d.AddEventListener("x", h(inner));
+        d.DispatchEvent("x");
+        d.RemoveEventListener("x", h(inner));
+        d.DispatchEvent("e");  // a nested dispatch of the same name: B, C, D
+    };
+    for (Recorder* r : {&A, &B, &C, &D}) d.AddEventListener("e", h(*r));
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "i", "B", "C", "D", "C", "D"}));
+}
+
+TEST_F(EventTest, GlobalRemovalAcrossTwoDispatchers) {
+    Dispatcher a, b;
+    Recorder G2{&calls, "G2"};
+    EventManager::AddEventListener("e", h(G));
+    EventManager::AddEventListener("e", h(G2));
+    bool once = false;
+    a.AddEventListener("e", h(A));
+    A.action = [&](Event_&) {
+        if (once) return;
+        once = true;
+        b.DispatchEvent("e");
+    };
+    G.action = [&](Event_& e) {
+        if (e.sender == &b) EventManager::RemoveEventListener("e", h(G));
+    };
+    a.DispatchEvent("e");
+    // b: G (removes itself), G2; a continues with G2 only.
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "G", "G2", "G2"}));
+    EventManager::RemoveEventListener(&G2);
+}
+
+TEST_F(EventTest, DestroyDuringDispatchAndRemovalByReceiver) {
+    auto d = std::make_unique<Dispatcher>();
+    Dispatcher other;
+    d->AddEventListener("e", h(A));
+    d->AddEventListener("e", h(B));
+    d->AddEventListener("f", h(A));
+    d->AddEventListener("f", h(C));
+    other.AddEventListener("e", h(A));
+    EventManager::AddEventListener("g", h(A));
+
+    d->RemoveEventListener(&A);
+    d->DispatchEvent("e");
+    d->DispatchEvent("f");
+    EXPECT_EQ(calls, (std::vector<std::string>{"B", "C"}));
+
+    // Removal everywhere: other dispatchers and global lists.
+    calls.clear();
+    EventManager::RemoveEventListener(&A);
+    other.DispatchEvent("e");
+    other.DispatchEvent("g");
+    EXPECT_TRUE(calls.empty());
+
+    B.action = [&](Event_&) { d->Destroy(); };
+    d->AddEventListener("e", h(C));
+    d->DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(d->destroyed());
+    EXPECT_EQ(d->AddEventListener("e", h(D)), nullptr);
+    EXPECT_FALSE(core::EventManager::IsRegistered(d.get()));
+}
+
+TEST_F(EventTest, FailingHandlerLeavesNoDepthBehind) {
+    Dispatcher d;
+    EventManager::AddEventListener("e", h(G));
+    A.action = [](Event_&) { throw std::runtime_error("boom"); };
+    d.AddEventListener("e", h(A));
+    for (int i = 0; i < 5; ++i) EXPECT_THROW(d.DispatchEvent("e"), std::runtime_error);
+    EXPECT_EQ(d.dispatchCount(), 0);
+    EXPECT_FALSE(d.dispatching());
+    A.action = nullptr;
+    calls.clear();
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "G"}));
+}
+
+struct BaseEvent : Event_ {};
+struct DerivedEvent : BaseEvent {};
+struct Typed {
+    int got = 0;
+    void On(BaseEvent&) { ++got; }
+};
+
+TEST_F(EventTest, TypedHandlersMatchTheExactType) {
+    Dispatcher d;
+    Typed t;
+    d.AddEventListener("e", Handler(&t, &Typed::On, "Typed::On"));
+    d.DispatchEvent("e", Event_::Pop<BaseEvent>(), true);
+    EXPECT_EQ(t.got, 1);
+    d.DispatchEvent("e", Event_::Pop<DerivedEvent>(), true);
+    EXPECT_EQ(t.got, 1);
+    EXPECT_TRUE(Logged("Event handler [Typed::On] has wrong param type, ignore. [event:e, targetType:BaseEvent, eventType:DerivedEvent]"));
+}
+
+TEST_F(EventTest, ListenerPoolKeepsAThousand) {
+    auto& pool = EventManager::listenerPool();
+    pool.Clear();
+    Dispatcher d;
+    std::vector<Recorder> many(1005, Recorder{&calls, "m"});
+    for (auto& r : many) d.AddEventListener("e", h(r));
+    d.Destroy();
+    EXPECT_EQ(pool.size(), 1000);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "core/CoreHost.h"
+#include "core/SceneObject.h"
+#include "engine/scene/Engine.h"
+#include "level/LevelServices.h"
+
+namespace {
+
+using core::SceneObject;
+
+struct Body : SceneObject {
+    int added = 0, enables = 0;
+    void OnAddedToScene() override { ++added; }
+    void OnEnable() override { ++enables; }
+};
+
+struct Drawn : SceneObject, core::IRenderObject {
+    int renders = 0;
+    void OnRenderUpdate() override { ++renders; }
+    void OnPostRenderUpdate() override {}
+};
+
+struct NotScene : core::LogicObject {};
+
+class SceneObjectTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        eng = std::make_unique<engine::Engine>();
+        host = core::CoreHost::CreateInScene();
+        eng->Tick(0.0f);
+    }
+    void TearDown() override {
+        level::LevelServices::backEffect = nullptr;
+        host.reset();
+        eng.reset();
+        CoreTest::TearDown();
+    }
+    std::unique_ptr<engine::Engine> eng;
+    std::shared_ptr<core::CoreHost> host;
+};
+
+TEST_F(SceneObjectTest, BothSidesFollowEachOther) {
+    auto go = engine::GameObject::Create("model");
+    auto body = SceneObject::Create<Body>("hero", go);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->assetName, "model");
+    EXPECT_EQ(go->name(), "hero");
+    EXPECT_EQ(body->added, 1);
+    auto b = go->GetComponent<core::SceneObjectBehaviour>();
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->enabled());  // no render hooks
+    EXPECT_EQ(SceneObject::Create<Body>("again", go), nullptr);
+    EXPECT_TRUE(Logged("already linked to SceneObject [hero]"));
+
+    engine::Destroy(go);
+    eng->Tick(0.016f);
+    EXPECT_FALSE(core::IsLive(body));  // the engine side took the logic side with it
+
+    // Logic side destroyed: the engine object goes; an "eff_" object goes to the level pool.
+    auto go2 = engine::GameObject::Create("plain");
+    auto b2 = SceneObject::Create<Body>("b2", go2);
+    b2->Destroy();
+    eng->Tick(0.016f);
+    EXPECT_TRUE(go2->destroyed());
+    std::shared_ptr<engine::GameObject> pooled;
+    level::LevelServices::backEffect = [&](const std::shared_ptr<engine::GameObject>& e) {
+        pooled = e;
+        return true;
+    };
+    auto fx = SceneObject::Create<Body>("eff_hit", engine::GameObject::Create("x"));
+    auto fxGo = fx->gameObject();
+    fx->Destroy();
+    EXPECT_EQ(pooled, fxGo);
+    EXPECT_FALSE(fxGo->activeSelf());
+    EXPECT_FALSE(fxGo->destroyed());
+
+    // A component still pointing at a destroyed scene object can be bound again.
+    auto go3 = engine::GameObject::Create("g3");
+    auto first = SceneObject::Create<Body>("first", go3);
+    first->Destroy();
+    go3->AddComponent<core::SceneObjectBehaviour>();
+    EXPECT_TRUE(SceneObject::Create<Body>("second", engine::GameObject::Create("g4")));
+}
+
+TEST_F(SceneObjectTest, TypeCheckAndFrameTimes) {
+    EXPECT_EQ(SceneObject::Create("n", core::LogicClassOf<NotScene>(), std::string("asset")), nullptr);
+    EXPECT_TRUE(Logged("Could not create SceneObject [n] due to class type mismatch. Target type: [NotScene]"));
+
+    auto drawn = SceneObject::Create<Drawn>("d", engine::GameObject::Create("d"));
+    drawn->localTimeScale(0.5);
+    eng->Tick(0.0167f);
+    auto b = drawn->behaviour();
+    EXPECT_TRUE(b->enabled());
+    EXPECT_EQ(drawn->renders, 1);
+    EXPECT_FLOAT_EQ(b->globalDelta(), 0.016f);
+    EXPECT_FLOAT_EQ(b->delta(), 0.008f);
+
+    // Made from an asset without a loader: an empty object named like the asset stands in.
+    auto fromAsset = SceneObject::Create<Body>("a", std::string("prefab_x"));
+    ASSERT_TRUE(fromAsset->gameObject());
+    EXPECT_EQ(fromAsset->assetName, "prefab_x");
+    EXPECT_EQ(fromAsset->gameObject()->name(), "a");
+}
+
+TEST_F(SceneObjectTest, AutoDestroyCountsLogicTime) {
+    auto go = engine::GameObject::Create("timed");
+    auto ad = go->AddComponent<core::AutoDestroy>();
+    for (int i = 0; i < 10; ++i) core::ObjectManager::LogicUpdate(100);
+    ad->enabled(false);
+    for (int i = 0; i < 10; ++i) core::ObjectManager::LogicUpdate(100);
+    ad->enabled(true);
+    for (int i = 0; i < 4; ++i) core::ObjectManager::LogicUpdate(100);
+    eng->Tick(0.0f);
+    EXPECT_FALSE(go->destroyed());
+    core::ObjectManager::LogicUpdate(100);
+    eng->Tick(0.0f);
+    EXPECT_TRUE(go->destroyed());
+}
+
+}  // namespace

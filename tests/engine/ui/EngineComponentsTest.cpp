@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateNode.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+using namespace engine;
+
+TEST(EngineComponents, TemplatesCarryWidgetSettings) {
+    Engine engine;
+    RegisterEngineComponents();
+    std::string error;
+    auto root = ParseTemplate(
+        "<node name=\"dlg\"><component type=\"CanvasGroup\"><f n=\"alpha\">0.5</f></component>"
+        "<node name=\"title\"><component type=\"Text\"><f n=\"text\">Update</f><f n=\"fontSize\">24</f>"
+        "<f n=\"color\">1 0 0 1</f><f n=\"alignment\">4</f></component></node>"
+        "<node name=\"bar\"><component type=\"Slider\"><f n=\"maxValue\">10</f><f n=\"value\">3</f></component></node>"
+        "<node name=\"ok\"><component type=\"Button\"><f n=\"interactable\">false</f></component></node>"
+        "</node>",
+        &error);
+    ASSERT_TRUE(root) << error;
+    TemplateAsset asset("dlg", root);
+    auto dlg = asset.Instantiate();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->GetComponent<CanvasGroup>()->alpha(), 0.5f);
+    auto title = dlg->Find("title")->GetComponent<Text>();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Update");
+    EXPECT_EQ(title->fontSize, 24);
+    EXPECT_EQ(title->color(), Color::red());
+    EXPECT_EQ(title->alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(dlg->Find("bar")->GetComponent<Slider>()->value(), 3.0f);
+    EXPECT_FALSE(dlg->Find("ok")->GetComponent<Button>()->interactable());
+    for (const char* type : {"Text", "Image", "RawImage", "Button", "Toggle", "Slider", "CanvasGroup", "Canvas",
+                             "Camera", "Renderer", "Animator", "ParticleSystem"}) {
+        EXPECT_TRUE(ComponentRegistry::Has(type)) << type;
+        ComponentRegistry::Unregister(type);  // the registry is process-wide
+    }
+}

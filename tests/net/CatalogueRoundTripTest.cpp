@@ -1,0 +1,113 @@
+// Every class of the catalogue, derived from the .def files: it is registered under its ID,
+// its frame is exactly its header followed by its fields in declaration order, and decoding
+// that frame gives back every field, with nested records present and absent.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "CatalogueTestSupport.h"
+
+namespace {
+
+using cattest::Bytes;
+
+struct ClassCase {
+    const char* name;
+    uint16_t id;
+    uint8_t group;
+    net::Direction direction;
+    void (*check)();
+};
+
+template <class T>
+void CheckClass() {
+    const net::PacketTypeInfo* info = cattest::CatalogueRegistry().Find(T::kID);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->name, T::kName);
+    EXPECT_EQ(info->group, T::kGroup);
+
+    cattest::PooledMaker make;
+    for (bool present : {true, false}) {
+        SCOPED_TRACE(present ? "nested records present" : "nested records absent");
+        auto msg = cattest::Make<T>();
+        EXPECT_EQ(msg->packetID(), T::kID);
+        cattest::Fill(*msg, make, 1000u * T::kID + (present ? 1 : 0), present);
+
+        Bytes frame = cattest::FrameOf(*msg);
+        Bytes expected = cattest::EncodeByFields(*msg);
+        Bytes header = cattest::HeaderFor(T::kID, expected.size());
+        expected.insert(expected.begin(), header.begin(), header.end());
+        ASSERT_EQ(cattest::Hex(frame), cattest::Hex(expected));
+
+        auto parsed = cattest::ParseFrameFully(frame);
+        auto back = std::dynamic_pointer_cast<T>(parsed.obj);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(parsed.consumedAll);
+        EXPECT_EQ(cattest::Dump(*back), cattest::Dump(*msg));
+
+        // A copy holds the same values and none of the source's records.
+        auto copy = msg->Clone();
+        EXPECT_EQ(cattest::Dump(*copy), cattest::Dump(*msg));
+        back->Destroy();
+        copy->Destroy();
+        msg->Destroy();
+    }
+}
+
+#define FIELD(...)
+#define FIELD_AS(...)
+#define PACKET(Name, Id, Group, Dir, ...) {#Name, Id, Group, net::Direction::Dir, &CheckClass<net::Name>},
+const ClassCase kClasses[] = {
+#include "net/messages/AllDefs.inc"
+};
+#undef PACKET
+#undef FIELD
+#undef FIELD_AS
+
+class EveryClass : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(EveryClass, RoundTripsInFieldOrder) { GetParam().check(); }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryClass, ::testing::ValuesIn(kClasses),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+uint8_t GroupOfId(uint16_t id, std::string_view name) {
+    if (name == "PWishItemDropInfo") return 19;
+    if (id < 100) return 0;
+    if (id >= 7000 && id < 7100) return 7;
+    if (id >= 10180 && id <= 10187) return 18;
+    if (id == 10500) return 4;
+    if (id >= 19000) return static_cast<uint8_t>(id / 1000);
+    if (id > 10000 && id < 10100) return 1;
+    return static_cast<uint8_t>((id - 10000) / 100);
+}
+
+TEST(CatalogueRegistry, EveryClassHasADistinctIdInItsGroupsRange) {
+    std::set<uint16_t> ids;
+    std::map<int, int> perGroup;
+    for (const ClassCase& c : kClasses) {
+        EXPECT_NE(c.id, 0) << c.name;
+        EXPECT_TRUE(ids.insert(c.id).second) << c.name << " repeats ID " << c.id;
+        EXPECT_EQ(c.group, GroupOfId(c.id, c.name)) << c.name;
+        std::string_view n(c.name);
+        net::Direction want = c.group == 0 || n == "PWishItemDropInfo" ? net::Direction::Record
+                            : n.starts_with("CSc") ? net::Direction::Both
+                            : n.starts_with("Cs") ? net::Direction::ToServer : net::Direction::ToClient;
+        EXPECT_EQ(static_cast<int>(c.direction), static_cast<int>(want)) << c.name;
+        const net::PacketTypeInfo* info = cattest::CatalogueRegistry().Find(c.id);
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_EQ(info->name, n);
+        ++perGroup[c.group];
+    }
+    const std::map<int, int> expected = {
+        {0, 94}, {1, 11}, {2, 19}, {3, 14}, {4, 67}, {5, 25}, {6, 17}, {7, 19}, {8, 12}, {9, 38},
+        {10, 24}, {11, 37}, {13, 27}, {14, 12}, {15, 26}, {16, 19}, {17, 30}, {18, 8}, {19, 7},
+        {21, 6}, {23, 29}, {24, 61}, {25, 30}, {26, 11}, {27, 9}, {28, 2}, {29, 41}};
+    EXPECT_EQ(perGroup, expected);
+    EXPECT_EQ(cattest::CatalogueRegistry().size(), std::size(kClasses));
+    EXPECT_EQ(std::size(kClasses), 695u);
+}
+
+}  // namespace

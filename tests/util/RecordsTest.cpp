@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LogCapture.h"
+#include "core/LogicObject.h"
+#include "core/ObjectManager.h"
+#include "core/Vector.h"
+#include "engine/storage/KeyValueStore.h"
+#include "features/forging/IntentifyEquipInfo.h"
+#include "features/items/PropItemInfo.h"
+#include "util/ExtendedMethods.h"
+#include "util/Util.h"
+
+using items::PropItemInfo;
+using util::ExtendedMethods;
+using util::Util;
+
+namespace {
+
+// Protocol records as the catalogue lays them out (only the fields read here).
+struct PItemAttachAttr {
+    uint16_t id = 0;
+    uint8_t type = 0;
+    double value = 0;
+};
+struct PEquipAttr {
+    uint8_t strength = 0;
+    uint32_t strengthExpr = 0;
+    uint8_t advance = 0;
+    std::vector<std::shared_ptr<PItemAttachAttr>> fixedAttrs;
+};
+struct PItemGrowAttr {
+    std::shared_ptr<PEquipAttr> equipAttr;
+    uint16_t suitId = 0;
+};
+struct PItem {
+    uint16_t itemTypeId = 0;
+    std::shared_ptr<PItemGrowAttr> growAttr;
+};
+struct PItem2 {
+    uint16_t itemTypeId = 0;
+    uint32_t num = 0;
+};
+struct PReward {
+    int32_t coin = 0, diamond = 0;
+    std::vector<std::shared_ptr<PItem2>> rewardList;
+};
+struct PChaseTask {
+    uint8_t curStar = 0;
+};
+struct PFashion {
+    uint16_t weapon = 0;
+};
+struct PMazePlayer {
+    uint8_t roleProto = 0;
+    std::shared_ptr<PFashion> fashion;
+};
+struct PChargeItem {
+    uint16_t productId = 0, dailyCount = 0, totalBuyCount = 0;
+};
+struct PRoleAttr {
+    std::vector<double> power, tenacious, energy, maxHp, maxMp, attack, defense, knock, knockRate, artifice, attackSpeed,
+        moveSpeed, bone, brutal, angerSec, gunAttack, elementAttack, elementDefenseWind, elementDefenseFire,
+        elementDefenseWater, elementDefenseThunder, elementDefenseIce;
+};
+struct CreatureInfo {
+    int32_t strength = 0, artifice = 0, vitality = 0, health = 0, maxHealth = 0, attack = 0, offAttack = 0, defense = 0,
+            brutality = 0, firm = 0, elementAttack = 0, elementDefenseWind = 0, elementDefenseFire = 0,
+            elementDefenseWater = 0, elementDefenseThunder = 0, elementDefenseIce = 0;
+    double maxRage = 0, crit = 0, critMul = 0, resilience = 0, attackSpeed = 0, moveSpeed = 0, regenRage = 0;
+};
+
+// A config table of items and strengthening rows bound to the lookups.
+struct ItemTable {
+    std::map<int, std::shared_ptr<PropItemInfo>> items;
+    std::vector<std::shared_ptr<forging::IntentifyEquipInfo>> rows;
+    int lookups = 0;
+    ItemTable() {
+        util::ConfigLookup<PropItemInfo>::byId() = [this](int32_t id) -> std::shared_ptr<PropItemInfo> {
+            ++lookups;
+            auto it = items.find(id);
+            return it == items.end() ? nullptr : it->second;
+        };
+        util::IntentifyEquipLookup::exp() = [this](items::EquipType type, int32_t level) -> std::optional<int32_t> {
+            for (const auto& r : rows)
+                if (r->type == type && r->level == level) return r->exp;
+            return std::nullopt;
+        };
+    }
+    ~ItemTable() {
+        util::ConfigLookup<PropItemInfo>::byId() = nullptr;
+        util::IntentifyEquipLookup::exp() = nullptr;
+    }
+    std::shared_ptr<PropItemInfo> Add(int id, items::PropType type, int subType, int quality = 1) {
+        auto r = std::make_shared<PropItemInfo>();
+        r->ID = id;
+        r->itemType = type;
+        r->subType = subType;
+        r->quality = quality;
+        items[id] = r;
+        return r;
+    }
+};
+
+std::shared_ptr<PItem> Equip(uint8_t strength, uint8_t advance, uint32_t expr = 0) {
+    auto item = std::make_shared<PItem>();
+    item->growAttr = std::make_shared<PItemGrowAttr>();
+    item->growAttr->equipAttr = std::make_shared<PEquipAttr>(PEquipAttr{strength, expr, advance, {}});
+    return item;
+}
+
+TEST(ItemRecords, SetUpAndClassLimits) {
+    PropItemInfo a;
+    a.mesh = std::vector<std::string>{"Models/Sword_A"};
+    a.Initialize();
+    EXPECT_EQ(a.mesh->at(0), "models/sword_a");
+    EXPECT_FALSE(a.hasClassLimit);
+    EXPECT_TRUE(a.IsValidVocation(3));
+    PropItemInfo b;
+    b.proto = std::vector<items::CreatureVocationType>{};
+    b.Initialize();
+    EXPECT_FALSE(b.hasClassLimit);
+    EXPECT_FALSE(b.IsValidVocation(1));
+    PropItemInfo c;
+    c.proto = std::vector{items::CreatureVocationType::Vocation1, items::CreatureVocationType::Vocation3};
+    c.Initialize();
+    EXPECT_EQ(c.classLimit, "1,3");
+    EXPECT_TRUE(c.hasClassLimit);
+    EXPECT_FALSE(c.IsValidVocation(2));
+    PropItemInfo d;
+    d.proto = std::vector{items::CreatureVocationType::Vocation2, items::CreatureVocationType::All,
+                          items::CreatureVocationType::Vocation3};
+    d.Initialize();
+    EXPECT_EQ(d.classLimit, "");
+    EXPECT_TRUE(d.IsValidVocation(5));
+    EXPECT_EQ(PropItemInfo::empty()->quality, 1);
+    EXPECT_EQ(PropItemInfo::exp()->ID, 13);
+    EXPECT_EQ(PropItemInfo::activepoint()->icon, "active_activeicon");
+}
+
+TEST(ItemRecords, AttributeCombination) {
+    using items::ItemAttachAttr;
+    const ItemAttachAttr base{7, 1, 200}, grow{7, 2, 0.1}, ratio{7, 2, 0.5};
+    EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(&base, &grow), 20.0);
+    items::ItemAttachAttr::isPercentAttribute() = [](uint16_t id) { return id == 7; };
+    EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(&base, &grow), 2000.0);
+    items::ItemAttachAttr::isPercentAttribute() = nullptr;
+    EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(&grow, &ratio), 0.0);
+    EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(nullptr, &base), 200.0);
+    auto a = std::make_shared<ItemAttachAttr>(ItemAttachAttr{7, 1, 5});
+    ItemAttachAttr::Add(a, &grow);
+    EXPECT_DOUBLE_EQ(a->value, 5.0);  // types differ: unchanged
+    ItemAttachAttr::Add(a, &base);
+    EXPECT_DOUBLE_EQ(a->value, 205.0);
+    EXPECT_DOUBLE_EQ(base.CalcGrow(&grow)->value, 20.0);
+    EXPECT_EQ(base.CalcGrow(nullptr), nullptr);
+}
+
+TEST(RecordShortcuts, GrowthState) {
+    ItemTable table;
+    table.Add(100, items::PropType::Weapon, 2);
+    const std::pair<std::pair<int, int>, bool> evolved[] = {{{20, 2}, true}, {{20, 1}, false}, {{0, 0}, false}, {{9, 0}, true}};
+    for (const auto& [levels, expected] : evolved)
+        EXPECT_EQ(ExtendedMethods::HasEvolved(Equip(uint8_t(levels.first), uint8_t(levels.second))), expected);
+    EXPECT_FALSE(ExtendedMethods::HasEvolved(std::shared_ptr<PItem>()));
+    auto item = Equip(12, 1, 40);
+    item->itemTypeId = 100;
+    item->growAttr->suitId = 9;
+    item->growAttr->equipAttr->fixedAttrs = {std::make_shared<PItemAttachAttr>(PItemAttachAttr{3, 1, 1.5}),
+                                             std::make_shared<PItemAttachAttr>(PItemAttachAttr{5, 1, 2.5})};
+    EXPECT_EQ(ExtendedMethods::GetIntentyLevel(item), 12);
+    EXPECT_EQ(ExtendedMethods::GetEvolveLevel(item), 1);
+    EXPECT_EQ(ExtendedMethods::GetSuitId(item), 9);
+    EXPECT_DOUBLE_EQ(ExtendedMethods::GetFixedAttirbute(item, 5), 2.5);
+    EXPECT_DOUBLE_EQ(ExtendedMethods::GetFixedAttirbute(item, 6), 0.0);
+    EXPECT_EQ(ExtendedMethods::GetAllFixedAttributrIds(item), (std::vector<uint16_t>{3, 5}));
+    EXPECT_EQ(ExtendedMethods::GetCurrentTotalExp(item), 40);
+    auto row = std::make_shared<forging::IntentifyEquipInfo>();
+    row->type = items::EquipType::Weapon;
+    row->level = 12;
+    row->exp = 1000;
+    table.rows.push_back(row);
+    EXPECT_EQ(ExtendedMethods::GetCurrentTotalExp(item), 1040);
+    EXPECT_TRUE(ExtendedMethods::InvalidGrowAttr(std::make_shared<PItem>()));
+    EXPECT_EQ(ExtendedMethods::GetPropItem(std::make_shared<PItem>()), PropItemInfo::empty());
+    EXPECT_EQ(ExtendedMethods::GetPropItem(item), table.items[100]);
+}
+
+TEST(RecordShortcuts, RewardsStarsAndProto) {
+    ItemTable table;
+    table.Add(1, items::PropType::Currency, 1);
+    table.Add(30, items::PropType::Weapon, 3);
+    auto reward = std::make_shared<PReward>();
+    reward->coin = 500;
+    reward->rewardList = {std::make_shared<PItem2>(PItem2{1, 20}), std::make_shared<PItem2>(PItem2{2, 7})};
+    EXPECT_EQ(ExtendedMethods::GetItemCount(reward, 1), 520);
+    EXPECT_EQ(ExtendedMethods::GetItemCount(reward, 2), 0);  // no config record
+    auto task = std::make_shared<PChaseTask>(PChaseTask{0x0F});
+    EXPECT_EQ(ExtendedMethods::GetStarCount(task), 3);
+    EXPECT_TRUE(ExtendedMethods::IsStarActive(task, 3));
+    EXPECT_FALSE(ExtendedMethods::IsStarActive(task, 32));
+    auto player = std::make_shared<PMazePlayer>();
+    player->fashion = std::make_shared<PFashion>(PFashion{30});
+    EXPECT_EQ(ExtendedMethods::GetProto(player), 3);
+    EXPECT_EQ(player->roleProto, 3);
+    const int before = table.lookups;
+    EXPECT_EQ(ExtendedMethods::GetProto(player), 3);
+    EXPECT_EQ(table.lookups, before);
+    EXPECT_EQ(ExtendedMethods::GetProto(std::shared_ptr<PMazePlayer>()), 1);
+}
+
+TEST(RecordShortcuts, AttributesIntoCreatureRecord) {
+    auto attr = std::make_shared<PRoleAttr>();
+    attr->maxHp = {10.9};
+    attr->attack = {-10.9};
+    attr->power = {1e12};
+    attr->knock = {1.5};
+    auto info = std::make_shared<CreatureInfo>();
+    info->maxRage = 7;
+    ExtendedMethods::ToCreatureInfo(attr, info);
+    EXPECT_EQ(info->maxHealth, 10);
+    EXPECT_EQ(info->health, 10);
+    EXPECT_EQ(info->attack, -10);
+    EXPECT_EQ(info->strength, INT32_MAX);  // saturates instead of overflowing
+    EXPECT_DOUBLE_EQ(info->critMul, 1.5);
+    EXPECT_DOUBLE_EQ(info->maxRage, 100);
+    EXPECT_EQ(ExtendedMethods::ToCreatureInfo(std::shared_ptr<PRoleAttr>(), info), info);
+}
+
+TEST(PurchaseCounts, OneKeyFormOnBothSides) {
+    engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
+    util::PurchaseCountFunctions::playerId() = [] { return uint64_t(123456789012); };
+    auto product = std::make_shared<PChargeItem>(PChargeItem{7, 2, 5});
+    EXPECT_EQ(Util::DailyBuyTimes(product), 2);
+    Util::AddPendingPurchase(7, 1);
+    EXPECT_EQ(Util::PendingPurchaseKey(7, true), "1234567890127-dailyCount");
+    EXPECT_EQ(Util::DailyBuyTimes(product), 3);
+    EXPECT_EQ(Util::TotalBuyTimes(product), 6);
+    Util::AddPendingPurchase(7, -5);
+    EXPECT_EQ(Util::DailyBuyTimes(product), 2);
+    util::PurchaseCountFunctions::playerId() = nullptr;
+    engine::KeyValueStore::SetShared(nullptr);
+}
+
+// A creature as the search sees it: a logic object with a position, a facing and a camp.
+class Mob : public core::LogicObject {
+public:
+    core::Vector3_ position_;
+    bool forward = true;
+    int camp = 0;
+    bool TargetInFront(const Mob& o) const { return forward ? o.position_.x() >= position_.x() : o.position_.x() <= position_.x(); }
+    bool SameCampWith(const Mob& o) const { return camp == o.camp; }
+};
+
+class NearestTarget : public testing::Test {
+protected:
+    std::vector<std::shared_ptr<Mob>> mobs;
+    std::shared_ptr<Mob> Spawn(double x, int camp, bool forward = true) {
+        auto m = core::LogicObject::_Create<Mob>("mob");
+        m->position_ = core::Vector3_(x, 0, 0);
+        m->camp = camp;
+        m->forward = forward;
+        mobs.push_back(m);
+        return m;
+    }
+    void TearDown() override {
+        for (auto& m : mobs) m->Destroy();
+    }
+};
+
+TEST_F(NearestTarget, DistanceSidesCampsAndTies) {
+    auto self = Spawn(0, 1);
+    EXPECT_EQ(Util::SelectNearestTarget(self, 0, true, 1), nullptr);
+    auto atFive = Spawn(5, 2);
+    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 5, 1), nullptr);
+    auto near = Spawn(4.999, 2);
+    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 5, 1), near);
+    auto tie = Spawn(4.999, 2);
+    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 0, 1), tie);  // the later one wins a tie
+    auto behind = Spawn(-2, 2);
+    auto friendBehind = Spawn(-1, 1);
+    EXPECT_EQ(Util::SelectBackNearestTarget(self, 0, 1), behind);
+    EXPECT_EQ(Util::SelectBackNearestTarget(self, 0, 2), friendBehind);
+    EXPECT_EQ(Util::SelectNearestTarget(self, 0, true, 1), tie);  // front first, though behind is nearer
+    auto same = Spawn(0, 2);
+    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 0, 0), same);  // equal x counts as in front
+    self->forward = false;
+    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 0, 0), same);
+    (void)atFive;
+}
+
+}  // namespace

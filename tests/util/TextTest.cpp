@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LogCapture.h"
+#include "features/login/SensitiveKeywordInfo.h"
+#include "util/Util.h"
+
+using util::Util;
+
+namespace {
+
+// Text tables and the sensitive-word list as the config tables would bind them.
+struct Tables {
+    std::map<int, std::vector<std::string>> texts;
+    std::vector<std::string>& words = *login::SensitiveKeywordInfo::defaultConfig()->keywords;
+    Tables() {
+        util::TextSource::find() = [this](int32_t id) -> const std::vector<std::string>* {
+            auto it = texts.find(id);
+            return it == texts.end() ? nullptr : &it->second;
+        };
+        util::SensitiveWordSource::replacement() = [] { return std::string("##"); };
+    }
+    ~Tables() {
+        util::TextSource::find() = nullptr;
+        words.clear();
+        util::SensitiveWordSource::replacement() = nullptr;
+    }
+};
+
+TEST(TextLookup, EntriesValuesAndMissingTables) {
+    Tables t;
+    t.texts[7] = {"Hello {0} and {1}", "second {0}"};
+    LogCapture log;
+    EXPECT_EQ(Util::GetString(7, 2), "");
+    EXPECT_EQ(Util::GetString(7, 1), "second {0}");
+    EXPECT_EQ(Util::GetString(7, 1, "x"), "second x");
+    EXPECT_EQ(Util::GetString(7, std::string("a"), "b"), "Hello a and b");
+    EXPECT_EQ(Util::GetString(7, 0, 1.5, true), "Hello 1.5 and True");
+    EXPECT_EQ(Util::GetString(7, -1), "");
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(Util::GetString(99, 0, "v"), "");
+    EXPECT_EQ(log.Count("Could not find ConfigText 99"), 1);
+}
+
+TEST(SensitiveWords, LooseMatchingAndFiltering) {
+    Tables t;
+    t.words = {"bad"};
+    const std::pair<const char*, const char*> filtered[] = {
+        {"B.a-D!", "**!"}, {"b1a2d", "**"}, {"xbadx", "x**x"}, {"badbad", "****"},
+        {"bad bad", "** **"}, {"ba", "ba"}, {"   ", "   "}, {"", ""},
+    };
+    for (const auto& [in, out] : filtered) EXPECT_EQ(Util::ValidateSensitiveWords(in, "**"), out) << in;
+    EXPECT_TRUE(Util::ContainsSensitiveWord("B.a-D!"));
+    EXPECT_TRUE(Util::ContainsSensitiveWord("b1a2d"));
+    EXPECT_FALSE(Util::ContainsSensitiveWord("ba"));
+    EXPECT_FALSE(Util::ContainsSensitiveWord("   "));
+    EXPECT_EQ(Util::ValidateSensitiveWords("a bad day"), "a ## day");
+
+    t.words = {"坏蛋"};
+    EXPECT_TRUE(Util::ContainsSensitiveWord("坏 1蛋"));
+    EXPECT_FALSE(Util::ContainsSensitiveWord("坏x蛋"));
+    EXPECT_EQ(Util::ValidateSensitiveWords("你坏-蛋", "*"), "你*");
+}
+
+TEST(SensitiveWords, ListLoadedAfterFirstUseAndEmptyWords) {
+    EXPECT_FALSE(Util::ContainsSensitiveWord("bad"));  // the built-in record has no words
+    // The table loads after the first check: its record takes over.
+    auto loaded = std::make_shared<login::SensitiveKeywordInfo>();
+    loaded->keywords = std::vector<std::string>{"bad"};
+    loaded->Initialize();
+    EXPECT_TRUE(Util::ContainsSensitiveWord("so bad"));
+    Tables t;
+    t.words = {"", "bad"};  // an empty word must not match everywhere
+    EXPECT_TRUE(Util::ContainsSensitiveWord("so bad"));
+    EXPECT_FALSE(Util::ContainsSensitiveWord("good"));
+    EXPECT_EQ(Util::ValidateSensitiveWords("good", "*"), "good");
+    t.words = {"a"};
+    EXPECT_EQ(Util::ValidateSensitiveWords("aaa", ""), "######");  // replacement holding no word: ends
+    t.words = {"aa"};
+    EXPECT_EQ(Util::ValidateSensitiveWords("aaaa", "aa"), "aaaa");  // a replacement holding the word is stepped over
+}
+
+TEST(TextChecks, CharacterClasses) {
+    for (char16_t c : {u' ', u'!', u'/', u'0', u'9', u':', u'@', u'[', u'`', u'{', u'~'}) EXPECT_TRUE(Util::IsSymbol(c)) << int(c);
+    for (char16_t c : {u'\t', u'A', u'z', u'\x7f', u'中'}) EXPECT_FALSE(Util::IsSymbol(c)) << int(c);
+    EXPECT_EQ(Util::IsChar(u'Q'), 1);
+    EXPECT_EQ(Util::IsChar(u'q'), -1);
+    EXPECT_EQ(Util::IsChar(u'5'), 0);
+}
+
+TEST(TextChecks, CountAbbreviation) {
+    Tables t;
+    const std::pair<int64_t, const char*> cases[] = {
+        {9999, "9999"},        {10000, "1万"},       {15000, "1.5万"}, {123456, "12.3万"},
+        {100000000, "10000万"}, {150000000, "1.5亿"}, {200000000, "2亿"}, {-5, "-5"},
+    };
+    for (const auto& [n, text] : cases) EXPECT_EQ(Util::GetNumberTaged(n), text) << n;
+    t.texts[52] = {"<{0}>", "{0}w"};
+    EXPECT_EQ(Util::GetNumberTaged(5), "<5>");
+    EXPECT_EQ(Util::GetNumberTaged(25000), "2.5w");
+    EXPECT_EQ(Util::GetNumberTaged(250000000), "");  // the table lacks the unit
+}
+
+TEST(TextChecks, CaseAndPadding) {
+    EXPECT_EQ(Util::FirstWordLower("UIManager"), "uiManager");
+    EXPECT_EQ(Util::FirstWordLower("HelloWorld"), "helloWorld");
+    EXPECT_EQ(Util::FirstWordLower("ABC"), "abc");
+    EXPECT_EQ(Util::FirstWordLower("Hello"), "hello");
+    EXPECT_EQ(Util::FirstUpper("hello"), "Hello");
+    EXPECT_EQ(Util::FirstUpper("h"), "H");
+    EXPECT_EQ(Util::FirstLower("World"), "world");
+    EXPECT_EQ(Util::FirstUpper(""), "");
+    EXPECT_EQ(Util::PadStringLeft("ab", 3), "   ab");
+    EXPECT_EQ(Util::PadStringRight("ab", 2, U'-'), "ab--");
+    EXPECT_EQ(Util::PadStringLeft("ab", 0), "ab");
+    EXPECT_EQ(&Util::EmptyList<int>(), &Util::EmptyList<int>());
+    EXPECT_TRUE(Util::EmptyList<std::string>().empty());
+}
+
+TEST(RichText, MarkupBecomesRichText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[ff0000]Red[-] and [s30]big[s]", "<color=#ff0000>Red</color> and <size=30>big</size>"},
+        {"[10]", "<color=#10>"},
+        {"\\0x41", "A"},
+        {"\\\\0x41", "\\\\0x41"},
+        {"a\\nb", "a\nb"},
+        {"\\0xe9", "é"},
+        {"[1234567]", "[1234567]"},
+        {"[s]x[sx]", "</size>x[sx]"},
+        {"", ""},
+        {"中文[s12]", "中文<size=12>"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Util::ParseStringTags(in), out) << in;
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LogCapture.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Renderer.h"
+#include "features/guide/BaseRestrain.h"
+#include "util/ExtendedMethods.h"
+#include "util/Util.h"
+
+using engine::GameObject;
+using util::ExtendedMethods;
+using util::Util;
+
+namespace {
+
+struct Ui : testing::Test {
+    engine::Engine engine;
+    std::map<int, std::vector<std::string>> texts;
+    void SetUp() override {
+        util::TextSource::find() = [this](int32_t id) -> const std::vector<std::string>* {
+            auto it = texts.find(id);
+            return it == texts.end() ? nullptr : &it->second;
+        };
+    }
+    void TearDown() override {
+        util::TextSource::find() = nullptr;
+        util::ToastSink::show() = nullptr;
+        engine::AndroidBridge::Reset();
+    }
+    static std::shared_ptr<GameObject> Child(const std::shared_ptr<GameObject>& p, const std::string& name) {
+        return GameObject::CreateChild(p, name);
+    }
+    static std::shared_ptr<engine::Text> Label(const std::shared_ptr<GameObject>& p, const std::string& path) {
+        std::shared_ptr<GameObject> o = p;
+        std::string rest = path;
+        while (!rest.empty()) {
+            const auto slash = rest.find('/');
+            const std::string step = rest.substr(0, slash);
+            auto next = o->FindChild(step);
+            o = next ? next : Child(o, step);
+            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        }
+        return o->AddComponent<engine::Text>();
+    }
+};
+
+TEST_F(Ui, SceneTreeSearches) {
+    auto root = GameObject::Create("root");
+    auto a = Child(root, "a");
+    auto target = Child(a, "target");
+    a->SetActive(false);
+    EXPECT_EQ(Util::FindChild(root->transform(), "target", false), target->transform());  // below an inactive child
+    auto byTest = [](const util::Node& n) { return n->name() == "target"; };
+    EXPECT_EQ(Util::FindChild(root->transform(), byTest, false), nullptr);
+    EXPECT_EQ(Util::FindChild(root->transform(), byTest, true), target->transform());
+    EXPECT_EQ(Util::FindSelfChild(root->transform(), "target", true), nullptr);
+    EXPECT_EQ(Util::FindChild(root->transform(), "", true), nullptr);
+}
+
+TEST_F(Ui, DisablingChildrenAndLayers) {
+    auto root = GameObject::Create("root");
+    auto tab = Child(root, "Tab"), other = Child(root, "other"), under = Child(root, "_x"), noName = Child(root, "");
+    tab->SetActive(false);
+    Util::DisableAllChildren(root->transform(), "Tab", false);
+    EXPECT_FALSE(tab->activeSelf());
+    EXPECT_FALSE(other->activeSelf());
+    Util::DisableAllChildren(root->transform(), "Tab", true);
+    EXPECT_TRUE(tab->activeSelf());
+    for (auto& c : {tab, other, under, noName}) c->SetActive(true);
+    Util::DisableAllChildren(root->transform(), '_', false);
+    EXPECT_TRUE(under->activeSelf());
+    EXPECT_FALSE(noName->activeSelf());
+
+    auto model = GameObject::Create("model");
+    auto bip = Child(model, "Bip001");
+    auto bone = Child(bip, "bone");
+    Util::SetLayer(model, 5);
+    EXPECT_EQ(model->layer(), 5);
+    EXPECT_EQ(bip->layer(), 0);
+    EXPECT_EQ(bone->layer(), 5);
+    Util::SetLayer(model->transform(), 7);
+    EXPECT_EQ(model->layer(), 7);
+    EXPECT_EQ(bip->layer(), 0);
+    EXPECT_EQ(bone->layer(), 5);
+}
+
+TEST_F(Ui, AttachingCopyingAndMovingChildren) {
+    auto parent = GameObject::Create("parent");
+    auto first = Child(parent, "first");
+    auto loose = GameObject::Create("loose");
+    Util::AddChildAt(parent->transform(), loose->transform(), -3);
+    EXPECT_EQ(parent->GetChild(0), loose);
+    auto end = GameObject::Create("end");
+    Util::AddChildAt(parent->transform(), end->transform(), 99);
+    EXPECT_EQ(parent->GetChild(2), end);
+    EXPECT_EQ(parent->GetChild(1), first);
+
+    auto dst = GameObject::Create("dst");
+    Util::CopyChilren(parent->transform(), dst->transform(), 0, true);
+    ASSERT_EQ(dst->childCount(), 3);
+    EXPECT_EQ(dst->GetChild(0)->name(), "loose");
+    EXPECT_EQ(dst->GetChild(2)->name(), "end");
+    engine.Tick(0.016f);
+    EXPECT_EQ(parent->childCount(), 0);
+    auto other = GameObject::Create("other");
+    Util::MoveChilren(dst->transform(), other->transform());
+    EXPECT_EQ(other->childCount(), 3);
+    EXPECT_EQ(other->GetChild(1)->name(), "first");
+}
+
+TEST_F(Ui, CamerasAndSortingLayers) {
+    auto cam = GameObject::Create("uiCamera");
+    cam->AddComponent<engine::Camera>();
+    EXPECT_EQ(Util::FindActivedCamera("uiCamera"), cam->GetComponent<engine::Camera>());
+    EXPECT_EQ(Util::FindActivedCamera("none"), nullptr);
+    auto fx = GameObject::Create("fx");
+    auto part = Child(fx, "part");
+    part->SetActive(false);
+    auto r = part->AddComponent<engine::Renderer>();
+    Util::SetEffectSortingLayer(fx, "Effects", 4);
+    EXPECT_EQ(r->sortingLayerName, "Effects");
+    EXPECT_EQ(r->sortingOrder, 4);
+}
+
+TEST_F(Ui, TextSettersAndRichText) {
+    auto o = GameObject::Create("label");
+    auto label = o->AddComponent<engine::Text>();
+    texts[5] = {"<size=20>{0}</size>", "plain {0}"};
+    Util::SetText(o, 5, 0, 42);
+    EXPECT_EQ(label->text(), "<size=20>42</size>");
+    EXPECT_TRUE(label->supportRichText);
+    Util::SetText(label, "<b>bold</b> [ff0000]");
+    EXPECT_FALSE(label->supportRichText);
+    Util::SetText(label, 5, 1);
+    EXPECT_EQ(label->text(), "plain {0}");
+    Util::SetText(label, "{0}/{1}", 1, 2);
+    EXPECT_EQ(label->text(), "1/2");
+    Util::SetText(label, static_cast<const char*>(nullptr));
+    EXPECT_EQ(label->text(), "");
+    LogCapture log;
+    Util::SetText(label, 77, 0);
+    EXPECT_EQ(label->text(), "");
+    EXPECT_EQ(log.Count("Could not find ConfigText 77"), 1);
+    auto bare = GameObject::Create("bare");
+    Util::SetText(bare, 78);  // no text component: nothing looked up
+    EXPECT_EQ(log.Count("ConfigText 78"), 0);
+}
+
+TEST_F(Ui, ColoursAndCurrencies) {
+    const auto white = Util::BuildColor(-1);
+    EXPECT_FLOAT_EQ(white.r, 1.0f);
+    EXPECT_FLOAT_EQ(white.a, 1.0f);
+    const auto green = Util::BuildColor(uint32_t(0x00FF0080));
+    EXPECT_FLOAT_EQ(green.g, 1.0f);
+    EXPECT_FLOAT_EQ(green.a, 128.0f / 255.0f);
+    EXPECT_EQ(Util::ColorToInt(green), 0x00FF0080);
+    EXPECT_GT(Util::BuildColor(300, 0, 0, 255).r, 1.0f);
+    EXPECT_FLOAT_EQ(Util::BuildColor("#FF000000").r, 1.0f);
+    EXPECT_FLOAT_EQ(Util::BuildColor("bad").a, 0.0f);
+    EXPECT_EQ(Util::ColorToInt(engine::Color(1e30f, -1e30f, 0, 1)), static_cast<int32_t>(0xFF0000FF));  // saturates
+    EXPECT_EQ(Util::GetChargeCurrencySymbol(util::ChargeCurrencyTypes::USD), "");
+    texts[62] = {"¥", "$"};
+    EXPECT_EQ(Util::GetChargeCurrencySymbol(util::ChargeCurrencyTypes::USD), "$");
+    texts.erase(62);
+    EXPECT_EQ(Util::GetChargeCurrencySymbol(0), "¥");  // cached once found
+}
+
+TEST_F(Ui, ItemCellOfARune) {
+    auto cell = GameObject::Create("cell");
+    for (const char* frame : {"quality", "qualityRune"}) {
+        auto f = Child(cell, frame);
+        for (int i = 1; i <= 5; ++i) Child(f, std::to_string(i));
+    }
+    auto row = Child(Child(cell, "stars"), "count");
+    for (int i = 1; i <= 5; ++i) Child(row, std::to_string(i));
+    auto name = Label(cell, "name");
+    items::PropItemInfo rune;
+    rune.ID = 44;
+    rune.itemType = items::PropType::Rune;
+    rune.subType = 4;
+    rune.quality = 5;
+    rune.itemName = "Rune";
+    Util::SetItemInfo(cell, &rune, 0, 3, true, 3);
+    EXPECT_EQ(name->text(), "Rune ×3");  // no count label: count goes into the name
+    auto quality = cell->FindChild("quality");
+    auto qualityRune = cell->FindChild("qualityRune");
+    EXPECT_TRUE(quality->FindChild("3")->activeSelf());
+    EXPECT_FALSE(quality->FindChild("5")->activeSelf());
+    EXPECT_TRUE(qualityRune->FindChild("3")->activeSelf());
+    auto stars = row;
+    EXPECT_TRUE(stars->FindChild("3")->activeSelf());
+    EXPECT_FALSE(stars->FindChild("4")->activeSelf());
+    EXPECT_EQ(cell->GetComponent<guide::BaseRestrain>()->restrainID, 44);
+
+    items::PropItemInfo sword = rune;
+    sword.itemType = items::PropType::Weapon;
+    Util::SetItemInfo(cell, &sword, 0, 0, true, 1);
+    EXPECT_EQ(name->text(), "Rune");
+    EXPECT_TRUE(stars->FindChild("5")->activeSelf());  // quality decides for other items
+    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(qualityRune->FindChild(std::to_string(i))->activeSelf());
+}
+
+TEST_F(Ui, ItemCellRotationMarkAndSimple) {
+    auto cell = GameObject::Create("cell");
+    auto qualityRune = Child(cell, "qualityRune");
+    auto back = Child(qualityRune, "3");
+    auto intentify = Child(cell, "intentify");
+    auto mark = Label(intentify, "mark");
+    auto markImage = intentify->AddComponent<engine::Image>();
+    auto count = Label(cell, "numberdi/count");
+    auto name = Label(cell, "name");
+    Child(cell, "icon")->AddComponent<engine::Image>();
+    auto stars = Child(cell, "stars");
+    items::PropItemInfo rune;
+    rune.itemType = items::PropType::Rune;
+    rune.subType = 4;
+    rune.itemName = "R";
+    Util::SetItemInfo(cell, &rune, 2, 3, true, 3);
+    EXPECT_NEAR(back->transform()->localEulerAngles().z, 180.0f, 1e-3f);  // -180 about Z
+    EXPECT_EQ(count->text(), "×3");
+    EXPECT_EQ(name->text(), "R");
+    EXPECT_EQ(mark->text(), "+2");
+    EXPECT_TRUE(markImage->enabled());
+    Util::SetItemInfoSimple(cell, &rune);
+    EXPECT_FALSE(markImage->enabled());
+    EXPECT_FALSE(mark->gameObject()->activeSelf());
+    EXPECT_FALSE(stars->activeSelf());
+    EXPECT_EQ(count->text(), "×0");
+}
+
+TEST_F(Ui, ExperienceBarsAndEquipIcons) {
+    auto parent = GameObject::Create("exp");
+    std::vector<std::shared_ptr<engine::Image>> bars;
+    for (const char* n : {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"})
+        bars.push_back(Child(parent, n)->AddComponent<engine::Image>());
+    auto active = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 4; ++i)
+            if (bars[static_cast<std::size_t>(i)]->gameObject()->activeSelf()) on.push_back(i);
+        return on;
+    };
+    Util::SetExpBar(parent->transform(), 1, 1, 4);
+    EXPECT_EQ(active(), (std::vector<int>{0}));
+    EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 0.25f);
+    Util::SetExpBar(parent->transform(), 2, 1, 2);
+    EXPECT_EQ(active(), (std::vector<int>{0, 1}));
+    EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 1.0f);
+    EXPECT_EQ(parent->GetChild(3), bars[1]->gameObject());  // drawn on top
+    Util::SetExpBar(parent->transform(), 5, 0, 0);  // right 0: an empty bar, no division by zero
+    EXPECT_EQ(active(), (std::vector<int>{0, 3}));
+    EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 0.0f);
+    Util::SetExpBar(static_cast<const std::vector<std::shared_ptr<engine::Image>>*>(nullptr), 1, 1, 1);
+
+    Util::SetEquipTypeIcon(bars, items::PropType::Weapon, 3);
+    EXPECT_EQ(active(), (std::vector<int>{0}));
+    Util::SetEquipTypeIcon(bars, items::PropType::Weapon, 100);
+    EXPECT_EQ(active(), (std::vector<int>{}));  // the list is shorter than the picked index
+}
+
+TEST_F(Ui, PhotoAlbum) {
+    std::vector<std::string> toasts;
+    util::ToastSink::show() = [&](const std::string& m, float) { toasts.push_back(m); };
+    texts[9005] = {"", "failed", "", "saved {0}"};
+    EXPECT_FALSE(Util::SaveImageToPhotoLibrary("/nonexistent/shot.png"));
+    EXPECT_TRUE(toasts.empty());
+    const std::string file = testing::TempDir() + "shot_1.png";
+    { FILE* f = std::fopen(file.c_str(), "wb"); std::fputs("x", f); std::fclose(f); }
+    EXPECT_FALSE(Util::SaveImageToPhotoLibrary(file));  // off Android the call fails
+    EXPECT_EQ(toasts, (std::vector<std::string>{"failed"}));
+    engine::AndroidBridge::SetStaticHandler(Util::kVelkaClass, "SaveImageToAlbum",
+                                            [](const engine::BridgeArgs&) { return engine::BridgeResult::Of(true); });
+    util::FileFunctions::ResetForTests();
+    EXPECT_TRUE(Util::SaveImageToPhotoLibrary(file));
+    EXPECT_EQ(toasts.back(), "saved shot_1");
+    std::remove(file.c_str());
+}
+
+TEST_F(Ui, ComponentsAndButtons) {
+    auto o = GameObject::Create("o");
+    auto img = ExtendedMethods::GetComponentDefault<engine::Image>(o);
+    EXPECT_EQ(ExtendedMethods::GetComponentDefault<engine::Image>(o), img);
+    EXPECT_EQ(ExtendedMethods::GetComponent<engine::Image>(o, "missing"), nullptr);
+    EXPECT_EQ(ExtendedMethods::GetComponentDefault<engine::Image>(o, "missing"), nullptr);
+    auto button = Child(o, "btn")->AddComponent<engine::Button>();
+    ExtendedMethods::SetInteractable(button, false);
+    EXPECT_FALSE(button->interactable());
+    auto face = button->gameObject()->AddComponent<engine::Image>();
+    button->targetGraphic = face;
+    ExtendedMethods::SetInteractable(button, false);
+    EXPECT_FALSE(face->raycastTarget);
+    ExtendedMethods::SetPressEnabled(button, false, 1.0f);
+    EXPECT_EQ(button->GetComponent<util::UIPressButton>(), nullptr);
+    ExtendedMethods::SetPressDelay(button, 0.2f);
+    auto press = button->GetComponent<util::UIPressButton>();
+    ExtendedMethods::SetPressEnabled(button, false, 1.0f);
+    EXPECT_FALSE(press->enabled());
+    ExtendedMethods::SetPressEnabled(button, true, 0.7f);
+    EXPECT_FALSE(press->enabled());
+    EXPECT_FLOAT_EQ(press->pressDelay, 0.7f);
+    press->Press();
+    press->Hold(0.8f);
+    EXPECT_TRUE(ExtendedMethods::pressed(button));
+    auto gone = GameObject::Create("gone");
+    auto comp = gone->AddComponent<engine::Image>();
+    engine::DestroyImmediate(gone);
+    ExtendedMethods::SafeSetActive(comp, true);  // does nothing on a destroyed object
+}
+
+TEST_F(Ui, ChildrenPathsAndGrey) {
+    auto root = GameObject::Create("Root");
+    auto panel = Child(root, "Panel");
+    auto button = Child(panel, "Button")->AddComponent<engine::Image>();
+    EXPECT_EQ(ExtendedMethods::GetPath(button), "Root/Panel/Button");
+    EXPECT_EQ(ExtendedMethods::GetPath(button, "Root"), "Panel/Button");
+    EXPECT_EQ(ExtendedMethods::GetPath(button, "Panel"), "Button");
+    EXPECT_EQ(ExtendedMethods::GetPath(button, "Nope"), "Root/Panel/Button");
+    auto five = GameObject::Create("five");
+    for (int i = 0; i < 5; ++i) Child(five, std::to_string(i));
+    EXPECT_EQ(ExtendedMethods::GetChildList(five->transform(), -3, 2)->size(), 2u);
+    EXPECT_EQ(ExtendedMethods::GetChildList(five->transform(), 4, 10)->size(), 1u);
+    EXPECT_TRUE(ExtendedMethods::GetChildList(five->transform(), 1, -1)->empty());
+    five->GetChild(2)->SetActive(false);
+    ExtendedMethods::RemoveChildren(five->transform(), false);
+    engine.Tick(0.016f);
+    EXPECT_EQ(five->childCount(), 1);
+    auto scaled = GameObject::Create("scaled");
+    scaled->transform()->SetLocalScale({2, 2, 2});
+    auto child = ExtendedMethods::AddNewChild(scaled->transform());
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->name(), "child");
+    EXPECT_EQ(child->localScale(), engine::Vector3(1, 1, 1));
+    auto dead = GameObject::Create("dead");
+    engine::DestroyImmediate(dead);
+    EXPECT_EQ(ExtendedMethods::AddNewChild(dead->transform(), scaled), nullptr);
+    button->SetSaturation(0.3f);
+    ExtendedMethods::SetGray(root->transform(), true);
+    EXPECT_FLOAT_EQ(button->saturation(), 0.0f);
+    ExtendedMethods::SetGray(root->transform(), false);
+    EXPECT_FLOAT_EQ(button->saturation(), 1.0f);
+    auto tex = std::make_shared<engine::Texture2D>(256, 128);
+    auto sprite = ExtendedMethods::ToSprite(tex);
+    EXPECT_FLOAT_EQ(sprite->rect.width / sprite->pixelsPerUnit, 2.56f);
+    EXPECT_FLOAT_EQ(sprite->pivot.x, 0.5f);
+}
+
+}  // namespace
