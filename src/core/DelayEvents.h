@@ -3,6 +3,7 @@
 // (AddLogicDelay, counted down by the logic update). A name identifies at most one pending
 // call; scheduling a name again replaces it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/Handler.h"
 #include "core/Pool.h"
 #include "core/Singleton.h"
+#include "engine/scene/Component.h"
 
 namespace core {
 
@@ -65,10 +67,25 @@ private:
     void _Update(int32_t diff);
     void _EngineUpdate(float scaledSeconds);
     void Fire(std::size_t index);
+    static void RemoveFirst(const std::function<bool(const DelayEvent&)>& match);
     static Pool<DelayEvent>& pool();
 
     std::vector<std::shared_ptr<DelayEvent>> m_events;
     int32_t m_eventID = 0;
+};
+
+// Hides its scene object (with its children) for delayTime seconds of engine time after the
+// component starts, then shows it again.
+class Delay : public engine::Component {
+    ENGINE_COMPONENT(Delay)
+
+public:
+    Delay() = default;
+    Delay(const Delay& o) : engine::Component(o), delayTime(o.delayTime) {}
+
+    float delayTime = 1.0f;
+    void Start() override;
+    void DelayFunc();
 };
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Mathd.h"
+#include "engine/math/Vector.h"
 
 namespace core {
 
@@ -44,6 +45,8 @@ struct Vector2_ {
     double dy() const { return m_dy; }
 
     explicit operator Vector3_() const;
+    // Each component rounded to the nearest float.
+    engine::Vector2 ToEngine() const { return engine::Vector2(static_cast<float>(m_x), static_cast<float>(m_y)); }
 
 private:
     void Recompute() {
@@ -114,6 +117,13 @@ struct Vector3_ {
     friend bool operator!=(const Vector3_& a, const Vector3_& b) { return !(a == b); }
 
     explicit operator Vector2_() const { return Vector2_(m_x, m_y); }
+    engine::Vector3 ToEngine() const {
+        return engine::Vector3(static_cast<float>(m_x), static_cast<float>(m_y), static_cast<float>(m_z));
+    }
+    // Each float widened exactly.
+    static Vector3_ FromEngine(const engine::Vector3& v) {
+        return Vector3_(static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
+    }
 
 private:
     void Recompute() {
@@ -154,6 +164,9 @@ struct Vector4_ {
 
     explicit operator Vector3_() const { return Vector3_(m_x, m_y, m_z); }
     explicit operator Vector2_() const { return Vector2_(m_x, m_y); }
+    engine::Vector4 ToEngine() const {
+        return engine::Vector4(static_cast<float>(m_x), static_cast<float>(m_y), static_cast<float>(m_z), static_cast<float>(m_w));
+    }
 
 private:
     void Recompute() {

@@ -121,3 +121,24 @@ TEST_F(SceneObjectTest, AutoDestroyCountsLogicTime) {
 }
 
 }  // namespace
+
+#include "core/DelayEvents.h"
+#include "core/Vector.h"
+
+namespace {
+
+TEST_F(SceneObjectTest, DelayHidesItsObjectForAWhile) {
+    auto go = engine::GameObject::Create("later");
+    auto d = go->AddComponent<core::Delay>();
+    d->delayTime = 0.1f;
+    eng->Tick(0.05f);
+    EXPECT_FALSE(go->activeSelf());
+    eng->RunFrames(3, 0.05f);
+    EXPECT_TRUE(go->activeSelf());
+
+    const core::Vector3_ v = core::Vector3_::FromEngine(engine::Vector3(0.1f, 2.0f, -3.0f));
+    EXPECT_EQ(v.x(), static_cast<double>(0.1f));
+    EXPECT_EQ(v.ToEngine().x, 0.1f);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@ namespace {
 struct ResourceState {
     std::optional<fs::path> root;
     std::map<std::string, std::shared_ptr<AssetObject>> loaded;
+    int collections = 0;
 };
 
 ResourceState& State() {
@@ -100,9 +101,13 @@ std::shared_ptr<AssetRequest> Resources::UnloadUnusedAssets() {
 
 size_t Resources::loadedCount() { return State().loaded.size(); }
 
+void Resources::CollectGarbage() { ++State().collections; }
+int Resources::garbageCollections() { return State().collections; }
+
 void Resources::Clear() {
     State().loaded.clear();
     State().root.reset();
+    State().collections = 0;
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     // Forgets every loaded resource that nobody else holds; a request that is done at the next frame.
     static std::shared_ptr<AssetRequest> UnloadUnusedAssets();
     static size_t loadedCount();
+    // A full garbage collection: nothing to collect here, so it is only counted.
+    static void CollectGarbage();
+    static int garbageCollections();
     static void Clear();  // forgets everything and the root setting (tests)
 };
 

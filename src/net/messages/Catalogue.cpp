@@ -2,15 +2,9 @@
 
 #include <vector>
 
-#if __has_include("net/messages/AllHelpers.inc")
-#include "net/messages/AllHelpers.inc"
-#endif
+// The classes' own code is compiled in the CatalogueShard_*.cpp units.
 
 namespace net {
-
-#define PACKET(Name, ...) template class PacketObjectOf<Name>;
-#include "net/messages/AllDefs.inc"
-#undef PACKET
 
 std::span<const PacketTypeInfo> CatalogueTypes() {
     static const std::vector<PacketTypeInfo> types = {

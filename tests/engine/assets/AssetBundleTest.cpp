@@ -267,6 +267,8 @@ TEST_F(Assets, BuiltInResourcesByName) {
     EXPECT_EQ(Resources::loadedCount(), 1u);  // the text is still held here
     Resources::UnloadAsset(text);
     EXPECT_EQ(Resources::loadedCount(), 0u);
+    Resources::CollectGarbage();
+    EXPECT_EQ(Resources::garbageCollections(), 1);
 }
 
 }  // namespace

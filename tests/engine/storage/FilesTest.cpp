@@ -1,4 +1,5 @@
 #include "engine/storage/Files.h"
+#include "engine/storage/FileWriteRequest.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -103,6 +104,25 @@ TEST(Files, FailedWriteLeavesTheOldFileAndNoPartialFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
     EXPECT_EQ(files.ReadText("hash.txt"), "old content");
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"hash.txt"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileWriteRequest, WritesOnAWorkerAndReportsFailureToo) {
+    enginetest::TempDir dir;
+    auto ok = engine::FileWriteRequest::Start(dir / "DownloadAssets/abc", {'b', 'u', 'n'});
+    fs::create_directories(dir / "taken");
+    auto failed = engine::FileWriteRequest::Start(dir / "taken", {'x'});  // a folder stands there
+    ok->Wait();
+    failed->Wait();
+    ASSERT_TRUE(ok->isDone() && failed->isDone());
+    EXPECT_FALSE(ok->KeepWaiting());
+    EXPECT_TRUE(ok->succeeded());
+    EXPECT_EQ(FileRoot(dir.path()).ReadText("DownloadAssets/abc"), "bun");
+    EXPECT_FALSE(failed->succeeded());
+    EXPECT_TRUE(fs::is_directory(dir / "taken"));
 }
 
 }  // namespace
