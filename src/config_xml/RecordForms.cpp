@@ -15,6 +15,7 @@ void EnsureRecordForms() {
         forms::RegisterSceneForms();
         forms::RegisterStoryForms();
         forms::RegisterGuideForms();
+        forms::RegisterTaskForms();
     });
 }
 

@@ -8,7 +8,8 @@ void RegisterBuffForms();    // buff effects, triggers and grow values
 void RegisterEquipForms();
 void RegisterSceneForms();
 void RegisterStoryForms();
-void RegisterGuideForms();   // tutorial guide records   // story, dialogue answers, NPC touches, display records   // scene events, frame events, monster attributes, AI records   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
+void RegisterGuideForms();
+void RegisterTaskForms();    // tasks, rewards, attributes, state overrides, field-read records   // tutorial guide records   // story, dialogue answers, NPC touches, display records   // scene events, frame events, monster attributes, AI records   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
 
 }  // namespace configxml::forms
 
