@@ -115,3 +115,18 @@ TEST(ConfigXmlTasks, AwakeningAndFieldReadRecords) {
     EXPECT_EQ(colors->Colors[0].Type, ui::ColorManagerType::PetQuality);
     EXPECT_EQ(colors->Colors[0].Color1.r, 1);
 }
+
+TEST(ConfigXmlTasks, SuitsReadByTheirFields) {
+    auto suit = CEM::FromXml<std::shared_ptr<forging::SuitInfo>>(
+        3, "<item ID=\"4\" nameId=\"10\" prevSuitId=\"2\" oneBuffs=\"5;6;\">",
+        "<costs><cost itemId=\"1\" count=\"20\" /></costs>"
+        "<oneSkillEffects><oneSkillEffect skillId=\"7\" addtion=\"0.5\" /></oneSkillEffects>");
+    EXPECT_EQ(suit->ID, 4);
+    EXPECT_EQ(suit->___source, 0);  // read by its fields, not by the config-item rule
+    EXPECT_EQ(suit->prevSuitId, 2);
+    EXPECT_EQ(suit->oneBuffs, (std::vector<int32_t>{5, 6}));
+    ASSERT_TRUE(suit->costs);
+    EXPECT_EQ((*suit->costs)[0].count, 20);
+    ASSERT_TRUE(suit->oneSkillEffects);
+    EXPECT_EQ((*suit->oneSkillEffects)[0].addtion, 0.5);
+}
