@@ -1,0 +1,115 @@
+#pragma once
+// Equipment evolving materials, suits and souls with their costs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+#include "features/items/ItemAttachAttr.h"
+
+namespace forging {
+
+class EvolveEquipInfo : public boot::ConfigItem {
+public:
+    struct EvolveMaterial {
+        int32_t propId = 0;
+        uint32_t num = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("propId", propId);
+            v("num", num);
+        }
+    };
+
+    std::vector<EvolveMaterial> materials;
+
+    template <class V>
+    void Fields(V& v) {
+        v("materials", materials);
+        ConfigItem::Fields(v);
+    }
+};
+
+class SuitInfo : public boot::ConfigItem {
+public:
+    struct SkillEffect {
+        int32_t skillId = 0;
+        double addtion = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("skillId", skillId);
+            v("addtion", addtion);
+        }
+    };
+
+    int32_t nameId = 0;
+    std::optional<std::vector<items::ItemPair>> costs;
+    int32_t drawingId = 0;
+    std::optional<std::vector<int32_t>> effectDescs;
+    std::optional<std::vector<items::ItemPair>> clearCosts;
+    int32_t prevSuitId = 0;
+    std::optional<std::vector<int32_t>> nextSuitId;
+    std::optional<std::vector<int32_t>> oneBuffs, twoBuffs, threeBuffs;
+    std::optional<std::vector<items::ItemAttachAttr>> oneAttributes, twoAttributes, threeAttributes;
+    std::optional<std::vector<SkillEffect>> oneSkillEffects, twoSkillEffects, threeSkillEffects;
+    // Derived after loading: the three effect lines side by side.
+    std::optional<std::vector<std::vector<SkillEffect>>> skillEffects;
+    std::optional<std::vector<std::vector<items::ItemAttachAttr>>> attributes;
+    std::optional<std::vector<std::vector<int32_t>>> buffs;
+
+    template <class V>
+    void Fields(V& v) {
+        v("nameId", nameId);
+        v("costs", costs);
+        v("drawingId", drawingId);
+        v("effectDescs", effectDescs);
+        v("clearCosts", clearCosts);
+        v("prevSuitId", prevSuitId);
+        v("nextSuitId", nextSuitId);
+        v("oneBuffs", oneBuffs);
+        v("twoBuffs", twoBuffs);
+        v("threeBuffs", threeBuffs);
+        v("oneAttributes", oneAttributes);
+        v("twoAttributes", twoAttributes);
+        v("threeAttributes", threeAttributes);
+        v("oneSkillEffects", oneSkillEffects);
+        v("twoSkillEffects", twoSkillEffects);
+        v("threeSkillEffects", threeSkillEffects);
+        v("skillEffects", skillEffects);
+        v("attributes", attributes);
+        v("buffs", buffs);
+        ConfigItem::Fields(v);
+    }
+};
+
+class SoulInfo : public boot::ConfigItem {
+public:
+    std::optional<std::string> icon, portrait, shodow;
+    int32_t nameId = 0, descId = 0;
+    std::optional<std::vector<items::ItemPair>> discardCosts;
+
+    template <class V>
+    void Fields(V& v) {
+        v("icon", icon);
+        v("portrait", portrait);
+        v("shodow", shodow);
+        v("nameId", nameId);
+        v("descId", descId);
+        v("discardCosts", discardCosts);
+        ConfigItem::Fields(v);
+    }
+};
+
+class SoulCost : public boot::ConfigItem {
+public:
+    std::optional<std::vector<items::ItemPair>> costs;
+
+    template <class V>
+    void Fields(V& v) {
+        v("costs", costs);
+        ConfigItem::Fields(v);
+    }
+};
+
+}  // namespace forging
