@@ -258,7 +258,7 @@ inline Bytes FromHex(std::string_view text) {
 
 template <class T>
 std::shared_ptr<T> Make() {
-    return net::PacketObjectBase::Create<T>();
+    return net::PacketObject::Create<T>();
 }
 
 struct PooledMaker {
@@ -269,7 +269,7 @@ struct PooledMaker {
 };
 
 // The flushed frame of a message, as the sender puts it on the wire.
-inline Bytes FrameOf(const net::PacketObjectBase& msg) {
+inline Bytes FrameOf(const net::PacketObject& msg) {
     auto packet = msg.BuildPacket();
     packet->Flush();
     Bytes frame = packet->bytes();
@@ -285,7 +285,7 @@ inline Bytes HeaderFor(uint16_t id, std::size_t payload) {
 }
 
 struct Parsed {
-    std::shared_ptr<net::PacketObjectBase> obj;
+    std::shared_ptr<net::PacketObject> obj;
     bool consumedAll = false;
 };
 
@@ -316,7 +316,7 @@ inline Parsed ParseFrameFully(const Bytes& frame) {
     return out;
 }
 
-inline std::shared_ptr<net::PacketObjectBase> ParseFrame(const Bytes& frame) { return ParseFrameFully(frame).obj; }
+inline std::shared_ptr<net::PacketObject> ParseFrame(const Bytes& frame) { return ParseFrameFully(frame).obj; }
 
 // A record's own fields as the codec writes them (no header, no presence byte).
 template <class R>

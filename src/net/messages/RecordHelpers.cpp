@@ -30,7 +30,7 @@ int32_t ToHundredths(float coordinate) {
 }
 
 Ref<Position> ToPPostion(float x, float y, float z) {
-    auto pos = PacketObjectBase::Create<Position>();
+    auto pos = PacketObject::Create<Position>();
     pos->x = ToHundredths(x);
     pos->y = ToHundredths(y);
     pos->z = ToHundredths(z);
