@@ -27,7 +27,6 @@ uint8_t GroupOfId(uint16_t id, std::string_view name) {
 
 TEST(CatalogueRegistry, EveryClassHasADistinctIdInItsGroupsRange) {
     std::set<uint16_t> ids;
-    std::map<int, int> perGroup;
     const std::vector<ClassCase> all = CatalogueCases<0>();
     for (const ClassCase& c : all) {
         EXPECT_NE(c.id, 0) << c.name;
@@ -41,14 +40,19 @@ TEST(CatalogueRegistry, EveryClassHasADistinctIdInItsGroupsRange) {
         const net::PacketTypeInfo* info = CatalogueRegistry().Find(c.id);
         ASSERT_NE(info, nullptr) << c.name;
         EXPECT_EQ(info->name, n);
-        ++perGroup[c.group];
     }
+    EXPECT_EQ(CatalogueRegistry().size(), all.size());
+}
+
+TEST(CatalogueRegistry, HoldsEveryClassOfEveryGroup) {
+    std::map<int, int> perGroup;
+    const std::vector<ClassCase> all = CatalogueCases<0>();
+    for (const ClassCase& c : all) ++perGroup[c.group];
     const std::map<int, int> expected = {
         {0, 94}, {1, 11}, {2, 19}, {3, 14}, {4, 67}, {5, 25}, {6, 17}, {7, 19}, {8, 12}, {9, 38},
         {10, 24}, {11, 37}, {13, 27}, {14, 12}, {15, 26}, {16, 19}, {17, 30}, {18, 8}, {19, 7},
         {21, 6}, {23, 29}, {24, 61}, {25, 30}, {26, 11}, {27, 9}, {28, 2}, {29, 41}};
     EXPECT_EQ(perGroup, expected);
-    EXPECT_EQ(CatalogueRegistry().size(), all.size());
     EXPECT_EQ(all.size(), 695u);
 }
 
