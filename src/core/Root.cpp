@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "engine/log/Console.h"
+#include "engine/scene/Layers.h"
 
 namespace core {
 
@@ -92,5 +93,11 @@ int32_t Layers::LayerToMask(std::initializer_list<int32_t> layers) {
     for (int32_t l : layers) mask |= 1u << (static_cast<uint32_t>(l) % 32u);
     return static_cast<int32_t>(mask);
 }
+
+int32_t Layers::LayerToMask(std::initializer_list<std::string_view> names) { return engine::LayerNames::GetMask(names); }
+std::string Layers::LayerToName(int32_t layer) { return engine::LayerNames::LayerToName(layer); }
+int32_t Layers::NameToLayer(std::string_view name) { return engine::LayerNames::NameToLayer(name); }
+int32_t Layers::NameToSortingLayer(std::string_view name) { return engine::SortingLayers::NameToID(name); }
+std::string Layers::SortingLayerToName(int32_t id) { return engine::SortingLayers::IDToName(id); }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/Singleton.h"
 
@@ -81,6 +82,12 @@ public:
     static constexpr const char* SORTING_TOP_MOST = "TopMost";
 
     static int32_t LayerToMask(std::initializer_list<int32_t> layers);
+    // The name conversions answer from the engine's project settings (its layer and sorting-layer names).
+    static int32_t LayerToMask(std::initializer_list<std::string_view> names);
+    static std::string LayerToName(int32_t layer);
+    static int32_t NameToLayer(std::string_view name);
+    static int32_t NameToSortingLayer(std::string_view name);
+    static std::string SortingLayerToName(int32_t id);
 };
 
 }  // namespace core

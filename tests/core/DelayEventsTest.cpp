@@ -158,6 +158,11 @@ TEST_F(DelayEventsTest, RootFocusLayersAndSecondInstance) {
 
     EXPECT_EQ(core::Layers::LayerToMask({20, 24}), core::Layers::MASK_CHARACTER + core::Layers::MASK_PVPNODE);
     EXPECT_EQ(core::Layers::LayerToMask({33}), 2);
+    EXPECT_EQ(core::Layers::LayerToMask({"UI", "Model"}), core::Layers::MASK_UI | core::Layers::MASK_MODEL);
+    EXPECT_EQ(core::Layers::NameToLayer("Model"), core::Layers::MODEL);
+    EXPECT_EQ(core::Layers::LayerToName(core::Layers::UI), "UI");
+    EXPECT_EQ(core::Layers::SortingLayerToName(core::Layers::NameToSortingLayer(core::Layers::SORTING_TOP_MOST)),
+              core::Layers::SORTING_TOP_MOST);
 }
 
 }  // namespace
