@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "ui/DataSource.h"
+
 #include "core/Fields.h"
 
 namespace util {
@@ -102,6 +104,13 @@ struct CollectionMethods {
         for (const auto& e : *list)
             if (match(e)) return e;
         return T{};
+    }
+    // The count is read again before each step: a source edited by the comparison stays in range.
+    template <class T, class U>
+    static int GetIndex(const ui::DataSource<T>& source, const U& item) {
+        for (int i = 0; i < source.count(); ++i)
+            if (source.GetItem(i) == item) return i;
+        return -1;
     }
     template <class T, class U>
     static bool Contain(const std::vector<T>& arr, const U& element) {

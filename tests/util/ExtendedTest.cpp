@@ -106,6 +106,10 @@ TEST(Collections, SearchesAndReshaping) {
     auto isFour = [](int x) { return x == 4; };
     EXPECT_EQ(ExtendedMethods::FindIndex(v, isFour), 0);
     EXPECT_EQ(ExtendedMethods::FindLastIndex(v, isFour), 2);
+    const ui::DataSource<int> source(std::make_shared<std::vector<int>>(v));
+    EXPECT_EQ(ExtendedMethods::GetIndex(source, 9), 3);
+    EXPECT_EQ(ExtendedMethods::GetIndex(source, 5), -1);
+    EXPECT_EQ(ExtendedMethods::GetIndex(ui::DataSource<int>(), 4), -1);
     EXPECT_EQ(ExtendedMethods::FindIndex(v, -5, 100, [](int x) { return x == 9; }), 3);
     int calls = 0;
     EXPECT_EQ(ExtendedMethods::FindIndex(v, 2, 1, [&](int) { return ++calls, true; }), -1);
