@@ -10,15 +10,7 @@ Pool<DelayEvents::DelayEvent>& DelayEvents::pool() {
     return p;
 }
 
-DelayEvents& DelayEvents::Get() {
-    if (auto* d = instance()) return *d;
-    static std::unique_ptr<DelayEvents> made;  // the stand-in scene's service, kept for the run
-    if (!made || made->destroyed()) {
-        made = std::make_unique<DelayEvents>();
-        made->Awake();
-    }
-    return *made;
-}
+DelayEvents& DelayEvents::Get() { return Running(); }
 
 std::size_t DelayEvents::pendingCount() { return Get().m_events.size(); }
 
@@ -74,37 +66,26 @@ int32_t DelayEvents::_Add(const DelayEventHandler& handler, double delay, bool u
     return id;
 }
 
-void DelayEvents::Remove(int32_t id) {
-    if (id < 1) return;
+void DelayEvents::RemoveFirst(const std::function<bool(const DelayEvent&)>& match) {
     auto& events = Get().m_events;
     for (auto& e : events)
-        if (e->id == id) {
+        if (match(*e)) {
             auto keep = e;
             keep->Destroy();
             return;
         }
+}
+
+void DelayEvents::Remove(int32_t id) {
+    if (id >= 1) RemoveFirst([id](const DelayEvent& e) { return e.id == id; });
 }
 
 void DelayEvents::Remove(std::string_view name) {
-    if (name.empty()) return;
-    auto& events = Get().m_events;
-    for (auto& e : events)
-        if (e->name == name) {
-            auto keep = e;
-            keep->Destroy();
-            return;
-        }
+    if (!name.empty()) RemoveFirst([name](const DelayEvent& e) { return e.name == name; });
 }
 
 void DelayEvents::Remove(const DelayEventHandler& handler) {
-    if (!handler) return;
-    auto& events = Get().m_events;
-    for (auto& e : events)
-        if (e->handler == handler) {
-            auto keep = e;
-            keep->Destroy();
-            return;
-        }
+    if (handler) RemoveFirst([&handler](const DelayEvent& e) { return e.handler == handler; });
 }
 
 void DelayEvents::RemoveAll(const void* target) {

@@ -3,6 +3,7 @@
 // (AddLogicDelay, counted down by the logic update). A name identifies at most one pending
 // call; scheduling a name again replaces it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ private:
     void _Update(int32_t diff);
     void _EngineUpdate(float scaledSeconds);
     void Fire(std::size_t index);
+    static void RemoveFirst(const std::function<bool(const DelayEvent&)>& match);
     static Pool<DelayEvent>& pool();
 
     std::vector<std::shared_ptr<DelayEvent>> m_events;

@@ -20,12 +20,24 @@ Pool<Event_>& Event_::defaultPool() {
     return pool;
 }
 
-Pool<Event_>& Event_::SubtypePool(std::type_index type, Pool<Event_>::Factory factory) {
-    static std::unordered_map<std::type_index, std::unique_ptr<Pool<Event_>>> pools;
+namespace {
+std::unordered_map<std::type_index, std::unique_ptr<Pool<Event_>>>& SubtypePools() {
+    static auto* pools = new std::unordered_map<std::type_index, std::unique_ptr<Pool<Event_>>>();
+    return *pools;
+}
+}  // namespace
+
+Pool<Event_>& Event_::MakeSubtypePool(std::type_index type, Pool<Event_>::Factory factory) {
+    auto& pools = SubtypePools();
     auto it = pools.find(type);
-    if (it == pools.end())
-        it = pools.emplace(type, std::make_unique<Pool<Event_>>(20, factory ? std::move(factory) : [] { return std::shared_ptr<Event_>(); })).first;
+    if (it == pools.end()) it = pools.emplace(type, std::make_unique<Pool<Event_>>(20, std::move(factory))).first;
     return *it->second;
+}
+
+Pool<Event_>* Event_::FindSubtypePool(std::type_index type) {
+    auto& pools = SubtypePools();
+    auto it = pools.find(type);
+    return it == pools.end() ? nullptr : it->second.get();
 }
 
 std::shared_ptr<Event_> Event_::Pop(std::any p1, std::any p2, std::any p3, std::any p4) {
@@ -39,7 +51,8 @@ void Event_::Back(std::shared_ptr<Event_> e) {
     e->Reset();
     const std::type_index type = typeid(*e);
     if (type == typeid(Event_)) defaultPool().Back(std::move(e));
-    else SubtypePool(type).Back(std::move(e));
+    else if (auto* pool = FindSubtypePool(type)) pool->Back(std::move(e));
+    // an event of a subtype never taken from a pool has no pool to go to: it is let go
 }
 
 }  // namespace core

@@ -47,13 +47,23 @@ public:
         requires std::is_base_of_v<Event_, T>
     static std::shared_ptr<T> Pop() {
         if constexpr (std::is_same_v<T, Event_>) return Pop();
-        else return std::static_pointer_cast<T>(SubtypePool(typeid(T), [] { return std::make_shared<T>(); }).Pop());
+        else return std::static_pointer_cast<T>(SubtypePool<T>().Pop());
     }
     // Resets the event and returns it to the pool of its exact type.
     static void Back(std::shared_ptr<Event_> e);
 
     static Pool<Event_>& defaultPool();
-    static Pool<Event_>& SubtypePool(std::type_index type, Pool<Event_>::Factory factory = nullptr);
+    // The pool of a subtype, made on first use.
+    template <class T>
+    static Pool<Event_>& SubtypePool() {
+        static Pool<Event_>& pool = MakeSubtypePool(typeid(T), [] { return std::make_shared<T>(); });
+        return pool;
+    }
+    // The pool of a subtype by its exact type, or null before its first use.
+    static Pool<Event_>* FindSubtypePool(std::type_index type);
+
+private:
+    static Pool<Event_>& MakeSubtypePool(std::type_index type, Pool<Event_>::Factory factory);
 };
 
 }  // namespace core

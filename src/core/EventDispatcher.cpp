@@ -63,27 +63,36 @@ EventDispatcher::EventDispatcher() { EventManager::RegisterDispatcher(this); }
 EventDispatcher::EventDispatcher(NoRegister) {}
 
 EventDispatcher::~EventDispatcher() {
-    // Normally destroyed (and unregistered) long before; this covers objects that die without it.
+    // Normally destroyed (and unregistered) long before; this covers dispatchers that die
+    // without it, so that no handler is left pointing at them.
     EventManager::UnregisterDispatcher(this);
-    for (auto& [name, list] : m_listeners) EventManager::BackListeners(*list);
+    for (auto& [name, entry] : m_names)
+        if (entry.listeners) EventManager::BackListeners(*entry.listeners);
+    if (!m_destroyed) EventManager::RemoveTarget(static_cast<const void*>(this));
 }
 
 const ListenerList* EventDispatcher::Listeners(std::string_view name) const {
-    auto it = m_listeners.find(name);
-    return it == m_listeners.end() ? nullptr : it->second.get();
+    auto it = m_names.find(name);
+    return it == m_names.end() ? nullptr : it->second.listeners.get();
+}
+
+int32_t EventDispatcher::listenersCount() const {
+    int32_t n = 0;
+    for (const auto& [name, entry] : m_names) n += entry.listeners ? 1 : 0;
+    return n;
 }
 
 ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo) {
     if (m_destroyed) return nullptr;
-    auto it = m_listeners.find(name);
-    if (it == m_listeners.end()) it = m_listeners.emplace(std::string(name), std::make_shared<ListenerList>()).first;
-    ListenerList& list = *it->second;
+    auto it = m_names.find(name);
+    if (it == m_names.end()) it = m_names.emplace(std::string(name), NameState{}).first;
+    if (!it->second.listeners) it->second.listeners = std::make_shared<ListenerList>();
+    ListenerList& list = *it->second.listeners;
     for (const auto& ls : list)
         if (ls && *ls && ls->EqualsTo(handler)) return ls;
     auto ls = EventManager::PopListener(name, handler, this, extendInfo);
     if (!ls) return nullptr;
     list.push_back(ls);
-    if (m_states.find(name) == m_states.end()) m_states.emplace(std::string(name), 0);
     return ls;
 }
 
@@ -92,12 +101,11 @@ ListenerPtr EventDispatcher::AddModuleListener(std::string_view moduleEvent, con
     return _AddEventListener(ModuleEvent::GLOBAL, handler, moduleEvent);
 }
 
-void EventDispatcher::RemoveAt(ListenerList& list, std::string_view name, std::size_t index) {
-    auto depth = m_states.find(name);
-    auto states = m_dispatchStates.find(name);
-    if (depth != m_states.end() && states != m_dispatchStates.end())
-        for (int32_t d = 0; d < depth->second && d < EventManager::MAX_ALLOWED_QUEUE; ++d)
-            (*states->second)[d].UpdateState(static_cast<int32_t>(index), false);
+void EventDispatcher::RemoveAt(NameState& entry, std::size_t index) {
+    if (entry.states)
+        for (int32_t d = 0; d < entry.depth && d < EventManager::MAX_ALLOWED_QUEUE; ++d)
+            (*entry.states)[static_cast<std::size_t>(d)].UpdateState(static_cast<int32_t>(index), false);
+    ListenerList& list = *entry.listeners;
     ListenerPtr ls = list[index];
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     EventManager::BackListener(ls);
@@ -105,12 +113,12 @@ void EventDispatcher::RemoveAt(ListenerList& list, std::string_view name, std::s
 
 void EventDispatcher::_RemoveEventListener(std::string_view name, const Handler& handler) {
     if (m_destroyed || !handler) return;
-    auto it = m_listeners.find(name);
-    if (it == m_listeners.end()) return;
-    auto list = it->second;  // kept alive while we work on it
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i]->EqualsTo(handler)) {
-            RemoveAt(*list, name, i);
+    auto it = m_names.find(name);
+    if (it == m_names.end() || !it->second.listeners) return;
+    const ListenerList& list = *it->second.listeners;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->EqualsTo(handler)) {
+            RemoveAt(it->second, i);
             return;
         }
     }
@@ -118,11 +126,12 @@ void EventDispatcher::_RemoveEventListener(std::string_view name, const Handler&
 
 void EventDispatcher::RemoveTarget(const void* target) {
     if (!target || m_destroyed) return;
-    for (auto& [name, listPtr] : m_listeners) {
-        auto list = listPtr;
-        for (std::size_t i = 0; i < list->size();) {
-            const auto& ls = (*list)[i];
-            if (*ls && ls->handler().target() == target) RemoveAt(*list, name, i);
+    for (auto& [name, entry] : m_names) {
+        if (!entry.listeners) continue;
+        const ListenerList& list = *entry.listeners;
+        for (std::size_t i = 0; i < list.size();) {
+            const auto& ls = list[i];
+            if (*ls && ls->handler().target() == target) RemoveAt(entry, i);
             else ++i;
         }
     }
@@ -145,26 +154,25 @@ void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event
 
 void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::shared_ptr<Event_>& e) {
     // The common case, a name nobody listens to, touches no map that is empty.
-    auto depthIt = m_states.empty() ? m_states.end() : m_states.find(name);
-    const int32_t depth = depthIt == m_states.end() ? 0 : depthIt->second;
+    auto it = m_names.empty() ? m_names.end() : m_names.find(name);
+    const int32_t depth = it == m_names.end() ? 0 : it->second.depth;
     if (depth >= EventManager::MAX_ALLOWED_QUEUE) {
         Logger::LogError(
             "EventDispatcher event [{0}] reached the max allowed event recursion queue size, this may cause stack overflow, ignored. Max allowed queue size: [{1}]",
             name, EventManager::MAX_ALLOWED_QUEUE);
         return;
     }
-    auto ownIt = m_listeners.empty() ? m_listeners.end() : m_listeners.find(name);
-    std::shared_ptr<ListenerList> own = ownIt == m_listeners.end() ? nullptr : ownIt->second;
+    std::shared_ptr<ListenerList> own = it == m_names.end() ? nullptr : it->second.listeners;
     ListenerList* global = EventManager::GetGlobalListeners(name);
     const int32_t s = own ? static_cast<int32_t>(own->size()) : 0;
     const int32_t g = global ? static_cast<int32_t>(global->size()) : 0;
     if (s + g == 0) return;
 
-    if (depthIt == m_states.end()) depthIt = m_states.emplace(std::string(name), 0).first;
-    depthIt->second = depth + 1;
-    auto statesIt = m_dispatchStates.find(name);
-    if (statesIt == m_dispatchStates.end()) statesIt = m_dispatchStates.emplace(std::string(name), std::make_shared<States>()).first;
-    std::shared_ptr<States> states = statesIt->second;  // alive even if a handler destroys us
+    if (it == m_names.end()) it = m_names.emplace(std::string(name), NameState{}).first;
+    NameState& entry = it->second;
+    entry.depth = depth + 1;
+    if (!entry.states) entry.states = std::make_shared<States>();
+    std::shared_ptr<States> states = entry.states;  // alive even if a handler destroys us
     DispatchState& state = (*states)[static_cast<std::size_t>(depth)];
     state.Set(s, g, s + g, 0);
     if (g > 0) EventManager::AddLinkedState(name, &state);
@@ -177,24 +185,24 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
         EventDispatcher* self;
         std::string_view name;
         DispatchState* state;
+        NameState* entry;  // node of m_names: stable until Destroy empties the map
         bool linked;
+        uint32_t life;
         ~End() {
             if (linked) EventManager::RemoveLinkedState(name, state);
-            if (self->m_destroyed) return;  // the maps were emptied by Destroy
+            if (self->m_destroyed || self->m_lives != life) return;  // the map was emptied by Destroy
             self->m_dispatchCount -= 1;
             self->m_dispatching = self->m_dispatchCount > 0;
-            auto it = self->m_states.find(name);
-            if (it != self->m_states.end() && it->second > 0) it->second -= 1;
+            if (entry->depth > 0) entry->depth -= 1;
         }
-    } end{this, name, &state, g > 0};
+    } end{this, name, &state, &entry, g > 0, m_lives};
 
     if (!e) {
         e = Event_::defaultEvent();
         taken = true;
     }
     e->SetInfo(name, this, false, true);
-    Event_& ev = *e;
-    std::shared_ptr<Event_> keepEvent = e;
+    Event_& ev = *e;  // the caller's reference keeps it alive
 
     while (state.i < state.t) {
         EventListener* ls = nullptr;
@@ -203,7 +211,7 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
         else hold = (*global)[static_cast<std::size_t>(state.i - state.s)];
         ls = hold.get();
         if (ls && *ls && ls->Invoke(ev)) {
-            if (m_destroyed || ev.cancle) break;
+            if (m_destroyed || m_lives != end.life || ev.cancle) break;
         }
         state.i += 1;
     }
@@ -212,13 +220,13 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
 bool EventDispatcher::DestroyDispatcher() {
     if (m_destroyed || !m_canBeDestroyed) return false;
     m_destroyed = true;
+    ++m_lives;
     m_dispatching = false;
     m_pendingDestroy = false;
     m_dispatchCount = 0;
-    for (auto& [name, list] : m_listeners) EventManager::BackListeners(*list);
-    m_dispatchStates.clear();
-    m_listeners.clear();
-    m_states.clear();
+    for (auto& [name, entry] : m_names)
+        if (entry.listeners) EventManager::BackListeners(*entry.listeners);
+    m_names.clear();
     EventManager::RemoveTarget(TargetOf(this));
     EventManager::UnregisterDispatcher(this);
     return true;

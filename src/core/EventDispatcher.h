@@ -80,7 +80,7 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     bool dispatching() const { return m_dispatching; }
-    int32_t listenersCount() const { return static_cast<int32_t>(m_listeners.size()); }
+    int32_t listenersCount() const;
     int32_t dispatchCount() const { return m_dispatchCount; }
 
     ListenerPtr AddEventListener(std::string_view name, const Handler& handler) { return _AddEventListener(name, handler, {}); }
@@ -127,12 +127,19 @@ protected:
     bool m_pendingDestroy = false;
 
 private:
-    void RemoveAt(ListenerList& list, std::string_view name, std::size_t index);
     using States = std::array<DispatchState, 3>;
+    // Everything the dispatcher keeps for one event name, found by one lookup: the own
+    // listeners (from the first add), the nesting depth of running dispatches, and the
+    // states of those dispatches (from the first dispatch that finds a listener).
+    struct NameState {
+        std::shared_ptr<ListenerList> listeners;
+        std::shared_ptr<States> states;
+        int32_t depth = 0;
+    };
+    void RemoveAt(NameState& entry, std::size_t index);
 
-    StringMap<std::shared_ptr<States>> m_dispatchStates;
-    StringMap<std::shared_ptr<ListenerList>> m_listeners;
-    StringMap<int32_t> m_states;
+    StringMap<NameState> m_names;
+    uint32_t m_lives = 0;  // raised by every destruction: a dispatch running across one stops
     bool m_dispatching = false;
     int32_t m_dispatchCount = 0;
 };

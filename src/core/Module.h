@@ -72,7 +72,7 @@ public:
     // The single instance of T: set by its construction, cleared by its destruction.
     static std::shared_ptr<T> instance() {
         if (!s_instance) return nullptr;
-        return std::static_pointer_cast<T>(s_instance->shared_from_this());
+        return std::static_pointer_cast<T>(s_instance->weak_from_this().lock());
     }
 
     ModuleOf() {

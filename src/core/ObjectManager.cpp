@@ -19,15 +19,7 @@ Multicast<int32_t> ObjectManager::onLogicUpdate;
 ObjectManager::ObjectManager() : m_globalEvent(Event_::defaultEvent()) { m_objects.reserve(256); }
 ObjectManager::~ObjectManager() = default;
 
-ObjectManager& ObjectManager::Get() {
-    if (auto* om = instance()) return *om;
-    static std::unique_ptr<ObjectManager> made;  // the stand-in scene's manager, kept for the run
-    if (!made || made->destroyed()) {
-        made = std::make_unique<ObjectManager>();
-        made->Awake();
-    }
-    return *made;
-}
+ObjectManager& ObjectManager::Get() { return Running(); }
 
 void ObjectManager::Awake() { SingletonBehaviourOf<ObjectManager>::Awake(); }
 

@@ -59,23 +59,11 @@ public:
     }
     template <class M, class R, class Msg>
     static PacketHandlerInfo Handle(const char* name, R (M::*method)(std::shared_ptr<Msg>)) {
-        auto info = Make(name, method, 1, &typeid(Msg), ShortTypeName<Msg>());
-        info.invoke = [](const PacketHandlerInfo& h, Module& m, const std::shared_ptr<void>& msg) {
-            decltype(method) fn;
-            std::memcpy(&fn, h.key, sizeof fn);
-            (static_cast<M&>(m).*fn)(std::shared_ptr<Msg>(msg, static_cast<Msg*>(msg.get())));
-        };
-        return info;
+        return HandleShared<M, Msg>(name, method);
     }
     template <class M, class R, class Msg>
     static PacketHandlerInfo Handle(const char* name, R (M::*method)(const std::shared_ptr<Msg>&)) {
-        auto info = Make(name, method, 1, &typeid(Msg), ShortTypeName<Msg>());
-        info.invoke = [](const PacketHandlerInfo& h, Module& m, const std::shared_ptr<void>& msg) {
-            decltype(method) fn;
-            std::memcpy(&fn, h.key, sizeof fn);
-            (static_cast<M&>(m).*fn)(std::shared_ptr<Msg>(msg, static_cast<Msg*>(msg.get())));
-        };
-        return info;
+        return HandleShared<M, Msg>(name, method);
     }
     // Any other shape is listed too, so that the session can refuse it with its warning.
     template <class M, class R, class... A>
@@ -107,6 +95,17 @@ public:
     static const std::vector<PacketHandlerInfo>* Of(TypeKey moduleClass);
 
 private:
+    // Handlers that keep the message: they get a shared_ptr that shares its ownership.
+    template <class M, class Msg, class Mp>
+    static PacketHandlerInfo HandleShared(const char* name, Mp method) {
+        auto info = Make(name, method, 1, &typeid(Msg), ShortTypeName<Msg>());
+        info.invoke = [](const PacketHandlerInfo& h, Module& m, const std::shared_ptr<void>& msg) {
+            Mp fn;
+            std::memcpy(&fn, h.key, sizeof fn);
+            (static_cast<M&>(m).*fn)(std::shared_ptr<Msg>(msg, static_cast<Msg*>(msg.get())));
+        };
+        return info;
+    }
     template <class Mp>
     static PacketHandlerInfo Make(const char* name, Mp method, int32_t count, const std::type_info* type, std::string typeName) {
         static_assert(sizeof(Mp) <= sizeof(PacketHandlerInfo::key));

@@ -19,18 +19,14 @@ concept HasPoolReset = requires(T& t) { t.PoolReset(); };
 
 inline constexpr int32_t kDefaultPoolSize = 256;
 
+// The limit, the count and the factory that both pool kinds share.
 template <class T>
-class Pool {
+class PoolBase {
 public:
     using Factory = std::function<std::shared_ptr<T>()>;
 
-    Pool() : Pool(kDefaultPoolSize) {}
-    explicit Pool(int32_t maxSize, Factory factory = DefaultFactory())
-        : m_maxSize(maxSize > 0 ? maxSize : kDefaultPoolSize), m_factory(std::move(factory)) {
-        if (!m_factory) Logger::LogException("Pool object class has no default constructor!");
-    }
-    Pool(const Pool&) = delete;
-    Pool& operator=(const Pool&) = delete;
+    PoolBase(const PoolBase&) = delete;
+    PoolBase& operator=(const PoolBase&) = delete;
 
     int32_t maxSize() const { return m_maxSize.load(std::memory_order_relaxed); }
     void maxSize(int32_t value) {
@@ -41,32 +37,6 @@ public:
         m_maxSize.store(value, std::memory_order_relaxed);
     }
     int32_t size() const { return m_size.load(std::memory_order_relaxed); }
-
-    // An idle object, or a new one, or null when there is no factory.
-    std::shared_ptr<T> Pop() {
-        if (!m_idle.empty()) {
-            auto obj = std::move(m_idle.back());
-            m_idle.pop_back();
-            m_size.fetch_sub(1, std::memory_order_relaxed);
-            return obj;
-        }
-        return m_factory ? m_factory() : nullptr;
-    }
-
-    // Keeps obj for reuse; false when the pool is full (the caller lets it go).
-    bool Back(std::shared_ptr<T> obj) {
-        if (!obj) return false;
-        if (static_cast<int32_t>(m_idle.size()) >= maxSize()) return false;
-        if constexpr (HasPoolReset<T>) obj->PoolReset();
-        m_idle.push_back(std::move(obj));
-        m_size.fetch_add(1, std::memory_order_relaxed);
-        return true;
-    }
-
-    void Clear() {
-        m_idle.clear();
-        m_size.store(0, std::memory_order_relaxed);
-    }
 
     static Factory DefaultFactory() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
@@ -75,72 +45,93 @@ public:
             return nullptr;
     }
 
-private:
+protected:
+    PoolBase(int32_t maxSize, Factory factory) : m_maxSize(maxSize > 0 ? maxSize : kDefaultPoolSize), m_factory(std::move(factory)) {
+        if (!m_factory) Logger::LogException("Pool object class has no default constructor!");
+    }
+    std::shared_ptr<T> Make() const { return m_factory ? m_factory() : nullptr; }
+    // The top idle object, or null.
+    std::shared_ptr<T> TakeIdle() {
+        if (m_idle.empty()) return nullptr;
+        auto obj = std::move(m_idle.back());
+        m_idle.pop_back();
+        m_size.fetch_sub(1, std::memory_order_relaxed);
+        return obj;
+    }
+    bool Full() const { return static_cast<int32_t>(m_idle.size()) >= maxSize(); }
+    void Keep(std::shared_ptr<T> obj) {
+        m_idle.push_back(std::move(obj));
+        m_size.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Forget() {
+        m_idle.clear();
+        m_size.store(0, std::memory_order_relaxed);
+    }
+
     std::atomic<int32_t> m_maxSize;
     std::atomic<int32_t> m_size{0};
     Factory m_factory;
     std::vector<std::shared_ptr<T>> m_idle;
 };
 
+template <class T>
+class Pool : public PoolBase<T> {
+public:
+    using typename PoolBase<T>::Factory;
+
+    Pool() : Pool(kDefaultPoolSize) {}
+    explicit Pool(int32_t maxSize, Factory factory = PoolBase<T>::DefaultFactory()) : PoolBase<T>(maxSize, std::move(factory)) {}
+
+    // An idle object, or a new one, or null when there is no factory.
+    std::shared_ptr<T> Pop() {
+        if (auto obj = this->TakeIdle()) return obj;
+        return this->Make();
+    }
+
+    // Keeps obj for reuse; false when the pool is full (the caller lets it go).
+    bool Back(std::shared_ptr<T> obj) {
+        if (!obj || this->Full()) return false;
+        if constexpr (HasPoolReset<T>) obj->PoolReset();
+        this->Keep(std::move(obj));
+        return true;
+    }
+
+    void Clear() { this->Forget(); }
+};
+
 // The same stack under a lock, for objects taken on one thread and given back on another.
 // A new object is built outside the lock; members are not reset on Back.
 template <class T>
-class ThreadSafePool {
+class ThreadSafePool : public PoolBase<T> {
 public:
-    using Factory = std::function<std::shared_ptr<T>()>;
+    using typename PoolBase<T>::Factory;
 
     ThreadSafePool() : ThreadSafePool(kDefaultPoolSize) {}
-    explicit ThreadSafePool(int32_t maxSize, Factory factory = Pool<T>::DefaultFactory())
-        : m_maxSize(maxSize > 0 ? maxSize : kDefaultPoolSize), m_factory(std::move(factory)) {
-        if (!m_factory) Logger::LogException("Pool object class has no default constructor!");
-    }
-    ThreadSafePool(const ThreadSafePool&) = delete;
-    ThreadSafePool& operator=(const ThreadSafePool&) = delete;
-
-    int32_t maxSize() const { return m_maxSize.load(std::memory_order_relaxed); }
-    void maxSize(int32_t value) {
-        if (value < 1) {
-            Logger::LogError("maxSize could not < 1");
-            return;
-        }
-        m_maxSize.store(value, std::memory_order_relaxed);
-    }
-    int32_t size() const { return m_size.load(std::memory_order_relaxed); }
+    explicit ThreadSafePool(int32_t maxSize, Factory factory = PoolBase<T>::DefaultFactory()) : PoolBase<T>(maxSize, std::move(factory)) {}
 
     std::shared_ptr<T> Pop() {
         {
             std::lock_guard guard(m_lock);
-            if (!m_idle.empty()) {
-                auto obj = std::move(m_idle.back());
-                m_idle.pop_back();
-                m_size.fetch_sub(1, std::memory_order_relaxed);
-                return obj;
-            }
+            if (auto obj = this->TakeIdle()) return obj;
         }
-        return m_factory ? m_factory() : nullptr;
+        return this->Make();  // built outside the lock
     }
 
     bool Back(std::shared_ptr<T> obj) {
         if (!obj) return false;
         std::lock_guard guard(m_lock);
-        if (static_cast<int32_t>(m_idle.size()) >= maxSize()) return false;
-        m_idle.push_back(std::move(obj));
-        m_size.fetch_add(1, std::memory_order_relaxed);
+        if (this->Full()) return false;
+        this->Keep(std::move(obj));
         return true;
     }
 
     void Clear() {
         std::lock_guard guard(m_lock);
-        m_idle.clear();
-        m_size.store(0, std::memory_order_relaxed);
+        this->Forget();
     }
 
 private:
-    std::atomic<int32_t> m_maxSize;
-    std::atomic<int32_t> m_size{0};
-    Factory m_factory;
     std::mutex m_lock;
-    std::vector<std::shared_ptr<T>> m_idle;
 };
 
 }  // namespace core

@@ -18,6 +18,7 @@ void Root::Awake() {
 
 void Root::OnEngineDestroy() {
     if (!destroyed()) DispatchEvent("OnApplicationExit");
+    DelayEvents::RemoveAll(this);
     SingletonBehaviourOf<Root>::OnEngineDestroy();
 }
 

@@ -53,6 +53,18 @@ class SingletonBehaviourOf : public SingletonBehaviour {
 public:
     static T* instance() { return s_instance; }
 
+    // The live instance; when the scene has none (tests, tools), one is made and woken here
+    // and kept until a scene's own component replaces it.
+    static T& Running() {
+        if (s_instance) return *s_instance;
+        static std::unique_ptr<T> made;
+        if (!made || made->destroyed()) {
+            made = std::make_unique<T>();
+            made->Awake();
+        }
+        return *made;
+    }
+
     void Awake() override {
         if (s_instance && !s_instance->destroyed()) {
             Logger::LogError("Could not create SingletonBehaviour<{0}> component twice, ignore.", ShortTypeName<T>());

@@ -50,6 +50,18 @@ void Log(LogLevel level, std::string_view text) {
     }
 }
 
+bool LogEnabled(LogLevel level) {
+    {
+        std::lock_guard lock(SinkMutex());
+        if (Sink()) return true;
+    }
+    switch (level) {
+        case LogLevel::Send: return core::Logger::IsLogTypeEnabled(static_cast<int32_t>(core::LogType::SEND));
+        case LogLevel::Recv: return core::Logger::IsLogTypeEnabled(static_cast<int32_t>(core::LogType::RECV));
+        default: return true;
+    }
+}
+
 LogSink SetLogSink(LogSink sink) {
     std::lock_guard lock(SinkMutex());
     LogSink previous = std::move(Sink());

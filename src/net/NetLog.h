@@ -21,6 +21,9 @@ inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
 inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
 inline void LogException(std::string_view text) { Log(LogLevel::Exception, text); }
 
+// Whether a line of the level would be written (message dumps are built only then).
+bool LogEnabled(LogLevel level);
+
 // Replaces the sink (an empty sink restores the default); returns the previous one.
 LogSink SetLogSink(LogSink sink);
 

@@ -84,6 +84,9 @@ private:
     core::TypeKey m_hash;
 };
 
+// The name the base had first; kept so that code written against it still builds.
+using PacketObjectBase = PacketObject;
+
 // Live: present and not destroyed.
 template <class T>
 inline bool IsLive(const std::shared_ptr<T>& obj) {
@@ -105,7 +108,7 @@ bool IsSecretFieldName(std::string_view name);
 template <class T>
 class PacketObjectOf : public PacketObject {
 public:
-    PacketObjectOf() : PacketObject(T::kID, T::kGroup, T::kName, core::TypeKeyOf<T>()) {}
+    PacketObjectOf();
 
     void ReadFromPacket(Packet& packet) override;
     void WriteToPacket(Packet& packet) const override;
@@ -127,6 +130,10 @@ public:
     }
 
     static core::ThreadSafePool<T>& pool();
+    // An object from the pool, every field at its zero value (PacketObject::Create<T>), and
+    // the same as the base class (the registry's factory).
+    static std::shared_ptr<T> Make();
+    static std::shared_ptr<PacketObject> MakeBase();
     // The fewest bytes one object takes on the wire (every array empty, every record absent).
     static std::size_t MinWireSize();
 
@@ -292,14 +299,7 @@ struct LogVisitor {
 
 template <class T>
 std::shared_ptr<T> PacketObject::Create() {
-    std::shared_ptr<T> obj = PacketObjectOf<T>::pool().Pop();
-    const bool reused = obj->destroyed;  // only pooled objects have been destroyed
-    obj->destroyed = false;
-    obj->dontDestroyOnSend = false;
-    obj->dontDestroyOnRecv = false;
-    // A reused object starts from zero too: nothing of its last conversation is sent again.
-    if (reused) static_cast<PacketObject&>(*obj).ZeroFields();
-    return obj;
+    return PacketObjectOf<T>::Make();
 }
 
 template <class T>
@@ -375,6 +375,26 @@ std::vector<std::shared_ptr<T>> Packet::ReadPacketObjectArray() {
 // ---- PacketObjectOf<T> -------------------------------------------------------------------
 
 template <class T>
+PacketObjectOf<T>::PacketObjectOf() : PacketObject(T::kID, T::kGroup, T::kName, core::TypeKeyOf<T>()) {}
+
+template <class T>
+std::shared_ptr<T> PacketObjectOf<T>::Make() {
+    std::shared_ptr<T> obj = pool().Pop();
+    const bool reused = obj->destroyed;  // only pooled objects have been destroyed
+    obj->destroyed = false;
+    obj->dontDestroyOnSend = false;
+    obj->dontDestroyOnRecv = false;
+    // A reused object starts from zero too: nothing of its last conversation is sent again.
+    if (reused) obj->ZeroFields();
+    return obj;
+}
+
+template <class T>
+std::shared_ptr<PacketObject> PacketObjectOf<T>::MakeBase() {
+    return Make();
+}
+
+template <class T>
 core::ThreadSafePool<T>& PacketObjectOf<T>::pool() {
     // Never destroyed: objects may come back from other statics' destructors at exit.
     static auto* instance = new core::ThreadSafePool<T>(MAX_POOL_SIZE);
@@ -443,12 +463,8 @@ void PacketObjectOf<T>::ZeroFields() {
 
 // The registry entry of a class.
 template <class T>
-std::shared_ptr<PacketObject> CreateAsBase() {
-    return PacketObject::Create<T>();
-}
-template <class T>
 constexpr PacketTypeInfo MakePacketTypeInfo() {
-    return PacketTypeInfo{T::kID, T::kGroup, T::kDirection, T::kName, &CreateAsBase<T>};
+    return PacketTypeInfo{T::kID, T::kGroup, T::kDirection, T::kName, &PacketObjectOf<T>::MakeBase, &typeid(T)};
 }
 
 }  // namespace net

@@ -27,6 +27,7 @@ std::size_t PacketRegistry::Collect(std::span<const PacketTypeInfo> types) {
         }
         m_types.push_back(type);
         m_byId[type.id] = &m_types.back();
+        if (type.type) m_byType.emplace(*type.type, &m_types.back());
         ++added;
     }
     return added;
@@ -37,8 +38,14 @@ std::string_view PacketRegistry::NameOf(uint16_t id) const {
     return type ? type->name : std::string_view("Undefined");
 }
 
+const PacketTypeInfo* PacketRegistry::FindType(const std::type_info& type) const {
+    auto it = m_byType.find(type);
+    return it == m_byType.end() ? nullptr : it->second;
+}
+
 void PacketRegistry::Clear() {
     m_byId.fill(nullptr);
+    m_byType.clear();
     m_types.clear();
 }
 

@@ -7,6 +7,9 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace net {
 
@@ -22,6 +25,7 @@ struct PacketTypeInfo {
     Direction direction = Direction::Record;
     std::string_view name;
     std::shared_ptr<PacketObject> (*create)() = nullptr;
+    const std::type_info* type = nullptr;
 };
 
 class PacketRegistry {
@@ -33,6 +37,8 @@ public:
     std::size_t Collect(std::span<const PacketTypeInfo> types);
 
     const PacketTypeInfo* Find(uint16_t id) const { return m_byId[id]; }
+    // The registration of a class, or nothing.
+    const PacketTypeInfo* FindType(const std::type_info& type) const;
     // The registered class's name, or "Undefined".
     std::string_view NameOf(uint16_t id) const;
     std::size_t size() const { return m_types.size(); }
@@ -42,6 +48,7 @@ public:
 private:
     std::deque<PacketTypeInfo> m_types;
     std::array<const PacketTypeInfo*, 65536> m_byId{};
+    std::unordered_map<std::type_index, const PacketTypeInfo*> m_byType;
 };
 
 // The name of the registered class of a message ID in the global registry, or "Undefined".

@@ -244,3 +244,72 @@ TEST_F(EventTest, ListenerPoolKeepsAThousand) {
 }
 
 }  // namespace
+
+#include "core/LogicObject.h"
+
+namespace {
+
+struct Sub : core::Event_ {};
+
+TEST_F(EventTest, EventPoolsKeepFortyAndTwenty) {
+    core::Event_::defaultPool().Clear();
+    core::Event_::SubtypePool<Sub>().Clear();
+    std::vector<std::shared_ptr<core::Event_>> plain, sub;
+    for (int i = 0; i < 45; ++i) plain.push_back(core::Event_::Pop(i));
+    for (int i = 0; i < 25; ++i) sub.push_back(core::Event_::Pop<Sub>());
+    for (auto& e : plain) core::Event_::Back(e);
+    for (auto& e : sub) core::Event_::Back(e);
+    EXPECT_EQ(core::Event_::defaultPool().size(), 40);
+    EXPECT_EQ(core::Event_::SubtypePool<Sub>().size(), 20);
+    EXPECT_FALSE(plain[0]->param1.has_value());  // reset on the way back
+}
+
+struct Watcher : core::LogicObject {
+    int heard = 0;
+    void On() { ++heard; }
+};
+
+// A destroyed logic object leaves no handler behind on other dispatchers or global lists.
+TEST_F(EventTest, DestroyedReceiverIsRemovedEverywhere) {
+    Dispatcher d;
+    auto w = core::LogicObject::_Create<Watcher>("w", true);
+    w->heard = 0;
+    d.AddEventListener("e", w.get(), &Watcher::On);
+    EventManager::AddEventListener("g", w.get(), &Watcher::On);
+    d.DispatchEvent("e");
+    d.DispatchEvent("g");
+    EXPECT_EQ(w->heard, 2);
+    w->Destroy();
+    d.DispatchEvent("e");
+    d.DispatchEvent("g");
+    EXPECT_EQ(w->heard, 2);
+    EXPECT_EQ(d.Listeners("e")->size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A handler that destroys its dispatcher and takes the same instance from the pool again:
+// the dispatch that was running stops, and the new life starts clean.
+TEST_F(EventTest, DispatchStopsWhenItsDispatcherIsReusedInsideIt) {
+    auto w = core::LogicObject::_Create<Watcher>("w", true);
+    std::shared_ptr<Watcher> again;
+    A.action = [&](Event_&) {
+        w->Destroy();
+        again = core::LogicObject::_Create<Watcher>("again", true);
+    };
+    w->AddEventListener("e", h(A));
+    w->AddEventListener("e", h(B));
+    w->DispatchEvent("e");
+    EXPECT_EQ(again, w);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(w->listenersCount(), 0);
+    EXPECT_EQ(w->dispatchCount(), 0);
+    A.action = nullptr;
+    w->AddEventListener("e", h(A));
+    w->DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "A"}));
+}
+
+}  // namespace

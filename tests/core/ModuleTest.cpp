@@ -8,6 +8,7 @@
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/Module.h"
+#include "core/PacketCallbackTable.h"
 #include "core/Root.h"
 #include "level/LevelInfo.h"
 
@@ -25,15 +26,11 @@ struct ScShopBuy {
 };
 struct ScOther {};
 
-// A session that keeps the callbacks it is given, sorted by priority at game start.
+// A session that keys the callbacks it is given by message class, as the real one keys
+// them by message ID, and sorts them at game start.
 class FakeSession : public Module {
 public:
-    struct Callback {
-        Module* receiver;
-        const core::PacketHandlerInfo* info;
-        int32_t priority;
-    };
-    std::vector<Callback> callbacks;
+    core::PacketCallbackTable table;
     bool isSession() const override { return true; }
     void RegisterPacketCallBack(Module& receiver, const core::PacketHandlerInfo& h, int32_t priority) override {
         if (h.paramCount != 1) {
@@ -42,20 +39,18 @@ public:
                 receiver.name, h.method, h.paramCount, h.paramTypeName);
             return;
         }
-        callbacks.push_back({&receiver, &h, priority});
+        table.Add(IdOf(*h.paramType), receiver, h, priority);
     }
-    void RemovePacketCallBacks(Module* receiver) override {
-        std::erase_if(callbacks, [&](const Callback& c) { return c.receiver == receiver; });
-    }
+    void RemovePacketCallBacks(Module* receiver) override { table.RemoveReceiver(receiver); }
     void OnGameStarted() override {
-        std::stable_sort(callbacks.begin(), callbacks.end(), [](const Callback& a, const Callback& b) { return a.priority > b.priority; });
+        table.SortByPriority();
         g_trace.push_back("session started");
     }
     template <class M>
     void Deliver(std::shared_ptr<M> msg) {
-        for (const auto& c : callbacks)
-            if (*c.info->paramType == typeid(M)) c.info->invoke(*c.info, *c.receiver, std::shared_ptr<void>(msg, msg.get()));
+        table.Dispatch(IdOf(typeid(M)), std::shared_ptr<void>(msg, msg.get()));
     }
+    static int32_t IdOf(const std::type_info& t) { return t == typeid(ScShopBuy) ? 1 : t == typeid(ScOther) ? 2 : 0; }
 };
 
 class Module_Shop : public core::ModuleOf<Module_Shop> {
@@ -130,6 +125,13 @@ TEST_F(ModuleTest, CreationOrderHandlersAndLifecycle) {
         EXPECT_STREQ(e.what(), "Can not create Module_Shop twice.");
     }
     EXPECT_EQ(core::ModuleOf<Module_Shop>::instance(), shop);
+
+    // The same module and method once only; a destroyed module's callbacks go.
+    EXPECT_FALSE(session->table.Add(1, *shop, (*core::PacketHandlerTable::Of(shop->classKey()))[0], 0));
+    EXPECT_EQ(session->table.size(), 4u);
+    shop->Destroy();
+    EXPECT_EQ(session->table.size(), 0u);
+    EXPECT_EQ(core::ModuleOf<Module_Shop>::instance(), nullptr);
 }
 
 TEST_F(ModuleTest, PriorityFromHandlerNames) {

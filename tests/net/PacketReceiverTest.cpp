@@ -243,3 +243,29 @@ TEST_F(SenderTest, SendAfterDestroyReleasesThePacket) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReceiverIPv6, FramesArriveOverIPv6Loopback) {
+    std::unique_ptr<nettest::ScriptedServer> server;
+    try {
+        server = std::make_unique<nettest::ScriptedServer>(true);
+    } catch (const std::exception&) {
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    nettest::RegisterTestMessages();
+    auto socket = server->ConnectClient();
+    EXPECT_EQ(socket->family(), net::AddressFamily::IPv6);
+    EXPECT_TRUE(socket->noDelay());
+    net::PacketReceiver receiver(socket);
+    server->SendMessage(*net::PacketObject::Create<net::TestEmpty>());
+    net::MessageList batch;
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+        receiver.ReceivedPackets(batch);
+        return !batch.empty();
+    }));
+    EXPECT_EQ(batch[0]->packetID(), net::TestEmpty::kID);
+    receiver.Destroy();
+}
+
+}  // namespace

@@ -7,9 +7,9 @@ namespace engine {
 
 namespace {
 // Loggers may be called from worker threads (downloads, sockets); the sink is swapped
-// and called under one lock.
-std::mutex& SinkMutex() {
-    static std::mutex m;
+// and called under one lock, recursive so that a sink may itself log.
+std::recursive_mutex& SinkMutex() {
+    static std::recursive_mutex m;
     return m;
 }
 LogSink& Sink() {
@@ -33,7 +33,7 @@ void Console::WriteToStderr(LogType type, std::string_view message) {
 }
 
 void Console::Write(LogType type, std::string_view message) {
-    std::lock_guard<std::mutex> lock(SinkMutex());
+    std::lock_guard<std::recursive_mutex> lock(SinkMutex());
     if (!g_enabled) return;
     if (Sink()) {
         Sink()(type, message);
@@ -43,19 +43,19 @@ void Console::Write(LogType type, std::string_view message) {
 }
 
 LogSink Console::SetSink(LogSink sink) {
-    std::lock_guard<std::mutex> lock(SinkMutex());
+    std::lock_guard<std::recursive_mutex> lock(SinkMutex());
     LogSink previous = std::move(Sink());
     Sink() = std::move(sink);
     return previous;
 }
 
 void Console::SetEnabled(bool enabled) {
-    std::lock_guard<std::mutex> lock(SinkMutex());
+    std::lock_guard<std::recursive_mutex> lock(SinkMutex());
     g_enabled = enabled;
 }
 
 bool Console::Enabled() {
-    std::lock_guard<std::mutex> lock(SinkMutex());
+    std::lock_guard<std::recursive_mutex> lock(SinkMutex());
     return g_enabled;
 }
 

@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#if __has_include("net/messages/AllHelpers.inc")
-#include "net/messages/AllHelpers.inc"
-#endif
+// The classes' own code is compiled in the CatalogueShard_*.cpp units.
 
 namespace net {
 

@@ -1,0 +1,438 @@
+#include "net/Session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+
+#include "core/Game.h"
+#include "core/TypeName.h"
+#include "net/NetLog.h"
+#include "net/messages/Catalogue.h"
+#include "util/DataFiles.h"
+
+namespace net {
+
+namespace {
+
+// One registered handler. An entry removed while a dispatch holds it is marked and skipped.
+struct CallBack {
+    int32_t priority = 0;
+    std::weak_ptr<core::LogicObject> owner;
+    const void* target = nullptr;
+    bool receiverIsSession = false;
+    std::string receiverName;
+    core::PacketHandlerInfo handler;
+    bool removed = false;
+};
+using CallBackList = std::vector<std::shared_ptr<CallBack>>;
+
+// The handler table shared by every session, touched on the main thread only.
+std::unordered_map<uint16_t, CallBackList>& Table() {
+    static auto* table = new std::unordered_map<uint16_t, CallBackList>();
+    return *table;
+}
+
+Session* g_instance = nullptr;
+
+std::string Address(const std::string& host, int32_t port) { return "[" + host + ":" + std::to_string(port) + "]"; }
+
+}  // namespace
+
+Session::Session() {
+    if (g_instance) throw std::runtime_error("Can not create " + core::ShortTypeName<Session>() + " twice.");
+    g_instance = this;
+    m_gameSession = true;
+    m_acceptAll = true;
+    m_pingInterval = 5.0f;
+}
+
+Session::Session(bool) {}
+
+Session::~Session() {
+    StopConnectAttempt();
+    if (m_receiver) m_receiver->Destroy();
+    if (m_sender) m_sender->Destroy();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void Session::Register() {
+    core::Game::collectPackets = [] { PacketObject::CollectAllRegisteredPackets(); };
+    core::Game::RegisterModule<Session>("session");
+}
+
+std::shared_ptr<Session> Session::instance() {
+    if (!g_instance || !core::IsLive(g_instance)) return nullptr;
+    return std::static_pointer_cast<Session>(g_instance->shared_from_this());
+}
+
+int64_t Session::NowMilliseconds() {
+    // Monotonic: a level load or a clock change never makes a ping negative.
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Session::serverTimeZoneDiff(int32_t seconds) {
+    m_serverTimeZoneDiff = seconds;
+    m_serverLocalTimeStamp = m_serverTimeStamp + m_serverTimeZoneDiff;
+}
+
+// ---- module lifecycle -----------------------------------------------------------------
+
+void Session::OnModuleCreated() {
+    if (m_gameSession && !g_instance) g_instance = this;  // a pooled game session taken again
+    m_state = SessionState::INITIALIZED;
+    m_lastState = SessionState::INITIALIZED;
+    enableUpdate = true;
+    if (m_gameSession) {
+        PacketObject::CollectAllRegisteredPackets();
+        RegisterPacketCallBack(*this, core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScPing&)>(&Session::_Packet)), 0);
+        RegisterPacketCallBack(*this, core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScSystemSetting&)>(&Session::_Packet)), 0);
+    }
+}
+
+void Session::OnGameStarted() {
+    for (auto& [id, list] : Table())
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->priority > b->priority; });
+}
+
+void Session::OnDestroy() {
+    core::Module::OnDestroy();
+    Disconnect();
+    if (g_instance == this) {
+        Table().clear();
+        g_instance = nullptr;
+    }
+}
+
+// ---- handler table --------------------------------------------------------------------
+
+void Session::RegisterPacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler, int32_t priority) {
+    if (destroyed()) return;
+    const PacketTypeInfo* type = nullptr;
+    if (handler.paramCount == 1 && handler.paramType && handler.invoke) {
+        PacketObject::CollectAllRegisteredPackets();
+        type = PacketRegistry::Global().FindType(*handler.paramType);
+    }
+    if (!type) {
+        LogWarning("Session::RegisterPacketCallBack: PacketCallBack method has invalid parameters: [module: " +
+                   core::ShortTypeName(typeid(receiver)) + ", method: " + handler.method +
+                   ", paramCount: " + std::to_string(handler.paramCount) + ", paramType: " + handler.paramTypeName + "]");
+        return;
+    }
+    auto& list = Table()[type->id];
+    for (const auto& e : list)
+        if (!e->removed && e->target == &receiver && e->handler.SameMethod(handler)) return;
+    auto entry = std::make_shared<CallBack>();
+    entry->priority = priority;
+    entry->owner = receiver.shared_from_this();
+    entry->target = &receiver;
+    entry->receiverIsSession = receiver.isSession();
+    entry->receiverName = core::ShortTypeName(typeid(receiver));
+    entry->handler = handler;
+    list.push_back(std::move(entry));
+}
+
+void Session::RemovePacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler) {
+    if (destroyed() || !handler.paramType) return;
+    const PacketTypeInfo* type = PacketRegistry::Global().FindType(*handler.paramType);
+    if (!type) return;
+    auto it = Table().find(type->id);
+    if (it == Table().end()) return;
+    auto& list = it->second;
+    for (auto e = list.begin(); e != list.end(); ++e) {
+        if ((*e)->target == &receiver && (*e)->handler.SameMethod(handler)) {
+            (*e)->removed = true;
+            list.erase(e);
+            return;
+        }
+    }
+}
+
+void Session::RemovePacketCallBacks(core::Module* receiver) {
+    if (destroyed()) return;
+    auto& table = Table();
+    for (auto& [id, list] : table) {
+        for (auto& e : list)
+            if (!receiver || e->target == receiver) e->removed = true;
+        std::erase_if(list, [](const auto& e) { return e->removed; });
+    }
+    if (!receiver) table.clear();
+}
+
+std::vector<std::string> Session::HandlerNames(uint16_t id) const {
+    std::vector<std::string> names;
+    auto it = Table().find(id);
+    if (it != Table().end())
+        for (const auto& e : it->second) names.push_back(e->receiverName + "::" + e->handler.method);
+    return names;
+}
+
+void Session::AcceptMessageGroups(std::initializer_list<uint8_t> groups) {
+    for (uint8_t g : groups) m_acceptedGroups.set(g);
+}
+
+bool Session::Accepts(const PacketObject& message) const {
+    return m_acceptAll || message.packetID() == ScPing::kID || m_acceptedGroups.test(message.packetGroup());
+}
+
+void Session::handlePacket(std::shared_ptr<PacketObject> message) {
+    if (message) Dispatch(message);
+}
+
+void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
+    auto it = Table().find(message->packetID());
+    if (it == Table().end() || it->second.empty() || m_state != SessionState::CONNECTED) {
+        message->Destroy();
+        return;
+    }
+    if (!Accepts(*message)) {
+        // Another server's message: not delivered to the game.
+        LogWarning("Session: message [" + std::string(message->packetName()) + "] from " + Address(m_host, m_port) +
+                   " is not one this connection carries; dropped.");
+        message->Destroy();
+        return;
+    }
+    if (LogEnabled(LogLevel::Recv)) Log(LogLevel::Recv, message->ToLogString());
+
+    // A handler may register or remove handlers: walk a copy, skip what was removed.
+    const CallBackList handlers = it->second;
+    const bool isPing = message->packetID() == ScPing::kID;
+    const std::shared_ptr<void> complete(message, dynamic_cast<void*>(message.get()));
+    for (const auto& e : handlers) {
+        if (e->removed) continue;
+        // A ping answers the ping of the connection it came on.
+        if (isPing && e->receiverIsSession && e->target != this) continue;
+        auto owner = e->owner.lock();
+        if (!core::IsLive(owner)) continue;
+        try {
+            e->handler.invoke(e->handler, static_cast<core::Module&>(*owner), complete);
+        } catch (const std::exception& ex) {
+            LogException("Session: handler " + e->receiverName + "::" + e->handler.method + " of [" +
+                         std::string(message->packetName()) + "] failed: " + ex.what());
+        } catch (...) {
+            LogException("Session: handler " + e->receiverName + "::" + e->handler.method + " of [" +
+                         std::string(message->packetName()) + "] failed: Unknow Exception.");
+        }
+    }
+    if (!message->dontDestroyOnRecv) message->Destroy();
+}
+
+// ---- server address and connecting ----------------------------------------------------
+
+void Session::UpdateServer(const std::string& host, int32_t port) {
+    m_host = host;
+    m_port = port;
+    LogInfo("Server info update: [id: -1, host: " + host + ", port: " + std::to_string(port) + "]");
+}
+
+void Session::Connect(const std::string& host, int32_t port, ConnectCallback callback) {
+    UpdateServer(host, port);
+    Connect(std::move(callback));
+}
+
+void Session::Connect(ConnectCallback callback) {
+    if (m_state == SessionState::CONNECTING) {
+        m_onConnect.push_back(std::move(callback));
+        return;
+    }
+    Disconnect();
+    m_onConnect.clear();
+    m_onConnect.push_back(std::move(callback));
+    m_state = SessionState::CONNECTING;
+
+    std::vector<std::string> pieces;
+    {
+        const std::string answer = util::FileFunctions::GetValidHost(m_host);
+        std::size_t start = 0;
+        while (start <= answer.size()) {
+            std::size_t comma = answer.find(',', start);
+            if (comma == std::string::npos) comma = answer.size();
+            if (comma > start) pieces.push_back(answer.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    const bool resolved = pieces.size() == 2 && (pieces[0] == "0" || pieces[0] == "1");
+    if (!resolved) {
+        LogException("Could not resolve host " + Address(m_host, m_port) +
+                     "! Family:" + (pieces.empty() ? std::string("-1") : pieces[0]));
+        m_state = SessionState::CLOSED;
+        LogError("Connect to server " + Address(m_host, m_port) + " failed! Resolve address failed.");
+        for (auto& cb : m_onConnect) m_delayCall.push_back(std::move(cb));
+        m_onConnect.clear();
+        return;
+    }
+    const AddressFamily family = pieces[0] == "1" ? AddressFamily::IPv6 : AddressFamily::IPv4;
+    const std::string& address = pieces[1];
+    LogInfo(std::string("Current Address: <b><color=#FAA000>[") +
+            (family == AddressFamily::IPv6 ? "InterNetworkV6" : "InterNetwork") + " -- " + address + "]</color></b>");
+
+    m_socket = Socket::Create(family);
+    if (!m_socket) {
+        LogException("Exception occured while connecting to server " + Address(m_host, m_port) +
+                     "! Exception: could not create a socket");
+        m_state = SessionState::CLOSED;
+        for (auto& cb : m_onConnect) m_delayCall.push_back(std::move(cb));
+        m_onConnect.clear();
+        return;
+    }
+    try {
+        OnCreateSocket(*m_socket);
+    } catch (const std::exception& e) {
+        LogException(e.what());
+    } catch (...) {
+        LogException("Unknow Exception.");
+    }
+    m_connectCancel = std::make_shared<std::atomic<bool>>(false);
+    m_completion = std::make_shared<Completion>();
+    m_connectThread = std::thread([socket = m_socket, address, port = m_port, cancel = m_connectCancel,
+                                   completion = m_completion] {
+        std::string error;
+        const bool ok = socket->Connect(address, port, *cancel, error);
+        std::lock_guard lock(completion->mutex);
+        completion->ok = ok;
+        completion->error = std::move(error);
+        completion->done = true;
+    });
+}
+
+void Session::StopConnectAttempt() {
+    if (m_connectCancel) m_connectCancel->store(true, std::memory_order_release);
+    if (m_connectThread.joinable()) m_connectThread.join();
+    m_connectCancel.reset();
+    m_completion.reset();
+}
+
+void Session::CompleteConnect() {
+    if (!m_completion) return;
+    bool ok = false;
+    std::string error;
+    {
+        std::lock_guard lock(m_completion->mutex);
+        if (!m_completion->done) return;
+        ok = m_completion->ok;
+        error = m_completion->error;
+    }
+    StopConnectAttempt();  // the thread has finished: join it
+
+    std::vector<ConnectCallback> callbacks;
+    callbacks.swap(m_onConnect);
+    if (!ok && !error.empty())
+        LogException("Exception occured while connecting to server " + Address(m_host, m_port) + "! Exception: " + error);
+    if (ok && m_socket && m_socket->connected()) {
+        m_state = SessionState::CONNECTED;
+        LogInfo("Connected to server " + Address(m_host, m_port) + "!");
+        m_sender = std::make_unique<PacketSender>(m_socket);
+        m_receiver = std::make_unique<PacketReceiver>(m_socket);
+        SendPing();
+        OnConnected();
+        DispatchEvent("OnSessionConnected");
+    } else {
+        LogError("Connect to server " + Address(m_host, m_port) + " failed!");
+        m_state = SessionState::CLOSED;
+        Disconnect();
+    }
+    for (auto& cb : callbacks) m_delayCall.push_back(std::move(cb));
+}
+
+void Session::Disconnect() {
+    if (m_receiver) {
+        m_receiver->Destroy();
+        m_receiver.reset();
+    }
+    if (m_sender) {
+        m_sender->Destroy();
+        m_sender.reset();
+    }
+    StopConnectAttempt();
+    m_waitPing = 0.0f;
+    m_onConnect.clear();
+    m_delayCall.clear();
+    const SessionState previous = m_state;
+    m_state = SessionState::CLOSED;
+    if (m_socket) {
+        LogInfo(previous == SessionState::CONNECTING  ? "Connecting aborted!"
+                : previous == SessionState::CONNECTED ? "Disconnect from server!"
+                                                      : "Socket closed.");
+        m_socket->Close();
+        m_socket.reset();
+    }
+}
+
+// ---- sending and the ping -------------------------------------------------------------
+
+void Session::Send(std::shared_ptr<PacketObject> message) {
+    if (!message) return;
+    if (m_state == SessionState::CONNECTED && !message->destroyed && m_sender) {
+        if (LogEnabled(LogLevel::Send)) Log(LogLevel::Send, message->ToLogString());
+        m_sender->Send(message->BuildPacket());
+    }
+    if (!message->dontDestroyOnSend) message->Destroy();
+}
+
+void Session::SendPing() {
+    m_lastPing = NowMilliseconds();
+    Send(PacketObject::Create<CsPing>());
+}
+
+void Session::_Packet(ScPing& p) {
+    if ((p.type & 1) == 0) return;
+    m_ping = static_cast<int32_t>(NowMilliseconds() - m_lastPing);
+    m_serverTimeStamp = p.timestamp;
+    m_serverLocalTimeStamp = m_serverTimeStamp + m_serverTimeZoneDiff;
+    m_waitPing = m_pingInterval;
+}
+
+void Session::_Packet(ScSystemSetting& p) {
+    // The offset travels as uint32: negative zones come as its two's complement.
+    serverTimeZoneDiff(static_cast<int32_t>(p.serverTimeDiff));
+}
+
+// ---- the root update ------------------------------------------------------------------
+
+void Session::RunDelayedCalls() {
+    if (m_delayCall.empty()) return;
+    std::vector<ConnectCallback> calls;
+    calls.swap(m_delayCall);
+    for (auto& call : calls)
+        if (call) call(*this);
+}
+
+void Session::OnRootUpdate(float diff) {
+    CompleteConnect();
+    if (m_sender) m_sender->Pump();
+    RunDelayedCalls();
+
+    if (m_receiver) {
+        MessageList batch;
+        batch.swap(m_batch);  // the session owns the batch: a handler may disconnect
+        m_receiver->ReceivedPackets(batch);
+        for (auto& message : batch) {
+            if (!message) continue;
+            if (!m_receiver) message->Destroy();  // disconnected during this batch
+            else Dispatch(message);
+        }
+        batch.clear();
+        if (m_batch.empty()) m_batch.swap(batch);
+    }
+
+    // A connection that was up at the last root update and is gone now is reported lost,
+    // whether the socket dropped or Disconnect (or a new Connect) ended it.
+    const bool sameConnection = m_socket && m_socket == m_lastSocket;
+    if (m_lastState == SessionState::CONNECTED &&
+        !(sameConnection && m_state == SessionState::CONNECTED && m_socket->connected())) {
+        if (sameConnection) Disconnect();
+        OnLostConnection();
+        DispatchEvent("OnSessionLostConnection");
+        DispatchModuleEvent(EventLostConnection);
+    }
+    m_lastState = m_state;
+    m_lastSocket = m_state == SessionState::CONNECTED ? m_socket : nullptr;
+
+    if (m_state == SessionState::CONNECTED && m_waitPing > 0.0f) {
+        m_waitPing -= diff;
+        if (m_waitPing <= 0.0f) SendPing();
+    }
+}
+
+}  // namespace net

@@ -1,0 +1,352 @@
+// The game-server session over loopback against a scripted server: connecting, the first
+// ping and the server clock, dispatch by priority, connection filters and loss events.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/CoreFixture.h"
+#include "net/LogCapture.h"
+#include "net/ScriptedServer.h"
+#include "net/Session.h"
+#include "net/TestMessages.h"
+#include "net/messages/Catalogue.h"
+
+namespace {
+
+using namespace net;
+using namespace nettest;
+
+std::vector<std::string> g_trace;
+
+class Module_NetProbe : public core::ModuleOf<Module_NetProbe> {
+public:
+    static std::vector<core::PacketHandlerInfo> PacketHandlers() {
+        return {CORE_PACKET_HANDLER(Module_NetProbe, _Packet_50), CORE_PACKET_HANDLER(Module_NetProbe, _Packet),
+                CORE_PACKET_HANDLER(Module_NetProbe, _Packet_999), CORE_PACKET_HANDLER(Module_NetProbe, _PacketBad)};
+    }
+    void _Packet_999(ScLogin& m) {
+        g_trace.push_back("899:" + std::to_string(m.result));
+        if (m.result == 7) throw std::runtime_error("broken handler");
+    }
+    void _Packet(ScLogin& m) {
+        g_trace.push_back("0");
+        if (m.result == 9) {
+            m.dontDestroyOnRecv = true;
+            kept = std::static_pointer_cast<ScLogin>(m.shared_from_this());
+        }
+    }
+    void _Packet_50(ScLogin&) { g_trace.push_back("-50"); }
+    void _PacketBad(int&, int&) {}
+
+    std::shared_ptr<ScLogin> kept;
+};
+
+// A chat session with a connection of its own, taking world messages (group 13) only.
+class TestChatSession : public Session {
+public:
+    TestChatSession() : Session(true) { AcceptMessageGroups({13}); }
+    static std::vector<core::PacketHandlerInfo> PacketHandlers() {
+        return {core::PacketHandlerTable::Handle("_Packet", &TestChatSession::_PacketPing)};
+    }
+    void _PacketPing(ScPing& p) { chatPings.push_back(p.type); }
+    std::vector<int> chatPings;
+};
+
+class SessionTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        g_trace.clear();
+        Session::Register();
+        core::Game::RegisterModule<Module_NetProbe>("module_gm");
+        core::Game::Initialize();
+        core::Game::Start();
+        session = Session::instance();
+        ASSERT_TRUE(session);
+        probe = core::ModuleOf<Module_NetProbe>::instance();
+        ASSERT_TRUE(probe);
+    }
+    void TearDown() override {
+        probe.reset();
+        session.reset();
+        CoreTest::TearDown();
+    }
+
+    void Frame(float seconds = 0.02f) { core::ObjectManager::RootUpdate(seconds); }
+
+    // Drives frames until pred holds (the socket threads deliver on their own).
+    bool FramesUntil(const std::function<bool()>& pred) {
+        return WaitUntil([&] {
+            Frame();
+            return pred();
+        });
+    }
+
+    // Connects to the scripted server and reads the first ping.
+    void ConnectToServer() {
+        int calls = 0;
+        session->Connect(server.host(), server.port(), [&](Session& s) {
+            ++calls;
+            EXPECT_TRUE(s.connected());
+        });
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(FramesUntil([&] { return calls == 1; }));
+        uint16_t id = 0;
+        Bytes payload;
+        ASSERT_TRUE(server.ReadFrame(id, payload));
+        EXPECT_EQ(id, CsPing::kID);
+        EXPECT_TRUE(payload.empty());
+    }
+
+    template <class T>
+    std::shared_ptr<T> Make() {
+        return PacketObject::Create<T>();
+    }
+
+    LogCapture netLog;
+    ScriptedServer server;
+    std::shared_ptr<Session> session;
+    std::shared_ptr<Module_NetProbe> probe;
+};
+
+TEST_F(SessionTest, ConnectFirstPingAndServerClock) {
+    std::vector<std::string> order;
+    session->AddEventListener("OnSessionConnected", core::Handler::Bind(this, &order, [&] { order.push_back("event"); }));
+    session->Connect(server.host(), server.port(), [&](Session& s) {
+        order.push_back(s.connected() ? "callback connected" : "callback failed");
+    });
+    EXPECT_TRUE(session->connecting());
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(FramesUntil([&] { return !order.empty(); }));
+    EXPECT_EQ(order, (std::vector<std::string>{"event", "callback connected"}));
+    EXPECT_TRUE(session->connected());
+    EXPECT_TRUE(session->socket()->noDelay());
+    EXPECT_TRUE(netLog.Contains("Connected to server [127.0.0.1:" + std::to_string(server.port()) + "]!"));
+    uint16_t id = 0;
+    Bytes payload;
+    ASSERT_TRUE(server.ReadFrame(id, payload));
+    EXPECT_EQ(id, CsPing::kID);
+
+    auto ping = Make<ScPing>();
+    ping->type = 1;
+    ping->timestamp = 1700000000u;
+    server.SendMessage(*ping);
+    ASSERT_TRUE(FramesUntil([&] { return session->serverTimeStamp() != 0; }));
+    EXPECT_EQ(session->serverTimeStamp(), 1700000000);
+    EXPECT_GE(session->ping(), 0);
+    EXPECT_NEAR(session->waitPing(), 5.0f, 0.05f);  // re-armed; this frame's time already taken off
+
+    auto setting = Make<ScSystemSetting>();
+    setting->serverTimeDiff = static_cast<uint32_t>(-3600);
+    server.SendMessage(*setting);
+    ASSERT_TRUE(FramesUntil([&] { return session->serverTimeZoneDiff() != 0; }));
+    EXPECT_EQ(session->serverTimeZoneDiff(), -3600);
+    EXPECT_EQ(session->serverLocalTimeStamp(), 1700000000 - 3600);
+
+    // Pings of other connections' kinds (2, 4) change nothing.
+    const int64_t before = session->receiver()->receivedBytes();
+    for (int8_t type : {2, 4}) {
+        ping = Make<ScPing>();
+        ping->type = type;
+        ping->timestamp = 5;
+        server.SendMessage(*ping);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return session->receiver()->receivedBytes() == before + 22; }));
+    Frame();
+    EXPECT_EQ(session->serverTimeStamp(), 1700000000);
+
+    // The ping timer runs on the frame clock: when the wait runs out the next ping goes out.
+    const float wait = session->waitPing();
+    Frame(wait - 0.5f);
+    EXPECT_FALSE(server.ReadFrame(id, payload, 50ms));
+    Frame(0.5f);
+    ASSERT_TRUE(server.ReadFrame(id, payload));
+    EXPECT_EQ(id, CsPing::kID);
+    EXPECT_LE(session->waitPing(), 0.0f);
+    // Unanswered: no further ping and no disconnect.
+    for (int i = 0; i < 10; ++i) Frame(1.0f);
+    EXPECT_FALSE(server.ReadFrame(id, payload, 50ms));
+    EXPECT_TRUE(session->connected());
+}
+
+TEST_F(SessionTest, HandlersRunByPriorityAndFailuresStayPerHandler) {
+    EXPECT_TRUE(netLog.Contains("Session::RegisterPacketCallBack: PacketCallBack method has invalid parameters: "
+                                "[module: Module_NetProbe, method: _PacketBad, paramCount: 2, paramType: int]"));
+    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+              (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet", "Module_NetProbe::_Packet_50"}));
+    // Registering the same receiver and method again leaves one entry.
+    session->RegisterPacketCallBack(*probe, CORE_PACKET_HANDLER(Module_NetProbe, _Packet), 0);
+    EXPECT_EQ(session->HandlerNames(ScLogin::kID).size(), 3u);
+
+    ConnectToServer();
+    auto& pool = PacketObjectOf<ScLogin>::pool();
+    pool.Clear();
+    for (int8_t result : {1, 7, 9}) {
+        auto m = Make<ScLogin>();
+        m->result = result;
+        server.SendMessage(*m);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 9; }));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"899:1", "0", "-50", "899:7", "0", "-50", "899:9", "0", "-50"}));
+    EXPECT_EQ(netLog.Count(LogLevel::Exception,
+                           "Session: handler Module_NetProbe::_Packet_999 of [ScLogin] failed: broken handler"), 1);
+    EXPECT_EQ(pool.size(), 2);  // the kept one stays out of the pool
+    ASSERT_TRUE(probe->kept);
+    EXPECT_FALSE(probe->kept->destroyed);
+    EXPECT_EQ(probe->kept->result, 9);
+
+    // A message without handlers goes back to its pool at once.
+    PacketObjectOf<ScLogout>::pool().Clear();
+    server.SendMessage(*Make<ScLogout>());
+    ASSERT_TRUE(FramesUntil([&] { return PacketObjectOf<ScLogout>::pool().size() == 1; }));
+}
+
+TEST_F(SessionTest, DisconnectIsReportedAsALossAtTheNextRootUpdate) {
+    int lost = 0, moduleEvents = 0;
+    session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(this, &lost, [&] { ++lost; }));
+    core::EventManager::AddModuleListener(Session::EventLostConnection,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Session>>(
+                                              this, &moduleEvents, [&](core::ModuleEventOf<Session>&) { ++moduleEvents; }));
+
+    // Never connected: nothing is raised.
+    session->Disconnect();
+    Frame();
+    EXPECT_EQ(lost, 0);
+
+    ConnectToServer();
+    Frame();
+    session->Disconnect();
+    EXPECT_TRUE(netLog.Contains("Disconnect from server!"));
+    EXPECT_EQ(lost, 0);
+    Frame();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(moduleEvents, 1);
+    Frame();
+    EXPECT_EQ(lost, 1);
+
+    // The server closing the connection is a loss too.
+    ConnectToServer();
+    Frame();
+    server.CloseClient();
+    ASSERT_TRUE(FramesUntil([&] { return lost == 2; }));
+    EXPECT_EQ(session->state(), Session::SessionState::CLOSED);
+    core::EventManager::RemoveEventListener(this);
+}
+
+TEST_F(SessionTest, ConnectWhileConnectingJoinsTheAttempt) {
+    int first = 0, second = 0;
+    session->Connect(server.host(), server.port(), [&](Session&) { ++first; });
+    session->Connect([&](Session&) { ++second; });
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(FramesUntil([&] { return first == 1 && second == 1; }));
+    EXPECT_FALSE(server.Accept(50ms));  // one socket only
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
+    // Nothing listens on a port that was just bound and closed.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t len = sizeof(addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    const int port = ntohs(addr.sin_port);
+
+    int calls = 0;
+    bool wasConnected = true;
+    session->Connect("127.0.0.1", port, [&](Session& s) {
+        ++calls;
+        wasConnected = s.connected();
+    });
+    ASSERT_TRUE(FramesUntil([&] { return calls == 1; }));
+    EXPECT_FALSE(wasConnected);
+    EXPECT_EQ(session->state(), Session::SessionState::CLOSED);
+    EXPECT_TRUE(netLog.Contains("Connect to server [127.0.0.1:" + std::to_string(port) + "] failed!"));
+    EXPECT_TRUE(netLog.Contains("Socket closed."));
+
+    // An address the host check cannot resolve: closed, callback at the next root update.
+    calls = 0;
+    session->Connect("", 1, [&](Session& s) {
+        ++calls;
+        wasConnected = s.connected();
+    });
+    EXPECT_EQ(session->state(), Session::SessionState::CLOSED);
+    EXPECT_EQ(calls, 0);
+    Frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(wasConnected);
+    EXPECT_TRUE(netLog.Contains("Connect to server [:1] failed! Resolve address failed."));
+}
+
+TEST_F(SessionTest, SendDropsSilentlyWhenNotConnectedAndMasksSecretsWhenSending) {
+    auto idle = Make<CsLogin>();
+    session->Send(idle);
+    EXPECT_TRUE(idle->destroyed);
+    auto kept = Make<CsLogin>();
+    kept->dontDestroyOnSend = true;
+    session->Send(kept);
+    EXPECT_FALSE(kept->destroyed);
+    session->Send(nullptr);
+    EXPECT_EQ(netLog.Count(LogLevel::Send, ""), 0);
+
+    ConnectToServer();
+    auto login = Make<CsLogin>();
+    login->accId = 42;
+    login->accName = "player";
+    login->tick = "TICKET-SECRET";
+    login->machineNumber = "DEVICE-4242";
+    session->Send(login);
+    uint16_t id = 0;
+    Bytes payload;
+    ASSERT_TRUE(server.ReadFrame(id, payload));
+    EXPECT_EQ(id, CsLogin::kID);
+    EXPECT_EQ(netLog.Count(LogLevel::Send, "CsLogin{accId: 42, accName: \"player\", tick: ***"), 1);
+    for (const auto& line : netLog.lines()) {
+        EXPECT_EQ(line.text.find("TICKET-SECRET"), std::string::npos);
+        EXPECT_EQ(line.text.find("DEVICE-4242"), std::string::npos);
+    }
+}
+
+TEST_F(SessionTest, ARoomOrChatConnectionDeliversOnlyItsOwnMessages) {
+    ConnectToServer();
+    auto chat = core::Module::Create<TestChatSession>("module_chat");
+    chat->Initialize();
+    ScriptedServer chatServer;
+    bool up = false;
+    chat->Connect(chatServer.host(), chatServer.port(), [&](Session& s) { up = s.connected(); });
+    ASSERT_TRUE(chatServer.Accept());
+    ASSERT_TRUE(FramesUntil([&] { return up; }));
+
+    // The chat server tries to act as the game server: its settings are refused, its ping
+    // answers the chat session only.
+    auto setting = Make<ScSystemSetting>();
+    setting->serverTimeDiff = 999;
+    chatServer.SendMessage(*setting);
+    auto ping = Make<ScPing>();
+    ping->type = 3;
+    ping->timestamp = 123456;
+    chatServer.SendMessage(*ping);
+    ASSERT_TRUE(FramesUntil([&] { return !chat->chatPings.empty(); }));
+    EXPECT_EQ(chat->chatPings, std::vector<int>{3});
+    EXPECT_EQ(session->serverTimeZoneDiff(), 0);
+    EXPECT_EQ(session->serverTimeStamp(), 0);
+    EXPECT_EQ(netLog.Count(LogLevel::Warning, "message [ScSystemSetting] from [127.0.0.1:"), 1);
+
+    // The game server's own messages still reach the game session.
+    ping = Make<ScPing>();
+    ping->type = 1;
+    ping->timestamp = 77;
+    server.SendMessage(*ping);
+    ASSERT_TRUE(FramesUntil([&] { return session->serverTimeStamp() == 77; }));
+    EXPECT_EQ(chat->chatPings, std::vector<int>{3});
+    chat->Destroy();
+}
+
+}  // namespace
