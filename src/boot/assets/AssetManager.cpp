@@ -287,28 +287,25 @@ std::vector<std::shared_ptr<engine::AssetObject>> AssetManager::GetLoadedAssets(
 namespace {
 std::shared_ptr<engine::AssetObject> CloneAsset(const std::shared_ptr<engine::AssetObject>& asset, const std::string& name) {
     // A template hands out a fresh instance; other kinds are shared data.
-    if (auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(asset)) {
-        auto copy = std::make_shared<engine::TemplateAsset>(name, tpl->root);
-        return copy;
-    }
+    if (auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(asset)) return std::make_shared<engine::TemplateAsset>(name, tpl->root);
     return asset;
 }
 }  // namespace
 
-std::shared_ptr<engine::AssetObject> AssetManager::GetLoadedAsset(const std::string& name, bool clone) {
-    auto record = GetLoadedAssetBundle(name);
-    if (!record) return nullptr;
-    auto asset = record->GetAsset(name);
+namespace {
+std::shared_ptr<engine::AssetObject> AssetOfBundle(const std::shared_ptr<Asset>& record, const std::string& name, bool clone) {
+    auto asset = record ? record->GetAsset(name) : nullptr;
     if (!asset) return nullptr;
     return clone ? CloneAsset(asset, name) : asset;
 }
+}  // namespace
+
+std::shared_ptr<engine::AssetObject> AssetManager::GetLoadedAsset(const std::string& name, bool clone) {
+    return AssetOfBundle(GetLoadedAssetBundle(name), name, clone);
+}
 
 std::shared_ptr<engine::AssetObject> AssetManager::GetLoadedGlobalAsset(const std::string& name, bool clone) {
-    auto record = GetLoadedAssetBundle(GLOBAL_ASSETS_NAME);
-    if (!record) return nullptr;
-    auto asset = record->GetAsset(name);
-    if (!asset) return nullptr;
-    return clone ? CloneAsset(asset, name) : asset;
+    return AssetOfBundle(GetLoadedAssetBundle(GLOBAL_ASSETS_NAME), name, clone);
 }
 
 // ---- releasing
