@@ -1,0 +1,125 @@
+// Loading a generated data bundle of 50 config tables x 2,000 records (bundle read, table texts parsed into
+// records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boot/config/ConfigManager.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "core/Logger.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/log/Console.h"
+
+namespace bench {
+
+constexpr int kTables = 50;
+constexpr int kRecords = 2000;
+
+template <int N>
+class BenchInfo : public boot::ConfigItem {
+public:
+    std::string name;
+    int32_t level = 0;
+    float rate = 0;
+    std::vector<int32_t> rewards;
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("level", level);
+        v("rate", rate);
+        v("rewards", rewards);
+        ConfigItem::Fields(v);
+    }
+};
+template <int N>
+class BenchInfos : public boot::ConfigOf<BenchInfo<N>> {};
+
+}  // namespace bench
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Data {
+    fs::path bundle;
+    std::vector<std::string> texts;
+};
+
+template <int N>
+std::string TableText() {
+    bench::BenchInfos<N> table;
+    table.name = "config_benchinfos";
+    for (int i = 0; i < bench::kRecords; ++i) {
+        auto item = std::make_shared<bench::BenchInfo<N>>();
+        item->ID = i + 1;
+        item->name = "record " + std::to_string(i);
+        item->level = i % 90;
+        item->rate = static_cast<float>(i) / 8.0f;
+        item->rewards = {i, i + 1, i + 2};
+        table.items.push_back(item);
+    }
+    return configxml::ConfigExtendedMethods::ToXml(table);
+}
+
+template <int... N>
+void Generate(Data& data, std::integer_sequence<int, N...>) {
+    (boot::ConfigManager::RegisterFactory("BenchInfo" + std::to_string(N),
+                                          [](const std::string& text) -> std::shared_ptr<boot::Config> {
+                                              return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<bench::BenchInfos<N>>>(0, text);
+                                          }),
+     ...);
+    (data.texts.push_back(TableText<N>()), ...);
+}
+
+const Data& TestData() {
+    static const Data data = [] {
+        Data d;
+        Generate(d, std::make_integer_sequence<int, bench::kTables>{});
+        std::string doc = "<bundle name=\"data\" format=\"1\">";
+        for (int i = 0; i < bench::kTables; ++i)
+            doc += "<asset name=\"config_" + std::to_string(i) + "\" kind=\"config\" type=\"BenchInfo" + std::to_string(i) +
+                   "\"><![CDATA[" + d.texts[static_cast<std::size_t>(i)] + "]]></asset>";
+        doc += "</bundle>";
+        d.bundle = fs::temp_directory_path() / ("bench_boot_data_" + std::to_string(::getpid()));
+        std::ofstream(d.bundle, std::ios::binary) << doc;
+        core::Logger::enabled = false;
+        engine::Console::SetEnabled(false);
+        return d;
+    }();
+    return data;
+}
+
+void BM_ConfigLoad(benchmark::State& state) {
+    const auto& data = TestData();
+    for (auto _ : state) {
+        auto bundle = engine::AssetBundle::LoadFromFile(data.bundle);
+        boot::ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));
+        if (boot::ConfigManager::recordCount() != static_cast<std::size_t>(bench::kTables * bench::kRecords))
+            state.SkipWithError("records missing");
+        bundle->Unload(false);
+    }
+    state.counters["records"] = static_cast<double>(boot::ConfigManager::recordCount());
+    boot::ConfigManager::Clear();
+}
+BENCHMARK(BM_ConfigLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PugixmlParseOnly(benchmark::State& state) {
+    const auto& data = TestData();
+    for (auto _ : state) {
+        for (const auto& text : data.texts) {
+            pugi::xml_document doc;
+            auto ok = doc.load_buffer(text.data(), text.size());
+            benchmark::DoNotOptimize(ok);
+        }
+    }
+}
+BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+#include "boot/config/BootTables.h"
+
+#include "boot/GeneralConfigInfo.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+
+namespace boot {
+
+void RegisterBootConfigTables() {
+    ConfigManager::RegisterTable<ConfigTexts>();
+    ConfigManager::RegisterTable<GeneralConfigInfos>();
+    ConfigText::BindTextSource();
+}
+
+}  // namespace boot

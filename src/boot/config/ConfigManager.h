@@ -1,0 +1,109 @@
+#pragma once
+// Loads every config table of the "data" bundle once, indexes each record by its class and ID, runs the
+// records' load hooks and answers lookups by class and ID or by test.
+//
+// Table classes are registered by the subsystems that own their records (RegisterTable<Infos>()), keyed by the
+// record class's name, which the bundle's config assets give as their type.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "boot/Config.h"
+#include "boot/ConfigItem.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "core/TypeKey.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/scene/Routine.h"
+#include "util/ConfigLookup.h"
+
+namespace boot {
+
+class ConfigManager {
+public:
+    using ProgressHandler = std::function<void(const std::shared_ptr<Config>& table, int tables, int count)>;
+    using TableFactory = std::function<std::shared_ptr<Config>(const std::string& text)>;
+
+    // Registers a table class for the record class named in config assets; binds the utilities' lookups.
+    template <class Table>
+    static void RegisterTable() {
+        using T = typename Table::ItemType;
+        RegisterFactory(configxml::TypeOf<T>().simpleName, [](const std::string& text) -> std::shared_ptr<Config> {
+            return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<Table>>(0, text);
+        });
+        util::ConfigLookup<T>::byId() = [](int32_t id) { return Get<T>(id); };
+        util::ConfigLookup<T>::byTest() = [](const std::function<bool(const T&)>& match) { return Find<T>(match); };
+    }
+    static void RegisterFactory(const std::string& recordClass, TableFactory factory);
+
+    static engine::Routine Initialize();
+    static engine::Routine LoadConfigs(ProgressHandler onProgress = nullptr);
+    // The indexing of LoadConfigs over assets already at hand (the bundle's config assets, in bundle order).
+    static void LoadTables(const std::vector<std::shared_ptr<engine::AssetObject>>& assets, const ProgressHandler& onProgress = nullptr);
+    // Reads one config asset into its table; none for an unregistered class or unreadable text.
+    static std::shared_ptr<Config> ReadTable(const engine::AssetObject* asset);
+
+    static int64_t KeyOf(int32_t typeKey, int32_t id) {
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(typeKey)) << 32) | static_cast<uint32_t>(id));
+    }
+
+    template <class T>
+    static std::shared_ptr<T> Get(int32_t id) {
+        auto it = s().index.find(KeyOf(core::TypeKeyOf<T>(), id));
+        if (it == s().index.end()) return nullptr;
+        return std::dynamic_pointer_cast<T>(s().records[it->second]);
+    }
+    template <class T>
+    static std::shared_ptr<ConfigOf<T>> TableOf() {
+        auto it = s().tables.find(core::TypeKeyOf<T>());
+        if (it == s().tables.end()) return nullptr;
+        return std::dynamic_pointer_cast<ConfigOf<T>>(it->second);
+    }
+    template <class T>
+    static std::shared_ptr<T> Find(const std::function<bool(const T&)>& match) {
+        auto table = TableOf<T>();
+        return table && match ? table->FindItem(match) : nullptr;
+    }
+    template <class T>
+    static std::vector<std::shared_ptr<T>> FindAll(const std::function<bool(const T&)>& match) {
+        std::vector<std::shared_ptr<T>> out;
+        if (auto table = TableOf<T>(); table && match)
+            for (const auto& item : table->items)
+                if (item && match(*item)) out.push_back(item);
+        return out;
+    }
+    template <class T>
+    static std::vector<std::shared_ptr<T>> GetAll() {
+        auto table = TableOf<T>();
+        return table ? table->items : std::vector<std::shared_ptr<T>>{};
+    }
+    template <class T>
+    static void Foreach(const std::function<bool(const T&)>& call) {
+        if (auto table = TableOf<T>(); table && call)
+            for (const auto& item : table->items)
+                if (item && !call(*item)) return;
+    }
+    static std::string GetSource(int32_t source) { return std::to_string(source); }
+
+    static std::size_t recordCount() { return s().records.size(); }
+    static std::size_t tableCount() { return s().tables.size(); }
+    static bool initialized() { return s().initialized; }
+    // Forgets the tables and records (tests; registrations stay).
+    static void Clear();
+
+private:
+    struct State {
+        bool initialized = false;
+        std::map<int32_t, std::shared_ptr<Config>> tables;
+        // The record index, in the order keys were first added.
+        std::vector<std::shared_ptr<ConfigItem>> records;
+        std::unordered_map<int64_t, std::size_t> index;
+        std::map<std::string, TableFactory> factories;  // by lower-case record class name
+    };
+    static State& s();
+};
+
+}  // namespace boot

@@ -1,0 +1,84 @@
+#include "boot/BootFixture.h"
+#include "boot/assets/AtlasManager.h"
+
+namespace boottest {
+namespace {
+
+using boot::AssetManager;
+using boot::AtlasHelper;
+using boot::AtlasManager;
+
+std::string AtlasAssets(const std::string& atlas) {
+    return "<asset name=\"tex\" kind=\"texture\" width=\"4\" height=\"4\"/>"
+           "<asset name=\"" + atlas + "\" kind=\"atlas\" texture=\"tex\">"
+           "<sprite name=\"s_gold\" rect=\"0 0 2 2\"/><sprite name=\"dup\" rect=\"0 0 1 1\"/><sprite name=\"dup\" rect=\"1 1 1 1\"/>"
+           "</asset>";
+}
+
+class AtlasManagerTest : public BootTest {
+protected:
+    void SetUp() override {
+        BootTest::SetUp();
+        AtlasManager::Reset();
+        AtlasManager::Initialize();
+        WriteManifest({});
+        LoadManifestNow();
+        for (const char* name : {"atlas_icons", "atlas_rune", "atlas_shared"}) WriteBundle(name, AtlasAssets(name));
+    }
+    void TearDown() override {
+        AtlasManager::Reset();
+        BootTest::TearDown();
+    }
+};
+
+TEST_F(AtlasManagerTest, OverlappingLoadsHoldOneReference) {
+    engine::LogCapture log;
+    int calls = 0;
+    auto count = [&](const std::shared_ptr<boot::Atlas>& a) { calls += a != nullptr; };
+    auto h1 = AtlasManager::PrepareAtlas("atlas_icons", count);
+    auto h2 = AtlasManager::PrepareAtlas("atlas_icons", count);
+    for (int i = 0; i < 20 && (h1.running() || h2.running()); ++i) Frames(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(AssetManager::RefCountOf("atlas_icons"), 1);
+    ASSERT_NE(AtlasManager::GetSprite("atlas_icons", "s_gold"), nullptr);
+    EXPECT_EQ(AtlasManager::GetSprite("atlas_icons", "dup")->rect.x, 1.0f);  // the later one wins
+    EXPECT_TRUE(log.Contains("has duplicated sprite name, override."));
+    // A loaded atlas that lacks the sprite answers before the call returns.
+    bool answered = false;
+    AtlasManager::GetSprite("atlas_icons", "nothere", [&](const std::shared_ptr<engine::Sprite>& s) { answered = s == nullptr; });
+    EXPECT_TRUE(answered);
+    AtlasManager::UnloadAtlas("atlas_icons");
+    EXPECT_FALSE(AssetManager::Loaded("atlas_icons"));
+    EXPECT_FALSE(AtlasManager::IsAtlasLoaded("atlas_icons"));
+}
+
+TEST_F(AtlasManagerTest, ListLoadsEachDistinctAtlasOnceAndUnloadAllForgetsThem) {
+    std::vector<std::string> list = {"atlas_rune", " ", "atlas_icons", "atlas_rune", "", "atlas_shared"};
+    bool done = false;
+    auto h = AtlasManager::PrepareAtlas(list, [&] { done = true; });
+    for (int i = 0; i < 30 && h.running(); ++i) Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(list.empty());
+    for (const char* name : {"atlas_rune", "atlas_icons", "atlas_shared"}) {
+        EXPECT_TRUE(AtlasManager::IsAtlasLoaded(name)) << name;
+        EXPECT_EQ(AssetManager::RefCountOf(name), 1) << name;
+    }
+    AtlasManager::UnloadAllAtlas();
+    for (const char* name : {"atlas_rune", "atlas_icons", "atlas_shared"}) {
+        EXPECT_FALSE(AtlasManager::IsAtlasLoaded(name)) << name;
+        EXPECT_FALSE(AssetManager::Loaded(name)) << name;
+    }
+    EXPECT_EQ(AtlasManager::GetSprite("atlas_icons", "s_gold"), nullptr);
+}
+
+TEST(AtlasHelper, CurrencyAndItemIcons) {
+    const std::pair<int32_t, std::string> cases[] = {{8, ""}, {9, ""}, {-1, ""}, {6, "s_praycoin"}, {7, "s_praycoin"},
+                                                     {4, ""}, {5, ""}, {1, "s_gold"}};
+    for (const auto& [currency, sprite] : cases) EXPECT_EQ(AtlasHelper::CurrencyIcon(currency), sprite) << currency;
+    EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, ""), std::make_pair(std::string("atlas_icons"), std::string("s_diamond")));
+    EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, "own"), std::make_pair(std::string("atlas_icons"), std::string("own")));
+    EXPECT_EQ(AtlasHelper::ItemIcon(4, 0, "r1"), std::make_pair(std::string("atlas_rune"), std::string("r1")));
+}
+
+}  // namespace
+}  // namespace boottest

@@ -1,0 +1,225 @@
+#include <cctype>
+#include <stdexcept>
+
+#include "boot/BootFixture.h"
+#include "boot/GeneralConfigInfo.h"
+#include "boot/config/BootTables.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "core/Root.h"
+#include "util/TextLookup.h"
+
+namespace cfgtest {
+
+// Hook calls in order, as "class:ID:hook".
+inline std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class TestInfo : public boot::ConfigItem {
+public:
+    std::string value;
+    void OnLoad() override {
+        if (value == "throw") throw std::runtime_error("bad record");
+        Calls().push_back("T:" + std::to_string(ID) + ":load");
+    }
+    void InitializeOnce() override { Calls().push_back("T:" + std::to_string(ID) + ":once"); }
+    void Initialize() override { Calls().push_back("T:" + std::to_string(ID) + ":init"); }
+    template <class V>
+    void Fields(V& v) {
+        v("value", value);
+        ConfigItem::Fields(v);
+    }
+};
+class TestInfos : public boot::ConfigOf<TestInfo> {};
+
+class LateInfo : public boot::ConfigItem {
+public:
+    static constexpr int32_t kConfigSortOrder = 1;
+    void OnLoad() override { Calls().push_back("L:" + std::to_string(ID) + ":load"); }
+    void InitializeOnce() override { throw std::runtime_error("swallowed"); }
+    void Initialize() override { Calls().push_back("L:" + std::to_string(ID) + ":init"); }
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+    }
+};
+class LateInfos : public boot::ConfigOf<LateInfo> {};
+
+}  // namespace cfgtest
+
+namespace boottest {
+namespace {
+
+using boot::ConfigManager;
+using cfgtest::Calls;
+using cfgtest::LateInfo;
+using cfgtest::TestInfo;
+
+// Counts "OnConfigLoaded" events while alive.
+struct EventCount {
+    int count = 0;
+    core::Handler handler = core::Handler::Bind(this, this, [this] { ++count; });
+    EventCount() { core::Root::Running().AddEventListener("OnConfigLoaded", handler); }
+    ~EventCount() { core::Root::Running().RemoveEventListener("OnConfigLoaded", handler); }
+};
+
+template <class Table, class Item>
+std::string TableAsset(const std::string& type, const std::vector<std::pair<int32_t, std::string>>& rows) {
+    Table table;
+    std::string lower;
+    for (char c : type) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    table.name = "config_" + lower + "s";
+    for (const auto& [id, value] : rows) {
+        auto item = std::make_shared<Item>();
+        item->ID = id;
+        if constexpr (requires { item->value; }) item->value = value;
+        table.items.push_back(item);
+    }
+    return "<asset name=\"" + table.name + "\" kind=\"config\" type=\"" + type + "\"><![CDATA[" +
+           configxml::ConfigExtendedMethods::ToXml(table) + "]]></asset>";
+}
+
+class ConfigManagerTest : public BootTest {
+protected:
+    void SetUp() override {
+        BootTest::SetUp();
+        Calls().clear();
+        ConfigManager::Clear();
+        boot::ConfigText::ResetBuiltIns();
+        boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();
+        boot::RegisterBootConfigTables();
+        ConfigManager::RegisterTable<cfgtest::TestInfos>();
+        ConfigManager::RegisterTable<cfgtest::LateInfos>();
+        WriteManifest({});
+        LoadManifestNow();
+    }
+    void LoadData(const std::string& assets) {
+        WriteBundle("data", assets);
+        auto handle = engine_.StartRoutine(ConfigManager::LoadConfigs());
+        for (int i = 0; i < 20 && handle.running(); ++i) Frames(1);
+        ASSERT_FALSE(handle.running());
+    }
+};
+
+TEST_F(ConfigManagerTest, IndexesRecordsByClassAndIdAndRunsHooksInOrder) {
+    EventCount events;
+    engine::LogCapture log;
+    // The late table comes first in the bundle but is indexed after the others.
+    LoadData(TableAsset<cfgtest::LateInfos, LateInfo>("LateInfo", {{-1, ""}}) +
+             TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", {{3, "a"}, {5, "b"}, {3, "c"}, {2, "throw"}, {-1, "neg"}}) +
+             "<asset name=\"config_unknown\" kind=\"config\" type=\"NoSuchInfo\">x</asset>");
+    EXPECT_EQ(ConfigManager::Get<TestInfo>(3)->value, "c");
+    EXPECT_EQ(ConfigManager::Find<TestInfo>([](const TestInfo& t) { return t.ID == 3; })->value, "a");
+    ASSERT_EQ(ConfigManager::GetAll<TestInfo>().size(), 5u);
+    EXPECT_EQ(ConfigManager::GetAll<TestInfo>()[2]->value, "c");
+    // ID -1 of one class does not meet ID -1 of another; the failing OnLoad leaves its record indexed.
+    EXPECT_EQ(ConfigManager::Get<TestInfo>(-1)->value, "neg");
+    EXPECT_NE(ConfigManager::Get<LateInfo>(-1), nullptr);
+    EXPECT_EQ(ConfigManager::Get<TestInfo>(2)->value, "throw");
+    EXPECT_EQ(ConfigManager::recordCount(), 5u);  // 3, 5, 2, -1 and the late -1
+    EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(7), nullptr);
+    EXPECT_TRUE(ConfigManager::GetAll<boot::ConfigText>().empty());
+    const std::vector<std::string> expected = {"T:3:load", "T:5:load", "T:3:load", "T:-1:load", "L:-1:load", "T:3:once",
+                                               "T:3:init", "T:5:init", "T:2:init", "T:-1:init", "L:-1:init"};
+    EXPECT_EQ(Calls(), expected);
+    EXPECT_EQ(events.count, 1);
+    EXPECT_TRUE(log.Contains("Config load complete! 5 config items loaded."));
+    EXPECT_TRUE(log.Contains("invalid config asset [config_unknown]"));
+    int seen = 0;
+    ConfigManager::Foreach<TestInfo>([&](const TestInfo&) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(ConfigManagerTest, MissingDataBundleSendsNoEvent) {
+    EventCount events;
+    engine::AssetRequests::SetFailure("data", true);
+    LoadData("");
+    EXPECT_EQ(events.count, 0);
+    EXPECT_EQ(ConfigManager::recordCount(), 0u);
+}
+
+TEST_F(ConfigManagerTest, TextsWithBuiltInsAndIndexRules) {
+    EXPECT_EQ(boot::ConfigText::time0()->texts()[0], "{0}天");
+    boot::ConfigTexts texts;
+    auto make = [](int32_t id, std::optional<std::vector<std::string>> t) {
+        auto r = std::make_shared<boot::ConfigText>();
+        r->ID = id;
+        r->text = std::move(t);
+        return r;
+    };
+    texts.name = "config_configtexts";
+    texts.items = {make(7, std::vector<std::string>{"a", "b", "c"}), make(50, std::vector<std::string>{"d", "h", "m", "s"}), make(52, std::nullopt),
+                   make(9, std::nullopt)};
+    LoadData("<asset name=\"config_configtexts\" kind=\"config\" type=\"ConfigText\"><![CDATA[" +
+             configxml::ConfigExtendedMethods::ToXml(texts) + "]]></asset>");
+    engine::LogCapture log;
+    EXPECT_EQ(boot::ConfigText::GetDefalutString(7, 1), "b");
+    EXPECT_EQ(boot::ConfigText::GetDefalutString(7, -1), "");
+    EXPECT_EQ(boot::ConfigText::GetDefalutString(8, 0), "");
+    EXPECT_FALSE(log.Contains("index out of range"));
+    EXPECT_EQ(boot::ConfigText::GetDefalutString(7, 3), "c");
+    EXPECT_TRUE(log.Contains("[ConfigText.Id = 7 len = 3] error : index out of range, index = 3 "));
+    EXPECT_EQ(boot::ConfigText::time0()->texts()[0], "d");
+    EXPECT_EQ(boot::ConfigText::number0()->texts(), boot::ConfigText::m_number0);
+    EXPECT_EQ(boot::ConfigText::GetDefalutString(9, 0), "");
+    // The shared text lookups read the records now.
+    EXPECT_EQ(util::TextLookupFunctions::GetString(7, 2), "c");
+}
+
+TEST_F(ConfigManagerTest, GeneralConfigDefaultsAndRecordZero) {
+    using G = boot::GeneralConfigInfo;
+    EXPECT_EQ(G::shomeLevel(), 1);
+    EXPECT_EQ(G::sTrainLevel(), 2);
+    EXPECT_EQ(G::swaitLoginTime(), 1000);
+    EXPECT_EQ(G::ssensitiveReplace(), "**");
+    EXPECT_EQ(G::sunlockLabyrinthLevel(), 15);
+    EXPECT_EQ(G::MIN_NAME_LEN(), 2);
+    EXPECT_EQ(G::MAX_NAME_LEN(), 11);
+    EXPECT_FLOAT_EQ(G::scontextInterval(), 0.08f);
+    EXPECT_FLOAT_EQ(G::sstorySpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(G::sguideInvalidTime(), 2.0f);
+    EXPECT_FLOAT_EQ(G::homeUnlockTime3(), 0.0f);
+    EXPECT_FLOAT_EQ(G::homeUnlockTime2(), 1.5f);
+    EXPECT_TRUE(G::IsPercentAttribute(int32_t{9 + 65536}));
+    EXPECT_EQ(G::GetColorString(std::string("5")), "<color=red>5</color>");
+
+    boot::GeneralConfigInfos table;
+    table.name = "config_generalconfiginfos";
+    auto zero = std::make_shared<G>();
+    zero->ID = 0;
+    zero->nameLimit = std::vector<int32_t>{4, 8};
+    zero->guideInvalidTime = 0.5f;
+    zero->waitLoginTime = 2.5f;
+    zero->noEnoughColor = "ff0000";
+    auto three = std::make_shared<G>();
+    three->ID = 3;
+    three->homeLevel = 99;
+    table.items = {zero, three};
+    LoadData("<asset name=\"config_generalconfiginfos\" kind=\"config\" type=\"GeneralConfigInfo\"><![CDATA[" +
+             configxml::ConfigExtendedMethods::ToXml(table) + "]]></asset>");
+    EXPECT_EQ(G::MIN_NAME_LEN(), 4);
+    EXPECT_EQ(G::MAX_NAME_LEN(), 8);
+    EXPECT_FLOAT_EQ(G::sguideInvalidTime(), 0.5f);
+    EXPECT_EQ(G::swaitLoginTime(), 2500);
+    EXPECT_EQ(G::shomeLevel(), 0);  // record 0 is in force, not record 3
+    EXPECT_EQ(G::GetColorString(std::string("5")), "<color=#ff0000>5</color>");
+}
+
+TEST(ConfigTable, FreeIdAndClone) {
+    cfgtest::TestInfos table;
+    for (int id : {1, 2, 4}) {
+        auto t = std::make_shared<TestInfo>();
+        t->ID = id;
+        table.items.push_back(t);
+    }
+    EXPECT_EQ(table.GetFreeID(), 3);
+    EXPECT_EQ(cfgtest::TestInfos().GetFreeID(), 1);
+    EXPECT_EQ(table.items[0]->Clone<boot::ConfigItem>(), nullptr);
+    EXPECT_NE(table.items[0]->Clone<TestInfo>(), nullptr);
+}
+
+}  // namespace
+}  // namespace boottest
