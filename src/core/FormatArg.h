@@ -22,7 +22,7 @@ public:
     FormatArg(char v) : m_value(std::string(1, v)) {}
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    FormatArg(T v) {
+    FormatArg(T v) : m_bits(sizeof(T) * 8) {
         if constexpr (std::is_signed_v<T>) m_value = static_cast<int64_t>(v);
         else m_value = static_cast<uint64_t>(v);
     }
@@ -36,7 +36,10 @@ public:
         requires std::is_enum_v<E>
     FormatArg(E v) {
         if constexpr (NamedEnum<E>) m_value = EnumToString(v);
-        else m_value = static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v));
+        else {
+            m_value = static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v));
+            m_bits = sizeof(E) * 8;
+        }
     }
     template <class T>
         requires requires(const T& t) { { t.ToString() } -> std::convertible_to<std::string>; }
@@ -51,6 +54,9 @@ public:
     }
 
     const Value& value() const { return m_value; }
+    // The width in bits of an integer argument (hex and other bit-pattern formats use it);
+    // 0 for the other kinds.
+    int bits() const { return m_bits; }
     bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
     // The default text of the value: invariant culture, "True"/"False", shortest exact
     // form for doubles, seven significant digits for floats; null gives "".
@@ -58,6 +64,7 @@ public:
 
 private:
     Value m_value;
+    uint8_t m_bits = 0;
 };
 
 // Text of a float in the general format with up to seven significant digits.

@@ -88,6 +88,7 @@ public:
                 }
             },
             v.value());
+        if (v.bits() != 0 && (kind_ == Kind::Signed || kind_ == Kind::Unsigned)) bits_ = static_cast<uint8_t>(v.bits());
     }
 
     Kind kind() const { return kind_; }

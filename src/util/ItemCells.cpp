@@ -138,7 +138,7 @@ void ItemCellFunctions::SetPetInfo(const Trans& t, const pet::PetInfo* petInfo) 
     auto up = petInfo->UpGradeInfo();
     auto icon = Child(t->gameObject(), "icon");
     if (icon && ItemIconSource::setPetIcon())
-        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up ? up->icon : std::string());
+        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up && up->icon ? *up->icon : std::string());
 }
 
 void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo) {
@@ -147,7 +147,7 @@ void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* pet
     auto up = petInfo->UpGradeInfo();
     auto icon = Child(t->gameObject(), "icon");
     if (icon && ItemIconSource::setPetIcon())
-        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up ? up->icon : std::string());
+        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up && up->icon ? *up->icon : std::string());
 }
 
 void ItemCellFunctions::SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType) {

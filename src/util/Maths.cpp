@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Mathd.h"
+#include "net/messages/RecordHelpers.h"
 
 namespace util {
 
@@ -29,16 +30,6 @@ struct Md5 {
         return out;
     }
 };
-
-float RoundHalfEven(float v) { return std::nearbyint(v); }  // default rounding mode: to nearest, ties to even
-
-int32_t ToHundredths(float c) {
-    const float scaled = RoundHalfEven(c * 100.0f);
-    if (!(scaled == scaled)) return 0;
-    if (scaled >= 2147483647.0f) return INT32_MAX;
-    if (scaled <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(scaled);
-}
 
 float DeltaAngle(float from, float to) {
     float d = to - from;
@@ -105,9 +96,9 @@ engine::Vector4 MathMethods::ToVector4(const engine::Quaternion& q) { return {q.
 bool MathMethods::IsVailidCurve(const engine::AnimationCurve* curve) { return curve && curve->length() > 0; }
 
 void MathMethods::ToPosition(const engine::Vector3& v, int32_t& x, int32_t& y, int32_t& z) {
-    x = ToHundredths(v.x);
-    y = ToHundredths(v.y);
-    z = ToHundredths(v.z);
+    x = net::ToHundredths(v.x);
+    y = net::ToHundredths(v.y);
+    z = net::ToHundredths(v.z);
 }
 
 engine::Vector3 MathMethods::FromPosition(int32_t x, int32_t y, int32_t z) {

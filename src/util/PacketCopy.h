@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "net/messages/Catalogue.h"
-#include "util/Maths.h"
+#include "net/messages/RecordHelpers.h"
 
 namespace util {
 
@@ -30,13 +30,9 @@ struct PacketCopyMethods {
     }
 
     // A pooled position record in hundredths of a unit (halves to even); the caller owns it.
-    static std::shared_ptr<net::Position> ToPPostion(const engine::Vector3& v) {
-        auto pos = net::PacketObject::Create<net::Position>();
-        MathMethods::ToPosition(v, pos->x, pos->y, pos->z);
-        return pos;
-    }
+    static std::shared_ptr<net::Position> ToPPostion(const engine::Vector3& v) { return net::ToPPostion(v); }
     static engine::Vector3 ToVector3(const std::shared_ptr<net::Position>& pos) {
-        return pos ? MathMethods::FromPosition(pos->x, pos->y, pos->z) : engine::Vector3::zero();
+        return pos ? net::ToVector3(*pos) : engine::Vector3::zero();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "features/pet/PetConfigs.h"
+#include "features/pet/PetUpGradeInfo.h"
 #include "ui/ColorGroup.h"
 
 using CEM = configxml::ConfigExtendedMethods;
@@ -114,6 +115,46 @@ TEST(ConfigXmlTasks, AwakeningAndFieldReadRecords) {
     ASSERT_EQ(colors->Colors.size(), 1u);
     EXPECT_EQ(colors->Colors[0].Type, ui::ColorManagerType::PetQuality);
     EXPECT_EQ(colors->Colors[0].Color1.r, 1);
+}
+
+TEST(ConfigXmlTasks, PetGradesReadByTheirFields) {
+    using Grade = pet::PetUpGradeInfo::UpGradeInfo;
+    auto grade = CEM::FromXml<std::shared_ptr<Grade>>(
+        0,
+        "<upGradeInfo level=\"2\" grade=\"3\" star=\"1\" mode=\"pet_a\" fightMode=\"pet_a_f\" icon=\"ic\" "
+        "halfIcon=\"half\" stateMachine=\"901\" UIstateMachine=\"902\" fightAction=\"show\" skillID=\"7\">",
+        "<upgradeCost gold=\"-5\"><items><item itemId=\"11\" count=\"2\" /><item itemId=\"12\" count=\"1\" /></items>"
+        "</upgradeCost><attributes><attribute id=\"1\" type=\"1\" value=\"5\"/></attributes>",
+        "upGradeInfo");
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(grade->level, 2);
+    EXPECT_EQ(grade->grade, 3);
+    EXPECT_EQ(grade->star, 1);
+    EXPECT_EQ(grade->mode, "pet_a");
+    EXPECT_EQ(grade->fightMode, "pet_a_f");
+    EXPECT_EQ(grade->icon, "ic");
+    EXPECT_EQ(grade->halfIcon, "half");
+    EXPECT_EQ(grade->stateMachine, 901);
+    EXPECT_EQ(grade->UIstateMachine, 902);
+    EXPECT_EQ(grade->fightAction, "show");
+    EXPECT_EQ(grade->skillID, 7);
+    ASSERT_TRUE(grade->upgradeCost);
+    EXPECT_EQ(grade->upgradeCost->gold, -5);
+    ASSERT_TRUE(grade->upgradeCost->items);
+    ASSERT_EQ(grade->upgradeCost->items->size(), 2u);
+    EXPECT_EQ((*grade->upgradeCost->items)[1].itemId, 12);
+    ASSERT_TRUE(grade->attributes);
+    EXPECT_EQ((*grade->attributes)[0].value, 5);
+    roundtrip::Check(grade, "upGradeInfo", 1);
+
+    // Fields the text lacks get their empty read: no cost, attributes or icon to speak of.
+    auto bare = CEM::FromXml<std::shared_ptr<Grade>>(0, "<upGradeInfo level=\"1\" />");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->level, 1);
+    EXPECT_EQ(bare->upgradeCost ? bare->upgradeCost->gold : 0, 0);
+    EXPECT_TRUE(!bare->attributes || bare->attributes->empty());
+    EXPECT_EQ(bare->icon.value_or(""), "");
+    roundtrip::Check(bare, "upGradeInfo", 1);
 }
 
 TEST(ConfigXmlTasks, SuitsReadByTheirFields) {

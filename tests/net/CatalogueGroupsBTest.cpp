@@ -435,11 +435,12 @@ TEST(CatalogueGroupsB, GroupsHaveTheirClassesIdsAndDirections) {
     }
     EXPECT_EQ(counted, expected);
 
-    PacketObject::CollectAllRegisteredPackets();
-    EXPECT_EQ(PacketObject::GetDefinedPacketName(19005), "PWishItemDropInfo");
-    EXPECT_EQ(PacketObject::GetDefinedPacketName(10180), "CsSkillInfo");
-    EXPECT_EQ(PacketObject::GetDefinedPacketName(23015), "CsBuySummon");
-    EXPECT_EQ(PacketObject::GetDefinedPacketName(29041), "ScNpcDatingSettlement");
+    // The test-local registry: the global one belongs to the message base's own tests.
+    const PacketRegistry& registry = cattest::CatalogueRegistry();
+    EXPECT_EQ(registry.NameOf(19005), "PWishItemDropInfo");
+    EXPECT_EQ(registry.NameOf(10180), "CsSkillInfo");
+    EXPECT_EQ(registry.NameOf(23015), "CsBuySummon");
+    EXPECT_EQ(registry.NameOf(29041), "ScNpcDatingSettlement");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "features/pet/PetConfigs.h"
+#include "features/pet/PetUpGradeInfo.h"
 #include "ui/ColorGroup.h"
 
 namespace configxml::forms {
@@ -182,6 +183,8 @@ void RegisterTaskForms() {
     RegisterForm<pet::PetAttributeInfo::PetAttribute, WalkAll<pet::PetAttributeInfo::PetAttribute>,
                  ReadFieldByField<pet::PetAttributeInfo::PetAttribute>>();
     RegisterReader<items::ItemPair, ReadFieldByField<items::ItemPair>>();
+    RegisterReader<pet::PetUpGradeInfo::UpGradeCost, ReadFieldByField<pet::PetUpGradeInfo::UpGradeCost>>();
+    RegisterReader<pet::PetUpGradeInfo::UpGradeInfo, ReadFieldByField<pet::PetUpGradeInfo::UpGradeInfo>>();
     RegisterReader<growth::BaseAttribute, ReadFieldByField<growth::BaseAttribute>>();
     RegisterReader<ui::ColorGroup, ReadFieldByField<ui::ColorGroup>>();
     RegisterReader<ui::ColorGroup::Entry, ReadFieldByField<ui::ColorGroup::Entry>>();

@@ -1,33 +1,31 @@
 #pragma once
-// The parts of a pet record the item cells read: the pet's item record and the icon of its
-// current grade.
+// The parts of a pet record the item cells read: the pet's item record and the entry of its
+// current grade in the pet's grade table.
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "features/items/PropItemInfo.h"
+#include "features/pet/PetUpGradeInfo.h"
 
 namespace pet {
-
-struct PetUpGradeInfo {
-    std::string icon;  // sprite in the pet icon atlas
-};
 
 class PetInfo {
 public:
     std::shared_ptr<items::PropItemInfo> CPetInfo;  // may be absent
     int32_t grade = 1;
-    std::vector<std::shared_ptr<PetUpGradeInfo>> upGradeTable;
+    std::shared_ptr<PetUpGradeInfo> upGradeRecord;  // may be absent
 
-    // The record of the current grade: index grade - 1, clamped to the table; none when empty.
-    std::shared_ptr<PetUpGradeInfo> UpGradeInfo() const {
-        if (upGradeTable.empty()) return nullptr;
-        int32_t i = grade - 1;
+    // The entry of a grade: index rGrade - 1, clamped to the table; none without a table.
+    std::shared_ptr<PetUpGradeInfo::UpGradeInfo> GetUpGradeInfo(int32_t rGrade) const {
+        if (!upGradeRecord || upGradeRecord->upGradeInfos.empty()) return nullptr;
+        const auto& table = upGradeRecord->upGradeInfos;
+        int32_t i = rGrade - 1;
         if (i < 0) i = 0;
-        if (i >= static_cast<int32_t>(upGradeTable.size())) i = static_cast<int32_t>(upGradeTable.size()) - 1;
-        return upGradeTable[static_cast<std::size_t>(i)];
+        if (i >= static_cast<int32_t>(table.size())) i = static_cast<int32_t>(table.size()) - 1;
+        return table[static_cast<std::size_t>(i)];
     }
+    // The entry of the current grade.
+    std::shared_ptr<PetUpGradeInfo::UpGradeInfo> UpGradeInfo() const { return GetUpGradeInfo(grade); }
 };
 
 }  // namespace pet
