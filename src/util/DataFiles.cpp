@@ -34,13 +34,19 @@ std::string FolderText(const fs::path& p) {
     return s;
 }
 
+// Builds a new string rather than replacing in place (g++ 12 at -O3 misreads the in-place form).
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
-    std::size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
+    if (from.empty()) return s;
+    std::string out;
+    out.reserve(s.size());
+    std::size_t start = 0, pos;
+    while ((pos = s.find(from, start)) != std::string::npos) {
+        out.append(s, start, pos - start);
+        out += to;
+        start = pos + from.size();
     }
-    return s;
+    out.append(s, start);
+    return out;
 }
 
 struct PathParts {

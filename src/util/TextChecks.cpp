@@ -102,8 +102,9 @@ std::string TextCheckFunctions::GetNumberTaged(int64_t num, int32_t limit, int32
     const int64_t divisor = hundredMillion ? 100000000 : 10000;
     const int decimals = num % divisor == 0 ? 0 : pr;
     std::string fixed;
-    FormatFunctions::TryFormatValue(static_cast<double>(num) / static_cast<double>(divisor),
-                                    "F" + std::to_string(decimals < 0 ? 0 : decimals), fixed);
+    std::string fmt(1, 'F');
+    fmt += std::to_string(decimals < 0 ? 0 : decimals);
+    FormatFunctions::TryFormatValue(static_cast<double>(num) / static_cast<double>(divisor), fmt, fixed);
     return FormatFunctions::Format(TextSource::Entry(texts, hundredMillion ? 2 : 1), fixed);
 }
 

@@ -119,7 +119,11 @@ std::string TimeFunctions::GetTimeFromSec(int32_t s, bool second, const std::str
 }
 
 std::string TimeFunctions::GetTimeFromSecDuration(int32_t timeFrom, int32_t timeTo, bool second) {
-    return " " + GetTimeFromSec(timeFrom, second, ":") + "-" + GetTimeFromSec(timeTo, second, ":");
+    std::string out(1, ' ');
+    out += GetTimeFromSec(timeFrom, second, ":");
+    out += '-';
+    out += GetTimeFromSec(timeTo, second, ":");
+    return out;
 }
 
 std::string TimeFunctions::GetTimeMarkedFromSec(int32_t s, bool second) {
@@ -163,8 +167,14 @@ std::string TimeFunctions::GetTimeDate(int64_t timeStamp, bool detail, bool seco
     out += Fill(Unit51(1), d.month);
     out += Fill(Unit51(2), d.day);
     if (!detail) return out;
-    out += " " + Fill(Unit51(3), d.hour) + ":" + Fill(Unit51(4), d.minute);
-    if (second) out += ":" + Fill(Unit51(5), d.second);
+    out += ' ';
+    out += Fill(Unit51(3), d.hour);
+    out += ':';
+    out += Fill(Unit51(4), d.minute);
+    if (second) {
+        out += ':';
+        out += Fill(Unit51(5), d.second);
+    }
     return out;
 }
 

@@ -15,7 +15,13 @@ inline std::string Q(std::string_view s) { return std::string(s); }
 
 // ` name="value"`
 inline std::string A(std::string_view name, const std::string& value) {
-    return " " + std::string(name) + "=\"" + value + "\"";
+    // Appended piece by piece: g++ 12 at -O3 misreads a chain starting from a literal.
+    std::string out(1, ' ');
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
+    return out;
 }
 
 // The escaped text of a possibly absent string.

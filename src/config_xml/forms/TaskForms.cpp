@@ -131,7 +131,8 @@ bool ReadAwake(const ReadContext& ctx, growth::AwakeInfo& a, std::string_view st
     for (const FieldDesc& f : TypeOf<growth::AwakeInfo>().fields) {
         if (f.name == "states") continue;
         // Attributes are found only after a blank, never as the end of a longer name.
-        std::string spaced = " " + std::string(f.name);
+        std::string spaced(1, ' ');
+        spaced += f.name;
         if (!f.Hidden())
             if (auto m = text::FindAttribute(str, spaced)) {
                 CEM::ReadInto(ctx, *f.type, f.At(&a), m->value, {}, {});
