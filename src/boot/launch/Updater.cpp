@@ -66,7 +66,10 @@ const std::string& Updater::buildVersion() {
     return text;
 }
 
-int Updater::build() { return g_build; }
+int Updater::build() {
+    buildVersion();  // fixes the build number
+    return g_build;
+}
 
 engine::Routine Updater::CheckServerStatus() {
     Logger::LogInfo("Checking server status from [{0}]...", ServerStatusRequest::PlatformApiUrl(ServerStatusRequest::kApi));
