@@ -191,6 +191,7 @@ std::string ConfigExtendedMethods::FieldWalk(const TypeDesc& t, const void* obj,
         std::optional<std::string> s = WriteValue(*f.type, v, f.name, depth + 1, false);
         if (!s) continue;
         if (!HasLt(*s)) {
+            if (o.attributeAtDepthOne) s = WriteValue(*f.type, v, "", 1, false).value_or(std::string());
             head += " ";
             head += f.name;
             head += "=\"" + *s + "\"";
@@ -337,7 +338,7 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
         if (!str.empty()) {
             std::size_t i = 0;
             while (true) {
-                std::size_t semi = str.find(';', i);
+                std::size_t semi = text::FindSeparator(str, i);
                 // The ";" the writer puts after every member ends the text; no member follows it.
                 if (semi == std::string_view::npos && i == str.size() && i > 0) break;
                 pieces.push_back({str.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i), {}});

@@ -24,6 +24,7 @@ struct FieldWalkOptions {
     bool skipDunder = false;     // names beginning with "__"
     bool skipFalseBool = true;   // false booleans are left out
     std::vector<std::string_view> skipNames;  // further names written elsewhere (in the head)
+    bool attributeAtDepthOne = false;  // an attribute's text is written again with an empty node at depth 1
     // A further test, for walks whose skip set depends on the record.
     std::function<bool(const FieldDesc& field, const void* value)> skip;
 };

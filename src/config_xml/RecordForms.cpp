@@ -14,6 +14,8 @@ void EnsureRecordForms() {
         forms::RegisterEquipForms();
         forms::RegisterSceneForms();
         forms::RegisterStoryForms();
+        forms::RegisterGuideForms();
+        forms::RegisterTaskForms();
     });
 }
 

@@ -208,6 +208,20 @@ std::optional<std::string_view> FindConfigName(std::string_view s) {
     return std::nullopt;
 }
 
+std::size_t FindSeparator(std::string_view s, std::size_t from) {
+    static constexpr std::string_view kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#47;"};
+    for (std::size_t i = from; i < s.size(); ++i) {
+        if (s[i] == ';') return i;
+        if (s[i] != '&') continue;
+        for (auto e : kEntities)
+            if (At(s, i, e)) {
+                i += e.size() - 1;
+                break;
+            }
+    }
+    return std::string_view::npos;
+}
+
 std::string ToLowerAscii(std::string_view s) {
     std::string out(s);
     for (auto& c : out)

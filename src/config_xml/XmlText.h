@@ -59,6 +59,10 @@ std::optional<std::string_view> FindContainer(std::string_view s, std::string_vi
 // The table's head pattern <config\s+name="(\w+)">; returns group 1.
 std::optional<std::string_view> FindConfigName(std::string_view s);
 
+// The next ";" at or after `from` that separates plain list members: the ";" ending one
+// of the entities Escape writes belongs to its member. npos when none.
+std::size_t FindSeparator(std::string_view s, std::size_t from);
+
 std::string ToLowerAscii(std::string_view s);
 bool EndsWith(std::string_view s, std::string_view suffix);
 bool StartsWith(std::string_view s, std::string_view prefix);

@@ -326,3 +326,12 @@ TEST(ConfigXmlReader, AbsentListsStayAbsent) {
     ASSERT_TRUE(back->maybeList.has_value());
     EXPECT_TRUE(back->maybeList->empty());
 }
+
+TEST(ConfigXmlReader, EscapedTextsInPlainLists) {
+    std::vector<std::string> texts{"a;b", "x&y", "p/q", ""};
+    std::string xml = *ConfigExtendedMethods::ListToXml(texts, "", 1);
+    EXPECT_EQ(xml, "a;b;x&amp;y;p&#47;q;;");
+    // A ";" inside a member still separates (as the plain form always did); entities do not.
+    EXPECT_EQ(ConfigExtendedMethods::FromXml<std::vector<std::string>>(0, xml),
+              (std::vector<std::string>{"a", "b", "x&y", "p/q", ""}));
+}

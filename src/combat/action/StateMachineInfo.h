@@ -10,6 +10,7 @@
 
 #include "boot/ConfigItem.h"
 #include "core/EnumNames.h"
+#include "combat/view/SlantingThrowData.h"
 #include "core/Vector.h"
 #include "engine/math/Vector.h"
 
@@ -177,6 +178,37 @@ public:
             v("offset", offset);
             v("scale", scale);
             v("rotation", rotation);
+        }
+    };
+
+    // An effect that flies from one creature to another when released.
+    struct FollowTargetEffect {
+#define FollowTriggerType_LIST(X) X(None, 0) X(ComboBreak, 1)
+        CORE_ENUM_IN_CLASS(TriggerType, int32_t, FollowTriggerType_LIST)
+#define FollowTargetDivision_LIST(X) X(Owner, 0) X(OwnerPet, 1) X(Target, 2) X(TargetPet, 3)
+        CORE_ENUM_IN_CLASS(TargetDivision, int32_t, FollowTargetDivision_LIST)
+
+        int32_t startFrame = 0;
+        std::string effect, spawnAt;
+        engine::Vector3 scale, rotation;
+        TriggerType triggerType = TriggerType::None;
+        bool randomPosition = false;
+        TargetDivision initBind = TargetDivision::Owner, targetBind = TargetDivision::Owner;
+        view::SlantingThrowData motionData;
+
+        bool isEmpty() const { return startFrame < 0; }
+        template <class V>
+        void Fields(V& v) {
+            v("startFrame", startFrame);
+            v("effect", effect);
+            v("spawnAt", spawnAt);
+            v("scale", scale);
+            v("rotation", rotation);
+            v("triggerType", triggerType);
+            v("randomPosition", randomPosition);
+            v("initBind", initBind);
+            v("targetBind", targetBind);
+            v("motionData", motionData);
         }
     };
 

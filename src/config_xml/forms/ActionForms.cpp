@@ -155,6 +155,7 @@ std::optional<std::string> WriteWeapon(const WeaponInfo::Weapon& w, std::string_
     FieldWalkOptions o;
     o.skipID = false;
     o.skipFalseBool = false;
+    o.attributeAtDepthOne = true;
     return CEM::FieldWalk(TypeOf<WeaponInfo::Weapon>(), &w, Head(node, depth) + " ", node, depth, o);
 }
 template <class T>

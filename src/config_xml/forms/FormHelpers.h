@@ -24,4 +24,15 @@ inline std::string S(const std::optional<std::string>& s) { return s ? text::Esc
 
 inline bool HasLt(std::string_view s) { return s.find('<') != std::string_view::npos; }
 
+// The record form of the field walk: "<node " then the fields; with `skipIdAndFalse`
+// the field ID and false booleans are left out.
+template <class T>
+std::optional<std::string> RecordWalk(const T& obj, std::string_view node, int depth, bool skipIdAndFalse) {
+    FieldWalkOptions o;
+    o.skipID = skipIdAndFalse;
+    o.skipFalseBool = skipIdAndFalse;
+    o.attributeAtDepthOne = true;
+    return CEM::FieldWalk(TypeOf<T>(), &obj, Indent(depth) + "<" + Q(node) + " ", node, depth, o);
+}
+
 }  // namespace configxml::forms

@@ -7,7 +7,9 @@ void RegisterActionForms();
 void RegisterBuffForms();    // buff effects, triggers and grow values
 void RegisterEquipForms();
 void RegisterSceneForms();
-void RegisterStoryForms();   // story, dialogue answers, NPC touches, display records   // scene events, frame events, monster attributes, AI records   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
+void RegisterStoryForms();
+void RegisterGuideForms();
+void RegisterTaskForms();    // tasks, rewards, attributes, state overrides, field-read records   // tutorial guide records   // story, dialogue answers, NPC touches, display records   // scene events, frame events, monster attributes, AI records   // weapon levels, NPC bond tasks, kill conditions, equipment display  // attack boxes, frame events, action states, weapons, combo spells, shots
 
 }  // namespace configxml::forms
 

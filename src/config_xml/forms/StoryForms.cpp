@@ -9,15 +9,6 @@
 
 namespace configxml::forms {
 
-// The record form of the field walk: "<node " then the fields.
-template <class T>
-std::optional<std::string> RecordWalk(const T& obj, std::string_view node, int depth, bool skipIdAndFalse) {
-    FieldWalkOptions o;
-    o.skipID = skipIdAndFalse;
-    o.skipFalseBool = skipIdAndFalse;
-    return CEM::FieldWalk(TypeOf<T>(), &obj, Indent(depth) + "<" + Q(node) + " ", node, depth, o);
-}
-
 namespace {
 
 using boot::GeneralConfigInfo;

@@ -1,0 +1,76 @@
+#pragma once
+// Pet level rows and pet skills.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boot/ConfigItem.h"
+#include "features/growth/AwakeInfo.h"
+
+namespace pet {
+
+class PetAttributeInfo : public boot::ConfigItem {
+public:
+    class PetAttribute : public growth::BaseAttribute {
+    public:
+        using FieldsBase = growth::BaseAttribute;
+        int32_t level = 0;
+        uint32_t exp = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("level", level);
+            v("exp", exp);
+            BaseAttribute::Fields(v);
+        }
+    };
+
+    std::vector<std::shared_ptr<PetAttribute>> levels;
+
+    template <class V>
+    void Fields(V& v) {
+        v("levels", levels);
+        ConfigItem::Fields(v);
+    }
+};
+
+class PetSkill : public boot::ConfigItem {
+public:
+    struct Skill {
+        int32_t skillID = 0, skillName = 0;
+        std::optional<std::string> skillIcon, state;
+        int32_t cd = 0, limitCount = 0;
+        std::optional<std::vector<int32_t>> buffs, initBuffs;
+        template <class V>
+        void Fields(V& v) {
+            v("skillID", skillID);
+            v("skillName", skillName);
+            v("skillIcon", skillIcon);
+            v("state", state);
+            v("cd", cd);
+            v("limitCount", limitCount);
+            v("buffs", buffs);
+            v("initBuffs", initBuffs);
+        }
+    };
+    struct skillBuffParam {
+        int32_t buffId = 0;
+        std::optional<std::string> property;
+        double value = 0;
+        std::optional<std::string> showValue;
+        template <class V>
+        void Fields(V& v) {
+            v("buffId", buffId);
+            v("property", property);
+            v("value", value);
+            v("showValue", showValue);
+        }
+    };
+
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+    }
+};
+
+}  // namespace pet

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "RoundTrip.h"
+#include "combat/action/StateOverrideInfo.h"
+#include "features/chase/TaskInfo.h"
+#include "features/forging/EvolveEquipInfo.h"
+#include "features/growth/AwakeInfo.h"
+#include "features/labyrinth/LabyrinthInfo.h"
+#include "features/npc/TaskConfig.h"
+#include "features/pet/PetConfigs.h"
+#include "ui/ColorGroup.h"
+
+using CEM = configxml::ConfigExtendedMethods;
+using chase::TaskInfo;
+
+TEST(ConfigXmlTasks, StarsRewardsAndFixedLines) {
+    auto detail = std::make_shared<TaskInfo::TaskStarDetail>();
+    detail->star = 2;
+    auto cond = std::make_shared<TaskInfo::TaskStarCondition>();
+    cond->type = stage::EnumPVEDataType::Rage;
+    cond->value = 30;
+    detail->conditions = std::vector{cond};
+    detail->reward = std::make_shared<TaskInfo::TaskStarReward>();
+    detail->reward->coin = 100;
+    auto prop = std::make_shared<TaskInfo::TaskStarProp>();
+    prop->propId = 9;
+    detail->reward->props = std::vector{prop};
+    std::string xml = CEM::ToXml(detail, "star", 1, false);
+    EXPECT_NE(xml.find("      <condition type=\"Rage\" value=\"30\" />"), std::string::npos);
+    // A condition type is read by number only: the written name reads back as Health.
+    auto back = roundtrip::Read<std::shared_ptr<TaskInfo::TaskStarDetail>>(xml, "star");
+    EXPECT_EQ((*back->conditions)[0]->type, stage::EnumPVEDataType::Health);
+    EXPECT_EQ(back->reward->coin, 100);
+    EXPECT_EQ((*back->reward->props)[0]->propId, 9);
+    cond->type = stage::EnumPVEDataType::Health;
+    roundtrip::Check(detail, "star", 1);
+    EXPECT_EQ(CEM::FromXml<std::shared_ptr<TaskInfo::TaskStarCondition>>(0, "<c type=\"1\" />")->type,
+              stage::EnumPVEDataType::Rage);
+
+    EXPECT_EQ(roundtrip::Check(items::ItemAttachAttr{3, 1, 0.25}, "attribute", 1),
+              "  <attribute id=\"3\" type=\"1\" value=\"0.25\"/>");
+    EXPECT_EQ(roundtrip::Check(labyrinth::LabyrinthInfo::LabyrinthReward{4, 0.5f}, "reward", 1),
+              "  <reward propId=\"4\" rate=\"0.5\"/>");
+    EXPECT_EQ(roundtrip::Check(forging::EvolveEquipInfo::EvolveMaterial{7, 2}, "material", 1),
+              "  <material propId=\"7\" num=\"2\" />");
+}
+
+TEST(ConfigXmlTasks, NpcMissions) {
+    auto task = std::make_shared<npc::TaskConfig>();
+    task->ID = 30;
+    task->taskNameID = 1;
+    task->markSceneID = 5;
+    task->addMood = 2;
+    task->taskFinishType = npc::EnumTaskConditionType::FinishTwo;
+    std::string xml = CEM::ToXml(task, "task", 0, false);  // the mission type is written under another name
+    EXPECT_EQ(xml,
+              "<task taskID=\"30\" taskNameID=\"1\" taskIconID=\"0\" descID=\"0\"  markSceneID=\"5\"  "
+              "taskConditionType=\"FinishTwo\"  targetID=\"0\"   addMood=\"2\" />");
+    auto back = CEM::FromXml<std::shared_ptr<npc::TaskConfig>>(0, xml);
+    EXPECT_EQ(back->ID, 30);  // found at the end of taskID
+    EXPECT_EQ(back->taskFinishType, npc::EnumTaskConditionType::FinishAll);
+    EXPECT_EQ(back->___source, 0);
+    auto finish = std::make_shared<npc::TaskConfig::TaskFinishCondition>();
+    finish->condition = npc::EnumTaskCondition::Gift;
+    finish->progress = 3;
+    EXPECT_EQ(CEM::FromXml<std::shared_ptr<npc::TaskConfig::TaskFinishCondition>>(
+                  0, roundtrip::Check(finish, "condition", 0))->progress, 0u);
+}
+
+TEST(ConfigXmlTasks, StateOverridesCopyTheirOverrides) {
+    auto o = std::make_shared<action::StateOverrideInfo::StateOverride>();
+    o->state = "atk1";
+    o->weaponID = 3;
+    for (int i = 0; i < 2; ++i) {
+        auto d = std::make_shared<action::StateMachineInfo::StateDetail>();
+        d->level = i + 1;
+        d->damageMul = 2;
+        d->__overrideParams = std::vector<std::string>{"damageMul"};
+        o->overrides = o->overrides.value_or(std::vector<std::shared_ptr<action::StateMachineInfo::StateDetail>>{});
+        o->overrides->push_back(d);
+    }
+    std::string xml = CEM::ToXml(o, "override", 1, false);
+    EXPECT_EQ(xml.rfind("  <override state=\"atk1\" originOverrides=\"\">\r\n    <overrides>\r\n      <override level=\"1\" damageMul=\"2\" />", 0), 0u) << xml;
+    auto back = roundtrip::Read<std::shared_ptr<action::StateOverrideInfo::StateOverride>>(xml, "override");
+    ASSERT_TRUE(back->overrides);
+    ASSERT_EQ(back->overrides->size(), 2u);
+    EXPECT_EQ((*back->overrides)[1]->level, 2);
+    ASSERT_EQ(back->originOverrides->size(), 2u);
+    EXPECT_NE((*back->originOverrides)[0], (*back->overrides)[0]);
+    EXPECT_EQ((*back->originOverrides)[0]->damageMul, 2);
+    EXPECT_EQ(back->weaponID, 0);
+}
+
+TEST(ConfigXmlTasks, AwakeningAndFieldReadRecords) {
+    auto awake = CEM::FromXml<std::shared_ptr<growth::AwakeInfo>>(
+        0, "<item ID=\"2\" unlockEffect=\"fx_u\" lockEffect=\"fx_l\" statesString=\"skill_a,2;;skill_b\" />");
+    EXPECT_EQ(awake->lockEffect, "fx_l");
+    EXPECT_EQ(awake->unlockEffect, "fx_u");
+    ASSERT_TRUE(awake->states);
+    ASSERT_EQ(awake->states->size(), 1u);
+    EXPECT_EQ((*awake->states)[0].state, "skill_a");
+    EXPECT_EQ((*awake->states)[0].level, 2);
+
+    auto pet = CEM::FromXml<std::shared_ptr<pet::PetAttributeInfo::PetAttribute>>(
+        0, "<level level=\"3\" exp=\"40\">", "<attributes><attribute id=\"1\" type=\"1\" value=\"5\"/></attributes>");
+    EXPECT_EQ(pet->level, 3);
+    EXPECT_EQ(pet->exp, 40u);
+    ASSERT_TRUE(pet->attributes);
+    EXPECT_EQ((*pet->attributes)[0].value, 5);
+    roundtrip::Check(pet, "level", 1);
+
+    auto colors = CEM::FromXml<std::shared_ptr<ui::ColorGroup>>(
+        0, "<g>", "<Colors><Color Color1=\"#FF0000FF\" Type=\"PetQuality\" /></Colors>", "g");
+    ASSERT_EQ(colors->Colors.size(), 1u);
+    EXPECT_EQ(colors->Colors[0].Type, ui::ColorManagerType::PetQuality);
+    EXPECT_EQ(colors->Colors[0].Color1.r, 1);
+}
