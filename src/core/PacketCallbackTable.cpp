@@ -12,6 +12,19 @@ bool PacketCallbackTable::Add(int32_t id, Module& receiver, const PacketHandlerI
     return true;
 }
 
+bool PacketCallbackTable::Remove(int32_t id, const Module& receiver, const PacketHandlerInfo& handler) {
+    auto it = m_lists.find(id);
+    if (it == m_lists.end()) return false;
+    auto& list = it->second;
+    for (auto c = list.begin(); c != list.end(); ++c) {
+        if (c->receiver == &receiver && c->handler->SameMethod(handler)) {
+            list.erase(c);
+            return true;
+        }
+    }
+    return false;
+}
+
 void PacketCallbackTable::SortByPriority() {
     for (auto& [id, list] : m_lists)
         std::stable_sort(list.begin(), list.end(), [](const PacketCallback& a, const PacketCallback& b) { return a.priority > b.priority; });

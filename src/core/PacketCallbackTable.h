@@ -24,6 +24,8 @@ class PacketCallbackTable {
 public:
     // False when the same receiver and method are already in the list of that ID.
     bool Add(int32_t id, Module& receiver, const PacketHandlerInfo& handler, int32_t priority);
+    // The first callback of that ID with the same receiver and method; false when none.
+    bool Remove(int32_t id, const Module& receiver, const PacketHandlerInfo& handler);
     void SortByPriority();
     // Every callback of the receiver from every list; none clears the whole table.
     void RemoveReceiver(const Module* receiver);

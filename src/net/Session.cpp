@@ -8,9 +8,11 @@
 #include "core/Game.h"
 #include "core/PacketCallbackTable.h"
 #include "core/TypeName.h"
+#include "features/global/Module_Global.h"
 #include "net/NetLog.h"
 #include "net/messages/Catalogue.h"
 #include "util/DataFiles.h"
+#include "util/Format.h"
 
 namespace net {
 
@@ -104,13 +106,15 @@ void Session::OnDestroy() {
 
 // ---- handler table --------------------------------------------------------------------
 
+const PacketTypeInfo* Session::HandlerType(const core::PacketHandlerInfo& handler) {
+    if (handler.paramCount != 1 || !handler.paramType || !handler.invoke) return nullptr;
+    PacketObject::CollectAllRegisteredPackets();
+    return PacketRegistry::Global().FindType(*handler.paramType);
+}
+
 void Session::RegisterPacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler, int32_t priority) {
     if (destroyed()) return;
-    const PacketTypeInfo* type = nullptr;
-    if (handler.paramCount == 1 && handler.paramType && handler.invoke) {
-        PacketObject::CollectAllRegisteredPackets();
-        type = PacketRegistry::Global().FindType(*handler.paramType);
-    }
+    const PacketTypeInfo* type = HandlerType(handler);
     if (!type) {
         LogWarning("Session::RegisterPacketCallBack: PacketCallBack method has invalid parameters: [module: " +
                    core::ShortTypeName(typeid(receiver)) + ", method: " + handler.method +
@@ -118,6 +122,11 @@ void Session::RegisterPacketCallBack(core::Module& receiver, const core::PacketH
         return;
     }
     Table().Add(type->id, receiver, handler, priority);
+}
+
+void Session::RemovePacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler) {
+    if (destroyed()) return;
+    if (const PacketTypeInfo* type = HandlerType(handler)) Table().Remove(type->id, receiver, handler);
 }
 
 void Session::RemovePacketCallBacks(core::Module* receiver) {
@@ -160,9 +169,26 @@ void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
 
     const bool isPing = message->packetID() == ScPing::kID;
     const std::shared_ptr<void> complete(message, dynamic_cast<void*>(message.get()));
-    // The size is read afresh: a handler may remove handlers (a module going away).
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const core::PacketCallback c = (*list)[i];
+    // A handler may add or remove handlers (itself, or a module going away): walk the list as
+    // it was, skipping entries removed meanwhile. The walk buffers are kept for reuse, one per
+    // nesting level (a handler may dispatch in turn).
+    if (m_walks.size() <= m_walkDepth) m_walks.emplace_back();
+    auto& walk = m_walks[m_walkDepth];
+    walk.assign(list->begin(), list->end());
+    ++m_walkDepth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{m_walkDepth};
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        const core::PacketCallback c = walk[i];
+        if (i > 0) {
+            const auto* now = Table().Of(message->packetID());  // the table may even be emptied
+            if (!now || std::none_of(now->begin(), now->end(), [&](const core::PacketCallback& e) {
+                    return e.receiver == c.receiver && e.handler == c.handler;
+                }))
+                continue;
+        }
         if (!core::IsLive(c.receiver) || !c.handler->invoke) continue;
         // A ping answers the ping of the connection it came on.
         if (isPing && c.receiver->isSession() && c.receiver != this) continue;
@@ -180,6 +206,26 @@ void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
 }
 
 // ---- server address and connecting ----------------------------------------------------
+
+void Session::UpdateServer(const std::optional<boot::ServerConfigInfo>& info) {
+    if (!info) return;
+    m_host = info->host;
+    m_port = info->port;
+    LogInfo(util::FormatFunctions::Format("Server info update: [id: {0}, host: {1}, port: {2}, isHttp: {3}]", info->ID,
+                                          info->host, info->port, info->isHttp()));
+}
+
+void Session::UpdateServer(int32_t id) { UpdateServer(boot::ServerConfigInfo::Get(id)); }
+
+void Session::Connect(int32_t id, ConnectCallback callback) {
+    auto info = boot::ServerConfigInfo::Get(id);
+    if (!info) {
+        LogWarning("Could not find server [" + std::to_string(id) + "] from config.");
+        return;
+    }
+    UpdateServer(info);
+    Connect(std::move(callback));
+}
 
 void Session::UpdateServer(const std::string& host, int32_t port) {
     m_host = host;
@@ -218,6 +264,7 @@ void Session::Connect(ConnectCallback callback) {
         LogException("Could not resolve host " + Address(m_host, m_port) +
                      "! Family:" + (pieces.empty() ? std::string("-1") : pieces[0]));
         m_state = SessionState::CLOSED;
+        global::Module_Global::ShowMessageNextFrame(1, 0, -1.0f);
         LogError("Connect to server " + Address(m_host, m_port) + " failed! Resolve address failed.");
         for (auto& cb : m_onConnect) m_delayCall.push_back(std::move(cb));
         m_onConnect.clear();

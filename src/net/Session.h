@@ -14,15 +14,19 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "boot/launch/ServerConfigInfo.h"
 #include "core/Module.h"
+#include "core/PacketCallbackTable.h"
 #include "net/PacketObject.h"
 #include "net/PacketReceiver.h"
 #include "net/PacketSender.h"
@@ -67,7 +71,12 @@ public:
     const PacketSender* sender() const { return m_sender.get(); }
     const PacketReceiver* receiver() const { return m_receiver.get(); }
 
+    // Host and port of the server entry; nothing without one.
+    void UpdateServer(const std::optional<boot::ServerConfigInfo>& info);
+    void UpdateServer(int32_t id);
     void UpdateServer(const std::string& host, int32_t port);
+    // Connects to the server entry of that ID; without one only a warning (no callback).
+    void Connect(int32_t id, ConnectCallback callback);
     void Connect(const std::string& host, int32_t port, ConnectCallback callback);
     // Starts an attempt, or joins the pending one. Each callback runs once, at a root
     // update, when the attempt ends; Disconnect drops them.
@@ -86,6 +95,8 @@ public:
     bool isSession() const override { return true; }
     core::ModuleEventType moduleEventType() const override { return core::ModuleEventTypeOf<Session>(); }
     void RegisterPacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler, int32_t priority) override;
+    // The first entry of the handler's message ID with this receiver and method.
+    void RemovePacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler);
     void RemovePacketCallBacks(core::Module* receiver) override;
     // Dispatches one message as one step of the per-frame dispatch.
     void handlePacket(std::shared_ptr<PacketObject> message);
@@ -115,6 +126,8 @@ private:
     };
 
     void Dispatch(const std::shared_ptr<PacketObject>& message);
+    // The registered message type a handler takes, or none when it takes no single message.
+    static const PacketTypeInfo* HandlerType(const core::PacketHandlerInfo& handler);
     void CompleteConnect();
     void StopConnectAttempt();
     void RunDelayedCalls();
@@ -145,6 +158,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_connectCancel;
     std::shared_ptr<Completion> m_completion;
     MessageList m_batch;
+    std::deque<std::vector<core::PacketCallback>> m_walks;
+    std::size_t m_walkDepth = 0;
 };
 
 }  // namespace net

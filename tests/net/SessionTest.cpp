@@ -1,17 +1,21 @@
 // The game-server session over loopback against a scripted server: connecting, the first
-// ping and the server clock, dispatch by priority, connection filters and loss events.
+// ping and the server clock, dispatch by priority, connection filters and loss events, and
+// servers taken from the server list.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "boot/launch/ServerConfigInfo.h"
 #include "core/CoreFixture.h"
+#include "features/global/Module_Global.h"
 #include "net/LogCapture.h"
 #include "net/ScriptedServer.h"
 #include "net/Session.h"
 #include "net/TestMessages.h"
 #include "net/messages/Catalogue.h"
+#include "util/TextLookup.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ public:
     void _Packet_999(ScLogin& m) {
         g_trace.push_back("899:" + std::to_string(m.result));
         if (m.result == 7) throw std::runtime_error("broken handler");
+        if (m.result == 5) Session::instance()->RemovePacketCallBack(*this, CORE_PACKET_HANDLER(Module_NetProbe, _Packet_999));
     }
     void _Packet(ScLogin& m) {
         g_trace.push_back("0");
@@ -60,7 +65,9 @@ protected:
         CoreTest::SetUp();
         g_trace.clear();
         Session::Register();
+        core::Game::RegisterModule<global::Module_Global>("module_global");
         core::Game::RegisterModule<Module_NetProbe>("module_gm");
+        util::TextSource::find() = [this](int32_t id) { return id == 1 ? &texts : nullptr; };
         core::Game::Initialize();
         core::Game::Start();
         session = Session::instance();
@@ -69,12 +76,16 @@ protected:
         ASSERT_TRUE(probe);
     }
     void TearDown() override {
+        util::TextSource::find() = nullptr;
         probe.reset();
         session.reset();
         CoreTest::TearDown();
     }
 
-    void Frame(float seconds = 0.02f) { core::ObjectManager::RootUpdate(seconds); }
+    void Frame(float seconds = 0.02f) {
+        engine::Clock::Current().Advance(seconds);
+        core::ObjectManager::RootUpdate(seconds);
+    }
 
     // Drives frames until pred holds (the socket threads deliver on their own).
     bool FramesUntil(const std::function<bool()>& pred) {
@@ -105,6 +116,7 @@ protected:
         return PacketObject::Create<T>();
     }
 
+    std::vector<std::string> texts{"T1[0]", "T1[1]"};
     LogCapture netLog;
     ScriptedServer server;
     std::shared_ptr<Session> session;
@@ -271,7 +283,15 @@ TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
     EXPECT_TRUE(netLog.Contains("Connect to server [127.0.0.1:" + std::to_string(port) + "] failed!"));
     EXPECT_TRUE(netLog.Contains("Socket closed."));
 
-    // An address the host check cannot resolve: closed, callback at the next root update.
+    // An address the host check cannot resolve: closed, the overlay's message (text 1, entry 0)
+    // on the next frame, callback at the next root update.
+    std::vector<std::pair<std::string, float>> shown;
+    core::EventManager::AddModuleListener(
+        global::Module_Global::EventShowMessage,
+        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+            this, &shown, [&](core::ModuleEventOf<global::Module_Global>& e) {
+                shown.emplace_back(std::any_cast<std::string>(e.param1), std::any_cast<float>(e.param2));
+            }));
     calls = 0;
     session->Connect("", 1, [&](Session& s) {
         ++calls;
@@ -279,10 +299,23 @@ TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
     });
     EXPECT_EQ(session->state(), Session::SessionState::CLOSED);
     EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(shown.empty());
     Frame();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(wasConnected);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, float>>{{"T1[0]", -1.0f}}));
     EXPECT_TRUE(netLog.Contains("Connect to server [:1] failed! Resolve address failed."));
+    Frame();
+    EXPECT_EQ(shown.size(), 1u);
+
+    // Without the text table nothing is shown; the attempt still ends the same way.
+    util::TextSource::find() = nullptr;
+    session->Connect("", 1, [&](Session&) { ++calls; });
+    Frame();
+    Frame();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(shown.size(), 1u);
+    core::EventManager::RemoveEventListener(this);
 }
 
 TEST_F(SessionTest, SendDropsSilentlyWhenNotConnectedAndMasksSecretsWhenSending) {
@@ -347,6 +380,72 @@ TEST_F(SessionTest, ARoomOrChatConnectionDeliversOnlyItsOwnMessages) {
     ASSERT_TRUE(FramesUntil([&] { return session->serverTimeStamp() == 77; }));
     EXPECT_EQ(chat->chatPings, std::vector<int>{3});
     chat->Destroy();
+}
+
+TEST_F(SessionTest, OneHandlerIsRemovedByReceiverAndMethod) {
+    const auto plain = CORE_PACKET_HANDLER(Module_NetProbe, _Packet);
+    const int warnings = netLog.Count(LogLevel::Warning, "");
+
+    session->RemovePacketCallBack(*probe, plain);
+    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+              (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet_50"}));
+    // Gone already, another receiver, or no single-message method: nothing changes, nothing is logged.
+    session->RemovePacketCallBack(*probe, plain);
+    session->RemovePacketCallBack(*session, CORE_PACKET_HANDLER(Module_NetProbe, _Packet_50));
+    session->RemovePacketCallBack(*probe, CORE_PACKET_HANDLER(Module_NetProbe, _PacketBad));
+    EXPECT_EQ(session->HandlerNames(ScLogin::kID).size(), 2u);
+    EXPECT_EQ(netLog.Count(LogLevel::Warning, ""), warnings);
+
+    // Registered again after the game start it runs behind the sorted ones.
+    session->RegisterPacketCallBack(*probe, plain, 0);
+    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+              (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet_50", "Module_NetProbe::_Packet"}));
+
+    // A handler that removes itself during a dispatch: the others of that message still run.
+    ConnectToServer();
+    for (int8_t result : {5, 1}) {
+        auto m = Make<ScLogin>();
+        m->result = result;
+        server.SendMessage(*m);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 5; }));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"899:5", "-50", "0", "-50", "0"}));
+    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+              (std::vector<std::string>{"Module_NetProbe::_Packet_50", "Module_NetProbe::_Packet"}));
+}
+
+TEST_F(SessionTest, ServersComeFromTheServerList) {
+    boot::ServerConfigInfo::LoadServerInfos("3 127.0.0.1:" + std::to_string(server.port()) +
+                                            " local\n4 http://web.invalid:8080/ web\n");
+    session->UpdateServer(std::nullopt);
+    EXPECT_EQ(session->host(), "");
+    EXPECT_FALSE(netLog.Contains("Server info update"));
+
+    session->UpdateServer(4);
+    EXPECT_EQ(session->host(), "web.invalid");
+    EXPECT_EQ(session->port(), 8080);
+    EXPECT_TRUE(netLog.Contains("Server info update: [id: 4, host: web.invalid, port: 8080, isHttp: True]"));
+    session->UpdateServer(99);  // no such entry: the address stays
+    EXPECT_EQ(session->host(), "web.invalid");
+
+    // Unknown ID: a warning, no attempt, and the callback never runs.
+    int calls = 0;
+    session->Connect(99, [&](Session&) { ++calls; });
+    EXPECT_TRUE(netLog.Contains("Could not find server [99] from config."));
+    EXPECT_EQ(session->state(), Session::SessionState::INITIALIZED);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(calls, 0);
+
+    bool up = false;
+    session->Connect(3, [&](Session& s) {
+        ++calls;
+        up = s.connected();
+    });
+    EXPECT_TRUE(netLog.Contains("Server info update: [id: 3, host: 127.0.0.1, port: " + std::to_string(server.port()) +
+                                ", isHttp: False]"));
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(FramesUntil([&] { return calls == 1; }));
+    EXPECT_TRUE(up);
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#include "boot/launch/HashListFile.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <span>
+
+#include "core/Logger.h"
+#include "engine/storage/Files.h"
+#include "util/DataFiles.h"
+#include "util/Maths.h"
+#include "util/Parse.h"
+
+namespace fs = std::filesystem;
+
+namespace boot {
+
+using core::Logger;
+
+void HashList::Set(const std::string& name, const std::string& hash) {
+    auto it = index_.find(name);
+    if (it != index_.end()) {
+        entries_[it->second].second = hash;
+        return;
+    }
+    index_.emplace(name, entries_.size());
+    entries_.emplace_back(name, hash);
+}
+
+const std::string* HashList::Find(const std::string& name) const {
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+std::string HashListFile::hashListFilePath() {
+    std::string path = util::FileFunctions::dataPath();
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+bool HashListFile::IsSafeName(std::string_view name) {
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '|') return false;
+    return true;
+}
+
+HashList HashListFile::ParseAssetHashListData(std::string_view text) {
+    HashList list;
+    if (text.empty()) return list;
+    for (const auto& line : util::ParseFunctions::ParseString<std::string>(text, false, "\n")) {
+        auto pieces = util::ParseFunctions::ParseString<std::string>(line, false, "|");
+        if (pieces.size() == 2) list.Set(pieces[1], pieces[0]);
+    }
+    return list;
+}
+
+std::string HashListFile::ParseAssetHashListData(const HashList& list) {
+    std::string text;
+    for (const auto& [name, hash] : list.entries()) text += hash + "|" + name + "\n";
+    return text;
+}
+
+HashList HashListFile::ParseAssetHashListFile(const std::string& fileName) {
+    if (fileName.empty()) return {};
+    const std::string path = hashListFilePath() + fileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return {};
+    auto bytes = engine::ReadFileBytes(path);
+    if (!bytes) {
+        Logger::LogException("HashListFile::ParseAssetHashListFile: Load hash list file [{0}] failed.", path);
+        return {};
+    }
+    return ParseAssetHashListData(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+namespace {
+
+bool IsHashLine(std::string_view line, std::string_view name) {
+    if (line.size() != 33 + name.size() || line[32] != '|' || line.substr(33) != name) return false;
+    for (size_t i = 0; i < 32; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (!std::isalnum(c) && c != '_') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::string& name, const std::string& hash) {
+    const std::string path = hashListFilePath() + fileName;
+    if (!IsSafeName(fileName) || !IsSafeName(name) || !IsSafeName(hash)) {
+        Logger::LogError("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed: refused name [{1}]", path,
+                         name);
+        return false;
+    }
+    const std::string newLine = hash + "|" + name + "\n";
+    std::string text;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        auto bytes = engine::ReadFileBytes(path);
+        if (!bytes) {
+            Logger::LogException("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed", path);
+            return false;
+        }
+        const std::string old(bytes->begin(), bytes->end());
+        bool replaced = false;
+        size_t start = 0;
+        while (start < old.size()) {
+            size_t end = old.find('\n', start);
+            const bool hasEnd = end != std::string::npos;
+            if (!hasEnd) end = old.size();
+            std::string_view line(old.data() + start, end - start);
+            if (IsHashLine(line, name)) {
+                text += newLine.substr(0, newLine.size() - 1);
+                replaced = true;
+            } else {
+                text += line;
+            }
+            if (hasEnd) text += '\n';
+            start = end + 1;
+        }
+        if (!replaced) text += newLine;
+    } else {
+        text = newLine;
+    }
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (!engine::WriteFileAtomic(path, bytes)) {
+        Logger::LogException("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed", path);
+        return false;
+    }
+    return true;
+}
+
+void HashListFile::DeleteHashListFile(const std::string& fileName) {
+    const std::string folder = hashListFilePath();
+    const std::string path = folder + fileName;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && IsSafeName(fileName) && fs::is_regular_file(path, ec)) fs::remove(path, ec);
+    if (ec) Logger::LogException("HashListFile::DeleteHashListFile: Delete hash list file [{0}] failed", path);
+}
+
+std::string HashListFile::GetFileHash(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Logger::LogException("HashListFile::GetFileHash: Get file [{0}] hash failed.", path);
+        return {};
+    }
+    return util::MathMethods::GetMD5(in);
+}
+
+}  // namespace boot

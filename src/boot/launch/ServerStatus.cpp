@@ -1,0 +1,108 @@
+#include "boot/launch/ServerStatus.h"
+
+#include <nlohmann/json.hpp>
+
+#include "boot/launch/ServerConfigInfo.h"
+#include "boot/launch/Updater.h"
+#include "core/Logger.h"
+
+namespace boot {
+
+using core::Logger;
+using nlohmann::json;
+
+std::string ServerStatusRequest::PlatformApiUrl(const std::string& api) { return ServerConfigInfo::selected().fullHost + api; }
+
+std::string ServerStatusRequest::EscapeBody(const std::string& text) {
+    static const std::string kEscaped = "!\"#$%&'+,/:;<=>?@[\\]^`{|}";
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x21 || c > 0x7E || kEscaped.find(static_cast<char>(c)) != std::string::npos) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::optional<ServerStatusReply> ServerStatusRequest::ReadReply(const std::string& body, std::string& error) {
+    try {
+        const json j = json::parse(body);
+        if (j.is_null()) return std::nullopt;
+        if (!j.is_object()) throw std::runtime_error("the reply is not an object");
+        ServerStatusReply reply;
+        for (const auto& [key, value] : j.items()) {
+            if (key == "code") {
+                reply.code = value.get<int32_t>();
+            } else if (key == "data") {
+                if (value.is_null()) continue;
+                if (!value.is_object()) throw std::runtime_error("data is not an object");
+                ServerStatus s;
+                for (const auto& [k, v] : value.items()) {
+                    if (k == "status") s.status = v.get<int32_t>();
+                    else if (k == "white") s.white = v.get<bool>();
+                    else if (k == "message") s.message = v.is_null() ? "" : v.get<std::string>();
+                    else if (k == "lowest_version") s.lowest_version = v.is_null() ? "" : v.get<std::string>();
+                    else if (k == "latest_version") s.latest_version = v.is_null() ? "" : v.get<std::string>();
+                    else if (k == "download_server") s.download_server = v.is_null() ? "" : v.get<std::string>();
+                    else if (k == "asset_server") s.asset_server = v.is_null() ? "" : v.get<std::string>();
+                    else throw std::runtime_error("unknown member " + k);
+                }
+                reply.data = s;
+            } else {
+                throw std::runtime_error("unknown member " + key);
+            }
+        }
+        return reply;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<ServerStatusRequest> ServerStatusRequest::GetServerStatus(std::function<void(const ServerStatusReply&)> onComplete) {
+    auto handle = std::make_shared<ServerStatusRequest>();
+    handle->m_onComplete = std::move(onComplete);
+    handle->m_url = PlatformApiUrl(kApi);
+    const std::string body = EscapeBody(json{{"clientVersion", Updater::currentVersion}}.dump());
+    handle->m_request = engine::HttpRequest::PostRaw(handle->m_url, std::vector<uint8_t>(body.begin(), body.end()),
+                                                     "application/json");
+    handle->m_request->timeoutSeconds = 5;
+    engine::HttpClient::Main().Send(handle->m_request);
+    if (handle->m_request->isDone()) handle->Complete();
+    return handle;
+}
+
+bool ServerStatusRequest::KeepWaiting() {
+    if (!m_done && m_request && m_request->isDone()) Complete();
+    return !m_done;
+}
+
+void ServerStatusRequest::Complete() {
+    std::string message;
+    std::optional<ServerStatusReply> reply;
+    const std::string text = m_request->text();
+    if (m_request->isNetworkError()) {
+        message = m_request->error();
+    } else if (m_request->responseCode() != 200) {
+        message = "Invalid response code: " + std::to_string(m_request->responseCode()) + "\n" + text;
+    } else {
+        reply = ReadReply(text, message);
+    }
+    if (!reply) {
+        reply.emplace();
+        reply->code = -1;
+        Logger::LogError("ThirdpartyPlatform::_Request: URL = {0}, errMsg = {1}, data = {2}", m_url,
+                         message.empty() ? std::string("Unknow Error!") : message, text);
+    }
+    m_request.reset();
+    m_reply = *reply;
+    m_done = true;
+    if (m_onComplete) m_onComplete(m_reply);
+}
+
+}  // namespace boot

@@ -1,0 +1,396 @@
+#include "boot/launch/Updater.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "boot/launch/DownloadOperation.h"
+#include "boot/launch/HashListFile.h"
+#include "boot/launch/ServerConfigInfo.h"
+#include "boot/launch/URLs.h"
+#include "core/Logger.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/KeyValueStore.h"
+#include "util/DataFiles.h"
+#include "util/Format.h"
+#include "util/Maths.h"
+#include "util/Parse.h"
+#include "util/TimeDate.h"
+
+namespace fs = std::filesystem;
+
+namespace boot {
+
+using core::Logger;
+
+namespace {
+
+std::string& BuildVersionText() {
+    static std::string text;
+    return text;
+}
+int g_build = 1;
+
+std::vector<int32_t> Numbers(const std::string& version) {
+    return util::ParseFunctions::ParseString<int32_t>(version, false, ".");
+}
+
+std::string Stamp() { return std::to_string(util::TimeFunctions::GetTimeStamp()); }
+
+// The error text of a finished hash-list or version request, "" when it answered 200.
+std::string RequestError(const engine::HttpRequest& r, const char* unknown) {
+    if (r.isNetworkError()) return r.error().empty() ? std::string(unknown) : r.error();
+    if (r.responseCode() != 200) return "Invalid response code: " + std::to_string(r.responseCode()) + "\n" + r.text();
+    return {};
+}
+
+std::shared_ptr<engine::HttpRequest> Fetch(const std::string& url, double timeout) {
+    auto request = engine::HttpRequest::Get(url);
+    request->timeoutSeconds = timeout;
+    engine::HttpClient::Main().Send(request);
+    return request;
+}
+
+}  // namespace
+
+const std::string& Updater::buildVersion() {
+    auto& text = BuildVersionText();
+    if (text.empty()) {
+        auto n = Numbers(currentVersion);
+        auto at = [&](size_t i) { return i < n.size() ? n[i] : 0; };
+        g_build = n.size() >= 4 ? n.back() : 1;
+        if (g_build < 1) g_build = 1;
+        text = "v" + std::to_string(at(0)) + "." + std::to_string(at(1)) + "." + std::to_string(at(2)) + " build " +
+               std::to_string(g_build);
+    }
+    return text;
+}
+
+int Updater::build() {
+    buildVersion();  // fixes the build number
+    return g_build;
+}
+
+engine::Routine Updater::CheckServerStatus() {
+    Logger::LogInfo("Checking server status from [{0}]...", ServerStatusRequest::PlatformApiUrl(ServerStatusRequest::kApi));
+    auto request = ServerStatusRequest::GetServerStatus();
+    co_await engine::Wait(request);
+    const auto& reply = request->reply();
+    if (reply.code != 0 || !reply.data)
+        serverStatus.status = -1;  // a reply without a record counts as a failed fetch
+    else
+        serverStatus = *reply.data;
+    const int status = serverStatus.status;
+    canUpdate = status == 0 || (status >= 1 && serverStatus.white);
+    passed = canUpdate || status == 2;
+    if (status < 0) {
+        if (++m_checkCount <= 4) {
+            co_await engine::WaitForSeconds(static_cast<float>(m_checkCount));
+            co_await CheckServerStatus();
+            co_return;
+        }
+    } else {
+        URLs::OverrideUrls(serverStatus.download_server, serverStatus.asset_server);
+    }
+    Logger::LogInfo(
+        "Server status:[<color=#00DDFF><b>{0}</b></color>], WhitList:[<color=#00DDFF><b>{1}</b></color>], "
+        "Version:[<color=#00DDFF><b>{2}->{3}</b></color>], Can update:[<color=#00DDFF><b>{5}</b></color>], "
+        "Message:[<color=#00DDFF><b>{4}</b></color>]",
+        status, serverStatus.white, serverStatus.lowest_version, serverStatus.latest_version, serverStatus.message,
+        canUpdate);
+    Logger::LogInfo("Download Server:[<color=#00DDFF><b>{0}</b></color>]", serverStatus.download_server);
+    Logger::LogInfo("Asset Server:[<color=#00DDFF><b>{0}</b></color>]", serverStatus.asset_server);
+    m_checkCount = 0;
+}
+
+engine::Routine Updater::CheckVersionUpdate() {
+    const std::string url = URLs::version() + "version?v=" + Stamp();
+    Logger::LogInfo("Checking new version from [{0}]...", url);
+    auto request = Fetch(url, 2);
+    co_await engine::Wait(request);
+    const std::string error = RequestError(*request, "Unknow error.");
+    const bool fetched = error.empty();
+    const std::string text = fetched ? request->text() : std::string();
+    request.reset();
+    if (!fetched) {
+        if (++m_checkCount <= 4) {
+            co_await engine::WaitForSeconds(static_cast<float>(m_checkCount));
+            co_await CheckVersionUpdate();
+            co_return;
+        }
+        Logger::LogError("Updater::CheckUpdate: Url = {0}, errMsg = {1}", url, error);
+    }
+    auto pieces = util::ParseFunctions::ParseString<std::string>(text, false, "-");
+    if (pieces.empty()) {
+        minVersion = serverVersion = currentVersion;
+    } else {
+        minVersion = pieces[0];
+        serverVersion = pieces.size() > 1 ? pieces[1] : pieces[0];
+    }
+    if (fetched) {
+        versionState = VersionState::Known;
+        needUpdate = CompareVersion(currentVersion, minVersion) > 0 || CompareVersion(currentVersion, serverVersion) < 0;
+        isLatestVersion = CompareVersion(currentVersion, serverVersion) == 0;
+        passed = passed && !needUpdate;
+    } else {
+        // Not known to be latest: no update is forced, none is claimed unneeded either.
+        versionState = VersionState::Unknown;
+        needUpdate = false;
+        isLatestVersion = false;
+        Logger::LogWarning("Updater: version unknown, the version check failed; going on without it.");
+    }
+    Logger::LogInfo(
+        "Current version:[<color=#00DDFF><b>{0}</b></color>], New version:[<color=#00DDFF><b>{1}-{2}</b></color>], "
+        "Needupdate:[<color={3}><b>{4}</b></color>]",
+        currentVersion, minVersion, serverVersion, needUpdate ? "#F00000" : "#00DDFF", needUpdate);
+    m_checkCount = 0;
+}
+
+int Updater::CompareVersion(const std::string& a, const std::string& b) {
+    if (a == b) return 0;
+    const auto x = Numbers(a), y = Numbers(b);
+    const size_t shared = std::min(x.size(), y.size());
+    for (size_t i = 0; i < shared; ++i) {
+        if (x[i] == y[i]) continue;
+        if (x[i] < y[i]) return 1;
+        return i < 3 ? -1 : 0;
+    }
+    if (x.size() < y.size()) return 1;
+    if (x.size() > y.size()) return -1;
+    return 0;
+}
+
+void Updater::DeleteAllCachedAssets(bool checkCachedVersion) {
+    auto& store = engine::KeyValueStore::Shared();
+    const std::string cached = store.GetString("cache_version");
+    if (checkCachedVersion && cached == currentVersion) return;
+    const BundleUpdateSource source = services.bundleSource ? services.bundleSource() : BundleUpdateSource{};
+    if (!source.downloadAssetPath.empty()) {
+        std::error_code ec;
+        if (fs::exists(source.downloadAssetPath, ec)) fs::remove_all(source.downloadAssetPath, ec);
+        if (ec) Logger::LogException("Updater::CheckVersionUpdate: Clear avatars or bundles failed. {0}", ec.message());
+    }
+    if (!source.assetListFileName.empty()) HashListFile::DeleteHashListFile(source.assetListFileName);
+    store.SetString("cache_version", currentVersion);
+    store.Save();
+    Logger::LogDetail(
+        "Updater: Delete all cached assers. Update version from <color=#00DDFF><b>[{0}]</b></color> to "
+        "<color=#00FF00><b>[{1}]</b></color>",
+        cached.empty() ? std::string("0.0.0") : cached, currentVersion);
+}
+
+engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgress) {
+    const BundleUpdateSource source = services.bundleSource ? services.bundleSource() : BundleUpdateSource{};
+    const bool logging = services.assetLogging && services.assetLogging();
+    const std::string url = source.serverURL + util::MathMethods::GetMD5(source.assetListFileName) + "?v=" + Stamp();
+    Logger::LogInfo("Checking asset hash list from [{0}]...", url);
+    auto request = Fetch(url, 2);
+    co_await engine::Wait(request);
+    std::vector<std::string> updates;
+    HashList newList;
+    if (std::string error = RequestError(*request, "Unkndow error."); !error.empty()) {
+        Logger::LogError("Updater::CheckBundleUpdate: Url = {0}, errMsg = {1}", url, error);
+    } else {
+        newList = HashListFile::ParseAssetHashListData(request->text());
+        const HashList oldList = HashListFile::ParseAssetHashListFile(source.assetListFileName);
+        for (const auto& [name, hash] : oldList.entries()) {
+            const std::string* now = newList.Find(name);
+            if (now && *now != hash) {
+                if (logging)
+                    Logger::LogDetail("Add file to update list: name: {0}, hash: {1}, newHash: {2}", name, hash, *now);
+                updates.push_back(name);
+            } else if (!now && HashListFile::IsSafeName(name)) {
+                std::error_code ec;
+                fs::remove(fs::path(source.downloadAssetPath) / name, ec);
+            }
+        }
+        for (size_t i = 0; i < source.internalAssets.size(); ++i) {
+            const std::string& name = source.internalAssets[i];
+            if (oldList.Contains(name)) continue;
+            const std::string* now = newList.Find(name);
+            const std::string shipped = i < source.internalHashList.size() ? source.internalHashList[i] : std::string();
+            if (now && *now != shipped) updates.push_back(name);
+        }
+        Logger::LogInfo("Downloading new assets, new asset count: {0}.", updates.size());
+        co_await DownloadAssets(updates, source.serverURL, source.downloadAssetPath, onProgress,
+                                [&newList](const std::string& name) {
+                                    const std::string* h = newList.Find(name);
+                                    return h ? *h : std::string();
+                                });
+    }
+    request.reset();
+    // Duplicates were dropped by the download, so count the distinct names.
+    std::vector<std::string> distinct;
+    for (const auto& n : updates)
+        if (std::find(distinct.begin(), distinct.end(), n) == distinct.end()) distinct.push_back(n);
+    const int failed = static_cast<int>(distinct.size()) - m_downloaded;
+    Logger::LogInfo("Asset update complete, {0} assets downloaded, <color={2}><b><color=#00DDFF>{1}</color> failed</b></color>",
+                    m_downloaded, failed, failed < 1 ? "#00FF00" : "#FF0000");
+}
+
+std::string Updater::avatarFolder() { return HashListFile::hashListFilePath() + "Avatars/"; }
+
+engine::Routine Updater::CheckAvatarUpdate() {
+    const std::string url = URLs::avatar() + kAvatarListFileName + "?v=" + Stamp();
+    Logger::LogInfo("Checking avatar hash list from [{0}]...", url);
+    auto request = Fetch(url, 2);
+    co_await engine::Wait(request);
+    int deleted = 0;
+    if (std::string error = RequestError(*request, "Unkndow error."); !error.empty()) {
+        Logger::LogError("Updater::CheckAvatarUpdate: Url = {0}, errMsg = {1}", url, error);
+    } else {
+        const HashList newList = HashListFile::ParseAssetHashListData(request->text());
+        const HashList oldList = HashListFile::ParseAssetHashListFile(kAvatarListFileName);
+        for (const auto& [name, hash] : oldList.entries()) {
+            const std::string* now = newList.Find(name);
+            if (now && *now == hash) continue;
+            if (!HashListFile::IsSafeName(name)) continue;  // never a path outside the avatar folder
+            std::error_code ec;
+            if (fs::remove(avatarFolder() + name + ".avatar", ec)) ++deleted;
+        }
+    }
+    request.reset();
+    Logger::LogInfo("Avatar update complete, deleted avatars count: {0}.", deleted);
+}
+
+engine::Routine Updater::DownloadAssets(std::vector<std::string> list, std::string source, std::string path,
+                                        std::function<void(int, int)> onProgress,
+                                        std::function<std::string(const std::string&)> expected) {
+    constexpr size_t kMaxRunning = 100;
+    std::vector<std::string> names;
+    for (auto& n : list)
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(std::move(n));
+    const BundleUpdateSource bundles = services.bundleSource ? services.bundleSource() : BundleUpdateSource{};
+    size_t next = 0;
+    auto make = [&](const std::string& name) {
+        auto op = std::make_unique<DownloadOperation>(source, path, name, expected ? expected(name) : std::string());
+        op->hashListFileName = bundles.assetListFileName;
+        op->assetLogging = services.assetLogging;
+        return op;
+    };
+    std::vector<std::unique_ptr<DownloadOperation>> running;
+    while (next < names.size() && running.size() < kMaxRunning) {
+        running.push_back(make(names[next++]));
+        running.back()->Request();
+    }
+    m_downloaded = 0;
+    const int total = static_cast<int>(names.size());
+    int finished = 0;
+    if (total >= 1 && onProgress) onProgress(0, total);
+    while (!running.empty()) {
+        for (size_t i = 0; i < running.size();) {
+            if (!running[i]->Update()) {
+                ++i;
+                continue;
+            }
+            ++finished;
+            if (onProgress) onProgress(finished, total);
+            if (!running[i]->isError()) ++m_downloaded;
+            if (next < names.size())
+                running[i] = make(names[next++]);
+            else
+                running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (running.empty()) break;
+        co_await engine::NextFrame();
+    }
+}
+
+bool Updater::updateOffered() {
+    if (needUpdate && canUpdate) return true;
+    if (passed) return versionState != VersionState::Unknown && !isLatestVersion;
+    return false;
+}
+
+Updater::Outcome Updater::Show(std::function<void()> onEnterGame) {
+    const bool offer = updateOffered();
+    if (!passed && serverStatus.message.empty() && services.dialogText)
+        serverStatus.message = services.dialogText(serverStatus.status >= 0 ? 9 : 8);
+    if (offer || !serverStatus.message.empty()) {
+        auto dialog = services.makeDialog ? services.makeDialog() : nullptr;
+        if (dialog) {
+            m_onEnterGame = std::move(onEnterGame);
+            if (auto ui = services.uiRoot ? services.uiRoot() : nullptr) dialog->SetParent(ui, false);
+            if (!dialog->GetComponent<UpdaterDialog>()) dialog->AddComponent<UpdaterDialog>();
+            dialog->SetActive(true);
+            return Outcome::Dialog;
+        }
+    }
+    if (offer) {
+        GotoDownload(false);
+        return Outcome::DownloadPage;
+    }
+    m_onEnterGame = std::move(onEnterGame);
+    TryEnterGame();
+    return Outcome::EnterAtOnce;
+}
+
+void Updater::GotoDownload(bool quit) {
+    const bool ios = engine::Platform::app().platform == engine::RuntimePlatform::IPhonePlayer;
+    const std::string& alias = ServerConfigInfo::selected().alias;
+    const std::string package = "qorb_" + serverVersion + (alias.empty() ? "" : "_" + alias) + (ios ? ".ipa" : ".apk");
+    engine::Platform::OpenURL(URLs::download() + package);
+    if (quit) Quit();
+}
+
+void Updater::TryEnterGame() {
+    if (!passed) {
+        Quit();
+        return;
+    }
+    if (m_onEnterGame)
+        m_onEnterGame();
+    else if (services.gameStart)
+        services.gameStart();
+}
+
+void Updater::Quit() { engine::Platform::Quit(0); }
+
+void Updater::ResetForTests() {
+    serverVersion.clear();
+    minVersion.clear();
+    passed = true;
+    canUpdate = false;
+    needUpdate = false;
+    isLatestVersion = true;
+    versionState = VersionState::Unchecked;
+    serverStatus = ServerStatus{};
+    m_downloaded = 0;
+    m_checkCount = 0;
+    m_onEnterGame = nullptr;
+    BuildVersionText().clear();
+    g_build = 1;
+}
+
+void UpdaterDialog::Awake() {
+    const bool offer = Updater::needUpdate && Updater::canUpdate;
+    if (offer)
+        SwitchType(0);
+    else if (Updater::passed)
+        SwitchType(Updater::isLatestVersion || Updater::versionState == VersionState::Unknown ? 1 : 0);
+    else
+        SwitchType(1);
+}
+
+void UpdaterDialog::SwitchType(int type) {
+    m_type = type;
+    auto self = gameObject();
+    if (!self) return;
+    if (auto update = self->Find("panel/update")) update->SetActive(type == 0);
+    if (auto message = self->Find("panel/message")) message->SetActive(type == 1);
+}
+
+void UpdaterDialog::QuitOrEnter() {
+    if (!Updater::passed) {
+        Updater::Quit();
+        return;
+    }
+    SwitchType(1);
+}
+
+void UpdaterDialog::Ok() {
+    if (auto self = gameObject()) engine::Destroy(self);
+    Updater::TryEnterGame();
+}
+
+}  // namespace boot

@@ -1,0 +1,104 @@
+#pragma once
+// Whether this client may enter: the server status, the allowed versions, the cache purge, the bundle and avatar
+// updates, and the decision shown at the end of the launch. State is class-wide; the routines run in the launch.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/launch/ServerStatus.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace boot {
+
+// What the bundle update needs of the asset manager.
+struct BundleUpdateSource {
+    std::string serverURL;          // asset address + platform folder + "/"
+    std::string downloadAssetPath;  // folder of downloaded bundles
+    std::string assetListFileName;  // the local asset hash list
+    std::vector<std::string> internalAssets;    // bundles shipped in the package
+    std::vector<std::string> internalHashList;  // their hashes, same positions
+};
+
+enum class VersionState { Unchecked, Known, Unknown };
+
+class Updater {
+public:
+    static inline std::string currentVersion = "1.2.13.514";
+    static inline std::string serverVersion;
+    static inline std::string minVersion;
+    static inline bool passed = true;
+    static inline bool canUpdate = false;
+    static inline bool needUpdate = false;
+    static inline bool isLatestVersion = true;
+    // Unknown when the version text could not be fetched: then neither "latest" nor "update needed" is claimed.
+    static inline VersionState versionState = VersionState::Unchecked;
+    static inline ServerStatus serverStatus;
+    static inline int m_downloaded = 0;
+
+    static const std::string& buildVersion();
+    static int build();
+
+    static engine::Routine CheckServerStatus();
+    static engine::Routine CheckVersionUpdate();
+    // 1: a is older, -1: a is newer, 0: equal (a newer build number alone counts as equal).
+    static int CompareVersion(const std::string& a, const std::string& b);
+    static void DeleteAllCachedAssets(bool checkCachedVersion);
+
+    static engine::Routine CheckBundleUpdate(std::function<void(int, int)> onProgress);
+    static engine::Routine CheckAvatarUpdate();
+    // `expected` (may be empty) gives the hash each download must have.
+    static engine::Routine DownloadAssets(std::vector<std::string> list, std::string source, std::string path,
+                                          std::function<void(int, int)> onProgress,
+                                          std::function<std::string(const std::string&)> expected = {});
+
+    // The end of the launch: the dialog, the download page, or entering at once.
+    enum class Outcome { EnterAtOnce, Dialog, DownloadPage };
+    static Outcome Show(std::function<void()> onEnterGame);
+    static bool updateOffered();
+    static void GotoDownload(bool quit);
+    static void TryEnterGame();
+    static void Quit();
+
+    // Services the launch plugs in (asset manager, config texts, game start).
+    struct Services {
+        std::function<BundleUpdateSource()> bundleSource;
+        std::function<bool()> assetLogging;
+        std::function<std::shared_ptr<engine::GameObject>()> makeDialog;  // a copy of the "updater" template
+        std::function<std::string(int index)> dialogText;               // text table 30, "" when missing
+        std::function<void()> gameStart;
+        std::function<std::shared_ptr<engine::GameObject>()> uiRoot;
+    };
+    static inline Services services;
+
+    static constexpr const char* kAvatarListFileName = "6b1f5cfc41f7e9b4ac4ecd8e4a5c6ae0";
+    static std::string avatarFolder();  // data folder + "Avatars/"
+
+    static void ResetForTests();
+
+private:
+    static inline int m_checkCount = 0;
+    static inline std::function<void()> m_onEnterGame;
+    friend class UpdaterDialog;
+};
+
+// The dialog's component on the copy of the "updater" template.
+class UpdaterDialog : public engine::Component {
+public:
+    ENGINE_COMPONENT(UpdaterDialog)
+    void Awake() override;
+    void SwitchType(int type);
+    void QuitOrEnter();
+    void Ok();
+    int type() const { return m_type; }
+
+private:
+    int m_type = -1;
+};
+
+}  // namespace boot

@@ -1,0 +1,158 @@
+#include "boot/launch/DownloadOperation.h"
+
+#include "LaunchFixture.h"
+#include "boot/launch/HashListFile.h"
+#include "engine/storage/Files.h"
+#include "util/Maths.h"
+
+using boot::Updater;
+using engine::LocalHttpServer;
+
+namespace {
+
+std::string Md5(const std::string& s) { return util::MathMethods::GetMD5(s); }
+
+class Downloads : public boottest::LaunchFixture {
+protected:
+    void SetUp() override {
+        LaunchFixture::SetUp();
+        src.serverURL = server.Url("/assets/");
+        src.downloadAssetPath = (dir / "bundles").string();
+        src.assetListFileName = "assetlist";
+        Updater::services.bundleSource = [this] { return src; };
+    }
+    std::string Saved(const std::string& name) {
+        auto b = engine::ReadFileBytes(dir / "bundles" / name);
+        return b ? std::string(b->begin(), b->end()) : "<missing>";
+    }
+    boot::BundleUpdateSource src;
+};
+
+TEST_F(Downloads, TwoHundredFiftyFilesNeverMoreThanOneHundredAtOnce) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 250; ++i) {
+        names.push_back("f" + std::to_string(i));
+        server.Serve("/assets/" + names.back(), 200, "content " + names.back());
+    }
+    names.push_back("f0");  // a duplicate counts once
+    std::vector<std::pair<int, int>> calls;
+    size_t peak = 0;
+    ASSERT_TRUE(Run(Updater::DownloadAssets(names, src.serverURL, src.downloadAssetPath,
+                                            [&](int done, int total) { calls.emplace_back(done, total); }),
+                    0.05f, 4000, [&] { peak = std::max(peak, engine::HttpClient::Main().inFlight()); }));
+    ASSERT_EQ(calls.size(), 251u);
+    for (int i = 0; i <= 250; ++i) EXPECT_EQ(calls[i], std::make_pair(i, 250));
+    EXPECT_LE(peak, 100u);
+    EXPECT_EQ(Updater::m_downloaded, 250);
+    EXPECT_EQ(Saved("f249"), "content f249");
+    EXPECT_EQ(*boot::HashListFile::ParseAssetHashListFile("assetlist").Find("f7"), Md5("content f7"));
+}
+
+TEST_F(Downloads, NotFoundIsTriedThreeTimesThenCountedAsFailed) {
+    server.Serve("/assets/gone", 404, "no");
+    std::vector<std::pair<int, int>> calls;
+    ASSERT_TRUE(Run(Updater::DownloadAssets({"gone"}, src.serverURL, src.downloadAssetPath,
+                                            [&](int d, int t) { calls.emplace_back(d, t); })));
+    EXPECT_EQ(server.RequestCount("/assets/gone"), 3u);
+    EXPECT_EQ(Updater::m_downloaded, 0);
+    EXPECT_EQ(calls.back(), std::make_pair(1, 1));
+    EXPECT_TRUE(boot::HashListFile::ParseAssetHashListFile("assetlist").empty());
+
+    calls.clear();
+    ASSERT_TRUE(Run(Updater::DownloadAssets({}, src.serverURL, src.downloadAssetPath, [&](int d, int t) { calls.emplace_back(d, t); })));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Downloads, ContentThatDoesNotMatchItsListedHashIsNeverSaved) {
+    server.Serve("/assets/b", 200, "tampered");
+    boot::DownloadOperation op(src.serverURL, src.downloadAssetPath, "b", Md5("genuine"));
+    op.hashListFileName = "assetlist";
+    bool finished = false;
+    for (int i = 0; i < 2000 && !finished; ++i) {
+        engine::HttpClient::Main().Wait(2);
+        eng.Tick(0.05f);
+        finished = op.Update();
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(server.RequestCount("/assets/b"), 3u);
+    EXPECT_NE(op.error().find("Hash mismatch"), std::string::npos);
+    EXPECT_EQ(Saved("b"), "<missing>");
+    EXPECT_TRUE(boot::HashListFile::ParseAssetHashListFile("assetlist").empty());
+}
+
+TEST_F(Downloads, RefusedNamesAndEmptyBodiesEndInAnError) {
+    server.Serve("/assets/empty", 200, "");
+    for (std::string name : {"../evil", "empty"}) {
+        boot::DownloadOperation op(src.serverURL, src.downloadAssetPath, name);
+        bool finished = false;
+        for (int i = 0; i < 2000 && !finished; ++i) {
+            engine::HttpClient::Main().Wait(2);
+            eng.Tick(0.05f);
+            finished = op.Update();
+        }
+        EXPECT_TRUE(finished) << name;
+        EXPECT_TRUE(op.isError()) << name;
+    }
+    EXPECT_EQ(server.RequestCount("/assets/../evil"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "evil"));
+}
+
+TEST_F(Downloads, AStallOfFifteenSecondsOfFrameTimeIsAborted) {
+    LocalHttpServer::Reply stall = LocalHttpServer::Reply::Text(200, std::string(4000, 'x'));
+    stall.fault = LocalHttpServer::Fault::StallMidBody;
+    stall.faultAfterBytes = 100;
+    stall.headers = {{"Content-Length", "4000"}};
+    server.Serve("/assets/slow", stall);
+    boot::DownloadOperation op(src.serverURL, src.downloadAssetPath, "slow");
+    op.retryCount = 0;
+    // Progress arrives once, then stops; the abort comes 15 s of frame time later, not before.
+    float abortedAt = -1;
+    for (int i = 0; i < 400 && abortedAt < 0; ++i) {
+        engine::HttpClient::Main().Wait(5);
+        eng.Tick(i < 100 ? 0.0f : 0.5f);  // real time stands still while the first bytes arrive
+        if (op.Update()) abortedAt = engine::Time::realtimeSinceStartup();
+    }
+    server.ReleaseStalls();
+    ASSERT_GE(abortedAt, 0);
+    EXPECT_GE(abortedAt, 15.0f);
+    EXPECT_LE(abortedAt, 16.0f);
+    EXPECT_NE(op.error().find("Download freezed at"), std::string::npos) << op.error();
+}
+
+TEST_F(Downloads, BundleUpdateComparesListsAndDeletesWhatTheServerDropped) {
+    const std::string a1 = Md5("a1"), a2 = Md5("a2"), same = Md5("same");
+    boot::HashListFile::ReplaceHashListFile("assetlist", "a", a1);
+    boot::HashListFile::ReplaceHashListFile("assetlist", "same", same);
+    boot::HashListFile::ReplaceHashListFile("assetlist", "dropped", a1);
+    engine::WriteFileAtomic(dir / "bundles" / "dropped", std::span<const uint8_t>());
+    engine::WriteFileAtomic(dir / "bundles" / "same", std::span<const uint8_t>());
+    src.internalAssets = {"shipped", "a"};
+    src.internalHashList = {a1, a2};
+    server.Serve("/assets/" + Md5("assetlist"), 200, a2 + "|a\n" + same + "|same\n" + a2 + "|shipped\n");
+    server.Serve("/assets/a", 200, "a2");
+    server.Serve("/assets/shipped", 200, "a2");
+    ASSERT_TRUE(Run(Updater::CheckBundleUpdate({})));
+    EXPECT_EQ(Saved("a"), "a2");
+    EXPECT_EQ(Saved("shipped"), "a2");
+    EXPECT_EQ(server.RequestCount("/assets/same"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "bundles" / "dropped"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "bundles" / "same"));
+    EXPECT_EQ(Updater::m_downloaded, 2);
+}
+
+TEST_F(Downloads, AvatarUpdateDeletesChangedAndDroppedImages) {
+    const std::string h1 = Md5("1"), h2 = Md5("2");
+    for (std::string n : {"kept", "changed", "gone"}) {
+        boot::HashListFile::ReplaceHashListFile(Updater::kAvatarListFileName, n, h1);
+        engine::WriteFileAtomic(dir / "data" / "Avatars" / (n + ".avatar"), std::span<const uint8_t>());
+    }
+    Updater::buildVersion();
+    server.Serve("/beta/514/assets/Avatars/" + std::string(Updater::kAvatarListFileName), 200,
+                 h1 + "|kept\n" + h2 + "|changed\n");
+    ASSERT_TRUE(Run(Updater::CheckAvatarUpdate()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Avatars" / "kept.avatar"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Avatars" / "changed.avatar"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Avatars" / "gone.avatar"));
+}
+
+}  // namespace
