@@ -1,18 +1,37 @@
-// The headless client: boots the engine layer and runs its frame loop.
+// The headless client: boots the engine layer and runs the launch sequence against the update server, showing the
+// status line and the progress bar on the terminal, until the login level would load.
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "boot/assets/AssetManager.h"
+#include "boot/launch/HashListFile.h"
+#include "boot/launch/Launcher.h"
+#include "boot/launch/ServerConfigInfo.h"
+#include "boot/launch/URLs.h"
+#include "boot/launch/Updater.h"
+#include "core/Logger.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/Resources.h"
 #include "engine/log/Console.h"
 #include "engine/platform/EngineHooks.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/KeyValueStore.h"
+#include "util/DataFiles.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -20,24 +39,33 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 struct Options {
-    long long frames = -1;  // -1: until stopped
+    long long frames = -1;  // -1: until the launch ends
     int fps = 30;
     bool paced = true;
+    std::string server;  // the update/status server's address; empty: the built-in server list
+    fs::path data = "data";
+    fs::path home;
+    double timeout = 120;  // seconds of frame time for the whole launch
 };
 
 void PrintHelp() {
     std::puts(
-        "usage: client [--frames N] [--fps F] [--fast] [--help]\n"
+        "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast]\n"
         "\n"
-        "Runs the headless client's frame loop: the engine layer (scene, clock, routines)\n"
-        "is booted and stepped once a frame. Nothing is rendered. The game's launch\n"
-        "sequence is not wired in yet, so the loop runs an empty scene.\n"
+        "Runs the launch sequence of the headless client: server status, version check, bundle\n"
+        "update (progress on the terminal), base bundles and config tables, up to the point where\n"
+        "the login level would load. Exits 0 then; 1 when the server cannot be reached or the\n"
+        "client may not enter; 2 on bad arguments.\n"
         "\n"
-        "  --frames N  stop after N frames (default: run until SIGINT or SIGTERM)\n"
-        "  --fps F     frames per second, 1..1000 (default 30)\n"
-        "  --fast      do not wait for real time between frames; each frame still\n"
-        "              advances the clock by 1/F seconds\n"
-        "  --help      show this text");
+        "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
+        "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
+        "  --data DIR    the client's content folder with resources/ (default: data)\n"
+        "  --home DIR    the folder for downloads and saved state (default: a folder under /tmp)\n"
+        "  --timeout S   give up after S seconds of frame time (default 120)\n"
+        "  --frames N    stop after N frames\n"
+        "  --fps F       frames per second, 1..1000 (default 30)\n"
+        "  --fast        do not wait for real time between frames\n"
+        "  --help        show this text");
 }
 
 template <class T>
@@ -47,7 +75,6 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// 0 = run, 1 = exit ok (help), 2 = bad arguments.
 int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -61,22 +88,23 @@ int Parse(int argc, char** argv, Options& o) {
         if (a == "--help" || a == "-h") {
             PrintHelp();
             return 1;
-        } else if (a == "--frames") {
-            const char* v = value("--frames");
-            if (!v) return 2;
-            if (!ParseNumber(v, o.frames) || o.frames < 0) {
-                std::fprintf(stderr, "client: --frames wants a whole number >= 0\n");
-                return 2;
-            }
-        } else if (a == "--fps") {
-            const char* v = value("--fps");
-            if (!v) return 2;
-            if (!ParseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
-                std::fprintf(stderr, "client: --fps wants a whole number 1..1000\n");
-                return 2;
-            }
         } else if (a == "--fast") {
             o.paced = false;
+        } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
+                   a == "--timeout") {
+            const char* v = value(argv[i]);
+            if (!v) return 2;
+            bool ok = true;
+            if (a == "--frames") ok = ParseNumber(v, o.frames) && o.frames >= 0;
+            else if (a == "--fps") ok = ParseNumber(v, o.fps) && o.fps >= 1 && o.fps <= 1000;
+            else if (a == "--timeout") ok = ParseNumber(v, o.timeout) && o.timeout > 0;
+            else if (a == "--server") o.server = v;
+            else if (a == "--data") o.data = v;
+            else o.home = v;
+            if (!ok) {
+                std::fprintf(stderr, "client: bad value for %s\n", std::string(a).c_str());
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "client: unknown option '%s' (see --help)\n", argv[i]);
             return 2;
@@ -85,21 +113,122 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// The status line and the bar, as a terminal shows them.
+struct Screen {
+    std::string line;
+    int shown = -1;
+    void Info(const std::string& text) {
+        if (text == line) return;
+        line = text;
+        if (!text.empty()) std::printf("[launch] %s\n", text.c_str());
+        std::fflush(stdout);
+    }
+    void Progress(float value) {
+        const int percent = static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 100));
+        if (percent / 5 == shown / 5 && shown >= 0) return;
+        shown = percent;
+        std::string bar(static_cast<size_t>(percent / 5), '#');
+        bar.resize(20, '.');
+        std::printf("[launch] [%s] %3d%%\n", bar.c_str(), percent);
+        std::fflush(stdout);
+    }
+};
+
+// Until the config manager lands: the config tables of the data bundle, counted as they would be read.
+engine::Routine LoadConfigTables(std::function<void(const std::string&, int, int)> onProgress) {
+    auto tables = boot::AssetManager::GetLoadedAssets("data", engine::AssetKind::Config);
+    int current = 0, records = 0;
+    for (const auto& t : tables) {
+        auto table = std::dynamic_pointer_cast<engine::ConfigTableAsset>(t);
+        if (!table) continue;
+        for (size_t p = table->text.find("<item "); p != std::string::npos; p = table->text.find("<item ", p + 1)) ++records;
+        ++current;
+        if (onProgress) onProgress(table->name, static_cast<int>(tables.size()), current);
+        co_await engine::NextFrame();
+    }
+    core::Logger::LogDetail("Config load complete! {0} config items loaded.", records);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (const int r = Parse(argc, argv, options); r != 0) return r == 1 ? 0 : 2;
-
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+
+    if (options.home.empty()) options.home = fs::temp_directory_path() / "qorb-client";
+    std::error_code ec;
+    fs::create_directories(options.home, ec);
+    if (ec || !fs::is_directory(options.data / "resources")) {
+        std::fprintf(stderr, "client: no content at %s (see --data) or home %s not writable\n",
+                     (options.data / "resources").c_str(), options.home.c_str());
+        return 2;
+    }
+
+    // The headless client stands in for the Android build.
+    engine::Platform::app().platform = engine::RuntimePlatform::Android;
+    engine::Folders::SetBase(options.home);
+    util::FileFunctions::ResetForTests();
+    engine::Resources::SetRoot(options.data / "resources");
+    engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((options.home / "prefs.db").string()));
 
     engine::Engine engine;
     engine::RegisterEngineComponents();
     engine::InstallPlatformHooks(engine);
     engine.clock().SetTargetFrameRate(options.fps);
-    auto root = engine::GameObject::Create("Root");
-    engine::DontDestroyOnLoad(root);
+    boot::AssetManager::Install(engine);
+
+    boot::ServerConfigInfo::InstallRootHook();
+    if (options.server.empty()) {
+        boot::ServerConfigInfo::LoadServerInfos();
+    } else {
+        boot::ServerConfigInfo::LoadServerInfos("1 " + options.server + " dev # --server");
+        boot::URLs::SetBaseAddress(options.server);
+    }
+    const std::string statusUrl = boot::ServerStatusRequest::PlatformApiUrl(boot::ServerStatusRequest::kApi);
+    if (options.server.empty()) boot::URLs::SetBaseAddress(boot::ServerConfigInfo::selected().fullHost);
+
+    Screen screen;
+    bool reachedLogin = false;
+    using boot::AssetManager;
+    boot::Updater::services.bundleSource = [] {
+        boot::BundleUpdateSource s;
+        s.serverURL = AssetManager::serverURL();
+        s.downloadAssetPath = AssetManager::downloadAssetPath();
+        s.assetListFileName = AssetManager::hashFileName;
+        s.internalAssets = AssetManager::internalAssets();
+        s.internalHashList = AssetManager::internalHashList();
+        return s;
+    };
+    boot::Updater::services.assetLogging = [] { return AssetManager::enableLog(); };
+    boot::Updater::services.makeDialog = []() -> std::shared_ptr<engine::GameObject> {
+        auto t = std::dynamic_pointer_cast<engine::TemplateAsset>(AssetManager::GetLoadedAsset("updater", false));
+        return t ? t->Instantiate() : nullptr;
+    };
+    boot::Launcher::services.initialize = [] {
+        AssetManager::Initialize();
+        AssetManager::SetAssetBundleURL(boot::URLs::asset());
+        AssetManager::recordHash = [](const std::string& file, const std::string& hash) {
+            boot::HashListFile::ReplaceHashListFile(AssetManager::hashFileName, file, hash);
+        };
+    };
+    boot::Launcher::services.loadAssets = [](bool simple, std::function<void(const std::string&, float, int, int)> h) {
+        return AssetManager::LoadAssets(simple, std::move(h));
+    };
+    boot::Launcher::services.loadConfigs = LoadConfigTables;
+    boot::Launcher::services.startGame = [&] {
+        reachedLogin = true;
+        engine::Console::Log("client: launch complete, the login level would load now");
+    };
+
+    auto scene = engine::GameObject::Create("launch");
+    auto launcherObject = engine::GameObject::CreateChild(scene, "launcher");
+    auto launcher = launcherObject->AddComponent<boot::Launcher>();
+    launcher->delayStart = 0.1f;
+    launcher->delayNext = 0.1f;
+    launcher->info = [&](const std::string& t) { screen.Info(t); };
+    launcher->progress = [&](float v) { screen.Progress(v); };
 
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -107,7 +236,8 @@ int main(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     long long frame = 0;
-    while (!g_stop && !engine.quitRequested() && (options.frames < 0 || frame < options.frames)) {
+    while (!g_stop && !reachedLogin && !engine.quitRequested() && !engine::Platform::quitRequested() &&
+           (options.frames < 0 || frame < options.frames) && engine.clock().realtimeSinceStartup() < options.timeout) {
         float dt = step;
         if (options.paced) {
             next += period;
@@ -115,12 +245,26 @@ int main(int argc, char** argv) {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
+        } else {
+            engine::HttpClient::Main().Wait(1);
         }
         engine.Tick(dt);
         ++frame;
     }
     engine.SendApplicationQuit();
-    engine::Console::Log("client: stopped after " + std::to_string(frame) + " frames, " +
-                         std::to_string(engine.clock().realtimeSinceStartup()) + " s");
-    return 0;
+    // Bundles go before the engine's registries do.
+    engine::HttpClient::Main().AbortAll();
+    boot::AssetManager::Reset();
+    if (reachedLogin) {
+        std::printf("client: reached the login level after %.1f s (%lld frames)\n", engine.clock().realtimeSinceStartup(), frame);
+        return 0;
+    }
+    if (boot::Updater::serverStatus.status < 0)
+        std::fprintf(stderr, "client: the server at %s cannot be reached (server status request failed); cannot enter\n",
+                     statusUrl.c_str());
+    else if (!boot::Updater::passed)
+        std::fprintf(stderr, "client: the server does not let this client in: %s\n", boot::Updater::serverStatus.message.c_str());
+    else
+        std::fprintf(stderr, "client: the launch did not finish (stopped after %lld frames)\n", frame);
+    return 1;
 }

@@ -137,7 +137,7 @@ void HashListFile::DeleteHashListFile(const std::string& fileName) {
     const std::string path = folder + fileName;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!ec && IsSafeName(fileName) && fs::is_regular_file(path, ec)) fs::remove(path, ec);
+    if (!ec && IsSafeName(fileName) && fs::exists(path)) fs::remove(path, ec);
     if (ec) Logger::LogException("HashListFile::DeleteHashListFile: Delete hash list file [{0}] failed", path);
 }
 

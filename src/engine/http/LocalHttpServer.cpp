@@ -112,6 +112,8 @@ bool LocalHttpServer::Start() {
     }
     // The socket listens from here on; early connections wait in its backlog.
     impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+    // stop() only takes effect once the loop runs, so an early Stop() must not find it not yet started.
+    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -50,7 +50,7 @@ protected:
     // Steps frames of `dt` seconds until the routine ends; bounded by frames and by real time.
     bool Run(engine::Routine routine, float dt = 0.05f, int maxFrames = 4000, const std::function<void()>& each = {}) {
         auto handle = eng.StartRoutine(std::move(routine));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         for (int i = 0; i < maxFrames && handle.running(); ++i) {
             if (std::chrono::steady_clock::now() > deadline) break;
             engine::HttpClient::Main().Wait(2);

@@ -1,0 +1,135 @@
+// The local development server: serves the data/ launch content over HTTP on 127.0.0.1 as the account platform's
+// status and the update server (version text, asset hash list, bundles named by the MD5 of their names, avatars).
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "boot/assets/AssetManager.h"
+#include "boot/launch/Updater.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/http/LocalHttpServer.h"
+#include "util/Maths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+struct Options {
+    fs::path data = "data";
+    std::string alias = "dev";
+    std::string build = "514";
+    std::string platform = "Android";
+    std::string version = "1.2.13.0-1.2.13.514";
+    int status = 0;
+    std::string message;
+    std::string urlFile;
+};
+
+void PrintHelp() {
+    std::puts(
+        "usage: devserver [--data DIR] [--alias A] [--build N] [--version TEXT] [--status N]\n"
+        "                 [--message TEXT] [--url-file FILE]\n"
+        "\n"
+        "Serves DIR/bundles (each folder one bundle, packed) on 127.0.0.1 at an ephemeral port:\n"
+        "  POST /res/update_info                 the server status (status N, default 0)\n"
+        "  GET  /A/version                       the version text (default 1.2.13.0-1.2.13.514)\n"
+        "  GET  /A/N/assets/Android/<md5>        the asset hash list and the bundles\n"
+        "  GET  /A/N/assets/Avatars/<list>       an empty avatar hash list\n"
+        "The address is printed and, with --url-file, written to FILE. Runs until SIGINT/SIGTERM.");
+}
+
+int Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return 1;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "devserver: unknown option or missing value '%s' (see --help)\n", a.c_str());
+            return 2;
+        }
+        const std::string v = argv[++i];
+        if (a == "--data") o.data = v;
+        else if (a == "--alias") o.alias = v;
+        else if (a == "--build") o.build = v;
+        else if (a == "--version") o.version = v;
+        else if (a == "--message") o.message = v;
+        else if (a == "--url-file") o.urlFile = v;
+        else if (a == "--status") {
+            try {
+                o.status = std::stoi(v);
+            } catch (...) {
+                std::fprintf(stderr, "devserver: --status wants a number\n");
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "devserver: unknown option '%s' (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (const int r = Parse(argc, argv, o); r != 0) return r == 1 ? 0 : 2;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::LocalHttpServer server(1.0);
+    const std::string base = "/" + (o.alias.empty() ? "" : o.alias + "/");
+    const std::string assets = base + o.build + "/assets/" + o.platform + "/";
+    std::string hashList;
+    std::error_code ec;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(o.data / "bundles", ec)) {
+        if (!entry.is_directory()) continue;
+        auto packed = engine::AssetBundle::Pack(entry.path());
+        if (!packed) {
+            std::fprintf(stderr, "devserver: cannot pack %s\n", entry.path().c_str());
+            return 1;
+        }
+        const std::string name = entry.path().filename().string();
+        const std::string file = util::MathMethods::GetMD5(name);
+        engine::LocalHttpServer::Reply reply = engine::LocalHttpServer::Reply::Text(200, *packed);
+        reply.contentType = "application/octet-stream";
+        server.Serve(assets + file, reply);
+        hashList += util::MathMethods::GetMD5(*packed) + "|" + file + "\n";
+        std::printf("devserver: bundle %-14s -> %s\n", name.c_str(), file.c_str());
+        ++count;
+    }
+    if (ec || count == 0) {
+        std::fprintf(stderr, "devserver: no bundles under %s\n", (o.data / "bundles").c_str());
+        return 1;
+    }
+    server.Serve(assets + util::MathMethods::GetMD5(boot::AssetManager::hashFileName), 200, hashList);
+    server.Serve(base + o.build + "/assets/Avatars/" + boot::Updater::kAvatarListFileName, 200, "");
+    server.Serve(base + "version", 200, o.version);
+    const nlohmann::json status = {
+        {"code", 0},
+        {"data",
+         {{"status", o.status}, {"white", false}, {"message", o.message}, {"lowest_version", "1.2.13.0"},
+          {"latest_version", "1.2.13.514"}, {"download_server", ""}, {"asset_server", ""}}}};
+    server.Serve("/res/update_info", 200, status.dump());
+    if (!server.Start()) return 1;
+    const std::string url = server.Url("/");
+    std::printf("devserver: serving %s at %s\n", o.data.c_str(), url.c_str());
+    std::fflush(stdout);
+    if (!o.urlFile.empty()) {
+        std::ofstream(o.urlFile) << url << "\n";
+    }
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::printf("devserver: stopped, %zu requests served\n", server.requests().size());
+    return 0;
+}
