@@ -126,7 +126,11 @@ void SceneTreeFunctions::CopyChilren(const Node& src, const Node& dst, int posit
 
 void SceneTreeFunctions::MoveChilren(const Node& src, const Node& dst, int positionType) {
     if (!Present(src) || !Present(dst) || src == dst) return;
-    while (src->childCount() > 0) Place(dst, src->GetChild(0), positionType);
+    // A child that cannot move (dst lies under it) stays; stop rather than retry it forever.
+    for (int n = src->childCount(); n > 0; n = src->childCount()) {
+        Place(dst, src->GetChild(0), positionType);
+        if (src->childCount() >= n) return;
+    }
 }
 
 void SceneTreeFunctions::DisableAllChildren(const Node& node) {

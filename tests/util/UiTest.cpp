@@ -111,6 +111,9 @@ TEST_F(Ui, AttachingCopyingAndMovingChildren) {
     Util::MoveChilren(dst->transform(), other->transform());
     EXPECT_EQ(other->childCount(), 3);
     EXPECT_EQ(other->GetChild(1)->name(), "first");
+    auto inner = Child(other->GetChild(0), "inner");
+    Util::MoveChilren(other->transform(), inner->transform());  // into its own subtree: nothing moves, no hang
+    EXPECT_EQ(other->childCount(), 3);
 }
 
 TEST_F(Ui, CamerasAndSortingLayers) {
