@@ -115,8 +115,10 @@ TEST_F(ModuleTest, CreationOrderHandlersAndLifecycle) {
     session->Deliver(std::make_shared<ScOther>());
     EXPECT_EQ(g_trace, (std::vector<std::string>{"letters"}));
 
-    // A second start creates nothing twice.
+    // A second start creates nothing twice and runs no lifecycle hook again.
+    g_trace.clear();
     Game::Start();
+    EXPECT_TRUE(g_trace.empty());
     EXPECT_EQ(core::ObjectManager::GetAll<Module>().size(), 3u);
     EXPECT_THROW(Module::Create<Module_Shop>("again"), std::runtime_error);
     try {
