@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Installs the build's packages, builds the headless client and runs it.
+# Installs the build's packages, builds the headless client and the local development server, starts the server
+# on 127.0.0.1 (it serves data/ as the update and status server) and runs the client's launch against it.
+# Arguments go to the client (e.g. --help, --fast).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target client
-exec "$build/client" "$@"
+cmake --build "$build" -j "$(nproc)" --target client devserver
+for arg in "$@"; do
+  [ "$arg" = "--help" ] && exec "$build/client" --help
+done
+url_file=$(mktemp)
+"$build/devserver" --data data --url-file "$url_file" &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -f "$url_file"' EXIT
+for _ in $(seq 1 100); do
+  [ -s "$url_file" ] && break
+  kill -0 "$server" 2>/dev/null || { echo "run.sh: the development server did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$url_file" ] || { echo "run.sh: the development server gave no address" >&2; exit 1; }
+"$build/client" --server "$(cat "$url_file")" "$@"

@@ -13,6 +13,9 @@
 #include <thread>
 
 #include "boot/assets/AssetManager.h"
+#include "boot/config/BootTables.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
 #include "boot/launch/HashListFile.h"
 #include "boot/launch/Launcher.h"
 #include "boot/launch/ServerConfigInfo.h"
@@ -134,19 +137,12 @@ struct Screen {
     }
 };
 
-// Until the config manager lands: the config tables of the data bundle, counted as they would be read.
+// Every config table of the data bundle, read into its record type and indexed (logs "Config load complete! …").
 engine::Routine LoadConfigTables(std::function<void(const std::string&, int, int)> onProgress) {
-    auto tables = boot::AssetManager::GetLoadedAssets("data", engine::AssetKind::Config);
-    int current = 0, records = 0;
-    for (const auto& t : tables) {
-        auto table = std::dynamic_pointer_cast<engine::ConfigTableAsset>(t);
-        if (!table) continue;
-        for (size_t p = table->text.find("<item "); p != std::string::npos; p = table->text.find("<item ", p + 1)) ++records;
-        ++current;
-        if (onProgress) onProgress(table->name, static_cast<int>(tables.size()), current);
-        co_await engine::NextFrame();
-    }
-    core::Logger::LogDetail("Config load complete! {0} config items loaded.", records);
+    co_await boot::ConfigManager::LoadConfigs(
+        [onProgress](const std::shared_ptr<boot::Config>& table, int tables, int count) {
+            if (onProgress) onProgress(table ? table->name : std::string(), tables, count);
+        });
 }
 
 }  // namespace
@@ -178,6 +174,8 @@ int main(int argc, char** argv) {
     engine::InstallPlatformHooks(engine);
     engine.clock().SetTargetFrameRate(options.fps);
     boot::AssetManager::Install(engine);
+    boot::RegisterBootConfigTables();
+    boot::ConfigText::BindTextSource();
 
     boot::ServerConfigInfo::InstallRootHook();
     if (options.server.empty()) {
