@@ -94,13 +94,15 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
     globalDeltaTime = diff;
     level::Level::levelTime += unscaledDiff;
     ++m_frameCount;
+    m_logicIdx = m_logicCount = 0;
 
     DispatchEvent("OnRootEnterFrame", m_globalEvent, false);
     combat::PhysicsManager::Update(diff);
     DelayEvents::Update(diff);
 
-    int32_t count = static_cast<int32_t>(m_objects.size());
-    int32_t index = 0;
+    m_logicCount = static_cast<int32_t>(m_objects.size());
+    int32_t& count = m_logicCount;
+    int32_t& index = m_logicIdx;
     while (index < count) {
         LogicObject* o = m_objects[static_cast<std::size_t>(index)].get();
         try {
@@ -113,6 +115,8 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
         } catch (...) {
             // the object's remaining steps are skipped for this tick
         }
+        // Re-registered during its step: it moved to the end and the next one sits here.
+        if (index >= static_cast<int32_t>(m_objects.size()) || m_objects[static_cast<std::size_t>(index)].get() != o) continue;
         if (o->destroyed()) {
             // a root pass may be inside this object's root update: keep it alive until then
             if (m_rootUpdating) m_graveyard.push_back(m_objects[static_cast<std::size_t>(index)]);
@@ -126,6 +130,7 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
         }
     }
 
+    m_logicIdx = m_logicCount = 0;
     DispatchEvent("OnRootQuitFrame", m_globalEvent, false);
     if (!onLogicUpdate.empty()) onLogicUpdate.Invoke(diff);
 }
@@ -159,6 +164,10 @@ bool ObjectManager::AddObject(const std::shared_ptr<LogicObject>& obj) {
             if (self.m_rootUpdating) {  // keep a running root pass on the same objects
                 if (static_cast<int32_t>(i) < self.m_rootSize) --self.m_rootSize;
                 if (static_cast<int32_t>(i) <= self.m_rootIdx) --self.m_rootIdx;
+            }
+            if (self.m_logicUpdating) {  // and a running logic pass
+                if (static_cast<int32_t>(i) < self.m_logicCount) --self.m_logicCount;
+                if (static_cast<int32_t>(i) < self.m_logicIdx) --self.m_logicIdx;
             }
             break;
         }

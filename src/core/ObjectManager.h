@@ -89,6 +89,10 @@ private:
     int32_t m_frameCount = 0;
     int32_t m_rootIdx = 0;
     int32_t m_rootSize = 0;
+    // The logic pass's position and bound, kept here so that a re-registration during a step
+    // (a pooled object created again) can keep the pass on the same objects.
+    int32_t m_logicIdx = 0;
+    int32_t m_logicCount = 0;
     // IDs held by initialised objects, so that a wrapped counter never issues one twice.
     std::bitset<65536> m_idInUse;
     uint64_t m_listChanges = 0;  // bumped on every change of m_objects; typed walks check it

@@ -164,6 +164,28 @@ TEST_F(ObjectManagerTest, RootPassSurvivesLogicUpdateInside) {
     EXPECT_EQ(o4->rootCalls, 2);
 }
 
+// An update that destroys an earlier object and creates one (the pool hands the same
+// instance back, which re-registering moves to the end) must not shift the pass: every
+// object is stepped once and a self-destroy removes that object, not its neighbour.
+TEST_F(ObjectManagerTest, ReRegisteringDuringLogicPassKeepsItOnTrack) {
+    auto a = Make("a"), b = Make("b"), c = Make("c"), d = Make("d");
+    std::shared_ptr<Probe> fresh;
+    b->onUpdate = [&](Probe& self) {
+        a->Destroy();
+        fresh = Make("fresh");
+        EXPECT_EQ(fresh, a);
+        self.Destroy();
+    };
+    ObjectManager::LogicUpdate(16);
+    EXPECT_EQ(trace, (std::vector<std::string>{"update a", "quit a", "update b", "destroy a", "quit b", "destroy b", "update c",
+                                               "quit c", "update d", "quit d"}));
+    EXPECT_TRUE(core::IsLive(c));
+    EXPECT_EQ(ObjectManager::objectCount(), 3u);  // c, d, fresh
+    trace.clear();
+    ObjectManager::LogicUpdate(16);
+    EXPECT_EQ(trace, (std::vector<std::string>{"update c", "quit c", "update d", "quit d", "update fresh", "quit fresh"}));
+}
+
 TEST_F(ObjectManagerTest, ExceptionsStayInsideTheirObject) {
     auto a = Make("a"), b = Make("b");
     a->onUpdate = [](Probe&) { throw std::runtime_error("x"); };
