@@ -64,10 +64,11 @@ std::string KeyframeText(const engine::Keyframe& k, std::string_view node, int d
 }
 
 // The scalar kinds' text.
-std::optional<std::string> ScalarText(const TypeDesc& t, const void* p) {
+std::optional<std::string> ScalarText(const TypeDesc& t, const void* p, bool list) {
+    auto esc = [list](std::string_view raw) { return list ? text::EscapeListMember(raw) : text::Escape(raw); };
     switch (t.kind) {
         case Kind::Bool: return std::string(*static_cast<const bool*>(p) ? "1" : "0");
-        case Kind::Char16: return text::Escape(Utf8(*static_cast<const char16_t*>(p)));
+        case Kind::Char16: return esc(Utf8(*static_cast<const char16_t*>(p)));
         case Kind::Int8: return std::to_string(*static_cast<const int8_t*>(p));
         case Kind::UInt8: return std::to_string(*static_cast<const uint8_t*>(p));
         case Kind::Int16: return std::to_string(*static_cast<const int16_t*>(p));
@@ -81,9 +82,9 @@ std::optional<std::string> ScalarText(const TypeDesc& t, const void* p) {
         case Kind::String:
             if (t.nullable) {
                 const auto& o = *static_cast<const std::optional<std::string>*>(p);
-                return o ? text::Escape(*o) : std::string();
+                return o ? esc(*o) : std::string();
             }
-            return text::Escape(*static_cast<const std::string*>(p));
+            return esc(*static_cast<const std::string*>(p));
         case Kind::Enum: return t.enumToString(p);
         default: return std::nullopt;
     }
@@ -98,7 +99,7 @@ std::string ConfigExtendedMethods::ToXml(const engine::Color& col) { return text
 std::optional<std::string> ConfigExtendedMethods::WriteValue(const TypeDesc& t, const void* p, std::string_view node,
                                                              int depth, bool list) {
     EnsureRecordForms();
-    if (auto s = ScalarText(t, p)) return s;
+    if (auto s = ScalarText(t, p, list)) return s;
     switch (t.kind) {
         case Kind::EVec2: {
             const auto& v = *static_cast<const engine::Vector2*>(p);

@@ -108,10 +108,23 @@ std::string Escape(std::string_view raw) {
     return out;
 }
 
+std::string EscapeListMember(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        std::size_t semi = raw.find(';', i);
+        out += Escape(raw.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i));
+        if (semi == std::string_view::npos) break;
+        out += "&#59;";
+        i = semi + 1;
+    }
+    return out;
+}
+
 std::string Unescape(std::string_view s) {
     if (s.find('&') == std::string_view::npos) return std::string(s);
     static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&#47;", '/'}};
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&#47;", '/'}, {"&#59;", ';'}};
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
@@ -209,7 +222,7 @@ std::optional<std::string_view> FindConfigName(std::string_view s) {
 }
 
 std::size_t FindSeparator(std::string_view s, std::size_t from) {
-    static constexpr std::string_view kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#47;"};
+    static constexpr std::string_view kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#47;", "&#59;"};
     for (std::size_t i = from; i < s.size(); ++i) {
         if (s[i] == ';') return i;
         if (s[i] != '&') continue;

@@ -30,6 +30,8 @@ std::string Indent(int depth);
 // Texts go into attribute values and element lines escaped, so a "<", "&" or quote in a
 // record cannot break the document; the reader unescapes them.
 std::string Escape(std::string_view raw);
+// A plain list member also escapes ";", which would otherwise split it in two on reading.
+std::string EscapeListMember(std::string_view raw);
 std::string Unescape(std::string_view escaped);
 
 struct AttrMatch {

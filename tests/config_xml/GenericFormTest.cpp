@@ -330,8 +330,11 @@ TEST(ConfigXmlReader, AbsentListsStayAbsent) {
 TEST(ConfigXmlReader, EscapedTextsInPlainLists) {
     std::vector<std::string> texts{"a;b", "x&y", "p/q", ""};
     std::string xml = *ConfigExtendedMethods::ListToXml(texts, "", 1);
-    EXPECT_EQ(xml, "a;b;x&amp;y;p&#47;q;;");
-    // A ";" inside a member still separates (as the plain form always did); entities do not.
-    EXPECT_EQ(ConfigExtendedMethods::FromXml<std::vector<std::string>>(0, xml),
-              (std::vector<std::string>{"a", "b", "x&y", "p/q", ""}));
+    EXPECT_EQ(xml, "a&#59;b;x&amp;y;p&#47;q;;");
+    // A ";" inside a member is escaped, so the member reads back whole; entities never separate.
+    EXPECT_EQ(ConfigExtendedMethods::FromXml<std::vector<std::string>>(0, xml), texts);
+    // A ";" in a text outside a list stays as it is.
+    SampleInfo s = Minimal(5);
+    s.text = "a;b";
+    EXPECT_NE(ConfigExtendedMethods::ToXml(s, "item", 1).find(" text=\"a;b\""), std::string::npos);
 }
