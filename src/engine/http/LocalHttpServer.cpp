@@ -105,6 +105,9 @@ bool LocalHttpServer::Start() {
     server.Patch(".*", handler);
     // One request per connection: no idle keep-alive connection can hold Stop() up.
     server.set_keep_alive_max_count(1);
+    // Enough workers to answer a client's full set of parallel requests at once: a request left waiting in the
+    // queue looks to the client like a stalled download.
+    server.new_task_queue = [] { return new httplib::ThreadPool(128); };
     impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) {
         Console::Error("LocalHttpServer: cannot bind 127.0.0.1");

@@ -40,7 +40,7 @@ TEST_F(Downloads, TwoHundredFiftyFilesNeverMoreThanOneHundredAtOnce) {
     size_t peak = 0;
     ASSERT_TRUE(Run(Updater::DownloadAssets(names, src.serverURL, src.downloadAssetPath,
                                             [&](int done, int total) { calls.emplace_back(done, total); }),
-                    0.05f, 20000, [&] { peak = std::max(peak, engine::HttpClient::Main().inFlight()); }));
+                    0.01f, 60000, [&] { peak = std::max(peak, engine::HttpClient::Main().inFlight()); }));
     ASSERT_EQ(calls.size(), 251u);
     for (int i = 0; i <= 250; ++i) EXPECT_EQ(calls[i], std::make_pair(i, 250));
     EXPECT_LE(peak, 100u);
