@@ -84,9 +84,6 @@ private:
     core::TypeKey m_hash;
 };
 
-// The name the base had first; kept so that code written against it still builds.
-using PacketObjectBase = PacketObject;
-
 // Live: present and not destroyed.
 template <class T>
 inline bool IsLive(const std::shared_ptr<T>& obj) {
