@@ -1,5 +1,6 @@
 // The headless client: boots the engine layer and runs the launch sequence against the update server, showing the
 // status line and the progress bar on the terminal, until the login level would load.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -16,11 +17,12 @@
 #include "boot/config/BootTables.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
-#include "boot/launch/HashListFile.h"
 #include "boot/launch/Launcher.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
 #include "boot/launch/Updater.h"
+#include "core/CoreHost.h"
+#include "core/Game.h"
 #include "core/Logger.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/EngineComponents.h"
@@ -28,10 +30,14 @@
 #include "engine/log/Console.h"
 #include "engine/platform/EngineHooks.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "util/DataFiles.h"
 
 namespace fs = std::filesystem;
@@ -116,33 +122,80 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// The status line and the bar, as a terminal shows them.
+// The status line and the bar of the start scene, as a terminal shows them.
 struct Screen {
+    std::shared_ptr<engine::Text> info;
+    std::shared_ptr<engine::Slider> bar;
     std::string line;
     int shown = -1;
-    void Info(const std::string& text) {
-        if (text == line) return;
-        line = text;
-        if (!text.empty()) std::printf("[launch] %s\n", text.c_str());
-        std::fflush(stdout);
-    }
-    void Progress(float value) {
-        const int percent = static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 100));
-        if (percent / 5 == shown / 5 && shown >= 0) return;
-        shown = percent;
-        std::string bar(static_cast<size_t>(percent / 5), '#');
-        bar.resize(20, '.');
-        std::printf("[launch] [%s] %3d%%\n", bar.c_str(), percent);
+
+    void Poll() {
+        if (info && info->text() != line) {
+            line = info->text();
+            if (!line.empty()) std::printf("[launch] %s\n", line.c_str());
+        }
+        if (bar && bar->gameObject()->activeInHierarchy()) {
+            const int percent = static_cast<int>(std::lround(std::clamp(bar->value(), 0.0f, 1.0f) * 100));
+            if (shown < 0 || percent / 5 != shown / 5) {
+                shown = percent;
+                std::string cells(static_cast<size_t>(percent / 5), '#');
+                cells.resize(20, '.');
+                std::printf("[launch] [%s] %3d%%\n", cells.c_str(), percent);
+            }
+        }
         std::fflush(stdout);
     }
 };
 
-// Every config table of the data bundle, read into its record type and indexed (logs "Config load complete! …").
-engine::Routine LoadConfigTables(std::function<void(const std::string&, int, int)> onProgress) {
-    co_await boot::ConfigManager::LoadConfigs(
-        [onProgress](const std::shared_ptr<boot::Config>& table, int tables, int count) {
-            if (onProgress) onProgress(table ? table->name : std::string(), tables, count);
-        });
+// One splash page whose animation ends after `seconds` with the page's "OnComplete" event.
+void AddSplashPage(const std::shared_ptr<engine::GameObject>& splash, int number, float seconds) {
+    auto page = engine::GameObject::CreateChild(splash, std::to_string(number));
+    auto clip = std::make_shared<engine::AnimatorController>();
+    clip->name = "splash";
+    clip->states.push_back({"show", 0, seconds, false});
+    engine::AnimationEvent end;
+    end.state = "show";
+    end.time = seconds;
+    end.functionName = "OnComplete";
+    clip->events.push_back(end);
+    page->AddComponent<engine::Image>();
+    page->AddComponent<engine::Animator>()->SetController(clip);
+    page->AddComponent<boot::Splash>()->waitNext = 0.1f;
+}
+
+// The start scene: the root services, the interface root, and the launch objects (launcher, status line, bar,
+// splash pages).
+struct StartScene {
+    std::shared_ptr<engine::GameObject> launch;
+    std::shared_ptr<boot::Launcher> launcher;
+    Screen screen;
+};
+
+StartScene BuildStartScene() {
+    StartScene scene;
+    auto host = core::CoreHost::CreateInScene();
+    auto ui = engine::GameObject::Create("ui");
+    engine::DontDestroyOnLoad(ui);
+    ui->AddComponent<engine::Canvas>();
+    host->root().ui = ui;
+
+    scene.launch = engine::GameObject::Create("launch");
+    auto splash = engine::GameObject::CreateChild(scene.launch, "splash");
+    AddSplashPage(splash, 0, 0.3f);
+    AddSplashPage(splash, 1, 0.3f);
+    auto infoObject = engine::GameObject::CreateChild(scene.launch, "info");
+    auto barObject = engine::GameObject::CreateChild(scene.launch, "progress");
+    barObject->SetActive(false);
+    scene.screen.info = infoObject->AddComponent<engine::Text>();
+    scene.screen.bar = barObject->AddComponent<engine::Slider>();
+
+    auto launcherObject = engine::GameObject::CreateChild(scene.launch, "launcher");
+    scene.launcher = launcherObject->AddComponent<boot::Launcher>();
+    scene.launcher->delayStart = 0.1f;
+    scene.launcher->delayNext = 0.1f;
+    scene.launcher->info = scene.screen.info;
+    scene.launcher->progress = scene.screen.bar;
+    return scene;
 }
 
 }  // namespace
@@ -187,46 +240,12 @@ int main(int argc, char** argv) {
     const std::string statusUrl = boot::ServerStatusRequest::PlatformApiUrl(boot::ServerStatusRequest::kApi);
     if (options.server.empty()) boot::URLs::SetBaseAddress(boot::ServerConfigInfo::selected().fullHost);
 
-    Screen screen;
     bool reachedLogin = false;
-    using boot::AssetManager;
-    boot::Updater::services.bundleSource = [] {
-        boot::BundleUpdateSource s;
-        s.serverURL = AssetManager::serverURL();
-        s.downloadAssetPath = AssetManager::downloadAssetPath();
-        s.assetListFileName = AssetManager::hashFileName;
-        s.internalAssets = AssetManager::internalAssets();
-        s.internalHashList = AssetManager::internalHashList();
-        return s;
-    };
-    boot::Updater::services.assetLogging = [] { return AssetManager::enableLog(); };
-    boot::Updater::services.makeDialog = []() -> std::shared_ptr<engine::GameObject> {
-        auto t = std::dynamic_pointer_cast<engine::TemplateAsset>(AssetManager::GetLoadedAsset("updater", false));
-        return t ? t->Instantiate() : nullptr;
-    };
-    boot::Launcher::services.initialize = [] {
-        AssetManager::Initialize();
-        AssetManager::SetAssetBundleURL(boot::URLs::asset());
-        AssetManager::recordHash = [](const std::string& file, const std::string& hash) {
-            boot::HashListFile::ReplaceHashListFile(AssetManager::hashFileName, file, hash);
-        };
-    };
-    boot::Launcher::services.loadAssets = [](bool simple, std::function<void(const std::string&, float, int, int)> h) {
-        return AssetManager::LoadAssets(simple, std::move(h));
-    };
-    boot::Launcher::services.loadConfigs = LoadConfigTables;
-    boot::Launcher::services.startGame = [&] {
+    core::Game::onGameStarted.Add(&reachedLogin, nullptr, [&reachedLogin] {
         reachedLogin = true;
         engine::Console::Log("client: launch complete, the login level would load now");
-    };
-
-    auto scene = engine::GameObject::Create("launch");
-    auto launcherObject = engine::GameObject::CreateChild(scene, "launcher");
-    auto launcher = launcherObject->AddComponent<boot::Launcher>();
-    launcher->delayStart = 0.1f;
-    launcher->delayNext = 0.1f;
-    launcher->info = [&](const std::string& t) { screen.Info(t); };
-    launcher->progress = [&](float v) { screen.Progress(v); };
+    });
+    StartScene scene = BuildStartScene();
 
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -247,6 +266,7 @@ int main(int argc, char** argv) {
             engine::HttpClient::Main().Wait(1);
         }
         engine.Tick(dt);
+        scene.screen.Poll();
         ++frame;
     }
     engine.SendApplicationQuit();

@@ -7,9 +7,14 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <memory>
 #include <string_view>
 
 #include "core/Singleton.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace core {
 
@@ -44,6 +49,11 @@ public:
     static void UpdateServerInfo();
     static inline std::function<std::string(int32_t)> updateServerInfo;
     int32_t __defaultServer = 1;
+
+    // The root of the whole interface: windows attach under it; the launch hides and shows it.
+    std::shared_ptr<engine::GameObject> ui;
+    // `ui` of the live root, none without one.
+    static std::shared_ptr<engine::GameObject> uiRoot() { return instance() ? instance()->ui : nullptr; }
 
     // Services of later subsystems the back key uses (global constants, the global notice,
     // the channel SDK's quit flow, the engine's quit).

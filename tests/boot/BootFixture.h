@@ -37,6 +37,29 @@ inline const fs::path& TestBase() {
     return base;
 }
 
+// Bundle files as the asset manager finds them.
+inline std::string BundleXml(const std::string& name, const std::string& assets) {
+    return "<bundle name=\"" + name + "\" format=\"1\">" + assets + "</bundle>";
+}
+inline void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+// A packed bundle in the download folder, under its digest name.
+inline void WriteBundle(const std::string& name, const std::string& assets = "<asset name=\"greeting\" kind=\"text\">hi</asset>") {
+    WriteFile(fs::path(boot::AssetManager::downloadAssetPath()) / boot::AssetManager::FileNameOf(name), BundleXml(name, assets));
+}
+// The manifest bundle: bundle name to its direct dependencies.
+inline void WriteManifest(const std::map<std::string, std::vector<std::string>>& deps) {
+    std::string body;
+    for (const auto& [b, list] : deps) {
+        body += "<bundle name=\"" + b + "\">";
+        for (const auto& d : list) body += "<dep>" + d + "</dep>";
+        body += "</bundle>";
+    }
+    WriteBundle(boot::AssetManager::platform().value_or(""), "<asset name=\"manifest\" kind=\"manifest\">" + body + "</asset>");
+}
+
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,27 +84,6 @@ protected:
         engine::AssetRequests::Reset();
     }
 
-    static std::string BundleXml(const std::string& name, const std::string& assets) {
-        return "<bundle name=\"" + name + "\" format=\"1\">" + assets + "</bundle>";
-    }
-    static void WriteFile(const fs::path& path, const std::string& text) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    // A packed bundle in the download folder, under its digest name.
-    static void WriteBundle(const std::string& name, const std::string& assets = "<asset name=\"greeting\" kind=\"text\">hi</asset>") {
-        WriteFile(fs::path(boot::AssetManager::downloadAssetPath()) / boot::AssetManager::FileNameOf(name), BundleXml(name, assets));
-    }
-    // The manifest bundle: bundle name to its direct dependencies.
-    static void WriteManifest(const std::map<std::string, std::vector<std::string>>& deps) {
-        std::string body;
-        for (const auto& [b, list] : deps) {
-            body += "<bundle name=\"" + b + "\">";
-            for (const auto& d : list) body += "<dep>" + d + "</dep>";
-            body += "</bundle>";
-        }
-        WriteBundle(boot::AssetManager::platform().value_or(""), "<asset name=\"manifest\" kind=\"manifest\">" + body + "</asset>");
-    }
     // Runs the manifest load through the base load's first step.
     void LoadManifestNow() {
         auto op = boot::AssetManager::LoadManifest();

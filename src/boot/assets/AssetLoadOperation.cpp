@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "boot/assets/AssetManager.h"
+#include "boot/launch/HashListFile.h"
 #include "core/Logger.h"
 #include "util/Format.h"
 #include "util/Maths.h"
@@ -261,7 +262,7 @@ engine::Routine AssetBundleSaveOperation::DoSave(std::shared_ptr<AssetBundleSave
     while (!isDone()) co_await engine::NextFrame();
     if (succeeded()) {
         AssetManager::LogGated(FormatFunctions::Format("AssetManager: File saved to {0}", path_));
-        if (AssetManager::recordHash) AssetManager::recordHash(fileName_, hash);
+        HashListFile::ReplaceHashListFile(AssetManager::hashFileName, fileName_, hash);
     } else {
         Logger::LogError("AssetManager: Could not save {0}.", path_);
     }

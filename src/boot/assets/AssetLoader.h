@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boot/assets/AssetLoadOperation.h"
+#include "core/PoolObject.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -36,6 +37,18 @@ private:
     std::string m_assetName;
     std::shared_ptr<engine::GameObject> m_loadedObject;
     bool m_holding = false;  // this load's holding of the bundle is not yet released
+};
+
+// An empty pooled type kept for callers that pool a loader handle; it carries nothing.
+class Loader : public core::PoolObject<Loader> {
+public:
+    using core::PoolObject<Loader>::Create;
+    // Takes one from the pool, initialised; the names are not used.
+    static std::shared_ptr<Loader> Create(const std::string& bundle, const std::string& asset) {
+        static_cast<void>(bundle);
+        static_cast<void>(asset);
+        return Create(true);
+    }
 };
 
 }  // namespace boot

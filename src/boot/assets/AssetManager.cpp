@@ -42,7 +42,6 @@ void AssetManager::Reset() {
     st = State{};
     levelLoading = nullptr;
     expectedHash = nullptr;
-    recordHash = nullptr;
 }
 
 namespace {

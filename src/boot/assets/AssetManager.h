@@ -74,8 +74,6 @@ public:
     // The digest the update server lists for a downloaded file name, when one is known; a download whose
     // content does not match it fails. Bound by the bundle update from the server's hash list.
     static inline std::function<std::optional<std::string>(const std::string& fileName)> expectedHash;
-    // Records a saved download in the local hash list (file name, content digest); bound by the launch.
-    static inline std::function<void(const std::string& fileName, const std::string& hash)> recordHash;
 
     // Loading.
     static engine::Routine LoadAssets(bool simple, LoadHandler onProgress = nullptr, LoadHandler onComplete = nullptr);

@@ -1,16 +1,51 @@
 #include "boot/launch/Launcher.h"
 
+#include <charconv>
+
+#include "boot/assets/AssetManager.h"
+#include "boot/assets/AtlasManager.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "boot/launch/URLs.h"
 #include "boot/launch/Updater.h"
+#include "core/EventManager.h"
+#include "core/Game.h"
 #include "core/Logger.h"
+#include "core/Root.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "settings/SettingsManager.h"
 #include "util/Format.h"
 #include "util/Parse.h"
+#include "util/SceneTree.h"
+#include "util/UiText.h"
 
 namespace boot {
 
 using core::Logger;
+
+namespace {
+
+void SetUiActive(bool active) {
+    if (auto ui = core::Root::uiRoot()) ui->SetActive(active);
+}
+
+// A page name is its whole decimal number; anything else is no number (the value then stays 0).
+bool ParsePageNumber(const std::string& name, int& out) {
+    out = 0;
+    const char* end = name.data() + name.size();
+    auto [ptr, ec] = std::from_chars(name.data(), end, out);
+    if (ec != std::errc() || ptr != end || name.empty()) {
+        out = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 const std::vector<std::string>& Launcher::builtInTexts() {
     static const std::vector<std::string> texts = {
@@ -20,12 +55,27 @@ const std::vector<std::string>& Launcher::builtInTexts() {
     return texts;
 }
 
-std::vector<std::string> Launcher::LoadInternalTexts(const std::string* resource) {
+std::vector<std::string> Launcher::ReadInternalTexts(const std::string* resource) {
     if (!resource) return builtInTexts();
     std::string text = *resource;
     for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p)) text.replace(p, 2, "\n");
     auto lines = util::ParseFunctions::ParseString<std::string>(text, false, "\n");
     return lines.size() == 9 ? lines : builtInTexts();
+}
+
+void Launcher::LoadInternalTexts() {
+    auto asset = engine::Resources::Load<engine::TextAsset>("internal_texts");
+    std::string text;
+    if (asset) {
+        text = asset->text();
+        engine::Resources::UnloadAsset(asset);
+    }
+    auto texts = std::make_shared<ConfigText>();
+    texts->ID = 0;
+    texts->text = ReadInternalTexts(asset ? &text : nullptr);
+    texts->OnLoad();
+    texts->Initialize();
+    m_texts = std::move(texts);
 }
 
 void Launcher::Awake() {
@@ -35,41 +85,73 @@ void Launcher::Awake() {
         engine::Destroy(shared_from_this());
         return;
     }
-    auto asset = engine::Resources::Load<engine::TextAsset>("internal_texts");
-    std::string text;
-    if (asset) {
-        text = asset->text();
-        engine::Resources::UnloadAsset(asset);
-    }
-    m_texts = LoadInternalTexts(asset ? &text : nullptr);
+    LoadInternalTexts();
 }
 
-const std::string& Launcher::text(int index) const {
-    static const std::string none;
-    return index >= 0 && index < static_cast<int>(m_texts.size()) ? m_texts[index] : none;
-}
+std::string Launcher::text(int index) const { return m_texts ? (*m_texts)[index] : std::string(); }
 
 void Launcher::Start() {
     Logger::LogDetail("Launch start! version: {0}", Updater::buildVersion());
+    SetUiActive(false);
+    m_watcher = core::TimeWatcher::Watch("Launch");
+    m_watcher->Start();
     StartRoutine(LaunchStart(), "LaunchStart");
     StartRoutine(DelayStart(), "DelayStart");
 }
 
+void Launcher::OnDestroy() {
+    StopAllRoutines();
+    if (m_listening) core::EventManager::RemoveEventListener("OnUIFadeIn", core::Handler(this, &Launcher::OnUIFadeIn));
+    m_listening = false;
+    if (m_watcher) m_watcher->UnWatch(false);
+    m_watcher = nullptr;
+    m_texts = nullptr;
+    info = nullptr;
+    progress = nullptr;
+}
+
 void Launcher::UpdateInfoText(const std::string& t) {
-    if (info) info(t);
+    if (info) util::UiTextFunctions::SetText(info, t);
 }
 void Launcher::UpdateInfoText(int index) { UpdateInfoText(text(index)); }
 void Launcher::UpdateProgress(float value) {
-    if (progress) progress(value);
+    if (progress) progress->SetValue(value);
+}
+void Launcher::ShowProgress() {
+    if (!progress) return;
+    if (auto bar = progress->gameObject()) bar->SetActive(true);
+}
+void Launcher::Report(const char* step) {
+    if (m_watcher) m_watcher->CheckPoint(step);
 }
 
 engine::Routine Launcher::DelayStart() {
     co_await engine::WaitForSeconds(delayStart);
-    // The headless client has no splash pages and no fade: the interface is up at once.
-    Launch();
+    auto self = gameObject();
+    auto parent = self ? self->parent() : nullptr;
+    auto splash = parent ? parent->FindChild("splash") : nullptr;
+    auto first = splash ? splash->FindChild("0") : nullptr;
+    if (first && first->GetComponent<Splash>()) {
+        SetUiActive(false);
+        splash->SetActive(true);
+        util::SceneTreeFunctions::DisableAllChildren(splash->transform(), std::string_view("0"), true);
+    } else {
+        Launch();
+    }
 }
 
-void Launcher::Launch() { m_splashEnded = true; }
+void Launcher::Launch() {
+    if (!m_listening) core::EventManager::AddEventListener("OnUIFadeIn", core::Handler(this, &Launcher::OnUIFadeIn));
+    m_listening = true;
+    SetUiActive(true);
+}
+
+void Launcher::OnUIFadeIn() {
+    core::EventManager::RemoveEventListener("OnUIFadeIn", core::Handler(this, &Launcher::OnUIFadeIn));
+    m_listening = false;
+    m_splashEnded = true;
+    if (m_watcher) m_watcher->CheckPoint("Valid Player Waitting Time");
+}
 
 engine::Routine Launcher::LaunchStart() {
     co_await CheckEnvironment();
@@ -80,78 +162,150 @@ engine::Routine Launcher::LaunchStart() {
     co_await LoadBaseAssets();
     co_await LoadConfigs();
     while (!m_splashEnded) co_await engine::NextFrame();
-    m_finished = true;
+    if (m_watcher) {
+        m_watcher->SeeCheckpoint("Valid Player Waitting Time");
+        m_watcher->Stop();
+    }
     StartGame();
 }
 
 engine::Routine Launcher::CheckEnvironment() {
     UpdateInfoText(0);
     co_await engine::WaitForSeconds(delayNext);
-    if (services.checkEnvironment) services.checkEnvironment();
+    settings::SettingsManager::CheckHardwareEnvironment();
+    Report("CheckEnvironment");
 }
 
 engine::Routine Launcher::CheckServerStatus() {
     UpdateInfoText(1);
     co_await engine::WaitForSeconds(delayNext);
     co_await Updater::CheckServerStatus();
+    Report("CheckServerStatus");
 }
 
 engine::Routine Launcher::CheckVersionUpdate() {
     Updater::DeleteAllCachedAssets(true);
     if (!enableVersionUpdate) {
         Logger::LogDetail("Update <color=#00DDFF><b>Disabled</b></color>, version update skipped.");
-        co_return;
+    } else if (Updater::passed) {
+        UpdateInfoText(2);
+        co_await engine::WaitForSeconds(delayNext);
+        co_await Updater::CheckVersionUpdate();
     }
-    if (!Updater::passed) co_return;
-    UpdateInfoText(2);
-    co_await engine::WaitForSeconds(delayNext);
-    co_await Updater::CheckVersionUpdate();
+    Report("CheckVersionUpdate");
 }
 
 engine::Routine Launcher::Initialize() {
     UpdateInfoText(3);
     co_await engine::WaitForSeconds(delayNext);
-    if (services.initialize) services.initialize();
+    core::Game::Initialize();
+    settings::SettingsManager::Initialize();
+    AssetManager::Initialize();
+    co_await ConfigManager::Initialize();
+    AtlasManager::Initialize();
+    AssetManager::SetAssetBundleURL(URLs::asset());
+    Report("Initialize");
 }
 
 engine::Routine Launcher::CheckAssetUpdate() {
     if (!enableAssetUpdate) {
         Logger::LogDetail("Update <color=#00DDFF><b>Disabled</b></color>, asset update skipped.");
-        co_return;
+    } else if (Updater::passed && Updater::canUpdate) {
+        UpdateInfoText(4);
+        co_await engine::WaitForSeconds(delayNext);
+        co_await Updater::CheckBundleUpdate(
+            [this](int finished, int total) { UpdateInfoText(util::FormatFunctions::Format(text(5), finished, total)); });
+        co_await Updater::CheckAvatarUpdate();
     }
-    if (!Updater::passed || !Updater::canUpdate) co_return;
-    UpdateInfoText(4);
-    co_await engine::WaitForSeconds(delayNext);
-    co_await Updater::CheckBundleUpdate(
-        [this](int finished, int total) { UpdateInfoText(util::FormatFunctions::Format(text(5), finished, total)); });
-    co_await Updater::CheckAvatarUpdate();
+    Report("CheckAssetUpdate");
 }
 
 engine::Routine Launcher::LoadBaseAssets() {
     UpdateInfoText(6);
+    ShowProgress();
     UpdateProgress(0);
-    if (services.loadAssets)
-        co_await services.loadAssets(!Updater::passed, [this](const std::string&, float p, int count, int current) {
-            if (count > 0) UpdateProgress((current + p - 1) / static_cast<float>(count) * 0.7f);
-        });
+    co_await AssetManager::LoadAssets(!Updater::passed, [this](const std::string&, float p, int count, int current) {
+        if (count > 0) UpdateProgress((static_cast<float>(current) + p - 1) / static_cast<float>(count) * 0.7f);
+    });
     co_await engine::WaitForSeconds(delayNext);
+    Report("LoadBaseAssets");
 }
 
 engine::Routine Launcher::LoadConfigs() {
     UpdateInfoText(7);
-    if (services.loadConfigs)
-        co_await services.loadConfigs([this](const std::string&, int count, int current) {
-            if (count > 0) UpdateProgress(static_cast<float>(current) / static_cast<float>(count) * 0.15f + 0.7f);
-        });
-    if (services.afterConfigs) services.afterConfigs();
+    ShowProgress();
+    co_await ConfigManager::LoadConfigs([this](const std::shared_ptr<Config>&, int count, int current) {
+        if (count > 0) UpdateProgress(static_cast<float>(current) / static_cast<float>(count) * 0.15f + 0.7f);
+    });
+    settings::SettingsManager::LoadAudioSettings();
+    settings::SettingsManager::LoadInputSettings();
+    Report("LoadConfigs");
 }
 
 void Launcher::StartGame() {
+    m_handedOver = true;
     UpdateInfoText(std::string());
     Updater::Show([this] {
         UpdateInfoText(8);
-        if (services.startGame) services.startGame();
+        core::Game::Start();
     });
+}
+
+// --- Splash ---------------------------------------------------------------------------------------------------------
+
+void Splash::Awake() {
+    auto self = gameObject();
+    m_anim = self->GetComponent<engine::Animator>();
+    m_sprite = self->GetComponent<engine::Image>();
+    if (m_sprite) m_sprite->SetEnabled(false);
+    self->SetActive(false);
+}
+
+void Splash::Start() {
+    auto self = gameObject();
+    auto parent = self->parent();
+    auto grand = parent ? parent->parent() : nullptr;
+    auto launcherObject = grand ? grand->FindChild("launcher") : nullptr;
+    m_launcher = launcherObject ? launcherObject->GetComponent<Launcher>() : nullptr;
+    const bool named = ParsePageNumber(self->name(), m_id);
+    if (!named || disabled) {
+        NextSplash();
+        return;
+    }
+    if (m_sprite) m_sprite->SetEnabled(true);
+    if (m_anim) m_anim->Update(0);
+}
+
+void Splash::OnAnimationEvent(const engine::AnimationEvent& event) {
+    if (event.functionName == "OnComplete") OnComplete();
+}
+
+void Splash::OnComplete() { StartRoutine(WaitNext(), "WaitNext"); }
+
+engine::Routine Splash::WaitNext() {
+    co_await engine::WaitForSeconds(waitNext);
+    NextSplash();
+}
+
+void Splash::NextSplash() {
+    if (m_anim) m_anim->Update(0);
+    auto self = gameObject();
+    self->SetActive(false);
+    auto parent = self->parent();
+    std::shared_ptr<engine::GameObject> next;
+    for (int a = 1; parent; ++a) {
+        auto sibling = parent->FindChild(std::to_string(m_id + a));
+        auto page = sibling ? sibling->GetComponent<Splash>() : nullptr;
+        if (!page) break;
+        if (page->disabled) continue;
+        next = sibling;
+        break;
+    }
+    if (next) {
+        next->SetActive(true);
+    } else if (auto launcher = m_launcher.lock()) {
+        launcher->Launch();
+    }
 }
 
 }  // namespace boot

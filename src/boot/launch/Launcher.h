@@ -1,16 +1,28 @@
 #pragma once
 // The launcher: the first game logic of the start scene. Shows a status line and a progress bar while it runs the
 // launch steps one after the other (device, server status, version, managers, asset update, base bundles, config
-// tables), then hands over to the updater's decision.
-#include <functional>
+// tables); the splash pages play beside it. When both are done it hands over to the updater's decision.
+//
+// Scene layout: a parent object holds "launcher" (this component) and its sibling "splash", whose children "0", "1",
+// ... are the splash pages, each with a `Splash` component.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/TimeWatcher.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 
+namespace engine {
+class Text;
+class Slider;
+class Image;
+}  // namespace engine
+
 namespace boot {
+
+class ConfigText;
 
 class Launcher : public engine::Component {
 public:
@@ -18,33 +30,33 @@ public:
 
     float delayStart = 1;
     float delayNext = 1;
+    std::shared_ptr<engine::Text> info;        // the status line
+    std::shared_ptr<engine::Slider> progress;  // the loading bar, hidden until the base bundles load
     bool enableVersionUpdate = true;
     bool enableAssetUpdate = true;
-    // The status line and the bar, as the player would read them.
-    std::function<void(const std::string&)> info;
-    std::function<void(float)> progress;
-
-    // The managers the steps drive; whoever builds the start scene plugs them in.
-    struct Services {
-        std::function<void()> checkEnvironment;
-        std::function<void()> initialize;  // game, settings, asset and config managers, atlases; asset address
-        std::function<engine::Routine(bool simple, std::function<void(const std::string&, float, int, int)>)> loadAssets;
-        std::function<engine::Routine(std::function<void(const std::string&, int, int)>)> loadConfigs;
-        std::function<void()> afterConfigs;  // audio and input settings
-        std::function<void()> startGame;
-    };
-    static inline Services services;
 
     static const std::vector<std::string>& builtInTexts();
-    // The nine launch lines from "internal_texts" (or the built-in ones when it is missing or malformed).
-    static std::vector<std::string> LoadInternalTexts(const std::string* resource);
+    // The nine lines of the "internal_texts" resource text, or the built-in ones when it is missing or malformed.
+    static std::vector<std::string> ReadInternalTexts(const std::string* resource);
+    void LoadInternalTexts();
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+    void OnCloned(const engine::CloneMap& map) override {
+        map.Remap(info);
+        map.Remap(progress);
+    }
+
+    // Ends the splash: shows the interface and waits for its fade-in.
     void Launch();
+    void OnUIFadeIn();
+
     bool versionCheck() const { return enableVersionUpdate; }
-    bool finished() const { return m_finished; }
-    const std::string& text(int index) const;
+    bool splashEnded() const { return m_splashEnded; }
+    bool handedOver() const { return m_handedOver; }
+    const std::shared_ptr<ConfigText>& texts() const { return m_texts; }
+    std::string text(int index) const;
 
     void UpdateInfoText(const std::string& text);
     void UpdateInfoText(int index);
@@ -61,10 +73,39 @@ private:
     engine::Routine LoadBaseAssets();
     engine::Routine LoadConfigs();
     void StartGame();
+    void ShowProgress();
+    void Report(const char* step);
 
-    std::vector<std::string> m_texts;
+    std::shared_ptr<ConfigText> m_texts;
+    std::shared_ptr<core::TimeWatcher::Watcher> m_watcher;
     bool m_splashEnded = false;
-    bool m_finished = false;
+    bool m_handedOver = false;
+    bool m_listening = false;
+};
+
+// One splash page: shown in turn, its animation calls OnComplete at its end (an animation event), and after
+// `waitNext` seconds the next page follows; after the last one the launcher ends the splash.
+class Splash : public engine::Component, public engine::AnimationEventReceiver {
+public:
+    ENGINE_COMPONENT(Splash)
+
+    float waitNext = 1;
+    bool disabled = false;
+
+    int id() const { return m_id; }
+    void Awake() override;
+    void Start() override;
+    void NextSplash();
+    void OnComplete();
+    void OnAnimationEvent(const engine::AnimationEvent& event) override;
+
+private:
+    engine::Routine WaitNext();
+
+    int m_id = -1;
+    std::weak_ptr<Launcher> m_launcher;
+    std::shared_ptr<engine::Animator> m_anim;
+    std::shared_ptr<engine::Image> m_sprite;
 };
 
 }  // namespace boot

@@ -2,20 +2,31 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
+#include "boot/assets/AssetManager.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
 #include "boot/launch/DownloadOperation.h"
 #include "boot/launch/HashListFile.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
+#include "core/Game.h"
 #include "core/Logger.h"
+#include "core/Root.h"
+#include "engine/assets/AssetObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "engine/storage/KeyValueStore.h"
 #include "util/DataFiles.h"
 #include "util/Format.h"
 #include "util/Maths.h"
 #include "util/Parse.h"
+#include "util/TextChecks.h"
+#include "util/TextLookup.h"
 #include "util/TimeDate.h"
+#include "util/UiText.h"
 
 namespace fs = std::filesystem;
 
@@ -164,7 +175,7 @@ void Updater::DeleteAllCachedAssets(bool checkCachedVersion) {
     auto& store = engine::KeyValueStore::Shared();
     const std::string cached = store.GetString("cache_version");
     if (checkCachedVersion && cached == currentVersion) return;
-    const BundleUpdateSource source = services.bundleSource ? services.bundleSource() : BundleUpdateSource{};
+    const BundleUpdateSource source = bundleSource();
     if (!source.downloadAssetPath.empty()) {
         std::error_code ec;
         if (fs::exists(source.downloadAssetPath, ec)) fs::remove_all(source.downloadAssetPath, ec);
@@ -180,8 +191,8 @@ void Updater::DeleteAllCachedAssets(bool checkCachedVersion) {
 }
 
 engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgress) {
-    const BundleUpdateSource source = services.bundleSource ? services.bundleSource() : BundleUpdateSource{};
-    const bool logging = services.assetLogging && services.assetLogging();
+    const BundleUpdateSource source = bundleSource();
+    const bool logging = AssetManager::enableLog();
     const std::string url = source.serverURL + util::MathMethods::GetMD5(source.assetListFileName) + "?v=" + Stamp();
     Logger::LogInfo("Checking asset hash list from [{0}]...", url);
     auto request = Fetch(url, 2);
@@ -192,6 +203,11 @@ engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgr
         Logger::LogError("Updater::CheckBundleUpdate: Url = {0}, errMsg = {1}", url, error);
     } else {
         newList = HashListFile::ParseAssetHashListData(request->text());
+        // Bundles fetched later on demand are held to the same digests.
+        AssetManager::expectedHash = [listed = std::make_shared<const HashList>(newList)](const std::string& file) {
+            const std::string* h = listed->Find(file);
+            return h ? std::optional<std::string>(*h) : std::nullopt;
+        };
         const HashList oldList = HashListFile::ParseAssetHashListFile(source.assetListFileName);
         for (const auto& [name, hash] : oldList.entries()) {
             const std::string* now = newList.Find(name);
@@ -228,6 +244,17 @@ engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgr
                     m_downloaded, failed, failed < 1 ? "#00FF00" : "#FF0000");
 }
 
+BundleUpdateSource Updater::bundleSource() {
+    if (services.bundleSource) return services.bundleSource();
+    BundleUpdateSource s;
+    s.serverURL = AssetManager::serverURL();
+    s.downloadAssetPath = AssetManager::downloadAssetPath();
+    s.assetListFileName = AssetManager::hashFileName;
+    s.internalAssets = AssetManager::internalAssets();
+    s.internalHashList = AssetManager::internalHashList();
+    return s;
+}
+
 std::string Updater::avatarFolder() { return HashListFile::hashListFilePath() + "Avatars/"; }
 
 engine::Routine Updater::CheckAvatarUpdate() {
@@ -260,12 +287,12 @@ engine::Routine Updater::DownloadAssets(std::vector<std::string> list, std::stri
     std::vector<std::string> names;
     for (auto& n : list)
         if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(std::move(n));
-    const BundleUpdateSource bundles = services.bundleSource ? services.bundleSource() : BundleUpdateSource{};
+    const BundleUpdateSource bundles = bundleSource();
     size_t next = 0;
     auto make = [&](const std::string& name) {
         auto op = std::make_unique<DownloadOperation>(source, path, name, expected ? expected(name) : std::string());
         op->hashListFileName = bundles.assetListFileName;
-        op->assetLogging = services.assetLogging;
+        op->assetLogging = [] { return AssetManager::enableLog(); };
         return op;
     };
     std::vector<std::unique_ptr<DownloadOperation>> running;
@@ -304,13 +331,13 @@ bool Updater::updateOffered() {
 
 Updater::Outcome Updater::Show(std::function<void()> onEnterGame) {
     const bool offer = updateOffered();
-    if (!passed && serverStatus.message.empty() && services.dialogText)
-        serverStatus.message = services.dialogText(serverStatus.status >= 0 ? 9 : 8);
+    if (!passed && serverStatus.message.empty())
+        serverStatus.message = util::TextLookupFunctions::GetString(kDialogTexts, serverStatus.status >= 0 ? 9 : 8);
     if (offer || !serverStatus.message.empty()) {
-        auto dialog = services.makeDialog ? services.makeDialog() : nullptr;
-        if (dialog) {
+        auto asset = std::dynamic_pointer_cast<engine::TemplateAsset>(AssetManager::GetLoadedAsset("updater", false));
+        if (auto dialog = asset ? asset->Instantiate() : nullptr) {
             m_onEnterGame = std::move(onEnterGame);
-            if (auto ui = services.uiRoot ? services.uiRoot() : nullptr) dialog->SetParent(ui, false);
+            if (auto ui = core::Root::uiRoot()) dialog->SetParent(ui, false);
             if (!dialog->GetComponent<UpdaterDialog>()) dialog->AddComponent<UpdaterDialog>();
             dialog->SetActive(true);
             return Outcome::Dialog;
@@ -340,8 +367,8 @@ void Updater::TryEnterGame() {
     }
     if (m_onEnterGame)
         m_onEnterGame();
-    else if (services.gameStart)
-        services.gameStart();
+    else
+        core::Game::Start();
 }
 
 void Updater::Quit() { engine::Platform::Quit(0); }
@@ -363,8 +390,39 @@ void Updater::ResetForTests() {
 }
 
 void UpdaterDialog::Awake() {
-    const bool offer = Updater::needUpdate && Updater::canUpdate;
-    if (offer)
+    auto self = gameObject();
+    auto node = [&self](const char* path) { return self->Find(path); };
+    using util::UiTextFunctions;
+    if (auto texts = ConfigManager::Get<ConfigText>(Updater::kDialogTexts)) {
+        const ConfigText& t = *texts;
+        const bool passed = Updater::passed;
+        UiTextFunctions::SetText(node("panel/update/inner/title/label"), t[0]);
+        UiTextFunctions::SetText(node("panel/update/inner/update/label"), t[1]);
+        UiTextFunctions::SetText(node("panel/update/inner/quit/label"), t[passed ? 2 : 3]);
+        UiTextFunctions::SetText(node("panel/update/inner/content/text"), t[passed ? 4 : 5], Updater::currentVersion,
+                                 Updater::serverVersion);
+        UiTextFunctions::SetText(node("panel/message/inner/title/label"), t[6]);
+        UiTextFunctions::SetText(node("panel/message/inner/ok/label"), t[passed ? 7 : 3]);
+    }
+    UiTextFunctions::SetText(node("panel/message/inner/content/text"),
+                             util::TextCheckFunctions::ParseStringTags(Updater::serverStatus.message));
+
+    auto button = [&node](const char* path) {
+        auto o = node(path);
+        return o ? o->GetComponent<engine::Button>() : nullptr;
+    };
+    if (auto update = button("panel/update/inner/update")) update->onClick.AddListener([] { Updater::GotoDownload(false); });
+    std::weak_ptr<UpdaterDialog> weak = std::static_pointer_cast<UpdaterDialog>(shared_from_this());
+    if (auto quit = button("panel/update/inner/quit"))
+        quit->onClick.AddListener([weak] {
+            if (auto d = weak.lock()) d->QuitOrEnter();
+        });
+    if (auto ok = button("panel/message/inner/ok"))
+        ok->onClick.AddListener([weak] {
+            if (auto d = weak.lock()) d->Ok();
+        });
+
+    if (Updater::needUpdate && Updater::canUpdate)
         SwitchType(0);
     else if (Updater::passed)
         SwitchType(Updater::isLatestVersion || Updater::versionState == VersionState::Unknown ? 1 : 0);
@@ -386,6 +444,10 @@ void UpdaterDialog::QuitOrEnter() {
         return;
     }
     SwitchType(1);
+    if (auto self = gameObject()) {
+        self->SetActive(false);
+        self->SetActive(true);
+    }
 }
 
 void UpdaterDialog::Ok() {

@@ -1,6 +1,7 @@
 #pragma once
 // Whether this client may enter: the server status, the allowed versions, the cache purge, the bundle and avatar
 // updates, and the decision shown at the end of the launch. State is class-wide; the routines run in the launch.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,17 +66,15 @@ public:
     static void TryEnterGame();
     static void Quit();
 
-    // Services the launch plugs in (asset manager, config texts, game start).
+    // Where the bundle update reads and writes: the asset manager's addresses and folders unless a test
+    // replaces them.
     struct Services {
         std::function<BundleUpdateSource()> bundleSource;
-        std::function<bool()> assetLogging;
-        std::function<std::shared_ptr<engine::GameObject>()> makeDialog;  // a copy of the "updater" template
-        std::function<std::string(int index)> dialogText;               // text table 30, "" when missing
-        std::function<void()> gameStart;
-        std::function<std::shared_ptr<engine::GameObject>()> uiRoot;
     };
     static inline Services services;
+    static BundleUpdateSource bundleSource();
 
+    static constexpr int32_t kDialogTexts = 30;  // the text table of the dialog
     static constexpr const char* kAvatarListFileName = "6b1f5cfc41f7e9b4ac4ecd8e4a5c6ae0";
     static std::string avatarFolder();  // data folder + "Avatars/"
 

@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "boot/BootFixture.h"
+#include "boot/launch/HashListFile.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/http/LocalHttpServer.h"
 #include "util/Maths.h"
@@ -165,15 +166,19 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
         if (it == listed.end()) return std::nullopt;
         return it->second;
     };
-    std::map<std::string, std::string> recorded;
-    AssetManager::recordHash = [&](const std::string& f, const std::string& h) { recorded[f] = h; };
+    auto recorded = [] {
+        std::map<std::string, std::string> m;
+        const auto list = boot::HashListFile::ParseAssetHashListFile(AssetManager::hashFileName);
+        for (const auto& [f, h] : list.entries()) m[f] = h;
+        return m;
+    };
 
     auto ok = AssetManager::LoadAssetAsync("good", std::string("greeting"), AssetKind::Text);
     auto tampered = AssetManager::LoadAssetAsync("bad");
     auto missing = AssetManager::LoadAssetAsync("missing");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline &&
-           (!ok->isDone() || !tampered->isDone() || !missing->isDone() || recorded.empty())) {
+           (!ok->isDone() || !tampered->isDone() || !missing->isDone() || recorded().empty())) {
         engine::HttpClient::Main().Wait(20);
         Frames(1);
     }
@@ -184,7 +189,7 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     EXPECT_TRUE(tampered->isError());
     EXPECT_FALSE(AssetManager::Loaded("bad"));
     EXPECT_EQ(missing->error().rfind("404:", 0), 0u) << missing->error();
-    EXPECT_EQ(recorded, (std::map<std::string, std::string>{{AssetManager::FileNameOf("good"), util::MathMethods::GetMD5(good)}}));
+    EXPECT_EQ(recorded(), (std::map<std::string, std::string>{{AssetManager::FileNameOf("good"), util::MathMethods::GetMD5(good)}}));
     EXPECT_TRUE(fs::is_regular_file(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("good")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("bad")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("missing")));

@@ -1,14 +1,21 @@
 #pragma once
-// A temporary data folder, an engine with its platform hooks, and a local HTTP peer on 127.0.0.1 that stands in
-// for the account platform and the update server.
+// A temporary data folder, an engine with its platform hooks and the asset and config managers, a root with an
+// interface object, and a local HTTP peer on 127.0.0.1 that stands in for the account platform and the update server.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <vector>
 #include <string>
 
+#include "boot/BootFixture.h"
+#include "boot/config/BootTables.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
 #include "boot/launch/Updater.h"
@@ -19,6 +26,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "core/Root.h"
+#include "engine/assets/AssetRequest.h"
 #include "util/DataFiles.h"
 
 namespace boottest {
@@ -40,9 +49,26 @@ protected:
         boot::ServerConfigInfo::InstallRootHook();
         boot::ServerConfigInfo::LoadServerInfos("1 http://127.0.0.1:" + std::to_string(server.port()) + "/ beta\n");
         boot::URLs::SetBaseAddress(server.Url("/"));
+        engine::Resources::Clear();
+        engine::AssetBundle::UnloadAllAssetBundles(false);
+        engine::AssetRequests::Reset();
+        boot::AssetManager::Reset();
+        boot::AssetManager::Install(eng);
+        boot::AssetManager::Initialize();
+        boot::ConfigManager::Clear();
+        boot::ConfigText::ResetBuiltIns();
+        boot::RegisterBootConfigTables();
+        boot::ConfigText::BindTextSource();
+        ui = engine::GameObject::Create("ui");
+        core::Root::Running().ui = ui;
     }
     void TearDown() override {
+        core::Root::Running().ui = nullptr;
         engine::HttpClient::Main().AbortAll();
+        boot::AssetManager::Reset();
+        boot::ConfigManager::Clear();
+        engine::AssetBundle::UnloadAllAssetBundles(false);
+        engine::AssetRequests::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -60,7 +86,22 @@ protected:
         return !handle.running();
     }
 
+    // The update dialog of the client's own content.
+    static void WriteUpdaterBundle() {
+        std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/updater/bundle.xml", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        WriteFile(std::filesystem::path(boot::AssetManager::downloadAssetPath()) / boot::AssetManager::FileNameOf("updater"), text);
+    }
+    // A "data" bundle with one text table of these records (ID, ";"-separated texts).
+    static void WriteTextTable(const std::vector<std::pair<int, std::string>>& records) {
+        std::string items;
+        for (const auto& [id, text] : records) items += "<item ID=\"" + std::to_string(id) + "\" text=\"" + text + "\" />";
+        WriteBundle("data", "<asset name=\"config_configtexts\" kind=\"config\" type=\"ConfigText\"><![CDATA[<config name=\"config_configtexts\">" +
+                                items + "</config>]]></asset>");
+    }
+
     std::filesystem::path dir;
+    std::shared_ptr<engine::GameObject> ui;
     engine::Engine eng;
     engine::LocalHttpServer server;
 };

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "LaunchFixture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
 
@@ -112,15 +114,11 @@ TEST_F(UpdaterCheck, StatusTwoPassesWithoutUpdatesAndABadReplyIsAFailure) {
 }
 
 TEST_F(UpdaterCheck, ShowOutcomes) {
-    auto ui = engine::GameObject::Create("ui");
-    Updater::services.makeDialog = [] {
-        auto d = engine::GameObject::Create("updater");
-        engine::GameObject::CreateChild(engine::GameObject::CreateChild(d, "panel"), "update");
-        engine::GameObject::CreateChild(d->Find("panel"), "message");
-        return d;
-    };
-    Updater::services.dialogText = [](int i) { return "text " + std::to_string(i); };
-    Updater::services.uiRoot = [ui] { return ui; };
+    WriteUpdaterBundle();
+    WriteTextTable({{30, "t0;t1;t2;t3;t4 {0} {1};t5 {0} {1};t6;t7;t8;t9"}});
+    boottest::WriteManifest({});
+    ASSERT_TRUE(Run(boot::AssetManager::LoadAssets(true)));
+    ASSERT_TRUE(Run(boot::ConfigManager::LoadConfigs()));
     struct Case {
         const char* what;
         bool passed, canUpdate, needUpdate, latest;
@@ -152,18 +150,29 @@ TEST_F(UpdaterCheck, ShowOutcomes) {
             auto dialog = ui->GetChild(0)->GetComponent<boot::UpdaterDialog>();
             ASSERT_TRUE(dialog) << c.what;
             EXPECT_EQ(dialog->type(), c.panel) << c.what;
-            dialog->QuitOrEnter();
+            auto root = ui->GetChild(0);
+            auto label = [&root](const char* path) { return root->Find(path)->GetComponent<engine::Text>()->text(); };
+            auto click = [&root](const char* path) { root->Find(path)->GetComponent<engine::Button>()->onClick.Invoke(); };
+            EXPECT_EQ(label("panel/update/inner/title/label"), "t0") << c.what;
+            EXPECT_EQ(label("panel/update/inner/quit/label"), c.passed ? "t2" : "t3") << c.what;
+            EXPECT_EQ(label("panel/update/inner/content/text"),
+                      std::string(c.passed ? "t4 " : "t5 ") + Updater::currentVersion + " " + Updater::serverVersion)
+                << c.what;
+            EXPECT_EQ(label("panel/message/inner/ok/label"), c.passed ? "t7" : "t3") << c.what;
+            EXPECT_EQ(label("panel/message/inner/content/text"), Updater::serverStatus.message) << c.what;
+            click("panel/update/inner/quit");
             EXPECT_EQ(engine::Platform::quitRequested(), !c.passed) << c.what;
             if (c.passed) {
-                dialog->Ok();
+                EXPECT_EQ(dialog->type(), 1) << c.what << ": quitting the offer leads to the message";
+                click("panel/message/inner/ok");
                 EXPECT_TRUE(entered) << c.what;
             }
-            engine::DestroyImmediate(ui->GetChild(0));
+            if (ui->childCount() > 0) engine::DestroyImmediate(ui->GetChild(0));
         }
         engine::Platform::Reset();
     }
-    EXPECT_EQ(Updater::serverStatus.message, "text 8") << "a failed status gets the built-in message";
-    Updater::services.makeDialog = nullptr;
+    EXPECT_EQ(Updater::serverStatus.message, "t8") << "a failed status gets the table's message";
+    boot::AssetManager::UnloadAssetBundle("updater");
     Updater::ResetForTests();
     Updater::isLatestVersion = false;
     Updater::serverVersion = "1.2.14.0";
