@@ -46,6 +46,16 @@ std::vector<int32_t> Numbers(const std::string& version) {
     return util::ParseFunctions::ParseString<int32_t>(version, false, ".");
 }
 
+// A version piece without the white space around it, or "" when it is not dotted decimal numbers.
+std::string TrimmedVersion(std::string_view piece) {
+    const auto first = piece.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    piece = piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1);
+    const bool dotted = piece.find_first_not_of("0123456789.") == std::string_view::npos &&
+                        piece.find_first_of("0123456789") != std::string_view::npos;
+    return dotted ? std::string(piece) : std::string();
+}
+
 std::string Stamp() { return std::to_string(util::TimeFunctions::GetTimeStamp()); }
 
 // The error text of a finished hash-list or version request, "" when it answered 200.
@@ -119,9 +129,18 @@ engine::Routine Updater::CheckVersionUpdate() {
     Logger::LogInfo("Checking new version from [{0}]...", url);
     auto request = Fetch(url, 2);
     co_await engine::Wait(request);
-    const std::string error = RequestError(*request, "Unknow error.");
+    std::string error = RequestError(*request, "Unknow error.");
+    std::vector<std::string> pieces;
+    if (error.empty()) {
+        pieces = util::ParseFunctions::ParseString<std::string>(request->text(), false, "-");
+        // The pieces name a package file and a download address later: only dotted numbers are a version.
+        for (auto& piece : pieces) {
+            piece = TrimmedVersion(piece);
+            if (piece.empty()) error = "Invalid version text: " + request->text();
+        }
+    }
     const bool fetched = error.empty();
-    const std::string text = fetched ? request->text() : std::string();
+    if (!fetched) pieces.clear();
     request.reset();
     if (!fetched) {
         if (++m_checkCount <= 4) {
@@ -131,7 +150,6 @@ engine::Routine Updater::CheckVersionUpdate() {
         }
         Logger::LogError("Updater::CheckUpdate: Url = {0}, errMsg = {1}", url, error);
     }
-    auto pieces = util::ParseFunctions::ParseString<std::string>(text, false, "-");
     if (pieces.empty()) {
         minVersion = serverVersion = currentVersion;
     } else {

@@ -58,15 +58,26 @@ TEST_F(UpdaterCheck, VersionTextCases) {
     }
 }
 
-TEST_F(UpdaterCheck, AFailedVersionCheckIsUnknownNotLatest) {
-    server.Serve("/beta/version", 500, "oops");
-    ASSERT_TRUE(Run(Updater::CheckVersionUpdate(), 0.25f));
-    EXPECT_EQ(server.RequestCount("/beta/version"), 5u);
-    EXPECT_EQ(Updater::versionState, boot::VersionState::Unknown);
-    EXPECT_FALSE(Updater::isLatestVersion);
-    EXPECT_FALSE(Updater::needUpdate);
-    EXPECT_TRUE(Updater::passed) << "the launch goes on";
-    EXPECT_FALSE(Updater::updateOffered()) << "no download page offered on a guess";
+TEST_F(UpdaterCheck, AFailedOrMalformedVersionCheckIsUnknownNotLatest) {
+    // A body that is not dotted numbers (a portal's page, a path) is no version: it would name the package.
+    for (auto [code, body] : {std::pair{500, "oops"}, {200, "<html>1.2</html>"}, {200, "1.2.14.0/../../x-1.2.14.0"}}) {
+        Updater::ResetForTests();
+        const size_t before = server.RequestCount("/beta/version");
+        server.Serve("/beta/version", code, body);
+        ASSERT_TRUE(Run(Updater::CheckVersionUpdate(), 0.25f));
+        EXPECT_EQ(server.RequestCount("/beta/version") - before, 5u) << body;
+        EXPECT_EQ(Updater::versionState, boot::VersionState::Unknown) << body;
+        EXPECT_FALSE(Updater::isLatestVersion) << body;
+        EXPECT_FALSE(Updater::needUpdate) << body;
+        EXPECT_EQ(Updater::serverVersion, Updater::currentVersion) << body;
+        EXPECT_TRUE(Updater::passed) << "the launch goes on";
+        EXPECT_FALSE(Updater::updateOffered()) << "no download page offered on a guess";
+    }
+    Updater::ResetForTests();
+    server.Serve("/beta/version", 200, "1.2.13.500 - 1.2.14.0\n");
+    ASSERT_TRUE(Run(Updater::CheckVersionUpdate()));
+    EXPECT_EQ(Updater::minVersion, "1.2.13.500");
+    EXPECT_EQ(Updater::serverVersion, "1.2.14.0") << "white space around the pieces is not part of them";
 }
 
 TEST_F(UpdaterCheck, StatusRetriesWaitOneToFourSecondsThenGiveUp) {
