@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/Config.h"
 #include "boot/ConfigItem.h"
 #include "engine/math/Color.h"
 
@@ -49,5 +50,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class ComboInputInfos : public boot::ConfigOf<ComboInputInfo> {};
 
 }  // namespace settings
