@@ -124,7 +124,8 @@ std::shared_ptr<AudioHolder> AudioManager::CreateAudioHolder(const std::string& 
 
 engine::Routine AudioManager::WaitPlayComplete(std::shared_ptr<AudioHolder> holder, int32_t type, float bgmFadeDuration) {
     const uint32_t clears = m_clearCount;
-    co_await engine::WaitUntil([holder] { return !holder->live() || (!holder->isPlaying() && !holder->isPaused()); });
+    // The predicate holds a plain pointer: the routine's own copy keeps the holder alive.
+    co_await engine::WaitUntil([h = holder.get()] { return !h->live() || (!h->isPlaying() && !h->isPaused()); });
     if (holder->globalBgmVolume >= 0 && clears == m_clearCount && m_duckCount > 0 && --m_duckCount == 0) {
         if (AudioHooks::levelMusicVolume && AudioHooks::levelMusicVolume() && AudioHooks::setLevelMusicVolume)
             AudioHooks::setLevelMusicVolume(m_duckVolume, bgmFadeDuration);
@@ -214,10 +215,12 @@ engine::Routine AudioManager::_LoadAudioClip(std::string bundle, std::string aud
     auto clip = FindCachedClip(audio);
     if (!clip && AudioHooks::preloadedClip) clip = AudioHooks::preloadedClip(audio);
     if (!clip) {
-        const std::string from = bundle.empty() ? audio : bundle;
-        auto request = AudioHooks::loadClip ? AudioHooks::loadClip(from, audio) : nullptr;
+        std::string from = bundle;
+        if (from.empty()) from = audio;
+        std::shared_ptr<AudioClipRequest> request;
+        if (AudioHooks::loadClip) request = AudioHooks::loadClip(from, audio);
         if (request) {
-            co_await engine::WaitUntil([request] { return request->done; });
+            co_await engine::Wait(request);
             clip = request->clip;
         }
         if (AudioHooks::releaseBundle) AudioHooks::releaseBundle(from);
