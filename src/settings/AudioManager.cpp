@@ -183,6 +183,33 @@ void AudioManager::PlayMusicMix(const std::string& audio, bool loop, float bgmFa
     PlayMusic(audio, loop, nullptr, {}, true, bgmFadeDuration);
 }
 
+engine::Routine AudioManager::PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle, int32_t overrideType) {
+    auto* m = instance();
+    if (!m) co_return;
+    co_await m->_PlayAudio(std::move(audio), std::move(source), std::move(bundle), overrideType);
+}
+
+engine::Routine AudioManager::_PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle, int32_t overrideType) {
+    if (!activeAndEnabled() || audio.empty()) co_return;
+    if (source.expired()) {
+        core::Logger::LogError("AudioManager::_PlayAudio: Custom AudioSource can not be null.");
+        co_return;
+    }
+    if (overrideType == 2 && KeepExisting(audio)) co_return;
+    auto result = std::make_shared<std::shared_ptr<engine::AudioClip>>();
+    std::function<void(const std::shared_ptr<engine::AudioClip>&)> receive = [result](const std::shared_ptr<engine::AudioClip>& clip) {
+        *result = clip;
+    };
+    auto load = host()->StartRoutine(_LoadAudioClip(bundle, audio, std::move(receive)), "_LoadAudioClip");
+    co_await load;
+    auto target = source.lock();
+    if (!target) co_return;
+    if (overrideType == 2 && KeepExisting(audio)) co_return;
+    if (overrideType == 1) _Stop(audio);
+    target->clip = *result;
+    target->Play();
+}
+
 bool AudioManager::KeepExisting(std::string_view name) {
     if (_IsPlaying(name)) return true;
     if (_IsPaused(name)) {

@@ -82,6 +82,10 @@ public:
                           bool muteBGM = true, float bgmFadeDuration = -1);
     static void PlayMusicMix(const std::string& audio, float bgmFadeDuration = -1);
     static void PlayMusicMix(const std::string& audio, bool loop, float bgmFadeDuration);
+    // A routine for the caller to run: plays the clip on the caller's own source (no holder, no
+    // id, no settings volume; untouched by pause, stop and clear).
+    static engine::Routine PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle = {},
+                                     int32_t overrideType = 0);
 
     static bool IsInPlayListOrLoading(std::string_view name);
     static bool IsPlaying(std::string_view name);
@@ -136,6 +140,7 @@ private:
                     bool muteBGM, float bgmFadeDuration);
     void OnClipLoaded(const std::string& audio, int32_t type, bool loop, const OnPlay& onPlay, const std::string& bundle, int32_t overrideType,
                       bool muteBGM, float bgmFadeDuration, const std::shared_ptr<engine::AudioClip>& clip);
+    engine::Routine _PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle, int32_t overrideType);
     engine::Routine _LoadAudioClip(std::string bundle, std::string audio,
                                    std::function<void(const std::shared_ptr<engine::AudioClip>&)> onLoad);
     engine::Routine WaitPlayComplete(std::shared_ptr<AudioHolder> holder, int32_t type, float bgmFadeDuration);

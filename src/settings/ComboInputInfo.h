@@ -44,6 +44,11 @@ public:
 
     std::vector<std::shared_ptr<SpellGroup>> groups;
 
+    // After loading: missing lists become empty, group titles become rich text, and a spell
+    // without a name is named by the input symbols of its inputs (text table 9205).
+    void Initialize() override;
+    static constexpr int32_t kInputSymbolsText = 9205;
+
     template <class V>
     void Fields(V& v) {
         v("groups", groups);

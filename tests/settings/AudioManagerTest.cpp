@@ -1,6 +1,7 @@
 #include <map>
 
 #include "engine/scene/GameObject.h"
+#include "settings/ManagerHost.h"
 #include "settings/SettingsFixture.h"
 
 namespace settingstest {
@@ -245,6 +246,32 @@ TEST_F(AudioManagerTest, OverlappingPiecesGiveTheLevelMusicItsOwnVolumeBack) {
     level = 0.5f;
     Frames(40);
     EXPECT_FLOAT_EQ(level, 0.5f);
+}
+
+TEST_F(AudioManagerTest, ACallersOwnSourceGetsTheClipAndIsLeftAlone) {
+    auto& m = Manager();
+    Preload("door");
+    auto go = engine::GameObject::Create("npc");
+    auto source = go->AddComponent<engine::AudioSource>();
+    source->volume = 0.9f;
+    go->AddComponent<settings::ManagerHost>()->StartRoutine(AudioManager::PlayAudio("door", source));
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip->name, "door");
+    EXPECT_FLOAT_EQ(source->volume, 0.9f);
+    EXPECT_TRUE(m.playList().empty());
+    AudioManager::StopAll();
+    AudioManager::Clear();
+    EXPECT_TRUE(source->isPlaying());
+
+    // A source gone before its clip arrives gets nothing; a missing source is an error.
+    auto other = go->AddComponent<engine::AudioSource>();
+    go->GetComponent<settings::ManagerHost>()->StartRoutine(AudioManager::PlayAudio("creak", other, "sfx"));
+    engine::DestroyImmediate(std::static_pointer_cast<engine::Component>(other));
+    other.reset();
+    Arrive(0);
+    Frames(2);
+    go->GetComponent<settings::ManagerHost>()->StartRoutine(AudioManager::PlayAudio("door", std::weak_ptr<engine::AudioSource>()));
+    EXPECT_TRUE(Logged("AudioManager::_PlayAudio: Custom AudioSource can not be null."));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "engine/assets/AssetObject.h"
 #include "engine/input/Input.h"
 #include "settings/SettingsFixture.h"
-#include "settings/SettingsTables.h"
+#include "boot/config/BootTables.h"
+#include "boot/config/ConfigText.h"
+#include "settings/ComboInputInfo.h"
+#include "settings/SettingsServices.h"
 
 namespace settingstest {
 namespace {
@@ -218,6 +221,47 @@ TEST_F(InputManagerTest, SwitchingOffReportsFiredKeysFirstAndDropsPushes) {
     InputManager::Enable(true);
     EXPECT_EQ(order, (std::vector<std::string>{"on"}));
     InputManager::onInputChanged.RemoveAll(this);
+}
+
+TEST_F(InputManagerTest, ComboSpellsWithoutANameAreNamedByTheirInputSymbols) {
+    boot::RegisterBootConfigTables();
+    boot::ConfigTexts texts;
+    texts.name = "config_configtexts";
+    auto symbols = std::make_shared<boot::ConfigText>();
+    symbols->ID = settings::ComboInputInfo::kInputSymbolsText;
+    symbols->text = std::vector<std::string>{"0", "A", "B"};
+    texts.items.push_back(symbols);
+    settings::ComboInputInfos combos;
+    combos.name = "config_comboinputinfos";
+    auto combo = std::make_shared<settings::ComboInputInfo>();
+    combo->ID = 1001;
+    auto group = std::make_shared<settings::ComboInputInfo::SpellGroup>();
+    group->group = "[ff0000]Sword[-]";
+    auto unnamed = std::make_shared<settings::ComboInputInfo::SingleSpell>();
+    unnamed->inputs = std::vector<int32_t>{1, 2, 2};
+    auto named = std::make_shared<settings::ComboInputInfo::SingleSpell>();
+    named->spellName = "Rising";
+    group->spells = std::vector<std::shared_ptr<settings::ComboInputInfo::SingleSpell>>{unnamed, named};
+    combo->groups = {group};
+    combos.items.push_back(combo);
+    boot::ConfigManager::LoadTables(
+        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts)),
+         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo", configxml::ConfigExtendedMethods::ToXml(combos))});
+    const auto loaded = boot::ConfigManager::Get<settings::ComboInputInfo>(1001);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->groups.size(), 1u);
+    const auto& spells = *loaded->groups[0]->spells;
+    EXPECT_EQ(spells[0]->spellName, "ABB");
+    EXPECT_EQ(spells[1]->spellName, "Rising");
+    EXPECT_NE(loaded->groups[0]->group->find("<color="), std::string::npos);
+    EXPECT_TRUE(spells[1]->inputs.has_value());
+
+    // Missing lists become empty ones.
+    settings::ComboInputInfo bare;
+    bare.groups = {std::make_shared<settings::ComboInputInfo::SpellGroup>(), nullptr};
+    bare.Initialize();
+    ASSERT_TRUE(bare.groups[0]->spells.has_value());
+    EXPECT_TRUE(bare.groups[0]->spells->empty());
 }
 
 TEST(InputKeyTest, FiringRules) {
