@@ -364,84 +364,76 @@ void SettingsManager::recommendInput(const InputSettings& value) { S().recommend
 
 // --- Live values ---
 
-// A persisted video flag: live value and the stored record change together, then the video step runs.
-#define SETTINGS_PERSISTED_FLAG(Name, Live, Field)            \
-    bool SettingsManager::Name() { return M().Live; }         \
-    void SettingsManager::Name(bool value) {                  \
-        auto& m = M();                                        \
-        if (value == m.Live) return;                          \
-        m.Live = value;                                       \
-        S().current.Field = value;                            \
-        S().current.WriteToCache();                           \
-        m._UpdateVideoSettings();                             \
-    }
-SETTINGS_PERSISTED_FLAG(enableHDR, m_enableHDR, HDR)
-SETTINGS_PERSISTED_FLAG(enablePosEffect, m_enablePosEffect, postEffect)
-SETTINGS_PERSISTED_FLAG(enableDOF, m_enableDOF, DOF)
-#undef SETTINGS_PERSISTED_FLAG
+// A persisted video value: the live value and the stored record change together and are
+// written, then the video step runs (or, for the screen mode, the mode switch).
+template <class T>
+void SettingsManager::StoreVideo(T SettingsManager::*live, T VideoSettings::*field, T value, bool switchMode) {
+    auto& m = M();
+    m.*live = value;
+    S().current.*field = value;
+    S().current.WriteToCache();
+    if (switchMode) m._UpdateCurrent(true);
+    else m._UpdateVideoSettings();
+}
 
-// A live value that is applied at once and never stored.
-#define SETTINGS_LIVE_VALUE(Type, Name, Live, Update)  \
-    Type SettingsManager::Name() { return M().Live; }  \
-    void SettingsManager::Name(Type value) {           \
-        auto& m = M();                                 \
-        if (value == m.Live) return;                   \
-        m.Live = value;                                \
-        m.Update();                                    \
-    }
-SETTINGS_LIVE_VALUE(bool, enableBloom, m_enableBloom, _UpdateVideoSettings)
-SETTINGS_LIVE_VALUE(bool, enableColorGrading, m_enableColorGrading, _UpdateVideoSettings)
-SETTINGS_LIVE_VALUE(bool, enableLut, m_enableLut, _UpdateVideoSettings)
-SETTINGS_LIVE_VALUE(float, volume, m_volume, _UpdateAudioSettings)
-SETTINGS_LIVE_VALUE(float, bgmVolume, m_bgmVolume, _UpdateAudioSettings)
-SETTINGS_LIVE_VALUE(float, voiceVolume, m_voiceVolume, _UpdateAudioSettings)
-SETTINGS_LIVE_VALUE(float, soundVolume, m_soundVolume, _UpdateAudioSettings)
-SETTINGS_LIVE_VALUE(int32_t, movementType, m_movementType, _UpdateInputSettings)
-SETTINGS_LIVE_VALUE(float, touchSensitivity, m_touchSensitivity, _UpdateInputSettings)
-#undef SETTINGS_LIVE_VALUE
-
+bool SettingsManager::enableHDR() { return M().m_enableHDR; }
+void SettingsManager::enableHDR(bool value) {
+    if (value != M().m_enableHDR) StoreVideo(&SettingsManager::m_enableHDR, &VideoSettings::HDR, value, false);
+}
+bool SettingsManager::enablePosEffect() { return M().m_enablePosEffect; }
+void SettingsManager::enablePosEffect(bool value) {
+    if (value != M().m_enablePosEffect) StoreVideo(&SettingsManager::m_enablePosEffect, &VideoSettings::postEffect, value, false);
+}
+bool SettingsManager::enableDOF() { return M().m_enableDOF; }
+void SettingsManager::enableDOF(bool value) {
+    if (value != M().m_enableDOF) StoreVideo(&SettingsManager::m_enableDOF, &VideoSettings::DOF, value, false);
+}
 int32_t SettingsManager::effectLevel() { return M().m_effectLevel; }
 void SettingsManager::effectLevel(int32_t value) {
-    auto& m = M();
-    if (value == m.m_effectLevel) return;
-    m.m_effectLevel = value;
-    S().current.effectLevel = value;
-    S().current.WriteToCache();
-    m._UpdateVideoSettings();
+    if (value != M().m_effectLevel) StoreVideo(&SettingsManager::m_effectLevel, &VideoSettings::effectLevel, value, false);
 }
-
 int32_t SettingsManager::FPS() { return M().m_FPS; }
 void SettingsManager::FPS(int32_t value) {
-    auto& m = M();
     value = std::clamp(value, 30, 80);
-    if (value == m.m_FPS) return;
-    m.m_FPS = value;
-    S().current.FPS = value;
-    S().current.WriteToCache();
-    m._UpdateVideoSettings();
+    if (value != M().m_FPS) StoreVideo(&SettingsManager::m_FPS, &VideoSettings::FPS, value, false);
 }
-
 int32_t SettingsManager::msaaLevel() { return M().m_msaaLevel; }
 void SettingsManager::msaaLevel(int32_t value) {
-    auto& m = M();
     // Compared before quantising: 3 against a live 2 still writes and re-applies.
-    if (value == m.m_msaaLevel) return;
-    value = QuantiseMsaa(value);
-    m.m_msaaLevel = value;
-    S().current.MSAA = value;
-    S().current.WriteToCache();
-    m._UpdateVideoSettings();
+    if (value != M().m_msaaLevel) StoreVideo(&SettingsManager::m_msaaLevel, &VideoSettings::MSAA, QuantiseMsaa(value), false);
 }
-
 bool SettingsManager::HD() { return M().m_HD; }
 void SettingsManager::HD(bool value) {
-    auto& m = M();
-    if (value == m.m_HD) return;
-    m.m_HD = value;
-    S().current.HD = value;
-    S().current.WriteToCache();
-    m._UpdateCurrent(true);
+    if (value != M().m_HD) StoreVideo(&SettingsManager::m_HD, &VideoSettings::HD, value, true);
 }
+
+// A live value that is applied at once and never stored.
+template <class T>
+void SettingsManager::SetLive(T SettingsManager::*live, T value, void (SettingsManager::*update)()) {
+    auto& m = M();
+    if (value == m.*live) return;
+    m.*live = value;
+    (m.*update)();
+}
+
+bool SettingsManager::enableBloom() { return M().m_enableBloom; }
+void SettingsManager::enableBloom(bool v) { SetLive(&SettingsManager::m_enableBloom, v, &SettingsManager::_UpdateVideoSettings); }
+bool SettingsManager::enableColorGrading() { return M().m_enableColorGrading; }
+void SettingsManager::enableColorGrading(bool v) { SetLive(&SettingsManager::m_enableColorGrading, v, &SettingsManager::_UpdateVideoSettings); }
+bool SettingsManager::enableLut() { return M().m_enableLut; }
+void SettingsManager::enableLut(bool v) { SetLive(&SettingsManager::m_enableLut, v, &SettingsManager::_UpdateVideoSettings); }
+float SettingsManager::volume() { return M().m_volume; }
+void SettingsManager::volume(float v) { SetLive(&SettingsManager::m_volume, v, &SettingsManager::_UpdateAudioSettings); }
+float SettingsManager::bgmVolume() { return M().m_bgmVolume; }
+void SettingsManager::bgmVolume(float v) { SetLive(&SettingsManager::m_bgmVolume, v, &SettingsManager::_UpdateAudioSettings); }
+float SettingsManager::voiceVolume() { return M().m_voiceVolume; }
+void SettingsManager::voiceVolume(float v) { SetLive(&SettingsManager::m_voiceVolume, v, &SettingsManager::_UpdateAudioSettings); }
+float SettingsManager::soundVolume() { return M().m_soundVolume; }
+void SettingsManager::soundVolume(float v) { SetLive(&SettingsManager::m_soundVolume, v, &SettingsManager::_UpdateAudioSettings); }
+int32_t SettingsManager::movementType() { return M().m_movementType; }
+void SettingsManager::movementType(int32_t v) { SetLive(&SettingsManager::m_movementType, v, &SettingsManager::_UpdateInputSettings); }
+float SettingsManager::touchSensitivity() { return M().m_touchSensitivity; }
+void SettingsManager::touchSensitivity(float v) { SetLive(&SettingsManager::m_touchSensitivity, v, &SettingsManager::_UpdateInputSettings); }
 
 float SettingsManager::realVolume() { return M().m_realVolume; }
 float SettingsManager::realBgmVolume() { return M().m_realBgmVolume; }

@@ -156,6 +156,10 @@ public:
     static void ResetForTests();
 
 private:
+    template <class T>
+    static void StoreVideo(T SettingsManager::*live, T VideoSettings::*field, T value, bool switchMode);
+    template <class T>
+    static void SetLive(T SettingsManager::*live, T value, void (SettingsManager::*update)());
     engine::Routine _UpdateCurrentDelay();
     void CopyCurrentToLive();
     void _ApplyVideoSettings(const std::shared_ptr<engine::Camera>& camera);

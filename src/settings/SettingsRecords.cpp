@@ -53,11 +53,21 @@ int32_t ReadStored(const char* key, int32_t fallback) {
     return store.GetInt(key, fallback);
 }
 
-// A stored value that the record cannot have written is logged with what it reads as.
+// The record stored under its key (read with `fallback` when absent). A stored value that the
+// record cannot have written is logged with what it reads as.
 template <class R>
-void CheckStored(const char* key, int32_t stored, const R& read) {
-    if (!engine::KeyValueStore::Shared().HasKey(key) || read.ToInt() == stored) return;
-    core::Logger::LogWarning("Stored settings [{0}] hold an invalid value {1}, read as [{2}].", key, stored, read.ToString());
+R ReadRecord(int32_t fallback) {
+    const int32_t stored = ReadStored(R::CACHE_NAME, fallback);
+    R record;
+    record.FromInt(stored);
+    if (engine::KeyValueStore::Shared().HasKey(R::CACHE_NAME) && record.ToInt() != stored)
+        core::Logger::LogWarning("Stored settings [{0}] hold an invalid value {1}, read as [{2}].", R::CACHE_NAME, stored, record.ToString());
+    return record;
+}
+
+template <class R>
+void WriteRecord(const R& record) {
+    engine::KeyValueStore::Shared().SetInt(R::CACHE_NAME, record.ToInt());
 }
 
 const char* kPlain = "{0}";
@@ -119,15 +129,9 @@ void VideoSettings::Check() {
     else type = PresetTypes::Custom;
 }
 
-void VideoSettings::WriteToCache() const { engine::KeyValueStore::Shared().SetInt(CACHE_NAME, ToInt()); }
+void VideoSettings::WriteToCache() const { WriteRecord(*this); }
 
-VideoSettings VideoSettings::ReadFromCache() {
-    const int32_t stored = ReadStored(CACHE_NAME, SettingsManager::recommend().ToInt());
-    VideoSettings v;
-    v.FromInt(stored);
-    CheckStored(CACHE_NAME, stored, v);
-    return v;
-}
+VideoSettings VideoSettings::ReadFromCache() { return ReadRecord<VideoSettings>(SettingsManager::recommend().ToInt()); }
 
 std::string VideoSettings::ToString(bool color) const {
     const std::string name(core::EnumName(type));
@@ -176,15 +180,9 @@ void AudioSettings::FromInt(int32_t config) {
     soundVolume = static_cast<float>((bits >> 24) & 0xFFu) * 0.01f;
 }
 
-void AudioSettings::WriteToCache() const { engine::KeyValueStore::Shared().SetInt(CACHE_NAME, ToInt()); }
+void AudioSettings::WriteToCache() const { WriteRecord(*this); }
 
-AudioSettings AudioSettings::ReadFromCache() {
-    const int32_t stored = ReadStored(CACHE_NAME, -1);
-    AudioSettings a;
-    a.FromInt(stored);
-    CheckStored(CACHE_NAME, stored, a);
-    return a;
-}
+AudioSettings AudioSettings::ReadFromCache() { return ReadRecord<AudioSettings>(-1); }
 
 std::string AudioSettings::ToString(bool color) const {
     if (!color)
@@ -214,15 +212,9 @@ void InputSettings::FromInt(int32_t config) {
     touchSensitivity = static_cast<float>((bits >> 4) & 0xFFu);
 }
 
-void InputSettings::WriteToCache() const { engine::KeyValueStore::Shared().SetInt(CACHE_NAME, ToInt()); }
+void InputSettings::WriteToCache() const { WriteRecord(*this); }
 
-InputSettings InputSettings::ReadFromCache() {
-    const int32_t stored = ReadStored(CACHE_NAME, -1);
-    InputSettings i;
-    i.FromInt(stored);
-    CheckStored(CACHE_NAME, stored, i);
-    return i;
-}
+InputSettings InputSettings::ReadFromCache() { return ReadRecord<InputSettings>(-1); }
 
 std::string InputSettings::ToString(bool color) const {
     if (!color) return util::FormatFunctions::Format("movementType: {0}, touchSensitivity: {1:F2}", movementType, touchSensitivity);
