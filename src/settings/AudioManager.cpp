@@ -1,6 +1,7 @@
 #include "settings/AudioManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/EventManager.h"
 #include "core/Logger.h"
@@ -102,7 +103,8 @@ std::shared_ptr<AudioHolder> AudioManager::CreateAudioHolder(const std::string& 
         if (next && next->live()) holder = next;
     }
     if (!holder) holder = AudioHolder::Create(name);
-    holder->id = ++m_cachedID;
+    m_cachedID = m_cachedID == INT32_MAX ? 1 : m_cachedID + 1;
+    holder->id = m_cachedID;
     auto go = holder->gameObject();
     if (!holder->source) holder->source = go->GetOrAddComponent<engine::AudioSource>();
     auto& source = *holder->source;

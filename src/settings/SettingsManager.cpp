@@ -288,12 +288,13 @@ void SettingsManager::_CheckResolutionSupport() {
     m_originResolution = m_HDResolution = largest;
     m_deviceAspectRatio = largest.height > 0 ? static_cast<float>(largest.width) / static_cast<float>(largest.height) : 1.0f;
 
-    const int32_t targetWidth = (2 * largest.width) / 3;
-    int32_t bestWidth = largest.width;
+    // 64-bit: screen sizes are outside data, and the sums must not overflow.
+    const int64_t targetWidth = (2 * static_cast<int64_t>(largest.width)) / 3;
+    int64_t bestWidth = largest.width;
     float bestAspect = FLT_MAX;
     Resolution candidate{0, 0, 0};
     for (const auto& r : list) {
-        const int32_t widthDistance = std::abs(r.width - targetWidth);
+        const int64_t widthDistance = std::llabs(static_cast<int64_t>(r.width) - targetWidth);
         if (widthDistance > bestWidth) continue;
         const float aspect = r.height > 0 ? static_cast<float>(r.width) / static_cast<float>(r.height) : 0.0f;
         const float aspectDistance = std::fabs(aspect - m_deviceAspectRatio);
