@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/Config.h"
 #include "boot/ConfigItem.h"
 #include "engine/math/Color.h"
 
@@ -43,11 +44,18 @@ public:
 
     std::vector<std::shared_ptr<SpellGroup>> groups;
 
+    // After loading: missing lists become empty, group titles become rich text, and a spell
+    // without a name is named by the input symbols of its inputs (text table 9205).
+    void Initialize() override;
+    static constexpr int32_t kInputSymbolsText = 9205;
+
     template <class V>
     void Fields(V& v) {
         v("groups", groups);
         ConfigItem::Fields(v);
     }
 };
+
+class ComboInputInfos : public boot::ConfigOf<ComboInputInfo> {};
 
 }  // namespace settings

@@ -29,6 +29,21 @@ void InputState::Latch() {
 
 void InputState::Clear() { *this = InputState(); }
 
+bool InputState::GetButton(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && GetKey(it->second);
+}
+
+bool InputState::GetButtonDown(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && GetKeyDown(it->second);
+}
+
+bool InputState::GetButtonUp(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && GetKeyUp(it->second);
+}
+
 float InputState::GetAxis(const std::string& name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;

@@ -66,6 +66,8 @@ public:
         touchesSet_ = true;
     }
     void SetAxis(const std::string& name, float value) { axes_[name] = value; }
+    // Named virtual buttons of the input configuration, each bound to one key.
+    void SetButton(const std::string& name, KeyCode key) { buttons_[name] = key; }
 
     // Makes the injected events the current frame's state.
     void Latch();
@@ -83,6 +85,10 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     float GetAxis(const std::string& name) const;
+    // False for a name the configuration does not have.
+    bool GetButton(const std::string& name) const;
+    bool GetButtonDown(const std::string& name) const;
+    bool GetButtonUp(const std::string& name) const;
 
     static InputState& Current();
     // Returns the one set before; nullptr = the built-in default state.
@@ -100,6 +106,7 @@ private:
     std::vector<Touch> touches_, pendingTouches_;
     bool touchesSet_ = false;
     std::map<std::string, float> axes_;
+    std::map<std::string, KeyCode> buttons_;
 };
 
 // Read access to the current input state, as game code uses it.
@@ -114,6 +121,9 @@ struct Input {
     static int touchCount() { return InputState::Current().touchCount(); }
     static Touch GetTouch(int index);
     static float GetAxis(const std::string& name) { return InputState::Current().GetAxis(name); }
+    static bool GetButton(const std::string& name) { return InputState::Current().GetButton(name); }
+    static bool GetButtonDown(const std::string& name) { return InputState::Current().GetButtonDown(name); }
+    static bool GetButtonUp(const std::string& name) { return InputState::Current().GetButtonUp(name); }
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ struct State {
     ScreenInfo screen;
     DeviceInfo device;
     std::vector<std::string> urls;
+    std::vector<ResolutionRequest> resolutionRequests;
     bool quit = false;
     int exitCode = 0;
 
@@ -66,6 +67,50 @@ void Platform::OpenURL(const std::string& url) {
 }
 
 const std::vector<std::string>& Platform::openedUrls() { return Current().urls; }
+
+void Platform::SetResolution(int width, int height, bool fullScreen, int refreshRate) {
+    auto& state = Current();
+    state.resolutionRequests.push_back({width, height, refreshRate, fullScreen});
+    if (!state.screen.applyResolutionRequests) return;
+    state.screen.width = width;
+    state.screen.height = height;
+    state.screen.fullScreen = fullScreen;
+    if (refreshRate > 0) state.screen.refreshRate = refreshRate;
+}
+
+const std::vector<ResolutionRequest>& Platform::resolutionRequests() { return Current().resolutionRequests; }
+
+const char* GraphicsTierName(GraphicsTier tier) {
+    switch (tier) {
+        case GraphicsTier::Tier1: return "Tier1";
+        case GraphicsTier::Tier2: return "Tier2";
+        case GraphicsTier::Tier3: return "Tier3";
+    }
+    return "Unknown";
+}
+
+bool DeviceInfo::SupportsRenderTextureFormat(int format) const {
+    if (format < 0 || format > 26 || format == 21) return false;
+    return std::find(unsupportedRenderTextureFormats.begin(), unsupportedRenderTextureFormats.end(), format) ==
+           unsupportedRenderTextureFormats.end();
+}
+
+const char* RenderTextureFormatName(int format) {
+    static const char* const names[] = {
+        "RGBA8",       "Depth",      "RGBAHalf",   "ShadowMap", "RGB565",      "RGBA4",       "RGB5A1",
+        "Default",     "RGB10A2",    "DefaultHDR", "RGBA16",    "RGBAFloat",   "RGFloat",     "RGHalf",
+        "RFloat",      "RHalf",      "R8",         "RGBAInt",   "RGInt",       "RInt",        "BGRA8",
+        "Unassigned",  "RG11B10Float", "RG16",     "RGBA16UNorm", "RG8",       "BGR10A10XR"};
+    if (format < 0 || format > 26) return "Unknown";
+    return names[format];
+}
+
+bool IsFloatRenderTextureFormat(int format) {
+    switch (format) {
+        case 2: case 9: case 11: case 12: case 13: case 14: case 15: case 22: return true;
+        default: return false;
+    }
+}
 
 void Platform::Quit(int exitCode) {
     Current().quit = true;

@@ -21,19 +21,47 @@ struct ApplicationInfo {
     std::string productName = "headless client";
     int qualityLevel = 2;
     std::vector<std::string> qualityNames = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
+    int antiAliasing = 0;  // the quality level's multisample count (0, 2, 4 or 8)
     bool runInBackground = true;
 
     bool isEditor() const;
     bool isMobilePlatform() const;  // Android and iPhone
 };
 
+// A screen mode: size in pixels and refresh rate in Hz.
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+    bool operator==(const Resolution&) const = default;
+};
+
 struct ScreenInfo {
     int width = 1280;
     int height = 720;
+    int refreshRate = 60;
     float dpi = 96.0f;
     bool fullScreen = false;
     int sleepTimeout = -2;  // -1 never sleep, -2 the system's setting
+    // The full-screen modes the screen offers, in the order it reports them; empty on a plain window.
+    std::vector<Resolution> resolutions;
+    // Whether a requested resolution takes effect (a device that never reports it: false).
+    bool applyResolutionRequests = true;
+
+    Resolution currentResolution() const { return {width, height, refreshRate}; }
 };
+
+// One recorded resolution request; refreshRate -1 when none was asked for.
+struct ResolutionRequest {
+    int width = 0;
+    int height = 0;
+    int refreshRate = -1;
+    bool fullScreen = false;
+};
+
+// The graphics tiers, lowest first (tier 1 is value 0).
+enum class GraphicsTier { Tier1 = 0, Tier2 = 1, Tier3 = 2 };
+const char* GraphicsTierName(GraphicsTier tier);
 
 struct DeviceInfo {
     std::string model = "Headless";
@@ -49,7 +77,25 @@ struct DeviceInfo {
     std::string graphicsDeviceVendor = "none";
     int graphicsMemorySize = 0;  // MB
     bool supportsAudio = true;
+    std::string operatingSystemFamily = "Linux";
+    std::string graphicsDeviceType = "Null";  // the graphics API
+    std::string graphicsDeviceVersion = "Null 1.0";
+    bool graphicsMultiThreaded = false;
+    int graphicsShaderLevel = 50;
+    std::string activeColorGamut = "sRGB";
+    bool supportsImageEffects = true;
+    // Render-texture format numbers (0..26) the device cannot render into.
+    std::vector<int> unsupportedRenderTextureFormats;
+    // Whether rendering into a floating-point (HDR) target gives the real colours.
+    bool hdrRenderWorks = true;
+    GraphicsTier graphicsTier = GraphicsTier::Tier3;  // the active tier; the game may lower it
+
+    bool SupportsRenderTextureFormat(int format) const;
 };
+
+// The names of the render-texture format numbers, as this layer numbers them (21 is unassigned).
+const char* RenderTextureFormatName(int format);
+bool IsFloatRenderTextureFormat(int format);
 
 class Platform {
 public:
@@ -59,11 +105,16 @@ public:
 
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();
+    // Records the request; when the screen applies requests, it takes the size (and the refresh rate when one is given)
+    // at once. Full screen is also taken.
+    static void SetResolution(int width, int height, bool fullScreen, int refreshRate = -1);
+    static const std::vector<ResolutionRequest>& resolutionRequests();
+
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int quitExitCode();
 
-    // Back to the defaults and an empty record of URLs and quits.
+    // Back to the defaults and an empty record of URLs, resolution requests and quits.
     static void Reset();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -64,6 +65,19 @@ std::shared_ptr<Camera> Camera::FindByName(std::string_view name) {
         if (c->name() == name) return c;
     }
     return nullptr;
+}
+
+void Camera::Render() {
+    ++renderCount;
+    if (!targetTexture) return;
+    const auto& device = Platform::device();
+    const int format = targetTexture->format();
+    const bool renders = device.SupportsRenderTextureFormat(format) && (!IsFloatRenderTextureFormat(format) || device.hdrRenderWorks);
+    if (!renders) {
+        targetTexture->Fill(Color32{0, 0, 0, 255});
+        return;
+    }
+    if (clearFlags == ClearFlags::SolidColor) targetTexture->Fill(Color32::From(backgroundColor));
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderTexture.h"
 
 namespace engine {
 
@@ -30,6 +31,13 @@ public:
     Rect rect{0, 0, 1, 1};  // viewport, normalised
     bool allowHDR = true;
     bool allowMSAA = true;
+    std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
+    int renderCount = 0;
+
+    // Renders one frame on request: a target is filled with the clear colour (solid-colour clear), or
+    // black where the device cannot render into the target's format (floating-point formats need
+    // the device's working HDR rendering).
+    void Render();
 
     // The first enabled camera, in enabling order, whose object is tagged "MainCamera".
     static std::shared_ptr<Camera> main();

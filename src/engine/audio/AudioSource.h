@@ -1,0 +1,61 @@
+#pragma once
+// Audio records: clips (a name and a length), sources that play them and the listener's master
+// volume. Nothing is heard; a source keeps what a player would hear (which clip, whether it
+// plays, its volume and loop), and its play position advances with the frame clock.
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class AudioClip : public Object {
+public:
+    explicit AudioClip(std::string name = {}, float length = 1.0f) : name(std::move(name)), length(length) {}
+    std::string name;
+    float length = 1.0f;  // seconds
+};
+
+class AudioSource : public Component {
+    ENGINE_COMPONENT(AudioSource)
+public:
+    AudioSource() = default;
+    AudioSource(const AudioSource&) = default;
+
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playOnAwake = true;
+    float spatialBlend = 0.0f;  // 0 plain two-dimensional, 1 fully positioned
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+
+    // From the start of the clip; nothing without a clip.
+    void Play();
+    void Pause();
+    void UnPause();
+    void Stop();
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return playing_ && paused_; }
+    float time() const { return time_; }
+    int playCount() const { return playCount_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0.0f;
+    int playCount_ = 0;
+};
+
+// The listener's master volume (0..1) over everything heard.
+class AudioListener {
+public:
+    static float volume();
+    static void SetVolume(float volume);
+};
+
+}  // namespace engine

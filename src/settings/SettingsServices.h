@@ -1,0 +1,12 @@
+#pragma once
+// Start-up of the settings, input and audio services: their config tables (the key table and
+// the combo table) and their persistent scene objects.
+namespace settings {
+
+// Once, before the config tables load.
+void RegisterSettingsConfigTables();
+// Once, in the launch scene: the settings manager, the input manager and the audio manager on
+// root objects kept across scene loads. Managers that exist already are kept.
+void CreateSettingsServices();
+
+}  // namespace settings
