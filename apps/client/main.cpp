@@ -38,6 +38,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "settings/SettingsServices.h"
 #include "util/DataFiles.h"
 
 namespace fs = std::filesystem;
@@ -174,6 +175,7 @@ struct StartScene {
 StartScene BuildStartScene() {
     StartScene scene;
     auto host = core::CoreHost::CreateInScene();
+    settings::CreateSettingsServices();
     auto ui = engine::GameObject::Create("ui");
     engine::DontDestroyOnLoad(ui);
     ui->AddComponent<engine::Canvas>();
@@ -228,6 +230,7 @@ int main(int argc, char** argv) {
     engine.clock().SetTargetFrameRate(options.fps);
     boot::AssetManager::Install(engine);
     boot::RegisterBootConfigTables();
+    settings::RegisterSettingsConfigTables();
     boot::ConfigText::BindTextSource();
 
     boot::ServerConfigInfo::InstallRootHook();
