@@ -5,6 +5,7 @@
 #include "boot/assets/AssetManager.h"
 #include "core/Logger.h"
 #include "engine/assets/Resources.h"
+#include "features/items/PropItemInfo.h"
 
 namespace boot {
 
@@ -164,6 +165,11 @@ std::pair<std::string, std::string> AtlasHelper::ItemIcon(int32_t itemType, int3
     constexpr int32_t kRune = 4, kCurrency = 5;
     if (itemType == kCurrency && icon.empty()) return {Icons, CurrencyIcon(subType)};
     return {itemType == kRune ? Rune : Icons, icon};
+}
+
+std::pair<std::string, std::string> AtlasHelper::ItemIcon(const items::PropItemInfo* item) {
+    if (!item) return {};
+    return ItemIcon(static_cast<int32_t>(item->itemType), item->subType, item->icon);
 }
 
 }  // namespace boot

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Texture.h"
 
 namespace engine {
 
@@ -30,6 +31,14 @@ public:
     Rect rect{0, 0, 1, 1};  // viewport, normalised
     bool allowHDR = true;
     bool allowMSAA = true;
+    // Set when the camera draws into a texture instead of the screen.
+    std::shared_ptr<Texture2D> targetTexture;
+
+    // The viewport in pixels of the target (the texture, else the screen of Platform::screen()), the normalised
+    // rectangle clipped to 0..1.
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
 
     // The first enabled camera, in enabling order, whose object is tagged "MainCamera".
     static std::shared_ptr<Camera> main();
