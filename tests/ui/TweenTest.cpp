@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "ui/UIFixture.h"
 #include "ui/tween/TweenAlpha.h"
+#include "ui/tween/Tween3D.h"
 #include "ui/tween/TweenKinds.h"
 
 namespace uitest {
@@ -255,6 +256,73 @@ TEST_F(TweenTest, OtherKinds) {
     EXPECT_FLOAT_EQ(scaled->transform()->localScale().x, 2.5f);
     scale->Kill(true);
     EXPECT_FLOAT_EQ(scaled->transform()->localScale().x, 1.0f) << "reset to the scale recorded in the start step";
+}
+
+TEST_F(TweenTest, RectangleKinds) {
+    auto node = UIObject("node");
+    auto pos = node->AddComponent<ui::TweenPosition>();
+    pos->autoStart = false;
+    int started = 0;
+    pos->onStart.AddListener([&](bool) { ++started; });
+    pos->PlayForward();  // before the start step there is no rectangle yet
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(pos->playing());
+    Step(1);
+    pos->lockX = pos->lockY = true;
+    pos->PlayForward();
+    EXPECT_FALSE(pos->playing()) << "both axes locked";
+
+    node->rectTransform()->SetAnchoredPosition({5.0f, 7.0f});
+    pos->lockY = false;
+    pos->from = {0.0f, 0.0f};
+    pos->to = {0.0f, 8.0f};
+    pos->toAsAdditive = true;
+    pos->PlayReverse();  // from + to back to from; x stays locked at its current value
+    EXPECT_EQ(node->rectTransform()->anchoredPosition(), engine::Vector2(5.0f, 8.0f));
+    Step(2);
+    EXPECT_EQ(node->rectTransform()->anchoredPosition(), engine::Vector2(5.0f, 4.0f));
+    pos->Kill(true);
+    EXPECT_EQ(node->rectTransform()->anchoredPosition(), engine::Vector2(0.0f, 0.0f)) << "reset to the start-step position";
+
+    auto size = node->AddComponent<ui::TweenSize>();
+    size->autoStart = false;
+    size->from = {10.0f, 20.0f};
+    size->to = {30.0f, 40.0f};
+    Step(1);
+    size->PlayForward();
+    Step(2);
+    EXPECT_EQ(node->rectTransform()->rect().size(), engine::Vector2(20.0f, 30.0f));
+    EXPECT_EQ(size->now(), engine::Vector2(20.0f, 30.0f));
+
+    auto spin = UIObject("spin")->AddComponent<ui::TweenRotation>();
+    spin->autoStart = false;
+    spin->currentAsFrom = true;  // ignored by rotations
+    spin->from = {0.0f, 0.0f, 350.0f};
+    spin->to = {0.0f, 0.0f, 10.0f};
+    spin->PlayForward();
+    Step(2);
+    EXPECT_NEAR(spin->transform()->localEulerAngles().z, 0.0f, 1e-3f) << "the short way through 0, not back through 180";
+}
+
+TEST_F(TweenTest, Rotation3DCompletesInTheFrameItsTimeIsReached) {
+    auto t = UIObject("star")->transform();
+    int done = 0;
+    auto tw = ui::TweenRotation3D::Start(t, {0.0f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, 1.0f, [&] { ++done; });
+    Step(3);
+    EXPECT_EQ(done, 0);
+    EXPECT_NEAR(t->localEulerAngles().y, 67.5f, 1e-3f);
+    Step(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(tw->enabled());
+    Step(1);  // the timer sat exactly on the duration: one more step, no second completion
+    Step(1);  // past the duration: switched off at the start of the frame
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(tw->enabled());
+
+    auto mover = ui::TweenPosition3D::Start(t, 1.0f, {0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 0.0f);
+    Step(6);
+    EXPECT_NEAR(t->position().x, 4.0f, 1e-4f);
+    EXPECT_FALSE(mover->enabled());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/tween/TweenKinds.h"
 
+#include "engine/math/Quaternion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -73,6 +74,59 @@ std::shared_ptr<engine::Tween> TweenScale::OnTween() {
     std::weak_ptr<engine::Transform> weak = t;
     return MakeRun([weak, ends](float p) {
         if (auto x = weak.lock()) x->SetLocalScale(engine::Vector3::LerpUnclamped(ends.start, ends.end, p));
+    });
+}
+
+std::shared_ptr<engine::Tween> TweenPosition::OnTween() {
+    auto rc = m_rc.lock();
+    if (!rc || (lockX && lockY)) return nullptr;
+    const engine::Vector2 current = rc->anchoredPosition();
+    const engine::Vector2 target = toAsAdditive ? from + to : to;
+    auto ends = TweenEnds<engine::Vector2>::Of(from, target, current, currentAsFrom, m_forward);
+    if (lockX) ends.start.x = ends.end.x = current.x;
+    if (lockY) ends.start.y = ends.end.y = current.y;
+    rc->SetAnchoredPosition(ends.start);
+    std::weak_ptr<engine::RectTransform> weak = rc;
+    return MakeRun([weak, ends](float p) {
+        if (auto x = weak.lock()) x->SetAnchoredPosition(engine::Vector2::LerpUnclamped(ends.start, ends.end, p));
+    });
+}
+
+std::shared_ptr<engine::Tween> TweenRotation::OnTween() {
+    auto t = transform();
+    if (!t) return nullptr;
+    const auto ends = TweenEnds<engine::Vector3>::Of(from, to, from, false, m_forward);
+    const auto qs = engine::Quaternion::Euler(ends.start), qe = engine::Quaternion::Euler(ends.end);
+    const bool world = useWorldSpace;
+    if (world) t->SetRotation(qs);
+    else t->SetLocalRotation(qs);
+    std::weak_ptr<engine::Transform> weak = t;
+    return MakeRun([weak, qs, qe, world](float p) {
+        auto x = weak.lock();
+        if (!x) return;
+        const auto q = engine::Quaternion::SlerpUnclamped(qs, qe, p);
+        if (world) x->SetRotation(q);
+        else x->SetLocalRotation(q);
+    });
+}
+
+void TweenSize::SetAnchoredSize(engine::Vector2 size) {
+    m_now = size;
+    if (auto rc = m_rc.lock()) {
+        rc->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);
+        rc->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size.y);
+    }
+}
+
+std::shared_ptr<engine::Tween> TweenSize::OnTween() {
+    auto rc = m_rc.lock();
+    if (!rc) return nullptr;
+    const engine::Vector2 target = toAsAdditive ? from + to : to;
+    const auto ends = TweenEnds<engine::Vector2>::Of(from, target, rc->sizeDelta(), currentAsFrom, m_forward);
+    SetAnchoredSize(ends.start);
+    std::weak_ptr<engine::Component> self = shared_from_this();
+    return MakeRun([self, ends](float p) {
+        if (auto c = self.lock()) static_cast<TweenSize&>(*c).SetAnchoredSize(engine::Vector2::LerpUnclamped(ends.start, ends.end, p));
     });
 }
 

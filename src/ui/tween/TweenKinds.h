@@ -1,5 +1,6 @@
 #pragma once
-// The other tween kinds: a graphic's colour, an image's fill amount and the local scale.
+// The other tween kinds: a graphic's colour, an image's fill amount, the anchored position, the rotation, the
+// local scale and the rectangle's size.
 #include <memory>
 
 #include "engine/math/Color.h"
@@ -59,6 +60,63 @@ public:
 
 protected:
     std::shared_ptr<engine::Tween> OnTween() override;
+};
+
+// No rectangle (before the start step, or a plain transform) or both axes locked: no run.
+class TweenPosition : public TweenBase {
+    ENGINE_COMPONENT(TweenPosition)
+public:
+    TweenPosition() = default;
+    TweenPosition(const TweenPosition& o)
+        : TweenBase(o), from(o.from), to(o.to), toAsAdditive(o.toAsAdditive), lockX(o.lockX), lockY(o.lockY) {}
+
+    engine::Vector2 from;
+    engine::Vector2 to;
+    // `to` is an offset from `from`.
+    bool toAsAdditive = false;
+    bool lockX = false;
+    bool lockY = false;
+    int32_t resetType() const override { return RESET_POSITION; }
+
+protected:
+    std::shared_ptr<engine::Tween> OnTween() override;
+};
+
+// Always from `from` forward (or `to` backward), the shortest way round.
+class TweenRotation : public TweenBase {
+    ENGINE_COMPONENT(TweenRotation)
+public:
+    TweenRotation() = default;
+    TweenRotation(const TweenRotation& o) : TweenBase(o), from(o.from), to(o.to), useWorldSpace(o.useWorldSpace) {}
+
+    engine::Vector3 from;
+    engine::Vector3 to;
+    bool useWorldSpace = false;
+    int32_t resetType() const override { return RESET_ROTATION; }
+
+protected:
+    std::shared_ptr<engine::Tween> OnTween() override;
+};
+
+// Sizes the rectangle on both axes with its current anchors; no rectangle, no run.
+class TweenSize : public TweenBase {
+    ENGINE_COMPONENT(TweenSize)
+public:
+    TweenSize() = default;
+    TweenSize(const TweenSize& o) : TweenBase(o), from(o.from), to(o.to), toAsAdditive(o.toAsAdditive) {}
+
+    engine::Vector2 from;
+    engine::Vector2 to;
+    bool toAsAdditive = false;
+    int32_t resetType() const override { return RESET_SIZE; }
+    void SetAnchoredSize(engine::Vector2 size);
+    engine::Vector2 now() const { return m_now; }
+
+protected:
+    std::shared_ptr<engine::Tween> OnTween() override;
+
+private:
+    engine::Vector2 m_now;
 };
 
 }  // namespace ui
