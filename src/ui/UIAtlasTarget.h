@@ -46,6 +46,12 @@ public:
     bool useNativeSize() const { return m_useNativeSize; }
     void useNativeSize(bool value);
     const std::shared_ptr<engine::Sprite>& current() const { return m_current; }
+    // Template settings: stores the names without asking for the sprite (the start step asks).
+    void Configure(std::string atlas, std::string sprite, bool useNativeSize) {
+        m_atlas = std::move(atlas);
+        m_sprite = std::move(sprite);
+        m_useNativeSize = useNativeSize;
+    }
 
     void Start() override { UpdateSprite(); }
     void OnDestroy() override;

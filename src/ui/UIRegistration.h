@@ -1,7 +1,9 @@
 #pragma once
-// Registers the UI framework's config tables (the colour groups).
+// Registers the UI framework's config tables (the colour groups) and its component kinds for templates.
 namespace ui {
 
 void RegisterUIConfigTables();
+// Tweens, atlas targets, the UI root and the font tool, with the settings a template may carry.
+void RegisterUIComponents();
 
 }  // namespace ui

@@ -6,8 +6,12 @@
 #include "boot/assets/AtlasManager.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/EngineComponents.h"
 #include "features/items/PropItemInfo.h"
 #include "ui/UIAtlasTarget.h"
+#include "ui/UIRegistration.h"
+#include "ui/tween/TweenAlpha.h"
 
 namespace uitest {
 namespace {
@@ -150,6 +154,30 @@ TEST_F(UIAtlasTargetTest, HelperSettersPickTheAtlasAndSprite) {
     AtlasHelper::SetAvatar(image, "hero");
     EXPECT_EQ(target()->atlas(), "atlas_avatars");
     AtlasHelper::SetShared(std::shared_ptr<engine::Image>(), "a");  // a missing target does nothing
+}
+
+TEST_F(UIAtlasTargetTest, TemplatesCarryTargetsAndTweens) {
+    engine::RegisterEngineComponents();
+    ui::RegisterUIComponents();
+    std::string error;
+    auto node = engine::ParseTemplate(
+        "<node name=\"icon\"><component type=\"Image\"/>"
+        "<component type=\"UIAtlasTarget\"><f n=\"atlas\">atlas_icons</f><f n=\"sprite\">s_gold</f></component>"
+        "<component type=\"TweenAlpha\"><f n=\"autoStart\">false</f><f n=\"duration\">0.5</f><f n=\"ease\">5</f>"
+        "<f n=\"from\">0.2</f></component></node>",
+        &error);
+    ASSERT_TRUE(node) << error;
+    engine::TemplateAsset asset("icon", node);
+    auto go = asset.Instantiate();
+    ASSERT_TRUE(go);
+    LoadAll();  // the start step asks for the sprite
+    EXPECT_EQ(go->GetComponent<engine::Image>()->spriteName(), "s_gold");
+    auto tween = go->GetComponent<ui::TweenAlpha>();
+    ASSERT_TRUE(tween);
+    EXPECT_FALSE(tween->autoStart);
+    EXPECT_FLOAT_EQ(tween->duration(), 0.5f);
+    EXPECT_EQ(tween->ease(), engine::Ease::InQuad);
+    EXPECT_FLOAT_EQ(tween->from, 0.2f);
 }
 
 }  // namespace
