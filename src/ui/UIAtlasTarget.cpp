@@ -3,6 +3,7 @@
 #include "boot/assets/AtlasManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "ui/tween/TweenBase.h"
 
 namespace ui {
 
@@ -33,15 +34,7 @@ void UIAtlasTarget::SetSprite(const std::shared_ptr<UIAtlasTarget>& t, const std
     t->UpdateSprite(std::move(onComplete));
 }
 
-std::shared_ptr<engine::Image> UIAtlasTarget::image() {
-    auto img = m_image.lock();
-    if (engine::Live(img)) return img;
-    auto go = gameObject();
-    if (!go) return nullptr;
-    img = go->GetOrAddComponent<engine::Image>();
-    m_image = img;
-    return img;
-}
+std::shared_ptr<engine::Image> UIAtlasTarget::image() { return CachedComponent<true>(m_image, *this); }
 
 void UIAtlasTarget::UpdateSprite(Callback onComplete) {
     image();

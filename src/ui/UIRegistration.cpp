@@ -42,51 +42,45 @@ void ReadBase(TweenBase& t, TemplateFields& f) {
     if (f.Read("ease", kind) && kind >= 0 && kind <= 35) t.ease(static_cast<engine::Ease>(kind));
 }
 
+// The base settings and the two ends.
+template <class T>
+void ReadEnds(T& t, TemplateFields& f) {
+    ReadBase(t, f);
+    f.Read("from", t.from);
+    f.Read("to", t.to);
+}
+
 }  // namespace
 
 void RegisterUIConfigTables() { boot::ConfigManager::RegisterTable<ColorGroupConfigs>(); }
 
 void RegisterUIComponents() {
     Register<TweenAlpha>([](TweenAlpha& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("from", t.from);
-        f.Read("to", t.to);
+        ReadEnds(t, f);
         f.Read("startVisible", t.startVisible);
     });
     Register<TweenColor>([](TweenColor& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("from", t.from);
-        f.Read("to", t.to);
+        ReadEnds(t, f);
     });
     Register<TweenFillAmount>([](TweenFillAmount& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("from", t.from);
-        f.Read("to", t.to);
+        ReadEnds(t, f);
     });
     Register<TweenPosition>([](TweenPosition& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("from", t.from);
-        f.Read("to", t.to);
+        ReadEnds(t, f);
         f.Read("toAsAdditive", t.toAsAdditive);
         f.Read("lockX", t.lockX);
         f.Read("lockY", t.lockY);
     });
     Register<TweenRotation>([](TweenRotation& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("from", t.from);
-        f.Read("to", t.to);
+        ReadEnds(t, f);
         f.Read("useWorldSpace", t.useWorldSpace);
     });
     Register<TweenScale>([](TweenScale& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("from", t.from);
-        f.Read("to", t.to);
+        ReadEnds(t, f);
         f.Read("startVisible", t.startVisible);
     });
     Register<TweenSize>([](TweenSize& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("from", t.from);
-        f.Read("to", t.to);
+        ReadEnds(t, f);
         f.Read("toAsAdditive", t.toAsAdditive);
     });
     Register<UIAtlasTarget>([](UIAtlasTarget& t, TemplateFields& f) {

@@ -4,15 +4,7 @@
 
 namespace ui {
 
-std::shared_ptr<engine::CanvasGroup> TweenAlpha::canvasGroup() {
-    auto group = m_canvas.lock();
-    if (engine::Live(group)) return group;
-    auto go = gameObject();
-    if (!go) return nullptr;
-    group = go->GetOrAddComponent<engine::CanvasGroup>();
-    m_canvas = group;
-    return group;
-}
+std::shared_ptr<engine::CanvasGroup> TweenAlpha::canvasGroup() { return CachedComponent<true>(m_canvas, *this); }
 
 std::shared_ptr<engine::Tween> TweenAlpha::OnTween() {
     auto go = gameObject();
@@ -20,11 +12,7 @@ std::shared_ptr<engine::Tween> TweenAlpha::OnTween() {
     auto group = canvasGroup();
     if (!group) return nullptr;
     const auto ends = TweenEnds<float>::Of(from, to, group->alpha(), currentAsFrom, m_forward);
-    group->SetAlpha(ends.start);
-    std::weak_ptr<engine::CanvasGroup> weak = group;
-    return MakeRun([weak, ends](float p) {
-        if (auto g = weak.lock()) g->SetAlpha(ends.start + (ends.end - ends.start) * p);
-    });
+    return RunOn(group, ends.start, ends.end, [](engine::CanvasGroup& g, float v) { g.SetAlpha(v); });
 }
 
 void TweenAlpha::OnReset() {

@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIEvent.h"
@@ -84,6 +86,9 @@ protected:
 
     // A run of m_duration seconds calling `set` with the progress, owned by this component.
     std::shared_ptr<engine::Tween> MakeRun(engine::Tween::Setter set);
+    // Sets the start value on the target now and returns a run that moves it to the end value.
+    template <class Target, class V, class Set>
+    std::shared_ptr<engine::Tween> RunOn(const std::shared_ptr<Target>& target, const V& start, const V& end, Set set);
 
     float m_duration = 1.0f;
     float m_timeScale = 1.0f;
@@ -99,6 +104,30 @@ protected:
     engine::Vector3 m_startScale{1.0f, 1.0f, 1.0f};
 };
 
+// The value at progress p (beyond 1 for incremental loops).
+inline float TweenLerp(float a, float b, float p) { return a + (b - a) * p; }
+inline engine::Vector2 TweenLerp(engine::Vector2 a, engine::Vector2 b, float p) { return engine::Vector2::LerpUnclamped(a, b, p); }
+inline engine::Vector3 TweenLerp(const engine::Vector3& a, const engine::Vector3& b, float p) {
+    return engine::Vector3::LerpUnclamped(a, b, p);
+}
+inline engine::Color TweenLerp(const engine::Color& a, const engine::Color& b, float p) {
+    return {TweenLerp(a.r, b.r, p), TweenLerp(a.g, b.g, p), TweenLerp(a.b, b.b, p), TweenLerp(a.a, b.a, p)};
+}
+
+template <class Target, class V, class Set>
+std::shared_ptr<engine::Tween> TweenBase::RunOn(const std::shared_ptr<Target>& target, const V& start, const V& end, Set set) {
+    set(*target, start);
+    std::weak_ptr<Target> weak = target;
+    return MakeRun([weak, start, end, set](float p) {
+        if (auto x = weak.lock()) set(*x, TweenLerp(start, end, p));
+    });
+}
+
+// A component of the tween's object kept in `cache`: looked up again when the kept one is missing or
+// destroyed, and added when the object has none and Add is set.
+template <bool Add, class T>
+std::shared_ptr<T> CachedComponent(std::weak_ptr<T>& cache, const engine::Component& owner);
+
 // Start and end of a run: from the current value when asked, else from `from` forward and `to` backward.
 template <class T>
 struct TweenEnds {
@@ -107,5 +136,17 @@ struct TweenEnds {
         return {currentAsFrom ? current : (forward ? from : to), forward ? to : from};
     }
 };
+
+template <bool Add, class T>
+std::shared_ptr<T> CachedComponent(std::weak_ptr<T>& cache, const engine::Component& owner) {
+    auto kept = cache.lock();
+    if (engine::Live(kept)) return kept;
+    auto go = owner.gameObject();
+    if (!go) return nullptr;
+    if constexpr (Add) kept = go->template GetOrAddComponent<T>();
+    else kept = go->template GetComponent<T>();
+    cache = kept;
+    return kept;
+}
 
 }  // namespace ui

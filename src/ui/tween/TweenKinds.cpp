@@ -6,31 +6,13 @@
 
 namespace ui {
 
-namespace {
-
-engine::Color Mix(const engine::Color& a, const engine::Color& b, float p) {
-    return {a.r + (b.r - a.r) * p, a.g + (b.g - a.g) * p, a.b + (b.b - a.b) * p, a.a + (b.a - a.a) * p};
-}
-
-}  // namespace
-
-std::shared_ptr<engine::Graphic> TweenColor::graphic() {
-    auto g = m_graphic.lock();
-    if (engine::Live(g)) return g;
-    g = GetComponent<engine::Graphic>();
-    m_graphic = g;
-    return g;
-}
+std::shared_ptr<engine::Graphic> TweenColor::graphic() { return CachedComponent<false>(m_graphic, *this); }
 
 std::shared_ptr<engine::Tween> TweenColor::OnTween() {
     auto g = graphic();
     if (!g) return nullptr;
     const auto ends = TweenEnds<engine::Color>::Of(from, to, g->color(), currentAsFrom, m_forward);
-    g->SetColor(ends.start);
-    std::weak_ptr<engine::Graphic> weak = g;
-    return MakeRun([weak, ends](float p) {
-        if (auto x = weak.lock()) x->SetColor(Mix(ends.start, ends.end, p));
-    });
+    return RunOn(g, ends.start, ends.end, [](engine::Graphic& x, const engine::Color& v) { x.SetColor(v); });
 }
 
 void TweenColor::OnReset() {
@@ -38,25 +20,13 @@ void TweenColor::OnReset() {
     if (auto g = m_graphic.lock()) g->SetColor(from);
 }
 
-std::shared_ptr<engine::Image> TweenFillAmount::image() {
-    auto img = m_image.lock();
-    if (engine::Live(img)) return img;
-    auto go = gameObject();
-    if (!go) return nullptr;
-    img = go->GetOrAddComponent<engine::Image>();
-    m_image = img;
-    return img;
-}
+std::shared_ptr<engine::Image> TweenFillAmount::image() { return CachedComponent<true>(m_image, *this); }
 
 std::shared_ptr<engine::Tween> TweenFillAmount::OnTween() {
     auto img = image();
     if (!img) return nullptr;
     const auto ends = TweenEnds<float>::Of(from, to, img->fillAmount(), currentAsFrom, m_forward);
-    img->SetFillAmount(ends.start);
-    std::weak_ptr<engine::Image> weak = img;
-    return MakeRun([weak, ends](float p) {
-        if (auto x = weak.lock()) x->SetFillAmount(ends.start + (ends.end - ends.start) * p);
-    });
+    return RunOn(img, ends.start, ends.end, [](engine::Image& x, float v) { x.SetFillAmount(v); });
 }
 
 void TweenFillAmount::OnReset() {
@@ -70,11 +40,7 @@ std::shared_ptr<engine::Tween> TweenScale::OnTween() {
     if (startVisible) go->SetActive(true);
     auto t = go->transform();
     const auto ends = TweenEnds<engine::Vector3>::Of(from, to, t->localScale(), currentAsFrom, m_forward);
-    t->SetLocalScale(ends.start);
-    std::weak_ptr<engine::Transform> weak = t;
-    return MakeRun([weak, ends](float p) {
-        if (auto x = weak.lock()) x->SetLocalScale(engine::Vector3::LerpUnclamped(ends.start, ends.end, p));
-    });
+    return RunOn(t, ends.start, ends.end, [](engine::Transform& x, const engine::Vector3& v) { x.SetLocalScale(v); });
 }
 
 std::shared_ptr<engine::Tween> TweenPosition::OnTween() {
@@ -85,11 +51,7 @@ std::shared_ptr<engine::Tween> TweenPosition::OnTween() {
     auto ends = TweenEnds<engine::Vector2>::Of(from, target, current, currentAsFrom, m_forward);
     if (lockX) ends.start.x = ends.end.x = current.x;
     if (lockY) ends.start.y = ends.end.y = current.y;
-    rc->SetAnchoredPosition(ends.start);
-    std::weak_ptr<engine::RectTransform> weak = rc;
-    return MakeRun([weak, ends](float p) {
-        if (auto x = weak.lock()) x->SetAnchoredPosition(engine::Vector2::LerpUnclamped(ends.start, ends.end, p));
-    });
+    return RunOn(rc, ends.start, ends.end, [](engine::RectTransform& x, engine::Vector2 v) { x.SetAnchoredPosition(v); });
 }
 
 std::shared_ptr<engine::Tween> TweenRotation::OnTween() {
@@ -123,11 +85,8 @@ std::shared_ptr<engine::Tween> TweenSize::OnTween() {
     if (!rc) return nullptr;
     const engine::Vector2 target = toAsAdditive ? from + to : to;
     const auto ends = TweenEnds<engine::Vector2>::Of(from, target, rc->sizeDelta(), currentAsFrom, m_forward);
-    SetAnchoredSize(ends.start);
-    std::weak_ptr<engine::Component> self = shared_from_this();
-    return MakeRun([self, ends](float p) {
-        if (auto c = self.lock()) static_cast<TweenSize&>(*c).SetAnchoredSize(engine::Vector2::LerpUnclamped(ends.start, ends.end, p));
-    });
+    auto self = std::static_pointer_cast<TweenSize>(shared_from_this());
+    return RunOn(self, ends.start, ends.end, [](TweenSize& x, engine::Vector2 v) { x.SetAnchoredSize(v); });
 }
 
 }  // namespace ui
