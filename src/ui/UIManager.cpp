@@ -118,21 +118,20 @@ std::shared_ptr<engine::Camera> UIManager::_worldCamera() const {
 
 // --- fade ---
 
-void UIManager::_Show(bool immediately) {
-    s_visible = true;
-    auto tween = m_tween.lock();
-    if (!tween) return;
-    if (!immediately) tween->SetEnabled(true);
-    if (immediately) OnFadeComplete(true);
-    else tween->PlayForward();
-}
+void UIManager::_Show(bool immediately) { Fade(true, immediately); }
+void UIManager::_Hide(bool immediately) { Fade(false, immediately); }
 
-void UIManager::_Hide(bool immediately) {
-    s_visible = false;
+void UIManager::Fade(bool show, bool immediately) {
+    s_visible = show;
     auto tween = m_tween.lock();
     if (!tween) return;
-    if (!immediately) tween->SetEnabled(true);
-    if (immediately) OnFadeComplete(false);
+    if (immediately) {
+        OnFadeComplete(show);
+        return;
+    }
+    tween->SetEnabled(true);
+    // From the current alpha and in unscaled time: a fade turns round smoothly and runs while the game is paused.
+    if (show) tween->PlayForward();
     else tween->PlayReverse();
 }
 

@@ -92,6 +92,7 @@ public:
     bool destroyed() const override { return engine::Object::destroyed() || core::SingletonBehaviour::destroyed(); }
 
 private:
+    void Fade(bool show, bool immediately);
     void OnFadeComplete(bool show);
     void OnPreExecute(const std::shared_ptr<engine::GameObject>& target, engine::EventInterfaceTypes kind);
     void ApplyResolution();
