@@ -60,9 +60,10 @@ void UIManager::Awake() {
     placement = !parent ? Placement::Root : HasPart(parent) ? Placement::UnderSingleton : Placement::UnderOther;
     SingletonBehaviourOf<UIManager>::Awake();
     if (refused) {
-        // A refused second root must not hook the events twice.
+        // A refused second root must not hook the events twice; the component goes, its object stays.
         engine::EventExecutor::onPreExecute.RemoveListener(this, kPreExecute);
         m_hooked = false;
+        engine::Destroy(std::static_pointer_cast<engine::Component>(shared_from_this()));
         return;
     }
     if (!go) return;

@@ -196,6 +196,25 @@ TEST_F(UIManagerTest, CameraSwitchFixCameraAndLayers) {
     EXPECT_TRUE(log.Contains("set camera culling mask has 31"));
 }
 
+TEST_F(UIManagerTest, ASecondRootIsRefused) {
+    MakeRoot();
+    engine::LogCapture log;
+    auto other = engine::GameObject::Create("UIRoot2");
+    auto second = other->AddComponent<UIManager>();
+    EXPECT_TRUE(log.Contains("Could not create SingletonBehaviour<UIManager> component twice, ignore."));
+    EXPECT_EQ(UIManager::instance(), manager.get());
+    int notes = 0;
+    UIManager::onGlobalUIEvent.AddListener([&](const std::shared_ptr<engine::GameObject>&, EventInterfaceTypes) { ++notes; });
+    engine::BaseEventData data;
+    auto target = engine::GameObject::Create("t");
+    target->AddComponent<engine::EventTrigger>();
+    engine::EventExecutor::Execute(target, data, EventInterfaceTypes::Submit);
+    EXPECT_EQ(notes, 1) << "only the first root hooks the events";
+    Step(1);
+    EXPECT_FALSE(engine::Live(second));
+    EXPECT_TRUE(engine::Live(other));
+}
+
 TEST_F(UIManagerTest, StaticFrontWithoutAnInstance) {
     ASSERT_EQ(UIManager::instance(), nullptr);
     EXPECT_TRUE(UIManager::inputState());
