@@ -32,6 +32,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "ui/UIRegistration.h"
 #include "util/DataFiles.h"
 
 namespace fs = std::filesystem;
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     engine.clock().SetTargetFrameRate(options.fps);
     boot::AssetManager::Install(engine);
     boot::RegisterBootConfigTables();
+    ui::RegisterUI();
     boot::ConfigText::BindTextSource();
 
     boot::ServerConfigInfo::InstallRootHook();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "boot/assets/AtlasManager.h"
 #include "boot/config/ConfigManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "ui/ChangeFont.h"
@@ -51,6 +52,12 @@ void ReadEnds(T& t, TemplateFields& f) {
 }
 
 }  // namespace
+
+void RegisterUI() {
+    RegisterUIConfigTables();
+    RegisterUIComponents();
+    boot::AtlasHelper::BindItemCells();
+}
 
 void RegisterUIConfigTables() { boot::ConfigManager::RegisterTable<ColorGroupConfigs>(); }
 

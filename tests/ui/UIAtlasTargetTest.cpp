@@ -9,6 +9,7 @@
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/EngineComponents.h"
 #include "features/items/PropItemInfo.h"
+#include "util/ItemCells.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIRegistration.h"
 #include "ui/tween/TweenAlpha.h"
@@ -148,6 +149,16 @@ TEST_F(UIAtlasTargetTest, HelperSettersPickTheAtlasAndSprite) {
     EXPECT_EQ(target()->atlas(), "atlas_rune");
     AtlasHelper::SetItemIcon(image, std::shared_ptr<items::PropItemInfo>());
     EXPECT_EQ(std::make_pair(target()->atlas(), target()->sprite()), std::make_pair(std::string(), std::string()));
+
+    // The item cells' hook goes through the same setter once bound.
+    ui::RegisterUI();
+    item->itemType = items::PropType::Currency;
+    item->icon.clear();
+    item->subType = 2;
+    util::ItemIconSource::setItemIcon()(image, *item);
+    EXPECT_EQ(target()->sprite(), "s_diamond");
+    util::ItemIconSource::setItemIcon() = nullptr;
+    util::ItemIconSource::setPetIcon() = nullptr;
 
     AtlasHelper::SetSkillIcon(image->transform(), "sk");
     EXPECT_EQ(target()->atlas(), "atlas_skillicon");

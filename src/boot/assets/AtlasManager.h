@@ -98,6 +98,8 @@ struct AtlasHelper {
     static std::pair<std::string, std::string> ItemIcon(int32_t itemType, int32_t subType, const std::string& icon);
     // The same for an item record; both names are empty without one.
     static std::pair<std::string, std::string> ItemIcon(const items::PropItemInfo* item);
+    // Points the item cells' icon hooks at SetItemIcon and SetPetIcon.
+    static void BindItemCells();
 
 #define BOOT_ATLAS_SETTER(Setter, atlasName)                                                                            \
     template <AtlasTargetHolder T>                                                                                     \
