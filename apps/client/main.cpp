@@ -31,6 +31,8 @@
 #include "engine/platform/EngineHooks.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Animator.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
@@ -39,6 +41,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "settings/SettingsServices.h"
+#include "ui/UIManager.h"
+#include "ui/UIRegistration.h"
 #include "util/DataFiles.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +56,7 @@ struct Options {
     long long frames = -1;  // -1: until the launch ends
     int fps = 30;
     bool paced = true;
+    bool log = false;  // the game's own log lines, which the root switches off at start
     std::string server;  // the update/status server's address; empty: the built-in server list
     fs::path data = "data";
     fs::path home;
@@ -60,7 +65,7 @@ struct Options {
 
 void PrintHelp() {
     std::puts(
-        "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast]\n"
+        "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
         "\n"
         "Runs the launch sequence of the headless client: server status, version check, bundle\n"
         "update (progress on the terminal), base bundles and config tables, up to the point where\n"
@@ -75,6 +80,7 @@ void PrintHelp() {
         "  --frames N    stop after N frames\n"
         "  --fps F       frames per second, 1..1000 (default 30)\n"
         "  --fast        do not wait for real time between frames\n"
+        "  --log         show the game's log lines (off in a running client)\n"
         "  --help        show this text");
 }
 
@@ -100,6 +106,8 @@ int Parse(int argc, char** argv, Options& o) {
             return 1;
         } else if (a == "--fast") {
             o.paced = false;
+        } else if (a == "--log") {
+            o.log = true;
         } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
                    a == "--timeout") {
             const char* v = value(argv[i]);
@@ -176,12 +184,18 @@ StartScene BuildStartScene() {
     StartScene scene;
     auto host = core::CoreHost::CreateInScene();
     settings::CreateSettingsServices();
+    // The interface root wakes (and starts its fade-in) when the launch first shows it.
     auto ui = engine::GameObject::Create("ui");
     engine::DontDestroyOnLoad(ui);
-    ui->AddComponent<engine::Canvas>();
+    ui->SetActive(false);
+    ui->AddComponent<ui::UIManager>();
     host->root().ui = ui;
 
     scene.launch = engine::GameObject::Create("launch");
+    // The device check renders one frame with this camera to test floating-point render targets.
+    auto hdrTest = engine::GameObject::CreateChild(scene.launch, "hdrTest")->AddComponent<engine::Camera>();
+    hdrTest->targetTexture = std::make_shared<engine::RenderTexture>(4, 4, 2);
+    hdrTest->SetEnabled(false);
     auto splash = engine::GameObject::CreateChild(scene.launch, "splash");
     AddSplashPage(splash, 0, 0.3f);
     AddSplashPage(splash, 1, 0.3f);
@@ -231,6 +245,7 @@ int main(int argc, char** argv) {
     boot::AssetManager::Install(engine);
     boot::RegisterBootConfigTables();
     settings::RegisterSettingsConfigTables();
+    ui::RegisterUI();
     boot::ConfigText::BindTextSource();
 
     boot::ServerConfigInfo::InstallRootHook();
@@ -249,6 +264,7 @@ int main(int argc, char** argv) {
         engine::Console::Log("client: launch complete, the login level would load now");
     });
     StartScene scene = BuildStartScene();
+    if (options.log) engine::Console::SetEnabled(true);
 
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

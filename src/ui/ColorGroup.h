@@ -29,6 +29,11 @@ public:
         }
     };
     struct Entry {
+        // Color1 for a true condition, Color2 for a false one.
+        engine::Color Get(bool condition) const { return condition ? Color1 : Color2; }
+        // The colour of the first segment whose range holds the value, else Color1.
+        engine::Color Get(float value) const;
+
         engine::Color Color1, Color2;
         std::optional<std::vector<ValueColorEntry>> Segments;
         ColorManagerType Type = ColorManagerType::IsFightingAttribute;
@@ -42,6 +47,18 @@ public:
     };
 
     std::vector<Entry> Colors;
+
+    // Lookups in the group in force (ColorGroupConfig::Default); white when the purpose has no entry.
+    static engine::Color GetColor(ColorManagerType type, bool condition);
+    static engine::Color GetColor(ColorManagerType type, float value);
+    // Lookups in this group: the first entry of the purpose decides.
+    engine::Color _GetColor(ColorManagerType type, bool condition) const;
+    engine::Color _GetColor(ColorManagerType type, float value) const;
+
+private:
+    const Entry* Find(ColorManagerType type) const;
+
+public:
 
     template <class V>
     void Fields(V& v) {

@@ -5,6 +5,8 @@
 #include "boot/assets/AssetManager.h"
 #include "core/Logger.h"
 #include "engine/assets/Resources.h"
+#include "features/items/PropItemInfo.h"
+#include "util/ItemCells.h"
 
 namespace boot {
 
@@ -164,6 +166,19 @@ std::pair<std::string, std::string> AtlasHelper::ItemIcon(int32_t itemType, int3
     constexpr int32_t kRune = 4, kCurrency = 5;
     if (itemType == kCurrency && icon.empty()) return {Icons, CurrencyIcon(subType)};
     return {itemType == kRune ? Rune : Icons, icon};
+}
+
+std::pair<std::string, std::string> AtlasHelper::ItemIcon(const items::PropItemInfo* item) {
+    if (!item) return {};
+    return ItemIcon(static_cast<int32_t>(item->itemType), item->subType, item->icon);
+}
+
+void AtlasHelper::BindItemCells() {
+    util::ItemIconSource::setItemIcon() = [](const std::shared_ptr<engine::Image>& image, const items::PropItemInfo& item) {
+        const auto [atlas, sprite] = ItemIcon(&item);
+        Put(image, atlas, sprite, nullptr, false);
+    };
+    util::ItemIconSource::setPetIcon() = [](const std::shared_ptr<engine::Image>& image, const std::string& icon) { SetPetIcon(image, icon); };
 }
 
 }  // namespace boot

@@ -8,6 +8,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -128,6 +129,15 @@ void RegisterEngineComponents() {
         fields.Read("sortingLayerName", canvas.sortingLayerName);
         fields.Read("planeDistance", canvas.planeDistance);
     });
+    RegisterOnce<CanvasScaler>([](CanvasScaler& scaler, TemplateFields& fields) {
+        ReadEnum(fields, "uiScaleMode", scaler.uiScaleMode, 3);
+        fields.Read("referenceResolution", scaler.referenceResolution);
+        ReadEnum(fields, "screenMatchMode", scaler.screenMatchMode, 3);
+        fields.Read("matchWidthOrHeight", scaler.matchWidthOrHeight);
+    });
+    RegisterOnce<EventSystem>({});
+    RegisterOnce<PointerInputModule>({});
+    RegisterOnce<EventTrigger>({});
     RegisterOnce<Camera>([](Camera& camera, TemplateFields& fields) {
         fields.Read("depth", camera.depth);
         fields.Read("cullingMask", camera.cullingMask);

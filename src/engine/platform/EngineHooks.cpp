@@ -4,6 +4,7 @@
 #include "engine/http/HttpRequest.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Tween.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ void InstallPlatformHooks(Engine& engine) {
         HttpClient::Main().Poll();
         AssetRequests::Update();
     });
+    InstallTweens(engine);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/Mathf.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 
@@ -33,6 +34,17 @@ void Camera::OnDisable() {
                            }),
             l.end());
 }
+
+Rect Camera::pixelRect() const {
+    const float w = static_cast<float>(targetTexture ? targetTexture->width() : Platform::screen().width);
+    const float h = static_cast<float>(targetTexture ? targetTexture->height() : Platform::screen().height);
+    const float x0 = Mathf::Clamp01(rect.x), x1 = Mathf::Clamp01(rect.x + rect.width);
+    const float y0 = Mathf::Clamp01(rect.y), y1 = Mathf::Clamp01(rect.y + rect.height);
+    return Rect{x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
+}
+
+int Camera::pixelWidth() const { return Mathf::Max(0, Mathf::RoundToInt(pixelRect().width)); }
+int Camera::pixelHeight() const { return Mathf::Max(0, Mathf::RoundToInt(pixelRect().height)); }
 
 std::vector<std::shared_ptr<Camera>> Camera::allCameras() {
     Prune();

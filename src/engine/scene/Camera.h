@@ -39,6 +39,12 @@ public:
     // the device's working HDR rendering).
     void Render();
 
+    // The viewport in pixels of the target (the texture, else the screen of Platform::screen()), the normalised
+    // rectangle clipped to 0..1.
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+
     // The first enabled camera, in enabling order, whose object is tagged "MainCamera".
     static std::shared_ptr<Camera> main();
     // The cameras enabled now, in enabling order.

@@ -1,8 +1,9 @@
 #pragma once
-// Canvases and canvas groups as state records.
+// Canvases, their scalers and canvas groups as state records.
 #include <memory>
 #include <string>
 
+#include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 
@@ -43,6 +44,23 @@ public:
 
 protected:
     void OnCloned(const CloneMap& map) override { map.Remap(worldCamera); }
+};
+
+// How a canvas is scaled to the screen; only the settings are kept.
+class CanvasScaler : public Component {
+    ENGINE_COMPONENT(CanvasScaler)
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    CanvasScaler() = default;
+    CanvasScaler(const CanvasScaler&) = default;
+
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    Vector2 referenceResolution{800.0f, 600.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    // 0 matches the width, 1 the height.
+    float matchWidthOrHeight = 0.0f;
 };
 
 }  // namespace engine

@@ -31,6 +31,12 @@ bool Button::Click() {
     return true;
 }
 
+void Button::OnPointerClick(PointerEventData& eventData) {
+    // Mouse buttons other than the left one have their own pointer IDs (-2, -3).
+    if (eventData.pointerId < -1) return;
+    Click();
+}
+
 void Toggle::Set(bool value, bool sendCallback) {
     if (value == isOn_) return;
     isOn_ = value;

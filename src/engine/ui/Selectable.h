@@ -1,10 +1,12 @@
 #pragma once
 // Interactive widgets: buttons, toggles and sliders with their values and events.
 // Nothing here reads pointers; a test (or the event system) calls Click/Submit as a
-// player's tap would, or Invoke on the event directly as code does.
+// player's tap would, or Invoke on the event directly as code does. Buttons also take clicks and
+// submits delivered by the event system.
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/EventExecutor.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvent.h"
 
@@ -35,7 +37,7 @@ private:
     bool interactable_ = true;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
     ENGINE_COMPONENT(Button)
 public:
     Button() = default;
@@ -49,6 +51,9 @@ public:
     // button can be pressed. Returns whether it fired.
     bool Click();
     bool Submit() { return Click(); }
+    // From the event system: a left-button or touch click, and the submit input.
+    void OnPointerClick(PointerEventData& eventData) override;
+    void OnSubmit(BaseEventData&) override { Submit(); }
 };
 
 class Toggle : public Selectable {

@@ -64,6 +64,7 @@ protected:
     }
     void TearDown() override {
         core::Root::Running().ui = nullptr;
+        if (ui) engine::DestroyImmediate(ui);
         engine::HttpClient::Main().AbortAll();
         boot::AssetManager::Reset();
         boot::ConfigManager::Clear();

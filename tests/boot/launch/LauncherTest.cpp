@@ -6,13 +6,14 @@
 
 #include "LaunchFixture.h"
 #include "boot/config/ConfigText.h"
-#include "core/EventDispatcher.h"
+#include "core/EventManager.h"
 #include "core/Game.h"
 #include "engine/log/Console.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "ui/UIManager.h"
 
 using boot::Launcher;
 using boot::Splash;
@@ -39,6 +40,9 @@ class LaunchRun : public boottest::LaunchFixture {
 protected:
     void SetUp() override {
         LaunchFixture::SetUp();
+        ui->SetActive(false);  // the interface root wakes when the launch shows it
+        ui->AddComponent<ui::UIManager>();
+        core::EventManager::AddEventListener("OnUIFadeIn", fadeHandler);
         scene = engine::GameObject::Create("launch");
         infoLabel = engine::GameObject::CreateChild(scene, "info")->AddComponent<engine::Text>();
         auto barObject = engine::GameObject::CreateChild(scene, "progress");
@@ -51,6 +55,7 @@ protected:
         engine::KeyValueStore::Shared().SetString("cache_version", Updater::currentVersion);
     }
     void TearDown() override {
+        core::EventManager::RemoveEventListener("OnUIFadeIn", fadeHandler);
         if (scene) engine::DestroyImmediate(scene);
         LaunchFixture::TearDown();
     }
@@ -75,16 +80,13 @@ protected:
         launcher->info = infoLabel;
         launcher->progress = bar;
     }
-    // Frames until the launcher has handed over; the interface fades in one frame after it is shown.
+    // Frames until the launcher has handed over.
     bool RunLaunch() {
         if (!launcher) MakeLauncher();
-        bool uiWasActive = false;
         for (int i = 0; i < 3000 && !launcher->handedOver(); ++i) {
             engine::HttpClient::Main().Wait(2);
             eng.Tick(0.05f);
             if (infoLabel->text() != (lines.empty() ? "" : lines.back())) lines.push_back(infoLabel->text());
-            if (ui->activeSelf() && !uiWasActive) ++fadeIns, fader.DispatchEvent("OnUIFadeIn");
-            uiWasActive = ui->activeSelf();
         }
         return launcher->handedOver();
     }
@@ -94,7 +96,7 @@ protected:
     std::shared_ptr<engine::Text> infoLabel;
     std::shared_ptr<engine::Slider> bar;
     std::shared_ptr<Launcher> launcher;
-    core::EventDispatcher fader;
+    core::Handler fadeHandler = core::Handler::Bind(this, this, [this] { ++fadeIns; });
     std::vector<std::string> lines;
     std::vector<float> values;
     int fadeIns = 0;
@@ -193,6 +195,12 @@ TEST_F(LaunchRun, SplashStopsAtTheFirstMissingNumberAndSkipsDisabledPages) {
         if (auto old = scene->FindChild("launcher")) engine::DestroyImmediate(old);
         if (auto old = scene->FindChild("splash")) engine::DestroyImmediate(old);
         for (const auto& [name, disabled] : c.pages) AddPage(name, disabled);
+        // A fresh interface root: its fade-in comes once, when it first wakes.
+        engine::DestroyImmediate(ui);
+        ui = engine::GameObject::Create("ui");
+        ui->SetActive(false);
+        ui->AddComponent<ui::UIManager>();
+        core::Root::Running().ui = ui;
         fadeIns = 0;
         ASSERT_TRUE(RunLaunch());
         for (const auto& [name, shown] : c.shown) EXPECT_EQ(Shown(name), shown) << name;

@@ -1,0 +1,70 @@
+#pragma once
+// Shows one named sprite of one named atlas on the image of its object, loading the atlas when needed. Of
+// several requests in flight only the latest shows, whatever order the atlases finish loading in; a missing
+// sprite hides the image instead of leaving a stale one.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace ui {
+
+class UIAtlasTarget : public engine::Component {
+    ENGINE_COMPONENT(UIAtlasTarget)
+public:
+    using Callback = std::function<void(const std::shared_ptr<UIAtlasTarget>&)>;
+
+    UIAtlasTarget() = default;
+    UIAtlasTarget(const UIAtlasTarget& o)
+        : engine::Component(o), m_sprite(o.m_sprite), m_atlas(o.m_atlas), m_useNativeSize(o.m_useNativeSize) {}
+
+    // The object's target (added when missing) shows the sprite; a missing object does nothing.
+    static void SetSprite(const std::shared_ptr<engine::GameObject>& o, const std::string& atlas, const std::string& sprite,
+                          Callback onComplete = nullptr, bool useNativeSize = false);
+    static void SetSprite(const std::shared_ptr<engine::Transform>& t, const std::string& atlas, const std::string& sprite,
+                          Callback onComplete = nullptr, bool useNativeSize = false);
+    static void SetSprite(const std::shared_ptr<engine::Image>& image, const std::string& atlas, const std::string& sprite,
+                          Callback onComplete = nullptr, bool useNativeSize = false);
+    static void SetSprite(const std::shared_ptr<UIAtlasTarget>& t, const std::string& atlas, const std::string& sprite,
+                          Callback onComplete = nullptr, bool useNativeSize = false);
+
+    // Asks for the current names; the answer applies only while the names are still these.
+    void UpdateSprite(Callback onComplete = nullptr);
+
+    const std::string& sprite() const { return m_sprite; }
+    void sprite(const std::string& value);
+    const std::string& atlas() const { return m_atlas; }
+    void atlas(const std::string& value);
+    bool useNativeSize() const { return m_useNativeSize; }
+    void useNativeSize(bool value);
+    const std::shared_ptr<engine::Sprite>& current() const { return m_current; }
+    // Template settings: stores the names without asking for the sprite (the start step asks).
+    void Configure(std::string atlas, std::string sprite, bool useNativeSize) {
+        m_atlas = std::move(atlas);
+        m_sprite = std::move(sprite);
+        m_useNativeSize = useNativeSize;
+    }
+
+    void Start() override { UpdateSprite(); }
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<engine::Image> image();
+    void Apply(const std::shared_ptr<engine::Sprite>& s, const Callback& onComplete);
+
+    std::string m_sprite;
+    std::string m_atlas;
+    bool m_useNativeSize = false;
+    std::shared_ptr<engine::Sprite> m_current;
+    std::weak_ptr<engine::Image> m_image;
+};
+
+}  // namespace ui

@@ -1,0 +1,105 @@
+#include "ui/UIRegistration.h"
+
+#include <functional>
+#include <string>
+
+#include "boot/assets/AtlasManager.h"
+#include "boot/config/ConfigManager.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "ui/ChangeFont.h"
+#include "ui/ColorGroupConfig.h"
+#include "ui/UIAtlasTarget.h"
+#include "ui/UIManager.h"
+#include "ui/tween/TweenAlpha.h"
+#include "ui/tween/TweenKinds.h"
+
+namespace ui {
+
+namespace {
+
+using engine::ComponentRegistry;
+using engine::TemplateFields;
+
+template <class T>
+void Register(std::function<void(T&, TemplateFields&)> apply) {
+    if (!ComponentRegistry::Has(T::StaticTypeName())) ComponentRegistry::Register<T>(std::move(apply));
+}
+
+void ReadBase(TweenBase& t, TemplateFields& f) {
+    f.Read("autoStart", t.autoStart);
+    f.Read("oneShot", t.oneShot);
+    f.Read("currentAsFrom", t.currentAsFrom);
+    f.Read("ignoreTimeScale", t.ignoreTimeScale);
+    f.Read("delayStart", t.delayStart);
+    float number = t.duration();
+    if (f.Read("duration", number)) t.duration(number);
+    number = t.timeScale();
+    if (f.Read("timeScale", number)) t.timeScale(number);
+    f.Read("loop", t.loop);
+    f.Read("loopCount", t.loopCount);
+    int kind = static_cast<int>(t.loopType);
+    if (f.Read("loopType", kind) && kind >= 0 && kind <= 2) t.loopType = static_cast<engine::LoopType>(kind);
+    kind = static_cast<int>(t.ease());
+    if (f.Read("ease", kind) && kind >= 0 && kind <= 35) t.ease(static_cast<engine::Ease>(kind));
+}
+
+// The base settings and the two ends.
+template <class T>
+void ReadEnds(T& t, TemplateFields& f) {
+    ReadBase(t, f);
+    f.Read("from", t.from);
+    f.Read("to", t.to);
+}
+
+}  // namespace
+
+void RegisterUI() {
+    RegisterUIConfigTables();
+    RegisterUIComponents();
+    boot::AtlasHelper::BindItemCells();
+}
+
+void RegisterUIConfigTables() { boot::ConfigManager::RegisterTable<ColorGroupConfigs>(); }
+
+void RegisterUIComponents() {
+    Register<TweenAlpha>([](TweenAlpha& t, TemplateFields& f) {
+        ReadEnds(t, f);
+        f.Read("startVisible", t.startVisible);
+    });
+    Register<TweenColor>([](TweenColor& t, TemplateFields& f) {
+        ReadEnds(t, f);
+    });
+    Register<TweenFillAmount>([](TweenFillAmount& t, TemplateFields& f) {
+        ReadEnds(t, f);
+    });
+    Register<TweenPosition>([](TweenPosition& t, TemplateFields& f) {
+        ReadEnds(t, f);
+        f.Read("toAsAdditive", t.toAsAdditive);
+        f.Read("lockX", t.lockX);
+        f.Read("lockY", t.lockY);
+    });
+    Register<TweenRotation>([](TweenRotation& t, TemplateFields& f) {
+        ReadEnds(t, f);
+        f.Read("useWorldSpace", t.useWorldSpace);
+    });
+    Register<TweenScale>([](TweenScale& t, TemplateFields& f) {
+        ReadEnds(t, f);
+        f.Read("startVisible", t.startVisible);
+    });
+    Register<TweenSize>([](TweenSize& t, TemplateFields& f) {
+        ReadEnds(t, f);
+        f.Read("toAsAdditive", t.toAsAdditive);
+    });
+    Register<UIAtlasTarget>([](UIAtlasTarget& t, TemplateFields& f) {
+        std::string atlas = t.atlas(), sprite = t.sprite();
+        bool native = t.useNativeSize();
+        f.Read("atlas", atlas);
+        f.Read("sprite", sprite);
+        f.Read("useNativeSize", native);
+        t.Configure(atlas, sprite, native);
+    });
+    Register<UIManager>([](UIManager& m, TemplateFields& f) { f.Read("fadeDuration", m.fadeDuration); });
+    Register<ChangeFont>({});
+}
+
+}  // namespace ui
