@@ -8,6 +8,8 @@
 #include "boot/config/ConfigText.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/Root.h"
+#include "settings/InputKey.h"
+#include "settings/SettingsServices.h"
 #include "util/TextLookup.h"
 
 namespace cfgtest {
@@ -131,6 +133,21 @@ TEST_F(ConfigManagerTest, IndexesRecordsByClassAndIdAndRunsHooksInOrder) {
     int seen = 0;
     ConfigManager::Foreach<TestInfo>([&](const TestInfo&) { return ++seen < 2; });
     EXPECT_EQ(seen, 2);
+}
+
+TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnError) {
+    settings::RegisterSettingsConfigTables();
+    engine::LogCapture log;
+    auto bundle = engine::AssetBundle::LoadFromFile(fs::path(GAME_SOURCE_DIR) / "data/bundles/data");
+    ASSERT_TRUE(bundle);
+    ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));
+    bundle->Unload(false);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+    ASSERT_TRUE(ConfigManager::Get<boot::ConfigText>(30));
+    EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(30)->texts().size(), 10u) << "the update dialog's ten texts";
+    EXPECT_FALSE(ConfigManager::GetAll<settings::InputKeyInfo>().empty());
+    EXPECT_FALSE(ConfigManager::GetAll<boot::GeneralConfigInfo>().empty());
 }
 
 TEST_F(ConfigManagerTest, MissingDataBundleSendsNoEvent) {
