@@ -221,7 +221,10 @@ std::shared_ptr<engine::AssetObject> AssetManager::LoadAsset(const std::string& 
     auto& st = s();
     if (name.empty() || assetName.empty() || !st.manifest) return nullptr;
     if (auto record = GetLoadedAssetBundle(name)) {
+        // A new holder of `name` holds its dependencies too: its release gives one holding of each back.
         record->refCount += 1;
+        if (auto it = st.dependencies.find(name); it != st.dependencies.end())
+            for (const auto& dep : it->second) st.assets[dep]->refCount += 1;
         return record->GetAsset(assetName, type);
     }
     AssetBundleLoadFromFileOperation main(name);
@@ -233,6 +236,11 @@ std::shared_ptr<engine::AssetObject> AssetManager::LoadAsset(const std::string& 
         for (const auto& dep : deps) {
             if (st.assets.count(dep)) {
                 st.assets[dep]->refCount += 1;
+                continue;
+            }
+            if (auto pending = FindPending(dep)) {
+                // Loading already: the holding passes to the record that load files.
+                pending->refCount += 1;
                 continue;
             }
             AssetBundleLoadFromFileOperation d(dep);

@@ -57,6 +57,15 @@ TEST_F(AssetManagerTest, DependencyStaysWhileAnyHolderOfItsBundleRemains) {
     for (int i = 0; i < 2; ++i) AssetManager::UnloadAssetBundle("a");
     EXPECT_EQ(AssetManager::RefCountOf("a"), 0);
     EXPECT_EQ(AssetManager::RefCountOf("d"), 0);
+
+    // A synchronous load of the registered bundle holds the dependency as well.
+    Finish(AssetManager::LoadAssetAsync("a"));
+    ASSERT_NE(AssetManager::LoadAsset("a", "greeting"), nullptr);
+    EXPECT_EQ(AssetManager::RefCountOf("d"), 2);
+    AssetManager::UnloadAssetBundle("a");
+    EXPECT_TRUE(AssetManager::Loaded("a"));
+    AssetManager::UnloadAssetBundle("a");
+    EXPECT_EQ(AssetManager::RefCountOf("d"), 0);
 }
 
 TEST_F(AssetManagerTest, ReleaseWhilePendingIsNotLost) {
