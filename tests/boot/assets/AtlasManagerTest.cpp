@@ -69,6 +69,17 @@ TEST_F(AtlasManagerTest, ListLoadsEachDistinctAtlasOnceAndUnloadAllForgetsThem) 
         EXPECT_FALSE(AssetManager::Loaded(name)) << name;
     }
     EXPECT_EQ(AtlasManager::GetSprite("atlas_icons", "s_gold"), nullptr);
+
+    // The caller's list may be gone before the loads finish.
+    engine::RoutineHandle later;
+    {
+        std::vector<std::string> local = {"atlas_icons", "atlas_rune"};
+        later = AtlasManager::PrepareAtlas(local, nullptr);
+        EXPECT_TRUE(local.empty());
+    }
+    for (int i = 0; i < 30 && later.running(); ++i) Frames(1);
+    EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_icons"));
+    EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_rune"));
 }
 
 TEST(AtlasHelper, CurrencyAndItemIcons) {
