@@ -120,7 +120,11 @@ bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::s
             if (hasEnd) text += '\n';
             start = end + 1;
         }
-        if (!replaced) text += newLine;
+        if (!replaced) {
+            // A list whose last line lacks its line feed would otherwise run into the new line.
+            if (!text.empty() && text.back() != '\n') text += '\n';
+            text += newLine;
+        }
     } else {
         text = newLine;
     }
@@ -137,7 +141,7 @@ void HashListFile::DeleteHashListFile(const std::string& fileName) {
     const std::string path = folder + fileName;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!ec && IsSafeName(fileName) && fs::exists(path)) fs::remove(path, ec);
+    if (!ec && IsSafeName(fileName) && fs::exists(path, ec)) fs::remove(path, ec);
     if (ec) Logger::LogException("HashListFile::DeleteHashListFile: Delete hash list file [{0}] failed", path);
 }
 
