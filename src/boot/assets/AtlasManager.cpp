@@ -83,7 +83,11 @@ engine::Routine AtlasManager::LoadAtlas(std::vector<std::string>& atlases, std::
 
 std::shared_ptr<Atlas> AtlasManager::Register(const std::string& atlas, const std::shared_ptr<AssetLoadOperation>& op) {
     auto asset = op->GetAsset<engine::SpriteAtlasAsset>();
-    if (!asset) return nullptr;  // the bundle stays held by the request, as a failed atlas
+    if (!asset) {
+        // Nothing would ever release a bundle that holds no atlas: give this request's holding back.
+        if (!op->isError()) AssetManager::UnloadAssetBundle(atlas);
+        return nullptr;
+    }
     if (auto existing = GetAtlas(atlas)) {
         // An overlapping load registered it first: the table keeps one holding.
         AssetManager::UnloadAssetBundle(atlas);
