@@ -28,6 +28,9 @@ public:
                        engine::AssetKind assetType);
 
     int32_t refCount = 1;  // holders sharing this operation
+    // Of those, the requests of this bundle itself, which also hold its manifest dependencies (a load made as
+    // another bundle's dependency holds none); a failed load gives back that many dependency holdings.
+    int32_t dependencyHolders = 0;
 
     LoadType type() const { return type_; }
     LoadState state() const { return state_; }

@@ -101,6 +101,28 @@ TEST_F(AssetManagerTest, FailedDependencyEndsTheLoadWithAnError) {
     EXPECT_FALSE(again->isError());
 }
 
+// d is requested twice itself and once as a's dependency; when it fails, each of its own requests gives its
+// holding of e back (and a's load, failing with it, gives back its own), so e stays for b, which holds it too.
+TEST_F(AssetManagerTest, AFailedLoadGivesBackTheDependencyHoldingsOfItsRequests) {
+    WriteManifest({{"a", {"d"}}, {"d", {"e"}}, {"b", {"e"}}});
+    for (const char* name : {"a", "b", "d", "e"}) WriteBundle(name);
+    LoadManifestNow();
+    Finish(AssetManager::LoadAssetAsync("b"));
+    engine::AssetRequests::SetFailure("d", true);
+    auto d = AssetManager::LoadAssetAsync("d");
+    AssetManager::LoadAssetAsync("d");
+    auto a = AssetManager::LoadAssetAsync("a");
+    EXPECT_EQ(d->refCount, 3);
+    Finish(d);
+    Finish(a);
+    EXPECT_TRUE(d->isError());
+    EXPECT_TRUE(a->isError());
+    EXPECT_EQ(AssetManager::RefCountOf("e"), 1);
+    EXPECT_TRUE(AssetManager::Loaded("b"));
+    AssetManager::UnloadAssetBundle("d");  // the failed request's release finds nothing to give back
+    EXPECT_EQ(AssetManager::RefCountOf("e"), 1);
+}
+
 TEST_F(AssetManagerTest, MissingAssetIsNoErrorAndEmptyNamesAreNothing) {
     WriteManifest({});
     WriteBundle("b");
