@@ -80,6 +80,11 @@ std::string AssetManager::GetDownloadAssetbundlePath(bool isUri) {
     return isUri ? "file://" + path : path;
 }
 
+const std::string& AssetManager::downloadAssetPath() {
+    if (s().downloadAssetPath.empty()) s().downloadAssetPath = GetDownloadAssetbundlePath(false);
+    return s().downloadAssetPath;
+}
+
 void AssetManager::Initialize() {
     auto& st = s();
     st.platform = util::FileFunctions::GetPlatformName();

@@ -156,3 +156,20 @@ TEST_F(Downloads, AvatarUpdateDeletesChangedAndDroppedImages) {
 }
 
 }  // namespace
+
+namespace {
+
+class CachePurgeBeforeInitialize : public boottest::LaunchFixture {};
+
+// The version check purges the downloads before the asset manager is initialised; it still finds the folder.
+TEST_F(CachePurgeBeforeInitialize, DeletesTheDownloadedBundles) {
+    boot::AssetManager::Reset();
+    const auto folder = std::filesystem::path(boot::AssetManager::GetDownloadAssetbundlePath(false));
+    boottest::WriteFile(folder / boot::AssetManager::FileNameOf("data"), "old bundle");
+    engine::KeyValueStore::Shared().SetString("cache_version", "1.0.0.1");
+    Updater::DeleteAllCachedAssets(true);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(engine::KeyValueStore::Shared().GetString("cache_version"), Updater::currentVersion);
+}
+
+}  // namespace
