@@ -23,6 +23,9 @@ class AssetBundleSaveOperation;
 
 class AssetLoadOperation : public engine::CustomYield, public std::enable_shared_from_this<AssetLoadOperation> {
 public:
+    // A download that receives no byte for this long (frame clock, real time) fails instead of waiting for ever.
+    static constexpr float kStallSeconds = 15.0f;
+
     AssetLoadOperation(std::string name, const std::string& uri, LoadType type);
     AssetLoadOperation(std::string name, const std::string& uri, std::optional<std::string> assetName,
                        engine::AssetKind assetType);
@@ -80,6 +83,8 @@ private:
     std::string error_;
     std::shared_ptr<AssetBundleSaveOperation> save_;
     std::shared_ptr<engine::HttpRequest> request_;
+    float stallSince_ = 0;
+    uint64_t stallBytes_ = 0;
     std::shared_ptr<engine::BundleRequest> load_;
     std::optional<std::string> assetName_;
     std::shared_ptr<engine::AssetLoadRequest> process_;
@@ -132,6 +137,8 @@ public:
 
 private:
     std::shared_ptr<engine::HttpRequest> request_;
+    float stallSince_ = 0;
+    uint64_t stallBytes_ = 0;
     std::string path_;
     std::string fileName_;
     std::shared_ptr<engine::FileWriteRequest> write_;

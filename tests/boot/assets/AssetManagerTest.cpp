@@ -4,6 +4,7 @@
 #include "boot/launch/HashListFile.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/http/LocalHttpServer.h"
+#include "engine/time/Clock.h"
 #include "util/Maths.h"
 
 namespace boottest {
@@ -224,6 +225,30 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("good")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("bad")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("missing")));
+}
+
+// A bundle download that stops sending ends in an error after 15 s of frame time, not in a wait without end.
+TEST_F(AssetManagerTest, AStalledDownloadFails) {
+    WriteManifest({});
+    LoadManifestNow();
+    engine::LocalHttpServer server;
+    ASSERT_TRUE(server.Start());
+    AssetManager::SetAssetBundleURL(server.Url("/assets"));
+    auto stall = engine::LocalHttpServer::Reply::Text(200, std::string(4000, 'x'));
+    stall.fault = engine::LocalHttpServer::Fault::StallMidBody;
+    stall.faultAfterBytes = 100;
+    server.Serve("/assets/Android/" + AssetManager::FileNameOf("slow"), stall);
+    auto op = AssetManager::LoadAssetAsync("slow");
+    const float start = engine::Time::realtimeSinceStartup();
+    for (int i = 0; i < 200 && !op->isDone(); ++i) {
+        engine::HttpClient::Main().Wait(5);
+        engine_.Tick(i < 20 ? 0.0f : 0.5f);  // the first bytes arrive while frame time stands still
+    }
+    server.ReleaseStalls();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_NE(op->error().find("download aborted"), std::string::npos) << op->error();
+    EXPECT_GE(engine::Time::realtimeSinceStartup() - start, 15.0f);
+    EXPECT_FALSE(AssetManager::Loaded("slow"));
 }
 
 }  // namespace
