@@ -146,12 +146,19 @@ void HashListFile::DeleteHashListFile(const std::string& fileName) {
 }
 
 std::string HashListFile::GetFileHash(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    if (fs::is_regular_file(path, ec)) in.open(path, std::ios::binary);  // a folder opens too, then reads nothing
+    if (!in.is_open() || !in) {
         Logger::LogException("HashListFile::GetFileHash: Get file [{0}] hash failed.", path);
         return {};
     }
-    return util::MathMethods::GetMD5(in);
+    std::string hash = util::MathMethods::GetMD5(in);
+    if (in.bad()) {
+        Logger::LogException("HashListFile::GetFileHash: Get file [{0}] hash failed.", path);
+        return {};
+    }
+    return hash;
 }
 
 }  // namespace boot
