@@ -6,6 +6,7 @@
 #include "boot/assets/AssetManager.h"
 #include "boot/launch/HashListFile.h"
 #include "core/Logger.h"
+#include "engine/time/Clock.h"
 #include "util/Format.h"
 #include "util/Maths.h"
 
@@ -59,6 +60,8 @@ void AssetLoadOperation::RequestDownload() {
     state_ = LoadState::Downloading;
     request_ = engine::HttpRequest::Get(source_);
     engine::HttpClient::Main().Send(request_);
+    stallSince_ = engine::Time::realtimeSinceStartup();
+    stallBytes_ = 0;
     AssetManager::LogGated(FormatFunctions::Format("AssetManager: Downloading {0} from {1}", name_, source_));
 }
 
@@ -94,6 +97,15 @@ bool AssetLoadOperation::UpdateDownload() {
     const float kinds = static_cast<float>(static_cast<int32_t>(type_) + 1);
     if (!request_->isDone()) {
         progress_ = request_->downloadProgress() / kinds;
+        const float now = engine::Time::realtimeSinceStartup();
+        if (request_->downloadedBytes() > stallBytes_) {
+            stallBytes_ = request_->downloadedBytes();
+            stallSince_ = now;
+        } else if (now - stallSince_ >= kStallSeconds) {
+            request_->Abort();
+            error_ = FormatFunctions::Format("0:no data for {0} s, download aborted", kStallSeconds);
+            return false;
+        }
         return true;
     }
     progress_ = type_ == LoadType::Download ? 1.0f : type_ == LoadType::Load ? 0.5f : 0.33f;

@@ -23,11 +23,17 @@ class AssetBundleSaveOperation;
 
 class AssetLoadOperation : public engine::CustomYield, public std::enable_shared_from_this<AssetLoadOperation> {
 public:
+    // A download that receives no byte for this long (frame clock, real time) fails instead of waiting for ever.
+    static constexpr float kStallSeconds = 15.0f;
+
     AssetLoadOperation(std::string name, const std::string& uri, LoadType type);
     AssetLoadOperation(std::string name, const std::string& uri, std::optional<std::string> assetName,
                        engine::AssetKind assetType);
 
     int32_t refCount = 1;  // holders sharing this operation
+    // Of those, the requests of this bundle itself, which also hold its manifest dependencies (a load made as
+    // another bundle's dependency holds none); a failed load gives back that many dependency holdings.
+    int32_t dependencyHolders = 0;
 
     LoadType type() const { return type_; }
     LoadState state() const { return state_; }
@@ -77,6 +83,8 @@ private:
     std::string error_;
     std::shared_ptr<AssetBundleSaveOperation> save_;
     std::shared_ptr<engine::HttpRequest> request_;
+    float stallSince_ = 0;
+    uint64_t stallBytes_ = 0;
     std::shared_ptr<engine::BundleRequest> load_;
     std::optional<std::string> assetName_;
     std::shared_ptr<engine::AssetLoadRequest> process_;
@@ -129,6 +137,8 @@ public:
 
 private:
     std::shared_ptr<engine::HttpRequest> request_;
+    float stallSince_ = 0;
+    uint64_t stallBytes_ = 0;
     std::string path_;
     std::string fileName_;
     std::shared_ptr<engine::FileWriteRequest> write_;

@@ -1,5 +1,7 @@
 #include "boot/assets/AssetLoader.h"
 
+#include <utility>
+
 #include "boot/assets/AssetManager.h"
 #include "core/Logger.h"
 #include "engine/scene/Transform.h"
@@ -46,11 +48,15 @@ void AssetLoader::Check() {
         t->SetLocalScale({1, 1, 1});
         t->SetLocalEulerAngles({0, 0, 0});
     }
+    // The callback may start another load on this loader or destroy it: give back this load's holding by its
+    // own name, never the holding of a load the callback started.
+    const bool holding = std::exchange(m_holding, false);
+    const std::string name = m_assetName;
     if (auto cb = std::move(m_onLoad)) {
         m_onLoad = nullptr;
         cb(*this);
     }
-    Release();
+    if (holding) AssetManager::UnloadAssetBundle(name);
 }
 
 void AssetLoader::Release() {

@@ -80,6 +80,11 @@ std::string AssetManager::GetDownloadAssetbundlePath(bool isUri) {
     return isUri ? "file://" + path : path;
 }
 
+const std::string& AssetManager::downloadAssetPath() {
+    if (s().downloadAssetPath.empty()) s().downloadAssetPath = GetDownloadAssetbundlePath(false);
+    return s().downloadAssetPath;
+}
+
 void AssetManager::Initialize() {
     auto& st = s();
     st.platform = util::FileFunctions::GetPlatformName();
@@ -148,10 +153,12 @@ std::shared_ptr<AssetLoadOperation> AssetManager::LoadAssetAsync(const std::stri
     LogGated(FormatFunctions::Format("AssetManager: Loading asset bundle {0}", name));
     if (auto op = FindPending(name)) {
         op->refCount += 1;
+        op->dependencyHolders += 1;
         LoadDependencies(name);
         return op;
     }
     auto op = std::make_shared<AssetLoadOperation>(name, s().serverUrl, LoadType::Load);
+    op->dependencyHolders = 1;
     _AddOperation(op);
     return op;
 }
@@ -169,10 +176,12 @@ std::shared_ptr<AssetLoadOperation> AssetManager::LoadAssetAsync(const std::stri
                                      engine::AssetKindName(type), name));
     if (auto op = FindPending(name)) {
         op->refCount += 1;
+        op->dependencyHolders += 1;
         LoadDependencies(name);  // the new holder holds the dependencies too
         return op;
     }
     auto op = std::make_shared<AssetLoadOperation>(name, s().serverUrl, assetName, type);
+    op->dependencyHolders = 1;
     _AddOperation(op);
     return op;
 }
@@ -221,7 +230,10 @@ std::shared_ptr<engine::AssetObject> AssetManager::LoadAsset(const std::string& 
     auto& st = s();
     if (name.empty() || assetName.empty() || !st.manifest) return nullptr;
     if (auto record = GetLoadedAssetBundle(name)) {
+        // A new holder of `name` holds its dependencies too: its release gives one holding of each back.
         record->refCount += 1;
+        if (auto it = st.dependencies.find(name); it != st.dependencies.end())
+            for (const auto& dep : it->second) st.assets[dep]->refCount += 1;
         return record->GetAsset(assetName, type);
     }
     AssetBundleLoadFromFileOperation main(name);
@@ -233,6 +245,11 @@ std::shared_ptr<engine::AssetObject> AssetManager::LoadAsset(const std::string& 
         for (const auto& dep : deps) {
             if (st.assets.count(dep)) {
                 st.assets[dep]->refCount += 1;
+                continue;
+            }
+            if (auto pending = FindPending(dep)) {
+                // Loading already: the holding passes to the record that load files.
+                pending->refCount += 1;
                 continue;
             }
             AssetBundleLoadFromFileOperation d(dep);
@@ -339,13 +356,21 @@ void AssetManager::UnloadDependencies(const std::string& name) {
 }
 
 void AssetManager::ReleaseHoldings(const std::string& name, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) UnloadDependencies(name);
+    auto it = s().dependencies.find(name);
+    if (it == s().dependencies.end()) return;
+    const auto deps = it->second;
+    for (int32_t i = 0; i < count; ++i)
+        for (const auto& dep : deps) UnloadAssetBundleInternal(dep);
+    if (!s().assets.count(name) && !FindPending(name)) s().dependencies.erase(name);
 }
 
 void AssetManager::UnloadAssetBundle(const std::string& name) {
     if (name.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return;
     // Each holder of `name` holds its dependencies once; they go with its release.
-    if (UnloadAssetBundleInternal(name)) UnloadDependencies(name);
+    auto pending = s().assets.count(name) ? nullptr : FindPending(name);
+    if (!UnloadAssetBundleInternal(name)) return;
+    if (pending) pending->dependencyHolders -= 1;
+    UnloadDependencies(name);
 }
 
 // ---- frame step
@@ -396,8 +421,8 @@ void AssetManager::ProcessFinishedOperation(const std::shared_ptr<AssetLoadOpera
         st.assets[name] = record;
         return;
     }
-    // A failed load: its holders' counts vanish with it, and so do the dependency holdings they took.
-    ReleaseHoldings(name, std::max(op->refCount, 0));
+    // A failed load: its holders' counts vanish with it, and so do the dependency holdings its requests took.
+    ReleaseHoldings(name, std::max(std::min(op->dependencyHolders, op->refCount), 0));
 }
 
 engine::RoutineHandle AssetManager::StartRoutine(engine::Routine routine, std::string name) {

@@ -50,7 +50,8 @@ public:
     static const std::optional<std::string>& platform() { return s().platform; }
     static const std::optional<std::string>& platformAssetPath() { return s().platformAssetPath; }
     static const std::string& streamingAssetPath() { return s().streamingAssetPath; }
-    static const std::string& downloadAssetPath() { return s().downloadAssetPath; }
+    // Known before Initialize too: the version check's cache purge runs first and must find the folder.
+    static const std::string& downloadAssetPath();
     static const std::string& downloadAssetURI() { return s().downloadAssetURI; }
     static const std::string& streamingAssetURI() { return s().streamingAssetURI; }
     static void downloadAssetPath(std::string path) { s().downloadAssetPath = std::move(path); }

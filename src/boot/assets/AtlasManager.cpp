@@ -1,6 +1,7 @@
 #include "boot/assets/AtlasManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "boot/assets/AssetManager.h"
 #include "core/Logger.h"
@@ -73,18 +74,22 @@ engine::RoutineHandle AtlasManager::PrepareAtlas(const std::string& atlas, Atlas
 }
 
 engine::RoutineHandle AtlasManager::PrepareAtlas(std::vector<std::string>& atlases, std::function<void()> onComplete) {
-    return AssetManager::StartRoutine(_LoadAtlas(&atlases, std::move(onComplete)), "AtlasManager._LoadAtlas");
+    return AssetManager::StartRoutine(_LoadAtlas(std::exchange(atlases, {}), std::move(onComplete)), "AtlasManager._LoadAtlas");
 }
 
 engine::Routine AtlasManager::LoadAtlas(std::string atlas, AtlasHandler onComplete) { return _LoadAtlas(std::move(atlas), std::move(onComplete)); }
 
 engine::Routine AtlasManager::LoadAtlas(std::vector<std::string>& atlases, std::function<void()> onComplete) {
-    return _LoadAtlas(&atlases, std::move(onComplete));
+    return _LoadAtlas(std::exchange(atlases, {}), std::move(onComplete));
 }
 
 std::shared_ptr<Atlas> AtlasManager::Register(const std::string& atlas, const std::shared_ptr<AssetLoadOperation>& op) {
     auto asset = op->GetAsset<engine::SpriteAtlasAsset>();
-    if (!asset) return nullptr;  // the bundle stays held by the request, as a failed atlas
+    if (!asset) {
+        // Nothing would ever release a bundle that holds no atlas: give this request's holding back.
+        if (!op->isError()) AssetManager::UnloadAssetBundle(atlas);
+        return nullptr;
+    }
     if (auto existing = GetAtlas(atlas)) {
         // An overlapping load registered it first: the table keeps one holding.
         AssetManager::UnloadAssetBundle(atlas);
@@ -119,17 +124,15 @@ engine::Routine AtlasManager::_LoadAtlas(std::string atlas, AtlasHandler onCompl
     if (onComplete) onComplete(cache);
 }
 
-engine::Routine AtlasManager::_LoadAtlas(std::vector<std::string>* atlases, std::function<void()> onComplete) {
-    if (!atlases || atlases->empty()) {
+engine::Routine AtlasManager::_LoadAtlas(std::vector<std::string> atlases, std::function<void()> onComplete) {
+    if (atlases.empty()) {
         if (onComplete) onComplete();
         co_return;
     }
-    auto& list = *atlases;
-    std::vector<std::string> distinct;
-    for (const auto& a : list)
-        if (a.find_first_not_of(" \t\r\n\v\f") != std::string::npos && std::find(distinct.begin(), distinct.end(), a) == distinct.end())
-            distinct.push_back(a);
-    list = distinct;
+    std::vector<std::string> list;
+    for (const auto& a : atlases)
+        if (a.find_first_not_of(" \t\r\n\v\f") != std::string::npos && std::find(list.begin(), list.end(), a) == list.end())
+            list.push_back(a);
     while (!list.empty()) {
         const std::string a = list.front();
         if (!IsAtlasLoaded(a)) {

@@ -68,7 +68,8 @@ private:
     };
     static State& s();
     static engine::Routine _LoadAtlas(std::string atlas, AtlasHandler onComplete);
-    static engine::Routine _LoadAtlas(std::vector<std::string>* atlases, std::function<void()> onComplete);
+    // The routine owns its list: the caller's list is emptied when the routine is made, so it need not outlive it.
+    static engine::Routine _LoadAtlas(std::vector<std::string> atlases, std::function<void()> onComplete);
     // Waits for the atlas bundle and files the atlas; none when it did not load.
     static std::shared_ptr<Atlas> Register(const std::string& atlas, const std::shared_ptr<class AssetLoadOperation>& op);
 };

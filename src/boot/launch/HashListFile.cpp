@@ -120,7 +120,11 @@ bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::s
             if (hasEnd) text += '\n';
             start = end + 1;
         }
-        if (!replaced) text += newLine;
+        if (!replaced) {
+            // A list whose last line lacks its line feed would otherwise run into the new line.
+            if (!text.empty() && text.back() != '\n') text += '\n';
+            text += newLine;
+        }
     } else {
         text = newLine;
     }
@@ -137,17 +141,24 @@ void HashListFile::DeleteHashListFile(const std::string& fileName) {
     const std::string path = folder + fileName;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!ec && IsSafeName(fileName) && fs::exists(path)) fs::remove(path, ec);
+    if (!ec && IsSafeName(fileName) && fs::exists(path, ec)) fs::remove(path, ec);
     if (ec) Logger::LogException("HashListFile::DeleteHashListFile: Delete hash list file [{0}] failed", path);
 }
 
 std::string HashListFile::GetFileHash(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    if (fs::is_regular_file(path, ec)) in.open(path, std::ios::binary);  // a folder opens too, then reads nothing
+    if (!in.is_open() || !in) {
         Logger::LogException("HashListFile::GetFileHash: Get file [{0}] hash failed.", path);
         return {};
     }
-    return util::MathMethods::GetMD5(in);
+    std::string hash = util::MathMethods::GetMD5(in);
+    if (in.bad()) {
+        Logger::LogException("HashListFile::GetFileHash: Get file [{0}] hash failed.", path);
+        return {};
+    }
+    return hash;
 }
 
 }  // namespace boot

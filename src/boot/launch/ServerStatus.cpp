@@ -1,5 +1,8 @@
 #include "boot/launch/ServerStatus.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "boot/launch/ServerConfigInfo.h"
@@ -29,6 +32,24 @@ std::string ServerStatusRequest::EscapeBody(const std::string& text) {
     return out;
 }
 
+namespace {
+// A JSON number as int32: integral and in range, else the reply is refused (no out-of-range conversion).
+int32_t Int32(const json& v, const std::string& what) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)) return static_cast<int32_t>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<int32_t>(i);
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<int64_t>(d))) return static_cast<int32_t>(d);
+    } else {
+        throw std::runtime_error(what + " is not a number");
+    }
+    throw std::runtime_error(what + " is out of range");
+}
+}  // namespace
+
 std::optional<ServerStatusReply> ServerStatusRequest::ReadReply(const std::string& body, std::string& error) {
     try {
         const json j = json::parse(body);
@@ -37,13 +58,13 @@ std::optional<ServerStatusReply> ServerStatusRequest::ReadReply(const std::strin
         ServerStatusReply reply;
         for (const auto& [key, value] : j.items()) {
             if (key == "code") {
-                reply.code = value.get<int32_t>();
+                reply.code = Int32(value, "code");
             } else if (key == "data") {
                 if (value.is_null()) continue;
                 if (!value.is_object()) throw std::runtime_error("data is not an object");
                 ServerStatus s;
                 for (const auto& [k, v] : value.items()) {
-                    if (k == "status") s.status = v.get<int32_t>();
+                    if (k == "status") s.status = Int32(v, "status");
                     else if (k == "white") s.white = v.get<bool>();
                     else if (k == "message") s.message = v.is_null() ? "" : v.get<std::string>();
                     else if (k == "lowest_version") s.lowest_version = v.is_null() ? "" : v.get<std::string>();
@@ -68,10 +89,12 @@ std::shared_ptr<ServerStatusRequest> ServerStatusRequest::GetServerStatus(std::f
     auto handle = std::make_shared<ServerStatusRequest>();
     handle->m_onComplete = std::move(onComplete);
     handle->m_url = PlatformApiUrl(kApi);
-    const std::string body = EscapeBody(json{{"clientVersion", Updater::currentVersion}}.dump());
+    handle->m_data = json{{"clientVersion", Updater::currentVersion}}.dump();
+    const std::string body = EscapeBody(handle->m_data);
     handle->m_request = engine::HttpRequest::PostRaw(handle->m_url, std::vector<uint8_t>(body.begin(), body.end()),
                                                      "application/json");
     handle->m_request->timeoutSeconds = 5;
+    handle->m_request->maxBodyBytes = kMaxReplyBytes;
     engine::HttpClient::Main().Send(handle->m_request);
     if (handle->m_request->isDone()) handle->Complete();
     return handle;
@@ -97,7 +120,7 @@ void ServerStatusRequest::Complete() {
         reply.emplace();
         reply->code = -1;
         Logger::LogError("ThirdpartyPlatform::_Request: URL = {0}, errMsg = {1}, data = {2}", m_url,
-                         message.empty() ? std::string("Unknow Error!") : message, text);
+                         message.empty() ? std::string("Unknow Error!") : message, m_data);
     }
     m_request.reset();
     m_reply = *reply;

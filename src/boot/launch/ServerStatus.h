@@ -30,6 +30,8 @@ struct ServerStatusReply {
 class ServerStatusRequest : public engine::CustomYield {
 public:
     static constexpr const char* kApi = "res/update_info";
+    // A status record is a few hundred bytes; a longer reply fails instead of filling memory and the log.
+    static constexpr size_t kMaxReplyBytes = size_t{64} << 10;
 
     // The selected server's full host followed by the path.
     static std::string PlatformApiUrl(const std::string& api);
@@ -48,6 +50,7 @@ public:
 private:
     void Complete();
     std::string m_url;
+    std::string m_data;  // what was sent (the error line names it; the reply body may be anything, of any size)
     std::shared_ptr<engine::HttpRequest> m_request;
     std::function<void(const ServerStatusReply&)> m_onComplete;
     ServerStatusReply m_reply;

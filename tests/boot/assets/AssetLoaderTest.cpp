@@ -24,6 +24,20 @@ TEST_F(AssetLoaderTest, ReleasesOncePerLoad) {
     engine::DestroyImmediate(loader->gameObject());
     EXPECT_EQ(AssetManager::RefCountOf("model"), 1);  // and not a second time: the other holder keeps the bundle
 
+    // A callback that starts the next load: the finished load gives back its own holding, not the new one's.
+    WriteBundle("next", "<asset name=\"next\" kind=\"template\"><node name=\"next\"/></asset>");
+    auto chained = boot::AssetLoader::Create(nullptr, "chain", "model", [](boot::AssetLoader& l) { l.Load("next"); });
+    for (int i = 0; i < 10 && chained->loading(); ++i) Frames(1);
+    ASSERT_FALSE(chained->loading());
+    EXPECT_EQ(AssetManager::RefCountOf("model"), 1);
+    ASSERT_NE(AssetManager::PendingOperation("next"), nullptr);
+    EXPECT_EQ(AssetManager::PendingOperation("next")->refCount, 1) << "the new load still holds its bundle";
+    engine::DestroyImmediate(chained->gameObject());
+    Frames(3);
+    EXPECT_EQ(AssetManager::RefCountOf("model"), 1);
+    EXPECT_EQ(AssetManager::RefCountOf("next"), 0);
+    EXPECT_EQ(AssetManager::operationCount(), 0u);
+
     // A missing template still calls back, with an empty object named after it.
     WriteBundle("notemplate");
     engine::LogCapture log;

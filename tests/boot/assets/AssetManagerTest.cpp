@@ -4,6 +4,7 @@
 #include "boot/launch/HashListFile.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/http/LocalHttpServer.h"
+#include "engine/time/Clock.h"
 #include "util/Maths.h"
 
 namespace boottest {
@@ -57,6 +58,15 @@ TEST_F(AssetManagerTest, DependencyStaysWhileAnyHolderOfItsBundleRemains) {
     for (int i = 0; i < 2; ++i) AssetManager::UnloadAssetBundle("a");
     EXPECT_EQ(AssetManager::RefCountOf("a"), 0);
     EXPECT_EQ(AssetManager::RefCountOf("d"), 0);
+
+    // A synchronous load of the registered bundle holds the dependency as well.
+    Finish(AssetManager::LoadAssetAsync("a"));
+    ASSERT_NE(AssetManager::LoadAsset("a", "greeting"), nullptr);
+    EXPECT_EQ(AssetManager::RefCountOf("d"), 2);
+    AssetManager::UnloadAssetBundle("a");
+    EXPECT_TRUE(AssetManager::Loaded("a"));
+    AssetManager::UnloadAssetBundle("a");
+    EXPECT_EQ(AssetManager::RefCountOf("d"), 0);
 }
 
 TEST_F(AssetManagerTest, ReleaseWhilePendingIsNotLost) {
@@ -90,6 +100,28 @@ TEST_F(AssetManagerTest, FailedDependencyEndsTheLoadWithAnError) {
     auto again = AssetManager::LoadAssetAsync("a");  // nothing of the failed load is left behind
     Finish(again);
     EXPECT_FALSE(again->isError());
+}
+
+// d is requested twice itself and once as a's dependency; when it fails, each of its own requests gives its
+// holding of e back (and a's load, failing with it, gives back its own), so e stays for b, which holds it too.
+TEST_F(AssetManagerTest, AFailedLoadGivesBackTheDependencyHoldingsOfItsRequests) {
+    WriteManifest({{"a", {"d"}}, {"d", {"e"}}, {"b", {"e"}}});
+    for (const char* name : {"a", "b", "d", "e"}) WriteBundle(name);
+    LoadManifestNow();
+    Finish(AssetManager::LoadAssetAsync("b"));
+    engine::AssetRequests::SetFailure("d", true);
+    auto d = AssetManager::LoadAssetAsync("d");
+    AssetManager::LoadAssetAsync("d");
+    auto a = AssetManager::LoadAssetAsync("a");
+    EXPECT_EQ(d->refCount, 3);
+    Finish(d);
+    Finish(a);
+    EXPECT_TRUE(d->isError());
+    EXPECT_TRUE(a->isError());
+    EXPECT_EQ(AssetManager::RefCountOf("e"), 1);
+    EXPECT_TRUE(AssetManager::Loaded("b"));
+    AssetManager::UnloadAssetBundle("d");  // the failed request's release finds nothing to give back
+    EXPECT_EQ(AssetManager::RefCountOf("e"), 1);
 }
 
 TEST_F(AssetManagerTest, MissingAssetIsNoErrorAndEmptyNamesAreNothing) {
@@ -193,6 +225,30 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("good")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("bad")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("missing")));
+}
+
+// A bundle download that stops sending ends in an error after 15 s of frame time, not in a wait without end.
+TEST_F(AssetManagerTest, AStalledDownloadFails) {
+    WriteManifest({});
+    LoadManifestNow();
+    engine::LocalHttpServer server;
+    ASSERT_TRUE(server.Start());
+    AssetManager::SetAssetBundleURL(server.Url("/assets"));
+    auto stall = engine::LocalHttpServer::Reply::Text(200, std::string(4000, 'x'));
+    stall.fault = engine::LocalHttpServer::Fault::StallMidBody;
+    stall.faultAfterBytes = 100;
+    server.Serve("/assets/Android/" + AssetManager::FileNameOf("slow"), stall);
+    auto op = AssetManager::LoadAssetAsync("slow");
+    const float start = engine::Time::realtimeSinceStartup();
+    for (int i = 0; i < 200 && !op->isDone(); ++i) {
+        engine::HttpClient::Main().Wait(5);
+        engine_.Tick(i < 20 ? 0.0f : 0.5f);  // the first bytes arrive while frame time stands still
+    }
+    server.ReleaseStalls();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_NE(op->error().find("download aborted"), std::string::npos) << op->error();
+    EXPECT_GE(engine::Time::realtimeSinceStartup() - start, 15.0f);
+    EXPECT_FALSE(AssetManager::Loaded("slow"));
 }
 
 }  // namespace

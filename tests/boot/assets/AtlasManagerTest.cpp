@@ -50,6 +50,15 @@ TEST_F(AtlasManagerTest, OverlappingLoadsHoldOneReference) {
     AtlasManager::UnloadAtlas("atlas_icons");
     EXPECT_FALSE(AssetManager::Loaded("atlas_icons"));
     EXPECT_FALSE(AtlasManager::IsAtlasLoaded("atlas_icons"));
+
+    // A bundle without its atlas calls back with none and is not left held.
+    WriteBundle("atlas_none");
+    bool none = false;
+    auto h3 = AtlasManager::PrepareAtlas("atlas_none", [&](const std::shared_ptr<boot::Atlas>& a) { none = a == nullptr; });
+    for (int i = 0; i < 20 && h3.running(); ++i) Frames(1);
+    EXPECT_TRUE(none);
+    EXPECT_FALSE(AtlasManager::IsAtlasLoaded("atlas_none"));
+    EXPECT_EQ(AssetManager::RefCountOf("atlas_none"), 0);
 }
 
 TEST_F(AtlasManagerTest, ListLoadsEachDistinctAtlasOnceAndUnloadAllForgetsThem) {
@@ -69,6 +78,17 @@ TEST_F(AtlasManagerTest, ListLoadsEachDistinctAtlasOnceAndUnloadAllForgetsThem) 
         EXPECT_FALSE(AssetManager::Loaded(name)) << name;
     }
     EXPECT_EQ(AtlasManager::GetSprite("atlas_icons", "s_gold"), nullptr);
+
+    // The caller's list may be gone before the loads finish.
+    engine::RoutineHandle later;
+    {
+        std::vector<std::string> local = {"atlas_icons", "atlas_rune"};
+        later = AtlasManager::PrepareAtlas(local, nullptr);
+        EXPECT_TRUE(local.empty());
+    }
+    for (int i = 0; i < 30 && later.running(); ++i) Frames(1);
+    EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_icons"));
+    EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_rune"));
 }
 
 TEST(AtlasHelper, CurrencyAndItemIcons) {

@@ -124,6 +124,8 @@ TEST_F(Downloads, BundleUpdateComparesListsAndDeletesWhatTheServerDropped) {
     boot::HashListFile::ReplaceHashListFile("assetlist", "a", a1);
     boot::HashListFile::ReplaceHashListFile("assetlist", "same", same);
     boot::HashListFile::ReplaceHashListFile("assetlist", "dropped", a1);
+    std::ofstream(dir / "data" / "assetlist", std::ios::app) << a1 << "|../victim\n";  // never a path outside
+    boottest::WriteFile(dir / "victim", "");
     engine::WriteFileAtomic(dir / "bundles" / "dropped", std::span<const uint8_t>());
     engine::WriteFileAtomic(dir / "bundles" / "same", std::span<const uint8_t>());
     src.internalAssets = {"shipped", "a"};
@@ -137,6 +139,7 @@ TEST_F(Downloads, BundleUpdateComparesListsAndDeletesWhatTheServerDropped) {
     EXPECT_EQ(server.RequestCount("/assets/same"), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir / "bundles" / "dropped"));
     EXPECT_TRUE(std::filesystem::exists(dir / "bundles" / "same"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "victim"));
     EXPECT_EQ(Updater::m_downloaded, 2);
 }
 
@@ -146,13 +149,34 @@ TEST_F(Downloads, AvatarUpdateDeletesChangedAndDroppedImages) {
         boot::HashListFile::ReplaceHashListFile(Updater::kAvatarListFileName, n, h1);
         engine::WriteFileAtomic(dir / "data" / "Avatars" / (n + ".avatar"), std::span<const uint8_t>());
     }
+    // A list line naming a file outside the avatar folder never leads to a deletion there.
+    std::ofstream(dir / "data" / Updater::kAvatarListFileName, std::ios::app) << h1 << "|../outside\n";
+    boottest::WriteFile(dir / "data" / "outside.avatar", "not an avatar");
     Updater::buildVersion();
     server.Serve("/beta/514/assets/Avatars/" + std::string(Updater::kAvatarListFileName), 200,
                  h1 + "|kept\n" + h2 + "|changed\n");
     ASSERT_TRUE(Run(Updater::CheckAvatarUpdate()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "outside.avatar"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Avatars" / "kept.avatar"));
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Avatars" / "changed.avatar"));
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Avatars" / "gone.avatar"));
+}
+
+}  // namespace
+
+namespace {
+
+class CachePurgeBeforeInitialize : public boottest::LaunchFixture {};
+
+// The version check purges the downloads before the asset manager is initialised; it still finds the folder.
+TEST_F(CachePurgeBeforeInitialize, DeletesTheDownloadedBundles) {
+    boot::AssetManager::Reset();
+    const auto folder = std::filesystem::path(boot::AssetManager::GetDownloadAssetbundlePath(false));
+    boottest::WriteFile(folder / boot::AssetManager::FileNameOf("data"), "old bundle");
+    engine::KeyValueStore::Shared().SetString("cache_version", "1.0.0.1");
+    Updater::DeleteAllCachedAssets(true);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(engine::KeyValueStore::Shared().GetString("cache_version"), Updater::currentVersion);
 }
 
 }  // namespace

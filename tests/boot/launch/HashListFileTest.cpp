@@ -44,6 +44,12 @@ TEST_F(HashLists, ReplaceKeepsPositionsAndMatchesWholeNames) {
     EXPECT_EQ(HashListFile::ParseAssetHashListData(HashListFile::ParseAssetHashListFile("list")), Read(path));
     EXPECT_EQ(HashListFile::GetFileHash(path.string()).size(), 32u);
     EXPECT_EQ(HashListFile::GetFileHash((dir / "none").string()), "");
+    EXPECT_EQ(HashListFile::GetFileHash(dir.string()), "") << "a folder has no content hash";
+
+    // A list without a final line feed keeps its last line whole.
+    boottest::WriteFile(path, h1 + "|x");
+    ASSERT_TRUE(HashListFile::ReplaceHashListFile("list", "y", h2));
+    EXPECT_EQ(Read(path), h1 + "|x\n" + h2 + "|y\n");
 }
 
 TEST_F(HashLists, NamesThatCouldBreakALineOrLeaveTheFolderAreRefused) {
