@@ -71,11 +71,9 @@ std::optional<ServerStatusReply> ServerStatusRequest::ReadReply(const std::strin
                     else if (k == "latest_version") s.latest_version = v.is_null() ? "" : v.get<std::string>();
                     else if (k == "download_server") s.download_server = v.is_null() ? "" : v.get<std::string>();
                     else if (k == "asset_server") s.asset_server = v.is_null() ? "" : v.get<std::string>();
-                    else throw std::runtime_error("unknown member " + k);
+                    // Members the client does not know are the platform's to add; they are passed over.
                 }
                 reply.data = s;
-            } else {
-                throw std::runtime_error("unknown member " + key);
             }
         }
         return reply;

@@ -35,6 +35,8 @@ TEST(ServerStatusReply, NumbersOutsideInt32AreRefusedNotConverted) {
         {R"({"code":4294967296})", false, 0, 0},
         {R"({"code":0,"data":{"status":-2147483649}})", false, 0, 0},
         {R"({"code":0,"data":{"status":18446744073709551615}})", false, 0, 0},
+        // Members the client does not know are passed over, in the reply and in its record.
+        {R"({"code":0,"msg":"ok","data":{"status":1,"notice":{"a":1}}})", true, 0, 1},
     };
     for (const auto& c : cases) {
         std::string error;

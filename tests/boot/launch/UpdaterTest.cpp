@@ -120,7 +120,6 @@ TEST_F(UpdaterCheck, StatusTwoPassesWithoutUpdatesAndABadReplyIsAFailure) {
 
     std::string error;
     EXPECT_FALSE(boot::ServerStatusRequest::ReadReply(R"({"code":0,"data":{"status":"x"}})", error));
-    EXPECT_FALSE(boot::ServerStatusRequest::ReadReply(R"({"code":0,"extra":1})", error));
     EXPECT_FALSE(boot::ServerStatusRequest::ReadReply("not json", error));
 }
 
