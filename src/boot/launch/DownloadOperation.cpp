@@ -39,6 +39,7 @@ void DownloadOperation::Request() {
     m_progress = 0;
     m_freezTime = engine::Time::realtimeSinceStartup();
     m_freezAt = 0;
+    m_freezBytes = 0;
     m_request = engine::HttpRequest::Get(m_url + "?v=" + std::to_string(util::TimeFunctions::GetTimeStamp()));
     engine::HttpClient::Main().Send(m_request);
     if ((assetLogging && assetLogging()) || m_requestCount > 0)
@@ -66,12 +67,16 @@ bool DownloadOperation::Update() {
         } else if (!m_request->isDone()) {
             m_progress = m_request->downloadProgress();
             const float now = engine::Time::realtimeSinceStartup();
-            if (m_progress <= m_freezAt && now - m_freezTime >= kStallSeconds) {
+            // Arriving bytes count as progress too: a reply without a length keeps its fraction at 0.
+            const uint64_t bytes = m_request->downloadedBytes();
+            const bool moved = m_progress > m_freezAt || bytes > m_freezBytes;
+            if (!moved && now - m_freezTime >= kStallSeconds) {
                 Fail("Download freezed at [" + util::FormatFunctions::Format("{0}", m_freezAt) + "], abort.");
                 Logger::LogWarning("Updater: Download <b>[{0}]</b>, err: {1}", m_url, m_error);
             } else {
-                if (m_progress > m_freezAt) m_freezTime = now;
+                if (moved) m_freezTime = now;
                 m_freezAt = m_progress;
+                m_freezBytes = bytes;
                 return false;
             }
         } else if (m_request->isNetworkError()) {

@@ -1,6 +1,7 @@
 #pragma once
 // One file download for the update: request, stall detection, bounded retries, hash check and an asynchronous save.
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,7 @@ private:
     float m_progress = 0;
     float m_freezTime = 0;
     float m_freezAt = 0;
+    uint64_t m_freezBytes = 0;  // what had arrived when the stall clock last restarted
     std::string m_hash;
 };
 
