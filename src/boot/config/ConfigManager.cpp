@@ -1,12 +1,28 @@
 #include "boot/config/ConfigManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "boot/assets/AssetManager.h"
 #include "core/Logger.h"
 #include "core/Root.h"
 
 namespace boot {
+
+namespace {
+
+// A failing hook leaves its record as it stands and the load goes on; the failure is logged once.
+void RunHook(ConfigItem& record, const char* hook, void (ConfigItem::*method)()) {
+    try {
+        (record.*method)();
+    } catch (const std::exception& e) {
+        core::Logger::LogException("ConfigManager: {0} of config item [{1}] failed: {2}", hook, record.ID, e.what());
+    } catch (...) {
+        core::Logger::LogException("ConfigManager: {0} of config item [{1}] failed.", hook, record.ID);
+    }
+}
+
+}  // namespace
 
 using core::Logger;
 
@@ -93,10 +109,7 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         table->ForEach([&](const std::shared_ptr<ConfigItem>& item) {
             if (!item) return;
             item->set_hash(hash);
-            try {
-                item->OnLoad();
-            } catch (...) {
-            }
+            RunHook(*item, "OnLoad", &ConfigItem::OnLoad);
             const int64_t key = KeyOf(hash, item->ID);
             auto [it, added] = st.index.try_emplace(key, st.records.size());
             if (added) st.records.push_back(item);
@@ -106,17 +119,11 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
     }
     for (std::size_t i = 0; i < st.records.size(); ++i) {
         if (i == 0 || st.records[i]->hash() != st.records[i - 1]->hash()) {
-            try {
-                st.records[i]->InitializeOnce();
-            } catch (...) {
-            }
+            RunHook(*st.records[i], "InitializeOnce", &ConfigItem::InitializeOnce);
         }
     }
     for (const auto& record : st.records) {
-        try {
-            record->Initialize();
-        } catch (...) {
-        }
+        RunHook(*record, "Initialize", &ConfigItem::Initialize);
     }
     Logger::LogDetail("Config load complete! {0} config items loaded.", static_cast<int32_t>(st.records.size()));
     core::Root::Running().DispatchEvent("OnConfigLoaded");

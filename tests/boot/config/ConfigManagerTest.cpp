@@ -127,6 +127,8 @@ TEST_F(ConfigManagerTest, IndexesRecordsByClassAndIdAndRunsHooksInOrder) {
     const std::vector<std::string> expected = {"T:3:load", "T:5:load", "T:3:load", "T:-1:load", "L:-1:load", "T:3:once",
                                                "T:3:init", "T:5:init", "T:2:init", "T:-1:init", "L:-1:init"};
     EXPECT_EQ(Calls(), expected);
+    EXPECT_TRUE(log.Contains("ConfigManager: OnLoad of config item [2] failed: bad record"));
+    EXPECT_TRUE(log.Contains("ConfigManager: InitializeOnce of config item [-1] failed: swallowed"));
     EXPECT_EQ(events.count, 1);
     EXPECT_TRUE(log.Contains("Config load complete! 5 config items loaded."));
     EXPECT_TRUE(log.Contains("invalid config asset [config_unknown]"));
