@@ -137,8 +137,6 @@ public:
 
 private:
     std::shared_ptr<engine::HttpRequest> request_;
-    float stallSince_ = 0;
-    uint64_t stallBytes_ = 0;
     std::string path_;
     std::string fileName_;
     std::shared_ptr<engine::FileWriteRequest> write_;

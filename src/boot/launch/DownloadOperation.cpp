@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "boot/assets/AssetManager.h"
 #include "boot/launch/HashListFile.h"
 #include "core/Logger.h"
 #include "engine/time/Clock.h"
@@ -42,7 +43,7 @@ void DownloadOperation::Request() {
     m_freezBytes = 0;
     m_request = engine::HttpRequest::Get(m_url + "?v=" + std::to_string(util::TimeFunctions::GetTimeStamp()));
     engine::HttpClient::Main().Send(m_request);
-    if ((assetLogging && assetLogging()) || m_requestCount > 0)
+    if (AssetManager::enableLog() || m_requestCount > 0)
         Logger::LogDetail("Updater: Downloading <b>{0}</b>{1}", m_url,
                           m_requestCount > 0 ? ", retry count: " + std::to_string(m_requestCount) : std::string());
     ++m_requestCount;
@@ -101,7 +102,7 @@ bool DownloadOperation::Update() {
     if (m_error.empty()) {
         if (!hashListFileName.empty()) HashListFile::ReplaceHashListFile(hashListFileName, m_name, m_hash);
         Release();
-        if (assetLogging && assetLogging())
+        if (AssetManager::enableLog())
             Logger::LogDetail("Updater: File saved to <b>{0}</b>, hash: <b>{1}</b>", m_savePath, m_hash);
         return true;
     }

@@ -30,7 +30,6 @@ public:
     int retryCount = 2;
     // The list that records the saved file's hash ("" records nothing).
     std::string hashListFileName;
-    std::function<bool()> assetLogging;
 
     void Request();
     bool Update();  // once a frame; true when finished

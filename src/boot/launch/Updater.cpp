@@ -310,7 +310,6 @@ engine::Routine Updater::DownloadAssets(std::vector<std::string> list, std::stri
     auto make = [&](const std::string& name) {
         auto op = std::make_unique<DownloadOperation>(source, path, name, expected ? expected(name) : std::string());
         op->hashListFileName = bundles.assetListFileName;
-        op->assetLogging = [] { return AssetManager::enableLog(); };
         return op;
     };
     std::vector<std::unique_ptr<DownloadOperation>> running;
