@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Routine.h"
 #include "settings/SettingsRecords.h"
+#include "util/DataFiles.h"
 
 namespace engine {
 class Camera;
@@ -48,7 +49,7 @@ public:
     static constexpr const char* kInputSettingsUpdate = "OnInputSettingsUpdate";
     static constexpr const char* kResolutionChanged = "OnResolutionChanged";
     static constexpr const char* kSceneCreateEnvironment = "OnSceneCreateEnvironment";
-    static constexpr const char* kAndroidSupportClass = "com.quarnest.moldrin.Velka";
+    static constexpr const char* kAndroidSupportClass = util::FileFunctions::kVelkaClass;
     static constexpr float kResolutionTimeout = 2.0f;
 
     void Awake() override;
