@@ -134,15 +134,11 @@ struct AtlasHelper {
     }
 
 private:
+    // The target's own overload of UIAtlasTarget::SetSprite takes it (the holder kinds are unrelated types).
     template <class T>
     static void Put(const std::shared_ptr<T>& target, const std::string& atlas, const std::string& sprite, OnComplete onComplete,
                     bool useNativeSize) {
-        if constexpr (std::is_base_of_v<engine::GameObject, T>)
-            ui::UIAtlasTarget::SetSprite(std::static_pointer_cast<engine::GameObject>(target), atlas, sprite, std::move(onComplete), useNativeSize);
-        else if constexpr (std::is_base_of_v<engine::Transform, T>)
-            ui::UIAtlasTarget::SetSprite(std::static_pointer_cast<engine::Transform>(target), atlas, sprite, std::move(onComplete), useNativeSize);
-        else
-            ui::UIAtlasTarget::SetSprite(std::static_pointer_cast<engine::Image>(target), atlas, sprite, std::move(onComplete), useNativeSize);
+        ui::UIAtlasTarget::SetSprite(target, atlas, sprite, std::move(onComplete), useNativeSize);
     }
 };
 
