@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LoggedLines.h"
 #include "core/DelayEvents.h"
 #include "core/Game.h"
 #include "core/Logger.h"
@@ -46,13 +47,7 @@ protected:
         log.clear();
     }
 
-    ::testing::AssertionResult Logged(const std::string& part) const {
-        for (const auto& l : log)
-            if (l.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-        auto r = ::testing::AssertionFailure() << "not logged: " << part << "\nlog:";
-        for (const auto& l : log) r << "\n  " << l;
-        return r;
-    }
+    ::testing::AssertionResult Logged(const std::string& part) const { return LoggedIn(log, part); }
 
     std::vector<std::string> log;
 };

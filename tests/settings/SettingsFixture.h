@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LoggedLines.h"
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
@@ -62,19 +63,8 @@ protected:
         for (int i = 0; i < n; ++i) engine_.Tick(dt);
     }
 
-    ::testing::AssertionResult Logged(const std::string& part) const {
-        for (const auto& l : log)
-            if (l.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-        auto r = ::testing::AssertionFailure() << "not logged: " << part << "\nlog:";
-        for (const auto& l : log) r << "\n  " << l;
-        return r;
-    }
-    int CountLogged(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : log)
-            if (l.find(part) != std::string::npos) ++n;
-        return n;
-    }
+    ::testing::AssertionResult Logged(const std::string& part) const { return LoggedIn(log, part); }
+    int CountLogged(const std::string& part) const { return CountLoggedIn(log, part); }
 
     engine::KeyValueStore& store() { return engine::KeyValueStore::Shared(); }
 
