@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "BenchRatio.h"
 
 #include "boot/config/ConfigManager.h"
 #include "config_xml/ConfigExtendedMethods.h"
@@ -45,8 +48,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The generated bundle file is removed when the program ends.
+struct TempFile {
+    fs::path path;
+    TempFile() = default;
+    TempFile(TempFile&& other) noexcept : path(std::exchange(other.path, {})) {}
+    TempFile& operator=(TempFile&&) = delete;
+    ~TempFile() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove(path, ec);
+    }
+};
+
 struct Data {
-    fs::path bundle;
+    TempFile bundle;
     std::vector<std::string> texts;
 };
 
@@ -85,8 +100,8 @@ const Data& TestData() {
             doc += "<asset name=\"config_" + std::to_string(i) + "\" kind=\"config\" type=\"BenchInfo" + std::to_string(i) +
                    "\"><![CDATA[" + d.texts[static_cast<std::size_t>(i)] + "]]></asset>";
         doc += "</bundle>";
-        d.bundle = fs::temp_directory_path() / ("bench_boot_data_" + std::to_string(::getpid()));
-        std::ofstream(d.bundle, std::ios::binary) << doc;
+        d.bundle.path = fs::temp_directory_path() / ("bench_boot_data_" + std::to_string(::getpid()));
+        std::ofstream(d.bundle.path, std::ios::binary) << doc;
         core::Logger::enabled = false;
         engine::Console::SetEnabled(false);
         return d;
@@ -97,7 +112,7 @@ const Data& TestData() {
 void BM_ConfigLoad(benchmark::State& state) {
     const auto& data = TestData();
     for (auto _ : state) {
-        auto bundle = engine::AssetBundle::LoadFromFile(data.bundle);
+        auto bundle = engine::AssetBundle::LoadFromFile(data.bundle.path);
         boot::ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));
         if (boot::ConfigManager::recordCount() != static_cast<std::size_t>(bench::kTables * bench::kRecords))
             state.SkipWithError("records missing");
@@ -122,4 +137,4 @@ BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"})

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "BenchRatio.h"
+
 #include "net/NetLog.h"
 #include "net/PacketObject.h"
 
@@ -126,3 +128,5 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 BENCHMARK(BM_MemcpySameBytes);
 
 }  // namespace
+
+BENCH_RATIO_MAIN({"BM_Encode", "BM_MemcpySameBytes"}, {"BM_Decode", "BM_MemcpySameBytes"})

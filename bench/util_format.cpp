@@ -1,7 +1,11 @@
-// Util::Format with two arguments (log lines) and Util::Parse<int> (config reads).
+// Util::Format with two arguments (log lines), Util::Parse<int> (config reads) and Util::Parse<double> beside
+// std::from_chars reading the same texts.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <string>
+
+#include "BenchRatio.h"
 
 #include "util/Util.h"
 
@@ -36,3 +40,29 @@ static void BM_ParseInt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseInt);
+
+// Texts both readers take: whole numbers, fractions, signs and exponents as config tables hold them.
+static const std::string kDoubleTexts[] = {"0.125", "42", "-7.5", "1200.75", "3.14159265358979", "2.5e3", "0.001", "-0.0625"};
+constexpr std::size_t kDoubleTextCount = sizeof(kDoubleTexts) / sizeof(kDoubleTexts[0]);
+
+static void BM_ParseDouble(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const auto& text : kDoubleTexts) benchmark::DoNotOptimize(Util::Parse<double>(text));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kDoubleTextCount));
+}
+BENCHMARK(BM_ParseDouble);
+
+static void BM_FromCharsDouble(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const auto& text : kDoubleTexts) {
+            double v = 0;
+            std::from_chars(text.data(), text.data() + text.size(), v);
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kDoubleTextCount));
+}
+BENCHMARK(BM_FromCharsDouble);
+
+BENCH_RATIO_MAIN({"BM_ParseDouble", "BM_FromCharsDouble"})

@@ -1,0 +1,72 @@
+#pragma once
+// A benchmark main that also prints, after the usual table, each measured benchmark's time as
+// a multiple of its anchor's time in the same run (CPU time per iteration; with
+// --benchmark_repetitions=N the ratio of the fastest runs and of the medians).
+//
+//     BENCH_RATIO_MAIN({"BM_Encode", "BM_MemcpySameBytes"}, {"BM_Decode", "BM_MemcpySameBytes"})
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchratio {
+
+struct Pair {
+    const char* measured;
+    const char* anchor;
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+            m_times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const Pair& pair : m_pairs) {
+            auto measured = m_times.find(pair.measured);
+            auto anchor = m_times.find(pair.anchor);
+            if (measured == m_times.end() || anchor == m_times.end()) continue;
+            std::printf("%-28s %6.2fx %s (fastest)  %6.2fx (median) over %zu run(s)\n", pair.measured,
+                        Min(measured->second) / Min(anchor->second), pair.anchor,
+                        Median(measured->second) / Median(anchor->second), measured->second.size());
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    static double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    std::vector<Pair> m_pairs;
+    std::map<std::string, std::vector<double>> m_times;
+};
+
+inline int Main(int argc, char** argv, std::initializer_list<Pair> pairs) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter{std::vector<Pair>(pairs)};
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace benchratio
+
+#define BENCH_RATIO_MAIN(...) \
+    int main(int argc, char** argv) { return benchratio::Main(argc, argv, {__VA_ARGS__}); }
