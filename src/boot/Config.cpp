@@ -1,26 +1,33 @@
 #include "boot/Config.h"
 
 #include <climits>
+#include <unordered_set>
 
 namespace boot {
 
 void Config::CopyTo(const std::shared_ptr<Config>& target, bool merge) const {
     if (!target || typeid(*target) != typeid(*this)) return;
     ConfigItemList list = GetItemsBase();
+    const std::size_t own = list.size();
     if (merge) {
-        for (const auto& theirs : target->GetItemsBase()) {
-            if (!theirs) continue;
-            bool sameSource = std::any_of(list.begin(), list.end(), [&](const std::shared_ptr<ConfigItem>& mine) {
-                return mine && mine->___source == theirs->___source;
-            });
-            if (!sameSource) list.push_back(theirs);
-        }
+        // A target record joins when no record already in the list has its origin.
+        std::unordered_set<int32_t> sources;
+        sources.reserve(list.size());
+        for (const auto& mine : list)
+            if (mine) sources.insert(mine->___source);
+        for (const auto& theirs : target->GetItemsBase())
+            if (theirs && sources.insert(theirs->___source).second) list.push_back(theirs);
     }
     target->name = name;
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        int32_t ia = a ? a->ID : 0, ib = b ? b->ID : 0;
-        return ia < ib;
-    });
+    auto byID = [](const std::shared_ptr<ConfigItem>& a, const std::shared_ptr<ConfigItem>& b) {
+        return (a ? a->ID : 0) < (b ? b->ID : 0);
+    };
+    // Tables are usually in ID order already: two sorted runs merge in one pass, stably.
+    const auto middle = list.begin() + static_cast<std::ptrdiff_t>(own);
+    if (std::is_sorted(list.begin(), middle, byID) && std::is_sorted(middle, list.end(), byID))
+        std::inplace_merge(list.begin(), middle, list.end(), byID);
+    else
+        std::stable_sort(list.begin(), list.end(), byID);
     target->SetItems(list);
 }
 

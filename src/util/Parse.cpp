@@ -187,6 +187,21 @@ bool ReadUnsigned(std::string_view text, bool hex, int bits, uint64_t& out) {
 }
 
 bool ReadDouble(std::string_view text, double& out) {
+    // The plain form "[-]digits[.digits][e[+-]digits]" (most config texts) means the same to
+    // from_chars; anything else, or a value out of range, takes the full rules below.
+    if (!text.empty()) {
+        const char* first = text.data();
+        const char* last = first + text.size();
+        const char* lead = first + (*first == '-' ? 1 : 0);
+        if (lead < last && (IsDigit(*lead) || *lead == '.')) {
+            double v = 0;
+            auto [end, ec] = std::from_chars(first, last, v);
+            if (ec == std::errc{} && end == last) {
+                out = v;
+                return true;
+            }
+        }
+    }
     const auto t = TrimWhite(text);
     if (t == "NaN") {
         out = std::nan("");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +66,20 @@ TEST(Parse, FloatingPoint) {
     EXPECT_DOUBLE_EQ(Util::Parse<double>("#1F"), 0.0);
     EXPECT_DOUBLE_EQ(Util::Parse<double>("0x10"), 0.0);
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(Parse, FloatingPointBitsAtTheEdgesOfThePlainForm) {
+    // Plain texts and their neighbours in the full number style read to the same bits.
+    const std::pair<const char*, double> cases[] = {
+        {"0.1", 0.1}, {"+0.1", 0.1}, {"0.1 ", 0.1}, {"5.", 5.0}, {"-.5", -0.5}, {"1E+2", 100.0}, {"1e", 0.0},
+        {"-", 0.0}, {".", 0.0}, {"-0", -0.0}, {"-1e-999", -0.0}, {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1.8e308", 0.0}, {"2.2250738585072014e-308", 2.2250738585072014e-308}, {"3.14159265358979323846264", 3.141592653589793},
+        {"NaN", std::nan("")}, {"-Infinity", -HUGE_VAL}, {"inf", 0.0}, {"1,000.5", 1000.5}};
+    for (const auto& [text, expected] : cases) {
+        const double got = Util::Parse<double>(text);
+        if (std::isnan(expected)) EXPECT_TRUE(std::isnan(got)) << text;
+        else EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected)) << text;
+    }
 }
 
 TEST(Parse, BoolCharAndText) {

@@ -240,5 +240,50 @@ TEST(ConfigTable, FreeIdAndClone) {
     EXPECT_NE(table.items[0]->Clone<TestInfo>(), nullptr);
 }
 
+TEST(ConfigTable, CopyToMergesRecordsOfOtherOriginsInIdOrder) {
+    // Records as "ID/source/value"; the target's records join only for an origin not yet in the list.
+    auto make = [](std::initializer_list<const char*> specs) {
+        auto table = std::make_shared<cfgtest::TestInfos>();
+        for (std::string spec : specs) {
+            auto t = std::make_shared<TestInfo>();
+            const auto a = spec.find('/'), b = spec.rfind('/');
+            t->ID = std::stoi(spec.substr(0, a));
+            t->___source = std::stoi(spec.substr(a + 1, b - a - 1));
+            t->value = spec.substr(b + 1);
+            table->items.push_back(t);
+        }
+        return table;
+    };
+    auto dump = [](const cfgtest::TestInfos& table) {
+        std::string out;
+        for (const auto& t : table.items) out += std::to_string(t->ID) + t->value + " ";
+        return out;
+    };
+    struct Case {
+        std::initializer_list<const char*> mine, theirs;
+        bool merge;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Both in ID order; an equal ID keeps this table's record first.
+        {{"1/1/a", "2/1/b", "5/1/c"}, {"2/2/x", "3/1/y", "4/3/z", "6/2/w"}, true, "1a 2b 2x 4z 5c "},
+        // Out of order on either side.
+        {{"5/1/c", "1/1/a"}, {"4/3/z", "2/2/x"}, true, "1a 2x 4z 5c "},
+        {{"5/1/c", "1/1/a"}, {"4/3/z", "2/2/x"}, false, "1a 5c "},
+    };
+    for (const auto& c : cases) {
+        auto mine = make(c.mine);
+        mine->name = "mine";
+        auto target = make(c.theirs);
+        mine->CopyTo(target, c.merge);
+        EXPECT_EQ(dump(*target), c.expected);
+        EXPECT_EQ(target->name, "mine");
+    }
+    // A table of another class is left alone.
+    auto other = std::make_shared<cfgtest::LateInfos>();
+    make({"1/1/a"})->CopyTo(other, true);
+    EXPECT_TRUE(other->items.empty());
+}
+
 }  // namespace
 }  // namespace boottest
