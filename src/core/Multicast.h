@@ -35,11 +35,10 @@ public:
     }
     void Remove(const void* target, const void* tag) { Erase(Find(MakeKey(target, tag))); }
     void RemoveAll(const void* target) {
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].key.target == target) Erase(static_cast<int>(i));
+        EraseIf([target](const Entry& e) { return e.key.target == target; });
     }
     void Clear() {
-        for (std::size_t i = 0; i < m_entries.size(); ++i) Erase(static_cast<int>(i));
+        EraseIf([](const Entry&) { return true; });
     }
     bool empty() const { return Live() == 0; }
     std::size_t size() const { return Live(); }
@@ -87,6 +86,13 @@ private:
     void Erase(int i) {
         if (i < 0) return;
         m_entries[static_cast<std::size_t>(i)].fn = nullptr;
+        if (m_invoking == 0) Compact();
+    }
+    // Marks first and compacts once: compacting inside the walk would skip the next entry.
+    template <class Pred>
+    void EraseIf(Pred pred) {
+        for (auto& e : m_entries)
+            if (pred(e)) e.fn = nullptr;
         if (m_invoking == 0) Compact();
     }
     void Compact() {
