@@ -311,6 +311,12 @@ void Session::StopConnectAttempt() {
     m_completion.reset();
 }
 
+bool Session::attemptEnded() const {
+    if (!m_completion) return false;
+    std::lock_guard lock(m_completion->mutex);
+    return m_completion->done;
+}
+
 void Session::CompleteConnect() {
     if (!m_completion) return;
     bool ok = false;
@@ -406,7 +412,20 @@ void Session::RunDelayedCalls() {
         if (call) call(*this);
 }
 
+void Session::ReportLoss() {
+    if (m_socket && m_socket == m_lastSocket) Disconnect();
+    m_lastState = SessionState::CLOSED;
+    m_lastSocket = nullptr;
+    OnLostConnection();
+    DispatchEvent("OnSessionLostConnection");
+    DispatchModuleEvent(EventLostConnection);
+}
+
 void Session::OnRootUpdate(float diff) {
+    // A connection closed or replaced since the last root update is reported lost before a
+    // new attempt completes, so its loss never follows the new "OnSessionConnected". A socket
+    // that dropped by itself is reported after its last messages are dispatched.
+    if (m_lastState == SessionState::CONNECTED && m_socket != m_lastSocket) ReportLoss();
     CompleteConnect();
     if (m_sender) m_sender->Pump();
     RunDelayedCalls();
@@ -425,15 +444,11 @@ void Session::OnRootUpdate(float diff) {
     }
 
     // A connection that was up at the last root update and is gone now is reported lost,
-    // whether the socket dropped or Disconnect (or a new Connect) ended it.
+    // whether the socket dropped or Disconnect (or a new Connect) ended it during this update.
     const bool sameConnection = m_socket && m_socket == m_lastSocket;
     if (m_lastState == SessionState::CONNECTED &&
-        !(sameConnection && m_state == SessionState::CONNECTED && m_socket->connected())) {
-        if (sameConnection) Disconnect();
-        OnLostConnection();
-        DispatchEvent("OnSessionLostConnection");
-        DispatchModuleEvent(EventLostConnection);
-    }
+        !(sameConnection && m_state == SessionState::CONNECTED && m_socket->connected()))
+        ReportLoss();
     m_lastState = m_state;
     m_lastSocket = m_state == SessionState::CONNECTED ? m_socket : nullptr;
 

@@ -70,6 +70,8 @@ public:
     const std::shared_ptr<Socket>& socket() const { return m_socket; }
     const PacketSender* sender() const { return m_sender.get(); }
     const PacketReceiver* receiver() const { return m_receiver.get(); }
+    // The pending attempt has ended and waits for the next root update to complete it.
+    bool attemptEnded() const;
 
     // Host and port of the server entry; nothing without one.
     void UpdateServer(const std::optional<boot::ServerConfigInfo>& info);
@@ -131,6 +133,8 @@ private:
     void CompleteConnect();
     void StopConnectAttempt();
     void RunDelayedCalls();
+    // Disconnects a connection that is still held, then OnLostConnection and the loss events.
+    void ReportLoss();
     static int64_t NowMilliseconds();
 
     bool m_gameSession = false;

@@ -247,6 +247,39 @@ TEST_F(SessionTest, DisconnectIsReportedAsALossAtTheNextRootUpdate) {
     core::EventManager::RemoveEventListener(this);
 }
 
+// A reconnect that completes before the next root update: the old connection is reported lost
+// first, then the new one is up, and no loss follows while it stays up.
+TEST_F(SessionTest, AReconnectWithinOneFrameReportsTheOldLossBeforeTheNewConnection) {
+    std::vector<std::string> order;
+    session->AddEventListener("OnSessionConnected", core::Handler::Bind(this, &order, [&] { order.push_back("connected"); }));
+    session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(this, &session, [&] { order.push_back("lost"); }));
+    core::EventManager::AddModuleListener(Session::EventLostConnection,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Session>>(
+                                              this, &order, [&](core::ModuleEventOf<Session>&) { order.push_back("module lost"); }));
+    ConnectToServer();
+    Frame();
+    order.clear();
+
+    session->Connect(server.host(), server.port(), [&](Session& s) { order.push_back(s.connected() ? "callback up" : "callback down"); });
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return session->attemptEnded(); }));
+    Frame();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"lost", "module lost", "connected", "callback up"}));
+    EXPECT_TRUE(session->connected());
+
+    // A reconnect still pending at the next root update: the loss now, the new connection later.
+    order.clear();
+    session->Connect(server.host(), server.port(), [&](Session& s) { order.push_back(s.connected() ? "callback up" : "callback down"); });
+    Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"lost", "module lost"}));
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(FramesUntil([&] { return order.size() == 4; }));
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"lost", "module lost", "connected", "callback up"}));
+    core::EventManager::RemoveEventListener(this);
+}
+
 TEST_F(SessionTest, ConnectWhileConnectingJoinsTheAttempt) {
     int first = 0, second = 0;
     session->Connect(server.host(), server.port(), [&](Session&) { ++first; });
