@@ -50,6 +50,8 @@ using ListenerPtr = std::shared_ptr<EventListener>;
 using ListenerList = std::vector<ListenerPtr>;
 
 // One running dispatch: indices [0, s) are own listeners, [s, t) global ones at index - s.
+// The listeners it covers are always the first s own and the first g global ones (adds only
+// append), so removing one at or past that prefix (added during the dispatch) changes nothing.
 struct DispatchState {
     int32_t s = 0, g = 0, t = 0, i = 0;
     void Set(int32_t s_, int32_t g_, int32_t t_, int32_t p) {
@@ -60,11 +62,12 @@ struct DispatchState {
     }
     void UpdateState(int32_t ri, bool global) {
         if (!global) {
-            if (i >= s) return;
+            if (i >= s || ri >= s) return;
             --s;
             --t;
             if (ri <= i) --i;
         } else {
+            if (ri >= g) return;
             --g;
             --t;
             if (ri <= i - s) --i;

@@ -85,6 +85,49 @@ TEST_F(EventTest, OwnThenGlobalAndRemovalDuringDispatch) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "D", "G"}));
 }
 
+// A listener added and removed again inside one dispatch lies past what that dispatch
+// covers: removing it must not shorten the walk over the listeners not yet called.
+TEST_F(EventTest, ListenerAddedAndRemovedInsideADispatchSkipsNobody) {
+    Recorder G2{&calls, "G2"};
+    {
+        Dispatcher d;
+        for (Recorder* r : {&A, &B, &C}) d.AddEventListener("e", h(*r));
+        EventManager::AddEventListener("e", h(G));
+        A.action = [&](Event_&) {
+            d.AddEventListener("e", h(D));
+            d.RemoveEventListener("e", h(D));
+        };
+        d.DispatchEvent("e");
+        EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C", "G"}));
+        EventManager::RemoveEventListener(&G);
+    }
+    calls.clear();
+    {
+        Dispatcher d;
+        d.AddEventListener("e", h(A));
+        EventManager::AddEventListener("e", h(G));
+        A.action = [&](Event_&) {
+            EventManager::AddEventListener("e", h(G2));
+            EventManager::RemoveEventListener("e", h(G2));
+        };
+        d.DispatchEvent("e");
+        EXPECT_EQ(calls, (std::vector<std::string>{"A", "G"}));
+        // The same inside a nested dispatch of the name: neither walk loses G.
+        calls.clear();
+        bool nested = false;
+        A.action = [&](Event_&) {
+            if (!nested) {
+                nested = true;
+                d.DispatchEvent("e");
+            }
+            EventManager::AddEventListener("e", h(G2));
+            EventManager::RemoveEventListener("e", h(G2));
+        };
+        d.DispatchEvent("e");
+        EXPECT_EQ(calls, (std::vector<std::string>{"A", "A", "G", "G"}));
+    }
+}
+
 TEST_F(EventTest, SameHandlerOnceCancelAndPools) {
     Dispatcher d;
     auto first = d.AddEventListener("e", h(A));
@@ -102,8 +145,9 @@ TEST_F(EventTest, SameHandlerOnceCancelAndPools) {
     EXPECT_EQ(kept->sender, &d);
 
     // No listener: nothing runs, the caller's pooled event goes back.
+    auto unheard = Event_::Pop();
     const int before = Event_::defaultPool().size();
-    d.DispatchEvent("none", Event_::Pop(), true);
+    d.DispatchEvent("none", unheard, true);
     EXPECT_EQ(Event_::defaultPool().size(), before + 1);
 }
 
