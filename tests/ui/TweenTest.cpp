@@ -93,6 +93,37 @@ TEST_F(TweenTest, RepeatingTweenIsResetWhenDeactivatedAndReplaysWhenActivated) {
     EXPECT_FLOAT_EQ(alpha(), 0.4f);
 }
 
+// Playing a repeating tween of an inactive object: its start value shows the object, and that
+// activation must not replay the tween inside the caller's play (two runs, every event twice).
+TEST_F(TweenTest, PlayingWhileInactiveRunsOnceWhenTheStartShowsTheObject) {
+    auto tw = MakeAlpha(true, false);
+    ASSERT_TRUE(tw->startVisible);
+    Step(1);
+    go->SetActive(false);
+    log.clear();
+    tw->PlayReverse();
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(Tween::activeCount(), 1);
+    EXPECT_FLOAT_EQ(alpha(), 1.0f) << "the caller's direction, not the activation's replay";
+    Step(4);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"start-", "done-"}));
+
+    auto scaled = UIObject("scaled");
+    auto scale = scaled->AddComponent<ui::TweenScale>();
+    scale->oneShot = false;
+    int started = 0, done = 0;
+    scale->onStart.AddListener([&](bool) { ++started; });
+    scale->onComplete.AddListener([&](bool) { ++done; });
+    Step(1);
+    scaled->SetActive(false);
+    started = 0;
+    scale->PlayForward();
+    Step(4);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(TweenTest, WithoutAutoStartDeactivationResetsButLeavesTheRunGoing) {
     auto tw = MakeAlpha(false, false);
     tw->PlayForward();
@@ -318,6 +349,19 @@ TEST_F(TweenTest, Rotation3DCompletesInTheFrameItsTimeIsReached) {
     Step(1);  // past the duration: switched off at the start of the frame
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(tw->enabled());
+
+    // Played again on the same component: a first step that already reaches the duration calls back once.
+    for (float d : {0.1f, 0.0f, 0.1f}) {
+        done = 0;
+        EXPECT_EQ(ui::TweenRotation3D::Start(t, {}, {0.0f, 90.0f, 0.0f}, d, [&] { ++done; }), tw);
+        Step(3);
+        EXPECT_EQ(done, 1) << "duration " << d;
+        EXPECT_FALSE(tw->enabled());
+    }
+    done = 0;
+    tw->Play();
+    Step(1);
+    EXPECT_EQ(done, 1);
 
     auto mover = ui::TweenPosition3D::Start(t, 1.0f, {0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 0.0f);
     Step(6);

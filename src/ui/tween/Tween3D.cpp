@@ -9,6 +9,7 @@ namespace ui {
 
 void TweenBase3D::Play() {
     timer = 0.0f;
+    OnPlay();
     SetEnabled(true);
 }
 
@@ -61,7 +62,7 @@ void TweenRotation3D::OnTween() {
     const engine::Vector3 e{form.x + (to.x - form.x) * t, form.y + (to.y - form.y) * t, form.z + (to.z - form.z) * t};
     if (auto tr = target.lock()) tr->SetLocalRotation(engine::Quaternion::Euler(e));
     // Once per play: a timer that lands exactly on the duration would otherwise complete twice.
-    if (timer < duration) m_completed = false;
+    if (timer < duration) m_completed = false;  // a caller wound the timer back by hand
     if (timer >= duration && !m_completed && mOnComplete) {
         m_completed = true;
         mOnComplete();

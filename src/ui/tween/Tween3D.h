@@ -25,6 +25,7 @@ protected:
     TweenBase3D() = default;
     TweenBase3D(const TweenBase3D&) = default;
     virtual void OnTween() = 0;
+    virtual void OnPlay() {}
 };
 
 class TweenPosition3D : public TweenBase3D {
@@ -59,9 +60,10 @@ public:
 
 protected:
     void OnTween() override;
+    void OnPlay() override { m_completed = false; }
 
 private:
-    bool m_completed = false;
+    bool m_completed = false;  // the callback ran in this play
 };
 
 }  // namespace ui

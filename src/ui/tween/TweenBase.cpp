@@ -42,6 +42,14 @@ void TweenBase::Tween(bool forward) {
     m_paused = false;
     m_forward = forward;
     if (m_t) m_t->Kill(false);
+    m_t = nullptr;
+    // The start value may activate the object (startVisible); that activation must not replay
+    // the tween inside this play, or two runs would go on with every event raised twice.
+    m_starting = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_starting};
     m_t = OnTween();
     SetTweener(m_t);
     onStart.Invoke(m_forward);
@@ -136,6 +144,10 @@ std::shared_ptr<engine::Tween> TweenBase::MakeRun(engine::Tween::Setter set) {
 }
 
 void TweenBase::OnEnable() {
+    if (m_starting) {
+        m_firstEnable = false;
+        return;
+    }
     if (!m_t) {
         if (autoStart && !oneShot && !m_firstEnable) Tween(true);
     } else if (!m_paused) {

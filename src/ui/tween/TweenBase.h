@@ -98,6 +98,7 @@ protected:
     bool m_firstEnable = true;
     bool m_forward = true;
     bool m_paused = false;
+    bool m_starting = false;  // inside Tween, before its run exists
     engine::Vector2 m_startPosition;
     engine::Vector2 m_startSize;
     engine::Vector3 m_startRotation;
