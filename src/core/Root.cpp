@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "engine/log/Console.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Layers.h"
 
 namespace core {
@@ -11,6 +12,7 @@ namespace core {
 void Root::Awake() {
     SingletonBehaviourOf<Root>::Awake();
     if (refused) return;
+    engine::Platform::screen().sleepTimeout = -1;  // the screen never sleeps
     // A running client shows no log lines: the engine's output is off, the lines are still made.
     engine::Console::SetEnabled(false);
     m_defaultServer = __defaultServer;
@@ -68,6 +70,12 @@ void Root::defaultServer(int32_t id) {
     m_defaultServer = id;
     if (Root* r = instance()) r->__defaultServer = id;
     UpdateServerInfo();
+}
+
+void Root::_defaultServer(int32_t id) {
+    if (id == __defaultServer && __defaultServer == m_defaultServer) return;
+    __defaultServer = id;
+    defaultServer(id);
 }
 
 void Root::UpdateServerInfo() {

@@ -49,6 +49,9 @@ public:
     static void UpdateServerInfo();
     static inline std::function<std::string(int32_t)> updateServerInfo;
     int32_t __defaultServer = 1;
+    // The server ID set on the component; writing it selects that server.
+    int32_t _defaultServer() const { return __defaultServer; }
+    void _defaultServer(int32_t id);
 
     // The root of the whole interface: windows attach under it; the launch hides and shows it.
     std::shared_ptr<engine::GameObject> ui;

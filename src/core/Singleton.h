@@ -53,20 +53,22 @@ class SingletonBehaviourOf : public SingletonBehaviour {
 public:
     static T* instance() { return s_instance; }
 
-    // The live instance; when the scene has none (tests, tools), one is made and woken here
-    // and kept until a scene's own component replaces it.
+    // The live instance; when the scene has none (tests, tools), a stand-in is made and woken
+    // here. It serves until a scene's own component wakes and takes its place.
     static T& Running() {
         if (s_instance) return *s_instance;
         static std::unique_ptr<T> made;
         if (!made || made->destroyed()) {
             made = std::make_unique<T>();
+            s_standIn = made.get();
             made->Awake();
         }
         return *made;
     }
 
     void Awake() override {
-        if (s_instance && !s_instance->destroyed()) {
+        const bool replacesStandIn = s_instance && s_instance == s_standIn && s_instance != this;
+        if (s_instance && !s_instance->destroyed() && !replacesStandIn) {
             Logger::LogError("Could not create SingletonBehaviour<{0}> component twice, ignore.", ShortTypeName<T>());
             Refuse();
             return;
@@ -79,6 +81,9 @@ public:
             Refuse();
             return;
         }
+        // The stand-in steps aside: only its dispatcher is torn down (no application exit or
+        // other teardown of its own); what it held stays with it.
+        if (replacesStandIn) s_instance->SingletonBehaviour::OnEngineDestroy();
         if (placement == Placement::Root) dontDestroyOnLoad = true;
         SingletonBehaviour::Awake();
         s_instance = static_cast<T*>(this);
@@ -97,6 +102,7 @@ protected:
 
 private:
     static inline T* s_instance = nullptr;
+    static inline T* s_standIn = nullptr;  // the one Running() made, while it lives
 };
 
 // A component whose Init runs exactly once: at the engine's creation step or at the first

@@ -7,6 +7,7 @@
 #include "CoreFixture.h"
 #include "core/DelayEvents.h"
 #include "core/Root.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -147,6 +148,14 @@ TEST_F(DelayEventsTest, RootFocusLayersAndSecondInstance) {
     root.OnApplicationFocus(false);
     EXPECT_EQ(focusChanges, 1);
     core::EventManager::RemoveEventListener(&rec);
+    int pauseChanges = 0;
+    rec.then = [&] { ++pauseChanges; };
+    root.AddEventListener("OnApplicationPauseChanged", Handler(&rec, &Calls::A));
+    root.OnApplicationPause(false);  // the state it starts with
+    root.OnApplicationPause(true);
+    root.OnApplicationPause(true);
+    EXPECT_EQ(pauseChanges, 1);
+    EXPECT_TRUE(core::Root::appPaused());
 
     core::Root second;
     second.Awake();
@@ -163,6 +172,84 @@ TEST_F(DelayEventsTest, RootFocusLayersAndSecondInstance) {
     EXPECT_EQ(core::Layers::LayerToName(core::Layers::UI), "UI");
     EXPECT_EQ(core::Layers::SortingLayerToName(core::Layers::NameToSortingLayer(core::Layers::SORTING_TOP_MOST)),
               core::Layers::SORTING_TOP_MOST);
+}
+
+TEST_F(DelayEventsTest, SceneRootTakesOverFromTheStandIn) {
+    core::Root& standIn = core::Root::Running();  // no scene component yet
+    Calls rec;
+    standIn.AddEventListener("OnConfigLoaded", Handler(&rec, &Calls::A));
+    int exits = 0;
+    core::EventManager::AddEventListener("OnApplicationExit", core::Handler::Bind(&exits, &exits, [&] { ++exits; }));
+
+    core::Root scene;
+    scene.Awake();
+    EXPECT_FALSE(scene.refused);
+    EXPECT_EQ(core::Root::instance(), &scene);
+    EXPECT_EQ(&core::Root::Running(), &scene);
+    EXPECT_TRUE(standIn.destroyed());
+    EXPECT_EQ(exits, 0);  // stepping aside is no application exit
+    EXPECT_FALSE(Logged("twice"));
+    scene.DispatchEvent("OnConfigLoaded");
+    EXPECT_TRUE(rec.got.empty());  // the stand-in's own listeners went with it
+
+    core::Root second;
+    second.Awake();
+    EXPECT_TRUE(second.refused);
+    scene.OnEngineDestroy();
+    EXPECT_EQ(exits, 1);
+    core::EventManager::RemoveEventListener(&exits);
+    EXPECT_FALSE(core::Root::Running().destroyed());  // a fresh stand-in once the scene's is gone
+    core::Root::Running().OnEngineDestroy();
+}
+
+TEST_F(DelayEventsTest, RootStartLoggerModesAndServerSelection) {
+    engine::Platform::Reset();
+    std::vector<int32_t> copied;
+    core::Root::updateServerInfo = [&](int32_t id) {
+        copied.push_back(id);
+        return "server " + std::to_string(id);
+    };
+    core::Root root;
+    root.__defaultServer = 3;  // as the scene sets it
+    root.Awake();
+    EXPECT_EQ(engine::Platform::screen().sleepTimeout, -1);
+    EXPECT_EQ(core::Root::defaultServer(), 3);
+    EXPECT_TRUE(Logged("Set default server to <color=#00DDFF><b>[server 3]</b></color>"));
+
+    core::Root::defaultServer(3);  // unchanged: no copy, no line
+    EXPECT_EQ(copied, (std::vector<int32_t>{3}));
+    core::Root::defaultServer(5);
+    EXPECT_EQ(root.__defaultServer, 5);
+    root._defaultServer(5);
+    EXPECT_EQ(copied, (std::vector<int32_t>{3, 5}));
+    root.__defaultServer = 7;  // the field drifted from the selection: writing it selects again
+    root._defaultServer(7);
+    EXPECT_EQ(core::Root::defaultServer(), 7);
+    EXPECT_EQ(copied, (std::vector<int32_t>{3, 5, 7}));
+
+    // Logger modes: time test alone silences everything but the time-test type.
+    core::Root::loggerTimeTest(true);
+    EXPECT_TRUE(Logged("Set logger state to <b><color=#00EEAA>TimeTest</color></b>"));
+    EXPECT_FALSE(core::Logger::IsLogTypeEnabled(0));
+    EXPECT_FALSE(core::Logger::IsLogTypeEnabled(6));
+    EXPECT_TRUE(core::Logger::IsLogTypeEnabled(10));
+    core::Root::loggerTimeTest(false);
+    EXPECT_TRUE(Logged("TimeTest + Normal"));
+    EXPECT_TRUE(core::Logger::IsLogTypeEnabled(0));
+    EXPECT_TRUE(core::Logger::IsLogTypeEnabled(10));
+    core::Root::disableLoggerTime(true);
+    EXPECT_TRUE(Logged("Set logger state to <b><color=#00EEAA>Normal</color></b>"));
+    EXPECT_TRUE(core::Logger::IsLogTypeEnabled(6));
+    EXPECT_FALSE(core::Logger::IsLogTypeEnabled(10));
+    log.clear();
+    core::Root::disableLoggerTime(true);  // unchanged: no new state
+    EXPECT_TRUE(log.empty());
+
+    core::Root::disableLoggerTime(false);
+    core::Root::defaultServer(1);
+    core::Root::updateServerInfo = nullptr;
+    root.OnEngineDestroy();
+    engine::Platform::Reset();
 }
 
 }  // namespace
