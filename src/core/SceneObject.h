@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "core/LogicObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -101,11 +103,24 @@ public:
     void eulerAngles(const engine::Vector3& e) {
         if (m_transform) m_transform->SetEulerAngles(e);
     }
+    engine::Vector3 localEulerAngles() const { return m_transform ? m_transform->localEulerAngles() : engine::Vector3{}; }
+    void localEulerAngles(const engine::Vector3& e) {
+        if (m_transform) m_transform->SetLocalEulerAngles(e);
+    }
+    engine::Quaternion rotation() const { return m_transform ? m_transform->rotation() : engine::Quaternion::identity(); }
+    void rotation(const engine::Quaternion& q) {
+        if (m_transform) m_transform->SetRotation(q);
+    }
+    engine::Quaternion localRotation() const { return m_transform ? m_transform->localRotation() : engine::Quaternion::identity(); }
+    void localRotation(const engine::Quaternion& q) {
+        if (m_transform) m_transform->SetLocalRotation(q);
+    }
     engine::Vector3 localScale() const { return m_transform ? m_transform->localScale() : engine::Vector3{1, 1, 1}; }
     void localScale(const engine::Vector3& s) {
         if (m_transform) m_transform->SetLocalScale(s);
     }
     engine::Vector3 lossyScale() const { return m_transform ? m_transform->lossyScale() : engine::Vector3{1, 1, 1}; }
+    engine::Vector3 scale() const { return lossyScale(); }
     std::shared_ptr<SceneObjectBehaviour> behaviour() const { return m_baseBehaviour.lock(); }
 
     // Routines on the bound component; refused with a warning while the object is inactive.
@@ -114,6 +129,11 @@ public:
     void StopRoutine(std::string_view methodName);
     void StopAllRoutines();
 
+    // The component of the type on the child at the path; none without such a child.
+    std::shared_ptr<engine::Component> GetComponent(const engine::ComponentType& type, std::string_view path) const {
+        auto go = At(path);
+        return go ? go->GetComponent(type) : nullptr;
+    }
     template <class T>
     std::shared_ptr<T> GetComponent(std::string_view path = {}) const {
         auto go = At(path);

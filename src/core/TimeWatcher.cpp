@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/time/Clock.h"
 #include "util/Format.h"
 
 namespace core {
@@ -49,9 +50,9 @@ std::size_t TimeWatcher::openCount() {
     return O().list.size();
 }
 
-void Frame::Update(float unscaledDelta) {
+void Frame::Update() {
     if (!showFps) return;
-    m_fpsDuration += unscaledDelta;
+    m_fpsDuration += engine::Time::unscaledDeltaTime();
     m_frameCount += 1;
     if (m_fpsDuration >= fpsDuration) {
         const float rate = static_cast<float>(m_frameCount) / m_fpsDuration;

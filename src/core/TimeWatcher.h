@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/PoolObject.h"
+#include "engine/scene/Component.h"
 
 namespace core {
 
@@ -50,16 +51,21 @@ public:
     static std::size_t openCount();
 };
 
-// The frame-rate text, counted over fpsDuration seconds of unscaled time.
-class Frame {
+// The frame-rate text, counted over fpsDuration seconds of unscaled time, once per engine frame.
+class Frame : public engine::Component {
+    ENGINE_COMPONENT(Frame)
+
 public:
+    Frame() = default;
+    Frame(const Frame&) = default;
+
     bool showFps = true;
     float fpsDuration = 0.1f;
     float m_fpsDuration = 0.0f;
     int32_t m_frameCount = 0;
     std::string m_frame = "<color=#00FF00><size=40>FPS: 0</size></color>";
 
-    void Update(float unscaledDelta);
+    void Update() override;
 };
 
 }  // namespace core

@@ -86,6 +86,8 @@ TEST(ThreadSafePool, NeverHandsOneObjectToTwoThreads) {
 }  // namespace
 
 #include "core/TimeWatcher.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "util/Format.h"
 
 namespace {
@@ -107,14 +109,20 @@ TEST(TimeWatcher, IdsCountUpAndClearClosesEachOnce) {
 }
 
 TEST(Frame, RateOverItsPeriodWithCarry) {
-    core::Frame f;
-    for (int i = 0; i < 3; ++i) f.Update(0.03f);
-    EXPECT_EQ(f.m_frame, "<color=#00FF00><size=40>FPS: 0</size></color>");
-    f.Update(0.03f);
+    engine::Engine eng;
+    auto f = engine::GameObject::Create("fps")->AddComponent<core::Frame>();
+    eng.clock().SetTimeScale(0.0f);  // counted on unscaled time
+    eng.RunFrames(3, 0.03f);
+    EXPECT_EQ(f->m_frame, "<color=#00FF00><size=40>FPS: 0</size></color>");
+    eng.Tick(0.03f);
     const float rate = 4.0f / (0.03f + 0.03f + 0.03f + 0.03f);
-    EXPECT_EQ(f.m_frame, util::FormatFunctions::Format("<color=#00FF00><size=40>FPS: {0}</size></color>", rate));
-    EXPECT_NEAR(f.m_fpsDuration, 0.02f, 1e-6);
-    EXPECT_EQ(f.m_frameCount, 0);
+    EXPECT_EQ(f->m_frame, util::FormatFunctions::Format("<color=#00FF00><size=40>FPS: {0}</size></color>", rate));
+    EXPECT_NEAR(f->m_fpsDuration, 0.02f, 1e-6);
+    EXPECT_EQ(f->m_frameCount, 0);
+
+    f->showFps = false;
+    eng.RunFrames(5, 0.03f);
+    EXPECT_EQ(f->m_frameCount, 0);
 }
 
 }  // namespace

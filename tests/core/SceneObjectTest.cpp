@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 #include "core/CoreHost.h"
 #include "core/SceneObject.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
 #include "level/LevelServices.h"
 
@@ -103,6 +104,28 @@ TEST_F(SceneObjectTest, TypeCheckAndFrameTimes) {
     ASSERT_TRUE(fromAsset->gameObject());
     EXPECT_EQ(fromAsset->assetName, "prefab_x");
     EXPECT_EQ(fromAsset->gameObject()->name(), "a");
+}
+
+TEST_F(SceneObjectTest, PlacementAndComponentsByPath) {
+    auto parent = engine::GameObject::Create("parent");
+    parent->transform()->SetLocalScale({2, 2, 2});
+    parent->transform()->SetLocalEulerAngles({0, 90, 0});
+    auto go = engine::GameObject::CreateChild(parent, "body");
+    auto body = SceneObject::Create<Body>("body", go);
+    body->localEulerAngles({0, 0, 30});
+    EXPECT_NEAR(body->localEulerAngles().z, 30.0f, 1e-4f);
+    EXPECT_LT(engine::Quaternion::Angle(body->rotation(), parent->transform()->rotation() * body->localRotation()), 1e-3f);
+    body->rotation(engine::Quaternion::identity());
+    EXPECT_NEAR(body->localEulerAngles().y, 270.0f, 1e-3f);  // undoes the parent's turn
+    body->localRotation(engine::Quaternion::identity());
+    EXPECT_EQ(body->scale(), (engine::Vector3{2, 2, 2}));
+    EXPECT_EQ(body->localScale(), (engine::Vector3{1, 1, 1}));
+
+    auto cam = engine::GameObject::CreateChild(engine::GameObject::CreateChild(go, "a"), "b")->AddComponent<engine::Camera>();
+    const auto& cameraType = engine::ComponentType::Of<engine::Camera>();
+    EXPECT_EQ(body->GetComponent(cameraType, "a/b"), cam);
+    EXPECT_EQ(body->GetComponent(cameraType, "a"), nullptr);
+    EXPECT_EQ(body->GetComponent(cameraType, "a/missing"), nullptr);
 }
 
 TEST_F(SceneObjectTest, AutoDestroyCountsLogicTime) {

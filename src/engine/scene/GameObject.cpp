@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/log/Console.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -255,6 +256,17 @@ void GameObject::CollectInChildren(const std::function<void(const std::shared_pt
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) visit(c);
     for (const auto& child : children_) child->CollectInChildren(visit, includeInactive);
+}
+
+std::shared_ptr<Component> GameObject::GetComponent(const ComponentType& type) const {
+    for (const auto& c : components_)
+        if (type.Matches(*c)) return c;
+    return nullptr;
+}
+
+std::shared_ptr<Component> GameObject::GetOrAddComponent(const ComponentType& type) {
+    if (auto existing = GetComponent(type)) return existing;
+    return AddComponent(type.Make());
 }
 
 std::shared_ptr<Component> GameObject::AddComponent(std::shared_ptr<Component> component) {

@@ -21,6 +21,7 @@ namespace engine {
 class Scene;
 class Transform;
 class RectTransform;
+class ComponentType;
 
 class GameObject : public Object, public std::enable_shared_from_this<GameObject> {
 public:
@@ -110,6 +111,10 @@ public:
     std::shared_ptr<T> GetOrAddComponent();
     template <class T>
     bool HasComponent() const { return GetComponent<T>() != nullptr; }
+    // The same with the type given as a value (ComponentType.h); adding gives null when the
+    // type cannot be added.
+    std::shared_ptr<Component> GetComponent(const ComponentType& type) const;
+    std::shared_ptr<Component> GetOrAddComponent(const ComponentType& type);
     // This object first, then its descendants depth-first; inactive objects (and what is
     // below them) only with includeInactive.
     template <class T>
