@@ -11,6 +11,7 @@
 
 #include "engine/scene/Texture.h"
 #include "engine/math/Color.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/RectTransform.h"
@@ -33,6 +34,14 @@ struct UiExtensionMethods {
     static std::shared_ptr<T> GetComponentDefault(const std::shared_ptr<C>& c) {
         return c ? GetComponentDefault<T>(c->gameObject()) : nullptr;
     }
+    // The type given as a value: null when it is missing and cannot be added (an abstract type).
+    static std::shared_ptr<engine::Component> GetComponentDefault(const Object& obj, const engine::ComponentType& type) {
+        return engine::Live(obj) ? obj->GetOrAddComponent(type) : nullptr;
+    }
+    static std::shared_ptr<engine::Component> GetComponentDefault(const std::shared_ptr<engine::Component>& c,
+                                                                  const engine::ComponentType& type) {
+        return c ? GetComponentDefault(c->gameObject(), type) : nullptr;
+    }
     template <class T>
     static std::shared_ptr<T> GetComponentDefault(const Object& obj, std::string_view path) {
         auto target = engine::Live(obj) ? obj->Find(path) : nullptr;
@@ -53,6 +62,9 @@ struct UiExtensionMethods {
     }
     static std::shared_ptr<engine::RectTransform> rectTransform(const Object& obj) {
         return obj ? obj->rectTransform() : nullptr;
+    }
+    static std::shared_ptr<engine::RectTransform> rectTransform(const std::shared_ptr<engine::Component>& component) {
+        return component ? rectTransform(component->gameObject()) : nullptr;
     }
 
     static void SafeSetActive(const std::shared_ptr<engine::Component>& target, bool enable);

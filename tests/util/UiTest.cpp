@@ -289,6 +289,18 @@ TEST_F(Ui, ComponentsAndButtons) {
     EXPECT_EQ(ExtendedMethods::GetComponentDefault<engine::Image>(o), img);
     EXPECT_EQ(ExtendedMethods::GetComponent<engine::Image>(o, "missing"), nullptr);
     EXPECT_EQ(ExtendedMethods::GetComponentDefault<engine::Image>(o, "missing"), nullptr);
+    // The type given as a value: found through a base type, added when concrete, never when abstract.
+    EXPECT_EQ(ExtendedMethods::GetComponentDefault(img, engine::ComponentType::Of<engine::Graphic>()), img);
+    auto bare = GameObject::Create("bare");
+    EXPECT_EQ(ExtendedMethods::GetComponentDefault(bare, engine::ComponentType::Of<engine::Graphic>()), nullptr);
+    auto text = ExtendedMethods::GetComponentDefault(bare, engine::ComponentType::Of<engine::Text>());
+    ASSERT_TRUE(std::dynamic_pointer_cast<engine::Text>(text));
+    EXPECT_EQ(ExtendedMethods::GetComponentDefault(text, engine::ComponentType::Of<engine::Graphic>()), text);
+    EXPECT_EQ(bare->GetComponents<engine::Graphic>().size(), 1u);
+    EXPECT_EQ(ExtendedMethods::rectTransform(text), nullptr);  // a plain transform
+    bare->AddComponent<engine::RectTransform>();
+    EXPECT_EQ(ExtendedMethods::rectTransform(text), bare->rectTransform());
+    ASSERT_TRUE(bare->rectTransform());
     auto button = Child(o, "btn")->AddComponent<engine::Button>();
     ExtendedMethods::SetInteractable(button, false);
     EXPECT_FALSE(button->interactable());
