@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CreatureDirection.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -37,6 +38,16 @@ struct MathMethods {
     // Hundredths of a unit, rounded half to even in single precision.
     static void ToPosition(const engine::Vector3& v, int32_t& x, int32_t& y, int32_t& z);
     static engine::Vector3 FromPosition(int32_t x, int32_t y, int32_t z);
+
+    // FORWARD for BACK; BACK for any other value.
+    static core::CreatureDirection Inverse(core::CreatureDirection dir) {
+        return dir == core::CreatureDirection::BACK ? core::CreatureDirection::FORWARD : core::CreatureDirection::BACK;
+    }
+    // Any facing for 0; BACK for a negative check, FORWARD for a positive one.
+    static bool SameAs(core::CreatureDirection dir, int32_t check) {
+        if (check == 0) return true;
+        return check < 0 ? dir == core::CreatureDirection::BACK : dir == core::CreatureDirection::FORWARD;
+    }
 
     static bool isUpperCase(char16_t c) { return c >= u'A' && c <= u'Z'; }
 };

@@ -213,6 +213,20 @@ TEST(Maths, VectorsAndPositions) {
     EXPECT_FALSE(ExtendedMethods::isUpperCase(u'Ä'));
     EXPECT_TRUE(ExtendedMethods::isUpperCase(u'Z'));
     EXPECT_FALSE(ExtendedMethods::IsVailidCurve(nullptr));
+
+    using core::CreatureDirection;
+    EXPECT_EQ(ExtendedMethods::Inverse(CreatureDirection::BACK), CreatureDirection::FORWARD);
+    EXPECT_EQ(ExtendedMethods::Inverse(CreatureDirection::FORWARD), CreatureDirection::BACK);
+    EXPECT_EQ(ExtendedMethods::Inverse(static_cast<CreatureDirection>(7)), CreatureDirection::BACK);
+    const struct {
+        CreatureDirection dir;
+        int32_t check;
+        bool same;
+    } facings[] = {{CreatureDirection::FORWARD, -1, false}, {CreatureDirection::BACK, -1, true},
+                   {CreatureDirection::BACK, 0, true},      {CreatureDirection::BACK, 2, false},
+                   {CreatureDirection::FORWARD, 2, true}};
+    for (const auto& f : facings)
+        EXPECT_EQ(ExtendedMethods::SameAs(f.dir, f.check), f.same) << core::EnumName(f.dir) << " " << f.check;
 }
 
 }  // namespace
