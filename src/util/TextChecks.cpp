@@ -112,10 +112,7 @@ namespace {
 
 std::string ReCaseFirst(std::string_view w, bool upper) {
     const std::u16string u = ToUtf16(w);
-    auto map = [upper](char16_t c) -> char16_t {
-        if (upper) return c >= 'a' && c <= 'z' ? c - 32 : c;
-        return c >= 'A' && c <= 'Z' ? c + 32 : c;
-    };
+    auto map = [upper](char16_t c) { return upper ? UpperInvariant(c) : LowerInvariant(c); };
     std::u16string out = u;
     if (u.size() < 2) {
         for (auto& c : out) c = map(c);
@@ -132,7 +129,6 @@ std::string TextCheckFunctions::FirstLower(std::string_view w) { return ReCaseFi
 
 std::string TextCheckFunctions::FirstWordLower(std::string_view w) {
     std::u16string u = ToUtf16(w);
-    auto lower = [](char16_t c) -> char16_t { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
     auto capital = [](char16_t c) { return c >= 'A' && c <= 'Z'; };
     std::size_t cut = u.size();
     if (u.size() >= 2) {
@@ -143,7 +139,7 @@ std::string TextCheckFunctions::FirstWordLower(std::string_view w) {
             }
         }
     }
-    for (std::size_t i = 0; i < cut; ++i) u[i] = lower(u[i]);
+    for (std::size_t i = 0; i < cut; ++i) u[i] = LowerInvariant(u[i]);
     return ToUtf8(u);
 }
 

@@ -1,5 +1,8 @@
 #include "util/Utf16.h"
 
+#include <clocale>
+#include <cwctype>
+
 namespace util {
 
 namespace {
@@ -129,6 +132,28 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
 }
+
+namespace {
+
+// The C library's Unicode tables; without a UTF-8 locale only ASCII letters change.
+locale_t UnicodeLocale() {
+    static const locale_t loc = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return loc;
+}
+
+char16_t MapUnit(char16_t c, bool upper) {
+    if (c < 0x80) return static_cast<char16_t>(upper ? AsciiUpper(static_cast<char>(c)) : AsciiLower(static_cast<char>(c)));
+    if (c >= 0xD800 && c <= 0xDFFF) return c;
+    const locale_t loc = UnicodeLocale();
+    if (loc == static_cast<locale_t>(0)) return c;
+    const wint_t m = upper ? ::towupper_l(static_cast<wint_t>(c), loc) : ::towlower_l(static_cast<wint_t>(c), loc);
+    return m <= 0xFFFF && (m < 0xD800 || m > 0xDFFF) ? static_cast<char16_t>(m) : c;
+}
+
+}  // namespace
+
+char16_t UpperInvariant(char16_t c) { return MapUnit(c, true); }
+char16_t LowerInvariant(char16_t c) { return MapUnit(c, false); }
 
 bool IsWhiteSpace(std::string_view s) {
     for (char c : s)

@@ -22,6 +22,10 @@ char AsciiUpper(char c);
 std::string AsciiToLower(std::string_view s);
 std::string AsciiToUpper(std::string_view s);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Culture-invariant case mapping of one UTF-16 unit (Unicode simple case mapping, the
+// runtime's per-character ToUpper/ToLower); surrogates and unmapped units stay as they are.
+char16_t UpperInvariant(char16_t c);
+char16_t LowerInvariant(char16_t c);
 bool IsWhiteSpace(std::string_view s);  // empty or only white space
 
 }  // namespace util

@@ -111,6 +111,13 @@ TEST(TextChecks, CaseAndPadding) {
     EXPECT_EQ(Util::FirstUpper("h"), "H");
     EXPECT_EQ(Util::FirstLower("World"), "world");
     EXPECT_EQ(Util::FirstUpper(""), "");
+    // Letters of every script change case, not only ASCII ones; the capital search stays ASCII.
+    EXPECT_EQ(Util::FirstUpper("élan"), "Élan");
+    EXPECT_EQ(Util::FirstUpper("ß"), "ß");  // no single-character capital
+    EXPECT_EQ(Util::FirstLower("Ωmega"), "ωmega");
+    EXPECT_EQ(Util::FirstUpper("я"), "Я");
+    EXPECT_EQ(Util::FirstWordLower("ÉCOLE"), "école");
+    EXPECT_EQ(Util::FirstWordLower("ÜBERName"), "überName");
     EXPECT_EQ(Util::PadStringLeft("ab", 3), "   ab");
     EXPECT_EQ(Util::PadStringRight("ab", 2, U'-'), "ab--");
     EXPECT_EQ(Util::PadStringLeft("ab", 0), "ab");
