@@ -34,11 +34,11 @@ public:
         }
     };
 
-    std::vector<std::shared_ptr<CreatureOrNpcData>> datas;
+    std::vector<std::shared_ptr<CreatureOrNpcData>> forData;
 
     template <class V>
     void Fields(V& v) {
-        v("datas", datas);
+        v("forData", forData);
         ConfigItem::Fields(v);
     }
 };
