@@ -1,6 +1,7 @@
 #include "core/LogicObject.h"
 
 #include "core/EventManager.h"
+#include "core/Mathd.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
 #include "util/Format.h"
@@ -88,7 +89,7 @@ void LogicObject::EnterFrame() {
 }
 
 void LogicObject::Update(int32_t diff) {
-    frameTime += diff;
+    frameTime = Mathd::AddWrapped(frameTime, diff);
     frameCount = static_cast<uint16_t>(frameCount + 1);
     OnUpdate(diff);
 }

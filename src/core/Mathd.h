@@ -39,6 +39,10 @@ public:
     static int32_t ToInt32(double f);
     // Toward zero; below 0 gives 0, beyond the range the highest value; NaN gives 0.
     static uint32_t ToUInt32(double f);
+    // a + b wrapping round the int32 range, as the 32-bit millisecond and frame counters do.
+    static constexpr int32_t AddWrapped(int32_t a, int32_t b) {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    }
 };
 
 }  // namespace core

@@ -46,8 +46,8 @@ void ObjectManager::FrameStep(float unscaledSeconds, float smoothedSeconds) {
     RootUpdate(unscaledSeconds);
     auto& self = Get();
     if (!self.m_enableUpdate) return;
-    const auto scaled = static_cast<int32_t>(static_cast<double>(smoothedSeconds) * 1000.0);
-    const auto unscaled = static_cast<int32_t>(static_cast<double>(unscaledSeconds) * 1000.0);
+    const int32_t scaled = Mathd::ToInt32(static_cast<double>(smoothedSeconds) * 1000.0);
+    const int32_t unscaled = Mathd::ToInt32(static_cast<double>(unscaledSeconds) * 1000.0);
     self._LogicUpdate(scaled, unscaled);
 }
 
@@ -60,7 +60,7 @@ void ObjectManager::LogicUpdate(int32_t diff) {
 void ObjectManager::_RootUpdate(float diff) {
     if (m_rootUpdating) return;
     m_rootUpdating = true;
-    level::Level::realTime += static_cast<int32_t>(diff * 1000.0f);
+    level::Level::realTime = Mathd::AddWrapped(level::Level::realTime, Mathd::ToInt32(diff * 1000.0f));
     m_rootIdx = 0;
     m_rootSize = static_cast<int32_t>(m_objects.size());
     while (m_rootIdx < m_rootSize && m_rootIdx < static_cast<int32_t>(m_objects.size())) {
@@ -92,8 +92,8 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
     } clear{m_logicUpdating};
     deltaTime = unscaledDiff;
     globalDeltaTime = diff;
-    level::Level::levelTime += unscaledDiff;
-    ++m_frameCount;
+    level::Level::levelTime = Mathd::AddWrapped(level::Level::levelTime, unscaledDiff);
+    m_frameCount = Mathd::AddWrapped(m_frameCount, 1);
     m_logicIdx = m_logicCount = 0;
 
     DispatchEvent("OnRootEnterFrame", m_globalEvent, false);
@@ -108,7 +108,7 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
         try {
             if (!o->destroyed() && o->enableUpdate) {
                 o->EnterFrame();
-                o->Update(static_cast<int32_t>(static_cast<double>(diff) * o->localTimeScale()));
+                o->Update(Mathd::ToInt32(static_cast<double>(diff) * o->localTimeScale()));
                 o->QuitFrame();
             }
             if (o->pendingDestroy()) o->Destroy();

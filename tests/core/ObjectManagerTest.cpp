@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,27 @@ TEST_F(ObjectManagerTest, MillisecondsAndTimeScale) {
     EXPECT_EQ(ObjectManager::deltaTime, 25);
     EXPECT_EQ(a->rootCalls, 4);
     ObjectManager::enableUpdate(true);
+}
+
+// The 32-bit millisecond counters wrap like the two's-complement integers they are after about
+// 24.8 days, without undefined behaviour; frame lengths beyond the range count as its end.
+TEST_F(ObjectManagerTest, MillisecondCountersWrapAtTheirLimit) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    auto a = Make("a");
+    level::Level::realTime = level::Level::levelTime = kMax - 9;
+    a->frameTime = kMax - 9;
+    ObjectManager::FrameStep(0.025f, 0.025f);
+    EXPECT_EQ(level::Level::realTime, std::numeric_limits<int32_t>::min() + 15);
+    EXPECT_EQ(level::Level::levelTime, std::numeric_limits<int32_t>::min() + 15);
+    EXPECT_EQ(a->frameTime, std::numeric_limits<int32_t>::min() + 15);
+
+    level::Level::realTime = level::Level::levelTime = a->frameTime = 0;
+    a->localTimeScale(1e12);
+    ObjectManager::FrameStep(1e9f, 1e9f);  // a frame of 31 years
+    EXPECT_EQ(level::Level::realTime, kMax);
+    EXPECT_EQ(level::Level::levelTime, kMax);
+    EXPECT_EQ(ObjectManager::deltaTime, kMax);
+    EXPECT_EQ(a->lastDiff, kMax);
 }
 
 TEST_F(ObjectManagerTest, FrameCountWrapsAndSearches) {
