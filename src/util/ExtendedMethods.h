@@ -3,13 +3,12 @@
 // argument (dictionaries, arrays, masks, vectors, digests, records, scene objects).
 #include "util/Collections.h"
 #include "util/Maths.h"
-#include "util/PacketCopy.h"
 #include "util/RecordShortcuts.h"
 #include "util/UiExtensions.h"
 
 namespace util {
 
-struct ExtendedMethods : CollectionMethods, MathMethods, RecordMethods, UiExtensionMethods, PacketCopyMethods {
+struct ExtendedMethods : CollectionMethods, MathMethods, RecordMethods, UiExtensionMethods {
     using CollectionMethods::Contains;
     using UiExtensionMethods::GetComponent;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "net/messages/Catalogue.h"
-#include "util/PacketCopy.h"
+#include "net/PacketCopy.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
-// Shortcuts over message records, kept apart from the plain helpers since they need the
-// message layer: the copy of record arrays (the target's old records go back to their pools
-// and it then holds fresh copies) and engine positions as protocol positions.
+// The utilities' shortcuts over message records (util::PacketCopyMethods), kept with the message
+// layer they need rather than in util/ExtendedMethods: the copy of record arrays (the target's old
+// records go back to their pools and it then holds fresh copies) and engine positions as protocol
+// positions.
 #include <memory>
 #include <optional>
 #include <vector>
