@@ -5,8 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include <limits>
+#include <string>
+
 #include "core/Mathd.h"
-#include "net/messages/RecordHelpers.h"
+#include "util/UtilLog.h"
 
 namespace util {
 
@@ -41,6 +44,26 @@ float DeltaAngle(float from, float to) {
 }
 
 }  // namespace
+
+int32_t ToHundredths(float coordinate) {
+    const float scaled = coordinate * 100.0f;  // single precision, as the peers compute it
+    if (std::isnan(scaled)) {
+        log::Warning("ToPPostion: a coordinate is not a number, sent as 0");
+        return 0;
+    }
+    // Halves to even, independent of the floating-point environment's rounding mode.
+    const double d = static_cast<double>(scaled);
+    double r = std::floor(d);
+    const double frac = d - r;
+    if (frac > 0.5 || (frac == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+    constexpr double kMin = std::numeric_limits<int32_t>::min();
+    constexpr double kMax = std::numeric_limits<int32_t>::max();
+    if (r < kMin || r > kMax) {
+        log::Warning("ToPPostion: coordinate " + std::to_string(coordinate) + " is out of range, clamped");
+        return r < kMin ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(r);
+}
 
 std::string MathMethods::GetMD5(std::string_view str, bool upper) {
     Md5 md5;
@@ -96,9 +119,9 @@ engine::Vector4 MathMethods::ToVector4(const engine::Quaternion& q) { return {q.
 bool MathMethods::IsVailidCurve(const engine::AnimationCurve* curve) { return curve && curve->length() > 0; }
 
 void MathMethods::ToPosition(const engine::Vector3& v, int32_t& x, int32_t& y, int32_t& z) {
-    x = net::ToHundredths(v.x);
-    y = net::ToHundredths(v.y);
-    z = net::ToHundredths(v.z);
+    x = ToHundredths(v.x);
+    y = ToHundredths(v.y);
+    z = ToHundredths(v.z);
 }
 
 engine::Vector3 MathMethods::FromPosition(int32_t x, int32_t y, int32_t z) {

@@ -15,6 +15,12 @@
 
 namespace util {
 
+// A scene coordinate in hundredths of a scene unit: the coordinate times 100 in single
+// precision, rounded to the nearest integer with halves going to the even neighbour.
+// A coordinate that does not fit (infinite, NaN, or beyond the int32 range) is logged and
+// clamped: NaN gives 0, the others the nearest int32.
+int32_t ToHundredths(float coordinate);
+
 struct MathMethods {
     static constexpr float Epsilon = 0.001f;
 

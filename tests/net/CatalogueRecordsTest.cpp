@@ -7,7 +7,9 @@
 #include <string>
 
 #include "CatalogueTestSupport.h"
-#include "net/LogCapture.h"
+#include "LoggedLines.h"
+#include "core/Logger.h"
+#include "core/Platform.h"
 #include "net/messages/RecordHelpers.h"
 
 namespace {
@@ -207,11 +209,15 @@ TEST(ScenePosition, ConvertsBackByHundredths) {
 }
 
 TEST(ScenePosition, OutOfRangeCoordinatesGetSafeValues) {
-    nettest::LogCapture log;
+    // The conversion is the utilities' (util::ToHundredths): its warnings reach the game log.
+    std::vector<std::string> log;
+    core::Logger::ResetForTests();
+    core::Platform::log = [&log](core::LogSeverity, const std::string& line) { log.push_back(line); };
     const float inf = std::numeric_limits<float>::infinity();
     auto p = net::ToPPostion(std::nanf(""), inf, -inf);
-    EXPECT_EQ(log.Count(net::LogLevel::Warning, "is not a number"), 1);
-    EXPECT_EQ(log.Count(net::LogLevel::Warning, "out of range"), 2);
+    core::Platform::ResetDefaults();
+    EXPECT_EQ(CountLoggedIn(log, "WAN: </b>ToPPostion: a coordinate is not a number"), 1);
+    EXPECT_EQ(CountLoggedIn(log, "out of range"), 2);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->x, 0);
     EXPECT_EQ(p->y, std::numeric_limits<int32_t>::max());
