@@ -3,6 +3,7 @@
 // reshaping, a logged element access, a random pick, a bounded loop and bit masks.
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,8 +12,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "ui/DataSource.h"
 
 #include "core/Fields.h"
 
@@ -105,9 +104,15 @@ struct CollectionMethods {
             if (match(e)) return e;
         return T{};
     }
-    // The count is read again before each step: a source edited by the comparison stays in range.
-    template <class T, class U>
-    static int GetIndex(const ui::DataSource<T>& source, const U& item) {
+    // The index of `item` in a list data source (the UI framework's ui::DataSource, or anything
+    // with count() and GetItem(i)). The count is read again before each step: a source edited by
+    // the comparison stays in range.
+    template <class Source, class U>
+        requires requires(const Source& s) {
+            { s.count() } -> std::convertible_to<int>;
+            s.GetItem(0);
+        }
+    static int GetIndex(const Source& source, const U& item) {
         for (int i = 0; i < source.count(); ++i)
             if (source.GetItem(i) == item) return i;
         return -1;

@@ -6,6 +6,7 @@
 
 #include "LogCapture.h"
 #include "core/Platform.h"
+#include "ui/DataSource.h"
 #include "util/ExtendedMethods.h"
 #include "util/Util.h"
 
