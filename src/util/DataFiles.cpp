@@ -6,6 +6,7 @@
 #include "engine/storage/Files.h"
 #include "util/Format.h"
 #include "util/Parse.h"
+#include "util/TextLookup.h"
 #include "util/UtilLog.h"
 #include "util/Utf16.h"
 
@@ -272,5 +273,21 @@ std::string FileFunctions::GetValidHost(const std::string& host) {
 }
 
 void FileFunctions::ResetForTests() { S() = State{}; }
+
+std::function<void(const std::string&, float)>& ToastSink::show() {
+    static std::function<void(const std::string&, float)> f;
+    return f;
+}
+
+bool FileFunctions::SaveImageToPhotoLibrary(const std::string& path, std::string message) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+    if (message.empty())
+        message = TextLookupFunctions::GetString(9005, 3, std::filesystem::path(path).stem().string());
+    const bool saved = CallVelkaBool("SaveImageToAlbum", {path});
+    auto& toast = ToastSink::show();
+    if (toast) toast(saved ? message : TextLookupFunctions::GetString(9005, 1), -1.0f);
+    return saved;
+}
 
 }  // namespace util

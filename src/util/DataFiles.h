@@ -6,6 +6,7 @@
 // refused, since avatar and file names arrive from the server.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +19,11 @@
 #include "engine/platform/Platform.h"
 
 namespace util {
+
+// The toast of the global module (bound by it; none before it exists).
+struct ToastSink {
+    static std::function<void(const std::string& message, float duration)>& show();
+};
 
 struct FileFunctions {
     static constexpr const char* kVelkaClass = "com.quarnest.moldrin.Velka";
@@ -49,6 +55,9 @@ struct FileFunctions {
     static std::string CallVelkaString(const std::string& method, const engine::BridgeArgs& args = {});
     static std::string GetCPUInfo();
     static std::string GetValidHost(const std::string& host);
+
+    // Copies the image at `path` into the photo album and tells the player how it went.
+    static bool SaveImageToPhotoLibrary(const std::string& path, std::string message = {});
 
     // Path normalisation: "\" to "/", "//" to "/" (one pass), one leading "/" dropped.
     static std::string NormalizePath(std::string_view path);

@@ -1,10 +1,11 @@
 #pragma once
 // Util: the stateless helpers every subsystem calls (formatting, parsing, text, time, files,
-// scene trees, item cells). Each group lives in its own header; Util gathers them so call
-// sites read Util::Format(...), Util::Parse<int>(...).
+// scene trees, experience bars). Each group lives in its own header; Util gathers them so call
+// sites read Util::Format(...), Util::Parse<int>(...). The item-cell helpers read the item
+// records, so they live with them (features/items/ItemCells.h: ItemCellFunctions).
 #include "util/DataFiles.h"
+#include "util/ExpBars.h"
 #include "util/Format.h"
-#include "util/ItemCells.h"
 #include "util/Merge.h"
 #include "util/NearestTarget.h"
 #include "util/Parse.h"
@@ -28,13 +29,12 @@ struct Util : FormatFunctions,
               PurchaseCountFunctions,
               SceneTreeFunctions,
               UiTextFunctions,
-              ItemCellFunctions {
+              ExpBarFunctions {
     using FormatFunctions::Format;
     using ParseFunctions::Parse;
     using SceneTreeFunctions::AddChild;
     using SceneTreeFunctions::FindChild;
     using SceneTreeFunctions::SetLayer;
-    using ItemCellFunctions::SetItemInfo;
 };
 
 }  // namespace util

@@ -9,7 +9,7 @@
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/EngineComponents.h"
 #include "features/items/PropItemInfo.h"
-#include "util/ItemCells.h"
+#include "features/items/ItemCells.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIRegistration.h"
 #include "ui/tween/TweenAlpha.h"

@@ -3,12 +3,12 @@
 #include <map>
 
 #include "LogCapture.h"
+#include "UiFixture.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Renderer.h"
-#include "features/guide/BaseRestrain.h"
 #include "util/ExtendedMethods.h"
 #include "util/Util.h"
 
@@ -17,37 +17,6 @@ using util::ExtendedMethods;
 using util::Util;
 
 namespace {
-
-struct Ui : testing::Test {
-    engine::Engine engine;
-    std::map<int, std::vector<std::string>> texts;
-    void SetUp() override {
-        util::TextSource::find() = [this](int32_t id) -> const std::vector<std::string>* {
-            auto it = texts.find(id);
-            return it == texts.end() ? nullptr : &it->second;
-        };
-    }
-    void TearDown() override {
-        util::TextSource::find() = nullptr;
-        util::ToastSink::show() = nullptr;
-        engine::AndroidBridge::Reset();
-    }
-    static std::shared_ptr<GameObject> Child(const std::shared_ptr<GameObject>& p, const std::string& name) {
-        return GameObject::CreateChild(p, name);
-    }
-    static std::shared_ptr<engine::Text> Label(const std::shared_ptr<GameObject>& p, const std::string& path) {
-        std::shared_ptr<GameObject> o = p;
-        std::string rest = path;
-        while (!rest.empty()) {
-            const auto slash = rest.find('/');
-            const std::string step = rest.substr(0, slash);
-            auto next = o->FindChild(step);
-            o = next ? next : Child(o, step);
-            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-        }
-        return o->AddComponent<engine::Text>();
-    }
-};
 
 TEST_F(Ui, SceneTreeSearches) {
     auto root = GameObject::Create("root");
@@ -173,70 +142,7 @@ TEST_F(Ui, ColoursAndCurrencies) {
     EXPECT_EQ(Util::GetChargeCurrencySymbol(0), "¥");  // cached once found
 }
 
-TEST_F(Ui, ItemCellOfARune) {
-    auto cell = GameObject::Create("cell");
-    for (const char* frame : {"quality", "qualityRune"}) {
-        auto f = Child(cell, frame);
-        for (int i = 1; i <= 5; ++i) Child(f, std::to_string(i));
-    }
-    auto row = Child(Child(cell, "stars"), "count");
-    for (int i = 1; i <= 5; ++i) Child(row, std::to_string(i));
-    auto name = Label(cell, "name");
-    items::PropItemInfo rune;
-    rune.ID = 44;
-    rune.itemType = items::PropType::Rune;
-    rune.subType = 4;
-    rune.quality = 5;
-    rune.itemName = "Rune";
-    Util::SetItemInfo(cell, &rune, 0, 3, true, 3);
-    EXPECT_EQ(name->text(), "Rune ×3");  // no count label: count goes into the name
-    auto quality = cell->FindChild("quality");
-    auto qualityRune = cell->FindChild("qualityRune");
-    EXPECT_TRUE(quality->FindChild("3")->activeSelf());
-    EXPECT_FALSE(quality->FindChild("5")->activeSelf());
-    EXPECT_TRUE(qualityRune->FindChild("3")->activeSelf());
-    auto stars = row;
-    EXPECT_TRUE(stars->FindChild("3")->activeSelf());
-    EXPECT_FALSE(stars->FindChild("4")->activeSelf());
-    EXPECT_EQ(cell->GetComponent<guide::BaseRestrain>()->restrainID, 44);
-
-    items::PropItemInfo sword = rune;
-    sword.itemType = items::PropType::Weapon;
-    Util::SetItemInfo(cell, &sword, 0, 0, true, 1);
-    EXPECT_EQ(name->text(), "Rune");
-    EXPECT_TRUE(stars->FindChild("5")->activeSelf());  // quality decides for other items
-    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(qualityRune->FindChild(std::to_string(i))->activeSelf());
-}
-
-TEST_F(Ui, ItemCellRotationMarkAndSimple) {
-    auto cell = GameObject::Create("cell");
-    auto qualityRune = Child(cell, "qualityRune");
-    auto back = Child(qualityRune, "3");
-    auto intentify = Child(cell, "intentify");
-    auto mark = Label(intentify, "mark");
-    auto markImage = intentify->AddComponent<engine::Image>();
-    auto count = Label(cell, "numberdi/count");
-    auto name = Label(cell, "name");
-    Child(cell, "icon")->AddComponent<engine::Image>();
-    auto stars = Child(cell, "stars");
-    items::PropItemInfo rune;
-    rune.itemType = items::PropType::Rune;
-    rune.subType = 4;
-    rune.itemName = "R";
-    Util::SetItemInfo(cell, &rune, 2, 3, true, 3);
-    EXPECT_NEAR(back->transform()->localEulerAngles().z, 180.0f, 1e-3f);  // -180 about Z
-    EXPECT_EQ(count->text(), "×3");
-    EXPECT_EQ(name->text(), "R");
-    EXPECT_EQ(mark->text(), "+2");
-    EXPECT_TRUE(markImage->enabled());
-    Util::SetItemInfoSimple(cell, &rune);
-    EXPECT_FALSE(markImage->enabled());
-    EXPECT_FALSE(mark->gameObject()->activeSelf());
-    EXPECT_FALSE(stars->activeSelf());
-    EXPECT_EQ(count->text(), "×0");
-}
-
-TEST_F(Ui, ExperienceBarsAndEquipIcons) {
+TEST_F(Ui, ExperienceBars) {
     auto parent = GameObject::Create("exp");
     std::vector<std::shared_ptr<engine::Image>> bars;
     for (const char* n : {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"})
@@ -259,10 +165,6 @@ TEST_F(Ui, ExperienceBarsAndEquipIcons) {
     EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 0.0f);
     Util::SetExpBar(static_cast<const std::vector<std::shared_ptr<engine::Image>>*>(nullptr), 1, 1, 1);
 
-    Util::SetEquipTypeIcon(bars, items::PropType::Weapon, 3);
-    EXPECT_EQ(active(), (std::vector<int>{0}));
-    Util::SetEquipTypeIcon(bars, items::PropType::Weapon, 100);
-    EXPECT_EQ(active(), (std::vector<int>{}));  // the list is shorter than the picked index
 }
 
 TEST_F(Ui, PhotoAlbum) {

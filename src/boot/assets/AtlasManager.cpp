@@ -7,7 +7,7 @@
 #include "core/Logger.h"
 #include "engine/assets/Resources.h"
 #include "features/items/PropItemInfo.h"
-#include "util/ItemCells.h"
+#include "features/items/ItemCells.h"
 
 namespace boot {
 

@@ -1,10 +1,7 @@
-#include "util/ItemCells.h"
-
-#include <filesystem>
+#include "features/items/ItemCells.h"
 
 #include "engine/scene/RectTransform.h"
 #include "features/guide/BaseRestrain.h"
-#include "util/DataFiles.h"
 #include "util/Format.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
@@ -19,11 +16,6 @@ std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemI
 
 std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)>& ItemIconSource::setPetIcon() {
     static std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)> f;
-    return f;
-}
-
-std::function<void(const std::string&, float)>& ToastSink::show() {
-    static std::function<void(const std::string&, float)> f;
     return f;
 }
 
@@ -166,53 +158,6 @@ void ItemCellFunctions::SetEquipTypeIcon(const std::vector<Image>& icons, items:
     for (std::size_t i = 0; i < icons.size(); ++i)
         if (icons[i])
             if (auto go = icons[i]->gameObject()) go->SetActive(i == pick);
-}
-
-std::optional<std::vector<ItemCellFunctions::Image>> ItemCellFunctions::GetExpBars(const Trans& expParent) {
-    if (!engine::Live(expParent)) return std::nullopt;
-    std::vector<Image> bars;
-    for (const char* path : {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"}) {
-        auto o = expParent->gameObject()->Find(path);
-        bars.push_back(o ? o->GetComponent<engine::Image>() : nullptr);
-    }
-    return bars;
-}
-
-void ItemCellFunctions::SetExpBar(const std::vector<Image>* bars, int32_t level, int32_t left, int32_t right) {
-    if (!bars || bars->empty()) return;  // no bar to show
-    const int n = static_cast<int>(bars->size());
-    auto show = [](const Image& bar, float fill) {
-        if (!bar) return;
-        auto go = bar->gameObject();
-        if (!go) return;
-        go->SetActive(true);
-        go->transform()->SetAsLastSibling();
-        bar->SetFillAmount(fill);
-    };
-    for (const auto& bar : *bars)
-        if (bar && bar->gameObject()) bar->gameObject()->SetActive(false);
-    const int i = (level - 2) % n;
-    if (i >= 0) show((*bars)[static_cast<std::size_t>(i)], 1.0f);
-    int j = (level - 1) % n;
-    if (j < 0) j = 0;
-    const float fill = right != 0 ? static_cast<float>(left) / static_cast<float>(right) : (left > 0 ? 1.0f : 0.0f);
-    show((*bars)[static_cast<std::size_t>(j)], fill);
-}
-
-void ItemCellFunctions::SetExpBar(const Trans& expParent, int32_t level, int32_t left, int32_t right) {
-    auto bars = GetExpBars(expParent);
-    SetExpBar(bars ? &*bars : nullptr, level, left, right);
-}
-
-bool ItemCellFunctions::SaveImageToPhotoLibrary(const std::string& path, std::string message) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
-    if (message.empty())
-        message = TextLookupFunctions::GetString(9005, 3, std::filesystem::path(path).stem().string());
-    const bool saved = FileFunctions::CallVelkaBool("SaveImageToAlbum", {path});
-    auto& toast = ToastSink::show();
-    if (toast) toast(saved ? message : TextLookupFunctions::GetString(9005, 1), -1.0f);
-    return saved;
 }
 
 }  // namespace util

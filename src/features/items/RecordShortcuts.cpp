@@ -1,4 +1,4 @@
-#include "util/RecordShortcuts.h"
+#include "features/items/RecordShortcuts.h"
 
 namespace util {
 

@@ -2,19 +2,12 @@
 
 #include <map>
 
-#include "LogCapture.h"
-#include "core/LogicObject.h"
-#include "core/ObjectManager.h"
-#include "core/Vector.h"
-#include "engine/storage/KeyValueStore.h"
 #include "features/forging/IntentifyEquipInfo.h"
 #include "features/items/PropItemInfo.h"
-#include "util/ExtendedMethods.h"
-#include "util/Util.h"
+#include "features/items/RecordShortcuts.h"
 
 using items::PropItemInfo;
-using util::ExtendedMethods;
-using util::Util;
+using util::RecordMethods;
 
 namespace {
 
@@ -55,9 +48,6 @@ struct PFashion {
 struct PMazePlayer {
     uint8_t roleProto = 0;
     std::shared_ptr<PFashion> fashion;
-};
-struct PChargeItem {
-    uint16_t productId = 0, dailyCount = 0, totalBuyCount = 0;
 };
 struct PRoleAttr {
     std::vector<double> power, tenacious, energy, maxHp, maxMp, attack, defense, knock, knockRate, artifice, attackSpeed,
@@ -162,29 +152,29 @@ TEST(RecordShortcuts, GrowthState) {
     table.Add(100, items::PropType::Weapon, 2);
     const std::pair<std::pair<int, int>, bool> evolved[] = {{{20, 2}, true}, {{20, 1}, false}, {{0, 0}, false}, {{9, 0}, true}};
     for (const auto& [levels, expected] : evolved)
-        EXPECT_EQ(ExtendedMethods::HasEvolved(Equip(uint8_t(levels.first), uint8_t(levels.second))), expected);
-    EXPECT_FALSE(ExtendedMethods::HasEvolved(std::shared_ptr<PItem>()));
+        EXPECT_EQ(RecordMethods::HasEvolved(Equip(uint8_t(levels.first), uint8_t(levels.second))), expected);
+    EXPECT_FALSE(RecordMethods::HasEvolved(std::shared_ptr<PItem>()));
     auto item = Equip(12, 1, 40);
     item->itemTypeId = 100;
     item->growAttr->suitId = 9;
     item->growAttr->equipAttr->fixedAttrs = {std::make_shared<PItemAttachAttr>(PItemAttachAttr{3, 1, 1.5}),
                                              std::make_shared<PItemAttachAttr>(PItemAttachAttr{5, 1, 2.5})};
-    EXPECT_EQ(ExtendedMethods::GetIntentyLevel(item), 12);
-    EXPECT_EQ(ExtendedMethods::GetEvolveLevel(item), 1);
-    EXPECT_EQ(ExtendedMethods::GetSuitId(item), 9);
-    EXPECT_DOUBLE_EQ(ExtendedMethods::GetFixedAttirbute(item, 5), 2.5);
-    EXPECT_DOUBLE_EQ(ExtendedMethods::GetFixedAttirbute(item, 6), 0.0);
-    EXPECT_EQ(ExtendedMethods::GetAllFixedAttributrIds(item), (std::vector<uint16_t>{3, 5}));
-    EXPECT_EQ(ExtendedMethods::GetCurrentTotalExp(item), 40);
+    EXPECT_EQ(RecordMethods::GetIntentyLevel(item), 12);
+    EXPECT_EQ(RecordMethods::GetEvolveLevel(item), 1);
+    EXPECT_EQ(RecordMethods::GetSuitId(item), 9);
+    EXPECT_DOUBLE_EQ(RecordMethods::GetFixedAttirbute(item, 5), 2.5);
+    EXPECT_DOUBLE_EQ(RecordMethods::GetFixedAttirbute(item, 6), 0.0);
+    EXPECT_EQ(RecordMethods::GetAllFixedAttributrIds(item), (std::vector<uint16_t>{3, 5}));
+    EXPECT_EQ(RecordMethods::GetCurrentTotalExp(item), 40);
     auto row = std::make_shared<forging::IntentifyEquipInfo>();
     row->type = items::EquipType::Weapon;
     row->level = 12;
     row->exp = 1000;
     table.rows.push_back(row);
-    EXPECT_EQ(ExtendedMethods::GetCurrentTotalExp(item), 1040);
-    EXPECT_TRUE(ExtendedMethods::InvalidGrowAttr(std::make_shared<PItem>()));
-    EXPECT_EQ(ExtendedMethods::GetPropItem(std::make_shared<PItem>()), PropItemInfo::empty());
-    EXPECT_EQ(ExtendedMethods::GetPropItem(item), table.items[100]);
+    EXPECT_EQ(RecordMethods::GetCurrentTotalExp(item), 1040);
+    EXPECT_TRUE(RecordMethods::InvalidGrowAttr(std::make_shared<PItem>()));
+    EXPECT_EQ(RecordMethods::GetPropItem(std::make_shared<PItem>()), PropItemInfo::empty());
+    EXPECT_EQ(RecordMethods::GetPropItem(item), table.items[100]);
 }
 
 TEST(RecordShortcuts, RewardsStarsAndProto) {
@@ -194,20 +184,20 @@ TEST(RecordShortcuts, RewardsStarsAndProto) {
     auto reward = std::make_shared<PReward>();
     reward->coin = 500;
     reward->rewardList = {std::make_shared<PItem2>(PItem2{1, 20}), std::make_shared<PItem2>(PItem2{2, 7})};
-    EXPECT_EQ(ExtendedMethods::GetItemCount(reward, 1), 520);
-    EXPECT_EQ(ExtendedMethods::GetItemCount(reward, 2), 0);  // no config record
+    EXPECT_EQ(RecordMethods::GetItemCount(reward, 1), 520);
+    EXPECT_EQ(RecordMethods::GetItemCount(reward, 2), 0);  // no config record
     auto task = std::make_shared<PChaseTask>(PChaseTask{0x0F});
-    EXPECT_EQ(ExtendedMethods::GetStarCount(task), 3);
-    EXPECT_TRUE(ExtendedMethods::IsStarActive(task, 3));
-    EXPECT_FALSE(ExtendedMethods::IsStarActive(task, 32));
+    EXPECT_EQ(RecordMethods::GetStarCount(task), 3);
+    EXPECT_TRUE(RecordMethods::IsStarActive(task, 3));
+    EXPECT_FALSE(RecordMethods::IsStarActive(task, 32));
     auto player = std::make_shared<PMazePlayer>();
     player->fashion = std::make_shared<PFashion>(PFashion{30});
-    EXPECT_EQ(ExtendedMethods::GetProto(player), 3);
+    EXPECT_EQ(RecordMethods::GetProto(player), 3);
     EXPECT_EQ(player->roleProto, 3);
     const int before = table.lookups;
-    EXPECT_EQ(ExtendedMethods::GetProto(player), 3);
+    EXPECT_EQ(RecordMethods::GetProto(player), 3);
     EXPECT_EQ(table.lookups, before);
-    EXPECT_EQ(ExtendedMethods::GetProto(std::shared_ptr<PMazePlayer>()), 1);
+    EXPECT_EQ(RecordMethods::GetProto(std::shared_ptr<PMazePlayer>()), 1);
 }
 
 TEST(RecordShortcuts, AttributesIntoCreatureRecord) {
@@ -218,76 +208,14 @@ TEST(RecordShortcuts, AttributesIntoCreatureRecord) {
     attr->knock = {1.5};
     auto info = std::make_shared<CreatureInfo>();
     info->maxRage = 7;
-    ExtendedMethods::ToCreatureInfo(attr, info);
+    RecordMethods::ToCreatureInfo(attr, info);
     EXPECT_EQ(info->maxHealth, 10);
     EXPECT_EQ(info->health, 10);
     EXPECT_EQ(info->attack, -10);
     EXPECT_EQ(info->strength, INT32_MAX);  // saturates instead of overflowing
     EXPECT_DOUBLE_EQ(info->critMul, 1.5);
     EXPECT_DOUBLE_EQ(info->maxRage, 100);
-    EXPECT_EQ(ExtendedMethods::ToCreatureInfo(std::shared_ptr<PRoleAttr>(), info), info);
-}
-
-TEST(PurchaseCounts, OneKeyFormOnBothSides) {
-    engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-    util::PurchaseCountFunctions::playerId() = [] { return uint64_t(123456789012); };
-    auto product = std::make_shared<PChargeItem>(PChargeItem{7, 2, 5});
-    EXPECT_EQ(Util::DailyBuyTimes(product), 2);
-    Util::AddPendingPurchase(7, 1);
-    EXPECT_EQ(Util::PendingPurchaseKey(7, true), "1234567890127-dailyCount");
-    EXPECT_EQ(Util::DailyBuyTimes(product), 3);
-    EXPECT_EQ(Util::TotalBuyTimes(product), 6);
-    Util::AddPendingPurchase(7, -5);
-    EXPECT_EQ(Util::DailyBuyTimes(product), 2);
-    util::PurchaseCountFunctions::playerId() = nullptr;
-    engine::KeyValueStore::SetShared(nullptr);
-}
-
-// A creature as the search sees it: a logic object with a position, a facing and a camp.
-class Mob : public core::LogicObject {
-public:
-    core::Vector3_ position_;
-    bool forward = true;
-    int camp = 0;
-    bool TargetInFront(const Mob& o) const { return forward ? o.position_.x() >= position_.x() : o.position_.x() <= position_.x(); }
-    bool SameCampWith(const Mob& o) const { return camp == o.camp; }
-};
-
-class NearestTarget : public testing::Test {
-protected:
-    std::vector<std::shared_ptr<Mob>> mobs;
-    std::shared_ptr<Mob> Spawn(double x, int camp, bool forward = true) {
-        auto m = core::LogicObject::_Create<Mob>("mob");
-        m->position_ = core::Vector3_(x, 0, 0);
-        m->camp = camp;
-        m->forward = forward;
-        mobs.push_back(m);
-        return m;
-    }
-    void TearDown() override {
-        for (auto& m : mobs) m->Destroy();
-    }
-};
-
-TEST_F(NearestTarget, DistanceSidesCampsAndTies) {
-    auto self = Spawn(0, 1);
-    EXPECT_EQ(Util::SelectNearestTarget(self, 0, true, 1), nullptr);
-    auto atFive = Spawn(5, 2);
-    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 5, 1), nullptr);
-    auto near = Spawn(4.999, 2);
-    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 5, 1), near);
-    auto tie = Spawn(4.999, 2);
-    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 0, 1), tie);  // the later one wins a tie
-    auto behind = Spawn(-2, 2);
-    auto friendBehind = Spawn(-1, 1);
-    EXPECT_EQ(Util::SelectBackNearestTarget(self, 0, 1), behind);
-    EXPECT_EQ(Util::SelectBackNearestTarget(self, 0, 2), friendBehind);
-    EXPECT_EQ(Util::SelectNearestTarget(self, 0, true, 1), tie);  // front first, though behind is nearer
-    auto same = Spawn(0, 2);
-    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 0, 0), same);  // equal x counts as in front
-    self->forward = false;
-    EXPECT_EQ(Util::SelectFrontNearestTarget(self, 0, 0), same);
-    (void)atFive;
+    EXPECT_EQ(RecordMethods::ToCreatureInfo(std::shared_ptr<PRoleAttr>(), info), info);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Shortcuts over protocol and config records: an item's config record and growth state, a
 // reward's count of one item, a stage task's stars, another player's role type and the copy
 // of the server's attribute record into a creature record. Written over the records' field
-// names, so they serve every record class that carries them.
+// names, so they serve every record class that carries them. They read the item records, so they
+// live here rather than in util/ExtendedMethods.
 #include <bit>
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
-// Item cells (icon, quality frame, name, count, stars, strengthening mark), the equipment-type
-// icon row, the cycling experience bars and the photo-album copy of a screenshot.
+// Item cells (icon, quality frame, name, count, stars, strengthening mark) and the equipment-type
+// icon row: the utilities' item-cell helpers (util::ItemCellFunctions). They read the item, pet and
+// restraint records, so they live with the item records rather than in util/Util.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,11 +22,6 @@ struct ItemIconSource {
     static std::function<void(const std::shared_ptr<engine::Image>&, const std::string& icon)>& setPetIcon();
 };
 
-// The toast of the global module (bound by it; none before it exists).
-struct ToastSink {
-    static std::function<void(const std::string& message, float duration)>& show();
-};
-
 struct ItemCellFunctions {
     using Object = std::shared_ptr<engine::GameObject>;
     using Trans = std::shared_ptr<engine::Transform>;
@@ -42,14 +38,7 @@ struct ItemCellFunctions {
     static void SetPetInfo(const Trans& t, const pet::PetInfo* petInfo);
     static void SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo);
     static void SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType);
-    static std::optional<std::vector<Image>> GetExpBars(const Trans& expParent);
-    // A right of 0 shows an empty bar (a full one when left is positive).
-    static void SetExpBar(const std::vector<Image>* bars, int32_t level, int32_t left, int32_t right);
-    static void SetExpBar(const Trans& expParent, int32_t level, int32_t left, int32_t right);
     static float RuneBackRotation(int32_t subType);
-
-    // Copies the image at `path` into the photo album and tells the player how it went.
-    static bool SaveImageToPhotoLibrary(const std::string& path, std::string message = {});
 };
 
 }  // namespace util
