@@ -36,6 +36,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/FeatureRegistration.h"
 #include "settings/SettingsServices.h"
 #include "ui/UIManager.h"
 #include "ui/UIRegistration.h"
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
     boot::RegisterBootConfigTables();
     settings::RegisterSettingsConfigTables();
     ui::RegisterUI();
+    features::RegisterFeatures();
     boot::ConfigText::BindTextSource();
 
     boot::ServerConfigInfo::InstallRootHook();

@@ -1,12 +1,15 @@
 #include "util/TextChecks.h"
 
-#include "features/login/SensitiveKeywordInfo.h"
-
 #include "util/Format.h"
 #include "util/TextLookup.h"
 #include "util/Utf16.h"
 
 namespace util {
+
+std::function<const std::vector<std::string>*()>& SensitiveWordSource::words() {
+    static std::function<const std::vector<std::string>*()> source;
+    return source;
+}
 
 std::function<std::string()>& SensitiveWordSource::replacement() {
     static std::function<std::string()> source;
@@ -16,8 +19,8 @@ std::function<std::string()>& SensitiveWordSource::replacement() {
 namespace {
 
 const std::vector<std::string>* Words() {
-    const auto& record = login::SensitiveKeywordInfo::defaultConfig();
-    return record && record->keywords ? &*record->keywords : nullptr;
+    const auto& source = SensitiveWordSource::words();
+    return source ? source() : nullptr;
 }
 
 bool SameLetter(char16_t k, char16_t c) {

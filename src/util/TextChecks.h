@@ -10,10 +10,12 @@
 
 namespace util {
 
-// The word list is the sensitive-word record in force (login::SensitiveKeywordInfo::
-// defaultConfig), read on every call, so a table loaded after the first check is used from
-// then on. The global replacement text belongs to the global constants, which bind it.
+// The word list is the sensitive-word record in force, which the login records bind
+// (login::SensitiveKeywordInfo::defaultConfig); it is asked on every call, so a table loaded
+// after the first check is used from then on. No list: no word is sensitive. The global
+// replacement text belongs to the global constants, which bind it.
 struct SensitiveWordSource {
+    static std::function<const std::vector<std::string>*()>& words();
     static std::function<std::string()>& replacement();
 };
 

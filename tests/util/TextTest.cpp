@@ -3,7 +3,6 @@
 #include <map>
 
 #include "LogCapture.h"
-#include "features/login/SensitiveKeywordInfo.h"
 #include "util/Util.h"
 
 using util::Util;
@@ -13,8 +12,9 @@ namespace {
 // Text tables and the sensitive-word list as the config tables would bind them.
 struct Tables {
     std::map<int, std::vector<std::string>> texts;
-    std::vector<std::string>& words = *login::SensitiveKeywordInfo::defaultConfig()->keywords;
+    std::vector<std::string> words;
     Tables() {
+        util::SensitiveWordSource::words() = [this] { return &words; };
         util::TextSource::find() = [this](int32_t id) -> const std::vector<std::string>* {
             auto it = texts.find(id);
             return it == texts.end() ? nullptr : &it->second;
@@ -23,7 +23,7 @@ struct Tables {
     }
     ~Tables() {
         util::TextSource::find() = nullptr;
-        words.clear();
+        util::SensitiveWordSource::words() = nullptr;
         util::SensitiveWordSource::replacement() = nullptr;
     }
 };
@@ -63,13 +63,8 @@ TEST(SensitiveWords, LooseMatchingAndFiltering) {
     EXPECT_EQ(Util::ValidateSensitiveWords("你坏-蛋", "*"), "你*");
 }
 
-TEST(SensitiveWords, ListLoadedAfterFirstUseAndEmptyWords) {
-    EXPECT_FALSE(Util::ContainsSensitiveWord("bad"));  // the built-in record has no words
-    // The table loads after the first check: its record takes over.
-    auto loaded = std::make_shared<login::SensitiveKeywordInfo>();
-    loaded->keywords = std::vector<std::string>{"bad"};
-    loaded->Initialize();
-    EXPECT_TRUE(Util::ContainsSensitiveWord("so bad"));
+TEST(SensitiveWords, EmptyWordsAndReplacements) {
+    EXPECT_FALSE(Util::ContainsSensitiveWord("bad"));  // no list bound: nothing is sensitive
     Tables t;
     t.words = {"", "bad"};  // an empty word must not match everywhere
     EXPECT_TRUE(Util::ContainsSensitiveWord("so bad"));

@@ -1,5 +1,7 @@
 #include "features/login/SensitiveKeywordInfo.h"
 
+#include "util/TextChecks.h"
+
 namespace login {
 
 std::shared_ptr<SensitiveKeywordInfo>& SensitiveKeywordInfo::defaultConfig() {
@@ -15,6 +17,13 @@ std::shared_ptr<SensitiveKeywordInfo>& SensitiveKeywordInfo::defaultConfig() {
 void SensitiveKeywordInfo::Initialize() {
     if (!keywords) keywords.emplace();
     if (ID == 0) defaultConfig() = std::static_pointer_cast<SensitiveKeywordInfo>(Clone());
+}
+
+void SensitiveKeywordInfo::BindWordSource() {
+    util::SensitiveWordSource::words() = []() -> const std::vector<std::string>* {
+        const auto& record = defaultConfig();
+        return record && record->keywords ? &*record->keywords : nullptr;
+    };
 }
 
 }  // namespace login

@@ -27,6 +27,8 @@ public:
 
     // Before the table loads: a built-in record with ID 0, approximate and no words.
     static std::shared_ptr<SensitiveKeywordInfo>& defaultConfig();
+    // Points the utilities' sensitive-word checks at the words of defaultConfig.
+    static void BindWordSource();
 };
 
 }  // namespace login

@@ -1,0 +1,9 @@
+#pragma once
+// Start-up of the feature subsystems: what their records and modules provide to the layers below
+// them (the sensitive-word list of the login records to the utilities' text checks), bound once
+// before the config tables load.
+namespace features {
+
+void RegisterFeatures();
+
+}  // namespace features
