@@ -1,9 +1,14 @@
 #include "features/FeatureRegistration.h"
 
+#include "features/global/Module_Global.h"
 #include "features/login/SensitiveKeywordInfo.h"
+#include "net/Session.h"
 
 namespace features {
 
-void RegisterFeatures() { login::SensitiveKeywordInfo::BindWordSource(); }
+void RegisterFeatures() {
+    login::SensitiveKeywordInfo::BindWordSource();
+    net::Session::showMessageNextFrame = &global::Module_Global::ShowMessageNextFrame;
+}
 
 }  // namespace features

@@ -8,7 +8,6 @@
 #include "core/Game.h"
 #include "core/PacketCallbackTable.h"
 #include "core/TypeName.h"
-#include "features/global/Module_Global.h"
 #include "net/NetLog.h"
 #include "net/messages/Catalogue.h"
 #include "util/DataFiles.h"
@@ -264,7 +263,7 @@ void Session::Connect(ConnectCallback callback) {
         LogException("Could not resolve host " + Address(m_host, m_port) +
                      "! Family:" + (pieces.empty() ? std::string("-1") : pieces[0]));
         m_state = SessionState::CLOSED;
-        global::Module_Global::ShowMessageNextFrame(1, 0, -1.0f);
+        if (showMessageNextFrame) showMessageNextFrame(1, 0, -1.0f);
         LogError("Connect to server " + Address(m_host, m_port) + " failed! Resolve address failed.");
         for (auto& cb : m_onConnect) m_delayCall.push_back(std::move(cb));
         m_onConnect.clear();

@@ -51,6 +51,9 @@ public:
 
     // Registers the session module and the message registry with the game (start-up).
     static void Register();
+    // The global overlay's short message: entry `index` of text table `text` on the next frame
+    // (bound by the global module; none before it is).
+    static inline std::function<void(int32_t text, int32_t index, float duration)> showMessageNextFrame;
     // The game-server session, or nothing before one exists or once it is destroyed.
     static std::shared_ptr<Session> instance();
 

@@ -9,12 +9,14 @@
 
 #include "boot/launch/ServerConfigInfo.h"
 #include "core/CoreFixture.h"
+#include "features/FeatureRegistration.h"
 #include "features/global/Module_Global.h"
 #include "net/LogCapture.h"
 #include "net/ScriptedServer.h"
 #include "net/Session.h"
 #include "net/TestMessages.h"
 #include "net/messages/Catalogue.h"
+#include "util/TextChecks.h"
 #include "util/TextLookup.h"
 
 namespace {
@@ -66,6 +68,7 @@ protected:
         g_trace.clear();
         Session::Register();
         core::Game::RegisterModule<global::Module_Global>("module_global");
+        features::RegisterFeatures();
         core::Game::RegisterModule<Module_NetProbe>("module_gm");
         util::TextSource::find() = [this](int32_t id) { return id == 1 ? &texts : nullptr; };
         core::Game::Initialize();
@@ -77,6 +80,8 @@ protected:
     }
     void TearDown() override {
         util::TextSource::find() = nullptr;
+        util::SensitiveWordSource::words() = nullptr;
+        Session::showMessageNextFrame = nullptr;
         probe.reset();
         session.reset();
         CoreTest::TearDown();
