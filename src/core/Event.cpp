@@ -48,11 +48,11 @@ std::shared_ptr<Event_> Event_::Pop(std::any p1, std::any p2, std::any p3, std::
 
 void Event_::Back(std::shared_ptr<Event_> e) {
     if (!e) return;
-    e->Reset();
     const std::type_index type = typeid(*e);
-    if (type == typeid(Event_)) defaultPool().Back(std::move(e));
-    else if (auto* pool = FindSubtypePool(type)) pool->Back(std::move(e));
-    // an event of a subtype never taken from a pool has no pool to go to: it is let go
+    // An event of a subtype never taken from a pool has no pool to go to: it is let go. One
+    // that is let go is reset too, as a caller may still hold it.
+    Pool<Event_>* pool = type == typeid(Event_) ? &defaultPool() : FindSubtypePool(type);
+    if (!pool || !pool->Back(e)) e->Reset();
 }
 
 }  // namespace core

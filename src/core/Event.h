@@ -36,7 +36,10 @@ public:
         cancle = c;
         inUse = used;
     }
+    // Clears the event; each subtype that adds members clears them and calls its base's.
     virtual void Reset();
+    // The pool's reset (see Pool.h) is the event's own.
+    void PoolReset() { Reset(); }
 
     // A plain event from the default pool (40 idle records) with the given parameters.
     static std::shared_ptr<Event_> Pop(std::any p1 = {}, std::any p2 = {}, std::any p3 = {}, std::any p4 = {});

@@ -77,6 +77,8 @@ void LogicObject::Destroy() {
     }
 }
 
+void LogicObject::PoolReset() { name.clear(); }
+
 void LogicObject::DispatchFrameEvent(std::string_view eventName) {
     auto& shared = globalEvent();
     if (shared && !shared->inUse) DispatchEvent(eventName, shared, false);

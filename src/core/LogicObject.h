@@ -67,6 +67,10 @@ public:
     void Destroy() override;
     void Update(int32_t diff);
 
+    // The pool's reset (see Pool.h): each class that adds members a fresh object holds empty
+    // empties them here and calls its base's.
+    virtual void PoolReset();
+
     virtual void OnInitialized() {}
     virtual void OnDestroy() {}
     virtual void OnLocalTimeScaleChanged() {}

@@ -61,6 +61,10 @@ public:
 
     void OnInitialized() override;
     void OnDestroy() override;
+    void PoolReset() override {
+        eventType = {};
+        LogicObject::PoolReset();
+    }
 
 protected:
     void CollectNetworkCallbacks();

@@ -12,8 +12,12 @@
 
 namespace core {
 
-// A class may declare `void PoolReset()` to empty, on the way back into a pool, the members
-// that a freshly constructed object holds empty.
+// A class opts in to the pool's reset by declaring `void PoolReset()`: on the way back into a
+// pool it empties the members that a freshly constructed object holds empty (references,
+// strings, containers, callbacks); values and what the constructor filled keep what the last
+// user left. In a class family it is virtual on the base, and every class that adds such
+// members overrides it and calls its base's, so that a pool of the base type (one per
+// concrete class of logic objects and events) resets the whole object.
 template <class T>
 concept HasPoolReset = requires(T& t) { t.PoolReset(); };
 

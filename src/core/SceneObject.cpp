@@ -231,6 +231,15 @@ void SceneObject::OnDestroy() {
     m_transform.reset();
 }
 
+void SceneObject::PoolReset() {
+    assetName.clear();
+    m_baseBehaviour.reset();
+    m_loader.reset();
+    m_gameObject.reset();
+    m_transform.reset();
+    LogicObject::PoolReset();
+}
+
 // --- AutoDestroy ---
 
 void AutoDestroy::Subscribe() {

@@ -123,6 +123,8 @@ public:
     engine::Vector3 scale() const { return lossyScale(); }
     std::shared_ptr<SceneObjectBehaviour> behaviour() const { return m_baseBehaviour.lock(); }
 
+    void PoolReset() override;
+
     // Routines on the bound component; refused with a warning while the object is inactive.
     engine::RoutineHandle StartRoutine(engine::Routine routine, std::string name = {});
     void StopRoutine(const engine::RoutineHandle& handle);

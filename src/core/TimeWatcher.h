@@ -35,6 +35,7 @@ public:
         void See(bool = true, bool = false) {}
         template <class... A>
         void See(const std::string&, const A&...) {}
+        void PoolReset() { m_name.clear(); }
 
     protected:
         void OnDestroy() override;

@@ -110,6 +110,12 @@ public:
 
     void OnModuleCreated() override;
     void OnGameStarted() override;
+    // What Disconnect leaves: the server address and the connection last seen.
+    void PoolReset() override {
+        m_host.clear();
+        m_lastSocket.reset();
+        core::Module::PoolReset();
+    }
     void OnRootUpdate(float diff) override;
     void OnDestroy() override;
 

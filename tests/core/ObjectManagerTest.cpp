@@ -36,6 +36,11 @@ struct Probe : LogicObject {
         if (trace) trace->push_back("destroy " + name);
     }
     void OnLocalTimeScaleChanged() override { ++scaleChanges; }
+    void PoolReset() override {
+        trace = nullptr;
+        onUpdate = onRoot = nullptr;
+        LogicObject::PoolReset();
+    }
     void QuitFrame() override {
         LogicObject::QuitFrame();
         if (trace) trace->push_back("quit " + name);
@@ -48,7 +53,6 @@ class ObjectManagerTest : public CoreTest {
 protected:
     std::shared_ptr<Probe> Make(const std::string& name, bool enable = true) {
         auto p = LogicObject::_Create<Probe>(name, true);
-        p->onUpdate = p->onRoot = nullptr;  // pooled instances keep what their last life left
         p->destroys = p->scaleChanges = p->rootCalls = p->lastDiff = 0;
         p->trace = &trace;
         p->enableUpdate = enable;

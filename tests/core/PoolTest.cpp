@@ -126,3 +126,85 @@ TEST(Frame, RateOverItsPeriodWithCarry) {
 }
 
 }  // namespace
+
+#include "CoreFixture.h"
+#include "core/LogicObject.h"
+#include "core/SceneObject.h"
+
+namespace {
+
+// Two levels of a logic-object family: each adds members that a fresh object holds empty.
+struct Carrier : core::LogicObject {
+    std::string tag;
+    std::shared_ptr<int> payload;
+    std::function<void()> callback;
+    int uses = 0;  // a value: kept from one life to the next
+    void PoolReset() override {
+        tag.clear();
+        payload.reset();
+        callback = nullptr;
+        LogicObject::PoolReset();
+    }
+};
+struct Leaf : Carrier {
+    std::vector<int> marks;
+    void PoolReset() override {
+        marks.clear();
+        Carrier::PoolReset();
+    }
+};
+
+struct Hit : core::Event_ {
+    std::shared_ptr<int> target;
+    int damage = 0;
+    void Reset() override {
+        target.reset();
+        Event_::Reset();
+    }
+};
+
+using PoolReuse = CoreTest;
+
+// The pools hold the base types; each class's own reset must still run.
+TEST_F(PoolReuse, ReusedDerivedObjectsCarryNothingOfTheirLastLife) {
+    auto leaf = core::LogicObject::_Create<Leaf>("leaf", true);
+    leaf->tag = "old";
+    leaf->payload = std::make_shared<int>(7);
+    leaf->callback = [] {};
+    leaf->marks = {1, 2};
+    leaf->uses = 3;
+    leaf->Destroy();
+    auto again = core::LogicObject::_Create<Leaf>("again", true);
+    ASSERT_EQ(again, leaf);
+    EXPECT_TRUE(again->tag.empty());
+    EXPECT_EQ(again->payload, nullptr);
+    EXPECT_FALSE(again->callback);
+    EXPECT_TRUE(again->marks.empty());
+    EXPECT_EQ(again->uses, 3);
+
+    auto body = core::SceneObject::Create<core::SceneObject>("body", std::string("hero"));
+    ASSERT_NE(body->gameObject(), nullptr);
+    body->Destroy();
+    auto bare = core::LogicObject::_Create<core::SceneObject>("bare", true);
+    ASSERT_EQ(bare, body);
+    EXPECT_TRUE(bare->assetName.empty());
+    EXPECT_EQ(bare->gameObject(), nullptr);
+
+    // Straight back into the subtype's pool, not through Event_::Back.
+    auto& hits = core::Event_::SubtypePool<Hit>();
+    hits.Clear();
+    auto hit = core::Event_::Pop<Hit>();
+    hit->target = std::make_shared<int>(1);
+    hit->damage = 40;
+    hit->param1 = 5;
+    hit->name = "OnHit";
+    hits.Back(hit);
+    auto next = core::Event_::Pop<Hit>();
+    ASSERT_EQ(next, hit);
+    EXPECT_EQ(next->target, nullptr);
+    EXPECT_FALSE(next->param1.has_value());
+    EXPECT_TRUE(next->name.empty());
+    EXPECT_EQ(next->damage, 40);
+}
+
+}  // namespace

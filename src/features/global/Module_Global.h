@@ -19,6 +19,10 @@ public:
     static void ShowMessageNextFrame(int32_t text, int32_t index, float duration);
 
     void OnRootUpdate(float diff) override;
+    void PoolReset() override {
+        m_pending.clear();
+        ModuleOf::PoolReset();
+    }
 
 private:
     struct Pending {
