@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
-# Configures (AddressSanitizer + UndefinedBehaviorSanitizer), builds with all cores and runs the tests.
+# Configures, builds with all cores and runs every test, in both builds (or the one named):
+#   asan        Debug with AddressSanitizer + UndefinedBehaviorSanitizer (build/asan)
+#   optimised   RelWithDebInfo without sanitizers, the build users run (build/rel)
+# GAME_TEST_REPEAT=ON also runs each test program of the optimised build once with --gtest_repeat=2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build/asan}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_WERROR=ON
+if (($# == 0)); then
+  for mode in asan optimised; do
+    start=$SECONDS
+    bash "$0" "$mode"
+    echo "test.sh: the $mode build and its tests took $((SECONDS - start)) s"
+  done
+  exit 0
+fi
+case "$1" in
+  asan)
+    build=${BUILD_DIR:-build/asan}
+    config=(-DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_TEST_REPEAT=OFF) ;;
+  optimised)
+    build=${BUILD_DIR_OPTIMISED:-build/rel}
+    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=OFF -DGAME_TEST_REPEAT="${GAME_TEST_REPEAT:-OFF}") ;;
+  *)
+    echo "usage: $0 [asan|optimised]" >&2
+    exit 2 ;;
+esac
+cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

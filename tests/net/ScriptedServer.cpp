@@ -24,9 +24,11 @@ bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
 
 Bytes Frame(uint16_t id, const Bytes& payload) {
     const uint32_t length = static_cast<uint32_t>(payload.size() + 2);
-    Bytes out = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                 static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
-                 static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
+    Bytes out;
+    out.reserve(6 + payload.size());
+    for (uint8_t b : {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 8),
+                      static_cast<uint8_t>(length), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)})
+        out.push_back(b);
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }

@@ -57,8 +57,10 @@ const std::vector<std::string>& Launcher::builtInTexts() {
 
 std::vector<std::string> Launcher::ReadInternalTexts(const std::string* resource) {
     if (!resource) return builtInTexts();
-    std::string text = *resource;
-    for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p)) text.replace(p, 2, "\n");
+    std::string text;
+    text.reserve(resource->size());
+    for (size_t i = 0; i < resource->size(); ++i)
+        if ((*resource)[i] != '\r' || i + 1 == resource->size() || (*resource)[i + 1] != '\n') text += (*resource)[i];
     auto lines = util::ParseFunctions::ParseString<std::string>(text, false, "\n");
     return lines.size() == 9 ? lines : builtInTexts();
 }

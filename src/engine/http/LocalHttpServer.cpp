@@ -108,11 +108,19 @@ bool LocalHttpServer::Start() {
     // Enough workers to answer a client's full set of parallel requests at once: a request left waiting in the
     // queue looks to the client like a stalled download.
     server.new_task_queue = [] { return new httplib::ThreadPool(128); };
+    // The library listens with a backlog of 5: a hundred connections at once overflow it, and the dropped ones
+    // come back only with the client's SYN retries, 1 to 15 s later. The listening socket gets a wider backlog.
+    socket_t listening = INVALID_SOCKET;
+    server.set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) {
         Console::Error("LocalHttpServer: cannot bind 127.0.0.1");
         return false;
     }
+    if (listening != INVALID_SOCKET) ::listen(listening, 256);
     // The socket listens from here on; early connections wait in its backlog.
     impl_->thread = std::thread([&server] { server.listen_after_bind(); });
     // stop() only takes effect once the loop runs, so an early Stop() must not find it not yet started.

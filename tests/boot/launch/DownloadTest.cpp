@@ -21,6 +21,11 @@ protected:
         src.assetListFileName = "assetlist";
         Updater::services.bundleSource = [this] { return src; };
     }
+    // Steps frames until the download has finished, bounded by wall-clock time.
+    bool Finish(boot::DownloadOperation& op) {
+        bool finished = false;
+        return StepUntil([&] { return finished; }, [&] { Frame(); finished = op.Update(); });
+    }
     std::string Saved(const std::string& name) {
         auto b = engine::ReadFileBytes(dir / "bundles" / name);
         return b ? std::string(b->begin(), b->end()) : "<missing>";
@@ -40,7 +45,7 @@ TEST_F(Downloads, TwoHundredFiftyFilesNeverMoreThanOneHundredAtOnce) {
     size_t peak = 0;
     ASSERT_TRUE(Run(Updater::DownloadAssets(names, src.serverURL, src.downloadAssetPath,
                                             [&](int done, int total) { calls.emplace_back(done, total); }),
-                    0.01f, 60000, [&] { peak = std::max(peak, engine::HttpClient::Main().inFlight()); }));
+                    0.01f, [&] { peak = std::max(peak, engine::HttpClient::Main().inFlight()); }));
     ASSERT_EQ(calls.size(), 251u);
     for (int i = 0; i <= 250; ++i) EXPECT_EQ(calls[i], std::make_pair(i, 250));
     EXPECT_LE(peak, 100u);
@@ -67,13 +72,7 @@ TEST_F(Downloads, ContentThatDoesNotMatchItsListedHashIsNeverSaved) {
     server.Serve("/assets/b", 200, "tampered");
     boot::DownloadOperation op(src.serverURL, src.downloadAssetPath, "b", Md5("genuine"));
     op.hashListFileName = "assetlist";
-    bool finished = false;
-    for (int i = 0; i < 2000 && !finished; ++i) {
-        engine::HttpClient::Main().Wait(2);
-        eng.Tick(0.05f);
-        finished = op.Update();
-    }
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(Finish(op));
     EXPECT_EQ(server.RequestCount("/assets/b"), 3u);
     EXPECT_NE(op.error().find("Hash mismatch"), std::string::npos);
     EXPECT_EQ(Saved("b"), "<missing>");
@@ -84,13 +83,7 @@ TEST_F(Downloads, RefusedNamesAndEmptyBodiesEndInAnError) {
     server.Serve("/assets/empty", 200, "");
     for (std::string name : {"../evil", "empty"}) {
         boot::DownloadOperation op(src.serverURL, src.downloadAssetPath, name);
-        bool finished = false;
-        for (int i = 0; i < 2000 && !finished; ++i) {
-            engine::HttpClient::Main().Wait(2);
-            eng.Tick(0.05f);
-            finished = op.Update();
-        }
-        EXPECT_TRUE(finished) << name;
+        EXPECT_TRUE(Finish(op)) << name;
         EXPECT_TRUE(op.isError()) << name;
     }
     EXPECT_EQ(server.RequestCount("/assets/../evil"), 0u);
@@ -106,10 +99,16 @@ TEST_F(Downloads, AStallOfFifteenSecondsOfFrameTimeIsAborted) {
     boot::DownloadOperation op(src.serverURL, src.downloadAssetPath, "slow");
     op.retryCount = 0;
     // Progress arrives once, then stops; the abort comes 15 s of frame time later, not before.
+    bool finished = false;
+    const bool gotBytes = StepUntil([&] { return finished || op.progress() > 0; }, [&] {
+        Frame(0.0f);  // frame time stands still while the first bytes arrive
+        finished = op.Update();
+    });
+    ASSERT_TRUE(gotBytes && !finished) << op.error();
     float abortedAt = -1;
-    for (int i = 0; i < 400 && abortedAt < 0; ++i) {
+    for (int i = 0; i < 40 && abortedAt < 0; ++i) {  // frame time only: the stalled server sends nothing more
         engine::HttpClient::Main().Wait(5);
-        eng.Tick(i < 100 ? 0.0f : 0.5f);  // real time stands still while the first bytes arrive
+        eng.Tick(0.5f);
         if (op.Update()) abortedAt = engine::Time::realtimeSinceStartup();
     }
     server.ReleaseStalls();

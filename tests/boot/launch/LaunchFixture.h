@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +29,7 @@
 #include "core/Root.h"
 #include "engine/assets/AssetRequest.h"
 #include "util/DataFiles.h"
+#include "StepUntil.h"
 
 namespace boottest {
 
@@ -74,17 +75,15 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    // Steps frames of `dt` seconds until the routine ends; bounded by frames and by real time.
-    bool Run(engine::Routine routine, float dt = 0.05f, int maxFrames = 4000, const std::function<void()>& each = {}) {
+    // Steps frames of `dt` seconds until the routine ends, bounded by wall-clock time. While a request is in
+    // flight a frame waits up to `dt` for it, so frame time never runs ahead of the server.
+    bool Run(engine::Routine routine, float dt = 0.05f, const std::function<void()>& each = {}) {
         auto handle = eng.StartRoutine(std::move(routine));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        for (int i = 0; i < maxFrames && handle.running(); ++i) {
-            if (std::chrono::steady_clock::now() > deadline) break;
-            engine::HttpClient::Main().Wait(2);
-            eng.Tick(dt);
-            if (each) each();
-        }
-        return !handle.running();
+        return StepUntil([&] { return !handle.running(); }, [&] { Frame(dt); if (each) each(); });
+    }
+    void Frame(float dt = 0.05f) {
+        engine::HttpClient::Main().Wait(std::max(2, static_cast<int>(dt * 1000)));
+        eng.Tick(dt);
     }
 
     // The update dialog of the client's own content.

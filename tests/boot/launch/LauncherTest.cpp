@@ -83,12 +83,10 @@ protected:
     // Frames until the launcher has handed over.
     bool RunLaunch() {
         if (!launcher) MakeLauncher();
-        for (int i = 0; i < 3000 && !launcher->handedOver(); ++i) {
-            engine::HttpClient::Main().Wait(2);
-            eng.Tick(0.05f);
+        return StepUntil([&] { return launcher->handedOver(); }, [&] {
+            Frame();
             if (infoLabel->text() != (lines.empty() ? "" : lines.back())) lines.push_back(infoLabel->text());
-        }
-        return launcher->handedOver();
+        });
     }
     bool Shown(const std::string& page) const { return splash->FindChild(page)->GetComponent<engine::Image>()->enabled(); }
 

@@ -12,11 +12,10 @@ protected:
     // Runs one status request to its end.
     boot::ServerStatusReply Fetch() {
         auto request = ServerStatusRequest::GetServerStatus();
-        for (int i = 0; i < 400 && !request->isDone(); ++i) {
+        EXPECT_TRUE(StepUntil([&] { return request->isDone(); }, [&] {
             engine::HttpClient::Main().Wait(5);
             request->KeepWaiting();
-        }
-        EXPECT_TRUE(request->isDone());
+        }));
         return request->reply();
     }
 };

@@ -84,7 +84,7 @@ TEST_F(UpdaterCheck, StatusRetriesWaitOneToFourSecondsThenGiveUp) {
     std::vector<double> at;
     server.Route("/res/update_info", [](const LocalHttpServer::Request&) { return LocalHttpServer::Reply::Text(500, "down"); });
     size_t seen = 0;
-    ASSERT_TRUE(Run(Updater::CheckServerStatus(), 0.05f, 4000, [&] {
+    ASSERT_TRUE(Run(Updater::CheckServerStatus(), 0.05f, [&] {
         if (server.RequestCount("/res/update_info") > seen) {
             seen = server.RequestCount("/res/update_info");
             at.push_back(engine::Time::time());

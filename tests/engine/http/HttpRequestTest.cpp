@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -10,6 +9,7 @@
 #include "engine/platform/EngineHooks.h"
 #include "engine/scene/Engine.h"
 #include "engine/time/Clock.h"
+#include "StepUntil.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -17,16 +17,13 @@ using engine::LocalHttpServer;
 
 namespace {
 
-// Drives frames (as the frame loop does) until `done` holds; bounded by a real-time limit.
-bool RunFramesUntil(HttpClient& client, const std::function<bool()>& done, double limitSeconds = 5.0) {
+// Drives frames (as the frame loop does) until `done` holds; bounded by wall-clock time.
+bool RunFramesUntil(HttpClient& client, const std::function<bool()>& done) {
     engine::Clock clock;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+    return StepUntil(done, [&] {
         clock.Advance(1.0f / 60.0f);
         client.Wait(10);
-    }
-    return true;
+    });
 }
 
 class Http : public ::testing::Test {
@@ -186,11 +183,10 @@ TEST(HttpInTheFrameLoop, ARoutineWaitsForAWebRequest) {
         co_await engine::Wait(request);
         out = request->isError() ? "error: " + request->error() : request->text();
     }(server.Url("/status"), body));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (body.empty() && std::chrono::steady_clock::now() < deadline) {
+    StepUntil([&] { return !body.empty(); }, [&] {
         HttpClient::Main().Wait(10);  // a real frame would take its time; the test waits on the socket instead
         engine.Tick(1.0f / 60.0f);
-    }
+    });
     EXPECT_EQ(body, "{\"status\":1}");
 }
 
