@@ -128,7 +128,8 @@ engine::Routine AudioManager::WaitPlayComplete(std::shared_ptr<AudioHolder> hold
     const uint32_t clears = m_clearCount;
     // The predicate holds a plain pointer: the routine's own copy keeps the holder alive.
     co_await engine::WaitUntil([h = holder.get()] { return !h->live() || (!h->isPlaying() && !h->isPaused()); });
-    if (holder->globalBgmVolume >= 0 && clears == m_clearCount && m_duckCount > 0 && --m_duckCount == 0) {
+    // Also a piece that Clear dropped: the last piece to end gives the music back on the level then current.
+    if (holder->globalBgmVolume >= 0 && m_duckCount > 0 && --m_duckCount == 0) {
         if (AudioHooks::levelMusicVolume && AudioHooks::levelMusicVolume() && AudioHooks::setLevelMusicVolume)
             AudioHooks::setLevelMusicVolume(m_duckVolume, bgmFadeDuration);
     }
@@ -362,7 +363,6 @@ void AudioManager::Clear() { if (auto* m = instance()) m->_Clear(); }
 
 void AudioManager::_Clear() {
     ++m_clearCount;
-    m_duckCount = 0;
     if (m_playing)
         for (int i = m_playing->childCount() - 1; i >= 0; --i)
             if (auto child = m_playing->GetChild(i)) engine::Destroy(child);

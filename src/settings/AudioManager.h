@@ -165,8 +165,9 @@ private:
     std::vector<std::string> m_loading;
     std::weak_ptr<ManagerHost> m_host;
     bool m_listening = false;
-    // Pieces that lowered the level music now, the volume to give back when the last ends, and
-    // a counter raised by every Clear so that holders of an earlier level give nothing back.
+    // Pieces that lowered the level music now (those Clear dropped count until their routines
+    // end), the volume to give back when the last ends, and a counter raised by every Clear so
+    // that routines of dropped holders leave the emptied lists alone.
     int32_t m_duckCount = 0;
     float m_duckVolume = 0;
     uint32_t m_clearCount = 0;

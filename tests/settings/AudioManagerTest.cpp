@@ -240,12 +240,34 @@ TEST_F(AudioManagerTest, OverlappingPiecesGiveTheLevelMusicItsOwnVolumeBack) {
     EXPECT_FLOAT_EQ(level, 0.8f);
     EXPECT_EQ(sets.size(), 3u);
 
-    // Pieces cleared with their level give nothing back to the next one.
+    // Pieces dropped by Clear still give back what they lowered, once their holders are gone.
     AudioManager::PlayMusicMix("fanfare");
+    AudioManager::PlayMusicMix("jingle");
+    EXPECT_FLOAT_EQ(level, 0.0f);
     AudioManager::Clear();
-    level = 0.5f;
+    Frames(2);
+    EXPECT_FLOAT_EQ(level, 0.8f);
+    EXPECT_EQ(sets.size(), 6u);
+    AudioManager::PlayMusicMix("fanfare");  // and the next piece lowers it afresh
+    EXPECT_FLOAT_EQ(level, 0.0f);
     Frames(40);
-    EXPECT_FLOAT_EQ(level, 0.5f);
+    EXPECT_FLOAT_EQ(level, 0.8f);
+}
+
+// Device audio ignores the time scale: a paused game neither holds nor stretches a sound.
+TEST_F(AudioManagerTest, SoundsRunOnRealTimeWhileTheGameIsPaused) {
+    auto& m = Manager();
+    Preload("hit", 0.2f);
+    struct Restore {
+        ~Restore() { engine::Time::SetTimeScale(1.0f); }
+    } restore;
+    engine::Time::SetTimeScale(0.0f);
+    AudioManager::PlaySound("hit");
+    Frames(4);
+    EXPECT_TRUE(AudioManager::IsPlaying("hit"));
+    Frames(4);
+    EXPECT_FALSE(AudioManager::IsInPlayListOrLoading("hit"));
+    EXPECT_EQ(m.pooledCount(), 1u);
 }
 
 TEST_F(AudioManagerTest, ACallersOwnSourceGetsTheClipAndIsLeftAlone) {

@@ -134,6 +134,7 @@ struct AssetBundle::Impl {
             case AssetKind::Texture: return ReadTexture(entry);
             case AssetKind::Atlas: return ReadAtlas(self, entry);
             case AssetKind::Manifest: return ReadManifest(entry);
+            case AssetKind::AudioClip: return ReadAudioClip(entry);
             case AssetKind::Any: break;
         }
         return nullptr;
@@ -212,6 +213,29 @@ struct AssetBundle::Impl {
             atlas->sprites.push_back(std::move(sprite));
         }
         return atlas;
+    }
+
+    // A WAVE file, or no content and length="seconds".
+    std::shared_ptr<AssetObject> ReadAudioClip(const Entry& entry) const {
+        std::shared_ptr<AudioClip> clip;
+        if (!entry.node.attribute("file") && !*entry.node.text().get()) {
+            float length = 0;
+            if (!ParseFloats(entry.node.attribute("length").value(), &length, 1) || length <= 0) {
+                Error("audio [" + entry.name + "]: needs a wave file or length=\"seconds\" above 0");
+                return nullptr;
+            }
+            clip = std::make_shared<AudioClip>(entry.name, length);
+        } else {
+            auto bytes = Content(entry);
+            if (!bytes) return nullptr;
+            std::string error;
+            clip = AudioClip::FromWave(entry.name, *bytes, &error);
+            if (!clip) {
+                Error("audio [" + entry.name + "]: " + error);
+                return nullptr;
+            }
+        }
+        return std::make_shared<AudioClipAsset>(entry.name, std::move(clip));
     }
 
     static std::shared_ptr<AssetObject> ReadManifest(const Entry& entry) {
@@ -414,7 +438,7 @@ std::optional<std::string> AssetBundle::Pack(const fs::path& folder) {
                 return std::nullopt;
             }
             node.append_copy(tree.document_element());
-        } else if (kind == "texture" || NeedsBase64(*bytes)) {
+        } else if (kind == "texture" || kind == "audio" || NeedsBase64(*bytes)) {
             node.append_attribute("encoding") = "base64";
             node.text().set(EncodeBase64(*bytes).c_str());
         } else {

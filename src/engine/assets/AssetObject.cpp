@@ -15,7 +15,7 @@ struct KindName {
 constexpr KindName kKindNames[] = {{AssetKind::Any, "any"},         {AssetKind::Text, "text"},
                                    {AssetKind::Config, "config"},   {AssetKind::Template, "template"},
                                    {AssetKind::Atlas, "atlas"},     {AssetKind::Texture, "texture"},
-                                   {AssetKind::Manifest, "manifest"}};
+                                   {AssetKind::Manifest, "manifest"}, {AssetKind::AudioClip, "audio"}};
 
 }  // namespace
 

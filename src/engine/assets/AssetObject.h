@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/assets/TemplateNode.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
 
-enum class AssetKind { Any, Text, Config, Template, Atlas, Texture, Manifest };
+enum class AssetKind { Any, Text, Config, Template, Atlas, Texture, Manifest, AudioClip };
 
 const char* AssetKindName(AssetKind kind);
 // "text", "config", ... as written in bundle files; Any for an unknown name.
@@ -56,6 +57,14 @@ public:
     TextureAsset(std::string name, std::shared_ptr<Texture2D> texture)
         : AssetObject(std::move(name), AssetKind::Texture), texture(std::move(texture)) {}
     std::shared_ptr<Texture2D> texture;
+};
+
+// A sound to play on an audio source.
+class AudioClipAsset : public AssetObject {
+public:
+    AudioClipAsset(std::string name, std::shared_ptr<AudioClip> clip)
+        : AssetObject(std::move(name), AssetKind::AudioClip), clip(std::move(clip)) {}
+    std::shared_ptr<AudioClip> clip;
 };
 
 class SpriteAtlasAsset : public AssetObject {

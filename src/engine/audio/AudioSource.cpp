@@ -36,7 +36,7 @@ void AudioSource::Update() {
         Stop();
         return;
     }
-    time_ += Time::deltaTime();
+    time_ += Time::unscaledDeltaTime();
     if (time_ < clip->length) return;
     if (loop && clip->length > 0.0f) {
         time_ = std::fmod(time_, clip->length);

@@ -1,21 +1,15 @@
 #pragma once
-// Audio records: clips (a name and a length), sources that play them and the listener's master
-// volume. Nothing is heard; a source keeps what a player would hear (which clip, whether it
-// plays, its volume and loop), and its play position advances with the frame clock.
+// Audio records: sources that play clips and the listener's master volume. Nothing is heard; a
+// source keeps what a player would hear (which clip, whether it plays, its volume and loop), and
+// its play position advances with the frame clock's real (unscaled) time, as a device's audio
+// does: a paused or slowed game neither stops nor stretches a sound.
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
-
-class AudioClip : public Object {
-public:
-    explicit AudioClip(std::string name = {}, float length = 1.0f) : name(std::move(name)), length(length) {}
-    std::string name;
-    float length = 1.0f;  // seconds
-};
 
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)

@@ -239,6 +239,64 @@ TEST_F(Assets, BadBundlesAndAssetsGiveErrorsNotCrashes) {
     EXPECT_EQ(manifest->GetAllDependencies("a"), (std::vector<std::string>{"b", "c"}));  // a cycle ends
 }
 
+// A RIFF/WAVE file: 8-bit mono at `rate`, `samples` bytes of data, with a chunk before the data.
+std::string Wave(uint32_t rate, uint32_t samples, uint32_t declaredData = 0) {
+    auto le = [](std::string& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::string fmt = "fmt ";
+    le(fmt, 16, 4);
+    le(fmt, 1, 2);  // PCM
+    le(fmt, 1, 2);  // mono
+    le(fmt, rate, 4);
+    le(fmt, rate, 4);  // bytes per second
+    le(fmt, 1, 2);
+    le(fmt, 8, 2);
+    std::string body = "WAVE" + fmt + "LIST";
+    le(body, 3, 4);
+    body += std::string("abc\0", 4);  // odd size, padded
+    body += "data";
+    le(body, declaredData ? declaredData : samples, 4);
+    body += std::string(samples, '\x80');
+    std::string out = "RIFF";
+    le(out, static_cast<uint32_t>(body.size()), 4);
+    return out + body;
+}
+
+TEST_F(Assets, AudioClipsTakeTheirLengthFromTheirWaveDataOrAGivenLength) {
+    enginetest::TempDir dir;
+    WriteFile(dir / "b/click.wav", Wave(8000, 2000));
+    WriteFile(dir / "b/cut.wav", Wave(8000, 4000, 0xFFFFFFFFu));  // a size never patched: the bytes there count
+    WriteFile(dir / "b/junk.wav", std::string("RIFF\x0c\0\0\0WAVEdata\0\0\0\0", 20));  // data without a format
+    WriteFile(dir / "b/bundle.xml",
+              "<bundle name=\"b\"><asset name=\"click\" kind=\"audio\" file=\"click.wav\"/>"
+              "<asset name=\"cut\" kind=\"audio\" file=\"cut.wav\"/><asset name=\"junk\" kind=\"audio\" file=\"junk.wav\"/>"
+              "<asset name=\"beep\" kind=\"audio\" length=\"0.75\"/><asset name=\"mute\" kind=\"audio\" length=\"0\"/>"
+              "<asset name=\"note\" kind=\"text\">x</asset></bundle>");
+    auto packed = AssetBundle::Pack(dir / "b");
+    ASSERT_TRUE(packed);
+    for (bool fromMemory : {false, true}) {
+        SCOPED_TRACE(fromMemory ? "packed" : "folder");
+        auto bundle = fromMemory ? AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size()))
+                                 : AssetBundle::LoadFromFile(dir / "b");
+        ASSERT_TRUE(bundle);
+        auto click = bundle->LoadAsset<AudioClipAsset>("Click");
+        ASSERT_TRUE(click && click->clip);
+        EXPECT_EQ(click->clip->name, "click");
+        EXPECT_FLOAT_EQ(click->clip->length, 0.25f);
+        EXPECT_FLOAT_EQ(bundle->LoadAsset<AudioClipAsset>("cut")->clip->length, 0.5f);
+        EXPECT_FLOAT_EQ(bundle->LoadAsset<AudioClipAsset>("beep")->clip->length, 0.75f);
+        EXPECT_EQ(bundle->LoadAllAssets(AssetKind::AudioClip).size(), 3u);
+        EXPECT_EQ(bundle->LoadAsset("note", AssetKind::AudioClip), nullptr);
+        LogCapture log;
+        EXPECT_EQ(bundle->LoadAsset("junk"), nullptr);
+        EXPECT_EQ(bundle->LoadAsset("mute"), nullptr);
+        EXPECT_EQ(log.Count(LogType::Error, "audio [junk]: data before a format"), 1u);
+        EXPECT_EQ(log.Count(LogType::Error, "audio [mute]"), 1u);
+        bundle->Unload(false);
+    }
+}
+
 TEST_F(Assets, BuiltInResourcesByName) {
     Resources::SetRoot(kSamples / "resources");
     auto text = Resources::Load<TextAsset>("sample_text");
