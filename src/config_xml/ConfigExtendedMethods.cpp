@@ -63,12 +63,11 @@ std::string KeyframeText(const engine::Keyframe& k, std::string_view node, int d
            std::to_string(k.tangentMode) + "\" />";
 }
 
-// The scalar kinds' text.
-std::optional<std::string> ScalarText(const TypeDesc& t, const void* p, bool list) {
-    auto esc = [list](std::string_view raw) { return list ? text::EscapeListMember(raw) : text::Escape(raw); };
+// The scalar kinds' text; texts are written as they are.
+std::optional<std::string> ScalarText(const TypeDesc& t, const void* p) {
     switch (t.kind) {
         case Kind::Bool: return std::string(*static_cast<const bool*>(p) ? "1" : "0");
-        case Kind::Char16: return esc(Utf8(*static_cast<const char16_t*>(p)));
+        case Kind::Char16: return Utf8(*static_cast<const char16_t*>(p));
         case Kind::Int8: return std::to_string(*static_cast<const int8_t*>(p));
         case Kind::UInt8: return std::to_string(*static_cast<const uint8_t*>(p));
         case Kind::Int16: return std::to_string(*static_cast<const int16_t*>(p));
@@ -82,9 +81,9 @@ std::optional<std::string> ScalarText(const TypeDesc& t, const void* p, bool lis
         case Kind::String:
             if (t.nullable) {
                 const auto& o = *static_cast<const std::optional<std::string>*>(p);
-                return o ? esc(*o) : std::string();
+                return o ? *o : std::string();
             }
-            return esc(*static_cast<const std::string*>(p));
+            return *static_cast<const std::string*>(p);
         case Kind::Enum: return t.enumToString(p);
         default: return std::nullopt;
     }
@@ -99,7 +98,7 @@ std::string ConfigExtendedMethods::ToXml(const engine::Color& col) { return text
 std::optional<std::string> ConfigExtendedMethods::WriteValue(const TypeDesc& t, const void* p, std::string_view node,
                                                              int depth, bool list) {
     EnsureRecordForms();
-    if (auto s = ScalarText(t, p, list)) return s;
+    if (auto s = ScalarText(t, p)) return s;
     switch (t.kind) {
         case Kind::EVec2: {
             const auto& v = *static_cast<const engine::Vector2*>(p);
@@ -225,7 +224,7 @@ std::string ConfigExtendedMethods::ToXml(const boot::ConfigItem& item, std::stri
 std::string ConfigExtendedMethods::ToXml(const boot::Config& config) {
     EnsureRecordForms();
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
-    out += "<config name=\"" + text::Escape(config.name) + "\">\n";
+    out += "<config name=\"" + config.name + "\">\n";
     for (const auto& item : config.GetItemsBase()) {
         if (!item) continue;  // an empty entry has nothing to write
         out += ToXml(*item, "item", 1) + "\n";

@@ -90,37 +90,6 @@ std::string FormatColorValue(uint32_t packed) {
 
 std::string Indent(int depth) { return std::string(depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0, ' '); }
 
-std::string Escape(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    for (char c : raw) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            // A "/" in a value would end the self-closing element pattern early and the
-            // reader would skip the element (paths of audio and effects).
-            case '/': out += "&#47;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string EscapeListMember(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size();) {
-        std::size_t semi = raw.find(';', i);
-        out += Escape(raw.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i));
-        if (semi == std::string_view::npos) break;
-        out += "&#59;";
-        i = semi + 1;
-    }
-    return out;
-}
-
 std::string Unescape(std::string_view s) {
     if (s.find('&') == std::string_view::npos) return std::string(s);
     static constexpr std::pair<std::string_view, char> kEntities[] = {

@@ -1,6 +1,6 @@
 #pragma once
 // Text rules shared by the config XML writers and reader: numbers in the invariant
-// culture, escaping of texts, indentation, and exact scanners for the reader's
+// culture, the entities the reader decodes, indentation, and exact scanners for the reader's
 // attribute and element patterns.
 //
 // The patterns are those of the original form, for instance the element pattern of N:
@@ -27,11 +27,9 @@ std::string FormatColorValue(uint32_t packed);
 
 std::string Indent(int depth);
 
-// Texts go into attribute values and element lines escaped, so a "<", "&" or quote in a
-// record cannot break the document; the reader unescapes them.
-std::string Escape(std::string_view raw);
-// A plain list member also escapes ";", which would otherwise split it in two on reading.
-std::string EscapeListMember(std::string_view raw);
+// The writers put texts in as they are. The reader decodes the entities &amp; &lt; &gt;
+// &quot; &apos; &#47; and &#59;, so that a table can carry a "/", "<", quote or ";" in a
+// text, which the element patterns or the list separator would otherwise cut.
 std::string Unescape(std::string_view escaped);
 
 struct AttrMatch {
@@ -62,7 +60,7 @@ std::optional<std::string_view> FindContainer(std::string_view s, std::string_vi
 std::optional<std::string_view> FindConfigName(std::string_view s);
 
 // The next ";" at or after `from` that separates plain list members: the ";" ending one
-// of the entities Escape writes belongs to its member. npos when none.
+// of the entities Unescape decodes belongs to its member. npos when none.
 std::size_t FindSeparator(std::string_view s, std::size_t from);
 
 std::string ToLowerAscii(std::string_view s);

@@ -60,15 +60,24 @@ TEST(ConfigXmlWriter, AbsentAndEmptyAreTold) {
     EXPECT_EQ(xml.find("hash"), std::string::npos);
 }
 
-TEST(ConfigXmlWriter, TextsAreEscapedAndReadBack) {
+TEST(ConfigXmlWriter, TextsAreWrittenAsTheyAre) {
     SampleInfo s = Minimal(2);
-    s.text = "<color=red>a & \"b\"</color>";
+    s.text = "fx/a & \"b\"";
     std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
-    EXPECT_NE(xml.find("text=\"&lt;color=red&gt;a &amp; &quot;b&quot;&lt;&#47;color&gt;\""), std::string::npos);
+    EXPECT_NE(xml.find(" text=\"fx/a & \"b\"\""), std::string::npos);
+    // A text holding "<" is a child: its own raw line inside the element, which reads back empty.
+    s.text = "<color=red>a</color>";
+    xml = ConfigExtendedMethods::ToXml(s, "item", 1);
+    EXPECT_NE(xml.find(">\r\n<color=red>a</color>\r\n"), std::string::npos);
     auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, xml.substr(0, xml.find('>') + 1),
                                                                             xml.substr(xml.find('>') + 1));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->text, s.text);
+    EXPECT_EQ(back->text, "");
+    // A table carries what the patterns would cut as entities.
+    back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(
+        0, "<item ID=\"2\" text=\"&lt;b&gt; fx&#47;a &amp; &quot;q&quot;\" />");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, "<b> fx/a & \"q\"");
 }
 
 TEST(ConfigXmlWriter, ListForms) {
@@ -327,12 +336,16 @@ TEST(ConfigXmlReader, AbsentListsStayAbsent) {
     EXPECT_TRUE(back->maybeList->empty());
 }
 
-TEST(ConfigXmlReader, EscapedTextsInPlainLists) {
+TEST(ConfigXmlReader, TextsInPlainLists) {
     std::vector<std::string> texts{"a;b", "x&y", "p/q", ""};
     std::string xml = *ConfigExtendedMethods::ListToXml(texts, "", 1);
-    EXPECT_EQ(xml, "a&#59;b;x&amp;y;p&#47;q;;");
-    // A ";" inside a member is escaped, so the member reads back whole; entities never separate.
-    EXPECT_EQ(ConfigExtendedMethods::FromXml<std::vector<std::string>>(0, xml), texts);
+    EXPECT_EQ(xml, "a;b;x&y;p/q;;");
+    // The ";" inside the first member separates on reading; the final one ends the list.
+    EXPECT_EQ(ConfigExtendedMethods::FromXml<std::vector<std::string>>(0, xml),
+              (std::vector<std::string>{"a", "b", "x&y", "p/q", ""}));
+    // An entity never separates, so a table can keep a ";" inside a member.
+    EXPECT_EQ(ConfigExtendedMethods::FromXml<std::vector<std::string>>(0, "a&#59;b;x&amp;y;"),
+              (std::vector<std::string>{"a;b", "x&y"}));
     // A ";" in a text outside a list stays as it is.
     SampleInfo s = Minimal(5);
     s.text = "a;b";

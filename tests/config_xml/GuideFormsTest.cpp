@@ -27,21 +27,25 @@ TEST(ConfigXmlGuide, StepsByType) {
     EXPECT_NE(xml.find(" unlockFunctionId=\"1;2;\""), std::string::npos);
     step->successCondition->type = guide::EnumGuideCondition::Position;
     step->successCondition->floatParams = std::vector<float>{0.5f, 1};
-    step->successCondition->tipPos = {1, 2.25f, 0};
+    step->successCondition->tipPos = {1, 2.25f, -0.25f};
     step->iconInfo = std::make_shared<GuideInfo::GuideIcon>();
     step->iconInfo->icon = "ui/arrow";
+    // Paths are written as they are; a table that reads them back writes the "/" as &#47;.
+    EXPECT_NE(CEM::ToXml(step, "guideItem", 1, false).find("<iconInfo icon=\"ui/arrow\""), std::string::npos);
+    step->iconInfo->icon = "ui_arrow";
     step->hotAreaData = std::make_shared<GuideInfo::HotAreaData>();
     step->hotAreaData->restrainType = guide::EnumGuideRestrain::Rune;
     step->hotAreaData->restrainParames = std::vector<int32_t>{3, 10, 2};
-    step->hotAreaData->hotArea = std::vector<std::string>{"root/a", "root/b"};
+    step->hotAreaData->hotArea = std::vector<std::string>{"root.a", "root.b"};
     xml = roundtrip::Check(step, "guideItem", 1);
-    EXPECT_NE(xml.find("<successCondition type=\"Position\" Position=\"0.5;1;\" tipPos=\"(1.0, 2.2, 0.0)\"/>"),
+    EXPECT_NE(xml.find("<successCondition type=\"Position\" Position=\"0.5;1;\" tipPos=\"(1.0, 2.3, -0.3)\"/>"),
               std::string::npos);
     EXPECT_NE(xml.find("restrainType=\"Rune\" runeId=\"3\" level=\"10\" star=\"2\" restrainChild="), std::string::npos);
     auto read = roundtrip::Read<std::shared_ptr<GuideInfo::GuideItem>>(xml, "guideItem");
     EXPECT_EQ(*read->successCondition->floatParams, (std::vector<float>{0.5f, 1}));
     EXPECT_EQ(read->hotAreaData->hotArea->size(), 2u);
-    EXPECT_EQ(read->iconInfo->icon, "ui/arrow");
+    EXPECT_EQ(read->iconInfo->icon, "ui_arrow");
+    EXPECT_EQ(read->successCondition->tipPos, (engine::Vector3{1, 2.3f, -0.3f}));  // the parentheses are read past
 
     auto proto = CEM::FromXml<std::shared_ptr<GuideInfo::HotAreaData>>(0, "<h restrainType=\"ProtoID\" />");
     EXPECT_FALSE(proto->restrainParames);
@@ -71,7 +75,7 @@ TEST(ConfigXmlGuide, TriggerConditionsAndTable) {
     auto step = std::make_shared<GuideInfo::GuideItem>();
     step->type = guide::EnumGuideType::Interlude;
     step->titleId = 4;
-    step->audio = "bgm/x";
+    step->audio = "bgm_x";
     g->guideItems = std::vector{step};
     table.items = {g};
     roundtrip::CheckTable(table);

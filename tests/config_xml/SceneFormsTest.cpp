@@ -31,7 +31,7 @@ TEST(ConfigXmlScene, BehavioursAndConditions) {
         0, CEM::ToXml(Behaviour(Type::KillMonster, {5, 2, 3, 9}), "behaviour", 0, false));
     EXPECT_EQ(kill.parameters, (std::vector<int32_t>{5, 2, 3}));
     auto audio = Behaviour(Type::PlayAudio, {1, 0});
-    audio.strParam = "bgm/boss_01";  // a path survives the list reader
+    audio.strParam = "bgm_boss_01";
     auto setState = Behaviour(Type::SetState, {4, 1, 2});
     setState.strParam = "Idle";
     auto any = CEM::FromXml<SceneEventInfo::SceneBehaviour>(0, "<b Group=\"3\" sceneBehaviorType=\"setstate\" X=\"1\" />");
@@ -55,6 +55,18 @@ TEST(ConfigXmlScene, BehavioursAndConditions) {
     EXPECT_EQ(xml.substr(0, 40), "      <sceneEvent  times=\"1\">\r\n        <");
     auto back = roundtrip::Read<SceneEventInfo::SceneEvent>(xml, "sceneEvent");
     ASSERT_EQ(back.behaviours->size(), 3u);
+    EXPECT_EQ((*back.behaviours)[0].strParam, "bgm_boss_01");
+    // A path is written as it is, and its "/" hides the behaviour from the list reader; a
+    // table writes it as &#47;.
+    auto pathed = event;
+    (*pathed.behaviours)[0].strParam = "bgm/boss_01";
+    xml = CEM::ToXml(pathed, "sceneEvent", 3, false);
+    EXPECT_NE(xml.find("AudioName=\"bgm/boss_01\""), std::string::npos);
+    EXPECT_EQ(roundtrip::Read<SceneEventInfo::SceneEvent>(xml, "sceneEvent").behaviours->size(), 2u);
+    const std::string start = "AudioName=\"bgm/";
+    xml.replace(xml.find(start), start.size(), "AudioName=\"bgm&#47;");
+    back = roundtrip::Read<SceneEventInfo::SceneEvent>(xml, "sceneEvent");
+    ASSERT_EQ(back.behaviours->size(), 3u);
     EXPECT_EQ((*back.behaviours)[0].strParam, "bgm/boss_01");
     EXPECT_EQ(CEM::FromXml<SceneEventInfo::SceneEvent>(0, "<sceneEvent />").times, 0);
 
@@ -73,10 +85,13 @@ TEST(ConfigXmlScene, FrameEventsAndMonsterAttributes) {
     e.frameCount = 3;
     e.limitTimes = 1;
     e.behaviours = std::vector<SceneEventInfo::SceneBehaviour>{};
+    // A state holding "<" is a raw child line, which reads back empty.
+    const std::string raw = CEM::ToXml(e, "eventItem", 1, false);
+    EXPECT_EQ(raw, "  <eventItem  frameCount=\"3\" limitTimes=\"1\">\r\natk<1>\r\n  </eventItem>");
+    EXPECT_EQ(roundtrip::Read<stage::SceneFrameEventInfo::SceneFrameEventItem>(raw, "eventItem").frameState, "");
+    e.frameState = "atk1";
     EXPECT_EQ(roundtrip::Check(e, "eventItem", 1),
-              "  <eventItem  frameState=\"atk&lt;1&gt;\" frameCount=\"3\" limitTimes=\"1\" />");
-    EXPECT_EQ(roundtrip::Read<stage::SceneFrameEventInfo::SceneFrameEventItem>(
-                  CEM::ToXml(e, "eventItem", 1, false), "eventItem").frameState, "atk<1>");
+              "  <eventItem  frameState=\"atk1\" frameCount=\"3\" limitTimes=\"1\" />");
     e.behaviours->push_back(Behaviour(Type::DelTimer, {2}));
     roundtrip::Check(e, "eventItem", 2);
 

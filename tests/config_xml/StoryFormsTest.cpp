@@ -11,11 +11,11 @@ using guide::StoryInfo;
 
 TEST(ConfigXmlStory, StoryItemsRoundTrip) {
     auto item = std::make_shared<StoryInfo::StoryItem>();
-    item->content = "Hello & <b>welcome</b>";
+    item->content = "Hello & welcome";
     item->blackData = std::make_shared<StoryInfo::BlackScreenData>();
     item->blackData->imme = 1;
     item->musicData = std::make_shared<StoryInfo::MusicData>();
-    item->musicData->musicName = "bgm/town";
+    item->musicData->musicName = "bgm_town";
     item->soundEffect = std::vector{std::make_shared<StoryInfo::StorySoundEffect>()};
     item->talkingRoles = std::vector{std::make_shared<StoryInfo::TalkingRoleData>(StoryInfo::TalkingRoleData{1, 2, 0})};
     item->giveDatas = std::vector{std::make_shared<StoryInfo::GivePropData>()};
@@ -29,7 +29,13 @@ TEST(ConfigXmlStory, StoryItemsRoundTrip) {
     EXPECT_EQ(back->blackData->imme, 1);
     EXPECT_EQ(back->soundEffect->size(), 1u);
     EXPECT_FALSE(back->cameraShake);
-    EXPECT_EQ(back->musicData->musicName, "bgm/town");
+    EXPECT_EQ(back->musicData->musicName, "bgm_town");
+    // A content holding "<" is a raw child line and reads back empty.
+    item->content = "Hello & <b>welcome</b>";
+    xml = CEM::ToXml(item, "storyItem", 1, false);
+    EXPECT_NE(xml.find("\r\nHello & <b>welcome</b>\r\n"), std::string::npos);
+    EXPECT_EQ(roundtrip::Read<std::shared_ptr<StoryInfo::StoryItem>>(xml, "storyItem")->content, "");
+    item->content = "Hello & welcome";
 
     auto story = std::make_shared<StoryInfo>();
     story->ID = 12;

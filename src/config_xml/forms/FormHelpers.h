@@ -24,9 +24,9 @@ inline std::string A(std::string_view name, const std::string& value) {
     return out;
 }
 
-// The escaped text of a possibly absent string.
-inline std::string S(const std::string& s) { return text::Escape(s); }
-inline std::string S(const std::optional<std::string>& s) { return s ? text::Escape(*s) : std::string(); }
+// The text of a possibly absent string, as it is.
+inline std::string S(const std::string& s) { return s; }
+inline std::string S(const std::optional<std::string>& s) { return s ? *s : std::string(); }
 
 inline bool HasLt(std::string_view s) { return s.find('<') != std::string_view::npos; }
 

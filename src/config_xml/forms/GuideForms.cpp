@@ -1,9 +1,9 @@
 // Tutorial guide steps, success conditions, icons, hot areas and trigger conditions.
-#include <charconv>
 
 #include "config_xml/forms/FormHelpers.h"
 #include "config_xml/forms/Forms.h"
 #include "features/guide/GuideInfo.h"
+#include "util/Format.h"
 
 namespace configxml::forms {
 
@@ -41,12 +41,6 @@ std::string P(std::string_view name, const std::string& value) { return Q(name) 
 template <class L>
 std::string ListText(const L& list) {
     return list ? CEM::ListToXml(*list, "", 1).value_or("") : std::string();
-}
-
-std::string Fixed1(float v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 1);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("0.0");
 }
 
 template <class E>
@@ -90,7 +84,8 @@ std::optional<std::string> WriteSuccess(const GuideInfo::GuideSuccessCondition& 
     } else {
         return Indent(depth);
     }
-    std::string tip = "(" + Fixed1(c.tipPos.x) + ", " + Fixed1(c.tipPos.y) + ", " + Fixed1(c.tipPos.z) + ")";
+    // The engine's own text of a vector, not the comma form of the other writers.
+    std::string tip = util::FormatFunctions::Format("({0:F1}, {1:F1}, {2:F1})", c.tipPos.x, c.tipPos.y, c.tipPos.z);
     return Indent(depth) + "<" + Q(node) + " type=\"" + core::EnumToString(c.type) + "\" " + name + "=\"" + list +
            "\" tipPos=\"" + tip + "\"/>";
 }
