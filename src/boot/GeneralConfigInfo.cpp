@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "boot/config/ConfigManager.h"
-#include "util/Format.h"
+#include "core/text/Format.h"
 
 namespace boot {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Platform.h"
-#include "util/Format.h"
+#include "core/text/Format.h"
 
 namespace core {
 

@@ -4,7 +4,7 @@
 #include "core/Mathd.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
-#include "util/Format.h"
+#include "core/text/Format.h"
 
 namespace core {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/text/Format.h"
 #include "engine/time/Clock.h"
-#include "util/Format.h"
 
 namespace core {
 

@@ -8,10 +8,10 @@
 #include "core/Game.h"
 #include "core/PacketCallbackTable.h"
 #include "core/TypeName.h"
+#include "core/text/Format.h"
 #include "net/NetLog.h"
 #include "net/messages/Catalogue.h"
 #include "util/DataFiles.h"
-#include "util/Format.h"
 
 namespace net {
 

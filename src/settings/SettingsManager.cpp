@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/Logger.h"
+#include "core/text/Format.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Camera.h"
@@ -20,7 +21,6 @@
 #include "engine/time/Clock.h"
 #include "settings/CameraEffects.h"
 #include "settings/ManagerHost.h"
-#include "util/Format.h"
 #include "util/Parse.h"
 #include "util/Regex.h"
 

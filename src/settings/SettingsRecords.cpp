@@ -6,9 +6,9 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "core/Logger.h"
+#include "core/text/Format.h"
 #include "engine/storage/KeyValueStore.h"
 #include "settings/SettingsManager.h"
-#include "util/Format.h"
 
 namespace settings {
 namespace {

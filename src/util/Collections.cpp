@@ -1,9 +1,9 @@
 #include "util/Collections.h"
 
 #include "core/Platform.h"
-#include "util/Format.h"
+#include "core/text/Format.h"
+#include "core/text/Utf16.h"
 #include "util/UtilLog.h"
-#include "util/Utf16.h"
 
 namespace util {
 

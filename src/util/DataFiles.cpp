@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/text/Format.h"
+#include "core/text/Utf16.h"
 #include "engine/storage/Files.h"
-#include "util/Format.h"
 #include "util/Parse.h"
 #include "util/TextLookup.h"
 #include "util/UtilLog.h"
-#include "util/Utf16.h"
 
 namespace util {
 

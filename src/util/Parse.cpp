@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "util/Format.h"
+#include "core/text/Format.h"
 #include "util/UtilLog.h"
 
 namespace util {

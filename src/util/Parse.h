@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/EnumNames.h"
-#include "util/Utf16.h"
+#include "core/text/Utf16.h"
 
 namespace util {
 

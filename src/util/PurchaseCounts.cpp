@@ -1,7 +1,7 @@
 #include "util/PurchaseCounts.h"
 
+#include "core/text/Format.h"
 #include "engine/storage/KeyValueStore.h"
-#include "util/Format.h"
 
 namespace util {
 

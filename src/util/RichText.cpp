@@ -1,7 +1,7 @@
+#include "core/text/Utf16.h"
 #include "util/Parse.h"
 #include "util/Regex.h"
 #include "util/TextChecks.h"
-#include "util/Utf16.h"
 
 namespace util {
 

@@ -1,8 +1,8 @@
 #include "util/TextChecks.h"
 
-#include "util/Format.h"
+#include "core/text/Format.h"
+#include "core/text/Utf16.h"
 #include "util/TextLookup.h"
-#include "util/Utf16.h"
 
 namespace util {
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "util/Format.h"
+#include "core/text/Format.h"
 
 namespace util {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Mathd.h"
+#include "core/text/Format.h"
 #include "engine/time/WallClock.h"
-#include "util/Format.h"
 #include "util/TextLookup.h"
 
 namespace util {

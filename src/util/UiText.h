@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/Format.h"
 #include "engine/math/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "util/Format.h"
 #include "util/TextLookup.h"
 
 namespace util {

@@ -86,9 +86,9 @@ TEST(ThreadSafePool, NeverHandsOneObjectToTwoThreads) {
 }  // namespace
 
 #include "core/TimeWatcher.h"
+#include "core/text/Format.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "util/Format.h"
 
 namespace {
 

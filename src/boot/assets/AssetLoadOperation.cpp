@@ -6,8 +6,8 @@
 #include "boot/assets/AssetManager.h"
 #include "boot/launch/HashListFile.h"
 #include "core/Logger.h"
+#include "core/text/Format.h"
 #include "engine/time/Clock.h"
-#include "util/Format.h"
 #include "util/Maths.h"
 
 namespace boot {

@@ -6,10 +6,10 @@
 
 #include "core/Logger.h"
 #include "core/TimeWatcher.h"
+#include "core/text/Format.h"
 #include "engine/assets/Resources.h"
 #include "engine/storage/Files.h"
 #include "util/DataFiles.h"
-#include "util/Format.h"
 #include "util/Maths.h"
 
 namespace boot {

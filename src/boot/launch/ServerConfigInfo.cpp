@@ -2,9 +2,9 @@
 
 #include "core/Logger.h"
 #include "core/Root.h"
+#include "core/text/Format.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/Resources.h"
-#include "util/Format.h"
 #include "util/Parse.h"
 
 namespace boot {

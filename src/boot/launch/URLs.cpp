@@ -5,7 +5,7 @@
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/Updater.h"
 #include "core/Logger.h"
-#include "util/Format.h"
+#include "core/text/Format.h"
 
 namespace boot {
 

@@ -2,8 +2,8 @@
 
 #include "config_xml/forms/FormHelpers.h"
 #include "config_xml/forms/Forms.h"
+#include "core/text/Format.h"
 #include "features/guide/GuideInfo.h"
-#include "util/Format.h"
 
 namespace configxml::forms {
 

@@ -1,8 +1,8 @@
 #include "features/items/ItemCells.h"
 
+#include "core/text/Format.h"
 #include "engine/scene/RectTransform.h"
 #include "features/guide/BaseRestrain.h"
-#include "util/Format.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"

@@ -1,8 +1,8 @@
 #include "features/items/PropItemInfo.h"
 
+#include "core/text/Utf16.h"
 #include "util/ConfigLookup.h"
 #include "util/TextLookup.h"
-#include "util/Utf16.h"
 
 namespace items {
 

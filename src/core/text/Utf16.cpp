@@ -1,4 +1,4 @@
-#include "util/Utf16.h"
+#include "core/text/Utf16.h"
 
 #include <clocale>
 #include <cwctype>

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "util/Util.h"
+#include "core/text/Format.h"
 
 using util::FormatArg;
-using util::Util;
+using Util = util::FormatFunctions;  // Util::Format
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "util/Format.h"
+#include "core/text/Format.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "util/Utf16.h"
+#include "core/text/Utf16.h"
 
 namespace util {
 

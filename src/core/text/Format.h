@@ -2,12 +2,15 @@
 // Composite formatting as the original runtime did it ("{0}", "{1,-6}", "{0:F2}", "{0:00}",
 // "{{"), in the invariant culture. A format error never reaches the caller: the format
 // string comes back unchanged.
+//
+// This is Util::Format (namespace util). It lives with the runtime core because the core's
+// logger formats every line with it and the core sits below the utilities.
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "util/FormatArg.h"
+#include "core/text/FormatArg.h"
 
 namespace util {
 
