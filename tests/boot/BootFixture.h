@@ -60,6 +60,21 @@ inline void WriteManifest(const std::map<std::string, std::vector<std::string>>&
     WriteBundle(boot::AssetManager::platform().value_or(""), "<asset name=\"manifest\" kind=\"manifest\">" + body + "</asset>");
 }
 
+// A fresh bundle registry whose frame step, and the asset requests' one, run in `engine`'s frames.
+inline void InstallFreshAssets(engine::Engine& engine) {
+    engine::AssetBundle::UnloadAllAssetBundles(false);
+    engine::AssetRequests::Reset();
+    boot::AssetManager::Reset();
+    engine::InstallPlatformHooks(engine);
+    boot::AssetManager::Install(engine);
+    boot::AssetManager::Initialize();
+}
+inline void DropAssets() {
+    boot::AssetManager::Reset();
+    engine::AssetBundle::UnloadAllAssetBundles(false);
+    engine::AssetRequests::Reset();
+}
+
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,19 +85,10 @@ protected:
         }
         engine::Resources::Clear();
         engine::Resources::SetRoot(engine::Folders::Root(engine::DataFolder::Data) / "resources");
-        engine::AssetBundle::UnloadAllAssetBundles(false);
-        engine::AssetRequests::Reset();
-        boot::AssetManager::Reset();
-        engine::InstallPlatformHooks(engine_);
-        boot::AssetManager::Install(engine_);
-        boot::AssetManager::Initialize();
+        InstallFreshAssets(engine_);
         boot::AssetManager::SetAssetBundleURL("http://127.0.0.1:1/assets");
     }
-    void TearDown() override {
-        boot::AssetManager::Reset();
-        engine::AssetBundle::UnloadAllAssetBundles(false);
-        engine::AssetRequests::Reset();
-    }
+    void TearDown() override { DropAssets(); }
 
     // Runs the manifest load through the base load's first step.
     void LoadManifestNow() {
