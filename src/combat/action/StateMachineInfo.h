@@ -240,9 +240,20 @@ public:
 
     class SoundEffect {
     public:
+        // The playable files of one character class, each weight replaced by the running total.
         struct SoundGroup {
-            std::vector<SingleSound> sounds;
+            int32_t proto = 0;
+            std::vector<SingleSound> validSounds;        // from sounds (gender 1)
+            std::vector<SingleSound> validFemaleSounds;  // from femaleSounds (any other gender)
+            int32_t weight = 0;                          // total of validSounds
+            int32_t femaleWeight = 0;                    // total of validFemaleSounds
+            bool isEmpty = true;                         // validSounds is empty
         };
+        static constexpr int32_t kProtoCount = 10;  // character classes 0..9
+
+        // Prepares the effect at load: rate 0 becomes 1, missing lists empty ones, both lists
+        // sorted by weight, and the groups of every class built anew.
+        void Initialize();
 
         bool isEmpty_ = false;
         int32_t startFrame = 0;
