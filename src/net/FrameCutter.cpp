@@ -41,7 +41,6 @@ FrameCutter::Result FrameCutter::Next(std::vector<uint8_t>& frame, uint16_t& id,
     // The length field counts the ID and the payload; only its low 24 bits are read.
     length = (ByteConverter::Load<uint32_t>(at) & 0xFFFFFFu) + 4;
     if (length < static_cast<uint32_t>(Packet::headerSize)) return Result::InvalidHeader;
-    if (length > static_cast<uint32_t>(Packet::maxSize)) return Result::TooLarge;
     if (available < length) return Result::NeedMore;
     id = ByteConverter::Load<uint16_t>(at + 4);
     frame.assign(at, at + length);

@@ -1,7 +1,8 @@
 #pragma once
 // The receive buffer of one connection and the cutting of whole frames out of its bytes.
 // It starts at 2048 bytes, is compacted in place when full, and doubles only when one
-// incomplete frame fills all of it.
+// incomplete frame fills all of it. Only 24 bits of the length field count, so no frame is
+// longer than 16,777,219 bytes and the buffer never grows past 32 MiB.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,7 +17,6 @@ public:
         NeedMore,       // no whole frame yet
         Frame,          // `frame` holds one whole frame, header included
         InvalidHeader,  // the length field gives a frame under 6 bytes
-        TooLarge,       // the length field gives a frame over the protocol's limit
     };
 
     explicit FrameCutter(std::size_t initialSize = kInitialSize) : m_buffer(initialSize) {}

@@ -91,13 +91,6 @@ bool PacketReceiver::ProcessData() {
             m_socket->Disconnect();
             return false;
         }
-        if (result == FrameCutter::Result::TooLarge) {
-            // Refused before anything is allocated for it.
-            LogException("PacketReceiver got too large packet, length is " + std::to_string(length) +
-                         " but the limit is " + std::to_string(Packet::maxSize));
-            m_socket->Disconnect();
-            return false;
-        }
         std::shared_ptr<PacketObject> message;
         {
             std::lock_guard lock(m_guardPacket);

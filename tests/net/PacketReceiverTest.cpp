@@ -35,6 +35,17 @@ protected:
         return all;
     }
 
+    // `unknown` holds a frame of an unregistered ID: it is skipped and the known frame after it arrives.
+    void ExpectSkippedThenKnown(Bytes unknown) {
+        Bytes known = FrameOf(*PacketObject::Create<TestEmpty>());
+        unknown.insert(unknown.end(), known.begin(), known.end());
+        server.SendRaw(unknown);
+        auto got = Take(1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]->packetID(), TestEmpty::kID);
+        EXPECT_TRUE(socket->connected());
+    }
+
     std::shared_ptr<TestScalars> Scalars(int32_t i32, std::string text = {}) {
         auto m = PacketObject::Create<TestScalars>();
         m->i32 = i32;
@@ -96,14 +107,7 @@ TEST_F(ReceiverTest, BufferDoublesOnlyForAFrameThatDoesNotFit) {
 
 TEST_F(ReceiverTest, UnknownIdIsSkippedAndLengthKeepsLow24Bits) {
     // Length bytes 01 00 00 05 read as 5: a 9-byte frame of an unknown ID, then a known one.
-    Bytes stream = {0x01, 0x00, 0x00, 0x05, 0xEA, 0x5F, 1, 2, 3};
-    Bytes known = FrameOf(*PacketObject::Create<TestEmpty>());
-    stream.insert(stream.end(), known.begin(), known.end());
-    server.SendRaw(stream);
-    auto got = Take(1);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0]->packetID(), TestEmpty::kID);
-    EXPECT_TRUE(socket->connected());
+    ExpectSkippedThenKnown({0x01, 0x00, 0x00, 0x05, 0xEA, 0x5F, 1, 2, 3});
 }
 
 TEST_F(ReceiverTest, InvalidHeaderDisconnects) {
@@ -117,11 +121,12 @@ TEST_F(ReceiverTest, InvalidHeaderDisconnects) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST_F(ReceiverTest, FrameOverTheLimitDisconnectsWithoutGrowing) {
-    server.SendRaw({0xFF, 0xFF, 0xFF, 0xFF, 0xEA, 0x62, 0, 0});
-    ASSERT_TRUE(WaitUntil([&] { return !socket->connected(); }));
-    EXPECT_EQ(log.Count(LogLevel::Exception, "PacketReceiver got too large packet, length is 16777219"), 1);
-    EXPECT_EQ(receiver->bufferSize(), 2048u);
+TEST_F(ReceiverTest, LongestFrameTheHeaderCanGiveIsRead) {
+    // Length field FFFFFF (the top byte ignored): a frame of 16,777,219 bytes of an unknown ID.
+    Bytes stream(16777219u, 0);
+    stream[0] = 0xFF, stream[1] = 0xFF, stream[2] = 0xFF, stream[3] = 0xFF, stream[4] = 0xEA, stream[5] = 0x5F;
+    ExpectSkippedThenKnown(std::move(stream));
+    EXPECT_EQ(receiver->bufferSize(), 33554432u);  // 2048 doubled 14 times, and no more
 }
 
 TEST_F(ReceiverTest, PeerCloseEndsTheConnection) {
