@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "util/Utf16.h"
+#include "core/text/Utf16.h"
 
 namespace action {
 
