@@ -305,7 +305,17 @@ void Session::Connect(ConnectCallback callback) {
 
 void Session::StopConnectAttempt() {
     if (m_connectCancel) m_connectCancel->store(true, std::memory_order_release);
-    if (m_connectThread.joinable()) m_connectThread.join();
+    if (m_connectThread.joinable()) {
+        bool done = false;
+        if (m_completion) {
+            std::lock_guard lock(m_completion->mutex);
+            done = m_completion->done;
+        }
+        // An attempt still inside a name lookup that does not answer would hold the main thread;
+        // it owns its socket and results, so it may end on its own.
+        if (done) m_connectThread.join();
+        else m_connectThread.detach();
+    }
     m_connectCancel.reset();
     m_completion.reset();
 }

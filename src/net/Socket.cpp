@@ -48,8 +48,16 @@ bool Socket::Connect(const std::string& address, int port, const std::atomic<boo
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
-    if (int rc = ::getaddrinfo(address.c_str(), service.c_str(), &hints, &found); rc != 0 || !found) {
-        error = ::gai_strerror(rc);
+    const Lookup resolve = lookup;
+    const int looked = resolve ? resolve(address.c_str(), service.c_str(), &hints, &found)
+                               : ::getaddrinfo(address.c_str(), service.c_str(), &hints, &found);
+    if (looked != 0 || !found) {
+        error = looked != 0 ? ::gai_strerror(looked) : "no address";
+        return false;
+    }
+    if (cancel.load(std::memory_order_acquire)) {  // given up while the lookup ran
+        ::freeaddrinfo(found);
+        error = "cancelled";
         return false;
     }
     const int flags = ::fcntl(m_fd, F_GETFL, 0);

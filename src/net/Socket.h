@@ -4,8 +4,11 @@
 // the socket never writes to a number the system has handed to someone else.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+struct addrinfo;
 
 namespace net {
 
@@ -29,8 +32,14 @@ public:
     bool noDelay() const;
 
     // Blocking connect to a numeric address or host name; false with the error's text.
-    // Returns early, unconnected, once `cancel` is set.
+    // Returns early, unconnected, once `cancel` is set; the name lookup itself cannot be cut
+    // short, so its caller does not wait for it.
     bool Connect(const std::string& address, int port, const std::atomic<bool>& cancel, std::string& error);
+
+    // The name lookup Connect uses, as getaddrinfo (empty: getaddrinfo itself). Tests stand in
+    // for a resolver that does not answer; a result it gives is freed with freeaddrinfo.
+    using Lookup = std::function<int(const char* host, const char* service, const addrinfo* hints, addrinfo** found)>;
+    static inline Lookup lookup;
 
     // Not connected any more (not for reuse): both directions shut down.
     void Disconnect();

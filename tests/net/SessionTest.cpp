@@ -3,6 +3,11 @@
 // servers taken from the server list.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -354,6 +359,54 @@ TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(shown.size(), 1u);
     core::EventManager::RemoveEventListener(this);
+}
+
+TEST_F(SessionTest, AHangingNameLookupDoesNotHoldDisconnect) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, released = false, returned = false;
+    Socket::lookup = [&](const char*, const char*, const addrinfo*, addrinfo**) {
+        std::unique_lock lock(m);
+        entered = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return released; });
+        returned = true;
+        cv.notify_all();
+        return EAI_AGAIN;
+    };
+    int calls = 0;
+    session->Connect("127.0.0.1", server.port(), [&](Session&) { ++calls; });
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return entered; }));
+    }
+    // Should the stop wait for the lookup, it would return only once this releases it.
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, 3s, [&] { return released; });
+        released = true;
+        cv.notify_all();
+    });
+    session->Disconnect();
+    bool heldUp = false;
+    {
+        std::lock_guard lock(m);
+        heldUp = released;
+        released = true;
+        cv.notify_all();
+    }
+    watchdog.join();
+    EXPECT_FALSE(heldUp);
+    EXPECT_EQ(session->state(), Session::SessionState::CLOSED);
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return returned; }));
+    }
+    Socket::lookup = nullptr;
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(calls, 0);  // the attempt was cut short: its callback is dropped
+    ConnectToServer();  // the next attempt runs as usual
+    EXPECT_TRUE(session->connected());
 }
 
 TEST_F(SessionTest, SendDropsSilentlyWhenNotConnectedAndMasksSecretsWhenSending) {
