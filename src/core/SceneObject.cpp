@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/LevelServices.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "core/Root.h"
 #include "engine/time/Clock.h"
-#include "level/LevelServices.h"
 
 namespace core {
 

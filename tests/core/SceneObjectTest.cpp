@@ -2,10 +2,10 @@
 
 #include "CoreFixture.h"
 #include "core/CoreHost.h"
+#include "core/LevelServices.h"
 #include "core/SceneObject.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
-#include "level/LevelServices.h"
 
 namespace {
 

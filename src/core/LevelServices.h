@@ -1,7 +1,8 @@
 #pragma once
 // What scene objects use of the running level: its preloaded templates and its effect pool.
 // The level framework sets these hooks while a level runs; without one, there are no
-// templates and effects are destroyed instead of pooled.
+// templates and effects are destroyed instead of pooled. They are declared here, beside the
+// scene objects that call them, under the level framework's name.
 #include <functional>
 #include <memory>
 #include <string>
