@@ -20,6 +20,7 @@
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
 #include "boot/launch/Updater.h"
+#include "combat/CombatRegistration.h"
 #include "core/CoreHost.h"
 #include "core/Game.h"
 #include "engine/assets/EngineComponents.h"
@@ -37,6 +38,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/FeatureRegistration.h"
+#include "level/LevelRegistration.h"
 #include "settings/SettingsServices.h"
 #include "ui/UIManager.h"
 #include "ui/UIRegistration.h"
@@ -243,6 +245,8 @@ int main(int argc, char** argv) {
     boot::RegisterBootConfigTables();
     settings::RegisterSettingsConfigTables();
     ui::RegisterUI();
+    level::RegisterLevel();
+    combat::RegisterCombat();
     features::RegisterFeatures();
     boot::ConfigText::BindTextSource();
 

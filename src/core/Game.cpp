@@ -6,10 +6,6 @@
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "core/Root.h"
-#include "level/Level.h"
-#include "level/LevelInfo.h"
-#include "settings/AudioManager.h"
-#include "settings/InputManager.h"
 
 namespace core {
 
@@ -22,6 +18,12 @@ Multicast<> Game::onGameDataReset;
 Multicast<> Game::onWillEnterGame;
 Multicast<> Game::onEnterGame;
 std::function<void()> Game::collectPackets;
+std::function<void()> Game::initializeInput;
+std::function<void()> Game::initializeAudio;
+std::function<std::shared_ptr<void>(const level::LevelInfo*, bool)> Game::loadLevelByRecord;
+std::function<std::shared_ptr<void>(int32_t, bool)> Game::loadLevelById;
+std::function<void(std::string_view, bool)> Game::loadLevelByName;
+std::function<int32_t()> Game::currentLevel;
 
 namespace {
 
@@ -177,8 +179,8 @@ void Game::Start() {
     // A second start would attach the exit listener again and reload the login level.
     if (started) return;
     LogicObject::CreateModules();
-    settings::InputManager::Initialize();
-    settings::AudioManager::Initialize();
+    if (initializeInput) initializeInput();
+    if (initializeAudio) initializeAudio();
     started = true;
     if (Root* root = Root::instance()) {
         static int exitTag = 0;
@@ -195,47 +197,19 @@ void Game::paused(bool value) {
 }
 
 std::shared_ptr<void> Game::LoadLevel(const level::LevelInfo* info, bool async) {
-    if (!info) return nullptr;
-    const std::string map = info->SelectMap();
-    if (map.empty()) {
-        Logger::LogInfo("Could not load level [ID:{0}, name:{1}], level must have a map assigned.", info->ID, info->name);
-        return nullptr;
-    }
-    const LogicClass* type = GetType(info->script);
-    if (!type) {
-        Logger::LogInfo("Could not load level [ID:{0}, name:{1}, script:{2}], could not find level script [{2}].", info->ID, info->name,
-                        info->script);
-        return nullptr;
-    }
-    if (async) {
-        if (level::LevelLoader::loadAsync) return level::LevelLoader::loadAsync(info->name, map, *type, info->loadingWindow, *info);
-        return nullptr;
-    }
-    if (level::LevelLoader::load) level::LevelLoader::load(info->name, map, *type, info->loadingWindow, *info);
-    return nullptr;
+    return loadLevelByRecord ? loadLevelByRecord(info, async) : nullptr;
 }
 
 std::shared_ptr<void> Game::LoadLevel(int32_t levelID, bool async) {
-    const level::LevelInfo* info = level::LevelInfo::findById ? level::LevelInfo::findById(levelID) : nullptr;
-    if (!info) {
-        Logger::LogInfo("Could not load level from id [{0}], level info config not found.", levelID);
-        return nullptr;
-    }
-    return LoadLevel(info, async);
+    return loadLevelById ? loadLevelById(levelID, async) : nullptr;
 }
 
 void Game::LoadLevel(std::string_view name, bool async) {
-    const std::string key(name);
-    const level::LevelInfo* info = level::LevelInfo::findByName ? level::LevelInfo::findByName(key) : nullptr;
-    if (!info) {
-        Logger::LogInfo("Could not load level from name [{0}], level info config not found.", name);
-        return;
-    }
-    LoadLevel(info, async);
+    if (loadLevelByName) loadLevelByName(name, async);
 }
 
 void Game::LoadLevelGuard(int32_t levelID, bool async) {
-    if (levelID == level::Level::currentLevel) return;
+    if (levelID == (currentLevel ? currentLevel() : -1)) return;
     LoadLevel(levelID, async);
 }
 
@@ -278,6 +252,11 @@ void Game::ResetForTests() {
     onWillEnterGame.Clear();
     onEnterGame.Clear();
     collectPackets = nullptr;
+    initializeInput = initializeAudio = nullptr;
+    loadLevelByRecord = nullptr;
+    loadLevelById = nullptr;
+    loadLevelByName = nullptr;
+    currentLevel = nullptr;
 }
 
 }  // namespace core

@@ -64,6 +64,8 @@ public:
     static bool paused() { return m_paused; }
     static void paused(bool value);
 
+    // Levels are the level framework's: these go through the hooks below (nothing loads while
+    // they are unbound). The guard loads nothing when the level is the one in force.
     static std::shared_ptr<void> LoadLevel(int32_t levelID, bool async);
     static std::shared_ptr<void> LoadLevel(const level::LevelInfo* info, bool async);
     static void LoadLevel(std::string_view name, bool async);
@@ -75,6 +77,16 @@ public:
 
     // Set by the message catalogue: PacketObject::CollectAllRegisteredPackets.
     static std::function<void()> collectPackets;
+    // Set by the settings services (settings::RegisterSettingsConfigTables): the input and audio
+    // initialisation of the start.
+    static std::function<void()> initializeInput;
+    static std::function<void()> initializeAudio;
+    // Set by the level framework (level::RegisterLevel): the loads by record, by ID and by name,
+    // and the ID of the level in force (-1 for none).
+    static std::function<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord;
+    static std::function<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById;
+    static std::function<void(std::string_view name, bool async)> loadLevelByName;
+    static std::function<int32_t()> currentLevel;
 
     // Forgets modules, callbacks and flags (tests only; a real run never tears down).
     static void ResetForTests();

@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-#include "combat/PhysicsManager.h"
 #include "core/DelayEvents.h"
 #include "core/Mathd.h"
 #include "core/Platform.h"
-#include "level/Level.h"
 
 namespace core {
 
@@ -60,7 +58,7 @@ void ObjectManager::LogicUpdate(int32_t diff) {
 void ObjectManager::_RootUpdate(float diff) {
     if (m_rootUpdating) return;
     m_rootUpdating = true;
-    level::Level::realTime = Mathd::AddWrapped(level::Level::realTime, Mathd::ToInt32(diff * 1000.0f));
+    if (advanceRealTime) advanceRealTime(Mathd::ToInt32(diff * 1000.0f));
     m_rootIdx = 0;
     m_rootSize = static_cast<int32_t>(m_objects.size());
     while (m_rootIdx < m_rootSize && m_rootIdx < static_cast<int32_t>(m_objects.size())) {
@@ -92,12 +90,12 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
     } clear{m_logicUpdating};
     deltaTime = unscaledDiff;
     globalDeltaTime = diff;
-    level::Level::levelTime = Mathd::AddWrapped(level::Level::levelTime, unscaledDiff);
+    if (advanceLevelTime) advanceLevelTime(unscaledDiff);
     m_frameCount = Mathd::AddWrapped(m_frameCount, 1);
     m_logicIdx = m_logicCount = 0;
 
     DispatchEvent("OnRootEnterFrame", m_globalEvent, false);
-    combat::PhysicsManager::Update(diff);
+    if (collisionPass) collisionPass(diff);
     DelayEvents::Update(diff);
 
     m_logicCount = static_cast<int32_t>(m_objects.size());

@@ -67,6 +67,14 @@ public:
     static Multicast<float> onRootUpdate;
     static Multicast<int32_t> onLogicUpdate;
 
+    // Bound by the level framework (level::RegisterLevel): its real-time clock advances by each
+    // root update's milliseconds, its level clock by each logic tick's unscaled milliseconds.
+    static inline std::function<void(int32_t ms)> advanceRealTime;
+    static inline std::function<void(int32_t ms)> advanceLevelTime;
+    // Bound by the combat simulation (combat::RegisterCombat): the 2D collision pass of a logic
+    // tick, given its scaled milliseconds.
+    static inline std::function<void(int32_t diff)> collisionPass;
+
     // The running manager, made and woken on first use when the scene has none.
     static ObjectManager& Get();
     static std::size_t objectCount();

@@ -1,10 +1,12 @@
 #pragma once
-// The level config record and the two level-loading entry points the game lifecycle uses.
-// The config table (lookup by ID and by name) and the level loader plug in through the hooks.
+// The level config record and the level loads of the game lifecycle (core::Game::LoadLevel,
+// bound by level::RegisterLevel). The config table (lookup by ID and by name) and the level
+// loader plug in through the hooks.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/LogicClass.h"
@@ -32,6 +34,12 @@ struct LevelLoader {
     static inline std::function<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
                                                       const LevelInfo&)>
         loadAsync;
+
+    // The game's loads: by record (one of its maps, its class from the name registry, its loading
+    // window), by ID and by name through the config lookups; each logs what is missing.
+    static std::shared_ptr<void> LoadLevel(const LevelInfo* info, bool async);
+    static std::shared_ptr<void> LoadLevel(int32_t levelID, bool async);
+    static void LoadLevel(std::string_view name, bool async);
 };
 
 }  // namespace level

@@ -2,6 +2,7 @@
 
 #include "boot/assets/AssetManager.h"
 #include "boot/config/ConfigManager.h"
+#include "core/Game.h"
 #include "engine/assets/AssetObject.h"
 #include "settings/AudioManager.h"
 #include "settings/ComboInputInfo.h"
@@ -44,6 +45,8 @@ void LoadClipsFromBundles() {
 void RegisterSettingsConfigTables() {
     boot::ConfigManager::RegisterTable<InputKeyInfos>();
     boot::ConfigManager::RegisterTable<ComboInputInfos>();
+    core::Game::initializeInput = [] { InputManager::Initialize(); };
+    core::Game::initializeAudio = [] { AudioManager::Initialize(); };
 }
 
 void CreateSettingsServices() {

@@ -3,7 +3,8 @@
 // the combo table) and their persistent scene objects.
 namespace settings {
 
-// Once, before the config tables load.
+// Once, before the config tables load: the settings tables, and the input and audio
+// initialisation of the game start (core::Game::initializeInput/initializeAudio).
 void RegisterSettingsConfigTables();
 // Once, in the launch scene: the settings manager, the input manager and the audio manager on
 // root objects kept across scene loads, the audio manager loading its clips from the asset

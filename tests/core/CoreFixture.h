@@ -35,6 +35,8 @@ protected:
         }
         if (auto* d = core::DelayEvents::instance()) d->OnEngineDestroy();
         core::ObjectManager::onRootUpdate.Clear();
+        core::ObjectManager::advanceRealTime = core::ObjectManager::advanceLevelTime = nullptr;
+        core::ObjectManager::collisionPass = nullptr;
         core::ObjectManager::timeScale(1.0);
         core::ObjectManager::deltaTime = core::ObjectManager::globalDeltaTime = 0;
         core::Logger::ResetForTests();

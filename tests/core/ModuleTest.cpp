@@ -10,7 +10,6 @@
 #include "core/Module.h"
 #include "core/PacketCallbackTable.h"
 #include "core/Root.h"
-#include "level/LevelInfo.h"
 
 namespace {
 
@@ -194,24 +193,6 @@ TEST_F(ModuleTest, NameRegistryAndPause) {
     Game::paused(true);
     Game::paused(true);
     EXPECT_EQ(changes, 1);
-}
-
-TEST_F(ModuleTest, LevelLoadsLogWhatIsMissing) {
-    Game::LoadLevel(0, true);
-    EXPECT_TRUE(Logged("Could not load level from id [0], level info config not found."));
-    level::LevelInfo info;
-    info.ID = 3;
-    info.name = "pve";
-    info.script = "level_pve";
-    Game::LoadLevel(&info, true);
-    EXPECT_TRUE(Logged("Could not load level [ID:3, name:pve], level must have a map assigned."));
-    info.maps = {"map1"};
-    Game::LoadLevel(&info, false);
-    EXPECT_TRUE(Logged("Could not load level [ID:3, name:pve, script:level_pve], could not find level script [level_pve]."));
-    log.clear();
-    level::Level::currentLevel = 5;
-    Game::LoadLevelGuard(5, true);
-    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ModuleTest, ExitOfTheApplicationEndsTheGame) {

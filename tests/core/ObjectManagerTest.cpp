@@ -8,6 +8,7 @@
 #include "CoreFixture.h"
 #include "core/LogicObject.h"
 #include "core/ObjectManager.h"
+#include "level/LevelRegistration.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ TEST_F(ObjectManagerTest, ExceptionsStayInsideTheirObject) {
 }
 
 TEST_F(ObjectManagerTest, MillisecondsAndTimeScale) {
+    level::RegisterLevel();  // the level clocks count what the frame driver gives them
     auto a = Make("a");
     a->localTimeScale(0.5);
     ObjectManager::FrameStep(0.0166f, 0.0166f);
@@ -241,6 +243,7 @@ TEST_F(ObjectManagerTest, MillisecondsAndTimeScale) {
 // 24.8 days, without undefined behaviour; frame lengths beyond the range count as its end.
 TEST_F(ObjectManagerTest, MillisecondCountersWrapAtTheirLimit) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    level::RegisterLevel();
     auto a = Make("a");
     level::Level::realTime = level::Level::levelTime = kMax - 9;
     a->frameTime = kMax - 9;
