@@ -13,6 +13,7 @@ bool IsWord(char c) {
     auto u = static_cast<unsigned char>(c);
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || u >= 0x80;
 }
+bool IsNameChar(char c) { return IsWord(c) || c == ':' || c == '-' || c == '.'; }
 std::size_t SkipSpace(std::string_view s, std::size_t i) {
     while (i < s.size() && IsSpace(s[i])) ++i;
     return i;
@@ -113,15 +114,30 @@ std::string Unescape(std::string_view s) {
 
 std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name, std::size_t from) {
     if (name.empty()) return std::nullopt;
-    for (std::size_t p = s.find(name, from); p != std::string_view::npos; p = s.find(name, p + 1)) {
-        std::size_t i = SkipSpace(s, p + name.size());
-        if (i >= s.size() || s[i] != '=') continue;
-        i = SkipSpace(s, i + 1);
-        if (i >= s.size() || s[i] != '"') continue;
-        std::size_t close = s.find('"', i + 1);
-        // No closing quote after this one means none after any later candidate either.
+    // Only a whole name outside quotes and inside a tag is an attribute name: a value ending in
+    // another attribute's name and "=", or a longer name ending in this one, is not.
+    bool inTag = true;
+    for (std::size_t i = from; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"') {
+            if (!inTag) continue;
+            const std::size_t close = s.find('"', i + 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            i = close;
+            continue;
+        }
+        if (c == '<' || c == '>') {
+            inTag = c == '<';
+            continue;
+        }
+        if (!inTag || (i > 0 && IsNameChar(s[i - 1])) || !At(s, i, name)) continue;
+        std::size_t j = SkipSpace(s, i + name.size());
+        if (j >= s.size() || s[j] != '=') continue;
+        j = SkipSpace(s, j + 1);
+        if (j >= s.size() || s[j] != '"') continue;
+        const std::size_t close = s.find('"', j + 1);
         if (close == std::string_view::npos) return std::nullopt;
-        return AttrMatch{s.substr(i + 1, close - i - 1), close + 1};
+        return AttrMatch{s.substr(j + 1, close - j - 1), close + 1};
     }
     return std::nullopt;
 }

@@ -36,7 +36,8 @@ struct AttrMatch {
     std::string_view value;  // group 1
     std::size_t end = 0;     // position after the match
 };
-// The attribute pattern of `name` (name\s*=\s*"([^"]*)"), unanchored, from `from`.
+// The attribute `name` (name\s*=\s*"([^"]*)") of the tags in `s`, from `from` (outside quotes): the
+// name is matched whole, never inside a quoted value or as the end of a longer name.
 std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name, std::size_t from = 0);
 
 enum class ElementForm {

@@ -281,9 +281,29 @@ TEST(ConfigXmlReader, SourceComesFromTheCaller) {
     EXPECT_EQ(item->count, 2);
 }
 
-TEST(ConfigXmlReader, AttributeSearchIsUnanchored) {
-    auto item = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, "<item taskID=\"8\" ID=\"5\" />");
-    EXPECT_EQ(item->ID, 8);  // the first occurrence wins, as the pattern is unanchored
+TEST(ConfigXmlReader, AttributesAreReadByExactName) {
+    // A longer name ending in the wanted one, or a value ending in another attribute's name and "=",
+    // is not that attribute.
+    auto item = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(
+        0, "<item taskID=\"8\" ID=\"5\" maybe=\"press count=\" count=\"3\" text=\"a > b\" />");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->ID, 5);
+    EXPECT_EQ(item->count, 3);
+    EXPECT_EQ(item->maybe, "press count=");
+    EXPECT_EQ(item->text, "a > b");
+
+    SampleInfo value;
+    value.ID = 2;
+    value.text = "press count=";
+    value.maybe = " ratio=";
+    value.count = 7;
+    value.ratio = 0.5;
+    auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, ConfigExtendedMethods::ToXml(value, "item", 1));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, "press count=");
+    EXPECT_EQ(back->maybe, " ratio=");
+    EXPECT_EQ(back->count, 7);
+    EXPECT_EQ(back->ratio, 0.5);
 }
 
 TEST(ConfigXmlReader, HostileTextStaysLinear) {

@@ -58,7 +58,7 @@ TEST(ConfigXmlTasks, NpcMissions) {
               "<task taskID=\"30\" taskNameID=\"1\" taskIconID=\"0\" descID=\"0\"  markSceneID=\"5\"  "
               "taskConditionType=\"FinishTwo\"  targetID=\"0\"   addMood=\"2\" />");
     auto back = CEM::FromXml<std::shared_ptr<npc::TaskConfig>>(0, xml);
-    EXPECT_EQ(back->ID, 30);  // found at the end of taskID
+    EXPECT_EQ(back->ID, 0);  // written as taskID, which is another attribute
     EXPECT_EQ(back->taskFinishType, npc::EnumTaskConditionType::FinishAll);
     EXPECT_EQ(back->___source, 0);
     auto finish = std::make_shared<npc::TaskConfig::TaskFinishCondition>();

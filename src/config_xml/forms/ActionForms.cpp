@@ -215,15 +215,8 @@ std::optional<std::string> WriteSoundEffect(const SMI::SoundEffect& e, std::stri
 bool ReadSoundEffect(const ReadContext& ctx, SMI::SoundEffect& e, std::string_view str, std::string_view sub,
                      std::string_view n) {
     if (str.empty()) return true;
-    // The unanchored search for "sounds" would find the cache's empty m_sounds attribute
-    // first and lose the sound list; the cache reads as nothing either way, so drop it.
-    std::string head(str);
-    for (auto m = text::FindAttribute(head, "m_sounds"); m; m = text::FindAttribute(head, "m_sounds")) {
-        std::size_t at = head.rfind("m_sounds", m->end - 1);
-        head.erase(at, m->end - at);
-    }
-    ReadAllFields(ctx, e, head, sub, n);
-    e.m_sounds.reset();
+    ReadAllFields(ctx, e, str, sub, n);
+    e.m_sounds.reset();  // the cache reads as nothing
     return true;
 }
 
