@@ -1,6 +1,5 @@
 #include "boot/launch/HashListFile.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -9,7 +8,6 @@
 #include "engine/storage/Files.h"
 #include "util/DataFiles.h"
 #include "util/Maths.h"
-#include "util/Parse.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +43,37 @@ bool HashListFile::IsSafeName(std::string_view name) {
     return true;
 }
 
+namespace {
+
+// The hash and name the reader takes from one line: split at "|" with empty pieces dropped, exactly two pieces.
+bool ReadHashLine(std::string_view line, std::string_view& hash, std::string_view& name) {
+    std::string_view pieces[2];
+    size_t count = 0;
+    for (size_t start = 0; start <= line.size();) {
+        size_t bar = line.find('|', start);
+        if (bar == std::string_view::npos) bar = line.size();
+        if (bar > start) {
+            if (count == 2) return false;
+            pieces[count++] = line.substr(start, bar - start);
+        }
+        start = bar + 1;
+    }
+    if (count != 2) return false;
+    hash = pieces[0];
+    name = pieces[1];
+    return true;
+}
+
+}  // namespace
+
 HashList HashListFile::ParseAssetHashListData(std::string_view text) {
     HashList list;
-    if (text.empty()) return list;
-    for (const auto& line : util::ParseFunctions::ParseString<std::string>(text, false, "\n")) {
-        auto pieces = util::ParseFunctions::ParseString<std::string>(line, false, "|");
-        if (pieces.size() == 2) list.Set(pieces[1], pieces[0]);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view hash, name;
+        if (ReadHashLine(text.substr(start, end - start), hash, name)) list.Set(std::string(name), std::string(hash));
+        start = end + 1;
     }
     return list;
 }
@@ -73,19 +96,6 @@ HashList HashListFile::ParseAssetHashListFile(const std::string& fileName) {
     }
     return ParseAssetHashListData(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
-
-namespace {
-
-bool IsHashLine(std::string_view line, std::string_view name) {
-    if (line.size() != 33 + name.size() || line[32] != '|' || line.substr(33) != name) return false;
-    for (size_t i = 0; i < 32; ++i) {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        if (!std::isalnum(c) && c != '_') return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::string& name, const std::string& hash) {
     const std::string path = hashListFilePath() + fileName;
@@ -111,7 +121,10 @@ bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::s
             const bool hasEnd = end != std::string::npos;
             if (!hasEnd) end = old.size();
             std::string_view line(old.data() + start, end - start);
-            if (IsHashLine(line, name)) {
+            // Every line the reader would take for this name, whatever its hash looks like: a stale one
+            // left behind would win over the new line, as the reader takes the last.
+            std::string_view lineHash, lineName;
+            if (ReadHashLine(line, lineHash, lineName) && lineName == name) {
                 text += newLine.substr(0, newLine.size() - 1);
                 replaced = true;
             } else {

@@ -46,6 +46,12 @@ TEST_F(HashLists, ReplaceKeepsPositionsAndMatchesWholeNames) {
     EXPECT_EQ(HashListFile::GetFileHash((dir / "none").string()), "");
     EXPECT_EQ(HashListFile::GetFileHash(dir.string()), "") << "a folder has no content hash";
 
+    // Every line the reader takes for the name is replaced, whatever its hash looks like, so no stale one wins.
+    boottest::WriteFile(path, h1 + "|a\nshort|a\n|" + h1 + "||a|\n" + h1 + "|ab\n");
+    ASSERT_TRUE(HashListFile::ReplaceHashListFile("list", "a", h2));
+    EXPECT_EQ(*HashListFile::ParseAssetHashListFile("list").Find("a"), h2);
+    EXPECT_EQ(Read(path), h2 + "|a\n" + h2 + "|a\n" + h2 + "|a\n" + h1 + "|ab\n");
+
     // A list without a final line feed keeps its last line whole.
     boottest::WriteFile(path, h1 + "|x");
     ASSERT_TRUE(HashListFile::ReplaceHashListFile("list", "y", h2));
