@@ -42,6 +42,19 @@ const std::string& Lazy(std::optional<std::string>& slot, const std::string& tem
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
+// A server may only point the client at web addresses, never at local files or other schemes.
+bool Accepted(const std::string& address, const char* what) {
+    std::string scheme = address.substr(0, address.find(':'));
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const bool web = (scheme == "http" || scheme == "https") && address.compare(scheme.size(), 3, "://") == 0 &&
+                     address.size() > scheme.size() + 3;
+    if (!web)
+        Logger::LogError("URLs::OverrideUrls: {0} server [{1}] refused: only http and https addresses are accepted",
+                         what, address);
+    return web;
+}
+
 }  // namespace
 
 const std::string& URLs::baseAddress() { return S().base; }
@@ -65,11 +78,11 @@ const std::string& URLs::avatar() { return Lazy(S().avatar, S().avatarUrl, tag()
 
 void URLs::OverrideUrls(const std::string& downloadServer, const std::string& assetServer) {
     auto& s = S();
-    if (!Blank(downloadServer)) {
+    if (!Blank(downloadServer) && Accepted(downloadServer, "download")) {
         s.download = downloadServer.back() == '/' ? downloadServer : downloadServer + "/";
         Logger::LogInfo("Override Download URL:[<color=#00DDFF><b>{0}</b></color>]", *s.download);
     }
-    if (!Blank(assetServer)) {
+    if (!Blank(assetServer) && Accepted(assetServer, "asset")) {
         const std::string server = assetServer.back() == '/' ? assetServer : assetServer + "/";
         s.version = server + tag();
         s.asset = server + tag() + "/assets/";

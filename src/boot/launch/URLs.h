@@ -20,6 +20,7 @@ public:
     static const std::string& asset();
     static const std::string& avatar();
 
+    // An address that is not http or https is refused with an error line and leaves its addresses as they are.
     static void OverrideUrls(const std::string& downloadServer, const std::string& assetServer);
 };
 

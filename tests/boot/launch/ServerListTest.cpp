@@ -60,4 +60,21 @@ TEST_F(ServerList, UpdateAddressesFollowAliasAndBuild) {
     EXPECT_EQ(boot::URLs::download(), b + "download/");
 }
 
+TEST_F(ServerList, ServerGivenAddressesMustBeWebAddresses) {
+    boot::Updater::buildVersion();
+    const std::string b = server.Url("/");
+    boot::URLs::SetBaseAddress(b);
+    for (const char* refused : {"file:///etc/", "FILE://x/", "ftp://host/", "gopher://host/", "http:/x", "https://",
+                                "javascript:alert(1)", "/local/path"}) {
+        engine::LogCapture log;
+        boot::URLs::OverrideUrls(refused, refused);
+        EXPECT_TRUE(log.Contains("only http and https addresses are accepted")) << refused;
+        EXPECT_EQ(boot::URLs::download(), b + "download/") << refused;
+        EXPECT_EQ(boot::URLs::asset(), b + boot::URLs::tag() + "assets/") << refused;
+    }
+    boot::URLs::OverrideUrls("HTTPS://dl.example", "http://cdn.example/");
+    EXPECT_EQ(boot::URLs::download(), "HTTPS://dl.example/");
+    EXPECT_EQ(boot::URLs::asset(), "http://cdn.example/" + boot::URLs::tag() + "/assets/");
+}
+
 }  // namespace
