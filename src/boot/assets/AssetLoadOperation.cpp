@@ -109,6 +109,13 @@ bool AssetLoadOperation::UpdateDownload() {
         return true;
     }
     progress_ = type_ == LoadType::Download ? 1.0f : type_ == LoadType::Load ? 0.5f : 0.33f;
+    // As the update path: only a 200 is the file (a 204, a redirect left unfollowed or a partial reply is not).
+    // A local file has no response code.
+    const bool local = source_.compare(0, 7, "file://") == 0;
+    if (!local && request_->responseCode() != 200) {
+        error_ = FormatFunctions::Format("{0}:Invalid response code", request_->responseCode());
+        return false;
+    }
     const auto& data = request_->data();
     if (data.empty()) {
         error_ = FormatFunctions::Format("{0}:empty body", request_->responseCode());

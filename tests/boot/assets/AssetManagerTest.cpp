@@ -191,6 +191,9 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     const std::string bad = BundleXml("bad", "<asset name=\"greeting\" kind=\"text\">tampered</asset>");
     server.Serve("/assets/Android/" + AssetManager::FileNameOf("good"), engine::LocalHttpServer::Reply::Text(200, good));
     server.Serve("/assets/Android/" + AssetManager::FileNameOf("bad"), engine::LocalHttpServer::Reply::Text(200, bad));
+    // A reply that is no 200 is no bundle file, even with a readable body and no listed digest.
+    server.Serve("/assets/Android/" + AssetManager::FileNameOf("proxied"),
+                 engine::LocalHttpServer::Reply::Text(203, BundleXml("proxied", "")));
     std::map<std::string, std::string> listed = {{AssetManager::FileNameOf("good"), util::MathMethods::GetMD5(good)},
                                                  {AssetManager::FileNameOf("bad"), util::MathMethods::GetMD5(std::string("other"))}};
     AssetManager::expectedHash = [&](const std::string& f) -> std::optional<std::string> {
@@ -208,13 +211,16 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     auto ok = AssetManager::LoadAssetAsync("good", std::string("greeting"), AssetKind::Text);
     auto tampered = AssetManager::LoadAssetAsync("bad");
     auto missing = AssetManager::LoadAssetAsync("missing");
+    auto proxied = AssetManager::LoadAssetAsync("proxied");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline &&
-           (!ok->isDone() || !tampered->isDone() || !missing->isDone() || recorded().empty())) {
+           (!ok->isDone() || !tampered->isDone() || !missing->isDone() || !proxied->isDone() || recorded().empty())) {
         engine::HttpClient::Main().Wait(20);
         Frames(1);
     }
-    ASSERT_TRUE(ok->isDone() && tampered->isDone() && missing->isDone());
+    ASSERT_TRUE(ok->isDone() && tampered->isDone() && missing->isDone() && proxied->isDone());
+    EXPECT_EQ(proxied->error(), "203:Invalid response code");
+    EXPECT_FALSE(AssetManager::Loaded("proxied"));
     EXPECT_FALSE(ok->isError()) << ok->error();
     ASSERT_NE(ok->GetAsset<engine::TextAsset>(), nullptr);
     EXPECT_EQ(ok->GetAsset<engine::TextAsset>()->text(), "hi");
@@ -225,6 +231,7 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("good")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("bad")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("missing")));
+    EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("proxied")));
 }
 
 // A bundle download that stops sending ends in an error after 15 s of frame time, not in a wait without end.
