@@ -65,9 +65,10 @@ std::string RequestError(const engine::HttpRequest& r, const char* unknown) {
     return {};
 }
 
-std::shared_ptr<engine::HttpRequest> Fetch(const std::string& url, double timeout) {
+std::shared_ptr<engine::HttpRequest> Fetch(const std::string& url, double timeout, size_t maxBytes) {
     auto request = engine::HttpRequest::Get(url);
     request->timeoutSeconds = timeout;
+    request->maxBodyBytes = maxBytes;
     engine::HttpClient::Main().Send(request);
     return request;
 }
@@ -127,7 +128,7 @@ engine::Routine Updater::CheckServerStatus() {
 engine::Routine Updater::CheckVersionUpdate() {
     const std::string url = URLs::version() + "version?v=" + Stamp();
     Logger::LogInfo("Checking new version from [{0}]...", url);
-    auto request = Fetch(url, 2);
+    auto request = Fetch(url, 2, kMaxVersionTextBytes);
     co_await engine::Wait(request);
     std::string error = RequestError(*request, "Unknow error.");
     std::vector<std::string> pieces;
@@ -213,7 +214,7 @@ engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgr
     const bool logging = AssetManager::enableLog();
     const std::string url = source.serverURL + util::MathMethods::GetMD5(source.assetListFileName) + "?v=" + Stamp();
     Logger::LogInfo("Checking asset hash list from [{0}]...", url);
-    auto request = Fetch(url, 2);
+    auto request = Fetch(url, 2, kMaxHashListBytes);
     co_await engine::Wait(request);
     std::vector<std::string> updates;
     HashList newList;
@@ -278,7 +279,7 @@ std::string Updater::avatarFolder() { return HashListFile::hashListFilePath() + 
 engine::Routine Updater::CheckAvatarUpdate() {
     const std::string url = URLs::avatar() + kAvatarListFileName + "?v=" + Stamp();
     Logger::LogInfo("Checking avatar hash list from [{0}]...", url);
-    auto request = Fetch(url, 2);
+    auto request = Fetch(url, 2, kMaxHashListBytes);
     co_await engine::Wait(request);
     int deleted = 0;
     if (std::string error = RequestError(*request, "Unkndow error."); !error.empty()) {

@@ -142,6 +142,18 @@ TEST_F(Downloads, BundleUpdateComparesListsAndDeletesWhatTheServerDropped) {
     EXPECT_EQ(Updater::m_downloaded, 2);
 }
 
+TEST_F(Downloads, AHashListOverItsCapIsAFailedCheck) {
+    engine::LogCapture log;
+    boot::HashListFile::ReplaceHashListFile("assetlist", "a", Md5("old"));
+    std::string list = Md5("a") + "|a\n";
+    list.resize(Updater::kMaxHashListBytes + 1, '\n');  // blank lines: the reader skips them
+    server.Serve("/assets/" + Md5("assetlist"), 200, list);
+    server.Serve("/assets/a", 200, "a");
+    ASSERT_TRUE(Run(Updater::CheckBundleUpdate({})));
+    EXPECT_EQ(server.RequestCount("/assets/a"), 0u);
+    EXPECT_TRUE(log.Contains("Response body larger than " + std::to_string(Updater::kMaxHashListBytes) + " bytes"));
+}
+
 TEST_F(Downloads, AvatarUpdateDeletesChangedAndDroppedImages) {
     const std::string h1 = Md5("1"), h2 = Md5("2");
     for (std::string n : {"kept", "changed", "gone"}) {

@@ -80,6 +80,14 @@ TEST_F(UpdaterCheck, AFailedOrMalformedVersionCheckIsUnknownNotLatest) {
     EXPECT_EQ(Updater::serverVersion, "1.2.14.0") << "white space around the pieces is not part of them";
 }
 
+TEST_F(UpdaterCheck, AVersionTextLongerThanALineIsRefused) {
+    engine::LogCapture log;
+    server.Serve("/beta/version", 200, "1.2.13.500-1.2.14.0" + std::string(Updater::kMaxVersionTextBytes, ' '));
+    ASSERT_TRUE(Run(Updater::CheckVersionUpdate(), 0.25f));
+    EXPECT_EQ(Updater::versionState, boot::VersionState::Unknown);
+    EXPECT_TRUE(log.Contains("Response body larger than 4096 bytes"));
+}
+
 TEST_F(UpdaterCheck, StatusRetriesWaitOneToFourSecondsThenGiveUp) {
     std::vector<double> at;
     server.Route("/res/update_info", [](const LocalHttpServer::Request&) { return LocalHttpServer::Reply::Text(500, "down"); });
