@@ -96,8 +96,20 @@ TEST(Format, NumberFormatsOfTheGame) {
         {"{0:D2}", 2.5, "{0:D2}"},
         {"{0:X}", 1.5, "{0:X}"},
         {"{0:Q}", 1, "{0:Q}"},
+        // Precisions above 99 are refused before any digit is made.
+        {"{0:N100}", 1, "{0:N100}"},
+        {"{0:N555555555}", 1.5, "{0:N555555555}"},
+        {"{0:D100}", 7, "{0:D100}"},
+        {"{0:E999}", 2.5f, "{0:E999}"},
+        {"{0:R100}", 0.1, "{0:R100}"},
+        {"{0:X100}", 255, "{0:X100}"},
     };
     for (const auto& c : cases) EXPECT_EQ(Util::Format(c.format, c.arg), c.expected) << c.format;
+}
+
+TEST(Format, PrecisionUpTo99) {
+    EXPECT_EQ(Util::Format("{0:F99}", 1), "1." + std::string(99, '0'));
+    EXPECT_EQ(Util::Format("{0:D99}", 7), std::string(98, '0') + "7");
 }
 
 TEST(Format, ErrorsGiveTheInputUnchanged) {

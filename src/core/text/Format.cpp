@@ -149,6 +149,9 @@ void AppendGeneral(std::string& out, Number n, int precision, char e) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A standard format: one letter and an optional run of digits (the precision). A precision above
+// kMaxPrecision is a format error, as in the original runtime: it would otherwise make any number of digits.
+constexpr int kMaxPrecision = 99;
 // A standard format: one letter and an optional run of digits (the precision).
 bool ParseStandard(std::string_view fmt, char& letter, int& precision) {
     if (fmt.empty()) return false;
@@ -180,6 +183,7 @@ void AppendHex(std::string& out, uint64_t bitsValue, int precision, bool upper) 
 // two's-complement pattern at their own width.
 bool AppendStandard(std::string& out, Number n, char letter, int precision, bool integral, uint64_t bitsValue,
                     int defaultPrecision) {
+    if (precision > kMaxPrecision) return false;
     switch (letter) {
         case 'D':
         case 'd': {
@@ -446,6 +450,7 @@ bool AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
     char letter = 'G';
     int p = -1;
     if (fmt.empty() || ParseStandard(fmt, letter, p)) {
+        if (p > kMaxPrecision) return false;
         if (letter == 'R' || letter == 'r') {
             AppendRoundTrip(out, v, isFloat);
             return true;
