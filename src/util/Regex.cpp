@@ -15,14 +15,28 @@ Regex::Regex(std::string_view pattern, bool ignoreCase) {
     uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
     if (ignoreCase) options |= PCRE2_CASELESS;
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error, &offset, nullptr);
+    // Without the JIT every match call checks the subject's UTF-8 from its start offset on, so a text with many
+    // matches takes quadratic time; the JIT code takes invalid sequences as it meets them. Where the JIT is
+    // missing the interpreter still gives the same matches.
+    if (code_) pcre2_jit_compile(Code(code_), PCRE2_JIT_COMPLETE);
 }
 
 Regex::~Regex() { pcre2_code_free(Code(code_)); }
 
+namespace {
+int RunMatch(void* code, std::string_view subject, std::size_t start, pcre2_match_data* data) {
+    const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    int rc = pcre2_match(Code(code), text, subject.size(), start, 0, data, nullptr);
+    // A pattern too deep for the JIT's stack runs again in the interpreter.
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = pcre2_match(Code(code), text, subject.size(), start, PCRE2_NO_JIT, data, nullptr);
+    return rc;
+}
+}  // namespace
+
 bool Regex::IsMatch(std::string_view subject) const {
     if (!code_) return false;
     auto* data = pcre2_match_data_create_from_pattern(Code(code_), nullptr);
-    const int rc = pcre2_match(Code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, data, nullptr);
+    const int rc = RunMatch(code_, subject, 0, data);
     pcre2_match_data_free(data);
     return rc >= 0;
 }
@@ -33,7 +47,7 @@ std::vector<Regex::Match> Regex::Matches(std::string_view subject) const {
     auto* data = pcre2_match_data_create_from_pattern(Code(code_), nullptr);
     std::size_t pos = 0;
     while (pos <= subject.size()) {
-        const int rc = pcre2_match(Code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, 0, data, nullptr);
+        const int rc = RunMatch(code_, subject, pos, data);
         if (rc < 0) break;
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
         Match m;

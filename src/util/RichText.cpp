@@ -21,13 +21,18 @@ const Regex& SizePattern() {
     return r;
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
+// Into a new text: replacing in place moves the whole tail once per match.
+std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t last = 0;
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, last)) {
+        out.append(text, last, pos - last);
+        out.append(to);
+        last = pos + from.size();
     }
-    return text;
+    out.append(text, last);
+    return out;
 }
 
 }  // namespace
@@ -40,10 +45,10 @@ std::string TextCheckFunctions::ParseStringTags(std::string_view input) {
         AppendUtf8(c, static_cast<char32_t>(ParseFunctions::Parse<int>(m.groups[2])));
         return c;
     });
-    text = ReplaceAll(std::move(text), "\\n", "\n");
-    text = ReplaceAll(std::move(text), "[-]", "</color>");
+    text = ReplaceAll(text, "\\n", "\n");
+    text = ReplaceAll(text, "[-]", "</color>");
     text = ColorPattern().Replace(text, "<color=#$1>");
-    text = ReplaceAll(std::move(text), "[s]", "</size>");
+    text = ReplaceAll(text, "[s]", "</size>");
     return SizePattern().Replace(text, "<size=$1>");
 }
 

@@ -136,4 +136,18 @@ TEST(RichText, MarkupBecomesRichText) {
     for (const auto& [in, out] : cases) EXPECT_EQ(Util::ParseStringTags(in), out) << in;
 }
 
+TEST(RichText, MarkupOfAMegabyteStaysLinear) {
+    const std::pair<std::string, std::string> units[] = {
+        {"[-]", "</color>"}, {"[s]", "</size>"}, {"\\n", "\n"}, {"[ab]", "<color=#ab>"}, {"[s7]", "<size=7>"},
+        {"\\0x41", "A"}};
+    for (const auto& [unit, out] : units) {
+        std::string in, want;
+        while (in.size() < (1u << 20)) {
+            in += unit;
+            want += out;
+        }
+        EXPECT_EQ(Util::ParseStringTags(in), want) << unit;
+    }
+}
+
 }  // namespace
