@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -50,6 +51,7 @@ struct AssetBundle::Impl {
     fs::path folder;     // the folder form's folder; empty for a packed bundle
     pugi::xml_document document;
     std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> index;  // case-folded name -> entry, so a large index loads in linear time
     bool loaded = false;
 
     void Error(const std::string& what) const { Console::Error("AssetBundle [" + name + "]: " + what); }
@@ -77,19 +79,18 @@ struct AssetBundle::Impl {
                 continue;
             }
             std::string key = FoldCase(assetName);
-            if (Find(key)) {
+            if (!index.emplace(key, entries.size()).second) {
                 Error("asset [" + assetName + "] is listed twice; the first is kept");
                 continue;
             }
-            entries.push_back({assetName, key, kind, node, nullptr});
+            entries.push_back({assetName, std::move(key), kind, node, nullptr});
         }
         return true;
     }
 
     Entry* Find(const std::string& key) {
-        for (auto& entry : entries)
-            if (entry.key == key) return &entry;
-        return nullptr;
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &entries[it->second];
     }
 
     // The asset's bytes: its file (folder form), its base64 text, or its text.

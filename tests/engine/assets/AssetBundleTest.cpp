@@ -297,6 +297,21 @@ TEST_F(Assets, AudioClipsTakeTheirLengthFromTheirWaveDataOrAGivenLength) {
     }
 }
 
+TEST_F(Assets, ALargeIndexLoadsInLinearTime) {
+    std::string index = "<bundle name=\"big\" format=\"1\">";
+    constexpr int kAssets = 100000;
+    for (int i = 0; i < kAssets; ++i) index += "<asset name=\"Text" + std::to_string(i) + "\" kind=\"text\">" + std::to_string(i) + "</asset>";
+    index += "<asset name=\"text7\" kind=\"text\">repeat</asset></bundle>";
+    LogCapture log;
+    auto bundle = AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(index.data()), index.size()));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->GetAllAssetNames().size(), static_cast<size_t>(kAssets));
+    EXPECT_EQ(log.Count(LogType::Error, "listed twice"), 1u);
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("TEXT7")->text(), "7");
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("text99999")->text(), "99999");
+    bundle->Unload(false);
+}
+
 TEST_F(Assets, BuiltInResourcesByName) {
     Resources::SetRoot(kSamples / "resources");
     auto text = Resources::Load<TextAsset>("sample_text");
