@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
     // The headless client stands in for the Android build.
     engine::Platform::app().platform = engine::RuntimePlatform::Android;
     engine::Folders::SetBase(options.home);
+    engine::Folders::RemoveStaleTemporaries();  // a kill mid-write leaves its temporary behind
     util::FileFunctions::ResetForTests();
     engine::Resources::SetRoot(options.data / "resources");
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((options.home / "prefs.db").string()));

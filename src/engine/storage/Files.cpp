@@ -87,6 +87,41 @@ void Folders::SetBase(const fs::path& base) {
     SetRoot(DataFolder::Data, base / "data");
 }
 
+size_t Folders::RemoveStaleTemporaries() {
+    size_t removed = 0;
+    for (DataFolder folder : {DataFolder::Persistent, DataFolder::External, DataFolder::Data})
+        removed += engine::RemoveStaleTemporaries(Root(folder));
+    return removed;
+}
+
+bool IsAtomicWriteTemporary(std::string_view name) {
+    static constexpr std::string_view kMark = ".tmp";
+    constexpr size_t kRandom = 6;  // mkstemp's XXXXXX
+    if (name.size() <= kMark.size() + kRandom) return false;
+    const size_t mark = name.size() - kRandom - kMark.size();
+    if (name.substr(mark, kMark.size()) != kMark) return false;
+    return std::all_of(name.end() - kRandom, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+size_t RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && IsAtomicWriteTemporary(it->path().filename().string()))
+            stale.push_back(it->path());
+    }
+    size_t removed = 0;
+    for (const auto& path : stale)
+        if (fs::remove(path, ec)) ++removed;
+    if (removed > 0)
+        Console::Warning("Files: removed " + std::to_string(removed) + " unfinished write(s) left in " + folder.string());
+    return removed;
+}
+
 std::optional<fs::path> ResolveInside(const fs::path& root, std::string_view relative) {
     for (unsigned char c : relative) {
         if (c < 0x20 || c == 0x7f) return Refuse(relative, "control character"), std::nullopt;

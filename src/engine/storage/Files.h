@@ -28,7 +28,15 @@ public:
     static void SetRoot(DataFolder folder, std::filesystem::path root);
     // All four under one base: base/persistent, base/streaming, base/external, base/data.
     static void SetBase(const std::filesystem::path& base);
+    // Removes what atomic writes killed mid-way left behind in the writable folders; call at start, before
+    // anything writes. Returns how many files went.
+    static size_t RemoveStaleTemporaries();
 };
+
+// Whether a file name is that of an atomic write's temporary ("<name>.tmp" and six letters or digits).
+bool IsAtomicWriteTemporary(std::string_view fileName);
+// Removes such temporaries anywhere under `folder` (symbolic links are not followed); returns the count.
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Joins root and a relative name ("a/b.txt"). Empty pieces and "." are skipped; an empty name is the root.
 // Returns none, with a log line naming the reason, when the name could leave the root.

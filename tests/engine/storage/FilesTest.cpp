@@ -2,6 +2,7 @@
 #include "engine/storage/FileWriteRequest.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -104,6 +105,50 @@ TEST(Files, FailedWriteLeavesTheOldFileAndNoPartialFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
     EXPECT_EQ(files.ReadText("hash.txt"), "old content");
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"hash.txt"});
+}
+
+// A write killed mid-way leaves its temporary; the sweep at start removes it and nothing else.
+TEST(Files, StaleTemporariesOfKilledWritesAreRemovedAtStart) {
+    enginetest::TempDir dir;
+    engine::Folders::SetBase(dir.path());
+    FileRoot files = FileRoot::Of(engine::DataFolder::Data);
+    ASSERT_TRUE(files.WriteText("lists/hash.txt", "old content"));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);  // killed by the file-size limit in the middle of the write
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<uint8_t> big(1 << 20, 'n');
+        files.WriteBytes("lists/hash.txt", big);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(FolderEntries(dir / "data/lists").size(), 2u) << "the killed write left its temporary";
+
+    const std::vector<std::string> kept = {"notes.tmp", "a.tmp12345", "b.tmp1234567", "c.tmp-12345", ".tmpabcdef"};
+    for (const auto& name : kept) ASSERT_TRUE(files.WriteText("lists/" + name, "keep"));
+    ASSERT_TRUE(FileRoot::Of(engine::DataFolder::Persistent).WriteText("deep/er/prefs.xml.tmpQw3rTy", "stale"));
+    ASSERT_TRUE(FileRoot(dir / "outside").WriteText("x.tmpAAAAAA", "not ours"));
+    fs::create_symlink(dir / "outside", dir / "data/lists/link");
+    fs::create_directories(dir / "streaming");
+    ASSERT_TRUE(FileRoot(dir / "streaming").WriteText("built.tmpBBBBBB", "read-only folder"));
+
+    EXPECT_EQ(engine::Folders::RemoveStaleTemporaries(), 2u);
+    auto left = FolderEntries(dir / "data/lists");
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("hash.txt");
+    expected.push_back("link");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(files.ReadText("lists/hash.txt"), "old content");
+    EXPECT_TRUE(FolderEntries(dir / "persistent/deep/er").empty());
+    EXPECT_TRUE(fs::exists(dir / "outside/x.tmpAAAAAA"));
+    EXPECT_TRUE(fs::exists(dir / "streaming/built.tmpBBBBBB"));
+    EXPECT_EQ(engine::Folders::RemoveStaleTemporaries(), 0u);
 }
 
 }  // namespace
