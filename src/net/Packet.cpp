@@ -36,6 +36,7 @@ void Packet::Set(uint16_t id, int32_t capacity) {
     m_readable = false;
     m_destroyed = false;
     m_id = id;
+    ResetBudget();
 }
 
 void Packet::Set(int64_t header, std::vector<uint8_t> bytes, bool bytesHasHeader) {
@@ -60,6 +61,7 @@ void Packet::Set(int64_t header, std::vector<uint8_t> bytes, bool bytesHasHeader
     m_readable = true;
     m_destroyed = false;
     m_id = static_cast<uint16_t>(header & 0xFFFF);
+    ResetBudget();
 }
 
 void Packet::Clear() {
@@ -81,6 +83,24 @@ void Packet::Reset() {
     m_wbytes.clear();
     std::vector<uint8_t>().swap(m_rbytes);
     m_destroyed = true;
+    ResetBudget();
+}
+
+void Packet::ResetBudget() {
+    m_overBudget = false;
+    m_decoded = 0;
+    m_decodeBudget = defaultDecodeBudget;
+}
+
+bool Packet::Charge(std::size_t bytes) {
+    if (m_overBudget) return false;
+    if (bytes > static_cast<std::size_t>(m_decodeBudget - m_decoded)) {
+        m_overBudget = true;
+        m_readPos = size();  // the rest of the frame reads as nothing
+        return false;
+    }
+    m_decoded += static_cast<int64_t>(bytes);
+    return true;
 }
 
 void Packet::Destroy() {
@@ -140,6 +160,7 @@ bool Packet::CheckWrite() {
 int32_t Packet::CheckRead(int32_t count) {
     if (m_readable) {
         if (static_cast<int64_t>(m_readPos) + count <= size()) return count;
+        if (m_overBudget) return 0;  // refused already, with one line by its reader
         LogException("Net::Packet::CheckRead: Packet length too short!! Packet: [ID: " + std::to_string(m_id) +
                      ", name: " + std::string(DefinedPacketName(m_id)) + ", curSize: " + std::to_string(size()) +
                      ", readPos: " + std::to_string(m_readPos) + ", readCount: " + std::to_string(count) + "]");
@@ -241,6 +262,7 @@ std::string Packet::ReadString() {
     const int32_t start = std::min<int32_t>(m_readPos, size());
     const auto begin = m_rbytes.begin() + start;
     const auto found = std::find(begin, m_rbytes.end(), uint8_t{0});
+    if (!Charge(static_cast<std::size_t>(found - begin))) return {};
     std::string text = DecodeUtf8(m_rbytes.data() + start, static_cast<std::size_t>(found - begin));
     m_readPos = found == m_rbytes.end() ? size() : static_cast<int32_t>(found - m_rbytes.begin()) + 1;
     return text;
@@ -249,7 +271,7 @@ std::string Packet::ReadString() {
 std::vector<bool> Packet::ReadBooleanArray() {
     const uint16_t count = ReadUInt16();
     std::vector<bool> values;
-    if (count == 0) return values;
+    if (count == 0 || !Charge(count / 8 + 1)) return values;
     const int32_t k = CheckRead(count);
     values.resize(count);
     for (int32_t i = 0; i < k; ++i) values[static_cast<std::size_t>(i)] = m_rbytes[static_cast<std::size_t>(m_readPos + i)] == 1;
@@ -260,7 +282,7 @@ std::vector<bool> Packet::ReadBooleanArray() {
 std::vector<uint8_t> Packet::ReadByteArray() {
     const uint16_t count = ReadUInt16();
     std::vector<uint8_t> values;
-    if (count == 0) return values;
+    if (count == 0 || !Charge(count)) return values;
     const int32_t k = CheckRead(count);
     values.resize(count);
     std::copy_n(m_rbytes.begin() + m_readPos, k, values.begin());
@@ -276,9 +298,10 @@ std::vector<int8_t> Packet::ReadSByteArray() {
 std::vector<std::string> Packet::ReadStringArray() {
     const uint16_t count = ReadUInt16();
     std::vector<std::string> values;
+    if (!Charge(count * sizeof(std::string))) return values;
     // Every text needs at least its terminator; the count alone is not trusted for allocation.
     values.reserve(std::min<std::size_t>(count, static_cast<std::size_t>(BytesLeft()) + 1));
-    for (uint16_t i = 0; i < count; ++i) values.push_back(ReadString());
+    for (uint16_t i = 0; i < count && !m_overBudget; ++i) values.push_back(ReadString());
     return values;
 }
 

@@ -19,6 +19,9 @@ public:
     static constexpr int32_t headerSize = 6;
     static constexpr int32_t maxSize = 16777216;  // largest frame, header included
     static constexpr int32_t maxArraySize = 65535;
+    // What reading one frame may make (arrays, texts, records), in bytes: a short frame may name counts it does
+    // not carry, and the reader keeps those counts with zeros.
+    static constexpr int64_t defaultDecodeBudget = int64_t{64} << 20;
 
     // A pooled packet in writing mode for message `id`, with room for `capacity` bytes.
     static std::shared_ptr<Packet> Build(uint16_t id, int32_t capacity = 100);
@@ -137,6 +140,15 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> ReadPacketObjectArray();
 
+    // Decoding stays within the budget: once what it has made would pass it, the packet is over budget, reading
+    // makes nothing more (every later value reads as zero or empty) and the message is not to be used.
+    // Set back to defaultDecodeBudget whenever the packet is set.
+    void decodeBudget(int64_t bytes) { m_decodeBudget = bytes; }
+    int64_t decodedBytes() const { return m_decoded; }
+    bool overBudget() const { return m_overBudget; }
+    // Counts `bytes` about to be made; false (and over budget) when they would pass the budget.
+    bool Charge(std::size_t bytes);
+
     uint8_t Peek() const;
     std::vector<uint8_t> ReadUntil(uint8_t v, bool withEnd);
 
@@ -155,6 +167,7 @@ private:
     void WriteByteArray(const uint8_t* values, std::size_t count);
     void WriteTextUnchecked(std::string_view text);
     int32_t BytesLeft() const;
+    void ResetBudget();
     // Where a record array stops trusting its count: the records that the bytes left can hold.
     std::size_t TrustedCount(std::size_t count, std::size_t minRecordSize) const;
 
@@ -163,6 +176,9 @@ private:
     bool m_readable = false;
     bool m_destroyed = false;
     bool m_flushed = false;
+    bool m_overBudget = false;
+    int64_t m_decoded = 0;
+    int64_t m_decodeBudget = defaultDecodeBudget;
     int32_t m_readPos = 0;
     int32_t m_writePos = 0;
     std::vector<uint8_t> m_wbytes;
@@ -215,7 +231,7 @@ template <ByteConverter::WireNumber T>
 std::vector<T> Packet::ReadNumberArray() {
     const uint16_t count = ReadUInt16();
     std::vector<T> values;
-    if (count == 0) return values;
+    if (count == 0 || !Charge(count * sizeof(T))) return values;
     const int32_t width = static_cast<int32_t>(sizeof(T));
     const int32_t k = CheckRead(count * width);
     values.resize(count);

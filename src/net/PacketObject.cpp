@@ -26,6 +26,10 @@ std::shared_ptr<PacketObject> PacketObject::Create(Packet& packet) {
     if (!type) return nullptr;
     auto obj = type->create();
     obj->ReadFromPacket(packet);
+    if (packet.overBudget()) {  // partly read: never handed on
+        obj->Destroy();
+        return nullptr;
+    }
     return obj;
 }
 

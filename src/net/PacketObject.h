@@ -352,6 +352,7 @@ void Packet::Write(const std::vector<std::shared_ptr<R>>& records) {
 template <class T>
 std::shared_ptr<T> Packet::ReadPacketObject(bool checkMask) {
     if (checkMask && ReadByte() == 0) return nullptr;
+    if (!Charge(sizeof(T))) return nullptr;
     std::shared_ptr<T> obj = PacketObject::Create<T>();
     obj->ReadFromPacket(*this);
     return obj;
@@ -364,8 +365,9 @@ std::vector<std::shared_ptr<T>> Packet::ReadPacketObjectArray() {
     if (count == 0) return records;
     // A count that the bytes left cannot hold is a broken frame: read only what can be there.
     const std::size_t trusted = TrustedCount(count, PacketObjectOf<T>::MinWireSize());
+    if (!Charge(trusted * sizeof(std::shared_ptr<T>))) return records;
     records.reserve(trusted);
-    for (std::size_t i = 0; i < trusted; ++i) records.push_back(ReadPacketObject<T>(false));
+    for (std::size_t i = 0; i < trusted && !overBudget(); ++i) records.push_back(ReadPacketObject<T>(false));
     return records;
 }
 

@@ -1,6 +1,8 @@
 #include "net/PacketReceiver.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,11 +13,34 @@
 #include <string>
 
 #include "net/NetLog.h"
+#include "net/PacketRegistry.h"
 
 namespace net {
 
-PacketReceiver::PacketReceiver(std::shared_ptr<Socket> socket)
-    : m_socket(std::move(socket)), m_packet(Packet::Build(0, 100)) {
+namespace {
+
+std::string PeerOf(const Socket* socket) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (!socket || ::getpeername(socket->fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return "unknown peer";
+    char host[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+        ::inet_ntop(AF_INET, &v4->sin_addr, host, sizeof host);
+        return std::string(host) + ":" + std::to_string(ntohs(v4->sin_port));
+    }
+    if (address.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        ::inet_ntop(AF_INET6, &v6->sin6_addr, host, sizeof host);
+        return "[" + std::string(host) + "]:" + std::to_string(ntohs(v6->sin6_port));
+    }
+    return "unknown peer";
+}
+
+}  // namespace
+
+PacketReceiver::PacketReceiver(std::shared_ptr<Socket> socket, Limits limits)
+    : m_limits(limits), m_peer(PeerOf(socket.get())), m_socket(std::move(socket)), m_packet(Packet::Build(0, 100)) {
     if (::pipe2(m_wake, O_CLOEXEC) != 0) m_wake[0] = m_wake[1] = -1;
     m_thread = std::thread(&PacketReceiver::StartReceive, this);
 }
@@ -25,6 +50,7 @@ PacketReceiver::~PacketReceiver() { Destroy(); }
 void PacketReceiver::ReceivedPackets(MessageList& batch) {
     std::lock_guard lock(m_guardWrite);
     m_front.swap(batch);
+    m_queuedBytes = 0;
 }
 
 void PacketReceiver::StartReceive() {
@@ -92,16 +118,41 @@ bool PacketReceiver::ProcessData() {
             return false;
         }
         std::shared_ptr<PacketObject> message;
+        int64_t decoded = 0;
+        bool overBudget = false;
         {
             std::lock_guard lock(m_guardPacket);
             m_packet->Set(static_cast<int64_t>(id) | static_cast<int64_t>(length) << 16, std::move(m_frame), true);
+            m_packet->decodeBudget(m_limits.messageBytes);
             message = PacketObject::Create(*m_packet);
+            decoded = m_packet->decodedBytes();
+            overBudget = m_packet->overBudget();
             m_packet->Reset();
         }
         m_frame = {};
-        if (message) {
+        if (overBudget) {
+            LogError("PacketReceiver dropped message " + std::to_string(id) + " (" + std::string(DefinedPacketName(id)) +
+                     ") from " + m_peer + ": its " + std::to_string(length) + "-byte frame would decode to more than " +
+                     std::to_string(m_limits.messageBytes) + " bytes");
+            continue;
+        }
+        if (!message) continue;
+        bool full = false;
+        {
             std::lock_guard lock(m_guardWrite);
-            m_front.push_back(std::move(message));
+            const int64_t queued = m_queuedBytes + decoded + kQueuedMessageOverhead;
+            full = queued > m_limits.queuedBytes;
+            if (!full) {
+                m_front.push_back(std::move(message));
+                m_queuedBytes = queued;
+            }
+        }
+        if (full) {
+            message->Destroy();
+            LogException("PacketReceiver closed the connection to " + m_peer + ": its queued messages would hold more than " +
+                         std::to_string(m_limits.queuedBytes) + " bytes");
+            m_socket->Disconnect();
+            return false;
         }
     }
     return m_socket->connected();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,10 +19,22 @@ namespace net {
 
 using MessageList = std::vector<std::shared_ptr<PacketObject>>;
 
+// What one connection may make the client hold. A message whose decoding would pass messageBytes is dropped; a
+// queue that would pass queuedBytes (the main thread is not taking it fast enough) closes the connection. Each with
+// an error line naming the peer and the figure.
+struct ReceiveLimits {
+    int64_t messageBytes = Packet::defaultDecodeBudget;
+    int64_t queuedBytes = int64_t{256} << 20;
+};
+
 class PacketReceiver {
 public:
+    using Limits = ReceiveLimits;
+    // What a queued message counts beyond what its decoding made (the object and its queue slot).
+    static constexpr int64_t kQueuedMessageOverhead = 256;
+
     // Starts the receive thread on the connected socket.
-    explicit PacketReceiver(std::shared_ptr<Socket> socket);
+    explicit PacketReceiver(std::shared_ptr<Socket> socket, Limits limits = {});
     ~PacketReceiver();
     PacketReceiver(const PacketReceiver&) = delete;
     PacketReceiver& operator=(const PacketReceiver&) = delete;
@@ -41,6 +54,12 @@ public:
         std::lock_guard lock(m_guardWrite);
         return m_front.size();
     }
+    int64_t queuedBytes() {
+        std::lock_guard lock(m_guardWrite);
+        return m_queuedBytes;
+    }
+    // "address:port" of the other end, for log lines.
+    const std::string& peer() const { return m_peer; }
     // The receive buffer's size (it grows only for a frame that does not fit).
     std::size_t bufferSize() const { return m_bufferSize.load(std::memory_order_relaxed); }
 
@@ -52,6 +71,8 @@ private:
     bool ProcessData();
     void Close();
 
+    const Limits m_limits;
+    std::string m_peer;
     std::atomic<int64_t> m_receivedBytes{0};
     std::atomic<bool> m_destroyed{false};
     std::atomic<std::size_t> m_bufferSize{FrameCutter::kInitialSize};
@@ -59,6 +80,7 @@ private:
     FrameCutter m_cutter;
     std::vector<uint8_t> m_frame;
     MessageList m_front;
+    int64_t m_queuedBytes = 0;  // of m_front, under m_guardWrite
     std::mutex m_guardWrite;
     std::shared_ptr<Packet> m_packet;
     std::mutex m_guardPacket;

@@ -126,6 +126,31 @@ TEST(PacketCodec, ShortArrayKeepsCountWithZerosBeyondTheFrame) {
     EXPECT_EQ(b, (std::vector<bool>{true, false, false}));
 }
 
+TEST(PacketCodec, DecodingStopsAtItsBudget) {
+    nettest::LogCapture log;
+    // Within the budget a short array keeps its count with zeros.
+    auto r = Reading({0, 100, 0, 1, 0, 2});
+    r->decodeBudget(200);
+    EXPECT_EQ(r->ReadInt16Array().size(), 100u);
+    EXPECT_EQ(r->decodedBytes(), 200);
+    EXPECT_FALSE(r->overBudget());
+    // Past it nothing is made, and the rest of the frame reads as nothing without a line per value.
+    r = Reading({0, 100, 0, 1, 0, 2, 0, 1, 'a', 0});
+    r->decodeBudget(199);
+    EXPECT_TRUE(r->ReadInt16Array().empty());
+    EXPECT_TRUE(r->overBudget());
+    EXPECT_EQ(r->readPos(), r->size());
+    EXPECT_EQ(r->ReadString(), "");
+    EXPECT_EQ(r->ReadInt32(), 0);
+    EXPECT_TRUE(r->ReadStringArray().empty());
+    EXPECT_EQ(r->decodedBytes(), 0);
+    EXPECT_EQ(log.Count(net::LogLevel::Exception, "Packet length too short"), 1) << "the first frame's short array";
+
+    r->Set(int64_t{1}, Bytes{0, 1}, false);
+    EXPECT_FALSE(r->overBudget()) << "a new frame starts a new budget";
+    EXPECT_EQ(r->ReadUInt16(), 1);
+}
+
 TEST(PacketCodec, ModesAreChecked) {
     nettest::LogCapture log;
     auto r = Reading({1, 2});

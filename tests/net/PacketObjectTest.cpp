@@ -117,6 +117,21 @@ TEST(PacketObject, RecordArrayCountIsNotTrustedBeyondTheBytes) {
     EXPECT_EQ(r->seq, 1u);
 }
 
+TEST(PacketObject, AMessageOverTheDecodeBudgetIsNotMade) {
+    nettest::LogCapture log;
+    nettest::RegisterTestMessages();
+    // Two records, each naming 65535 values it does not carry: 256 KiB made by the first alone.
+    const Bytes payload = {0, 0, 0, 1, 0, 0, 2, 0, 1, 0, 0xFF, 0xFF, 0, 2, 0, 0xFF, 0xFF};
+    auto in = Packet::Build(TestNested::kID, payload, false);
+    EXPECT_NE(PacketObject::Create(*in), nullptr) << "the default budget takes it";
+    in->Set(TestNested::kID, payload, false);
+    in->decodeBudget(64 * 1024);
+    EXPECT_EQ(PacketObject::Create(*in), nullptr);
+    EXPECT_TRUE(in->overBudget());
+    EXPECT_LE(in->decodedBytes(), 64 * 1024);
+    in->Destroy();
+}
+
 TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
     auto& pool = PacketObjectOf<TestScalars>::pool();
     pool.Clear();

@@ -129,6 +129,53 @@ TEST_F(ReceiverTest, LongestFrameTheHeaderCanGiveIsRead) {
     EXPECT_EQ(receiver->bufferSize(), 33554432u);  // 2048 doubled 14 times, and no more
 }
 
+// A frame naming 65535 ints it does not carry: 12 bytes on the wire, 256 KiB decoded.
+Bytes ShortIntsFrame() { return Frame(TestArrays::kID, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}); }
+
+TEST_F(ReceiverTest, AMessageOverTheDecodeBudgetIsDroppedNamingThePeer) {
+    receiver->Destroy();
+    receiver = std::make_unique<PacketReceiver>(socket, ReceiveLimits{.messageBytes = 64 * 1024});
+    Bytes stream = ShortIntsFrame();
+    Bytes next = FrameOf(*Scalars(5));
+    stream.insert(stream.end(), next.begin(), next.end());
+    server.SendRaw(stream);
+    auto got = Take(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::static_pointer_cast<TestScalars>(got[0])->i32, 5);
+    EXPECT_EQ(log.Count(LogLevel::Error, "PacketReceiver dropped message 60004 (TestArrays) from 127.0.0.1:"), 1);
+    EXPECT_TRUE(log.Contains("its 18-byte frame would decode to more than 65536 bytes")) << [&] {
+        std::string all;
+        for (const auto& line : log.lines()) all += line.text + "\n";
+        return all;
+    }();
+    EXPECT_TRUE(socket->connected());
+}
+
+TEST_F(ReceiverTest, AQueueOverItsBudgetClosesTheConnection) {
+    receiver->Destroy();
+    receiver = std::make_unique<PacketReceiver>(socket, ReceiveLimits{.queuedBytes = 1 << 20});
+    Bytes three;
+    for (int i = 0; i < 3; ++i) {
+        Bytes f = ShortIntsFrame();
+        three.insert(three.end(), f.begin(), f.end());
+    }
+    // Taken in time, the queue never passes its budget.
+    for (int round = 0; round < 2; ++round) {
+        server.SendRaw(three);
+        EXPECT_EQ(Take(3).size(), 3u);
+    }
+    EXPECT_TRUE(socket->connected());
+    // Untaken, the fourth would pass it.
+    server.SendRaw(three);
+    server.SendRaw(three);
+    ASSERT_TRUE(WaitUntil([&] { return !socket->connected(); }));
+    EXPECT_EQ(receiver->queuedCount(), 3u);
+    EXPECT_LE(receiver->queuedBytes(), 1 << 20);
+    EXPECT_EQ(log.Count(LogLevel::Exception, "PacketReceiver closed the connection to 127.0.0.1:"), 1);
+    EXPECT_TRUE(log.Contains("its queued messages would hold more than 1048576 bytes"));
+    EXPECT_TRUE(server.WaitPeerClosed());
+}
+
 TEST_F(ReceiverTest, PeerCloseEndsTheConnection) {
     server.SendRaw({'G', 'E', 'T', ' ', '/', ' '});  // garbage that claims a big frame, then silence
     server.CloseClient();
