@@ -198,6 +198,18 @@ void Packet::PutBytesUnchecked(const uint8_t* bytes, std::size_t count) {
     }
 }
 
+uint8_t* Packet::OpenUnchecked(std::size_t count) {
+    std::size_t at = m_wbytes.size();
+    if (m_writePos < 0 || m_writePos >= static_cast<int32_t>(m_wbytes.size())) {
+        m_wbytes.resize(at + count);
+    } else {
+        at = static_cast<std::size_t>(m_writePos);
+        m_wbytes.insert(m_wbytes.begin() + m_writePos, count, uint8_t{0});
+    }
+    m_writePos = static_cast<int32_t>(at + count);
+    return m_wbytes.data() + at;
+}
+
 void Packet::WriteTextUnchecked(std::string_view text) {
     PutBytesUnchecked(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     // A text that already ends with U+0000 carries its own terminator.

@@ -75,6 +75,8 @@ public:
     void PutBytes(const uint8_t* bytes, std::size_t count);
     void PutByteUnchecked(uint8_t b) { PutBytesUnchecked(&b, 1); }
     void PutBytesUnchecked(const uint8_t* bytes, std::size_t count);
+    // Opens `count` bytes at the write position, moves past them and returns where they start.
+    uint8_t* OpenUnchecked(std::size_t count);
 
     // Writers, one per wire type.
     void Write(bool v) { PutByte(v ? 1 : 0); }
@@ -209,13 +211,11 @@ template <ByteConverter::WireNumber T>
 void Packet::Write(const std::vector<T>& values) {
     const int32_t count = CheckArraySize(values.size());
     if (!CheckWrite()) return;
-    uint8_t buf[sizeof(T)];
-    ByteConverter::Store(buf, static_cast<uint16_t>(count));
-    PutBytesUnchecked(buf, 2);
-    for (int32_t i = 0; i < count; ++i) {
-        ByteConverter::Store(buf, values[static_cast<std::size_t>(i)]);
-        PutBytesUnchecked(buf, sizeof(T));
-    }
+    // One opening for the count and all elements, each stored in place.
+    uint8_t* at = OpenUnchecked(2 + static_cast<std::size_t>(count) * sizeof(T));
+    ByteConverter::Store(at, static_cast<uint16_t>(count));
+    at += 2;
+    for (int32_t i = 0; i < count; ++i, at += sizeof(T)) ByteConverter::Store(at, values[static_cast<std::size_t>(i)]);
 }
 
 template <ByteConverter::WireNumber T>
