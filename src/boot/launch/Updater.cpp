@@ -132,14 +132,7 @@ engine::Routine Updater::CheckVersionUpdate() {
     co_await engine::Wait(request);
     std::string error = RequestError(*request, "Unknow error.");
     std::vector<std::string> pieces;
-    if (error.empty()) {
-        pieces = util::ParseFunctions::ParseString<std::string>(request->text(), false, "-");
-        // The pieces name a package file and a download address later: only dotted numbers are a version.
-        for (auto& piece : pieces) {
-            piece = TrimmedVersion(piece);
-            if (piece.empty()) error = "Invalid version text: " + request->text();
-        }
-    }
+    if (error.empty()) error = ReadVersionText(request->text(), pieces);
     const bool fetched = error.empty();
     if (!fetched) pieces.clear();
     request.reset();
@@ -174,6 +167,17 @@ engine::Routine Updater::CheckVersionUpdate() {
         "Needupdate:[<color={3}><b>{4}</b></color>]",
         currentVersion, minVersion, serverVersion, needUpdate ? "#F00000" : "#00DDFF", needUpdate);
     m_checkCount = 0;
+}
+
+std::string Updater::ReadVersionText(const std::string& text, std::vector<std::string>& pieces) {
+    pieces = util::ParseFunctions::ParseString<std::string>(text, false, "-");
+    // The pieces name a package file and a download address later: only dotted numbers are a version.
+    std::string error;
+    for (auto& piece : pieces) {
+        piece = TrimmedVersion(piece);
+        if (piece.empty()) error = "Invalid version text: " + text;
+    }
+    return error;
 }
 
 int Updater::CompareVersion(const std::string& a, const std::string& b) {

@@ -49,6 +49,8 @@ public:
     static engine::Routine CheckVersionUpdate();
     // 1: a is older, -1: a is newer, 0: equal (a newer build number alone counts as equal).
     static int CompareVersion(const std::string& a, const std::string& b);
+    // The pieces of a version text ("min-latest"), each trimmed; an error text when one is no dotted numbers.
+    static std::string ReadVersionText(const std::string& text, std::vector<std::string>& pieces);
     static void DeleteAllCachedAssets(bool checkCachedVersion);
 
     static engine::Routine CheckBundleUpdate(std::function<void(int, int)> onProgress);
