@@ -2,6 +2,7 @@
 
 #include "boot/assets/AssetManager.h"
 #include "boot/config/ConfigManager.h"
+#include "boot/launch/Launcher.h"
 #include "core/Game.h"
 #include "engine/assets/AssetObject.h"
 #include "settings/AudioManager.h"
@@ -47,6 +48,12 @@ void RegisterSettingsConfigTables() {
     boot::ConfigManager::RegisterTable<ComboInputInfos>();
     core::Game::initializeInput = [] { InputManager::Initialize(); };
     core::Game::initializeAudio = [] { AudioManager::Initialize(); };
+    boot::Launcher::checkHardwareEnvironment = [] { SettingsManager::CheckHardwareEnvironment(); };
+    boot::Launcher::initializeSettings = [] { SettingsManager::Initialize(); };
+    boot::Launcher::loadConfiguredSettings = [] {
+        SettingsManager::LoadAudioSettings();
+        SettingsManager::LoadInputSettings();
+    };
 }
 
 void CreateSettingsServices() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsFixture.h"
+#include "boot/launch/Launcher.h"
 #include "settings/SettingsServices.h"
 
 namespace {
@@ -14,6 +15,19 @@ TEST_F(SettingsServices, TheGameStartInitialisesInputAndAudio) {
     core::Game::Start();
     EXPECT_TRUE(settings::InputManager::initialized());
     EXPECT_TRUE(settings::AudioManager::initialized());
+    core::Game::ResetForTests();
+}
+
+TEST_F(SettingsServices, TheLaunchRunsTheSettingsSteps) {
+    settings::RegisterSettingsConfigTables();
+    settings::CreateSettingsServices();
+    ASSERT_TRUE(boot::Launcher::checkHardwareEnvironment && boot::Launcher::loadConfiguredSettings);
+    boot::Launcher::checkHardwareEnvironment();
+    ASSERT_TRUE(boot::Launcher::initializeSettings);
+    boot::Launcher::initializeSettings();
+    EXPECT_TRUE(settings::SettingsManager::initialized());
+    boot::Launcher::checkHardwareEnvironment = boot::Launcher::initializeSettings = nullptr;
+    boot::Launcher::loadConfiguredSettings = nullptr;
     core::Game::ResetForTests();
 }
 

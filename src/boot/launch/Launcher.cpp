@@ -18,7 +18,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "settings/SettingsManager.h"
 #include "util/Parse.h"
 #include "util/SceneTree.h"
 #include "util/UiText.h"
@@ -174,7 +173,7 @@ engine::Routine Launcher::LaunchStart() {
 engine::Routine Launcher::CheckEnvironment() {
     UpdateInfoText(0);
     co_await engine::WaitForSeconds(delayNext);
-    settings::SettingsManager::CheckHardwareEnvironment();
+    if (checkHardwareEnvironment) checkHardwareEnvironment();
     Report("CheckEnvironment");
 }
 
@@ -201,7 +200,7 @@ engine::Routine Launcher::Initialize() {
     UpdateInfoText(3);
     co_await engine::WaitForSeconds(delayNext);
     core::Game::Initialize();
-    settings::SettingsManager::Initialize();
+    if (initializeSettings) initializeSettings();
     AssetManager::Initialize();
     co_await ConfigManager::Initialize();
     AtlasManager::Initialize();
@@ -239,8 +238,7 @@ engine::Routine Launcher::LoadConfigs() {
     co_await ConfigManager::LoadConfigs([this](const std::shared_ptr<Config>&, int count, int current) {
         if (count > 0) UpdateProgress(static_cast<float>(current) / static_cast<float>(count) * 0.15f + 0.7f);
     });
-    settings::SettingsManager::LoadAudioSettings();
-    settings::SettingsManager::LoadInputSettings();
+    if (loadConfiguredSettings) loadConfiguredSettings();
     Report("LoadConfigs");
 }
 

@@ -5,6 +5,7 @@
 //
 // Scene layout: a parent object holds "launcher" (this component) and its sibling "splash", whose children "0", "1",
 // ... are the splash pages, each with a `Splash` component.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,8 @@
 #include "engine/scene/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
-
-namespace engine {
-class Text;
-class Slider;
-class Image;
-}  // namespace engine
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace boot {
 
@@ -34,6 +31,13 @@ public:
     std::shared_ptr<engine::Slider> progress;  // the loading bar, hidden until the base bundles load
     bool enableVersionUpdate = true;
     bool enableAssetUpdate = true;
+
+    // Bound by the settings services (settings::RegisterSettingsConfigTables): the device check of
+    // the environment step, the settings' initialisation, and the audio and input settings once the
+    // config tables have loaded (their defaults come from the tables). Unbound, the steps skip them.
+    static inline std::function<void()> checkHardwareEnvironment;
+    static inline std::function<void()> initializeSettings;
+    static inline std::function<void()> loadConfiguredSettings;
 
     static const std::vector<std::string>& builtInTexts();
     // The nine lines of the "internal_texts" resource text, or the built-in ones when it is missing or malformed.

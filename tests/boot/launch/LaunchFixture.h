@@ -16,6 +16,7 @@
 #include "boot/config/BootTables.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
+#include "boot/launch/Launcher.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
 #include "boot/launch/Updater.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "core/Game.h"
 #include "core/Root.h"
 #include "engine/assets/AssetRequest.h"
 #include "util/DataFiles.h"
@@ -60,6 +62,11 @@ protected:
         boot::ConfigText::ResetBuiltIns();
         boot::RegisterBootConfigTables();
         boot::ConfigText::BindTextSource();
+        // The launch's settings steps and the game start's input and audio are the settings
+        // services' (tests/settings): none here.
+        boot::Launcher::checkHardwareEnvironment = boot::Launcher::initializeSettings = nullptr;
+        boot::Launcher::loadConfiguredSettings = nullptr;
+        core::Game::initializeInput = core::Game::initializeAudio = nullptr;
         ui = engine::GameObject::Create("ui");
         core::Root::Running().ui = ui;
     }
