@@ -71,9 +71,13 @@ EventDispatcher::~EventDispatcher() {
     if (!m_destroyed) EventManager::RemoveTarget(static_cast<const void*>(this));
 }
 
-const ListenerList* EventDispatcher::Listeners(std::string_view name) const {
+ListenerList EventDispatcher::Listeners(std::string_view name) const {
+    ListenerList live;
     auto it = m_names.find(name);
-    return it == m_names.end() ? nullptr : it->second.listeners.get();
+    if (it != m_names.end() && it->second.listeners)
+        for (const auto& ls : *it->second.listeners)
+            if (ls) live.push_back(ls);
+    return live;
 }
 
 int32_t EventDispatcher::listenersCount() const {
@@ -88,10 +92,10 @@ ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Hand
     if (it == m_names.end()) it = m_names.emplace(std::string(name), NameState{}).first;
     if (!it->second.listeners) it->second.listeners = std::make_shared<ListenerList>();
     ListenerList& list = *it->second.listeners;
-    for (const auto& ls : list)
-        if (ls && *ls && ls->EqualsTo(handler)) return ls;
+    if (auto same = EventManager::FindListener(list, name, handler, this)) return same;
     auto ls = EventManager::PopListener(name, handler, this, extendInfo);
     if (!ls) return nullptr;
+    ls->m_slot = static_cast<uint32_t>(list.size());
     list.push_back(ls);
     return ls;
 }
@@ -101,14 +105,23 @@ ListenerPtr EventDispatcher::AddModuleListener(std::string_view moduleEvent, con
     return _AddEventListener(ModuleEvent::GLOBAL, handler, moduleEvent);
 }
 
-void EventDispatcher::RemoveAt(NameState& entry, std::size_t index) {
-    if (entry.states)
-        for (int32_t d = 0; d < entry.depth && d < EventManager::MAX_ALLOWED_QUEUE; ++d)
-            (*entry.states)[static_cast<std::size_t>(d)].UpdateState(static_cast<int32_t>(index), false);
-    ListenerList& list = *entry.listeners;
-    ListenerPtr ls = list[index];
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+void EventDispatcher::RemoveAt(NameState& entry, std::size_t index, bool tidy) {
+    ListenerPtr ls = std::move((*entry.listeners)[index]);
+    ++entry.holes;
     EventManager::BackListener(ls);
+    if (tidy) Tidy(entry);
+}
+
+void EventDispatcher::Tidy(NameState& entry) {
+    if (entry.depth == 0) EventManager::Tidy(*entry.listeners, entry.holes);
+}
+
+void EventDispatcher::RemoveListener(const EventListener& ls) {
+    if (m_destroyed) return;
+    auto it = m_names.find(ls.name);
+    if (it == m_names.end() || !it->second.listeners) return;
+    const ListenerList& list = *it->second.listeners;
+    if (ls.m_slot < list.size() && list[ls.m_slot].get() == &ls) RemoveAt(it->second, ls.m_slot);
 }
 
 void EventDispatcher::_RemoveEventListener(std::string_view name, const Handler& handler) {
@@ -117,7 +130,7 @@ void EventDispatcher::_RemoveEventListener(std::string_view name, const Handler&
     if (it == m_names.end() || !it->second.listeners) return;
     const ListenerList& list = *it->second.listeners;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->EqualsTo(handler)) {
+        if (list[i] && list[i]->EqualsTo(handler)) {
             RemoveAt(it->second, i);
             return;
         }
@@ -129,11 +142,10 @@ void EventDispatcher::RemoveTarget(const void* target) {
     for (auto& [name, entry] : m_names) {
         if (!entry.listeners) continue;
         const ListenerList& list = *entry.listeners;
-        for (std::size_t i = 0; i < list.size();) {
-            const auto& ls = list[i];
-            if (*ls && ls->handler().target() == target) RemoveAt(entry, i);
-            else ++i;
-        }
+        const int32_t holes = entry.holes;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] && *list[i] && list[i]->handler().target() == target) RemoveAt(entry, i, false);
+        if (entry.holes != holes) Tidy(entry);
     }
 }
 
@@ -162,8 +174,10 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
             name, EventManager::MAX_ALLOWED_QUEUE);
         return;
     }
+    // Held here: a handler that destroys us empties the map but not the list being walked.
     std::shared_ptr<ListenerList> own = it == m_names.end() ? nullptr : it->second.listeners;
-    ListenerList* global = EventManager::GetGlobalListeners(name);
+    EventManager::GlobalListeners* globals = EventManager::GetGlobalListeners(name);
+    ListenerList* global = globals ? &globals->list : nullptr;
     const int32_t s = own ? static_cast<int32_t>(own->size()) : 0;
     const int32_t g = global ? static_cast<int32_t>(global->size()) : 0;
     if (s + g == 0) return;
@@ -171,31 +185,28 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
     if (it == m_names.end()) it = m_names.emplace(std::string(name), NameState{}).first;
     NameState& entry = it->second;
     entry.depth = depth + 1;
-    if (!entry.states) entry.states = std::make_shared<States>();
-    std::shared_ptr<States> states = entry.states;  // alive even if a handler destroys us
-    DispatchState& state = (*states)[static_cast<std::size_t>(depth)];
+    DispatchState state;
     state.Set(s, g, s + g, 0);
-    if (g > 0) EventManager::AddLinkedState(name, &state);
+    if (g > 0) ++globals->walkers;
     ++m_dispatchCount;
     m_dispatching = true;
 
     // Restores the bookkeeping however the dispatch ends, so that a failing handler cannot
-    // leave the depth of a name, the dispatch count or a linked state behind.
+    // leave the depth of a name, the dispatch count or a walk of the global list behind.
     struct End {
         EventDispatcher* self;
-        std::string_view name;
-        DispatchState* state;
         NameState* entry;  // node of m_names: stable until Destroy empties the map
-        bool linked;
+        EventManager::GlobalListeners* globals;  // when this dispatch walks them
         uint32_t life;
         ~End() {
-            if (linked) EventManager::RemoveLinkedState(name, state);
+            if (globals) EventManager::EndWalk(*globals);
             if (self->m_destroyed || self->m_lives != life) return;  // the map was emptied by Destroy
             self->m_dispatchCount -= 1;
             self->m_dispatching = self->m_dispatchCount > 0;
             if (entry->depth > 0) entry->depth -= 1;
+            if (entry->depth == 0 && entry->holes > 0 && entry->listeners) EventManager::Compact(*entry->listeners, entry->holes);
         }
-    } end{this, name, &state, &entry, g > 0, m_lives};
+    } end{this, &entry, g > 0 ? globals : nullptr, m_lives};
 
     if (!e) {
         e = Event_::defaultEvent();

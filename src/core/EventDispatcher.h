@@ -2,7 +2,12 @@
 // Named events: per-object listener lists, dispatched own-then-global in one pass, with
 // pooled events and listeners, safe removal during a dispatch and a nesting limit of three
 // running dispatches of one name on one dispatcher.
-#include <array>
+//
+// A removed listener leaves a hole (a null entry) in its list while any dispatch walks that
+// list, so the positions a running dispatch walks never move; the holes are dropped once no
+// dispatch walks the list, or as soon as they are half of it. Each listener knows its
+// position, and the event manager knows every listener of each receiver, so removing one
+// listener, or all of a receiver's, never searches lists or dispatchers.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,15 +48,21 @@ public:
     explicit operator bool() const { return static_cast<bool>(m_handler); }
 
 private:
+    friend class EventDispatcher;
+    friend class EventManager;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
     Handler m_handler;
+    uint32_t m_slot = 0;                 // position in its list
+    uint32_t m_receiverSlot = kNoSlot;   // position among its receiver's listeners
 };
 
 using ListenerPtr = std::shared_ptr<EventListener>;
+// In adding order; a null entry is the hole a removed listener left.
 using ListenerList = std::vector<ListenerPtr>;
 
 // One running dispatch: indices [0, s) are own listeners, [s, t) global ones at index - s.
-// The listeners it covers are always the first s own and the first g global ones (adds only
-// append), so removing one at or past that prefix (added during the dispatch) changes nothing.
+// Listeners added during it lie at or past t; removed ones leave holes it passes over.
 struct DispatchState {
     int32_t s = 0, g = 0, t = 0, i = 0;
     void Set(int32_t s_, int32_t g_, int32_t t_, int32_t p) {
@@ -59,19 +70,6 @@ struct DispatchState {
         g = g_;
         t = t_;
         i = p;
-    }
-    void UpdateState(int32_t ri, bool global) {
-        if (!global) {
-            if (i >= s || ri >= s) return;
-            --s;
-            --t;
-            if (ri <= i) --i;
-        } else {
-            if (ri >= g) return;
-            --g;
-            --t;
-            if (ri <= i - s) --i;
-        }
     }
 };
 
@@ -110,8 +108,8 @@ public:
     bool pendingDestroy() const override { return m_pendingDestroy; }
     void Destroy() override { DestroyDispatcher(); }
 
-    // The own listeners of a name (tests and tools).
-    const ListenerList* Listeners(std::string_view name) const;
+    // The own live listeners of a name, in adding order (tests and tools).
+    ListenerList Listeners(std::string_view name) const;
 
 protected:
     // Singleton components register when the engine creates them, not at construction.
@@ -130,20 +128,25 @@ protected:
     bool m_pendingDestroy = false;
 
 private:
-    using States = std::array<DispatchState, 3>;
+    friend class EventManager;
     // Everything the dispatcher keeps for one event name, found by one lookup: the own
-    // listeners (from the first add), the nesting depth of running dispatches, and the
-    // states of those dispatches (from the first dispatch that finds a listener).
+    // listeners (from the first add; a running dispatch holds the list too) with the holes
+    // in them, and the nesting depth of running dispatches.
     struct NameState {
         std::shared_ptr<ListenerList> listeners;
-        std::shared_ptr<States> states;
         int32_t depth = 0;
+        int32_t holes = 0;
     };
-    void RemoveAt(NameState& entry, std::size_t index);
+    // Takes the listener at `index` out, leaving a hole; drops holes when allowed and `tidy`.
+    void RemoveAt(NameState& entry, std::size_t index, bool tidy = true);
+    void Tidy(NameState& entry);
+    // Takes one own listener out (the event manager's removal of a receiver).
+    void RemoveListener(const EventListener& ls);
 
     StringMap<NameState> m_names;
     uint32_t m_lives = 0;  // raised by every destruction: a dispatch running across one stops
     bool m_dispatching = false;
+    bool m_registered = false;  // in the event manager's registry
     int32_t m_dispatchCount = 0;
 };
 

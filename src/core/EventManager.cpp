@@ -1,7 +1,8 @@
 #include "core/EventManager.h"
 
-#include <algorithm>
+#include <unordered_map>
 
+#include "core/Holes.h"
 #include "core/Logger.h"
 #include "core/TypeName.h"
 
@@ -10,27 +11,11 @@ namespace core {
 namespace {
 
 struct Hub {
-    // Registered dispatchers in registration order; removed ones leave a hole until the
-    // next compaction, so that removal during a walk is safe and cheap.
-    std::vector<EventDispatcher*> dispatchers;
-    std::unordered_map<const EventDispatcher*, std::size_t> index;
-    std::size_t holes = 0;
+    std::size_t dispatchers = 0;  // registered ones; each dispatcher carries its own flag
     Pool<EventListener> listenerPool{1000};
-    StringMap<std::unique_ptr<ListenerList>> globals;
-    StringMap<std::vector<DispatchState*>> linked;
-    int walking = 0;
-
-    void Compact() {
-        if (walking > 0 || holes * 2 <= dispatchers.size()) return;
-        std::size_t out = 0;
-        for (auto* d : dispatchers) {
-            if (!d) continue;
-            index[d] = out;
-            dispatchers[out++] = d;
-        }
-        dispatchers.resize(out);
-        holes = 0;
-    }
+    StringMap<std::unique_ptr<EventManager::GlobalListeners>> globals;
+    // Every listener whose handler has a receiver, own or global, by that receiver.
+    std::unordered_map<const void*, std::vector<EventListener*>> byReceiver;
 };
 
 Hub& H() {
@@ -38,36 +23,48 @@ Hub& H() {
     return *hub;
 }
 
-void AdjustLinked(std::string_view name, std::size_t index) {
-    auto it = H().linked.find(name);
-    if (it == H().linked.end()) return;
-    for (auto* st : it->second) st->UpdateState(static_cast<int32_t>(index), true);
-}
-
 }  // namespace
 
 void EventManager::RegisterDispatcher(EventDispatcher* d) {
-    if (!d) return;
-    auto& h = H();
-    if (h.index.count(d)) return;
-    h.index.emplace(d, h.dispatchers.size());
-    h.dispatchers.push_back(d);
+    if (!d || d->m_registered) return;
+    d->m_registered = true;
+    ++H().dispatchers;
 }
 
 void EventManager::UnregisterDispatcher(EventDispatcher* d) {
-    if (!d) return;
-    auto& h = H();
-    auto it = h.index.find(d);
-    if (it == h.index.end()) return;
-    h.dispatchers[it->second] = nullptr;
-    h.index.erase(it);
-    ++h.holes;
-    h.Compact();
+    if (!d || !d->m_registered) return;
+    d->m_registered = false;
+    --H().dispatchers;
 }
 
-bool EventManager::IsRegistered(const EventDispatcher* d) { return H().index.count(d) != 0; }
-std::size_t EventManager::dispatcherCount() { return H().index.size(); }
+bool EventManager::IsRegistered(const EventDispatcher* d) { return d && d->m_registered; }
+std::size_t EventManager::dispatcherCount() { return H().dispatchers; }
 Pool<EventListener>& EventManager::listenerPool() { return H().listenerPool; }
+
+void EventManager::IndexReceiver(EventListener& ls) {
+    const void* target = ls.m_handler.target();
+    if (!target) return;
+    auto& list = H().byReceiver[target];
+    ls.m_receiverSlot = static_cast<uint32_t>(list.size());
+    list.push_back(&ls);
+}
+
+void EventManager::UnindexReceiver(EventListener& ls) {
+    if (ls.m_receiverSlot == EventListener::kNoSlot) return;
+    auto& index = H().byReceiver;
+    auto it = index.find(ls.m_handler.target());
+    if (it != index.end()) {
+        auto& list = it->second;
+        const uint32_t slot = ls.m_receiverSlot;
+        if (slot < list.size() && list[slot] == &ls) {
+            list[slot] = list.back();
+            list[slot]->m_receiverSlot = slot;
+            list.pop_back();
+            if (list.empty()) index.erase(it);
+        }
+    }
+    ls.m_receiverSlot = EventListener::kNoSlot;
+}
 
 ListenerPtr EventManager::PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender, std::string_view extendInfo) {
     if (!handler) {
@@ -77,11 +74,13 @@ ListenerPtr EventManager::PopListener(std::string_view name, const Handler& hand
     }
     auto ls = H().listenerPool.Pop();
     ls->Set(name, handler, sender, extendInfo);
+    IndexReceiver(*ls);
     return ls;
 }
 
 void EventManager::BackListener(const ListenerPtr& ls) {
     if (!ls) return;
+    UnindexReceiver(*ls);
     ls->Destroy();
     H().listenerPool.Back(ls);
 }
@@ -90,45 +89,64 @@ void EventManager::BackListeners(const ListenerList& list) {
     for (const auto& ls : list) BackListener(ls);
 }
 
-ListenerList* EventManager::GetGlobalListeners(std::string_view name) {
+ListenerPtr EventManager::FindListener(const ListenerList& list, std::string_view name, const Handler& handler, const EventDispatcher* sender) {
+    if (const void* target = handler.target()) {
+        auto& index = H().byReceiver;
+        auto it = index.find(target);
+        if (it == index.end()) return nullptr;
+        for (const EventListener* ls : it->second) {
+            if (ls->sender != sender || !*ls || !ls->EqualsTo(handler) || ls->name != name) continue;
+            if (ls->m_slot < list.size() && list[ls->m_slot].get() == ls) return list[ls->m_slot];
+        }
+        return nullptr;
+    }
+    for (const auto& ls : list)
+        if (ls && *ls && ls->EqualsTo(handler)) return ls;
+    return nullptr;
+}
+
+void EventManager::Compact(ListenerList& list, int32_t& holes) {
+    DropHoles(list, [](EventListener& ls, std::size_t at) { ls.m_slot = static_cast<uint32_t>(at); });
+    holes = 0;
+}
+
+void EventManager::Tidy(ListenerList& list, int32_t& holes) {
+    while (holes > 0 && !list.empty() && !list.back()) {
+        list.pop_back();
+        --holes;
+    }
+    if (holes > 0 && static_cast<std::size_t>(holes) * 2 > list.size()) Compact(list, holes);
+}
+
+EventManager::GlobalListeners* EventManager::GetGlobalListeners(std::string_view name) {
     auto& g = H().globals;
     if (g.empty()) return nullptr;
     auto it = g.find(name);
     return it == g.end() ? nullptr : it->second.get();
 }
 
-void EventManager::AddLinkedState(std::string_view name, DispatchState* state) {
-    auto& l = H().linked;
-    auto it = l.find(name);
-    if (it == l.end()) it = l.emplace(std::string(name), std::vector<DispatchState*>{}).first;
-    it->second.push_back(state);
+void EventManager::EndWalk(GlobalListeners& g) {
+    if (g.walkers > 0) --g.walkers;
+    if (g.walkers == 0 && g.holes > 0) Compact(g.list, g.holes);
 }
 
-void EventManager::RemoveLinkedState(std::string_view name, DispatchState* state) {
-    auto& l = H().linked;
-    auto it = l.find(name);
-    if (it == l.end() || it->second.empty()) return;
-    auto& v = it->second;
-    // The latest dispatch ends first; search from the back.
-    for (auto r = v.rbegin(); r != v.rend(); ++r) {
-        if (*r == state) {
-            v.erase(std::next(r).base());
-            return;
-        }
-    }
+void EventManager::RemoveGlobalAt(GlobalListeners& g, std::size_t index) {
+    ListenerPtr ls = std::move(g.list[index]);
+    ++g.holes;
+    BackListener(ls);
+    if (g.walkers == 0) Tidy(g.list, g.holes);
 }
 
 ListenerPtr EventManager::_AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo) {
     auto& h = H();
     auto it = h.globals.find(name);
-    if (it == h.globals.end()) it = h.globals.emplace(std::string(name), std::make_unique<ListenerList>()).first;
-    ListenerList& list = *it->second;
-    for (const auto& ls : list)
-        if (*ls && ls->EqualsTo(handler)) return ls;
+    if (it == h.globals.end()) it = h.globals.emplace(std::string(name), std::make_unique<GlobalListeners>()).first;
+    ListenerList& list = it->second->list;
+    if (auto same = FindListener(list, name, handler, nullptr)) return same;
     auto ls = PopListener(name, handler, nullptr, extendInfo);
     if (!ls) return nullptr;
+    ls->m_slot = static_cast<uint32_t>(list.size());
     list.push_back(ls);
-    if (h.linked.find(name) == h.linked.end()) h.linked.emplace(std::string(name), std::vector<DispatchState*>{});
     return ls;
 }
 
@@ -139,58 +157,50 @@ ListenerPtr EventManager::AddModuleListener(std::string_view moduleEvent, const 
 
 void EventManager::_RemoveEventListener(std::string_view name, const Handler& handler) {
     if (!handler) return;
-    ListenerList* list = GetGlobalListeners(name);
-    if (!list) return;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i]->EqualsTo(handler)) {
-            AdjustLinked(name, i);
-            ListenerPtr ls = (*list)[i];
-            list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-            BackListener(ls);
+    GlobalListeners* g = GetGlobalListeners(name);
+    if (!g) return;
+    for (std::size_t i = 0; i < g->list.size(); ++i) {
+        if (g->list[i] && g->list[i]->EqualsTo(handler)) {
+            RemoveGlobalAt(*g, i);
             return;
         }
     }
 }
 
 void EventManager::RemoveEventListener(const ListenerPtr& listener) {
-    if (!listener || !*listener) return;
-    const std::string name = listener->name;
-    ListenerList* list = GetGlobalListeners(name);
-    if (!list) return;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i] == listener) {
-            AdjustLinked(name, i);
-            list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-            BackListener(listener);
-            return;
-        }
-    }
+    if (!listener || !*listener || listener->sender) return;
+    GlobalListeners* g = GetGlobalListeners(listener->name);
+    const std::size_t slot = listener->m_slot;
+    if (g && slot < g->list.size() && g->list[slot] == listener) RemoveGlobalAt(*g, slot);
 }
 
 void EventManager::RemoveTarget(const void* target) {
     if (!target) return;
-    auto& h = H();
-    ++h.walking;
-    for (std::size_t i = 0; i < h.dispatchers.size(); ++i) {
-        EventDispatcher* d = h.dispatchers[i];
-        if (!d || TargetOf(d) == target) continue;
-        d->RemoveTarget(target);
-    }
-    --h.walking;
-    h.Compact();
-    for (auto& [name, listPtr] : h.globals) {
-        ListenerList& list = *listPtr;
-        for (std::size_t i = 0; i < list.size();) {
-            if (*list[i] && list[i]->handler().target() == target) {
-                AdjustLinked(name, i);
-                ListenerPtr ls = list[i];
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                BackListener(ls);
-            } else {
-                ++i;
+    auto& index = H().byReceiver;
+    auto it = index.find(target);
+    if (it == index.end()) return;
+    // Taken out whole: the removals below find their listeners already unindexed.
+    std::vector<EventListener*> listeners = std::move(it->second);
+    index.erase(it);
+    std::size_t kept = 0;
+    for (EventListener* ls : listeners) {
+        ls->m_receiverSlot = EventListener::kNoSlot;
+        if (EventDispatcher* d = ls->sender) {
+            // The receiver's own lists stay, and so do those of dispatchers not registered.
+            if (!d->m_registered || TargetOf(d) == target) {
+                listeners[kept++] = ls;
+                continue;
             }
+            d->RemoveListener(*ls);
+        } else if (GlobalListeners* g = GetGlobalListeners(ls->name)) {
+            const std::size_t slot = ls->m_slot;
+            if (slot < g->list.size() && g->list[slot].get() == ls) RemoveGlobalAt(*g, slot);
         }
     }
+    if (kept == 0) return;
+    listeners.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) listeners[i]->m_receiverSlot = static_cast<uint32_t>(i);
+    index.emplace(target, std::move(listeners));
 }
 
 }  // namespace core

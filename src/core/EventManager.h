@@ -1,7 +1,7 @@
 #pragma once
 // The class-wide hub of the event system: global listeners heard from every dispatcher after
-// its own, the registry of live dispatchers, the listener pool and the linked states of
-// running dispatches that cover global listeners.
+// its own, the registry of live dispatchers, the listener pool, and every listener of each
+// receiver (so that a receiver's handlers leave every dispatcher without a search).
 #include <string_view>
 #include <vector>
 
@@ -13,6 +13,13 @@ class EventManager {
 public:
     static constexpr int32_t MAX_ALLOWED_QUEUE = 3;
 
+    // The global listeners of one name, with the holes removals left while dispatches walk them.
+    struct GlobalListeners {
+        ListenerList list;
+        int32_t holes = 0;
+        int32_t walkers = 0;  // running dispatches that cover this list
+    };
+
     static void RegisterDispatcher(EventDispatcher* d);
     static void UnregisterDispatcher(EventDispatcher* d);
     static bool IsRegistered(const EventDispatcher* d);
@@ -23,9 +30,10 @@ public:
     static void BackListeners(const ListenerList& list);
     static Pool<EventListener>& listenerPool();
 
-    static ListenerList* GetGlobalListeners(std::string_view name);
-    static void AddLinkedState(std::string_view name, DispatchState* state);
-    static void RemoveLinkedState(std::string_view name, DispatchState* state);
+    // None when no global listener of the name was ever added.
+    static GlobalListeners* GetGlobalListeners(std::string_view name);
+    // A dispatch ends its walk over a global list (it started one by raising `walkers`).
+    static void EndWalk(GlobalListeners& list);
 
     static ListenerPtr AddEventListener(std::string_view name, const Handler& handler) { return _AddEventListener(name, handler, {}); }
     template <class O, class M>
@@ -44,6 +52,19 @@ public:
 
     static ListenerPtr _AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo);
     static void _RemoveEventListener(std::string_view name, const Handler& handler);
+
+    // The live listener of `list` (of that name, added to `sender` or global) whose handler
+    // equals `handler`, found among its receiver's listeners rather than by walking the list.
+    static ListenerPtr FindListener(const ListenerList& list, std::string_view name, const Handler& handler, const EventDispatcher* sender);
+    // Drops the holes of a list, keeping its order and each listener's position.
+    static void Compact(ListenerList& list, int32_t& holes);
+    // Drops trailing holes, and all of them once they are half of the list.
+    static void Tidy(ListenerList& list, int32_t& holes);
+
+private:
+    static void RemoveGlobalAt(GlobalListeners& g, std::size_t index);
+    static void IndexReceiver(EventListener& ls);
+    static void UnindexReceiver(EventListener& ls);
 };
 
 }  // namespace core

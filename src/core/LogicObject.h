@@ -106,6 +106,7 @@ private:
     void DispatchFrameEvent(std::string_view name);
 
     ObjectGUID m_guid;
+    int32_t m_listIndex = -1;  // position in ObjectManager's list; -1 when not in it
     TypeKey m_hash = 0;
     const LogicClass* m_class = nullptr;
     double m_localTimeScale = 1.0;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/DelayEvents.h"
+#include "core/Holes.h"
 #include "core/Mathd.h"
 #include "core/Platform.h"
 
@@ -24,6 +25,7 @@ void ObjectManager::Awake() { SingletonBehaviourOf<ObjectManager>::Awake(); }
 void ObjectManager::OnEngineDestroy() {
     SingletonBehaviourOf<ObjectManager>::OnEngineDestroy();
     m_objects.clear();
+    m_holes = 0;
     m_reuseIDs.clear();
     m_idInUse.reset();
     m_logicUpdating = false;
@@ -34,7 +36,23 @@ void ObjectManager::OnEngineDestroy() {
     onLogicUpdate.Clear();
 }
 
-std::size_t ObjectManager::objectCount() { return Get().m_objects.size(); }
+std::size_t ObjectManager::objectCount() {
+    auto& self = Get();
+    return self.m_objects.size() - self.m_holes;
+}
+
+void ObjectManager::Vacate(std::size_t index) {
+    m_objects[index]->m_listIndex = -1;
+    m_objects[index] = nullptr;
+    ++m_holes;
+    ++m_listChanges;
+}
+
+void ObjectManager::CompactObjects() {
+    DropHoles(m_objects, [](LogicObject& o, std::size_t at) { o.m_listIndex = static_cast<int32_t>(at); });
+    m_holes = 0;
+    ++m_listChanges;
+}
 
 void ObjectManager::CheckWalk(uint64_t stamp) const {
     if (stamp != m_listChanges) throw std::logic_error("Collection was modified; enumeration operation may not execute.");
@@ -63,7 +81,7 @@ void ObjectManager::_RootUpdate(float diff) {
     m_rootSize = static_cast<int32_t>(m_objects.size());
     while (m_rootIdx < m_rootSize && m_rootIdx < static_cast<int32_t>(m_objects.size())) {
         LogicObject* o = m_objects[static_cast<std::size_t>(m_rootIdx)].get();
-        if (!o->destroyed()) {
+        if (o && !o->destroyed()) {
             try {
                 o->OnRootUpdate(diff * static_cast<float>(o->localTimeScale()));
             } catch (...) {
@@ -74,6 +92,7 @@ void ObjectManager::_RootUpdate(float diff) {
     }
     m_rootIdx = 0;
     m_graveyard.clear();
+    if (!m_logicUpdating && m_holes > 0) CompactObjects();
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
@@ -103,6 +122,10 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
     int32_t& index = m_logicIdx;
     while (index < count) {
         LogicObject* o = m_objects[static_cast<std::size_t>(index)].get();
+        if (!o) {
+            ++index;
+            continue;
+        }
         try {
             if (!o->destroyed() && o->enableUpdate) {
                 o->EnterFrame();
@@ -113,42 +136,37 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
         } catch (...) {
             // the object's remaining steps are skipped for this tick
         }
-        // Re-registered during its step: it moved to the end and the next one sits here.
-        if (index >= static_cast<int32_t>(m_objects.size()) || m_objects[static_cast<std::size_t>(index)].get() != o) continue;
-        if (o->destroyed()) {
+        // Registered again during its step, it moved to the end and left a hole here.
+        if (m_objects[static_cast<std::size_t>(index)].get() == o && o->destroyed()) {
             // a root pass may be inside this object's root update: keep it alive until then
             if (m_rootUpdating) m_graveyard.push_back(m_objects[static_cast<std::size_t>(index)]);
-            m_objects.erase(m_objects.begin() + index);
-            ++m_listChanges;
-            --count;
-            --m_rootSize;
-            if (index <= m_rootIdx) --m_rootIdx;
-        } else {
-            ++index;
+            Vacate(static_cast<std::size_t>(index));
         }
+        ++index;
     }
 
     m_logicIdx = m_logicCount = 0;
+    if (!m_rootUpdating && m_holes > 0) CompactObjects();
     DispatchEvent("OnRootQuitFrame", m_globalEvent, false);
     if (!onLogicUpdate.empty()) onLogicUpdate.Invoke(diff);
 }
 
 std::shared_ptr<LogicObject> ObjectManager::FindObject(std::string_view name) {
     for (const auto& o : Get().m_objects)
-        if (o->name == name) return o;
+        if (o && o->name == name) return o;
     return nullptr;
 }
 
 std::shared_ptr<LogicObject> ObjectManager::FindObject(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
     for (const auto& o : Get().m_objects)
-        if (pred(o)) return o;
+        if (o && pred(o)) return o;
     return nullptr;
 }
 
 std::vector<std::shared_ptr<LogicObject>> ObjectManager::FindObjects(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
     std::vector<std::shared_ptr<LogicObject>> out;
     for (const auto& o : Get().m_objects)
-        if (pred(o)) out.push_back(o);
+        if (o && pred(o)) out.push_back(o);
     return out;
 }
 
@@ -156,22 +174,14 @@ bool ObjectManager::AddObject(const std::shared_ptr<LogicObject>& obj) {
     if (!IsLive(obj)) return false;
     auto& self = Get();
     auto& list = self.m_objects;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == obj) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            if (self.m_rootUpdating) {  // keep a running root pass on the same objects
-                if (static_cast<int32_t>(i) < self.m_rootSize) --self.m_rootSize;
-                if (static_cast<int32_t>(i) <= self.m_rootIdx) --self.m_rootIdx;
-            }
-            if (self.m_logicUpdating) {  // and a running logic pass
-                if (static_cast<int32_t>(i) < self.m_logicCount) --self.m_logicCount;
-                if (static_cast<int32_t>(i) < self.m_logicIdx) --self.m_logicIdx;
-            }
-            break;
-        }
-    }
+    // Registered again (a pooled object created anew before its old entry was dropped): it
+    // moves to the end. A running pass keeps its bound, so it does not step it twice.
+    const auto at = static_cast<std::size_t>(obj->m_listIndex);
+    if (obj->m_listIndex >= 0 && at < list.size() && list[at] == obj) self.Vacate(at);
+    obj->m_listIndex = static_cast<int32_t>(list.size());
     list.push_back(obj);
     ++self.m_listChanges;
+    if (!self.m_rootUpdating && !self.m_logicUpdating && self.m_holes * 2 > list.size()) self.CompactObjects();
     return true;
 }
 

@@ -85,8 +85,17 @@ public:
 private:
     static double m_timeScale;
     void CheckWalk(uint64_t stamp) const;
+    // Takes the object at `index` out of the list, leaving a hole.
+    void Vacate(std::size_t index);
+    // Drops the holes, keeping the order; only while no pass walks the list.
+    void CompactObjects();
 
+    // In registration order. Removing an object (destroyed, or registered again and moved to
+    // the end) leaves a hole (a null entry), so the positions a running pass walks never move;
+    // the holes are dropped when the outermost pass ends, or outside the passes once they are
+    // half of the list.
     std::vector<std::shared_ptr<LogicObject>> m_objects;
+    std::size_t m_holes = 0;
     std::vector<std::shared_ptr<LogicObject>> m_graveyard;
     std::deque<uint16_t> m_reuseIDs;
     std::shared_ptr<Event_> m_globalEvent;
@@ -109,7 +118,7 @@ private:
 template <class T>
 std::shared_ptr<T> ObjectManager::FindObject(std::string_view name) {
     for (const auto& o : Get().m_objects)
-        if (o->name == name)
+        if (o && o->name == name)
             if (auto t = std::dynamic_pointer_cast<T>(o); IsLive(t)) return t;
     return nullptr;
 }

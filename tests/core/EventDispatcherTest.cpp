@@ -259,6 +259,49 @@ TEST_F(EventTest, FailingHandlerLeavesNoDepthBehind) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "G"}));
 }
 
+// A receiver that is itself a dispatcher keeps its own lists when it is removed everywhere,
+// and stays findable for a later removal; the other dispatchers and the global lists lose it.
+TEST_F(EventTest, RemovingAReceiverEverywhereLeavesItsOwnLists) {
+    struct Receiver : Dispatcher {
+        std::vector<std::string>* calls = nullptr;
+        void On() { calls->push_back("R"); }
+    } r;
+    r.calls = &calls;
+    Dispatcher a, b;
+    r.AddEventListener("e", &r, &Receiver::On);
+    a.AddEventListener("e", &r, &Receiver::On);
+    a.AddEventListener("e", h(A));
+    b.AddEventListener("f", &r, &Receiver::On);
+    EventManager::AddEventListener("e", &r, &Receiver::On);
+    EventManager::AddEventListener("e", h(G));
+
+    EventManager::RemoveEventListener(&r);
+    for (Dispatcher* d : {static_cast<Dispatcher*>(&r), &a}) d->DispatchEvent("e");
+    b.DispatchEvent("f");
+    EXPECT_EQ(calls, (std::vector<std::string>{"R", "G", "A", "G"}));
+
+    calls.clear();
+    r.RemoveEventListener(&r);
+    r.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"G"}));
+}
+
+// A global record removed by identity after others before it went: its position moved with them.
+TEST_F(EventTest, GlobalRecordRemovalAfterEarlierOnesWent) {
+    Dispatcher d;
+    Recorder G2{&calls, "G2"}, G3{&calls, "G3"}, G4{&calls, "G4"};
+    EventManager::AddEventListener("e", h(G));
+    EventManager::AddEventListener("e", h(G2));
+    auto third = EventManager::AddEventListener("e", h(G3));
+    EventManager::RemoveEventListener("e", h(G));
+    EventManager::RemoveEventListener("e", h(G2));
+    EventManager::AddEventListener("e", h(G4));
+    EventManager::RemoveEventListener(third);
+    d.DispatchEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"G4"}));
+    EventManager::RemoveEventListener(&G4);
+}
+
 struct BaseEvent : Event_ {};
 struct DerivedEvent : BaseEvent {};
 struct Typed {
@@ -327,7 +370,7 @@ TEST_F(EventTest, DestroyedReceiverIsRemovedEverywhere) {
     d.DispatchEvent("e");
     d.DispatchEvent("g");
     EXPECT_EQ(w->heard, 2);
-    EXPECT_EQ(d.Listeners("e")->size(), 0u);
+    EXPECT_TRUE(d.Listeners("e").empty());
 }
 
 }  // namespace
