@@ -1,6 +1,7 @@
 #include "features/FeatureRegistration.h"
 
 #include "features/global/Module_Global.h"
+#include "features/items/ItemCells.h"
 #include "features/login/SensitiveKeywordInfo.h"
 #include "net/Session.h"
 
@@ -8,6 +9,7 @@ namespace features {
 
 void RegisterFeatures() {
     login::SensitiveKeywordInfo::BindWordSource();
+    util::ItemIconSource::BindAtlases();
     net::Session::showMessageNextFrame = &global::Module_Global::ShowMessageNextFrame;
 }
 

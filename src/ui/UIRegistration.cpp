@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "boot/assets/AtlasManager.h"
 #include "boot/config/ConfigManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "ui/ChangeFont.h"
@@ -56,7 +55,6 @@ void ReadEnds(T& t, TemplateFields& f) {
 void RegisterUI() {
     RegisterUIConfigTables();
     RegisterUIComponents();
-    boot::AtlasHelper::BindItemCells();
 }
 
 void RegisterUIConfigTables() { boot::ConfigManager::RegisterTable<ColorGroupConfigs>(); }

@@ -4,6 +4,7 @@
 
 #include "boot/BootFixture.h"
 #include "boot/assets/AtlasManager.h"
+#include "ui/AtlasHelper.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/assets/AssetObject.h"
@@ -151,7 +152,7 @@ TEST_F(UIAtlasTargetTest, HelperSettersPickTheAtlasAndSprite) {
     EXPECT_EQ(std::make_pair(target()->atlas(), target()->sprite()), std::make_pair(std::string(), std::string()));
 
     // The item cells' hook goes through the same setter once bound.
-    ui::RegisterUI();
+    util::ItemIconSource::BindAtlases();
     item->itemType = items::PropType::Currency;
     item->icon.clear();
     item->subType = 2;
@@ -189,6 +190,15 @@ TEST_F(UIAtlasTargetTest, TemplatesCarryTargetsAndTweens) {
     EXPECT_FLOAT_EQ(tween->duration(), 0.5f);
     EXPECT_EQ(tween->ease(), engine::Ease::InQuad);
     EXPECT_FLOAT_EQ(tween->from, 0.2f);
+}
+
+TEST(AtlasHelper, CurrencyAndItemIcons) {
+    const std::pair<int32_t, std::string> cases[] = {{8, ""}, {9, ""}, {-1, ""}, {6, "s_praycoin"}, {7, "s_praycoin"},
+                                                     {4, ""}, {5, ""}, {1, "s_gold"}};
+    for (const auto& [currency, sprite] : cases) EXPECT_EQ(AtlasHelper::CurrencyIcon(currency), sprite) << currency;
+    EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, ""), std::make_pair(std::string("atlas_icons"), std::string("s_diamond")));
+    EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, "own"), std::make_pair(std::string("atlas_icons"), std::string("own")));
+    EXPECT_EQ(AtlasHelper::ItemIcon(4, 0, "r1"), std::make_pair(std::string("atlas_rune"), std::string("r1")));
 }
 
 }  // namespace

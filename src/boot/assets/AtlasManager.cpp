@@ -6,8 +6,6 @@
 #include "boot/assets/AssetManager.h"
 #include "core/Logger.h"
 #include "engine/assets/Resources.h"
-#include "features/items/PropItemInfo.h"
-#include "features/items/ItemCells.h"
 
 namespace boot {
 
@@ -157,31 +155,6 @@ void AtlasManager::UnloadAllAtlas() {
     s().loaded.clear();
     for (const auto& [name, atlas] : loaded) AssetManager::UnloadAssetBundle(name);
     engine::Resources::UnloadUnusedAssets();
-}
-
-const std::array<std::string, 8> AtlasHelper::icon_currencies = {"", "s_gold", "s_diamond", "s_hunteremblem", "", "", "s_praycoin", "s_praycoin"};
-
-const std::string& AtlasHelper::CurrencyIcon(int32_t currency) {
-    return icon_currencies[currency >= 0 && currency <= 7 ? static_cast<std::size_t>(currency) : 0];
-}
-
-std::pair<std::string, std::string> AtlasHelper::ItemIcon(int32_t itemType, int32_t subType, const std::string& icon) {
-    constexpr int32_t kRune = 4, kCurrency = 5;
-    if (itemType == kCurrency && icon.empty()) return {Icons, CurrencyIcon(subType)};
-    return {itemType == kRune ? Rune : Icons, icon};
-}
-
-std::pair<std::string, std::string> AtlasHelper::ItemIcon(const items::PropItemInfo* item) {
-    if (!item) return {};
-    return ItemIcon(static_cast<int32_t>(item->itemType), item->subType, item->icon);
-}
-
-void AtlasHelper::BindItemCells() {
-    util::ItemIconSource::setItemIcon() = [](const std::shared_ptr<engine::Image>& image, const items::PropItemInfo& item) {
-        const auto [atlas, sprite] = ItemIcon(&item);
-        Put(image, atlas, sprite, nullptr, false);
-    };
-    util::ItemIconSource::setPetIcon() = [](const std::shared_ptr<engine::Image>& image, const std::string& icon) { SetPetIcon(image, icon); };
 }
 
 }  // namespace boot

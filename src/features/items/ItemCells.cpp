@@ -3,6 +3,7 @@
 #include "core/text/Format.h"
 #include "engine/scene/RectTransform.h"
 #include "features/guide/BaseRestrain.h"
+#include "ui/AtlasHelper.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
@@ -17,6 +18,16 @@ std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemI
 std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)>& ItemIconSource::setPetIcon() {
     static std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)> f;
     return f;
+}
+
+void ItemIconSource::BindAtlases() {
+    setItemIcon() = [](const std::shared_ptr<engine::Image>& image, const items::PropItemInfo& item) {
+        const auto [atlas, sprite] = boot::AtlasHelper::ItemIcon(&item);
+        ui::UIAtlasTarget::SetSprite(image, atlas, sprite, nullptr, false);
+    };
+    setPetIcon() = [](const std::shared_ptr<engine::Image>& image, const std::string& icon) {
+        boot::AtlasHelper::SetPetIcon(image, icon);
+    };
 }
 
 namespace {

@@ -16,10 +16,12 @@
 
 namespace util {
 
-// Sprites from the atlases (the atlas manager binds these; until then icons are left as they are).
+// Sprites from the atlases (BindAtlases binds these at start-up; until then icons are left as they are).
 struct ItemIconSource {
     static std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)>& setItemIcon();
     static std::function<void(const std::shared_ptr<engine::Image>&, const std::string& icon)>& setPetIcon();
+    // Points both hooks at the atlas helper's item and pet icons.
+    static void BindAtlases();
 };
 
 struct ItemCellFunctions {

@@ -5,7 +5,6 @@ namespace boottest {
 namespace {
 
 using boot::AssetManager;
-using boot::AtlasHelper;
 using boot::AtlasManager;
 
 std::string AtlasAssets(const std::string& atlas) {
@@ -89,15 +88,6 @@ TEST_F(AtlasManagerTest, ListLoadsEachDistinctAtlasOnceAndUnloadAllForgetsThem) 
     for (int i = 0; i < 30 && later.running(); ++i) Frames(1);
     EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_icons"));
     EXPECT_TRUE(AtlasManager::IsAtlasLoaded("atlas_rune"));
-}
-
-TEST(AtlasHelper, CurrencyAndItemIcons) {
-    const std::pair<int32_t, std::string> cases[] = {{8, ""}, {9, ""}, {-1, ""}, {6, "s_praycoin"}, {7, "s_praycoin"},
-                                                     {4, ""}, {5, ""}, {1, "s_gold"}};
-    for (const auto& [currency, sprite] : cases) EXPECT_EQ(AtlasHelper::CurrencyIcon(currency), sprite) << currency;
-    EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, ""), std::make_pair(std::string("atlas_icons"), std::string("s_diamond")));
-    EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, "own"), std::make_pair(std::string("atlas_icons"), std::string("own")));
-    EXPECT_EQ(AtlasHelper::ItemIcon(4, 0, "r1"), std::make_pair(std::string("atlas_rune"), std::string("r1")));
 }
 
 }  // namespace
