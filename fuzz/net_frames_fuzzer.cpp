@@ -1,5 +1,5 @@
 // Feeds arbitrary byte streams to the frame cutter and every cut frame to message creation,
-// then checks that a decoded message encodes and decodes back to the same values.
+// then checks that a decoded message encodes and decodes back to the same values (the same encoding).
 //
 // Input: byte 0 picks the mode. Even: the rest is a received byte stream, handed to the
 // cutter in chunks whose sizes come from byte 1. Odd: bytes 1-2 are a message ID and the
@@ -18,15 +18,22 @@
 
 namespace {
 
-void CheckRoundTrip(const std::shared_ptr<net::PacketObject>& message) {
-    auto out = message->BuildPacket();
+std::vector<uint8_t> Encode(const net::PacketObject& message) {
+    auto out = message.BuildPacket();
     out->Flush();
     std::vector<uint8_t> frame = out->bytes();
     out->Destroy();
+    return frame;
+}
+
+// The encoding of the decoded message decodes to a message with the same encoding: the bytes stand for the
+// values, and comparing them costs far less than comparing log texts of long arrays.
+void CheckRoundTrip(const std::shared_ptr<net::PacketObject>& message) {
+    std::vector<uint8_t> frame = Encode(*message);
     const int64_t header = message->packetID() | static_cast<int64_t>(frame.size() - 4) << 16;
-    auto in = net::Packet::Build(header, std::move(frame), true);
+    auto in = net::Packet::Build(header, frame, true);
     auto again = net::PacketObject::Create(*in);
-    if (!again || again->ToLogString() != message->ToLogString() || in->readPos() != in->size()) __builtin_trap();
+    if (!again || in->readPos() != in->size() || Encode(*again) != frame) __builtin_trap();
     in->Destroy();
     again->Destroy();
 }
