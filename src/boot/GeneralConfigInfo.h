@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
 #include "combat/action/StateMachineInfo.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
 namespace combat {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 #include "config_xml/TypeDesc.h"
 #include "config_xml/XmlText.h"
 

@@ -7,8 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 
 namespace net {
 

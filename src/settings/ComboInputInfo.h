@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
 
 namespace settings {

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
 namespace settings {

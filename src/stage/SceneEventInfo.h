@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "engine/math/Vector.h"
 

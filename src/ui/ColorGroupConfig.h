@@ -3,8 +3,8 @@
 // in force (Default); before any, Default is an empty group, whose lookups give white.
 #include <memory>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 #include "ui/ColorGroup.h"
 
 namespace ui {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "engine/math/Vector.h"
 
 namespace ui {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/view/CameraBlend.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
 namespace sample {

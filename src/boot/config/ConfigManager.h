@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigExtendedMethods.h"
+#include "config_xml/ConfigItem.h"
 #include "core/TypeKey.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/scene/Routine.h"

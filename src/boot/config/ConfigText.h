@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/Config.h"
-#include "boot/ConfigItem.h"
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
 
 namespace boot {
 

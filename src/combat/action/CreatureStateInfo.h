@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 
 namespace action {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
-#include "core/EnumNames.h"
 #include "combat/view/SlantingThrowData.h"
+#include "config_xml/ConfigItem.h"
+#include "core/EnumNames.h"
 #include "core/Vector.h"
 #include "engine/math/Vector.h"
 

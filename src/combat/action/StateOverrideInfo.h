@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
 #include "combat/action/StateMachineInfo.h"
+#include "config_xml/ConfigItem.h"
 
 namespace action {
 

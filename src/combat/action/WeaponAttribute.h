@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
 namespace action {

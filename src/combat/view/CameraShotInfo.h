@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
 #include "combat/view/CameraBlend.h"
+#include "config_xml/ConfigItem.h"
 #include "engine/math/Vector.h"
 
 namespace view {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "boot/ConfigItem.h"
 #include "combat/action/StateMachineInfo.h"
+#include "config_xml/ConfigItem.h"
 
 namespace view {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "stage/PveDataType.h"
 
 namespace chase {

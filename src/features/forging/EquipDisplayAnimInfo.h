@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemTypes.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
 #include "combat/action/StateMachineInfo.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/npc/NpcTypeID.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
 
 namespace guide {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
 namespace labyrinth {

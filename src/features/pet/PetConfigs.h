@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "features/growth/AwakeInfo.h"
 
 namespace pet {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "features/items/ItemAttachAttr.h"
 
 namespace pet {

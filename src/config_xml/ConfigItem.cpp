@@ -1,4 +1,4 @@
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 
 #include "config_xml/TypeDesc.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Config tables: one table per record class, holding its records in asset order.
+// Config tables: one table per record class, holding its records in asset order (namespace boot,
+// below the launch's config manager with the record base, config_xml/ConfigItem.h).
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -8,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "boot/ConfigItem.h"
+#include "config_xml/ConfigItem.h"
 #include "config_xml/TypeDesc.h"
 #include "core/TypeKey.h"
 

@@ -1,4 +1,4 @@
-#include "boot/Config.h"
+#include "config_xml/Config.h"
 
 #include <climits>
 #include <unordered_set>

@@ -1,5 +1,7 @@
 #pragma once
-// Base of every config record: its key within its class and its origin tag.
+// Base of every config record: its key within its class and its origin tag. With the table base
+// (config_xml/Config.h) it sits below the launch's config manager, which loads every table through
+// the XML form that describes these bases.
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
