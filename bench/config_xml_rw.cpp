@@ -2,7 +2,7 @@
 // sets with action states and their frame events).
 #include <benchmark/benchmark.h>
 
-#include "combat/action/StateMachineInfo.h"
+#include "boot/StateMachineInfo.h"
 #include "config_xml/ConfigExtendedMethods.h"
 
 namespace {

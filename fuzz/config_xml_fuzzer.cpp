@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "FuzzInput.h"
+#include "boot/StateMachineInfo.h"
 #include "combat/BuffInfo.h"
 #include "combat/action/AIConfig.h"
-#include "combat/action/StateMachineInfo.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/ConfigExtendedMethods.h"
-#include "config_xml/XmlText.h"
 #include "config_xml/SampleTypes.h"
+#include "config_xml/XmlText.h"
 #include "features/guide/StoryInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "stage/SceneEventInfo.h"

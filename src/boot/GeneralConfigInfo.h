@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/action/StateMachineInfo.h"
+#include "boot/StateMachineInfo.h"
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RoundTrip.h"
+#include "boot/StateMachineInfo.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CreatureStateInfo.h"
-#include "combat/action/StateMachineInfo.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/FlyingEffectInfo.h"

@@ -1,4 +1,4 @@
-#include "combat/action/StateMachineInfo.h"
+#include "boot/StateMachineInfo.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/action/StateMachineInfo.h"
+#include "boot/StateMachineInfo.h"
 #include "config_xml/ConfigItem.h"
 
 namespace view {

@@ -2,9 +2,9 @@
 // combo spells and camera shot keys.
 #include <cctype>
 
+#include "boot/StateMachineInfo.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CreatureStateInfo.h"
-#include "combat/action/StateMachineInfo.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/FlyingEffectInfo.h"

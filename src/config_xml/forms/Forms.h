@@ -18,7 +18,7 @@ void RegisterTaskForms();    // tasks, rewards, attributes, state overrides, fie
 #include <string_view>
 #include <vector>
 
-#include "combat/action/StateMachineInfo.h"
+#include "boot/StateMachineInfo.h"
 
 namespace configxml::forms {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "combat/action/StateMachineInfo.h"
+#include "boot/StateMachineInfo.h"
 
 namespace {
 

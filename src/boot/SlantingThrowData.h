@@ -1,5 +1,6 @@
 #pragma once
-// A parabolic throw of a follow effect.
+// A parabolic throw of a follow effect (a record of the combat presentation, namespace view, kept
+// with the move-set records that hold it).
 #include "core/Vector.h"
 
 namespace view {

@@ -1,6 +1,8 @@
 #pragma once
 // The move set of a creature: its action states with their frame events, hit effects and
-// weapon binds. Data only; the state machine gives it behaviour.
+// weapon binds. Data only; the state machine gives it behaviour. A record of the action state
+// machine (namespace action) kept with the launch's config records, since the global constants
+// (GeneralConfigInfo) hold its effect records.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/view/SlantingThrowData.h"
+#include "boot/SlantingThrowData.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "core/Vector.h"
