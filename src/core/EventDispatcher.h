@@ -16,6 +16,7 @@
 
 #include "core/Event.h"
 #include "core/Handler.h"
+#include "core/Live.h"
 #include "core/StringMap.h"
 
 namespace core {
@@ -149,15 +150,5 @@ private:
     bool m_registered = false;  // in the event manager's registry
     int32_t m_dispatchCount = 0;
 };
-
-// The live test of any dispatcher reference.
-template <class T>
-bool IsLive(const T* d) {
-    return d && !d->destroyed() && !d->pendingDestroy();
-}
-template <class T>
-bool IsLive(const std::shared_ptr<T>& d) {
-    return IsLive(d.get());
-}
 
 }  // namespace core

@@ -112,14 +112,6 @@ private:
     double m_localTimeScale = 1.0;
 };
 
-// The one live test of logic objects.
-inline bool IsLive(const LogicObject* o) { return o && static_cast<bool>(*o); }
-template <class T>
-    requires std::is_base_of_v<LogicObject, T>
-bool IsLive(const std::shared_ptr<T>& o) {
-    return o && static_cast<bool>(*o);
-}
-
 template <class T>
 const LogicClass& LogicClassOf() {
     static const LogicClass cls = [] {

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "core/Module.h"
+
 namespace core {
 
 bool PacketCallbackTable::Add(int32_t id, Module& receiver, const PacketHandlerInfo& handler, int32_t priority) {
     auto& list = m_lists[id];
     for (const auto& c : list)
-        if (c.receiver == &receiver && c.handler->SameMethod(handler)) return false;
-    list.push_back({&receiver, &handler, priority});
+        if (c.receiver.Is(&receiver) && c.handler->SameMethod(handler)) return false;
+    list.push_back({std::static_pointer_cast<Module>(receiver.shared_from_this()), &handler, priority});
     return true;
 }
 
@@ -17,7 +19,7 @@ bool PacketCallbackTable::Remove(int32_t id, const Module& receiver, const Packe
     if (it == m_lists.end()) return false;
     auto& list = it->second;
     for (auto c = list.begin(); c != list.end(); ++c) {
-        if (c->receiver == &receiver && c->handler->SameMethod(handler)) {
+        if (c->receiver.Is(&receiver) && c->handler->SameMethod(handler)) {
             list.erase(c);
             return true;
         }
@@ -35,7 +37,7 @@ void PacketCallbackTable::RemoveReceiver(const Module* receiver) {
         m_lists.clear();
         return;
     }
-    for (auto& [id, list] : m_lists) std::erase_if(list, [receiver](const PacketCallback& c) { return c.receiver == receiver; });
+    for (auto& [id, list] : m_lists) std::erase_if(list, [receiver](const PacketCallback& c) { return c.receiver.Is(receiver); });
 }
 
 const std::vector<PacketCallback>* PacketCallbackTable::Of(int32_t id) const {
@@ -49,7 +51,7 @@ void PacketCallbackTable::Dispatch(int32_t id, const std::shared_ptr<void>& mess
     // Read the size afresh: a handler may remove callbacks (a module going away).
     for (std::size_t i = 0; i < list->size(); ++i) {
         const PacketCallback c = (*list)[i];
-        if (c.handler->invoke) c.handler->invoke(*c.handler, *c.receiver, message);
+        if (auto receiver = c.receiver.get(); receiver && c.handler->invoke) c.handler->invoke(*c.handler, *receiver, message);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Live.h"
 #include "core/PacketHandlers.h"
 
 namespace core {
@@ -15,7 +16,9 @@ namespace core {
 class Module;
 
 struct PacketCallback {
-    Module* receiver = nullptr;
+    // A walk over a copy of a list may outlive a module's life: a handler may destroy a module
+    // and create it again, and the new life registers callbacks of its own.
+    Ref<Module> receiver;
     const PacketHandlerInfo* handler = nullptr;
     int32_t priority = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Live.h"
 #include "core/Pool.h"
 #include "core/TypeKey.h"
 
@@ -57,11 +58,5 @@ private:
     int32_t m_version = 0;
     TypeKey m_hash = TypeKeyOf<T>();
 };
-
-// Live test of a pooled reference: not null and not destroyed.
-template <class T>
-bool IsLive(const std::shared_ptr<PoolObject<T>>& p) {
-    return p && !p->destroyed();
-}
 
 }  // namespace core

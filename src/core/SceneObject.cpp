@@ -28,16 +28,16 @@ void SceneObjectBehaviour::sceneObject(const std::shared_ptr<SceneObject>& obj) 
 }
 
 void SceneObjectBehaviour::OnEnable() {
-    if (auto s = sceneObject(); IsLive(s)) s->OnEnable();
+    if (auto s = sceneObject()) s->OnEnable();
 }
 
 void SceneObjectBehaviour::OnDisable() {
-    if (auto s = sceneObject(); IsLive(s)) s->OnDisable();
+    if (auto s = sceneObject()) s->OnDisable();
 }
 
 void SceneObjectBehaviour::OnDestroy() {
     // While the application shuts down (no root) logic objects are left alone.
-    if (auto s = sceneObject(); Root::instance() && IsLive(s)) s->Destroy();
+    if (auto s = sceneObject(); s && Root::instance()) s->Destroy();
     SetEnabled(false);
     m_sceneObject.reset();
     m_renderObject = nullptr;
@@ -48,12 +48,12 @@ void SceneObjectBehaviour::Update() {
     m_unscaledDelta = WholeMilliseconds(engine::Time::unscaledDeltaTime());
     m_globalDelta = WholeMilliseconds(engine::Time::smoothDeltaTime());
     m_delta = m_globalDelta * static_cast<float>(s ? s->localTimeScale() : 1.0);
-    if (m_renderObject && IsLive(s)) m_renderObject->OnRenderUpdate();
+    if (m_renderObject && s) m_renderObject->OnRenderUpdate();
     OnUpdate();
 }
 
 void SceneObjectBehaviour::LateUpdate() {
-    if (auto s = sceneObject(); m_renderObject && IsLive(s)) m_renderObject->OnPostRenderUpdate();
+    if (auto s = sceneObject(); m_renderObject && s) m_renderObject->OnPostRenderUpdate();
     OnLateUpdate();
 }
 
@@ -90,7 +90,7 @@ std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const Lo
 bool SceneObject::AlreadyLinked(const std::shared_ptr<engine::GameObject>& go) {
     auto b = go->GetComponent<SceneObjectBehaviour>();
     auto s = b ? b->sceneObject() : nullptr;
-    if (!IsLive(s)) return false;
+    if (!s) return false;
     Logger::LogError("Could not bind GameObject [{0}], it is already linked to SceneObject [{1}].", go->name(), s->name);
     return true;
 }
@@ -139,12 +139,11 @@ void SceneObject::Place(const engine::Vector3& position, const engine::Vector3& 
 
 void SceneObject::LoadAsset(const std::string& asset, const engine::Vector3& position, const engine::Vector3& euler, bool active) {
     assetName = asset;
-    std::weak_ptr<SceneObject> weak = std::static_pointer_cast<SceneObject>(shared_from_this());
-    const uint8_t version = this->version();
-    auto onLoad = [weak, version, position, euler, active](std::shared_ptr<engine::GameObject> instance) {
-        auto self = weak.lock();
-        // The logic object may have been destroyed (and even reused) before the load ended.
-        if (!IsLive(self) || self->version() != version || !instance) return;
+    // The logic object may have been destroyed (and even reused) before the load ends.
+    Ref<SceneObject> ref(std::static_pointer_cast<SceneObject>(shared_from_this()));
+    auto onLoad = [ref, position, euler, active](std::shared_ptr<engine::GameObject> instance) {
+        auto self = ref.get();
+        if (!self || !instance) return;
         self->m_gameObject = instance;
         self->m_transform = instance->transform();
         self->Place(position, euler);

@@ -35,7 +35,8 @@ public:
     SceneObjectBehaviour() = default;
     SceneObjectBehaviour(const SceneObjectBehaviour& o) : engine::Component(o) {}
 
-    std::shared_ptr<SceneObject> sceneObject() const { return m_sceneObject.lock(); }
+    // The bound scene object while it is live in the life it was bound in.
+    std::shared_ptr<SceneObject> sceneObject() const { return m_sceneObject.get(); }
     // Binds; the component runs per frame only for scene objects with render hooks.
     void sceneObject(const std::shared_ptr<SceneObject>& obj);
     float delta() const { return m_delta; }
@@ -51,7 +52,7 @@ public:
     virtual void OnLateUpdate() {}
 
 private:
-    std::weak_ptr<SceneObject> m_sceneObject;
+    Ref<SceneObject> m_sceneObject;
     IRenderObject* m_renderObject = nullptr;
     float m_delta = 0.0f, m_globalDelta = 0.0f, m_unscaledDelta = 0.0f;
 };

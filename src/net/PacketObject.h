@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Fields.h"
+#include "core/Live.h"
 #include "core/TypeKey.h"
 #include "core/Pool.h"
 #include "net/Packet.h"
@@ -83,12 +84,6 @@ private:
     std::string_view m_name;
     core::TypeKey m_hash;
 };
-
-// Live: present and not destroyed.
-template <class T>
-inline bool IsLive(const std::shared_ptr<T>& obj) {
-    return obj && !obj->destroyed;
-}
 
 // Per-class rules a catalogue helper may add beside the derived ones (specialise it in the
 // group's Helpers.h and list that header in AllHelpers.inc).
@@ -301,7 +296,7 @@ std::shared_ptr<T> PacketObject::Create() {
 
 template <class T>
 void PacketObject::ReNew(std::shared_ptr<T>& p) {
-    if (IsLive(p)) p->Clear();
+    if (core::IsLive(p)) p->Clear();
     else p = Create<T>();
 }
 

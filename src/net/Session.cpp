@@ -135,7 +135,8 @@ void Session::RemovePacketCallBacks(core::Module* receiver) {
 std::vector<std::string> Session::HandlerNames(uint16_t id) const {
     std::vector<std::string> names;
     if (const auto* list = Table().Of(id))
-        for (const auto& c : *list) names.push_back(core::ShortTypeName(typeid(*c.receiver)) + "::" + c.handler->method);
+        for (const auto& c : *list)
+            if (auto receiver = c.receiver.get()) names.push_back(core::ShortTypeName(typeid(*receiver)) + "::" + c.handler->method);
     return names;
 }
 
@@ -169,7 +170,8 @@ void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
     const bool isPing = message->packetID() == ScPing::kID;
     const std::shared_ptr<void> complete(message, dynamic_cast<void*>(message.get()));
     // A handler may add or remove handlers (itself, or a module going away): walk the list as
-    // it was, skipping entries removed meanwhile. The walk buffers are kept for reuse, one per
+    // it was, skipping entries removed meanwhile, also those of a module destroyed and created
+    // again (its new life has entries of its own). The walk buffers are kept for reuse, one per
     // nesting level (a handler may dispatch in turn).
     if (m_walks.size() <= m_walkDepth) m_walks.emplace_back();
     auto& walk = m_walks[m_walkDepth];
@@ -188,16 +190,17 @@ void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
                 }))
                 continue;
         }
-        if (!core::IsLive(c.receiver) || !c.handler->invoke) continue;
+        const auto receiver = c.receiver.get();
+        if (!receiver || !c.handler->invoke) continue;
         // A ping answers the ping of the connection it came on.
-        if (isPing && c.receiver->isSession() && c.receiver != this) continue;
+        if (isPing && receiver->isSession() && receiver.get() != this) continue;
         try {
-            c.handler->invoke(*c.handler, *c.receiver, complete);
+            c.handler->invoke(*c.handler, *receiver, complete);
         } catch (const std::exception& ex) {
-            LogException("Session: handler " + core::ShortTypeName(typeid(*c.receiver)) + "::" + c.handler->method +
+            LogException("Session: handler " + core::ShortTypeName(typeid(*receiver)) + "::" + c.handler->method +
                          " of [" + std::string(message->packetName()) + "] failed: " + ex.what());
         } catch (...) {
-            LogException("Session: handler " + core::ShortTypeName(typeid(*c.receiver)) + "::" + c.handler->method +
+            LogException("Session: handler " + core::ShortTypeName(typeid(*receiver)) + "::" + c.handler->method +
                          " of [" + std::string(message->packetName()) + "] failed: Unknow Exception.");
         }
     }

@@ -207,4 +207,33 @@ TEST_F(PoolReuse, ReusedDerivedObjectsCarryNothingOfTheirLastLife) {
     EXPECT_EQ(next->damage, 40);
 }
 
+// The pool hands the same instance out again; a Ref taken in its first life stays empty.
+TEST_F(PoolReuse, RefYieldsNothingOnceItsLifeIsOver) {
+    auto leaf = core::LogicObject::_Create<Leaf>("first", true);
+    const core::Ref<Leaf> ref(leaf);
+    EXPECT_EQ(ref.get(), leaf);
+    EXPECT_TRUE(ref.Is(leaf.get()));
+    leaf->Destroy();
+    EXPECT_EQ(ref.get(), nullptr);
+    auto again = core::LogicObject::_Create<Leaf>("second", true);
+    ASSERT_EQ(again, leaf);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_FALSE(ref.Is(again.get()));
+    const core::Ref<Leaf> now(again);
+    EXPECT_FALSE(now == ref);
+    EXPECT_EQ(now.get(), again);
+    again->updating = true;  // a destroy inside its own step waits: pending is not live
+    again->Destroy();
+    EXPECT_EQ(now.get(), nullptr);
+    EXPECT_TRUE(now.Is(again.get()));
+    again->updating = false;
+
+    // A self-pooling record is told apart by its version.
+    auto w = Watch::Create();
+    const core::Ref<Watch> watch(w);
+    w->Destroy();
+    ASSERT_EQ(Watch::Create(), w);
+    EXPECT_EQ(watch.get(), nullptr);
+}
+
 }  // namespace

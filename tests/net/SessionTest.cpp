@@ -1,6 +1,7 @@
 // The game-server session over loopback against a scripted server: connecting, the first
 // ping and the server clock, dispatch by priority, connection filters and loss events, and
 // servers taken from the server list.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -41,6 +42,10 @@ public:
         g_trace.push_back("899:" + std::to_string(m.result));
         if (m.result == 7) throw std::runtime_error("broken handler");
         if (m.result == 5) Session::instance()->RemovePacketCallBack(*this, CORE_PACKET_HANDLER(Module_NetProbe, _Packet_999));
+        if (m.result == 11) {  // the module goes away and the pool gives it out again at once
+            Destroy();
+            core::Module::Create<Module_NetProbe>("module_gm")->Initialize();
+        }
     }
     void _Packet(ScLogin& m) {
         g_trace.push_back("0");
@@ -125,6 +130,14 @@ protected:
     std::shared_ptr<T> Make() {
         return PacketObject::Create<T>();
     }
+    // One login reply per result, in order.
+    void SendLogins(std::initializer_list<int8_t> results) {
+        for (int8_t result : results) {
+            auto m = Make<ScLogin>();
+            m->result = result;
+            server.SendMessage(*m);
+        }
+    }
 
     std::vector<std::string> texts{"T1[0]", "T1[1]"};
     LogCapture netLog;
@@ -205,11 +218,7 @@ TEST_F(SessionTest, HandlersRunByPriorityAndFailuresStayPerHandler) {
     ConnectToServer();
     auto& pool = PacketObjectOf<ScLogin>::pool();
     pool.Clear();
-    for (int8_t result : {1, 7, 9}) {
-        auto m = Make<ScLogin>();
-        m->result = result;
-        server.SendMessage(*m);
-    }
+    SendLogins({1, 7, 9});
     ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 9; }));
     EXPECT_EQ(g_trace, (std::vector<std::string>{"899:1", "0", "-50", "899:7", "0", "-50", "899:9", "0", "-50"}));
     EXPECT_EQ(netLog.Count(LogLevel::Exception,
@@ -223,6 +232,17 @@ TEST_F(SessionTest, HandlersRunByPriorityAndFailuresStayPerHandler) {
     PacketObjectOf<ScLogout>::pool().Clear();
     server.SendMessage(*Make<ScLogout>());
     ASSERT_TRUE(FramesUntil([&] { return PacketObjectOf<ScLogout>::pool().size() == 1; }));
+}
+
+// The rest of a message's handlers belong to the module's old life: its new one, created by
+// the first handler, hears only the next message.
+TEST_F(SessionTest, AModuleCreatedAgainInsideADispatchMissesTheRestOfIt) {
+    ConnectToServer();
+    SendLogins({11, 1});
+    ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 4; }));
+    EXPECT_EQ(g_trace.front(), "899:11");
+    EXPECT_THAT(std::vector<std::string>(g_trace.begin() + 1, g_trace.end()), ::testing::UnorderedElementsAre("899:1", "0", "-50"));
+    EXPECT_EQ(core::ModuleOf<Module_NetProbe>::instance(), probe);
 }
 
 TEST_F(SessionTest, DisconnectIsReportedAsALossAtTheNextRootUpdate) {
@@ -494,11 +514,7 @@ TEST_F(SessionTest, OneHandlerIsRemovedByReceiverAndMethod) {
 
     // A handler that removes itself during a dispatch: the others of that message still run.
     ConnectToServer();
-    for (int8_t result : {5, 1}) {
-        auto m = Make<ScLogin>();
-        m->result = result;
-        server.SendMessage(*m);
-    }
+    SendLogins({5, 1});
     ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 5; }));
     EXPECT_EQ(g_trace, (std::vector<std::string>{"899:5", "-50", "0", "-50", "0"}));
     EXPECT_EQ(session->HandlerNames(ScLogin::kID),
