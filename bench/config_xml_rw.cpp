@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "boot/StateMachineInfo.h"
+#include "boot/forms/Forms.h"
 #include "config_xml/ConfigExtendedMethods.h"
 
 namespace {
@@ -13,6 +14,7 @@ class StateMachineInfos : public boot::ConfigOf<SMI> {};
 constexpr int kRecords = 2000;
 
 std::shared_ptr<StateMachineInfos> MakeTable() {
+    configxml::forms::RegisterStateMachineForms();  // as the launch's start-up does
     auto table = std::make_shared<StateMachineInfos>();
     table->name = "config_statemachineinfos";
     for (int i = 0; i < kRecords; ++i) {

@@ -4,16 +4,20 @@
 
 #include "FuzzInput.h"
 #include "boot/StateMachineInfo.h"
+#include "boot/forms/Forms.h"
 #include "combat/BuffInfo.h"
 #include "combat/action/AIConfig.h"
 #include "combat/action/TransitionInfo.h"
+#include "combat/forms/Forms.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "config_xml/SampleTypes.h"
 #include "config_xml/XmlText.h"
+#include "features/forms/Forms.h"
 #include "features/guide/StoryInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "stage/SceneEventInfo.h"
+#include "stage/forms/Forms.h"
 
 namespace {
 
@@ -32,6 +36,16 @@ void Read(std::string_view xml, std::string_view node) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLogs();
     configxml::parse::SetLogSink([](const std::string&) {});
+    // The record forms, as the layers' start-up registers them.
+    configxml::forms::RegisterStateMachineForms();
+    configxml::forms::RegisterGeneralConfigForms();
+    configxml::forms::RegisterCoreForms();
+    configxml::forms::RegisterActionForms();
+    configxml::forms::RegisterBuffForms();
+    configxml::forms::RegisterAIForms();
+    configxml::forms::RegisterSceneForms();
+    configxml::forms::RegisterStoryForms();
+    configxml::forms::RegisterTaskForms();
     return 0;
 }
 

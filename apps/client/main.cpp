@@ -40,6 +40,7 @@
 #include "features/FeatureRegistration.h"
 #include "level/LevelRegistration.h"
 #include "settings/SettingsServices.h"
+#include "stage/StageRegistration.h"
 #include "ui/UIManager.h"
 #include "ui/UIRegistration.h"
 #include "util/DataFiles.h"
@@ -248,6 +249,7 @@ int main(int argc, char** argv) {
     ui::RegisterUI();
     level::RegisterLevel();
     combat::RegisterCombat();
+    stage::RegisterStage();
     features::RegisterFeatures();
     boot::ConfigText::BindTextSource();
 

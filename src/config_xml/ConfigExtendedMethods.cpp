@@ -97,7 +97,6 @@ std::string ConfigExtendedMethods::ToXml(const engine::Color& col) { return text
 
 std::optional<std::string> ConfigExtendedMethods::WriteValue(const TypeDesc& t, const void* p, std::string_view node,
                                                              int depth, bool list) {
-    EnsureRecordForms();
     if (auto s = ScalarText(t, p)) return s;
     switch (t.kind) {
         case Kind::EVec2: {
@@ -213,7 +212,6 @@ std::string ConfigExtendedMethods::WriteItem(const TypeDesc& t, const void* obj,
 }
 
 std::string ConfigExtendedMethods::ToXml(const boot::ConfigItem& item, std::string_view, int depth) {
-    EnsureRecordForms();
     const TypeDesc* t = FindDynamic(std::type_index(typeid(item)));
     if (!t) t = &TypeOf<boot::ConfigItem>();
     // Offsets are relative to the most derived object.
@@ -222,7 +220,6 @@ std::string ConfigExtendedMethods::ToXml(const boot::ConfigItem& item, std::stri
 }
 
 std::string ConfigExtendedMethods::ToXml(const boot::Config& config) {
-    EnsureRecordForms();
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
     out += "<config name=\"" + config.name + "\">\n";
     for (const auto& item : config.GetItemsBase()) {
@@ -417,7 +414,6 @@ bool ConfigExtendedMethods::ReadObject(const ReadContext& ctx, const TypeDesc& t
 
 void ConfigExtendedMethods::ReadInto(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str,
                                      std::string_view sub, std::string_view node) {
-    EnsureRecordForms();
     if (t.kind == Kind::Enum) return ReadEnum(t, dst, str, false);
     if (IsScalar(t.kind)) return ReadScalar(t, dst, str);
     if (IsVectorKind(t.kind)) return StoreVector(t.kind, dst, ReadVector(str));

@@ -114,10 +114,9 @@ public:
     static const std::vector<std::vector<std::string>>& guideParames();
 };
 
-// Registers the exact-type forms of every record family; runs once, before the first
-// write or read (the entry points call it).
-void EnsureRecordForms();
-
+// Record families with a form of their own register it at start-up, from the registration of
+// the layer that holds the records (src/<layer>/forms/); until then they take the generic form.
+//
 // Registers an exact-type form for T. W: std::optional<std::string>(const T&, node, depth);
 // R: bool(const ReadContext&, T&, str, sub, node).
 template <class T, auto W, auto R>

@@ -10,6 +10,7 @@
 #include "settings/InputKey.h"
 #include "settings/InputManager.h"
 #include "settings/SettingsManager.h"
+#include "settings/forms/Forms.h"
 
 namespace settings {
 namespace {
@@ -46,6 +47,7 @@ void LoadClipsFromBundles() {
 void RegisterSettingsConfigTables() {
     boot::ConfigManager::RegisterTable<InputKeyInfos>();
     boot::ConfigManager::RegisterTable<ComboInputInfos>();
+    configxml::forms::RegisterComboInputForms();
     core::Game::initializeInput = [] { InputManager::Initialize(); };
     core::Game::initializeAudio = [] { AudioManager::Initialize(); };
     boot::Launcher::checkHardwareEnvironment = [] { SettingsManager::CheckHardwareEnvironment(); };

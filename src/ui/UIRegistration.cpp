@@ -9,6 +9,7 @@
 #include "ui/ColorGroupConfig.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIManager.h"
+#include "ui/forms/Forms.h"
 #include "ui/tween/TweenAlpha.h"
 #include "ui/tween/TweenKinds.h"
 
@@ -57,7 +58,10 @@ void RegisterUI() {
     RegisterUIComponents();
 }
 
-void RegisterUIConfigTables() { boot::ConfigManager::RegisterTable<ColorGroupConfigs>(); }
+void RegisterUIConfigTables() {
+    boot::ConfigManager::RegisterTable<ColorGroupConfigs>();
+    configxml::forms::RegisterUIForms();
+}
 
 void RegisterUIComponents() {
     Register<TweenAlpha>([](TweenAlpha& t, TemplateFields& f) {

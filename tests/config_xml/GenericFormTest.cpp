@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "RoundTrip.h"
 #include "SampleTypes.h"
+#include "combat/forms/Forms.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "config_xml/XmlParse.h"
 
 using configxml::ConfigExtendedMethods;
 using sample::SampleInfo;
+
+using ConfigXmlWriter = roundtrip::WithForms<&configxml::forms::RegisterCoreForms>;
+using ConfigXmlReader = ConfigXmlWriter;
+using ConfigXmlTable = ConfigXmlWriter;
 
 namespace {
 
@@ -27,7 +33,7 @@ SampleInfo Minimal(int id) {
 
 }  // namespace
 
-TEST(ConfigXmlWriter, ItemWithPlainFieldsIsOneLine) {
+TEST_F(ConfigXmlWriter, ItemWithPlainFieldsIsOneLine) {
     SampleInfo s = Minimal(7);
     s.text = "a";
     s.count = 3;
@@ -42,7 +48,7 @@ TEST(ConfigXmlWriter, ItemWithPlainFieldsIsOneLine) {
               "  </item>");
 }
 
-TEST(ConfigXmlWriter, AbsentAndEmptyAreTold) {
+TEST_F(ConfigXmlWriter, AbsentAndEmptyAreTold) {
     SampleInfo s = Minimal(1);
     s.maybe.reset();  // absent text: an empty attribute, like an empty one
     s.maybeList.reset();  // absent list: an empty attribute; an empty list is left out
@@ -60,7 +66,7 @@ TEST(ConfigXmlWriter, AbsentAndEmptyAreTold) {
     EXPECT_EQ(xml.find("hash"), std::string::npos);
 }
 
-TEST(ConfigXmlWriter, TextsAreWrittenAsTheyAre) {
+TEST_F(ConfigXmlWriter, TextsAreWrittenAsTheyAre) {
     SampleInfo s = Minimal(2);
     s.text = "fx/a & \"b\"";
     std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
@@ -80,7 +86,7 @@ TEST(ConfigXmlWriter, TextsAreWrittenAsTheyAre) {
     EXPECT_EQ(back->text, "<b> fx/a & \"q\"");
 }
 
-TEST(ConfigXmlWriter, ListForms) {
+TEST_F(ConfigXmlWriter, ListForms) {
     // Plain members joined by ";", elements in a wrapper named after the node.
     std::vector<int32_t> ints{1, 2, 3};
     EXPECT_EQ(ConfigExtendedMethods::ListToXml(ints, "", 1), "1;2;3;");
@@ -102,7 +108,7 @@ TEST(ConfigXmlWriter, ListForms) {
               "  <items>\r\n    <item type=\"key\" value=\"1\" mode=\"greater\" />\r\n  </items>");
 }
 
-TEST(ConfigXmlWriter, MixedListSwitchesToElementsMidLine) {
+TEST_F(ConfigXmlWriter, MixedListSwitchesToElementsMidLine) {
     std::vector<std::shared_ptr<SampleInfo>> mixed;
     mixed.push_back(nullptr);  // an absent member is empty plain text
     auto item = std::make_shared<SampleInfo>(Minimal(4));
@@ -113,7 +119,7 @@ TEST(ConfigXmlWriter, MixedListSwitchesToElementsMidLine) {
     EXPECT_EQ(xml.substr(xml.size() - 9), "  </rows>");
 }
 
-TEST(ConfigXmlWriter, CameraBlendAndFlags) {
+TEST_F(ConfigXmlWriter, CameraBlendAndFlags) {
     view::CameraBlend b;
     b.blendType = view::CameraBlendType::Custom;
     EXPECT_EQ(ConfigExtendedMethods::ToXml(b, "blend", 1, false), "  <blend blendType=\"Custom\" />");
@@ -130,14 +136,14 @@ TEST(ConfigXmlWriter, CameraBlendAndFlags) {
     EXPECT_EQ(ConfigExtendedMethods::ToXml(static_cast<sample::SampleMode>(9), "", 1, false), "9");
 }
 
-TEST(ConfigXmlWriter, Colours) {
+TEST_F(ConfigXmlWriter, Colours) {
     EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{1, 1, 1, 1}), "#FFFFFFFF");
     EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{0, 1, 0, 1}), "#FF00FF");
     EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{0, 0, 0, 1}), "#FF");
     EXPECT_EQ(ConfigExtendedMethods::ToXml(engine::Color{0, 0, 0, 0}), "#0");
 }
 
-TEST(ConfigXmlReader, ValueKinds) {
+TEST_F(ConfigXmlReader, ValueKinds) {
     using CEM = ConfigExtendedMethods;
     auto v3 = CEM::FromXml<engine::Vector3>(0, "1,2,3");
     EXPECT_EQ(v3.x, 1); EXPECT_EQ(v3.y, 2); EXPECT_EQ(v3.z, 3);
@@ -182,7 +188,7 @@ TEST(ConfigXmlReader, ValueKinds) {
     EXPECT_EQ(log.lines[0], "Util::ParseEnum: hard is not a member of enum type SampleMode");
 }
 
-TEST(ConfigXmlReader, ConditionsBlendsAndTransitions) {
+TEST_F(ConfigXmlReader, ConditionsBlendsAndTransitions) {
     using CEM = ConfigExtendedMethods;
     using action::TransitionInfo;
     auto c = CEM::FromXml<TransitionInfo::Condition>(0, "<condition type=\"rage\" value=\"10\" />");
@@ -233,7 +239,7 @@ TEST(ConfigXmlReader, ConditionsBlendsAndTransitions) {
     EXPECT_EQ(CEM::ToXml(back, "transition", 1, false), xml);
 }
 
-TEST(ConfigXmlTable, RoundTripAndNameRules) {
+TEST_F(ConfigXmlTable, RoundTripAndNameRules) {
     using CEM = ConfigExtendedMethods;
     sample::SampleInfos table;
     table.name = "config_sampleinfos";
@@ -272,7 +278,7 @@ TEST(ConfigXmlTable, RoundTripAndNameRules) {
     EXPECT_TRUE(back->items.empty());
 }
 
-TEST(ConfigXmlReader, SourceComesFromTheCaller) {
+TEST_F(ConfigXmlReader, SourceComesFromTheCaller) {
     auto item = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(
         9, "<item ID=\"5\" ___source=\"3\" count=\"2\" />");
     ASSERT_TRUE(item);
@@ -281,7 +287,7 @@ TEST(ConfigXmlReader, SourceComesFromTheCaller) {
     EXPECT_EQ(item->count, 2);
 }
 
-TEST(ConfigXmlReader, AttributesAreReadByExactName) {
+TEST_F(ConfigXmlReader, AttributesAreReadByExactName) {
     // A longer name ending in the wanted one, or a value ending in another attribute's name and "=",
     // is not that attribute.
     auto item = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(
@@ -306,7 +312,7 @@ TEST(ConfigXmlReader, AttributesAreReadByExactName) {
     EXPECT_EQ(back->ratio, 0.5);
 }
 
-TEST(ConfigXmlReader, HostileTextStaysLinear) {
+TEST_F(ConfigXmlReader, HostileTextStaysLinear) {
     // Unclosed elements over a long text: each candidate start fails in one pass.
     std::string sub;
     for (int i = 0; i < 20000; ++i) sub += "<keys> \r\n ";
@@ -320,7 +326,7 @@ TEST(ConfigXmlReader, HostileTextStaysLinear) {
     EXPECT_TRUE(read->items.empty());
 }
 
-TEST(ConfigXmlReader, SelfClosingAfterUnclosedElement) {
+TEST_F(ConfigXmlReader, SelfClosingAfterUnclosedElement) {
     auto m = configxml::text::FindElement("<keys a> text <keys b=\"1\" />", "keys", configxml::text::ElementForm::Plain);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text, "<keys b=\"1\" />");
@@ -343,7 +349,7 @@ TEST(ConfigXmlReader, SelfClosingAfterUnclosedElement) {
     EXPECT_EQ(*c, "1");
 }
 
-TEST(ConfigXmlReader, AbsentListsStayAbsent) {
+TEST_F(ConfigXmlReader, AbsentListsStayAbsent) {
     SampleInfo s = Minimal(3);
     s.maybeList.reset();
     std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
@@ -356,7 +362,7 @@ TEST(ConfigXmlReader, AbsentListsStayAbsent) {
     EXPECT_TRUE(back->maybeList->empty());
 }
 
-TEST(ConfigXmlReader, TextsInPlainLists) {
+TEST_F(ConfigXmlReader, TextsInPlainLists) {
     std::vector<std::string> texts{"a;b", "x&y", "p/q", ""};
     std::string xml = *ConfigExtendedMethods::ListToXml(texts, "", 1);
     EXPECT_EQ(xml, "a;b;x&y;p/q;;");

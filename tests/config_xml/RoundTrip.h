@@ -8,6 +8,13 @@
 
 namespace roundtrip {
 
+// A suite whose record families have their forms registered once before its first test, as the
+// layers' start-up registers them in the client.
+template <void (*... Register)()>
+struct WithForms : ::testing::Test {
+    static void SetUpTestSuite() { (Register(), ...); }
+};
+
 // The start tag (or whole self-closing element) and content of an element written under `node`.
 inline std::pair<std::string, std::string> Split(const std::string& xml, const std::string& node) {
     auto m = configxml::text::FindElement(xml, node, configxml::text::ElementForm::Plain);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "RoundTrip.h"
 #include "combat/action/TransitionInfo.h"
+#include "combat/forms/Forms.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/ConfigExtendedMethods.h"
 
 using configxml::ConfigExtendedMethods;
+using ConfigXmlNumbers = roundtrip::WithForms<&configxml::forms::RegisterCoreForms>;
 
-TEST(ConfigXmlNumbers, GeneralForm) {
+TEST_F(ConfigXmlNumbers, GeneralForm) {
     using configxml::text::FormatDouble;
     using configxml::text::FormatFloat;
     EXPECT_EQ(FormatDouble(2.0), "2");

@@ -3,6 +3,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
+#include "boot/forms/Forms.h"
 
 namespace boot {
 
@@ -10,6 +11,8 @@ void RegisterBootConfigTables() {
     ConfigManager::RegisterTable<ConfigTexts>();
     ConfigManager::RegisterTable<GeneralConfigInfos>();
     ConfigText::BindTextSource();
+    configxml::forms::RegisterStateMachineForms();
+    configxml::forms::RegisterGeneralConfigForms();
 }
 
 }  // namespace boot

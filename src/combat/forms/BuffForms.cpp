@@ -2,8 +2,8 @@
 #include <array>
 
 #include "combat/BuffInfo.h"
+#include "combat/forms/Forms.h"
 #include "config_xml/forms/FormHelpers.h"
-#include "config_xml/forms/Forms.h"
 
 namespace configxml::forms {
 

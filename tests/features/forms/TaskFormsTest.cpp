@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "RoundTrip.h"
-#include "combat/action/StateOverrideInfo.h"
+#include "boot/forms/Forms.h"
+#include "config_xml/RoundTrip.h"
 #include "features/chase/TaskInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
+#include "features/forms/Forms.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "features/pet/PetConfigs.h"
 #include "features/pet/PetUpGradeInfo.h"
 #include "ui/ColorGroup.h"
+#include "ui/forms/Forms.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 using chase::TaskInfo;
 
-TEST(ConfigXmlTasks, StarsRewardsAndFixedLines) {
+using ConfigXmlTasks = roundtrip::WithForms<&configxml::forms::RegisterStateMachineForms,
+                                            &configxml::forms::RegisterUIForms,
+                                            &configxml::forms::RegisterTaskForms>;
+
+TEST_F(ConfigXmlTasks, StarsRewardsAndFixedLines) {
     auto detail = std::make_shared<TaskInfo::TaskStarDetail>();
     detail->star = 2;
     auto cond = std::make_shared<TaskInfo::TaskStarCondition>();
@@ -46,7 +52,7 @@ TEST(ConfigXmlTasks, StarsRewardsAndFixedLines) {
               "  <material propId=\"7\" num=\"2\" />");
 }
 
-TEST(ConfigXmlTasks, NpcMissions) {
+TEST_F(ConfigXmlTasks, NpcMissions) {
     auto task = std::make_shared<npc::TaskConfig>();
     task->ID = 30;
     task->taskNameID = 1;
@@ -68,31 +74,7 @@ TEST(ConfigXmlTasks, NpcMissions) {
                   0, roundtrip::Check(finish, "condition", 0))->progress, 0u);
 }
 
-TEST(ConfigXmlTasks, StateOverridesCopyTheirOverrides) {
-    auto o = std::make_shared<action::StateOverrideInfo::StateOverride>();
-    o->state = "atk1";
-    o->weaponID = 3;
-    for (int i = 0; i < 2; ++i) {
-        auto d = std::make_shared<action::StateMachineInfo::StateDetail>();
-        d->level = i + 1;
-        d->damageMul = 2;
-        d->__overrideParams = std::vector<std::string>{"damageMul"};
-        o->overrides = o->overrides.value_or(std::vector<std::shared_ptr<action::StateMachineInfo::StateDetail>>{});
-        o->overrides->push_back(d);
-    }
-    std::string xml = CEM::ToXml(o, "override", 1, false);
-    EXPECT_EQ(xml.rfind("  <override state=\"atk1\" originOverrides=\"\">\r\n    <overrides>\r\n      <override level=\"1\" damageMul=\"2\" />", 0), 0u) << xml;
-    auto back = roundtrip::Read<std::shared_ptr<action::StateOverrideInfo::StateOverride>>(xml, "override");
-    ASSERT_TRUE(back->overrides);
-    ASSERT_EQ(back->overrides->size(), 2u);
-    EXPECT_EQ((*back->overrides)[1]->level, 2);
-    ASSERT_EQ(back->originOverrides->size(), 2u);
-    EXPECT_NE((*back->originOverrides)[0], (*back->overrides)[0]);
-    EXPECT_EQ((*back->originOverrides)[0]->damageMul, 2);
-    EXPECT_EQ(back->weaponID, 0);
-}
-
-TEST(ConfigXmlTasks, AwakeningAndFieldReadRecords) {
+TEST_F(ConfigXmlTasks, AwakeningAndFieldReadRecords) {
     auto awake = CEM::FromXml<std::shared_ptr<growth::AwakeInfo>>(
         0, "<item ID=\"2\" unlockEffect=\"fx_u\" lockEffect=\"fx_l\" statesString=\"skill_a,2;;skill_b\" />");
     EXPECT_EQ(awake->lockEffect, "fx_l");
@@ -117,7 +99,7 @@ TEST(ConfigXmlTasks, AwakeningAndFieldReadRecords) {
     EXPECT_EQ(colors->Colors[0].Color1.r, 1);
 }
 
-TEST(ConfigXmlTasks, PetGradesReadByTheirFields) {
+TEST_F(ConfigXmlTasks, PetGradesReadByTheirFields) {
     using Grade = pet::PetUpGradeInfo::UpGradeInfo;
     auto grade = CEM::FromXml<std::shared_ptr<Grade>>(
         0,
@@ -157,7 +139,7 @@ TEST(ConfigXmlTasks, PetGradesReadByTheirFields) {
     roundtrip::Check(bare, "upGradeInfo", 1);
 }
 
-TEST(ConfigXmlTasks, SuitsReadByTheirFields) {
+TEST_F(ConfigXmlTasks, SuitsReadByTheirFields) {
     auto suit = CEM::FromXml<std::shared_ptr<forging::SuitInfo>>(
         3, "<item ID=\"4\" nameId=\"10\" prevSuitId=\"2\" oneBuffs=\"5;6;\">",
         "<costs><cost itemId=\"1\" count=\"20\" /></costs>"

@@ -1,8 +1,8 @@
 // Tutorial guide steps, success conditions, icons, hot areas and trigger conditions.
 
 #include "config_xml/forms/FormHelpers.h"
-#include "config_xml/forms/Forms.h"
 #include "core/text/Format.h"
+#include "features/forms/Forms.h"
 #include "features/guide/GuideInfo.h"
 
 namespace configxml::forms {
@@ -35,8 +35,6 @@ const Names& TriggerNames(EnumGuideContitionType t) {
         default: return none;
     }
 }
-
-std::string P(std::string_view name, const std::string& value) { return Q(name) + "=\"" + value + "\" "; }
 
 template <class L>
 std::string ListText(const L& list) {

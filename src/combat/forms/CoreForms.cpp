@@ -1,8 +1,8 @@
 // Camera blends, transition conditions and transitions.
 #include "combat/action/TransitionInfo.h"
+#include "combat/forms/Forms.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/forms/FormHelpers.h"
-#include "config_xml/forms/Forms.h"
 
 namespace configxml::forms {
 

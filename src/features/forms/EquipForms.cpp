@@ -1,8 +1,7 @@
-// Weapon levels, NPC bond tasks, kill conditions and equipment display animations.
-#include "combat/action/WeaponAttribute.h"
+// NPC bond tasks, kill conditions and equipment display animations.
 #include "config_xml/forms/FormHelpers.h"
-#include "config_xml/forms/Forms.h"
 #include "features/forging/EquipDisplayAnimInfo.h"
+#include "features/forms/Forms.h"
 #include "features/npc/NpcInfo.h"
 #include "features/welfare/CooperationTask.h"
 
@@ -10,35 +9,9 @@ namespace configxml::forms {
 
 namespace {
 
-using action::WeaponAttribute;
 using forging::EquipDisplayAnimInfo;
 using npc::NpcInfo;
 using welfare::CooperationTask;
-
-}  // namespace
-
-// The plain walk: "<node " and every field but property storage.
-template <class T>
-std::optional<std::string> WriteAllFields(const T& obj, std::string_view node, int depth) {
-    FieldWalkOptions o;
-    o.skipID = false;
-    o.skipFalseBool = false;
-    return CEM::FieldWalk(TypeOf<T>(), &obj, Indent(depth) + "<" + Q(node) + " ", node, depth, o);
-}
-
-namespace {
-
-std::optional<std::string> WriteLevelInfo(const WeaponAttribute::LevelInfo& l, std::string_view node, int depth) {
-    return Indent(depth) + "<" + Q(node) + " id=\"" + std::to_string(l.id) + "\"  type=\"" + std::to_string(l.type) +
-           "\"  value=\"" + text::FormatFloat(l.value) + "\" />";
-}
-bool ReadLevelInfo(const ReadContext&, WeaponAttribute::LevelInfo& l, std::string_view str, std::string_view,
-                   std::string_view) {
-    CEM::Attr(str, "id", l.id);
-    CEM::Attr(str, "type", l.type);
-    CEM::Attr(str, "value", l.value);
-    return true;
-}
 
 std::optional<std::string> WriteFetter(const NpcInfo::NpcFetterTask& t, std::string_view node, int depth) {
     return Indent(depth) + "<" + Q(node) + A("fetterLv", std::to_string(t.fetterLv)) +
@@ -76,9 +49,6 @@ bool ReadStateData(const ReadContext&, EquipDisplayAnimInfo::DisplayStateData& d
 }  // namespace
 
 void RegisterEquipForms() {
-    RegisterForm<WeaponAttribute::WeaponLevel, WriteAllFields<WeaponAttribute::WeaponLevel>,
-                 ReadFieldByField<WeaponAttribute::WeaponLevel>>();
-    RegisterForm<WeaponAttribute::LevelInfo, WriteLevelInfo, ReadLevelInfo>();
     RegisterForm<NpcInfo::NpcFetterTask, WriteFetter, ReadFetter>();
     RegisterForm<CooperationTask::KillMonster, WriteAllFields<CooperationTask::KillMonster>,
                  ReadFieldByField<CooperationTask::KillMonster>>();

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "RoundTrip.h"
 #include "boot/GeneralConfigInfo.h"
+#include "boot/forms/Forms.h"
+#include "config_xml/RoundTrip.h"
+#include "features/forms/Forms.h"
 #include "features/guide/StoryInfo.h"
 #include "features/npc/NpcActionInfo.h"
 #include "ui/ShowCreatureInfo.h"
+#include "ui/forms/Forms.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 using guide::StoryInfo;
 
-TEST(ConfigXmlStory, StoryItemsRoundTrip) {
+using ConfigXmlStory = roundtrip::WithForms<&configxml::forms::RegisterGeneralConfigForms,
+                                            &configxml::forms::RegisterUIForms,
+                                            &configxml::forms::RegisterStoryForms>;
+
+TEST_F(ConfigXmlStory, StoryItemsRoundTrip) {
     auto item = std::make_shared<StoryInfo::StoryItem>();
     item->content = "Hello & welcome";
     item->blackData = std::make_shared<StoryInfo::BlackScreenData>();
@@ -53,7 +60,7 @@ TEST(ConfigXmlStory, StoryItemsRoundTrip) {
     roundtrip::CheckTable(table);
 }
 
-TEST(ConfigXmlStory, ConstantsNpcTouchesAndDisplay) {
+TEST_F(ConfigXmlStory, ConstantsNpcTouchesAndDisplay) {
     auto data = CEM::FromXml<std::shared_ptr<boot::GeneralConfigInfo::StoryData>>(0, "<storyData />");
     EXPECT_EQ(data->storySpeed, 1);
     EXPECT_EQ(data->contextInterval, 0.08f);
@@ -92,15 +99,4 @@ TEST(ConfigXmlStory, ConstantsNpcTouchesAndDisplay) {
     auto give = CEM::FromXml<std::shared_ptr<StoryInfo::GivePropData>>(0, "<g level=\"300\" star=\"2\" />");
     EXPECT_EQ(give->level, 0);
     EXPECT_EQ(give->star, 2);
-}
-
-// The tables name a record's places "forData"; the field list reads them under that name.
-TEST(ConfigXmlStory, ShowCreatureInfoReadsItsPlacesUnderForData) {
-    const std::string xml =
-        "<item ID=\"3\">\r\n  <forDatas>\r\n    <forData  index=\"2\">\r\n      <datas>\r\n"
-        "        <data size=\"1.5\" pos=\"0,1,2\" rotation=\"0,0,0\" />\r\n      </datas>\r\n    </forData>\r\n"
-        "  </forDatas>\r\n</item>";
-    auto rec = roundtrip::Read<std::shared_ptr<ui::ShowCreatureInfo>>(xml, "item");
-    ASSERT_TRUE(rec);
-    EXPECT_EQ(CEM::ToXml(rec, "item", 0, false), xml);
 }

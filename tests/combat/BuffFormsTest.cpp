@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "RoundTrip.h"
 #include "combat/BuffInfo.h"
+#include "combat/forms/Forms.h"
+#include "config_xml/RoundTrip.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 using combat::BuffInfo;
+
+using ConfigXmlBuffs = roundtrip::WithForms<&configxml::forms::RegisterBuffForms>;
 
 namespace {
 
@@ -17,7 +20,7 @@ std::shared_ptr<BuffInfo::BuffEffect> Effect(BuffInfo::EffectTypes type, std::ve
 
 }  // namespace
 
-TEST(ConfigXmlBuffs, EffectLinesAndRoundTrip) {
+TEST_F(ConfigXmlBuffs, EffectLinesAndRoundTrip) {
     auto heal = Effect(BuffInfo::EffectTypes::Heal, {50, 1, 0, 0, 0, 0});
     heal->flag = BuffInfo::EffectFlags::Heal;
     heal->keyEffect = true;
@@ -60,7 +63,7 @@ TEST(ConfigXmlBuffs, EffectLinesAndRoundTrip) {
     EXPECT_EQ((*grown->expression.variables)[0].value, 2);
 }
 
-TEST(ConfigXmlBuffs, Triggers) {
+TEST_F(ConfigXmlBuffs, Triggers) {
     auto t = std::make_shared<BuffInfo::BuffTrigger>();
     t->type = BuffInfo::BuffTriggerTypes::Health;
     t->chance = 0.5;
@@ -80,7 +83,7 @@ TEST(ConfigXmlBuffs, Triggers) {
     EXPECT_TRUE(read->useExpression);
 }
 
-TEST(ConfigXmlBuffs, BuffRowGrowValues) {
+TEST_F(ConfigXmlBuffs, BuffRowGrowValues) {
     class BuffInfos : public boot::ConfigOf<BuffInfo> {};
     BuffInfos table;
     table.name = "config_buffinfos";

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "RoundTrip.h"
+#include "config_xml/RoundTrip.h"
+#include "features/forms/Forms.h"
 #include "features/guide/GuideInfo.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 using guide::GuideInfo;
 
-TEST(ConfigXmlGuide, StepsByType) {
+using ConfigXmlGuide = roundtrip::WithForms<&configxml::forms::RegisterGuideForms>;
+
+TEST_F(ConfigXmlGuide, StepsByType) {
     auto dialog = std::make_shared<GuideInfo::GuideItem>();
     dialog->type = guide::EnumGuideType::Dialog;
     dialog->dialogId = 7;
@@ -54,7 +57,7 @@ TEST(ConfigXmlGuide, StepsByType) {
     EXPECT_TRUE(none->restrainParames->empty());
 }
 
-TEST(ConfigXmlGuide, TriggerConditionsAndTable) {
+TEST_F(ConfigXmlGuide, TriggerConditionsAndTable) {
     auto task = std::make_shared<GuideInfo::GuideConfigCondition>();
     task->type = guide::EnumGuideContitionType::TaskFinish;
     task->intParames = std::vector<int32_t>{12, 1};

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "RoundTrip.h"
 #include "combat/action/WeaponAttribute.h"
+#include "combat/forms/Forms.h"
+#include "config_xml/RoundTrip.h"
 #include "features/forging/EquipDisplayAnimInfo.h"
+#include "features/forms/Forms.h"
 #include "features/npc/NpcInfo.h"
 #include "features/welfare/CooperationTask.h"
 
@@ -10,7 +12,10 @@ using CEM = configxml::ConfigExtendedMethods;
 using action::WeaponAttribute;
 using forging::EquipDisplayAnimInfo;
 
-TEST(ConfigXmlEquip, WeaponLevelsAndTasks) {
+using ConfigXmlEquip = roundtrip::WithForms<&configxml::forms::RegisterActionForms,
+                                            &configxml::forms::RegisterEquipForms>;
+
+TEST_F(ConfigXmlEquip, WeaponLevelsAndTasks) {
     auto level = std::make_shared<WeaponAttribute::WeaponLevel>();
     level->quality = action::ConsumePercentSubType::D;
     level->debrisNum = 5;
@@ -38,7 +43,7 @@ TEST(ConfigXmlEquip, WeaponLevelsAndTasks) {
               "  <condition  monsterId=\"101;102;\" number=\"4\" type=\"0\" text=\"0\" />");
 }
 
-TEST(ConfigXmlEquip, DisplayAnimations) {
+TEST_F(ConfigXmlEquip, DisplayAnimations) {
     auto info = std::make_shared<EquipDisplayAnimInfo>();
     info->ID = 2;
     info->cameraUnitTime = 0.25f;

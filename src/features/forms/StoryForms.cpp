@@ -1,36 +1,16 @@
-// Story items and their parts, dialogue answers, NPC touch reactions, story timing
-// constants and character display records.
-#include "boot/GeneralConfigInfo.h"
+// Story items and their parts, dialogue answers and NPC touch reactions.
 #include "config_xml/forms/FormHelpers.h"
-#include "config_xml/forms/Forms.h"
+#include "features/forms/Forms.h"
 #include "features/guide/StoryInfo.h"
 #include "features/npc/NpcActionInfo.h"
-#include "ui/ShowCreatureInfo.h"
 
 namespace configxml::forms {
 
 namespace {
 
-using boot::GeneralConfigInfo;
 using guide::DialogueAnswersConfig;
 using guide::StoryInfo;
 using npc::NpcActionInfo;
-using ui::ShowCreatureInfo;
-
-template <class T>
-std::optional<std::string> WalkAll(const T& obj, std::string_view node, int depth) {
-    return RecordWalk(obj, node, depth, false);
-}
-template <class T>
-std::optional<std::string> WalkSkipping(const T& obj, std::string_view node, int depth) {
-    return RecordWalk(obj, node, depth, true);
-}
-
-std::string Line(std::string_view node, int depth, const std::string& attrs, std::string_view end = "/>") {
-    return Indent(depth) + "<" + Q(node) + attrs + std::string(end);
-}
-std::string I(int64_t v) { return std::to_string(v); }
-std::string F(float v) { return text::FormatFloat(v); }
 
 std::optional<std::string> WriteAnim(const NpcActionInfo::AnimAndVoice& a, std::string_view node, int depth) {
     return Line(node, depth,
@@ -48,46 +28,6 @@ bool ReadAnim(const ReadContext&, NpcActionInfo::AnimAndVoice& a, std::string_vi
     }
     CEM::RawAttr(str, "state", a.state);
     CEM::Attr(str, "stateMonologue", a.stateMonologue);
-    return true;
-}
-
-std::optional<std::string> WriteStoryData(const GeneralConfigInfo::StoryData& d, std::string_view node, int depth) {
-    return Line(node, depth,
-                A("contextInterval", F(d.contextInterval)) + A("npcLeaveTime", F(d.npcLeaveTime)) +
-                    A("genderTextId", I(d.genderTextId)) + A("storySpeed", F(d.storySpeed)));
-}
-bool ReadStoryData(const ReadContext&, GeneralConfigInfo::StoryData& d, std::string_view str, std::string_view,
-                   std::string_view) {
-    CEM::Attr(str, "contextInterval", d.contextInterval);
-    CEM::Attr(str, "npcLeaveTime", d.npcLeaveTime);
-    CEM::Attr(str, "genderTextId", d.genderTextId);
-    CEM::Attr(str, "storySpeed", d.storySpeed);
-    return true;
-}
-
-std::optional<std::string> WriteInterlude(const GeneralConfigInfo::InterludeTime& t, std::string_view node, int depth) {
-    return Line(node, depth,
-                A("fadeInTime", F(t.fadeInTime)) + A("remainInTime", F(t.remainInTime)) +
-                    A("remainOutTime", F(t.remainOutTime)) + A("fadeOutTime", F(t.fadeOutTime)));
-}
-bool ReadInterlude(const ReadContext&, GeneralConfigInfo::InterludeTime& t, std::string_view str, std::string_view,
-                   std::string_view) {
-    CEM::Attr(str, "fadeInTime", t.fadeInTime);
-    CEM::Attr(str, "remainInTime", t.remainInTime);
-    CEM::Attr(str, "remainOutTime", t.remainOutTime);
-    CEM::Attr(str, "fadeOutTime", t.fadeOutTime);
-    return true;
-}
-
-std::optional<std::string> WriteSizeAndPos(const ShowCreatureInfo::SizeAndPos& s, std::string_view node, int depth) {
-    return Line(node, depth, A("size", F(s.size)) + A("pos", CEM::Plain(s.pos)) + A("rotation", CEM::Plain(s.rotation)),
-                " />");
-}
-bool ReadSizeAndPos(const ReadContext& ctx, ShowCreatureInfo::SizeAndPos& s, std::string_view str, std::string_view,
-                    std::string_view) {
-    CEM::Attr(str, "size", s.size);
-    if (auto m = text::FindAttribute(str, "pos")) s.pos = CEM::Nested<engine::Vector3>(ctx, m->value);
-    if (auto m = text::FindAttribute(str, "rotation")) s.rotation = CEM::Nested<engine::Vector3>(ctx, m->value);
     return true;
 }
 
@@ -171,11 +111,6 @@ void RegisterStoryForms() {
     RegisterForm<NpcActionInfo::NpcPosition, WalkSkipping<NpcActionInfo::NpcPosition>,
                  ReadFieldByField<NpcActionInfo::NpcPosition>>();
     RegisterForm<NpcActionInfo::AnimAndVoice, WriteAnim, ReadAnim>();
-    RegisterForm<GeneralConfigInfo::StoryData, WriteStoryData, ReadStoryData>();
-    RegisterForm<GeneralConfigInfo::InterludeTime, WriteInterlude, ReadInterlude>();
-    RegisterForm<ShowCreatureInfo::CreatureOrNpcData, WalkAll<ShowCreatureInfo::CreatureOrNpcData>,
-                 ReadFieldByField<ShowCreatureInfo::CreatureOrNpcData>>();
-    RegisterForm<ShowCreatureInfo::SizeAndPos, WriteSizeAndPos, ReadSizeAndPos>();
     RegisterForm<StoryInfo, WalkAll<StoryInfo>, ReadFieldByField<StoryInfo>>();
     RegisterForm<StoryInfo::StoryItem, WalkSkipping<StoryInfo::StoryItem>, ReadFieldByField<StoryInfo::StoryItem>>();
     RegisterForm<StoryInfo::TalkingRoleData, WriteRole, ReadRole>();

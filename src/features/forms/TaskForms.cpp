@@ -1,19 +1,15 @@
 // Task stars and rewards, NPC missions, labyrinth rewards, item attributes, evolve
-// materials, state overrides, awakening nodes and the records read by their fields.
-#include "boot/GeneralConfigInfo.h"
-#include "combat/BuffInfo.h"
-#include "combat/action/StateOverrideInfo.h"
+// materials, awakening nodes and the feature records read by their fields.
 #include "config_xml/forms/FormHelpers.h"
-#include "config_xml/forms/Forms.h"
 #include "features/chase/TaskInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
+#include "features/forms/Forms.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "features/pet/PetConfigs.h"
 #include "features/pet/PetUpGradeInfo.h"
-#include "ui/ColorGroup.h"
 
 namespace configxml::forms {
 
@@ -21,13 +17,6 @@ namespace {
 
 using chase::TaskInfo;
 using npc::TaskConfig;
-using SMI = action::StateMachineInfo;
-using action::StateOverrideInfo;
-
-std::string Line(std::string_view node, int depth, const std::string& attrs, std::string_view end) {
-    return Indent(depth) + "<" + Q(node) + attrs + std::string(end);
-}
-std::string I(int64_t v) { return std::to_string(v); }
 
 std::optional<std::string> WriteStarCondition(const TaskInfo::TaskStarCondition& c, std::string_view node, int depth) {
     return Line(node, depth, A("type", core::EnumToString(c.type)) + A("value", I(c.value)), " />");
@@ -50,15 +39,6 @@ bool ReadStarProp(const ReadContext&, TaskInfo::TaskStarProp& p, std::string_vie
     CEM::Attr(str, "num", p.num);
     return true;
 }
-template <class T>
-std::optional<std::string> WalkSkipping(const T& obj, std::string_view node, int depth) {
-    return RecordWalk(obj, node, depth, true);
-}
-template <class T>
-std::optional<std::string> WalkAll(const T& obj, std::string_view node, int depth) {
-    return RecordWalk(obj, node, depth, false);
-}
-
 std::optional<std::string> WriteReward(const labyrinth::LabyrinthInfo::LabyrinthReward& r, std::string_view node,
                                        int depth) {
     return Line(node, depth, A("propId", I(r.propId)) + A("rate", text::FormatFloat(r.rate)), "/>");
@@ -100,23 +80,6 @@ std::optional<std::string> WriteTaskConfig(const TaskConfig& t, std::string_view
 }
 std::optional<std::string> WriteFinish(const TaskConfig::TaskFinishCondition& c, std::string_view node, int depth) {
     return Line(node, depth, A("condition", core::EnumToString(c.condition)) + A("value", I(c.value)), " />");
-}
-
-std::optional<std::string> WriteOverride(const StateOverrideInfo::StateOverride& o, std::string_view node, int depth) {
-    FieldWalkOptions opt;
-    opt.skipID = false;
-    opt.skipDunder = true;
-    return CEM::FieldWalk(TypeOf<StateOverrideInfo::StateOverride>(), &o, Indent(depth) + "<" + Q(node), node, depth, opt);
-}
-bool ReadOverride(const ReadContext& ctx, StateOverrideInfo::StateOverride& o, std::string_view str,
-                  std::string_view sub, std::string_view) {
-    CEM::ReadFields(ctx, TypeOf<StateOverrideInfo::StateOverride>(), &o, str, sub, true);
-    // The originals are copies of the overrides as read, never what the text held.
-    std::vector<std::shared_ptr<SMI::StateDetail>> origin;
-    if (o.overrides)
-        for (const auto& d : *o.overrides) origin.push_back(d ? d->Clone() : nullptr);
-    o.originOverrides = std::move(origin);
-    return true;
 }
 
 std::string Trim(std::string_view s) {
@@ -176,7 +139,6 @@ void RegisterTaskForms() {
                  ReadFieldByField<TaskInfo::TaskStarReward>>();
     RegisterForm<TaskInfo::TaskStarCondition, WriteStarCondition, ReadStarCondition>();
     RegisterForm<TaskInfo::TaskStarProp, WriteStarProp, ReadStarProp>();
-    RegisterForm<StateOverrideInfo::StateOverride, WriteOverride, ReadOverride>();
     RegisterReader<growth::AwakeInfo, ReadAwake>();
     RegisterForm<TaskConfig, WriteTaskConfig, ReadFieldByField<TaskConfig>>();
     RegisterForm<TaskConfig::TaskFinishCondition, WriteFinish, ReadFieldByField<TaskConfig::TaskFinishCondition>>();
@@ -187,19 +149,11 @@ void RegisterTaskForms() {
     RegisterReader<pet::PetUpGradeInfo::UpGradeCost, ReadFieldByField<pet::PetUpGradeInfo::UpGradeCost>>();
     RegisterReader<pet::PetUpGradeInfo::UpGradeInfo, ReadFieldByField<pet::PetUpGradeInfo::UpGradeInfo>>();
     RegisterReader<growth::BaseAttribute, ReadFieldByField<growth::BaseAttribute>>();
-    RegisterReader<ui::ColorGroup, ReadFieldByField<ui::ColorGroup>>();
-    RegisterReader<ui::ColorGroup::Entry, ReadFieldByField<ui::ColorGroup::Entry>>();
-    RegisterReader<ui::ColorGroup::ValueColorEntry, ReadFieldByField<ui::ColorGroup::ValueColorEntry>>();
-    RegisterReader<action::CombatConfig::ShowText, ReadFieldByField<action::CombatConfig::ShowText>>();
     RegisterReader<pet::PetSkill::Skill, ReadFieldByField<pet::PetSkill::Skill>>();
     RegisterReader<pet::PetSkill::skillBuffParam, ReadFieldByField<pet::PetSkill::skillBuffParam>>();
-    RegisterReader<SMI::FollowTargetEffect, ReadFieldByField<SMI::FollowTargetEffect>>();
-    RegisterReader<view::SlantingThrowData, ReadFieldByField<view::SlantingThrowData>>();
-    RegisterReader<action::StateLevel, ReadFieldByField<action::StateLevel>>();
     RegisterReader<forging::SuitInfo, ReadFieldByField<forging::SuitInfo>>();
     RegisterReader<forging::SuitInfo::SkillEffect, ReadFieldByField<forging::SuitInfo::SkillEffect>>();
     RegisterReader<forging::SoulInfo, ReadFieldByField<forging::SoulInfo>>();
-    RegisterReader<boot::GeneralConfigInfo::LineParam, ReadFieldByField<boot::GeneralConfigInfo::LineParam>>();
     RegisterReader<forging::SoulCost, ReadFieldByField<forging::SoulCost>>();
 }
 

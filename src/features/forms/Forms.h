@@ -1,0 +1,10 @@
+#pragma once
+// The XML forms of the feature subsystems' config records; registered by features::RegisterFeatures.
+namespace configxml::forms {
+
+void RegisterEquipForms();  // NPC bond tasks, kill conditions, equipment display
+void RegisterStoryForms();  // story, dialogue answers, NPC touches
+void RegisterGuideForms();  // tutorial guide records
+void RegisterTaskForms();   // tasks, rewards, attributes, awakening, records read by their fields
+
+}  // namespace configxml::forms

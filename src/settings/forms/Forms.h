@@ -1,0 +1,7 @@
+#pragma once
+// The XML forms of the settings' config records; registered by settings::RegisterSettingsConfigTables.
+namespace configxml::forms {
+
+void RegisterComboInputForms();  // combo spells and spell groups
+
+}  // namespace configxml::forms
