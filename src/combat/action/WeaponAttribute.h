@@ -5,13 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "combat/action/ConsumePercentSubType.h"
 #include "config_xml/ConfigItem.h"
-#include "core/EnumNames.h"
 
 namespace action {
-
-#define ConsumePercentSubType_LIST(X) X(D, 1) X(C, 2) X(B, 3) X(A, 4) X(S, 5)
-CORE_ENUM(ConsumePercentSubType, int32_t, ConsumePercentSubType_LIST)
 
 class WeaponAttribute : public boot::ConfigItem {
 public:

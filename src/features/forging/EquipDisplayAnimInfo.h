@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "config_xml/ConfigItem.h"
-#include "core/EnumNames.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
+#include "features/items/ItemTypes.h"
 
 namespace forging {
-
-#define EquipType_LIST(X) X(None, 0) X(Weapon, 1) X(Gun, 2) X(Cloth, 3) X(Hair, 4) X(Accessory, 5) X(Guise, 6)
-CORE_ENUM(EquipType, int32_t, EquipType_LIST)
 
 class EquipDisplayAnimInfo : public boot::ConfigItem {
 public:
@@ -33,7 +30,7 @@ public:
 
     class DisplayAnimData {
     public:
-        EquipType type = EquipType::None;
+        items::EquipType type = items::EquipType::None;
         engine::Vector3 cameraEndPos, playerEndRotate;
         std::shared_ptr<DisplayStateData> normalEnterState;
         std::shared_ptr<DisplayStateData> enterFromGun;

@@ -3,6 +3,7 @@
 // tables use them as numbers.
 #include <cstdint>
 
+#include "combat/action/ConsumePercentSubType.h"
 #include "core/EnumNames.h"
 
 namespace items {
@@ -45,8 +46,8 @@ CORE_ENUM(LabyrinthPropSubType, int32_t, LabyrinthPropSubType_LIST)
     X(None, 0) X(WeaponDebris, 1) X(OffWeaponDebris, 2) X(DefendClothDebris, 3) X(PetDebris, 5) X(RuneDebris, 10)
 CORE_ENUM(DebrisSubType, int32_t, DebrisSubType_LIST)
 
-#define ConsumePercentSubType_LIST(X) X(D, 1) X(C, 2) X(B, 3) X(A, 4) X(S, 5)
-CORE_ENUM(ConsumePercentSubType, int32_t, ConsumePercentSubType_LIST)
+// The grade letters, declared with the weapon records that use them.
+using action::ConsumePercentSubType;
 
 #define CreatureVocationType_LIST(X) \
     X(All, 0) X(Vocation1, 1) X(Vocation2, 2) X(Vocation3, 3) X(Vocation4, 4) X(Vocation5, 5) X(Count, 6)

@@ -48,7 +48,7 @@ TEST_F(ConfigXmlEquip, DisplayAnimations) {
     info->ID = 2;
     info->cameraUnitTime = 0.25f;
     auto data = std::make_shared<EquipDisplayAnimInfo::DisplayAnimData>();
-    data->type = forging::EquipType::Gun;
+    data->type = items::EquipType::Gun;
     data->cameraEndPos = {1, 2, 3};
     data->normalEnterState = std::make_shared<EquipDisplayAnimInfo::DisplayStateData>();
     data->normalEnterState->state = "enter";
