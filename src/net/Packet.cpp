@@ -232,9 +232,10 @@ void Packet::WriteByteArray(const uint8_t* values, std::size_t size) {
 void Packet::Write(const std::vector<bool>& values) {
     const int32_t count = CheckArraySize(values.size());
     if (!CheckWrite()) return;
-    PutByteUnchecked(static_cast<uint8_t>(count >> 8));
-    PutByteUnchecked(static_cast<uint8_t>(count));
-    for (int32_t i = 0; i < count; ++i) PutByteUnchecked(values[static_cast<std::size_t>(i)] ? 1 : 0);
+    uint8_t* at = OpenUnchecked(2 + static_cast<std::size_t>(count));
+    at[0] = static_cast<uint8_t>(count >> 8);
+    at[1] = static_cast<uint8_t>(count);
+    for (int32_t i = 0; i < count; ++i) at[2 + i] = values[static_cast<std::size_t>(i)] ? 1 : 0;
 }
 
 void Packet::Write(const std::vector<std::string>& values) {
