@@ -5,6 +5,7 @@
 # GAME_TEST_REPEAT=ON also runs each test program of the optimised build once with --gtest_repeat=2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/check-layers.sh
 if (($# == 0)); then
   for mode in asan optimised; do
     start=$SECONDS
