@@ -1,7 +1,7 @@
 // Feeds text to the formula parser as a buff row carries it, and evaluates every tree that
 // parses against a handler with a few variables and a host method the way buffs attach theirs.
-// Only the language's own errors may come out; a clone, evaluated against a handler of its
-// own, gives the same value or the same error; the text form never fails.
+// Only the language's own errors may come out; a second evaluation and a clone's, each against
+// a fresh handler, give the same value or the same error; the text form never fails.
 #include <cmath>
 #include <string>
 #include <variant>
@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!tree) return 0;
     (void)tree->ToString();
     const ExpressionPtr clone = tree->Clone();
-    if (!clone || !Same(Run(*tree), Run(*clone))) __builtin_trap();
+    const Outcome first = Run(*tree);
+    // Evaluating leaves a tree as it was: a second run over a fresh handler agrees.
+    if (!clone || !Same(first, Run(*tree)) || !Same(first, Run(*clone))) __builtin_trap();
     return 0;
 }
