@@ -5,12 +5,16 @@
 #include "boot/launch/Launcher.h"
 #include "core/Game.h"
 #include "engine/assets/AssetObject.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "settings/AudioManager.h"
 #include "settings/ComboInputInfo.h"
 #include "settings/InputKey.h"
 #include "settings/InputManager.h"
 #include "settings/SettingsManager.h"
+#include "settings/UIAudio.h"
+#include "settings/UISoundEffect.h"
 #include "settings/forms/Forms.h"
+#include "ui/UIManager.h"
 
 namespace settings {
 namespace {
@@ -42,11 +46,39 @@ void LoadClipsFromBundles() {
     AudioHooks::releaseBundle = [](const std::string& bundle) { boot::AssetManager::UnloadAssetBundle(bundle); };
 }
 
+// The UI root's event hook plays the UI sounds of the target's record.
+void BindUISounds() {
+    ui::UISoundHooks::find = [](const std::shared_ptr<engine::GameObject>& target,
+                                engine::EventInterfaceTypes kind) -> std::optional<ui::UISoundHooks::Sound> {
+        const auto record = UISoundEffect::GetSound(target);
+        const auto* list = record->ListOf(kind);
+        if (!list) return std::nullopt;
+        auto name = UISoundEffect::GetSound(*list);
+        if (!name) return std::nullopt;
+        return ui::UISoundHooks::Sound{std::move(*name), static_cast<int32_t>(record->type), record->override};
+    };
+    ui::UISoundHooks::play = [](const std::string& name, int32_t type) {
+        if (type == AudioManager::SOUND) AudioManager::PlaySound(name);
+        else if (type == AudioManager::VOICE) AudioManager::PlayVoice(name);
+        else AudioManager::PlayMusic(name, false, nullptr, {}, true, -1);
+    };
+    ui::UISoundHooks::stop = [](const std::string& name) { AudioManager::Stop(name); };
+    ui::UISoundHooks::isInPlayListOrLoading = [](const std::string& name) { return AudioManager::IsInPlayListOrLoading(name); };
+}
+
+void RegisterUIAudioComponents() {
+    using engine::ComponentRegistry;
+    if (!ComponentRegistry::Has(UIAudio::StaticTypeName())) ComponentRegistry::Register<UIAudio>();
+    if (!ComponentRegistry::Has(UIAudioSimple::StaticTypeName())) ComponentRegistry::Register<UIAudioSimple>();
+}
+
 }  // namespace
 
 void RegisterSettingsConfigTables() {
     boot::ConfigManager::RegisterTable<InputKeyInfos>();
     boot::ConfigManager::RegisterTable<ComboInputInfos>();
+    boot::ConfigManager::RegisterTable<UISoundEffects>();
+    boot::ConfigManager::RegisterTable<AudioInLogicInfos>();
     configxml::forms::RegisterComboInputForms();
     core::Game::initializeInput = [] { InputManager::Initialize(); };
     core::Game::initializeAudio = [] { AudioManager::Initialize(); };
@@ -56,6 +88,8 @@ void RegisterSettingsConfigTables() {
         SettingsManager::LoadAudioSettings();
         SettingsManager::LoadInputSettings();
     };
+    BindUISounds();
+    RegisterUIAudioComponents();
 }
 
 void CreateSettingsServices() {

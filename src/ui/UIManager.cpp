@@ -200,8 +200,28 @@ void UIManager::_SetCamera(const std::shared_ptr<engine::Camera>& camera) {
 
 void UIManager::OnPreExecute(const std::shared_ptr<engine::GameObject>& target, EventInterfaceTypes kind) {
     if (onGlobalUIEvent.listenerCount() > 0) onGlobalUIEvent.Invoke(target, kind);
-    // The UI sounds of the target's tag and name are picked and played by the audio subsystem (not built yet).
-    if (auto* n = Notification(kind); n && n->listenerCount() > 0) n->Invoke(target);
+    auto* n = Notification(kind);
+    if (!n) return;
+    if (n->listenerCount() > 0) n->Invoke(target);
+    if (!UISoundHooks::find) return;
+    if (auto sound = UISoundHooks::find(target, kind)) PlayUISound(*sound);
+}
+
+void UIManager::PlayUISound(const UISoundHooks::Sound& sound) {
+    if (sound.type == 0) {
+        if (UISoundHooks::play) UISoundHooks::play(sound.name, 0);
+        return;
+    }
+    // One UI voice and one UI music at a time: the same clip asked again goes on unless the
+    // record restarts it; another one stops the previous first.
+    std::string& last = sound.type == 1 ? m_lastVoice : m_lastMusic;
+    if (!last.empty()) {
+        const bool active = UISoundHooks::isInPlayListOrLoading && UISoundHooks::isInPlayListOrLoading(last);
+        if (last == sound.name && !sound.override && active) return;
+        if (UISoundHooks::stop) UISoundHooks::stop(last);
+    }
+    last = sound.name;
+    if (UISoundHooks::play) UISoundHooks::play(sound.name, sound.type);
 }
 
 // --- static front ---

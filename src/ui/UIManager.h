@@ -6,7 +6,9 @@
 //
 // Events it dispatches on itself, and so to global listeners: "OnUICameraChanged", "OnUIFadeIn",
 // "OnUIFadeOut". It listens to the global "OnResolutionChanged".
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,23 @@
 namespace ui {
 
 class TweenAlpha;
+
+// What the root uses of the audio subsystem for the UI sounds; the settings bind it from their
+// registration. Unset: UI events make no sound.
+struct UISoundHooks {
+    struct Sound {
+        std::string name;
+        int32_t type = 0;  // 0 sound, 1 voice, anything else music
+        bool override = false;  // voice and music: restart the same clip while it still plays
+    };
+    // The clip of a UI event of this kind on this object, by its sound configuration; none for no sound.
+    static inline std::function<std::optional<Sound>(const std::shared_ptr<engine::GameObject>& target, engine::EventInterfaceTypes kind)>
+        find;
+    // Plays a clip by name on the channel of its type (music lowers the level music while it plays).
+    static inline std::function<void(const std::string& name, int32_t type)> play;
+    static inline std::function<void(const std::string& name)> stop;
+    static inline std::function<bool(const std::string& name)> isInPlayListOrLoading;
+};
 
 class UIManager : public engine::Component, public core::SingletonBehaviourOf<UIManager> {
     ENGINE_COMPONENT(UIManager)
@@ -95,6 +114,7 @@ private:
     void Fade(bool show, bool immediately);
     void OnFadeComplete(bool show);
     void OnPreExecute(const std::shared_ptr<engine::GameObject>& target, engine::EventInterfaceTypes kind);
+    void PlayUISound(const UISoundHooks::Sound& sound);
     void ApplyResolution();
     void OnResolutionChanged() { ApplyResolution(); }
     engine::Rect LetterboxRect() const;
@@ -110,6 +130,7 @@ private:
     float m_aspect = 0.0f;
     float m_refAspect = 0.0f;
     float m_heightFix = 0.0f;
+    // The last UI voice and UI music by name, for the life of the root.
     std::string m_lastVoice;
     std::string m_lastMusic;
     bool m_hooked = false;

@@ -10,6 +10,7 @@
 #include "core/Root.h"
 #include "settings/InputKey.h"
 #include "settings/SettingsServices.h"
+#include "settings/UISoundEffect.h"
 #include "util/TextLookup.h"
 
 namespace cfgtest {
@@ -150,6 +151,10 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnError) {
     EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(30)->texts().size(), 10u) << "the update dialog's ten texts";
     EXPECT_FALSE(ConfigManager::GetAll<settings::InputKeyInfo>().empty());
     EXPECT_FALSE(ConfigManager::GetAll<boot::GeneralConfigInfo>().empty());
+    EXPECT_FALSE(ConfigManager::GetAll<settings::UISoundEffect>().empty());
+    EXPECT_EQ(settings::AudioInLogicInfo::audioConst(), ConfigManager::Get<settings::AudioInLogicInfo>(0));
+    settings::UISoundEffect::ResetForTests();
+    settings::AudioInLogicInfo::ResetForTests();
 }
 
 TEST_F(ConfigManagerTest, MissingDataBundleSendsNoEvent) {
