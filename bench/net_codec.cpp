@@ -21,7 +21,6 @@ std::vector<std::shared_ptr<PacketObject>> MakeMix() {
     static const PacketTypeInfo kTypes[] = {
 #define PACKET(Name, ...) MakePacketTypeInfo<Name>(),
 #include "../bench/net_codec.def"
-#undef PACKET
     };
     static const bool registered = (PacketRegistry::Global().Collect(kTypes), true);
     (void)registered;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds with all cores and runs every test, in both builds (or the one named):
 #   asan        Debug with AddressSanitizer + UndefinedBehaviorSanitizer (build/asan)
-#   optimised   RelWithDebInfo without sanitizers, the build users run (build/rel)
+#   optimised   RelWithDebInfo without sanitizers, the build users run (build/opt)
 # GAME_TEST_REPEAT=ON also runs each test program of the optimised build once with --gtest_repeat=2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ case "$1" in
     build=${BUILD_DIR:-build/asan}
     config=(-DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_TEST_REPEAT=OFF) ;;
   optimised)
-    build=${BUILD_DIR_OPTIMISED:-build/rel}
+    build=${BUILD_DIR_OPTIMISED:-build/opt}
     config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=OFF -DGAME_TEST_REPEAT="${GAME_TEST_REPEAT:-OFF}") ;;
   *)
     echo "usage: $0 [asan|optimised]" >&2

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "net/messages/Catalogue.h"
+#include "net/messages/Records.h"
 #include "net/messages/RecordHelpers.h"
 
 namespace util {

@@ -10,7 +10,8 @@
 #include "core/TypeName.h"
 #include "core/text/Format.h"
 #include "net/NetLog.h"
-#include "net/messages/Catalogue.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Group05_System.h"
 #include "util/DataFiles.h"
 
 namespace net {

@@ -7,6 +7,17 @@
 #include <string>
 
 #include "CatalogueTestSupport.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Group02_Match.h"
+#include "net/messages/Group03_Room.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Group05_System.h"
+#include "net/messages/Group06_Shop.h"
+#include "net/messages/Group07_TeamRoom.h"
+#include "net/messages/Group08_Charge.h"
+#include "net/messages/Group09_Friend.h"
+#include "net/messages/Group10_OpenField.h"
+#include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/RecordHelpers.h"
 
 namespace {
@@ -19,6 +30,7 @@ struct FrameCase {
     const char* name;
     std::function<Bytes()> frame;
     const char* hex;  // the whole frame, header included
+    friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 template <class T>
@@ -58,7 +70,7 @@ const FrameCase kEmptyFrames[] = {
     {"ScMazeSceneCancel", Frame<net::ScMazeSceneCancel>(), "00 00 00 02 2B 74"},
 };
 INSTANTIATE_TEST_SUITE_P(Empty, GroupsAFrames, ::testing::ValuesIn(kEmptyFrames),
-                         [](const auto& i) { return std::string(i.param.name); });
+                         cattest::CaseName());
 
 const FrameCase kFieldFrames[] = {
     // A labyrinth challenge always sends layer 0: the header and two zero bytes.
@@ -124,7 +136,7 @@ const FrameCase kFieldFrames[] = {
      "00 00 00 0A 29 6E 00 02 04 57 00 00 00 05"},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, GroupsAFrames, ::testing::ValuesIn(kFieldFrames),
-                         [](const auto& i) { return std::string(i.param.name); });
+                         cattest::CaseName());
 
 // ---- reading ---------------------------------------------------------------------------
 

@@ -9,6 +9,22 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
+#include "net/messages/Records.h"
+#include "net/messages/Group13_World.h"
+#include "net/messages/Group14_History.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Group16_Equip.h"
+#include "net/messages/Group17_Daily.h"
+#include "net/messages/Group18_Skill.h"
+#include "net/messages/Group19_Wish.h"
+#include "net/messages/Group21_Guide.h"
+#include "net/messages/Group23_Pet.h"
+#include "net/messages/Group24_Union.h"
+#include "net/messages/Group25_Awake.h"
+#include "net/messages/Group26_Welfare.h"
+#include "net/messages/Group27_Soul.h"
+#include "net/messages/Group28_Assist.h"
+#include "net/messages/Group29_Npc.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "LoggedLines.h"
 #include "core/Logger.h"
 #include "core/Platform.h"
+#include "net/messages/Records.h"
 #include "net/messages/RecordHelpers.h"
 
 namespace {
@@ -34,6 +35,7 @@ struct LayoutCase {
     const char* name;
     std::function<Bytes()> encode;
     const char* hex;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RecordLayouts : public ::testing::TestWithParam<LayoutCase> {};
@@ -104,7 +106,7 @@ const LayoutCase kLayouts[] = {
      " 00 01 01 02 03 04 00 00 00 05 00 00"},
 };
 INSTANTIATE_TEST_SUITE_P(Records, RecordLayouts, ::testing::ValuesIn(kLayouts),
-                         [](const auto& i) { return std::string(i.param.name); });
+                         cattest::CaseName());
 
 // The same byte reads as 255 where the tables say unsigned and as -1 where they say signed.
 TEST(RecordSigns, SignedAndUnsignedBytesDiffer) {

@@ -1,8 +1,9 @@
 #pragma once
-// The round trip of one catalogue class, shared by the shards of the catalogue test (the
-// catalogue is split over several files so that no one file instantiates all 695 classes).
+// The round trip of one catalogue class. The build compiles one test unit per .def file from
+// CatalogueRoundTrip.cpp.in, so that no unit instantiates more than its own part of the catalogue.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,8 @@ struct ClassCase {
     uint8_t group;
     net::Direction direction;
     void (*check)();
+    friend void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
 };
-
-inline constexpr int kRoundTripShards = 4;
 
 template <class T>
 void CheckClass() {
@@ -55,40 +55,4 @@ void CheckClass() {
     }
 }
 
-// Instantiates the round trip only for the classes of one shard.
-template <class T, int kShard>
-void CheckClassOfShard() {
-    if constexpr (T::kID % kRoundTripShards == kShard) CheckClass<T>();
-}
-
-// Every PACKET entry of the catalogue, with the round trip of shard kShard.
-template <int kShard>
-std::vector<ClassCase> CatalogueCases() {
-    std::vector<ClassCase> all = {
-#define FIELD(...)
-#define FIELD_AS(...)
-#define PACKET(Name, Id, Group, Dir, ...) {#Name, Id, Group, net::Direction::Dir, &CheckClassOfShard<net::Name, kShard>},
-#include "net/messages/AllDefs.inc"
-#undef PACKET
-#undef FIELD
-#undef FIELD_AS
-    };
-    return all;
-}
-
-template <int kShard>
-std::vector<ClassCase> ShardCases() {
-    std::vector<ClassCase> mine;
-    for (const ClassCase& c : CatalogueCases<kShard>())
-        if (c.id % kRoundTripShards == kShard) mine.push_back(c);
-    return mine;
-}
-
 }  // namespace cattest
-
-// One shard of the round trip over every class.
-#define CATALOGUE_ROUND_TRIP_SHARD(N)                                                          \
-    class EveryClass##N : public ::testing::TestWithParam<ClassCase> {};                       \
-    TEST_P(EveryClass##N, RoundTripsInFieldOrder) { GetParam().check(); }                     \
-    INSTANTIATE_TEST_SUITE_P(Catalogue, EveryClass##N, ::testing::ValuesIn(ShardCases<N>()),  \
-                             [](const auto& i) { return std::string(i.param.name); })

@@ -11,9 +11,17 @@
 #include <vector>
 
 #include "core/Fields.h"
-#include "net/messages/Catalogue.h"
+#include "net/PacketObject.h"
+#include "net/PacketRegistry.h"
 
 namespace cattest {
+
+// Value-parameterised cases carry a name: the test is named after it (and a case's PrintTo prints it, so that a
+// failure names the case rather than its bytes).
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const { return info.param.name; }
+};
 
 using Bytes = std::vector<uint8_t>;
 

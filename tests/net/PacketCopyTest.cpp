@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/messages/Catalogue.h"
+#include "net/messages/Records.h"
 #include "net/PacketCopy.h"
 
 namespace {

@@ -21,7 +21,8 @@
 #include "net/ScriptedServer.h"
 #include "net/Session.h"
 #include "net/TestMessages.h"
-#include "net/messages/Catalogue.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Group05_System.h"
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
 

@@ -6,7 +6,6 @@ void RegisterTestMessages() {
     static const net::PacketTypeInfo kTypes[] = {
 #define PACKET(Name, ...) net::MakePacketTypeInfo<net::Name>(),
 #include "net/TestMessages.def"
-#undef PACKET
     };
     static const bool once = (net::PacketRegistry::Global().Collect(kTypes), true);
     (void)once;

@@ -11,7 +11,6 @@ std::span<const PacketTypeInfo> CatalogueTypes() {
     static const std::vector<PacketTypeInfo> types = {
 #define PACKET(Name, ...) MakePacketTypeInfo<Name>(),
 #include "net/messages/AllDefs.inc"
-#undef PACKET
     };
     return types;
 }

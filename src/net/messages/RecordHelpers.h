@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/Vector.h"
-#include "net/messages/Catalogue.h"
+#include "net/messages/Records.h"
 
 namespace net {
 

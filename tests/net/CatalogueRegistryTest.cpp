@@ -1,6 +1,5 @@
-// Every class of the catalogue, derived from the .def files: it is registered under its ID,
-// its frame is exactly its header followed by its fields in declaration order, and decoding
-// that frame gives back every field, with nested records present and absent.
+// The registry against the .def files: every class under a distinct ID in its group's range, 695 in all.
+// (The round trip of each class is in the units the build generates from CatalogueRoundTrip.cpp.in.)
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +11,13 @@
 namespace cattest {
 namespace {
 
-CATALOGUE_ROUND_TRIP_SHARD(0);
+// Every PACKET entry of the catalogue as the .def files declare it; no class is needed for this.
+std::vector<ClassCase> CatalogueCases() {
+    return {
+#define PACKET(Name, Id, Group, Dir, ...) {#Name, Id, Group, net::Direction::Dir, nullptr},
+#include "net/messages/AllDefs.inc"
+    };
+}
 
 uint8_t GroupOfId(uint16_t id, std::string_view name) {
     if (name == "PWishItemDropInfo") return 19;
@@ -27,7 +32,7 @@ uint8_t GroupOfId(uint16_t id, std::string_view name) {
 
 TEST(CatalogueRegistry, EveryClassHasADistinctIdInItsGroupsRange) {
     std::set<uint16_t> ids;
-    const std::vector<ClassCase> all = CatalogueCases<0>();
+    const std::vector<ClassCase> all = CatalogueCases();
     for (const ClassCase& c : all) {
         EXPECT_NE(c.id, 0) << c.name;
         EXPECT_TRUE(ids.insert(c.id).second) << c.name << " repeats ID " << c.id;
@@ -46,7 +51,7 @@ TEST(CatalogueRegistry, EveryClassHasADistinctIdInItsGroupsRange) {
 
 TEST(CatalogueRegistry, HoldsEveryClassOfEveryGroup) {
     std::map<int, int> perGroup;
-    const std::vector<ClassCase> all = CatalogueCases<0>();
+    const std::vector<ClassCase> all = CatalogueCases();
     for (const ClassCase& c : all) ++perGroup[c.group];
     const std::map<int, int> expected = {
         {0, 94}, {1, 11}, {2, 19}, {3, 14}, {4, 67}, {5, 25}, {6, 17}, {7, 19}, {8, 12}, {9, 38},
