@@ -12,6 +12,7 @@
 #include "settings/InputManager.h"
 #include "settings/SettingsManager.h"
 #include "settings/UIAudio.h"
+#include "settings/UIPads.h"
 #include "settings/UISoundEffect.h"
 #include "settings/forms/Forms.h"
 #include "ui/UIManager.h"
@@ -66,10 +67,22 @@ void BindUISounds() {
     ui::UISoundHooks::isInPlayListOrLoading = [](const std::string& name) { return AudioManager::IsInPlayListOrLoading(name); };
 }
 
-void RegisterUIAudioComponents() {
+void RegisterUIAudioAndPads() {
     using engine::ComponentRegistry;
     if (!ComponentRegistry::Has(UIAudio::StaticTypeName())) ComponentRegistry::Register<UIAudio>();
     if (!ComponentRegistry::Has(UIAudioSimple::StaticTypeName())) ComponentRegistry::Register<UIAudioSimple>();
+    if (!ComponentRegistry::Has(UIMovementPad::StaticTypeName()))
+        ComponentRegistry::Register<UIMovementPad>([](UIMovementPad& pad, engine::TemplateFields& f) {
+            f.Read("simpleMoveSpeed", pad.simpleMoveSpeed);
+            f.Read("LockX", pad.LockX);
+            f.Read("LockY", pad.LockY);
+        });
+    if (!ComponentRegistry::Has(UITouchPad::StaticTypeName()))
+        ComponentRegistry::Register<UITouchPad>([](UITouchPad& pad, engine::TemplateFields& f) {
+            f.Read("lockX", pad.lockX);
+            f.Read("lockY", pad.lockY);
+            f.Read("moveFix", pad.moveFix);
+        });
 }
 
 }  // namespace
@@ -89,7 +102,7 @@ void RegisterSettingsConfigTables() {
         SettingsManager::LoadInputSettings();
     };
     BindUISounds();
-    RegisterUIAudioComponents();
+    RegisterUIAudioAndPads();
 }
 
 void CreateSettingsServices() {

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Camera;
 class GameObject;
 
 // Name, value, handler interface, handler method and event data type of every kind.
@@ -63,6 +64,7 @@ public:
     std::shared_ptr<GameObject> pointerPress;     // the object that took the press
     std::shared_ptr<GameObject> rawPointerPress;  // the object hit by the press
     std::shared_ptr<GameObject> pointerDrag;      // the object that drags
+    std::shared_ptr<Camera> pressEventCamera;     // the camera of the canvas that took the press; none: overlay
 };
 
 class AxisEventData : public BaseEventData {
