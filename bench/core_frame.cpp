@@ -2,17 +2,13 @@
 // the time per object per frame and the heap allocations per frame (expected 0 once warm).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountAllocations.h"
 #include "core/LogicObject.h"
 #include "core/ObjectManager.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 struct Mover : core::LogicObject {
     double x = 0;
@@ -36,12 +32,12 @@ void BM_FrameLoop(benchmark::State& state) {
     }
     for (int i = 0; i < 3; ++i) core::ObjectManager::FrameStep(0.033f, 0.033f);  // warm up
 
-    const long before = g_allocations.load();
+    const long before = benchalloc::allocations.load();
     for (auto _ : state) {
         core::ObjectManager::RootUpdate(0.033f);
         core::ObjectManager::LogicUpdate(33);
     }
-    const long allocations = g_allocations.load() - before;
+    const long allocations = benchalloc::allocations.load() - before;
     state.counters["ns_per_object_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -51,11 +47,3 @@ void BM_FrameLoop(benchmark::State& state) {
 BENCHMARK(BM_FrameLoop)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

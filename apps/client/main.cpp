@@ -21,6 +21,7 @@
 #include "boot/launch/URLs.h"
 #include "boot/launch/Updater.h"
 #include "combat/CombatRegistration.h"
+#include "combat/collision/PhysicsManager.h"
 #include "core/CoreHost.h"
 #include "core/Game.h"
 #include "engine/assets/EngineComponents.h"
@@ -183,6 +184,8 @@ struct StartScene {
 StartScene BuildStartScene() {
     StartScene scene;
     auto host = core::CoreHost::CreateInScene();
+    // The collision world exists before any collider wakes.
+    combat::PhysicsManager::CreateInScene();
     settings::CreateSettingsServices();
     // The interface root wakes (and starts its fade-in) when the launch first shows it.
     auto ui = engine::GameObject::Create("ui");

@@ -20,11 +20,6 @@ namespace {
 using engine::ComponentRegistry;
 using engine::TemplateFields;
 
-template <class T>
-void Register(std::function<void(T&, TemplateFields&)> apply) {
-    if (!ComponentRegistry::Has(T::StaticTypeName())) ComponentRegistry::Register<T>(std::move(apply));
-}
-
 void ReadBase(TweenBase& t, TemplateFields& f) {
     f.Read("autoStart", t.autoStart);
     f.Read("oneShot", t.oneShot);
@@ -64,35 +59,35 @@ void RegisterUIConfigTables() {
 }
 
 void RegisterUIComponents() {
-    Register<TweenAlpha>([](TweenAlpha& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<TweenAlpha>([](TweenAlpha& t, TemplateFields& f) {
         ReadEnds(t, f);
         f.Read("startVisible", t.startVisible);
     });
-    Register<TweenColor>([](TweenColor& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<TweenColor>([](TweenColor& t, TemplateFields& f) {
         ReadEnds(t, f);
     });
-    Register<TweenFillAmount>([](TweenFillAmount& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<TweenFillAmount>([](TweenFillAmount& t, TemplateFields& f) {
         ReadEnds(t, f);
     });
-    Register<TweenPosition>([](TweenPosition& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<TweenPosition>([](TweenPosition& t, TemplateFields& f) {
         ReadEnds(t, f);
         f.Read("toAsAdditive", t.toAsAdditive);
         f.Read("lockX", t.lockX);
         f.Read("lockY", t.lockY);
     });
-    Register<TweenRotation>([](TweenRotation& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<TweenRotation>([](TweenRotation& t, TemplateFields& f) {
         ReadEnds(t, f);
         f.Read("useWorldSpace", t.useWorldSpace);
     });
-    Register<TweenScale>([](TweenScale& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<TweenScale>([](TweenScale& t, TemplateFields& f) {
         ReadEnds(t, f);
         f.Read("startVisible", t.startVisible);
     });
-    Register<TweenSize>([](TweenSize& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<TweenSize>([](TweenSize& t, TemplateFields& f) {
         ReadEnds(t, f);
         f.Read("toAsAdditive", t.toAsAdditive);
     });
-    Register<UIAtlasTarget>([](UIAtlasTarget& t, TemplateFields& f) {
+    ComponentRegistry::RegisterOnce<UIAtlasTarget>([](UIAtlasTarget& t, TemplateFields& f) {
         std::string atlas = t.atlas(), sprite = t.sprite();
         bool native = t.useNativeSize();
         f.Read("atlas", atlas);
@@ -100,8 +95,8 @@ void RegisterUIComponents() {
         f.Read("useNativeSize", native);
         t.Configure(atlas, sprite, native);
     });
-    Register<UIManager>([](UIManager& m, TemplateFields& f) { f.Read("fadeDuration", m.fadeDuration); });
-    Register<ChangeFont>({});
+    ComponentRegistry::RegisterOnce<UIManager>([](UIManager& m, TemplateFields& f) { f.Read("fadeDuration", m.fadeDuration); });
+    ComponentRegistry::RegisterOnce<ChangeFont>({});
 }
 
 }  // namespace ui

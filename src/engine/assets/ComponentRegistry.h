@@ -70,6 +70,11 @@ public:
             return component;
         });
     }
+    // The same, unless the type name is registered already.
+    template <class T>
+    static void RegisterOnce(std::function<void(T&, TemplateFields&)> apply = {}) {
+        if (!Has(T::StaticTypeName())) Register<T>(std::move(apply));
+    }
     static void Unregister(const std::string& typeName);
     static bool Has(const std::string& typeName);
 };

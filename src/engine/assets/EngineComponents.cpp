@@ -21,11 +21,6 @@ std::shared_ptr<AssetBundle> LoadedBundle(const std::string& name) {
     return nullptr;
 }
 
-template <class T>
-void RegisterOnce(std::function<void(T&, TemplateFields&)> apply) {
-    if (!ComponentRegistry::Has(T::StaticTypeName())) ComponentRegistry::Register<T>(std::move(apply));
-}
-
 void ReadGraphic(Graphic& graphic, TemplateFields& fields) {
     Color color = graphic.color();
     if (fields.Read("color", color)) graphic.SetColor(color);
@@ -66,7 +61,7 @@ std::shared_ptr<Texture2D> FindLoadedTexture(const std::string& reference) {
 }
 
 void RegisterEngineComponents() {
-    RegisterOnce<Text>([](Text& text, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<Text>([](Text& text, TemplateFields& fields) {
         ReadGraphic(text, fields);
         std::string value;
         if (fields.Read("text", value)) text.SetText(value);
@@ -76,7 +71,7 @@ void RegisterEngineComponents() {
         fields.Read("lineSpacing", text.lineSpacing);
         ReadEnum(fields, "alignment", text.alignment, 9);
     });
-    RegisterOnce<Image>([](Image& image, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<Image>([](Image& image, TemplateFields& fields) {
         ReadGraphic(image, fields);
         std::string reference;
         if (fields.Read("sprite", reference) && !reference.empty()) {
@@ -92,7 +87,7 @@ void RegisterEngineComponents() {
         fields.Read("fillOrigin", image.fillOrigin);
         fields.Read("fillClockwise", image.fillClockwise);
     });
-    RegisterOnce<RawImage>([](RawImage& raw, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<RawImage>([](RawImage& raw, TemplateFields& fields) {
         ReadGraphic(raw, fields);
         std::string reference;
         if (fields.Read("texture", reference) && !reference.empty()) {
@@ -100,13 +95,13 @@ void RegisterEngineComponents() {
             if (!raw.texture) Console::Warning("Template: texture [" + reference + "] is not in a loaded bundle");
         }
     });
-    RegisterOnce<Button>(ReadSelectable);
-    RegisterOnce<Toggle>([](Toggle& toggle, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<Button>(ReadSelectable);
+    ComponentRegistry::RegisterOnce<Toggle>([](Toggle& toggle, TemplateFields& fields) {
         ReadSelectable(toggle, fields);
         bool on = false;
         if (fields.Read("isOn", on)) toggle.Set(on, false);
     });
-    RegisterOnce<Slider>([](Slider& slider, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<Slider>([](Slider& slider, TemplateFields& fields) {
         ReadSelectable(slider, fields);
         float value = 0.0f;
         bool whole = false;
@@ -115,30 +110,30 @@ void RegisterEngineComponents() {
         if (fields.Read("wholeNumbers", whole)) slider.SetWholeNumbers(whole);
         if (fields.Read("value", value)) slider.SetValueWithoutNotify(value);
     });
-    RegisterOnce<CanvasGroup>([](CanvasGroup& group, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<CanvasGroup>([](CanvasGroup& group, TemplateFields& fields) {
         float alpha = 1.0f;
         if (fields.Read("alpha", alpha)) group.SetAlpha(alpha);
         fields.Read("interactable", group.interactable);
         fields.Read("blocksRaycasts", group.blocksRaycasts);
         fields.Read("ignoreParentGroups", group.ignoreParentGroups);
     });
-    RegisterOnce<Canvas>([](Canvas& canvas, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<Canvas>([](Canvas& canvas, TemplateFields& fields) {
         ReadEnum(fields, "renderMode", canvas.renderMode, 3);
         fields.Read("sortingOrder", canvas.sortingOrder);
         fields.Read("overrideSorting", canvas.overrideSorting);
         fields.Read("sortingLayerName", canvas.sortingLayerName);
         fields.Read("planeDistance", canvas.planeDistance);
     });
-    RegisterOnce<CanvasScaler>([](CanvasScaler& scaler, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<CanvasScaler>([](CanvasScaler& scaler, TemplateFields& fields) {
         ReadEnum(fields, "uiScaleMode", scaler.uiScaleMode, 3);
         fields.Read("referenceResolution", scaler.referenceResolution);
         ReadEnum(fields, "screenMatchMode", scaler.screenMatchMode, 3);
         fields.Read("matchWidthOrHeight", scaler.matchWidthOrHeight);
     });
-    RegisterOnce<EventSystem>({});
-    RegisterOnce<PointerInputModule>({});
-    RegisterOnce<EventTrigger>({});
-    RegisterOnce<Camera>([](Camera& camera, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<EventSystem>({});
+    ComponentRegistry::RegisterOnce<PointerInputModule>({});
+    ComponentRegistry::RegisterOnce<EventTrigger>({});
+    ComponentRegistry::RegisterOnce<Camera>([](Camera& camera, TemplateFields& fields) {
         fields.Read("depth", camera.depth);
         fields.Read("cullingMask", camera.cullingMask);
         fields.Read("orthographic", camera.orthographic);
@@ -149,16 +144,16 @@ void RegisterEngineComponents() {
         fields.Read("backgroundColor", camera.backgroundColor);
         ReadEnum(fields, "clearFlags", camera.clearFlags, 4);
     });
-    RegisterOnce<Renderer>([](Renderer& renderer, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<Renderer>([](Renderer& renderer, TemplateFields& fields) {
         fields.Read("sortingLayerName", renderer.sortingLayerName);
         fields.Read("sortingOrder", renderer.sortingOrder);
     });
-    RegisterOnce<Animator>([](Animator& animator, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<Animator>([](Animator& animator, TemplateFields& fields) {
         fields.Read("speed", animator.speed);
         ReadEnum(fields, "updateMode", animator.updateMode, 3);
         ReadEnum(fields, "cullingMode", animator.cullingMode, 3);
     });
-    RegisterOnce<ParticleSystem>([](ParticleSystem& particles, TemplateFields& fields) {
+    ComponentRegistry::RegisterOnce<ParticleSystem>([](ParticleSystem& particles, TemplateFields& fields) {
         fields.Read("duration", particles.duration);
         fields.Read("loop", particles.loop);
         fields.Read("playOnAwake", particles.playOnAwake);

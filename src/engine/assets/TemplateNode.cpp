@@ -130,7 +130,10 @@ const TemplateNode* TemplateNode::Find(std::string_view path) const {
     return node;
 }
 
-bool ParseFloats(std::string_view text, float* out, int count) {
+namespace {
+
+template <class T>
+bool ParseNumbers(std::string_view text, T* out, int count) {
     const char* p = text.data();
     const char* end = p + text.size();
     for (int i = 0; i < count; ++i) {
@@ -143,6 +146,11 @@ bool ParseFloats(std::string_view text, float* out, int count) {
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     return p == end;
 }
+
+}  // namespace
+
+bool ParseFloats(std::string_view text, float* out, int count) { return ParseNumbers(text, out, count); }
+bool ParseDoubles(std::string_view text, double* out, int count) { return ParseNumbers(text, out, count); }
 
 std::shared_ptr<TemplateNode> ParseTemplateNode(const pugi::xml_node& element, std::string* error) {
     auto node = std::make_shared<TemplateNode>();

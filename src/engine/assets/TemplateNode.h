@@ -67,7 +67,8 @@ std::shared_ptr<TemplateNode> ParseTemplateNode(const pugi::xml_node& element, s
 // Reads a whole document whose root element is <node>.
 std::shared_ptr<TemplateNode> ParseTemplate(std::string_view xml, std::string* error);
 
-// Invariant number lists: "1 2.5 -3" into exactly N floats; false on anything else.
+// Invariant number lists: "1 2.5 -3" into exactly N floats (or doubles); false on anything else.
 bool ParseFloats(std::string_view text, float* out, int count);
+bool ParseDoubles(std::string_view text, double* out, int count);
 
 }  // namespace engine

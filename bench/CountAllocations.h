@@ -1,0 +1,20 @@
+#pragma once
+// Counts every heap allocation of the program that includes it (once, in its one source
+// file): the global operator new is replaced by one that counts, then takes from malloc.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace benchalloc {
+
+inline std::atomic<long> allocations{0};
+
+}  // namespace benchalloc
+
+void* operator new(std::size_t size) {
+    benchalloc::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
