@@ -11,6 +11,7 @@
 #include "ui/UIManager.h"
 #include "ui/forms/Forms.h"
 #include "ui/tween/TweenAlpha.h"
+#include "ui/tween/SliderAnim.h"
 #include "ui/tween/TweenKinds.h"
 
 namespace ui {
@@ -97,6 +98,8 @@ void RegisterUIComponents() {
     });
     ComponentRegistry::RegisterOnce<UIManager>([](UIManager& m, TemplateFields& f) { f.Read("fadeDuration", m.fadeDuration); });
     ComponentRegistry::RegisterOnce<ChangeFont>({});
+    ComponentRegistry::RegisterOnce<SliderAnimControlCenter>({});
+    ComponentRegistry::RegisterOnce<PreviewSliderMono>({});
 }
 
 }  // namespace ui
