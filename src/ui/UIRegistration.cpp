@@ -11,6 +11,7 @@
 #include "ui/UIManager.h"
 #include "ui/forms/Forms.h"
 #include "ui/tween/TweenAlpha.h"
+#include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
 #include "ui/tween/TweenKinds.h"
 
@@ -100,6 +101,32 @@ void RegisterUIComponents() {
     ComponentRegistry::RegisterOnce<ChangeFont>({});
     ComponentRegistry::RegisterOnce<SliderAnimControlCenter>({});
     ComponentRegistry::RegisterOnce<PreviewSliderMono>({});
+    ComponentRegistry::RegisterOnce<UIEyeMask>({});
+    ComponentRegistry::RegisterOnce<UIEyeTween>([](UIEyeTween& t, TemplateFields& f) {
+        f.Read("gaussBeginValue", t.gaussBeginValue);
+        f.Read("gaussEndValue", t.gaussEndValue);
+    });
+    ComponentRegistry::RegisterOnce<ArrowLoopAnim>([](ArrowLoopAnim& a, TemplateFields& f) {
+        f.Read("delta", a.delta);
+        f.Read("totalDuraction", a.totalDuraction);
+    });
+    ComponentRegistry::RegisterOnce<CircularMap>([](CircularMap& m, TemplateFields& f) { f.Read("speed", m.speed); });
+    ComponentRegistry::RegisterOnce<emojiController>([](emojiController& e, TemplateFields& f) {
+        f.Read("AutoPlay", e.AutoPlay);
+        f.Read("FPS", e.FPS);
+    });
+    ComponentRegistry::RegisterOnce<SelfRotate>([](SelfRotate& r, TemplateFields& f) {
+        f.Read("x", r.x);
+        f.Read("y", r.y);
+        f.Read("z", r.z);
+    });
+    ComponentRegistry::RegisterOnce<RotateOnDrop>([](RotateOnDrop& r, TemplateFields& f) { f.Read("speed", r.speed); });
+    ComponentRegistry::RegisterOnce<WeaponRotation>({});
+    ComponentRegistry::RegisterOnce<SimpleSyncPos>([](SimpleSyncPos& s, TemplateFields& f) {
+        f.Read("syncPosition", s.syncPosition);
+        f.Read("syncRotation", s.syncRotation);
+        f.Read("syncState", s.syncState);
+    });
 }
 
 }  // namespace ui
