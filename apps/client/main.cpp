@@ -14,37 +14,21 @@
 #include <thread>
 
 #include "boot/assets/AssetManager.h"
-#include "boot/config/BootTables.h"
-#include "boot/config/ConfigText.h"
-#include "boot/launch/Launcher.h"
-#include "boot/launch/ServerConfigInfo.h"
-#include "boot/launch/URLs.h"
+#include "boot/launch/ServerStatus.h"
 #include "boot/launch/Updater.h"
-#include "combat/CombatRegistration.h"
-#include "combat/collision/PhysicsManager.h"
-#include "core/CoreHost.h"
-#include "core/Game.h"
-#include "engine/assets/EngineComponents.h"
 #include "engine/assets/Resources.h"
+#include "engine/http/HttpRequest.h"
 #include "engine/log/Console.h"
-#include "engine/platform/EngineHooks.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/Animator.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "features/FeatureRegistration.h"
-#include "level/LevelRegistration.h"
-#include "settings/SettingsServices.h"
-#include "stage/StageRegistration.h"
-#include "ui/UIManager.h"
-#include "ui/UIRegistration.h"
-#include "util/DataFiles.h"
+#include "game/Composition.h"
+#include "game/StandIns.h"
+#include "game/StartScene.h"
 
 namespace fs = std::filesystem;
 
@@ -157,66 +141,6 @@ struct Screen {
     }
 };
 
-// One splash page whose animation ends after `seconds` with the page's "OnComplete" event.
-void AddSplashPage(const std::shared_ptr<engine::GameObject>& splash, int number, float seconds) {
-    auto page = engine::GameObject::CreateChild(splash, std::to_string(number));
-    auto clip = std::make_shared<engine::AnimatorController>();
-    clip->name = "splash";
-    clip->states.push_back({"show", 0, seconds, false});
-    engine::AnimationEvent end;
-    end.state = "show";
-    end.time = seconds;
-    end.functionName = "OnComplete";
-    clip->events.push_back(end);
-    page->AddComponent<engine::Image>();
-    page->AddComponent<engine::Animator>()->SetController(clip);
-    page->AddComponent<boot::Splash>()->waitNext = 0.1f;
-}
-
-// The start scene: the root services, the interface root, and the launch objects (launcher, status line, bar,
-// splash pages).
-struct StartScene {
-    std::shared_ptr<engine::GameObject> launch;
-    std::shared_ptr<boot::Launcher> launcher;
-    Screen screen;
-};
-
-StartScene BuildStartScene() {
-    StartScene scene;
-    auto host = core::CoreHost::CreateInScene();
-    // The collision world exists before any collider wakes.
-    combat::PhysicsManager::CreateInScene();
-    settings::CreateSettingsServices();
-    // The interface root wakes (and starts its fade-in) when the launch first shows it.
-    auto ui = engine::GameObject::Create("ui");
-    engine::DontDestroyOnLoad(ui);
-    ui->SetActive(false);
-    ui->AddComponent<ui::UIManager>();
-    host->root().ui = ui;
-
-    scene.launch = engine::GameObject::Create("launch");
-    // The device check renders one frame with this camera to test floating-point render targets.
-    auto hdrTest = engine::GameObject::CreateChild(scene.launch, "hdrTest")->AddComponent<engine::Camera>();
-    hdrTest->targetTexture = std::make_shared<engine::RenderTexture>(4, 4, 2);
-    hdrTest->SetEnabled(false);
-    auto splash = engine::GameObject::CreateChild(scene.launch, "splash");
-    AddSplashPage(splash, 0, 0.3f);
-    AddSplashPage(splash, 1, 0.3f);
-    auto infoObject = engine::GameObject::CreateChild(scene.launch, "info");
-    auto barObject = engine::GameObject::CreateChild(scene.launch, "progress");
-    barObject->SetActive(false);
-    scene.screen.info = infoObject->AddComponent<engine::Text>();
-    scene.screen.bar = barObject->AddComponent<engine::Slider>();
-
-    auto launcherObject = engine::GameObject::CreateChild(scene.launch, "launcher");
-    scene.launcher = launcherObject->AddComponent<boot::Launcher>();
-    scene.launcher->delayStart = 0.1f;
-    scene.launcher->delayNext = 0.1f;
-    scene.launcher->info = scene.screen.info;
-    scene.launcher->progress = scene.screen.bar;
-    return scene;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,45 +158,26 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The headless client stands in for the Android build.
+    // The headless client stands in for the Android build: the device's storage and content.
     engine::Platform::app().platform = engine::RuntimePlatform::Android;
     engine::Folders::SetBase(options.home);
     engine::Folders::RemoveStaleTemporaries();  // a kill mid-write leaves its temporary behind
-    util::FileFunctions::ResetForTests();
     engine::Resources::SetRoot(options.data / "resources");
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((options.home / "prefs.db").string()));
 
     engine::Engine engine;
-    engine::RegisterEngineComponents();
-    engine::InstallPlatformHooks(engine);
     engine.clock().SetTargetFrameRate(options.fps);
-    boot::AssetManager::Install(engine);
-    boot::RegisterBootConfigTables();
-    settings::RegisterSettingsConfigTables();
-    ui::RegisterUI();
-    level::RegisterLevel();
-    combat::RegisterCombat();
-    stage::RegisterStage();
-    features::RegisterFeatures();
-    boot::ConfigText::BindTextSource();
-
-    boot::ServerConfigInfo::InstallRootHook();
-    if (options.server.empty()) {
-        boot::ServerConfigInfo::LoadServerInfos();
-    } else {
-        boot::ServerConfigInfo::LoadServerInfos("1 " + options.server + " dev # --server");
-        boot::URLs::SetBaseAddress(options.server);
-    }
+    game::RegisterAll();
+    game::Install(engine);
+    game::UseServer(options.server);
     const std::string statusUrl = boot::ServerStatusRequest::PlatformApiUrl(boot::ServerStatusRequest::kApi);
-    if (options.server.empty()) boot::URLs::SetBaseAddress(boot::ServerConfigInfo::selected().fullHost);
 
-    bool reachedLogin = false;
-    core::Game::onGameStarted.Add(&reachedLogin, nullptr, [&reachedLogin] {
-        reachedLogin = true;
-        engine::Console::Log("client: launch complete, the login level would load now");
-    });
-    StartScene scene = BuildStartScene();
+    const game::StartScene scene = game::BuildStartScene();
+    Screen screen;
+    screen.info = scene.info;
+    screen.bar = scene.progress;
     if (options.log) engine::Console::SetEnabled(true);
+    auto reachedLogin = [] { return game::LastLevelRequest() && game::LastLevelRequest()->id == 0; };
 
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -280,7 +185,7 @@ int main(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     long long frame = 0;
-    while (!g_stop && !reachedLogin && !engine.quitRequested() && !engine::Platform::quitRequested() &&
+    while (!g_stop && !reachedLogin() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) && engine.clock().realtimeSinceStartup() < options.timeout) {
         float dt = step;
         if (options.paced) {
@@ -293,14 +198,14 @@ int main(int argc, char** argv) {
             engine::HttpClient::Main().Wait(1);
         }
         engine.Tick(dt);
-        scene.screen.Poll();
+        screen.Poll();
         ++frame;
     }
     engine.SendApplicationQuit();
     // Bundles go before the engine's registries do.
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
-    if (reachedLogin) {
+    if (reachedLogin()) {
         std::printf("client: reached the login level after %.1f s (%lld frames)\n", engine.clock().realtimeSinceStartup(), frame);
         return 0;
     }

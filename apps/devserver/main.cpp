@@ -7,13 +7,8 @@
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
-#include "boot/assets/AssetManager.h"
-#include "boot/launch/Updater.h"
-#include "engine/assets/AssetBundle.h"
 #include "engine/http/LocalHttpServer.h"
-#include "util/Maths.h"
+#include "tools/DevContent.h"
 
 namespace fs = std::filesystem;
 
@@ -88,40 +83,21 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::LocalHttpServer server(1.0);
-    const std::string base = "/" + (o.alias.empty() ? "" : o.alias + "/");
-    const std::string assets = base + o.build + "/assets/" + o.platform + "/";
-    std::string hashList;
-    std::error_code ec;
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(o.data / "bundles", ec)) {
-        if (!entry.is_directory()) continue;
-        auto packed = engine::AssetBundle::Pack(entry.path());
-        if (!packed) {
-            std::fprintf(stderr, "devserver: cannot pack %s\n", entry.path().c_str());
-            return 1;
-        }
-        const std::string name = entry.path().filename().string();
-        const std::string file = util::MathMethods::GetMD5(name);
-        engine::LocalHttpServer::Reply reply = engine::LocalHttpServer::Reply::Text(200, *packed);
-        reply.contentType = "application/octet-stream";
-        server.Serve(assets + file, reply);
-        hashList += util::MathMethods::GetMD5(*packed) + "|" + file + "\n";
-        std::printf("devserver: bundle %-14s -> %s\n", name.c_str(), file.c_str());
-        ++count;
-    }
-    if (ec || count == 0) {
-        std::fprintf(stderr, "devserver: no bundles under %s\n", (o.data / "bundles").c_str());
+    tools::DevContent content;
+    content.data = o.data;
+    content.alias = o.alias;
+    content.build = o.build;
+    content.platform = o.platform;
+    content.version = o.version;
+    content.status = o.status;
+    content.message = o.message;
+    std::string error;
+    const auto served = tools::ServeDevContent(server, content, error);
+    if (!served) {
+        std::fprintf(stderr, "devserver: %s\n", error.c_str());
         return 1;
     }
-    server.Serve(assets + util::MathMethods::GetMD5(boot::AssetManager::hashFileName), 200, hashList);
-    server.Serve(base + o.build + "/assets/Avatars/" + boot::Updater::kAvatarListFileName, 200, "");
-    server.Serve(base + "version", 200, o.version);
-    const nlohmann::json status = {
-        {"code", 0},
-        {"data",
-         {{"status", o.status}, {"white", false}, {"message", o.message}, {"lowest_version", "1.2.13.0"},
-          {"latest_version", "1.2.13.514"}, {"download_server", ""}, {"asset_server", ""}}}};
-    server.Serve("/res/update_info", 200, status.dump());
+    for (const auto& [name, file] : *served) std::printf("devserver: bundle %-14s -> %s\n", name.c_str(), file.c_str());
     if (!server.Start()) return 1;
     const std::string url = server.Url("/");
     std::printf("devserver: serving %s at %s\n", o.data.c_str(), url.c_str());

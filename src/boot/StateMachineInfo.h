@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boot/SlantingThrowData.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "core/Vector.h"
@@ -444,5 +445,7 @@ struct StateLevel {
         v("level", level);
     }
 };
+
+class StateMachineInfos : public boot::ConfigOf<StateMachineInfo> {};
 
 }  // namespace action

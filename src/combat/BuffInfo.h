@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
@@ -227,5 +228,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class BuffInfos : public boot::ConfigOf<BuffInfo> {};
 
 }  // namespace combat

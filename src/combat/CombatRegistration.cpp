@@ -2,16 +2,30 @@
 
 #include <string>
 
+#include "boot/config/ConfigManager.h"
+#include "combat/BuffInfo.h"
+#include "combat/action/AIConfig.h"
+#include "combat/action/AttackInfo.h"
+#include "combat/action/CombatConfig.h"
+#include "combat/action/CreatureStateInfo.h"
+#include "combat/action/SkillToStateInfo.h"
+#include "combat/action/StateOverrideInfo.h"
+#include "combat/action/TransitionInfo.h"
+#include "combat/action/WeaponAttribute.h"
+#include "combat/action/WeaponInfo.h"
 #include "combat/collision/ColliderTriggerListener.h"
 #include "combat/collision/DebugCollider.h"
 #include "combat/collision/LevelEdge.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/collision/ShapeColliders.h"
 #include "combat/forms/Forms.h"
+#include "combat/view/CameraShotInfo.h"
+#include "combat/view/FlyingEffectInfo.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateNode.h"
+#include "settings/SettingsRecords.h"
 
 namespace combat {
 
@@ -65,13 +79,30 @@ void ReadCollider(Collider_& c, TemplateFields& f) {
 }  // namespace
 
 void RegisterCombat() {
-    core::ObjectManager::collisionPass = [](int32_t diff) { PhysicsManager::Update(diff); };
+    using boot::ConfigManager;
+    ConfigManager::RegisterTable<BuffInfos>();
+    ConfigManager::RegisterTable<action::CombatConfigs>();
+    ConfigManager::RegisterTable<action::CreatureStateInfos>();
+    ConfigManager::RegisterTable<action::TransitionInfos>();
+    ConfigManager::RegisterTable<action::StateOverrideInfos>();
+    ConfigManager::RegisterTable<action::AttackInfos>();
+    ConfigManager::RegisterTable<action::AIConfigs>();
+    ConfigManager::RegisterTable<action::WeaponInfos>();
+    ConfigManager::RegisterTable<action::WeaponAttributes>();
+    ConfigManager::RegisterTable<action::SkillToStateInfos>();
+    ConfigManager::RegisterTable<view::CameraShotInfos>();
+    ConfigManager::RegisterTable<view::FlyingEffectInfos>();
+    core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     configxml::forms::RegisterCoreForms();
     configxml::forms::RegisterActionForms();
     configxml::forms::RegisterBuffForms();
     configxml::forms::RegisterAIForms();
+    settings::InputDefaults::movementType.Set([] { return action::CombatConfig::sdefaultMovementType(); });
+    settings::InputDefaults::touchSensitivity.Set([] { return action::CombatConfig::sdefaultTouchSensitivity(); });
     RegisterCombatComponents();
 }
+
+void ResetCombat() { action::CombatConfig::defaultConfig() = action::CombatConfig::BuiltIn(); }
 
 void RegisterCombatComponents() {
     ComponentRegistry::RegisterOnce<Box2DCollider>([](Box2DCollider& c, TemplateFields& f) {

@@ -1,11 +1,16 @@
 #pragma once
-// The combat subsystems' part of start-up: the XML forms of their config records, what they
-// provide to the layers below them (the collision pass of the frame driver's logic tick) and
-// the component kinds scene templates may carry (the colliders, their debug outline, the
-// trigger listener and the level edge).
+// The combat subsystems' part of start-up and of the process-wide reset.
+//
+// Registration: the config tables of buffs, action states, transitions, overrides, hits, AI, weapons, skill states,
+// camera shots and flying effects and the combat constants; the XML forms of their records; the component kinds
+// scene templates may carry (the colliders, their debug outline, the trigger listener and the level edge); and what
+// the subsystems provide to the layers below them: the collision pass of the frame driver's logic tick and the
+// input defaults of the settings (from the combat constants).
+// Reset: the built-in combat constants.
 namespace combat {
 
 void RegisterCombat();
+void ResetCombat();
 void RegisterCombatComponents();
 
 }  // namespace combat

@@ -34,6 +34,11 @@ Pool<Event_>& Event_::MakeSubtypePool(std::type_index type, Pool<Event_>::Factor
     return *it->second;
 }
 
+void Event_::ClearPools() {
+    defaultPool().Clear();
+    for (auto& [type, pool] : SubtypePools()) pool->Clear();
+}
+
 Pool<Event_>* Event_::FindSubtypePool(std::type_index type) {
     auto& pools = SubtypePools();
     auto it = pools.find(type);

@@ -56,6 +56,8 @@ public:
     static void Back(std::shared_ptr<Event_> e);
 
     static Pool<Event_>& defaultPool();
+    // Every idle event dropped, plain and typed (the process reset).
+    static void ClearPools();
     // The pool of a subtype, made on first use.
     template <class T>
     static Pool<Event_>& SubtypePool() {

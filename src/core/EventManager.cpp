@@ -39,6 +39,16 @@ void EventManager::UnregisterDispatcher(EventDispatcher* d) {
 
 bool EventManager::IsRegistered(const EventDispatcher* d) { return d && d->m_registered; }
 std::size_t EventManager::dispatcherCount() { return H().dispatchers; }
+
+void EventManager::ResetGlobalListeners() {
+    auto& h = H();
+    // Each goes back the usual way, so that the receiver index keeps no pointer to it.
+    for (auto& [name, g] : h.globals)
+        for (auto& ls : g->list)
+            if (ls) BackListener(ls);
+    h.globals.clear();
+    h.listenerPool.Clear();
+}
 Pool<EventListener>& EventManager::listenerPool() { return H().listenerPool; }
 
 void EventManager::IndexReceiver(EventListener& ls) {

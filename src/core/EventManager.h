@@ -49,6 +49,8 @@ public:
     template <class T>
     static void RemoveEventListener(const T* receiver) { RemoveTarget(TargetOf(receiver)); }
     static void RemoveTarget(const void* target);
+    // Every global listener and every idle listener dropped (the process reset; never during a dispatch).
+    static void ResetGlobalListeners();
 
     static ListenerPtr _AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo);
     static void _RemoveEventListener(std::string_view name, const Handler& handler);

@@ -17,13 +17,6 @@ Multicast<> Game::onGamePauseResum;
 Multicast<> Game::onGameDataReset;
 Multicast<> Game::onWillEnterGame;
 Multicast<> Game::onEnterGame;
-std::function<void()> Game::collectPackets;
-std::function<void()> Game::initializeInput;
-std::function<void()> Game::initializeAudio;
-std::function<std::shared_ptr<void>(const level::LevelInfo*, bool)> Game::loadLevelByRecord;
-std::function<std::shared_ptr<void>(int32_t, bool)> Game::loadLevelById;
-std::function<void(std::string_view, bool)> Game::loadLevelByName;
-std::function<int32_t()> Game::currentLevel;
 
 namespace {
 
@@ -168,7 +161,7 @@ void Game::Initialize() {
     if (initialized) return;
     initialized = true;
     RegisterTypes();
-    if (collectPackets) collectPackets();
+    collectPackets();
 }
 
 // --- Lifecycle ---
@@ -179,8 +172,8 @@ void Game::Start() {
     // A second start would attach the exit listener again and reload the login level.
     if (started) return;
     LogicObject::CreateModules();
-    if (initializeInput) initializeInput();
-    if (initializeAudio) initializeAudio();
+    initializeInput();
+    initializeAudio();
     started = true;
     if (Root* root = Root::instance()) {
         static int exitTag = 0;
@@ -197,19 +190,19 @@ void Game::paused(bool value) {
 }
 
 std::shared_ptr<void> Game::LoadLevel(const level::LevelInfo* info, bool async) {
-    return loadLevelByRecord ? loadLevelByRecord(info, async) : nullptr;
+    return loadLevelByRecord(info, async);
 }
 
 std::shared_ptr<void> Game::LoadLevel(int32_t levelID, bool async) {
-    return loadLevelById ? loadLevelById(levelID, async) : nullptr;
+    return loadLevelById(levelID, async);
 }
 
 void Game::LoadLevel(std::string_view name, bool async) {
-    if (loadLevelByName) loadLevelByName(name, async);
+    loadLevelByName(name, async);
 }
 
 void Game::LoadLevelGuard(int32_t levelID, bool async) {
-    if (levelID == (currentLevel ? currentLevel() : -1)) return;
+    if (levelID == currentLevel.Or(-1)) return;
     LoadLevel(levelID, async);
 }
 
@@ -228,7 +221,7 @@ void Game::EnterGame() {
     Logger::LogDetail("Game::EnterGame: Enter game.");
 }
 
-void Game::ResetForTests() {
+void Game::Reset() {
     auto& r = R();
     for (auto& m : r.accessors) {
         if (m && !m->destroyed()) m->Destroy();
@@ -251,12 +244,13 @@ void Game::ResetForTests() {
     onGameDataReset.Clear();
     onWillEnterGame.Clear();
     onEnterGame.Clear();
-    collectPackets = nullptr;
-    initializeInput = initializeAudio = nullptr;
-    loadLevelByRecord = nullptr;
-    loadLevelById = nullptr;
-    loadLevelByName = nullptr;
-    currentLevel = nullptr;
+    collectPackets.Reset();
+    initializeInput.Reset();
+    initializeAudio.Reset();
+    loadLevelByRecord.Reset();
+    loadLevelById.Reset();
+    loadLevelByName.Reset();
+    currentLevel.Reset();
 }
 
 }  // namespace core

@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/LogicClass.h"
 #include "core/Module.h"
 #include "core/ModuleTable.h"
 #include "core/Multicast.h"
 
 namespace level {
-struct LevelInfo;
+class LevelInfo;
 }
 
 namespace core {
@@ -76,20 +77,20 @@ public:
     static void EnterGame();
 
     // Set by the message catalogue: PacketObject::CollectAllRegisteredPackets.
-    static std::function<void()> collectPackets;
-    // Set by the settings services (settings::RegisterSettingsConfigTables): the input and audio
+    static inline Hook<void()> collectPackets;
+    // Bound by the settings registration (settings::RegisterSettings): the input and audio
     // initialisation of the start.
-    static std::function<void()> initializeInput;
-    static std::function<void()> initializeAudio;
+    static inline Hook<void()> initializeInput;
+    static inline Hook<void()> initializeAudio;
     // Set by the level framework (level::RegisterLevel): the loads by record, by ID and by name,
     // and the ID of the level in force (-1 for none).
-    static std::function<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord;
-    static std::function<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById;
-    static std::function<void(std::string_view name, bool async)> loadLevelByName;
-    static std::function<int32_t()> currentLevel;
+    static inline Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord;
+    static inline Hook<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById;
+    static inline Hook<void(std::string_view name, bool async)> loadLevelByName;
+    static inline Hook<int32_t()> currentLevel;
 
-    // Forgets modules, callbacks and flags (tests only; a real run never tears down).
-    static void ResetForTests();
+    // Forgets modules, registrations, callbacks, flags and plug points (the process reset).
+    static void Reset();
 
 private:
     static bool m_paused;

@@ -3,9 +3,10 @@
 // The level framework sets these hooks while a level runs; without one, there are no
 // templates and effects are destroyed instead of pooled. They are declared here, beside the
 // scene objects that call them, under the level framework's name.
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "core/Hook.h"
 
 namespace engine {
 class GameObject;
@@ -15,11 +16,11 @@ namespace level {
 
 struct LevelServices {
     // Level::GetPreloadObject(assetName, clone).
-    static inline std::function<std::shared_ptr<engine::GameObject>(const std::string&, bool)> getPreloadObject;
+    static inline core::Hook<std::shared_ptr<engine::GameObject>(const std::string&, bool)> getPreloadObject;
     // Level::GetPreloadObjectFromPool(assetName).
-    static inline std::function<std::shared_ptr<engine::GameObject>(const std::string&)> getPreloadObjectFromPool;
+    static inline core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> getPreloadObjectFromPool;
     // Level::BackEffect(effect); false when no live level took it.
-    static inline std::function<bool(const std::shared_ptr<engine::GameObject>&)> backEffect;
+    static inline core::Hook<bool(const std::shared_ptr<engine::GameObject>&)> backEffect;
 };
 
 }  // namespace level

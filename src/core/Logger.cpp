@@ -83,7 +83,7 @@ bool Logger::ShouldLog(int32_t type) {
 
 bool Logger::IsLogTypeEnabled(int32_t type) { return ShouldLog(type); }
 
-std::string Logger::TimePrefix() { return FloatToString(Platform::time ? Platform::time() : 0.0f); }
+std::string Logger::TimePrefix() { return FloatToString(Platform::time()); }
 
 std::string Logger::FormatLine(int32_t category, int32_t type, std::string_view msg, const FormatArg* args, std::size_t count) {
     auto& t = T();
@@ -117,7 +117,7 @@ std::string Logger::FormatLine(int32_t category, int32_t type, std::string_view 
 void Logger::Write(int32_t category, int32_t type, std::string_view msg, const FormatArg* args, std::size_t count) {
     std::string line = FormatLine(category, type, msg, args, count);
     LogSeverity severity = type == 1 ? LogSeverity::Warning : (type == 2 || type == 7) ? LogSeverity::Error : LogSeverity::Info;
-    if (Platform::log) Platform::log(severity, line);
+    Platform::log(severity, line);
     PushBuilder(std::move(line));
 }
 
@@ -182,7 +182,7 @@ void Logger::SetLogType(int32_t type, const std::string& prefix, const std::stri
 
 void Logger::Initialize() { T(); }
 
-void Logger::ResetForTests() {
+void Logger::Reset() {
     auto& t = T();
     std::unique_lock guard(t.lock);
     t.Fill();

@@ -61,7 +61,7 @@ public:
     // The finished line for the given parts, as it goes to the console.
     static std::string FormatLine(int32_t category, int32_t type, std::string_view msg, const FormatArg* args, std::size_t count);
     // Restores the built-in tables and switches (tests).
-    static void ResetForTests();
+    static void Reset();
 
 private:
     template <class... A>

@@ -27,8 +27,15 @@ void LogicObject::localTimeScale(double value) {
     OnLocalTimeScaleChanged();
 }
 
-Pool<LogicObject>& LogicObject::PoolOf(const LogicClass& type) {
+namespace {
+std::unordered_map<TypeKey, std::unique_ptr<Pool<LogicObject>>>& Pools() {
     static std::unordered_map<TypeKey, std::unique_ptr<Pool<LogicObject>>> pools;
+    return pools;
+}
+}  // namespace
+
+Pool<LogicObject>& LogicObject::PoolOf(const LogicClass& type) {
+    auto& pools = Pools();
     auto it = pools.find(type.key);
     if (it == pools.end()) {
         Pool<LogicObject>::Factory factory;
@@ -36,6 +43,10 @@ Pool<LogicObject>& LogicObject::PoolOf(const LogicClass& type) {
         it = pools.emplace(type.key, std::make_unique<Pool<LogicObject>>(kDefaultPoolSize, std::move(factory))).first;
     }
     return *it->second;
+}
+
+void LogicObject::ClearPools() {
+    for (auto& [key, pool] : Pools()) pool->Clear();
 }
 
 std::shared_ptr<LogicObject> LogicObject::_Create(std::string_view name, const LogicClass& type, bool initialize) {
@@ -50,7 +61,7 @@ std::shared_ptr<LogicObject> LogicObject::_Create(std::string_view name, const L
 void LogicObject::Initialize() {
     m_destroyed = false;
     enableUpdate = false;
-    createTime = Platform::time ? Platform::time() : 0.0f;
+    createTime = Platform::time();
     frameTime = 0;
     frameCount = 0;
     m_localTimeScale = 1.0;

@@ -87,6 +87,8 @@ public:
     }
     static std::shared_ptr<LogicObject> _Create(std::string_view name, const LogicClass& type, bool initialize);
     static Pool<LogicObject>& PoolOf(const LogicClass& type);
+    // Every class's idle objects dropped (the process reset: the next ones are made new).
+    static void ClearPools();
 
     // The modules in creation order, by their slot (see ModuleTable.h); null until created.
     static std::shared_ptr<Module> GetModule(int slot);

@@ -76,7 +76,7 @@ void ObjectManager::LogicUpdate(int32_t diff) {
 void ObjectManager::_RootUpdate(float diff) {
     if (m_rootUpdating) return;
     m_rootUpdating = true;
-    if (advanceRealTime) advanceRealTime(Mathd::ToInt32(diff * 1000.0f));
+    advanceRealTime(Mathd::ToInt32(diff * 1000.0f));
     m_rootIdx = 0;
     m_rootSize = static_cast<int32_t>(m_objects.size());
     while (m_rootIdx < m_rootSize && m_rootIdx < static_cast<int32_t>(m_objects.size())) {
@@ -109,12 +109,12 @@ void ObjectManager::_LogicUpdate(int32_t diff, int32_t unscaledDiff) {
     } clear{m_logicUpdating};
     deltaTime = unscaledDiff;
     globalDeltaTime = diff;
-    if (advanceLevelTime) advanceLevelTime(unscaledDiff);
+    advanceLevelTime(unscaledDiff);
     m_frameCount = Mathd::AddWrapped(m_frameCount, 1);
     m_logicIdx = m_logicCount = 0;
 
     DispatchEvent("OnRootEnterFrame", m_globalEvent, false);
-    if (collisionPass) collisionPass(diff);
+    collisionPass(diff);
     DelayEvents::Update(diff);
 
     m_logicCount = static_cast<int32_t>(m_objects.size());
@@ -229,7 +229,7 @@ void ObjectManager::enableUpdate(bool value) {
 void ObjectManager::timeScale(double value) {
     m_timeScale = value >= 0.001 ? value : 0.001;
     const float engineScale = m_timeScale <= 0.001 ? 0.0f : static_cast<float>(m_timeScale);
-    if (Platform::setTimeScale) Platform::setTimeScale(engineScale);
+    Platform::setTimeScale(engineScale);
 }
 
 }  // namespace core

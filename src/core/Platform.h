@@ -1,9 +1,10 @@
 #pragma once
 // The few engine services the runtime core reads directly (time, time scale, random source,
-// log console). They point at the engine layer (its current clock and log console) and stay
-// replaceable, so that a test can watch or stand in for one of them.
-#include <functional>
+// log console). Their built-in providers are the engine layer (its current clock and log
+// console); a test may stand in for one of them, and the core's reset brings them back.
 #include <string>
+
+#include "core/Hook.h"
 
 namespace core {
 
@@ -11,14 +12,14 @@ enum class LogSeverity { Info, Warning, Error };
 
 struct Platform {
     // Engine time in seconds since start (scaled game time).
-    static std::function<float()> time;
+    static Hook<float()> time;
     // The engine's time scale (0 freezes scaled time).
-    static std::function<void(float)> setTimeScale;
-    static std::function<float()> timeScale;
+    static Hook<void(float)> setTimeScale;
+    static Hook<float()> timeScale;
     // Uniform integer in [min, max) from the engine's random source.
-    static std::function<int(int, int)> randomRange;
+    static Hook<int(int, int)> randomRange;
     // The engine's log console; called from any thread.
-    static std::function<void(LogSeverity, const std::string&)> log;
+    static Hook<void(LogSeverity, const std::string&)> log;
 
     // Points every hook at the engine layer again.
     static void ResetDefaults();

@@ -6,7 +6,7 @@
 namespace core {
 
 PseudoRandom::PseudoRandom() {
-    const int v = Platform::randomRange ? Platform::randomRange(0, 2147483647) : 0;
+    const int v = Platform::randomRange(0, 2147483647);
     seed(static_cast<uint64_t>(static_cast<int64_t>(v)));
 }
 

@@ -79,21 +79,35 @@ void Root::_defaultServer(int32_t id) {
 }
 
 void Root::UpdateServerInfo() {
-    const std::string text = updateServerInfo ? updateServerInfo(m_defaultServer) : std::to_string(m_defaultServer);
+    const std::string text = updateServerInfo.Or(std::to_string(m_defaultServer), m_defaultServer);
     Logger::LogDetail("Set default server to <color=#00DDFF><b>[{0}]</b></color>", text);
 }
 
 void Root::Update(bool backKeyReleased) {
     if (!Game::started || !backKeyReleased) return;
-    const float delay = backKey.waitToQuit ? backKey.waitToQuit() : 0.0f;
+    const float delay = backKey.waitToQuit.Or(0.0f);
     if (delay < 0.1f || m_waittingQuit) {
-        const bool sdkTakesOver = backKey.sdkQuitGame && backKey.sdkQuitGame();
-        if (!sdkTakesOver && backKey.quitApplication) backKey.quitApplication();
+        if (!backKey.sdkQuitGame.Or(false)) backKey.quitApplication();
         return;
     }
     m_waittingQuit = true;
     DelayEvents::Add(Handler(this, &Root::ClearWaitingQuit), delay, "");
-    if (backKey.showGlobalNotice) backKey.showGlobalNotice(31, delay * 0.65f, delay * 0.35f);
+    backKey.showGlobalNotice(31, delay * 0.65f, delay * 0.35f);
+}
+
+void Root::Reset() {
+    showDebugPanel = true;
+    showFPS = true;
+    hideAllGameUI = false;
+    hideAllColliders = false;
+    updateServerInfo.Reset();
+    backKey.waitToQuit.Reset();
+    backKey.showGlobalNotice.Reset();
+    backKey.sdkQuitGame.Reset();
+    backKey.quitApplication.Reset();
+    m_loggerTimeTest = false;
+    m_disableLoggerTime = false;
+    m_defaultServer = 1;
 }
 
 int32_t Layers::LayerToMask(std::initializer_list<int32_t> layers) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/Hook.h"
 #include "core/Singleton.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ public:
     static int32_t defaultServer() { return m_defaultServer; }
     static void defaultServer(int32_t id);
     static void UpdateServerInfo();
-    static inline std::function<std::string(int32_t)> updateServerInfo;
+    static inline Hook<std::string(int32_t)> updateServerInfo;
     int32_t __defaultServer = 1;
     // The server ID set on the component; writing it selects that server.
     int32_t _defaultServer() const { return __defaultServer; }
@@ -61,13 +62,16 @@ public:
     // Services of later subsystems the back key uses (global constants, the global notice,
     // the channel SDK's quit flow, the engine's quit).
     struct BackKeyServices {
-        std::function<float()> waitToQuit;                          // seconds; the global constant swaitToQuit
-        std::function<void(int32_t text, float stay, float fade)> showGlobalNotice;
-        std::function<bool()> sdkQuitGame;                          // true when the channel ends the application
-        std::function<void()> quitApplication;
+        Hook<float()> waitToQuit;                          // seconds; the global constant swaitToQuit
+        Hook<void(int32_t text, float stay, float fade)> showGlobalNotice;
+        Hook<bool()> sdkQuitGame;                          // true when the channel ends the application
+        Hook<void()> quitApplication;
     };
     static inline BackKeyServices backKey;
     bool waitingQuit() const { return m_waittingQuit; }
+
+    // The switches and plug points above back to their built-in values.
+    static void Reset();
 
 private:
     void ClearWaitingQuit() { m_waittingQuit = false; }

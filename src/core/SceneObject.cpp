@@ -75,8 +75,7 @@ std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const Lo
                                                  const engine::Vector3& position, const engine::Vector3& euler, bool active) {
     auto obj = Make(name, type);
     if (!obj) return nullptr;
-    std::shared_ptr<engine::GameObject> preload;
-    if (level::LevelServices::getPreloadObject) preload = level::LevelServices::getPreloadObject(asset, true);
+    auto preload = level::LevelServices::getPreloadObject(asset, true);
     if (preload) {
         preload->transform()->SetPosition(position);
         preload->transform()->SetEulerAngles(euler);
@@ -108,8 +107,8 @@ std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const Lo
 std::shared_ptr<engine::GameObject> SceneObject::FromLevelPool(const std::string& asset, bool clonePreloadToo) {
     const std::string key = asset.empty() ? "__null" : asset;
     std::shared_ptr<engine::GameObject> go;
-    if (level::LevelServices::getPreloadObjectFromPool) go = level::LevelServices::getPreloadObjectFromPool(key);
-    if (!go && clonePreloadToo && level::LevelServices::getPreloadObject) go = level::LevelServices::getPreloadObject(key, true);
+    go = level::LevelServices::getPreloadObjectFromPool(key);
+    if (!go && clonePreloadToo) go = level::LevelServices::getPreloadObject(key, true);
     return go;
 }
 
@@ -155,12 +154,13 @@ void SceneObject::LoadAsset(const std::string& asset, const engine::Vector3& pos
         onLoad(engine::GameObject::Create(asset));
         return;
     }
-    bool loadedNow = false;
-    auto loader = assetLoader(name, asset, [&loadedNow, onLoad](std::shared_ptr<engine::GameObject> instance) {
-        loadedNow = true;
+    // The loader may call back at once or in a later frame, after this call returned.
+    auto loadedNow = std::make_shared<bool>(false);
+    auto loader = assetLoader(name, asset, [loadedNow, onLoad](std::shared_ptr<engine::GameObject> instance) {
+        *loadedNow = true;
         onLoad(std::move(instance));
     });
-    if (loadedNow) {
+    if (*loadedNow) {
         m_loader = loader;
         return;
     }
@@ -223,7 +223,7 @@ void SceneObject::OnDestroy() {
         m_gameObject->SetActive(false);
         const std::string& n = m_gameObject->name();
         const bool effect = StartsWith(n, "effect_") || StartsWith(n, "eff_");
-        const bool pooled = effect && level::LevelServices::backEffect && level::LevelServices::backEffect(m_gameObject);
+        const bool pooled = effect && level::LevelServices::backEffect(m_gameObject);
         if (!pooled) engine::Destroy(m_gameObject);
     }
     m_gameObject.reset();

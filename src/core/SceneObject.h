@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Hook.h"
 #include "core/LogicObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -84,9 +85,9 @@ public:
     // while the load is pending (null when onLoad already ran). Without one, an empty engine
     // object named like the asset stands in for the template, as for a template that does
     // not load.
-    using AssetLoad = std::function<std::shared_ptr<engine::GameObject>(const std::string& name, const std::string& asset,
-                                                                        std::function<void(std::shared_ptr<engine::GameObject>)> onLoad)>;
-    static inline AssetLoad assetLoader;
+    using AssetLoad = std::shared_ptr<engine::GameObject>(const std::string& name, const std::string& asset,
+                                                          std::function<void(std::shared_ptr<engine::GameObject>)> onLoad);
+    static inline Hook<AssetLoad> assetLoader;
 
     void AddToScene();
     void SetName(const std::string& name);

@@ -3,17 +3,31 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Platform.h"
+#include "core/text/Utf16.h"
 
 namespace level {
 
+void LevelInfo::OnLoad() {
+    validMaps.clear();
+    if (maps)
+        for (const auto& m : *maps)
+            if (!util::IsWhiteSpace(m)) validMaps.push_back(m);
+    if (validMaps.empty()) {
+        const char* fallback = ID == 0 ? "level_login" : "level_home";
+        core::Logger::LogWarning("Level config [{0}:{1}] dose not have a valid map assigned, use {2}.", ID, name, fallback);
+        validMaps.emplace_back(fallback);
+    }
+    if (script.empty()) {
+        core::Logger::LogWarning("Level config [{0}:{1}] dose not have a script assigned, use default.", ID, name);
+        script = "level";
+    }
+}
+
 std::string LevelInfo::SelectMap() const {
-    std::vector<const std::string*> valid;
-    for (const auto& m : maps)
-        if (!m.empty()) valid.push_back(&m);
-    if (valid.empty()) return {};
-    if (valid.size() == 1) return *valid.front();
-    const int i = core::Platform::randomRange ? core::Platform::randomRange(0, static_cast<int>(valid.size())) : 0;
-    return *valid[static_cast<std::size_t>(i) % valid.size()];
+    if (validMaps.empty()) return {};
+    if (validMaps.size() == 1) return validMaps.front();
+    const int i = core::Platform::randomRange(0, static_cast<int>(validMaps.size()));
+    return validMaps[static_cast<std::size_t>(i) % validMaps.size()];
 }
 
 std::shared_ptr<void> LevelLoader::LoadLevel(const LevelInfo* info, bool async) {
@@ -29,16 +43,13 @@ std::shared_ptr<void> LevelLoader::LoadLevel(const LevelInfo* info, bool async) 
                               info->ID, info->name, info->script);
         return nullptr;
     }
-    if (async) {
-        if (loadAsync) return loadAsync(info->name, map, *type, info->loadingWindow, *info);
-        return nullptr;
-    }
-    if (load) load(info->name, map, *type, info->loadingWindow, *info);
+    if (async) return loadAsync(info->name, map, *type, info->loadingWindow, *info);
+    load(info->name, map, *type, info->loadingWindow, *info);
     return nullptr;
 }
 
 std::shared_ptr<void> LevelLoader::LoadLevel(int32_t levelID, bool async) {
-    const LevelInfo* info = LevelInfo::findById ? LevelInfo::findById(levelID) : nullptr;
+    const LevelInfo* info = LevelInfo::findById(levelID);
     if (!info) {
         core::Logger::LogInfo("Could not load level from id [{0}], level info config not found.", levelID);
         return nullptr;
@@ -48,7 +59,7 @@ std::shared_ptr<void> LevelLoader::LoadLevel(int32_t levelID, bool async) {
 
 void LevelLoader::LoadLevel(std::string_view name, bool async) {
     const std::string key(name);
-    const LevelInfo* info = LevelInfo::findByName ? LevelInfo::findByName(key) : nullptr;
+    const LevelInfo* info = LevelInfo::findByName(key);
     if (!info) {
         core::Logger::LogInfo("Could not load level from name [{0}], level info config not found.", name);
         return;

@@ -3,36 +3,67 @@
 // bound by level::RegisterLevel). The config table (lookup by ID and by name) and the level
 // loader plug in through the hooks.
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "config_xml/Config.h"
+#include "config_xml/ConfigItem.h"
+#include "core/EnumNames.h"
+#include "core/Hook.h"
 #include "core/LogicClass.h"
 
 namespace level {
 
-struct LevelInfo {
-    int32_t ID = 0;
+class LevelInfo : public boot::ConfigItem {
+public:
+#define LevelInfo_LevelType_LIST(X) X(Normal, 0) X(PVE, 1) X(PVP, 2)
+    CORE_ENUM_IN_CLASS(LevelType, int32_t, LevelInfo_LevelType_LIST)
+
+    LevelType type = LevelType::Normal;
+    int32_t timeLimit = 0;  // ms
     std::string name;
+    std::optional<std::vector<std::string>> maps;
     std::string script;  // the level class's name in the name registry
     std::string loadingWindow;
-    std::vector<std::string> maps;
+    std::optional<std::vector<std::string>> preloadAssets;
+    std::vector<std::string> validMaps;  // derived by OnLoad
 
-    // One of the valid map names (at random among several), or "".
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+        v("type", type);
+        v("timeLimit", timeLimit);
+        v("name", name);
+        v("maps", maps);
+        v("script", script);
+        v("loadingWindow", loadingWindow);
+        v("preloadAssets", preloadAssets);
+        v("validMaps", validMaps);
+    }
+
+    std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<LevelInfo>(*this); }
+    // The usable maps (the fallback scene when there is none) and the base level class when no script is named.
+    void OnLoad() override;
+
+    // One of the valid map names (at random among several), or "" for a record that was never loaded.
     std::string SelectMap() const;
 
-    // Config lookups, set by the config tables.
-    static inline std::function<const LevelInfo*(int32_t)> findById;
-    static inline std::function<const LevelInfo*(const std::string&)> findByName;
+    // Config lookups, bound by the level table's registration.
+    static inline core::Hook<const LevelInfo*(int32_t id)> findById;
+    static inline core::Hook<const LevelInfo*(const std::string& name)> findByName;
 };
+
+class LevelInfos : public boot::ConfigOf<LevelInfo> {};
 
 struct LevelLoader {
     // Level::Load and Level::LoadAsync: (level object name, map, class, loading window, record).
-    static inline std::function<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&, const LevelInfo&)> load;
-    static inline std::function<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
-                                                      const LevelInfo&)>
+    static inline core::Hook<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&, const LevelInfo&)>
+        load;
+    static inline core::Hook<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
+                                                   const LevelInfo&)>
         loadAsync;
 
     // The game's loads: by record (one of its maps, its class from the name registry, its loading

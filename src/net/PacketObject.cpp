@@ -33,11 +33,19 @@ std::shared_ptr<PacketObject> PacketObject::Create(Packet& packet) {
     return obj;
 }
 
+namespace {
+bool g_collected = false;
+}  // namespace
+
 void PacketObject::CollectAllRegisteredPackets() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+    if (g_collected) return;
+    g_collected = true;
     PacketRegistry::Global().Collect(CatalogueTypes());
+}
+
+void PacketObject::ForgetRegisteredPackets() {
+    g_collected = false;
+    PacketRegistry::Global().Clear();
 }
 
 bool IsSecretFieldName(std::string_view name) {

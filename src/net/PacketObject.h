@@ -62,6 +62,8 @@ public:
     static void BackArray(const std::vector<std::shared_ptr<R>>& records);
 
     static void CollectAllRegisteredPackets();
+    // The registry empty and uncollected again (the process reset).
+    static void ForgetRegisteredPackets();
     static const PacketTypeInfo* GetDefinedPacketType(uint16_t id) { return PacketRegistry::Global().Find(id); }
     static std::string_view GetDefinedPacketName(uint16_t id) { return PacketRegistry::Global().NameOf(id); }
 

@@ -59,9 +59,11 @@ Session::~Session() {
 }
 
 void Session::Register() {
-    core::Game::collectPackets = [] { PacketObject::CollectAllRegisteredPackets(); };
+    core::Game::collectPackets.Set([] { PacketObject::CollectAllRegisteredPackets(); });
     core::Game::RegisterModule<Session>("session");
 }
+
+void Session::ResetHandlers() { Table().RemoveReceiver(nullptr); }
 
 std::shared_ptr<Session> Session::instance() {
     if (!g_instance || !core::IsLive(g_instance)) return nullptr;

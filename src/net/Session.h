@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Hook.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "core/Module.h"
 #include "core/PacketCallbackTable.h"
@@ -51,9 +52,11 @@ public:
 
     // Registers the session module and the message registry with the game (start-up).
     static void Register();
+    // Empties the handler table every session shares.
+    static void ResetHandlers();
     // The global overlay's short message: entry `index` of text table `text` on the next frame
     // (bound by the global module; none before it is).
-    static inline std::function<void(int32_t text, int32_t index, float duration)> showMessageNextFrame;
+    static inline core::Hook<void(int32_t text, int32_t index, float duration)> showMessageNextFrame;
     // The game-server session, or nothing before one exists or once it is destroyed.
     static std::shared_ptr<Session> instance();
 

@@ -43,7 +43,7 @@ void AudioManager::OnEngineDestroy() {
     SingletonBehaviourOf<AudioManager>::OnEngineDestroy();
 }
 
-void AudioManager::ResetForTests() {
+void AudioManager::Reset() {
     if (auto* m = instance()) {
         auto h = m->m_host.lock();
         m->OnEngineDestroy();
@@ -51,11 +51,11 @@ void AudioManager::ResetForTests() {
             if (auto go = h->gameObject()) engine::DestroyImmediate(go);
     }
     s_initialized = false;
-    AudioHooks::preloadedClip = nullptr;
-    AudioHooks::levelMusicVolume = nullptr;
-    AudioHooks::setLevelMusicVolume = nullptr;
-    AudioHooks::loadClip = nullptr;
-    AudioHooks::releaseBundle = nullptr;
+    AudioHooks::preloadedClip.Reset();
+    AudioHooks::levelMusicVolume.Reset();
+    AudioHooks::setLevelMusicVolume.Reset();
+    AudioHooks::loadClip.Reset();
+    AudioHooks::releaseBundle.Reset();
 }
 
 void AudioManager::Initialize() {

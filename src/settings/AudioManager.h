@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/EnumNames.h"
 #include "core/Singleton.h"
 #include "engine/audio/AudioSource.h"
@@ -43,14 +44,14 @@ public:
 // hooks mean no level, no level music and no bundles.
 struct AudioHooks {
     // A clip among the running level's preloaded objects.
-    static inline std::function<std::shared_ptr<engine::AudioClip>(const std::string&)> preloadedClip;
+    static inline core::Hook<std::shared_ptr<engine::AudioClip>(const std::string&)> preloadedClip;
     // The running level's music volume, none when it has no level music.
-    static inline std::function<std::optional<float>()> levelMusicVolume;
-    static inline std::function<void(float volume, float duration)> setLevelMusicVolume;
+    static inline core::Hook<std::optional<float>()> levelMusicVolume;
+    static inline core::Hook<void(float volume, float duration)> setLevelMusicVolume;
     // Starts loading a clip of that name from a bundle; none when it cannot start.
-    static inline std::function<std::shared_ptr<AudioClipRequest>(const std::string& bundle, const std::string& clip)> loadClip;
+    static inline core::Hook<std::shared_ptr<AudioClipRequest>(const std::string& bundle, const std::string& clip)> loadClip;
     // Releases the reference the load took on the bundle.
-    static inline std::function<void(const std::string& bundle)> releaseBundle;
+    static inline core::Hook<void(const std::string& bundle)> releaseBundle;
 };
 
 class AudioManager : public core::SingletonBehaviourOf<AudioManager> {
@@ -133,7 +134,7 @@ public:
     void _StopAll(int32_t type);
 
     // Manager, flags and hooks back to their start (tests only).
-    static void ResetForTests();
+    static void Reset();
 
 private:
     void _PlayAudio(const std::string& audio, int32_t type, bool loop, OnPlay onPlay, const std::string& bundle, int32_t overrideType,

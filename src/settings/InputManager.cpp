@@ -33,7 +33,7 @@ std::shared_ptr<ManagerHost> InputManager::host() {
     return h;
 }
 
-void InputManager::ResetForTests() {
+void InputManager::Reset() {
     if (auto* m = instance()) {
         if (auto h = m->m_host.lock())
             if (auto go = h->gameObject()) engine::DestroyImmediate(go);
@@ -46,7 +46,7 @@ void InputManager::ResetForTests() {
     s_forceKeyId = 0;
     onInputChanged.Clear();
     onInputEnableDisable.Clear();
-    guideHoldsInput = nullptr;
+    guideHoldsInput.Reset();
     InputKeyInfo::ClearCache();
 }
 
@@ -178,7 +178,7 @@ void InputManager::_SetTouchState(TouchID id, int32_t state, int32_t index, bool
 
 void InputManager::UpdateTouchInput(TouchID id, int32_t index, int32_t state) {
     if (!m_enabled) return;
-    if (guideHoldsInput && guideHoldsInput()) return;
+    if (guideHoldsInput()) return;
     int32_t changed = 0;
     for (int32_t i = 0; i < s_inputKeyCount; ++i) {
         auto& key = m_inputKeys[static_cast<size_t>(i)];

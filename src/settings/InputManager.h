@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/Multicast.h"
 #include "core/Singleton.h"
 #include "settings/InputKey.h"
@@ -26,7 +27,7 @@ public:
     static inline core::Multicast<const KeyArray&, int32_t> onInputChanged;
     static inline core::Multicast<bool> onInputEnableDisable;
     // True while the tutorial guide holds the touch source (its condition-check time).
-    static inline std::function<bool()> guideHoldsInput;
+    static inline core::Hook<bool()> guideHoldsInput;
 
     // Random test input (off by default).
     bool randomMovement = false;
@@ -66,7 +67,7 @@ public:
     void OnInputChanged(int32_t type, int32_t changed);
 
     // Keys, cache and flags back to their start (tests only).
-    static void ResetForTests();
+    static void Reset();
 
 private:
     void SetEnabled(bool enable);

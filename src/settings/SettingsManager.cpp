@@ -97,7 +97,7 @@ void SettingsManager::OnEngineDestroy() {
     SingletonBehaviourOf<SettingsManager>::OnEngineDestroy();
 }
 
-void SettingsManager::ResetForTests() {
+void SettingsManager::Reset() {
     if (auto* m = instance()) {
         if (auto h = m->m_host.lock())
             if (auto go = h->gameObject()) engine::DestroyImmediate(go);

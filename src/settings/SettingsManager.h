@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Hook.h"
 #include "core/Singleton.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Routine.h"
@@ -35,11 +36,11 @@ class ColorCorrectionLookup;
 // What the manager needs of the level framework; unset hooks mean no level is running.
 struct SettingsLevelHooks {
     // The running level's battle flag, none when no level is live.
-    static inline std::function<std::optional<bool>()> currentIsBattle;
+    static inline core::Hook<std::optional<bool>()> currentIsBattle;
     // The battle flag of the level that sent an event, none when the sender is not a live level.
-    static inline std::function<std::optional<bool>(const core::EventDispatcher*)> senderIsBattle;
-    static inline std::function<std::shared_ptr<engine::Camera>()> currentMainCamera;
-    static inline std::function<std::string()> currentOrNextLevel;
+    static inline core::Hook<std::optional<bool>(const core::EventDispatcher*)> senderIsBattle;
+    static inline core::Hook<std::shared_ptr<engine::Camera>()> currentMainCamera;
+    static inline core::Hook<std::string()> currentOrNextLevel;
 };
 
 class SettingsManager : public core::SingletonBehaviourOf<SettingsManager> {
@@ -154,7 +155,7 @@ public:
     void OnSceneCreateEnvironment(core::Event_& e);
 
     // Class-level state and the instance back to their start (tests only).
-    static void ResetForTests();
+    static void Reset();
 
 private:
     template <class T>

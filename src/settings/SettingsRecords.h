@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Hook.h"
 #include "core/EnumNames.h"
 
 namespace settings {
@@ -101,8 +102,8 @@ struct InputSettings {
 // Where the configured input defaults come from (the combat constants); unset: movement type 0
 // and a touch sensitivity of 75.
 struct InputDefaults {
-    static inline std::function<int32_t()> movementType;
-    static inline std::function<float()> touchSensitivity;
+    static inline core::Hook<int32_t()> movementType;
+    static inline core::Hook<float()> touchSensitivity;
 };
 
 }  // namespace settings

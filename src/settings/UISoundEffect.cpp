@@ -54,7 +54,7 @@ std::shared_ptr<UISoundEffect> UISoundEffect::GetSound(const std::shared_ptr<eng
 std::optional<std::string> UISoundEffect::GetSound(const Names& list) {
     if (!list || list->empty()) return std::nullopt;
     if (list->size() == 1) return list->front();
-    const auto proto = playerClass ? playerClass() : std::nullopt;
+    const auto proto = playerClass();
     if (!proto) return std::nullopt;
     return GetSound(list, *proto - 1);
 }
@@ -106,10 +106,10 @@ void UISoundEffect::InitializeOnce() {
     }
 }
 
-void UISoundEffect::ResetForTests() {
+void UISoundEffect::Reset() {
     Sounds().clear();
     defaultConfig() = BuiltInDefault();
-    playerClass = nullptr;
+    playerClass.Reset();
 }
 
 std::shared_ptr<AudioInLogicInfo>& AudioInLogicInfo::Shared() {
@@ -124,6 +124,6 @@ void AudioInLogicInfo::InitializeOnce() {
     if (auto self = boot::ConfigManager::Get<AudioInLogicInfo>(0)) Shared() = self;
 }
 
-void AudioInLogicInfo::ResetForTests() { Shared() = std::make_shared<AudioInLogicInfo>(); }
+void AudioInLogicInfo::Reset() { Shared() = std::make_shared<AudioInLogicInfo>(); }
 
 }  // namespace settings

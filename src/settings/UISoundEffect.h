@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Hook.h"
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/ui/EventExecutor.h"
@@ -38,7 +39,7 @@ public:
         onEndDrag, onDrop, onScroll, onUpdateSelected, onSelect, onDeselect, onMove, onSubmit, onCancel;
 
     // The player's class, counted from 1; none before the player's data. Bound by the player module.
-    static inline std::function<std::optional<int32_t>()> playerClass;
+    static inline core::Hook<std::optional<int32_t>()> playerClass;
 
     // Returned when nothing matches: ID -1, no tag, no lists.
     static const std::shared_ptr<UISoundEffect>& empty();
@@ -62,7 +63,7 @@ public:
     void InitializeOnce() override;
 
     // Map and default back to their start (tests only).
-    static void ResetForTests();
+    static void Reset();
 
     template <class V>
     void Fields(V& v) {
@@ -118,7 +119,7 @@ public:
 
     // Run for the table's first record: with ID 0 it becomes the shared record.
     void InitializeOnce() override;
-    static void ResetForTests();
+    static void Reset();
 
     template <class V>
     void Fields(V& v) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "engine/math/Vector.h"
@@ -144,5 +145,9 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class SceneEventInfos : public boot::ConfigOf<SceneEventInfo> {};
+class SceneFrameEventInfos : public boot::ConfigOf<SceneFrameEventInfo> {};
+class MonsterAttriubuteInfos : public boot::ConfigOf<MonsterAttriubuteInfo> {};
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Vector.h"
 
@@ -42,5 +43,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class ShowCreatureInfos : public boot::ConfigOf<ShowCreatureInfo> {};
 
 }  // namespace ui

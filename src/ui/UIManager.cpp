@@ -48,6 +48,18 @@ UIManager::OnUIEvent* UIManager::Notification(EventInterfaceTypes kind) {
     }
 }
 
+void UIManager::Reset() {
+    UISoundHooks::find.Reset();
+    UISoundHooks::play.Reset();
+    UISoundHooks::stop.Reset();
+    UISoundHooks::isInPlayListOrLoading.Reset();
+#define UI_MANAGER_CLEAR(name, value, iface, method, data) on##name.RemoveAllListeners();
+    ENGINE_UI_EVENT_KINDS(UI_MANAGER_CLEAR)
+#undef UI_MANAGER_CLEAR
+    onGlobalUIEvent.RemoveAllListeners();
+    s_visible = false;
+}
+
 void UIManager::Awake() {
     // The hook first: the same listener identity is removed again on destruction.
     engine::EventExecutor::onPreExecute.AddListener(
@@ -209,19 +221,19 @@ void UIManager::OnPreExecute(const std::shared_ptr<engine::GameObject>& target, 
 
 void UIManager::PlayUISound(const UISoundHooks::Sound& sound) {
     if (sound.type == 0) {
-        if (UISoundHooks::play) UISoundHooks::play(sound.name, 0);
+        UISoundHooks::play(sound.name, 0);
         return;
     }
     // One UI voice and one UI music at a time: the same clip asked again goes on unless the
     // record restarts it; another one stops the previous first.
     std::string& last = sound.type == 1 ? m_lastVoice : m_lastMusic;
     if (!last.empty()) {
-        const bool active = UISoundHooks::isInPlayListOrLoading && UISoundHooks::isInPlayListOrLoading(last);
+        const bool active = UISoundHooks::isInPlayListOrLoading(last);
         if (last == sound.name && !sound.override && active) return;
-        if (UISoundHooks::stop) UISoundHooks::stop(last);
+        UISoundHooks::stop(last);
     }
     last = sound.name;
-    if (UISoundHooks::play) UISoundHooks::play(sound.name, sound.type);
+    UISoundHooks::play(sound.name, sound.type);
 }
 
 // --- static front ---

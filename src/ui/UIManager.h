@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/Singleton.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
@@ -34,12 +35,12 @@ struct UISoundHooks {
         bool override = false;  // voice and music: restart the same clip while it still plays
     };
     // The clip of a UI event of this kind on this object, by its sound configuration; none for no sound.
-    static inline std::function<std::optional<Sound>(const std::shared_ptr<engine::GameObject>& target, engine::EventInterfaceTypes kind)>
+    static inline core::Hook<std::optional<Sound>(const std::shared_ptr<engine::GameObject>& target, engine::EventInterfaceTypes kind)>
         find;
     // Plays a clip by name on the channel of its type (music lowers the level music while it plays).
-    static inline std::function<void(const std::string& name, int32_t type)> play;
-    static inline std::function<void(const std::string& name)> stop;
-    static inline std::function<bool(const std::string& name)> isInPlayListOrLoading;
+    static inline core::Hook<void(const std::string& name, int32_t type)> play;
+    static inline core::Hook<void(const std::string& name)> stop;
+    static inline core::Hook<bool(const std::string& name)> isInPlayListOrLoading;
 };
 
 class UIManager : public engine::Component, public core::SingletonBehaviourOf<UIManager> {
@@ -93,6 +94,8 @@ public:
     static void SetFixCameraState(int state);
     // The UI camera draws exactly the given layers (0..31; others are skipped).
     static void SetCameraLayer(const std::vector<int>& layers);
+    // Every notification's listeners dropped and the fade flag cleared.
+    static void Reset();
 
     std::shared_ptr<engine::Canvas> _canvas() const { return m_canvas.lock(); }
     std::shared_ptr<engine::CanvasScaler> _canvasScaler() const { return m_canvasScaler.lock(); }

@@ -6,7 +6,9 @@
 #include "boot/config/ConfigManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "ui/ChangeFont.h"
+#include "ui/ColorGroup.h"
 #include "ui/ColorGroupConfig.h"
+#include "ui/ShowCreatureInfo.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIManager.h"
 #include "ui/forms/Forms.h"
@@ -55,8 +57,14 @@ void RegisterUI() {
     RegisterUIComponents();
 }
 
+void ResetUI() {
+    UIManager::Reset();
+    ColorGroupConfig::Default() = std::make_shared<ColorGroup>();
+}
+
 void RegisterUIConfigTables() {
     boot::ConfigManager::RegisterTable<ColorGroupConfigs>();
+    boot::ConfigManager::RegisterTable<ShowCreatureInfos>();
     configxml::forms::RegisterUIForms();
 }
 

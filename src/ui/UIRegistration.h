@@ -1,9 +1,12 @@
 #pragma once
-// Registers the UI framework's config tables (the colour groups) and its component kinds for templates.
+// The UI framework's part of start-up (its config tables: colour groups, creature show placements; and its
+// component kinds for templates) and of the process-wide reset (the interface root's notifications and fade state,
+// the colour group in force).
 namespace ui {
 
-// Everything below; the client calls it once.
+// Both below.
 void RegisterUI();
+void ResetUI();
 void RegisterUIConfigTables();
 // Tweens, atlas targets, the UI root and the font tool, with the settings a template may carry.
 void RegisterUIComponents();

@@ -18,7 +18,7 @@ void WarnGetValue(bool list, bool missing, std::size_t length, int index) {
 }
 
 int RandomIndex(int count) {
-    const int i = core::Platform::randomRange ? core::Platform::randomRange(0, count) : 0;
+    const int i = core::Platform::randomRange(0, count);
     return i < 0 || i >= count ? 0 : i;
 }
 

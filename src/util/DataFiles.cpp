@@ -272,12 +272,7 @@ std::string FileFunctions::GetValidHost(const std::string& host) {
     return answer.empty() ? "0," + host : answer;
 }
 
-void FileFunctions::ResetForTests() { S() = State{}; }
-
-std::function<void(const std::string&, float)>& ToastSink::show() {
-    static std::function<void(const std::string&, float)> f;
-    return f;
-}
+void FileFunctions::Reset() { S() = State{}; }
 
 bool FileFunctions::SaveImageToPhotoLibrary(const std::string& path, std::string message) {
     std::error_code ec;
@@ -285,7 +280,7 @@ bool FileFunctions::SaveImageToPhotoLibrary(const std::string& path, std::string
     if (message.empty())
         message = TextLookupFunctions::GetString(9005, 3, std::filesystem::path(path).stem().string());
     const bool saved = CallVelkaBool("SaveImageToAlbum", {path});
-    auto& toast = ToastSink::show();
+    auto& toast = ToastSink::show;
     if (toast) toast(saved ? message : TextLookupFunctions::GetString(9005, 1), -1.0f);
     return saved;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Hook.h"
 #include "engine/image/ImageConversion.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
@@ -22,7 +23,7 @@ namespace util {
 
 // The toast of the global module (bound by it; none before it exists).
 struct ToastSink {
-    static std::function<void(const std::string& message, float duration)>& show();
+    static inline core::Hook<void(const std::string& message, float duration)> show;
 };
 
 struct FileFunctions {
@@ -62,7 +63,7 @@ struct FileFunctions {
     // Path normalisation: "\" to "/", "//" to "/" (one pass), one leading "/" dropped.
     static std::string NormalizePath(std::string_view path);
     // Forgets the cached folders and handle (tests that switch the engine's folders).
-    static void ResetForTests();
+    static void Reset();
 };
 
 }  // namespace util

@@ -5,13 +5,8 @@
 
 namespace util {
 
-std::function<uint64_t()>& PurchaseCountFunctions::playerId() {
-    static std::function<uint64_t()> f;
-    return f;
-}
-
 std::string PurchaseCountFunctions::PendingPurchaseKey(uint16_t productId, bool daily) {
-    const uint64_t role = playerId() ? playerId()() : 0;
+    const uint64_t role = playerId();
     return FormatFunctions::Format(daily ? "{0}{1}-dailyCount" : "{0}{1}-totalBuyCount", role, productId);
 }
 

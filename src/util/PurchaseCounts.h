@@ -1,3 +1,4 @@
+#include "core/Hook.h"
 #pragma once
 // Purchase counts of recharge products: the server's count plus the purchases the client has
 // paid for but the server has not yet confirmed, kept per player and product in the persisted
@@ -11,7 +12,7 @@ namespace util {
 
 struct PurchaseCountFunctions {
     // The own role's ID (the player module binds it).
-    static std::function<uint64_t()>& playerId();
+    static inline core::Hook<uint64_t()> playerId;
     // "{roleId}{productId}-dailyCount" or "...-totalBuyCount": the one key form of both sides.
     static std::string PendingPurchaseKey(uint16_t productId, bool daily);
     static int32_t PendingPurchases(uint16_t productId, bool daily);

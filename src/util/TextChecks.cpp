@@ -6,22 +6,9 @@
 
 namespace util {
 
-std::function<const std::vector<std::string>*()>& SensitiveWordSource::words() {
-    static std::function<const std::vector<std::string>*()> source;
-    return source;
-}
-
-std::function<std::string()>& SensitiveWordSource::replacement() {
-    static std::function<std::string()> source;
-    return source;
-}
-
 namespace {
 
-const std::vector<std::string>* Words() {
-    const auto& source = SensitiveWordSource::words();
-    return source ? source() : nullptr;
-}
+const std::vector<std::string>* Words() { return SensitiveWordSource::words(); }
 
 bool SameLetter(char16_t k, char16_t c) {
     if (k == c) return true;
@@ -71,7 +58,7 @@ std::string TextCheckFunctions::ValidateSensitiveWords(std::string_view input, s
     const auto* words = Words();
     if (!words || words->empty()) return std::string(input);
     std::string replacement(replace);
-    if (replacement.empty() && SensitiveWordSource::replacement()) replacement = SensitiveWordSource::replacement()();
+    if (replacement.empty()) replacement = SensitiveWordSource::replacement();
     const std::u16string rep = ToUtf16(replacement);
     std::u16string text = ToUtf16(input);
     for (const auto& w : *words) {

@@ -1,3 +1,4 @@
+#include "core/Hook.h"
 #pragma once
 // Looking inside texts: the sensitive-word check and filter, count abbreviation with the
 // ten-thousand and hundred-million units, first-letter case, padding and shared empty lists.
@@ -15,8 +16,8 @@ namespace util {
 // after the first check is used from then on. No list: no word is sensitive. The global
 // replacement text belongs to the global constants, which bind it.
 struct SensitiveWordSource {
-    static std::function<const std::vector<std::string>*()>& words();
-    static std::function<std::string()>& replacement();
+    static inline core::Hook<const std::vector<std::string>*()> words;
+    static inline core::Hook<std::string()> replacement;
 };
 
 struct TextCheckFunctions {

@@ -4,11 +4,6 @@
 
 namespace util {
 
-TextSource::Finder& TextSource::find() {
-    static Finder finder;
-    return finder;
-}
-
 namespace detail {
 void WarnMissingText(int32_t id) { log::Warning(FormatFunctions::Format("Could not find ConfigText {0}", id)); }
 }  // namespace detail

@@ -11,15 +11,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/text/Format.h"
 
 namespace util {
 
 struct TextSource {
-    using Finder = std::function<const std::vector<std::string>*(int32_t id)>;
-    // Set once by the config tables (and by tests); none means no table is loaded.
-    static Finder& find();
-    static const std::vector<std::string>* Find(int32_t id) { return find() ? find()(id) : nullptr; }
+    // Bound by the text tables' registration; unbound, no table is loaded.
+    static inline core::Hook<const std::vector<std::string>*(int32_t id)> find;
+    static const std::vector<std::string>* Find(int32_t id) { return find(id); }
     // The table's safe indexer: "" for an index out of range.
     static std::string Entry(const std::vector<std::string>& texts, int32_t index) {
         return index >= 0 && static_cast<std::size_t>(index) < texts.size() ? texts[static_cast<std::size_t>(index)]

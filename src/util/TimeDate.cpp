@@ -10,11 +10,6 @@
 
 namespace util {
 
-std::function<ServerClockSource::State()>& ServerClockSource::state() {
-    static std::function<State()> source;
-    return source;
-}
-
 namespace {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }

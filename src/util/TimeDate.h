@@ -1,3 +1,4 @@
+#include "core/Hook.h"
 #pragma once
 // Time stamps (seconds since 1970-01-01, 64-bit here; the wire stays 32-bit), the server's
 // clock while connected and the device's otherwise, calendar dates and duration texts.
@@ -23,8 +24,8 @@ struct ServerClockSource {
         int64_t serverLocalTimeStamp = 0;  // universal + zone difference
         int64_t serverTimeZoneDiff = 0;    // seconds
     };
-    static std::function<State()>& state();
-    static State Get() { return state() ? state()() : State{}; }
+    static inline core::Hook<State()> state;
+    static State Get() { return state(); }
 };
 
 struct TimeFunctions {

@@ -35,6 +35,15 @@ int32_t UiTextFunctions::ColorToInt(const engine::Color& c) {
 
 namespace {
 
+// The currency texts, read once from their tables.
+struct CurrencyTexts {
+    std::optional<std::vector<std::string>> names, shortNames, symbols;
+};
+CurrencyTexts& Currencies() {
+    static CurrencyTexts texts;
+    return texts;
+}
+
 std::string CurrencyText(int32_t table, std::optional<std::vector<std::string>>& cache, int32_t type) {
     if (!cache)
         if (const auto* texts = TextSource::Find(table)) cache = *texts;
@@ -43,19 +52,12 @@ std::string CurrencyText(int32_t table, std::optional<std::vector<std::string>>&
 
 }  // namespace
 
-std::string UiTextFunctions::GetChargeCurrencyName(int32_t type) {
-    static std::optional<std::vector<std::string>> cache;
-    return CurrencyText(60, cache, type);
-}
+std::string UiTextFunctions::GetChargeCurrencyName(int32_t type) { return CurrencyText(60, Currencies().names, type); }
 
-std::string UiTextFunctions::GetChargeCurrencyShortName(int32_t type) {
-    static std::optional<std::vector<std::string>> cache;
-    return CurrencyText(61, cache, type);
-}
+std::string UiTextFunctions::GetChargeCurrencyShortName(int32_t type) { return CurrencyText(61, Currencies().shortNames, type); }
 
-std::string UiTextFunctions::GetChargeCurrencySymbol(int32_t type) {
-    static std::optional<std::vector<std::string>> cache;
-    return CurrencyText(62, cache, type);
-}
+std::string UiTextFunctions::GetChargeCurrencySymbol(int32_t type) { return CurrencyText(62, Currencies().symbols, type); }
+
+void UiTextFunctions::ClearCurrencyTexts() { Currencies() = {}; }
 
 }  // namespace util

@@ -60,6 +60,8 @@ struct UiTextFunctions {
         return GetChargeCurrencyShortName(static_cast<int32_t>(t));
     }
     static std::string GetChargeCurrencySymbol(ChargeCurrencyTypes t) { return GetChargeCurrencySymbol(static_cast<int32_t>(t)); }
+    // Forgets the currency texts read so far.
+    static void ClearCurrencyTexts();
 
 private:
     static void Apply(const Label& label, const std::optional<std::string>& text);

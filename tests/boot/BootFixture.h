@@ -1,6 +1,7 @@
 #pragma once
-// A temporary data root with the platform set, an engine with the platform hooks and the asset manager
-// installed, and helpers that write packed bundles into the download folder.
+// The composed client on a temporary data root of an Android device (the process reset runs around every test), an
+// engine with the platform hooks and the asset manager installed, and helpers that write packed bundles into the
+// download folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "boot/assets/AssetManager.h"
 #include "core/Logger.h"
 #include "engine/assets/AssetBundle.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/Files.h"
+#include "game/Composition.h"
 #include "util/DataFiles.h"
 
 namespace boottest {
@@ -26,9 +29,8 @@ namespace boottest {
 namespace fs = std::filesystem;
 
 inline const fs::path& TestBase() {
-    // The data path is fixed once per run, so every test shares one base and empties it.
+    // One base per run; every test empties it.
     static const fs::path base = [] {
-        engine::Platform::app().platform = engine::RuntimePlatform::Android;
         fs::path p = fs::temp_directory_path() / ("boot_tests_" + std::to_string(::getpid()));
         fs::remove_all(p);
         engine::Folders::SetBase(p);
@@ -60,35 +62,23 @@ inline void WriteManifest(const std::map<std::string, std::vector<std::string>>&
     WriteBundle(boot::AssetManager::platform().value_or(""), "<asset name=\"manifest\" kind=\"manifest\">" + body + "</asset>");
 }
 
-// A fresh bundle registry whose frame step, and the asset requests' one, run in `engine`'s frames.
-inline void InstallFreshAssets(engine::Engine& engine) {
-    engine::AssetBundle::UnloadAllAssetBundles(false);
-    engine::AssetRequests::Reset();
-    boot::AssetManager::Reset();
-    engine::InstallPlatformHooks(engine);
-    boot::AssetManager::Install(engine);
-    boot::AssetManager::Initialize();
-}
-inline void DropAssets() {
-    boot::AssetManager::Reset();
-    engine::AssetBundle::UnloadAllAssetBundles(false);
-    engine::AssetRequests::Reset();
-}
-
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Platform::app().platform = engine::RuntimePlatform::Android;
         TestBase();
         for (auto folder : {engine::DataFolder::Persistent, engine::DataFolder::Streaming, engine::DataFolder::Data}) {
             fs::remove_all(engine::Folders::Root(folder));
             fs::create_directories(engine::Folders::Root(folder));
         }
-        engine::Resources::Clear();
         engine::Resources::SetRoot(engine::Folders::Root(engine::DataFolder::Data) / "resources");
-        InstallFreshAssets(engine_);
+        game::RegisterAll();
+        game::Install(engine_);
+        boot::AssetManager::Initialize();
         boot::AssetManager::SetAssetBundleURL("http://127.0.0.1:1/assets");
     }
-    void TearDown() override { DropAssets(); }
+    // Bundles go while the engine that loaded them is still there.
+    void TearDown() override { game::ResetAll(); }
 
     // Runs the manifest load through the base load's first step.
     void LoadManifestNow() {

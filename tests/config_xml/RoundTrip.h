@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "FreshProcess.h"
 #include "config_xml/ConfigExtendedMethods.h"
 
 namespace roundtrip {

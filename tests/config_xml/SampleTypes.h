@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/Config.h"

@@ -104,10 +104,10 @@ TEST_F(DelayEventsTest, BackKeyWarnsThenQuits) {
     float wait = 2.0f;
     int quits = 0;
     std::vector<std::tuple<int, float, float>> notices;
-    core::Root::backKey.waitToQuit = [&] { return wait; };
-    core::Root::backKey.showGlobalNotice = [&](int t, float s, float f) { notices.emplace_back(t, s, f); };
-    core::Root::backKey.sdkQuitGame = [] { return false; };
-    core::Root::backKey.quitApplication = [&] { ++quits; };
+    core::Root::backKey.waitToQuit.Set([&] { return wait; });
+    core::Root::backKey.showGlobalNotice.Set([&](int t, float s, float f) { notices.emplace_back(t, s, f); });
+    core::Root::backKey.sdkQuitGame.Set([] { return false; });
+    core::Root::backKey.quitApplication.Set([&] { ++quits; });
 
     root.Update(true);
     EXPECT_EQ(quits, 0);
@@ -133,7 +133,6 @@ TEST_F(DelayEventsTest, BackKeyWarnsThenQuits) {
     root.Update(true);
     EXPECT_EQ(quits, 2);
     root.OnEngineDestroy();
-    core::Root::backKey = {};
 }
 
 TEST_F(DelayEventsTest, RootFocusLayersAndSecondInstance) {
@@ -205,10 +204,10 @@ TEST_F(DelayEventsTest, SceneRootTakesOverFromTheStandIn) {
 TEST_F(DelayEventsTest, RootStartLoggerModesAndServerSelection) {
     engine::Platform::Reset();
     std::vector<int32_t> copied;
-    core::Root::updateServerInfo = [&](int32_t id) {
+    core::Root::updateServerInfo.Set([&](int32_t id) {
         copied.push_back(id);
         return "server " + std::to_string(id);
-    };
+    });
     core::Root root;
     root.__defaultServer = 3;  // as the scene sets it
     root.Awake();
@@ -247,7 +246,6 @@ TEST_F(DelayEventsTest, RootStartLoggerModesAndServerSelection) {
 
     core::Root::disableLoggerTime(false);
     core::Root::defaultServer(1);
-    core::Root::updateServerInfo = nullptr;
     root.OnEngineDestroy();
     engine::Platform::Reset();
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "core/Logger.h"
 #include "core/Platform.h"
 #include "engine/time/Clock.h"
@@ -17,13 +18,9 @@ struct Captured {
 class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::Logger::ResetForTests();
-        core::Platform::log = [this](core::LogSeverity s, const std::string& l) { lines.push_back({s, l}); };
+        core::Platform::log.Set([this](core::LogSeverity s, const std::string& l) { lines.push_back({s, l}); });
     }
-    void TearDown() override {
-        core::Logger::ResetForTests();
-        core::Platform::ResetDefaults();
-    }
+    void TearDown() override { core::Platform::log.Reset(); }
     std::vector<Captured> lines;
 };
 
@@ -93,7 +90,6 @@ TEST_F(LoggerTest, HexKeepsTheIntegerWidth) {
 }
 
 TEST_F(LoggerTest, TimedLinesCarryEngineTime) {
-    engine::Clock::Current().Reset();
     engine::Clock::Current().Advance(1.5f);
     core::Logger::NLog("go {0}", 1);
     EXPECT_EQ(lines.back().line, "<color=lime><b>GAME::INF: </b>1.5go 1</color>");

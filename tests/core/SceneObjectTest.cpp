@@ -34,7 +34,6 @@ protected:
         eng->Tick(0.0f);
     }
     void TearDown() override {
-        level::LevelServices::backEffect = nullptr;
         host.reset();
         eng.reset();
         CoreTest::TearDown();
@@ -67,10 +66,10 @@ TEST_F(SceneObjectTest, BothSidesFollowEachOther) {
     eng->Tick(0.016f);
     EXPECT_TRUE(go2->destroyed());
     std::shared_ptr<engine::GameObject> pooled;
-    level::LevelServices::backEffect = [&](const std::shared_ptr<engine::GameObject>& e) {
+    level::LevelServices::backEffect.Set([&](const std::shared_ptr<engine::GameObject>& e) {
         pooled = e;
         return true;
-    };
+    });
     auto fx = SceneObject::Create<Body>("eff_hit", engine::GameObject::Create("x"));
     auto fxGo = fx->gameObject();
     fx->Destroy();

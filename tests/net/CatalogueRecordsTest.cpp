@@ -213,8 +213,8 @@ TEST(ScenePosition, ConvertsBackByHundredths) {
 TEST(ScenePosition, OutOfRangeCoordinatesGetSafeValues) {
     // The conversion is the utilities' (util::ToHundredths): its warnings reach the game log.
     std::vector<std::string> log;
-    core::Logger::ResetForTests();
-    core::Platform::log = [&log](core::LogSeverity, const std::string& line) { log.push_back(line); };
+    core::Logger::Reset();
+    core::Platform::log.Set([&log](core::LogSeverity, const std::string& line) { log.push_back(line); });
     const float inf = std::numeric_limits<float>::infinity();
     auto p = net::ToPPostion(std::nanf(""), inf, -inf);
     core::Platform::ResetDefaults();

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "core/Fields.h"
 #include "net/PacketObject.h"
 #include "net/PacketRegistry.h"

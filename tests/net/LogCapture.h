@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "net/NetLog.h"
 
 namespace nettest {

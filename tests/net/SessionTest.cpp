@@ -77,11 +77,9 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         g_trace.clear();
-        Session::Register();
-        core::Game::RegisterModule<global::Module_Global>("module_global");
-        features::RegisterFeatures();
+        game::RegisterAll();
         core::Game::RegisterModule<Module_NetProbe>("module_gm");
-        util::TextSource::find() = [this](int32_t id) { return id == 1 ? &texts : nullptr; };
+        util::TextSource::find.Set([this](int32_t id) { return id == 1 ? &texts : nullptr; });
         core::Game::Initialize();
         core::Game::Start();
         session = Session::instance();
@@ -90,9 +88,7 @@ protected:
         ASSERT_TRUE(probe);
     }
     void TearDown() override {
-        util::TextSource::find() = nullptr;
-        util::SensitiveWordSource::words() = nullptr;
-        Session::showMessageNextFrame = nullptr;
+        util::TextSource::find.Reset();
         probe.reset();
         session.reset();
         CoreTest::TearDown();
@@ -373,7 +369,7 @@ TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
     EXPECT_EQ(shown.size(), 1u);
 
     // Without the text table nothing is shown; the attempt still ends the same way.
-    util::TextSource::find() = nullptr;
+    util::TextSource::find.Reset();
     session->Connect("", 1, [&](Session&) { ++calls; });
     Frame();
     Frame();

@@ -7,8 +7,8 @@ void RegisterTestMessages() {
 #define PACKET(Name, ...) net::MakePacketTypeInfo<net::Name>(),
 #include "net/TestMessages.def"
     };
-    static const bool once = (net::PacketRegistry::Global().Collect(kTypes), true);
-    (void)once;
+    // Once per fresh registry (the process reset empties it).
+    if (!net::PacketRegistry::Global().Find(kTypes[0].id)) net::PacketRegistry::Global().Collect(kTypes);
 }
 
 }  // namespace nettest

@@ -18,14 +18,10 @@ class AudioBundlesTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        boottest::InstallFreshAssets(engine_);
+        boot::AssetManager::Initialize();
         boot::AssetManager::downloadAssetPath(downloads.path().string());
         settings::CreateSettingsServices();
         AudioManager::Initialize();
-    }
-    void TearDown() override {
-        boottest::DropAssets();
-        SettingsTest::TearDown();
     }
     // A bundle folder of data/ packed into the download folder under its digest name.
     void Download(const std::string& name) {

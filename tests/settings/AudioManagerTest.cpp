@@ -22,16 +22,16 @@ protected:
         config->maxBgmVolume = 0.7f;
         boot::GeneralConfigInfo::defaultConfig() = config;
         SettingsManager::UpdateCurrentAudio();  // real volumes 0.5, 0.6, 0.7
-        settings::AudioHooks::preloadedClip = [this](const std::string& name) -> std::shared_ptr<engine::AudioClip> {
+        settings::AudioHooks::preloadedClip.Set([this](const std::string& name) -> std::shared_ptr<engine::AudioClip> {
             auto it = preloaded.find(name);
             return it == preloaded.end() ? nullptr : it->second;
-        };
-        settings::AudioHooks::loadClip = [this](const std::string& bundle, const std::string& clip) {
+        });
+        settings::AudioHooks::loadClip.Set([this](const std::string& bundle, const std::string& clip) {
             auto r = std::make_shared<settings::AudioClipRequest>();
             loads.push_back({bundle, clip, r});
             return r;
-        };
-        settings::AudioHooks::releaseBundle = [this](const std::string& bundle) { released.push_back(bundle); };
+        });
+        settings::AudioHooks::releaseBundle.Set([this](const std::string& bundle) { released.push_back(bundle); });
     }
     AudioManager& Manager() {
         auto& m = AudioManager::CreateInScene();
@@ -224,11 +224,11 @@ TEST_F(AudioManagerTest, OverlappingPiecesGiveTheLevelMusicItsOwnVolumeBack) {
     Manager();
     float level = 0.8f;
     std::vector<float> sets;
-    settings::AudioHooks::levelMusicVolume = [&]() -> std::optional<float> { return level; };
-    settings::AudioHooks::setLevelMusicVolume = [&](float v, float) {
+    settings::AudioHooks::levelMusicVolume.Set([&]() -> std::optional<float> { return level; });
+    settings::AudioHooks::setLevelMusicVolume.Set([&](float v, float) {
         level = v;
         sets.push_back(v);
-    };
+    });
     Preload("fanfare", 1.0f);
     Preload("jingle", 2.0f);
     AudioManager::PlayMusicMix("fanfare");

@@ -26,7 +26,7 @@ protected:
     }
     // A full device check on a fresh manager with this CPU text.
     PresetTypes CheckWith(const std::string& cpu) {
-        Reset();
+        Restart();
         AddHdrTestCamera();
         AnswerCpu(cpu);
         SettingsManager::CheckHardwareEnvironment();
@@ -68,7 +68,7 @@ TEST_F(DeviceCheckTest, WithoutHdrOrPostEffectsEveryDeviceGetsMedium) {
         {"broken HDR rendering", [] { Platform::device().hdrRenderWorks = false; }},
     };
     for (const auto& c : cases) {
-        Reset();
+        Restart();
         AddHdrTestCamera();
         AnswerCpu("SDM845");
         c.limit();
@@ -107,7 +107,7 @@ TEST_F(DeviceCheckTest, LowestTierOrMissingTestCameraTurnHdrOff) {
     EXPECT_EQ(SettingsManager::recommend().type, PresetTypes::Medium);
     EXPECT_TRUE(Logged("Disable hdr and post effect support on old devices..."));
 
-    Reset();
+    Restart();
     engine::DestroyImmediate(camera->gameObject());
     SettingsManager::CheckHardwareEnvironment();
     EXPECT_TRUE(Logged("SettingsManager::CheckHDRSupport: Missing or invalid test camera, HDR support is disabled..."));
@@ -141,7 +141,7 @@ TEST_F(DeviceCheckTest, ResolutionModesFromTheScreenList) {
         {{}, "SDM660", {1280, 720, 60}, {1280, 720, 60}, {1024, 576, 60}, 1.7777778f},
     };
     for (const auto& c : cases) {
-        Reset();
+        Restart();
         Platform::screen().resolutions = c.list;
         AddHdrTestCamera();
         AnswerCpu(c.cpu);

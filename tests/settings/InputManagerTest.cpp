@@ -3,10 +3,8 @@
 #include "engine/assets/AssetObject.h"
 #include "engine/input/Input.h"
 #include "settings/SettingsFixture.h"
-#include "boot/config/BootTables.h"
 #include "boot/config/ConfigText.h"
 #include "settings/ComboInputInfo.h"
-#include "settings/SettingsServices.h"
 
 namespace settingstest {
 namespace {
@@ -35,7 +33,6 @@ class InputManagerTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        settings::RegisterSettingsConfigTables();
         InputManager::onInputChanged.Add(this, &reportTag, [this](const InputManager::KeyArray& keys, int32_t count) {
             Report r;
             for (int32_t i = 0; i < count; ++i) r.emplace_back(keys[static_cast<size_t>(i)]->ID, keys[static_cast<size_t>(i)]->fired());
@@ -224,7 +221,6 @@ TEST_F(InputManagerTest, SwitchingOffReportsFiredKeysFirstAndDropsPushes) {
 }
 
 TEST_F(InputManagerTest, ComboSpellsWithoutANameAreNamedByTheirInputSymbols) {
-    boot::RegisterBootConfigTables();
     boot::ConfigTexts texts;
     texts.name = "config_configtexts";
     auto symbols = std::make_shared<boot::ConfigText>();

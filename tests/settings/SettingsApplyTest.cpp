@@ -67,7 +67,7 @@ protected:
     }
     void UseCamera(const MainCamera& main) {
         auto camera = main.camera;
-        settings::SettingsLevelHooks::currentMainCamera = [camera] { return camera; };
+        settings::SettingsLevelHooks::currentMainCamera.Set([camera] { return camera; });
     }
 };
 
@@ -111,7 +111,7 @@ TEST_F(SettingsApplyTest, TargetFrameRateDependsOnTheRecommendation) {
         int want;
     } cases[] = {{"SDM660", 60, 40}, {"SDM636", 60, 30}, {"SDM660", 30, 30}};
     for (const auto& c : cases) {
-        Reset();
+        Restart();
         CheckDevice(c.cpu);
         SettingsManager::FPS(c.fps == 30 ? 40 : 30);
         SettingsManager::FPS(c.fps);
@@ -158,7 +158,7 @@ TEST_F(SettingsApplyTest, MainCameraEffectsFollowHdrAndTheLevelKind) {
     MainCamera main;
     UseCamera(main);
     std::optional<bool> battle = false;
-    settings::SettingsLevelHooks::currentIsBattle = [&] { return battle; };
+    settings::SettingsLevelHooks::currentIsBattle.Set([&] { return battle; });
     SettingsManager::UpdateSettings();
     // With HDR: the stack with full bloom and colour grading; no lightweight effects.
     EXPECT_TRUE(main.camera->allowHDR);
@@ -191,10 +191,10 @@ TEST_F(SettingsApplyTest, SceneEnvironmentAppliesToEachLevelsCamera) {
     MainCamera battleCamera("battle camera");
     UseCamera(battleCamera);
     core::EventDispatcher level;
-    settings::SettingsLevelHooks::senderIsBattle = [&](const core::EventDispatcher* s) -> std::optional<bool> {
+    settings::SettingsLevelHooks::senderIsBattle.Set([&](const core::EventDispatcher* s) -> std::optional<bool> {
         if (s == &level) return true;
         return std::nullopt;
-    };
+    });
     EventLog events;
     level.DispatchEvent(SettingsManager::kSceneCreateEnvironment);
     EXPECT_EQ(events.Count(SettingsManager::kVideoSettingsUpdate), 1);
@@ -203,15 +203,15 @@ TEST_F(SettingsApplyTest, SceneEnvironmentAppliesToEachLevelsCamera) {
 
     // A camera lacking a component: frame rate and anti-aliasing only, no event.
     auto bare = engine::GameObject::Create("bare")->AddComponent<engine::Camera>();
-    settings::SettingsLevelHooks::currentMainCamera = [bare] { return bare; };
+    settings::SettingsLevelHooks::currentMainCamera.Set([bare] { return bare; });
     Platform::app().antiAliasing = -1;
     level.DispatchEvent(SettingsManager::kSceneCreateEnvironment);
     EXPECT_EQ(events.Count(SettingsManager::kVideoSettingsUpdate), 1);
     EXPECT_EQ(Platform::app().antiAliasing, SettingsManager::msaaLevel());
 
     // No camera at all after the game started is logged.
-    settings::SettingsLevelHooks::currentMainCamera = nullptr;
-    settings::SettingsLevelHooks::currentOrNextLevel = [] { return std::string("level_town"); };
+    settings::SettingsLevelHooks::currentMainCamera.Reset();
+    settings::SettingsLevelHooks::currentOrNextLevel.Set([] { return std::string("level_town"); });
     core::Game::started = true;
     SettingsManager::UpdateSettings();
     EXPECT_TRUE(Logged("SettingsManager::CheckCamera: Current level <b>[level_town]</b> missing main camera."));

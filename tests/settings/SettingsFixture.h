@@ -1,12 +1,14 @@
 #pragma once
-// A fresh engine, an in-memory persisted store, default device info, the built-in global
-// constants and a captured game log for each test of the settings, input and audio services.
+// The composed client around each test of the settings, input and audio services (the process reset runs around
+// every test: a fresh engine state, an in-memory store, default device info, the built-in global constants), a
+// running engine and a captured game log.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "LoggedLines.h"
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -20,6 +22,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "game/Composition.h"
 #include "settings/AudioManager.h"
 #include "settings/InputManager.h"
 #include "settings/SettingsManager.h"
@@ -28,36 +31,19 @@ namespace settingstest {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override {
-        Reset();
-        core::Platform::ResetDefaults();  // the capture points at this fixture
+    void SetUp() override {
+        game::RegisterAll();
+        game::Install(engine_);
+        core::Platform::log.Set([this](core::LogSeverity, const std::string& line) { log.push_back(line); });
     }
-
-    void Reset() {
-        settings::AudioManager::ResetForTests();
-        settings::InputManager::ResetForTests();
-        settings::SettingsManager::ResetForTests();
-        settings::SettingsLevelHooks::currentIsBattle = nullptr;
-        settings::SettingsLevelHooks::senderIsBattle = nullptr;
-        settings::SettingsLevelHooks::currentMainCamera = nullptr;
-        settings::SettingsLevelHooks::currentOrNextLevel = nullptr;
-        settings::InputDefaults::movementType = nullptr;
-        settings::InputDefaults::touchSensitivity = nullptr;
-        core::Game::started = false;
-        core::Logger::ResetForTests();
-        core::Platform::ResetDefaults();
-        engine::Platform::Reset();
-        engine::AndroidBridge::Reset();
-        engine::AudioListener::SetVolume(1.0f);
-        engine::RenderTexture::SetActive(nullptr);
-        engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-        engine::Clock::Current().SetTargetFrameRate(-1);
-        boot::ConfigManager::Clear();
-        boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();
+    // As if the client started again on the same device: the process state and the log from the start.
+    void Restart() {
+        game::ResetAll();
         log.clear();
-        core::Platform::log = [this](core::LogSeverity, const std::string& line) { log.push_back(line); };
+        SetUp();
     }
+    // While the fixture is still there: what its tests made may call back into it as it goes.
+    void TearDown() override { game::ResetAll(); }
 
     void Frames(int n, float dt = 1.0f / 30) {
         for (int i = 0; i < n; ++i) engine_.Tick(dt);

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "combat/action/CombatConfig.h"
 #include "settings/SettingsFixture.h"
 #include "settings/SettingsRecords.h"
 
@@ -141,8 +142,11 @@ TEST_F(SettingsRecordsTest, InputStoresWholeSensitivityAndDefaultsWhenAbsent) {
     EXPECT_FLOAT_EQ(back.touchSensitivity, 75.0f);
 
     store().DeleteKey(InputSettings::CACHE_NAME);
-    settings::InputDefaults::movementType = [] { return 1; };
-    settings::InputDefaults::touchSensitivity = [] { return 40.0f; };
+    // With nothing stored the combat constants in force give the defaults.
+    auto combat = action::CombatConfig::BuiltIn();
+    combat->defaultMovementType = 1;
+    combat->defaultTouchSensitivity = 40.0f;
+    action::CombatConfig::defaultConfig() = combat;
     const auto defaults = InputSettings::ReadFromCache();
     EXPECT_EQ(defaults.movementType, 1);
     EXPECT_FLOAT_EQ(defaults.touchSensitivity, 40.0f);

@@ -36,7 +36,7 @@ class UISoundTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        UISoundEffect::ResetForTests();
+        UISoundEffect::Reset();
         settings::RegisterSettingsConfigTables();
         settings::AudioHooks::loadClip = [](const std::string&, const std::string& clip) {
             auto r = std::make_shared<settings::AudioClipRequest>();
@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         engine::DestroyImmediate(uiRoot);
         engine::EventExecutor::onPreExecute.RemoveAllListeners();
-        UISoundEffect::ResetForTests();
+        UISoundEffect::Reset();
         SettingsTest::TearDown();
     }
 
@@ -130,7 +130,7 @@ TEST_F(UISoundTest, ListsPickByThePlayersClass) {
     } cases[] = {{two, 1, "a"}, {two, 2, "b"}, {two, 3, std::nullopt}, {two, std::nullopt, std::nullopt}, {one, 3, "only"},
                  {one, std::nullopt, "only"}, {Names{std::vector<std::string>{}}, 1, std::nullopt}, {std::nullopt, 1, std::nullopt}};
     for (const auto& c : cases) {
-        UISoundEffect::playerClass = [&] { return c.proto; };
+        UISoundEffect::playerClass.Set([&] { return c.proto; });
         EXPECT_EQ(UISoundEffect::GetSound(c.list), c.expected) << (c.proto ? *c.proto : -1);
     }
     EXPECT_EQ(UISoundEffect::GetSound(two, 1), "b");
@@ -216,7 +216,7 @@ TEST_F(UISoundTest, LogicSoundsStayBuiltInUnlessTheTableHasRecordZero) {
     EXPECT_EQ(AudioInLogicInfo::audioConst()->clickToSucc, "audio_ui_button_pay");
     load(0, "from_zero");
     EXPECT_EQ(AudioInLogicInfo::audioConst()->clickToSucc, "from_zero");
-    AudioInLogicInfo::ResetForTests();
+    AudioInLogicInfo::Reset();
 }
 
 }  // namespace

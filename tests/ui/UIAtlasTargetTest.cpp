@@ -35,16 +35,11 @@ class UIAtlasTargetTest : public boottest::BootTest {
 protected:
     void SetUp() override {
         BootTest::SetUp();
-        AtlasManager::Reset();
         AtlasManager::Initialize();
         boottest::WriteManifest({});
         LoadManifestNow();
         for (const char* name : {"atlas_icons", "atlas_rune", "atlas_shared"}) boottest::WriteBundle(name, AtlasAssets(name));
         image = engine::GameObject::Create("icon")->AddComponent<engine::Image>();
-    }
-    void TearDown() override {
-        AtlasManager::Reset();
-        BootTest::TearDown();
     }
     void LoadAll() { Frames(10); }
     std::string shown() const { return image->spriteName(); }
@@ -151,15 +146,12 @@ TEST_F(UIAtlasTargetTest, HelperSettersPickTheAtlasAndSprite) {
     AtlasHelper::SetItemIcon(image, std::shared_ptr<items::PropItemInfo>());
     EXPECT_EQ(std::make_pair(target()->atlas(), target()->sprite()), std::make_pair(std::string(), std::string()));
 
-    // The item cells' hook goes through the same setter once bound.
-    util::ItemIconSource::BindAtlases();
+    // The item cells' hook, as the composition binds it, goes through the same setter.
     item->itemType = items::PropType::Currency;
     item->icon.clear();
     item->subType = 2;
-    util::ItemIconSource::setItemIcon()(image, *item);
+    util::ItemIconSource::setItemIcon(image, *item);
     EXPECT_EQ(target()->sprite(), "s_diamond");
-    util::ItemIconSource::setItemIcon() = nullptr;
-    util::ItemIconSource::setPetIcon() = nullptr;
 
     AtlasHelper::SetSkillIcon(image->transform(), "sk");
     EXPECT_EQ(target()->atlas(), "atlas_skillicon");

@@ -1,10 +1,12 @@
 #pragma once
-// An engine with the platform hooks (tween runs advance in its frames) and helpers for UI objects.
+// The composed client around a running engine (tween runs advance in its frames; the process reset runs around
+// every test) and helpers for UI objects.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "FreshProcess.h"
 #include "engine/log/Console.h"
 #include "engine/platform/EngineHooks.h"
 #include "engine/platform/Platform.h"
@@ -12,17 +14,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Tween.h"
+#include "game/Composition.h"
 
 namespace uitest {
 
 class UITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Tween::KillAll();
-        engine::Platform::Reset();
-        engine::InstallPlatformHooks(eng);
+        game::RegisterAll();
+        game::Install(eng);
     }
-    void TearDown() override { engine::Tween::KillAll(); }
+    // While the fixture and its engine are still there.
+    void TearDown() override { game::ResetAll(); }
 
     // Steps frames of `dt` real seconds.
     void Frames(int n, float dt = 0.05f) {

@@ -33,10 +33,6 @@ protected:
     void TearDown() override {
         if (root) engine::DestroyImmediate(root);
         for (const auto& [name, h] : handlers) core::EventManager::RemoveEventListener(name, h);
-        UIManager::onGlobalUIEvent.RemoveAllListeners();
-        UIManager::onPointerClick.RemoveAllListeners();
-        UIManager::onPointerDown.RemoveAllListeners();
-        engine::EventExecutor::onPreExecute.RemoveAllListeners();
         UITest::TearDown();
     }
 

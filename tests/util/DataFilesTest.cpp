@@ -24,16 +24,8 @@ protected:
         engine::Folders::SetBase(base);
         for (auto f : {engine::DataFolder::Persistent, engine::DataFolder::Data, engine::DataFolder::External})
             fs::create_directories(engine::Folders::Root(f));
-        engine::Platform::Reset();
-        engine::AndroidBridge::Reset();
-        util::FileFunctions::ResetForTests();
     }
-    void TearDown() override {
-        util::FileFunctions::ResetForTests();
-        engine::AndroidBridge::Reset();
-        engine::Platform::Reset();
-        fs::remove_all(base);
-    }
+    void TearDown() override { fs::remove_all(base); }
     std::string Data(const std::string& rel) { return (engine::Folders::Root(engine::DataFolder::Data) / rel).string(); }
 };
 

@@ -3,16 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "core/Logger.h"
+#include "FreshProcess.h"
 #include "core/Platform.h"
 
 struct LogCapture {
     std::vector<std::string> lines;
     LogCapture() {
-        core::Logger::ResetForTests();
-        core::Platform::log = [this](core::LogSeverity, const std::string& line) { lines.push_back(line); };
+        core::Platform::log.Set([this](core::LogSeverity, const std::string& line) { lines.push_back(line); });
     }
-    ~LogCapture() { core::Platform::ResetDefaults(); }
+    ~LogCapture() { core::Platform::log.Reset(); }
     int Count(const std::string& part) const {
         int n = 0;
         for (const auto& l : lines) n += l.find(part) != std::string::npos;

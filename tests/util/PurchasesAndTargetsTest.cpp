@@ -16,7 +16,7 @@ struct PChargeItem {
 
 TEST(PurchaseCounts, OneKeyFormOnBothSides) {
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-    util::PurchaseCountFunctions::playerId() = [] { return uint64_t(123456789012); };
+    util::PurchaseCountFunctions::playerId.Set([] { return uint64_t(123456789012); });
     auto product = std::make_shared<PChargeItem>(PChargeItem{7, 2, 5});
     EXPECT_EQ(Util::DailyBuyTimes(product), 2);
     Util::AddPendingPurchase(7, 1);
@@ -25,7 +25,7 @@ TEST(PurchaseCounts, OneKeyFormOnBothSides) {
     EXPECT_EQ(Util::TotalBuyTimes(product), 6);
     Util::AddPendingPurchase(7, -5);
     EXPECT_EQ(Util::DailyBuyTimes(product), 2);
-    util::PurchaseCountFunctions::playerId() = nullptr;
+    util::PurchaseCountFunctions::playerId.Reset();
     engine::KeyValueStore::SetShared(nullptr);
 }
 

@@ -14,17 +14,17 @@ struct Tables {
     std::map<int, std::vector<std::string>> texts;
     std::vector<std::string> words;
     Tables() {
-        util::SensitiveWordSource::words() = [this] { return &words; };
-        util::TextSource::find() = [this](int32_t id) -> const std::vector<std::string>* {
+        util::SensitiveWordSource::words.Set([this] { return &words; });
+        util::TextSource::find.Set([this](int32_t id) -> const std::vector<std::string>* {
             auto it = texts.find(id);
             return it == texts.end() ? nullptr : &it->second;
-        };
-        util::SensitiveWordSource::replacement() = [] { return std::string("##"); };
+        });
+        util::SensitiveWordSource::replacement.Set([] { return std::string("##"); });
     }
     ~Tables() {
-        util::TextSource::find() = nullptr;
-        util::SensitiveWordSource::words() = nullptr;
-        util::SensitiveWordSource::replacement() = nullptr;
+        util::TextSource::find.Reset();
+        util::SensitiveWordSource::words.Reset();
+        util::SensitiveWordSource::replacement.Reset();
     }
 };
 

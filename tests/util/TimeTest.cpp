@@ -13,13 +13,13 @@ struct FixedClocks {
     FixedClocks() {
         engine::WallClock::SetSource([] { return int64_t(1700000000) * 1000 + 250; });
         engine::WallClock::SetLocalOffsetMinutes(60);
-        util::ServerClockSource::state() = [this] { return server; };
+        util::ServerClockSource::state.Set([this] { return server; });
     }
     ~FixedClocks() {
         engine::WallClock::SetSource(nullptr);
         engine::WallClock::SetLocalOffsetMinutes(0);
-        util::ServerClockSource::state() = nullptr;
-        util::TextSource::find() = nullptr;
+        util::ServerClockSource::state.Reset();
+        util::TextSource::find.Reset();
     }
 };
 
@@ -77,7 +77,7 @@ TEST(Time, DurationTexts) {
     EXPECT_EQ(Util::GetTimeDuration(7300, true), "2小时");
     EXPECT_EQ(Util::GetTimeStampDiff(1700000000 + 2 * 86400, true), "2天");
     std::vector<std::string> units = {"{0}d", "{0}h", "{0}m", "{0}s"};
-    util::TextSource::find() = [&](int32_t id) { return id == 50 ? &units : nullptr; };
+    util::TextSource::find.Set([&](int32_t id) { return id == 50 ? &units : nullptr; });
     EXPECT_EQ(Util::GetTimeMarkedFromSec(65, true), "1m5s");
 }
 
@@ -90,7 +90,7 @@ TEST(Time, DateTexts) {
     EXPECT_EQ(Util::GetTimeDate(stamp, true, true, true), "2024年3月9日 9:5:7");
     EXPECT_EQ(Util::GetTimeDateDuration(stamp, stamp + 86400, false, false, false), "3月9日 - 3月10日");
     std::vector<std::string> units = {"{0}/", "{0:00}/"};
-    util::TextSource::find() = [&](int32_t id) { return id == 51 ? &units : nullptr; };
+    util::TextSource::find.Set([&](int32_t id) { return id == 51 ? &units : nullptr; });
     EXPECT_EQ(Util::GetTimeDate(stamp, true, false, true), "2024/03/ :");  // missing entries read as empty
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -19,14 +20,14 @@ struct Ui : testing::Test {
     engine::Engine engine;
     std::map<int, std::vector<std::string>> texts;
     void SetUp() override {
-        util::TextSource::find() = [this](int32_t id) -> const std::vector<std::string>* {
+        util::TextSource::find.Set([this](int32_t id) -> const std::vector<std::string>* {
             auto it = texts.find(id);
             return it == texts.end() ? nullptr : &it->second;
-        };
+        });
     }
     void TearDown() override {
-        util::TextSource::find() = nullptr;
-        util::ToastSink::show() = nullptr;
+        util::TextSource::find.Reset();
+        util::ToastSink::show.Reset();
         engine::AndroidBridge::Reset();
     }
     static std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& p, const std::string& name) {

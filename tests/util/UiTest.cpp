@@ -169,7 +169,7 @@ TEST_F(Ui, ExperienceBars) {
 
 TEST_F(Ui, PhotoAlbum) {
     std::vector<std::string> toasts;
-    util::ToastSink::show() = [&](const std::string& m, float) { toasts.push_back(m); };
+    util::ToastSink::show.Set([&](const std::string& m, float) { toasts.push_back(m); });
     texts[9005] = {"", "failed", "", "saved {0}"};
     EXPECT_FALSE(Util::SaveImageToPhotoLibrary("/nonexistent/shot.png"));
     EXPECT_TRUE(toasts.empty());
@@ -179,7 +179,7 @@ TEST_F(Ui, PhotoAlbum) {
     EXPECT_EQ(toasts, (std::vector<std::string>{"failed"}));
     engine::AndroidBridge::SetStaticHandler(Util::kVelkaClass, "SaveImageToAlbum",
                                             [](const engine::BridgeArgs&) { return engine::BridgeResult::Of(true); });
-    util::FileFunctions::ResetForTests();
+    util::FileFunctions::Reset();
     EXPECT_TRUE(Util::SaveImageToPhotoLibrary(file));
     EXPECT_EQ(toasts.back(), "saved shot_1");
     std::remove(file.c_str());

@@ -123,14 +123,12 @@ bool AssetLoadOperation::UpdateDownload() {
     }
     // A download that does not match the digest the server lists is a failed attempt: never saved or loaded.
     const std::string fileName = AssetManager::FileNameOf(name_);
-    if (AssetManager::expectedHash) {
-        if (auto expected = AssetManager::expectedHash(fileName)) {
-            std::string got = util::MathMethods::GetMD5(data, false, 0, -1);
-            if (got != *expected) {
-                error_ = FormatFunctions::Format("{0}:content digest {1} does not match the listed {2}",
-                                                 request_->responseCode(), got, *expected);
-                return false;
-            }
+    if (auto expected = AssetManager::expectedHash(fileName)) {
+        std::string got = util::MathMethods::GetMD5(data, false, 0, -1);
+        if (got != *expected) {
+            error_ = FormatFunctions::Format("{0}:content digest {1} does not match the listed {2}", request_->responseCode(),
+                                             got, *expected);
+            return false;
         }
     }
     OnDownloadComplete();

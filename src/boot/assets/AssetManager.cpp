@@ -29,19 +29,19 @@ AssetManager::State& AssetManager::s() {
 
 void AssetManager::Install(engine::Engine& engine) {
     auto& st = s();
-    if (st.installed && st.engine) st.engine->RemoveHook(st.hook);
+    if (auto* old = st.installed ? engine::Engine::Live(st.engine) : nullptr) old->RemoveHook(st.hook);
     st.installed = true;
-    st.engine = &engine;
+    st.engine = engine.serial();
     st.hook = engine.AddHook(engine::FramePhase::Update, [] { Update(); });
 }
 
 void AssetManager::Reset() {
     auto& st = s();
-    if (st.installed && st.engine) st.engine->RemoveHook(st.hook);
+    if (auto* old = st.installed ? engine::Engine::Live(st.engine) : nullptr) old->RemoveHook(st.hook);
     for (auto& [name, record] : st.assets) record->Destroy();
     st = State{};
-    levelLoading = nullptr;
-    expectedHash = nullptr;
+    levelLoading.Reset();
+    expectedHash.Reset();
 }
 
 namespace {
@@ -133,7 +133,7 @@ bool AssetManager::HasInternalAsset(const std::string& asset) {
 
 void AssetManager::LogGated(const std::string& line) {
     if (!enableLog()) return;
-    const bool loading = levelLoading && levelLoading();
+    const bool loading = levelLoading();
     if (loading && !enableLoadingLog()) return;
     Logger::LogDetail("{0}", line);
 }
@@ -426,7 +426,8 @@ void AssetManager::ProcessFinishedOperation(const std::shared_ptr<AssetLoadOpera
 }
 
 engine::RoutineHandle AssetManager::StartRoutine(engine::Routine routine, std::string name) {
-    engine::Engine& e = s().engine ? *s().engine : engine::Engine::Current();
+    engine::Engine* installed = engine::Engine::Live(s().engine);
+    engine::Engine& e = installed ? *installed : engine::Engine::Current();
     return e.StartRoutine(std::move(routine), std::move(name));
 }
 

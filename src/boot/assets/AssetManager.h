@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "boot/assets/AssetLoadOperation.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/scene/Engine.h"
@@ -71,10 +72,10 @@ public:
     static bool enableLoadingLog() { return s().installed && s().enableLoadingLog; }
     static void enableLoadingLog(bool on) { if (s().installed) s().enableLoadingLog = on; }
     // True while a level loads (gates the detail lines with enableLoadingLog); bound by the level framework.
-    static inline std::function<bool()> levelLoading;
+    static inline core::Hook<bool()> levelLoading;
     // The digest the update server lists for a downloaded file name, when one is known; a download whose
     // content does not match it fails. Bound by the bundle update from the server's hash list.
-    static inline std::function<std::optional<std::string>(const std::string& fileName)> expectedHash;
+    static inline core::Hook<std::optional<std::string>(const std::string& fileName)> expectedHash;
 
     // Loading.
     static engine::Routine LoadAssets(bool simple, LoadHandler onProgress = nullptr, LoadHandler onComplete = nullptr);
@@ -124,7 +125,7 @@ public:
 private:
     struct State {
         bool installed = false;
-        engine::Engine* engine = nullptr;
+        uint64_t engine = 0;  // the serial of the engine the frame step is hooked into
         engine::Engine::HookId hook = 0;
         bool enableLog = true;
         bool enableLoadingLog = true;

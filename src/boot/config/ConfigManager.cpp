@@ -49,6 +49,11 @@ void ConfigManager::Clear() {
     s().index.clear();
 }
 
+void ConfigManager::Reset() {
+    for (auto unbind : s().unbind) unbind();
+    s() = State{};
+}
+
 engine::Routine ConfigManager::Initialize() {
     if (!s().initialized) {
         s().initialized = true;

@@ -34,8 +34,12 @@ public:
         RegisterFactory(configxml::TypeOf<T>().simpleName, [](const std::string& text) -> std::shared_ptr<Config> {
             return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<Table>>(0, text);
         });
-        util::ConfigLookup<T>::byId() = [](int32_t id) { return Get<T>(id); };
-        util::ConfigLookup<T>::byTest() = [](const std::function<bool(const T&)>& match) { return Find<T>(match); };
+        util::ConfigLookup<T>::byId.Set([](int32_t id) { return Get<T>(id); });
+        util::ConfigLookup<T>::byTest.Set([](const std::function<bool(const T&)>& match) { return Find<T>(match); });
+        s().unbind.push_back([] {
+            util::ConfigLookup<T>::byId.Reset();
+            util::ConfigLookup<T>::byTest.Reset();
+        });
     }
     static void RegisterFactory(const std::string& recordClass, TableFactory factory);
 
@@ -93,6 +97,8 @@ public:
     static bool initialized() { return s().initialized; }
     // Forgets the tables and records (tests; registrations stay).
     static void Clear();
+    // Clear, and forgets the registrations and the first load too (the process reset).
+    static void Reset();
 
 private:
     struct State {
@@ -102,6 +108,7 @@ private:
         std::vector<std::shared_ptr<ConfigItem>> records;
         std::unordered_map<int64_t, std::size_t> index;
         std::map<std::string, TableFactory> factories;  // by lower-case record class name
+        std::vector<void (*)()> unbind;                  // unbinds the lookups of each registered table
     };
     static State& s();
 };

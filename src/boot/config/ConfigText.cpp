@@ -87,7 +87,7 @@ std::string ConfigText::GetDefalutString(int32_t id, int32_t index) {
 }
 
 void ConfigText::BindTextSource() {
-    util::TextSource::find() = [](int32_t id) -> const std::vector<std::string>* {
+    util::TextSource::find.Set([](int32_t id) -> const std::vector<std::string>* {
         if (auto record = ConfigManager::Get<ConfigText>(id)) return &record->texts();
         switch (id) {
             case -1: return &emptey()->texts();
@@ -96,7 +96,7 @@ void ConfigText::BindTextSource() {
             case 52: return &number0()->texts();
             default: return nullptr;
         }
-    };
+    });
 }
 
 }  // namespace boot

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/TimeWatcher.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Component.h"
@@ -32,12 +33,12 @@ public:
     bool enableVersionUpdate = true;
     bool enableAssetUpdate = true;
 
-    // Bound by the settings services (settings::RegisterSettingsConfigTables): the device check of
+    // Bound by the settings registration (settings::RegisterSettings): the device check of
     // the environment step, the settings' initialisation, and the audio and input settings once the
     // config tables have loaded (their defaults come from the tables). Unbound, the steps skip them.
-    static inline std::function<void()> checkHardwareEnvironment;
-    static inline std::function<void()> initializeSettings;
-    static inline std::function<void()> loadConfiguredSettings;
+    static inline core::Hook<void()> checkHardwareEnvironment;
+    static inline core::Hook<void()> initializeSettings;
+    static inline core::Hook<void()> loadConfiguredSettings;
 
     static const std::vector<std::string>& builtInTexts();
     // The nine lines of the "internal_texts" resource text, or the built-in ones when it is missing or malformed.

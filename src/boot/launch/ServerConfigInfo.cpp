@@ -168,9 +168,14 @@ std::string ServerConfigInfo::ToString(const std::string& format) const {
     return util::FormatFunctions::Format(format, ID, fullHost, alias, comment);
 }
 
-void ServerConfigInfo::InstallRootHook() { core::Root::updateServerInfo = &ServerConfigInfo::SelectRecord; }
+void ServerConfigInfo::InstallRootHook() { core::Root::updateServerInfo.Set(&ServerConfigInfo::SelectRecord); }
 
 const ServerConfigInfo& ServerConfigInfo::selected() { return Selected(); }
+
+void ServerConfigInfo::Reset() {
+    List().reset();
+    Selected() = defaultServer();
+}
 
 std::string ServerConfigInfo::SelectRecord(int32_t id) {
     auto record = Get(id);

@@ -36,6 +36,8 @@ public:
 
     // The root's selected server: a copy made when the root selects an ID (hooked into core::Root).
     static void InstallRootHook();
+    // Forgets the loaded list and the selected entry.
+    static void Reset();
     static const ServerConfigInfo& selected();
     static std::string SelectRecord(int32_t id);
 

@@ -59,6 +59,8 @@ bool Accepted(const std::string& address, const char* what) {
 
 const std::string& URLs::baseAddress() { return S().base; }
 
+void URLs::Reset() { S() = State{}; }
+
 void URLs::SetBaseAddress(const std::string& base) {
     S().base = base.empty() || base.back() == '/' ? base : base + "/";
     S().Templates();

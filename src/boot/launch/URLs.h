@@ -22,6 +22,8 @@ public:
 
     // An address that is not http or https is refused with an error line and leaves its addresses as they are.
     static void OverrideUrls(const std::string& downloadServer, const std::string& assetServer);
+    // The built-in base address and templates again.
+    static void Reset();
 };
 
 }  // namespace boot

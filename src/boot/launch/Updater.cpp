@@ -227,10 +227,10 @@ engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgr
     } else {
         newList = HashListFile::ParseAssetHashListData(request->text());
         // Bundles fetched later on demand are held to the same digests.
-        AssetManager::expectedHash = [listed = std::make_shared<const HashList>(newList)](const std::string& file) {
+        AssetManager::expectedHash.Set([listed = std::make_shared<const HashList>(newList)](const std::string& file) {
             const std::string* h = listed->Find(file);
             return h ? std::optional<std::string>(*h) : std::nullopt;
-        };
+        });
         const HashList oldList = HashListFile::ParseAssetHashListFile(source.assetListFileName);
         for (const auto& [name, hash] : oldList.entries()) {
             const std::string* now = newList.Find(name);
@@ -395,7 +395,7 @@ void Updater::TryEnterGame() {
 
 void Updater::Quit() { engine::Platform::Quit(0); }
 
-void Updater::ResetForTests() {
+void Updater::Reset() {
     serverVersion.clear();
     minVersion.clear();
     passed = true;
@@ -407,6 +407,7 @@ void Updater::ResetForTests() {
     m_downloaded = 0;
     m_checkCount = 0;
     m_onEnterGame = nullptr;
+    services.bundleSource.Reset();
     BuildVersionText().clear();
     g_build = 1;
 }

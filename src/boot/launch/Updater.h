@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "boot/launch/ServerStatus.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -71,7 +72,7 @@ public:
     // Where the bundle update reads and writes: the asset manager's addresses and folders unless a test
     // replaces them.
     struct Services {
-        std::function<BundleUpdateSource()> bundleSource;
+        core::Hook<BundleUpdateSource()> bundleSource;
     };
     static inline Services services;
     static BundleUpdateSource bundleSource();
@@ -83,7 +84,8 @@ public:
     static constexpr size_t kMaxHashListBytes = size_t{16} << 20;  // 100,000 bundles take about 7 MB
     static std::string avatarFolder();  // data folder + "Avatars/"
 
-    static void ResetForTests();
+    // The launch's results and plug points back to their built-in values.
+    static void Reset();
 
 private:
     static inline int m_checkCount = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
@@ -114,5 +115,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class AIConfigs : public boot::ConfigOf<AIConfig> {};
 
 }  // namespace action

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boot/StateMachineInfo.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace action {
@@ -43,5 +44,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class AttackInfos : public boot::ConfigOf<AttackInfo> {};
 
 }  // namespace action

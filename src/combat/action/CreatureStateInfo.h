@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace action {
@@ -33,5 +34,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class CreatureStateInfos : public boot::ConfigOf<CreatureStateInfo> {};
 
 }  // namespace action

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boot/StateMachineInfo.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace action {
@@ -47,29 +48,6 @@ public:
     }
 };
 
-// Text shown over a combat action.
-class CombatConfig : public boot::ConfigItem {
-public:
-    struct ShowText {
-        float delay = 0;
-        std::optional<std::string> assets;
-        int32_t showTextId = 0;
-        bool showSkillName = false;
-        engine::Vector2 offset;
-        template <class V>
-        void Fields(V& v) {
-            v("delay", delay);
-            v("assets", assets);
-            v("showTextId", showTextId);
-            v("showSkillName", showSkillName);
-            v("offset", offset);
-        }
-    };
-
-    template <class V>
-    void Fields(V& v) {
-        ConfigItem::Fields(v);
-    }
-};
+class StateOverrideInfos : public boot::ConfigOf<StateOverrideInfo> {};
 
 }  // namespace action

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
@@ -109,5 +110,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class TransitionInfos : public boot::ConfigOf<TransitionInfo> {};
 
 }  // namespace action

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/action/ConsumePercentSubType.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace action {
@@ -46,5 +47,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class WeaponAttributes : public boot::ConfigOf<WeaponAttribute> {};
 
 }  // namespace action

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace action {
@@ -63,5 +64,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class WeaponInfos : public boot::ConfigOf<WeaponInfo> {};
 
 }  // namespace action

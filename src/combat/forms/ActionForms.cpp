@@ -2,6 +2,7 @@
 // keys, state overrides and the combat constants' texts.
 #include "boot/forms/Forms.h"
 #include "combat/action/AttackInfo.h"
+#include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/WeaponAttribute.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/view/CameraBlend.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Vector.h"
 
@@ -51,5 +52,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class CameraShotInfos : public boot::ConfigOf<CameraShotInfo> {};
 
 }  // namespace view

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "boot/StateMachineInfo.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace view {
@@ -30,5 +31,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class FlyingEffectInfos : public boot::ConfigOf<FlyingEffectInfo> {};
 
 }  // namespace view

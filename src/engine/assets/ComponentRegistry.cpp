@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <map>
-#include <mutex>
 
 #include "engine/assets/EngineComponents.h"
 
@@ -17,6 +16,7 @@ std::map<std::string, ComponentFactory>& Factories() {
     static std::map<std::string, ComponentFactory> factories;
     return factories;
 }
+bool g_engineKinds = false;  // the engine's own kinds were registered since the last Clear
 
 void Place(GameObject& object, const TemplateNode& node) {
     if (node.rect) {
@@ -162,9 +162,16 @@ void ComponentRegistry::Unregister(const std::string& typeName) { Factories().er
 
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) != 0; }
 
+void ComponentRegistry::Clear() {
+    Factories().clear();
+    g_engineKinds = false;
+}
+
 std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root) {
-    static std::once_flag engineKinds;
-    std::call_once(engineKinds, RegisterEngineComponents);
+    if (!g_engineKinds) {
+        g_engineKinds = true;
+        RegisterEngineComponents();
+    }
     auto object = GameObject::CreateTemplate(root.name);
     Fill(object, root, root.name);
     return object;

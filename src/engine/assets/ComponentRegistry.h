@@ -77,10 +77,12 @@ public:
     }
     static void Unregister(const std::string& typeName);
     static bool Has(const std::string& typeName);
+    // Forgets every kind, the engine's own too (they come back at the next template build).
+    static void Clear();
 };
 
 // Builds a template object tree (outside every scene) from a node tree; instance it with GameObject::Instantiate.
-// The engine's own kinds are registered on first use (RegisterEngineComponents).
+// The engine's own kinds are registered on first use after start-up or Clear (RegisterEngineComponents).
 std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root);
 
 }  // namespace engine

@@ -12,6 +12,12 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+uint64_t g_lastSerial = 0;
+// Engines alive now; few, and only touched when one is made or goes.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 
 bool Runs(const GameObject& go) { return go.inScene() && go.activeInHierarchy(); }
 
@@ -24,7 +30,8 @@ bool Runs(const Component& c) {
 constexpr int kMaxFixedStepsPerFrame = 10;
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : serial_(++g_lastSerial) {
+    LiveEngines().push_back(this);
     previous_ = g_current;
     g_current = this;
     previousClock_ = Clock::SetCurrent(&clock_);
@@ -47,6 +54,14 @@ Engine::~Engine() {
     Clock::SetCurrent(previousClock_);
     InputState::SetCurrent(previousInput_);
     g_current = previous_;
+    auto& live = LiveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+Engine* Engine::Live(uint64_t serial) {
+    for (Engine* e : LiveEngines())
+        if (e->serial_ == serial) return e;
+    return nullptr;
 }
 
 Engine& Engine::Current() {

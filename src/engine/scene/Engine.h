@@ -42,6 +42,10 @@ public:
 
     // The engine in force: the most recently constructed one still alive, else a built-in one.
     static Engine& Current();
+    // A number no other engine of the run has; the live engine of a number, none once it is gone. A holder that
+    // outlives an engine (a process-wide service hooked into its frame) keeps the number, not the address.
+    uint64_t serial() const { return serial_; }
+    static Engine* Live(uint64_t serial);
 
     Clock& clock() { return clock_; }
     SceneManager& scenes() { return scenes_; }
@@ -124,6 +128,7 @@ private:
     std::vector<std::shared_ptr<Component>> pendingComponents_;
 
     Engine* previous_ = nullptr;
+    uint64_t serial_ = 0;
     Clock* previousClock_ = nullptr;
     InputState* previousInput_ = nullptr;
 

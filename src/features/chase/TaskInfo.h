@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "stage/PveDataType.h"
 
@@ -68,5 +69,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class TaskInfos : public boot::ConfigOf<TaskInfo> {};
 
 }  // namespace chase

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
@@ -60,5 +61,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class EquipDisplayAnimInfos : public boot::ConfigOf<EquipDisplayAnimInfo> {};
 
 }  // namespace forging

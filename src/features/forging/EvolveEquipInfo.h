@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "features/items/ItemAttachAttr.h"
 
@@ -111,5 +112,10 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class EvolveEquipInfos : public boot::ConfigOf<EvolveEquipInfo> {};
+class SuitInfos : public boot::ConfigOf<SuitInfo> {};
+class SoulInfos : public boot::ConfigOf<SoulInfo> {};
+class SoulCosts : public boot::ConfigOf<SoulCost> {};
 
 }  // namespace forging

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemTypes.h"
@@ -30,5 +31,7 @@ public:
 
     std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<IntentifyEquipInfo>(*this); }
 };
+
+class IntentifyEquipInfos : public boot::ConfigOf<IntentifyEquipInfo> {};
 
 }  // namespace forging

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boot/StateMachineInfo.h"
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "features/items/ItemAttachAttr.h"
@@ -63,5 +64,7 @@ public:
         v("attributes", attributes);
     }
 };
+
+class AwakeInfos : public boot::ConfigOf<AwakeInfo> {};
 
 }  // namespace growth

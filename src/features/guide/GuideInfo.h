@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "engine/math/Vector.h"
@@ -138,5 +139,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class GuideInfos : public boot::ConfigOf<GuideInfo> {};
 
 }  // namespace guide

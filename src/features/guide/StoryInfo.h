@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
 
@@ -186,5 +187,8 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class StoryInfos : public boot::ConfigOf<StoryInfo> {};
+class DialogueAnswersConfigs : public boot::ConfigOf<DialogueAnswersConfig> {};
 
 }  // namespace guide

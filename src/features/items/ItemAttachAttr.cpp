@@ -2,17 +2,12 @@
 
 namespace items {
 
-std::function<bool(uint16_t)>& ItemAttachAttr::isPercentAttribute() {
-    static std::function<bool(uint16_t)> f;
-    return f;
-}
-
 double ItemAttachAttr::CalculateAttributeValue(const ItemAttachAttr* ori, const ItemAttachAttr* tar) {
     if (!ori && tar && tar->type == 1) return tar->value;
     if (!ori || !tar) return 0;
     if (ori->id != tar->id || (ori->type == 2 && tar->type == 2)) return 0;
     if (ori->type == tar->type) return tar->value + ori->value;
-    const bool percent = isPercentAttribute() && isPercentAttribute()(ori->id);
+    const bool percent = isPercentAttribute(ori->id);
     return tar->value * ori->value * (percent ? 100.0 : 1.0);
 }
 

@@ -1,3 +1,4 @@
+#include "core/Hook.h"
 #pragma once
 // One attribute entry of an item or of a growth table row, and an item-count pair.
 #include <cstdint>
@@ -20,7 +21,7 @@ struct ItemAttachAttr {
     }
 
     // Whether attribute `id` is a percentage attribute; bound by the global constants.
-    static std::function<bool(uint16_t id)>& isPercentAttribute();
+    static inline core::Hook<bool(uint16_t id)> isPercentAttribute;
 
     static double CalculateAttributeValue(const ItemAttachAttr* ori, const ItemAttachAttr* tar);
     static std::shared_ptr<ItemAttachAttr> CalculateAttribute(const ItemAttachAttr* ori, const ItemAttachAttr* tar);

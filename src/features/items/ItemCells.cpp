@@ -10,24 +10,14 @@
 
 namespace util {
 
-std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)>& ItemIconSource::setItemIcon() {
-    static std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> f;
-    return f;
-}
-
-std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)>& ItemIconSource::setPetIcon() {
-    static std::function<void(const std::shared_ptr<engine::Image>&, const std::string&)> f;
-    return f;
-}
-
 void ItemIconSource::BindAtlases() {
-    setItemIcon() = [](const std::shared_ptr<engine::Image>& image, const items::PropItemInfo& item) {
+    setItemIcon.Set([](const std::shared_ptr<engine::Image>& image, const items::PropItemInfo& item) {
         const auto [atlas, sprite] = boot::AtlasHelper::ItemIcon(&item);
         ui::UIAtlasTarget::SetSprite(image, atlas, sprite, nullptr, false);
-    };
-    setPetIcon() = [](const std::shared_ptr<engine::Image>& image, const std::string& icon) {
+    });
+    setPetIcon.Set([](const std::shared_ptr<engine::Image>& image, const std::string& icon) {
         boot::AtlasHelper::SetPetIcon(image, icon);
-    };
+    });
 }
 
 namespace {
@@ -108,7 +98,7 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
     }
     if (auto icon = Child(o, "icon")) {
         auto image = icon->GetComponent<engine::Image>();
-        if (image && ItemIconSource::setItemIcon()) ItemIconSource::setItemIcon()(image, info);
+        if (image) ItemIconSource::setItemIcon(image, info);
         auto frame = rune ? qualityRune : quality;
         auto iconRect = icon->rectTransform();
         if (iconRect && frame && frame->rectTransform()) iconRect->SetSizeDelta(frame->rectTransform()->sizeDelta());
@@ -140,8 +130,8 @@ void ItemCellFunctions::SetPetInfo(const Trans& t, const pet::PetInfo* petInfo) 
     SetItemInfo(t->gameObject(), petInfo->CPetInfo ? petInfo->CPetInfo.get() : items::PropItemInfo::empty().get(), 0, 0, true, 1);
     auto up = petInfo->UpGradeInfo();
     auto icon = Child(t->gameObject(), "icon");
-    if (icon && ItemIconSource::setPetIcon())
-        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up && up->icon ? *up->icon : std::string());
+    if (icon)
+        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
 }
 
 void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo) {
@@ -149,8 +139,8 @@ void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* pet
     ShowOnly(Child(t->gameObject(), "quality"), std::to_string(petInfo->CPetInfo->quality));
     auto up = petInfo->UpGradeInfo();
     auto icon = Child(t->gameObject(), "icon");
-    if (icon && ItemIconSource::setPetIcon())
-        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon()(image, up && up->icon ? *up->icon : std::string());
+    if (icon)
+        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
 }
 
 void ItemCellFunctions::SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType) {

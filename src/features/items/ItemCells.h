@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -18,8 +19,8 @@ namespace util {
 
 // Sprites from the atlases (BindAtlases binds these at start-up; until then icons are left as they are).
 struct ItemIconSource {
-    static std::function<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)>& setItemIcon();
-    static std::function<void(const std::shared_ptr<engine::Image>&, const std::string& icon)>& setPetIcon();
+    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> setItemIcon;
+    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> setPetIcon;
     // Points both hooks at the atlas helper's item and pet icons.
     static void BindAtlases();
 };

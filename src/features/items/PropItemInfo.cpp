@@ -79,11 +79,20 @@ const std::shared_ptr<PropItemInfo>& PropItemInfo::activepoint() {
     return record;
 }
 
-std::shared_ptr<PropItemInfo> PropItemInfo::FriendPointProp() {
+namespace {
+std::shared_ptr<PropItemInfo>& FriendPointCache() {
     static std::shared_ptr<PropItemInfo> cached;
+    return cached;
+}
+}  // namespace
+
+std::shared_ptr<PropItemInfo> PropItemInfo::FriendPointProp() {
+    auto& cached = FriendPointCache();
     if (!cached) cached = Find(6);
     return cached;
 }
+
+void PropItemInfo::ClearCache() { FriendPointCache().reset(); }
 
 std::shared_ptr<PropItemInfo> PropItemInfo::Find(int32_t id) { return util::ConfigLookup<PropItemInfo>::Get(id); }
 

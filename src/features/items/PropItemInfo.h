@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemTypes.h"
@@ -102,6 +103,8 @@ public:
     static const std::shared_ptr<PropItemInfo>& activepoint();
     // The friend-point item (record 6), cached once found.
     static std::shared_ptr<PropItemInfo> FriendPointProp();
+    // Forgets the friend-point record found so far.
+    static void ClearCache();
     // The config record of an item type ID, or none.
     static std::shared_ptr<PropItemInfo> Find(int32_t id);
 };
@@ -109,5 +112,7 @@ public:
 // The slot of an item: Weapon, Gun for a weapon of sub-type 100; for fashion Hair (5),
 // Accessory (6), Guise (11), else Cloth; None for anything else and for no record.
 EquipType GetEquipTypeByItem(const PropItemInfo* info);
+
+class PropItemInfos : public boot::ConfigOf<PropItemInfo> {};
 
 }  // namespace items

@@ -2,9 +2,4 @@
 
 namespace util {
 
-std::function<std::optional<int32_t>(items::EquipType, int32_t)>& IntentifyEquipLookup::exp() {
-    static std::function<std::optional<int32_t>(items::EquipType, int32_t)> f;
-    return f;
-}
-
 }  // namespace util

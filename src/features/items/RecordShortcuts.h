@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/Mathd.h"
 #include "features/items/PropItemInfo.h"
 #include "util/ConfigLookup.h"
@@ -18,7 +19,7 @@ namespace util {
 // One strengthening level of one slot type (read: type, level, exp).
 struct IntentifyEquipLookup {
     // The strengthening experience of (slot type, level), or none; bound by the config tables.
-    static std::function<std::optional<int32_t>(items::EquipType type, int32_t level)>& exp();
+    static inline core::Hook<std::optional<int32_t>(items::EquipType type, int32_t level)> exp;
 };
 
 struct RecordMethods {
@@ -54,8 +55,7 @@ struct RecordMethods {
     static int64_t GetCurrentTotalExp(const std::shared_ptr<PItem>& item) {
         const int64_t own = GetCurrentLevelExp(item);
         const auto slot = items::GetEquipTypeByItem(item ? items::PropItemInfo::Find(item->itemTypeId).get() : nullptr);
-        auto& lookup = IntentifyEquipLookup::exp();
-        const auto exp = lookup ? lookup(slot, GetIntentyLevel(item)) : std::nullopt;
+        const auto exp = IntentifyEquipLookup::exp(slot, GetIntentyLevel(item));
         return exp ? own + *exp : own;
     }
     template <class PItem>

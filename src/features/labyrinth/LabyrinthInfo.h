@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
@@ -32,5 +33,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class LabyrinthInfos : public boot::ConfigOf<LabyrinthInfo> {};
 
 }  // namespace labyrinth

@@ -4,13 +4,15 @@
 
 namespace login {
 
+std::shared_ptr<SensitiveKeywordInfo> SensitiveKeywordInfo::BuiltIn() {
+    auto r = std::make_shared<SensitiveKeywordInfo>();
+    r->approximate = true;
+    r->keywords.emplace();
+    return r;
+}
+
 std::shared_ptr<SensitiveKeywordInfo>& SensitiveKeywordInfo::defaultConfig() {
-    static std::shared_ptr<SensitiveKeywordInfo> record = [] {
-        auto r = std::make_shared<SensitiveKeywordInfo>();
-        r->approximate = true;
-        r->keywords.emplace();
-        return r;
-    }();
+    static std::shared_ptr<SensitiveKeywordInfo> record = BuiltIn();
     return record;
 }
 
@@ -20,10 +22,10 @@ void SensitiveKeywordInfo::Initialize() {
 }
 
 void SensitiveKeywordInfo::BindWordSource() {
-    util::SensitiveWordSource::words() = []() -> const std::vector<std::string>* {
+    util::SensitiveWordSource::words.Set([]() -> const std::vector<std::string>* {
         const auto& record = defaultConfig();
         return record && record->keywords ? &*record->keywords : nullptr;
-    };
+    });
 }
 
 }  // namespace login

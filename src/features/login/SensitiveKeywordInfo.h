@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace login {
@@ -27,8 +28,11 @@ public:
 
     // Before the table loads: a built-in record with ID 0, approximate and no words.
     static std::shared_ptr<SensitiveKeywordInfo>& defaultConfig();
+    static std::shared_ptr<SensitiveKeywordInfo> BuiltIn();
     // Points the utilities' sensitive-word checks at the words of defaultConfig.
     static void BindWordSource();
 };
+
+class SensitiveKeywordInfos : public boot::ConfigOf<SensitiveKeywordInfo> {};
 
 }  // namespace login

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
@@ -46,5 +47,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class NpcActionInfos : public boot::ConfigOf<NpcActionInfo> {};
 
 }  // namespace npc

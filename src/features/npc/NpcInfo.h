@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace npc {
@@ -29,5 +30,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class NpcInfos : public boot::ConfigOf<NpcInfo> {};
 
 }  // namespace npc

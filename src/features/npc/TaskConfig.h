@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
@@ -54,5 +55,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class TaskConfigs : public boot::ConfigOf<TaskConfig> {};
 
 }  // namespace npc

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "features/growth/AwakeInfo.h"
 
@@ -72,5 +73,8 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class PetAttributeInfos : public boot::ConfigOf<PetAttributeInfo> {};
+class PetSkills : public boot::ConfigOf<PetSkill> {};
 
 }  // namespace pet

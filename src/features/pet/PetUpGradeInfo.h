@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "features/items/ItemAttachAttr.h"
 
@@ -60,5 +61,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class PetUpGradeInfos : public boot::ConfigOf<PetUpGradeInfo> {};
 
 }  // namespace pet

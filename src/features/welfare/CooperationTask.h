@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
 namespace welfare {
@@ -34,5 +35,7 @@ public:
         ConfigItem::Fields(v);
     }
 };
+
+class CooperationTasks : public boot::ConfigOf<CooperationTask> {};
 
 }  // namespace welfare

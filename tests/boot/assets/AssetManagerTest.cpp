@@ -196,11 +196,11 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
                  engine::LocalHttpServer::Reply::Text(203, BundleXml("proxied", "")));
     std::map<std::string, std::string> listed = {{AssetManager::FileNameOf("good"), util::MathMethods::GetMD5(good)},
                                                  {AssetManager::FileNameOf("bad"), util::MathMethods::GetMD5(std::string("other"))}};
-    AssetManager::expectedHash = [&](const std::string& f) -> std::optional<std::string> {
+    AssetManager::expectedHash.Set([&](const std::string& f) -> std::optional<std::string> {
         auto it = listed.find(f);
         if (it == listed.end()) return std::nullopt;
         return it->second;
-    };
+    });
     auto recorded = [] {
         std::map<std::string, std::string> m;
         const auto list = boot::HashListFile::ParseAssetHashListFile(AssetManager::hashFileName);

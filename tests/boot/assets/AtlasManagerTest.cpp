@@ -18,15 +18,10 @@ class AtlasManagerTest : public BootTest {
 protected:
     void SetUp() override {
         BootTest::SetUp();
-        AtlasManager::Reset();
         AtlasManager::Initialize();
         WriteManifest({});
         LoadManifestNow();
         for (const char* name : {"atlas_icons", "atlas_rune", "atlas_shared"}) WriteBundle(name, AtlasAssets(name));
-    }
-    void TearDown() override {
-        AtlasManager::Reset();
-        BootTest::TearDown();
     }
 };
 

@@ -3,13 +3,11 @@
 
 #include "boot/BootFixture.h"
 #include "boot/GeneralConfigInfo.h"
-#include "boot/config/BootTables.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/Root.h"
 #include "settings/InputKey.h"
-#include "settings/SettingsServices.h"
 #include "settings/UISoundEffect.h"
 #include "util/TextLookup.h"
 
@@ -90,10 +88,6 @@ protected:
     void SetUp() override {
         BootTest::SetUp();
         Calls().clear();
-        ConfigManager::Clear();
-        boot::ConfigText::ResetBuiltIns();
-        boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();
-        boot::RegisterBootConfigTables();
         ConfigManager::RegisterTable<cfgtest::TestInfos>();
         ConfigManager::RegisterTable<cfgtest::LateInfos>();
         WriteManifest({});
@@ -138,23 +132,24 @@ TEST_F(ConfigManagerTest, IndexesRecordsByClassAndIdAndRunsHooksInOrder) {
     EXPECT_EQ(seen, 2);
 }
 
-TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnError) {
-    settings::RegisterSettingsConfigTables();
+TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) {
     engine::LogCapture log;
     auto bundle = engine::AssetBundle::LoadFromFile(fs::path(GAME_SOURCE_DIR) / "data/bundles/data");
     ASSERT_TRUE(bundle);
-    ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));
+    const auto assets = bundle->LoadAllAssets(engine::AssetKind::Config);
+    ConfigManager::LoadTables(assets);
     bundle->Unload(false);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+    EXPECT_EQ(ConfigManager::tableCount(), assets.size()) << "every table of the bundle has its registered class";
     ASSERT_TRUE(ConfigManager::Get<boot::ConfigText>(30));
     EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(30)->texts().size(), 10u) << "the update dialog's ten texts";
     EXPECT_FALSE(ConfigManager::GetAll<settings::InputKeyInfo>().empty());
     EXPECT_FALSE(ConfigManager::GetAll<boot::GeneralConfigInfo>().empty());
     EXPECT_FALSE(ConfigManager::GetAll<settings::UISoundEffect>().empty());
     EXPECT_EQ(settings::AudioInLogicInfo::audioConst(), ConfigManager::Get<settings::AudioInLogicInfo>(0));
-    settings::UISoundEffect::ResetForTests();
-    settings::AudioInLogicInfo::ResetForTests();
+    settings::UISoundEffect::Reset();
+    settings::AudioInLogicInfo::Reset();
 }
 
 TEST_F(ConfigManagerTest, MissingDataBundleSendsNoEvent) {

@@ -19,7 +19,7 @@ protected:
         src.serverURL = server.Url("/assets/");
         src.downloadAssetPath = (dir / "bundles").string();
         src.assetListFileName = "assetlist";
-        Updater::services.bundleSource = [this] { return src; };
+        Updater::services.bundleSource.Set([this] { return src; });
     }
     // Steps frames until the download has finished, bounded by wall-clock time.
     bool Finish(boot::DownloadOperation& op) {

@@ -1,6 +1,7 @@
 #pragma once
-// A temporary data folder, an engine with its platform hooks and the asset and config managers, a root with an
-// interface object, and a local HTTP peer on 127.0.0.1 that stands in for the account platform and the update server.
+// The composed client on a temporary data folder (the process reset runs around every test), an engine with its
+// platform hooks and the asset manager installed, a root with an interface object, and a local HTTP peer on
+// 127.0.0.1 that stands in for the account platform and the update server.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,7 +14,6 @@
 #include <string>
 
 #include "boot/BootFixture.h"
-#include "boot/config/BootTables.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "boot/launch/Launcher.h"
@@ -30,6 +30,7 @@
 #include "core/Game.h"
 #include "core/Root.h"
 #include "engine/assets/AssetRequest.h"
+#include "game/Composition.h"
 #include "util/DataFiles.h"
 #include "StepUntil.h"
 
@@ -42,42 +43,18 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         engine::Folders::SetBase(dir);
-        util::FileFunctions::ResetForTests();
-        engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-        engine::Platform::Reset();
-        engine::InstallPlatformHooks(eng);
-        boot::Updater::ResetForTests();
-        boot::Updater::services = {};
+        game::RegisterAll();
+        game::Install(eng);
         ASSERT_TRUE(server.Start());
-        boot::ServerConfigInfo::InstallRootHook();
         boot::ServerConfigInfo::LoadServerInfos("1 http://127.0.0.1:" + std::to_string(server.port()) + "/ beta\n");
         boot::URLs::SetBaseAddress(server.Url("/"));
-        engine::Resources::Clear();
-        engine::AssetBundle::UnloadAllAssetBundles(false);
-        engine::AssetRequests::Reset();
-        boot::AssetManager::Reset();
-        boot::AssetManager::Install(eng);
         boot::AssetManager::Initialize();
-        boot::ConfigManager::Clear();
-        boot::ConfigText::ResetBuiltIns();
-        boot::RegisterBootConfigTables();
-        boot::ConfigText::BindTextSource();
-        // The launch's settings steps and the game start's input and audio are the settings
-        // services' (tests/settings): none here.
-        boot::Launcher::checkHardwareEnvironment = boot::Launcher::initializeSettings = nullptr;
-        boot::Launcher::loadConfiguredSettings = nullptr;
-        core::Game::initializeInput = core::Game::initializeAudio = nullptr;
         ui = engine::GameObject::Create("ui");
         core::Root::Running().ui = ui;
     }
+    // Downloads stop and bundles go while the engine that runs them is still there.
     void TearDown() override {
-        core::Root::Running().ui = nullptr;
-        if (ui) engine::DestroyImmediate(ui);
-        engine::HttpClient::Main().AbortAll();
-        boot::AssetManager::Reset();
-        boot::ConfigManager::Clear();
-        engine::AssetBundle::UnloadAllAssetBundles(false);
-        engine::AssetRequests::Reset();
+        game::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

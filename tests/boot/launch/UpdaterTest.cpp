@@ -46,7 +46,7 @@ TEST_F(UpdaterCheck, VersionTextCases) {
         {"1.2.13.514", false, true, "1.2.13.514", "1.2.13.514"},
     };
     for (const auto& c : cases) {
-        Updater::ResetForTests();
+        Updater::Reset();
         server.Serve("/beta/version", 200, c.text);
         ASSERT_TRUE(Run(Updater::CheckVersionUpdate()));
         EXPECT_EQ(Updater::needUpdate, c.needUpdate) << c.text;
@@ -61,7 +61,7 @@ TEST_F(UpdaterCheck, VersionTextCases) {
 TEST_F(UpdaterCheck, AFailedOrMalformedVersionCheckIsUnknownNotLatest) {
     // A body that is not dotted numbers (a portal's page, a path) is no version: it would name the package.
     for (auto [code, body] : {std::pair{500, "oops"}, {200, "<html>1.2</html>"}, {200, "1.2.14.0/../../x-1.2.14.0"}}) {
-        Updater::ResetForTests();
+        Updater::Reset();
         const size_t before = server.RequestCount("/beta/version");
         server.Serve("/beta/version", code, body);
         ASSERT_TRUE(Run(Updater::CheckVersionUpdate(), 0.25f));
@@ -73,7 +73,7 @@ TEST_F(UpdaterCheck, AFailedOrMalformedVersionCheckIsUnknownNotLatest) {
         EXPECT_TRUE(Updater::passed) << "the launch goes on";
         EXPECT_FALSE(Updater::updateOffered()) << "no download page offered on a guess";
     }
-    Updater::ResetForTests();
+    Updater::Reset();
     server.Serve("/beta/version", 200, "1.2.13.500 - 1.2.14.0\n");
     ASSERT_TRUE(Run(Updater::CheckVersionUpdate()));
     EXPECT_EQ(Updater::minVersion, "1.2.13.500");
@@ -153,7 +153,7 @@ TEST_F(UpdaterCheck, ShowOutcomes) {
         {"not passed", false, false, false, true, -1, "", Updater::Outcome::Dialog, 1, false},
     };
     for (const auto& c : cases) {
-        Updater::ResetForTests();
+        Updater::Reset();
         Updater::passed = c.passed;
         Updater::canUpdate = c.canUpdate;
         Updater::needUpdate = c.needUpdate;
@@ -191,7 +191,7 @@ TEST_F(UpdaterCheck, ShowOutcomes) {
     }
     EXPECT_EQ(Updater::serverStatus.message, "t8") << "a failed status gets the table's message";
     boot::AssetManager::UnloadAssetBundle("updater");
-    Updater::ResetForTests();
+    Updater::Reset();
     Updater::isLatestVersion = false;
     Updater::serverVersion = "1.2.14.0";
     EXPECT_EQ(Updater::Show({}), Updater::Outcome::DownloadPage);
@@ -202,7 +202,7 @@ TEST_F(UpdaterCheck, CachePurgeFollowsTheStoredVersion) {
     boot::BundleUpdateSource src;
     src.downloadAssetPath = (dir / "bundles").string();
     src.assetListFileName = "assetlist";
-    Updater::services.bundleSource = [src] { return src; };
+    Updater::services.bundleSource.Set([src] { return src; });
     std::filesystem::create_directories(dir / "bundles");
     auto& store = engine::KeyValueStore::Shared();
     store.SetString("cache_version", Updater::currentVersion);

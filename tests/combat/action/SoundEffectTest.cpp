@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "FreshProcess.h"
 #include "boot/StateMachineInfo.h"
 
 namespace {

@@ -72,7 +72,7 @@ using BoxCircleProbe = Recorder<combat::BoxSphereCollider>;
 class CollisionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::Logger::ResetForTests();
+        core::Logger::Reset();
         core::Platform::log = [this](core::LogSeverity, const std::string& line) { log.push_back(line); };
         world = combat::PhysicsManager::CreateInScene();
     }

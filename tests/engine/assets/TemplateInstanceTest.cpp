@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FreshProcess.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/log/Console.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

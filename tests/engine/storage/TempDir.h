@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "FreshProcess.h"
+
 namespace enginetest {
 
 class TempDir {

@@ -2,9 +2,15 @@
 
 #include <map>
 
+#include "FreshProcess.h"
+#include "boot/GeneralConfigInfo.h"
+#include "boot/config/ConfigManager.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "engine/assets/AssetObject.h"
 #include "features/forging/IntentifyEquipInfo.h"
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
+#include "game/Composition.h"
 
 using items::PropItemInfo;
 using util::RecordMethods;
@@ -61,35 +67,36 @@ struct CreatureInfo {
     double maxRage = 0, crit = 0, critMul = 0, resilience = 0, attackSpeed = 0, moveSpeed = 0, regenRage = 0;
 };
 
-// A config table of items and strengthening rows bound to the lookups.
+// Item and strengthening rows in the composed client's config tables, loaded as the launch loads them.
 struct ItemTable {
-    std::map<int, std::shared_ptr<PropItemInfo>> items;
-    std::vector<std::shared_ptr<forging::IntentifyEquipInfo>> rows;
-    int lookups = 0;
-    ItemTable() {
-        util::ConfigLookup<PropItemInfo>::byId() = [this](int32_t id) -> std::shared_ptr<PropItemInfo> {
-            ++lookups;
-            auto it = items.find(id);
-            return it == items.end() ? nullptr : it->second;
-        };
-        util::IntentifyEquipLookup::exp() = [this](items::EquipType type, int32_t level) -> std::optional<int32_t> {
-            for (const auto& r : rows)
-                if (r->type == type && r->level == level) return r->exp;
-            return std::nullopt;
-        };
-    }
-    ~ItemTable() {
-        util::ConfigLookup<PropItemInfo>::byId() = nullptr;
-        util::IntentifyEquipLookup::exp() = nullptr;
-    }
-    std::shared_ptr<PropItemInfo> Add(int id, items::PropType type, int subType, int quality = 1) {
+    items::PropItemInfos items;
+    forging::IntentifyEquipInfos rows;
+    ItemTable() { game::RegisterAll(); }
+    void Add(int id, items::PropType type, int subType, int quality = 1) {
         auto r = std::make_shared<PropItemInfo>();
         r->ID = id;
         r->itemType = type;
         r->subType = subType;
         r->quality = quality;
-        items[id] = r;
-        return r;
+        items.items.push_back(r);
+        Load();
+    }
+    void AddRow(items::EquipType type, int32_t level, int32_t exp) {
+        auto r = std::make_shared<forging::IntentifyEquipInfo>();
+        r->ID = static_cast<int32_t>(rows.items.size()) + 1;
+        r->type = type;
+        r->level = level;
+        r->exp = exp;
+        rows.items.push_back(r);
+        Load();
+    }
+    void Load() {
+        items.name = "config_propiteminfos";
+        rows.name = "config_intentifyequipinfos";
+        boot::ConfigManager::Clear();
+        boot::ConfigManager::LoadTables(
+            {std::make_shared<engine::ConfigTableAsset>(items.name, "PropItemInfo", configxml::ConfigExtendedMethods::ToXml(items)),
+             std::make_shared<engine::ConfigTableAsset>(rows.name, "IntentifyEquipInfo", configxml::ConfigExtendedMethods::ToXml(rows))});
     }
 };
 
@@ -133,9 +140,10 @@ TEST(ItemRecords, AttributeCombination) {
     using items::ItemAttachAttr;
     const ItemAttachAttr base{7, 1, 200}, grow{7, 2, 0.1}, ratio{7, 2, 0.5};
     EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(&base, &grow), 20.0);
-    items::ItemAttachAttr::isPercentAttribute() = [](uint16_t id) { return id == 7; };
+    game::RegisterAll();
+    boot::GeneralConfigInfo::defaultConfig()->percentAttriIds = std::vector<uint16_t>{7};
     EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(&base, &grow), 2000.0);
-    items::ItemAttachAttr::isPercentAttribute() = nullptr;
+    boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();
     EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(&grow, &ratio), 0.0);
     EXPECT_DOUBLE_EQ(ItemAttachAttr::CalculateAttributeValue(nullptr, &base), 200.0);
     auto a = std::make_shared<ItemAttachAttr>(ItemAttachAttr{7, 1, 5});
@@ -166,15 +174,12 @@ TEST(RecordShortcuts, GrowthState) {
     EXPECT_DOUBLE_EQ(RecordMethods::GetFixedAttirbute(item, 6), 0.0);
     EXPECT_EQ(RecordMethods::GetAllFixedAttributrIds(item), (std::vector<uint16_t>{3, 5}));
     EXPECT_EQ(RecordMethods::GetCurrentTotalExp(item), 40);
-    auto row = std::make_shared<forging::IntentifyEquipInfo>();
-    row->type = items::EquipType::Weapon;
-    row->level = 12;
-    row->exp = 1000;
-    table.rows.push_back(row);
+    table.AddRow(items::EquipType::Weapon, 12, 1000);
+    table.AddRow(items::EquipType::Cloth, 12, 7);
     EXPECT_EQ(RecordMethods::GetCurrentTotalExp(item), 1040);
     EXPECT_TRUE(RecordMethods::InvalidGrowAttr(std::make_shared<PItem>()));
     EXPECT_EQ(RecordMethods::GetPropItem(std::make_shared<PItem>()), PropItemInfo::empty());
-    EXPECT_EQ(RecordMethods::GetPropItem(item), table.items[100]);
+    EXPECT_EQ(RecordMethods::GetPropItem(item)->ID, 100);
 }
 
 TEST(RecordShortcuts, RewardsStarsAndProto) {
@@ -194,9 +199,8 @@ TEST(RecordShortcuts, RewardsStarsAndProto) {
     player->fashion = std::make_shared<PFashion>(PFashion{30});
     EXPECT_EQ(RecordMethods::GetProto(player), 3);
     EXPECT_EQ(player->roleProto, 3);
-    const int before = table.lookups;
-    EXPECT_EQ(RecordMethods::GetProto(player), 3);
-    EXPECT_EQ(table.lookups, before);
+    boot::ConfigManager::Clear();
+    EXPECT_EQ(RecordMethods::GetProto(player), 3) << "kept in the record";
     EXPECT_EQ(RecordMethods::GetProto(std::shared_ptr<PMazePlayer>()), 1);
 }
 

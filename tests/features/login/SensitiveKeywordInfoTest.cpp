@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/FeatureRegistration.h"
+#include "FreshProcess.h"
 #include "features/login/SensitiveKeywordInfo.h"
 #include "util/TextChecks.h"
 
@@ -9,7 +9,7 @@ namespace {
 using util::TextCheckFunctions;
 
 TEST(SensitiveKeywordInfo, TheRecordInForceFeedsTheTextChecks) {
-    features::RegisterFeatures();
+    game::RegisterAll();
     auto& record = login::SensitiveKeywordInfo::defaultConfig();
     const auto builtIn = record;
     EXPECT_FALSE(TextCheckFunctions::ContainsSensitiveWord("bad"));  // the built-in record has no words
@@ -22,8 +22,7 @@ TEST(SensitiveKeywordInfo, TheRecordInForceFeedsTheTextChecks) {
     auto bare = std::make_shared<login::SensitiveKeywordInfo>();
     bare->Initialize();
     EXPECT_FALSE(TextCheckFunctions::ContainsSensitiveWord("so bad"));
-    record = builtIn;
-    util::SensitiveWordSource::words() = nullptr;
+    EXPECT_NE(record, builtIn);
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "config_xml/ConfigXmlRegistration.h"
+
+namespace configxml {
+
+void RegisterConfigXml() {}
+
+void ResetConfigXml() {}
+
+}  // namespace configxml

@@ -1,0 +1,95 @@
+#include "settings/SettingsRegistration.h"
+
+#include "boot/config/ConfigManager.h"
+#include "boot/launch/Launcher.h"
+#include "core/Game.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "settings/AudioManager.h"
+#include "settings/ComboInputInfo.h"
+#include "settings/InputKey.h"
+#include "settings/InputManager.h"
+#include "settings/SettingsManager.h"
+#include "settings/SettingsRecords.h"
+#include "settings/UIAudio.h"
+#include "settings/UIPads.h"
+#include "settings/UISoundEffect.h"
+#include "settings/forms/Forms.h"
+#include "ui/UIManager.h"
+
+namespace settings {
+
+namespace {
+
+// The UI root's event hook plays the UI sounds of the target's record.
+void BindUISounds() {
+    ui::UISoundHooks::find.Set([](const std::shared_ptr<engine::GameObject>& target,
+                                engine::EventInterfaceTypes kind) -> std::optional<ui::UISoundHooks::Sound> {
+        const auto record = UISoundEffect::GetSound(target);
+        const auto* list = record->ListOf(kind);
+        if (!list) return std::nullopt;
+        auto name = UISoundEffect::GetSound(*list);
+        if (!name) return std::nullopt;
+        return ui::UISoundHooks::Sound{std::move(*name), static_cast<int32_t>(record->type), record->override};
+    });
+    ui::UISoundHooks::play.Set([](const std::string& name, int32_t type) {
+        if (type == AudioManager::SOUND) AudioManager::PlaySound(name);
+        else if (type == AudioManager::VOICE) AudioManager::PlayVoice(name);
+        else AudioManager::PlayMusic(name, false, nullptr, {}, true, -1);
+    });
+    ui::UISoundHooks::stop.Set([](const std::string& name) { AudioManager::Stop(name); });
+    ui::UISoundHooks::isInPlayListOrLoading.Set([](const std::string& name) { return AudioManager::IsInPlayListOrLoading(name); });
+}
+
+void RegisterUIAudioAndPads() {
+    using engine::ComponentRegistry;
+    if (!ComponentRegistry::Has(UIAudio::StaticTypeName())) ComponentRegistry::Register<UIAudio>();
+    if (!ComponentRegistry::Has(UIAudioSimple::StaticTypeName())) ComponentRegistry::Register<UIAudioSimple>();
+    if (!ComponentRegistry::Has(UIMovementPad::StaticTypeName()))
+        ComponentRegistry::Register<UIMovementPad>([](UIMovementPad& pad, engine::TemplateFields& f) {
+            f.Read("simpleMoveSpeed", pad.simpleMoveSpeed);
+            f.Read("LockX", pad.LockX);
+            f.Read("LockY", pad.LockY);
+        });
+    if (!ComponentRegistry::Has(UITouchPad::StaticTypeName()))
+        ComponentRegistry::Register<UITouchPad>([](UITouchPad& pad, engine::TemplateFields& f) {
+            f.Read("lockX", pad.lockX);
+            f.Read("lockY", pad.lockY);
+            f.Read("moveFix", pad.moveFix);
+        });
+}
+
+}  // namespace
+
+void RegisterSettings() {
+    boot::ConfigManager::RegisterTable<InputKeyInfos>();
+    boot::ConfigManager::RegisterTable<ComboInputInfos>();
+    boot::ConfigManager::RegisterTable<UISoundEffects>();
+    boot::ConfigManager::RegisterTable<AudioInLogicInfos>();
+    configxml::forms::RegisterComboInputForms();
+    core::Game::initializeInput.Set([] { InputManager::Initialize(); });
+    core::Game::initializeAudio.Set([] { AudioManager::Initialize(); });
+    boot::Launcher::checkHardwareEnvironment.Set([] { SettingsManager::CheckHardwareEnvironment(); });
+    boot::Launcher::initializeSettings.Set([] { SettingsManager::Initialize(); });
+    boot::Launcher::loadConfiguredSettings.Set([] {
+        SettingsManager::LoadAudioSettings();
+        SettingsManager::LoadInputSettings();
+    });
+    BindUISounds();
+    RegisterUIAudioAndPads();
+}
+
+void ResetSettings() {
+    AudioManager::Reset();
+    InputManager::Reset();
+    SettingsManager::Reset();
+    UISoundEffect::Reset();
+    AudioInLogicInfo::Reset();
+    SettingsLevelHooks::currentIsBattle.Reset();
+    SettingsLevelHooks::senderIsBattle.Reset();
+    SettingsLevelHooks::currentMainCamera.Reset();
+    SettingsLevelHooks::currentOrNextLevel.Reset();
+    InputDefaults::movementType.Reset();
+    InputDefaults::touchSensitivity.Reset();
+}
+
+}  // namespace settings

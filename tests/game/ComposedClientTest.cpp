@@ -1,0 +1,310 @@
+// The client as apps/client composes it, launched against the development content of data/ on 127.0.0.1: every
+// service the composition binds is checked through the running client, not through a test-bound hook. The test
+// stands in only for the outside world: the device (its storage and CPU), the update server, the game server and
+// the wall clock.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FreshProcess.h"
+#include "boot/config/ConfigManager.h"
+#include "combat/action/CombatConfig.h"
+#include "core/EventManager.h"
+#include "core/Game.h"
+#include "core/ObjectManager.h"
+#include "core/Platform.h"
+#include "core/SceneObject.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/http/LocalHttpServer.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/storage/Files.h"
+#include "engine/time/WallClock.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "features/global/Module_Global.h"
+#include "features/items/PropItemInfo.h"
+#include "game/Composition.h"
+#include "game/StandIns.h"
+#include "game/StartScene.h"
+#include "net/PacketRegistry.h"
+#include "net/Session.h"
+#include "net/messages/Catalogue.h"
+#include "settings/CameraEffects.h"
+#include "settings/SettingsManager.h"
+#include "tools/DevContent.h"
+#include "ui/UIManager.h"
+#include "features/items/RecordShortcuts.h"
+#include "util/Util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path kData = fs::path(GAME_SOURCE_DIR) / "data";
+
+// Records of the wire, as far as the item shortcuts read them.
+struct PEquipAttr {
+    uint8_t strength = 0;
+    uint32_t strengthExpr = 0;
+    uint8_t advance = 0;
+    std::vector<std::shared_ptr<struct PAttr>> fixedAttrs;
+};
+struct PAttr {
+    uint16_t id = 0;
+    double value = 0;
+};
+struct PGrowAttr {
+    std::shared_ptr<PEquipAttr> equipAttr;
+    uint32_t suitId = 0;
+};
+struct PItem {
+    uint16_t itemTypeId = 0;
+    std::shared_ptr<PGrowAttr> growAttr;
+};
+struct PFashion {
+    uint16_t weapon = 0;
+};
+struct PPlayer {
+    uint8_t roleProto = 0;
+    std::shared_ptr<PFashion> fashion;
+};
+
+class ComposedClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The device: an Android phone with storage of its own and a CPU the settings know.
+        std::string pattern = (fs::temp_directory_path() / "composed-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        home = pattern;
+        engine::Platform::app().platform = engine::RuntimePlatform::Android;
+        engine::Folders::SetBase(home);
+        engine::Resources::SetRoot(kData / "resources");
+        engine::AndroidBridge::SetStaticHandler(settings::SettingsManager::kAndroidSupportClass, "GetCPUInfo",
+                                                [](const engine::BridgeArgs&) { return engine::BridgeResult::Of(std::string("SDM660")); });
+        // The update server: the development content of data/.
+        tools::DevContent content;
+        content.data = kData;
+        std::string error;
+        ASSERT_TRUE(tools::ServeDevContent(server, content, error)) << error;
+        ASSERT_TRUE(server.Start());
+
+        game::RegisterAll();
+        game::Install(eng);
+        game::UseServer(server.Url("/"));
+        core::Platform::log.Set([this](core::LogSeverity severity, const std::string& line) {
+            if (severity != core::LogSeverity::Info) problems.push_back(line);
+        });
+        scene = game::BuildStartScene();
+    }
+    void TearDown() override {
+        game::ResetAll();
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+
+    void Frame() {
+        engine::HttpClient::Main().Wait(2);
+        eng.Tick(1.0f / 30);
+    }
+    // Runs frames until `done` holds or 60 s of real time pass.
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!done() && Clock::now() < deadline) Frame();
+        return done();
+    }
+    // The launch, up to the point where the login level loads.
+    bool Launch() {
+        return RunUntil([] { return game::LastLevelRequest().has_value(); });
+    }
+
+    fs::path home;
+    engine::LocalHttpServer server;
+    engine::Engine eng;
+    game::StartScene scene;
+    std::vector<std::string> problems;  // warning and error lines of the game log
+};
+
+TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
+    ASSERT_TRUE(Launch());
+    const auto& level = *game::LastLevelRequest();
+    EXPECT_EQ(level.id, 0);
+    EXPECT_EQ(level.name, "level_login");
+    EXPECT_EQ(level.map, "level_login");
+    EXPECT_EQ(level.type, &core::LogicClassOf<game::LevelStandIn>());
+    EXPECT_TRUE(level.async);
+    EXPECT_TRUE(core::Game::started);
+    EXPECT_EQ(problems, std::vector<std::string>{}) << "the launch reads every sample table without a warning";
+
+    // Every table of the data bundle has its registered class.
+    size_t tables = 0;
+    for (const auto& entry : fs::directory_iterator(kData / "bundles/data"))
+        tables += entry.path().filename().string().starts_with("config_");
+    EXPECT_EQ(boot::ConfigManager::tableCount(), tables);
+
+    // The modules that exist, in the fixed creation order, and the whole message registry.
+    std::vector<std::string> modules;
+    for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
+    EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_global"}));
+    EXPECT_TRUE(net::Session::instance());
+    EXPECT_TRUE(global::Module_Global::instance());
+    EXPECT_EQ(net::PacketRegistry::Global().size(), net::CatalogueTypes().size());
+}
+
+TEST_F(ComposedClient, SettingsStartFromTheSampleConstantsAndReachTheCameras) {
+    ASSERT_TRUE(Launch());
+    // The first run is not muted: the sample constants' volumes, not the built-in zeros.
+    EXPECT_FLOAT_EQ(settings::SettingsManager::currentAudio().volume, 1.0f);
+    EXPECT_FLOAT_EQ(settings::SettingsManager::currentAudio().bgmVolume, 0.8f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+    // The input defaults are the sample combat constants.
+    EXPECT_EQ(settings::SettingsManager::currentInput().movementType, 1);
+    EXPECT_FLOAT_EQ(settings::SettingsManager::currentInput().touchSensitivity, 80.0f);
+
+    // The video step reached the main camera: with HDR and post effects the full stack runs, the light ones not.
+    auto camera = scene.mainCamera;
+    EXPECT_EQ(camera->allowHDR, settings::SettingsManager::enableHDR());
+    EXPECT_EQ(camera->allowMSAA, settings::SettingsManager::msaaLevel() > 0);
+    auto go = camera->gameObject();
+    EXPECT_TRUE(go->GetComponent<settings::PostProcessingBehaviour>()->enabled());
+    EXPECT_FALSE(go->GetComponent<settings::FastMobileBloomDOF>()->enabled());
+    EXPECT_FALSE(go->GetComponent<settings::ColorCorrectionLookup>()->enabled());
+
+    // The interface root draws with its own camera, keeps the fix camera and locks presses on its event system.
+    EXPECT_EQ(ui::UIManager::worldCamera(), scene.uiCamera);
+    EXPECT_EQ(ui::UIManager::fixCamera(), scene.fixCamera);
+    EXPECT_TRUE(scene.uiCamera->enabled());
+    EXPECT_TRUE(ui::UIManager::inputState());
+    ui::UIManager::inputState(false);
+    EXPECT_TRUE(scene.eventSystem->currentInputModule()->disableDownEvent);
+    ui::UIManager::inputState(true);
+    EXPECT_FALSE(scene.eventSystem->currentInputModule()->disableDownEvent);
+}
+
+TEST_F(ComposedClient, BackKeyShowsTheNoticeThenQuits) {
+    ASSERT_TRUE(Launch());
+    struct Notice {
+        std::string text;
+        float stay = 0, fade = 0;
+    };
+    std::vector<Notice> notices;
+    core::EventManager::AddModuleListener(
+        "EventGlobalShowGlobalNotice",
+        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(this, &notices, [&](core::ModuleEventOf<global::Module_Global>& e) {
+            notices.push_back({std::any_cast<std::string>(e.param1), std::any_cast<float>(e.param2), std::any_cast<float>(e.param3)});
+        }));
+    eng.input().InjectKeyTap(engine::KeyCode::Escape);
+    Frame();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, "再按一次返回键退出游戏");
+    EXPECT_FLOAT_EQ(notices[0].stay, 3.0f * 0.65f);  // the sample constants wait 3 s
+    EXPECT_FLOAT_EQ(notices[0].fade, 3.0f * 0.35f);
+    EXPECT_FALSE(engine::Platform::quitRequested());
+
+    // Within the wait a second press quits: no channel quit flow, so the application itself.
+    eng.input().InjectKeyTap(engine::KeyCode::Escape);
+    Frame();
+    EXPECT_TRUE(engine::Platform::quitRequested());
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(ComposedClient, UtilitiesAnswerFromTheLoadedTables) {
+    ASSERT_TRUE(Launch());
+    // Sensitive words: the sample list, replaced with the constants' "**".
+    EXPECT_EQ(util::Util::ValidateSensitiveWords("xbadwordx"), "x**x");
+    EXPECT_TRUE(util::Util::ContainsSensitiveWord("一个敏感词"));
+
+    // Items: the record, the strengthening row of its slot and level, the role type of a worn weapon.
+    auto item = std::make_shared<PItem>();
+    item->itemTypeId = 1001;
+    item->growAttr = std::make_shared<PGrowAttr>();
+    item->growAttr->equipAttr = std::make_shared<PEquipAttr>();
+    item->growAttr->equipAttr->strength = 2;
+    item->growAttr->equipAttr->strengthExpr = 5;
+    EXPECT_EQ(util::RecordMethods::GetPropItem(item)->ID, 1001);
+    EXPECT_EQ(util::RecordMethods::GetCurrentTotalExp(item), 5 + 300);
+    auto player = std::make_shared<PPlayer>();
+    player->fashion = std::make_shared<PFashion>(PFashion{1001});
+    EXPECT_EQ(util::RecordMethods::GetProto(player), 1);
+    // Purchases count under role 0 until the player module knows the role.
+    EXPECT_EQ(util::Util::PendingPurchaseKey(7, true), "07-dailyCount");
+
+    // Another level of the table loads by name through the same loader.
+    core::Game::LoadLevel("level_home", false);
+    ASSERT_TRUE(game::LastLevelRequest());
+    EXPECT_EQ(game::LastLevelRequest()->id, 1);
+    EXPECT_FALSE(game::LastLevelRequest()->async);
+
+    // A scene object from an asset: the loader brings in the template of the bundle of that name.
+    auto loading = core::SceneObject::Create<core::SceneObject>("loading", "loadinginfo");
+    ASSERT_TRUE(RunUntil([&] { return loading->gameObject() && loading->gameObject()->Find("progress"); }));
+    EXPECT_EQ(loading->gameObject()->name(), "loading");
+    EXPECT_TRUE(loading->gameObject()->Find("progress")->GetComponent<engine::Slider>());
+    loading->Destroy();
+}
+
+// A game server that takes the connection and says nothing: the client's session is connected.
+class SilentServer {
+public:
+    SilentServer() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(m_fd, 1) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_port = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+TEST_F(ComposedClient, TheServerClockReachesTheTimeFunctions) {
+    engine::WallClock::SetSource([] { return int64_t(1000) * 1000; });  // the device's clock: 1000 s
+    core::Game::Initialize();
+    core::Game::Start();
+    auto session = net::Session::instance();
+    ASSERT_TRUE(session);
+    session->serverTimeZoneDiff(3600);
+    // Universal dates move by the server's zone difference once a session exists.
+    EXPECT_EQ(util::Util::GetDateTime(0, true), (util::DateTime{1970, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(util::Util::GetDateTime(0, false), (util::DateTime{1970, 1, 1, 0, 0, 0}));
+    // Not connected: the device's clock.
+    EXPECT_EQ(util::Util::GetTimeStamp(false, true), 1000);
+
+    SilentServer game;
+    ASSERT_NE(game.port(), 0);
+    session->Connect("127.0.0.1", game.port(), [](net::Session&) {});
+    ASSERT_TRUE(RunUntil([&] { return session->connected(); }));
+    net::ScPing ping;
+    ping.type = 1;
+    ping.timestamp = 1700000000;
+    session->_Packet(ping);
+    EXPECT_EQ(util::Util::GetTimeStamp(false, true), 1700000000);
+    EXPECT_EQ(util::Util::GetTimeStamp(false, false), 1700000000 + 3600);
+    EXPECT_EQ(util::Util::GetTimeStamp(true, true), 1000) << "the device's own clock on request";
+    session->Disconnect();
+}
+
+}  // namespace
