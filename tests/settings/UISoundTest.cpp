@@ -36,14 +36,12 @@ class UISoundTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        UISoundEffect::Reset();
-        settings::RegisterSettingsConfigTables();
-        settings::AudioHooks::loadClip = [](const std::string&, const std::string& clip) {
+        settings::AudioHooks::loadClip.Set([](const std::string&, const std::string& clip) {
             auto r = std::make_shared<settings::AudioClipRequest>();
             r->clip = std::make_shared<engine::AudioClip>(clip, 1.0f);
             r->done = true;
             return r;
-        };
+        });
         AudioManager::CreateInScene();
         AudioManager::Initialize();
         uiRoot = engine::GameObject::Create("UIRoot");
@@ -51,8 +49,6 @@ protected:
     }
     void TearDown() override {
         engine::DestroyImmediate(uiRoot);
-        engine::EventExecutor::onPreExecute.RemoveAllListeners();
-        UISoundEffect::Reset();
         SettingsTest::TearDown();
     }
 

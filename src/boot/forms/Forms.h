@@ -1,5 +1,5 @@
 #pragma once
-// The XML forms of the launch's config records; registered by boot::RegisterBootConfigTables.
+// The XML forms of the launch's config records; registered by boot::RegisterBoot.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 #pragma once
-// The XML forms of the settings' config records; registered by settings::RegisterSettingsConfigTables.
+// The XML forms of the settings' config records; registered by settings::RegisterSettings.
 namespace configxml::forms {
 
 void RegisterComboInputForms();  // combo spells and spell groups

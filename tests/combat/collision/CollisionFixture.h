@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshProcess.h"
 #include "LoggedLines.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/collision/ShapeColliders.h"
@@ -72,11 +73,11 @@ using BoxCircleProbe = Recorder<combat::BoxSphereCollider>;
 class CollisionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::Logger::Reset();
-        core::Platform::log = [this](core::LogSeverity, const std::string& line) { log.push_back(line); };
+        core::Platform::log.Set([this](core::LogSeverity, const std::string& line) { log.push_back(line); });
         world = combat::PhysicsManager::CreateInScene();
     }
-    void TearDown() override { core::Platform::ResetDefaults(); }
+    // While the fixture is still there: what its tests made may call back into it as it goes.
+    void TearDown() override { game::ResetAll(); }
 
     // A box collider on a new object (under parent, or a root); a trigger targets the hit layer.
     template <class T = BoxProbe>

@@ -316,10 +316,9 @@ TEST_F(WorldTest, PassAgreesWithTheRulesOnAFieldOfBorderlineShapes) {
 TEST_F(WorldTest, TheLogicUpdateRunsThePassThroughTheCombatBinding) {
     auto t = Box("T", 0, 0, 2, 2, true);
     auto r = Box("R", 0, 0, 2, 2, false);
-    combat::RegisterCombat();
+    game::RegisterAll();
     ASSERT_TRUE(core::ObjectManager::collisionPass);
     core::ObjectManager::collisionPass(33);
-    core::ObjectManager::collisionPass = nullptr;
     EXPECT_EQ(Take(), (Lines{"T+R", "R+T", "R~T"}));
 }
 
