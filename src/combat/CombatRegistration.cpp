@@ -5,6 +5,7 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/BuffInfo.h"
 #include "combat/action/AIConfig.h"
+#include "combat/action/AnimClipInfo.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
@@ -18,6 +19,7 @@
 #include "combat/collision/LevelEdge.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/collision/ShapeColliders.h"
+#include "combat/creature/Creature.h"
 #include "combat/forms/Forms.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/FlyingEffectInfo.h"
@@ -82,7 +84,10 @@ void RegisterCombat() {
     using boot::ConfigManager;
     ConfigManager::RegisterTable<BuffInfos>();
     ConfigManager::RegisterTable<action::CombatConfigs>();
+    ConfigManager::RegisterTable<CreatureInfos>();
     ConfigManager::RegisterTable<action::CreatureStateInfos>();
+    ConfigManager::RegisterTable<action::AnimClipInfos>();
+    ConfigManager::RegisterTable<action::AnimMotionInfos>();
     ConfigManager::RegisterTable<action::TransitionInfos>();
     ConfigManager::RegisterTable<action::StateOverrideInfos>();
     ConfigManager::RegisterTable<action::AttackInfos>();
@@ -99,10 +104,16 @@ void RegisterCombat() {
     configxml::forms::RegisterAIForms();
     settings::InputDefaults::movementType.Set([] { return action::CombatConfig::sdefaultMovementType(); });
     settings::InputDefaults::touchSensitivity.Set([] { return action::CombatConfig::sdefaultTouchSensitivity(); });
+    configxml::forms::RegisterCreatureForms();
     RegisterCombatComponents();
 }
 
-void ResetCombat() { action::CombatConfig::defaultConfig() = action::CombatConfig::BuiltIn(); }
+void ResetCombat() {
+    action::CombatConfig::ResetDefault();
+    action::CreatureStateInfo::Build({});
+    Creature::playerCreatureInfo.Reset();
+    Creature::createBuff.Reset();
+}
 
 void RegisterCombatComponents() {
     ComponentRegistry::RegisterOnce<Box2DCollider>([](Box2DCollider& c, TemplateFields& f) {

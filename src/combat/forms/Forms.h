@@ -7,5 +7,6 @@ void RegisterActionForms();  // flying-effect sections, weapons, weapon levels, 
                              // state overrides, combat texts
 void RegisterBuffForms();    // buff effects, triggers and grow values
 void RegisterAIForms();      // target locks, strategies, conditions, behaviours
+void RegisterCreatureForms();  // the attribute changes of creature records
 
 }  // namespace configxml::forms

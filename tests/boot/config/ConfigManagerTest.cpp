@@ -5,6 +5,9 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
+#include "combat/action/CombatConfig.h"
+#include "combat/action/CreatureStateInfo.h"
+#include "combat/creature/CreatureInfo.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/Root.h"
 #include "settings/InputKey.h"
@@ -148,6 +151,9 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) 
     EXPECT_FALSE(ConfigManager::GetAll<boot::GeneralConfigInfo>().empty());
     EXPECT_FALSE(ConfigManager::GetAll<settings::UISoundEffect>().empty());
     EXPECT_EQ(settings::AudioInLogicInfo::audioConst(), ConfigManager::Get<settings::AudioInLogicInfo>(0));
+    EXPECT_FALSE(ConfigManager::GetAll<combat::CreatureInfo>().empty());
+    EXPECT_EQ(action::CreatureStateInfo::IDToState(4).groupMask, 34);
+    EXPECT_EQ(action::CombatConfig::defaultConfig()->ID, 0);
     settings::UISoundEffect::Reset();
     settings::AudioInLogicInfo::Reset();
 }

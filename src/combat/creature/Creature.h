@@ -1,0 +1,281 @@
+#pragma once
+// The logic record of everything that fights or walks a map: 43 double-precision attribute slots
+// indexed by CreatureFields, status counters with their flags, camp and team index, facing, morph,
+// weapons, skills, energy and bullets. Every attribute write goes through the generic write (or a
+// slot's own setter) so that "OnCreatureFieldChanged" reports (slot, old, new) for every change.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/creature/CreatureFields.h"
+#include "combat/creature/CreatureInfo.h"
+#include "core/CreatureDirection.h"
+#include "core/Hook.h"
+#include "core/SceneObject.h"
+#include "core/Vector.h"
+
+namespace combat {
+
+class Creature;
+
+struct SkilLEntry {
+    int32_t SkillId = 0;
+    int32_t Level = 0;
+    double Addtion = 0;  // the protocol addition × 0.0001
+};
+
+class Creature : public core::SceneObject {
+public:
+    using Fields43 = std::array<double, kCreatureFieldCount>;
+
+    struct SpecialField {
+        std::weak_ptr<Creature> target;
+        Fields43 fields{};
+    };
+    struct SpecialState {
+        int32_t id = 0;
+        int32_t level = 0;
+    };
+
+    static constexpr int32_t COLLIDER_LAYER_COLLISION = 0, COLLIDER_LAYER_ATTACK = 1, COLLIDER_LAYER_EFFECT = 2,
+                             COLLIDER_LAYER_HIT = 3;
+    static constexpr int32_t MAX_WEAPON_ID = 100;
+    static constexpr int32_t ROBOT_ATTRIBUTE_ID = 100;
+    static constexpr int32_t DEFAULT_AVATAR_BOX = 901;
+    static constexpr int32_t ElementStartIndex = 18;
+    static constexpr const char* ANIMATOR_NAME = "animator_weapon_{0}_{1}";
+    static constexpr const char* ANIMATOR_NAME_SIMPLE = "animator_simple_{0}_{1}";
+    static constexpr const char* HAIR_NODE_MALE = "hair_m_point";
+    static constexpr const char* HAIR_NODE_FEMALE = "hair_f_point";
+    static constexpr const char* AVATAR_NAME = "avatar_class_{0}";
+    static constexpr const char* STATIC_AVATA_BOX = "avatar_box_{0}";
+    static constexpr const char* DAMAGE_POINT_ROOT_NAME = "damage_position";
+    static constexpr std::array<const char*, 2> DAMAGE_CHILD_POINT_NAMES = {"damage_point", "buff_point"};
+    static constexpr std::array<const char*, 2> MORPH_NODE_NAMES = {"normal", "awake"};
+
+    // ---- creation ----
+    static std::shared_ptr<Creature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
+                                            const engine::Vector3& rot, bool player, const std::string& name,
+                                            const std::string& uiName, bool combat, bool useSpringBone);
+    static std::shared_ptr<Creature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos, bool player,
+                                            const std::string& name, const std::string& uiName, bool useSpringBone);
+    static std::shared_ptr<Creature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
+                                            const engine::Vector3& rot, bool player, bool playerBuff, bool playerSkill,
+                                            const std::string& name, const std::string& uiName, bool combat);
+    static std::shared_ptr<Creature> Create(int32_t configID, const engine::Vector3& pos, bool player, const std::string& name,
+                                            const std::string& uiName, bool useSpringBone);
+    static std::shared_ptr<Creature> Create(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot, bool player,
+                                            const std::string& name, const std::string& uiName, bool playerBuff, bool playerSkill,
+                                            bool combat);
+
+    // The player module's record for a config ID, built with or without its buffs and skills;
+    // bound by the character growth feature.
+    static inline core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)> playerCreatureInfo;
+    // Creates buff `buffID` on a creature (config duration, no source, level 1); bound by the buff runtime.
+    static inline core::Hook<void(Creature&, int32_t buffID)> createBuff;
+
+    static bool CreateMorphNodes(const std::optional<std::vector<std::string>>& models,
+                                 const std::shared_ptr<engine::GameObject>& root);
+    void UpdateConfig(const CreatureInfo& info);
+    void OnCreate(const std::optional<std::vector<int32_t>>& buffs);
+
+    // ---- attributes ----
+    double GetField(int32_t index) const;
+    double GetField(CreatureFields field) const { return GetField(static_cast<int32_t>(field)); }
+    double GetField(const std::string& name) const;
+    double SetField(CreatureFields field, double value);
+    double SetField(int32_t index, double value);
+    void SetField(const std::string& name, double value);
+    double ModifyField(CreatureFields field, double delta);
+    double ModifyField(int32_t index, double delta);
+    double ModifyField(const std::string& name, double delta);
+    // The generic write; the change actually made (new − old).
+    double _SetField(CreatureFields field, double value);
+
+    int32_t health() const { return Trunc(m_fields[27]); }
+    void health(int32_t value);
+    int32_t maxHealth() const { return Trunc(m_fields[5]); }
+    void maxHealth(int32_t value);
+    double rage() const { return m_fields[28]; }
+    void rage(double value);
+    double maxRage() const { return m_fields[6]; }
+    void maxRage(double value);
+    double speedRun() const { return m_fields[13]; }
+    void speedRun(double value) { SetSpeed(CreatureFields::MoveSpeed, value); }
+    double speedAttack() const { return m_fields[12]; }
+    void speedAttack(double value) { SetSpeed(CreatureFields::AttackSpeed, value); }
+    double attack() const { return m_fields[7]; }
+    void attack(double v) { _SetField(CreatureFields::Attack, v); }
+    double defense() const { return m_fields[8]; }
+    void defense(double v) { _SetField(CreatureFields::Defense, v); }
+    double damageReduce() const { return m_fields[35]; }
+    void damageReduce(double v) { _SetField(CreatureFields::DamageReduce, v); }
+    double damageIncrease() const { return m_fields[34]; }
+    void damageIncrease(double v) { _SetField(CreatureFields::DamageIncrease, v); }
+    int32_t elementType() const { return Trunc(m_fields[24]); }
+    void elementType(int32_t v) { _SetField(CreatureFields::ElementType, v); }
+    CreatureElementTypes eelementType() const { return static_cast<CreatureElementTypes>(elementType()); }
+    void eelementType(CreatureElementTypes v) { elementType(static_cast<int32_t>(v)); }
+    int32_t level() const { return Trunc(m_fields[26]); }
+    double colliderSize() const { return m_fields[29]; }
+    double hitColliderSize() const { return m_fields[38]; }
+    double height() const { return m_fields[39]; }
+    double colliderHeight() const { return m_fields[40]; }
+    double colliderOffset() const { return m_fields[41]; }
+    double hitColliderOffset() const { return m_fields[42]; }
+
+    float healthRate() const;
+    double healthRateL() const;
+    float rageRate() const { return static_cast<float>(rageRateL()); }
+    double rageRateL() const { return m_fields[28] / m_fields[6]; }
+    float energyRate() const { return static_cast<float>(energyRateL()); }
+    double energyRateL() const;
+
+    int32_t GetElementDefense(int32_t elementType) const;
+    int32_t GetElementDefense(CreatureElementTypes t) const { return GetElementDefense(static_cast<int32_t>(t)); }
+
+    double AddSpecialProperty(const std::shared_ptr<Creature>& other, CreatureFields field, double value);
+    double GetSpecialProperty(const std::shared_ptr<Creature>& other, CreatureFields field) const;
+
+    // ---- flags, camps, counters ----
+    bool isPlayer() const { return m_isPlayer; }
+    void isPlayer(bool value);
+    CreatureCamp creatureCamp = CreatureCamp::None;
+    void SetCreatureCamp(CreatureCamp camp) { creatureCamp = camp; }
+
+    int32_t invincibleCount() const { return m_invincibleCount; }
+    void invincibleCount(int32_t value);
+    int32_t weakCount() const { return m_weakCount; }
+    void weakCount(int32_t value);
+    int32_t etherealCount() const { return m_etherealCount; }
+    void etherealCount(int32_t value);
+    int32_t passiveEtherealCount() const { return m_passiveEtherealCount; }
+    void passiveEtherealCount(int32_t value);
+    int32_t rimCount() const { return m_rimCount; }
+    void rimCount(int32_t value);
+    int32_t clearAttackCount() const { return m_clearAttackCount; }
+    void clearAttackCount(int32_t value);
+    int32_t HawkEyeCount() const { return m_hawkEyeCount; }
+    void HawkEyeCount(int32_t value) { m_hawkEyeCount = value < 0 ? 0 : value; }
+    bool HawkEye() const { return m_hawkEyeCount > 0; }
+    int32_t toughCount() const { return m_toughCount; }
+    int32_t toughLevel() const { return m_toughLevel; }
+    int32_t breakToughLevel() const { return m_breakToughLevel; }
+    // The mode last passed to the model's mirroring component: 0 off, 1 invincible, 2 rim, 3 both.
+    int32_t rimMode() const { return m_rimMode; }
+    void UpdateRimLight();
+
+    int32_t maxEnergy() const { return m_maxEnergy; }
+    void maxEnergy(int32_t value);
+    int32_t energy() const { return m_energy; }
+    void energy(int32_t value);
+    int32_t bulletCount() const { return m_bulletCount; }
+    void bulletCount(int32_t value);
+
+    int32_t configID() const { return m_configID; }
+    void configID(int32_t value);
+    int32_t AwakeDuration() const { return m_awakeDuration; }
+    CreatureMorph morph() const { return m_morph; }
+    bool elementAffected() const { return m_elementAffected; }
+
+    // ---- facing ----
+    core::CreatureDirection direction() const { return m_direction; }
+    virtual void direction(core::CreatureDirection value);
+    bool isForward() const { return m_isForward; }
+
+    // ---- weapons and skills ----
+    int32_t weaponID() const { return m_weaponID; }
+    void weaponID(int32_t value);
+    int32_t offWeaponID() const { return m_offWeaponID; }
+    void offWeaponID(int32_t value);
+    int32_t weaponItemID() const { return m_weaponItemID; }
+    void weaponItemID(int32_t value);
+    int32_t offWeaponItemID() const { return m_offWeaponItemID; }
+    void offWeaponItemID(int32_t value);
+    void UpdateWeapon(int32_t weaponID, int32_t itemID, bool off);
+    // Records the weapon and rebuilds the skills (the move set itself joins with the state machine).
+    virtual void UpdateStateMachine(int32_t weaponID, const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
+    void UpdateSkills(const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
+    int32_t GetSkillLevel(int32_t skillID) const;
+    const SkilLEntry* GetSkillEntry(int32_t skillID) const;
+    const std::map<int32_t, SkilLEntry>& skills() const { return m_skills; }
+
+    // ---- morph ----
+    void SwitchMorph(CreatureMorph morph, bool switchModel);
+    void SwitchMorphModel(CreatureMorph morph);
+
+    // ---- plain state ----
+    int32_t teamIndex = -1;
+    std::weak_ptr<Creature> lastAttacker;
+    bool isCombat = false, isDead = false, realDead = false, isMonster = false, isRobot = false;
+    bool useSpringBone = false, pauseBuffUpdate = false;
+    bool invincible = false, tough = false, weak = false, ethereal = false, passiveEthereal = false, rim = false,
+         clearAttack = false;
+    // The body, attack and hit colliders are on (they join with the presentation).
+    bool collidersEnabled = true, bodyColliderEnabled = true;
+    int32_t stateFlag = -1;
+    core::Vector3_ pp, cp;
+    std::string avatar;
+    int32_t avatarBox = DEFAULT_AVATAR_BOX;
+    uint64_t roleId = 0;
+    int32_t roleProto = 0;
+    std::string uiName;
+    int32_t gender = 0;
+    std::string icon, info;
+    int32_t baseExp = 0, type = 0;
+    int32_t comboCount = 0;
+    double standardRunSpeed = 0;
+    double chargeSpeed = 0, leech = 0;
+    std::vector<std::shared_ptr<net::PRoleAttrItem>> awakeChangeAttr;
+    float m_fixedAnimationTime = 0;
+    int32_t m_lastTeamIndex = -1;
+    bool m_useAI = false;
+    int32_t m_comboBreakCountDown = -1;
+    engine::Vector2 m_modelOffset;
+    std::shared_ptr<engine::GameObject> m_morphNodes[2];
+
+    const Fields43& fields() const { return m_fields; }
+
+protected:
+    void OnAddedToScene() override;
+    void OnDestroy() override;
+    void PoolReset() override;
+
+private:
+    static int32_t Trunc(double v);
+    void Raise(const char* name, std::any p1 = {}, std::any p2 = {}, std::any p3 = {});
+    void RaiseFieldChanged(CreatureFields field, double oldValue, double newValue);
+    void SetSpeed(CreatureFields field, double value);
+    static bool SetCounter(int32_t& count, bool& flag, int32_t value);
+    // Collider slots have their own setters, which write without the generic write.
+    void SetColliderSlot(CreatureFields field, double value) { m_fields[static_cast<std::size_t>(field)] = value; }
+    static bool ValidSlot(int32_t index) { return index >= 0 && index < kCreatureFieldCount; }
+
+    bool m_isPlayer = false;
+    bool m_elementAffected = false;
+    bool m_isForward = true;
+    core::CreatureDirection m_direction = core::CreatureDirection::FORWARD;
+    std::map<int32_t, SkilLEntry> m_skills;
+    std::map<int32_t, SpecialField> m_specialFields;  // keyed by the opponent's life (object ID and version)
+    int32_t m_hawkEyeCount = 0;
+    int32_t m_weaponID = -1, m_offWeaponID = -1, m_weaponItemID = -1, m_offWeaponItemID = -1;
+    CreatureMorph m_morph = CreatureMorph::Normal;
+    Fields43 m_fields{};
+    Fields43 m_tmpFields{};
+    int32_t m_toughLevel = 0, m_breakToughLevel = 0;
+    int32_t m_invincibleCount = 0, m_weakCount = 0, m_toughCount = 0, m_etherealCount = 0, m_passiveEtherealCount = 0,
+            m_rimCount = 0, m_clearAttackCount = 0;
+    int32_t m_bulletCount = -1;
+    int32_t m_energy = -1, m_maxEnergy = 0;
+    int32_t m_configID = 0;
+    int32_t m_awakeDuration = 0;
+    int32_t m_rimMode = 0;
+    engine::Vector3 m_baseScale{1, 1, 1};
+};
+
+}  // namespace combat
