@@ -32,6 +32,7 @@ void ResetCore() {
     if (auto* r = Root::instance()) r->OnEngineDestroy();
     LogicObject::ClearPools();
     Event_::ClearPools();
+    DelayEvents::ClearPool();
     EventManager::ResetGlobalListeners();
     ObjectManager::onRootUpdate.Clear();
     ObjectManager::onLogicUpdate.Clear();

@@ -61,6 +61,8 @@ public:
     double deltaTime = 0.0;
 
     void OnEngineDestroy() override;
+    // Every idle record dropped (the process reset).
+    static void ClearPool() { pool().Clear(); }
 
 private:
     int32_t _Add(const DelayEventHandler& handler, double delay, bool useLogic, std::string_view name);

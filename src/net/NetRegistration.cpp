@@ -5,6 +5,7 @@
 #include "net/PacketObject.h"
 #include "net/ProtocolLoggerFilter.h"
 #include "net/Session.h"
+#include "net/Socket.h"
 #include "util/TimeDate.h"
 
 namespace net {
@@ -28,6 +29,7 @@ void RegisterNet() {
 void ResetNet() {
     Session::ResetHandlers();
     Session::showMessageNextFrame.Reset();
+    Socket::lookup.Reset();
     PacketObject::ForgetRegisteredPackets();
     SetLogSink({});
 }

@@ -48,9 +48,8 @@ bool Socket::Connect(const std::string& address, int port, const std::atomic<boo
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
-    const Lookup resolve = lookup;
-    const int looked = resolve ? resolve(address.c_str(), service.c_str(), &hints, &found)
-                               : ::getaddrinfo(address.c_str(), service.c_str(), &hints, &found);
+    const auto resolve = lookup;  // a copy: the caller's thread may rebind it meanwhile
+    const int looked = resolve(address.c_str(), service.c_str(), &hints, &found);
     if (looked != 0 || !found) {
         error = looked != 0 ? ::gai_strerror(looked) : "no address";
         return false;

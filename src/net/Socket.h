@@ -2,13 +2,14 @@
 // A TCP stream socket shared by the session, its receive thread and its sender. The
 // descriptor is released only when the last holder lets go, so a thread that still holds
 // the socket never writes to a number the system has handed to someone else.
+#include <netdb.h>
+
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
-struct addrinfo;
+#include "core/Hook.h"
 
 namespace net {
 
@@ -36,10 +37,12 @@ public:
     // short, so its caller does not wait for it.
     bool Connect(const std::string& address, int port, const std::atomic<bool>& cancel, std::string& error);
 
-    // The name lookup Connect uses, as getaddrinfo (empty: getaddrinfo itself). Tests stand in
-    // for a resolver that does not answer; a result it gives is freed with freeaddrinfo.
-    using Lookup = std::function<int(const char* host, const char* service, const addrinfo* hints, addrinfo** found)>;
-    static inline Lookup lookup;
+    // The name lookup Connect uses: getaddrinfo unless a test stands in for a resolver that does
+    // not answer; a result it gives is freed with freeaddrinfo.
+    static inline core::Hook<int(const char* host, const char* service, const addrinfo* hints, addrinfo** found)> lookup{
+        [](const char* host, const char* service, const addrinfo* hints, addrinfo** found) {
+            return ::getaddrinfo(host, service, hints, found);
+        }};
 
     // Not connected any more (not for reuse): both directions shut down.
     void Disconnect();

@@ -382,7 +382,7 @@ TEST_F(SessionTest, AHangingNameLookupDoesNotHoldDisconnect) {
     std::mutex m;
     std::condition_variable cv;
     bool entered = false, released = false, returned = false;
-    Socket::lookup = [&](const char*, const char*, const addrinfo*, addrinfo**) {
+    Socket::lookup.Set([&](const char*, const char*, const addrinfo*, addrinfo**) {
         std::unique_lock lock(m);
         entered = true;
         cv.notify_all();
@@ -390,7 +390,7 @@ TEST_F(SessionTest, AHangingNameLookupDoesNotHoldDisconnect) {
         returned = true;
         cv.notify_all();
         return EAI_AGAIN;
-    };
+    });
     int calls = 0;
     session->Connect("127.0.0.1", server.port(), [&](Session&) { ++calls; });
     {
@@ -419,7 +419,7 @@ TEST_F(SessionTest, AHangingNameLookupDoesNotHoldDisconnect) {
         std::unique_lock lock(m);
         ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return returned; }));
     }
-    Socket::lookup = nullptr;
+    Socket::lookup.Reset();
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(calls, 0);  // the attempt was cut short: its callback is dropped
     ConnectToServer();  // the next attempt runs as usual
