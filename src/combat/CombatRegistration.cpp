@@ -113,6 +113,7 @@ void ResetCombat() {
     action::CreatureStateInfo::Build({});
     Creature::playerCreatureInfo.Reset();
     Creature::createBuff.Reset();
+    Creature::playerAvatar.Reset();
 }
 
 void RegisterCombatComponents() {

@@ -198,7 +198,9 @@ void Creature::OnCreate(const std::optional<std::vector<int32_t>>& buffs) {
         for (int32_t id : *buffs) createBuff(*this, id);
     if (m_isPlayer) {
         teamIndex = 0;
-        if (avatarBox == 0) avatarBox = DEFAULT_AVATAR_BOX;
+        const Avatar a = playerAvatar();
+        avatar = a.avatar;
+        avatarBox = a.avatarBox == 0 ? DEFAULT_AVATAR_BOX : a.avatarBox;
         Raise("OnPlayerAddToScene");
     }
     m_direction = core::CreatureDirection::BACK;

@@ -76,6 +76,12 @@ public:
     // The player module's record for a config ID, built with or without its buffs and skills;
     // bound by the character growth feature.
     static inline core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)> playerCreatureInfo;
+    // The player's avatar image and avatar frame (0 when none); bound by character growth.
+    struct Avatar {
+        std::string avatar;
+        int32_t avatarBox = 0;
+    };
+    static inline core::Hook<Avatar()> playerAvatar;
     // Creates buff `buffID` on a creature (config duration, no source, level 1); bound by the buff runtime.
     static inline core::Hook<void(Creature&, int32_t buffID)> createBuff;
 

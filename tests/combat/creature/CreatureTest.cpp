@@ -49,6 +49,7 @@ protected:
         level::LevelServices::getPreloadObjectFromPool.Reset();
         Creature::createBuff.Reset();
         Creature::playerCreatureInfo.Reset();
+        Creature::playerAvatar.Reset();
         CoreTest::TearDown();
         host.reset();
         eng.reset();
@@ -286,6 +287,13 @@ TEST_F(CreatureTest, PlayersTakeTheLocalSlotAndAnnounceThemselves) {
     EXPECT_EQ(c->configID(), 3);
     EXPECT_EQ(added, 1);
     EXPECT_EQ(buffs, (std::vector<int32_t>{0}));
+    EXPECT_EQ(c->avatarBox, Creature::DEFAULT_AVATAR_BOX);  // the module's 0 means none
+
+    Creature::playerAvatar.Set([] { return Creature::Avatar{"avatar_class_2", 905}; });
+    auto again = Creature::Create(3, {}, {}, true, "hero", "", false, false, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->avatar, "avatar_class_2");
+    EXPECT_EQ(again->avatarBox, 905);
 }
 
 TEST_F(CreatureTest, SwitchMorphAppliesAndTakesBackTheAwakeChange) {
