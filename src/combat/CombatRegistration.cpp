@@ -20,6 +20,7 @@
 #include "combat/collision/PhysicsManager.h"
 #include "combat/collision/ShapeColliders.h"
 #include "combat/creature/Creature.h"
+#include "combat/creature/CreatureEXPInfo.h"
 #include "combat/forms/Forms.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/FlyingEffectInfo.h"
@@ -85,6 +86,7 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<BuffInfos>();
     ConfigManager::RegisterTable<action::CombatConfigs>();
     ConfigManager::RegisterTable<CreatureInfos>();
+    ConfigManager::RegisterTable<CreatureEXPInfos>();
     ConfigManager::RegisterTable<action::CreatureStateInfos>();
     ConfigManager::RegisterTable<action::AnimClipInfos>();
     ConfigManager::RegisterTable<action::AnimMotionInfos>();
@@ -111,6 +113,8 @@ void RegisterCombat() {
 void ResetCombat() {
     action::CombatConfig::ResetDefault();
     action::CreatureStateInfo::Build({});
+    std::vector<std::shared_ptr<CreatureEXPInfo>> noLevels;
+    CreatureEXPInfo::Build(noLevels);
     Creature::playerCreatureInfo.Reset();
     Creature::createBuff.Reset();
     Creature::playerAvatar.Reset();

@@ -7,6 +7,7 @@
 #include "boot/config/ConfigText.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
+#include "combat/creature/CreatureEXPInfo.h"
 #include "combat/creature/CreatureInfo.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/Root.h"
@@ -154,6 +155,7 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) 
     EXPECT_FALSE(ConfigManager::GetAll<combat::CreatureInfo>().empty());
     EXPECT_EQ(action::CreatureStateInfo::IDToState(4).groupMask, 34);
     EXPECT_EQ(action::CombatConfig::defaultConfig()->ID, 0);
+    EXPECT_FLOAT_EQ(combat::CreatureEXPInfo::GetExpGrogress(2, 200), 0.5f);
     settings::UISoundEffect::Reset();
     settings::AudioInLogicInfo::Reset();
 }
