@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "FreshProcess.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/Config.h"
