@@ -16,6 +16,7 @@
 #include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
 #include "ui/tween/TweenKinds.h"
+#include "ui/widgets/DisplayComponents.h"
 
 namespace ui {
 
@@ -135,6 +136,27 @@ void RegisterUIComponents() {
         f.Read("syncRotation", s.syncRotation);
         f.Read("syncState", s.syncState);
     });
+    RegisterWidgetComponents();
+}
+
+void RegisterWidgetComponents() {
+    ComponentRegistry::RegisterOnce<UIRandomEvent>([](UIRandomEvent& r, TemplateFields& f) {
+        f.Read("min", r.min);
+        f.Read("max", r.max);
+        f.Read("autoStart", r.autoStart);
+        f.Read("oneShot", r.oneShot);
+        f.Read("isInteger", r.isInteger);
+        f.Read("delay", r.delay);
+    });
+    ComponentRegistry::RegisterOnce<UISingleContainer>([](UISingleContainer& c, TemplateFields& f) {
+        c.alwaysVisible = f.List("alwaysVisible");
+        std::string current;
+        if (f.Read("currentVisible", current)) c.currentVisible(current);
+    });
+    ComponentRegistry::RegisterOnce<UIOverridePlaneDistance>([](UIOverridePlaneDistance& o, TemplateFields& f) {
+        f.Read("m_opd", o.m_opd);
+    });
+    ComponentRegistry::RegisterOnce<Board>({});
 }
 
 }  // namespace ui

@@ -10,5 +10,7 @@ void ResetUI();
 void RegisterUIConfigTables();
 // Tweens, atlas targets, the UI root and the font tool, with the settings a template may carry.
 void RegisterUIComponents();
+// The display, list and input widgets (part of RegisterUIComponents).
+void RegisterWidgetComponents();
 
 }  // namespace ui
