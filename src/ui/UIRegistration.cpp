@@ -16,6 +16,7 @@
 #include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
 #include "ui/tween/TweenKinds.h"
+#include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/DisplayComponents.h"
 
 namespace ui {
@@ -41,6 +42,29 @@ void ReadBase(TweenBase& t, TemplateFields& f) {
     if (f.Read("loopType", kind) && kind >= 0 && kind <= 2) t.loopType = static_cast<engine::LoopType>(kind);
     kind = static_cast<int>(t.ease());
     if (f.Read("ease", kind) && kind >= 0 && kind <= 35) t.ease(static_cast<engine::Ease>(kind));
+}
+
+// A list's settings; the content, viewport and template are paths below the list's object.
+void ReadScrollView(ScrollView& v, TemplateFields& f) {
+    f.Read("content", v.contentPath);
+    f.Read("viewport", v.viewportPath);
+    f.Read("template", v.templatePath);
+    float padding = v.padding();
+    if (f.Read("padding", padding)) v.padding(padding);
+    int kind = static_cast<int>(v.scrollType());
+    if (f.Read("scrollType", kind) && (kind == 0 || kind == 1)) v.scrollType(static_cast<ScrollView::ScrollType>(kind));
+    kind = static_cast<int>(v.movementType);
+    if (f.Read("movementType", kind) && kind >= 0 && kind <= 2) v.movementType = static_cast<ScrollView::MovementType>(kind);
+    f.Read("elasticity", v.elasticity);
+    f.Read("inertia", v.inertia);
+    f.Read("decelerationRate", v.decelerationRate);
+    f.Read("scrollSensitivity", v.scrollSensitivity);
+    bool flag = v.pageView();
+    if (f.Read("pageView", flag)) v.pageView(flag);
+    f.Read("pageMoveThreshold", v.pageMoveThreshold);
+    f.Read("pageMoveDuration", v.pageMoveDuration);
+    flag = v.disableDrag();
+    if (f.Read("disableDrag", flag)) v.disableDrag(flag);
 }
 
 // The base settings and the two ends.
@@ -140,6 +164,8 @@ void RegisterUIComponents() {
 }
 
 void RegisterWidgetComponents() {
+    ComponentRegistry::RegisterOnce<ScrollView>(ReadScrollView);
+    ComponentRegistry::RegisterOnce<ScrollViewEx>([](ScrollViewEx& v, TemplateFields& f) { ReadScrollView(v, f); });
     ComponentRegistry::RegisterOnce<UIRandomEvent>([](UIRandomEvent& r, TemplateFields& f) {
         f.Read("min", r.min);
         f.Read("max", r.max);

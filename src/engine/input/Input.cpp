@@ -18,6 +18,8 @@ void InputState::Latch() {
     }
     pending_.clear();
     mouse_ = pendingMouse_;
+    scroll_ = pendingScroll_;
+    pendingScroll_ = {};
     if (touchesSet_) {
         touches_ = std::move(pendingTouches_);
         pendingTouches_.clear();

@@ -60,6 +60,8 @@ public:
     void InjectMouseButtonDown(int button) { InjectKeyDown(MouseKey(button)); }
     void InjectMouseButtonUp(int button) { InjectKeyUp(MouseKey(button)); }
     void SetMousePosition(Vector3 p) { pendingMouse_ = p; }
+    // A wheel turn in the next frame (turns in one frame add up).
+    void InjectMouseScroll(Vector2 delta) { pendingScroll_ += delta; }
     // The touches of the next frame (replaced each time; cleared after one frame unless set again).
     void SetTouches(std::vector<Touch> touches) {
         pendingTouches_ = std::move(touches);
@@ -82,6 +84,7 @@ public:
     bool GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
     bool GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }
     Vector3 mousePosition() const { return mouse_; }
+    Vector2 mouseScrollDelta() const { return scroll_; }
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     float GetAxis(const std::string& name) const;
@@ -103,6 +106,7 @@ private:
     std::vector<Event> pending_;
     std::set<int> held_, down_, up_;
     Vector3 mouse_, pendingMouse_;
+    Vector2 scroll_, pendingScroll_;
     std::vector<Touch> touches_, pendingTouches_;
     bool touchesSet_ = false;
     std::map<std::string, float> axes_;
@@ -118,6 +122,7 @@ struct Input {
     static bool GetMouseButtonDown(int b) { return InputState::Current().GetMouseButtonDown(b); }
     static bool GetMouseButtonUp(int b) { return InputState::Current().GetMouseButtonUp(b); }
     static Vector3 mousePosition() { return InputState::Current().mousePosition(); }
+    static Vector2 mouseScrollDelta() { return InputState::Current().mouseScrollDelta(); }
     static int touchCount() { return InputState::Current().touchCount(); }
     static Touch GetTouch(int index);
     static float GetAxis(const std::string& name) { return InputState::Current().GetAxis(name); }

@@ -52,7 +52,9 @@ public:
 
 class PointerEventData : public BaseEventData {
 public:
+    enum class InputButton { Left = 0, Right = 1, Middle = 2 };
     int pointerId = 0;  // finger ID, -1 for the left mouse button
+    InputButton button = InputButton::Left;  // touches press as the left button
     Vector2 position;
     Vector2 delta;
     Vector2 pressPosition;

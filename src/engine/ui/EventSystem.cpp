@@ -54,6 +54,13 @@ void PointerInputModule::Process() {
     data.pointerId = kMousePointer;
     const Vector3 m = input.mousePosition();
     ProcessPointer(data, input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), {m.x, m.y});
+    const Vector2 wheel = input.mouseScrollDelta();
+    if (wheel.x != 0.0f || wheel.y != 0.0f) {
+        auto es = eventSystem();
+        data.scrollDelta = wheel;
+        EventExecutor::ExecuteHierarchy(es ? es->HitAt(data.position) : nullptr, data, EventInterfaceTypes::Scroll);
+        data.scrollDelta = {};
+    }
 }
 
 void PointerInputModule::ProcessPointer(PointerEventData& data, bool pressed, bool released, Vector2 position) {

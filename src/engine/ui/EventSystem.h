@@ -1,6 +1,7 @@
 #pragma once
 // The UI event system: an event system component that runs its current input module once a frame, and the
-// pointer input module that turns the frame's touches (or the left mouse button) into pointer events.
+// pointer input module that turns the frame's touches (or the left mouse button) into pointer events, and the
+// mouse wheel into scroll events on the object under the mouse.
 //
 // Nothing is ray cast: the event system's hitTest names the object under a screen point (tests and the client
 // set it); without one nothing is under any pointer.

@@ -42,4 +42,24 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     return true;
 }
 
+void RectTransformUtility::GetWorldCorners(const RectTransform& rect, Vector3 (&corners)[4]) {
+    const Rect r = rect.rect();
+    corners[0] = rect.TransformPoint({r.xMin(), r.yMin(), 0.0f});
+    corners[1] = rect.TransformPoint({r.xMin(), r.yMax(), 0.0f});
+    corners[2] = rect.TransformPoint({r.xMax(), r.yMax(), 0.0f});
+    corners[3] = rect.TransformPoint({r.xMax(), r.yMin(), 0.0f});
+}
+
+Bounds RectTransformUtility::CalculateRelativeBounds(const Transform& space, const RectTransform& rect) {
+    Vector3 corners[4];
+    GetWorldCorners(rect, corners);
+    Vector3 lo = space.InverseTransformPoint(corners[0]), hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        const Vector3 p = space.InverseTransformPoint(corners[i]);
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    return Bounds((lo + hi) * 0.5f, hi - lo);
+}
+
 }  // namespace engine
