@@ -15,6 +15,7 @@
 #include "settings/UISoundEffect.h"
 #include "settings/forms/Forms.h"
 #include "ui/UIManager.h"
+#include "ui/window/WindowServices.h"
 
 namespace settings {
 
@@ -38,6 +39,10 @@ void BindUISounds() {
     });
     ui::UISoundHooks::stop.Set([](const std::string& name) { AudioManager::Stop(name); });
     ui::UISoundHooks::isInPlayListOrLoading.Set([](const std::string& name) { return AudioManager::IsInPlayListOrLoading(name); });
+    // A window's root plays its show and hide sounds.
+    ui::WindowServices::objectSounds.Set([](const std::shared_ptr<engine::GameObject>& go) {
+        if (go) go->GetOrAddComponent<UIAudio>();
+    });
 }
 
 void RegisterUIAudioAndPads() {

@@ -18,6 +18,7 @@
 #include "ui/tween/TweenKinds.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/DisplayComponents.h"
+#include "ui/window/WindowRegistration.h"
 
 namespace ui {
 
@@ -80,9 +81,11 @@ void ReadEnds(T& t, TemplateFields& f) {
 void RegisterUI() {
     RegisterUIConfigTables();
     RegisterUIComponents();
+    RegisterWindowSystem();
 }
 
 void ResetUI() {
+    ResetWindowSystem();
     UIManager::Reset();
     ColorGroupConfig::Default() = std::make_shared<ColorGroup>();
 }

@@ -1,5 +1,8 @@
 #include "engine/assets/EngineComponents.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/log/Console.h"
@@ -10,9 +13,35 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
+
+namespace {
+
+// A controller written in the template: states as "name length [layer]" and state behaviours by registered name.
+void ReadController(Animator& animator, TemplateFields& fields) {
+    const auto states = fields.List("states");
+    const auto behaviours = fields.List("behaviours");
+    if (states.empty()) return;
+    auto controller = std::make_shared<AnimatorController>();
+    for (const auto& line : states) {
+        std::istringstream in(line);
+        AnimatorStateSpec spec;
+        in >> spec.name;
+        if (!(in >> spec.length) || !std::isfinite(spec.length) || spec.length <= 0.0f) spec.length = 1.0f;
+        if (!(in >> spec.layer) || spec.layer < 0 || spec.layer > 15) spec.layer = 0;
+        if (!spec.name.empty()) controller->states.push_back(spec);
+    }
+    for (const auto& name : behaviours) {
+        if (auto make = StateMachineBehaviour::Find(name)) controller->behaviours.push_back(make);
+        else Console::Warning("Animator: no state behaviour named " + name);
+    }
+    animator.SetController(std::move(controller));
+}
+
+}  // namespace
 namespace {
 
 std::shared_ptr<AssetBundle> LoadedBundle(const std::string& name) {
@@ -152,7 +181,9 @@ void RegisterEngineComponents() {
         fields.Read("speed", animator.speed);
         ReadEnum(fields, "updateMode", animator.updateMode, 3);
         ReadEnum(fields, "cullingMode", animator.cullingMode, 3);
+        ReadController(animator, fields);
     });
+    ComponentRegistry::RegisterOnce<GraphicRaycaster>();
     ComponentRegistry::RegisterOnce<ParticleSystem>([](ParticleSystem& particles, TemplateFields& fields) {
         fields.Read("duration", particles.duration);
         fields.Read("loop", particles.loop);

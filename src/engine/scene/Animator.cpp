@@ -36,9 +36,60 @@ int AnimatorController::layerCount() const {
     return n;
 }
 
+namespace {
+
+std::map<std::string, StateMachineBehaviour::Factory, std::less<>>& BehaviourFactories() {
+    static auto* factories = new std::map<std::string, StateMachineBehaviour::Factory, std::less<>>();
+    return *factories;
+}
+
+}  // namespace
+
+void StateMachineBehaviour::Register(const std::string& name, Factory factory) {
+    if (factory) BehaviourFactories().emplace(name, std::move(factory));
+}
+
+StateMachineBehaviour::Factory StateMachineBehaviour::Find(std::string_view name) {
+    auto it = BehaviourFactories().find(name);
+    return it == BehaviourFactories().end() ? Factory() : it->second;
+}
+
+Animator::~Animator() { DropBehaviours(); }
+
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+    DropBehaviours();
     controller_ = std::move(controller);
     ResetStates();
+}
+
+void Animator::OnDestroy() { DropBehaviours(); }
+
+void Animator::EnsureBehaviours() {
+    if (behavioursFor_ == controller_.get()) return;
+    DropBehaviours();
+    behavioursFor_ = controller_.get();
+    if (!controller_) return;
+    for (const auto& make : controller_->behaviours) {
+        if (auto b = make ? make() : nullptr) behaviours_.push_back(std::move(b));
+    }
+}
+
+void Animator::DropBehaviours() {
+    auto dropped = std::move(behaviours_);
+    behaviours_.clear();
+    behavioursFor_ = nullptr;
+    for (const auto& b : dropped) b->OnDestroyed();
+}
+
+AnimatorStateInfo Animator::InfoOf(const LayerState& ls) const {
+    AnimatorStateInfo info;
+    if (!ls.state) return info;
+    info.shortNameHash = StringToHash(ls.state->name);
+    info.name = ls.state->name;
+    info.normalizedTime = ls.normalizedTime;
+    info.length = ls.state->length;
+    info.loop = ls.state->loop;
+    return info;
 }
 
 void Animator::ResetStates() {
@@ -97,6 +148,7 @@ void Animator::Enter(int layer, const AnimatorStateSpec* state, float normalized
     ls.state = state;
     ls.normalizedTime = normalizedTime < 0.0f ? 0.0f : normalizedTime;
     ls.evaluated = false;
+    ls.entered = false;
     playLog_.push_back(std::string(how) + " " + state->name);
 }
 
@@ -107,14 +159,7 @@ bool Animator::HasState(int layer, int32_t hash) const {
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     AnimatorStateInfo info;
     if (layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
-    const LayerState& ls = layers_[static_cast<size_t>(layer)];
-    if (!ls.state) return info;
-    info.shortNameHash = StringToHash(ls.state->name);
-    info.name = ls.state->name;
-    info.normalizedTime = ls.normalizedTime;
-    info.length = ls.state->length;
-    info.loop = ls.state->loop;
-    return info;
+    return InfoOf(layers_[static_cast<size_t>(layer)]);
 }
 
 void Animator::SetParam(std::string_view name, float v) {
@@ -150,6 +195,22 @@ void Animator::FrameStep(float scaledDelta, float unscaledDelta) {
     Update(updateMode == UpdateMode::UnscaledTime ? unscaledDelta : scaledDelta);
 }
 
+// Enter on the first evaluation of a state, update on the later ones; false when a behaviour changed the state.
+bool Animator::NotifyBehaviours(int layer, const AnimatorStateSpec& s) {
+    EnsureBehaviours();
+    if (behaviours_.empty()) return true;
+    const bool enter = !layers_[static_cast<size_t>(layer)].entered;
+    layers_[static_cast<size_t>(layer)].entered = true;
+    const auto list = behaviours_;  // a behaviour may change the controller
+    for (const auto& b : list) {
+        if (layer >= static_cast<int>(layers_.size()) || layers_[static_cast<size_t>(layer)].state != &s) return false;
+        const AnimatorStateInfo info = InfoOf(layers_[static_cast<size_t>(layer)]);
+        if (enter) b->OnStateEnter(*this, info, layer);
+        else b->OnStateUpdate(*this, info, layer);
+    }
+    return layer < static_cast<int>(layers_.size()) && layers_[static_cast<size_t>(layer)].state == &s;
+}
+
 void Animator::Advance(int layer, float dt) {
     LayerState& ls = layers_[static_cast<size_t>(layer)];
     if (!ls.state) return;
@@ -178,6 +239,7 @@ void Animator::Advance(int layer, float dt) {
         FireEvents(s, fromClip, std::min(toClip, length), first);
     }
     if (layers_[static_cast<size_t>(layer)].state != &s) return;  // an event changed state
+    if (!NotifyBehaviours(layer, s)) return;
 
     for (const auto& t : controller_->transitions) {
         if (!t.from.empty() && t.from != s.name) continue;

@@ -55,6 +55,30 @@ struct AnimatorTransitionSpec {
     float exitTime = -1.0f;
 };
 
+class Animator;
+struct AnimatorStateInfo;
+
+// A script the controller runs on its states: told when a state is entered (at the animator's first evaluation
+// of it) and at each later update of it. Each animator has its own instances, made from the controller's
+// factories when it first evaluates a state.
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+    virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) {
+        static_cast<void>(animator), static_cast<void>(state), static_cast<void>(layer);
+    }
+    virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) {
+        static_cast<void>(animator), static_cast<void>(state), static_cast<void>(layer);
+    }
+    // Dropped with its animator (destroyed, or given another controller).
+    virtual void OnDestroyed() {}
+
+    using Factory = std::function<std::shared_ptr<StateMachineBehaviour>()>;
+    // Factories by name, for controllers written in templates; a name registered twice keeps the first.
+    static void Register(const std::string& name, Factory factory);
+    static Factory Find(std::string_view name);
+};
+
 class AnimatorController : public Object {
 public:
     std::string name;
@@ -62,6 +86,8 @@ public:
     std::vector<AnimatorParameterSpec> parameters;
     std::vector<AnimatorTransitionSpec> transitions;
     std::vector<AnimationEvent> events;
+    // Behaviours run on every state of every layer.
+    std::vector<StateMachineBehaviour::Factory> behaviours;
 
     const AnimatorStateSpec* FindState(int layer, int32_t hash) const;
     const AnimatorStateSpec* DefaultState(int layer) const;
@@ -84,7 +110,11 @@ public:
     enum class CullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
 
     Animator() = default;
-    Animator(const Animator&) = default;
+    // A copy makes its own behaviours.
+    Animator(const Animator& o)
+        : Component(o), speed(o.speed), updateMode(o.updateMode), cullingMode(o.cullingMode), controller_(o.controller_),
+          layers_(o.layers_), params_(o.params_) {}
+    ~Animator() override;
 
     // A stable 32-bit hash of a name (FNV-1a), the key of states and parameters.
     static int32_t StringToHash(std::string_view name);
@@ -97,7 +127,7 @@ public:
     float speed = 1.0f;
     UpdateMode updateMode = UpdateMode::Normal;
     CullingMode cullingMode = CullingMode::AlwaysAnimate;
-
+    const std::vector<std::shared_ptr<StateMachineBehaviour>>& behaviours() const { return behaviours_; }
     // Plays a state from a normalised time (negative: from the start). Layer -1 = the layer
     // that has the state. Hash 0 restarts the current state. Unknown states are logged.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = -1.0f);
@@ -129,13 +159,19 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     struct LayerState {
         const AnimatorStateSpec* state = nullptr;
         float normalizedTime = 0.0f;
         bool evaluated = false;  // events at the start fire on the first evaluation
+        bool entered = false;    // the behaviours were told of the state
     };
+    void EnsureBehaviours();
+    bool NotifyBehaviours(int layer, const AnimatorStateSpec& s);
+    void DropBehaviours();
+    AnimatorStateInfo InfoOf(const LayerState& ls) const;
     void ResetStates();
     void Enter(int layer, const AnimatorStateSpec* state, float normalizedTime, const char* how);
     void Advance(int layer, float dt);
@@ -149,6 +185,8 @@ private:
     std::vector<LayerState> layers_;
     std::map<std::string, float, std::less<>> params_;
     std::vector<std::string> playLog_;
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours_;
+    const AnimatorController* behavioursFor_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The full-screen image mask of the ultimate skills' camera shots ("window_ultimateMask"): an overlay that takes no
+// pointer input and waits hidden until the combat camera's "OnCameraShotUIState" names a mask image and a
+// duration; it hides when the duration has passed or the camera shot ends ("OnCameraShotState" false).
+#include <memory>
+#include <string>
+
+#include "core/Hook.h"
+#include "ui/window/Window.h"
+
+namespace ui {
+
+class Window_UltimateMask : public Window {
+public:
+    static constexpr const char* kName = "window_ultimateMask";
+
+    // UIDynamicImage::LoadImage on the mask's image object: the image of that name, not at native size.
+    static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& image, const std::string& name)> loadImage;
+
+    Window_UltimateMask() { m_hideDelay = -1.0f; }
+    float m_hideDelay = -1.0f;
+
+    void OnCameraShotState(core::Event_& e);
+    void OnCameraShotUIState(core::Event_& e);
+    void OnRenderUpdate() override;
+    void PoolReset() override {
+        m_hideDelay = -1.0f;
+        Window::PoolReset();
+    }
+
+protected:
+    void OnOpen() override;
+};
+
+}  // namespace ui
