@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -34,6 +36,13 @@ public:
     // Replaces the items; an element that is not of the item class becomes an empty entry.
     virtual void SetItems(const ConfigItemList& items) = 0;
     virtual void ForEach(const std::function<void(const std::shared_ptr<ConfigItem>&)>& action) const = 0;
+    // The reader's record storage. BeginItems empties the table and makes room for up to
+    // `capacity` records in one memory block (when the class allows); AddItem appends a record
+    // with constructor values and gives its most-derived object, or appends an empty entry and
+    // gives null when the class cannot be made; DropLastItem empties the last entry.
+    virtual void BeginItems(std::size_t capacity) = 0;
+    virtual void* AddItem() = 0;
+    virtual void DropLastItem() = 0;
     // Copies this table into `target` (same table class only), merging target records of
     // another origin when `merge`, sorted by ID.
     virtual void CopyTo(const std::shared_ptr<Config>& target, bool merge) const;
@@ -54,6 +63,43 @@ constexpr int32_t ConfigSortOrderOf() {
     if constexpr (requires { T::kConfigSortOrder; }) return T::kConfigSortOrder;
     else return 0;
 }
+
+namespace detail {
+
+// Records of one table read together: one allocation and one reference count for all of them;
+// each record is handed out as a pointer that shares the block.
+template <class T>
+class RecordBlock {
+public:
+    explicit RecordBlock(std::size_t capacity)
+        : data_(static_cast<T*>(::operator new(capacity * sizeof(T), std::align_val_t(alignof(T))))),
+          capacity_(capacity) {}
+    RecordBlock(const RecordBlock&) = delete;
+    RecordBlock& operator=(const RecordBlock&) = delete;
+    ~RecordBlock() {
+        for (std::size_t i = size_; i-- > 0;) data_[i].~T();
+        ::operator delete(data_, std::align_val_t(alignof(T)));
+    }
+    // A new record, or null when the block is full.
+    T* Add() {
+        if (size_ == capacity_) return nullptr;
+        T* record = new (data_ + size_) T();
+        ++size_;
+        return record;
+    }
+
+private:
+    T* data_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+};
+
+// Records that hand out references to themselves keep an allocation each.
+template <class T>
+constexpr bool kBlockAllocated = std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
+                                 !requires(T& t) { t.weak_from_this(); };
+
+}  // namespace detail
 
 template <class T>
 class ConfigOf : public Config {
@@ -95,11 +141,40 @@ public:
     void ForEach(const std::function<void(const std::shared_ptr<ConfigItem>&)>& action) const override {
         for (const auto& item : items) action(item);
     }
+    void BeginItems(std::size_t capacity) override {
+        items.clear();
+        items.reserve(capacity);
+        block_.reset();
+        if constexpr (detail::kBlockAllocated<T>)
+            if (capacity > 0) block_ = std::make_shared<detail::RecordBlock<T>>(capacity);
+    }
+    void* AddItem() override {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            if constexpr (detail::kBlockAllocated<T>) {
+                if (block_)
+                    if (T* record = block_->Add()) {
+                        items.emplace_back(block_, record);
+                        return record;
+                    }
+            }
+            items.push_back(std::make_shared<T>());
+            return items.back().get();
+        } else {
+            items.emplace_back();
+            return nullptr;
+        }
+    }
+    void DropLastItem() override {
+        if (!items.empty()) items.back().reset();
+    }
 
     template <class V>
     void Fields(V& v) {
         v("items", items);
     }
+
+private:
+    std::shared_ptr<detail::RecordBlock<T>> block_;  // the records last read, while the table holds them
 };
 
 }  // namespace boot

@@ -284,10 +284,21 @@ void ReadKeyframe(std::string_view str, engine::Keyframe& k) {
 
 void ReadEnum(const TypeDesc& t, void* dst, std::string_view raw, bool ignoreCase) {
     t.reset(dst);
-    std::string s = text::Unescape(raw);
+    std::string decoded;
+    std::string_view s = raw;
+    if (raw.find('&') != std::string_view::npos) s = decoded = text::Unescape(raw);
     if (s.empty()) return;
     if (!t.enumParse(dst, s, ignoreCase))
-        parse::LogError("Util::ParseEnum: " + s + " is not a member of enum type " + t.name);
+        parse::LogError("Util::ParseEnum: " + std::string(s) + " is not a member of enum type " + t.name);
+}
+
+// The string rule on raw attribute text: "#" and then "0x" dropped from the front, entities
+// decoded. No entity decodes to those prefix characters, so the order of the two does not matter.
+void AssignText(std::string& out, std::string_view raw) {
+    bool hex = false;
+    raw = util::detail::StripHexPrefixes(raw, hex);
+    if (raw.find('&') == std::string_view::npos) out.assign(raw);
+    else out = text::Unescape(raw);
 }
 
 void ReadScalar(const TypeDesc& t, void* dst, std::string_view str) {
@@ -308,12 +319,14 @@ void ReadScalar(const TypeDesc& t, void* dst, std::string_view str) {
         case Kind::UInt64: *static_cast<uint64_t*>(dst) = parse::Parse<uint64_t>(str); break;
         case Kind::Float: *static_cast<float*>(dst) = parse::ParseFloat(str); break;
         case Kind::Double: *static_cast<double*>(dst) = parse::ParseDouble(str); break;
-        case Kind::String: {
-            std::string s = parse::ParseStringValue(text::Unescape(str));
-            if (t.nullable) *static_cast<std::optional<std::string>*>(dst) = std::move(s);
-            else *static_cast<std::string*>(dst) = std::move(s);
+        case Kind::String:
+            if (t.nullable) {
+                auto& o = *static_cast<std::optional<std::string>*>(dst);
+                AssignText(o ? *o : o.emplace(), str);
+            } else {
+                AssignText(*static_cast<std::string*>(dst), str);
+            }
             break;
-        }
         default: break;
     }
 }
@@ -330,20 +343,31 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
     struct Piece {
         std::string_view text, content;
     };
-    std::vector<Piece> pieces;
     if (!HasLt(str)) {
-        if (!str.empty()) {
+        // Plain members: counted, then read in place.
+        auto eachMember = [&](auto&& use) {
+            if (str.empty()) return;
             std::size_t i = 0;
             while (true) {
                 std::size_t semi = text::FindSeparator(str, i);
                 // The ";" the writer puts after every member ends the text; no member follows it.
                 if (semi == std::string_view::npos && i == str.size() && i > 0) break;
-                pieces.push_back({str.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i), {}});
+                use(str.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i));
                 if (semi == std::string_view::npos) break;
                 i = semi + 1;
             }
-        }
-    } else {
+        };
+        std::size_t count = 0;
+        eachMember([&](std::string_view) { ++count; });
+        char* base = static_cast<char*>(t.listResize(dst, count));
+        std::size_t k = 0;
+        eachMember([&](std::string_view piece) {
+            ConfigExtendedMethods::ReadInto(ctx, e, base + k++ * t.elementSize, piece, {}, {});
+        });
+        return;
+    }
+    std::vector<Piece> pieces;
+    {
         std::string_view name = node;
         if (text::EndsWith(name, "s")) name.remove_suffix(1);
         std::string_view search = sub;
@@ -358,10 +382,15 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
         }
     }
     char* base = static_cast<char*>(t.listResize(dst, pieces.size()));
-    const std::string_view elementNode = HasLt(str) ? node : std::string_view{};
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        ConfigExtendedMethods::ReadInto(ctx, e, base + i * t.elementSize, pieces[i].text, pieces[i].content,
-                                        elementNode);
+        ConfigExtendedMethods::ReadInto(ctx, e, base + i * t.elementSize, pieces[i].text, pieces[i].content, node);
+}
+
+// Upper bound of the item elements FindElement can find: each starts at its own "<item".
+std::size_t CountItemStarts(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t p = s.find("<item"); p != std::string_view::npos; p = s.find("<item", p + 5)) ++n;
+    return n;
 }
 
 bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str, std::string_view node) {
@@ -370,19 +399,15 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
     if (!name) return true;
     if (text::ToLowerAscii(*name) != "config_" + text::ToLowerAscii(t.simpleName)) return true;
     const TypeDesc& itemType = table->itemType();
-    boot::ConfigItemList items;
+    table->BeginItems(CountItemStarts(str));
     for (auto m = text::FindElement(str, "item", text::ElementForm::Item); m;
          m = text::FindElement(str, "item", text::ElementForm::Item, m->end)) {
-        std::shared_ptr<boot::ConfigItem> item;
-        if (itemType.makeShared && itemType.asConfigItem) {
-            std::shared_ptr<void> made = itemType.makeShared();
-            if (ConfigExtendedMethods::ReadObject(ctx, itemType, made.get(), m->text, m->content, node))
-                item = std::shared_ptr<boot::ConfigItem>(made, itemType.asConfigItem(made.get()));
-        }
-        items.push_back(std::move(item));
+        // A class that cannot be made gives an empty entry; so does a record its form reads as nothing.
+        void* item = table->AddItem();
+        if (item && !ConfigExtendedMethods::ReadObject(ctx, itemType, item, m->text, m->content, node))
+            table->DropLastItem();
     }
     table->name = std::string(*name);
-    table->SetItems(items);
     return true;
 }
 
@@ -438,36 +463,53 @@ void ConfigExtendedMethods::ReadInto(const ReadContext& ctx, const TypeDesc& t, 
     }
 }
 
-bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f, void* obj, std::string_view str,
-                                      std::string_view sub) {
+namespace {
+
+// One field from its attribute's text (if the tag has it), else its child element, else its empty read.
+bool ReadFieldFrom(const ReadContext& ctx, const FieldDesc& f, void* obj, std::optional<std::string_view> attribute,
+                   std::string_view sub) {
     void* slot = f.At(obj);
     // Property storage has a name no attribute or element can carry: its empty read.
     if (!f.Hidden()) {
-        if (auto a = text::FindAttribute(str, f.name)) {
+        if (attribute) {
             // An absent list or record is written as an empty attribute (an empty list not at
             // all, a record as an element), so the empty attribute reads back as absent.
             const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
                                      (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
-            if (canBeAbsent && a->value.empty()) f.type->reset(slot);
-            else ReadInto(ctx, *f.type, slot, a->value, {}, {});
+            if (canBeAbsent && attribute->empty()) f.type->reset(slot);
+            else ConfigExtendedMethods::ReadInto(ctx, *f.type, slot, *attribute, {}, {});
             return true;
         }
-        std::string element(f.name);
-        if (f.type->kind == Kind::List && !text::EndsWith(element, "s")) element += "s";
-        if (auto m = text::FindElement(sub, element, text::ElementForm::Plain)) {
-            ReadInto(ctx, *f.type, slot, m->text, m->content, element);
-            return true;
+        if (sub.find('<') != std::string_view::npos) {
+            std::string element(f.name);
+            if (f.type->kind == Kind::List && !text::EndsWith(element, "s")) element += "s";
+            if (auto m = text::FindElement(sub, element, text::ElementForm::Plain)) {
+                ConfigExtendedMethods::ReadInto(ctx, *f.type, slot, m->text, m->content, element);
+                return true;
+            }
         }
     }
-    ReadInto(ctx, *f.type, slot, {}, {}, {});
+    ConfigExtendedMethods::ReadInto(ctx, *f.type, slot, {}, {}, {});
     return false;
+}
+
+}  // namespace
+
+bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f, void* obj, std::string_view str,
+                                      std::string_view sub) {
+    std::optional<std::string_view> attribute;
+    if (!f.Hidden())
+        if (auto a = text::FindAttribute(str, f.name)) attribute = a->value;
+    return ReadFieldFrom(ctx, f, obj, attribute, sub);
 }
 
 void ConfigExtendedMethods::ReadFields(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str,
                                        std::string_view sub, bool skipRule) {
+    // The start tag is scanned once for all fields.
+    const text::AttributeList attributes(str);
     for (const FieldDesc& f : t.fields) {
         if (skipRule && (text::StartsWith(f.name, "__") || f.Hidden())) continue;
-        ReadField(ctx, f, obj, str, sub);
+        ReadFieldFrom(ctx, f, obj, f.Hidden() ? std::nullopt : attributes.Value(f.name), sub);
     }
 }
 

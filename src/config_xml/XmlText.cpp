@@ -142,6 +142,99 @@ std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name
     return std::nullopt;
 }
 
+namespace {
+// Characters that end an attribute name in a tag (or cannot be part of one).
+bool EndsName(char c) { return IsSpace(c) || c == '=' || c == '"' || c == '<' || c == '>'; }
+}  // namespace
+
+// The scan of FindAttribute, recording every name where it would stop for that name. Its
+// states (inside a tag, inside quotes) do not depend on the name looked for, so one pass
+// finds what a search per name would.
+AttributeList::AttributeList(std::string_view s) : s_(s) {
+    bool inTag = true;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"') {
+            if (!inTag) continue;
+            const std::size_t close = s.find('"', i + 1);
+            if (close == std::string_view::npos) return;
+            i = close;
+            continue;
+        }
+        if (c == '<' || c == '>') {
+            inTag = c == '<';
+            continue;
+        }
+        if (!inTag || (i > 0 && IsNameChar(s[i - 1]))) continue;
+        std::size_t k = i;
+        bool plain = true;  // only name characters: no later start inside this name
+        while (k < s.size() && !EndsName(s[k])) plain = IsNameChar(s[k++]) && plain;
+        if (k == i) continue;
+        std::size_t j = SkipSpace(s, k);
+        if (j >= s.size() || s[j] != '=') continue;
+        j = SkipSpace(s, j + 1);
+        if (j >= s.size() || s[j] != '"') continue;
+        std::size_t close = j + 1;
+        while (close < s.size() && s[close] != '"') ++close;
+        if (close == s.size()) return;  // no name after this one matches either
+        Add(s.substr(i, k - i), s.substr(j + 1, close - j - 1));
+        if (plain) i = close;  // past the value, as the quote's own skip would go
+    }
+}
+
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
+void AttributeList::Add(std::string_view name, std::string_view value) {
+    // Only the first of a repeated name is kept: it is the one FindAttribute finds.
+    const unsigned bit = (static_cast<unsigned char>(name.front()) * 31u + static_cast<unsigned char>(name.back()) +
+                          static_cast<unsigned>(name.size()) * 7u) & 255u;
+    uint64_t& word = seen_[bit >> 6];
+    const uint64_t mask = uint64_t(1) << (bit & 63);
+    if (word & mask) {
+        const Entry* entries = Entries();
+        for (std::size_t i = 0; i < count_; ++i)
+            if (SameName(entries[i].name(), name)) return;
+    }
+    word |= mask;
+    if (count_ == kInline) more_.assign(inline_, inline_ + kInline);
+    const Entry entry{name.data(), value.data(), name.size(), value.size()};
+    if (count_ >= kInline) more_.push_back(entry);
+    else inline_[count_] = entry;
+    ++count_;
+}
+
+const AttributeList::Entry* AttributeList::Find(std::string_view name) const {
+    // Names are unique here, so the search may start where the last one ended.
+    const Entry* entries = Entries();
+    for (std::size_t k = 0; k < count_; ++k) {
+        std::size_t i = next_ + k;
+        if (i >= count_) i -= count_;
+        if (SameName(entries[i].name(), name)) {
+            next_ = i + 1;
+            return &entries[i];
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> AttributeList::Value(std::string_view name) const {
+    // A recorded name holds no character that ends a name, so a hit is FindAttribute's answer.
+    if (const Entry* e = Find(name)) return e->value();
+    for (char c : name)
+        if (EndsName(c)) {
+            if (auto m = FindAttribute(s_, name)) return m->value;
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
 std::optional<ElementMatch> FindElement(std::string_view s, std::string_view name, ElementForm form, std::size_t from) {
     const bool spaced = form == ElementForm::Spaced;
     EndTagCursor ends(s, name, spaced);
@@ -226,9 +319,5 @@ std::string ToLowerAscii(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace configxml::text

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace configxml::text {
 
@@ -40,6 +41,38 @@ struct AttrMatch {
 // name is matched whole, never inside a quoted value or as the end of a longer name.
 std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name, std::size_t from = 0);
 
+// Every attribute of a start tag in one pass, for readers that look up many names in one tag:
+// Find(name) gives what FindAttribute(s, name) gives, for every name made of characters other
+// than blanks, '=', '"', '<' and '>' (other names are looked up with FindAttribute).
+class AttributeList {
+public:
+    // Plain data, so the inline entries cost nothing until used.
+    struct Entry {
+        const char* nameData;
+        const char* valueData;
+        std::size_t nameSize, valueSize;
+        std::string_view name() const { return {nameData, nameSize}; }
+        std::string_view value() const { return {valueData, valueSize}; }
+    };
+    explicit AttributeList(std::string_view s);
+    // Lookups in the order of the tag's attributes are the fast path.
+    const Entry* Find(std::string_view name) const;
+    // FindAttribute's answer for any name.
+    std::optional<std::string_view> Value(std::string_view name) const;
+
+private:
+    static constexpr std::size_t kInline = 16;
+    void Add(std::string_view name, std::string_view value);
+    Entry* Entries() { return more_.empty() ? inline_ : more_.data(); }
+    const Entry* Entries() const { return more_.empty() ? inline_ : more_.data(); }
+    std::string_view s_;
+    std::size_t count_ = 0;
+    mutable std::size_t next_ = 0;  // where the next lookup starts
+    uint64_t seen_[4] = {};         // a filter of the names held, so a repeated name is found cheaply
+    Entry inline_[kInline];         // left uninitialised: only the first count_ are read
+    std::vector<Entry> more_;       // every entry, once the inline ones are not enough
+};
+
 enum class ElementForm {
     Plain,      // (<N[^/<]+/>)|(?:(<N[^/<>]*>)((?:(?!</N>).|\s)+)</N>)
     Item,       // the same with [^/<>]+ in the start tag (the table reader's items)
@@ -65,7 +98,7 @@ std::optional<std::string_view> FindConfigName(std::string_view s);
 std::size_t FindSeparator(std::string_view s, std::size_t from);
 
 std::string ToLowerAscii(std::string_view s);
-bool EndsWith(std::string_view s, std::string_view suffix);
-bool StartsWith(std::string_view s, std::string_view prefix);
+inline bool EndsWith(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
+inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 
 }  // namespace configxml::text

@@ -377,3 +377,35 @@ TEST_F(ConfigXmlReader, TextsInPlainLists) {
     s.text = "a;b";
     EXPECT_NE(ConfigExtendedMethods::ToXml(s, "item", 1).find(" text=\"a;b\""), std::string::npos);
 }
+
+TEST(ConfigXmlAttributes, OnePassScanFindsWhatEachSearchFinds) {
+    // Repeated names, names inside values, names run together with other characters, unclosed
+    // quotes, tag ends inside and outside quotes, blanks around "=".
+    const std::string_view tags[] = {
+        "<item ID=\"1\" name=\"a\" ID=\"2\" />",
+        "<item taskID=\"8\" ID=\"5\" maybe=\"press count=\" count=\"3\" />",
+        "<item x!ID=\"4\" a.b=\"5\" b=\"6\" ID = \"7\" />",
+        "<item text=\"a > b\" > level=\"1\" < level=\"2\" />",
+        "<item name=\"open level=\"3\" />",
+        "<item level=\"1\" name=\"x\" level=\"2\" rate=\"unclosed />",
+        "<item a=\"\" b=x c=\"3\"d=\"4\" e\t=\t\"5\" />",
+        "name=\"no tag\" ID=\"9\"",
+    };
+    const std::string_view names[] = {"ID", "name", "count", "maybe", "level", "rate", "a", "b", "c", "d", "e",
+                                      "a.b", "x!ID", "taskID", "", "ID ", "x=\"", "missing"};
+    for (std::string_view tag : tags) {
+        const configxml::text::AttributeList list(tag);
+        for (std::string_view name : names) {
+            auto each = configxml::text::FindAttribute(tag, name);
+            auto once = list.Value(name);
+            ASSERT_EQ(each.has_value(), once.has_value()) << tag << " / " << name;
+            if (each) {
+                EXPECT_EQ(each->value, *once) << tag << " / " << name;
+            }
+        }
+    }
+    std::string many = "<item";
+    for (int i = 0; i < 40; ++i) many += " f" + std::to_string(i % 30) + "=\"" + std::to_string(i) + "\"";
+    const configxml::text::AttributeList list(many);
+    for (int i = 29; i >= 0; --i) EXPECT_EQ(list.Value("f" + std::to_string(i)), std::to_string(i));
+}
