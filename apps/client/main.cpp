@@ -27,8 +27,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/Composition.h"
-#include "game/StandIns.h"
 #include "game/StartScene.h"
+#include "level/Level.h"
 
 namespace fs = std::filesystem;
 
@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
     screen.info = scene.info;
     screen.bar = scene.progress;
     if (options.log) engine::Console::SetEnabled(true);
-    auto reachedLogin = [] { return game::LastLevelRequest() && game::LastLevelRequest()->id == 0; };
+    // The run ends once level 0, the login level, has loaded and is in force.
+    auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
 
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -206,7 +207,8 @@ int main(int argc, char** argv) {
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
     if (reachedLogin()) {
-        std::printf("client: reached the login level after %.1f s (%lld frames)\n", engine.clock().realtimeSinceStartup(), frame);
+        std::printf("client: loaded the login level (scene %s) after %.1f s (%lld frames)\n", level::Level::current->map.c_str(),
+                    engine.clock().realtimeSinceStartup(), frame);
         return 0;
     }
     if (boot::Updater::serverStatus.status < 0)

@@ -28,6 +28,7 @@
 #include "core/ObjectManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateNode.h"
+#include "level/Level.h"
 #include "settings/SettingsRecords.h"
 
 namespace combat {
@@ -79,6 +80,26 @@ void ReadCollider(Collider_& c, TemplateFields& f) {
     if (f.Read("m_enableSnapshot", flag)) c.enableSnapshot(flag);
 }
 
+// The level's start point carries the edge; its effects get the constants' pool copies.
+void BindLevelServices() {
+    using level::LevelHooks;
+    LevelHooks::attachEdge.Set([](const std::shared_ptr<engine::GameObject>& startPos) -> std::shared_ptr<engine::Component> {
+        return startPos ? startPos->GetOrAddComponent<LevelEdge>() : nullptr;
+    });
+    LevelHooks::readEdge.Set([](const std::shared_ptr<engine::Component>& c) -> std::optional<std::array<double, 5>> {
+        auto e = std::dynamic_pointer_cast<LevelEdge>(c);
+        if (!e) return std::nullopt;
+        return std::array<double, 5>{e->left, e->right, e->fix, e->up, e->down};
+    });
+    LevelHooks::writeEdge.Set([](const std::shared_ptr<engine::Component>& c, std::optional<double> left, std::optional<double> right) {
+        auto e = std::dynamic_pointer_cast<LevelEdge>(c);
+        if (!e) return;
+        if (left) e->left = *left;
+        if (right) e->right = *right;
+    });
+    LevelHooks::effectPoolCount.Set([] { return action::CombatConfig::sdefaultEffectPoolCount(); });
+}
+
 }  // namespace
 
 void RegisterCombat() {
@@ -108,6 +129,7 @@ void RegisterCombat() {
     settings::InputDefaults::touchSensitivity.Set([] { return action::CombatConfig::sdefaultTouchSensitivity(); });
     configxml::forms::RegisterCreatureForms();
     RegisterCombatComponents();
+    BindLevelServices();
 }
 
 void ResetCombat() {

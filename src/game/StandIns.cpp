@@ -7,10 +7,8 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
-#include "engine/scene/Camera.h"
 #include "features/global/Module_Global.h"
-#include "level/LevelInfo.h"
-#include "settings/SettingsManager.h"
+#include "level/Level.h"
 #include "ui/window/WindowServices.h"
 #include "util/PurchaseCounts.h"
 #include "util/TextLookup.h"
@@ -19,19 +17,19 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kLevelNames[] = {"level",         "level_3dClick", "level_battle",     "level_bordlands", "level_home",
-                                            "level_labyrinth", "level_login", "level_pve",        "level_pveTeam",
-                                            "level_pveUnionBoss", "level_pvp", "level_sneak",     "level_test"};
+// The level classes not built yet: each name loads the base level.
+constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_battle",  "level_bordlands",    "level_home", "level_labyrinth",
+                                                 "level_pve",     "level_pveTeam", "level_pveUnionBoss", "level_pvp",  "level_sneak",
+                                                 "level_test"};
 
-std::optional<LevelRequest>& LastRequest() {
-    static std::optional<LevelRequest> request;
-    return request;
+std::vector<std::string>& Windows() {
+    static std::vector<std::string> windows;
+    return windows;
 }
 
-void RecordLevel(const std::string& name, const std::string& map, const core::LogicClass& type, const std::string& window,
-                 const level::LevelInfo& info, bool async) {
-    LastRequest() = LevelRequest{info.ID, name, map, window, &type, async};
-    core::Logger::LogInfo("Level [{0}:{1}] would load now with map [{2}]; levels are not built yet.", info.ID, name, map);
+void Window(const char* what, const std::string& name) {
+    Windows().push_back(std::string(what) + " " + name);
+    core::Logger::LogInfo("Window [{0}] would {1} now; windows are not built yet.", name, what);
 }
 
 struct GlobalUI {
@@ -94,7 +92,7 @@ bool SDK_QuitGame() { return false; }
 
 uint64_t PlayerId() { return 0; }
 
-const std::optional<LevelRequest>& LastLevelRequest() { return LastRequest(); }
+const std::vector<std::string>& WindowRequests() { return Windows(); }
 
 void RegisterStandIns() {
     core::Root::backKey.showGlobalNotice.Set(&ShowGlobalNotice);
@@ -105,22 +103,14 @@ void RegisterStandIns() {
     ui::WindowServices::addReturnCallback.Set(&AddReturnCallback);
     ui::WindowServices::removeReturnCallback.Set(&RemoveReturnCallback);
 
-    for (std::string_view name : kLevelNames) core::Game::BindType<LevelStandIn>(name);
-    level::LevelLoader::load.Set([](const std::string& name, const std::string& map, const core::LogicClass& type,
-                                    const std::string& window, const level::LevelInfo& info) {
-        RecordLevel(name, map, type, window, info, false);
-    });
-    level::LevelLoader::loadAsync.Set([](const std::string& name, const std::string& map, const core::LogicClass& type,
-                                         const std::string& window, const level::LevelInfo& info) -> std::shared_ptr<void> {
-        RecordLevel(name, map, type, window, info, true);
-        return nullptr;
-    });
-    settings::SettingsLevelHooks::currentMainCamera.Set([] { return engine::Camera::main(); });
-    settings::SettingsLevelHooks::currentOrNextLevel.Set([] { return LastRequest() ? LastRequest()->name : std::string(); });
+    for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
+    level::LevelHooks::openLoadingWindow.Set([](const std::string& name) { Window("open", name); });
+    level::LevelHooks::closeLoadingWindow.Set([](const std::string& name) { Window("close", name); });
+    level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
 }
 
 void ResetStandIns() {
-    LastRequest().reset();
+    Windows().clear();
     Global() = GlobalUI();
 }
 

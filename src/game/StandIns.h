@@ -14,16 +14,14 @@
 //   Module_Global::AddReturnCallback, RemoveReturnCallback, OnGlobalReturnButton
 //                                    the return callbacks: a handler is registered once (moved to the end when added
 //                                    again) and the return button calls them in registration order
-//   the level framework              one stand-in class under every level name of the registry; a level load is
-//                                    recorded (LastLevelRequest) and logged instead of loading a scene; the main
-//                                    camera of the running scene serves the video settings
+//   the level controllers            the base level under every level name whose class is not built yet
+//   the window system                the loading windows the level loads open and close, and the login window
+//                                    the login level opens, recorded (WindowRequests) and logged
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Handler.h"
-#include "core/LogicClass.h"
-#include "core/LogicObject.h"
 
 namespace game {
 
@@ -42,19 +40,7 @@ void RemoveReturnCallback(const core::Handler& handler);
 // The global overlay's return button.
 void OnGlobalReturnButton();
 
-// Stands for every level controller class until the level framework exists; never made.
-class LevelStandIn : public core::LogicObject {};
-
-// What a level load asked for.
-struct LevelRequest {
-    int32_t id = 0;
-    std::string name;
-    std::string map;
-    std::string loadingWindow;
-    const core::LogicClass* type = nullptr;
-    bool async = false;
-};
-// The latest level load since the start (or the last reset), none before the first.
-const std::optional<LevelRequest>& LastLevelRequest();
+// The windows asked for since the start (or the last reset), in order: "open window_defaultLoading", ...
+const std::vector<std::string>& WindowRequests();
 
 }  // namespace game

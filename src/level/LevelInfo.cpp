@@ -23,6 +23,39 @@ void LevelInfo::OnLoad() {
     }
 }
 
+namespace {
+
+std::shared_ptr<LoadingInfo>& DefaultTips() {
+    static std::shared_ptr<LoadingInfo> tips;
+    return tips;
+}
+
+}  // namespace
+
+void LoadingInfo::Initialize() {
+    if (!infos) infos = std::vector<std::string>{std::string()};
+    if (ID == 0) DefaultTips() = std::make_shared<LoadingInfo>(*this);
+}
+
+std::string LoadingInfo::RandomInfo() const {
+    if (!infos || infos->empty()) return {};
+    const int i = core::Platform::randomRange(0, static_cast<int>(infos->size()));
+    return (*infos)[static_cast<std::size_t>(i) % infos->size()];
+}
+
+std::string LoadingInfo::SelectRandomInfo() { return defaultInfo().RandomInfo(); }
+
+const LoadingInfo& LoadingInfo::defaultInfo() {
+    auto& tips = DefaultTips();
+    if (!tips) {
+        tips = std::make_shared<LoadingInfo>();
+        tips->infos = std::vector<std::string>{std::string()};
+    }
+    return *tips;
+}
+
+void LoadingInfo::ResetDefault() { DefaultTips().reset(); }
+
 std::string LevelInfo::SelectMap() const {
     if (validMaps.empty()) return {};
     if (validMaps.size() == 1) return validMaps.front();

@@ -58,10 +58,39 @@ public:
 
 class LevelInfos : public boot::ConfigOf<LevelInfo> {};
 
+// Loading-screen tips; the record with ID 0 supplies the tip the default loading window shows.
+class LoadingInfo : public boot::ConfigItem {
+public:
+    std::string scene;  // carried in the record, not read by the client
+    std::optional<std::vector<std::string>> infos;
+
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+        v("scene", scene);
+        v("infos", infos);
+    }
+
+    std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<LoadingInfo>(*this); }
+    // Absent tips become one empty text; the record with ID 0 becomes the default record.
+    void Initialize() override;
+
+    // One tip at random, "" without any.
+    std::string RandomInfo() const;
+    static std::string SelectRandomInfo();
+    // The record that supplies tips: built in (ID 0, one empty tip) until the tables are initialised.
+    static const LoadingInfo& defaultInfo();
+    static void ResetDefault();
+};
+
+class LoadingInfos : public boot::ConfigOf<LoadingInfo> {};
+
 struct LevelLoader {
     // Level::Load and Level::LoadAsync: (level object name, map, class, loading window, record).
     static inline core::Hook<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&, const LevelInfo&)>
         load;
+    // Game::GoHome: the configured home level, asynchronously.
+    static inline core::Hook<void()> goHome;
     static inline core::Hook<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
                                                    const LevelInfo&)>
         loadAsync;

@@ -1,17 +1,52 @@
 #include "level/LevelRegistration.h"
 
+#include "boot/GeneralConfigInfo.h"
+#include "boot/assets/AssetManager.h"
 #include "boot/config/ConfigManager.h"
+#include "core/EventManager.h"
 #include "core/Game.h"
+#include "core/LevelServices.h"
 #include "core/Mathd.h"
 #include "core/ObjectManager.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "level/Level.h"
+#include "level/LevelBehavior.h"
 #include "level/LevelInfo.h"
+#include "settings/AudioManager.h"
+#include "settings/SettingsManager.h"
 
 namespace level {
+
+namespace {
+
+std::shared_ptr<const LevelInfo> Copy(const LevelInfo& info) { return std::make_shared<LevelInfo>(info); }
+
+// The loading window follows the loads: the level's own, or the default one.
+void FollowLoads() {
+    static int key = 0;
+    auto window = [](core::Event_& e) {
+        auto* level = dynamic_cast<Level*>(e.sender);
+        if (!level) return std::string();
+        return level->loadingWindow.empty() ? std::string("window_defaultLoading") : level->loadingWindow;
+    };
+    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::BindEvent<core::Event_>(&key, &key, [window](core::Event_& e) {
+        if (auto name = window(e); !name.empty()) LevelHooks::openLoadingWindow(name);
+    }, "OpenLoadingWindow"));
+    core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler::BindEvent<core::Event_>(&key, &key + 1, [window](core::Event_& e) {
+        if (auto name = window(e); !name.empty()) LevelHooks::closeLoadingWindow(name);
+    }, "CloseLoadingWindow"));
+}
+
+}  // namespace
 
 void RegisterLevel() {
     using core::Mathd;
     boot::ConfigManager::RegisterTable<LevelInfos>();
+    boot::ConfigManager::RegisterTable<LoadingInfos>();
+    engine::ComponentRegistry::RegisterOnce<LevelBehavior>({});
+    core::Game::BindType<Level>("level");
+    core::Game::BindType<Level_Login>("level_login");
+
     LevelInfo::findById.Set([](int32_t id) -> const LevelInfo* { return boot::ConfigManager::Get<LevelInfo>(id).get(); });
     LevelInfo::findByName.Set([](const std::string& name) -> const LevelInfo* {
         return boot::ConfigManager::Find<LevelInfo>([&name](const LevelInfo& info) { return info.name == name; }).get();
@@ -21,17 +56,72 @@ void RegisterLevel() {
     core::Game::loadLevelByRecord.Set([](const LevelInfo* info, bool async) { return LevelLoader::LoadLevel(info, async); });
     core::Game::loadLevelById.Set([](int32_t id, bool async) { return LevelLoader::LoadLevel(id, async); });
     core::Game::loadLevelByName.Set([](std::string_view name, bool async) { LevelLoader::LoadLevel(name, async); });
-    core::Game::currentLevel.Set([] { return Level::currentLevel; });
+    core::Game::currentLevel.Set([] { return Level::currentLevel(); });
+    LevelLoader::load.Set([](const std::string& name, const std::string& map, const core::LogicClass& type, const std::string& window,
+                             const LevelInfo& info) { Level::Load(name, map, &type, window, Copy(info)); });
+    LevelLoader::loadAsync.Set([](const std::string& name, const std::string& map, const core::LogicClass& type, const std::string& window,
+                                  const LevelInfo& info) -> std::shared_ptr<void> {
+        return Level::LoadAsync(name, map, &type, window, Copy(info));
+    });
+    LevelLoader::goHome.Set([] { core::Game::LoadLevel(boot::GeneralConfigInfo::shomeLevel(), true); });
+
+    // What the layers below use of the running level.
+    LevelServices::getPreloadObject.Set([](const std::string& name, bool clone) { return Level::GetPreloadObjectStatic(name, clone); });
+    LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) { return Level::GetPreloadObjectFromPoolStatic(name); });
+    LevelServices::backEffect.Set([](const std::shared_ptr<engine::GameObject>& effect) {
+        if (!Level::IsLevelLive(Level::current)) return false;
+        Level::current->BackEffect(effect);
+        return true;
+    });
+    boot::AssetManager::levelLoading.Set([] { return Level::loading; });
+    settings::AudioHooks::preloadedClip.Set([](const std::string& name) -> std::shared_ptr<engine::AudioClip> {
+        const PreloadObject* found = Level::current ? Level::current->FindPreloadObject(name) : nullptr;
+        auto clip = found ? std::dynamic_pointer_cast<engine::AudioClipAsset>(found->asset) : nullptr;
+        return clip ? clip->clip : nullptr;
+    });
+    settings::SettingsLevelHooks::currentIsBattle.Set([]() -> std::optional<bool> {
+        if (!Level::IsLevelLive(Level::current)) return std::nullopt;
+        return Level::current->isBattle();
+    });
+    settings::SettingsLevelHooks::senderIsBattle.Set([](const core::EventDispatcher* sender) -> std::optional<bool> {
+        auto* level = dynamic_cast<const Level*>(sender);
+        if (!level || !*level) return std::nullopt;
+        return level->isBattle();
+    });
+    settings::SettingsLevelHooks::currentMainCamera.Set([] { return Level::currentMainCamera(); });
+    settings::SettingsLevelHooks::currentOrNextLevel.Set([] { return std::to_string(Level::currentOrNextLevel()); });
+    FollowLoads();
 }
 
 void ResetLevel() {
+    Level::current.reset();
+    Level::next.reset();
+    Level::loading = false;
     Level::realTime = 0;
     Level::levelTime = 0;
-    Level::currentLevel = -1;
+    Level::onLoadOperationComplete.clear();
+    Level::m_async.reset();
+    Level::m_pendingLoading.Clear();
+    LoadingInfo::ResetDefault();
+    LevelBehavior::quitting = false;
     LevelInfo::findById.Reset();
     LevelInfo::findByName.Reset();
     LevelLoader::load.Reset();
     LevelLoader::loadAsync.Reset();
+    LevelLoader::goHome.Reset();
+    Level_Login::showWindow.Reset();
+    LevelHooks::destroyWindows.Reset();
+    LevelHooks::unlockUI.Reset();
+    LevelHooks::openLoadingWindow.Reset();
+    LevelHooks::closeLoadingWindow.Reset();
+    LevelHooks::attachEdge.Reset();
+    LevelHooks::readEdge.Reset();
+    LevelHooks::writeEdge.Reset();
+    LevelHooks::attachEffect.Reset();
+    LevelHooks::effectPoolCount.Reset();
+    LevelHooks::invertMaterials.Reset();
+    LevelHooks::npcSimplePreloadAssets.Reset();
+    LevelHooks::collectAudios.Reset();
 }
 
 }  // namespace level

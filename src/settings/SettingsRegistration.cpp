@@ -5,6 +5,7 @@
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "settings/AudioManager.h"
+#include "settings/CameraEffects.h"
 #include "settings/ComboInputInfo.h"
 #include "settings/InputKey.h"
 #include "settings/InputManager.h"
@@ -71,6 +72,11 @@ void RegisterSettings() {
     boot::ConfigManager::RegisterTable<UISoundEffects>();
     boot::ConfigManager::RegisterTable<AudioInLogicInfos>();
     configxml::forms::RegisterComboInputForms();
+    // A scene's camera carries the post effects the video settings switch.
+    engine::ComponentRegistry::RegisterOnce<PostProcessingBehaviour>(
+        [](PostProcessingBehaviour& post, engine::TemplateFields&) { post.profile = std::make_shared<PostProcessingProfile>(); });
+    engine::ComponentRegistry::RegisterOnce<FastMobileBloomDOF>({});
+    engine::ComponentRegistry::RegisterOnce<ColorCorrectionLookup>({});
     core::Game::initializeInput.Set([] { InputManager::Initialize(); });
     core::Game::initializeAudio.Set([] { AudioManager::Initialize(); });
     boot::Launcher::checkHardwareEnvironment.Set([] { SettingsManager::CheckHardwareEnvironment(); });

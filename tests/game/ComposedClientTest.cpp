@@ -39,6 +39,7 @@
 #include "game/Composition.h"
 #include "game/StandIns.h"
 #include "game/StartScene.h"
+#include "level/Level.h"
 #include "net/PacketRegistry.h"
 #include "net/Session.h"
 #include "net/messages/Catalogue.h"
@@ -126,9 +127,9 @@ protected:
         while (!done() && Clock::now() < deadline) Frame();
         return done();
     }
-    // The launch, up to the point where the login level loads.
+    // The launch, up to the login level loaded and in force.
     bool Launch() {
-        return RunUntil([] { return game::LastLevelRequest().has_value(); });
+        return RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; });
     }
 
     fs::path home;
@@ -140,12 +141,21 @@ protected:
 
 TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     ASSERT_TRUE(Launch());
-    const auto& level = *game::LastLevelRequest();
-    EXPECT_EQ(level.id, 0);
-    EXPECT_EQ(level.name, "level_login");
-    EXPECT_EQ(level.map, "level_login");
-    EXPECT_EQ(level.type, &core::LogicClassOf<game::LevelStandIn>());
-    EXPECT_TRUE(level.async);
+    // Level 0 loaded through the pipeline: its scene from its bundle, its environment, its windows.
+    auto login = std::dynamic_pointer_cast<level::Level_Login>(level::Level::current);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->name, "level_login");
+    EXPECT_EQ(login->map, "level_login");
+    EXPECT_EQ(eng.scenes().activeScene().name(), "level_login");
+    ASSERT_TRUE(login->root());
+    EXPECT_EQ(login->root()->name(), "levelRoot");
+    ASSERT_TRUE(login->mainCamera());
+    EXPECT_EQ(login->mainCamera()->gameObject()->name(), "main");
+    EXPECT_FLOAT_EQ(login->mainCamera()->fieldOfView, 30.0f);
+    ASSERT_TRUE(login->directionalLight());
+    EXPECT_EQ(login->directionalLight()->gameObject()->name(), "sun");
+    EXPECT_EQ(login->edge(), (engine::Vector3{1, 0, 0.5f})) << "the edge component of the combat layer";
+    EXPECT_EQ(game::WindowRequests(), (std::vector<std::string>{"open window_defaultLoading", "open window_login", "close window_defaultLoading"}));
     EXPECT_TRUE(core::Game::started);
     EXPECT_EQ(problems, std::vector<std::string>{}) << "the launch reads every sample table without a warning";
 
@@ -174,8 +184,10 @@ TEST_F(ComposedClient, SettingsStartFromTheSampleConstantsAndReachTheCameras) {
     EXPECT_EQ(settings::SettingsManager::currentInput().movementType, 1);
     EXPECT_FLOAT_EQ(settings::SettingsManager::currentInput().touchSensitivity, 80.0f);
 
-    // The video step reached the main camera: with HDR and post effects the full stack runs, the light ones not.
-    auto camera = scene.mainCamera;
+    // The video step reached the login level's main camera: with HDR and post effects the full stack runs, the
+    // light ones not.
+    auto camera = level::Level::currentMainCamera();
+    ASSERT_TRUE(camera);
     EXPECT_EQ(camera->allowHDR, settings::SettingsManager::enableHDR());
     EXPECT_EQ(camera->allowMSAA, settings::SettingsManager::msaaLevel() > 0);
     auto go = camera->gameObject();
@@ -242,11 +254,16 @@ TEST_F(ComposedClient, UtilitiesAnswerFromTheLoadedTables) {
     // Purchases count under role 0 until the player module knows the role.
     EXPECT_EQ(util::Util::PendingPurchaseKey(7, true), "07-dailyCount");
 
-    // Another level of the table loads by name through the same loader.
-    core::Game::LoadLevel("level_home", false);
-    ASSERT_TRUE(game::LastLevelRequest());
-    EXPECT_EQ(game::LastLevelRequest()->id, 1);
-    EXPECT_FALSE(game::LastLevelRequest()->async);
+    // Another level of the table loads by name through the same pipeline, synchronously: the duel with its
+    // preloaded effect and the effect's pool copies; the login level goes.
+    auto login = level::Level::current;
+    core::Game::LoadLevel("level_duel", false);
+    ASSERT_TRUE(RunUntil([] { return !level::Level::loading; }));
+    ASSERT_EQ(level::Level::currentLevel(), 2);
+    EXPECT_TRUE(level::Level::current->isPvP());
+    EXPECT_FALSE(*login) << "destroyed by the load";
+    EXPECT_TRUE(level::Level::current->GetPreloadObject("effect_hit", false));
+    EXPECT_EQ(level::Level::current->effectPool().size(), static_cast<size_t>(action::CombatConfig::sdefaultEffectPoolCount()));
 
     // A scene object from an asset: the loader brings in the template of the bundle of that name.
     auto loading = core::SceneObject::Create<core::SceneObject>("loading", "loadinginfo");

@@ -29,10 +29,6 @@ TEST_F(LevelLoading, GameLoadsLogWhatIsMissing) {
     info.OnLoad();
     core::Game::LoadLevel(&info, false);
     EXPECT_TRUE(Logged("Could not load level [ID:3, name:pve, script:level_unknown], could not find level script [level_unknown]."));
-    log.clear();
-    level::Level::currentLevel = 5;
-    core::Game::LoadLevelGuard(5, true);
-    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(LevelLoading, ARecordLoadsItsUsableMapsOrTheFallbackScene) {

@@ -8,6 +8,7 @@
 #include "engine/log/Console.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -172,6 +173,16 @@ void RegisterEngineComponents() {
         fields.Read("farClipPlane", camera.farClipPlane);
         fields.Read("backgroundColor", camera.backgroundColor);
         ReadEnum(fields, "clearFlags", camera.clearFlags, 4);
+    });
+    ComponentRegistry::RegisterOnce<Light>([](Light& light, TemplateFields& fields) {
+        ReadEnum(fields, "type", light.type, 4);
+        fields.Read("color", light.color);
+        fields.Read("intensity", light.intensity);
+        fields.Read("range", light.range);
+        fields.Read("spotAngle", light.spotAngle);
+        ReadEnum(fields, "shadows", light.shadows, 3);
+        fields.Read("shadowStrength", light.shadowStrength);
+        fields.Read("cullingMask", light.cullingMask);
     });
     ComponentRegistry::RegisterOnce<Renderer>([](Renderer& renderer, TemplateFields& fields) {
         fields.Read("sortingLayerName", renderer.sortingLayerName);
