@@ -265,14 +265,14 @@ void Level::AppednPreloadObject(const std::string& assetName, std::shared_ptr<en
     m_preloadObjects.push_back(std::move(entry));
 }
 
-void Level::RegisterLoaded(std::shared_ptr<engine::AssetObject> asset, const std::string& bundle) {
+void Level::RegisterLoaded(std::shared_ptr<engine::AssetObject> asset, const std::string* bundle) {
     PreloadObject entry{util::AsciiToLower(asset->name), asset, nullptr};
     if (auto t = std::dynamic_pointer_cast<engine::TemplateAsset>(asset)) {
         entry.object = t->gameObject();
         if (entry.object) entry.object->SetName(entry.name);
     }
     m_preloadObjects.push_back(entry);
-    m_preloadAssets.push_back(bundle);
+    if (bundle) m_preloadAssets.push_back(*bundle);
     CreateEffectPoolObject(m_preloadObjects.back());
 }
 

@@ -240,7 +240,8 @@ protected:
                         std::shared_ptr<const LevelInfo> info, bool async, std::shared_ptr<engine::RoutineHandle>* handle = nullptr);
     static engine::Routine LoadRoutine(std::shared_ptr<Level> level, bool async);
     engine::Routine LoadScene(bool async);
-    void RegisterLoaded(std::shared_ptr<engine::AssetObject> asset, const std::string& bundle);
+    // A loaded asset stored under its lower-case name with its effect copies; `bundle` is listed when given.
+    void RegisterLoaded(std::shared_ptr<engine::AssetObject> asset, const std::string* bundle);
     std::shared_ptr<engine::GameObject> FindOrCreate(const std::string& child);
 
     bool m_cameraOrthographic = false;

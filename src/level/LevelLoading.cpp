@@ -54,6 +54,16 @@ void DistinctNames(std::vector<std::string>& names) {
     names = std::move(out);
 }
 
+// The holding an on-demand load takes: given back unless the level took it over, also when the waiting routine is
+// stopped with its level.
+struct Holding {
+    std::string name;
+    bool armed = true;
+    ~Holding() {
+        if (armed) LevelLoading::ReleaseBundle(name);
+    }
+};
+
 }  // namespace
 
 // --- Requests ---
@@ -316,7 +326,7 @@ engine::Routine Level::LoadPreloadAssets() {
             }
             auto asset = load->GetAsset();
             load.reset();
-            if (asset) RegisterLoaded(asset, m_preloadAssets[i]);
+            if (asset) RegisterLoaded(asset, nullptr);
             auto clip = std::dynamic_pointer_cast<engine::AudioClipAsset>(asset);
             initialize(i, clip ? clip->clip : nullptr);
         }
@@ -340,13 +350,18 @@ engine::Routine Level::PrepareAssets(std::vector<std::string>* assets, std::func
         const std::string name = assets->front();
         std::shared_ptr<boot::AssetLoadOperation> load = FindPreloadObject(name) ? nullptr : LevelLoading::StartLoad(name);
         if (load) {
+            Holding holding{name};
             co_await engine::Wait(load);
             if (!alive) {
+                holding.armed = false;
                 LevelLoading::ReleaseBundle(name);
                 if (onComplete) onComplete(false);
                 co_return;
             }
-            if (auto asset = load->GetAsset()) RegisterLoaded(asset, name);
+            if (auto asset = load->GetAsset()) {
+                holding.armed = false;
+                RegisterLoaded(asset, &name);
+            }
         }
         assets->erase(assets->begin());
     }
@@ -369,18 +384,15 @@ engine::Routine Level::PrepareAsset(std::string assetName, std::function<void(co
         if (onComplete) onComplete(nullptr);
         co_return;
     }
+    Holding holding{assetName};
     co_await engine::Wait(load);
-    if (!alive) {
-        LevelLoading::ReleaseBundle(assetName);
-        if (onComplete) onComplete(nullptr);
-        co_return;
-    }
-    auto asset = load->GetAsset();
+    auto asset = alive ? load->GetAsset() : nullptr;
     if (!asset) {
         if (onComplete) onComplete(nullptr);
         co_return;
     }
-    RegisterLoaded(asset, assetName);
+    holding.armed = false;
+    RegisterLoaded(asset, &assetName);
     if (onComplete) onComplete(&m_preloadObjects.back());
 }
 

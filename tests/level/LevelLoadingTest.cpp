@@ -69,3 +69,22 @@ TEST_F(LevelLoading, ARecordLoadsItsUsableMapsOrTheFallbackScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelLoading, TipsComeFromRecordZeroOnceTheTablesAreInitialised) {
+    EXPECT_EQ(level::LoadingInfo::SelectRandomInfo(), "") << "the built-in record's one empty tip";
+    level::LoadingInfo other;
+    other.ID = 3;
+    other.Initialize();
+    EXPECT_EQ(other.infos, (std::vector<std::string>{""}));
+    EXPECT_EQ(level::LoadingInfo::SelectRandomInfo(), "") << "only record 0 supplies tips";
+    level::LoadingInfo tips;
+    tips.infos = std::vector<std::string>{"one"};
+    tips.Initialize();
+    EXPECT_EQ(level::LoadingInfo::SelectRandomInfo(), "one");
+    tips.infos = std::vector<std::string>{};
+    EXPECT_EQ(tips.RandomInfo(), "");
+}
+
+}  // namespace
