@@ -29,7 +29,7 @@ std::vector<std::string>& Windows() {
 
 void Window(const char* what, const std::string& name) {
     Windows().push_back(std::string(what) + " " + name);
-    core::Logger::LogInfo("Window [{0}] would {1} now; windows are not built yet.", name, what);
+    core::Logger::LogInfo("Window [{0}] would {1} now; it is not built yet.", name, what);
 }
 
 struct GlobalUI {
@@ -104,8 +104,6 @@ void RegisterStandIns() {
     ui::WindowServices::removeReturnCallback.Set(&RemoveReturnCallback);
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
-    level::LevelHooks::openLoadingWindow.Set([](const std::string& name) { Window("open", name); });
-    level::LevelHooks::closeLoadingWindow.Set([](const std::string& name) { Window("close", name); });
     level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
 }
 

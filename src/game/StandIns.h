@@ -15,8 +15,7 @@
 //                                    the return callbacks: a handler is registered once (moved to the end when added
 //                                    again) and the return button calls them in registration order
 //   the level controllers            the base level under every level name whose class is not built yet
-//   the window system                the loading windows the level loads open and close, and the login window
-//                                    the login level opens, recorded (WindowRequests) and logged
+//   Window_Login                     the window the login level opens: recorded (WindowRequests) and logged
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,7 +39,7 @@ void RemoveReturnCallback(const core::Handler& handler);
 // The global overlay's return button.
 void OnGlobalReturnButton();
 
-// The windows asked for since the start (or the last reset), in order: "open window_defaultLoading", ...
+// The windows asked for since the start (or the last reset), in order: "open window_login", ...
 const std::vector<std::string>& WindowRequests();
 
 }  // namespace game

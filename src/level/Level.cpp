@@ -16,6 +16,7 @@
 #include "level/LevelBehavior.h"
 #include "level/LevelLoading.h"
 #include "ui/UIManager.h"
+#include "ui/window/Window.h"
 
 namespace level {
 
@@ -465,7 +466,7 @@ void Level::PoolReset() {
 }
 
 void Level::OnDestroy() {
-    LevelHooks::destroyWindows();
+    ui::Window::DestroyWindows();
     core::Logger::LogInfo("Level [{0}] destroyed!", name);
     DispatchEvent("OnSceneDestroy");
     UnloadAllAssets();

@@ -46,13 +46,6 @@ namespace level {
 
 // What a level uses of the layers above it; unbound hooks mean none of that service.
 struct LevelHooks {
-    // Every open window not marked global destroyed and the window return stack cleared.
-    static inline core::Hook<void()> destroyWindows;
-    // The plain UI lock released.
-    static inline core::Hook<void()> unlockUI;
-    // The level's loading window opened (at "OnSceneLoadStart") and closed (at "OnSceneLoadComplete").
-    static inline core::Hook<void(const std::string& window)> openLoadingWindow;
-    static inline core::Hook<void(const std::string& window)> closeLoadingWindow;
     // The edge component of the start point, got or added; its bounds (left, right, fix, up, down) read and set.
     static inline core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> attachEdge;
     static inline core::Hook<std::optional<std::array<double, 5>>(const std::shared_ptr<engine::Component>&)> readEdge;

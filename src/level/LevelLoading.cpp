@@ -18,6 +18,7 @@
 #include "settings/AudioManager.h"
 #include "settings/InputManager.h"
 #include "ui/UIManager.h"
+#include "ui/window/WindowServices.h"
 #include "util/Parse.h"
 
 namespace level {
@@ -198,7 +199,7 @@ engine::Routine Level::LoadRoutine(std::shared_ptr<Level> level, bool async) {
     ui::UIManager::SetFixCameraState(1);
     settings::InputManager::Enable(false);
     level->CollectModuleCallbacks();
-    LevelHooks::unlockUI();
+    ui::WindowServices::unlockUI();
     level->DispatchEvent("OnSceneLoadStart");
     co_await engine::NextFrame();
     if (gone()) co_return;

@@ -14,6 +14,9 @@
 #include "level/LevelInfo.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingsManager.h"
+#include "ui/window/Window.h"
+#include "ui/window/WindowServices.h"
+#include "ui/window/Window_DefaultLoading.h"
 
 namespace level {
 
@@ -29,11 +32,15 @@ void FollowLoads() {
         if (!level) return std::string();
         return level->loadingWindow.empty() ? std::string("window_defaultLoading") : level->loadingWindow;
     };
+    // The loading window stays over the level change: the previous level's windows go, it does not.
     core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::BindEvent<core::Event_>(&key, &key, [window](core::Event_& e) {
-        if (auto name = window(e); !name.empty()) LevelHooks::openLoadingWindow(name);
+        if (auto name = window(e); !name.empty())
+            ui::Window::ShowAsync(name, [](const std::shared_ptr<ui::Window>& w) {
+                if (w) w->markedGlobal = true;
+            });
     }, "OpenLoadingWindow"));
     core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler::BindEvent<core::Event_>(&key, &key + 1, [window](core::Event_& e) {
-        if (auto name = window(e); !name.empty()) LevelHooks::closeLoadingWindow(name);
+        if (auto name = window(e); !name.empty()) ui::Window::Hide(name, false);
     }, "CloseLoadingWindow"));
 }
 
@@ -90,6 +97,16 @@ void RegisterLevel() {
     });
     settings::SettingsLevelHooks::currentMainCamera.Set([] { return Level::currentMainCamera(); });
     settings::SettingsLevelHooks::currentOrNextLevel.Set([] { return std::to_string(Level::currentOrNextLevel()); });
+    ui::WindowServices::prepareAsset.Set([](const std::string& asset, ui::WindowServices::Prepared done) {
+        if (!Level::current) {
+            if (done) done(nullptr);
+            return;
+        }
+        Level::PrepareAssetStatic(asset, [done](const PreloadObject* p) {
+            if (done) done(p ? p->object : nullptr);
+        });
+    });
+    ui::Window_DefaultLoading::selectRandomInfo.Set([] { return LoadingInfo::SelectRandomInfo(); });
     FollowLoads();
 }
 
@@ -110,10 +127,6 @@ void ResetLevel() {
     LevelLoader::loadAsync.Reset();
     LevelLoader::goHome.Reset();
     Level_Login::showWindow.Reset();
-    LevelHooks::destroyWindows.Reset();
-    LevelHooks::unlockUI.Reset();
-    LevelHooks::openLoadingWindow.Reset();
-    LevelHooks::closeLoadingWindow.Reset();
     LevelHooks::attachEdge.Reset();
     LevelHooks::readEdge.Reset();
     LevelHooks::writeEdge.Reset();

@@ -47,6 +47,7 @@
 #include "settings/SettingsManager.h"
 #include "tools/DevContent.h"
 #include "ui/UIManager.h"
+#include "ui/window/Window.h"
 #include "features/items/RecordShortcuts.h"
 #include "util/Util.h"
 
@@ -155,7 +156,10 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     ASSERT_TRUE(login->directionalLight());
     EXPECT_EQ(login->directionalLight()->gameObject()->name(), "sun");
     EXPECT_EQ(login->edge(), (engine::Vector3{1, 0, 0.5f})) << "the edge component of the combat layer";
-    EXPECT_EQ(game::WindowRequests(), (std::vector<std::string>{"open window_defaultLoading", "open window_login", "close window_defaultLoading"}));
+    EXPECT_EQ(game::WindowRequests(), std::vector<std::string>{"open window_login"});
+    auto loading = ui::Window::GetOpenedWindow("window_defaultLoading");
+    ASSERT_TRUE(loading) << "the default loading window followed the load";
+    EXPECT_TRUE(loading->markedGlobal);
     EXPECT_TRUE(core::Game::started);
     EXPECT_EQ(problems, std::vector<std::string>{}) << "the launch reads every sample table without a warning";
 
