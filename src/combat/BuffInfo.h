@@ -1,26 +1,34 @@
 #pragma once
-// A buff row: its triggers, effects and grow values. Data and normalisation only; the
-// combat simulation applies buffs.
+// A buff row: its triggers, effects, grow values by level and description text. Prepared once
+// at load (state names resolved, formulas parsed); the buff runtime applies buffs.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "boot/StateMachineInfo.h"
+#include "combat/expression/Expression.h"
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 
-namespace combat {
+namespace expression {
+class DataHandler;
+}
 
-// The compiled form of a formula of the expression language (built by the combat code).
-class ExpressionInst {
-public:
-    virtual ~ExpressionInst() = default;
-};
+namespace combat {
 
 class BuffInfo : public boot::ConfigItem {
 public:
+    static constexpr int32_t MAX_BUFF_EFFECT_COUNT = 5;
+    static constexpr int32_t MAX_EFFECT_PARAM_COUNT = 6;
+    static constexpr int32_t MAX_TRIGGER_PARAM_COUNT = 7;
+
+#define BuffApplyTypes_LIST(X) X(Additive, 0) X(Override, 1) X(Discard, 2) X(OverrideEx, 3)
+    CORE_ENUM_IN_CLASS(ApplyTypes, int32_t, BuffApplyTypes_LIST)
+
 #define BuffEffectTypes_LIST(X)                                                                                   \
     X(Unknow, 0) X(ModifyAttribute, 1) X(Invincible, 2) X(Tough, 3) X(Revive, 4) X(Dispel, 5) X(AddBuff, 6)        \
     X(Shield, 7) X(ReflectDamage, 8) X(NightWatch, 9) X(Steady, 10) X(ImmuneDeath, 11) X(Berserker, 12) X(Heal, 13) \
@@ -48,6 +56,16 @@ public:
         int32_t level = 0;
         double value = 0;
         std::string showValue;
+
+        // showValue, or the value's decimal text.
+        std::string ToString() const;
+        // The entry with the highest level in 1..rLevel (the first on equal levels) into `entry`;
+        // false when there are no entries. No qualifying entry leaves `entry` as it was.
+        static bool FindGrow(const std::vector<Grow>& entries, int32_t rLevel, Grow& entry);
+        static bool FindGrow(const std::optional<std::vector<Grow>>& entries, int32_t rLevel, Grow& entry) {
+            return entries && FindGrow(*entries, rLevel, entry);
+        }
+
         template <class V>
         void Fields(V& v) {
             v("level", level);
@@ -63,12 +81,25 @@ public:
         Grow currentGrow;
         DefaultGrow() = default;
         explicit DefaultGrow(T value) : defaultValue(value) {}
-        T value() const { return currentGrow.value == 0 ? defaultValue : static_cast<T>(currentGrow.value); }
+        T GetValue() const { return IsDefault() ? defaultValue : Convert(currentGrow.value); }
+        T value() const { return GetValue(); }
+        void ClearGrow() { currentGrow = Grow{}; }
+        // The value at a level without touching the selection.
+        T ValueAt(const std::vector<Grow>& entries, int32_t rLevel) const {
+            DefaultGrow copy(defaultValue);
+            Grow::FindGrow(entries, rLevel, copy.currentGrow);
+            return copy.GetValue();
+        }
+        std::string ShowString() const;
         template <class V>
         void Fields(V& v) {
             v("defaultValue", defaultValue);
             v("currentGrow", currentGrow);
         }
+
+    private:
+        bool IsDefault() const;
+        static T Convert(double value);
     };
     using DefaultGrowInt = DefaultGrow<int32_t>;
     using DefaultGrowDouble = DefaultGrow<double>;
@@ -88,6 +119,8 @@ public:
         int32_t level = 0;
         double value = 0;
         std::string showValue;
+        // showValue, or the value's decimal text.
+        std::string ToString() const;
         template <class V>
         void Fields(V& v) {
             v("name", name);
@@ -101,13 +134,32 @@ public:
         static constexpr bool kAutoAttribute = true;
         std::optional<std::vector<ExpressionVariable>> variables;
         std::string body;
-        std::shared_ptr<ExpressionInst> Inst;
+        expression::ExpressionPtr Inst;
+
+        bool IsValid() const { return Inst != nullptr; }
+        // Parses body into Inst. A text that does not parse logs its error once and leaves no tree.
+        void Instance();
+        // The tree's truth; true with no formula, false with none that parses, without a handler
+        // or when evaluation fails.
+        bool IsTrue(expression::DataHandler* handler);
+        // The tree's value; 0 without a tree or handler, or when evaluation fails.
+        double GetValue(expression::DataHandler* handler);
+        // One variable per name, the one of the highest level up to rLevel, in first-seen order;
+        // none when the row has no variables.
+        std::optional<std::vector<ExpressionVariable>> GetVariables(int32_t rLevel) const;
+        ExpressionVariable GetVariable(const std::string& name, int32_t rLevel) const;
+        // The body was given but does not parse.
+        bool failed() const { return m_failed; }
+
         template <class V>
         void Fields(V& v) {
             v("variables", variables);
             v("body", body);
             v("Inst", Inst);
         }
+
+    private:
+        bool m_tried = false, m_failed = false;
     };
 
     class EffectParamTrigger {
@@ -143,9 +195,15 @@ public:
         bool isEmpty = false, specialTrigger = false;
         double param0 = 0, param1 = 0, param2 = 0, param3 = 0, param4 = 0, param5 = 0;
 
-        // Brings type, flag and parameters into their ranges (state names stay as read
-        // until the state table resolves them).
+        // A shared row of type 0 with six zero parameters, marked empty.
+        static const std::shared_ptr<BuffEffect>& empty();
+        // Brings type, flag and parameters into their ranges, resolves state names through the
+        // state tables and parses the formula.
         void Initialize();
+        // Only the ranges and parameter copies (the XML writer normalises a copy with it).
+        void Normalize();
+        // Text parameter i, or "" outside the array.
+        std::string GetString(int32_t i) const;
 
         template <class V>
         void Fields(V& v) {
@@ -187,8 +245,12 @@ public:
         bool isNormal = false;
         double param0 = 0, param1 = 0, param2 = 0, param3 = 0, param4 = 0, param5 = 0, param6 = 0;
 
-        // Brings type, chance, counts and parameters into their normal form.
+        // A shared row of type 0 with seven zero parameters, marked Normal.
+        static const std::shared_ptr<BuffTrigger>& normal();
+        // Brings type, chance, counts and parameters into their normal form and parses the formula.
         void Initialize();
+        void Normalize();
+        std::string GetString(int32_t i) const;
 
         template <class V>
         void Fields(V& v) {
@@ -212,23 +274,90 @@ public:
         }
     };
 
+    int32_t textID = 0;
+    std::string icon;
     DefaultGrowInt duration;
     DefaultGrowInt delay;
+    int32_t priority = 0;
+    ApplyTypes applyType = ApplyTypes::Additive;
+    bool removeOnDead = false, dependSource = false, petEffect = false;
     std::shared_ptr<BuffTrigger> trigger, parameTrigger, destoryTrigger;
     std::vector<std::shared_ptr<BuffEffect>> buffEffects;
+    std::vector<action::StateMachineInfo::Effect> effects, endEffects, stepEffects;
+    std::vector<action::StateMachineInfo::FollowTargetEffect> followEffects;
+    std::vector<Grow> durations, delays;
+    std::vector<std::string> runeIcons;
+    std::string name, desc;
+    bool resetFields = false;
+
+    void Initialize() override;
+    std::shared_ptr<ConfigItem> Clone() const override { return std::make_shared<BuffInfo>(*this); }
+
+    // Selects the duration and delay growth of a level. The selection is state of the shared
+    // record; the buff runtime reads DurationAt / DelayAt instead.
+    BuffInfo& CalcLevel(int32_t rLevel);
+    int32_t DurationAt(int32_t rLevel) const { return duration.ValueAt(durations, rLevel); }
+    int32_t DelayAt(int32_t rLevel) const { return delay.ValueAt(delays, rLevel); }
+    // The description at a level, built once per level.
+    std::string BuffDesc(int32_t rLevel);
+    // The asset names of `effects`, then of `endEffects`.
+    std::vector<std::string>& GetAllAssets(std::vector<std::string>& list) const;
+    // The trigger, or the shared Normal row when the record has none.
+    const BuffTrigger& triggerRow() const { return trigger ? *trigger : *BuffTrigger::normal(); }
 
     template <class V>
     void Fields(V& v) {
+        v("textID", textID);
+        v("icon", icon);
         v("duration", duration);
         v("delay", delay);
+        v("priority", priority);
+        v("applyType", applyType);
+        v("removeOnDead", removeOnDead);
+        v("dependSource", dependSource);
+        v("petEffect", petEffect);
         v("trigger", trigger);
         v("parameTrigger", parameTrigger);
         v("destoryTrigger", destoryTrigger);
         v("buffEffects", buffEffects);
+        v("effects", effects);
+        v("endEffects", endEffects);
+        v("stepEffects", stepEffects);
+        v("followEffects", followEffects);
+        v("durations", durations);
+        v("delays", delays);
+        v("runeIcons", runeIcons);
+        v("<name>", name);
+        v("<desc>", desc);
+        v("<resetFields>", resetFields);
+        ConfigItem::Fields(v);
+    }
+
+private:
+    std::map<int32_t, std::string> m_cachedDesc;
+};
+
+class BuffInfos : public boot::ConfigOf<BuffInfo> {};
+
+// An item that grants a buff while the player holds it (the labyrinth stages read it).
+class PropToBuffInfo : public boot::ConfigItem {
+public:
+    std::string description;
+    int32_t propId = 0;
+    int32_t buffId = 0;
+    std::string effect;
+
+    std::shared_ptr<ConfigItem> Clone() const override { return std::make_shared<PropToBuffInfo>(*this); }
+    template <class V>
+    void Fields(V& v) {
+        v("description", description);
+        v("propId", propId);
+        v("buffId", buffId);
+        v("effect", effect);
         ConfigItem::Fields(v);
     }
 };
 
-class BuffInfos : public boot::ConfigOf<BuffInfo> {};
+class PropToBuffInfos : public boot::ConfigOf<PropToBuffInfo> {};
 
 }  // namespace combat

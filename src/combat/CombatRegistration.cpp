@@ -105,6 +105,7 @@ void BindLevelServices() {
 void RegisterCombat() {
     using boot::ConfigManager;
     ConfigManager::RegisterTable<BuffInfos>();
+    ConfigManager::RegisterTable<PropToBuffInfos>();
     ConfigManager::RegisterTable<action::CombatConfigs>();
     ConfigManager::RegisterTable<CreatureInfos>();
     ConfigManager::RegisterTable<CreatureEXPInfos>();

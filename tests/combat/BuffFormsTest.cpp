@@ -94,7 +94,7 @@ TEST_F(ConfigXmlBuffs, BuffRowGrowValues) {
     row->buffEffects = {Effect(BuffInfo::EffectTypes::Rage, {10, 1})};
     table.items = {row};
     std::string doc = roundtrip::CheckTable(table);
-    EXPECT_NE(doc.find("<item ID=\"8\" duration=\"\" delay=\"\" parameTrigger=\"\""), std::string::npos);
+    EXPECT_NE(doc.find("<item ID=\"8\" textID=\"0\" icon=\"\" duration=\"\" delay=\"\" priority=\"0\" applyType=\"Additive\" parameTrigger=\"\""), std::string::npos);
     auto item = CEM::FromXml<std::shared_ptr<BuffInfo>>(0, "<item ID=\"1\" duration=\"3000\" />");
     EXPECT_EQ(item->duration.value(), 3000);
     EXPECT_EQ(item->delay.value(), 0);

@@ -121,7 +121,7 @@ void ReadParams(std::string_view str, const Names& names, std::vector<double>& p
 std::optional<std::string> WriteEffect(const BuffInfo::BuffEffect& live, std::string_view node, int depth) {
     // Normalise a copy: writing a record must not change it.
     BuffInfo::BuffEffect e = live;
-    e.Initialize();
+    e.Normalize();
     std::string flag = e.flag != BuffInfo::EffectFlags::Unknow ? "flag=\"" + core::EnumToString(e.flag) + "\" " : "";
     std::string key = e.keyEffect ? "keyEffect=\"1\" " : "";
     return Indent(depth) + "<" + Q(node) + " type=\"" + core::EnumToString(e.type) + "\" " + flag + key +
@@ -166,7 +166,7 @@ bool ReadEffect(const ReadContext& ctx, BuffInfo::BuffEffect& e, std::string_vie
 
 std::optional<std::string> WriteTrigger(const BuffInfo::BuffTrigger& live, std::string_view node, int depth) {
     BuffInfo::BuffTrigger t = live;
-    t.Initialize();
+    t.Normalize();
     return Indent(depth) + "<" + Q(node) + " type=\"" + core::EnumToString(t.type) + "\" chance=\"" +
            text::FormatDouble(t.chance) + "\"" + ParamText(Row(TriggerWriteNames(), static_cast<int32_t>(t.type)), t.paramss) +
            " />";
