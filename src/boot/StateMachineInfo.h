@@ -257,6 +257,14 @@ public:
         // Prepares the effect at load: rate 0 becomes 1, missing lists empty ones, both lists
         // sorted by weight, and the groups of every class built anew.
         void Initialize();
+        // One file for that class and gender, drawn with the engine's random number (sounds take
+        // no part in lock-step); SingleSound::empty() when nothing plays.
+        const SingleSound& SelectSound(int32_t proto, int32_t gender) const;
+        // The same with the draw w in [0, 1] given.
+        const SingleSound& SelectSound(double w, int32_t proto, int32_t gender) const;
+        bool IsEmpty(int32_t proto, int32_t gender) const;
+        // Appends the file names of the class's list for the gender.
+        std::vector<std::string>& GetAllAssets(std::vector<std::string>& list, int32_t proto, int32_t gender) const;
 
         bool isEmpty_ = false;
         int32_t startFrame = 0;
@@ -268,6 +276,10 @@ public:
         std::shared_ptr<std::map<int32_t, SoundGroup>> m_sounds = std::make_shared<std::map<int32_t, SoundGroup>>();
 
         bool isEmpty() const { return isEmpty_; }
+        // The group of the class (class 0 without checkProto), or none.
+        const SoundGroup* Group(int32_t proto) const;
+        // The list for the gender: the gender-1 list for gender 1 or without checkGender.
+        const std::vector<SingleSound>& List(const SoundGroup& group, int32_t gender, int32_t* total = nullptr) const;
         static const std::shared_ptr<SoundEffect>& empty() {
             static const std::shared_ptr<SoundEffect> e = [] {
                 auto x = std::make_shared<SoundEffect>();

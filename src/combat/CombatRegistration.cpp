@@ -134,6 +134,8 @@ void RegisterCombat() {
 }
 
 void ResetCombat() {
+    action::AttackInfo::ClearCache();
+    action::StateOverrideInfo::ClearCache();
     action::CombatConfig::ResetDefault();
     action::CreatureStateInfo::Build({});
     std::vector<std::shared_ptr<CreatureEXPInfo>> noLevels;

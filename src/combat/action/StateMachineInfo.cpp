@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/Mathd.h"
 #include "core/text/Utf16.h"
+#include "engine/platform/Random.h"
 
 namespace action {
 
@@ -52,6 +54,53 @@ void StateMachineInfo::SoundEffect::Initialize() {
         group.isEmpty = group.validSounds.empty();
         if (!group.isEmpty) isEmpty_ = false;
     }
+}
+
+const StateMachineInfo::SoundEffect::SoundGroup* StateMachineInfo::SoundEffect::Group(int32_t proto) const {
+    if (!m_sounds) return nullptr;
+    auto it = m_sounds->find(checkProto ? proto : 0);
+    return it == m_sounds->end() ? nullptr : &it->second;
+}
+
+const std::vector<SingleSound>& StateMachineInfo::SoundEffect::List(const SoundGroup& group, int32_t gender,
+                                                                      int32_t* total) const {
+    const bool male = !checkGender || gender == 1;
+    if (total) *total = male ? group.weight : group.femaleWeight;
+    return male ? group.validSounds : group.validFemaleSounds;
+}
+
+bool StateMachineInfo::SoundEffect::IsEmpty(int32_t proto, int32_t gender) const {
+    const SoundGroup* group = Group(proto);
+    return !group || List(*group, gender).empty();
+}
+
+const SingleSound& StateMachineInfo::SoundEffect::SelectSound(int32_t proto, int32_t gender) const {
+    return SelectSound(static_cast<double>(engine::Random::value()), proto, gender);
+}
+
+const SingleSound& StateMachineInfo::SoundEffect::SelectSound(double w, int32_t proto, int32_t gender) const {
+    const SoundGroup* group = Group(proto);
+    // A class whose files are all for other genders still plays them for those genders.
+    if (isEmpty_ || !group) return SingleSound::empty();
+    int32_t total = 0;
+    const auto& list = List(*group, gender, &total);
+    if (list.empty()) return SingleSound::empty();
+    if (list.size() == 1) return list.front();
+    if (w >= 1) return list.back();
+    // Single precision, truncated, as the weights were drawn.
+    const float scaled = static_cast<float>(total) * static_cast<float>(w);
+    const int32_t a = core::Mathd::ToInt32(static_cast<double>(scaled));
+    for (const SingleSound& s : list)
+        if (s.weight >= a) return s;
+    return SingleSound::empty();
+}
+
+std::vector<std::string>& StateMachineInfo::SoundEffect::GetAllAssets(std::vector<std::string>& list, int32_t proto,
+                                                                       int32_t gender) const {
+    if (const SoundGroup* group = Group(proto))
+        for (const SingleSound& s : List(*group, gender))
+            if (s.sound) list.push_back(*s.sound);
+    return list;
 }
 
 }  // namespace action

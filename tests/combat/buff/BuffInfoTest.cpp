@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "../../util/LogCapture.h"
+#include "../ConfigRows.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/BuffInfo.h"
 #include "combat/expression/DataHandler.h"
-#include "engine/assets/AssetObject.h"
 #include "game/Composition.h"
 
 namespace {
@@ -21,16 +21,11 @@ class BuffInfoTest : public ::testing::Test {
 protected:
     void SetUp() override { game::RegisterAll(); }
     static void Load(const std::string& buffs, const std::string& texts = "") {
-        auto table = [](const char* name, const char* type, const std::string& items) {
-            return std::make_shared<engine::ConfigTableAsset>(
-                name, type, std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"") + name + "\">" +
-                                items + "</config>");
-        };
-        boot::ConfigManager::Clear();
-        boot::ConfigManager::LoadTables(
-            {table("config_creaturestateinfos", "CreatureStateInfo",
-                   "<item ID=\"1\"><states><state ID=\"3\" name=\"idle\" /><state ID=\"41\" name=\"fall\" /></states></item>"),
-             table("config_configtexts", "ConfigText", "<item ID=\"1\" text=\"x\" />" + texts), table("config_buffinfos", "BuffInfo", buffs)});
+        testsupport::LoadConfigRows(
+            {{"config_creaturestateinfos", "CreatureStateInfo",
+              "<item ID=\"1\"><states><state ID=\"3\" name=\"idle\" /><state ID=\"41\" name=\"fall\" /></states></item>"},
+             {"config_configtexts", "ConfigText", "<item ID=\"1\" text=\"x\" />" + texts},
+             {"config_buffinfos", "BuffInfo", buffs}});
     }
     static std::shared_ptr<BuffInfo> Buff(int32_t id) { return boot::ConfigManager::Get<BuffInfo>(id); }
 };
