@@ -19,6 +19,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/EventExecutor.h"
+#include "engine/ui/Raycaster.h"
 #include "engine/ui/Tween.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void ResetEngine() {
     Tween::KillAll();
     EventExecutor::onPreExecute.RemoveAllListeners();
     EventExecutor::m_currentTarget = nullptr;
+    GraphicRaycaster::Reset();
     AssetRequests::Reset();
     AssetBundle::UnloadAllAssetBundles(false);
     ComponentRegistry::Clear();

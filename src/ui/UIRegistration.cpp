@@ -19,6 +19,8 @@
 #include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/DisplayComponents.h"
 #include "ui/window/WindowRegistration.h"
+#include "ui/widgets/Listeners.h"
+#include "util/UiStandIns.h"
 
 namespace ui {
 
@@ -82,6 +84,9 @@ void RegisterUI() {
     RegisterUIConfigTables();
     RegisterUIComponents();
     RegisterWindowSystem();
+    // The utilities' press and key extensions add the framework's own components.
+    util::UiComponentTypes::pressButton.Set([] { return &engine::ComponentType::Of<UIPressButton>(); });
+    util::UiComponentTypes::inputListener.Set([] { return &engine::ComponentType::Of<UIInputListener>(); });
 }
 
 void ResetUI() {
@@ -186,6 +191,11 @@ void RegisterWidgetComponents() {
         f.Read("m_opd", o.m_opd);
     });
     ComponentRegistry::RegisterOnce<Board>({});
+    ComponentRegistry::RegisterOnce<EventTriggerListener>({});
+    ComponentRegistry::RegisterOnce<OnPointTrigger>({});
+    ComponentRegistry::RegisterOnce<UIPressButton>([](UIPressButton& b, TemplateFields& f) { f.Read("pressDelay", b.pressDelay); });
+    ComponentRegistry::RegisterOnce<PassEvent>({});
+    ComponentRegistry::RegisterOnce<UIInputListener>({});
 }
 
 }  // namespace ui

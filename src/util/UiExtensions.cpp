@@ -20,34 +20,79 @@ void UiExtensionMethods::SetInteractable(const std::shared_ptr<engine::Button>& 
     if (auto g = button->targetGraphic.lock(); engine::Live(g)) g->raycastTarget = enable;
 }
 
+namespace {
+
+std::shared_ptr<PressButtonBase> PressOf(const std::shared_ptr<engine::Button>& button, bool add) {
+    const engine::ComponentType* type = UiComponentTypes::pressButton.Or(nullptr);
+    if (!type || !engine::Live(button)) return nullptr;
+    auto go = button->gameObject();
+    if (!engine::Live(go)) return nullptr;
+    return std::dynamic_pointer_cast<PressButtonBase>(add ? go->GetOrAddComponent(*type) : go->GetComponent(*type));
+}
+
+}  // namespace
+
 bool UiExtensionMethods::pressed(const std::shared_ptr<engine::Button>& button) {
-    if (!engine::Live(button)) return false;
-    auto p = button->GetComponent<UIPressButton>();
-    return engine::Live(p) && p->pressed;
+    auto p = PressOf(button, false);
+    return engine::Live(p) && p->pressed();
 }
 
 void UiExtensionMethods::SetPressDelay(const std::shared_ptr<engine::Button>& button, float delay) {
-    if (engine::Live(button)) GetComponentDefault<UIPressButton>(button)->pressDelay = delay;
+    if (auto p = PressOf(button, true)) p->pressDelay = delay;
 }
 
 void UiExtensionMethods::SetPressEnabled(const std::shared_ptr<engine::Button>& button, bool enabled, float delay) {
-    if (!engine::Live(button)) return;
     if (enabled) {
-        GetComponentDefault<UIPressButton>(button)->pressDelay = delay;
-    } else if (auto p = button->GetComponent<UIPressButton>()) {
+        if (auto p = PressOf(button, true)) p->pressDelay = delay;
+    } else if (auto p = PressOf(button, false)) {
         p->SetEnabled(false);
     }
 }
 
-UIPressButton::ButtonPressedEvent* UiExtensionMethods::onPressed(const std::shared_ptr<engine::Button>& button) {
-    if (!engine::Live(button)) return nullptr;
-    return &GetComponentDefault<UIPressButton>(button)->onPressed;
+PressButtonBase::ButtonPressedEvent* UiExtensionMethods::onPressed(const std::shared_ptr<engine::Button>& button) {
+    auto p = PressOf(button, true);
+    return p ? &p->onPressed() : nullptr;
 }
 
-std::map<int, std::shared_ptr<UIInputListener::KeyEvent>>* UiExtensionMethods::keyEvent(
-    const std::shared_ptr<engine::Selectable>& sel) {
-    if (!engine::Live(sel)) return nullptr;
-    return &GetComponentDefault<UIInputListener>(sel)->keyEvent;
+InputListenerBase::KeyEvent* UiExtensionMethods::keyEvent(const std::shared_ptr<engine::Selectable>& sel) {
+    const engine::ComponentType* type = UiComponentTypes::inputListener.Or(nullptr);
+    if (!type || !engine::Live(sel)) return nullptr;
+    auto listener = std::dynamic_pointer_cast<InputListenerBase>(GetComponentDefault(sel, *type));
+    return listener ? &listener->keyEvent() : nullptr;
+}
+
+InputListenerBase::KeyEvent::Token InputListenerBase::KeyEvent::AddListener(engine::KeyCode key, _KeyEvent::Fn handler,
+                                                                            const void* receiver, std::string method) {
+    auto& event = m_events[key];
+    if (!event) event = std::make_shared<_KeyEvent>();
+    return event->AddListener(std::move(handler), receiver, std::move(method));
+}
+
+bool InputListenerBase::KeyEvent::RemoveListener(engine::KeyCode key, Token handler) {
+    auto it = m_events.find(key);
+    return it != m_events.end() && it->second->RemoveListener(handler);
+}
+
+bool InputListenerBase::KeyEvent::RemoveListener(engine::KeyCode key, const void* receiver, std::string_view method) {
+    auto it = m_events.find(key);
+    return it != m_events.end() && it->second->RemoveListener(receiver, method);
+}
+
+void InputListenerBase::KeyEvent::RemoveAllListener(engine::KeyCode key) {
+    if (auto it = m_events.find(key); it != m_events.end()) it->second->RemoveAllListeners();
+}
+
+int InputListenerBase::KeyEvent::listenerCount(engine::KeyCode key) const {
+    auto it = m_events.find(key);
+    return it == m_events.end() ? 0 : it->second->listenerCount();
+}
+
+void InputListenerBase::KeyEvent::Invoke() const {
+    if (m_events.empty()) return;
+    // A handler may edit the table: walk a copy of the events it had.
+    const auto events = m_events;
+    for (const auto& [key, event] : events)
+        if (engine::Input::GetKeyDown(key)) event->Invoke(key);
 }
 
 namespace {

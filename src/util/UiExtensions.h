@@ -73,8 +73,10 @@ struct UiExtensionMethods {
     static bool pressed(const std::shared_ptr<engine::Button>& button);
     static void SetPressDelay(const std::shared_ptr<engine::Button>& button, float delay);
     static void SetPressEnabled(const std::shared_ptr<engine::Button>& button, bool enabled, float delay);
-    static UIPressButton::ButtonPressedEvent* onPressed(const std::shared_ptr<engine::Button>& button);
-    static std::map<int, std::shared_ptr<UIInputListener::KeyEvent>>* keyEvent(const std::shared_ptr<engine::Selectable>& sel);
+    // The hold event of the button's press detector, added when missing; null while the UI framework is not there.
+    static PressButtonBase::ButtonPressedEvent* onPressed(const std::shared_ptr<engine::Button>& button);
+    // The key table of the control's key listener, added when missing; null while the UI framework is not there.
+    static InputListenerBase::KeyEvent* keyEvent(const std::shared_ptr<engine::Selectable>& sel);
 
     static Trans AddNewChild(const Trans& parent, const Object& templ);
     static Trans AddNewChild(const Trans& parent, const Trans& templ) {

@@ -1,12 +1,17 @@
 #pragma once
-// The least of the UI framework's and the combat view's components that the scene-object
-// extensions drive: a press-and-hold state on a button, a key-event table on a widget, and
-// the particle speed and real-time switches. Their owners' full versions replace these.
+// What the scene-object extensions drive of components that live above the utilities: the UI framework's
+// press-and-hold detector and key listener (through their bases), and the combat view's particle speed and
+// real-time switches (stand-ins until the combat view's full versions replace them).
 #include <map>
+#include <string>
+#include <string_view>
 #include <memory>
 #include <vector>
 
+#include "core/Hook.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Animator.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ParticleSystem.h"
@@ -14,48 +19,60 @@
 
 namespace util {
 
-// A held press becomes `pressed` after pressDelay seconds; onPressed(true) then, onPressed(false)
-// on release. The UI framework's pointer handling drives Press/Hold/Release.
-class UIPressButton : public engine::Component {
-    ENGINE_COMPONENT(UIPressButton)
+// The UI framework's hold detector and key listener (ui::UIPressButton, ui::UIInputListener) as the extensions
+// see them. The framework's registration names the concrete types through UiComponentTypes; unbound, the
+// extensions find and add none.
+class PressButtonBase : public engine::Component {
 public:
     using ButtonPressedEvent = engine::UIEvent<bool>;
-    float pressDelay = 0.5f;
-    bool pressed = false;
-    ButtonPressedEvent onPressed;
+    float pressDelay = 0.5f;  // seconds a press is held before it counts
+    bool pressed() const { return m_pressed; }
+    void pressed(bool value) { m_pressed = value; }
+    // True when a hold starts, false when it ends.
+    ButtonPressedEvent& onPressed() { return m_onPressed; }
 
-    void Press() {
-        pressed = false;
-        held_ = 0;
-        down_ = true;
-    }
-    void Hold(float seconds) {
-        if (!down_ || pressed) return;
-        held_ += seconds;
-        if (held_ >= pressDelay) {
-            pressed = true;
-            onPressed.Invoke(true);
-        }
-    }
-    void Release() {
-        down_ = false;
-        if (pressed) {
-            pressed = false;
-            onPressed.Invoke(false);
-        }
-    }
-
-private:
-    float held_ = 0;
-    bool down_ = false;
+protected:
+    PressButtonBase() = default;
+    PressButtonBase(const PressButtonBase& o) : Component(o), pressDelay(o.pressDelay) {}
+    bool m_pressed = false;
+    bool m_pointerDown = false;
+    ButtonPressedEvent m_onPressed;
 };
 
-// Key events of a widget by key code.
-class UIInputListener : public engine::Component {
-    ENGINE_COMPONENT(UIInputListener)
+class InputListenerBase : public engine::Component {
 public:
-    using KeyEvent = engine::UIEvent<int>;
-    std::map<int, std::shared_ptr<KeyEvent>> keyEvent;
+    // Handlers by key; Invoke raises the event of every registered key that went down this frame.
+    class KeyEvent {
+    public:
+        using _KeyEvent = engine::UIEvent<engine::KeyCode>;
+        using Token = _KeyEvent::Token;
+        Token AddListener(engine::KeyCode key, _KeyEvent::Fn handler, const void* receiver = nullptr,
+                          std::string method = {});
+        bool RemoveListener(engine::KeyCode key, Token handler);
+        bool RemoveListener(engine::KeyCode key, const void* receiver, std::string_view method);
+        void RemoveAllListener(engine::KeyCode key);
+        void RemoveAllListener() { m_events.clear(); }
+        void Invoke() const;
+        bool Has(engine::KeyCode key) const { return m_events.count(key) != 0; }
+        int listenerCount(engine::KeyCode key) const;
+
+    private:
+        std::map<engine::KeyCode, std::shared_ptr<_KeyEvent>> m_events;
+    };
+
+    bool focused() const { return m_focused; }
+    KeyEvent& keyEvent() { return m_keyEvent; }
+
+protected:
+    InputListenerBase() = default;
+    InputListenerBase(const InputListenerBase& o) : Component(o) {}
+    bool m_focused = false;
+    KeyEvent m_keyEvent;
+};
+
+struct UiComponentTypes {
+    static inline core::Hook<const engine::ComponentType*()> pressButton;
+    static inline core::Hook<const engine::ComponentType*()> inputListener;
 };
 
 // Pause and speed of every particle system and animator under an object.

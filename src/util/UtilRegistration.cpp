@@ -5,6 +5,7 @@
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
+#include "util/UiStandIns.h"
 #include "util/UiText.h"
 
 namespace util {
@@ -12,6 +13,8 @@ namespace util {
 void RegisterUtil() {}
 
 void ResetUtil() {
+    UiComponentTypes::pressButton.Reset();
+    UiComponentTypes::inputListener.Reset();
     FileFunctions::Reset();
     UiTextFunctions::ClearCurrencyTexts();
     TextSource::find.Reset();

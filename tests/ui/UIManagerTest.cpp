@@ -260,9 +260,11 @@ TEST_F(UIEventTest, PreExecuteComesOncePerHandlerComponent) {
     Touch(0, engine::TouchPhase::Ended);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(clickNotes, 2) << "the button and the trigger each take the click";
+    // The trigger takes selection events too: the press selects it, and the next frame updates the selection.
     const std::vector<EventInterfaceTypes> expected = {
-        EventInterfaceTypes::PointerEnter, EventInterfaceTypes::PointerDown, EventInterfaceTypes::InitializePotentialDrag,
-        EventInterfaceTypes::PointerUp,    EventInterfaceTypes::PointerClick, EventInterfaceTypes::PointerClick};
+        EventInterfaceTypes::PointerEnter,   EventInterfaceTypes::Select,    EventInterfaceTypes::PointerDown,
+        EventInterfaceTypes::InitializePotentialDrag, EventInterfaceTypes::UpdateSelected, EventInterfaceTypes::PointerUp,
+        EventInterfaceTypes::PointerClick,   EventInterfaceTypes::PointerClick};
     EXPECT_EQ(global, expected);
     EXPECT_EQ(engine::EventExecutor::m_currentTarget, nullptr);
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Renderer.h"
+#include "game/Composition.h"
 #include "util/ExtendedMethods.h"
 #include "util/Util.h"
 
@@ -210,17 +211,21 @@ TEST_F(Ui, ComponentsAndButtons) {
     button->targetGraphic = face;
     ExtendedMethods::SetInteractable(button, false);
     EXPECT_FALSE(face->raycastTarget);
+    EXPECT_EQ(ExtendedMethods::onPressed(button), nullptr);  // no UI framework registered: no press detector
+    game::RegisterAll();
     ExtendedMethods::SetPressEnabled(button, false, 1.0f);
-    EXPECT_EQ(button->GetComponent<util::UIPressButton>(), nullptr);
+    EXPECT_EQ(button->GetComponent<util::PressButtonBase>(), nullptr);
     ExtendedMethods::SetPressDelay(button, 0.2f);
-    auto press = button->GetComponent<util::UIPressButton>();
+    auto press = button->GetComponent<util::PressButtonBase>();
+    ASSERT_TRUE(press);
+    EXPECT_EQ(ExtendedMethods::onPressed(button), &press->onPressed());
     ExtendedMethods::SetPressEnabled(button, false, 1.0f);
     EXPECT_FALSE(press->enabled());
     ExtendedMethods::SetPressEnabled(button, true, 0.7f);
     EXPECT_FALSE(press->enabled());
     EXPECT_FLOAT_EQ(press->pressDelay, 0.7f);
-    press->Press();
-    press->Hold(0.8f);
+    EXPECT_FALSE(ExtendedMethods::pressed(button));
+    press->pressed(true);
     EXPECT_TRUE(ExtendedMethods::pressed(button));
     auto gone = GameObject::Create("gone");
     auto comp = gone->AddComponent<engine::Image>();

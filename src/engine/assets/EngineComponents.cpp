@@ -13,6 +13,7 @@
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Raycaster.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
@@ -161,6 +162,7 @@ void RegisterEngineComponents() {
         fields.Read("matchWidthOrHeight", scaler.matchWidthOrHeight);
     });
     ComponentRegistry::RegisterOnce<EventSystem>({});
+    ComponentRegistry::RegisterOnce<GraphicRaycaster>({});
     ComponentRegistry::RegisterOnce<PointerInputModule>({});
     ComponentRegistry::RegisterOnce<EventTrigger>({});
     ComponentRegistry::RegisterOnce<Camera>([](Camera& camera, TemplateFields& fields) {

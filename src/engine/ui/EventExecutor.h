@@ -63,6 +63,7 @@ public:
     bool eligibleForClick = false;
     bool dragging = false;
     std::shared_ptr<GameObject> pointerEnter;     // the handler object under the pointer
+    std::shared_ptr<GameObject> pointerCurrentRaycast;  // the object hit under the pointer this frame
     std::shared_ptr<GameObject> pointerPress;     // the object that took the press
     std::shared_ptr<GameObject> rawPointerPress;  // the object hit by the press
     std::shared_ptr<GameObject> pointerDrag;      // the object that drags

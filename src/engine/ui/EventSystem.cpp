@@ -1,8 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/log/Console.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -29,6 +32,37 @@ std::shared_ptr<BaseInputModule> EventSystem::currentInputModule() const {
     return nullptr;
 }
 
+std::shared_ptr<GameObject> EventSystem::HitAt(Vector2 screenPosition) const {
+    if (hitTest) return hitTest(screenPosition);
+    std::vector<RaycastResult> hits;
+    RaycastAll(screenPosition, hits);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& out) const {
+    out.clear();
+    for (const auto& raycaster : GraphicRaycaster::All()) raycaster->Raycast(screenPosition, out);
+    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        return a.sortingOrder > b.sortingOrder;  // each caster's hits are front first already
+    });
+}
+
+void EventSystem::SetSelectedGameObject(const std::shared_ptr<GameObject>& selected) {
+    if (selecting_) {
+        Console::Error("Attempting to select " + (selected ? selected->name() : std::string("nothing")) +
+                          " while already selecting an object.");
+        return;
+    }
+    auto old = selected_.lock();
+    if (old == selected) return;
+    selecting_ = true;
+    BaseEventData data;
+    if (old && Live(old)) EventExecutor::Execute(old, data, EventInterfaceTypes::Deselect);
+    selected_ = selected;
+    if (selected) EventExecutor::Execute(selected, data, EventInterfaceTypes::Select);
+    selecting_ = false;
+}
+
 void EventSystem::Update() {
     if (auto m = currentInputModule()) m->Process();
 }
@@ -40,6 +74,12 @@ const PointerEventData* PointerInputModule::Pointer(int pointerId) const {
 
 void PointerInputModule::Process() {
     const auto& input = InputState::Current();
+    if (auto es = eventSystem()) {
+        if (auto selected = es->currentSelectedGameObject(); selected && Live(selected)) {
+            BaseEventData data;
+            EventExecutor::Execute(selected, data, EventInterfaceTypes::UpdateSelected);
+        }
+    }
     if (input.touchCount() > 0) {
         for (const auto& touch : input.touches()) {
             auto& data = pointers_[touch.fingerId];
@@ -68,6 +108,7 @@ void PointerInputModule::ProcessPointer(PointerEventData& data, bool pressed, bo
     data.position = position;
     auto es = eventSystem();
     const auto hit = es ? es->HitAt(position) : nullptr;
+    data.pointerCurrentRaycast = hit;
     // A press while new presses are locked is skipped whole: no press target, no potential drag, no click.
     if (pressed && !disableDownEvent) ProcessPress(data, hit);
     if (released) {
@@ -85,6 +126,7 @@ void PointerInputModule::ProcessPress(PointerEventData& data, const std::shared_
     data.used = false;
     data.pressPosition = data.position;
     ProcessHover(data, hit);
+    if (auto es = eventSystem()) es->SetSelectedGameObject(EventExecutor::GetEventHandler(hit, EventInterfaceTypes::Select));
     auto pressed = EventExecutor::ExecuteHierarchy(hit, data, EventInterfaceTypes::PointerDown);
     if (!pressed) pressed = EventExecutor::GetEventHandler(hit, EventInterfaceTypes::PointerClick);
     data.clickCount = pressed && pressed == data.pointerPress ? data.clickCount + 1 : 1;

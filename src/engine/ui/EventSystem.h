@@ -3,8 +3,12 @@
 // pointer input module that turns the frame's touches (or the left mouse button) into pointer events, and the
 // mouse wheel into scroll events on the object under the mouse.
 //
-// Nothing is ray cast: the event system's hitTest names the object under a screen point (tests and the client
-// set it); without one nothing is under any pointer.
+// The object under a screen point is the event system's hitTest when one is set (tests and the client may set
+// it), else the front hit of RaycastAll over the running ray casters (Raycaster.h).
+//
+// Selection: one selected object; SetSelectedGameObject delivers Deselect to the old one and Select to the new one,
+// and the input module delivers UpdateSelected to it once a frame. A press selects the nearest select handler
+// under the pointer (or nothing).
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +16,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventExecutor.h"
+#include "engine/ui/Raycaster.h"
 
 namespace engine {
 
@@ -29,10 +34,21 @@ public:
     std::shared_ptr<BaseInputModule> currentInputModule() const;
 
     std::function<std::shared_ptr<GameObject>(Vector2 screenPosition)> hitTest;
-    std::shared_ptr<GameObject> HitAt(Vector2 screenPosition) const { return hitTest ? hitTest(screenPosition) : nullptr; }
+    std::shared_ptr<GameObject> HitAt(Vector2 screenPosition) const;
+    // Every UI object under the point, front first (out is cleared first).
+    void RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& out) const;
+
+    std::shared_ptr<GameObject> currentSelectedGameObject() const { return selected_.lock(); }
+    bool alreadySelecting() const { return selecting_; }
+    // Ignored (logged) while a selection change is being delivered.
+    void SetSelectedGameObject(const std::shared_ptr<GameObject>& selected);
 
     void OnEnable() override;
     void Update() override;
+
+private:
+    std::weak_ptr<GameObject> selected_;
+    bool selecting_ = false;
 };
 
 class BaseInputModule : public Component {
