@@ -19,7 +19,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/EventExecutor.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Tween.h"
 
 namespace engine {

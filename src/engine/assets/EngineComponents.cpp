@@ -13,7 +13,6 @@
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Raycaster.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
@@ -162,7 +161,6 @@ void RegisterEngineComponents() {
         fields.Read("matchWidthOrHeight", scaler.matchWidthOrHeight);
     });
     ComponentRegistry::RegisterOnce<EventSystem>({});
-    ComponentRegistry::RegisterOnce<GraphicRaycaster>({});
     ComponentRegistry::RegisterOnce<PointerInputModule>({});
     ComponentRegistry::RegisterOnce<EventTrigger>({});
     ComponentRegistry::RegisterOnce<Camera>([](Camera& camera, TemplateFields& fields) {

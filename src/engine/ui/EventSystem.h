@@ -4,7 +4,7 @@
 // mouse wheel into scroll events on the object under the mouse.
 //
 // The object under a screen point is the event system's hitTest when one is set (tests and the client may set
-// it), else the front hit of RaycastAll over the running ray casters (Raycaster.h).
+// it), else the front hit of RaycastAll over the running ray casters (GraphicRaycaster.h).
 //
 // Selection: one selected object; SetSelectedGameObject delivers Deselect to the old one and Select to the new one,
 // and the input module delivers UpdateSelected to it once a frame. A press selects the nearest select handler
@@ -16,7 +16,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventExecutor.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 #include <algorithm>
 
