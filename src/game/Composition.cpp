@@ -11,6 +11,7 @@
 #include "engine/EngineRegistration.h"
 #include "engine/platform/EngineHooks.h"
 #include "features/FeatureRegistration.h"
+#include "game/BattleStandIns.h"
 #include "game/StandIns.h"
 #include "level/LevelRegistration.h"
 #include "net/NetRegistration.h"
@@ -35,6 +36,7 @@ void RegisterAll() {
     stage::RegisterStage();
     features::RegisterFeatures();
     RegisterStandIns();
+    RegisterBattleStandIns();
 }
 
 void ResetAll() {

@@ -17,6 +17,7 @@
 #include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "ui/window/Window_DefaultLoading.h"
+#include "level/battle/BattleRegistration.h"
 
 namespace level {
 
@@ -47,6 +48,7 @@ void FollowLoads() {
 }  // namespace
 
 void RegisterLevel() {
+    battle::RegisterBattle();
     using core::Mathd;
     boot::ConfigManager::RegisterTable<LevelInfos>();
     boot::ConfigManager::RegisterTable<LoadingInfos>();
@@ -111,6 +113,7 @@ void RegisterLevel() {
 }
 
 void ResetLevel() {
+    battle::ResetBattle();
     Level::current.reset();
     Level::next.reset();
     Level::loading = false;

@@ -1,0 +1,51 @@
+#include "level/battle/BattleRegistration.h"
+
+#include "core/Game.h"
+#include "level/Level.h"
+#include "level/battle/BattleServices.h"
+#include "level/battle/Module_Battle.h"
+#include "level/battle/Module_Match.h"
+#include "level/battle/Module_PVP.h"
+#include "level/battle/Module_Team.h"
+
+namespace level::battle {
+
+void ResetBattleServices() {
+    BattleCreatures::teamIndex.Reset();
+    BattleCreatures::bulletCount.Reset();
+    BattleCreatures::alive.Reset();
+    BattleCreatures::logicState.Reset();
+    BattleLevel::loadingIsPvP.Reset();
+    BattleLevel::loadingIsBattle.Reset();
+    BattleLevel::currentLevelId.Reset();
+    RoomServices::roleId.Reset();
+    RoomServices::pveTeamMode.Reset();
+    RoomServices::showText.Reset();
+    RoomServices::showMessage.Reset();
+    RoomServices::setWaitLoadingText.Reset();
+    RoomServices::isRankedPvpTime.Reset();
+    RoomServices::openPvpWindow.Reset();
+    RoomServices::addFriendPvpTimes.Reset();
+    RoomServices::friendList.Reset();
+    RoomServices::pveOverData.Reset();
+    RoomServices::defaultTimeLimit.Reset();
+}
+
+void RegisterBattle() {
+    core::Game::RegisterModule<Module_Battle>("module_battle");
+    core::Game::RegisterModule<Module_Match>("module_match");
+    core::Game::RegisterModule<Module_PVP>("module_pvp");
+    core::Game::RegisterModule<Module_Team>("module_team");
+    // The level being loaded is the next level while its "OnSceneLoadStart" goes out.
+    BattleLevel::loadingIsPvP.Set([] { return Level::next && Level::next->isPvP(); });
+    BattleLevel::loadingIsBattle.Set([] { return Level::next && Level::next->isBattle(); });
+    BattleLevel::currentLevelId.Set([] { return Level::currentLevel(); });
+}
+
+void ResetBattle() {
+    ResetBattleServices();
+    Module_Battle::frameRun.Reset();
+    Module_Battle::roomMessage.Reset();
+}
+
+}  // namespace level::battle

@@ -1,0 +1,474 @@
+#include "level/battle/Module_Battle.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "boot/GeneralConfigInfo.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/Live.h"
+#include "core/Logger.h"
+#include "core/ObjectManager.h"
+#include "level/battle/BattleServices.h"
+#include "level/battle/Module_PVP.h"
+#include "level/battle/Module_Team.h"
+#include "net/messages/Group03_Room.h"
+#include "net/messages/Group07_TeamRoom.h"
+
+namespace level::battle {
+
+namespace {
+
+constexpr uint32_t kKeptBits = 0xFF000000u;  // held key, pressed, left, right: kept across logic frames
+
+template <class M>
+core::PacketHandlerInfo HandlerOf(const char* name, void (Module_Battle::*method)(M&)) {
+    return core::PacketHandlerTable::Handle(name, method);
+}
+
+int32_t Keep(int32_t word) { return static_cast<int32_t>(static_cast<uint32_t>(word) & kKeptBits); }
+
+}  // namespace
+
+std::vector<core::PacketHandlerInfo> Module_Battle::PacketHandlers() {
+    using B = Module_Battle;
+    return {HandlerOf<net::ScInputChanged>("_Packet", &B::_Packet),
+            HandlerOf<net::ScFrameUpdate>("_Packet", &B::_Packet),
+            HandlerOf<net::ScFrameUpdateInput>("_Packet", &B::_Packet),
+            HandlerOf<net::ScTeamTransportStart>("_Packet", &B::_Packet),
+            HandlerOf<net::ScTeamTransportOver>("_Packet", &B::_Packet),
+            HandlerOf<net::ScTeamReborn>("_Packet", &B::_Packet),
+            HandlerOf<net::ScTeamQuit>("_Packet", &B::_Packet),
+            HandlerOf<net::CScTeamBehaviour>("_Packet", &B::_Packet),
+            HandlerOf<net::ScRoomOver>("_Packet", &B::_Packet),
+            HandlerOf<net::ScTeamRequestEnd>("_Packet", &B::_Packet),
+            HandlerOf<net::ScRoomStart>("_Packet_999", &B::_Packet_999),
+            HandlerOf<net::ScTeamStart>("_Packet_999", &B::_Packet_999)};
+}
+
+// ---- draws -----------------------------------------------------------------------------
+
+double Module_Battle::Range() {
+    auto self = instance();
+    return self ? self->_Range() : 0.0;
+}
+double Module_Battle::Range(double min, double max) {
+    auto self = instance();
+    return self ? self->_Range(min, max) : min;
+}
+int32_t Module_Battle::Range(int32_t min, int32_t max) {
+    auto self = instance();
+    return self ? self->_Range(min, max) : min;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------
+
+void Module_Battle::OnModuleCreated() {
+    m_teamIndex = -1;
+    m_inputStates.fill(0);
+    m_teamInputs.fill(0);
+    const void* self = core::TargetOf(this);
+    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::Bind(self, &m_listenKey, [this] { OnSceneLoadStart(); }));
+    core::EventManager::AddEventListener("OnRootEnterFrame", core::Handler::Bind(self, &m_inputIndex, [this] { OnRootEnterFrame(); }));
+    core::EventManager::AddEventListener("OnLevelStartFight", core::Handler::Bind(self, &m_fightStarted, [this] { m_fightStarted = true; }));
+    core::EventManager::AddEventListener(
+        "OnPlayerAddToScene", core::Handler::BindEvent<core::Event_>(self, &m_current, [this](core::Event_& e) {
+            std::shared_ptr<core::LogicObject> creature;
+            if (const auto* p = std::any_cast<std::shared_ptr<core::LogicObject>>(&e.param1)) creature = *p;
+            else if (auto* sender = dynamic_cast<core::LogicObject*>(e.sender)) creature = sender->shared_from_this();
+            OnPlayerAddToScene(creature);
+        }));
+}
+
+void Module_Battle::OnDestroy() {
+    ListenCreature(false);
+    core::EventManager::RemoveTarget(core::TargetOf(this));
+    settings::InputManager::onInputChanged.RemoveAll(core::TargetOf(this));
+    m_listeningInput = false;
+    ModuleOf::OnDestroy();
+}
+
+void Module_Battle::PoolReset() {
+    m_frames.clear();
+    m_idleFrames.clear();
+    m_framePool.clear();
+    m_current.reset();
+    m_frameActionData.reset();
+    ModuleOf::PoolReset();
+}
+
+void Module_Battle::OnGameDataReset() {
+    m_state = 0;
+    m_disabledKeys = 0;
+    m_inputIndex = 0;
+    m_teamIndex = -1;
+    ListenCreature(false);
+    m_current.reset();
+    m_teamMode = m_isPvP = m_fightStarted = false;
+    ResetTeamData();
+}
+
+void Module_Battle::OnSceneLoadStart() {
+    m_teamIndex = -1;
+    m_isPvP = BattleLevel::loadingIsPvP();
+    m_teamMode = m_isPvP || RoomServices::pveTeamMode();
+    m_fightStarted = false;
+    settings::InputManager::onInputChanged.RemoveAll(core::TargetOf(this));
+    m_listeningInput = false;
+    if (BattleLevel::loadingIsBattle()) {
+        settings::InputManager::onInputChanged.Add(core::TargetOf(this), &m_listeningInput,
+                                                   [this](const settings::InputManager::KeyArray& keys, int32_t count) {
+                                                       OnInputChanged(keys, count);
+                                                   });
+        m_listeningInput = true;
+    }
+    ResetInput();
+}
+
+void Module_Battle::ResetInput() {
+    m_inputStates.fill(0);
+    m_teamInputs.fill(0);
+    m_state = 0;
+    m_disabledKeys = 0;
+    m_inputIndex = 0;
+    parseInput = true;
+}
+
+void Module_Battle::ResetTeamData() {
+    for (FrameData* f : m_frames) m_idleFrames.push_back(f);
+    m_frames.clear();
+    ResetInput();
+    m_frameActionData.reset();
+    m_roomRunning = false;
+}
+
+void Module_Battle::roomSize(int32_t members) {
+    m_roomSize = members < 1 || members > MAX_TEAM_MEMBER_COUNT ? MAX_TEAM_MEMBER_COUNT : members;
+}
+
+// ---- the local player ------------------------------------------------------------------
+
+void Module_Battle::ListenCreature(bool listen) {
+    if (!m_current) return;
+    const auto handler = core::Handler::Bind(core::TargetOf(this), &m_teamIndex, [this] { OnPlayerDestroyed(); });
+    m_current->RemoveEventListener("OnDestroyed", handler);
+    if (listen) m_current->AddEventListener("OnDestroyed", handler);
+}
+
+void Module_Battle::OnPlayerAddToScene(const std::shared_ptr<core::LogicObject>& creature) {
+    ListenCreature(false);
+    m_current = creature;
+    if (!core::IsLive(m_current) || !BattleCreatures::alive.Or(true, *m_current)) return;
+    SetTeamIndex(BattleCreatures::teamIndex.Or(-1, *m_current));
+    ListenCreature(true);
+}
+
+void Module_Battle::SetTeamIndex(int32_t index) {
+    m_teamIndex = index >= 0 && index < MAX_TEAM_MEMBER_COUNT ? index : -1;
+    if (m_teamIndex < 0) return;
+    m_inputStates[static_cast<std::size_t>(m_teamIndex)] = 0;
+    m_teamInputs[static_cast<std::size_t>(m_teamIndex)] = 0;
+}
+
+void Module_Battle::OnPlayerDestroyed() {
+    ListenCreature(false);
+    m_current.reset();
+    if (m_teamIndex >= 0) {
+        m_inputStates[static_cast<std::size_t>(m_teamIndex)] = 0;
+        m_teamInputs[static_cast<std::size_t>(m_teamIndex)] = 0;
+    }
+    m_teamIndex = -1;
+}
+
+// ---- packing the local word ------------------------------------------------------------
+
+bool Module_Battle::OnValidateKeyboard(const settings::InputKey& key) const {
+    if (key.name != "O" || !core::IsLive(m_current)) return true;
+    if (BattleLevel::currentLevelId.Or(-1) == boot::GeneralConfigInfo::sTrainLevel()) return true;
+    if (BattleCreatures::bulletCount(*m_current) >= 1) return true;
+    RoomServices::showText(9201, 0);
+    return false;
+}
+
+void Module_Battle::OnInputChanged(const settings::InputManager::KeyArray& changedKeys, int32_t count) {
+    if (!core::IsLive(m_current)) return;
+    uint32_t state = static_cast<uint32_t>(m_state);
+    const std::size_t n = count < 0 ? 0 : std::min(static_cast<std::size_t>(count), changedKeys.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& key = changedKeys[i];
+        if (!key) continue;
+        const int32_t id = key->ID;
+        const int32_t value = std::abs(key->value);
+        if (id < 1 || id > 15 || ((static_cast<uint32_t>(m_disabledKeys) >> id) & 1u)) continue;
+        if (value < 1 || value > 13) continue;
+        const bool fired = key->fired();
+        if (key->isInstant && (!fired || m_inputIndex > MAX_KEY_CACHE_COUNT - 1)) continue;
+        if (key->keyFired() && !OnValidateKeyboard(*key)) continue;
+        if (key->isInstant) {
+            const int shift = 4 * m_inputIndex;
+            state = (state & ~(0xFu << shift)) | (static_cast<uint32_t>(id) << shift);
+            ++m_inputIndex;
+        } else if (fired || static_cast<uint32_t>(id) == ((state >> 24) & 0xFu)) {
+            state = (state & ~(0x1Fu << 24)) | (static_cast<uint32_t>(id) << 24) | (fired ? 1u << 28 : 0u);
+        }
+    }
+    int directions = 0;
+    for (std::size_t i = 0; i < n && directions < 2; ++i) {
+        const auto& key = changedKeys[i];
+        if (!key || (key->value != KEY_LEFT && key->value != KEY_RIGHT)) continue;
+        const uint32_t bit = key->value == KEY_LEFT ? 1u << 30 : 1u << 31;
+        state = key->fired() ? state | bit : state & ~bit;
+        ++directions;
+    }
+    UpdateState(static_cast<int32_t>(state));
+}
+
+void Module_Battle::UpdateState(int32_t state) {
+    if (state == m_state) return;
+    m_state = state;
+    if (!m_teamMode) return;
+    auto msg = net::PacketObject::Create<net::CsInputChanged>();
+    msg->input = state;
+    if (m_isPvP) {
+        if (auto pvp = Module_PVP::instance()) pvp->Send(msg);
+        else msg->Destroy();
+    } else if (auto team = Module_Team::instance()) {
+        team->Send(msg);
+    } else {
+        msg->Destroy();
+    }
+}
+
+void Module_Battle::SetDisableKey(int32_t keyId, bool disabled) {
+    if (keyId < 0 || keyId > 31) return;
+    const uint32_t bit = 1u << keyId;
+    const uint32_t mask = static_cast<uint32_t>(m_disabledKeys);
+    m_disabledKeys = static_cast<int32_t>(disabled ? mask | bit : mask & ~bit);
+}
+
+int32_t Module_Battle::GetInput(int32_t index) const {
+    if (!parseInput || index < 0 || index >= MAX_TEAM_MEMBER_COUNT) return 0;
+    return m_inputStates[static_cast<std::size_t>(index)];
+}
+
+void Module_Battle::OnRootEnterFrame() {
+    if (m_teamIndex < 0) return;
+    if (!m_teamMode) m_inputStates[static_cast<std::size_t>(m_teamIndex)] = m_state;
+    m_state = Keep(m_state);
+    m_inputIndex = 0;
+}
+
+// ---- frames from the room --------------------------------------------------------------
+
+bool Module_Battle::FromRoom(const net::PacketObject& message) const {
+    const uint16_t id = message.packetID();
+    const bool pvp = id == net::ScRoomStart::kID || id == net::ScRoomOver::kID ? true
+                     : id == net::ScTeamStart::kID || id == net::ScTeamRequestEnd::kID ? false
+                     : message.packetGroup() == 7 ? false
+                                         : m_isPvP;
+    const RoomSession* room = pvp ? static_cast<const RoomSession*>(Module_PVP::instance().get())
+                                  : static_cast<const RoomSession*>(Module_Team::instance().get());
+    if (room && room->Delivered()) return true;
+    core::Logger::LogWarning("Module_Battle: message [{0}] did not come from the room in use; refused.", message.packetName());
+    return false;
+}
+
+bool Module_Battle::RoomAccepts(std::string_view what) const {
+    if (m_roomRunning) return true;
+    core::Logger::LogWarning("Module_Battle: {0} outside a running room refused (before its start or after its end).", what);
+    return false;
+}
+
+void Module_Battle::Seed(uint64_t seed, const char* from) {
+    m_random.seed(seed);
+    m_roomRunning = true;
+    m_roomFrame = 0;
+    core::Logger::LogDetail(std::string("Module_Battle::") + (std::string_view(from) == "PVP" ? "ScRoomStart" : "ScTeamStart") +
+                                ": Set random seed to <color=#00FF00FF><b>{0}</b></color> from <color=#00FF00FF><b>{1}</b></color>",
+                            seed, from);
+}
+
+void Module_Battle::ReceiveInput(int32_t guid, int32_t input, const char* from) {
+    if (guid < 0 || guid >= m_roomSize) {
+        core::Logger::LogWarning(std::string("Module_Battle::_Packet(") + from + "): Receive invalid input packet. [guid: {0}, input: {1}]",
+                                 guid, input);
+        return;
+    }
+    m_teamInputs[static_cast<std::size_t>(guid)] = input;
+}
+
+void Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr<net::ScInputChanged>>* inputs) {
+    if (!RoomAccepts(inputs ? "ScFrameUpdateInput" : "ScFrameUpdate")) return;
+    if (inputs) {
+        if (static_cast<int32_t>(inputs->size()) > m_roomSize) {
+            core::Logger::LogWarning("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: {0} inputs for a room of {1}; refused.",
+                                     inputs->size(), m_roomSize);
+            return;
+        }
+        std::set<int32_t> slots;
+        for (const auto& in : *inputs)
+            if (in && !slots.insert(in->guid).second) {
+                core::Logger::LogWarning("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: slot {0} given twice; refused.",
+                                         in->guid);
+                return;
+            }
+        for (const auto& in : *inputs)
+            if (in) ReceiveInput(in->guid, in->input, "ScFrameUpdateInput");
+    }
+    int32_t rest = diff;
+    do {
+        Queue(std::min(rest, MAX_SLICE), FrameAction::None, std::nullopt, {});
+        for (auto& w : m_teamInputs) w = Keep(w);  // relayed instant keys act in the first slice only
+        rest -= MAX_SLICE;
+    } while (rest > 0);
+}
+
+void Module_Battle::ReceiveAction(FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
+    if (!RoomAccepts(core::EnumToString(action) + " frame")) return;
+    Queue(ACTION_FRAME_DIFF, action, std::move(parameters), std::move(strParams));
+}
+
+void Module_Battle::Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
+    FrameData* f = nullptr;
+    if (!m_idleFrames.empty()) {
+        f = m_idleFrames.back();
+        m_idleFrames.pop_back();
+    } else {
+        m_framePool.push_back(std::make_unique<FrameData>());
+        f = m_framePool.back().get();
+    }
+    f->diff = diff;
+    f->inputStates = m_teamInputs;
+    f->action = action;
+    f->parameters = std::move(parameters);
+    f->strParams = std::move(strParams);
+    m_frames.push_back(f);
+}
+
+int32_t Module_Battle::CatchUpCount(std::size_t queued) {
+    return static_cast<int32_t>(std::ceil(static_cast<float>(queued) / 30.0f + 1.0f));
+}
+
+void Module_Battle::OnRootUpdate(float) {
+    if (!m_teamMode || m_frames.empty()) return;
+    const int32_t n = CatchUpCount(m_frames.size());
+    for (int32_t i = 0; i < n && RunQueuedFrame(); ++i) {
+    }
+}
+
+bool Module_Battle::RunQueuedFrame() {
+    if (m_frames.empty()) return false;
+    FrameData* f = m_frames.front();
+    m_frames.pop_front();
+    FrameUpdate(*f);
+    m_idleFrames.push_back(f);
+    return true;
+}
+
+void Module_Battle::FrameUpdate(FrameData& frame) {
+    m_inputStates = frame.inputStates;
+    if (frame.action != FrameAction::None) m_frameActionData = frame;
+    core::ObjectManager::LogicUpdate(frame.diff);
+    ++m_roomFrame;
+    frameRun(*this, frame);
+}
+
+// ---- the handlers ----------------------------------------------------------------------
+
+void Module_Battle::Receive(net::PacketObject& message) {
+    roomMessage(message);
+    switch (message.packetID()) {
+        case net::ScInputChanged::kID: {
+            auto& p = static_cast<net::ScInputChanged&>(message);
+            ReceiveInput(p.guid, p.input, "ScInputChanged");
+            break;
+        }
+        case net::ScFrameUpdate::kID: ReceiveFrame(static_cast<net::ScFrameUpdate&>(message).diff, nullptr); break;
+        case net::ScFrameUpdateInput::kID: {
+            auto& p = static_cast<net::ScFrameUpdateInput&>(message);
+            ReceiveFrame(p.diff, &p.inputs);
+            break;
+        }
+        case net::ScTeamTransportStart::kID:
+            core::Logger::LogInfo("create frame as Team room transport scene start loading! ");
+            ReceiveAction(FrameAction::StartTransport, std::nullopt);
+            break;
+        case net::ScTeamTransportOver::kID:
+            core::Logger::LogInfo("create frame as Team transport completed!");
+            ReceiveAction(FrameAction::TransportOver, std::nullopt);
+            break;
+        case net::ScTeamReborn::kID: {
+            auto& p = static_cast<net::ScTeamReborn&>(message);
+            core::Logger::LogDetail("recv msg Team member [{0}] reborn", p.guid);
+            ReceiveAction(FrameAction::PlayerReborn, std::vector<int32_t>{p.guid});
+            break;
+        }
+        case net::ScTeamQuit::kID: {
+            auto& p = static_cast<net::ScTeamQuit&>(message);
+            ReceiveAction(FrameAction::MemberQuit, std::vector<int32_t>{p.reason, p.guid});
+            break;
+        }
+        case net::CScTeamBehaviour::kID: {
+            auto& p = static_cast<net::CScTeamBehaviour&>(message);
+            int32_t value = p.intParams.empty() ? 0 : p.intParams.front();
+            std::optional<std::vector<int32_t>> params;
+            if (p.intParams.size() >= 2) params.emplace(p.intParams.begin() + 1, p.intParams.end());
+            // Members relay only story steps: the other actions come from the room's own messages.
+            if (value != 0 && (value != static_cast<int32_t>(FrameAction::StoryChangeStep) || !params || params->size() < 3)) {
+                core::Logger::LogWarning("Module_Battle::_Packet(CScTeamBehaviour): frame action {0} is not a story step a member may relay; ignored.",
+                                         value);
+                value = 0;
+                params.reset();
+            }
+            const auto action = static_cast<FrameAction>(value);
+            core::Logger::LogInfo("recv CScTeamBehaviour..............frame action is {0}", core::EnumToString(action));
+            ReceiveAction(action, std::move(params), p.strParam);
+            break;
+        }
+        case net::ScRoomOver::kID:
+        case net::ScTeamRequestEnd::kID: ResetTeamData(); break;
+        case net::ScRoomStart::kID: Seed(static_cast<net::ScRoomStart&>(message).seed, "PVP"); break;
+        case net::ScTeamStart::kID: Seed(static_cast<net::ScTeamStart&>(message).seed, "Team"); break;
+        default: break;
+    }
+}
+
+void Module_Battle::_Packet(net::ScInputChanged& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScFrameUpdate& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScFrameUpdateInput& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScTeamTransportStart& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScTeamTransportOver& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScTeamReborn& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScTeamQuit& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::CScTeamBehaviour& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScRoomOver& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet(net::ScTeamRequestEnd& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet_999(net::ScRoomStart& p) {
+    if (FromRoom(p)) Receive(p);
+}
+void Module_Battle::_Packet_999(net::ScTeamStart& p) {
+    if (FromRoom(p)) Receive(p);
+}
+
+}  // namespace level::battle
