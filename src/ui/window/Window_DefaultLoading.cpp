@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/scene/RectTransform.h"
+#include "ui/widgets/DisplayComponents.h"
 
 namespace ui {
 
@@ -32,6 +33,9 @@ void Window_DefaultLoading::OnOpen() {
 
 void Window_DefaultLoading::OnBecameVisible(bool oldState, bool, const WindowArgs&) {
     const bool first = firstLoading.Or(true);
+    if (first)
+        if (auto bg = gameObject() ? gameObject()->Find("bg") : nullptr)
+            if (auto random = bg->GetComponent<UIRandomEvent>()) random->oneShot = false;
     if (m_loadingInfo) m_loadingInfo->SetActive(!first);
     if (m_firstMark) m_firstMark->SetActive(first);
     m_startProgress = m_reset || !m_progress ? 0.0f : m_progress->fillAmount();

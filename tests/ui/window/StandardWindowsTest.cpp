@@ -1,0 +1,175 @@
+// The framework's own windows: the alert dialog, the default loading screen and the ultimate-skill mask.
+#include "WindowFixture.h"
+#include "boot/GeneralConfigInfo.h"
+#include "ui/window/Window_Alert.h"
+#include "ui/window/Window_DefaultLoading.h"
+#include "ui/window/Window_UltimateMask.h"
+
+namespace windowtest {
+namespace {
+
+using ui::Window;
+using ui::Window_Alert;
+using ui::Window_DefaultLoading;
+using ui::Window_UltimateMask;
+
+bool Visible(const std::shared_ptr<engine::Button>& b) { return b && b->gameObject()->activeSelf(); }
+
+class StandardWindowsTest : public WindowTest {
+protected:
+    std::shared_ptr<Window_Alert> Alert() {
+        EXPECT_TRUE(Until([] { return Window::GetOpenedWindow<Window_Alert>() != nullptr; }));
+        return Window::GetOpenedWindow<Window_Alert>();
+    }
+    // A global event, as the level load and the combat camera send them.
+    void Send(const char* name, std::any p1, std::any p2 = {}, std::any p3 = {}) {
+        sender.DispatchEvent(name, core::Event_::Pop(std::move(p1), std::move(p2), std::move(p3)), true);
+    }
+    core::EventDispatcher sender;
+};
+
+TEST_F(StandardWindowsTest, TheAlertIsFilledAgainByEachCallAndHidesBeforeItsCallback) {
+    auto a = OpenAndWait("window_testA");
+    Settle();
+    std::vector<std::string> calls;
+    Window_Alert::ShowAlertDefalut("first\\nline", [&] { calls.push_back("confirm"); });
+    auto alert = Alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->content->text(), "first\nline");
+    EXPECT_TRUE(Visible(alert->m_confirmBtn));
+    EXPECT_FALSE(Visible(alert->m_cancelBtn));
+    EXPECT_TRUE(Visible(alert->m_closeBtn));
+    EXPECT_EQ(alert->m_confirmText->text(), "OK") << "no text table and no text: the template's label";
+    EXPECT_EQ(Window::current(), a) << "an overlay, outside the return stack";
+    EXPECT_TRUE(a->actived());
+    Settle();
+
+    // Shown already: filled again at once, without a new show.
+    int shows = 0;
+    alert->AddEventListener("UI_WINDOW_SHOW", core::Handler::BindEvent<core::Event_>(&shows, &shows, [&](core::Event_&) { ++shows; }));
+    Window_Alert::ShowAlert("real\nbreak", false, true, false, {}, [&] { calls.push_back("cancel"); }, "", "No");
+    EXPECT_EQ(shows, 0);
+    EXPECT_EQ(alert->content->text(), "real\nbreak");
+    EXPECT_FALSE(Visible(alert->m_confirmBtn));
+    EXPECT_TRUE(Visible(alert->m_cancelBtn));
+    EXPECT_FALSE(Visible(alert->m_closeBtn));
+    EXPECT_EQ(alert->m_cancelText->text(), "No");
+
+    // The return button hides it without either callback.
+    game::OnGlobalReturnButton();
+    Settle();
+    EXPECT_FALSE(alert->actived());
+    EXPECT_TRUE(calls.empty());
+
+    // Confirm: hidden first, then the callback, which gets the same alert shown again.
+    bool hiddenFirst = false;
+    Window_Alert::ShowAlertDefalut("again", [&] {
+        hiddenFirst = !alert->actived();
+        Window_Alert::ShowAlertDefalut("chained");
+    });
+    Frames(1);
+    ASSERT_TRUE(alert->actived());
+    alert->m_confirmBtn->Click();
+    EXPECT_TRUE(hiddenFirst);
+    EXPECT_TRUE(alert->actived());
+    EXPECT_EQ(alert->content->text(), "chained");
+    EXPECT_EQ(Window::windows().size(), 2u);
+    alert->RemoveEventListener(&shows);
+}
+
+TEST_F(StandardWindowsTest, TheLoadingBarGoesOnAcrossLoadingsAndRestartsAfterAHide) {
+    ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo")) << "a base bundle, loaded at the launch";
+    int tips = 0;
+    Window_DefaultLoading::firstLoading.Set([] { return false; });
+    Window_DefaultLoading::selectRandomInfo.Set([&] { return "tip " + std::to_string(++tips); });
+    auto w = OpenAndWait<Window_DefaultLoading>(Window_DefaultLoading::defaultName);
+    ASSERT_TRUE(w);
+    w->markedGlobal = true;  // as the loading service keeps it
+    ASSERT_TRUE(w->m_progress && w->m_tipText && w->m_waitTipText && w->m_firstMark && w->m_loadingInfo);
+    EXPECT_TRUE(w->m_loadingInfo->activeSelf());
+    EXPECT_FALSE(w->m_firstMark->activeSelf());
+    EXPECT_FALSE(w->m_waitTipText->gameObject()->activeSelf());
+    EXPECT_EQ(w->m_tipText->text(), "tip 1");
+    Frames(static_cast<int>(boot::GeneralConfigInfo::sloadingInfoSwitch() / 0.05f) + 2);
+    EXPECT_EQ(w->m_tipText->text(), "tip 2") << "a new tip each interval";
+
+    Send("OnSceneLoadProgress", 0.4f);
+    EXPECT_FLOAT_EQ(w->m_progress->fillAmount(), 0.4f);
+    // Another loading while shown: the bar goes on from where it was.
+    w->Show(true);
+    Send("OnSceneLoadProgress", 0.5f);
+    EXPECT_FLOAT_EQ(w->m_progress->fillAmount(), 0.7f);
+    w->OnSetWaitTipText("waiting");
+    EXPECT_TRUE(w->m_waitTipText->gameObject()->activeSelf());
+    EXPECT_EQ(w->m_waitTipText->text(), "waiting");
+
+    // The return button does not close it; a hide empties it and the next bar starts at 0.
+    game::OnGlobalReturnButton();
+    Settle();
+    EXPECT_TRUE(w->actived());
+    w->Hide(false, false, 1.0f);
+    Settle();
+    EXPECT_FALSE(w->actived());
+    EXPECT_EQ(w->m_progress->fillAmount(), 0.0f);
+    EXPECT_EQ(w->m_tipText->text(), "");
+    EXPECT_FALSE(w->m_waitTipText->gameObject()->activeSelf());
+    const int tipsWhenHidden = tips;
+    Frames(static_cast<int>(boot::GeneralConfigInfo::sloadingInfoSwitch() / 0.05f) + 2);
+    EXPECT_EQ(tips, tipsWhenHidden) << "the tip routine stops with the hidden window";
+    w->OnSetWaitTipText("ignored while hidden");
+    EXPECT_EQ(w->m_waitTipText->text(), "");
+
+    Window_DefaultLoading::firstLoading.Set([] { return true; });
+    w->Show(true);
+    Send("OnSceneLoadProgress", 0.5f);
+    EXPECT_FLOAT_EQ(w->m_progress->fillAmount(), 0.5f);
+    EXPECT_FALSE(w->m_loadingInfo->activeSelf()) << "the first loading shows the decoration instead";
+    EXPECT_TRUE(w->m_firstMark->activeSelf());
+    Window::DestroyWindows();
+    EXPECT_TRUE(core::IsLive(w)) << "marked global";
+}
+
+TEST_F(StandardWindowsTest, TheMaskShowsForTheCameraShotsDuration) {
+    std::vector<std::string> images;
+    Window_UltimateMask::loadImage.Set([&](const std::shared_ptr<engine::GameObject>& go, const std::string& name) {
+        images.push_back(go->name() + ":" + name);
+    });
+    auto a = OpenAndWait("window_testA");
+    auto m = OpenAndWait<Window_UltimateMask>("window_ultimatemask");
+    ASSERT_TRUE(m);
+    Settle();
+    EXPECT_FALSE(m->actived()) << "opening does not show it";
+    EXPECT_FALSE(m->isFullScreen);
+    EXPECT_FALSE(m->inputState());
+    EXPECT_EQ(Window::current(), a);
+
+    // Ignored: no image name, no duration.
+    Send("OnCameraShotUIState", true, std::string(), 2.0f);
+    Send("OnCameraShotUIState", true, std::string("mask"), 0.0f);
+    EXPECT_FALSE(m->actived());
+    EXPECT_TRUE(images.empty());
+
+    // Two seconds: shown, then hidden by itself.
+    Send("OnCameraShotUIState", true, std::string("mask_fire"), 2.0f);
+    EXPECT_TRUE(m->actived());
+    EXPECT_EQ(images, std::vector<std::string>{"Image:mask_fire"});
+    Frames(30);
+    EXPECT_TRUE(m->actived());
+    Frames(12);
+    Settle();
+    EXPECT_FALSE(m->actived());
+    EXPECT_TRUE(a->actived());
+
+    // The camera shot ends first.
+    Send("OnCameraShotUIState", true, std::string("mask_fire"), 2.0f);
+    Settle();
+    Send("OnCameraShotState", true);
+    EXPECT_TRUE(m->actived());
+    Send("OnCameraShotState", false);
+    Settle();
+    EXPECT_FALSE(m->actived());
+    EXPECT_EQ(m->m_hideDelay, -1.0f);
+}
+
+}  // namespace
+}  // namespace windowtest
