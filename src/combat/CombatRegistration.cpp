@@ -21,6 +21,7 @@
 #include "combat/collision/ShapeColliders.h"
 #include "combat/creature/Creature.h"
 #include "combat/creature/CreatureEXPInfo.h"
+#include "combat/damage/BattleRandom.h"
 #include "combat/forms/Forms.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/FlyingEffectInfo.h"
@@ -135,6 +136,7 @@ void RegisterCombat() {
 
 void ResetCombat() {
     action::AttackInfo::ClearCache();
+    BattleRandom::Reset();
     action::StateOverrideInfo::ClearCache();
     action::CombatConfig::ResetDefault();
     action::CreatureStateInfo::Build({});
@@ -142,6 +144,7 @@ void ResetCombat() {
     CreatureEXPInfo::Build(noLevels);
     Creature::playerCreatureInfo.Reset();
     Creature::createBuff.Reset();
+    Creature::lifeStep.Reset();
     Creature::playerAvatar.Reset();
 }
 

@@ -247,6 +247,7 @@ void Creature::OnDestroy() {
     roleProto = 0;
     m_fields.fill(0);
     m_tmpFields.fill(0);
+    m_tmpDepth = 0;
 }
 
 void Creature::PoolReset() {
@@ -328,14 +329,7 @@ double Creature::_SetField(CreatureFields field, double value) {
     return value - old;
 }
 
-void Creature::health(int32_t value) {
-    // The health setter of damage and healing: clamped to 0..maximum.
-    value = core::Mathd::Clamp(value, 0, maxHealth() < 0 ? 0 : maxHealth());
-    const double old = m_fields[27];
-    if (old == value) return;
-    m_fields[27] = value;
-    RaiseFieldChanged(CreatureFields::Health, old, value);
-}
+void Creature::health(int32_t value) { SetHealth(value, false); }
 
 void Creature::maxHealth(int32_t value) {
     if (value < 0) value = 0;

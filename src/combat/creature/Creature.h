@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/BuffInfo.h"
 #include "combat/creature/CreatureFields.h"
 #include "combat/creature/CreatureInfo.h"
 #include "core/CreatureDirection.h"
@@ -19,9 +20,20 @@
 #include "core/SceneObject.h"
 #include "core/Vector.h"
 
+namespace action {
+class AttackInfo;
+}
+
 namespace combat {
 
 class Creature;
+class DamageInfo;
+
+// Where an attacking box comes from; passed with the hit rather than kept on the shared record.
+struct HitFrom {
+    bool effect = false;  // an effect or a bullet
+    bool bullet = false;
+};
 
 struct SkilLEntry {
     int32_t SkillId = 0;
@@ -84,6 +96,11 @@ public:
     static inline core::Hook<Avatar()> playerAvatar;
     // Creates buff `buffID` on a creature (config duration, no source, level 1); bound by the buff runtime.
     static inline core::Hook<void(Creature&, int32_t buffID)> createBuff;
+    // The state machine's part of dying and revival; bound by the action state machine. Dead: its
+    // isDead parameter set and key cleared; Revived: health rose from 0 (clear isDead and realDead,
+    // leave the death state); Revive: Revive() switches to the revive state (ID 89).
+    enum class LifeStep { Dead, Revived, Revive };
+    static inline core::Hook<void(Creature&, LifeStep)> lifeStep;
 
     static bool CreateMorphNodes(const std::optional<std::vector<std::string>>& models,
                                  const std::shared_ptr<engine::GameObject>& root);
@@ -147,6 +164,25 @@ public:
 
     double AddSpecialProperty(const std::shared_ptr<Creature>& other, CreatureFields field, double value);
     double GetSpecialProperty(const std::shared_ptr<Creature>& other, CreatureFields field) const;
+
+    // ---- damage and health (src/combat/damage) ----
+    // On the attacker: the amounts of one hit on a victim (one draw of the battle's generator).
+    std::shared_ptr<DamageInfo> CalculateDamage(const std::shared_ptr<const action::AttackInfo>& a,
+                                                const std::shared_ptr<Creature>& victim, double damageMul, HitFrom from = {});
+    // On the victim: absorption, reduction, health, the hit events and reflection; takes the record over.
+    void TakeDamage(const std::shared_ptr<Creature>& source, const std::shared_ptr<DamageInfo>& d);
+    // Direct damage or healing from buffs and reflection.
+    void TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t damage, BuffInfo::EffectTypes effectType,
+                      BuffInfo::EffectFlags effectFlag);
+    // The health setter of damage and healing ("OnCreatureHealthChanged" says it came from damage).
+    void _health(int32_t value) { SetHealth(value, true); }
+    void Kill() { health(0); }
+    // Full health; the state machine, once attached, goes to the revive state.
+    void Revive();
+    // Listeners' slot writes between these two are discarded: one damage calculation's own store.
+    // Nested use on the same creature keeps the outermost store.
+    void PushTempFields();
+    void PopTempFields();
 
     // ---- flags, camps, counters ----
     bool isPlayer() const { return m_isPlayer; }
@@ -254,6 +290,7 @@ protected:
 
 private:
     static int32_t Trunc(double v);
+    void SetHealth(int32_t value, bool fromDamage);
     void Raise(const char* name, std::any p1 = {}, std::any p2 = {}, std::any p3 = {});
     void RaiseFieldChanged(CreatureFields field, double oldValue, double newValue);
     void SetSpeed(CreatureFields field, double value);
@@ -281,6 +318,7 @@ private:
     int32_t m_configID = 0;
     int32_t m_awakeDuration = 0;
     int32_t m_rimMode = 0;
+    int32_t m_tmpDepth = 0;
     engine::Vector3 m_baseScale{1, 1, 1};
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// The battle's seeded generator as the fight draws from it: every draw that changes the fight
+// (crits, buff chances, attack buffs) comes from here, in the order the logic makes them, so
+// every client of a lock-step battle computes the same fight.
+#include <cstdint>
+
+#include "core/Hook.h"
+#include "core/PseudoRandom.h"
+
+namespace combat {
+
+class BattleRandom {
+public:
+    // The battle module's generator; bound by the battle module. Unbound, the fight draws from
+    // the combat layer's own generator, seeded 0 by the layer's reset.
+    static inline core::Hook<core::PseudoRandom*()> generator;
+
+    static core::PseudoRandom& Get();
+    // A double in [0, 1).
+    static double Range() { return Get().NextRange(); }
+    static double Range(double min, double max) { return Get().Range(min, max); }
+    static int32_t Range(int32_t min, int32_t max) { return Get().Range(min, max); }
+    // Unbinds the hook and reseeds the own generator.
+    static void Reset();
+};
+
+}  // namespace combat
