@@ -82,6 +82,10 @@ public:
         if (e.moduleEvent == "Throw") throw std::runtime_error("handler failed");
     }
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers() { return {UI_ME(Window_TestA, Module_Test)}; }
+    void PoolReset() override {
+        events.clear();
+        TraceWindow::PoolReset();
+    }
 
 protected:
     void OnOpen() override {
@@ -106,6 +110,10 @@ public:
     void _ME(core::ModuleEventOf<Module_Test>& e) { events.push_back("test:" + e.moduleEvent); }
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers() {
         return {UI_ME(Window_TestC, Module_Other), UI_ME(Window_TestC, Module_Test)};
+    }
+    void PoolReset() override {
+        events.clear();
+        TraceWindow::PoolReset();
     }
 
 protected:
@@ -141,6 +149,10 @@ class Window_TestRecover : public ui::WindowOf<RecoverPage, Window_TestRecover> 
 public:
     int page = 0;
     int recovered = 0;
+    void PoolReset() override {
+        page = recovered = 0;
+        WindowOf::PoolReset();
+    }
 };
 inline void RecoverPage::Recover(const std::shared_ptr<Window_TestRecover>& w) {
     if (!w) return;
@@ -175,6 +187,7 @@ protected:
 
         host = core::CoreHost::CreateInScene();
         uiRoot = engine::GameObject::Create("ui");
+        engine::DontDestroyOnLoad(uiRoot);
         auto events = engine::GameObject::CreateChild(uiRoot, "EventSystem");
         eventSystem = events->AddComponent<engine::EventSystem>();
         input = events->AddComponent<engine::PointerInputModule>();
@@ -186,6 +199,12 @@ protected:
     // While the engine that ran the windows is still there.
     void TearDown() override { game::ResetAll(); }
 
+    // A packed bundle written in place (scenes of the levels).
+    void WriteBundle(const std::string& name, const std::string& assets) {
+        const std::string xml = "<bundle name=\"" + name + "\" format=\"1\">" + assets + "</bundle>";
+        ASSERT_TRUE(engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
+                                            std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
+    }
     void Download(const fs::path& folder, const std::string& name) {
         auto packed = engine::AssetBundle::Pack(folder);
         ASSERT_TRUE(packed) << folder;
