@@ -126,6 +126,10 @@ public:
         engine::Vector3 offset, scale, rotation;
 
         bool isEmpty() const { return startFrame < 0; }
+        // An effect without an asset name never plays.
+        void Initialize() {
+            if (effect.empty()) startFrame = -1;
+        }
         static const Effect& empty() {
             static const Effect e = [] {
                 Effect x;
@@ -371,6 +375,10 @@ public:
         bool valid = false;
         int32_t groupMask = 0;
 
+        // Prepares the detail after loading; `parent` is the owning move set's ID (below 1 for a
+        // detail combined from overrides, which keeps its level and damage multiplier).
+        void Initialize(int32_t parent);
+
         // A deep copy: the frame-event lists and the sound effects are copied, not shared.
         std::shared_ptr<StateDetail> Clone() const {
             auto copy = std::make_shared<StateDetail>(*this);
@@ -432,13 +440,42 @@ public:
         }
     };
 
+    // The kind of move set: the class of the table it came from.
+    enum class Kind { Normal, Off, Passive, Simple };
+    virtual Kind kind() const { return Kind::Normal; }
+
+    std::string name;
     std::vector<std::shared_ptr<StateDetail>> states;
+    int32_t transitionGroup = 0;
+    int32_t aiTransitionGroup = 0;
+    int32_t passiveGroup = 0;
     std::vector<Effect> hitEffects;
     std::vector<WeaponBind> defaultWeaponBinds, passiveWeaponBinds, offWeaponBinds;
 
+    void Initialize() override;
+
+    // The first detail of that ID or name, or null.
+    std::shared_ptr<StateDetail> GetState(int32_t id) const;
+    std::shared_ptr<StateDetail> GetState(const std::string& stateName) const;
+    // The box of the 1-based section of the detail at `stateIndex`; the empty box when out of range.
+    const AttackBox& GetAttackBox(int32_t stateIndex, int32_t section) const;
+    // Whether some transition of the row's group from `state` (or from any state) takes `key`.
+    bool StateAcceptInput(int32_t state, int32_t key) const;
+
+    static const std::shared_ptr<StateDetail>& emptyState();
+    static const std::shared_ptr<StateDetail>& layDownState();
+    static const std::shared_ptr<StateMachineInfo>& empty();
+    // A shared lay-down detail (ID 999) for a move set of that kind and ID without its own.
+    static std::shared_ptr<StateDetail> GetDefaultLaydownState(Kind type, int32_t parent);
+    static void ClearDefaultLaydownStates();
+
     template <class V>
     void Fields(V& v) {
+        v("name", name);
         v("states", states);
+        v("transitionGroup", transitionGroup);
+        v("aiTransitionGroup", aiTransitionGroup);
+        v("passiveGroup", passiveGroup);
         v("hitEffects", hitEffects);
         v("defaultWeaponBinds", defaultWeaponBinds);
         v("passiveWeaponBinds", passiveWeaponBinds);

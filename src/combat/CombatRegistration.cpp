@@ -10,6 +10,9 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/SkillToStateInfo.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineKinds.h"
+#include "combat/action/StateMachineState.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/action/WeaponAttribute.h"
@@ -120,6 +123,9 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<action::WeaponInfos>();
     ConfigManager::RegisterTable<action::WeaponAttributes>();
     ConfigManager::RegisterTable<action::SkillToStateInfos>();
+    ConfigManager::RegisterTable<action::StateMachineInfosOff>();
+    ConfigManager::RegisterTable<action::StateMachineInfosPassive>();
+    ConfigManager::RegisterTable<action::StateMachineInfosSimple>();
     ConfigManager::RegisterTable<view::CameraShotInfos>();
     ConfigManager::RegisterTable<view::FlyingEffectInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
@@ -146,6 +152,27 @@ void ResetCombat() {
     Creature::createBuff.Reset();
     Creature::lifeStep.Reset();
     Creature::playerAvatar.Reset();
+    ResetCombatCore();
+}
+
+void ResetCombatCore() {
+    action::WeaponInfo::itemHash().clear();
+    action::SkillToStateInfo::stateToSkill().clear();
+    action::StateMachineInfoSimple::soundsDic().clear();
+    action::StateMachineInfo::ClearDefaultLaydownStates();
+    action::StateMachine::overrideState.Reset();
+    action::StateMachineState::frameEvents.Reset();
+    action::StateMachineState::overrideDamage.Reset();
+    action::StateMachineState::destroyInherited.Reset();
+    action::StateMachineState::stopAudio.Reset();
+    Creature::clearHitInfo.Reset();
+    Creature::removeFreezBuffs.Reset();
+    Creature::stepBuffs.Reset();
+    Creature::darkScreen.Reset();
+    Creature::battleInput.Reset();
+    Creature::fightStarted.Reset();
+    Creature::levelEdge.Reset();
+    Creature::monsterRoomIndex.Reset();
 }
 
 void RegisterCombatComponents() {

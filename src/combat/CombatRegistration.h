@@ -13,5 +13,7 @@ namespace combat {
 void RegisterCombat();
 void ResetCombat();
 void RegisterCombatComponents();
+// The state machine's caches and hooks: weapon items, skill states, voices, lay-down details.
+void ResetCombatCore();
 
 }  // namespace combat

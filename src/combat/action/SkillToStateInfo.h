@@ -1,6 +1,7 @@
 #pragma once
 // Which action states belong to which skill of a weapon type.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@ public:
     int32_t weaponType = 0;  // a WeaponSubType value
     std::optional<std::vector<std::string>> stateNames;
     std::optional<std::vector<std::string>> addStates;
+    std::vector<std::string> m_states;  // stateNames then addStates, each name once
+
+    const std::vector<std::string>& states() const { return m_states; }
+    void OnLoad() override;
+    void InitializeOnce() override;
+    // The skill of a state of a weapon type, or -1.
+    static int32_t GetSkillID(int32_t weapon, int32_t state);
+    static int32_t GetSkillID(int32_t weapon, const std::string& state);
+    static std::map<int64_t, int32_t>& stateToSkill();
 
     template <class V>
     void Fields(V& v) {
@@ -27,6 +37,7 @@ public:
         v("weaponType", weaponType);
         v("stateNames", stateNames);
         v("addStates", addStates);
+        v("m_states", m_states, core::kFieldPrivate);
     }
 
     std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<SkillToStateInfo>(*this); }

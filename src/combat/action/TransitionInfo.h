@@ -32,6 +32,15 @@ public:
         std::optional<std::vector<int64_t>> m_longValues;
         std::optional<std::vector<double>> m_doubleValues;
 
+        int32_t intValue() const { return static_cast<int32_t>(static_cast<uint32_t>(m_longValue)); }
+        // Reads the threshold into values by mode, sets the parameter flags and drops (mode None)
+        // key and group conditions outside their ranges.
+        void Initialize(int32_t group, int32_t transition);
+        static int32_t GetConditionKeyMask(const Condition& kc);
+        static int64_t GetConditionGroupMask(const Condition& gc);
+        // The comparison of the condition's mode in its own type (dv for Double, lv otherwise).
+        bool Check(int64_t lv, double dv, bool bv) const;
+
         // The mode word; with `xml` the attribute text (empty for none and equals).
         std::string GetModeString(bool xml) const;
         static ConditionMode ParseMode(std::string_view m);
@@ -74,6 +83,10 @@ public:
         int32_t acceptKeyMask = 0;
         int64_t acceptGroupMask = 0;
 
+        // Checks the state names, orders item conditions first and builds the masks.
+        void Initialize(int32_t group);
+        const Condition* GetCondition(const std::string& param) const;
+
         template <class V>
         void Fields(V& v) {
             v("<valid>", valid);
@@ -102,6 +115,12 @@ public:
 
     std::vector<Transition> transitions;
     std::map<int32_t, std::vector<Transition>> m_groupedTransitions;  // built by Initialize
+
+    // Groups the transitions: -1 pre-state, 0 any state, else the from state's ID; each list by
+    // priority, highest first, equal priorities in row order.
+    void Initialize() override;
+    // The list under a group key, or null.
+    const std::vector<Transition>* GetTransitions(int32_t stateID) const;
 
     template <class V>
     void Fields(V& v) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "combat/action/CombatConfig.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineParam.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/LevelServices.h"
@@ -228,11 +230,28 @@ void Creature::OnAddedToScene() {
     collidersEnabled = bodyColliderEnabled = true;
     m_baseScale = localScale();
     const auto p = position();
-    pp = core::Vector3_(p.x, p.y, p.z);
+    LogicPosition(core::Vector3_(p.x, p.y, p.z));
+    pp = position_;
+    motionOrigin = position_;
+    m_checkEdge = true;
+    enableUpdate = true;
+    m_toughID = m_breakToughID = 0;
+    m_toughState.clear();
+    m_breakToughState.clear();
+    m_toughCount = m_toughLevel = m_breakToughLevel = 0;
+    m_knockbackDistance = 0;
+    m_moveState = 0;
+    moving = rightMoving = leftMoving = canMove = false;
+    m_onGround = true;
+    m_regenHealth = 0;
+    comboCount = 0;
 }
 
 void Creature::OnDestroy() {
     SceneObject::OnDestroy();
+    if (m_stateMachine) m_stateMachine->Destroy();
+    m_stateMachine.reset();
+    m_currentState = nullptr;
     m_skills.clear();
     // Bonuses against opponents belong to this life only.
     m_specialFields.clear();
@@ -354,6 +373,7 @@ void Creature::rage(double value) {
     const double old = m_fields[28];
     if (old == value) return;
     m_fields[28] = value;
+    WriteParam(action::StateMachineParam::rage, static_cast<double>(static_cast<float>(value + 0.0001)));
     RaiseFieldChanged(CreatureFields::Rage, old, value);
     Raise("OnCreatureRageChanged", old, value);
 }
@@ -364,7 +384,18 @@ void Creature::SetSpeed(CreatureFields field, double value) {
     const double old = slot;
     if (old == value) return;
     slot = value;
+    WriteParam(field == CreatureFields::MoveSpeed ? action::StateMachineParam::speedRun : action::StateMachineParam::speedAttack, value);
     RaiseFieldChanged(field, old, value);
+}
+
+void Creature::WriteParam(int32_t index, int64_t value) {
+    if (m_stateMachine) m_stateMachine->SetParam(index, value);
+}
+void Creature::WriteParam(int32_t index, double value) {
+    if (m_stateMachine) m_stateMachine->SetParam(index, value);
+}
+void Creature::WriteParam(int32_t index, bool value) {
+    if (m_stateMachine) m_stateMachine->SetParam(index, value);
 }
 
 float Creature::healthRate() const { return static_cast<float>(health()) / static_cast<float>(maxHealth()); }
@@ -415,7 +446,9 @@ void Creature::invincibleCount(int32_t value) {
     if (SetCounter(m_invincibleCount, invincible, value)) UpdateRimLight();
 }
 
-void Creature::weakCount(int32_t value) { SetCounter(m_weakCount, weak, value); }
+void Creature::weakCount(int32_t value) {
+    if (SetCounter(m_weakCount, weak, value)) WriteParam(action::StateMachineParam::weak, weak);
+}
 
 void Creature::etherealCount(int32_t value) {
     if (SetCounter(m_etherealCount, ethereal, value)) bodyColliderEnabled = !isDead && value < 1;
@@ -439,6 +472,7 @@ void Creature::maxEnergy(int32_t value) {
     const int32_t old = m_maxEnergy;
     m_maxEnergy = value < 0 ? 0 : value;
     if (m_maxEnergy < m_energy) energy(m_maxEnergy);
+    else WriteParam(action::StateMachineParam::energyRate, energyRateL());
     Raise("OnCreatureEnergyChanged", old);
 }
 
@@ -447,6 +481,8 @@ void Creature::energy(int32_t value) {
     if (value == m_energy) return;
     const int32_t old = m_energy;
     m_energy = value;
+    WriteParam(action::StateMachineParam::energy, static_cast<int64_t>(value));
+    WriteParam(action::StateMachineParam::energyRate, energyRateL());
     Raise("OnCreatureEnergyChanged", old);
 }
 
@@ -457,7 +493,11 @@ void Creature::bulletCount(int32_t value) {
     Raise("OnCreatureBulletCountChanged", old);
 }
 
-void Creature::configID(int32_t value) { m_configID = value; }
+void Creature::configID(int32_t value) {
+    if (value == m_configID) return;
+    m_configID = value;
+    WriteParam(action::StateMachineParam::configID, static_cast<int64_t>(value));
+}
 
 // ---- facing ----
 
@@ -465,6 +505,10 @@ void Creature::direction(core::CreatureDirection value) {
     if (value == m_direction) return;
     m_direction = value;
     m_isForward = value == core::CreatureDirection::FORWARD;
+    // The node's forward axis points along +x facing forward, along -x facing back.
+    eulerAngles(engine::Vector3{0, m_isForward ? 90.0f : 270.0f, 0});
+    position(engine::Vector3{static_cast<float>(position_.x()), static_cast<float>(position_.y()), static_cast<float>(position_.z())});
+    Raise("OnCreatureDirectionChanged");
 }
 
 // ---- weapons and skills ----
@@ -475,9 +519,17 @@ void Creature::weaponID(int32_t value) {
 
 void Creature::offWeaponID(int32_t value) { m_offWeaponID = value; }
 
-void Creature::weaponItemID(int32_t value) { m_weaponItemID = value; }
+void Creature::weaponItemID(int32_t value) {
+    if (value == m_weaponItemID) return;
+    m_weaponItemID = value;
+    WriteParam(action::StateMachineParam::weaponItemID, static_cast<int64_t>(value));
+}
 
-void Creature::offWeaponItemID(int32_t value) { m_offWeaponItemID = value; }
+void Creature::offWeaponItemID(int32_t value) {
+    if (value == m_offWeaponItemID) return;
+    m_offWeaponItemID = value;
+    WriteParam(action::StateMachineParam::offWeaponItemID, static_cast<int64_t>(value));
+}
 
 void Creature::UpdateWeapon(int32_t weaponID, int32_t itemID, bool off) {
     if (off) {
@@ -487,11 +539,6 @@ void Creature::UpdateWeapon(int32_t weaponID, int32_t itemID, bool off) {
     }
     if (weaponID != m_weaponID) UpdateStateMachine(weaponID, std::nullopt);
     weaponItemID(itemID);
-}
-
-void Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills) {
-    m_weaponID = weaponID;
-    UpdateSkills(skills);
 }
 
 void Creature::UpdateSkills(const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills) {
@@ -526,6 +573,7 @@ void Creature::SwitchMorph(CreatureMorph morph, bool switchModel) {
     if (morph == m_morph) return;
     const CreatureMorph old = m_morph;
     m_morph = morph;
+    WriteParam(action::StateMachineParam::morph, static_cast<int64_t>(morph));
     const double sign = morph == CreatureMorph::Awake ? 1.0 : -1.0;
     for (const auto& item : awakeChangeAttr) {
         if (!item || item->value.empty() || item->value[0] == 0) continue;

@@ -22,7 +22,9 @@
 
 namespace action {
 class AttackInfo;
-}
+class StateMachine;
+class StateMachineState;
+}  // namespace action
 
 namespace combat {
 
@@ -241,7 +243,9 @@ public:
     void offWeaponItemID(int32_t value);
     void UpdateWeapon(int32_t weaponID, int32_t itemID, bool off);
     // Records the weapon and rebuilds the skills (the move set itself joins with the state machine).
-    virtual void UpdateStateMachine(int32_t weaponID, const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
+    // Builds a new state machine for the move set `weaponID` (negative: the current one); false when
+    // no move set has that ID.
+    virtual bool UpdateStateMachine(int32_t weaponID, const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
     void UpdateSkills(const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
     int32_t GetSkillLevel(int32_t skillID) const;
     const SkilLEntry* GetSkillEntry(int32_t skillID) const;
@@ -250,6 +254,103 @@ public:
     // ---- morph ----
     void SwitchMorph(CreatureMorph morph, bool switchModel);
     void SwitchMorphModel(CreatureMorph morph);
+
+    // ---- state machine and its hooks ----
+    const std::shared_ptr<action::StateMachine>& stateMachine() const { return m_stateMachine; }
+    action::StateMachineState* currentState() const { return m_currentState; }
+    bool HasState(int32_t stateID) const;
+    bool HasState(const std::string& name) const;
+    int32_t GetStateMask(const std::string& name) const;
+    int32_t GetStateMask(int32_t stateID) const;
+    int32_t GetStateLevel(int32_t stateID) const;
+    virtual void OnEnterState(action::StateMachineState* old, action::StateMachineState* now, float overrideBlendTime);
+    virtual void OnQuitState(action::StateMachineState* old, action::StateMachineState* now, float overrideBlendTime);
+    virtual void OnStateEnded(action::StateMachineState* state);
+    // The render-frame step of the animation toward the logic clock; `deltaSeconds` is the view's frame delta.
+    virtual void OnRenderUpdate(float deltaSeconds);
+    void UpdateAnimator();
+    void UpdateAnimatorForce();
+    // The presentation reset of a state entry (attack box, weapons, layers); nothing without a view.
+    void ResetStateView(const action::StateMachineState&) {}
+    // The view shakes the model during a hit reaction's hit-stop.
+    bool hitShake = false;
+    // The animation blend chosen by the last state entry, in seconds.
+    float lastBlendTime = 0;
+    // The hit receiver's counts were cleared (a chain of hit reactions ended); bound by hit resolution.
+    static inline core::Hook<void(Creature&)> clearHitInfo;
+    // Removes the creature's freeze buffs; bound by the buff runtime.
+    static inline core::Hook<void(Creature&)> removeFreezBuffs;
+    // Steps the creature's buff list; bound by the buff runtime.
+    static inline core::Hook<void(Creature&, int32_t diff)> stepBuffs;
+    // Screen darkening steps of the battle camera (count, alpha, fade); bound by the presentation.
+    static inline core::Hook<void(int32_t, float, bool)> darkScreen;
+    // The battle's input word for a team index, and whether its fight has started; bound by the battle module.
+    static inline core::Hook<int32_t(int32_t teamIndex)> battleInput;
+    static inline core::Hook<bool()> fightStarted;
+    // The current level's edge (x left, y right; left above right: none); bound by the level.
+    static inline core::Hook<core::Vector2_()> levelEdge;
+    // A fresh input slot for a creature driven by the AI; bound by the monster creatures.
+    static inline core::Hook<int32_t()> monsterRoomIndex;
+
+    // ---- tough states ----
+    int32_t AddToughState(int32_t level);
+    void RemoveToughState(int32_t toughID);
+    void RemoveToughState(const std::vector<int32_t>& ids);
+    int32_t AddBreakToughState(int32_t level);
+    void RemoveBreakToughState(int32_t toughID);
+    void RemoveBreakToughState(const std::vector<int32_t>& ids);
+    void UpdateToughState(bool updateLevel);
+    void UpdateBreakToughState(bool updateLevel);
+    void ClearToughState();
+
+    // ---- movement, ground and facing ----
+    core::Vector3_ position_;   // the logic position; written through LogicPosition
+    core::Vector3_ motionOrigin;
+    virtual void LogicPosition(const core::Vector3_& value);
+    const core::Vector3_& LogicPosition() const { return position_; }
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    double cy() const { return m_y + colliderOffset(); }
+    void UpdateMovement(int32_t diff);
+    void UpdateGroundState();
+    void Knockback(double distance) { m_knockbackDistance = distance; }
+    double knockbackDistance() const { return m_knockbackDistance; }
+    int32_t moveState() const { return m_moveState; }
+    void moveState(int32_t value);
+    bool moving = false, rightMoving = false, leftMoving = false, canMove = false;
+    bool onGround() const { return m_onGround; }
+    void onGround(bool value) { m_onGround = value; }
+    bool syncLogicPosition = false;
+    bool checkEdge() const { return m_checkEdge; }
+    void checkEdge(bool value) { m_checkEdge = value; }
+    virtual bool realMoving() const;
+    void UpdateDirection();
+    void TurnBack();
+    void FaceTo(const Creature& other);
+    void FaceTo(const core::Vector3_& pos);
+    bool SameDirectionWith(const Creature& other) const { return direction() == other.direction(); }
+    bool SameCampWith(const Creature& other) const { return creatureCamp == other.creatureCamp; }
+    bool InFrontOf(const Creature& other) const;
+    bool TargetInFront(const Creature& other) const;
+    // The position `tp` this creature's body wants, corrected so it does not move into `target`'s body.
+    core::Vector3_ Check2D(const core::Vector3_& tp, const Creature& target) const;
+
+    // ---- the logic frame ----
+    void OnUpdate(int32_t diff) override;
+    virtual void UpdateInputActions();
+    void ParseInputKeys(int32_t inputs);
+    double regenHealth() const { return m_fields[25]; }
+    double regenHealthPercent() const { return m_fields[37]; }
+    double regenHealthMul() const { return m_fields[33]; }
+    double regenRage() const { return m_fields[16]; }
+    double regenRagePercent() const { return m_fields[36]; }
+    double regenRageMul() const { return m_fields[32]; }
+    bool useAI() const { return m_useAI; }
+    void useAI(bool value);
+    void UpdateBuffs(int32_t diff);
+    void UpdateComboState(int32_t diff);
+    void DispatchAttackEvent(const std::shared_ptr<Creature>& victim, const std::shared_ptr<action::AttackInfo>& a);
+    double m_regenHealth = 0;
 
     // ---- plain state ----
     int32_t teamIndex = -1;
@@ -299,6 +400,21 @@ private:
     void SetColliderSlot(CreatureFields field, double value) { m_fields[static_cast<std::size_t>(field)] = value; }
     static bool ValidSlot(int32_t index) { return index >= 0 && index < kCreatureFieldCount; }
 
+    void WriteParam(int32_t index, int64_t value);
+    void WriteParam(int32_t index, double value);
+    void WriteParam(int32_t index, bool value);
+    // The blocker of a body push: the nearest live creature of another camp in the way.
+    std::shared_ptr<Creature> FindBlocker() const;
+
+    std::shared_ptr<action::StateMachine> m_stateMachine;
+    action::StateMachineState* m_currentState = nullptr;
+    std::vector<SpecialState> m_toughState, m_breakToughState;
+    int32_t m_toughID = 0, m_breakToughID = 0;
+    double m_x = 0, m_y = 0;
+    double m_knockbackDistance = 0;
+    int32_t m_moveState = 0;
+    bool m_onGround = true;
+    bool m_checkEdge = false;
     bool m_isPlayer = false;
     bool m_elementAffected = false;
     bool m_isForward = true;
