@@ -152,6 +152,9 @@ void TransitionInfo::Condition::Initialize(int32_t group, int32_t transition) {
     isGroup = p == "groupMask";
     isMainItem = p == "weaponItemID";
     isOffItem = p == "offWeaponItemID";
+    // Rage and energy rate are fractions: compared as such, so rage 50 (kept as 50.0001) passes "greater 50".
+    if ((isRage || isEnergyRate) && mode != ConditionMode::If && mode != ConditionMode::IfNot)
+        paramType = static_cast<int32_t>(StateMachineParamTypes::Double);
     if (isKey && mode != ConditionMode::None) {
         if (m_longValue < 0 || m_longValue > 15) {
             mode = ConditionMode::None;

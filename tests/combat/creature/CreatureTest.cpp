@@ -334,11 +334,12 @@ TEST_F(CreatureTest, SkillsAndWeapons) {
     EXPECT_EQ(c->GetSkillLevel(6), -1);
     EXPECT_EQ(c->GetSkillEntry(6), nullptr);
 
-    c->UpdateWeapon(5, 501, false);
-    EXPECT_EQ(c->weaponID(), 5);
-    EXPECT_TRUE(c->skills().empty());  // a new move set brings no skills
+    c->UpdateWeapon(5, 501, false);  // no move set 5 is loaded: the creature keeps its weapon and skills
+    EXPECT_EQ(c->weaponID(), -1);
+    EXPECT_TRUE(Logged("Creature::UpdateStateMachine: Invalid weapon ID <b>5</b>"));
+    EXPECT_EQ(c->GetSkillLevel(5), 3);
     c->UpdateSkills(std::vector{skill(9, 1, 0)});
-    c->UpdateWeapon(5, 502, false);  // same weapon: only the item
+    c->UpdateWeapon(5, 502, false);
     EXPECT_EQ(c->weaponItemID(), 502);
     EXPECT_EQ(c->GetSkillLevel(9), 1);
     c->UpdateWeapon(8, 801, true);

@@ -112,8 +112,8 @@ TEST_F(MoveSetTest, TransitionGroupsSortByPriorityAndPrepareTheirConditions) {
                  "<condition type=\"key\" value=\"16\" />"
                  "<condition type=\"key\" value=\"1,3\" mode=\"between\" />"
                  "</conditions></transition>"
-                 "<transition ID=\"7\" from=\"idle\" to=\"run\"><conditions><condition type=\"rage\" value=\"2.5,1\" mode=\"between\" />"
-                 "<condition type=\"rage\" value=\"1,2.5\" mode=\"between\" /></conditions></transition>"
+                 "<transition ID=\"7\" from=\"idle\" to=\"run\"><conditions><condition type=\"frame\" value=\"2.5,1\" mode=\"between\" />"
+                 "<condition type=\"frame\" value=\"1,2.5\" mode=\"between\" /></conditions></transition>"
                  "</transitions></item>")}});
     auto row = boot::ConfigManager::Get<TransitionInfo>(9);
     ASSERT_TRUE(row);
