@@ -160,7 +160,6 @@ void ResetCombatCore() {
     action::SkillToStateInfo::stateToSkill().clear();
     action::StateMachineInfoSimple::soundsDic().clear();
     action::StateMachineInfo::ClearDefaultLaydownStates();
-    action::StateMachine::overrideState.Reset();
     action::StateMachineState::frameEvents.Reset();
     action::StateMachineState::overrideDamage.Reset();
     action::StateMachineState::destroyInherited.Reset();

@@ -7,6 +7,7 @@
 #include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/action/StateMachineTransition.h"
+#include "combat/action/StateOverrideInfo.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/creature/Creature.h"
 #include "core/Logger.h"
@@ -171,7 +172,7 @@ bool StateMachine::CreateState(std::shared_ptr<StateMachineInfo::StateDetail> s,
     const int32_t skillID = SkillToStateInfo::GetSkillID(weapon, s->ID);
     if (skillID >= 0 && m_creature) {
         skill = m_creature->GetSkillEntry(skillID);
-        if (skill && skill->Level >= 0) s = overrideState.Or(s, info, s, skill->Level);
+        if (skill && skill->Level >= 0 && info) s = StateOverrideInfo::GetOverrideState(*info, s, skill->Level, true);
     }
     if (!s || !s->valid) return false;
     auto state = StateMachineState::Create(this, parent, s, skill);

@@ -42,12 +42,6 @@ public:
     static constexpr int32_t MAX_PARAMS_COUNT = 50;
     static constexpr int32_t PASSIVE_CATCH = 0, PASSIVE_TOUGH = 1, PASSIVE_WEAK = 2;
 
-    // The detail of a state as overridden for a skill level (the overrides by skill level bind it;
-    // unbound: the detail itself).
-    static inline core::Hook<std::shared_ptr<StateMachineInfo::StateDetail>(
-        const std::shared_ptr<StateMachineInfo>& info, const std::shared_ptr<StateMachineInfo::StateDetail>& s, int32_t level)>
-        overrideState;
-
     static std::shared_ptr<StateMachine> Create(const std::shared_ptr<StateMachineInfo>& info, combat::Creature* creature, bool isAI,
                                                 const std::vector<std::shared_ptr<StateMachineInfo>>& subStateMachines);
 
