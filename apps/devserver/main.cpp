@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <memory>
 #include <thread>
 
 #include "engine/http/LocalHttpServer.h"
 #include "tools/DevContent.h"
+#include "tools/RoomServer.h"
 
 namespace fs = std::filesystem;
 
@@ -26,19 +28,26 @@ struct Options {
     int status = 0;
     std::string message;
     std::string urlFile;
+    std::string roomScript;
+    int gamePort = 0;
+    int roomPort = 0;
 };
 
 void PrintHelp() {
     std::puts(
         "usage: devserver [--data DIR] [--alias A] [--build N] [--version TEXT] [--status N]\n"
         "                 [--message TEXT] [--url-file FILE]\n"
+        "                 [--room-script FILE [--game-port N] [--room-port N]]\n"
         "\n"
         "Serves DIR/bundles (each folder one bundle, packed) on 127.0.0.1 at an ephemeral port:\n"
         "  POST /res/update_info                 the server status (status N, default 0)\n"
         "  GET  /A/version                       the version text (default 1.2.13.0-1.2.13.514)\n"
         "  GET  /A/N/assets/Android/<md5>        the asset hash list and the bundles\n"
         "  GET  /A/N/assets/Avatars/<list>       an empty avatar hash list\n"
-        "The address is printed and, with --url-file, written to FILE. Runs until SIGINT/SIGTERM.");
+        "The address is printed and, with --url-file, written to FILE. Runs until SIGINT/SIGTERM.\n"
+        "With --room-script it is also a game server and a room server on 127.0.0.1 (ephemeral ports unless given)\n"
+        "for lock-step battles, run by the script (matching, room entry and loading, the seeded start, input relay,\n"
+        "frames, room over, a dropped room; see src/tools/RoomServer.h and data/devserver/).");
 }
 
 int Parse(int argc, char** argv, Options& o) {
@@ -59,6 +68,15 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--version") o.version = v;
         else if (a == "--message") o.message = v;
         else if (a == "--url-file") o.urlFile = v;
+        else if (a == "--room-script") o.roomScript = v;
+        else if (a == "--game-port" || a == "--room-port") {
+            try {
+                (a == "--game-port" ? o.gamePort : o.roomPort) = std::stoi(v);
+            } catch (...) {
+                std::fprintf(stderr, "devserver: %s wants a number\n", a.c_str());
+                return 2;
+            }
+        }
         else if (a == "--status") {
             try {
                 o.status = std::stoi(v);
@@ -105,7 +123,29 @@ int main(int argc, char** argv) {
     if (!o.urlFile.empty()) {
         std::ofstream(o.urlFile) << url << "\n";
     }
-    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::unique_ptr<tools::RoomServer> rooms;
+    if (!o.roomScript.empty()) {
+        rooms = std::make_unique<tools::RoomServer>();
+        if (!rooms->LoadFile(o.roomScript, error)) {
+            std::fprintf(stderr, "devserver: %s\n", error.c_str());
+            return 1;
+        }
+        if (!rooms->Start(o.gamePort, o.roomPort)) {
+            std::fprintf(stderr, "devserver: cannot listen for the game and room servers\n");
+            return 1;
+        }
+        std::printf("devserver: game server on 127.0.0.1:%d, room server on 127.0.0.1:%d\n", rooms->gamePort(), rooms->roomPort());
+        std::fflush(stdout);
+    }
+    std::size_t shown = 0;
+    while (!g_stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!rooms) continue;
+        const auto lines = rooms->log();
+        for (; shown < lines.size(); ++shown) std::printf("devserver: room: %s\n", lines[shown].c_str());
+        std::fflush(stdout);
+    }
+    if (rooms) rooms->Stop();
     std::printf("devserver: stopped, %zu requests served\n", server.requests().size());
     return 0;
 }

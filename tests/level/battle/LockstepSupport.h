@@ -28,6 +28,7 @@ public:
     int64_t hits = 0;
 
     void OnUpdate(int32_t) override {
+        if (!Module_Battle::instance()->roomRunning()) return;  // the fight is the room's frames only
         const auto word = static_cast<uint32_t>(Module_Battle::instance()->GetInput(teamIndex));
         x += (word & (1u << 30)) ? -1 : (word & (1u << 31)) ? 1 : 0;
         if (word & 0xFFFFFFu) {

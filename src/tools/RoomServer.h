@@ -1,0 +1,115 @@
+#pragma once
+// The development game and room server for lock-step battles on 127.0.0.1, scripted from a text file. It speaks
+// the game protocol on two listening ports (the room on the game port when the script says `shared`), answers pings,
+// relays every member's input word to the whole room at once and runs the script's steps in order on its own
+// thread; a step that waits gives up after the script's time-out (`timeout SECONDS`, default 20) and the run fails.
+//
+// Script lines ('#' starts a comment):
+//   mode pvp|team        roles R1 R2 ...     seed N     shared     timeout SECONDS     time-limit MS     stage N
+//   await-match          every role's game connection asked for a match: ScMatchSingle (0, 3) and ScMatchInfo
+//                        (the roles in order, the room on the room port) to each
+//   team-room            ScTeamRoom (the room) on every game connection that has connected
+//   await-game N         N game connections are up
+//   await-enter          every role entered the room with the room key: ScRoomEnter / ScTeamRoomEnter 0 to each
+//                        (a wrong key or an unknown role gets result 1); a member's slot is its role's place
+//   start-loading        ScRoomStartLoading / ScTeamStartLoading (the members in role order)
+//   await-loaded         every member reported 100 (each report is passed on as ScRoomLoading / ScTeamRoomLoading)
+//   start                ScRoomStart / ScTeamStart with the seed
+//   frames D...          one ScFrameUpdate per length (ms, 0..255)
+//   frameinput D         ScFrameUpdateInput with every member's latest word
+//   await-inputs K       K input changes have come since the start (each is relayed as ScInputChanged at once)
+//   transport-start | transport-over | reborn G | quit G R | behaviour I...   the team room's frame actions
+//   await-over           every member sent CsRoomOver / CsTeamRequestEnd
+//   over WINNER REASON   ScRoomOver and ScRoomReward;   end RESULT   ScTeamRequestEnd
+//   drop                 every room connection closed (with `shared`, the game connections)
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace net {
+class PacketObject;
+}
+
+namespace tools {
+
+class RoomServer {
+public:
+    struct Step {
+        std::string command;
+        std::vector<int64_t> args;
+        int line = 0;
+    };
+
+    // Reads a script; false with the reason in `error`.
+    bool Load(const std::string& text, std::string& error);
+    bool LoadFile(const std::string& path, std::string& error);
+
+    // Listens on 127.0.0.1 (0: an ephemeral port) and runs the script on the server's thread.
+    bool Start(int gamePort = 0, int roomPort = 0);
+    // Closes everything and joins the thread.
+    void Stop();
+    ~RoomServer();
+
+    int gamePort() const { return m_gamePort; }
+    int roomPort() const { return m_shared ? m_gamePort : m_roomPort; }
+    bool finished() const { return m_finished; }
+    bool failed() const { return m_failed; }
+    uint64_t roomKey() const { return m_roomKey; }
+    // What the server did, one line each.
+    std::vector<std::string> log() const;
+
+private:
+    struct Connection {
+        int fd = -1;
+        bool game = false;  // accepted on the game port
+        bool room = false;  // has entered the room
+        int slot = -1;      // room member slot
+        int progress = 0;
+        bool over = false;
+        bool matched = false;
+        int32_t input = 0;
+        std::vector<uint8_t> in;
+    };
+
+    void Run();
+    void Poll(int timeoutMs);
+    void Accept(int listener, bool game);
+    void Read(Connection& c);
+    void Handle(Connection& c, net::PacketObject& message);
+    void Send(Connection& c, const net::PacketObject& message);
+    void SendRoom(const net::PacketObject& message);
+    void Close(Connection& c);
+    // Runs one step; false while it waits.
+    bool RunStep(const Step& step);
+    int Members() const { return static_cast<int>(m_roles.size()); }
+    int SlotOf(uint64_t role) const;
+    void Note(const std::string& line);
+
+    std::vector<Step> m_steps;
+    bool m_team = false;
+    bool m_shared = false;
+    std::vector<uint64_t> m_roles;
+    uint64_t m_seed = 1;
+    uint64_t m_roomKey = 0x5EC0DE;
+    int m_timeoutSeconds = 20;
+    int32_t m_timeLimit = 90000;
+    int32_t m_stage = 1;
+
+    int m_gameListen = -1, m_roomListen = -1;
+    int m_gamePort = 0, m_roomPort = 0;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    int m_inputs = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_failed{false};
+    mutable std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+};
+
+}  // namespace tools
