@@ -11,6 +11,7 @@
 #include "engine/http/HttpRequest.h"
 #include "engine/input/Input.h"
 #include "engine/log/Console.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Layers.h"
@@ -38,6 +39,7 @@ void ResetEngine() {
     Resources::Clear();
     RenderTexture::SetActive(nullptr);
     AudioListener::SetVolume(1.0f);
+    Physics::Reset();
     LayerNames::ResetToDefaults();
     AndroidBridge::Reset();
     Platform::Reset();

@@ -155,7 +155,7 @@ void Level::CreateEnvironmentComponents(engine::Scene& scene) {
     }
     m_edge = LevelHooks::attachEdge(m_startPos);
     m_effect = LevelHooks::attachEffect(FindOrCreate("effects"));
-    FindOrCreate("audios");
+    m_audioHelper = FindOrCreate("audios")->GetOrAddComponent<settings::AudioHelper>();
 
     auto start = m_startPos->transform();
     const engine::Vector3 at = start->position();
@@ -459,6 +459,7 @@ void Level::PoolReset() {
     m_dofProjectToPlan = true;
     m_edge.reset();
     m_effect.reset();
+    m_audioHelper.reset();
     m_coroutines.clear();
     m_effectPool.clear();
     m_effectMaterialPool.clear();
@@ -483,6 +484,7 @@ void Level::OnDestroy() {
     levelInfo(nullptr);
     m_edge.reset();
     m_effect.reset();
+    m_audioHelper.reset();
     if (auto host = LevelLoading::RootBehaviour())
         for (auto& handle : m_coroutines) host->StopRoutine(handle);
     m_coroutines.clear();

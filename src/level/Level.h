@@ -34,6 +34,7 @@
 #include "engine/scene/Material.h"
 #include "engine/scene/Routine.h"
 #include "level/LevelInfo.h"
+#include "settings/LevelMusic.h"
 
 namespace engine {
 class GameObject;
@@ -59,13 +60,6 @@ struct LevelHooks {
     static inline core::Hook<std::vector<std::shared_ptr<engine::Material>>(const std::shared_ptr<engine::GameObject>&)> invertMaterials;
     // An NPC's simple preload assets appended to the list.
     static inline core::Hook<void(int32_t npcId, std::vector<std::string>& assets)> npcSimplePreloadAssets;
-    // The music components of the scene: the holders the preload step fills (see CollectAudios).
-    struct AudioHolder {
-        std::string audioName;
-        std::vector<std::function<void(const std::shared_ptr<engine::AudioClip>&)>> initialize;  // helpers, then triggers
-    };
-    static inline core::Hook<std::vector<AudioHolder>(const std::shared_ptr<engine::GameObject>& audios, const std::shared_ptr<core::LogicObject>& level)>
-        collectAudios;
 };
 
 // A loaded asset the level holds: the bundle's object and, for a template, its scene object.
@@ -89,6 +83,14 @@ struct DelayLevelLoadInfo {
              std::shared_ptr<const LevelInfo> info);
     explicit operator bool() const { return !name.empty(); }
     void Clear() { *this = DelayLevelLoadInfo(); }
+};
+
+// The music components waiting for one clip, filled by the preload step.
+struct PreloadAudioHolder {
+    std::string audioName;
+    std::vector<std::shared_ptr<settings::AudioHelper>> helpers;
+    std::vector<std::shared_ptr<settings::AudioBGMTrigger>> triggers;
+    void Initialize(const std::shared_ptr<engine::AudioClip>& clip, core::EventDispatcher* level) const;
 };
 
 class Level : public core::LogicObject {
@@ -137,6 +139,9 @@ public:
     bool LoadPendingLevel();
     void CollectModuleCallbacks();
     engine::Routine LoadPreloadAssets();
+    // The scene's music components: blank ones started at once without a clip, the others disabled and gathered
+    // by audio name; the names, one per holder, in holder order.
+    std::vector<std::string> CollectAudios(std::vector<PreloadAudioHolder>& holders);
 
     // --- Static forms on the current level ---
     static std::shared_ptr<engine::GameObject> GetPreloadObjectStatic(const std::string& assetName, bool clone);
@@ -169,6 +174,7 @@ public:
     const std::shared_ptr<engine::Camera>& mainCamera() const { return m_mainCamera; }
     const std::vector<std::shared_ptr<engine::Camera>>& cameras() const { return m_cameras; }
     const std::shared_ptr<engine::Component>& effect() const { return m_effect; }
+    const std::shared_ptr<settings::AudioHelper>& audioHelper() const { return m_audioHelper; }
     const std::shared_ptr<engine::Component>& edgeComponent() const { return m_edge; }
     engine::Vector3 startCameraPosition() const { return m_cameraPosition; }
     int32_t cameraCullingMask() const { return m_cameraCullingMask; }
@@ -260,6 +266,7 @@ protected:
     std::shared_ptr<const LevelInfo> m_levelInfo;
     std::shared_ptr<engine::Component> m_edge;
     std::shared_ptr<engine::Component> m_effect;
+    std::shared_ptr<settings::AudioHelper> m_audioHelper;
     std::vector<engine::RoutineHandle> m_coroutines;
     std::vector<std::shared_ptr<engine::GameObject>> m_effectPool;
     std::vector<std::pair<int32_t, std::shared_ptr<engine::Material>>> m_effectMaterialPool;  // by original's instance ID

@@ -274,10 +274,8 @@ std::vector<std::string> Level::BuildPreloadAssets() {
 engine::Routine Level::LoadPreloadAssets() {
     auto self = std::static_pointer_cast<Level>(shared_from_this());
     m_preloadAssets = BuildPreloadAssets();
-    auto audios = m_root ? m_root->FindChild("audios") : nullptr;
-    std::vector<LevelHooks::AudioHolder> holders = audios ? LevelHooks::collectAudios(audios, self) : std::vector<LevelHooks::AudioHolder>{};
-    std::vector<std::string> names;
-    for (const auto& h : holders) names.push_back(h.audioName);
+    std::vector<PreloadAudioHolder> holders;
+    const std::vector<std::string> names = CollectAudios(holders);
     m_preloadAssets.insert(m_preloadAssets.begin(), names.begin(), names.end());
     if (m_preloadAssets.empty()) co_return;
     DistinctNames(m_preloadAssets);
@@ -289,9 +287,7 @@ engine::Routine Level::LoadPreloadAssets() {
         if (it != m_preloadAssets.end()) holderAt[static_cast<std::size_t>(it - m_preloadAssets.begin())] = static_cast<int>(h);
     }
     auto initialize = [&](std::size_t position, const std::shared_ptr<engine::AudioClip>& clip) {
-        if (holderAt[position] < 0) return;
-        for (auto& init : holders[static_cast<std::size_t>(holderAt[position])].initialize)
-            if (init) init(clip);
+        if (holderAt[position] >= 0) holders[static_cast<std::size_t>(holderAt[position])].Initialize(clip, self.get());
     };
 
     if (IsLevelLive(current) && current != self && !current->m_preloadAssets.empty()) {
@@ -335,6 +331,44 @@ engine::Routine Level::LoadPreloadAssets() {
         co_await engine::NextFrame();
         if (allLoaded) break;
     }
+}
+
+void PreloadAudioHolder::Initialize(const std::shared_ptr<engine::AudioClip>& clip, core::EventDispatcher* level) const {
+    for (const auto& helper : helpers) helper->Initialize(clip, level);
+    for (const auto& trigger : triggers) trigger->Initialize(clip, level);
+}
+
+std::vector<std::string> Level::CollectAudios(std::vector<PreloadAudioHolder>& holders) {
+    std::vector<std::string> names;
+    auto audios = m_root ? m_root->FindChild("audios") : nullptr;
+    auto helper = audios ? audios->GetComponent<settings::AudioHelper>() : nullptr;
+    if (!helper) return names;
+    auto holderOf = [&](const std::string& audio) -> PreloadAudioHolder& {
+        for (auto& h : holders)
+            if (h.audioName == audio) return h;
+        holders.push_back(PreloadAudioHolder{audio, {}, {}});
+        names.push_back(audio);
+        return holders.back();
+    };
+    if (util::IsWhiteSpace(helper->audioName)) {
+        helper->Initialize(nullptr, this);
+    } else {
+        helper->SetEnabled(false);
+        holderOf(helper->audioName).helpers.push_back(helper);
+    }
+    if (auto bgm = audios->FindChild("bgm")) {
+        for (const auto& child : bgm->children()) {
+            auto trigger = child->GetComponent<settings::AudioBGMTrigger>();
+            if (!trigger) continue;
+            if (util::IsWhiteSpace(trigger->audioName)) {
+                trigger->Initialize(nullptr, this);
+            } else {
+                trigger->SetEnabled(false);
+                holderOf(trigger->audioName).triggers.push_back(trigger);
+            }
+        }
+    }
+    return names;
 }
 
 // --- Loading on demand ---

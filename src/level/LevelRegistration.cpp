@@ -88,6 +88,13 @@ void RegisterLevel() {
         auto clip = found ? std::dynamic_pointer_cast<engine::AudioClipAsset>(found->asset) : nullptr;
         return clip ? clip->clip : nullptr;
     });
+    settings::AudioHooks::levelMusicVolume.Set([]() -> std::optional<float> {
+        if (!Level::IsLevelLive(Level::current) || !Level::current->audioHelper()) return std::nullopt;
+        return Level::current->audioHelper()->globalVolume();
+    });
+    settings::AudioHooks::setLevelMusicVolume.Set([](float volume, float duration) {
+        if (Level::IsLevelLive(Level::current) && Level::current->audioHelper()) Level::current->audioHelper()->SetGlobalVolume(volume, duration);
+    });
     settings::SettingsLevelHooks::currentIsBattle.Set([]() -> std::optional<bool> {
         if (!Level::IsLevelLive(Level::current)) return std::nullopt;
         return Level::current->isBattle();
@@ -137,7 +144,6 @@ void ResetLevel() {
     LevelHooks::effectPoolCount.Reset();
     LevelHooks::invertMaterials.Reset();
     LevelHooks::npcSimplePreloadAssets.Reset();
-    LevelHooks::collectAudios.Reset();
 }
 
 }  // namespace level

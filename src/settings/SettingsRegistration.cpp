@@ -9,6 +9,7 @@
 #include "settings/ComboInputInfo.h"
 #include "settings/InputKey.h"
 #include "settings/InputManager.h"
+#include "settings/LevelMusic.h"
 #include "settings/SettingsManager.h"
 #include "settings/SettingsRecords.h"
 #include "settings/UIAudio.h"
@@ -77,6 +78,26 @@ void RegisterSettings() {
         [](PostProcessingBehaviour& post, engine::TemplateFields&) { post.profile = std::make_shared<PostProcessingProfile>(); });
     engine::ComponentRegistry::RegisterOnce<FastMobileBloomDOF>({});
     engine::ComponentRegistry::RegisterOnce<ColorCorrectionLookup>({});
+    // The level music and its zones, as the scenes carry them.
+    engine::ComponentRegistry::RegisterOnce<AudioHelper>([](AudioHelper& h, engine::TemplateFields& f) {
+        f.Read("fadeInVolume", h.fadeInVolume);
+        f.Read("fadeInDuration", h.fadeInDuration);
+        f.Read("fadeOutVolume", h.fadeOutVolume);
+        f.Read("fadeOutDuration", h.fadeOutDuration);
+        f.Read("mixWeight", h.mixWeight);
+        f.Read("audioName", h.audioName);
+    });
+    engine::ComponentRegistry::RegisterOnce<AudioBGMTrigger>([](AudioBGMTrigger& t, engine::TemplateFields& f) {
+        f.Read("fadeInVolume", t.fadeInVolume);
+        f.Read("fadeInDuration", t.fadeInDuration);
+        f.Read("fadeOutDuration", t.fadeOutDuration);
+        f.Read("mixWeight", t.mixWeight);
+        f.Read("audioName", t.audioName);
+        bool mute = false;
+        if (f.Read("muteMainBGM", mute)) t.muteMainBGM(mute);
+    });
+    engine::ComponentRegistry::RegisterOnce<AudioListenerHelper>({});
+    SetMusicZoneLayers();
     core::Game::initializeInput.Set([] { InputManager::Initialize(); });
     core::Game::initializeAudio.Set([] { AudioManager::Initialize(); });
     boot::Launcher::checkHardwareEnvironment.Set([] { SettingsManager::CheckHardwareEnvironment(); });

@@ -5,10 +5,12 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/log/Console.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -183,6 +185,36 @@ void RegisterEngineComponents() {
         ReadEnum(fields, "shadows", light.shadows, 3);
         fields.Read("shadowStrength", light.shadowStrength);
         fields.Read("cullingMask", light.cullingMask);
+    });
+    ComponentRegistry::RegisterOnce<AudioSource>([](AudioSource& source, TemplateFields& fields) {
+        std::string clip;
+        if (fields.Read("clip", clip)) {
+            const size_t slash = clip.find('/');
+            auto bundle = slash == std::string::npos ? nullptr : LoadedBundle(clip.substr(0, slash));
+            auto asset = bundle ? bundle->LoadAsset<AudioClipAsset>(clip.substr(slash + 1)) : nullptr;
+            if (asset) source.clip = asset->clip;
+        }
+        fields.Read("volume", source.volume);
+        fields.Read("loop", source.loop);
+        fields.Read("playOnAwake", source.playOnAwake);
+        fields.Read("spatialBlend", source.spatialBlend);
+        fields.Read("minDistance", source.minDistance);
+        fields.Read("maxDistance", source.maxDistance);
+    });
+    ComponentRegistry::RegisterOnce<AudioListenerComponent>({});
+    ComponentRegistry::RegisterOnce<BoxCollider>([](BoxCollider& box, TemplateFields& fields) {
+        fields.Read("isTrigger", box.isTrigger);
+        fields.Read("center", box.center);
+        fields.Read("size", box.size);
+    });
+    ComponentRegistry::RegisterOnce<SphereCollider>([](SphereCollider& sphere, TemplateFields& fields) {
+        fields.Read("isTrigger", sphere.isTrigger);
+        fields.Read("center", sphere.center);
+        fields.Read("radius", sphere.radius);
+    });
+    ComponentRegistry::RegisterOnce<Rigidbody>([](Rigidbody& body, TemplateFields& fields) {
+        fields.Read("useGravity", body.useGravity);
+        fields.Read("isKinematic", body.isKinematic);
     });
     ComponentRegistry::RegisterOnce<Renderer>([](Renderer& renderer, TemplateFields& fields) {
         fields.Read("sortingLayerName", renderer.sortingLayerName);

@@ -45,6 +45,14 @@ private:
     int playCount_ = 0;
 };
 
+// The object that hears: the one the player's ears are on.
+class AudioListenerComponent : public Component {
+    ENGINE_COMPONENT(AudioListenerComponent)
+public:
+    AudioListenerComponent() = default;
+    AudioListenerComponent(const AudioListenerComponent&) = default;
+};
+
 // The listener's master volume (0..1) over everything heard.
 class AudioListener {
 public:

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetRequest.h"
 #include "engine/http/HttpRequest.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Tween.h"
@@ -18,6 +19,7 @@ void InstallPlatformHooks(Engine& engine) {
     std::erase_if(installed, [](uint64_t serial) { return !Engine::Live(serial); });
     if (std::find(installed.begin(), installed.end(), engine.serial()) != installed.end()) return;
     installed.push_back(engine.serial());
+    engine.AddHook(FramePhase::Fixed, [] { Physics::Step(); });
     engine.AddHook(FramePhase::Events, [] { AndroidBridge::DeliverCallbacks(); });
     engine.AddHook(FramePhase::Routines, [] {
         HttpClient::Main().Poll();
