@@ -1,5 +1,6 @@
 #include "ui/UIRegistration.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
 #include "ui/tween/TweenKinds.h"
+#include "ui/toolkit/Controls.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/DisplayComponents.h"
 #include "ui/window/WindowRegistration.h"
@@ -173,6 +175,27 @@ void RegisterUIComponents() {
 
 void RegisterWidgetComponents() {
     ComponentRegistry::RegisterOnce<ScrollView>(ReadScrollView);
+    ComponentRegistry::RegisterOnce<PageNavigator>([](PageNavigator& n, TemplateFields& f) {
+        f.Read("allowSwitchOff", n.allowSwitchOff);
+        bool flag = n.interactable();
+        if (f.Read("interactable", flag)) n.interactable(flag);
+        int number = static_cast<int>(n.childrenType());
+        if (f.Read("childrenType", number) && (number == 0 || number == 1)) n.childrenType(static_cast<PageNavigator::ChildrenType>(number));
+        number = n.limit();
+        if (f.Read("limit", number) && number >= 1) n.limit(number);
+    });
+    ComponentRegistry::RegisterOnce<MultiDropdown>([](MultiDropdown& d, TemplateFields& f) {
+        int number = d.allIndex();
+        if (f.Read("allIndex", number)) d.allIndex(number);
+    });
+    ComponentRegistry::RegisterOnce<ImageShape>([](ImageShape& i, TemplateFields& f) {
+        f.Read("disableHitTest", i.disableHitTest);
+        f.Read("inverse", i.inverse);
+        for (const auto& text : f.List("cornners")) {
+            engine::Vector2 p;
+            if (std::sscanf(text.c_str(), "%f,%f", &p.x, &p.y) == 2) i.cornners.push_back(p);
+        }
+    });
     ComponentRegistry::RegisterOnce<ScrollViewEx>([](ScrollViewEx& v, TemplateFields& f) { ReadScrollView(v, f); });
     ComponentRegistry::RegisterOnce<UIRandomEvent>([](UIRandomEvent& r, TemplateFields& f) {
         f.Read("min", r.min);

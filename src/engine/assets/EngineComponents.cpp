@@ -15,6 +15,7 @@
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
@@ -132,6 +133,9 @@ void RegisterEngineComponents() {
         ReadSelectable(toggle, fields);
         bool on = false;
         if (fields.Read("isOn", on)) toggle.Set(on, false);
+    });
+    ComponentRegistry::RegisterOnce<ToggleGroup>([](ToggleGroup& group, TemplateFields& fields) {
+        fields.Read("allowSwitchOff", group.allowSwitchOff);
     });
     ComponentRegistry::RegisterOnce<Slider>([](Slider& slider, TemplateFields& fields) {
         ReadSelectable(slider, fields);

@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace engine {
 
@@ -40,8 +41,46 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 void Toggle::Set(bool value, bool sendCallback) {
     if (value == isOn_) return;
     isOn_ = value;
+    auto group = group_.lock();
+    if (group && group->isActiveAndEnabled() && IsActive()) {
+        if (isOn_ || (!group->AnyTogglesOn() && !group->allowSwitchOff)) {
+            isOn_ = true;
+            group->NotifyToggleOn(std::static_pointer_cast<Toggle>(shared_from_this()), sendCallback);
+        }
+    }
     if (auto g = targetGraphic.lock()) g->SetVerticesDirty();
-    if (sendCallback) onValueChanged.Invoke(isOn_);
+    if (!sendCallback) return;
+    onValueChanged.Invoke(isOn_);
+    onValueChangedInverse.Invoke(!isOn_);
+}
+
+void Toggle::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.pointerId < -1) return;
+    Click();
+}
+
+void Toggle::SetGroup(const std::shared_ptr<ToggleGroup>& group) {
+    auto old = group_.lock();
+    auto self = std::static_pointer_cast<Toggle>(shared_from_this());
+    if (old && IsActive()) old->UnregisterToggle(self);
+    group_ = group;
+    if (group && IsActive()) {
+        group->RegisterToggle(self);
+        if (isOn_) group->NotifyToggleOn(self);
+    }
+}
+
+void Toggle::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    map.Remap(group_);
+}
+
+void Toggle::OnEnable() {
+    if (auto group = group_.lock()) group->RegisterToggle(std::static_pointer_cast<Toggle>(shared_from_this()));
+}
+
+void Toggle::OnDisable() {
+    if (auto group = group_.lock()) group->UnregisterToggle(std::static_pointer_cast<Toggle>(shared_from_this()));
 }
 
 bool Toggle::Click() {

@@ -56,21 +56,40 @@ public:
     void OnSubmit(BaseEventData&) override { Submit(); }
 };
 
-class Toggle : public Selectable {
+class ToggleGroup;
+
+// In a group, turning on notifies the group (which turns the others off), and a toggle that would leave a group
+// that does not allow switching off with none on stays on. The toggle joins its group while enabled.
+class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
     ENGINE_COMPONENT(Toggle)
 public:
     Toggle() = default;
-    Toggle(const Toggle&) = default;
+    Toggle(const Toggle& o) : Selectable(o), IPointerClickHandler(), ISubmitHandler(), group_(o.group_), isOn_(o.isOn_) {}
 
     bool isOn() const { return isOn_; }
-    // Sets the value; fires onValueChanged when it changed.
+    // Sets the value; fires onValueChanged, then (a game addition) onValueChangedInverse with the negation.
     void SetIsOn(bool value) { Set(value, true); }
+    void SetIsOnWithoutNotify(bool value) { Set(value, false); }
     void Set(bool value, bool sendCallback);
     UIEvent<bool> onValueChanged;
+    UIEvent<bool> onValueChangedInverse;
     // A tap: flips the value when the toggle can be pressed.
     bool Click();
+    void OnPointerClick(PointerEventData& eventData) override;
+    void OnSubmit(BaseEventData&) override { Click(); }
+
+    std::shared_ptr<ToggleGroup> group() const { return group_.lock(); }
+    // Leaves the old group and joins the new one (when running); an "on" toggle then notifies it.
+    void SetGroup(const std::shared_ptr<ToggleGroup>& group);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    void OnCloned(const CloneMap& map) override;
 
 private:
+    std::weak_ptr<ToggleGroup> group_;
     bool isOn_ = false;
 };
 
