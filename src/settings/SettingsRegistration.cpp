@@ -14,6 +14,7 @@
 #include "settings/SettingsRecords.h"
 #include "settings/UIAudio.h"
 #include "settings/UIPads.h"
+#include "settings/Window_Settings.h"
 #include "settings/UISoundEffect.h"
 #include "settings/forms/Forms.h"
 #include "ui/UIManager.h"
@@ -108,6 +109,7 @@ void RegisterSettings() {
     });
     BindUISounds();
     RegisterUIAudioAndPads();
+    ui::RegisterWindow<Window_Settings>(Window_Settings::kName);
 }
 
 void ResetSettings() {
@@ -122,6 +124,7 @@ void ResetSettings() {
     SettingsLevelHooks::currentOrNextLevel.Reset();
     InputDefaults::movementType.Reset();
     InputDefaults::touchSensitivity.Reset();
+    Window_Settings::Services::Reset();
 }
 
 }  // namespace settings

@@ -1,0 +1,102 @@
+#pragma once
+// The settings window ("window_settings"): the player edits copies of the video, audio and input settings, one page
+// each; volumes and the touch sensitivity are heard and felt while their sliders move, everything else only when the
+// page is saved, which applies and stores that one page. Opened with one argument: 0 from the system window, 1 from
+// a fight (which pauses the game, except in player-versus-player levels, and offers to leave the fight).
+//
+// Pages: 0 video, 1 audio, 2 the stage's star conditions (from a fight in a campaign stage), 3 the weapon's combos
+// (from a fight), 4 input.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Hook.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "settings/SettingsRecords.h"
+#include "ui/window/Window.h"
+
+namespace settings {
+
+class Window_Settings : public ui::Window {
+public:
+    static constexpr const char* kName = "window_settings";
+
+    // What the window uses of the fight, the levels and the global overlay; unbound: not in a fight of any kind,
+    // leaving always allowed, no overlay.
+    struct Services {
+        static inline core::Hook<engine::Vector2()> touchSensitivityRange;  // CombatConfig::stouchSensitivityRange
+        static inline core::Hook<bool()> campaignStage;                     // the reopen panel is the campaign's
+        static inline core::Hook<bool()> trainingLevel;
+        static inline core::Hook<bool()> pvpLevel;
+        static inline core::Hook<int32_t()> pveStageId;
+        // The campaign task lets the player leave (guide skipped, a stage that allows it, or the task finished).
+        static inline core::Hook<bool()> leavingAllowed;
+        // Leaving the fight: the stage reported over and the level left (home, the open field or the labyrinth).
+        static inline core::Hook<void()> leaveFight;
+        // Module_Global::ShowMessageNextFrame(text, index, default duration).
+        static inline core::Hook<void(int32_t text, int32_t index)> showMessage;
+        // The global overlay: its show state, restoring it, its layer index, showing it (top-right bar or not).
+        static inline core::Hook<int32_t()> overlayState;
+        static inline core::Hook<void(int32_t state)> restoreOverlay;
+        static inline core::Hook<void(int32_t layer)> overlayLayer;
+        static inline core::Hook<void(bool topRightBar)> showOverlay;
+        static void Reset();
+    };
+
+    // A set of toggles of which one is on: turning one on turns the others off and reports it.
+    struct ToggleChoice {
+        std::vector<std::shared_ptr<engine::Toggle>> toggles;  // the children of the group object, by name
+        std::function<void(engine::Toggle&)> onOn;
+        void Bind(const std::shared_ptr<engine::GameObject>& group);
+        void TurnOn(const std::string& name);
+        std::shared_ptr<engine::Toggle> Find(const std::string& name) const;
+    };
+
+    std::shared_ptr<engine::Button> m_btnReset, m_btnSave, m_btnBack, m_btnQuit;
+    int32_t m_actived = 0;
+    int32_t m_globalLayerState = -1;
+    bool m_fromSystem = false;
+    bool m_fromCombat = false;
+    bool m_lock = false;
+    std::shared_ptr<engine::RectTransform> m_marker;
+    engine::Vector2 m_markerPos;
+    std::vector<std::pair<std::shared_ptr<engine::GameObject>, std::shared_ptr<engine::GameObject>>> m_tabs;  // menu toggle, panel
+    VideoSettings m_current;
+    AudioSettings m_currentAudio;
+    InputSettings m_currentInput;
+    ToggleChoice m_menu, m_quality, m_fps, m_msaa, m_effect, m_movementType;
+    std::shared_ptr<engine::Toggle> m_postEffect, m_hdr, m_dof, m_hd;
+    std::shared_ptr<engine::Slider> m_volume, m_bgmVolume, m_voiceVolume, m_soundVolume, m_touchSensitivity;
+
+    void Widgets(ui::WidgetBinder& b) override;
+
+    void OnMenuChanged(engine::Toggle& toggle);
+    void OnBtnQuit();
+    void OnBtnSave();
+    void Reset();
+    void UpdateTabs();
+    void UpdateTexts();
+    void SetCurrent(const VideoSettings& settings, bool force);
+    void SetCurrentAudio(const AudioSettings& settings, bool force);
+    void SetCurrentInput(const InputSettings& settings, bool force);
+    void CheckPresetType();
+    void CheckBtnSave();
+    void OnReturn() override;
+
+    void PoolReset() override;
+
+protected:
+    void OnOpen() override;
+    void OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) override;
+
+private:
+    void InitializePanels();
+    void SetText(int32_t table, const std::string& path, int32_t row);
+    bool InFightOutsidePvp() const { return m_fromCombat && !Services::pvpLevel(); }
+};
+
+}  // namespace settings
