@@ -1,5 +1,7 @@
 #include "combat/damage/BattleRandom.h"
 
+#include "level/battle/Module_Battle.h"
+
 namespace combat {
 
 namespace {
@@ -11,9 +13,22 @@ core::PseudoRandom& Own() {
 
 }  // namespace
 
-core::PseudoRandom& BattleRandom::Get() {
-    if (core::PseudoRandom* bound = generator()) return *bound;
-    return Own();
+double BattleRandom::Range() {
+    if (core::PseudoRandom* g = generator()) return g->NextRange();
+    if (auto battle = level::battle::Module_Battle::instance()) return battle->_Range();
+    return Own().NextRange();
+}
+
+double BattleRandom::Range(double min, double max) {
+    if (core::PseudoRandom* g = generator()) return g->Range(min, max);
+    if (auto battle = level::battle::Module_Battle::instance()) return battle->_Range(min, max);
+    return Own().Range(min, max);
+}
+
+int32_t BattleRandom::Range(int32_t min, int32_t max) {
+    if (core::PseudoRandom* g = generator()) return g->Range(min, max);
+    if (auto battle = level::battle::Module_Battle::instance()) return battle->_Range(min, max);
+    return Own().Range(min, max);
 }
 
 void BattleRandom::Reset() {

@@ -11,15 +11,15 @@ namespace combat {
 
 class BattleRandom {
 public:
-    // The battle module's generator; bound by the battle module. Unbound, the fight draws from
-    // the combat layer's own generator, seeded 0 by the layer's reset.
+    // A generator that stands in for the battle module's (tests, tools). Unbound, draws come from
+    // the battle module's room-seeded generator, or without a battle module from the combat
+    // layer's own generator, seeded 0 by the layer's reset.
     static inline core::Hook<core::PseudoRandom*()> generator;
 
-    static core::PseudoRandom& Get();
     // A double in [0, 1).
-    static double Range() { return Get().NextRange(); }
-    static double Range(double min, double max) { return Get().Range(min, max); }
-    static int32_t Range(int32_t min, int32_t max) { return Get().Range(min, max); }
+    static double Range();
+    static double Range(double min, double max);
+    static int32_t Range(int32_t min, int32_t max);
     // Unbinds the hook and reseeds the own generator.
     static void Reset();
 };
