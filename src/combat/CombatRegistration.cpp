@@ -5,6 +5,7 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/BuffInfo.h"
 #include "combat/action/AIConfig.h"
+#include "combat/buff/Buff.h"
 #include "combat/action/AnimClipInfo.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CombatConfig.h"
@@ -129,6 +130,9 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<view::CameraShotInfos>();
     ConfigManager::RegisterTable<view::FlyingEffectInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
+    Creature::createBuff.Set([](Creature& c, int32_t id) {
+        Buff::Create(id, std::static_pointer_cast<Creature>(c.shared_from_this()), nullptr);
+    });
     configxml::forms::RegisterCoreForms();
     configxml::forms::RegisterActionForms();
     configxml::forms::RegisterBuffForms();

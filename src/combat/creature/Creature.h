@@ -28,6 +28,7 @@ class StateMachineState;
 
 namespace combat {
 
+class Buff;
 class Creature;
 class DamageInfo;
 
@@ -185,6 +186,29 @@ public:
     // Nested use on the same creature keeps the outermost store.
     void PushTempFields();
     void PopTempFields();
+
+    // ---- buffs (src/combat/buff) ----
+    // Takes a buff just created for this owner, replacing by its apply type; always true.
+    bool AddBuff(const std::shared_ptr<Buff>& buff);
+    void _RemoveBuff(const std::shared_ptr<Buff>& buff);
+    // Asks the buffs of that ID (of that effect type) to leave with end code 1.
+    void RemoveBuff(int32_t id, bool ignorePending = false);
+    void RemoveBuff(BuffInfo::EffectTypes type, bool ignorePending = false);
+    std::shared_ptr<Buff> GetBuffByID(int32_t id) const;
+    std::vector<std::shared_ptr<Buff>> GetBuffsByType(BuffInfo::EffectTypes type) const;
+    const std::vector<std::shared_ptr<Buff>>& GetBuffList() const { return m_buffs; }
+    bool HasBuffType(BuffInfo::EffectTypes type) const;
+    bool HasBuffType(const BuffInfo& info) const;
+    bool HasBuff(int32_t id) const;
+    bool HasBuff(const BuffInfo* info) const;
+    bool HasBuff(const std::function<bool(const Buff&)>& match) const;
+    // Destroys every buff at once (no "OnBuffRemove") and shows the normal model again.
+    void ClearBuffs();
+    // Steps the buffs of one logic frame, dropping the destroyed ones.
+    void UpdateBuffs(int32_t diff);
+    // A pet's owner; none for other creatures (pets override it).
+    virtual std::shared_ptr<Creature> ParentCreature() const { return nullptr; }
+    virtual bool isPet() const { return false; }
 
     // ---- flags, camps, counters ----
     bool isPlayer() const { return m_isPlayer; }
@@ -435,6 +459,8 @@ private:
     int32_t m_awakeDuration = 0;
     int32_t m_rimMode = 0;
     int32_t m_tmpDepth = 0;
+    std::vector<std::shared_ptr<Buff>> m_buffs;
+    void UpdateElementAffected();
     engine::Vector3 m_baseScale{1, 1, 1};
 };
 

@@ -14,25 +14,25 @@ core::PseudoRandom& Own() {
 }  // namespace
 
 double BattleRandom::Range() {
-    if (core::PseudoRandom* g = generator()) return g->NextRange();
+    if (draw) return draw();
     if (auto battle = level::battle::Module_Battle::instance()) return battle->_Range();
     return Own().NextRange();
 }
 
 double BattleRandom::Range(double min, double max) {
-    if (core::PseudoRandom* g = generator()) return g->Range(min, max);
+    if (draw) return min + (max - min) * draw();
     if (auto battle = level::battle::Module_Battle::instance()) return battle->_Range(min, max);
     return Own().Range(min, max);
 }
 
 int32_t BattleRandom::Range(int32_t min, int32_t max) {
-    if (core::PseudoRandom* g = generator()) return g->Range(min, max);
+    if (draw) return min + static_cast<int32_t>((max - min) * draw());
     if (auto battle = level::battle::Module_Battle::instance()) return battle->_Range(min, max);
     return Own().Range(min, max);
 }
 
 void BattleRandom::Reset() {
-    generator.Reset();
+    draw.Reset();
     Own().seed(0);
 }
 

@@ -11,10 +11,10 @@ namespace combat {
 
 class BattleRandom {
 public:
-    // A generator that stands in for the battle module's (tests, tools). Unbound, draws come from
+    // A stand-in for the battle module's draws in [0, 1) (tests, tools). Unbound, draws come from
     // the battle module's room-seeded generator, or without a battle module from the combat
     // layer's own generator, seeded 0 by the layer's reset.
-    static inline core::Hook<core::PseudoRandom*()> generator;
+    static inline core::Hook<double()> draw;
 
     // A double in [0, 1).
     static double Range();

@@ -350,6 +350,7 @@ TEST_F(CreatureTest, SkillsAndWeapons) {
 TEST_F(CreatureTest, MadeByConfigIdFromTheDataBundle) {
     boot::ConfigManager::Clear();
     combat::RegisterCombat();
+    Creature::createBuff.Set([this](Creature&, int32_t id) { buffs.push_back(id); });  // the registration binds the buff runtime
     auto bundle = engine::AssetBundle::LoadFromFile(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
     ASSERT_TRUE(bundle);
     boot::ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));

@@ -24,7 +24,7 @@ class DamageTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        BattleRandom::generator.Set([this] { return &random; });
+        BattleRandom::draw.Set([this] { return random.NextRange(); });
         attacker = Make();
         victim = Make();
         attack = std::make_shared<action::AttackInfo>();

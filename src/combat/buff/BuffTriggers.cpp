@@ -1,0 +1,478 @@
+#include "combat/buff/BuffTriggers.h"
+
+#include <any>
+
+#include "combat/action/AttackInfo.h"
+#include "combat/creature/Creature.h"
+#include "combat/damage/BattleRandom.h"
+#include "combat/damage/DamageInfo.h"
+#include "core/Event.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/Mathd.h"
+
+namespace combat {
+
+namespace {
+
+using T = BuffInfo::BuffTriggerTypes;
+using EffectTypes = BuffInfo::EffectTypes;
+using Slot = Buff::BuffEffectInfo;
+using core::Mathd;
+
+constexpr int32_t kMaxPercentFirings = 100;  // firings of one PercentDamage event
+
+std::shared_ptr<Creature> CreatureOf(const std::any& p) {
+    if (const auto* c = std::any_cast<std::shared_ptr<Creature>>(&p)) return *c;
+    return nullptr;
+}
+std::shared_ptr<DamageInfo> DamageOf(const std::any& p) {
+    if (const auto* d = std::any_cast<std::shared_ptr<DamageInfo>>(&p)) return *d;
+    return nullptr;
+}
+std::shared_ptr<const action::AttackInfo> AttackOf(const std::any& p) {
+    if (const auto* a = std::any_cast<std::shared_ptr<const action::AttackInfo>>(&p)) return *a;
+    if (const auto* a = std::any_cast<std::shared_ptr<action::AttackInfo>>(&p)) return *a;
+    return nullptr;
+}
+double NumberOf(const std::any& p) {
+    if (const auto* i = std::any_cast<int32_t>(&p)) return *i;
+    if (const auto* d = std::any_cast<double>(&p)) return *d;
+    if (const auto* f = std::any_cast<float>(&p)) return *f;
+    return 0;
+}
+int32_t FieldOf(const std::any& p) {
+    if (const auto* f = std::any_cast<CreatureFields>(&p)) return static_cast<int32_t>(*f);
+    return Mathd::ToInt32(NumberOf(p));
+}
+
+std::shared_ptr<Creature> WithoutPet(std::shared_ptr<Creature> c) {
+    if (c && c->isPet()) return c->ParentCreature();
+    return c;
+}
+
+const BuffInfo::BuffTrigger& TriggerRow(const Buff& buff) { return buff.info()->triggerRow(); }
+
+// The creature a buff's trigger listens on.
+std::shared_ptr<Creature> Listened(const Buff& buff) {
+    auto source = buff.source();
+    return WithoutPet(TriggerRow(buff).listenSource && source ? source : buff.owner());
+}
+
+// t < 0: below -t; t > 0: above t; 0 never (or only at exactly 0 when zeroPasses).
+bool Threshold(double value, double t, bool zeroPasses) {
+    if (t < 0) return value < -t;
+    if (t > 0) return value > t;
+    return zeroPasses && value == 0;
+}
+
+void Fire(Buff& buff, const std::shared_ptr<Creature>& who, double number) {
+    BuffTriggers::TriggerDispatch(buff, false, Buff::AdditionalParameters::Create(who, number));
+}
+
+void SetTriggerParam(Buff& buff, double v) {
+    buff.dataHandler().SetVariable("triggerParam", std::make_shared<expression::NValue>(v));
+}
+
+// The condition expression of take-damage and attacked triggers: true when it holds.
+bool ConditionHolds(Buff& buff) {
+    auto& e = buff.info()->trigger->expression;
+    if (!e.IsValid()) return true;
+    const expression::VariableScope scope(&buff.dataHandler(), e.GetVariables(buff.BuffLevel()));
+    return e.IsTrue(&buff.dataHandler());
+}
+
+void FieldTest(Buff& buff, int32_t changed) {
+    const auto& t = TriggerRow(buff);
+    auto o = buff.owner();
+    if (!o) return;
+    double value = 0, threshold = 0;
+    switch (t.type) {
+        case T::Health:
+            if (changed != static_cast<int32_t>(CreatureFields::Health)) return;
+            value = t.param1 != 0 ? o->health() : o->healthRateL();
+            threshold = t.param0;
+            break;
+        case T::Rage:
+            if (changed != static_cast<int32_t>(CreatureFields::Rage)) return;
+            value = t.param1 != 0 ? o->rage() : o->rageRateL();
+            threshold = t.param0;
+            break;
+        case T::Field:
+            if (changed != Mathd::ToInt32(t.param0)) return;
+            value = o->GetField(changed);
+            threshold = t.param1;
+            break;
+        default: return;
+    }
+    buff.SetActiveState(Threshold(value, threshold, false));
+}
+
+}  // namespace
+
+// ---- dispatches ----
+
+void BuffTriggers::TriggerDispatch(Buff& buff, bool reverse, std::shared_ptr<Buff::AdditionalParameters> rParam,
+                                   bool followEnd) {
+    struct Back {
+        std::shared_ptr<Buff::AdditionalParameters>& p;
+        ~Back() {
+            if (p) p->Destroy();
+        }
+    } back{rParam};
+    const auto& row = TriggerRow(buff);
+    if (!reverse && row.chance <= BattleRandom::Range()) return;
+    if (followEnd) {
+        buff.m_followTriggerInfo.Trigger();
+        if (!buff.m_followTriggerInfo.isTrigger()) return;
+        buff.m_followTriggerInfo.Reset();
+    } else {
+        buff.m_triggerInfo.Trigger();
+        // Step effects are played by the presentation on the owner's view.
+        if (!buff.m_triggerInfo.isTrigger()) return;
+        buff.m_triggerInfo.Reset();
+        // With follow effects the ordinary effects wait for them to end.
+        if (!reverse && !buff.info()->followEffects.empty()) return;
+    }
+    for (int32_t i = 0; i < buff.m_effectCount; ++i) {
+        Slot& s = buff.slot(i);
+        if (!s.effect || s.effect->specialTrigger) continue;
+        s.userParam0 = 0;
+        s.damageInfo.reset();
+        s.attackInfo.reset();
+        s.userParam1 = rParam ? rParam->trigger.get() : nullptr;
+        s.triggerParam = rParam;
+        buff.Apply(s, reverse);
+        s.triggerParam.reset();
+    }
+}
+
+double BuffTriggers::SpecialDispatch(Buff& buff, uint32_t flag, double value, const std::shared_ptr<Creature>& creature,
+                                     const std::shared_ptr<DamageInfo>& damage,
+                                     const std::shared_ptr<const action::AttackInfo>& attack) {
+    const auto& row = TriggerRow(buff);
+    if (row.chance <= BattleRandom::Range() || buff.m_effectCount < 1) return value;
+    auto run = [&](Slot& s) {
+        s.userParam0 = value;
+        s.userParam1 = creature;
+        s.damageInfo = damage;
+        s.attackInfo = attack;
+        buff.Apply(s, false);
+        value = s.userParam0;
+    };
+    bool key = false;
+    for (int32_t i = 0; i < buff.m_effectCount; ++i) {
+        Slot& s = buff.slot(i);
+        if (s.ignoreTrigger || (s.flag & flag) != flag || !s.effect) continue;
+        key = key || s.keyEffect;
+        run(s);
+    }
+    if (key)
+        for (int32_t i = 0; i < buff.m_effectCount; ++i) {
+            Slot& s = buff.slot(i);
+            if (s.effect && s.effect->waitKeyEffect) run(s);
+        }
+    return value;
+}
+
+// ---- listeners ----
+
+void BuffTriggers::AttachListeners(Buff& buff) {
+    auto owner = buff.owner();
+    const auto& row = TriggerRow(buff);
+    Buff* b = &buff;
+    if (owner)
+        buff.Listen(*owner, "OnCreatureDead", [b](core::Event_&) {
+            if (TriggerRow(*b).type == T::Dead) TriggerDispatch(*b, false);
+            SpecialDispatch(*b, Buff::Dead, 0, nullptr, nullptr, nullptr);
+            auto o = b->owner();
+            if (o && o->isDead && b->info()->removeOnDead) b->Remove(2, false);
+        });
+    auto l = Listened(buff);
+    if (!row.isNormal && l)
+        buff.Listen(*l, "OnCreatureQuitState", [b](core::Event_&) {
+            b->conditionTrigger.reset();
+            b->dataHandler().RemoveVariable("triggerParam");
+        });
+    if (l) {
+        switch (row.type) {
+            case T::StartFight:
+                core::EventManager::AddEventListener(
+                    "OnLevelStartFight", core::Handler::BindEvent<core::Event_>(b, "OnLevelStartFight",
+                                                                               [b](core::Event_&) { TriggerDispatch(*b, false); }));
+                break;
+            case T::TakeDamage:
+            case T::CritHurted:
+            case T::TotalDamage:
+            case T::ElementDamage:
+            case T::PercentDamage: AttachSpecial(buff, buff.slot(0)); break;
+            case T::Health:
+            case T::Rage:
+            case T::Field:
+                buff.Listen(*l, "OnCreatureFieldChanged", [b](core::Event_& e) { FieldTest(*b, FieldOf(e.param1)); });
+                break;
+            case T::TargetHealth:
+            case T::TargetRage:
+            case T::TargetField:
+                buff.Listen(*l, "OnCreatureCalculateDamage", [b](core::Event_& e) {
+                    auto target = CreatureOf(e.param1);
+                    if (!target) return;
+                    b->conditionTrigger = target;
+                    const auto& t = TriggerRow(*b);
+                    double value = 0, threshold = t.param0;
+                    if (t.type == T::TargetField) {
+                        value = target->GetField(Mathd::ToInt32(t.param0));
+                        threshold = t.param1;
+                    } else if (t.type == T::TargetHealth) {
+                        value = t.param1 == 0 ? target->healthRateL() : target->health();
+                    } else {
+                        value = t.param1 == 0 ? target->rageRateL() : target->rage();
+                    }
+                    if (!Threshold(value, threshold, true)) return;
+                    SetTriggerParam(*b, value);
+                    Fire(*b, target, value);
+                });
+                break;
+            case T::Attacked:
+            case T::Shooted: AttachSpecial(buff, buff.slot(0)); break;
+            case T::FirstHit:
+                buff.Listen(*l, "OnCreatureFirstHit", [b](core::Event_& e) {
+                    auto target = CreatureOf(e.param1);
+                    b->conditionTrigger = target;
+                    Fire(*b, target, 0);
+                });
+                break;
+            case T::Kill:
+                buff.Listen(*l, "OnKillTargetDeadAnimationEnd", [b](core::Event_& e) {
+                    auto dead = CreatureOf(e.param1);
+                    b->conditionTrigger = dead;
+                    Fire(*b, dead, 0);
+                });
+                break;
+            case T::Combo:
+            case T::Attack:
+                buff.Listen(*l, "OnCreatureAttack", [b](core::Event_& e) {
+                    auto hit = CreatureOf(e.param1);
+                    b->conditionTrigger = hit;
+                    if (!core::IsLive(hit)) return;
+                    const auto& t = TriggerRow(*b);
+                    auto o = b->owner();
+                    if (!o) return;
+                    if (t.type == T::Combo) {
+                        SetTriggerParam(*b, o->comboCount);
+                        if (o->comboCount == Mathd::ToInt32(t.param0)) Fire(*b, hit, o->comboCount);
+                    } else if (t.param0 == 0) {
+                        // The mark list and the state bits join with the hit resolution.
+                        if (t.param1 == 0) Fire(*b, hit, 0);
+                    }
+                });
+                break;
+            case T::DealDamage:
+            case T::Crit:
+            case T::DamageOverFlow:
+                buff.Listen(*l, "OnCreatureDealDamage", [b](core::Event_& e) {
+                    auto victim = CreatureOf(e.param1);
+                    auto d = DamageOf(e.param2);
+                    b->conditionTrigger = victim;
+                    const auto& t = TriggerRow(*b);
+                    if (t.type == T::DealDamage) {
+                        Fire(*b, victim, 0);
+                    } else if (t.type == T::Crit) {
+                        if (!d || d->destroyed() || !d->crit) return;
+                        SetTriggerParam(*b, d->finalDamage);
+                        Fire(*b, victim, d->finalDamage);
+                    } else {
+                        if (!d || d->destroyed() || !core::IsLive(victim)) return;
+                        const double threshold = Mathd::Abs(t.param2) > Mathd::Epsilon
+                                                     ? t.param1
+                                                     : t.param1 * victim->GetField(Mathd::ToInt32(t.param0));
+                        if (d->finalDamage < threshold) return;
+                        SetTriggerParam(*b, d->finalDamage);
+                        Fire(*b, victim, d->finalDamage);
+                    }
+                });
+                break;
+            case T::EnterState:
+                buff.Listen(*l, "OnCreatureEnterState", [b](core::Event_& e) {
+                    const auto* mask = std::any_cast<int32_t>(&e.param3);  // the entered state's group mask
+                    const int32_t bit = Mathd::ToInt32(TriggerRow(*b).param0) & 31;
+                    if (mask && (static_cast<uint32_t>(*mask) & (1u << bit)) != 0) TriggerDispatch(*b, false);
+                });
+                break;
+            default: break;
+        }
+    }
+    if (owner && buff.info()->destoryTrigger && buff.info()->destoryTrigger->type == T::ComboBreak)
+        buff.Listen(*owner, "OnCreatureComboBreak", [b](core::Event_& e) {
+            if (b->info()->destoryTrigger->param0 <= NumberOf(e.param1)) b->Remove(0, false);
+        });
+}
+
+void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
+    if (s.effect && s.effect->specialTrigger) {
+        switch (s.effect->type) {
+            case EffectTypes::Shield:
+            case EffectTypes::Steady:
+            case EffectTypes::ShieldForBurst: s.flag = Buff::WillTakeDamage; break;
+            case EffectTypes::ReflectDamage: s.flag = Buff::TakeDamage; break;
+            case EffectTypes::NightWatch: s.flag = Buff::TakeDamage | Buff::PreDamage; break;
+            case EffectTypes::ImmuneDeath: s.flag = Buff::Dying; break;
+            case EffectTypes::Berserker: s.flag = Buff::Shooted; break;
+            default: break;
+        }
+    }
+    auto o = buff.owner();
+    if (!o) return;
+    Buff* b = &buff;
+    const auto type = s.effect ? s.effect->type : EffectTypes::Unknow;
+    const auto trigger = TriggerRow(buff).type;
+    const bool takeDamage = type == EffectTypes::ReflectDamage || type == EffectTypes::NightWatch ||
+                            trigger == T::TakeDamage || trigger == T::CritHurted || trigger == T::TotalDamage ||
+                            trigger == T::ElementDamage || trigger == T::PercentDamage;
+    // One listener per event and buff, whether the trigger or a special effect needs it.
+    if (takeDamage) {
+        auto l = (trigger == T::TakeDamage || trigger == T::CritHurted || trigger == T::TotalDamage ||
+                  trigger == T::ElementDamage || trigger == T::PercentDamage)
+                     ? Listened(buff)
+                     : o;
+        if (l) buff.Listen(*l, "OnCreatureTakeDamage", [b](core::Event_& e) {
+            auto d = DamageOf(e.param2);
+            if (d && d->uiDamage) return;  // direct amounts never reach triggers
+            auto attacker = CreatureOf(e.param1);
+            b->conditionTrigger = attacker;
+            double value = NumberOf(e.param3);
+            if (!d) return;
+            const auto& t = TriggerRow(*b);
+            if (t.useExpression) {
+                if (ConditionHolds(*b)) TriggerDispatch(*b, false);
+                return;
+            }
+            auto o = b->owner();
+            if (t.type == T::TakeDamage || (t.type == T::CritHurted && d->crit)) {
+                TriggerDispatch(*b, false);
+            } else if (!d->preCalculate && o) {
+                if (t.type == T::TotalDamage && b->m_maxStep >= 1) {
+                    for (double& acc : b->m_totalDamage) acc += d->finalDamage / o->GetField(CreatureFields::MaxHealth);
+                    for (int32_t i = b->m_maxStep - 1; i >= 0; --i) {
+                        if (b->m_totalDamage[static_cast<std::size_t>(i)] < (*t.paramss)[static_cast<std::size_t>(i)]) continue;
+                        for (int32_t k = 0; k <= i; ++k) b->m_totalDamage[static_cast<std::size_t>(k)] = 0;
+                        if (i < b->m_effectCount) {
+                            Slot& s = b->slot(i);
+                            s.userParam0 = 0;
+                            s.userParam1.reset();
+                            s.damageInfo.reset();
+                            s.attackInfo.reset();
+                            b->Apply(s, false);
+                        }
+                    }
+                } else if (t.type == T::PercentDamage) {
+                    b->m_currentStatisicDamage += d->finalDamage;
+                    const double threshold =
+                        t.param2 == 0 ? t.param1 * o->GetField(Mathd::ToInt32(t.param0)) : t.param1;
+                    // A threshold of 0 or less would fire on every event: such a row never fires.
+                    for (int32_t n = 0; threshold > 0 && b->m_currentStatisicDamage >= threshold && n < kMaxPercentFirings;
+                         ++n) {
+                        b->m_currentStatisicDamage -= threshold;
+                        TriggerDispatch(*b, false);
+                    }
+                } else if (t.type == T::ElementDamage && !o->elementAffected()) {
+                    const auto k = static_cast<int32_t>(d->elementType) - 1;
+                    if (k >= 0 && k < 5 && d->finalElementDamage >= 1 && !o->isDead && !o->invincible) {
+                        double& acc = b->m_elementDamage[static_cast<std::size_t>(k)];
+                        acc += d->finalElementDamage;
+                        const double threshold = t.param1 != 0 ? t.param0 * o->GetField(CreatureFields::MaxHealth) : t.param0;
+                        if (acc >= threshold) {
+                            if (t.param2 == 0) acc = 0;
+                            if (k < b->m_effectCount) {
+                                Slot& s = b->slot(k);
+                                s.userParam0 = 0;
+                                s.userParam1.reset();
+                                s.damageInfo.reset();
+                                s.attackInfo.reset();
+                                b->Apply(s, false);
+                            }
+                        }
+                    }
+                }
+            }
+            value = SpecialDispatch(*b, d->preCalculate ? Buff::PreDamage : Buff::TakeDamage, value, attacker, d, nullptr);
+            e.param3 = Mathd::ToInt32(value);
+        });
+    }
+    switch (type) {
+        case EffectTypes::Shield:
+        case EffectTypes::Steady:
+        case EffectTypes::ShieldForBurst:
+            buff.Listen(*o, "OnCreatureWillTakeDamage", [b](core::Event_& e) {
+                auto d = DamageOf(e.param2);
+                if (!d) return;
+                SpecialDispatch(*b, d->preCalculate ? Buff::WillPreDamage : Buff::WillTakeDamage, 0, CreatureOf(e.param1), d,
+                                nullptr);
+                if (d->finalDamage < 1) e.cancle = true;
+            });
+            break;
+        case EffectTypes::ImmuneDeath:
+            buff.Listen(*o, "OnCreatureDying", [b](core::Event_&) { SpecialDispatch(*b, Buff::Dying, 0, nullptr, nullptr, nullptr); });
+            break;
+        default: break;
+    }
+    const bool attacked = trigger == T::Attacked || trigger == T::Shooted;
+    if (attacked || type == EffectTypes::Berserker) {
+        auto l = attacked ? Listened(buff) : o;
+        if (!l) return;
+        if (trigger == T::Attacked)
+            buff.Listen(*l, "OnCreatureAttacked", [b](core::Event_& e) {
+                auto attacker = CreatureOf(e.param1);
+                b->conditionTrigger = attacker;
+                const auto& t = TriggerRow(*b);
+                if (t.useExpression) {
+                    if (ConditionHolds(*b)) TriggerDispatch(*b, false);
+                    return;
+                }
+                // The skill filter needs the attacker's state flags, which join with the state runtime.
+                if (attacker && (t.param0 == 0 || attacker == b->source()) && t.param1 == 0) TriggerDispatch(*b, false);
+                SpecialDispatch(*b, Buff::Attacked | Buff::Shooted, 0, attacker, nullptr, AttackOf(e.param2));
+            });
+        buff.Listen(*l, "OnCreatureShooted", [b](core::Event_& e) {
+            auto shot = CreatureOf(e.param1);
+            b->conditionTrigger = shot;
+            if (TriggerRow(*b).type == T::Shooted) TriggerDispatch(*b, false);
+            SpecialDispatch(*b, Buff::Shooted, 0, shot, nullptr, AttackOf(e.param2));
+        });
+    }
+}
+
+void BuffTriggers::AttachParamTrigger(Buff& buff, Slot& s) {
+    const auto& pt = s.effect ? s.effect->paramTrigger : nullptr;
+    if (!pt || pt->type != BuffInfo::ParamTriggerTypes::TakeDamage) return;
+    auto source = buff.source();
+    auto l = WithoutPet(pt->listenSource && source ? source : buff.owner());
+    if (!l) return;
+    Slot* slot = &s;
+    Buff* b = &buff;
+    l->AddEventListener("OnCreatureTakeDamage", core::Handler::BindEvent<core::Event_>(slot, "param", [slot, b](core::Event_& e) {
+        if (!slot->effect || !slot->effect->paramTrigger) return;
+        auto c = WithoutPet(b->source() ? b->source() : b->owner());
+        if (slot->effect->paramTrigger->param0 != 0 && CreatureOf(e.param1) != c) return;
+        if (auto d = DamageOf(e.param2)) slot->param(slot->param() + d->finalDamage);
+    }));
+    b->m_listenedOn.push_back(l->weak_from_this());
+}
+
+void BuffTriggers::DetachParamTrigger(Buff& buff, Slot& s) {
+    for (const auto& weak : buff.m_listenedOn)
+        if (auto target = weak.lock()) target->RemoveEventListener(&s);
+}
+
+void BuffTriggers::FirstReading(Buff& buff) {
+    const auto& t = TriggerRow(buff);
+    if (t.type == T::Health || t.type == T::Rage) {
+        buff.m_actived = false;
+        FieldTest(buff, static_cast<int32_t>(t.type == T::Health ? CreatureFields::Health : CreatureFields::Rage));
+    } else if (t.type == T::Field && Mathd::ToInt32(t.param0) != 0) {
+        buff.m_actived = false;
+        FieldTest(buff, Mathd::ToInt32(t.param0));
+    }
+}
+
+}  // namespace combat

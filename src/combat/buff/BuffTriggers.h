@@ -1,0 +1,31 @@
+#pragma once
+// What fires a buff: the listeners its trigger attaches at activation, the trigger dispatch
+// (chance, counts, then the ordinary effects) and the special dispatch (shields, reflection,
+// death immunity with the event's own data).
+#include <cstdint>
+#include <memory>
+
+#include "combat/buff/Buff.h"
+
+namespace combat {
+
+struct BuffTriggers {
+    // The owner-dead, trigger and destroy-trigger listeners.
+    static void AttachListeners(Buff& buff);
+    // The special listener of a special-triggered slot, and its flag bits.
+    static void AttachSpecial(Buff& buff, Buff::BuffEffectInfo& slot);
+    static void AttachParamTrigger(Buff& buff, Buff::BuffEffectInfo& slot);
+    static void DetachParamTrigger(Buff& buff, Buff::BuffEffectInfo& slot);
+    // The first reading of Health, Rage and Field triggers.
+    static void FirstReading(Buff& buff);
+
+    // One draw (unless reversing), the counters, then the ordinary effects with rParam.
+    static void TriggerDispatch(Buff& buff, bool reverse, std::shared_ptr<Buff::AdditionalParameters> rParam = nullptr,
+                                bool followEnd = false);
+    // One draw, then every slot whose flags hold all of `flag`; the value carried through is returned.
+    static double SpecialDispatch(Buff& buff, uint32_t flag, double value, const std::shared_ptr<Creature>& creature,
+                                  const std::shared_ptr<DamageInfo>& damage,
+                                  const std::shared_ptr<const action::AttackInfo>& attack);
+};
+
+}  // namespace combat
