@@ -103,7 +103,7 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
         else {
             static const char* const kSteps[] = {"await-match", "team-room", "await-game", "await-enter", "start-loading", "await-loaded",
                                                  "start", "frames", "frameinput", "await-inputs", "transport-start", "transport-over",
-                                                 "reborn", "quit", "behaviour", "await-over", "over", "end", "drop"};
+                                                 "reborn", "quit", "behaviour", "await-over", "over", "end", "drop", "room-announce", "game-frames"};
             if (std::find(std::begin(kSteps), std::end(kSteps), c) == std::end(kSteps)) {
                 error = "line " + std::to_string(number) + ": unknown step '" + c + "'";
                 return false;
@@ -517,6 +517,32 @@ bool RoomServer::RunStep(const Step& step) {
         r->result = static_cast<uint8_t>(arg(0));
         SendRoom(*r);
         r->Destroy();
+        return true;
+    }
+    if (c == "room-announce") {
+        // What a rogue room server might send: announcements that name another host.
+        auto info = Make<net::ScMatchInfo>();
+        info->room = room();
+        info->room->host = "10.0.0.1";
+        SendRoom(*info);
+        info->Destroy();
+        auto team = Make<net::ScTeamRoom>();
+        team->room = room();
+        team->room->host = "10.0.0.2";
+        SendRoom(*team);
+        team->Destroy();
+        return true;
+    }
+    if (c == "game-frames") {
+        for (auto& conn : m_connections) {
+            if (!conn->game || conn->room) continue;
+            for (int64_t d : step.args) {
+                auto r = Make<net::ScFrameUpdate>();
+                r->diff = static_cast<uint8_t>(std::clamp<int64_t>(d, 0, 255));
+                Send(*conn, *r);
+                r->Destroy();
+            }
+        }
         return true;
     }
     if (c == "drop") {

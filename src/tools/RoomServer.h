@@ -22,6 +22,8 @@
 //   await-over           every member sent CsRoomOver / CsTeamRequestEnd
 //   over WINNER REASON   ScRoomOver and ScRoomReward;   end RESULT   ScTeamRequestEnd
 //   drop                 every room connection closed (with `shared`, the game connections)
+//   room-announce        ScMatchInfo and ScTeamRoom naming other hosts over the room connections (a rogue room)
+//   game-frames D...     ScFrameUpdate over the game connections that are not the room
 #include <atomic>
 #include <cstdint>
 #include <map>

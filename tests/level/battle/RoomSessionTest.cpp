@@ -61,6 +61,11 @@ protected:
             Module_Match::instance()->Match();
             m_matched = true;
         }
+        if (m_finishLoad) {
+            m_finishLoad = false;
+            battle->DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(1.0f), true);
+            battle->DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(0.2f), true);  // once at 100 it stays
+        }
         if (pvp->loading && !m_loaded) LoadLevel(true);
         if (auto team = Module_Team::instance(); team->loading && team->loadingType() == EnumPVELoadingType::Initialize && !m_loaded)
             LoadLevel(false);
@@ -88,8 +93,9 @@ protected:
         m_loaded = true;
         StartLoading(pvp);
         lockstep::MakeDuel(m_slot);
+        battle->DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(0.5f), true);
         battle->DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(0.999f), true);
-        battle->DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(1.0f), true);
+        m_finishLoad = true;  // the rest of the load in the next engine frame
     }
 
     bool FramesUntil(const std::function<bool()>& done) {
@@ -100,7 +106,7 @@ protected:
     lockstep::Observer observer;
     int m_slot = 0;
     int32_t m_lastFrame = 20;
-    bool m_match = true, m_matched = false, m_loaded = false, m_pressed = false, m_released = false, m_over = false;
+    bool m_match = true, m_matched = false, m_finishLoad = false, m_loaded = false, m_pressed = false, m_released = false, m_over = false;
 };
 
 // The second client of the duel, run by the duel test as a process of its own; skipped when run directly.
@@ -198,12 +204,16 @@ TEST_F(RoomTest, LosingTheRoomConnectionEndsTheBattleWithoutAHang) {
     ASSERT_TRUE(StartServer("pvp_drop.script"));
     Connect(101, 0);
     auto pvp = Module_PVP::instance();
-    ASSERT_TRUE(FramesUntil([&] { return server.finished() && pvp->progress() == 1; })) << ::testing::PrintToString(server.log());
+    const char* refused = "Module_Battle: message [ScFrameUpdate] did not come from the room in use; refused.";
+    ASSERT_TRUE(FramesUntil([&] { return server.finished() && pvp->progress() == 1 && LoggedIn(log, refused); }))
+        << ::testing::PrintToString(server.log());
     EXPECT_FALSE(pvp->entered);
     EXPECT_FALSE(pvp->loading);
     EXPECT_TRUE(core::ObjectManager::enableUpdate());
     EXPECT_FALSE(battle->roomRunning());
     EXPECT_EQ(battle->queuedFrames(), 0u);
+    EXPECT_TRUE(Logged("Session: message [ScMatchInfo] from [127.0.0.1:")) << "the room carries no matching";
+    EXPECT_EQ(pvp->room().host, "127.0.0.1") << "no announcement moved the room";
     const int32_t ran = battle->roomFrame();
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(battle->roomFrame(), ran) << "no frame of the lost room runs afterwards";
@@ -221,6 +231,10 @@ TEST_F(RoomTest, ARoomOnTheGameServersPortSharesTheGameConnection) {
     EXPECT_TRUE(pvp->isWinner) << "winner 0 counts as a win";
     for (const auto& line : server.log()) EXPECT_EQ(line.find("room connection accepted"), std::string::npos);
     EXPECT_FALSE(Logged("did not come from the room"));
+    // 0.5 and 0.999 in one engine frame send one 99; then 100, after which nothing changes.
+    EXPECT_EQ(CountLoggedIn(log, "Player 0's loading progress update to: "), 2);
+    EXPECT_TRUE(Logged("Player 0's loading progress update to: 99"));
+    EXPECT_TRUE(Logged("Player 0's loading progress update to: 100"));
 }
 
 TEST_F(RoomTest, ATeamRunTakesItsFrameActionsFromTheRoom) {
@@ -250,6 +264,8 @@ TEST_F(RoomTest, ATeamRunTakesItsFrameActionsFromTheRoom) {
     EXPECT_EQ(actions, expected);
     EXPECT_TRUE(Logged("Team member [1] cannot be finded")) << "the quit names a member the run does not have";
     EXPECT_EQ(team->onlineMembers.size(), 1u);
+    EXPECT_TRUE(Logged("Module_Team: message [ScTeamRoom] did not come from the game server; refused."));
+    EXPECT_EQ(team->room().port, server.roomPort()) << "the announcement over the room connection moved nothing";
 }
 
 }  // namespace
