@@ -546,8 +546,12 @@ bool RoomServer::RunStep(const Step& step) {
         return true;
     }
     if (c == "drop") {
+        // A shut-down side, not a close: what was sent still arrives before the end of the stream.
         for (auto& conn : m_connections)
-            if (conn->room || (m_shared && conn->game)) Close(*conn);
+            if (conn->fd >= 0 && (conn->room || (m_shared && conn->game))) {
+                ::shutdown(conn->fd, SHUT_WR);
+                conn->room = false;
+            }
         Note("room connections dropped");
         return true;
     }
