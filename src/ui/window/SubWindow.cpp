@@ -89,12 +89,17 @@ void CustomSecondPanel::SetPanelVisible(bool visible) {
 
 // --- WindowGroup ---
 
-WindowGroup::~WindowGroup() {
-    for (const auto& [toggle, key] : _toggleTypeMap) Unlisten(toggle);
+WindowGroup::WindowGroup(const std::shared_ptr<engine::ToggleGroup>& group) : m_group(group) {
+    if (!group) return;
+    group->onAnyToggleStateOn().AddListener(
+        [this](const std::shared_ptr<engine::Toggle>& toggle) {
+            if (toggle) OnAnyToggleOn(*toggle);
+        },
+        this, "OnAnyToggleOn");
 }
 
-void WindowGroup::Unlisten(const std::shared_ptr<engine::Toggle>& toggle) {
-    if (toggle) toggle->onValueChanged.RemoveListener(this, "OnAnyToggleOn");
+WindowGroup::~WindowGroup() {
+    if (auto group = m_group.lock()) group->onAnyToggleStateOn().RemoveListeners(this);
 }
 
 void WindowGroup::Registe(Key key, const std::shared_ptr<engine::Toggle>& toggle, const std::shared_ptr<SubWindowBase>& window, WindowArgs args) {
@@ -115,19 +120,11 @@ void WindowGroup::Registe(Key key, const std::shared_ptr<engine::Toggle>& toggle
     if (auto it = _enumWindowMap.find(key); it != _enumWindowMap.end()) UnRegiste(key);
     _toggleTypeMap.emplace_back(toggle, key);
     _enumWindowMap[key] = Entry{toggle, window, std::move(args)};
-    // Turning a registered toggle on (by the player or by code) switches to its sub-window.
-    engine::Toggle* raw = toggle.get();
-    toggle->onValueChanged.AddListener(
-        [this, raw](bool on) {
-            if (on) OnAnyToggleOn(*raw);
-        },
-        this, "OnAnyToggleOn");
 }
 
 bool WindowGroup::UnRegiste(Key key) {
     for (auto it = _toggleTypeMap.begin(); it != _toggleTypeMap.end(); ++it)
         if (it->second == key) {
-            Unlisten(it->first);
             _toggleTypeMap.erase(it);
             break;
         }
@@ -162,7 +159,6 @@ std::shared_ptr<SubWindowBase> WindowGroup::GetWindow(Key key) const {
 void WindowGroup::Dispose() {
     auto entries = std::move(_enumWindowMap);
     _enumWindowMap.clear();
-    for (const auto& [toggle, key] : _toggleTypeMap) Unlisten(toggle);
     _toggleTypeMap.clear();
     for (const auto& [key, e] : entries)
         if (core::IsLive(e.window)) e.window->Destroy();

@@ -5,7 +5,7 @@
 // around one part, with hooks and no events. A window group (WindowGroup) ties toggles to sub-windows: turning a
 // toggle on uninitialises the sub-window in front and initialises the toggle's.
 //
-//   m_tabs = std::make_unique<ui::WindowGroup>();                          // in OnOpen
+//   m_tabs = std::make_unique<ui::WindowGroup>(m_tabGroup);               // in OnOpen, with the tabs' toggle group
 //   m_tabs->Registe(Tab::Feed, m_feedToggle, ui::SubWindowBase::CreateSubWindow<FeedPanel>(self, feedRoot));
 //   m_tabs->SwitchWindow(Tab::Feed);                                       // in OnBecameVisible
 //   m_tabs->Dispose();                                                     // in OnClose
@@ -24,6 +24,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIEvent.h"
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/WidgetBinding.h"
@@ -153,7 +154,8 @@ public:
     // Raised with the sub-window after each switch.
     engine::UIEvent<const std::shared_ptr<SubWindowBase>&> onWindowSwitch;
 
-    WindowGroup() = default;
+    // Turning on any toggle of the group switches to the toggle's sub-window; without a group only SwitchWindow does.
+    explicit WindowGroup(const std::shared_ptr<engine::ToggleGroup>& group = nullptr);
     WindowGroup(const WindowGroup&) = delete;
     WindowGroup& operator=(const WindowGroup&) = delete;
     ~WindowGroup();
@@ -178,8 +180,7 @@ private:
         std::shared_ptr<SubWindowBase> window;
         WindowArgs args;
     };
-    void Unlisten(const std::shared_ptr<engine::Toggle>& toggle);
-
+    std::weak_ptr<engine::ToggleGroup> m_group;
     std::map<Key, Entry> _enumWindowMap;
     std::vector<std::pair<std::shared_ptr<engine::Toggle>, Key>> _toggleTypeMap;
     std::optional<Key> _currentType;

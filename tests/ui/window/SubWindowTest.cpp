@@ -75,11 +75,15 @@ TEST_F(WindowTest, AWindowGroupSwitchesItsSubWindowsWithTheirToggles) {
     auto root = a->gameObject();
     auto stars = SubWindowBase::CreateSubWindow<StarsPanel>(a, root->Find("stars"));
     auto other = SubWindowBase::CreateSubWindow<OtherPanel>(a, root->Find("buttons"));
-    auto t1 = engine::GameObject::CreateChild(root, "t1")->AddComponent<engine::Toggle>();
-    auto t2 = engine::GameObject::CreateChild(root, "t2")->AddComponent<engine::Toggle>();
-    auto t3 = engine::GameObject::CreateChild(root, "t3")->AddComponent<engine::Toggle>();
+    auto tabs = engine::GameObject::CreateChild(root, "tabs");
+    auto toggles = tabs->AddComponent<engine::ToggleGroup>();
+    toggles->allowSwitchOff = true;
+    auto t1 = engine::GameObject::CreateChild(tabs, "t1")->AddComponent<engine::Toggle>();
+    auto t2 = engine::GameObject::CreateChild(tabs, "t2")->AddComponent<engine::Toggle>();
+    auto t3 = engine::GameObject::CreateChild(tabs, "t3")->AddComponent<engine::Toggle>();
+    for (const auto& t : {t1, t2, t3}) t->SetGroup(toggles);
 
-    ui::WindowGroup group;
+    ui::WindowGroup group(toggles);
     std::vector<std::shared_ptr<SubWindowBase>> switched;
     group.onWindowSwitch.AddListener([&](const std::shared_ptr<SubWindowBase>& w) { switched.push_back(w); });
     group.Registe(Tab::Stars, t1, stars);
@@ -94,14 +98,15 @@ TEST_F(WindowTest, AWindowGroupSwitchesItsSubWindowsWithTheirToggles) {
     EXPECT_EQ(group.GetWindow(Tab::Spare), nullptr);
     EXPECT_EQ(group.GetWindow(OtherTab::Stars), nullptr) << "keys of another enumeration never match";
 
-    // A toggle that was off reports its turn-on, which re-enters the switch: two switch events, one subscription.
+    // A toggle that was off is reported by its group, which re-enters the switch: two switch events, one subscription.
     group.SwitchWindow(Tab::Stars);
     EXPECT_TRUE(t1->isOn());
     EXPECT_TRUE(stars->isInit);
     EXPECT_EQ(switched.size(), 2u);
-    // The player turns the other toggle on.
+    // The player turns the other toggle on; the group turns the first off.
     switched.clear();
     t2->SetIsOn(true);
+    EXPECT_FALSE(t1->isOn());
     EXPECT_FALSE(stars->isInit);
     EXPECT_FALSE(stars->Root->activeSelf());
     EXPECT_TRUE(other->isInit);
@@ -129,8 +134,7 @@ TEST_F(WindowTest, AWindowGroupSwitchesItsSubWindowsWithTheirToggles) {
     EXPECT_FALSE(core::IsLive(stars));
     EXPECT_FALSE(core::IsLive(other));
     EXPECT_EQ(group.GetWindow(Tab::Stars), nullptr);
-    t1->SetIsOn(false);
-    t1->SetIsOn(true);  // no longer listened to
+    t1->SetIsOn(true);  // nothing registered any more
 }
 
 TEST_F(WindowTest, ASecondPanelBindsItsWidgetsAndRunsItsHooks) {
