@@ -1,5 +1,6 @@
 // Loading a generated data bundle of 50 config tables x 2,000 records (bundle read, table texts parsed into
-// records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts.
+// records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts. The
+// bundle read alone and the table texts read alone show where the load's time goes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -63,6 +64,7 @@ struct TempFile {
 struct Data {
     TempFile bundle;
     std::vector<std::string> texts;
+    std::vector<boot::ConfigManager::TableFactory> readers;  // by table, as registered
 };
 
 template <int N>
@@ -83,11 +85,12 @@ std::string TableText() {
 
 template <int... N>
 void Generate(Data& data, std::integer_sequence<int, N...>) {
-    (boot::ConfigManager::RegisterFactory("BenchInfo" + std::to_string(N),
-                                          [](const std::string& text) -> std::shared_ptr<boot::Config> {
-                                              return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<bench::BenchInfos<N>>>(0, text);
-                                          }),
+    (data.readers.push_back([](const std::string& text) -> std::shared_ptr<boot::Config> {
+         return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<bench::BenchInfos<N>>>(0, text);
+     }),
      ...);
+    for (int i = 0; i < bench::kTables; ++i)
+        boot::ConfigManager::RegisterFactory("BenchInfo" + std::to_string(i), data.readers[static_cast<std::size_t>(i)]);
     (data.texts.push_back(TableText<N>()), ...);
 }
 
@@ -123,6 +126,28 @@ void BM_ConfigLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfigLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_BundleReadOnly(benchmark::State& state) {
+    const auto& data = TestData();
+    for (auto _ : state) {
+        auto bundle = engine::AssetBundle::LoadFromFile(data.bundle.path);
+        auto assets = bundle->LoadAllAssets(engine::AssetKind::Config);
+        benchmark::DoNotOptimize(assets.data());
+        bundle->Unload(false);
+    }
+}
+BENCHMARK(BM_BundleReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TableTextsReadOnly(benchmark::State& state) {
+    const auto& data = TestData();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < data.texts.size(); ++i) {
+            auto table = data.readers[i](data.texts[i]);
+            benchmark::DoNotOptimize(table.get());
+        }
+    }
+}
+BENCHMARK(BM_TableTextsReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_PugixmlParseOnly(benchmark::State& state) {
     const auto& data = TestData();
     for (auto _ : state) {
@@ -137,4 +162,5 @@ BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"})
+BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"}, {"BM_BundleReadOnly", "BM_PugixmlParseOnly"},
+                 {"BM_TableTextsReadOnly", "BM_PugixmlParseOnly"})

@@ -33,6 +33,7 @@ public:
     virtual std::shared_ptr<ConfigItem> FindItemBase(int32_t id) const = 0;
     virtual std::shared_ptr<ConfigItem> FindItemBase(const std::function<bool(const ConfigItem&)>& match) const = 0;
     virtual ConfigItemList GetItemsBase() const = 0;
+    virtual std::size_t ItemCount() const = 0;  // entries, empty ones too
     // Replaces the items; an element that is not of the item class becomes an empty entry.
     virtual void SetItems(const ConfigItemList& items) = 0;
     virtual void ForEach(const std::function<void(const std::shared_ptr<ConfigItem>&)>& action) const = 0;
@@ -134,6 +135,7 @@ public:
     }
     std::vector<std::shared_ptr<T>>& GetItems() { return items; }
     ConfigItemList GetItemsBase() const override { return ConfigItemList(items.begin(), items.end()); }
+    std::size_t ItemCount() const override { return items.size(); }
     void SetItems(const ConfigItemList& list) override {
         items.clear();
         for (const auto& item : list) items.push_back(std::dynamic_pointer_cast<T>(item));

@@ -1,5 +1,6 @@
 #include "config_xml/ConfigExtendedMethods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -358,7 +359,13 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
             }
         };
         std::size_t count = 0;
-        eachMember([&](std::string_view) { ++count; });
+        if (str.find('&') == std::string_view::npos) {
+            // No entity: every ";" ends a member, and a last member may follow the last one.
+            count = static_cast<std::size_t>(std::count(str.begin(), str.end(), ';'));
+            if (!str.empty() && str.back() != ';') ++count;
+        } else {
+            eachMember([&](std::string_view) { ++count; });
+        }
         char* base = static_cast<char*>(t.listResize(dst, count));
         std::size_t k = 0;
         eachMember([&](std::string_view piece) {

@@ -1,5 +1,6 @@
 #include "config_xml/XmlText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,12 +9,12 @@ namespace configxml::text {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool IsWord(char c) {
+constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+constexpr bool IsWord(char c) {
     auto u = static_cast<unsigned char>(c);
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || u >= 0x80;
 }
-bool IsNameChar(char c) { return IsWord(c) || c == ':' || c == '-' || c == '.'; }
+constexpr bool IsNameChar(char c) { return IsWord(c) || c == ':' || c == '-' || c == '.'; }
 std::size_t SkipSpace(std::string_view s, std::size_t i) {
     while (i < s.size() && IsSpace(s[i])) ++i;
     return i;
@@ -144,16 +145,30 @@ std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name
 
 namespace {
 // Characters that end an attribute name in a tag (or cannot be part of one).
-bool EndsName(char c) { return IsSpace(c) || c == '=' || c == '"' || c == '<' || c == '>'; }
+constexpr bool EndsName(char c) { return IsSpace(c) || c == '=' || c == '"' || c == '<' || c == '>'; }
 }  // namespace
 
 // The scan of FindAttribute, recording every name where it would stop for that name. Its
 // states (inside a tag, inside quotes) do not depend on the name looked for, so one pass
 // finds what a search per name would.
 AttributeList::AttributeList(std::string_view s) : s_(s) {
+    // Character classes by table: this loop sees every character of every tag of a table.
+    enum : uint8_t { kName = 1, kEnd = 2, kSpace = 4 };
+    static constexpr auto kClass = [] {
+        std::array<uint8_t, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((IsNameChar(ch) ? kName : 0) | (EndsName(ch) ? kEnd : 0) |
+                                                                  (IsSpace(ch) ? kSpace : 0));
+        }
+        return t;
+    }();
+    auto cls = [](char c) { return kClass[static_cast<unsigned char>(c)]; };
+    const char* text = s.data();
+    const std::size_t n = s.size();
     bool inTag = true;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
         if (c == '"') {
             if (!inTag) continue;
             const std::size_t close = s.find('"', i + 1);
@@ -165,20 +180,22 @@ AttributeList::AttributeList(std::string_view s) : s_(s) {
             inTag = c == '<';
             continue;
         }
-        if (!inTag || (i > 0 && IsNameChar(s[i - 1]))) continue;
+        if (!inTag || (i > 0 && (cls(text[i - 1]) & kName))) continue;
         std::size_t k = i;
-        bool plain = true;  // only name characters: no later start inside this name
-        while (k < s.size() && !EndsName(s[k])) plain = IsNameChar(s[k++]) && plain;
+        uint8_t all = kName;  // only name characters: no later start inside this name
+        while (k < n && !(cls(text[k]) & kEnd)) all &= cls(text[k++]);
         if (k == i) continue;
-        std::size_t j = SkipSpace(s, k);
-        if (j >= s.size() || s[j] != '=') continue;
-        j = SkipSpace(s, j + 1);
-        if (j >= s.size() || s[j] != '"') continue;
+        std::size_t j = k;
+        while (j < n && (cls(text[j]) & kSpace)) ++j;
+        if (j >= n || text[j] != '=') continue;
+        ++j;
+        while (j < n && (cls(text[j]) & kSpace)) ++j;
+        if (j >= n || text[j] != '"') continue;
         std::size_t close = j + 1;
-        while (close < s.size() && s[close] != '"') ++close;
-        if (close == s.size()) return;  // no name after this one matches either
+        while (close < n && text[close] != '"') ++close;
+        if (close == n) return;  // no name after this one matches either
         Add(s.substr(i, k - i), s.substr(j + 1, close - j - 1));
-        if (plain) i = close;  // past the value, as the quote's own skip would go
+        if (all & kName) i = close;  // past the value, as the quote's own skip would go
     }
 }
 

@@ -106,6 +106,10 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->orderID() < b->orderID(); });
     if (st.tables.empty()) Logger::LogWarning("Could not find any config assets!");
 
+    std::size_t total = 0;
+    for (const auto& table : list) total += table->ItemCount();
+    st.records.reserve(total);
+    st.index.reserve(total);
     const int tables = static_cast<int>(st.tables.size());
     int count = 0;
     for (const auto& table : list) {
@@ -116,9 +120,9 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
             item->set_hash(hash);
             RunHook(*item, "OnLoad", &ConfigItem::OnLoad);
             const int64_t key = KeyOf(hash, item->ID);
-            auto [it, added] = st.index.try_emplace(key, st.records.size());
+            auto [pos, added] = st.index.try_emplace(key, st.records.size());
             if (added) st.records.push_back(item);
-            else st.records[it->second] = item;
+            else st.records[*pos] = item;
         });
         if (onProgress) onProgress(table, tables, count);
     }

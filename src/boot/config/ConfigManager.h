@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "config_xml/Config.h"
@@ -21,6 +22,64 @@
 #include "util/ConfigLookup.h"
 
 namespace boot {
+
+// Record positions by key: open addressing in one array, so a load allocates a few times, not once
+// per record, and a lookup reads one or two slots.
+class RecordIndex {
+public:
+    void clear() {
+        slots_.clear();
+        size_ = 0;
+    }
+    void reserve(std::size_t n) {
+        if (n * 2 > slots_.size()) Rehash(n * 2);
+    }
+    std::size_t size() const { return size_; }
+    // The position stored for `key`, or null.
+    const std::size_t* find(int64_t key) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[i];
+            if (slot.pos == kEmpty) return nullptr;
+            if (slot.key == key) return &slot.pos;
+        }
+    }
+    // Stores `pos` for a new key; the stored position and whether the key was new.
+    std::pair<std::size_t*, bool> try_emplace(int64_t key, std::size_t pos) {
+        if ((size_ + 1) * 2 > slots_.size()) Rehash((size_ + 1) * 2);
+        for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.pos == kEmpty) {
+                slot = {key, pos};
+                ++size_;
+                return {&slot.pos, true};
+            }
+            if (slot.key == key) return {&slot.pos, false};
+        }
+    }
+
+private:
+    static constexpr std::size_t kEmpty = ~std::size_t{0};
+    struct Slot {
+        int64_t key = 0;
+        std::size_t pos = kEmpty;
+    };
+    std::size_t Home(int64_t key) const {
+        // Fibonacci hashing: class keys and IDs both vary in the bits kept.
+        const uint64_t h = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+    }
+    void Rehash(std::size_t atLeast) {
+        std::size_t n = 16;
+        while (n < atLeast) n *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(n));
+        size_ = 0;
+        for (const Slot& slot : old)
+            if (slot.pos != kEmpty) try_emplace(slot.key, slot.pos);
+    }
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
 
 class ConfigManager {
 public:
@@ -56,9 +115,9 @@ public:
 
     template <class T>
     static std::shared_ptr<T> Get(int32_t id) {
-        auto it = s().index.find(KeyOf(core::TypeKeyOf<T>(), id));
-        if (it == s().index.end()) return nullptr;
-        return std::dynamic_pointer_cast<T>(s().records[it->second]);
+        const std::size_t* pos = s().index.find(KeyOf(core::TypeKeyOf<T>(), id));
+        if (!pos) return nullptr;
+        return std::dynamic_pointer_cast<T>(s().records[*pos]);
     }
     template <class T>
     static std::shared_ptr<ConfigOf<T>> TableOf() {
@@ -106,7 +165,7 @@ private:
         std::map<int32_t, std::shared_ptr<Config>> tables;
         // The record index, in the order keys were first added.
         std::vector<std::shared_ptr<ConfigItem>> records;
-        std::unordered_map<int64_t, std::size_t> index;
+        RecordIndex index;
         std::map<std::string, TableFactory> factories;  // by lower-case record class name
         std::vector<void (*)()> unbind;                  // unbinds the lookups of each registered table
     };

@@ -295,3 +295,31 @@ TEST(ConfigTable, CopyToMergesRecordsOfOtherOriginsInIdOrder) {
 
 }  // namespace
 }  // namespace boottest
+
+TEST(ConfigRecordIndex, KeepsTheFirstPositionOfEachKeyThroughGrowth) {
+    boot::RecordIndex index;
+    EXPECT_EQ(index.find(1), nullptr);
+    // Keys of two classes with IDs that differ only in high bits, negative IDs and ID 0.
+    std::vector<int64_t> keys;
+    for (int32_t id = -50; id < 3000; ++id) {
+        keys.push_back(boot::ConfigManager::KeyOf(7, id));
+        keys.push_back(boot::ConfigManager::KeyOf(-7, id << 16));
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto [pos, added] = index.try_emplace(keys[i], i);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(*pos, i);
+    }
+    auto [pos, added] = index.try_emplace(keys[5], 99999);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(*pos, 5u);
+    EXPECT_EQ(index.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::size_t* found = index.find(keys[i]);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(*found, i);
+    }
+    EXPECT_EQ(index.find(boot::ConfigManager::KeyOf(8, 1)), nullptr);
+    index.clear();
+    EXPECT_EQ(index.find(keys[0]), nullptr);
+}
