@@ -15,5 +15,7 @@ void ResetCombat();
 void RegisterCombatComponents();
 // The state machine's caches and hooks: weapon items, skill states, voices, lay-down details.
 void ResetCombatCore();
+// Creatures as the battle module and the level see them: input words, the fight, the level edge, the digest.
+void BindCreatureServices();
 
 }  // namespace combat

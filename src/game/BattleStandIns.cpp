@@ -1,6 +1,7 @@
 #include "game/BattleStandIns.h"
 
 #include "combat/action/CombatConfig.h"
+#include "combat/creature/Creature.h"
 #include "features/global/Module_Global.h"
 #include "game/StandIns.h"
 #include "level/battle/BattleServices.h"
@@ -16,9 +17,11 @@ const BattleCreatureStandIn* StandIn(const core::LogicObject& o) { return dynami
 
 void RegisterBattleStandIns() {
     using namespace level::battle;
-    BattleCreatures::teamIndex.Set([](const core::LogicObject& o) { return StandIn(o) ? StandIn(o)->teamIndex : -1; });
-    BattleCreatures::bulletCount.Set([](const core::LogicObject& o) { return StandIn(o) ? StandIn(o)->bulletCount : 0; });
-    BattleCreatures::alive.Set([](const core::LogicObject& o) { return StandIn(o) ? StandIn(o)->alive : true; });
+    // Real creatures answer for themselves (bound by the combat layer); the stand-in for the rest.
+    BattleCreatures::teamIndex.Set([](const core::LogicObject& o) { return StandIn(o) ? StandIn(o)->teamIndex : combat::Creature::BattleTeamIndex(o); });
+    BattleCreatures::bulletCount.Set(
+        [](const core::LogicObject& o) { return StandIn(o) ? StandIn(o)->bulletCount : combat::Creature::BattleBulletCount(o); });
+    BattleCreatures::alive.Set([](const core::LogicObject& o) { return StandIn(o) ? StandIn(o)->alive : combat::Creature::BattleAlive(o); });
     RoomServices::roleId.Set(&PlayerId);
     RoomServices::showText.Set([](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
     RoomServices::showMessage.Set([](const std::string& text) {

@@ -248,6 +248,7 @@ void Creature::OnAddedToScene() {
 }
 
 void Creature::OnDestroy() {
+    DispatchEvent("OnDestroyed");
     ClearBuffs();
     SceneObject::OnDestroy();
     if (m_stateMachine) m_stateMachine->Destroy();

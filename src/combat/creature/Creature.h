@@ -376,6 +376,14 @@ public:
     void DispatchAttackEvent(const std::shared_ptr<Creature>& victim, const std::shared_ptr<action::AttackInfo>& a);
     double m_regenHealth = 0;
 
+    // ---- as the battle module sees a creature ----
+    // The input slot, bullets and life of a logic object that is a creature (-1, 0 and alive otherwise).
+    static int32_t BattleTeamIndex(const core::LogicObject& o);
+    static int32_t BattleBulletCount(const core::LogicObject& o);
+    static bool BattleAlive(const core::LogicObject& o);
+    // Position, facing, health, state and frame of every live creature in the object manager's order.
+    static void AppendLogicState(std::vector<int64_t>& out);
+
     // ---- plain state ----
     int32_t teamIndex = -1;
     std::weak_ptr<Creature> lastAttacker;

@@ -107,3 +107,48 @@ void Creature::UpdateComboState(int32_t diff) {
 }
 
 }  // namespace combat
+
+#include <cstring>
+
+#include "core/ObjectManager.h"
+
+namespace combat {
+
+int32_t Creature::BattleTeamIndex(const core::LogicObject& o) {
+    const auto* c = dynamic_cast<const Creature*>(&o);
+    return c ? c->teamIndex : -1;
+}
+
+int32_t Creature::BattleBulletCount(const core::LogicObject& o) {
+    const auto* c = dynamic_cast<const Creature*>(&o);
+    return c && c->m_bulletCount > 0 ? c->m_bulletCount : 0;
+}
+
+bool Creature::BattleAlive(const core::LogicObject& o) {
+    const auto* c = dynamic_cast<const Creature*>(&o);
+    return !c || !c->isDead;
+}
+
+namespace {
+int64_t Bits(double d) {
+    int64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+}  // namespace
+
+void Creature::AppendLogicState(std::vector<int64_t>& out) {
+    core::ObjectManager::Foreach<Creature>([&out](const std::shared_ptr<Creature>& c) {
+        out.push_back(c->id());
+        out.push_back(Bits(c->position_.x()));
+        out.push_back(Bits(c->position_.y()));
+        out.push_back(static_cast<int64_t>(c->m_direction));
+        out.push_back(Bits(c->m_fields[27]));
+        out.push_back(c->m_currentState ? c->m_currentState->ID() : -1);
+        out.push_back(c->m_currentState ? c->m_currentState->currentFrame() : -1);
+        out.push_back(c->m_currentState ? c->m_currentState->time() : -1);
+        return true;
+    });
+}
+
+}  // namespace combat
