@@ -13,6 +13,7 @@
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/action/StateMachineTransition.h"
 #include "core/Event.h"
 #include "core/Handler.h"
 

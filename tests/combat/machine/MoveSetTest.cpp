@@ -89,9 +89,9 @@ TEST_F(MoveSetTest, TheKindTablesAndTheSampleMoveSetsLoad) {
     EXPECT_EQ(passive->GetState("knockdown")->layDownTime, 500);
     EXPECT_EQ(boot::ConfigManager::Get<action::StateMachineInfoOff>(1)->kind(), SMI::Kind::Off);
     EXPECT_TRUE(boot::ConfigManager::Get<action::StateMachineInfoSimple>(1));
-    // Key 1 from idle is a transition of group 1; key 2 is not.
+    // Key 1 from idle is a transition of group 1; key 4 is not.
     EXPECT_TRUE(hero->StateAcceptInput(3, 1));
-    EXPECT_FALSE(hero->StateAcceptInput(3, 2));
+    EXPECT_FALSE(hero->StateAcceptInput(3, 4));
     EXPECT_TRUE(hero->StateAcceptInput(4, 3));  // the any-state skill
 }
 

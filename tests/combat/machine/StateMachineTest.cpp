@@ -222,7 +222,7 @@ TEST_F(MachineTest, StateRecordsOfTheRuntime) {
     EXPECT_EQ(m.GetHitEffect(-1).effect, "effect_hit_normal");
     EXPECT_TRUE(m.AcceptKeyNow(1));
     EXPECT_TRUE(m.AcceptKeyNow(3));   // any-state skill
-    EXPECT_FALSE(m.AcceptKeyNow(2));
+    EXPECT_FALSE(m.AcceptKeyNow(4));
     EXPECT_FALSE(m.AcceptKeyNow(14));
 }
 
