@@ -6,24 +6,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class LogicFrameTest : public MachineTest {
+// The hero reads input slot 0, which holds `word`.
+class LogicFrameTest : public HeroTest {
 protected:
     void SetUp() override {
-        MachineTest::SetUp();
-        Load();
-        hero = arena->Fighter(1, 0, true);
-        ASSERT_TRUE(hero);
-        Watch(*hero);
+        HeroTest::SetUp();
         hero->teamIndex = 0;
         combat::Creature::battleInput.Set([this](int32_t slot) { return slot == 0 ? word : 0; });
     }
-    void TearDown() override {
-        hero.reset();
-        MachineTest::TearDown();
-    }
     int64_t Key() const { return hero->stateMachine()->GetLong(P::key); }
 
-    std::shared_ptr<combat::Creature> hero;
     int32_t word = 0;
 };
 

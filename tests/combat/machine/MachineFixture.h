@@ -70,3 +70,20 @@ protected:
     std::unique_ptr<combattest::Arena> arena;
     std::vector<std::string> events;
 };
+
+// The sample data with one player-camp hero of the sword move set at x 0.
+class HeroTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        Load();
+        hero = arena->Fighter(1, 0, true);
+        ASSERT_TRUE(hero);
+        Watch(*hero);
+    }
+    void TearDown() override {
+        hero.reset();
+        MachineTest::TearDown();
+    }
+    std::shared_ptr<combat::Creature> hero;
+};

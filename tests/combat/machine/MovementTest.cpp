@@ -5,21 +5,7 @@ namespace {
 using core::Vector3_;
 using Lines = std::vector<std::string>;
 
-class MovementTest : public MachineTest {
-protected:
-    void SetUp() override {
-        MachineTest::SetUp();
-        Load();
-        hero = arena->Fighter(1, 0, true);
-        ASSERT_TRUE(hero);
-        Watch(*hero);
-    }
-    void TearDown() override {
-        hero.reset();
-        MachineTest::TearDown();
-    }
-    std::shared_ptr<combat::Creature> hero;
-};
+using MovementTest = HeroTest;
 
 TEST_F(MovementTest, RunningFollowsTheFacingAndTheRunSpeed) {
     hero->standardRunSpeed = 5;
