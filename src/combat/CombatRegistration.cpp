@@ -172,11 +172,8 @@ void ResetCombatCore() {
     action::StateMachineState::destroyInherited.Reset();
     action::StateMachineState::stopAudio.Reset();
     Creature::clearHitInfo.Reset();
-    Creature::removeFreezBuffs.Reset();
-    Creature::stepBuffs.Reset();
     Creature::darkScreen.Reset();
     Creature::battleInput.Reset();
-    Creature::fightStarted.Reset();
     Creature::levelEdge.Reset();
     Creature::monsterRoomIndex.Reset();
 }

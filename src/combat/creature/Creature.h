@@ -302,15 +302,10 @@ public:
     float lastBlendTime = 0;
     // The hit receiver's counts were cleared (a chain of hit reactions ended); bound by hit resolution.
     static inline core::Hook<void(Creature&)> clearHitInfo;
-    // Removes the creature's freeze buffs; bound by the buff runtime.
-    static inline core::Hook<void(Creature&)> removeFreezBuffs;
-    // Steps the creature's buff list; bound by the buff runtime.
-    static inline core::Hook<void(Creature&, int32_t diff)> stepBuffs;
     // Screen darkening steps of the battle camera (count, alpha, fade); bound by the presentation.
     static inline core::Hook<void(int32_t, float, bool)> darkScreen;
-    // The battle's input word for a team index, and whether its fight has started; bound by the battle module.
+    // The battle's input word for a team index; bound to the battle module.
     static inline core::Hook<int32_t(int32_t teamIndex)> battleInput;
-    static inline core::Hook<bool()> fightStarted;
     // The current level's edge (x left, y right; left above right: none); bound by the level.
     static inline core::Hook<core::Vector2_()> levelEdge;
     // A fresh input slot for a creature driven by the AI; bound by the monster creatures.
@@ -371,7 +366,6 @@ public:
     double regenRageMul() const { return m_fields[32]; }
     bool useAI() const { return m_useAI; }
     void useAI(bool value);
-    void UpdateBuffs(int32_t diff);
     void UpdateComboState(int32_t diff);
     void DispatchAttackEvent(const std::shared_ptr<Creature>& victim, const std::shared_ptr<action::AttackInfo>& a);
     double m_regenHealth = 0;

@@ -86,11 +86,6 @@ void Creature::useAI(bool value) {
     teamIndex = value ? monsterRoomIndex() : m_lastTeamIndex;
 }
 
-void Creature::UpdateBuffs(int32_t diff) {
-    if (!fightStarted.Or(true) || pauseBuffUpdate) return;
-    stepBuffs(*this, diff);
-}
-
 void Creature::DispatchAttackEvent(const std::shared_ptr<Creature>& victim, const std::shared_ptr<action::AttackInfo>& a) {
     ++comboCount;
     m_comboBreakCountDown = action::CombatConfig::sdefaultComboInterval();

@@ -110,7 +110,7 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
 void Creature::OnQuitState(StateMachineState* old, StateMachineState* now, float) {
     Raise("OnCreatureQuitState", old, now);
     if (!old || (!old->passive && now && !now->passive && !now->preventTurn())) UpdateDirection();
-    removeFreezBuffs(*this);
+    RemoveBuff(BuffInfo::EffectTypes::Freez, true);
 }
 
 void Creature::OnStateEnded(StateMachineState* state) {
