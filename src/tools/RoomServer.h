@@ -62,6 +62,8 @@ public:
     bool finished() const { return m_finished; }
     bool failed() const { return m_failed; }
     uint64_t roomKey() const { return m_roomKey; }
+    // Input changes the room took since its start.
+    int inputs() const { return m_inputs; }
     // What the server did, one line each.
     std::vector<std::string> log() const;
 
@@ -105,7 +107,7 @@ private:
     int m_gameListen = -1, m_roomListen = -1;
     int m_gamePort = 0, m_roomPort = 0;
     std::vector<std::unique_ptr<Connection>> m_connections;
-    int m_inputs = 0;
+    std::atomic<int> m_inputs{0};
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_finished{false};

@@ -75,6 +75,7 @@ protected:
         };
         if (!m_pressed && battle->roomFrame() >= 4) {
             battle->OnInputChanged(key(true), 2);
+            battle->OnInputChanged({Key(1, m_slot == 0 ? 15 : 14, false, true)}, 1);  // the same word: not sent again
             m_pressed = true;
         }
         if (!m_released && battle->roomFrame() >= 17) {
@@ -169,6 +170,7 @@ TEST_F(RoomTest, TwoClientsOfADuelRunTheSameFrames) {
     }
     std::remove(peerLog.c_str());
     EXPECT_TRUE(server.finished());
+    EXPECT_EQ(server.inputs(), 4) << "each client sent its word twice: pressed and released";
 
     auto pvp = Module_PVP::instance();
     EXPECT_TRUE(pvp->isWinner);
