@@ -22,6 +22,7 @@
 #include "ui/widgets/DisplayComponents.h"
 #include "ui/window/WindowRegistration.h"
 #include "ui/widgets/Listeners.h"
+#include "ui/widgets/Manipulators.h"
 #include "util/UiStandIns.h"
 
 namespace ui {
@@ -219,6 +220,24 @@ void RegisterWidgetComponents() {
     ComponentRegistry::RegisterOnce<UIPressButton>([](UIPressButton& b, TemplateFields& f) { f.Read("pressDelay", b.pressDelay); });
     ComponentRegistry::RegisterOnce<PassEvent>({});
     ComponentRegistry::RegisterOnce<UIInputListener>({});
+    ComponentRegistry::RegisterOnce<OnDragCreature>([](OnDragCreature& d, TemplateFields& f) {
+        f.Read("leftMax", d.leftMax);
+        f.Read("rightMax", d.rightMax);
+        f.Read("upMax", d.upMax);
+        f.Read("downMax", d.downMax);
+        f.Read("inertia", d.inertia);
+        f.Read("caSensitivity", d.caSensitivity);
+        f.Read("ctSensitivity", d.ctSensitivity);
+        f.Read("stopTime", d.stopTime);
+    });
+    ComponentRegistry::RegisterOnce<UIDragResizeObject>([](UIDragResizeObject& d, TemplateFields& f) {
+        f.Read("draggble", d.draggble);
+        f.Read("resizable", d.resizable);
+        f.Read("resizeEdge", d.resizeEdge);
+        f.Read("maxSize", d.maxSize);
+        f.Read("minSize", d.minSize);
+        f.Read("clampEdge", d.clampEdge);
+    });
 }
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -133,6 +134,11 @@ void RegisterEngineComponents() {
         ReadSelectable(toggle, fields);
         bool on = false;
         if (fields.Read("isOn", on)) toggle.Set(on, false);
+    });
+    ComponentRegistry::RegisterOnce<InputField>([](InputField& field, TemplateFields& fields) {
+        ReadSelectable(field, fields);
+        std::string text;
+        if (fields.Read("text", text)) field.SetTextWithoutNotify(text);
     });
     ComponentRegistry::RegisterOnce<ToggleGroup>([](ToggleGroup& group, TemplateFields& fields) {
         fields.Read("allowSwitchOff", group.allowSwitchOff);

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
+#include "ui/toolkit/Spring.h"
 
 namespace ui {
 
@@ -649,18 +650,7 @@ void ScrollView::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             float& v = m_Velocity[axis];
             if (movementType == MovementType::Elastic && offset[axis] != 0.0f) {
-                // One step of a critically damped spring towards the edge.
-                const float c = position[axis], g = c + offset[axis];
-                const float s = std::max(0.0001f, elasticity);
-                const float omega = 2.0f / s, x = omega * dt;
-                const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-                const float m = (v + omega * (c - g)) * dt;
-                v = (v - omega * m) * e;
-                float next = g + ((c - g) + m) * e;
-                if ((g - c > 0.0f) == (next > g)) {
-                    next = g;
-                    v = 0.0f;
-                }
+                const float next = SpringStep(position[axis], position[axis] + offset[axis], v, elasticity, dt);
                 if (std::fabs(v) < 1.0f) v = 0.0f;
                 position[axis] = next;
                 sprung = true;
