@@ -8,7 +8,10 @@
 #include "core/Game.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Graphic.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "core/text/Format.h"
 #include "settings/SettingsManager.h"
+#include "util/SceneTree.h"
 
 namespace settings {
 
@@ -45,6 +48,10 @@ void Window_Settings::Services::Reset() {
     restoreOverlay.Reset();
     overlayLayer.Reset();
     showOverlay.Reset();
+    chaseCondition.Reset();
+    stageStatistic.Reset();
+    playerWeapon.Reset();
+    itemName.Reset();
 }
 
 // --- ToggleChoice ---
@@ -94,14 +101,19 @@ void Window_Settings::Widgets(ui::WidgetBinder& b) {
     b(m_voiceVolume, "panel/1/game_phonetics/phonetics_slider");
     b(m_soundVolume, "panel/1/game_sound/game_slider");
     b(m_touchSensitivity, "panel/4/touch/slider");
+    b(m_conditionTrans, "panel/2");
 }
 
 void Window_Settings::OnOpen() {
     m_actived = 0;
     m_globalLayerState = -1;
     m_fromSystem = m_fromCombat = false;
+    m_conditionInitialized = m_comboInitialized = false;
     auto root = gameObject();
     if (!root) return;
+    m_comboIcons.assign(10, nullptr);
+    for (int i = 0; i < 10; ++i)
+        if (auto go = root->Find("panel/3/des/i" + std::to_string(i))) m_comboIcons[static_cast<std::size_t>(i)] = go->GetComponent<engine::Image>();
     auto menu = root->Find("menu");
     auto panel = root->Find("panel");
     m_tabs.clear();
@@ -158,6 +170,7 @@ void Window_Settings::UpdateTexts() {
     SetText(9104, "panel/4/movement/text", 0);
     for (int i = 0; i < 3; ++i) SetText(9104, "panel/4/movement/toggles/" + std::to_string(i) + "/label", 1 + i);
     SetText(9104, "panel/4/touch/text", 4);
+    SetText(9206, "panel/3/des/content", 2);
 }
 
 void Window_Settings::InitializePanels() {
@@ -278,6 +291,134 @@ void Window_Settings::UpdateTabs() {
             else t->SetIsOn(true);
         }
     }
+    auto shown = [this](int32_t page) {
+        return page < static_cast<int32_t>(m_tabs.size()) && m_tabs[static_cast<std::size_t>(page)].first &&
+               m_tabs[static_cast<std::size_t>(page)].first->activeSelf();
+    };
+    if (shown(kPageConditions)) UpdateConditionPanel();
+    if (shown(kPageCombos)) UpdateComboPanel();
+}
+
+// --- the stage's star conditions ---
+
+void Window_Settings::UpdateConditionPanel() {
+    if (!Services::campaignStage()) return;
+    if (!m_conditionInitialized && m_conditionTrans) {
+        m_conditionInitialized = true;
+        m_conditionItems.clear();
+        for (int32_t i = 0; i < static_cast<int32_t>(m_childNames.size()); ++i) {
+            auto child = m_conditionTrans->gameObject() ? m_conditionTrans->gameObject()->FindChild(m_childNames[static_cast<std::size_t>(i)]) : nullptr;
+            auto row = ui::CustomSecondPanel::Create<ChaseConditionItem>(child ? child->transform() : nullptr);
+            row->SetPreviewCondition(Services::chaseCondition(i));
+            m_conditionItems.push_back(row);
+        }
+    }
+    for (const auto& row : m_conditionItems) row->Refresh();
+}
+
+void Window_Settings::ChaseConditionItem::SetPreviewCondition(const std::optional<Services::StarCondition>& condition) {
+    if (!condition) return;
+    type = condition->type;
+    tarValue = condition->value;
+    if (m_descriptionText) m_descriptionText->SetText(condition->description);
+}
+
+bool Window_Settings::ChaseConditionItem::IsComplete(float value) const {
+    for (auto less : CHECK_LESS_VALUE)
+        if (type == less) return value < static_cast<float>(tarValue);
+    return value >= static_cast<float>(tarValue);
+}
+
+void Window_Settings::ChaseConditionItem::Refresh() {
+    float value = Services::stageStatistic(type);
+    if (type == GameTime) value = std::floor(value);
+    complete = IsComplete(value);
+    if (m_completeObj) m_completeObj->SetActive(complete);
+    if (m_uncompleteObj) m_uncompleteObj->SetActive(!complete);
+    if (m_processText) m_processText->SetText(util::FormatFunctions::Format("{0}/{1}", value, tarValue));
+}
+
+// --- the weapon's combos ---
+
+void Window_Settings::UpdateComboPanel() {
+    if (m_comboInitialized) return;
+    m_comboInitialized = true;
+    auto root = gameObject();
+    if (!root) return;
+    const auto weapon = Services::playerWeapon();
+    const std::string weaponName = weapon ? Services::itemName(*weapon) : std::string();
+    if (auto record = boot::ConfigManager::Get<boot::ConfigText>(9207))
+        if (auto go = root->Find("panel/3/title"))
+            if (auto text = go->GetComponent<engine::Text>())
+                text->SetText(util::FormatFunctions::Format((*record)[0], weapon ? weaponName : std::string("null")));
+
+    std::vector<std::shared_ptr<ComboInputInfo::SpellGroup>> groups;
+    if (weapon)
+        if (auto combos = boot::ConfigManager::Get<ComboInputInfo>(*weapon)) groups = combos->groups;
+    auto content = root->Find("panel/3/combolist/Viewport/Content");
+    auto tpl = root->Find("panel/3/combolist/template");
+    if (!content || !tpl) return;
+    const int32_t rows = content->childCount();
+    for (int32_t i = 0; i < std::max(static_cast<int32_t>(groups.size()), rows); ++i) {
+        if (i >= static_cast<int32_t>(groups.size())) {
+            content->GetChild(i)->SetActive(false);
+            continue;
+        }
+        auto row = i < rows ? content->GetChild(i) : engine::GameObject::Instantiate(tpl);
+        row->SetName(std::to_string(i));
+        row->SetActive(true);
+        util::SceneTreeFunctions::AddChild(content->transform(), row->transform());
+        if (groups[static_cast<std::size_t>(i)]) SetSingleComboSpell(row, *groups[static_cast<std::size_t>(i)]);
+    }
+    tpl->SetActive(false);
+}
+
+void Window_Settings::SetSingleComboSpell(const std::shared_ptr<engine::GameObject>& row, const ComboInputInfo::SpellGroup& group) {
+    auto texts = boot::ConfigManager::Get<boot::ConfigText>(9207);
+    auto setText = [&](const std::shared_ptr<engine::GameObject>& go, int32_t index, const util::FormatArg& arg) {
+        auto text = go ? go->GetComponent<engine::Text>() : nullptr;
+        if (text && texts) text->SetText(util::FormatFunctions::Format((*texts)[index], arg));
+    };
+    setText(row->Find("group"), 1, group.group.value_or(std::string()));
+    auto spells = row->Find("spells");
+    if (!spells || spells->childCount() == 0) return;
+    const std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>> combos = group.spells.value_or(std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>>{});
+    const int32_t entries = spells->childCount();
+    auto first = spells->GetChild(0);
+    for (int32_t j = 0; j < std::max(static_cast<int32_t>(combos.size()), entries); ++j) {
+        if (j >= static_cast<int32_t>(combos.size()) || !combos[static_cast<std::size_t>(j)]) {
+            if (j < entries) spells->GetChild(j)->SetActive(false);
+            continue;
+        }
+        const auto& spell = *combos[static_cast<std::size_t>(j)];
+        auto entry = j < entries ? spells->GetChild(j) : engine::GameObject::Instantiate(first);
+        entry->SetName(std::to_string(j));
+        entry->SetActive(true);
+        util::SceneTreeFunctions::AddChild(spells->transform(), entry->transform());
+        if (auto rt = entry->rectTransform()) rt->SetAnchoredPosition({0.0f, -50.0f * static_cast<float>(j)});
+        setText(entry->Find("spellName"), 2,
+                "<color=" + configxml::ConfigExtendedMethods::ToXml(spell.textColor) + ">" + spell.spellName + "</color>");
+        if (auto rage = entry->Find("rage")) {
+            rage->SetActive(spell.rage > 0);
+            if (spell.rage > 0) setText(rage, 3, spell.rage);
+        }
+        if (auto image = entry->GetComponent<engine::Image>()) image->SetColor(spell.backColor);
+        auto icons = entry->Find("icons");
+        if (!icons) continue;
+        util::SceneTreeFunctions::ClearChildrenImmediate(icons->transform());
+        const auto inputs = spell.inputs.value_or(std::vector<int32_t>{});
+        for (int32_t code : inputs) {
+            if (code < 1 || code > 9) continue;
+            auto icon = m_comboIcons[static_cast<std::size_t>(code)];
+            auto iconGo = icon ? icon->gameObject() : nullptr;
+            if (!iconGo) continue;
+            auto copy = engine::GameObject::Instantiate(iconGo);
+            copy->SetName(std::to_string(code));
+            copy->SetActive(true);
+            util::SceneTreeFunctions::AddChild(icons->transform(), copy->transform());
+            copy->transform()->SetLocalRotation(iconGo->transform()->localRotation());
+        }
+    }
 }
 
 void Window_Settings::OnMenuChanged(engine::Toggle& toggle) {
@@ -382,6 +523,9 @@ void Window_Settings::PoolReset() {
     m_fromSystem = m_fromCombat = m_lock = false;
     m_markerPos = {};
     m_tabs.clear();
+    m_conditionItems.clear();
+    m_conditionInitialized = m_comboInitialized = false;
+    m_comboIcons.clear();
     m_current = {};
     m_currentAudio = {};
     m_currentInput = {};

@@ -16,7 +16,9 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "settings/ComboInputInfo.h"
 #include "settings/SettingsRecords.h"
+#include "ui/window/SubWindow.h"
 #include "ui/window/Window.h"
 
 namespace settings {
@@ -44,7 +46,44 @@ public:
         static inline core::Hook<void(int32_t state)> restoreOverlay;
         static inline core::Hook<void(int32_t layer)> overlayLayer;
         static inline core::Hook<void(bool topRightBar)> showOverlay;
+        // The star condition i (0..2) of the last started campaign task (or the team-stage task): its statistic type,
+        // target and description; none without one.
+        struct StarCondition {
+            int32_t type = 0;
+            int32_t value = 0;
+            std::string description;
+        };
+        static inline core::Hook<std::optional<StarCondition>(int32_t index)> chaseCondition;
+        // The running stage's statistic of a type (EnumPVEDataType).
+        static inline core::Hook<float(int32_t type)> stageStatistic;
+        // The local player creature's weapon item ID (none without a player) and an item's name.
+        static inline core::Hook<std::optional<int32_t>()> playerWeapon;
+        static inline core::Hook<std::string(int32_t itemId)> itemName;
         static void Reset();
+    };
+
+    // One star-condition row of the stage page.
+    class ChaseConditionItem : public ui::CustomSecondPanel {
+    public:
+        enum EnumPVEDataType : int32_t { Health = 0, Rage, Combo, BeHitedTimes, GameTime, UltimateTimes, ExecutionTimes, Attack, Count };
+        // The statistics for which less is better.
+        static constexpr EnumPVEDataType CHECK_LESS_VALUE[] = {BeHitedTimes, GameTime};
+
+        std::shared_ptr<engine::GameObject> m_completeObj, m_uncompleteObj;
+        std::shared_ptr<engine::Text> m_descriptionText, m_processText;
+        int32_t type = Health;
+        int32_t tarValue = 0;
+        bool complete = false;
+
+        void Widgets(ui::WidgetBinder& b) override {
+            b(m_completeObj, "frame_complete");
+            b(m_uncompleteObj, "frame_uncomplete");
+            b(m_descriptionText, "content_txt");
+            b(m_processText, "frame_uncomplete/progress");
+        }
+        void SetPreviewCondition(const std::optional<Services::StarCondition>& condition);
+        void Refresh();
+        bool IsComplete(float value) const;
     };
 
     // A set of toggles of which one is on: turning one on turns the others off and reports it.
@@ -71,6 +110,12 @@ public:
     ToggleChoice m_menu, m_quality, m_fps, m_msaa, m_effect, m_movementType;
     std::shared_ptr<engine::Toggle> m_postEffect, m_hdr, m_dof, m_hd;
     std::shared_ptr<engine::Slider> m_volume, m_bgmVolume, m_voiceVolume, m_soundVolume, m_touchSensitivity;
+    std::vector<std::string> m_childNames{"condition_01", "condition_02", "condition_03"};
+    std::vector<std::shared_ptr<ChaseConditionItem>> m_conditionItems;
+    std::shared_ptr<engine::Transform> m_conditionTrans;
+    bool m_conditionInitialized = false;
+    bool m_comboInitialized = false;
+    std::vector<std::shared_ptr<engine::Image>> m_comboIcons;  // input codes 0..9
 
     void Widgets(ui::WidgetBinder& b) override;
 
@@ -85,6 +130,8 @@ public:
     void SetCurrentInput(const InputSettings& settings, bool force);
     void CheckPresetType();
     void CheckBtnSave();
+    void UpdateConditionPanel();
+    void UpdateComboPanel();
     void OnReturn() override;
 
     void PoolReset() override;
@@ -95,6 +142,7 @@ protected:
 
 private:
     void InitializePanels();
+    void SetSingleComboSpell(const std::shared_ptr<engine::GameObject>& row, const ComboInputInfo::SpellGroup& group);
     void SetText(int32_t table, const std::string& path, int32_t row);
     bool InFightOutsidePvp() const { return m_fromCombat && !Services::pvpLevel(); }
 };

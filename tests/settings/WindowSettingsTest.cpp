@@ -1,5 +1,9 @@
 // The settings window on the composed client: its pages by where it was opened from, the edited copies and the
 // live volumes, saving and storing one page, the recommendation, and leaving.
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "engine/assets/AssetObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "settings/SettingsManager.h"
 #include "settings/Window_Settings.h"
@@ -145,6 +149,89 @@ TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
     Services::leaveFight.Set([&] { ++left; });
     w->OnBtnQuit();
     EXPECT_EQ(left, 1);
+}
+
+TEST_F(WindowSettingsTest, TheStagePageShowsItsStarConditions) {
+    using Item = Window_Settings::ChaseConditionItem;
+    Services::campaignStage.Set([] { return true; });
+    Services::chaseCondition.Set([](int32_t i) -> std::optional<Services::StarCondition> {
+        if (i == 0) return Services::StarCondition{Item::GameTime, 60, "within a minute"};
+        if (i == 1) return Services::StarCondition{Item::Combo, 60, "a combo of 60"};
+        return std::nullopt;
+    });
+    Services::stageStatistic.Set([](int32_t type) { return type == Item::GameTime ? 59.7f : type == Item::Combo ? 59.0f : 0.0f; });
+    auto w = Open(1);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->m_conditionItems.size(), 3u);
+    const auto& time = *w->m_conditionItems[0];
+    EXPECT_EQ(time.m_descriptionText->text(), "within a minute");
+    EXPECT_TRUE(time.complete) << "less is better: 59 seconds beat 60";
+    EXPECT_TRUE(time.m_completeObj->activeSelf());
+    EXPECT_FALSE(time.m_uncompleteObj->activeSelf());
+    EXPECT_EQ(time.m_processText->text(), "59/60");
+    const auto& combo = *w->m_conditionItems[1];
+    EXPECT_FALSE(combo.complete) << "more is better: 59 misses 60";
+    EXPECT_TRUE(combo.m_uncompleteObj->activeSelf());
+    const auto& none = *w->m_conditionItems[2];
+    EXPECT_EQ(none.type, Item::Health);
+    EXPECT_EQ(none.tarValue, 0);
+    // Shown again: the rows built once are refreshed.
+    Services::stageStatistic.Set([](int32_t) { return 61.0f; });
+    w->OnReturn();
+    Settle();
+    ui::Window::ShowAsync(Window_Settings::kName, 1.0f, {}, {}, false, {int32_t(1)});
+    Settle();
+    EXPECT_FALSE(w->m_conditionItems[0]->complete);
+    EXPECT_TRUE(w->m_conditionItems[1]->complete);
+}
+
+TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
+    boot::ConfigTexts texts;
+    texts.name = "config_configtexts";
+    auto t = std::make_shared<boot::ConfigText>();
+    t->ID = 9207;
+    t->text = std::vector<std::string>{"{0} combos", "group {0}", "{0}", "rage {0}"};
+    texts.items.push_back(t);
+    settings::ComboInputInfos combos;
+    combos.name = "config_comboinputinfos";
+    auto info = std::make_shared<settings::ComboInputInfo>();
+    info->ID = 1001;
+    auto group = std::make_shared<settings::ComboInputInfo::SpellGroup>();
+    group->group = "Sword";
+    auto first = std::make_shared<settings::ComboInputInfo::SingleSpell>();
+    first->spellName = "Cut";
+    first->inputs = std::vector<int32_t>{1, 2};
+    auto second = std::make_shared<settings::ComboInputInfo::SingleSpell>();
+    second->spellName = "Rising";
+    second->rage = 30;
+    group->spells = std::vector<std::shared_ptr<settings::ComboInputInfo::SingleSpell>>{first, second};
+    info->groups = {group};
+    combos.items.push_back(info);
+    boot::ConfigManager::LoadTables(
+        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts)),
+         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo", configxml::ConfigExtendedMethods::ToXml(combos))});
+    Services::playerWeapon.Set([] { return std::optional<int32_t>(1001); });
+    Services::itemName.Set([](int32_t) { return std::string("Blade"); });
+
+    auto w = Open(1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->m_actived, 3);
+    auto root = w->gameObject();
+    EXPECT_EQ(root->Find("panel/3/title")->GetComponent<engine::Text>()->text(), "Blade combos");
+    auto row = root->Find("panel/3/combolist/Viewport/Content/0");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Find("group")->GetComponent<engine::Text>()->text(), "group Sword");
+    auto spells = row->Find("spells");
+    ASSERT_EQ(spells->childCount(), 2);
+    EXPECT_EQ(spells->GetChild(0)->Find("spellName")->GetComponent<engine::Text>()->text().find("Cut</color>") != std::string::npos, true);
+    EXPECT_FALSE(spells->GetChild(0)->Find("rage")->activeSelf());
+    EXPECT_EQ(spells->GetChild(1)->Find("rage")->GetComponent<engine::Text>()->text(), "rage 30");
+    EXPECT_FLOAT_EQ(spells->GetChild(1)->rectTransform()->anchoredPosition().y, -50.0f);
+    auto icons = spells->GetChild(0)->Find("icons");
+    ASSERT_EQ(icons->childCount(), 2);
+    EXPECT_EQ(icons->GetChild(0)->name(), "1");
+    EXPECT_TRUE(icons->GetChild(0)->activeSelf());
+    EXPECT_FALSE(root->Find("panel/3/combolist/template")->activeSelf());
 }
 
 }  // namespace
