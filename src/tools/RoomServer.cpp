@@ -103,7 +103,7 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
         else {
             static const char* const kSteps[] = {"await-match", "team-room", "await-game", "await-enter", "start-loading", "await-loaded",
                                                  "start", "frames", "frameinput", "await-inputs", "transport-start", "transport-over",
-                                                 "reborn", "quit", "behaviour", "await-over", "over", "end", "drop", "room-announce", "game-frames"};
+                                                 "reborn", "quit", "behaviour", "await-over", "over", "end", "drop", "room-announce", "game-frames", "await-transported"};
             if (std::find(std::begin(kSteps), std::end(kSteps), c) == std::end(kSteps)) {
                 error = "line " + std::to_string(number) + ": unknown step '" + c + "'";
                 return false;
@@ -317,11 +317,13 @@ void RoomServer::Handle(Connection& c, net::PacketObject& message) {
         case net::CsTeamRoomLoading::kID: {
             if (!c.room) break;
             const bool team = message.packetID() == net::CsTeamRoomLoading::kID;
-            c.progress = team ? static_cast<net::CsTeamRoomLoading&>(message).progress : static_cast<net::CsRoomLoading&>(message).progress;
+            const int progress = team ? static_cast<net::CsTeamRoomLoading&>(message).progress : static_cast<net::CsRoomLoading&>(message).progress;
+            // A team room's scene transport reports with type 2.
+            (team && static_cast<net::CsTeamRoomLoading&>(message).type == 2 ? c.transport : c.progress) = progress;
             if (team) {
                 auto r = Make<net::ScTeamRoomLoading>();
                 r->guid = static_cast<uint8_t>(c.slot);
-                r->progress = static_cast<int8_t>(c.progress);
+                r->progress = static_cast<int8_t>(progress);
                 r->type = static_cast<net::CsTeamRoomLoading&>(message).type;
                 SendRoom(*r);
                 r->Destroy();
@@ -467,7 +469,9 @@ bool RoomServer::RunStep(const Step& step) {
         return true;
     }
     if (c == "await-inputs") return m_inputs >= arg(0);
+    if (c == "await-transported") return countOf([](const Connection& x) { return x.room && x.transport >= 100; }) >= Members();
     if (c == "transport-start" || c == "transport-over") {
+        for (auto& conn : m_connections) conn->transport = 0;
         std::shared_ptr<net::PacketObject> r;
         if (c == "transport-start") r = Make<net::ScTeamTransportStart>();
         else r = Make<net::ScTeamTransportOver>();

@@ -19,6 +19,7 @@
 //   frameinput D         ScFrameUpdateInput with every member's latest word
 //   await-inputs K       K input changes have come since the start (each is relayed as ScInputChanged at once)
 //   transport-start | transport-over | reborn G | quit G R | behaviour I...   the team room's frame actions
+//   await-transported    every member reported 100 for the scene transport (type 2)
 //   await-over           every member sent CsRoomOver / CsTeamRequestEnd
 //   over WINNER REASON   ScRoomOver and ScRoomReward;   end RESULT   ScTeamRequestEnd
 //   drop                 every room connection closed (with `shared`, the game connections)
@@ -74,6 +75,7 @@ private:
         bool room = false;  // has entered the room
         int slot = -1;      // room member slot
         int progress = 0;
+        int transport = 0;  // the scene transport's loading percentage
         bool over = false;
         bool matched = false;
         int32_t input = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "boot/GeneralConfigInfo.h"
 #include "net/messages/Group03_Room.h"
 #include "net/messages/Group07_TeamRoom.h"
 
@@ -76,6 +77,28 @@ TEST_F(LockstepInput, SkippedKeysAndTheDirectionPass) {
     EXPECT_EQ(static_cast<uint32_t>(battle->state()), (1u << 30) | (1u << 31)) << "a disabled key still moves; both bits can be set";
     Press({Key(7, 14, false, false), Key(8, 15, false, false), Key(9, 14, false, true)});
     EXPECT_EQ(static_cast<uint32_t>(battle->state()), 0u) << "the pass stops after two direction keys";
+}
+
+TEST_F(LockstepInput, TheKeyboardFireKeyNeedsBulletsOutsideTheTrainingLevel) {
+    LocalPlayer();
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    level::battle::RoomServices::showText.Set([&](int32_t text, int32_t index) { shown.emplace_back(text, index); });
+    const auto fire = Key(6, 2, true, false, "O");
+    fire->UpdateState(settings::InputStates::DOWN);
+    ASSERT_TRUE(fire->keyFired());
+    Press({fire});
+    EXPECT_EQ(battle->state(), 0);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{9201, 0}}));
+    lockstep::Creatures()[0]->bulletCount = 1;
+    Press({fire});
+    EXPECT_EQ(battle->state(), 6);
+    core::ObjectManager::LogicUpdate(33);
+    lockstep::Creatures()[0]->bulletCount = 0;
+    boot::GeneralConfigInfo::defaultConfig()->trainLevel = 9;
+    level::battle::BattleLevel::currentLevelId.Set([] { return 9; });
+    Press({fire});
+    EXPECT_EQ(battle->state(), 6) << "the training level needs no bullets";
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(LockstepInput, NoLocalPlayerNoPackingAndGetInputBounds) {

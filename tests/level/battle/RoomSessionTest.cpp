@@ -246,8 +246,19 @@ TEST_F(RoomTest, ATeamRunTakesItsFrameActionsFromTheRoom) {
     RoomServices::pveTeamMode.Set([] { return true; });
     Connect(201, 0);
     std::vector<std::pair<Module_Battle::FrameAction, std::optional<std::vector<int32_t>>>> actions;
-    Module_Battle::frameRun.Set([&](const Module_Battle&, const Module_Battle::FrameData& f) { actions.emplace_back(f.action, f.parameters); });
     auto team = Module_Team::instance();
+    int waitingTexts = 0;
+    RoomServices::setWaitLoadingText.Set([&](int32_t text, int32_t index) { waitingTexts += text == 8 && index == 0; });
+    // The team stage's part: the transport frames start and finish the transport, whose load reports its progress.
+    Module_Battle::frameRun.Set([&](const Module_Battle&, const Module_Battle::FrameData& f) {
+        actions.emplace_back(f.action, f.parameters);
+        if (f.action == Module_Battle::FrameAction::StartTransport) {
+            team->HandleStartTransportFrameEvent();
+            m_finishLoad = true;
+        } else if (f.action == Module_Battle::FrameAction::TransportOver) {
+            team->TransportOver();
+        }
+    });
     ASSERT_TRUE(FramesUntil([&] { return team->ended; })) << ::testing::PrintToString(server.log());
     EXPECT_FALSE(team->useGameSession());
     EXPECT_EQ(team->stage, 3);
@@ -265,6 +276,10 @@ TEST_F(RoomTest, ATeamRunTakesItsFrameActionsFromTheRoom) {
                                         {A::MemberQuit, std::vector<int32_t>{0, 1}}};
     EXPECT_EQ(actions, expected);
     EXPECT_TRUE(Logged("Team member [1] cannot be finded")) << "the quit names a member the run does not have";
+    EXPECT_TRUE(Logged("Player 0's loading progress update to: 100 type is 1"));
+    EXPECT_TRUE(Logged("Player 0's loading progress update to: 100 type is 2")) << "the transport's load";
+    EXPECT_EQ(waitingTexts, 2) << "each load that reached 100 set the waiting text";
+    EXPECT_EQ(team->loadingType(), EnumPVELoadingType::None);
     EXPECT_EQ(team->onlineMembers.size(), 1u);
     EXPECT_TRUE(Logged("Module_Team: message [ScTeamRoom] did not come from the game server; refused."));
     EXPECT_EQ(team->room().port, server.roomPort()) << "the announcement over the room connection moved nothing";
