@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/Handler.h"
@@ -30,6 +31,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/Routine.h"
@@ -189,6 +191,24 @@ public:
     const std::vector<std::shared_ptr<engine::GameObject>>& effectPool() const { return m_effectPool; }
 
     std::shared_ptr<engine::GameObject> GetPreloadObject(const std::string& assetName, bool clone) const;
+    // The stored object as a T: a scene object or one of its components (cloned when asked), an asset record, or
+    // an audio clip; none when nothing of that name is stored or it is no T.
+    template <class T>
+    std::shared_ptr<T> GetPreloadObject(const std::string& assetName, bool clone) const {
+        if constexpr (std::is_base_of_v<engine::GameObject, T>) {
+            return GetPreloadObject(assetName, clone);
+        } else if constexpr (std::is_base_of_v<engine::Component, T>) {
+            auto object = GetPreloadObject(assetName, clone);
+            return object ? object->template GetComponent<T>() : nullptr;
+        } else if constexpr (std::is_same_v<engine::AudioClip, T>) {
+            const PreloadObject* found = FindPreloadObject(assetName);
+            auto clip = found ? std::dynamic_pointer_cast<engine::AudioClipAsset>(found->asset) : nullptr;
+            return clip ? clip->clip : nullptr;
+        } else {
+            const PreloadObject* found = FindPreloadObject(assetName);
+            return found ? std::dynamic_pointer_cast<T>(found->asset) : nullptr;
+        }
+    }
     // The stored entry of that exact name, skipping destroyed ones.
     const PreloadObject* FindPreloadObject(const std::string& assetName) const;
     std::shared_ptr<engine::GameObject> GetPreloadObjectFromPool(const std::string& assetName);

@@ -181,10 +181,11 @@ engine::Routine Level::LoadScene(bool async) {
 
 engine::Routine Level::LoadRoutine(std::shared_ptr<Level> level, bool async) {
     const core::Ref<Level> alive(level);
+    const std::string levelName = level->name, levelMap = level->map;  // a destroyed level is emptied for reuse
     // A level destroyed in the middle of its own load ends the load, or no later load could ever start.
     auto gone = [&] {
         if (alive) return false;
-        core::Logger::LogError("Level [name:{0}, map:{1}] destroyed while loading, load stopped.", level->name, level->map);
+        core::Logger::LogError("Level [name:{0}, map:{1}] destroyed while loading, load stopped.", levelName, levelMap);
         if (next == level) next.reset();
         loading = false;
         settings::InputManager::Enable(true);

@@ -84,9 +84,7 @@ void RegisterLevel() {
     });
     boot::AssetManager::levelLoading.Set([] { return Level::loading; });
     settings::AudioHooks::preloadedClip.Set([](const std::string& name) -> std::shared_ptr<engine::AudioClip> {
-        const PreloadObject* found = Level::current ? Level::current->FindPreloadObject(name) : nullptr;
-        auto clip = found ? std::dynamic_pointer_cast<engine::AudioClipAsset>(found->asset) : nullptr;
-        return clip ? clip->clip : nullptr;
+        return Level::current ? Level::current->GetPreloadObject<engine::AudioClip>(name, false) : nullptr;
     });
     settings::AudioHooks::levelMusicVolume.Set([]() -> std::optional<float> {
         if (!Level::IsLevelLive(Level::current) || !Level::current->audioHelper()) return std::nullopt;

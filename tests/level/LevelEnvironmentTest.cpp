@@ -233,3 +233,24 @@ TEST_F(LevelTest, DepthOfFieldMeasuresAfterANewTargetAndOnMoves) {
 
 }  // namespace
 }  // namespace leveltest
+
+namespace leveltest {
+namespace {
+
+TEST_F(LevelTest, TypedLookupsAnswerOnlyWhatIsAT) {
+    WriteScene("map_a", kPlainRoot);
+    boottest::WriteBundle("music_a", "<asset name=\"music_a\" kind=\"audio\" length=\"2\"/>");
+    WriteTemplate("cam_a", "<component type=\"Camera\"/>");
+    auto info = std::make_shared<level::LevelInfo>();
+    info->preloadAssets = std::vector<std::string>{"music_a", "cam_a"};
+    auto lv = LoadNow("a", "map_a", false, info);
+    EXPECT_TRUE(lv->GetPreloadObject<engine::AudioClip>("music_a", false));
+    EXPECT_FALSE(lv->GetPreloadObject<engine::GameObject>("music_a", false)) << "a clip is no scene object";
+    EXPECT_TRUE(lv->GetPreloadObject<engine::Camera>("cam_a", false));
+    EXPECT_FALSE(lv->GetPreloadObject<engine::Light>("cam_a", true));
+    EXPECT_TRUE(lv->GetPreloadObject<engine::TemplateAsset>("cam_a", false));
+    EXPECT_FALSE(lv->GetPreloadObject<engine::AudioClip>("Music_A", false));
+}
+
+}  // namespace
+}  // namespace leveltest

@@ -237,3 +237,22 @@ TEST_F(LevelTest, ModuleHandlersAreHeardWhileTheLevelLivesAndWrongOnesReported) 
 
 }  // namespace
 }  // namespace leveltest
+
+namespace leveltest {
+namespace {
+
+TEST_F(LevelTest, ALevelDestroyedInItsOwnLoadEndsTheLoadSoTheNextCanRun) {
+    WriteScene("map_a", kPlainRoot);
+    level::Level::Load("a", "map_a", &core::LogicClassOf<level::Level>(), "", nullptr);
+    Frames(1);
+    level::Level::next->Destroy();
+    ASSERT_TRUE(FinishLoad());
+    EXPECT_TRUE(Logged("Level [name:a, map:map_a] destroyed while loading, load stopped."));
+    EXPECT_EQ(level::Level::next, nullptr);
+    auto b = LoadNow("b", "map_a");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->name, "b");
+}
+
+}  // namespace
+}  // namespace leveltest
