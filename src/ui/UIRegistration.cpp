@@ -17,6 +17,7 @@
 #include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
 #include "ui/tween/TweenKinds.h"
+#include "ui/tween/TweenScrollView.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/widgets/DisplayComponents.h"
@@ -132,6 +133,14 @@ void RegisterUIComponents() {
     ComponentRegistry::RegisterOnce<TweenSize>([](TweenSize& t, TemplateFields& f) {
         ReadEnds(t, f);
         f.Read("toAsAdditive", t.toAsAdditive);
+    });
+    ComponentRegistry::RegisterOnce<TweenScrollView>([](TweenScrollView& t, TemplateFields& f) {
+        ReadBase(t, f);
+        f.Read("count", t.count);
+        int kind = static_cast<int>(t.targetType);
+        if (f.Read("targetType", kind) && (kind == 0 || kind == 1)) t.targetType = static_cast<TweenScrollView::TargetType>(kind);
+        f.Read("random", t.random);
+        f.Read("snapIndex", t.snapIndex);
     });
     ComponentRegistry::RegisterOnce<UIAtlasTarget>([](UIAtlasTarget& t, TemplateFields& f) {
         std::string atlas = t.atlas(), sprite = t.sprite();
