@@ -6,6 +6,7 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "core/Logger.h"
+#include "core/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Battle.h"
@@ -289,6 +290,29 @@ void Module_Match::_Packet(net::ScRoleRankDan& p) {
 void Module_Match::_Packet(net::ScRoleRankScore& p) {
     if (!m_rankInfo) return;
     m_rankInfo->score = static_cast<uint32_t>(p.score);
+}
+
+std::shared_ptr<net::ScWorldRankInfo> Module_Match::RankingTest() {
+    auto info = net::PacketObject::Create<net::ScWorldRankInfo>();
+    info->rank = 3;
+    info->danLv = 5;
+    info->score = 1600;
+    for (int i = 0; i < 100; ++i) {
+        auto r = net::PacketObject::Create<net::PRank>();
+        r->rank = static_cast<uint16_t>(i + 1);
+        r->danLv = static_cast<uint8_t>(core::Platform::randomRange.Or(1, 1, 9));  // presentation data: the engine's draw
+        r->name = "TestPlayer " + std::to_string(i);
+        r->guild = "TestGuild " + std::to_string(i);
+        r->score = static_cast<uint32_t>(1500 - i);
+        info->ranks.push_back(r);
+    }
+    return info;
+}
+
+void Module_Match::CreatTestForRanking() {
+    auto info = RankingTest();
+    _Packet(*info);
+    info->Destroy();
 }
 
 void Module_Match::OnGameDataReset() {

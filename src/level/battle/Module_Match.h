@@ -63,6 +63,11 @@ public:
     std::shared_ptr<net::PMatchInfo> GetPlayer(int32_t index) const;
     uint8_t GetPlayerIndex(uint64_t roleID) const;
 
+    // Developer test data: a standing (rank 3, dan 5, score 1600) with 100 ranked entries, and that data taken as
+    // the server's ranking answer.
+    static std::shared_ptr<net::ScWorldRankInfo> RankingTest();
+    void CreatTestForRanking();
+
     const std::shared_ptr<net::ScWorldRankInfo>& rankInfo() const { return m_rankInfo; }
     const std::vector<std::shared_ptr<net::PRank>>& detailRanking() const { return m_detailRanking; }
     const std::vector<std::shared_ptr<net::PMatchInfo>>* players() const { return m_hasPlayers ? &m_players : nullptr; }

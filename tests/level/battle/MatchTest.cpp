@@ -9,6 +9,7 @@
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
 #include "level/battle/Module_Team.h"
+#include "net/Session.h"
 #include "net/messages/Group02_Match.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group13_World.h"
@@ -179,6 +180,10 @@ TEST_F(MatchTest, TheStandingAndTheRanking) {
     dan->danLv = 4;
     match->_Packet(*dan);
     EXPECT_TRUE(match->isUpDanlv);
+    match->CreatTestForRanking();
+    ASSERT_EQ(match->detailRanking().size(), 100u);
+    EXPECT_EQ(match->rankInfo()->score, 1600u);
+    for (const auto& r : match->detailRanking()) EXPECT_TRUE(r->danLv >= 1 && r->danLv <= 8) << int{r->danLv};
     match->OnGameDataReset();
     EXPECT_FALSE(match->rankInfo());
     EXPECT_TRUE(match->detailRanking().empty());
@@ -208,6 +213,38 @@ TEST_F(MatchTest, TheLobbyEntryAndTheTeamsQuitRules) {
     EXPECT_TRUE(team->IsOnlineMember(12345)) << "outside team mode every role counts as online";
     EXPECT_FALSE(team->GetMember(-1)) << "no members";
     EXPECT_EQ(team->GetMemberIndex(1), -1);
+}
+
+TEST_F(MatchTest, SharedRoomsListenForTheGameConnectionsLossOnce) {
+    auto game = net::Session::instance();
+    game->UpdateServer("127.0.0.1", 4100);
+    auto pvp = Module_PVP::instance();
+    auto events = RecordEvents<Module_PVP>();
+    net::PRoomInfo room;
+    room.host = "127.0.0.1";
+    room.port = 4100;
+    room.room_key = 5;
+    pvp->Connect(&room);
+    pvp->Connect(&room);
+    EXPECT_TRUE(pvp->useGameSession());
+    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), 1u) << "two shared rooms in a row";
+    EXPECT_FALSE(pvp->connecting()) << "no second connection";
+    EXPECT_TRUE(Logged("Stream connected to server [127.0.0.1:4100], use game session: True"));
+
+    core::ObjectManager::enableUpdate(false);
+    game->DispatchEvent("OnSessionLostConnection");
+    EXPECT_TRUE(core::ObjectManager::enableUpdate()) << "the shared connection's loss ends the room";
+    EXPECT_EQ(Names(*events), std::vector<std::string>{"EventPVPRoomLostConnection"});
+    EXPECT_FALSE(pvp->useGameSession());
+    EXPECT_TRUE(game->Listeners("OnSessionLostConnection").empty());
+
+    room.port = 4101;
+    pvp->Connect(&room);
+    EXPECT_FALSE(pvp->useGameSession()) << "the same host on another port has a connection of its own";
+    EXPECT_TRUE(pvp->connecting());
+    pvp->Disconnect();
+    pvp->Connect(nullptr);
+    EXPECT_TRUE(Logged("Stream::Connect: Invalid room!"));
 }
 
 }  // namespace
