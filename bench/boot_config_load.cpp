@@ -1,6 +1,7 @@
 // Loading a generated data bundle of 50 config tables x 2,000 records (bundle read, table texts parsed into
 // records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts. The
-// bundle read alone and the table texts read alone show where the load's time goes.
+// bundle read alone, the table texts read alone and the same records built without text show where the
+// load's time goes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -148,6 +149,27 @@ void BM_TableTextsReadOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_TableTextsReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same records built with no text at all: what the data model costs by itself.
+void BM_RecordsBuiltOnly(benchmark::State& state) {
+    (void)TestData();
+    for (auto _ : state) {
+        for (int t = 0; t < bench::kTables; ++t) {
+            auto table = std::make_shared<bench::BenchInfos<0>>();
+            table->BeginItems(bench::kRecords);
+            for (int i = 0; i < bench::kRecords; ++i) {
+                auto* item = static_cast<bench::BenchInfo<0>*>(table->AddItem());
+                item->ID = i + 1;
+                item->name = "record " + std::to_string(i);
+                item->level = i % 90;
+                item->rate = static_cast<float>(i) / 8.0f;
+                item->rewards = {i, i + 1, i + 2};
+            }
+            benchmark::DoNotOptimize(table.get());
+        }
+    }
+}
+BENCHMARK(BM_RecordsBuiltOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_PugixmlParseOnly(benchmark::State& state) {
     const auto& data = TestData();
     for (auto _ : state) {
@@ -163,4 +185,4 @@ BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 BENCH_RATIO_MAIN({"BM_ConfigLoad", "BM_PugixmlParseOnly"}, {"BM_BundleReadOnly", "BM_PugixmlParseOnly"},
-                 {"BM_TableTextsReadOnly", "BM_PugixmlParseOnly"})
+                 {"BM_TableTextsReadOnly", "BM_PugixmlParseOnly"}, {"BM_RecordsBuiltOnly", "BM_PugixmlParseOnly"})

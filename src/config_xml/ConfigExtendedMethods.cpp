@@ -346,11 +346,12 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
     };
     if (!HasLt(str)) {
         // Plain members: counted, then read in place.
+        const bool entities = str.find('&') != std::string_view::npos;
         auto eachMember = [&](auto&& use) {
             if (str.empty()) return;
             std::size_t i = 0;
             while (true) {
-                std::size_t semi = text::FindSeparator(str, i);
+                std::size_t semi = entities ? text::FindSeparator(str, i) : str.find(';', i);
                 // The ";" the writer puts after every member ends the text; no member follows it.
                 if (semi == std::string_view::npos && i == str.size() && i > 0) break;
                 use(str.substr(i, semi == std::string_view::npos ? std::string_view::npos : semi - i));
@@ -359,7 +360,7 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
             }
         };
         std::size_t count = 0;
-        if (str.find('&') == std::string_view::npos) {
+        if (!entities) {
             // No entity: every ";" ends a member, and a last member may follow the last one.
             count = static_cast<std::size_t>(std::count(str.begin(), str.end(), ';'));
             if (!str.empty() && str.back() != ';') ++count;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace configxml::text {
 
@@ -191,9 +192,8 @@ AttributeList::AttributeList(std::string_view s) : s_(s) {
         ++j;
         while (j < n && (cls(text[j]) & kSpace)) ++j;
         if (j >= n || text[j] != '"') continue;
-        std::size_t close = j + 1;
-        while (close < n && text[close] != '"') ++close;
-        if (close == n) return;  // no name after this one matches either
+        const std::size_t close = s.find('"', j + 1);
+        if (close == std::string_view::npos) return;  // no name after this one matches either
         Add(s.substr(i, k - i), s.substr(j + 1, close - j - 1));
         if (all & kName) i = close;  // past the value, as the quote's own skip would go
     }
@@ -261,8 +261,11 @@ std::optional<ElementMatch> FindElement(std::string_view s, std::string_view nam
         if (!At(s, q, name)) continue;
         q += name.size();
         // Self-closing: a run of [^/<] of at least one character, then "/>".
-        std::size_t r = q;
-        while (r < s.size() && s[r] != '/' && s[r] != '<') ++r;
+        // (The run ends at the first "/" before the next "<": two vector searches, each bounded by that "<".)
+        const std::size_t lt = q < s.size() ? s.find('<', q) : std::string_view::npos;
+        const std::size_t limit = lt == std::string_view::npos ? s.size() : lt;
+        const void* slash = q < limit ? std::memchr(s.data() + q, '/', limit - q) : nullptr;
+        std::size_t r = slash ? static_cast<std::size_t>(static_cast<const char*>(slash) - s.data()) : limit;
         if (r > q && At(s, r, "/>")) return ElementMatch{s.substr(p, r + 2 - p), {}, r + 2};
         // With content: start tag, at least one content character, the first end tag.
         r = q;
