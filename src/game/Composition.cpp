@@ -11,7 +11,6 @@
 #include "engine/EngineRegistration.h"
 #include "engine/platform/EngineHooks.h"
 #include "features/FeatureRegistration.h"
-#include "game/BattleStandIns.h"
 #include "game/StandIns.h"
 #include "level/LevelRegistration.h"
 #include "net/NetRegistration.h"
@@ -36,7 +35,6 @@ void RegisterAll() {
     stage::RegisterStage();
     features::RegisterFeatures();
     RegisterStandIns();
-    RegisterBattleStandIns();
 }
 
 void ResetAll() {

@@ -4,11 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/action/CombatConfig.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
 #include "features/global/Module_Global.h"
 #include "level/Level.h"
+#include "level/battle/BattleServices.h"
+#include "net/Session.h"
 #include "ui/window/WindowServices.h"
 #include "util/PurchaseCounts.h"
 #include "util/TextLookup.h"
@@ -105,6 +108,18 @@ void RegisterStandIns() {
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
     level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
+
+    using namespace level::battle;
+    const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };
+    BattleCreatures::teamIndex.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->teamIndex : -1; });
+    BattleCreatures::bulletCount.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->bulletCount : 0; });
+    BattleCreatures::alive.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->alive : true; });
+    RoomServices::roleId.Set(&PlayerId);
+    RoomServices::showText.Set([](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
+    RoomServices::showMessage.Set([](const std::string& text) {
+        if (auto g = global::Module_Global::instance()) g->DispatchModuleEvent(global::Module_Global::EventShowMessage, text, -1.0f);
+    });
+    RoomServices::defaultTimeLimit.Set([] { return action::CombatConfig::sdefaultTimeLimit(); });
 }
 
 void ResetStandIns() {

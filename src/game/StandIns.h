@@ -16,16 +16,35 @@
 //                                    again) and the return button calls them in registration order
 //   the level controllers            the base level under every level name whose class is not built yet
 //   Window_Login                     the window the login level opens: recorded (WindowRequests) and logged
+//   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
+//                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
+//                                    and is alive
+//   the room services                the own role (PlayerId), text-table messages through the session's next-frame
+//                                    message, a literal message raised on the global module as "EventShowMessage";
+//                                    no team mode, no friends, outside the ranked hours, no PVP window
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/Handler.h"
+#include "core/LogicObject.h"
 
 namespace game {
 
 void RegisterStandIns();
 void ResetStandIns();
+
+class BattleCreatureStandIn : public core::LogicObject {
+public:
+    int32_t teamIndex = -1;
+    int32_t bulletCount = 0;
+    bool alive = true;
+
+    void OnDestroy() override {
+        DispatchEvent("OnDestroyed");
+        core::LogicObject::OnDestroy();
+    }
+};
 
 void ShowGlobalNotice(int32_t text, float stay, float fade);
 bool SDK_QuitGame();

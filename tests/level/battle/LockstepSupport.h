@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/LogicObject.h"
-#include "game/BattleStandIns.h"
+#include "game/StandIns.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Battle.h"
 #include "net/messages/Group03_Room.h"
