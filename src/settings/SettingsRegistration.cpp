@@ -15,6 +15,7 @@
 #include "settings/UIAudio.h"
 #include "settings/UIPads.h"
 #include "settings/Window_Settings.h"
+#include "settings/Window_System.h"
 #include "settings/UISoundEffect.h"
 #include "settings/forms/Forms.h"
 #include "ui/UIManager.h"
@@ -110,6 +111,7 @@ void RegisterSettings() {
     BindUISounds();
     RegisterUIAudioAndPads();
     ui::RegisterWindow<Window_Settings>(Window_Settings::kName);
+    ui::RegisterWindow<Window_System>(Window_System::kName);
 }
 
 void ResetSettings() {
@@ -125,6 +127,7 @@ void ResetSettings() {
     InputDefaults::movementType.Reset();
     InputDefaults::touchSensitivity.Reset();
     Window_Settings::Services::Reset();
+    Window_System::Services::Reset();
 }
 
 }  // namespace settings

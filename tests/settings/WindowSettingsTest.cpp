@@ -72,7 +72,8 @@ TEST_F(WindowSettingsTest, FromTheSystemWindowTheVideoPageEditsAndSavesACopy) {
     w->m_btnBack->Click();
     Settle();
     EXPECT_FALSE(w->actived());
-    EXPECT_TRUE(Logged("Could not open window [window_system], unknow window type.")) << "the system window is asked for";
+    ASSERT_TRUE(Until([] { return ui::Window::GetOpenedWindow("window_system") != nullptr; }));
+    EXPECT_TRUE(ui::Window::GetOpenedWindow("window_system")->actived());
     EXPECT_FALSE(w->m_fromSystem);
 }
 

@@ -1,0 +1,133 @@
+#pragma once
+// The player's profile and account window ("window_system"), an overlay: the role's name, level, account number and
+// introduction, and pop-up panels for renaming (free the first time), the introduction, a gift code, binding a guest
+// account, logging out, and the way to the settings window. The requests and their answers belong to the profile and
+// login modules and the channel SDK, reached through Services; their answers come back through the On... handlers.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Hook.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "ui/window/Window.h"
+
+namespace boot {
+class ConfigText;
+}
+
+namespace settings {
+
+class Window_System : public ui::Window {
+public:
+    static constexpr const char* kName = "window_system";
+    static constexpr int32_t registerNameMinLength = 6, registerNameLength = 18;
+    static constexpr int32_t registerPassWordMinLength = 6, registerPassWordLength = 18;
+    // What neither an account name nor a password may contain.
+    static const std::u16string InvalidCustomChars;
+
+    struct Services {
+        static inline core::Hook<int32_t()> sdkType;  // SdkManager's channel SDK type; 0 none
+        // The role record and the profile module (Module_Set).
+        static inline core::Hook<std::string()> roleName;
+        static inline core::Hook<int32_t()> roleLevel;
+        static inline core::Hook<uint64_t()> accountId;  // Module_Login::account
+        static inline core::Hook<std::string()> introduction;
+        static inline core::Hook<void(const std::string&)> setIntroduction;
+        static inline core::Hook<uint32_t()> diamonds;
+        static inline core::Hook<uint32_t()> coins;
+        static inline core::Hook<bool()> changedName;
+        static inline core::Hook<bool()> accountBound;  // Module_Set::account_IS
+        static inline core::Hook<bool()> openChangeName;
+        static inline core::Hook<void(bool)> setOpenChangeName;
+        struct Price {
+            int32_t itemTypeId = 0;
+            uint32_t price = 0;
+        };
+        static inline core::Hook<std::optional<Price>()> renamePrice;
+        // Requests.
+        static inline core::Hook<void(const std::string& name)> changeName;
+        static inline core::Hook<void(const std::string& text)> changeIntroud;
+        static inline core::Hook<void(const std::string& code)> getReward;
+        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount;  // with the UI locked
+        static inline core::Hook<void(const std::string& name)> checkRepetName;
+        static inline core::Hook<void(bool toLogin)> logOut;
+        static inline core::Hook<void()> switchAccount;
+        static inline core::Hook<void()> openRecharge;  // home icon 32 through the window router
+        static inline core::Hook<void()> showReward;    // the item tip of the gift code's reward
+        static inline core::Hook<std::string(int32_t code)> loginResult;  // Module_Login::Result
+        // A toast of the global service with the default duration.
+        static inline core::Hook<void(const std::string& text)> toast;
+        static void Reset();
+    };
+
+    int32_t _sdkType = 0;
+    bool isClickRegisterBtn = false;
+    std::shared_ptr<boot::ConfigText> system_txt, public_txt, friend_txt, login_txt;
+
+    std::shared_ptr<engine::GameObject> m_details, m_detailPanel, m_headPlane;
+    std::shared_ptr<engine::GameObject> m_changeName, m_sureName, m_moneyless, m_account, m_award, m_introud, m_logout;
+    std::shared_ptr<engine::Text> m_nameText, m_levelText, m_accountText, m_introduceText;
+    std::shared_ptr<engine::Button> m_logoutBtn, m_bindBtn;
+    std::shared_ptr<engine::InputField> m_nameInput, m_introudInput, m_awardInput;
+    std::shared_ptr<engine::InputField> m_registerName, m_registerPassword, m_surePassword;
+    std::shared_ptr<engine::Button> m_checkBtn, m_registerBtn;
+    std::shared_ptr<engine::GameObject> m_passwordRight, m_passwordWrong, m_sureRight, m_sureWrong;
+    std::shared_ptr<engine::GameObject> m_freeChange, m_paidChange, m_freeSure, m_paidSure;
+
+    void Widgets(ui::WidgetBinder& b) override;
+
+    void ClosePopups();
+    void OpenPopup(const std::shared_ptr<engine::GameObject>& panel);
+    void OpenRename();
+    void CheckName();
+    void RenameFree();
+    void RenamePaid();
+    void GoRecharge();
+    void OpenIntroud();
+    void SubmitIntroud();
+    void OpenAward();
+    void SubmitAward();
+    void OpenLogout();
+    void ConfirmLogout();
+    void OpenAccount();
+    void CheckAccountName();
+    void Bind();
+    void OnPasswordEndEdit(const std::string& text);
+    void OnSurePasswordEndEdit(const std::string& text);
+    // The name rule of the binding panel (toasting the failure); the password and confirmation codes.
+    bool CheckRegisterName(const std::string& name);
+    static int32_t PasswordCode(const std::string& password);
+    static int32_t SurePasswordCode(const std::string& password, const std::string& confirmation);
+    // "^[a-zA-Z0-9·\u4e00-\u9fa5]+$"
+    static bool IsRoleNameText(const std::string& name);
+    // The introduction, or text 221 index 72 when it is empty.
+    std::string SignText(const std::string& introduction) const;
+
+    // The modules' answers.
+    void OnNameChange(const std::string& name, int32_t result);
+    void OnIntroudChange(int32_t result);
+    void OnBangAward(int32_t result);
+    void OnBindAccount(int32_t result);
+    void OnLoginCheckName(bool exists);
+    // Return or keypad Enter in the binding panel; tests call it for the key press.
+    void OnEnterKey();
+
+    void OnRenderUpdate() override;
+    void PoolReset() override;
+
+protected:
+    void OnOpen() override;
+    void OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) override;
+
+private:
+    std::string Text(const std::shared_ptr<boot::ConfigText>& table, int32_t index) const;
+    void Toast(const std::shared_ptr<boot::ConfigText>& table, int32_t index);
+    void SetLabel(const std::string& path, const std::shared_ptr<boot::ConfigText>& table, int32_t index);
+    void ShowMarks(const std::shared_ptr<engine::GameObject>& right, const std::shared_ptr<engine::GameObject>& wrong, int32_t code);
+};
+
+}  // namespace settings
