@@ -5,6 +5,9 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/BuffInfo.h"
 #include "combat/action/AIConfig.h"
+#include "combat/attack/CreatureHitCollider.h"
+#include "combat/attack/FrameEvents.h"
+#include "combat/action/StateMachineState.h"
 #include "combat/buff/Buff.h"
 #include "combat/action/AnimClipInfo.h"
 #include "combat/action/AttackInfo.h"
@@ -133,6 +136,10 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<view::CameraShotInfos>();
     ConfigManager::RegisterTable<view::FlyingEffectInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
+    action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
+    Creature::clearHitInfo.Set([](Creature& c) {
+        if (auto receiver = c.hitCollider.lock()) receiver->Clear();
+    });
     Creature::createBuff.Set([](Creature& c, int32_t id) {
         Buff::Create(id, std::static_pointer_cast<Creature>(c.shared_from_this()), nullptr);
     });

@@ -30,6 +30,8 @@ namespace combat {
 
 class Buff;
 class Creature;
+class CreatureAttackCollider;
+class CreatureHitCollider;
 class DamageInfo;
 
 // Where an attacking box comes from; passed with the hit rather than kept on the shared record.
@@ -206,6 +208,9 @@ public:
     void ClearBuffs();
     // Steps the buffs of one logic frame, dropping the destroyed ones.
     void UpdateBuffs(int32_t diff);
+    // The attack box and hit receiver the creature's view owns (src/combat/attack).
+    std::weak_ptr<CreatureAttackCollider> attackCollider;
+    std::weak_ptr<CreatureHitCollider> hitCollider;
     // A pet's owner; none for other creatures (pets override it).
     virtual std::shared_ptr<Creature> ParentCreature() const { return nullptr; }
     virtual bool isPet() const { return false; }

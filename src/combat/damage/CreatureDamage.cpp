@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/action/AttackInfo.h"
+#include "combat/attack/CreatureHitCollider.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
@@ -185,6 +186,7 @@ void Creature::SetHealth(int32_t value, bool fromDamage) {
     realDead = false;
     if (health() == 0) {
         lifeStep(*this, LifeStep::Dead);
+        if (auto receiver = hitCollider.lock()) receiver->UpdateDeadCombo(true);
         Raise("OnCreatureDead");
     }
 }

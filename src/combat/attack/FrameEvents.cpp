@@ -1,0 +1,157 @@
+#include "combat/attack/FrameEvents.h"
+
+#include <algorithm>
+
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
+#include "combat/attack/AttackCollider.h"
+#include "combat/buff/Buff.h"
+#include "combat/creature/Creature.h"
+#include "combat/damage/BattleRandom.h"
+
+namespace combat {
+
+namespace {
+
+using State = action::StateMachineState;
+using P = action::StateMachineParam;
+
+template <class List>
+std::size_t Count(const List& list) {
+    return list ? list->size() : 0;
+}
+
+template <class E>
+int32_t StartOf(const E& e) {
+    return e.startFrame;
+}
+template <class E>
+int32_t StartOf(const std::shared_ptr<E>& e) {
+    return e ? e->startFrame : -1;
+}
+
+// The next entry of a list starting at f, or none (a cursor moves only past an entry of f).
+template <class List>
+auto Next(const List& list, int32_t cursor, int32_t f) -> decltype(&(*list)[0]) {
+    if (!list || cursor < 0 || static_cast<std::size_t>(cursor) >= list->size()) return nullptr;
+    auto* e = &(*list)[static_cast<std::size_t>(cursor)];
+    return StartOf(*e) == f ? e : nullptr;
+}
+
+bool At(float x, int32_t f) { return static_cast<float>(f) == x; }
+
+}  // namespace
+
+void UpdateRimLightState(State& s, int32_t hold) {
+    s.m_holdRimCount += hold;
+    Creature* c = s.owner();
+    if (!c || !core::IsLive(c)) return;
+    if (s.m_rimLight) {
+        if (s.rimCount > 0) c->rimCount(c->rimCount() - s.rimCount);
+        c->rimCount(c->rimCount() + s.m_holdRimCount);
+        s.rimCount = s.m_holdRimCount;
+    } else {
+        c->rimCount(c->rimCount() - s.rimCount);
+        s.rimCount = 0;
+    }
+}
+
+void HandleFrameEvents(State& s) {
+    Creature* c = s.owner();
+    action::StateMachine* m = s.stateMachine();
+    if (!c || !m || !s.info) return;
+    const auto& d = *s.info;
+    const int32_t f = s.currentFrame();
+
+    if (auto* sec = Next(d.sections, s.m_curSectionIdx, f)) {
+        if (auto box = c->attackCollider.lock()) box->SetAttackBox(sec->attackBox, m->GetHitEffect(-1), c->isForward());
+        ++s.m_curSectionIdx;
+        m->SetParam(P::section, static_cast<int64_t>(s.m_curSectionIdx));
+    }
+    // Render layers are the view's; the cursor keeps the list's order.
+    if (Next(d.invisibles, s.m_curInvisibleIndex, f)) ++s.m_curInvisibleIndex;
+    if (auto* w = Next(d.weaks, s.m_curWeakIndex, f)) {
+        if (w->weak) {
+            c->weakCount(c->weakCount() + 1);
+            ++s.weakCount;
+        } else if (s.weakCount > 0) {
+            c->weakCount(c->weakCount() - 1);
+            --s.weakCount;
+        }
+        ++s.m_curWeakIndex;
+    }
+    if (d.invincible.y > 0) {
+        if (At(d.invincible.x, f)) {
+            c->invincibleCount(c->invincibleCount() + 1);
+            ++s.invincibleCount;
+            UpdateRimLightState(s, 1);
+        } else if (At(d.invincible.y + 1, f)) {
+            c->invincibleCount(c->invincibleCount() - 1);
+            --s.invincibleCount;
+            UpdateRimLightState(s, -1);
+        }
+    }
+    if (d.tough.y > 0) {
+        if (At(d.tough.x, f)) {
+            s.toughs().push_back(c->AddToughState(core::Mathd::ToInt32(d.tough.z)));
+            UpdateRimLightState(s, 1);
+        } else if (At(d.tough.y + 1, f) && !s.toughs().empty()) {
+            c->RemoveToughState(s.toughs().back());
+            s.toughs().pop_back();
+            UpdateRimLightState(s, -1);
+        }
+    }
+    if (d.ethereal.y > 0) {
+        if (At(d.ethereal.x, f)) {
+            c->etherealCount(c->etherealCount() + 1);
+            ++s.etherealCount;
+        } else if (At(d.ethereal.y + 1, f)) {
+            c->etherealCount(c->etherealCount() - 1);
+            --s.etherealCount;
+        }
+    }
+    if (d.passiveEthereal.y > 0) {
+        if (At(d.passiveEthereal.x, f)) {
+            c->passiveEtherealCount(c->passiveEtherealCount() + 1);
+            ++s.passiveEtherealCount;
+        } else if (At(d.passiveEthereal.y + 1, f)) {
+            c->passiveEtherealCount(c->passiveEtherealCount() - 1);
+            --s.passiveEtherealCount;
+        }
+    }
+    while (auto* b = Next(d.buffs, s.m_curBuffIndex, f)) {
+        ++s.m_curBuffIndex;
+        // No draw for a rate of 0: every client's sequence stays aligned.
+        if (b->rate != 0 && !(BattleRandom::Range() < b->rate)) continue;
+        // A pet's state-bound skill buffs join with the pets.
+        if (b->buff > 0) Buff::Create(b->buff, std::static_pointer_cast<Creature>(c->shared_from_this()), nullptr, b->duration, -1, 1);
+    }
+    while (auto* e = Next(d.effects, s.m_curEffectIdx, f)) {
+        const int32_t index = s.m_curEffectIdx++;
+        if (std::find(s.m_inheritEffectsFrame.begin(), s.m_inheritEffectsFrame.end(), index) != s.m_inheritEffectsFrame.end())
+            continue;
+        if (e->self && !c->isPlayer()) continue;
+        // Played by the view; an inherited entry is remembered whether or not it played.
+        if (e->inherit) {
+            s.m_inheritEffectsFrame.push_back(index);
+            s.m_inheritEffects.push_back(nullptr);
+        }
+    }
+    while (Next(d.flyingEffects, s.m_curFlyingEffectIdx, f)) ++s.m_curFlyingEffectIdx;
+    while (Next(d.soundEffects, s.m_curSoundEffectIdx, f)) ++s.m_curSoundEffectIdx;
+    if (auto* dark = Next(d.darkScreens, s.m_curDarkIndex, f)) {
+        const int32_t n = dark->alpha > 0 ? 1 : -1;
+        s.darkCount += n;
+        Creature::darkScreen(n, dark->alpha, true);
+        ++s.m_curDarkIndex;
+    }
+    if (auto* rim = Next(d.rimLights, s.m_curRimIndex, f)) {
+        s.m_rimLight = !rim->disable;
+        UpdateRimLightState(s, 0);
+        ++s.m_curRimIndex;
+    }
+    if (Next(d.cameraShakes, s.m_curShakeIdx, f)) ++s.m_curShakeIdx;
+    if (Next(d.hideWeapons, s.m_curHideIdx, f)) ++s.m_curHideIdx;
+}
+
+}  // namespace combat

@@ -1,0 +1,19 @@
+#pragma once
+// The frame events of an action beyond its frame markers: attack sections, invisibility,
+// weakness, the invincible, tough and ethereal ranges, buffs, effects, flying effects, sounds,
+// darkening, rim light, camera shakes and weapon hiding, in that order, for the state's current
+// frame. The logic parts run on every client alike; the view's parts only keep their cursors.
+#include <cstdint>
+
+namespace action {
+class StateMachineState;
+}
+
+namespace combat {
+
+void HandleFrameEvents(action::StateMachineState& state);
+// Changes the number of held rim-light ranges by `hold` and brings the owner's rim counter in
+// line: it always holds the state's count while the rim light is allowed, 0 while it is not.
+void UpdateRimLightState(action::StateMachineState& state, int32_t hold);
+
+}  // namespace combat
