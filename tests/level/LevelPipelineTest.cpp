@@ -2,6 +2,7 @@
 // releases of the previous level.
 #include <algorithm>
 
+#include "core/Game.h"
 #include "core/Module.h"
 #include "engine/assets/AssetRequest.h"
 #include "engine/scene/GameObject.h"
@@ -252,6 +253,33 @@ TEST_F(LevelTest, ALevelDestroyedInItsOwnLoadEndsTheLoadSoTheNextCanRun) {
     auto b = LoadNow("b", "map_a");
     ASSERT_TRUE(b);
     EXPECT_EQ(b->name, "b");
+}
+
+}  // namespace
+}  // namespace leveltest
+
+namespace leveltest {
+namespace {
+
+TEST_F(LevelTest, ARecordWithoutScriptLoadsTheBaseLevelAndItsCameraOnlyOnceBuilt) {
+    WriteScene("map_a", kPlainRoot);
+    auto first = LoadNow("a", "map_a");
+    ASSERT_TRUE(first->mainCamera());
+
+    level::LevelInfo info;
+    info.ID = 9;
+    info.name = "plain";
+    info.maps = std::vector<std::string>{"map_a"};
+    info.OnLoad();
+    core::Game::RegisterTypes();  // the name registry, as the game's start fills it
+    core::Game::LoadLevel(&info, false);
+    ASSERT_TRUE(level::Level::next);
+    EXPECT_EQ(level::Level::next->logicClass(), &core::LogicClassOf<level::Level>());
+    EXPECT_EQ(level::Level::currentMainCamera(), nullptr) << "the loading level's camera, none before its environment";
+    ASSERT_TRUE(FinishLoad());
+    EXPECT_EQ(level::Level::currentLevel(), 9);
+    EXPECT_EQ(level::Level::currentMainCamera(), level::Level::current->mainCamera());
+    EXPECT_TRUE(level::Level::currentMainCamera());
 }
 
 }  // namespace
