@@ -157,6 +157,18 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     EXPECT_EQ(login->directionalLight()->gameObject()->name(), "sun");
     EXPECT_EQ(login->edge(), (engine::Vector3{1, 0, 0.5f})) << "the edge component of the combat layer";
     EXPECT_EQ(game::WindowRequests(), std::vector<std::string>{"open window_login"});
+    // A resolution change refits the cameras under "cameras", inactive ones too, and no other.
+    const engine::Rect odd{0.1f, 0.1f, 0.5f, 0.5f};
+    auto hidden = engine::GameObject::CreateChild(login->root()->FindChild("cameras"), "hidden");
+    auto hiddenCamera = hidden->AddComponent<engine::Camera>();
+    hidden->SetActive(false);
+    auto other = engine::GameObject::CreateChild(login->objects(), "other")->AddComponent<engine::Camera>();
+    for (const auto& c : {login->mainCamera(), hiddenCamera, other}) c->rect = odd;
+    settings::SettingsManager::instance()->DispatchEvent(settings::SettingsManager::kResolutionChanged);
+    EXPECT_NE(login->mainCamera()->rect, odd);
+    EXPECT_EQ(hiddenCamera->rect, login->mainCamera()->rect);
+    EXPECT_EQ(other->rect, odd);
+
     auto loading = ui::Window::GetOpenedWindow("window_defaultLoading");
     ASSERT_TRUE(loading) << "the default loading window followed the load";
     EXPECT_TRUE(loading->markedGlobal);
