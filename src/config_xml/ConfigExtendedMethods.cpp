@@ -302,6 +302,59 @@ void AssignText(std::string& out, std::string_view raw) {
     else out = text::Unescape(raw);
 }
 
+// Most numbers of a table are short plain integers ("[-]digits", at most 9 digits, so in range):
+// read here, in line; every other text takes the shared parse, which gives the same value for these.
+int32_t ParseInt32(std::string_view str) {
+    const std::size_t sign = !str.empty() && str[0] == '-' ? 1 : 0;
+    const std::size_t digits = str.size() - sign;
+    if (digits == 0 || digits > 9) return parse::Parse<int32_t>(str);
+    int32_t v = 0;
+    for (std::size_t i = sign; i < str.size(); ++i) {
+        const char c = str[i];
+        if (c < '0' || c > '9') return parse::Parse<int32_t>(str);
+        v = v * 10 + (c - '0');
+    }
+    return sign ? -v : v;
+}
+
+// Short plain decimals ("[-]digits[.digits]", at most 15 digits): the digits as an integer are
+// exact in a double, and so is a power of ten up to 1e15, so one division gives the correctly rounded
+// value, the one the shared parse gives. Every other text takes the shared parse.
+bool PlainDouble(std::string_view str, double& out) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = !str.empty() && str[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < str.size(); ++i) {
+        const char c = str[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return false;
+            m = m * 10 + static_cast<uint64_t>(c - '0');
+            if (point) ++fraction;
+        } else if (c == '.' && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || (point && fraction == 0)) return false;
+    const double v = static_cast<double>(m) / kPow10[fraction];
+    out = negative ? -v : v;
+    return true;
+}
+
+float ParseFloat(std::string_view str) {
+    double v = 0;
+    return PlainDouble(str, v) ? static_cast<float>(v) : parse::ParseFloat(str);
+}
+double ParseDouble(std::string_view str) {
+    double v = 0;
+    return PlainDouble(str, v) ? v : parse::ParseDouble(str);
+}
+
 void ReadScalar(const TypeDesc& t, void* dst, std::string_view str) {
     switch (t.kind) {
         case Kind::Bool: *static_cast<bool*>(dst) = parse::ParseBool(str); break;
@@ -314,12 +367,12 @@ void ReadScalar(const TypeDesc& t, void* dst, std::string_view str) {
         case Kind::UInt8: *static_cast<uint8_t*>(dst) = parse::Parse<uint8_t>(str); break;
         case Kind::Int16: *static_cast<int16_t*>(dst) = parse::Parse<int16_t>(str); break;
         case Kind::UInt16: *static_cast<uint16_t*>(dst) = parse::Parse<uint16_t>(str); break;
-        case Kind::Int32: *static_cast<int32_t*>(dst) = parse::Parse<int32_t>(str); break;
+        case Kind::Int32: *static_cast<int32_t*>(dst) = ParseInt32(str); break;
         case Kind::UInt32: *static_cast<uint32_t*>(dst) = parse::Parse<uint32_t>(str); break;
         case Kind::Int64: *static_cast<int64_t*>(dst) = parse::Parse<int64_t>(str); break;
         case Kind::UInt64: *static_cast<uint64_t*>(dst) = parse::Parse<uint64_t>(str); break;
-        case Kind::Float: *static_cast<float*>(dst) = parse::ParseFloat(str); break;
-        case Kind::Double: *static_cast<double*>(dst) = parse::ParseDouble(str); break;
+        case Kind::Float: *static_cast<float*>(dst) = ParseFloat(str); break;
+        case Kind::Double: *static_cast<double*>(dst) = ParseDouble(str); break;
         case Kind::String:
             if (t.nullable) {
                 auto& o = *static_cast<std::optional<std::string>*>(dst);

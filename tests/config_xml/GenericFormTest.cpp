@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "RoundTrip.h"
 #include "SampleTypes.h"
 #include "combat/forms/Forms.h"
@@ -408,4 +411,33 @@ TEST(ConfigXmlAttributes, OnePassScanFindsWhatEachSearchFinds) {
     for (int i = 0; i < 40; ++i) many += " f" + std::to_string(i % 30) + "=\"" + std::to_string(i) + "\"";
     const configxml::text::AttributeList list(many);
     for (int i = 29; i >= 0; --i) EXPECT_EQ(list.Value("f" + std::to_string(i)), std::to_string(i));
+}
+
+TEST(ConfigXmlNumbersRead, InLineReadsGiveTheSharedParsesValues) {
+    using CEM = ConfigExtendedMethods;
+    auto same = [](std::string_view text) {
+        const auto i = CEM::FromXml<int32_t>(0, text);
+        EXPECT_EQ(i, configxml::parse::Parse<int32_t>(text)) << text;
+        const float f = CEM::FromXml<float>(0, text), pf = configxml::parse::ParseFloat(text);
+        EXPECT_EQ(std::memcmp(&f, &pf, sizeof f), 0) << text;
+        const double d = CEM::FromXml<double>(0, text), pd = configxml::parse::ParseDouble(text);
+        EXPECT_EQ(std::memcmp(&d, &pd, sizeof d), 0) << text;
+    };
+    for (std::string_view text : {"", "0", "-0", "007", "-5", "999999999", "-999999999", "1234567890", "2147483647",
+                                  "2147483648", "-2147483648", "0.1", "-0.0", "1.", ".5", "-", "1e5", "0x10", "#10",
+                                  " 1", "+3", "123456789012345", "1234567890123456", "0.000000000000001",
+                                  "9007199254740993", "3.4028235e38", "1,5", "16777217", "0.30000001192092896"})
+        same(text);
+    // Plain decimals of up to 16 digits, the point anywhere.
+    std::mt19937_64 random(7);
+    for (int n = 0; n < 4000; ++n) {
+        const int digits = 1 + static_cast<int>(random() % 16);
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+        for (int k = 0; k < digits; ++k) {
+            if (k == point && k > 0) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        same(text);
+    }
 }
