@@ -1,10 +1,12 @@
 #pragma once
 // Bounded stacks of idle objects, handed out again as shared_ptrs. A full pool just drops
 // what it is given back; the object dies when its last holder lets go.
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -59,18 +61,20 @@ protected:
         if (m_idle.empty()) return nullptr;
         auto obj = std::move(m_idle.back());
         m_idle.pop_back();
-        m_size.fetch_sub(1, std::memory_order_relaxed);
+        Counted();
         return obj;
     }
     bool Full() const { return static_cast<int32_t>(m_idle.size()) >= maxSize(); }
     void Keep(std::shared_ptr<T> obj) {
         m_idle.push_back(std::move(obj));
-        m_size.fetch_add(1, std::memory_order_relaxed);
+        Counted();
     }
     void Forget() {
         m_idle.clear();
-        m_size.store(0, std::memory_order_relaxed);
+        Counted();
     }
+    // The idle count for lock-free readers; changed only by the stack's owner (or under its lock).
+    void Counted() { m_size.store(static_cast<int32_t>(m_idle.size()), std::memory_order_relaxed); }
 
     std::atomic<int32_t> m_maxSize;
     std::atomic<int32_t> m_size{0};
@@ -103,6 +107,25 @@ public:
     void Clear() { this->Forget(); }
 };
 
+// A lock for critical sections of a few instructions (a pool's push or pop): it spins
+// briefly, then yields the processor to whichever thread holds it.
+class SpinLock {
+public:
+    void lock() {
+        for (int spins = 0; m_held.exchange(true, std::memory_order_acquire); ++spins) {
+            while (m_held.load(std::memory_order_relaxed)) {
+                if (spins < 64) ++spins;
+                else std::this_thread::yield();
+            }
+        }
+    }
+    bool try_lock() { return !m_held.exchange(true, std::memory_order_acquire); }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
 // The same stack under a lock, for objects taken on one thread and given back on another.
 // A new object is built outside the lock; members are not reset on Back.
 template <class T>
@@ -129,13 +152,40 @@ public:
         return true;
     }
 
+    // n objects appended to out, taken under one lock (new ones built outside it).
+    template <class U>
+    void PopMany(std::size_t n, std::vector<std::shared_ptr<U>>& out) {
+        const std::size_t first = out.size();
+        out.resize(first + n);
+        std::size_t taken = 0;
+        {
+            std::lock_guard guard(m_lock);
+            auto& idle = this->m_idle;
+            taken = std::min(n, idle.size());
+            const std::size_t from = idle.size() - taken;
+            for (std::size_t i = 0; i < taken; ++i) out[first + i] = std::move(idle[from + i]);
+            idle.resize(from);
+            this->Counted();
+        }
+        for (std::size_t i = taken; i < n; ++i) out[first + i] = this->Make();
+    }
+
+    // Keeps the first count objects of items (none null), under one lock, while there is room;
+    // items keeps what the pool did not take.
+    template <class U>
+    void BackMany(std::vector<std::shared_ptr<U>>& items, std::size_t count) {
+        std::lock_guard guard(m_lock);
+        for (std::size_t i = 0; i < count && !this->Full(); ++i) this->m_idle.push_back(std::move(items[i]));
+        this->Counted();
+    }
+
     void Clear() {
         std::lock_guard guard(m_lock);
         this->Forget();
     }
 
 private:
-    std::mutex m_lock;
+    SpinLock m_lock;
 };
 
 }  // namespace core

@@ -21,15 +21,23 @@ using BitsOf = std::conditional_t<sizeof(T) == 1, uint8_t,
                std::conditional_t<sizeof(T) == 2, uint16_t,
                std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
 
+// The bits with their byte order reversed on a little-endian machine: big-endian either way.
+template <class U>
+inline U ToBigEndian(U bits) {
+    if constexpr (std::endian::native == std::endian::big || sizeof(U) == 1) return bits;
+    else if constexpr (sizeof(U) == 2) return static_cast<U>(__builtin_bswap16(bits));
+    else if constexpr (sizeof(U) == 4) return static_cast<U>(__builtin_bswap32(bits));
+    else return static_cast<U>(__builtin_bswap64(bits));
+}
+
 // Writes v's bytes, most significant first, at out (sizeof(T) bytes; bool is 1 or 0).
 template <WireNumber T>
 inline void Store(uint8_t* out, T v) {
     if constexpr (std::is_same_v<T, bool>) {
         out[0] = v ? 1 : 0;
     } else {
-        auto bits = std::bit_cast<BitsOf<T>>(v);
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            out[i] = static_cast<uint8_t>(bits >> (8 * (sizeof(T) - 1 - i)));
+        const auto bits = ToBigEndian(std::bit_cast<BitsOf<T>>(v));
+        std::memcpy(out, &bits, sizeof(T));
     }
 }
 
@@ -39,9 +47,9 @@ inline T Load(const uint8_t* in) {
     if constexpr (std::is_same_v<T, bool>) {
         return in[0] != 0;
     } else {
-        BitsOf<T> bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) bits = static_cast<BitsOf<T>>((bits << 8) | in[i]);
-        return std::bit_cast<T>(bits);
+        BitsOf<T> bits;
+        std::memcpy(&bits, in, sizeof(T));
+        return std::bit_cast<T>(ToBigEndian(bits));
     }
 }
 

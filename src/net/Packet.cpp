@@ -1,6 +1,10 @@
 #include "net/Packet.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <iterator>
+#include <new>
 
 #include "net/NetLog.h"
 #include "net/PacketRegistry.h"
@@ -28,8 +32,8 @@ std::shared_ptr<Packet> Packet::Build(int64_t header, std::vector<uint8_t> bytes
 void Packet::Set(uint16_t id, int32_t capacity) {
     m_readPos = 0;
     m_writePos = 0;
-    m_wbytes.clear();
-    m_wbytes.reserve(static_cast<std::size_t>(std::max(capacity, 0)));
+    m_wend = headerSize;
+    Reserve(static_cast<std::size_t>(headerSize) + static_cast<std::size_t>(std::max(capacity, 0)));
     m_rbytes.clear();
     m_flushed = false;
     m_writable = true;
@@ -40,7 +44,7 @@ void Packet::Set(uint16_t id, int32_t capacity) {
 }
 
 void Packet::Set(int64_t header, std::vector<uint8_t> bytes, bool bytesHasHeader) {
-    m_wbytes.clear();
+    m_wend = headerSize;
     if (!bytesHasHeader) {
         m_rbytes = std::move(bytes);
         m_readPos = 0;
@@ -68,7 +72,7 @@ void Packet::Clear() {
     m_readPos = 0;
     m_writePos = 0;
     m_flushed = false;
-    if (m_writable) m_wbytes.clear();
+    if (m_writable) m_wend = headerSize;
     if (m_readable) std::fill(m_rbytes.begin(), m_rbytes.end(), uint8_t{0});
 }
 
@@ -80,7 +84,7 @@ void Packet::Reset() {
     m_readPos = 0;
     m_writePos = 0;
     // Keep the write store's capacity for the next frame built from the pool.
-    m_wbytes.clear();
+    m_wend = headerSize;
     std::vector<uint8_t>().swap(m_rbytes);
     m_destroyed = true;
     ResetBudget();
@@ -92,15 +96,12 @@ void Packet::ResetBudget() {
     m_decodeBudget = defaultDecodeBudget;
 }
 
-bool Packet::Charge(std::size_t bytes) {
-    if (m_overBudget) return false;
-    if (bytes > static_cast<std::size_t>(m_decodeBudget - m_decoded)) {
+bool Packet::Refuse() {
+    if (!m_overBudget) {
         m_overBudget = true;
         m_readPos = size();  // the rest of the frame reads as nothing
-        return false;
     }
-    m_decoded += static_cast<int64_t>(bytes);
-    return true;
+    return false;
 }
 
 void Packet::Destroy() {
@@ -110,7 +111,7 @@ void Packet::Destroy() {
 }
 
 int32_t Packet::size() const {
-    if (m_writable) return static_cast<int32_t>(m_wbytes.size());
+    if (m_writable) return static_cast<int32_t>(m_wend - WriteBase());
     if (m_readable) return static_cast<int32_t>(m_rbytes.size());
     return 0;
 }
@@ -131,7 +132,12 @@ void Packet::writePos(int32_t pos) {
 }
 
 std::vector<uint8_t> Packet::bytes() const {
-    if (m_writable) return m_wbytes;
+    const auto d = data();
+    return std::vector<uint8_t>(d.begin(), d.end());
+}
+
+std::span<const uint8_t> Packet::data() const {
+    if (m_writable) return std::span<const uint8_t>(m_wstore.data() + WriteBase(), m_wend - WriteBase());
     if (m_readable) return m_rbytes;
     return {};
 }
@@ -139,8 +145,14 @@ std::vector<uint8_t> Packet::bytes() const {
 void Packet::Flush() {
     if (m_flushed) return;
     const int32_t remembered = m_writePos;
-    m_writePos = 0;
-    WriteHeader();
+    if (m_writable) {
+        // The header goes into the room kept for it: the same bytes as writing it at position 0.
+        WireStore::Put(m_wstore.data(), static_cast<int32_t>(dataSize() + headerSize - 4));
+        WireStore::Put(m_wstore.data() + 4, m_id);
+    } else {
+        m_writePos = 0;
+        WriteHeader();  // refused, with its log lines
+    }
     m_writePos = remembered + headerSize;
     m_flushed = true;
 }
@@ -173,12 +185,6 @@ int32_t Packet::CheckRead(int32_t count) {
 
 int32_t Packet::BytesLeft() const { return m_readable ? std::max(size() - m_readPos, 0) : 0; }
 
-std::size_t Packet::TrustedCount(std::size_t count, std::size_t minRecordSize) const {
-    const std::size_t left = static_cast<std::size_t>(BytesLeft());
-    const std::size_t fits = minRecordSize == 0 ? left : left / minRecordSize;
-    return std::min(count, fits);
-}
-
 void Packet::PutByte(uint8_t b) {
     if (CheckWrite()) PutBytesUnchecked(&b, 1);
 }
@@ -187,28 +193,40 @@ void Packet::PutBytes(const uint8_t* bytes, std::size_t count) {
     if (CheckWrite()) PutBytesUnchecked(bytes, count);
 }
 
-void Packet::PutBytesUnchecked(const uint8_t* bytes, std::size_t count) {
-    if (count == 0) return;
-    if (m_writePos < 0 || m_writePos >= static_cast<int32_t>(m_wbytes.size())) {
-        m_wbytes.insert(m_wbytes.end(), bytes, bytes + count);
-        m_writePos = static_cast<int32_t>(m_wbytes.size());
-    } else {
-        m_wbytes.insert(m_wbytes.begin() + m_writePos, bytes, bytes + count);
-        m_writePos += static_cast<int32_t>(count);
-    }
+void WireStore::Reserve(std::size_t n) {
+    if (n <= m_size) return;
+    const std::size_t size = std::max(n, m_size * 2);
+    auto* grown = static_cast<uint8_t*>(std::realloc(m_data, size));
+    if (!grown) throw std::bad_alloc();
+    m_data = grown;
+    m_size = size;
 }
 
-uint8_t* Packet::OpenUnchecked(std::size_t count) {
-    std::size_t at = m_wbytes.size();
-    if (m_writePos < 0 || m_writePos >= static_cast<int32_t>(m_wbytes.size())) {
-        m_wbytes.resize(at + count);
+void Packet::Reserve(std::size_t total) { m_wstore.Reserve(total); }
+
+uint8_t* Packet::Room(std::size_t n) {
+    const std::size_t base = WriteBase();
+    const std::size_t used = m_wend - base;
+    Reserve(m_wend + n);
+    uint8_t* at;
+    if (m_writePos < 0 || static_cast<std::size_t>(m_writePos) >= used) {
+        at = m_wstore.data() + m_wend;
+        m_writePos = static_cast<int32_t>(used + n);
     } else {
-        at = static_cast<std::size_t>(m_writePos);
-        m_wbytes.insert(m_wbytes.begin() + m_writePos, count, uint8_t{0});
+        at = m_wstore.data() + base + static_cast<std::size_t>(m_writePos);
+        std::memmove(at + n, at, used - static_cast<std::size_t>(m_writePos));
+        m_writePos += static_cast<int32_t>(n);
     }
-    m_writePos = static_cast<int32_t>(at + count);
-    return m_wbytes.data() + at;
+    m_wend += n;
+    return at;
 }
+
+void Packet::PutBytesUnchecked(const uint8_t* bytes, std::size_t count) {
+    if (count == 0) return;
+    std::memcpy(Room(count), bytes, count);
+}
+
+uint8_t* Packet::OpenUnchecked(std::size_t count) { return Room(count); }
 
 void Packet::WriteTextUnchecked(std::string_view text) {
     PutBytesUnchecked(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -281,8 +299,9 @@ std::string Packet::ReadString() {
     return text;
 }
 
-std::vector<bool> Packet::ReadBooleanArray() {
-    const uint16_t count = ReadUInt16();
+std::vector<bool> Packet::ReadBooleanArray() { return ReadBooleanElements(ReadUInt16()); }
+
+std::vector<bool> Packet::ReadBooleanElements(uint16_t count) {
     std::vector<bool> values;
     if (count == 0 || !Charge(count / 8 + 1)) return values;
     const int32_t k = CheckRead(count);
@@ -292,14 +311,29 @@ std::vector<bool> Packet::ReadBooleanArray() {
     return values;
 }
 
-std::vector<uint8_t> Packet::ReadByteArray() {
-    const uint16_t count = ReadUInt16();
+std::vector<uint8_t> Packet::ReadByteArray() { return ReadByteElements(ReadUInt16()); }
+
+std::vector<uint8_t> Packet::ReadByteElements(uint16_t count) {
     std::vector<uint8_t> values;
     if (count == 0 || !Charge(count)) return values;
     const int32_t k = CheckRead(count);
     values.resize(count);
     std::copy_n(m_rbytes.begin() + m_readPos, k, values.begin());
     m_readPos += k;
+    return values;
+}
+
+template <ByteConverter::WireNumber T>
+std::vector<T> Packet::ReadNumberElements(uint16_t count) {
+    std::vector<T> values;
+    if (count == 0 || !Charge(count * sizeof(T))) return values;
+    const int32_t width = static_cast<int32_t>(sizeof(T));
+    const int32_t k = CheckRead(count * width);
+    values.resize(count);
+    const int32_t decoded = k / width;
+    const uint8_t* at = m_rbytes.data() + m_readPos;
+    for (int32_t i = 0; i < decoded; ++i) values[static_cast<std::size_t>(i)] = ByteConverter::Load<T>(at + i * width);
+    m_readPos = decoded < count ? size() : m_readPos + k;
     return values;
 }
 
@@ -349,5 +383,293 @@ std::string DecodeUtf8(const uint8_t* s, std::size_t n) {
     }
     return out;
 }
+
+namespace {
+
+// The length of the valid UTF-8 sequence that starts with a byte of 0x80 or more at s, or 0
+// when it is broken (by the decoder's rules: no overlong forms, no surrogates, nothing above
+// U+10FFFF).
+std::size_t SequenceLength(const uint8_t* s, const uint8_t* end) {
+    const uint8_t c = s[0];
+    std::size_t len;
+    uint8_t lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - s) < len || s[1] < lo || s[1] > hi) return 0;
+    for (std::size_t j = 2; j < len; ++j)
+        if ((s[j] & 0xC0) != 0x80) return 0;
+    return len;
+}
+
+// Whether the bytes are valid UTF-8, in which case the text is those bytes as they stand.
+bool IsValidUtf8(const uint8_t* s, const uint8_t* end) {
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    while (s < end) {
+        // ASCII runs 32 and 8 bytes at a time.
+        if (end - s >= 32) {
+            uint64_t w[4];
+            std::memcpy(w, s, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & kHigh) == 0) {
+                s += 32;
+                continue;
+            }
+        }
+        if (end - s >= 8) {
+            uint64_t w;
+            std::memcpy(&w, s, 8);
+            if ((w & kHigh) == 0) {
+                s += 8;
+                continue;
+            }
+        }
+        if (*s < 0x80) {
+            ++s;
+            continue;
+        }
+        const std::size_t len = SequenceLength(s, end);
+        if (len == 0) return false;
+        s += len;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Writer ------------------------------------------------------------------------------
+
+Packet::Writer::Writer(Packet& packet, std::size_t size) : m_packet(packet) {
+    const std::size_t used = packet.m_wend - packet.WriteBase();
+    if (packet.m_writePos >= 0 && static_cast<std::size_t>(packet.m_writePos) < used) {
+        // Writing inside the bytes: what follows the position waits aside and goes back after.
+        const uint8_t* at = packet.m_wstore.data() + packet.WriteBase() + static_cast<std::size_t>(packet.m_writePos);
+        m_tail.assign(at, static_cast<const uint8_t*>(packet.m_wstore.data() + packet.m_wend));
+        packet.m_wend -= m_tail.size();
+    }
+    packet.Reserve(packet.m_wend + size + m_tail.size());
+    m_cur = packet.m_wstore.data() + packet.m_wend;
+    m_end = m_cur + size;
+}
+
+void Packet::Writer::Finish() {
+    assert(m_cur == m_end && "a field list wrote other than its size");
+    Packet& p = m_packet;
+    p.m_wend = static_cast<std::size_t>(m_cur - p.m_wstore.data());
+    p.m_writePos = static_cast<int32_t>(p.m_wend - p.WriteBase());
+    if (!m_tail.empty()) {
+        std::memcpy(p.m_wstore.data() + p.m_wend, m_tail.data(), m_tail.size());
+        p.m_wend += m_tail.size();
+        m_tail.clear();
+    }
+    m_cur = m_end = nullptr;
+}
+
+std::size_t Packet::Writer::TextsSize(const std::vector<std::string>& values) {
+    std::size_t size = 2;
+    const std::size_t n = static_cast<std::size_t>(CheckArraySize(values.size()));
+    for (std::size_t i = 0; i < n; ++i) size += TextSize(values[i]);
+    return size;
+}
+
+std::size_t Packet::Writer::Count(std::size_t count) {
+    const auto n = static_cast<uint16_t>(CheckArraySize(count));
+    Number(n);
+    return n;
+}
+
+void Packet::Writer::Text(std::string_view text) {
+    // A text that already ends with U+0000 carries its own terminator.
+    const bool terminate = text.empty() || text.back() != '\0';
+    uint8_t* at = Take(text.size() + (terminate ? 1 : 0));
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    if (terminate) at[text.size()] = 0;
+}
+
+void Packet::Writer::Bytes(const uint8_t* values, std::size_t count) {
+    const std::size_t n = Count(count);
+    if (n) std::memcpy(Take(n), values, n);
+}
+
+void Packet::Writer::Booleans(const std::vector<bool>& values) {
+    const std::size_t n = Count(values.size());
+    uint8_t* at = Take(n);
+    for (std::size_t i = 0; i < n; ++i) WireStore::Put(at + i, static_cast<bool>(values[i]));
+}
+
+void Packet::Writer::Texts(const std::vector<std::string>& values) {
+    const std::size_t n = Count(values.size());
+    for (std::size_t i = 0; i < n; ++i) Text(values[i]);
+}
+
+template <ByteConverter::WireNumber T>
+void Packet::Writer::Numbers(const std::vector<T>& values) {
+    const std::size_t n = Count(values.size());
+    uint8_t* at = Take(n * sizeof(T));
+    for (std::size_t i = 0; i < n; ++i) WireStore::Put(at + i * sizeof(T), values[i]);
+}
+
+// ---- Reader ------------------------------------------------------------------------------
+
+namespace {
+
+// The numbers of a wire array as a sequence, so that an array is filled in one pass.
+template <class T>
+struct WireIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    const uint8_t* at;
+    T operator*() const { return ByteConverter::Load<T>(at); }
+    T operator[](difference_type i) const { return ByteConverter::Load<T>(at + i * static_cast<difference_type>(sizeof(T))); }
+    WireIterator& operator++() {
+        at += sizeof(T);
+        return *this;
+    }
+    WireIterator operator++(int) {
+        WireIterator before = *this;
+        at += sizeof(T);
+        return before;
+    }
+    WireIterator& operator--() {
+        at -= sizeof(T);
+        return *this;
+    }
+    WireIterator operator--(int) {
+        WireIterator before = *this;
+        at -= sizeof(T);
+        return before;
+    }
+    WireIterator& operator+=(difference_type n) {
+        at += n * static_cast<difference_type>(sizeof(T));
+        return *this;
+    }
+    WireIterator& operator-=(difference_type n) { return *this += -n; }
+    friend WireIterator operator+(WireIterator a, difference_type n) { return a += n; }
+    friend WireIterator operator+(difference_type n, WireIterator a) { return a += n; }
+    friend WireIterator operator-(WireIterator a, difference_type n) { return a -= n; }
+    friend difference_type operator-(WireIterator a, WireIterator b) {
+        return (a.at - b.at) / static_cast<difference_type>(sizeof(T));
+    }
+    friend auto operator<=>(WireIterator a, WireIterator b) = default;
+};
+
+}  // namespace
+
+Packet::Reader::Reader(Packet& packet) : m_packet(packet) {
+    if (!packet.m_readable) return;
+    m_begin = packet.m_rbytes.data();
+    m_cur = m_begin + std::clamp<int32_t>(packet.m_readPos, 0, packet.size());
+    m_end = m_begin + packet.m_rbytes.size();
+}
+
+template <class Read>
+bool Packet::Reader::ShortOf(std::size_t bytes, Read&& read) {
+    if (Left() >= bytes) return false;
+    Sync();
+    read();
+    Resync();
+    return true;
+}
+
+template <ByteConverter::WireNumber T>
+T Packet::Reader::Checked() {
+    Sync();
+    const T v = m_packet.ReadNumber<T>();
+    Resync();
+    return v;
+}
+
+void Packet::Reader::Text(std::string& out) {
+    if (!m_packet.m_readable) {
+        out.clear();
+        return;
+    }
+    const std::size_t left = Left();
+    const auto* zero = left ? static_cast<const uint8_t*>(std::memchr(m_cur, 0, left)) : nullptr;
+    const uint8_t* stop = zero ? zero : m_end;
+    const auto n = static_cast<std::size_t>(stop - m_cur);
+    if (!Charge(n) || n == 0) out.clear();
+    else if (IsValidUtf8(m_cur, stop)) out.assign(reinterpret_cast<const char*>(m_cur), n);
+    else out = DecodeUtf8(m_cur, n);
+    if (!m_packet.m_overBudget) m_cur = zero ? zero + 1 : m_end;
+}
+
+void Packet::Reader::Texts(std::vector<std::string>& out) {
+    const uint16_t count = Number<uint16_t>();
+    std::size_t n = 0;
+    if (Charge(count * sizeof(std::string))) {
+        for (; n < count && !m_packet.m_overBudget; ++n) {
+            if (n == out.size()) out.emplace_back();
+            Text(out[n]);
+        }
+    }
+    out.resize(n);
+}
+
+void Packet::Reader::Booleans(std::vector<bool>& out) {
+    const uint16_t count = Number<uint16_t>();
+    if (count == 0) return out.clear();
+    if (ShortOf(count, [&] { out = m_packet.ReadBooleanElements(count); })) return;
+    if (!Charge(count / 8 + 1)) return out.clear();
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = m_cur[i] == 1;
+    m_cur += count;
+}
+
+void Packet::Reader::Bytes(std::vector<uint8_t>& out) {
+    const uint16_t count = Number<uint16_t>();
+    if (count == 0) return out.clear();
+    if (ShortOf(count, [&] { out = m_packet.ReadByteElements(count); })) return;
+    if (!Charge(count)) return out.clear();
+    out.assign(m_cur, m_cur + count);
+    m_cur += count;
+}
+
+void Packet::Reader::SBytes(std::vector<int8_t>& out) {
+    const uint16_t count = Number<uint16_t>();
+    if (count == 0) return out.clear();
+    if (ShortOf(count, [&] {
+            const auto bytes = m_packet.ReadByteElements(count);
+            out.assign(bytes.begin(), bytes.end());
+        }))
+        return;
+    if (!Charge(count)) return out.clear();
+    out.assign(m_cur, m_cur + count);
+    m_cur += count;
+}
+
+template <ByteConverter::WireNumber T>
+void Packet::Reader::Numbers(std::vector<T>& out) {
+    const uint16_t count = Number<uint16_t>();
+    if (count == 0) return out.clear();
+    if (ShortOf(count * sizeof(T), [&] { out = m_packet.ReadNumberElements<T>(count); })) return;
+    if (!Charge(count * sizeof(T))) return out.clear();
+    const uint8_t* at = m_cur;
+    m_cur += count * sizeof(T);
+    out.clear();
+    out.reserve(count);
+    for (const uint8_t* end = m_cur; at != end; at += sizeof(T)) out.push_back(ByteConverter::Load<T>(at));
+}
+
+#define NET_PACKET_INSTANTIATE_(T)                                   \
+    template std::vector<T> Packet::ReadNumberElements<T>(uint16_t); \
+    template void Packet::Writer::Numbers<T>(const std::vector<T>&); \
+    template void Packet::Reader::Numbers<T>(std::vector<T>&);       \
+    template T Packet::Reader::Checked<T>();
+NET_PACKET_NUMBER_TYPES_(NET_PACKET_INSTANTIATE_)
+#undef NET_PACKET_INSTANTIATE_
 
 }  // namespace net

@@ -1,17 +1,59 @@
 #pragma once
 // One frame of the game protocol being built (writing mode) or read (reading mode), with the
 // big-endian field codec. Frame: 4-byte length (payload + 2), 2-byte message ID, payload.
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "net/ByteConverter.h"
 #include "core/Pool.h"
 
 namespace net {
+
+// Raw bytes grown with their contents kept. The writer stores whole numbers into them (an
+// unaligned 16-, 32- or 64-bit store, a byte as an octet), not byte copies, so that the
+// compiler may keep the writer's cursor in registers across a field list: a store through a
+// character type could change anything, the cursor included.
+class WireStore {
+public:
+    WireStore() = default;
+    WireStore(const WireStore&) = delete;
+    WireStore& operator=(const WireStore&) = delete;
+    ~WireStore() { std::free(m_data); }
+
+    uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    // At least n bytes (doubling), the bytes in use kept.
+    void Reserve(std::size_t n);
+
+    enum class Octet : uint8_t {};
+    typedef uint16_t U16 __attribute__((aligned(1)));
+    typedef uint32_t U32 __attribute__((aligned(1)));
+    typedef uint64_t U64 __attribute__((aligned(1)));
+    template <ByteConverter::WireNumber T>
+    static void Put(uint8_t* at, T v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            *reinterpret_cast<Octet*>(at) = Octet{static_cast<uint8_t>(v ? 1 : 0)};
+        } else {
+            const auto bits = ByteConverter::ToBigEndian(std::bit_cast<ByteConverter::BitsOf<T>>(v));
+            if constexpr (sizeof(T) == 1) *reinterpret_cast<Octet*>(at) = Octet{bits};
+            else if constexpr (sizeof(T) == 2) *reinterpret_cast<U16*>(at) = bits;
+            else if constexpr (sizeof(T) == 4) *reinterpret_cast<U32*>(at) = bits;
+            else *reinterpret_cast<U64*>(at) = bits;
+        }
+    }
+
+private:
+    uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+};
 
 class Packet : public std::enable_shared_from_this<Packet> {
 public:
@@ -28,6 +70,13 @@ public:
     // A pooled packet in reading mode over `bytes`; the ID is the low 16 bits of `header`.
     static std::shared_ptr<Packet> Build(int64_t header, std::vector<uint8_t> bytes, bool bytesHasHeader);
     static core::ThreadSafePool<Packet>& pool();
+
+    // Straight-line cursors over the frame, for a message's whole field list: the writer
+    // writes at the write position and grows the store only when it runs out of room; the
+    // reader reads at the read position and hands every read the frame cannot hold whole to
+    // the checked readers below (same values, same log lines).
+    class Writer;
+    class Reader;
 
     // Whether a wire type is one of the 24 plain types of the codec (scalars, strings and
     // arrays of them).
@@ -57,10 +106,11 @@ public:
     void writePos(int32_t pos);
     // A copy of the gathered bytes (writing), the frame (reading), nothing when idle.
     std::vector<uint8_t> bytes() const;
-    // The byte store of the current mode, without a copy.
-    const std::vector<uint8_t>& data() const { return m_writable ? m_wbytes : m_rbytes; }
+    // The same bytes without a copy, valid until the packet changes.
+    std::span<const uint8_t> data() const;
 
-    // Puts the 6-byte header in front of the payload, once.
+    // Puts the 6-byte header in front of the payload, once. The write store keeps room for
+    // it in front, so the payload is not moved.
     void Flush();
     void WriteHeader();
 
@@ -149,7 +199,11 @@ public:
     int64_t decodedBytes() const { return m_decoded; }
     bool overBudget() const { return m_overBudget; }
     // Counts `bytes` about to be made; false (and over budget) when they would pass the budget.
-    bool Charge(std::size_t bytes);
+    bool Charge(std::size_t bytes) {
+        if (m_overBudget || bytes > static_cast<std::size_t>(m_decodeBudget - m_decoded)) return Refuse();
+        m_decoded += static_cast<int64_t>(bytes);
+        return true;
+    }
 
     uint8_t Peek() const;
     std::vector<uint8_t> ReadUntil(uint8_t v, bool withEnd);
@@ -157,7 +211,7 @@ public:
     template <ByteConverter::WireNumber T>
     T ReadNumber();
     template <ByteConverter::WireNumber T>
-    std::vector<T> ReadNumberArray();
+    std::vector<T> ReadNumberArray() { return ReadNumberElements<T>(ReadUInt16()); }
 
 private:
     template <ByteConverter::WireNumber T>
@@ -170,8 +224,21 @@ private:
     void WriteTextUnchecked(std::string_view text);
     int32_t BytesLeft() const;
     void ResetBudget();
-    // Where a record array stops trusting its count: the records that the bytes left can hold.
-    std::size_t TrustedCount(std::size_t count, std::size_t minRecordSize) const;
+    // Over budget from now on: the rest of the frame reads as nothing. Always false.
+    bool Refuse();
+    // The elements of an array whose count was read already.
+    template <ByteConverter::WireNumber T>
+    std::vector<T> ReadNumberElements(uint16_t count);
+    std::vector<bool> ReadBooleanElements(uint16_t count);
+    std::vector<uint8_t> ReadByteElements(uint16_t count);
+
+    // The write store: m_wstore[0, m_wend) is in use; the payload starts after the header's
+    // room, which holds the header once flushed. m_wstore's size is its capacity.
+    std::size_t WriteBase() const { return m_flushed ? 0 : static_cast<std::size_t>(headerSize); }
+    // n bytes of room at the write position (appended, or opened before the byte there);
+    // the position moves past them.
+    uint8_t* Room(std::size_t n);
+    void Reserve(std::size_t total);
 
     uint16_t m_id = 0;
     bool m_writable = false;
@@ -183,8 +250,105 @@ private:
     int64_t m_decodeBudget = defaultDecodeBudget;
     int32_t m_readPos = 0;
     int32_t m_writePos = 0;
-    std::vector<uint8_t> m_wbytes;
+    std::size_t m_wend = headerSize;
+    WireStore m_wstore;
     std::vector<uint8_t> m_rbytes;
+};
+
+class Packet::Writer {
+public:
+    // Room for exactly `size` bytes at the packet's write position (the packet must be
+    // writable); the caller writes exactly that many.
+    Writer(Packet& packet, std::size_t size);
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    // Hands the written bytes to the packet and moves its write position past them.
+    void Finish();
+
+    uint8_t* Take(std::size_t n) {
+        uint8_t* at = m_cur;
+        m_cur += n;
+        return at;
+    }
+    void Byte(uint8_t b) { WireStore::Put(Take(1), b); }
+    template <ByteConverter::WireNumber T>
+    void Number(T v) {
+        WireStore::Put(Take(sizeof(T)), v);
+    }
+    // The count of an array, cut at maxArraySize; returns the count written.
+    std::size_t Count(std::size_t count);
+    void Text(std::string_view text);
+    void Bytes(const uint8_t* values, std::size_t count);
+    void Booleans(const std::vector<bool>& values);
+    void Texts(const std::vector<std::string>& values);
+    template <ByteConverter::WireNumber T>
+    void Numbers(const std::vector<T>& values);
+
+    // The bytes each of these takes.
+    static std::size_t TextSize(std::string_view text) {
+        return text.size() + (text.empty() || text.back() != '\0' ? 1 : 0);
+    }
+    static std::size_t TextsSize(const std::vector<std::string>& values);
+
+private:
+    Packet& m_packet;
+    uint8_t* m_cur = nullptr;
+    uint8_t* m_end = nullptr;
+    std::vector<uint8_t> m_tail;  // the bytes after an inner write position, put back by Finish
+};
+
+class Packet::Reader {
+public:
+    // Starts at the packet's read position; reads nothing (through the checked readers) when
+    // the packet is not readable.
+    explicit Reader(Packet& packet);
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // Moves the packet's read position to where the reader stopped.
+    void Finish() { Sync(); }
+
+    std::size_t Left() const { return static_cast<std::size_t>(m_end - m_cur); }
+    // The packet's decode budget (see Charge); once it is spent the rest of the frame reads as nothing.
+    bool Charge(std::size_t bytes) {
+        if (m_packet.Charge(bytes)) return true;
+        m_cur = m_end;
+        return false;
+    }
+    bool overBudget() const { return m_packet.m_overBudget; }
+    uint8_t Byte() { return m_cur < m_end ? *m_cur++ : 0; }
+    template <ByteConverter::WireNumber T>
+    T Number() {
+        if (Left() < sizeof(T)) return Checked<T>();
+        const T v = ByteConverter::Load<T>(m_cur);
+        m_cur += sizeof(T);
+        return v;
+    }
+    // In place, so that a text or array keeps the storage it has.
+    void Text(std::string& out);
+    void Texts(std::vector<std::string>& out);
+    void Booleans(std::vector<bool>& out);
+    void Bytes(std::vector<uint8_t>& out);
+    void SBytes(std::vector<int8_t>& out);
+    template <ByteConverter::WireNumber T>
+    void Numbers(std::vector<T>& out);
+
+private:
+    template <ByteConverter::WireNumber T>
+    T Checked();
+    // When fewer than `bytes` are left: read by the checked readers from the packet's position.
+    template <class Read>
+    bool ShortOf(std::size_t bytes, Read&& read);
+    void Sync() {
+        if (m_begin) m_packet.m_readPos = static_cast<int32_t>(m_cur - m_begin);
+    }
+    void Resync() {
+        if (m_begin) m_cur = m_begin + m_packet.m_readPos;
+    }
+
+    Packet& m_packet;
+    const uint8_t* m_begin = nullptr;
+    const uint8_t* m_cur = nullptr;
+    const uint8_t* m_end = nullptr;
 };
 
 // Valid UTF-8 of the bytes: invalid sequences become U+FFFD.
@@ -209,13 +373,10 @@ constexpr bool Packet::isSupportedType() {
 template <ByteConverter::WireNumber T>
     requires(sizeof(T) > 1)
 void Packet::Write(const std::vector<T>& values) {
-    const int32_t count = CheckArraySize(values.size());
     if (!CheckWrite()) return;
-    // One opening for the count and all elements, each stored in place.
-    uint8_t* at = OpenUnchecked(2 + static_cast<std::size_t>(count) * sizeof(T));
-    ByteConverter::Store(at, static_cast<uint16_t>(count));
-    at += 2;
-    for (int32_t i = 0; i < count; ++i, at += sizeof(T)) ByteConverter::Store(at, values[static_cast<std::size_t>(i)]);
+    Writer w(*this, 2 + static_cast<std::size_t>(CheckArraySize(values.size())) * sizeof(T));
+    w.Numbers(values);
+    w.Finish();
 }
 
 template <ByteConverter::WireNumber T>
@@ -227,19 +388,15 @@ T Packet::ReadNumber() {
     return value;
 }
 
-template <ByteConverter::WireNumber T>
-std::vector<T> Packet::ReadNumberArray() {
-    const uint16_t count = ReadUInt16();
-    std::vector<T> values;
-    if (count == 0 || !Charge(count * sizeof(T))) return values;
-    const int32_t width = static_cast<int32_t>(sizeof(T));
-    const int32_t k = CheckRead(count * width);
-    values.resize(count);
-    const int32_t decoded = k / width;
-    const uint8_t* at = m_rbytes.data() + m_readPos;
-    for (int32_t i = 0; i < decoded; ++i) values[static_cast<std::size_t>(i)] = ByteConverter::Load<T>(at + i * width);
-    m_readPos = decoded < count ? size() : m_readPos + k;
-    return values;
-}
+// The array forms are compiled once, in Packet.cpp, for every wire number type.
+#define NET_PACKET_NUMBER_TYPES_(X) \
+    X(int16_t) X(uint16_t) X(int32_t) X(uint32_t) X(int64_t) X(uint64_t) X(float) X(double)
+#define NET_PACKET_EXTERN_(T)                                                   \
+    extern template std::vector<T> Packet::ReadNumberElements<T>(uint16_t);     \
+    extern template void Packet::Writer::Numbers<T>(const std::vector<T>&);     \
+    extern template void Packet::Reader::Numbers<T>(std::vector<T>&);           \
+    extern template T Packet::Reader::Checked<T>();
+NET_PACKET_NUMBER_TYPES_(NET_PACKET_EXTERN_)
+#undef NET_PACKET_EXTERN_
 
 }  // namespace net

@@ -3,6 +3,7 @@
 // typed layer PacketObjectOf<T> whose codec, Clear, CopyTo, Clone and log text all come from T's one field
 // list (`template <class V> void Fields(V& v)`, see core/Fields.h).
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,11 @@ private:
     core::TypeKey m_hash;
 };
 
+namespace detail {
+struct ReadVisitor;
+struct WriteVisitor;
+}  // namespace detail
+
 // Per-class rules a catalogue helper may add beside the derived ones (specialise it in the
 // group's Helpers.h and list that header in AllHelpers.inc).
 template <class T>
@@ -106,6 +112,12 @@ public:
 
     void ReadFromPacket(Packet& packet) override;
     void WriteToPacket(Packet& packet) const override;
+    // The fields read or written through a cursor that the caller finishes (records nested
+    // in a message share the message's cursor).
+    void ReadWith(detail::ReadVisitor& reader);
+    void WriteWith(detail::WriteVisitor& writer) const;
+    // The bytes WriteWith writes.
+    std::size_t WireSize() const;
     void Clear() override;
     std::string ToLogString() const override;
 
@@ -160,31 +172,192 @@ inline constexpr bool kIsRecordArray = std::is_base_of_v<PacketObject, typename 
 
 template <class T> inline constexpr bool kAlwaysFalse = false;
 
-struct ReadVisitor {
-    Packet& p;
+// n records from R's pool under one lock, appended to out, for reading over: their fields
+// are left as they were, since the reader sets every one. Free functions rather than members,
+// so that only the record classes used in arrays have them compiled.
+template <class T>
+void TakeRecords(std::size_t n, std::vector<std::shared_ptr<T>>& out) {
+    const std::size_t first = out.size();
+    PacketObjectOf<T>::pool().PopMany(n, out);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        T& obj = *out[i];
+        obj.destroyed = false;
+        obj.dontDestroyOnSend = false;
+        obj.dontDestroyOnRecv = false;
+    }
+}
+
+// Destroys the records of the array and empties it, returning them to their pool under one lock.
+template <class T>
+void DestroyRecords(std::vector<std::shared_ptr<T>>& records) {
+    if constexpr (std::is_final_v<T>) {
+        // The live records move to the front; a missing or destroyed one is not ours to return.
+        std::size_t live = 0;
+        for (auto& record : records) {
+            if (!record || record->destroyed) continue;
+            record->destroyed = true;
+            record->PacketObjectOf<T>::Clear();
+            if (&records[live] != &record) records[live] = std::move(record);
+            ++live;
+        }
+        PacketObjectOf<T>::pool().BackMany(records, live);
+    } else {
+        // A subclass goes back to its own pool.
+        for (const auto& record : records)
+            if (record) record->Destroy();
+    }
+    records.clear();
+}
+
+// A record array cut short by the decode budget keeps its first n entries (the last of them
+// absent when `lastAbsent`); the records taken for the rest go back to their pool.
+template <class T>
+void KeepFirst(std::vector<std::shared_ptr<T>>& records, std::size_t n, bool lastAbsent) {
+    const std::size_t from = lastAbsent ? n - 1 : n;
+    std::vector<std::shared_ptr<T>> unread(std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(from)),
+                                           std::make_move_iterator(records.end()));
+    records.resize(n);
+    DestroyRecords(unread);
+}
+
+// What an array keeps of its storage when its object is cleared for its pool.
+inline constexpr std::size_t kKeptArrayBytes = 1024;
+
+template <class V>
+void ReleaseStorage(V& v) {
+    if (v.capacity() * sizeof(typename V::value_type) > kKeptArrayBytes) V().swap(v);
+    else v.clear();
+}
+
+template <class R>
+void ReleaseRecords(std::vector<std::shared_ptr<R>>& records) {
+    DestroyRecords(records);
+    ReleaseStorage(records);
+}
+
+// The cursors walk a field list themselves, so that a field's read or write works on the
+// cursor directly.
+struct ReadVisitor : Packet::Reader {
+    using Packet::Reader::Reader;
     template <class F>
     void operator()(std::string_view, F& f, unsigned = 0) {
-        if constexpr (std::is_same_v<F, bool>) f = p.ReadBoolean();
-        else if constexpr (std::is_same_v<F, uint8_t>) f = p.ReadByte();
-        else if constexpr (std::is_same_v<F, int8_t>) f = p.ReadSByte();
-        else if constexpr (ByteConverter::WireNumber<F>) f = p.ReadNumber<F>();
-        else if constexpr (std::is_same_v<F, std::string>) f = p.ReadString();
-        else if constexpr (std::is_same_v<F, std::vector<bool>>) f = p.ReadBooleanArray();
-        else if constexpr (std::is_same_v<F, std::vector<uint8_t>>) f = p.ReadByteArray();
-        else if constexpr (std::is_same_v<F, std::vector<int8_t>>) f = p.ReadSByteArray();
-        else if constexpr (std::is_same_v<F, std::vector<std::string>>) f = p.ReadStringArray();
-        else if constexpr (kIsRecord<F>) f = p.ReadPacketObject<typename RecordOf<F>::type>(true);
-        else if constexpr (kIsRecordArray<F>) f = p.ReadPacketObjectArray<typename RecordArrayOf<F>::type>();
-        else if constexpr (core::kIsVector<F>) f = p.ReadNumberArray<typename F::value_type>();
+        if constexpr (std::is_same_v<F, bool>) f = Byte() == 1;
+        else if constexpr (std::is_same_v<F, uint8_t>) f = Byte();
+        else if constexpr (std::is_same_v<F, int8_t>) f = static_cast<int8_t>(Byte());
+        else if constexpr (ByteConverter::WireNumber<F>) f = Number<F>();
+        else if constexpr (std::is_same_v<F, std::string>) Text(f);
+        else if constexpr (std::is_same_v<F, std::vector<bool>>) Booleans(f);
+        else if constexpr (std::is_same_v<F, std::vector<uint8_t>>) Bytes(f);
+        else if constexpr (std::is_same_v<F, std::vector<int8_t>>) SBytes(f);
+        else if constexpr (std::is_same_v<F, std::vector<std::string>>) Texts(f);
+        else if constexpr (kIsRecord<F>) ReadRecord(f);
+        else if constexpr (kIsRecordArray<F>) ReadRecords(f);
+        else if constexpr (core::kIsVector<F>) Numbers(f);
+        else static_assert(kAlwaysFalse<F>, "field type has no wire form");
+    }
+
+    template <class R>
+    void ReadRecord(std::shared_ptr<R>& f) {
+        // Any presence byte but 0 is a record.
+        if (Byte() == 0 || !Charge(sizeof(R))) {
+            f = nullptr;
+            return;
+        }
+        f = PacketObject::Create<R>();
+        f->ReadWith(*this);
+    }
+
+    template <class R>
+    void ReadRecords(std::vector<std::shared_ptr<R>>& f) {
+        const uint16_t count = Number<uint16_t>();
+        f.clear();
+        if (count == 0) return;
+        // A count that the bytes left cannot hold is a broken frame: read only what can be there.
+        const std::size_t minSize = PacketObjectOf<R>::MinWireSize();
+        const std::size_t fits = minSize == 0 ? Left() : Left() / minSize;
+        const std::size_t trusted = std::min<std::size_t>(count, fits);
+        if (!Charge(trusted * sizeof(std::shared_ptr<R>))) return;
+        TakeRecords(trusted, f);
+        std::size_t n = 0;  // the records the array keeps
+        bool absent = false;
+        for (; n < trusted && !overBudget(); ++n) {
+            // Past the budget the array ends: with the record read partly, or an absent one
+            // when the next could not be made at all.
+            if (!Charge(sizeof(R))) {
+                absent = true;
+                ++n;
+                break;
+            }
+            f[n]->ReadWith(*this);
+        }
+        if (n < trusted || absent) KeepFirst(f, n, absent);
+    }
+};
+
+struct WriteVisitor : Packet::Writer {
+    using Packet::Writer::Writer;
+    template <class F>
+    void operator()(std::string_view, const F& f, unsigned = 0) {
+        if constexpr (std::is_same_v<F, bool>) Byte(f ? 1 : 0);
+        else if constexpr (std::is_same_v<F, uint8_t>) Byte(f);
+        else if constexpr (std::is_same_v<F, int8_t>) Byte(static_cast<uint8_t>(f));
+        else if constexpr (ByteConverter::WireNumber<F>) Number(f);
+        else if constexpr (std::is_same_v<F, std::string>) Text(f);
+        else if constexpr (std::is_same_v<F, std::vector<bool>>) Booleans(f);
+        else if constexpr (std::is_same_v<F, std::vector<uint8_t>>) Bytes(f.data(), f.size());
+        else if constexpr (std::is_same_v<F, std::vector<int8_t>>)
+            Bytes(reinterpret_cast<const uint8_t*>(f.data()), f.size());
+        else if constexpr (std::is_same_v<F, std::vector<std::string>>) Texts(f);
+        else if constexpr (kIsRecord<F>) {
+            Byte(f ? 1 : 0);
+            if (f) f->WriteWith(*this);
+        } else if constexpr (kIsRecordArray<F>) {
+            const std::size_t n = Count(f.size());
+            for (std::size_t i = 0; i < n; ++i) {
+                if (f[i]) {
+                    f[i]->WriteWith(*this);
+                } else {
+                    // Every element of a record array is on the wire; a missing one goes as zeros.
+                    typename RecordArrayOf<F>::type empty;
+                    empty.WriteWith(*this);
+                }
+            }
+        } else if constexpr (core::kIsVector<F>) Numbers(f);
         else static_assert(kAlwaysFalse<F>, "field type has no wire form");
     }
 };
 
-struct WriteVisitor {
+// The exact bytes a field list takes, so that the writer needs no checks.
+struct SizeVisitor {
+    std::size_t size = 0;
+    template <class F>
+    void operator()(std::string_view, const F& f, unsigned = 0) {
+        using W = Packet::Writer;
+        if constexpr (ByteConverter::WireNumber<F>) size += sizeof(F);
+        else if constexpr (std::is_same_v<F, std::string>) size += W::TextSize(f);
+        else if constexpr (std::is_same_v<F, std::vector<std::string>>) size += W::TextsSize(f);
+        else if constexpr (kIsRecord<F>) size += 1 + (f ? f->WireSize() : 0);
+        else if constexpr (kIsRecordArray<F>) {
+            using R = typename RecordArrayOf<F>::type;
+            const std::size_t n = static_cast<std::size_t>(Packet::CheckArraySize(f.size()));
+            size += 2;
+            for (std::size_t i = 0; i < n; ++i) size += f[i] ? f[i]->WireSize() : PacketObjectOf<R>::MinWireSize();
+        } else if constexpr (core::kIsVector<F>) {
+            const std::size_t width = std::is_same_v<F, std::vector<bool>> ? 1 : sizeof(typename F::value_type);
+            size += 2 + static_cast<std::size_t>(Packet::CheckArraySize(f.size())) * width;
+        } else static_assert(kAlwaysFalse<F>, "field type has no wire form");
+    }
+};
+
+// Writing to a packet that is not writable: every field's write is refused with its own line.
+struct RefusedWriteVisitor {
     Packet& p;
     template <class F>
     void operator()(std::string_view, const F& f, unsigned = 0) {
-        p.Write(f);
+        p.CheckWrite();
+        if constexpr (kIsRecord<F>) {
+            if (f) f->WriteToPacket(p);
+        }
     }
 };
 
@@ -192,12 +365,11 @@ struct ClearVisitor {
     template <class F>
     void operator()(std::string_view, F& f, unsigned = 0) {
         if constexpr (kIsRecordArray<F>) {
-            PacketObject::BackArray(f);
-            F().swap(f);
+            ReleaseRecords(f);
         } else if constexpr (kIsRecord<F>) {
             f.reset();
         } else if constexpr (core::kIsVector<F>) {
-            F().swap(f);
+            ReleaseStorage(f);
         }
     }
 };
@@ -311,7 +483,7 @@ void PacketObject::BackArray(const std::vector<std::shared_ptr<R>>& records) {
 template <class R>
 void CopyArray(const std::vector<std::shared_ptr<R>>& arr, std::vector<std::shared_ptr<R>>& tar) {
     if (&arr == &tar) return;
-    PacketObject::BackArray(tar);
+    detail::DestroyRecords(tar);
     tar.resize(arr.size());
     for (std::size_t i = 0; i < arr.size(); ++i) tar[i] = arr[i] ? arr[i]->Clone() : nullptr;
 }
@@ -330,20 +502,12 @@ void Packet::Write(const std::shared_ptr<R>& record) {
 
 template <class R>
 void Packet::Write(const std::vector<std::shared_ptr<R>>& records) {
-    const int32_t count = CheckArraySize(records.size());
     if (!CheckWrite()) return;
-    PutByteUnchecked(static_cast<uint8_t>(count >> 8));
-    PutByteUnchecked(static_cast<uint8_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const auto& record = records[static_cast<std::size_t>(i)];
-        if (record) {
-            record->WriteToPacket(*this);
-        } else {
-            // Every element of a record array is on the wire; a missing one goes as zeros.
-            R empty;
-            empty.WriteToPacket(*this);
-        }
-    }
+    detail::SizeVisitor size;
+    size("", records);
+    detail::WriteVisitor writer(*this, size.size);
+    writer("", records);
+    writer.Finish();
 }
 
 template <class T>
@@ -357,14 +521,10 @@ std::shared_ptr<T> Packet::ReadPacketObject(bool checkMask) {
 
 template <class T>
 std::vector<std::shared_ptr<T>> Packet::ReadPacketObjectArray() {
-    const uint16_t count = ReadUInt16();
     std::vector<std::shared_ptr<T>> records;
-    if (count == 0) return records;
-    // A count that the bytes left cannot hold is a broken frame: read only what can be there.
-    const std::size_t trusted = TrustedCount(count, PacketObjectOf<T>::MinWireSize());
-    if (!Charge(trusted * sizeof(std::shared_ptr<T>))) return records;
-    records.reserve(trusted);
-    for (std::size_t i = 0; i < trusted && !overBudget(); ++i) records.push_back(ReadPacketObject<T>(false));
+    detail::ReadVisitor reader(*this);
+    reader.ReadRecords(records);
+    reader.Finish();
     return records;
 }
 
@@ -390,6 +550,7 @@ std::shared_ptr<PacketObject> PacketObjectOf<T>::MakeBase() {
     return Make();
 }
 
+
 template <class T>
 core::ThreadSafePool<T>& PacketObjectOf<T>::pool() {
     // Never destroyed: objects may come back from other statics' destructors at exit.
@@ -410,14 +571,38 @@ std::size_t PacketObjectOf<T>::MinWireSize() {
 
 template <class T>
 void PacketObjectOf<T>::ReadFromPacket(Packet& packet) {
-    detail::ReadVisitor v{packet};
-    core::VisitFields(self(), v);
+    detail::ReadVisitor reader(packet);
+    ReadWith(reader);
+    reader.Finish();
 }
 
 template <class T>
 void PacketObjectOf<T>::WriteToPacket(Packet& packet) const {
-    detail::WriteVisitor v{packet};
+    if (!packet.writable()) {
+        detail::RefusedWriteVisitor v{packet};
+        core::VisitFields(self(), v);
+        return;
+    }
+    detail::WriteVisitor writer(packet, WireSize());
+    WriteWith(writer);
+    writer.Finish();
+}
+
+template <class T>
+std::size_t PacketObjectOf<T>::WireSize() const {
+    detail::SizeVisitor v;
     core::VisitFields(self(), v);
+    return v.size;
+}
+
+template <class T>
+void PacketObjectOf<T>::ReadWith(detail::ReadVisitor& reader) {
+    core::VisitFields(self(), reader);
+}
+
+template <class T>
+void PacketObjectOf<T>::WriteWith(detail::WriteVisitor& writer) const {
+    core::VisitFields(self(), writer);
 }
 
 template <class T>

@@ -37,7 +37,7 @@ void PacketSender::Pump() {
 void PacketSender::FlushLocked() {
     while (!m_queue.empty() && m_socket) {
         Pending& front = m_queue.front();
-        const auto& bytes = front.packet->data();
+        const auto bytes = front.packet->data();
         const ssize_t n = ::send(m_socket->fd(), bytes.data() + front.offset, bytes.size() - front.offset,
                                  MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {

@@ -293,3 +293,148 @@ TEST(PacketRegistry, CreatesMessagesFromFrames) {
 }
 
 }  // namespace
+
+// ---- the message cursors against the packet's checked readers -------------------------------
+
+// Reads a field list with the packet's own checked readers only, field by field, as a
+// reference for what the message cursor must give on any frame.
+struct CheckedReader {
+    Packet& p;
+    template <class F>
+    void operator()(std::string_view, F& f, unsigned = 0) {
+        if constexpr (std::is_same_v<F, bool>) f = p.ReadBoolean();
+        else if constexpr (std::is_same_v<F, uint8_t>) f = p.ReadByte();
+        else if constexpr (std::is_same_v<F, int8_t>) f = p.ReadSByte();
+        else if constexpr (std::is_same_v<F, std::string>) f = p.ReadString();
+        else if constexpr (std::is_same_v<F, std::vector<bool>>) f = p.ReadBooleanArray();
+        else if constexpr (std::is_same_v<F, std::vector<uint8_t>>) f = p.ReadByteArray();
+        else if constexpr (std::is_same_v<F, std::vector<int8_t>>) f = p.ReadSByteArray();
+        else if constexpr (std::is_same_v<F, std::vector<std::string>>) f = p.ReadStringArray();
+        else if constexpr (std::is_same_v<F, std::shared_ptr<TestRecord>>) {
+            f = nullptr;
+            if (p.ReadByte() != 0) f = Read<TestRecord>();
+        } else if constexpr (std::is_same_v<F, RefArray<TestRecord>>) {
+            const std::size_t count = p.ReadUInt16();
+            const std::size_t left = static_cast<std::size_t>(p.size() - p.readPos());
+            f.clear();
+            for (std::size_t i = 0; i < std::min(count, left / PacketObjectOf<TestRecord>::MinWireSize()); ++i)
+                f.push_back(Read<TestRecord>());
+        } else if constexpr (core::kIsVector<F>) f = p.ReadNumberArray<typename F::value_type>();
+        else f = p.ReadNumber<F>();
+    }
+    template <class R>
+    std::shared_ptr<R> Read() {
+        auto r = PacketObject::Create<R>();
+        core::VisitFields(*r, *this);
+        return r;
+    }
+};
+
+struct Decoded {
+    std::string values;
+    std::vector<std::string> log;
+    int32_t readPos;
+};
+
+template <class T>
+Decoded DecodeWith(const Bytes& payload, bool checked) {
+    nettest::LogCapture log;
+    auto in = Packet::Build(T::kID, payload, false);
+    auto m = PacketObject::Create<T>();
+    if (checked) {
+        CheckedReader reader{*in};
+        core::VisitFields(*m, reader);
+    } else {
+        m->ReadFromPacket(*in);
+    }
+    Decoded d{m->ToLogString(), {}, in->readPos()};
+    for (const auto& line : log.lines()) d.log.push_back(line.text);
+    m->Destroy();
+    in->Destroy();
+    return d;
+}
+
+// Every cut of the frame and every byte of it replaced: the same values, log lines and end position.
+template <class T>
+void ExpectSameAsCheckedReaders(const std::shared_ptr<T>& msg) {
+    auto out = msg->BuildPacket();
+    const Bytes full = out->bytes();
+    out->Destroy();
+    std::vector<Bytes> frames;
+    for (std::size_t n = 0; n <= full.size(); ++n) frames.emplace_back(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t i = 0; i < full.size(); ++i)
+        for (uint8_t b : {uint8_t{0}, uint8_t{0xFF}, uint8_t{0xC3}}) {
+            Bytes f = full;
+            f[i] = b;
+            frames.push_back(std::move(f));
+        }
+    for (const auto& frame : frames) {
+        const Decoded cursor = DecodeWith<T>(frame, false), checked = DecodeWith<T>(frame, true);
+        EXPECT_EQ(cursor.values, checked.values) << T::kName << " frame of " << frame.size();
+        EXPECT_EQ(cursor.log, checked.log) << T::kName << " frame of " << frame.size();
+        EXPECT_EQ(cursor.readPos, checked.readPos) << T::kName << " frame of " << frame.size();
+    }
+}
+
+TEST(PacketObject, CursorReadsEveryFrameAsTheCheckedReadersDo) {
+    auto s = PacketObject::Create<TestScalars>();
+    s->flag = true;
+    s->i16 = -2;
+    s->u64 = 0x0102030405060708ull;
+    s->f64 = 0.5;
+    s->text = "h\xC3\xA9llo";
+    ExpectSameAsCheckedReaders(s);
+
+    auto a = PacketObject::Create<TestArrays>();
+    a->flags = {true, false};
+    a->bytes = {7};
+    a->sbytes = {-1, 2};
+    a->shorts = {-5, 6};
+    a->uints = {4000000000u};
+    a->doubles = {1.5, -2.25};
+    a->texts = {"x", "", "\xE4\xBD\xA0"};
+    ExpectSameAsCheckedReaders(a);
+
+    auto n = PacketObject::Create<TestNested>();
+    n->seq = 3;
+    n->single = MakeRecord(9, "one", {1, 2});
+    n->many = {MakeRecord(1, "a", {}), MakeRecord(2, "bc", {3})};
+    n->tick = "t";
+    ExpectSameAsCheckedReaders(n);
+}
+
+TEST(PacketObject, MessageWritesAtAnInnerWritePositionAndIsRefusedFieldByField) {
+    auto r = MakeRecord(0x0102, "a", {3});
+    auto p = Packet::Build(1, 0);
+    p->Write(uint8_t{0xEE});
+    p->writePos(0);
+    r->WriteToPacket(*p);
+    EXPECT_EQ(p->bytes(), (Bytes{1, 2, 'a', 0, 0, 1, 0, 0, 0, 3, 0xEE}));
+    EXPECT_EQ(p->writePos(), 10);
+    p->Destroy();
+
+    // Not writable: one refusal per field, the nested record's fields included.
+    nettest::LogCapture log;
+    auto n = PacketObject::Create<TestNested>();
+    n->single = r;
+    auto reading = Packet::Build(TestNested::kID, Bytes{}, false);
+    n->WriteToPacket(*reading);
+    EXPECT_EQ(log.Count(net::LogLevel::Exception, "Packet not writable"), 5 + 3);
+    reading->Destroy();
+    n->Destroy();
+}
+
+TEST(PacketObject, ClearReturnsEachRecordOfAnArrayOnce) {
+    auto& pool = PacketObjectOf<TestRecord>::pool();
+    pool.Clear();
+    auto twice = MakeRecord(1, "twice", {});
+    auto n = PacketObject::Create<TestNested>();
+    n->many = {twice, nullptr, twice, MakeRecord(2, "", {})};
+    n->Destroy();
+    EXPECT_EQ(pool.size(), 2);
+    EXPECT_TRUE(twice->destroyed);
+    auto first = PacketObject::Create<TestRecord>();
+    auto second = PacketObject::Create<TestRecord>();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first == twice || second == twice);
+}
