@@ -112,17 +112,21 @@ public:
 class SpinLock {
 public:
     void lock() {
-        for (int spins = 0; m_held.exchange(true, std::memory_order_acquire); ++spins) {
+        if (m_held.exchange(true, std::memory_order_acquire)) Wait();
+    }
+    bool try_lock() { return !m_held.exchange(true, std::memory_order_acquire); }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    [[gnu::noinline]] void Wait() {
+        for (int spins = 0; m_held.exchange(true, std::memory_order_acquire);) {
             while (m_held.load(std::memory_order_relaxed)) {
                 if (spins < 64) ++spins;
                 else std::this_thread::yield();
             }
         }
     }
-    bool try_lock() { return !m_held.exchange(true, std::memory_order_acquire); }
-    void unlock() { m_held.store(false, std::memory_order_release); }
 
-private:
     std::atomic<bool> m_held{false};
 };
 
@@ -152,30 +156,33 @@ public:
         return true;
     }
 
-    // n objects appended to out, taken under one lock (new ones built outside it).
+    // n objects appended to out, taken under one lock (new ones built outside it), as U, the
+    // class the caller knows them to be.
     template <class U>
-    void PopMany(std::size_t n, std::vector<std::shared_ptr<U>>& out) {
+    void PopInto(std::size_t n, std::vector<std::shared_ptr<U>>& out) {
         const std::size_t first = out.size();
-        out.resize(first + n);
-        std::size_t taken = 0;
+        out.reserve(first + n);
         {
             std::lock_guard guard(m_lock);
             auto& idle = this->m_idle;
-            taken = std::min(n, idle.size());
-            const std::size_t from = idle.size() - taken;
-            for (std::size_t i = 0; i < taken; ++i) out[first + i] = std::move(idle[from + i]);
+            const std::size_t from = idle.size() - std::min(n, idle.size());
+            for (std::size_t i = from; i < idle.size(); ++i)
+                out.push_back(std::static_pointer_cast<U>(std::move(idle[i])));
             idle.resize(from);
             this->Counted();
         }
-        for (std::size_t i = taken; i < n; ++i) out[first + i] = this->Make();
+        while (out.size() < first + n) out.push_back(std::static_pointer_cast<U>(this->Make()));
     }
 
-    // Keeps the first count objects of items (none null), under one lock, while there is room;
-    // items keeps what the pool did not take.
+    // Keeps items[first, last) (none null), under one lock, while there is room; what the pool
+    // does not take stays in items.
     template <class U>
-    void BackMany(std::vector<std::shared_ptr<U>>& items, std::size_t count) {
+    void BackMany(std::vector<std::shared_ptr<U>>& items, std::size_t first, std::size_t last) {
         std::lock_guard guard(m_lock);
-        for (std::size_t i = 0; i < count && !this->Full(); ++i) this->m_idle.push_back(std::move(items[i]));
+        auto& idle = this->m_idle;
+        const std::size_t room = static_cast<std::size_t>(std::max<int32_t>(this->maxSize() - static_cast<int32_t>(idle.size()), 0));
+        last = std::min(last, first + room);
+        for (std::size_t i = first; i < last; ++i) idle.push_back(std::move(items[i]));
         this->Counted();
     }
 

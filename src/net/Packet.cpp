@@ -1,10 +1,15 @@
 #include "net/Packet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <iterator>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "net/NetLog.h"
 #include "net/PacketRegistry.h"
@@ -444,6 +449,31 @@ bool IsValidUtf8(const uint8_t* s, const uint8_t* end) {
     return true;
 }
 
+// The terminator of the text at s (or end when there is none), and in `high` the first byte
+// of 0x80 or more before it (the terminator when there is none): one pass, 16 bytes at a time
+// where the frame holds them.
+const uint8_t* FindTextEnd(const uint8_t* s, const uint8_t* end, const uint8_t*& high) {
+    high = nullptr;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - s >= 16; s += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        const unsigned tops = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (tops && !high) high = s + std::countr_zero(tops);
+        if (zeros) {
+            const uint8_t* stop = s + std::countr_zero(zeros);
+            if (!high || high > stop) high = stop;
+            return stop;
+        }
+    }
+#endif
+    for (; s < end && *s != 0; ++s)
+        if (*s >= 0x80 && !high) high = s;
+    if (!high) high = s;
+    return s;
+}
+
 }  // namespace
 
 // ---- Writer ------------------------------------------------------------------------------
@@ -568,20 +598,19 @@ struct WireIterator {
 
 }  // namespace
 
-Packet::Reader::Reader(Packet& packet) : m_packet(packet) {
-    if (!packet.m_readable) return;
-    m_begin = packet.m_rbytes.data();
-    m_cur = m_begin + std::clamp<int32_t>(packet.m_readPos, 0, packet.size());
-    m_end = m_begin + packet.m_rbytes.size();
+bool Packet::Reader::Refuse() {
+    Sync();
+    m_packet.Refuse();
+    Resync();
+    m_cur = m_end;
+    return false;
 }
 
 template <class Read>
-bool Packet::Reader::ShortOf(std::size_t bytes, Read&& read) {
-    if (Left() >= bytes) return false;
+void Packet::Reader::Short(Read&& read) {
     Sync();
     read();
     Resync();
-    return true;
 }
 
 template <ByteConverter::WireNumber T>
@@ -597,21 +626,24 @@ void Packet::Reader::Text(std::string& out) {
         out.clear();
         return;
     }
-    const std::size_t left = Left();
-    const auto* zero = left ? static_cast<const uint8_t*>(std::memchr(m_cur, 0, left)) : nullptr;
-    const uint8_t* stop = zero ? zero : m_end;
+    const uint8_t* high = nullptr;
+    const uint8_t* stop = FindTextEnd(m_cur, m_end, high);
     const auto n = static_cast<std::size_t>(stop - m_cur);
-    if (!Charge(n) || n == 0) out.clear();
-    else if (IsValidUtf8(m_cur, stop)) out.assign(reinterpret_cast<const char*>(m_cur), n);
-    else out = DecodeUtf8(m_cur, n);
-    if (!m_packet.m_overBudget) m_cur = zero ? zero + 1 : m_end;
+    out.clear();
+    if (!Charge(n) || n == 0) {
+    } else if (IsValidUtf8(high, stop)) {  // what comes before `high` is ASCII
+        out.append(reinterpret_cast<const char*>(m_cur), n);
+    } else {
+        out = DecodeUtf8(m_cur, n);
+    }
+    if (!overBudget()) m_cur = stop == m_end ? m_end : stop + 1;
 }
 
 void Packet::Reader::Texts(std::vector<std::string>& out) {
     const uint16_t count = Number<uint16_t>();
     std::size_t n = 0;
     if (Charge(count * sizeof(std::string))) {
-        for (; n < count && !m_packet.m_overBudget; ++n) {
+        for (; n < count && !overBudget(); ++n) {
             if (n == out.size()) out.emplace_back();
             Text(out[n]);
         }
@@ -622,7 +654,7 @@ void Packet::Reader::Texts(std::vector<std::string>& out) {
 void Packet::Reader::Booleans(std::vector<bool>& out) {
     const uint16_t count = Number<uint16_t>();
     if (count == 0) return out.clear();
-    if (ShortOf(count, [&] { out = m_packet.ReadBooleanElements(count); })) return;
+    if (Left() < count) return Short([&] { out = m_packet.ReadBooleanElements(count); });
     if (!Charge(count / 8 + 1)) return out.clear();
     out.resize(count);
     for (std::size_t i = 0; i < count; ++i) out[i] = m_cur[i] == 1;
@@ -632,7 +664,7 @@ void Packet::Reader::Booleans(std::vector<bool>& out) {
 void Packet::Reader::Bytes(std::vector<uint8_t>& out) {
     const uint16_t count = Number<uint16_t>();
     if (count == 0) return out.clear();
-    if (ShortOf(count, [&] { out = m_packet.ReadByteElements(count); })) return;
+    if (Left() < count) return Short([&] { out = m_packet.ReadByteElements(count); });
     if (!Charge(count)) return out.clear();
     out.assign(m_cur, m_cur + count);
     m_cur += count;
@@ -641,33 +673,30 @@ void Packet::Reader::Bytes(std::vector<uint8_t>& out) {
 void Packet::Reader::SBytes(std::vector<int8_t>& out) {
     const uint16_t count = Number<uint16_t>();
     if (count == 0) return out.clear();
-    if (ShortOf(count, [&] {
-            const auto bytes = m_packet.ReadByteElements(count);
-            out.assign(bytes.begin(), bytes.end());
-        }))
-        return;
+    if (Left() < count) return Short([&] {
+        const auto bytes = m_packet.ReadByteElements(count);
+        out.assign(bytes.begin(), bytes.end());
+    });
     if (!Charge(count)) return out.clear();
     out.assign(m_cur, m_cur + count);
     m_cur += count;
 }
 
 template <ByteConverter::WireNumber T>
-void Packet::Reader::Numbers(std::vector<T>& out) {
+void Packet::Reader::AnyNumbers(std::vector<T>& out) {
     const uint16_t count = Number<uint16_t>();
     if (count == 0) return out.clear();
-    if (ShortOf(count * sizeof(T), [&] { out = m_packet.ReadNumberElements<T>(count); })) return;
+    if (Left() < count * sizeof(T)) return Short([&] { out = m_packet.ReadNumberElements<T>(count); });
     if (!Charge(count * sizeof(T))) return out.clear();
     const uint8_t* at = m_cur;
     m_cur += count * sizeof(T);
-    out.clear();
-    out.reserve(count);
-    for (const uint8_t* end = m_cur; at != end; at += sizeof(T)) out.push_back(ByteConverter::Load<T>(at));
+    out.assign(WireIterator<T>{at}, WireIterator<T>{m_cur});
 }
 
 #define NET_PACKET_INSTANTIATE_(T)                                   \
     template std::vector<T> Packet::ReadNumberElements<T>(uint16_t); \
     template void Packet::Writer::Numbers<T>(const std::vector<T>&); \
-    template void Packet::Reader::Numbers<T>(std::vector<T>&);       \
+    template void Packet::Reader::AnyNumbers<T>(std::vector<T>&);    \
     template T Packet::Reader::Checked<T>();
 NET_PACKET_NUMBER_TYPES_(NET_PACKET_INSTANTIATE_)
 #undef NET_PACKET_INSTANTIATE_

@@ -1,6 +1,7 @@
 #pragma once
 // One frame of the game protocol being built (writing mode) or read (reading mode), with the
 // big-endian field codec. Frame: 4-byte length (payload + 2), 2-byte message ID, payload.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -200,7 +201,7 @@ public:
     bool overBudget() const { return m_overBudget; }
     // Counts `bytes` about to be made; false (and over budget) when they would pass the budget.
     bool Charge(std::size_t bytes) {
-        if (m_overBudget || bytes > static_cast<std::size_t>(m_decodeBudget - m_decoded)) return Refuse();
+        if (m_overBudget || static_cast<int64_t>(bytes) > m_decodeBudget - m_decoded) return Refuse();
         m_decoded += static_cast<int64_t>(bytes);
         return true;
     }
@@ -301,20 +302,28 @@ class Packet::Reader {
 public:
     // Starts at the packet's read position; reads nothing (through the checked readers) when
     // the packet is not readable.
-    explicit Reader(Packet& packet);
+    explicit Reader(Packet& packet) : m_packet(packet) {
+        m_room = packet.m_overBudget ? -1 : packet.m_decodeBudget - packet.m_decoded;
+        if (!packet.m_readable) return;
+        const std::size_t size = packet.m_rbytes.size();
+        m_begin = packet.m_rbytes.data();
+        m_cur = m_begin + std::min<std::size_t>(static_cast<std::size_t>(std::max(packet.m_readPos, 0)), size);
+        m_end = m_begin + size;
+    }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     // Moves the packet's read position to where the reader stopped.
     void Finish() { Sync(); }
 
     std::size_t Left() const { return static_cast<std::size_t>(m_end - m_cur); }
-    // The packet's decode budget (see Charge); once it is spent the rest of the frame reads as nothing.
+    // The packet's decode budget (see Charge), kept here while the reader reads; once it is
+    // spent the rest of the frame reads as nothing.
     bool Charge(std::size_t bytes) {
-        if (m_packet.Charge(bytes)) return true;
-        m_cur = m_end;
-        return false;
+        if (static_cast<int64_t>(bytes) > m_room) return Refuse();
+        m_room -= static_cast<int64_t>(bytes);
+        return true;
     }
-    bool overBudget() const { return m_packet.m_overBudget; }
+    bool overBudget() const { return m_room < 0; }
     uint8_t Byte() { return m_cur < m_end ? *m_cur++ : 0; }
     template <ByteConverter::WireNumber T>
     T Number() {
@@ -330,25 +339,49 @@ public:
     void Bytes(std::vector<uint8_t>& out);
     void SBytes(std::vector<int8_t>& out);
     template <ByteConverter::WireNumber T>
-    void Numbers(std::vector<T>& out);
+    void Numbers(std::vector<T>& out) {
+        // The usual case inline: the frame holds the whole array, the budget allows it and the
+        // array has the storage already.
+        if (Left() >= 2) {
+            const std::size_t count = ByteConverter::Load<uint16_t>(m_cur);
+            const std::size_t bytes = count * sizeof(T);
+            if (count != 0 && count <= out.capacity() && bytes <= Left() - 2 && static_cast<int64_t>(bytes) <= m_room) {
+                m_room -= static_cast<int64_t>(bytes);
+                const uint8_t* at = m_cur + 2;
+                m_cur = at + bytes;
+                out.clear();
+                for (std::size_t i = 0; i < count; ++i) out.push_back(ByteConverter::Load<T>(at + i * sizeof(T)));
+                return;
+            }
+        }
+        AnyNumbers(out);
+    }
 
 private:
     template <ByteConverter::WireNumber T>
+    void AnyNumbers(std::vector<T>& out);
+    template <ByteConverter::WireNumber T>
     T Checked();
-    // When fewer than `bytes` are left: read by the checked readers from the packet's position.
+    // Reads by the checked readers from the packet's position (the frame is short of what the
+    // reader needs).
     template <class Read>
-    bool ShortOf(std::size_t bytes, Read&& read);
+    [[gnu::noinline]] void Short(Read&& read);
+    [[gnu::noinline]] bool Refuse();
+    // The packet's read position and budget from the reader's, and back.
     void Sync() {
         if (m_begin) m_packet.m_readPos = static_cast<int32_t>(m_cur - m_begin);
+        if (m_room >= 0) m_packet.m_decoded = m_packet.m_decodeBudget - m_room;
     }
     void Resync() {
         if (m_begin) m_cur = m_begin + m_packet.m_readPos;
+        m_room = m_packet.m_overBudget ? -1 : m_packet.m_decodeBudget - m_packet.m_decoded;
     }
 
     Packet& m_packet;
     const uint8_t* m_begin = nullptr;
     const uint8_t* m_cur = nullptr;
     const uint8_t* m_end = nullptr;
+    int64_t m_room = -1;  // what the budget has left, -1 once it is spent
 };
 
 // Valid UTF-8 of the bytes: invalid sequences become U+FFFD.
@@ -394,7 +427,7 @@ T Packet::ReadNumber() {
 #define NET_PACKET_EXTERN_(T)                                                   \
     extern template std::vector<T> Packet::ReadNumberElements<T>(uint16_t);     \
     extern template void Packet::Writer::Numbers<T>(const std::vector<T>&);     \
-    extern template void Packet::Reader::Numbers<T>(std::vector<T>&);           \
+    extern template void Packet::Reader::AnyNumbers<T>(std::vector<T>&);        \
     extern template T Packet::Reader::Checked<T>();
 NET_PACKET_NUMBER_TYPES_(NET_PACKET_EXTERN_)
 #undef NET_PACKET_EXTERN_

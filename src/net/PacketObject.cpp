@@ -15,6 +15,22 @@ void PacketObject::Destroy() {
     ReturnToPool();
 }
 
+void PacketObject::ReadFromPacket(Packet& packet) {
+    detail::ReadVisitor reader(packet);
+    ReadWith(reader);
+    reader.Finish();
+}
+
+void PacketObject::WriteToPacket(Packet& packet) const {
+    if (!packet.writable()) {
+        Measure(&packet);
+        return;
+    }
+    detail::WriteVisitor writer(packet, WireSize());
+    WriteWith(writer);
+    writer.Finish();
+}
+
 std::shared_ptr<Packet> PacketObject::BuildPacket() const {
     auto packet = Packet::Build(m_id, 100);
     WriteToPacket(*packet);
@@ -24,7 +40,7 @@ std::shared_ptr<Packet> PacketObject::BuildPacket() const {
 std::shared_ptr<PacketObject> PacketObject::Create(Packet& packet) {
     const PacketTypeInfo* type = PacketRegistry::Global().Find(packet.ID());
     if (!type) return nullptr;
-    auto obj = type->create();
+    auto obj = type->createToRead ? type->createToRead() : type->create();
     obj->ReadFromPacket(packet);
     if (packet.overBudget()) {  // partly read: never handed on
         obj->Destroy();

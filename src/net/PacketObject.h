@@ -25,6 +25,11 @@ using Ref = std::shared_ptr<R>;
 template <class R>
 using RefArray = std::vector<std::shared_ptr<R>>;
 
+namespace detail {
+struct ReadVisitor;
+struct WriteVisitor;
+}  // namespace detail
+
 class PacketObject : public std::enable_shared_from_this<PacketObject> {
 public:
     static constexpr int32_t MAX_POOL_SIZE = 256;
@@ -37,8 +42,17 @@ public:
     core::TypeKey packetHash() const { return m_hash; }
     bool pendingDestroy() const { return false; }
 
-    virtual void ReadFromPacket(Packet& packet) = 0;
-    virtual void WriteToPacket(Packet& packet) const = 0;
+    // The fields, read at the packet's read position or written at its write position, through
+    // the cursors of the class's field list below.
+    virtual void ReadFromPacket(Packet& packet);
+    virtual void WriteToPacket(Packet& packet) const;
+    // The same through a cursor the caller finishes (records nested in a message share the
+    // message's cursor), and the bytes the fields take: with `refused`, the refusals of writing
+    // them to that packet, one line per field write, instead.
+    virtual void ReadWith(detail::ReadVisitor& reader) = 0;
+    virtual void WriteWith(detail::WriteVisitor& writer) const = 0;
+    virtual std::size_t Measure(Packet* refused) const = 0;
+    std::size_t WireSize() const { return Measure(nullptr); }
     // Drops what the object refers to before it goes back to its pool: record arrays are
     // destroyed, nested records and primitive arrays let go, scalars and strings kept.
     virtual void Clear() {}
@@ -88,11 +102,6 @@ private:
     core::TypeKey m_hash;
 };
 
-namespace detail {
-struct ReadVisitor;
-struct WriteVisitor;
-}  // namespace detail
-
 // Per-class rules a catalogue helper may add beside the derived ones (specialise it in the
 // group's Helpers.h and list that header in AllHelpers.inc).
 template <class T>
@@ -110,14 +119,9 @@ class PacketObjectOf : public PacketObject {
 public:
     PacketObjectOf();
 
-    void ReadFromPacket(Packet& packet) override;
-    void WriteToPacket(Packet& packet) const override;
-    // The fields read or written through a cursor that the caller finishes (records nested
-    // in a message share the message's cursor).
-    void ReadWith(detail::ReadVisitor& reader);
-    void WriteWith(detail::WriteVisitor& writer) const;
-    // The bytes WriteWith writes.
-    std::size_t WireSize() const;
+    void ReadWith(detail::ReadVisitor& reader) override;
+    void WriteWith(detail::WriteVisitor& writer) const override;
+    std::size_t Measure(Packet* refused) const override;
     void Clear() override;
     std::string ToLogString() const override;
 
@@ -135,11 +139,13 @@ public:
         return copy;
     }
 
-    static core::ThreadSafePool<T>& pool();
+    // The class's idle objects, held as the base so that every class shares the pool's code.
+    static core::ThreadSafePool<PacketObject>& pool();
     // An object from the pool, every field at its zero value (PacketObject::Create<T>), and
     // the same as the base class (the registry's factory).
-    static std::shared_ptr<T> Make();
+    static std::shared_ptr<T> Make(bool zeroed = true);
     static std::shared_ptr<PacketObject> MakeBase();
+    static std::shared_ptr<PacketObject> MakeToRead();
     // The fewest bytes one object takes on the wire (every array empty, every record absent).
     static std::size_t MinWireSize();
 
@@ -173,51 +179,47 @@ inline constexpr bool kIsRecordArray = std::is_base_of_v<PacketObject, typename 
 template <class T> inline constexpr bool kAlwaysFalse = false;
 
 // n records from R's pool under one lock, appended to out, for reading over: their fields
-// are left as they were, since the reader sets every one. Free functions rather than members,
-// so that only the record classes used in arrays have them compiled.
+// are left as they were, since the reader sets every one, and the caller marks each live
+// (Revive) as it reads it. Free functions rather than members, so that only the record
+// classes used in arrays have them compiled.
 template <class T>
 void TakeRecords(std::size_t n, std::vector<std::shared_ptr<T>>& out) {
-    const std::size_t first = out.size();
-    PacketObjectOf<T>::pool().PopMany(n, out);
-    for (std::size_t i = first; i < out.size(); ++i) {
-        T& obj = *out[i];
-        obj.destroyed = false;
-        obj.dontDestroyOnSend = false;
-        obj.dontDestroyOnRecv = false;
-    }
+    PacketObjectOf<T>::pool().PopInto(n, out);
 }
 
-// Destroys the records of the array and empties it, returning them to their pool under one lock.
+inline void Revive(PacketObject& obj) {
+    obj.destroyed = false;
+    obj.dontDestroyOnSend = false;
+    obj.dontDestroyOnRecv = false;
+}
+
+// Destroys the records from `first` on, returning them to their pool under one lock, and
+// cuts the array there.
 template <class T>
-void DestroyRecords(std::vector<std::shared_ptr<T>>& records) {
+[[gnu::noinline]] void DestroyRecordsFrom(std::vector<std::shared_ptr<T>>& records, std::size_t first) {
     if constexpr (std::is_final_v<T>) {
-        // The live records move to the front; a missing or destroyed one is not ours to return.
-        std::size_t live = 0;
-        for (auto& record : records) {
+        // The live records move up to `first`; a missing or destroyed one is not ours to return.
+        std::size_t live = first;
+        for (std::size_t i = first; i < records.size(); ++i) {
+            auto& record = records[i];
             if (!record || record->destroyed) continue;
             record->destroyed = true;
             record->PacketObjectOf<T>::Clear();
-            if (&records[live] != &record) records[live] = std::move(record);
+            if (live != i) records[live].swap(record);
             ++live;
         }
-        PacketObjectOf<T>::pool().BackMany(records, live);
+        PacketObjectOf<T>::pool().BackMany(records, first, live);
     } else {
         // A subclass goes back to its own pool.
-        for (const auto& record : records)
-            if (record) record->Destroy();
+        for (std::size_t i = first; i < records.size(); ++i)
+            if (records[i]) records[i]->Destroy();
     }
-    records.clear();
+    records.resize(first);
 }
 
-// A record array cut short by the decode budget keeps its first n entries (the last of them
-// absent when `lastAbsent`); the records taken for the rest go back to their pool.
 template <class T>
-void KeepFirst(std::vector<std::shared_ptr<T>>& records, std::size_t n, bool lastAbsent) {
-    const std::size_t from = lastAbsent ? n - 1 : n;
-    std::vector<std::shared_ptr<T>> unread(std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(from)),
-                                           std::make_move_iterator(records.end()));
-    records.resize(n);
-    DestroyRecords(unread);
+void DestroyRecords(std::vector<std::shared_ptr<T>>& records) {
+    DestroyRecordsFrom(records, 0);
 }
 
 // What an array keeps of its storage when its object is cleared for its pool.
@@ -263,7 +265,7 @@ struct ReadVisitor : Packet::Reader {
             f = nullptr;
             return;
         }
-        f = PacketObject::Create<R>();
+        f = PacketObjectOf<R>::Make(false);  // reading sets every field
         f->ReadWith(*this);
     }
 
@@ -288,9 +290,16 @@ struct ReadVisitor : Packet::Reader {
                 ++n;
                 break;
             }
+            Revive(*f[n]);
             f[n]->ReadWith(*this);
         }
-        if (n < trusted || absent) KeepFirst(f, n, absent);
+        if (n < trusted || absent) {
+            // Cut short by the budget: the records taken for the rest go back.
+            const std::size_t kept = absent ? n - 1 : n;
+            for (std::size_t i = kept; i < f.size(); ++i) Revive(*f[i]);
+            DestroyRecordsFrom(f, kept);
+            if (absent) f.emplace_back();
+        }
     }
 };
 
@@ -327,12 +336,21 @@ struct WriteVisitor : Packet::Writer {
     }
 };
 
-// The exact bytes a field list takes, so that the writer needs no checks.
+// The exact bytes a field list takes, so that the writer needs no checks; with `refused` set,
+// the refusals of writing it to a packet that is not writable, one line per field write instead.
 struct SizeVisitor {
     std::size_t size = 0;
+    Packet* refused = nullptr;
     template <class F>
     void operator()(std::string_view, const F& f, unsigned = 0) {
         using W = Packet::Writer;
+        if (refused) {
+            refused->CheckWrite();
+            if constexpr (kIsRecord<F>) {
+                if (f) f->WriteToPacket(*refused);
+            }
+            return;
+        }
         if constexpr (ByteConverter::WireNumber<F>) size += sizeof(F);
         else if constexpr (std::is_same_v<F, std::string>) size += W::TextSize(f);
         else if constexpr (std::is_same_v<F, std::vector<std::string>>) size += W::TextsSize(f);
@@ -346,18 +364,6 @@ struct SizeVisitor {
             const std::size_t width = std::is_same_v<F, std::vector<bool>> ? 1 : sizeof(typename F::value_type);
             size += 2 + static_cast<std::size_t>(Packet::CheckArraySize(f.size())) * width;
         } else static_assert(kAlwaysFalse<F>, "field type has no wire form");
-    }
-};
-
-// Writing to a packet that is not writable: every field's write is refused with its own line.
-struct RefusedWriteVisitor {
-    Packet& p;
-    template <class F>
-    void operator()(std::string_view, const F& f, unsigned = 0) {
-        p.CheckWrite();
-        if constexpr (kIsRecord<F>) {
-            if (f) f->WriteToPacket(p);
-        }
     }
 };
 
@@ -398,16 +404,6 @@ struct CopyVisitor {
         } else {
             to = from;
         }
-    }
-};
-
-struct MinSizeVisitor {
-    std::size_t size = 0;
-    template <class F>
-    void operator()(std::string_view, F&, unsigned = 0) {
-        if constexpr (core::kIsVector<F>) size += 2;
-        else if constexpr (kIsRecord<F> || std::is_same_v<F, std::string>) size += 1;
-        else size += sizeof(F);
     }
 };
 
@@ -534,14 +530,12 @@ template <class T>
 PacketObjectOf<T>::PacketObjectOf() : PacketObject(T::kID, T::kGroup, T::kName, core::TypeKeyOf<T>()) {}
 
 template <class T>
-std::shared_ptr<T> PacketObjectOf<T>::Make() {
-    std::shared_ptr<T> obj = pool().Pop();
+std::shared_ptr<T> PacketObjectOf<T>::Make(bool zeroed) {
+    std::shared_ptr<T> obj = std::static_pointer_cast<T>(pool().Pop());
     const bool reused = obj->destroyed;  // only pooled objects have been destroyed
-    obj->destroyed = false;
-    obj->dontDestroyOnSend = false;
-    obj->dontDestroyOnRecv = false;
+    detail::Revive(*obj);
     // A reused object starts from zero too: nothing of its last conversation is sent again.
-    if (reused) obj->ZeroFields();
+    if (reused && zeroed) obj->ZeroFields();
     return obj;
 }
 
@@ -550,47 +544,33 @@ std::shared_ptr<PacketObject> PacketObjectOf<T>::MakeBase() {
     return Make();
 }
 
+template <class T>
+std::shared_ptr<PacketObject> PacketObjectOf<T>::MakeToRead() {
+    return Make(false);
+}
+
 
 template <class T>
-core::ThreadSafePool<T>& PacketObjectOf<T>::pool() {
+core::ThreadSafePool<PacketObject>& PacketObjectOf<T>::pool() {
     // Never destroyed: objects may come back from other statics' destructors at exit.
-    static auto* instance = new core::ThreadSafePool<T>(MAX_POOL_SIZE);
+    static auto* instance = new core::ThreadSafePool<PacketObject>(
+        MAX_POOL_SIZE, [] { return std::shared_ptr<PacketObject>(std::make_shared<T>()); });
     return *instance;
 }
 
 template <class T>
 std::size_t PacketObjectOf<T>::MinWireSize() {
+    // What an object with every field at its zero value takes.
     static const std::size_t size = [] {
-        detail::MinSizeVisitor v;
         T probe;
-        core::VisitFields(probe, v);
-        return v.size;
+        return probe.WireSize();
     }();
     return size;
 }
 
 template <class T>
-void PacketObjectOf<T>::ReadFromPacket(Packet& packet) {
-    detail::ReadVisitor reader(packet);
-    ReadWith(reader);
-    reader.Finish();
-}
-
-template <class T>
-void PacketObjectOf<T>::WriteToPacket(Packet& packet) const {
-    if (!packet.writable()) {
-        detail::RefusedWriteVisitor v{packet};
-        core::VisitFields(self(), v);
-        return;
-    }
-    detail::WriteVisitor writer(packet, WireSize());
-    WriteWith(writer);
-    writer.Finish();
-}
-
-template <class T>
-std::size_t PacketObjectOf<T>::WireSize() const {
-    detail::SizeVisitor v;
+std::size_t PacketObjectOf<T>::Measure(Packet* refused) const {
+    detail::SizeVisitor v{0, refused};
     core::VisitFields(self(), v);
     return v.size;
 }
@@ -633,7 +613,14 @@ void PacketObjectOf<T>::CopyTo(std::shared_ptr<T>& dst) const {
 
 template <class T>
 void PacketObjectOf<T>::ReturnToPool() {
-    if (auto base = weak_from_this().lock()) pool().Back(std::static_pointer_cast<T>(std::move(base)));
+    // Only an object a shared pointer holds goes back; one on the stack just ends.
+    std::shared_ptr<PacketObject> self;
+    try {
+        self = shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        return;
+    }
+    pool().Back(std::move(self));
 }
 
 template <class T>
@@ -645,7 +632,8 @@ void PacketObjectOf<T>::ZeroFields() {
 // The registry entry of a class.
 template <class T>
 constexpr PacketTypeInfo MakePacketTypeInfo() {
-    return PacketTypeInfo{T::kID, T::kGroup, T::kDirection, T::kName, &PacketObjectOf<T>::MakeBase, &typeid(T)};
+    return PacketTypeInfo{T::kID,          T::kGroup, T::kDirection, T::kName, &PacketObjectOf<T>::MakeBase,
+                          &typeid(T),      &PacketObjectOf<T>::MakeToRead};
 }
 
 }  // namespace net

@@ -26,6 +26,8 @@ struct PacketTypeInfo {
     std::string_view name;
     std::shared_ptr<PacketObject> (*create)() = nullptr;
     const std::type_info* type = nullptr;
+    // The same object to be read over: its fields left as they were, since reading sets every one.
+    std::shared_ptr<PacketObject> (*createToRead)() = nullptr;
 };
 
 class PacketRegistry {

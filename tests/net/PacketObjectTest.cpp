@@ -312,13 +312,15 @@ struct CheckedReader {
         else if constexpr (std::is_same_v<F, std::vector<std::string>>) f = p.ReadStringArray();
         else if constexpr (std::is_same_v<F, std::shared_ptr<TestRecord>>) {
             f = nullptr;
-            if (p.ReadByte() != 0) f = Read<TestRecord>();
+            if (p.ReadByte() != 0 && p.Charge(sizeof(TestRecord))) f = Read<TestRecord>();
         } else if constexpr (std::is_same_v<F, RefArray<TestRecord>>) {
             const std::size_t count = p.ReadUInt16();
             const std::size_t left = static_cast<std::size_t>(p.size() - p.readPos());
+            const std::size_t trusted = std::min(count, left / PacketObjectOf<TestRecord>::MinWireSize());
             f.clear();
-            for (std::size_t i = 0; i < std::min(count, left / PacketObjectOf<TestRecord>::MinWireSize()); ++i)
-                f.push_back(Read<TestRecord>());
+            if (count == 0 || !p.Charge(trusted * sizeof(f[0]))) return;
+            for (std::size_t i = 0; i < trusted && !p.overBudget(); ++i)
+                f.push_back(p.Charge(sizeof(TestRecord)) ? Read<TestRecord>() : nullptr);
         } else if constexpr (core::kIsVector<F>) f = p.ReadNumberArray<typename F::value_type>();
         else f = p.ReadNumber<F>();
     }
@@ -334,20 +336,25 @@ struct Decoded {
     std::string values;
     std::vector<std::string> log;
     int32_t readPos;
+    int64_t decoded;
 };
 
 template <class T>
-Decoded DecodeWith(const Bytes& payload, bool checked) {
+Decoded DecodeWith(const Bytes& payload, bool checked, int64_t budget) {
     nettest::LogCapture log;
     auto in = Packet::Build(T::kID, payload, false);
-    auto m = PacketObject::Create<T>();
+    in->decodeBudget(budget);
+    std::shared_ptr<T> m;
     if (checked) {
+        m = PacketObject::Create<T>();
         CheckedReader reader{*in};
         core::VisitFields(*m, reader);
     } else {
+        // As a received frame is read: over an object from the pool, with what its last use left.
+        m = std::static_pointer_cast<T>(PacketObjectOf<T>::MakeToRead());
         m->ReadFromPacket(*in);
     }
-    Decoded d{m->ToLogString(), {}, in->readPos()};
+    Decoded d{m->ToLogString(), {}, in->readPos(), in->overBudget() ? -1 : in->decodedBytes()};
     for (const auto& line : log.lines()) d.log.push_back(line.text);
     m->Destroy();
     in->Destroy();
@@ -368,12 +375,21 @@ void ExpectSameAsCheckedReaders(const std::shared_ptr<T>& msg) {
             f[i] = b;
             frames.push_back(std::move(f));
         }
-    for (const auto& frame : frames) {
-        const Decoded cursor = DecodeWith<T>(frame, false), checked = DecodeWith<T>(frame, true);
-        EXPECT_EQ(cursor.values, checked.values) << T::kName << " frame of " << frame.size();
-        EXPECT_EQ(cursor.log, checked.log) << T::kName << " frame of " << frame.size();
-        EXPECT_EQ(cursor.readPos, checked.readPos) << T::kName << " frame of " << frame.size();
-    }
+    // The decode budget running out at every point of the whole frame, too.
+    const int64_t needs = DecodeWith<T>(full, true, Packet::defaultDecodeBudget).decoded;
+    std::vector<int64_t> budgets = {Packet::defaultDecodeBudget};
+    for (int64_t b = 0; b < needs; b += 1 + needs / 64) budgets.push_back(b);
+    for (const auto& frame : frames)
+        for (int64_t budget : budgets) {
+            if (budget != Packet::defaultDecodeBudget && frame != full) continue;
+            const Decoded cursor = DecodeWith<T>(frame, false, budget), checked = DecodeWith<T>(frame, true, budget);
+            const auto where = std::string(T::kName) + " frame of " + std::to_string(frame.size()) + ", budget " +
+                               std::to_string(budget);
+            EXPECT_EQ(cursor.values, checked.values) << where;
+            EXPECT_EQ(cursor.log, checked.log) << where;
+            EXPECT_EQ(cursor.readPos, checked.readPos) << where;
+            EXPECT_EQ(cursor.decoded, checked.decoded) << where;
+        }
 }
 
 TEST(PacketObject, CursorReadsEveryFrameAsTheCheckedReadersDo) {
@@ -384,6 +400,9 @@ TEST(PacketObject, CursorReadsEveryFrameAsTheCheckedReadersDo) {
     s->f64 = 0.5;
     s->text = "h\xC3\xA9llo";
     ExpectSameAsCheckedReaders(s);
+    // A text the reader scans in 16-byte steps: its end and its first non-ASCII byte in any step.
+    s->text = std::string(21, 'a') + "\xC3\xA9" + std::string(17, 'b') + "\xE4\xBD\xA0";
+    ExpectSameAsCheckedReaders(s);
 
     auto a = PacketObject::Create<TestArrays>();
     a->flags = {true, false};
@@ -392,7 +411,7 @@ TEST(PacketObject, CursorReadsEveryFrameAsTheCheckedReadersDo) {
     a->shorts = {-5, 6};
     a->uints = {4000000000u};
     a->doubles = {1.5, -2.25};
-    a->texts = {"x", "", "\xE4\xBD\xA0"};
+    a->texts = {"x", "", "\xE4\xBD\xA0", std::string(40, 'z')};
     ExpectSameAsCheckedReaders(a);
 
     auto n = PacketObject::Create<TestNested>();
