@@ -54,7 +54,8 @@ public:
     virtual std::size_t Measure(Packet* refused) const = 0;
     std::size_t WireSize() const { return Measure(nullptr); }
     // Drops what the object refers to before it goes back to its pool: record arrays are
-    // destroyed, nested records and primitive arrays let go, scalars and strings kept.
+    // destroyed, nested records and primitive arrays let go (a nested record no one else holds
+    // goes back to its pool), scalars and strings kept.
     virtual void Clear() {}
     // "Name{field: value, ...}" with secrets (tickets, passwords, device IDs) masked.
     virtual std::string ToLogString() const = 0;
@@ -373,6 +374,8 @@ struct ClearVisitor {
         if constexpr (kIsRecordArray<F>) {
             ReleaseRecords(f);
         } else if constexpr (kIsRecord<F>) {
+            // A record no one else holds goes back to its pool rather than to the heap.
+            if (f && f.use_count() == 1) f->Destroy();
             f.reset();
         } else if constexpr (core::kIsVector<F>) {
             ReleaseStorage(f);

@@ -180,6 +180,16 @@ TEST(PacketObject, ClearDestroysRecordArraysAndLetsNestedRecordsGo) {
     EXPECT_EQ(n->single, nullptr);
     EXPECT_TRUE(n->many.empty());
     EXPECT_EQ(n->seq, 5u);  // Clear keeps scalars; Create zeroes them
+
+    // One that only the message held goes back to its pool.
+    auto& pool = PacketObjectOf<TestRecord>::pool();
+    pool.Clear();
+    n = PacketObject::Create<TestNested>();
+    n->single = MakeRecord(3, "alone", {});
+    const TestRecord* alone = n->single.get();
+    n->Destroy();
+    EXPECT_EQ(pool.size(), 1);
+    EXPECT_EQ(PacketObject::Create<TestRecord>().get(), alone);
 }
 
 TEST(PacketObject, CopyToIsDeepAndReusesALiveTarget) {
