@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <set>
+#include <bitset>
 
 #include "boot/GeneralConfigInfo.h"
 #include "core/EventManager.h"
@@ -306,13 +306,16 @@ void Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr
                                      inputs->size(), m_roomSize);
             return;
         }
-        std::set<int32_t> slots;
-        for (const auto& in : *inputs)
-            if (in && !slots.insert(in->guid).second) {
+        std::bitset<256> slots;
+        for (const auto& in : *inputs) {
+            if (!in) continue;
+            if (slots.test(in->guid)) {
                 core::Logger::LogWarning("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: slot {0} given twice; refused.",
                                          in->guid);
                 return;
             }
+            slots.set(in->guid);
+        }
         for (const auto& in : *inputs)
             if (in) ReceiveInput(in->guid, in->input, "ScFrameUpdateInput");
     }
