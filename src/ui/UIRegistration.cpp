@@ -11,6 +11,7 @@
 #include "ui/ColorGroupConfig.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/UIAtlasTarget.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/UIManager.h"
 #include "ui/forms/Forms.h"
 #include "ui/tween/TweenAlpha.h"
@@ -94,6 +95,7 @@ void RegisterUI() {
 }
 
 void ResetUI() {
+    UIDynamicImage::Reset();
     ResetWindowSystem();
     UIManager::Reset();
     ColorGroupConfig::Default() = std::make_shared<ColorGroup>();
@@ -224,6 +226,13 @@ void RegisterWidgetComponents() {
         f.Read("m_opd", o.m_opd);
     });
     ComponentRegistry::RegisterOnce<Board>({});
+    ComponentRegistry::RegisterOnce<UIDynamicImage>([](UIDynamicImage& d, TemplateFields& f) {
+        std::string name;
+        if (f.Read("image", name)) d.UpdateImage(name, UIDynamicImage::Texture{}, false);
+        bool native = false;
+        if (f.Read("useNativeSize", native)) d.useNativeSize(native);
+        f.Read("timeout", d.timeout);
+    });
     ComponentRegistry::RegisterOnce<EventTriggerListener>({});
     ComponentRegistry::RegisterOnce<OnPointTrigger>({});
     ComponentRegistry::RegisterOnce<UIPressButton>([](UIPressButton& b, TemplateFields& f) { f.Read("pressDelay", b.pressDelay); });

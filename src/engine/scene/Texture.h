@@ -34,6 +34,12 @@ public:
     int applyCount() const { return applyCount_; }
     // A texture known by size only (pixels dropped).
     void MakeUnreadable();
+    // Frees the pixels and marks the texture destroyed for good (holders see it not live).
+    void Destroy() {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        MarkDestroyed();
+    }
 
 private:
     int width_ = 1;
