@@ -93,10 +93,28 @@ void BM_Encode(benchmark::State& state) {
 }
 BENCHMARK(BM_Encode);
 
+// The mix's frames of one kind, or all of them.
+enum class Kind { All, Small, Text, Records };
+
+Encoded FramesOf(Kind kind) {
+    const auto mix = MakeMix();
+    Encoded all = EncodeAll(mix);
+    if (kind == Kind::All) return all;
+    Encoded out;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        const uint16_t id = mix[i]->packetID();
+        const Kind k = id == BenchSmall::kID ? Kind::Small : id == BenchChat::kID ? Kind::Text : Kind::Records;
+        if (k != kind) continue;
+        out.bytes += all.frames[i].size();
+        out.frames.push_back(std::move(all.frames[i]));
+    }
+    return out;
+}
+
+template <Kind kind>
 void BM_Decode(benchmark::State& state) {
     SetLogSink([](LogLevel, std::string_view) {});
-    const auto mix = MakeMix();
-    const Encoded encoded = EncodeAll(mix);
+    const Encoded encoded = FramesOf(kind);
     auto packet = Packet::Build(0, 100);
     for (auto _ : state) {
         for (const auto& frame : encoded.frames) {
@@ -109,12 +127,12 @@ void BM_Decode(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded.bytes));
-    state.counters["msgs"] = benchmark::Counter(static_cast<double>(state.iterations() * mix.size()), benchmark::Counter::kIsRate);
+    state.counters["msgs"] = benchmark::Counter(static_cast<double>(state.iterations() * encoded.frames.size()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Decode);
 
-void BM_MemcpySameBytes(benchmark::State& state) {
-    const Encoded encoded = EncodeAll(MakeMix());
+template <Kind kind>
+void BM_Memcpy(benchmark::State& state) {
+    const Encoded encoded = FramesOf(kind);
     for (auto _ : state) {
         for (const auto& frame : encoded.frames) {
             std::vector<uint8_t> copy(frame.size());
@@ -124,8 +142,19 @@ void BM_MemcpySameBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded.bytes));
 }
-BENCHMARK(BM_MemcpySameBytes);
+
+BENCHMARK(BM_Decode<Kind::All>)->Name("BM_Decode");
+BENCHMARK(BM_Memcpy<Kind::All>)->Name("BM_MemcpySameBytes");
+// The mix's decode by kind of message, each beside a memcpy of its own frames: where the time goes.
+BENCHMARK(BM_Decode<Kind::Small>)->Name("BM_DecodeSmall");
+BENCHMARK(BM_Memcpy<Kind::Small>)->Name("BM_MemcpySmall");
+BENCHMARK(BM_Decode<Kind::Text>)->Name("BM_DecodeText");
+BENCHMARK(BM_Memcpy<Kind::Text>)->Name("BM_MemcpyText");
+BENCHMARK(BM_Decode<Kind::Records>)->Name("BM_DecodeRecords");
+BENCHMARK(BM_Memcpy<Kind::Records>)->Name("BM_MemcpyRecords");
 
 }  // namespace
 
-BENCH_RATIO_MAIN({"BM_Encode", "BM_MemcpySameBytes"}, {"BM_Decode", "BM_MemcpySameBytes"})
+BENCH_RATIO_MAIN({"BM_Encode", "BM_MemcpySameBytes"}, {"BM_Decode", "BM_MemcpySameBytes"},
+                 {"BM_DecodeSmall", "BM_MemcpySmall"}, {"BM_DecodeText", "BM_MemcpyText"},
+                 {"BM_DecodeRecords", "BM_MemcpyRecords"})
