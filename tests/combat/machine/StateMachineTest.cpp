@@ -244,3 +244,41 @@ TEST_F(MachineTest, TheHitEffectOfAnItemOrTheLastGeneralOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The order of the codes: the current state's beats the any-state one, the last failure of a list wins.
+TEST_F(MachineTest, ResultCodesOfFailedChecksAndTheCostsOfConditions) {
+    Load({{"config_transitioninfos",
+           Table("config_transitioninfos",
+                 "<item ID=\"1\"><transitions>"
+                 "<transition ID=\"1\" from=\"\" to=\"attack02\" forceUIResult=\"7\"><conditions>"
+                 "<condition type=\"key\" value=\"3\" /><condition type=\"hited\" value=\"0\" mode=\"greater\" /></conditions></transition>"
+                 "<transition ID=\"2\" from=\"idle\" to=\"attack01\" forceUIResult=\"9\"><conditions>"
+                 "<condition type=\"key\" value=\"3\" /><condition type=\"hited\" value=\"0\" mode=\"greater\" /></conditions></transition>"
+                 "<transition ID=\"3\" from=\"idle\" to=\"skill01\"><conditions>"
+                 "<condition type=\"key\" value=\"3\" /><condition type=\"rage\" value=\"50\" mode=\"greater\" /></conditions></transition>"
+                 "<transition ID=\"4\" from=\"run\" to=\"attack01\"><conditions>"
+                 "<condition type=\"energy\" value=\"2\" mode=\"greater\" /></conditions></transition>"
+                 "<transition ID=\"5\" from=\"run\" to=\"attack02\"><conditions>"
+                 "<condition type=\"energy\" value=\"2\" mode=\"gequals\" /><condition type=\"rage\" value=\"5\" mode=\"gequals\" />"
+                 "</conditions></transition>"
+                 "</transitions></item>")}});
+    auto hero = Hero();
+    auto& m = *hero->stateMachine();
+    m.SetParam(P::key, Queue({3}));
+    EXPECT_EQ(m.CheckTransition(m.currentState->transitions()), 1);  // 9, then 1: the last wins
+    EXPECT_EQ(m.CheckTransition(m.anyStateTransitions), 7);
+    EXPECT_EQ(m.CheckTransition(), 1);                               // the current state's code beats the any-state one
+    m.SetParam(P::key, Queue({4}));
+    EXPECT_EQ(m.CheckTransition(), 255);                             // the key fails first
+
+    auto run = m.GetState("run");
+    ASSERT_EQ(run->transitions().size(), 2u);
+    EXPECT_EQ(run->transitions()[0]->energyCost(), 3);
+    EXPECT_EQ(run->transitions()[1]->energyCost(), 2);
+    EXPECT_EQ(run->transitions()[1]->rageCost(), 0);  // gequals costs no rage
+    EXPECT_EQ(run->transitions()[0]->blendTime(), -1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Replays a recorded input stream of two fighters through the combat simulation and prints one digest
+// of every creature's logic state (position, facing, health, rage, state, frame) per logic frame. Builds
+// with different compilers and optimisation levels must print the same lines: CI compares them.
+//
+//   combat_replay <data bundle folder> <input stream>    (defaults: data/bundles/data, data/samples/replay/duel.inputs)
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../tests/combat/CombatData.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineParam.h"
+#include "core/ObjectManager.h"
+#include "core/Platform.h"
+
+namespace {
+
+struct Frame {
+    int32_t diff = 33;
+    int32_t words[2] = {0, 0};
+};
+
+std::vector<Frame> ReadStream(const std::string& path) {
+    std::vector<Frame> frames;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream s(line);
+        Frame f;
+        uint32_t a = 0, b = 0;
+        s >> f.diff >> std::hex >> a >> b;
+        if (!s || f.diff < 0 || f.diff > 1000) {
+            std::fprintf(stderr, "combat_replay: bad line \"%s\"\n", line.c_str());
+            continue;
+        }
+        f.words[0] = static_cast<int32_t>(a);
+        f.words[1] = static_cast<int32_t>(b);
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+// FNV-1a over the 64-bit words.
+uint64_t Digest(const std::vector<int64_t>& words) {
+    uint64_t h = 1469598103934665603ull;
+    for (int64_t w : words)
+        for (int i = 0; i < 8; ++i) {
+            h ^= (static_cast<uint64_t>(w) >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+int64_t Bits(double d) {
+    int64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string bundle = argc > 1 ? argv[1] : "data/bundles/data";
+    const std::string stream = argc > 2 ? argv[2] : "data/samples/replay/duel.inputs";
+    core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
+    const auto frames = ReadStream(stream);
+    if (frames.empty()) {
+        std::fprintf(stderr, "combat_replay: no frames in %s\n", stream.c_str());
+        return 2;
+    }
+    int rc = 0;
+    {
+        combattest::Arena arena(bundle);
+        if (!arena.loaded) {
+            std::fprintf(stderr, "combat_replay: could not load %s\n", bundle.c_str());
+            return 2;
+        }
+        auto a = arena.Fighter(1, -3, true);
+        auto b = arena.Fighter(1, 3, false);
+        if (!a || !b) {
+            std::fprintf(stderr, "combat_replay: could not create the fighters\n");
+            return 2;
+        }
+        a->teamIndex = 0;
+        b->teamIndex = 1;
+        b->direction(core::CreatureDirection::BACK);
+        int32_t current[2] = {0, 0};
+        combat::Creature::battleInput.Set([&current](int32_t slot) { return slot >= 0 && slot < 2 ? current[slot] : 0; });
+        std::vector<int64_t> state;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            current[0] = frames[i].words[0];
+            current[1] = frames[i].words[1];
+            core::ObjectManager::LogicUpdate(frames[i].diff);
+            state.clear();
+            combat::Creature::AppendLogicState(state);
+            for (const auto& c : {a, b}) {
+                state.push_back(Bits(c->rage()));
+                state.push_back(c->stateMachine() ? c->stateMachine()->GetLong(action::StateMachineParam::key) : 0);
+                state.push_back(Bits(c->motionOrigin.x()));
+            }
+            std::printf("%zu %016" PRIx64 "\n", i, Digest(state));
+        }
+        if (std::fflush(stdout) != 0) rc = 1;
+    }
+    return rc;
+}

@@ -1,0 +1,79 @@
+// Steps 30 fighters of the sample move sets through 60 s of logic time (1,819 frames of 33 ms) with scripted
+// input words: runs toward and away from the others, attack strings, skills and held keys, so the creatures
+// cross bodies, turn, queue keys, enter and loop states. Reports simulated seconds per wall second and the heap
+// allocations per logic frame once warm (target: 0).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "CountAllocations.h"
+#include "../tests/combat/CombatData.h"
+#include "core/ObjectManager.h"
+#include "core/Platform.h"
+
+namespace {
+
+constexpr int32_t kCreatures = 30;
+constexpr int32_t kFrameMs = 33;
+constexpr int32_t kFrames = 60000 / kFrameMs + 1;
+
+int32_t g_frame = 0;
+
+// The scripted word of a slot in a frame: a 150-frame cycle shifted per slot.
+int32_t Script(int32_t slot, int32_t frame) {
+    constexpr uint32_t left = 1u << 30, right = 1u << 31;
+    const int32_t phase = (frame + slot * 17) % 150;
+    const uint32_t toward = slot % 2 ? left : right, away = slot % 2 ? right : left;
+    uint32_t w = 0;
+    if (phase < 40) w = toward;
+    else if (phase < 70) w = phase % 5 == 0 ? 1u : 0u;
+    else if (phase < 75) w = away;
+    else if (phase < 90) w = phase % 4 == 0 ? 1u | 2u << 4 : 0u;
+    else if (phase == 95) w = 3;
+    else if (phase < 120) w = phase % 2 ? toward : 0u;
+    else if (phase % 7 == 0) w = 1u | 1u << 24 | 1u << 28;
+    return static_cast<int32_t>(w);
+}
+
+std::string BundleDir() {
+    const char* root = std::getenv("GAME_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/data/bundles/data";
+}
+
+void BM_CreaturesSixtySeconds(benchmark::State& state) {
+    core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
+    combattest::Arena arena(BundleDir());
+    if (!arena.loaded) {
+        state.SkipWithError("no data bundle (set GAME_SOURCE_DIR)");
+        return;
+    }
+    std::vector<std::shared_ptr<combat::Creature>> fighters;
+    for (int32_t i = 0; i < kCreatures; ++i) {
+        auto c = arena.Fighter(1, (i % 10) * 1.5 - 7, i % 2 == 0);
+        c->teamIndex = i;
+        fighters.push_back(c);
+    }
+    combat::Creature::battleInput.Set([](int32_t slot) { return Script(slot, g_frame); });
+    // Warm: every state and pool has been visited once.
+    for (g_frame = 0; g_frame < 300; ++g_frame) core::ObjectManager::LogicUpdate(kFrameMs);
+
+    long allocations = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const long before = benchalloc::allocations.load();
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t f = 0; f < kFrames; ++f, ++g_frame) core::ObjectManager::LogicUpdate(kFrameMs);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += benchalloc::allocations.load() - before;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["sim_s_per_wall_s"] = 60.0 * runs / wall;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (runs * kFrames);
+    fighters.clear();
+}
+BENCHMARK(BM_CreaturesSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
