@@ -39,7 +39,6 @@
 #include "core/ObjectManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateNode.h"
-#include "level/Level.h"
 #include "settings/SettingsRecords.h"
 
 namespace combat {
@@ -152,6 +151,25 @@ void RegisterCombat() {
     configxml::forms::RegisterCreatureForms();
     RegisterCombatComponents();
     BindLevelServices();
+    BindCreatureServices();
+}
+
+void BindCreatureServices() {
+    using level::battle::Module_Battle;
+    Creature::battleInput.Set([](int32_t teamIndex) {
+        auto battle = Module_Battle::instance();
+        return battle ? battle->GetInput(teamIndex) : 0;
+    });
+    Creature::levelEdge.Set([] {
+        const auto& current = level::Level::current;
+        const auto e = current && current->edgeComponent() ? level::LevelHooks::readEdge(current->edgeComponent()) : std::nullopt;
+        return e ? core::Vector2_((*e)[0], (*e)[1]) : core::Vector2_(1, 0);
+    });
+    using level::battle::BattleCreatures;
+    BattleCreatures::teamIndex.Set([](const core::LogicObject& o) { return Creature::BattleTeamIndex(o); });
+    BattleCreatures::bulletCount.Set([](const core::LogicObject& o) { return Creature::BattleBulletCount(o); });
+    BattleCreatures::alive.Set([](const core::LogicObject& o) { return Creature::BattleAlive(o); });
+    BattleCreatures::logicState.Set([](std::vector<int64_t>& out) { Creature::AppendLogicState(out); });
 }
 
 void ResetCombat() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/action/CombatConfig.h"
+#include "combat/creature/Creature.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
@@ -111,9 +112,13 @@ void RegisterStandIns() {
 
     using namespace level::battle;
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };
-    BattleCreatures::teamIndex.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->teamIndex : -1; });
-    BattleCreatures::bulletCount.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->bulletCount : 0; });
-    BattleCreatures::alive.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->alive : true; });
+    // Real creatures answer for themselves; the stand-in for the rest.
+    using combat::Creature;
+    BattleCreatures::teamIndex.Set(
+        [standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->teamIndex : Creature::BattleTeamIndex(o); });
+    BattleCreatures::bulletCount.Set(
+        [standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->bulletCount : Creature::BattleBulletCount(o); });
+    BattleCreatures::alive.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->alive : Creature::BattleAlive(o); });
     RoomServices::roleId.Set(&PlayerId);
     RoomServices::showText.Set([](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
     RoomServices::showMessage.Set([](const std::string& text) {

@@ -1,6 +1,7 @@
 #include "MachineFixture.h"
 
 #include "combat/creature/CreatureFields.h"
+#include "level/battle/BattleServices.h"
 
 namespace {
 
@@ -139,6 +140,23 @@ TEST_F(LogicFrameTest, TheDeathActionEndsInFinalDeath) {
     Frames(40);
     EXPECT_TRUE(hero->realDead);
     EXPECT_EQ(Take("OnCreatureDead"), (Lines{"OnCreatureDeadAnimationEnd"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The battle module's view of a creature goes through the composed client's bindings.
+TEST_F(LogicFrameTest, TheBattleModuleSeesTheCreature) {
+    using level::battle::BattleCreatures;
+    hero->bulletCount(3);
+    EXPECT_EQ(BattleCreatures::teamIndex.Or(-1, *hero), 0);
+    EXPECT_EQ(BattleCreatures::bulletCount.Or(0, *hero), 3);
+    EXPECT_TRUE(BattleCreatures::alive.Or(false, *hero));
+    std::vector<int64_t> digest;
+    BattleCreatures::logicState(digest);
+    EXPECT_EQ(digest.size(), 8u);
+    EXPECT_EQ(digest[0], hero->id());
 }
 
 }  // namespace
