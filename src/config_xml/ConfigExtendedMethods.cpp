@@ -296,8 +296,10 @@ void ReadEnum(const TypeDesc& t, void* dst, std::string_view raw, bool ignoreCas
 // The string rule on raw attribute text: "#" and then "0x" dropped from the front, entities
 // decoded. No entity decodes to those prefix characters, so the order of the two does not matter.
 void AssignText(std::string& out, std::string_view raw) {
-    bool hex = false;
-    raw = util::detail::StripHexPrefixes(raw, hex);
+    if (!raw.empty() && (raw[0] == '#' || raw[0] == '0')) {
+        bool hex = false;
+        raw = util::detail::StripHexPrefixes(raw, hex);
+    }
     if (raw.find('&') == std::string_view::npos) out.assign(raw);
     else out = text::Unescape(raw);
 }
@@ -357,7 +359,10 @@ double ParseDouble(std::string_view str) {
 
 void ReadScalar(const TypeDesc& t, void* dst, std::string_view str) {
     switch (t.kind) {
-        case Kind::Bool: *static_cast<bool*>(dst) = parse::ParseBool(str); break;
+        case Kind::Bool:  // the writer's "1" and "0" in line
+            *static_cast<bool*>(dst) = str.size() == 1 && (str[0] == '0' || str[0] == '1') ? str[0] == '1'
+                                                                                          : parse::ParseBool(str);
+            break;
         case Kind::Char16: {
             std::string s = parse::ParseStringValue(text::Unescape(str));
             *static_cast<char16_t*>(dst) = FirstChar16(s);
