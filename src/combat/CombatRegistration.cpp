@@ -40,6 +40,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateNode.h"
 #include "settings/SettingsRecords.h"
+#include "settings/Window_Settings.h"
 
 namespace combat {
 
@@ -148,6 +149,7 @@ void RegisterCombat() {
     configxml::forms::RegisterAIForms();
     settings::InputDefaults::movementType.Set([] { return action::CombatConfig::sdefaultMovementType(); });
     settings::InputDefaults::touchSensitivity.Set([] { return action::CombatConfig::sdefaultTouchSensitivity(); });
+    settings::Window_Settings::Services::touchSensitivityRange.Set([] { return action::CombatConfig::stouchSensitivityRange(); });
     configxml::forms::RegisterCreatureForms();
     RegisterCombatComponents();
     BindLevelServices();

@@ -27,6 +27,7 @@
 #include "features/pet/PetUpGradeInfo.h"
 #include "features/welfare/CooperationTask.h"
 #include "net/Session.h"
+#include "settings/Window_Settings.h"
 
 namespace features {
 
@@ -59,6 +60,7 @@ void RegisterFeatures() {
     login::SensitiveKeywordInfo::BindWordSource();
     util::ItemIconSource::BindAtlases();
     net::Session::showMessageNextFrame.Set(&global::Module_Global::ShowMessageNextFrame);
+    settings::Window_Settings::Services::showMessage.Set([](int32_t text, int32_t index) { global::Module_Global::ShowMessageNextFrame(text, index, -1.0f); });
     configxml::forms::RegisterEquipForms();
     configxml::forms::RegisterStoryForms();
     configxml::forms::RegisterGuideForms();
