@@ -10,9 +10,16 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
+#include "core/Hook.h"
 #include "engine/math/Vector.h"
 
+namespace action {
+class StateMachineState;
+}
+
 namespace stage {
+
+class MonsterInfo;
 
 class SceneEventInfo : public boot::ConfigItem {
 public:
@@ -54,6 +61,8 @@ public:
             v("vecParam", vecParam);
             v("strParam", strParam);
         }
+        // A record of its own: the same kind, vector and text, a copy of the parameters (absent stays absent).
+        SceneBehaviour DeepClone() const { return *this; }
     };
 
     struct SceneCondition {
@@ -82,6 +91,28 @@ public:
 
     std::vector<SceneEvent> sceneEvents;
 
+    // The assets of a monster's action state machines as the machine lists them for a non-player creature (main
+    // machine, off-hand machine 1, class 0, gender 1); bound by the action layer's owner, nothing when unbound.
+    static inline core::Hook<std::vector<std::string>(int32_t stateMachineId)> stateMachineAssets;
+    // The assets the story module lists for a dialogue; nothing when unbound.
+    static inline core::Hook<std::vector<std::string>(int32_t plotId, int32_t storyType)> storyAssets;
+
+    // A rule loaded with times 0 fires once.
+    void OnLoad() override;
+    // The distinct monster ids that CreateMonster and CreateLittle name, in first-seen order.
+    std::vector<int32_t> GetAllMonsters() const;
+    // The assets of every rule's behaviours, in order, duplicates kept.
+    std::vector<std::string> GetAllAssets() const;
+
+    static std::vector<std::string> GetAllAssets(const std::optional<std::vector<SceneBehaviour>>& behaviours);
+    static std::vector<std::string> GetMonsterAssets(const SceneBehaviour& b);
+    static std::vector<std::string> GetMonsterBaseAssets(const MonsterInfo* info, bool loadCameraAnim);
+    static std::vector<std::string> GetAddBuffAssets(const SceneBehaviour& b);
+    static std::vector<std::string> GetTriggerBuffAssets(const SceneBehaviour& b);
+    // The monsters that carry the boss reward here and in every script reached by transport; each script counts
+    // once (`loadedData` holds the ids already read), so a transport cycle ends.
+    static std::vector<int32_t> GetRewardBoss(const SceneEventInfo& info, std::vector<int32_t>& loadedData);
+
     template <class V>
     void Fields(V& v) {
         v("sceneEvents", sceneEvents);
@@ -104,9 +135,21 @@ public:
             v("limitTimes", limitTimes);
             v("behaviours", behaviours);
         }
+
+        bool haveRestTimes() const { return limitTimes != 0; }
+        // Positive counts down; exhausted (0) and unlimited (negative) stay.
+        void DecreseTimes() {
+            if (limitTimes > 0) --limitTimes;
+        }
+        bool IsValidState(std::string_view state) const { return frameState.value_or("") == state; }
+        // The state is live, has this item's name and has reached its frame.
+        bool TriggerFrameEvent(const action::StateMachineState* state) const;
     };
 
     std::vector<SceneFrameEventItem> eventItems;
+
+    // The first item for the state's name; none for a missing state or a record without items.
+    SceneFrameEventItem* GetTarFrameEventItem(const action::StateMachineState* state);
 
     template <class V>
     void Fields(V& v) {
