@@ -12,6 +12,7 @@
 #include "ui/ShowCreatureInfo.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIDynamicImage.h"
+#include "ui/UIEffects.h"
 #include "ui/UIManager.h"
 #include "ui/forms/Forms.h"
 #include "ui/tween/TweenAlpha.h"
@@ -96,6 +97,7 @@ void RegisterUI() {
 
 void ResetUI() {
     UIDynamicImage::Reset();
+    UIDynamicEffect::loadEffect.Reset();
     ResetWindowSystem();
     UIManager::Reset();
     ColorGroupConfig::Default() = std::make_shared<ColorGroup>();
@@ -226,6 +228,16 @@ void RegisterWidgetComponents() {
         f.Read("m_opd", o.m_opd);
     });
     ComponentRegistry::RegisterOnce<Board>({});
+    ComponentRegistry::RegisterOnce<UIDynamicEffect>([](UIDynamicEffect& e, TemplateFields& f) {
+        std::string name = e.effectName(), layer = e.sortingLayer();
+        int order = e.sortingOrder();
+        bool realtime = e.realtime();
+        f.Read("effectName", name);
+        f.Read("sortingLayer", layer);
+        f.Read("sortingOrder", order);
+        f.Read("realtime", realtime);
+        e.Configure(name, layer, order, realtime);
+    });
     ComponentRegistry::RegisterOnce<UIDynamicImage>([](UIDynamicImage& d, TemplateFields& f) {
         std::string name;
         if (f.Read("image", name)) d.UpdateImage(name, UIDynamicImage::Texture{}, false);
