@@ -184,7 +184,6 @@ void ResetCombat() {
     CreatureEXPInfo::Build(noLevels);
     Creature::playerCreatureInfo.Reset();
     Creature::createBuff.Reset();
-    Creature::lifeStep.Reset();
     Creature::playerAvatar.Reset();
     ResetCombatCore();
 }

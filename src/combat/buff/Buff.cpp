@@ -365,7 +365,8 @@ void Buff::OnDestroy() {
     for (int32_t i = 0; i < m_effectCount; ++i) {
         BuffEffectInfo& s = m_effInfos[static_cast<std::size_t>(i)];
         if (!s.effect) continue;
-        if (ownerLive) WindDown(s);
+        // Effects on other creatures are given back even when the owner is gone.
+        if (ownerLive || s.effect->type == EffectTypes::SlowClock) WindDown(s);
         s.Set(nullptr, *this);
     }
     m_effectCount = m_activeEffectCount = 0;

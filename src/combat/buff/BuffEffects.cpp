@@ -1,16 +1,20 @@
 // What each effect type does to the buff's owner: one handler per BuffInfo::EffectTypes value.
-// A handler returns true when the application counts. The parts that act through the action
-// state machine (forced states, freezing, tough states, time scale, hit reactions) and through
-// the presentation (camera mask and darkening) join when those are built; until then such
-// handlers do the creature's part and count as applied.
+// A handler returns true when the application counts. The presentation's parts (the camera's
+// mask colour and darkening) are the view's and only count here.
 #include <cmath>
 
 #include "combat/action/AttackInfo.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
+#include "combat/attack/CreatureHitCollider.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
 #include "core/Event.h"
+#include "core/Handler.h"
+#include "core/Logger.h"
+#include "core/ObjectManager.h"
 #include "core/Mathd.h"
 
 namespace combat {
@@ -89,9 +93,99 @@ bool Invincible(Buff& b, Slot&, const Row& row, bool reverse) {
     return true;
 }
 
-bool Tough(Buff& b, Slot&, const Row& row, bool reverse) {
+bool Tough(Buff& b, Slot& s, const Row& row, bool reverse) {
     auto o = b.owner();
-    if (o && row.param1 == 0) Counter(*o, &Creature::rimCount, &Creature::rimCount, reverse);
+    if (!o) return true;
+    if (reverse) o->RemoveToughState(s.refToughID);
+    else s.refToughID = o->AddToughState(Int(row.param0));
+    if (row.param1 == 0) Counter(*o, &Creature::rimCount, &Creature::rimCount, reverse);
+    return true;
+}
+
+bool BreakTough(Buff& b, Slot& s, const Row& row, bool reverse) {
+    auto o = b.owner();
+    if (!o) return true;
+    const int32_t level = row.expression.IsValid() ? Int(s.effect->expression.GetValue(&b.dataHandler())) : Int(row.param0);
+    if (reverse) o->RemoveBreakToughState(s.refBreakToughID);
+    else s.refBreakToughID = o->AddBreakToughState(level);
+    return true;
+}
+
+using P = action::StateMachineParam;
+
+// No hit reaction is pending (bits 48..63 of the request) and no catch holds the creature.
+bool Free(const action::StateMachine& m, bool ignoreCatch) {
+    return (static_cast<uint64_t>(m.GetLong(P::forcePassive)) >> 48) == 0 && (ignoreCatch || !m.GetBool(P::passiveCatchState));
+}
+
+// The warning of a state the creature's machine lacks; the effect still counts.
+bool MissingState(const char* handler, Buff& b, const Creature& c, const Row& row, int32_t state) {
+    core::Logger::LogWarning(std::string("Buff::") + handler +
+                                 ": Apply Effect [{5}:{6}] failed, can not find state [{0}:{1}] from current creature [{2}:{3}, statemachine:{4}], ignore.",
+                             state, row.GetString(0), c.configID(), c.uiName, c.stateMachine() && c.stateMachine()->info ? c.stateMachine()->info->ID : 0,
+                             b.ID(), b.info()->name);
+    return true;
+}
+
+bool ForceState(Buff& b, Slot&, const Row& row, bool) {
+    auto c = b.buffOwner();
+    if (row.param0 == 0 || !c || c->isDead) return true;
+    auto m = c->stateMachine();
+    if (!m) return true;
+    const int32_t state = Int(row.param0);
+    if (!m->GetState(state)) return MissingState("HandleEffectForceState", b, *c, row, state);
+    if (Free(*m, row.param2 != 0)) return m->TranslateToID(state, row.param1 != 0);
+    return true;
+}
+
+bool Freez(Buff& b, Slot&, const Row& row, bool reverse) {
+    auto o = b.owner();
+    auto m = o ? o->stateMachine() : nullptr;
+    if (!m) return true;
+    m->freezCount(m->freezCount() + (reverse ? -1 : 1));
+    if (reverse && b.interrupted() == 0) {
+        if (!o->onGround() && row.param0 != 0) m->TranslateToID(Int(row.param0), false);
+        else if (o->onGround() && row.param1 != 0) m->TranslateToID(Int(row.param1), false);
+    }
+    return true;
+}
+
+bool SlowClock(Buff& b, Slot& s, const Row& row, bool reverse) {
+    auto o = b.owner();
+    const int32_t select = Int(row.param2);
+    if (select == 1) {
+        if (auto m = o ? o->stateMachine() : nullptr) m->speed += reverse ? -row.param0 : row.param0;
+        return true;
+    }
+    if (select != 0) return true;
+    // Giving the speed back needs no owner: the slowed creatures get it back whatever became of it.
+    if (!reverse) {
+        if (!o) return true;
+        s.effectList.clear();
+        core::ObjectManager::Foreach<Creature>([&](const std::shared_ptr<Creature>& c) {
+            if (c->creatureCamp != o->creatureCamp && core::Vector3_::Distance(c->LogicPosition(), o->LogicPosition()) <= row.param1)
+                s.effectList.emplace_back(c);
+            return true;
+        });
+    }
+    const double by = row.param0;
+    for (const auto& ref : s.effectList) {
+        auto c = ref.get();
+        if (!c || c->isDead) continue;
+        auto m = c->stateMachine();
+        if (!m) continue;
+        if (!reverse) {
+            m->speed += by;
+            // Slowed creatures that die get their speed back at once.
+            c->AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(&s, "slow", [m, by, &s, c = c.get()](core::Event_&) {
+                m->speed -= by;
+                c->RemoveEventListener(&s);
+            }));
+        } else {
+            m->speed -= by;
+            c->RemoveEventListener(&s);
+        }
+    }
     return true;
 }
 
@@ -200,13 +294,20 @@ bool ImmuneDeath(Buff& b, Slot& s, const Row& row, bool) {
     o->rage(rage + r);
     s.amount0 += o->health() - health;
     s.amount1 += o->rage() - rage;
+    if (auto receiver = o->hitCollider.lock()) receiver->Clear();
+    if (auto m = o->stateMachine()) {
+        m->SetParam(P::forcePassive, static_cast<int64_t>(0));
+        m->SetParam(P::immuneDeath, true);
+    }
     return true;
 }
 
 bool Berserker(Buff& b, Slot& s, const Row& row, bool) {
     auto o = b.owner();
     if (!o || o->weak || !s.attackInfo) return false;
-    return BattleRandom::Range() <= row.param0;
+    if (BattleRandom::Range() > row.param0) return false;
+    if (auto m = o->stateMachine()) m->SetParam(P::forcePassive, static_cast<int64_t>(0));
+    return true;
 }
 
 bool Heal(Buff& b, Slot& s, const Row& row, bool) {
@@ -271,7 +372,12 @@ bool SwitchMorph(Buff& b, Slot&, const Row& row, bool reverse) {
         if (!reverse && morph == CreatureMorph::Awake) b.length = b.duration = o->AwakeDuration();
         o->SwitchMorph(reverse ? CreatureMorph::Normal : morph, false);
     }
-    return true;
+    const int32_t state = Int(reverse ? row.param1 : row.param0);
+    auto c = b.buffOwner();
+    auto m = c ? c->stateMachine() : nullptr;
+    if (state == 0 || !m || !Free(*m, false)) return true;
+    if (!m->GetState(state)) return MissingState("HandleEffectSwitchMorph", b, *c, row, state);
+    return m->TranslateToID(state, false);
 }
 
 bool SwitchMorphModel(Buff& b, Slot&, const Row& row, bool reverse) {
@@ -334,14 +440,14 @@ const std::array<Buff::EffectHandler, 31>& Buff::effectHandlers() {
         Berserker,          // Berserker
         Heal,               // Heal
         Rage,               // Rage
-        Counts,             // ForceState
-        Counts,             // Freez
+        ForceState,         // ForceState
+        Freez,              // Freez
         ClearAttackBox,     // ClearAttackBox
         ShieldForBurst,     // ShieldForBurst
         Counts,             // ResetPetSkill
-        Counts,             // BreakTough
+        BreakTough,         // BreakTough
         SetDuration,        // SetDuration
-        Counts,             // SlowClock
+        SlowClock,          // SlowClock
         HawkEye,            // HawkEye
         Counts,             // Mark
         Counts,             // MaskColor

@@ -3,6 +3,8 @@
 #include <any>
 
 #include "combat/action/AttackInfo.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
@@ -44,6 +46,22 @@ double NumberOf(const std::any& p) {
 int32_t FieldOf(const std::any& p) {
     if (const auto* f = std::any_cast<CreatureFields>(&p)) return static_cast<int32_t>(*f);
     return Mathd::ToInt32(NumberOf(p));
+}
+
+action::StateMachineState* StateOf(const std::any& p) {
+    if (const auto* s = std::any_cast<action::StateMachineState*>(&p)) return *s;
+    return nullptr;
+}
+
+action::StateMachineState* CurrentState(const Creature* c) {
+    auto m = c ? c->stateMachine() : nullptr;
+    return m ? m->currentState.get() : nullptr;
+}
+
+// Bit 1: an ultimate state; bit 2: an execution state.
+bool SkillBits(const action::StateMachineState* s, double bits) {
+    const int32_t b = Mathd::ToInt32(bits);
+    return s && ((s->isUltimate && (b & 2)) || (s->isExecution && (b & 4)));
 }
 
 std::shared_ptr<Creature> WithoutPet(std::shared_ptr<Creature> c) {
@@ -190,9 +208,15 @@ void BuffTriggers::AttachListeners(Buff& buff) {
         });
     auto l = Listened(buff);
     if (!row.isNormal && l)
-        buff.Listen(*l, "OnCreatureQuitState", [b](core::Event_&) {
+        buff.Listen(*l, "OnCreatureQuitState", [b](core::Event_& e) {
             b->conditionTrigger.reset();
             b->dataHandler().RemoveVariable("triggerParam");
+            const auto& t = TriggerRow(*b);
+            auto* left = StateOf(e.param1);
+            if (t.type != T::UseSkill || !left) return;
+            const int32_t bits = Mathd::ToInt32(t.param0);
+            if (left->isUltimate && (bits & 2)) TriggerDispatch(*b, false);
+            if (left->isExecution && (bits & 4)) TriggerDispatch(*b, false);
         });
     if (l) {
         switch (row.type) {
@@ -261,9 +285,13 @@ void BuffTriggers::AttachListeners(Buff& buff) {
                     if (t.type == T::Combo) {
                         SetTriggerParam(*b, o->comboCount);
                         if (o->comboCount == Mathd::ToInt32(t.param0)) Fire(*b, hit, o->comboCount);
-                    } else if (t.param0 == 0) {
-                        // The mark list and the state bits join with the hit resolution.
-                        if (t.param1 == 0) Fire(*b, hit, 0);
+                    } else if (t.param1 == 0) {
+                        // Only targets in the owner's mark list with param1: the mark list joins with the Mark effect.
+                        if (t.param0 == 0) Fire(*b, hit, 0);
+                        auto* s = CurrentState(o.get());
+                        const int32_t bits = Mathd::ToInt32(t.param0);
+                        if (s && s->isUltimate && (bits & 2)) Fire(*b, hit, 0);
+                        if (s && s->isExecution && (bits & 4)) Fire(*b, hit, 0);
                     }
                 });
                 break;
@@ -294,9 +322,10 @@ void BuffTriggers::AttachListeners(Buff& buff) {
                 break;
             case T::EnterState:
                 buff.Listen(*l, "OnCreatureEnterState", [b](core::Event_& e) {
-                    const auto* mask = std::any_cast<int32_t>(&e.param3);  // the entered state's group mask
+                    auto* entered = StateOf(e.param2);
+                    if (!entered || !entered->info) return;
                     const int32_t bit = Mathd::ToInt32(TriggerRow(*b).param0) & 31;
-                    if (mask && (static_cast<uint32_t>(*mask) & (1u << bit)) != 0) TriggerDispatch(*b, false);
+                    if ((static_cast<uint32_t>(entered->info->groupMask) & (1u << bit)) != 0) TriggerDispatch(*b, false);
                 });
                 break;
             default: break;
@@ -429,8 +458,9 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
                     if (ConditionHolds(*b)) TriggerDispatch(*b, false);
                     return;
                 }
-                // The skill filter needs the attacker's state flags, which join with the state runtime.
-                if (attacker && (t.param0 == 0 || attacker == b->source()) && t.param1 == 0) TriggerDispatch(*b, false);
+                if (attacker && (t.param0 == 0 || attacker == b->source()) &&
+                    (t.param1 == 0 || SkillBits(CurrentState(attacker.get()), t.param1)))
+                    TriggerDispatch(*b, false);
                 SpecialDispatch(*b, Buff::Attacked | Buff::Shooted, 0, attacker, nullptr, AttackOf(e.param2));
             });
         buff.Listen(*l, "OnCreatureShooted", [b](core::Event_& e) {

@@ -101,11 +101,6 @@ public:
     static inline core::Hook<Avatar()> playerAvatar;
     // Creates buff `buffID` on a creature (config duration, no source, level 1); bound by the buff runtime.
     static inline core::Hook<void(Creature&, int32_t buffID)> createBuff;
-    // The state machine's part of dying and revival; bound by the action state machine. Dead: its
-    // isDead parameter set and key cleared; Revived: health rose from 0 (clear isDead and realDead,
-    // leave the death state); Revive: Revive() switches to the revive state (ID 89).
-    enum class LifeStep { Dead, Revived, Revive };
-    static inline core::Hook<void(Creature&, LifeStep)> lifeStep;
 
     static bool CreateMorphNodes(const std::optional<std::vector<std::string>>& models,
                                  const std::shared_ptr<engine::GameObject>& root);

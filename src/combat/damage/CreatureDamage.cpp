@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "combat/action/AttackInfo.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
@@ -173,7 +175,11 @@ void Creature::SetHealth(int32_t value, bool fromDamage) {
     Raise("OnCreatureHealthChanged", old, value, fromDamage);
     if (value > 0) {
         if (old == 0) {
-            lifeStep(*this, LifeStep::Revived);
+            if (m_stateMachine) {
+                m_stateMachine->SetParam(action::StateMachineParam::isDead, false);
+                m_stateMachine->SetParam(action::StateMachineParam::realDead, false);
+                if (isDead) m_stateMachine->TranslateTo(3, false);
+            }
             collidersEnabled = true;
             isDead = false;
             realDead = false;
@@ -185,7 +191,10 @@ void Creature::SetHealth(int32_t value, bool fromDamage) {
     isDead = health() < 1;
     realDead = false;
     if (health() == 0) {
-        lifeStep(*this, LifeStep::Dead);
+        if (m_stateMachine) {
+            m_stateMachine->SetParam(action::StateMachineParam::isDead, true);
+            m_stateMachine->SetParam(action::StateMachineParam::key, static_cast<int64_t>(0));
+        }
         if (auto receiver = hitCollider.lock()) receiver->UpdateDeadCombo(true);
         Raise("OnCreatureDead");
     }
@@ -193,7 +202,7 @@ void Creature::SetHealth(int32_t value, bool fromDamage) {
 
 void Creature::Revive() {
     health(maxHealth());
-    lifeStep(*this, LifeStep::Revive);
+    if (m_stateMachine) m_stateMachine->TranslateToID(action::StateMachineState::STATE_REVIVE, false);
 }
 
 }  // namespace combat

@@ -176,8 +176,6 @@ TEST_F(DamageTest, ReflectionAndDirectAmounts) {
 }
 
 TEST_F(DamageTest, DyingRevivalAndTheHealthEvents) {
-    std::vector<Creature::LifeStep> steps;
-    Creature::lifeStep.Set([&](Creature&, Creature::LifeStep s) { steps.push_back(s); });
     std::vector<std::string> changes;
     On(*victim, "OnCreatureHealthChanged", [&](core::Event_& e) {
         changes.push_back(std::to_string(static_cast<int>(std::any_cast<double>(e.param1))) + ">" +
@@ -199,8 +197,6 @@ TEST_F(DamageTest, DyingRevivalAndTheHealthEvents) {
     victim->Revive();
     EXPECT_EQ(victim->health(), 1000);
     EXPECT_EQ(changes, (std::vector<std::string>{"1000>0 hit", "0>1", "1>0", "0>10", "10>1000"}));
-    EXPECT_EQ(steps, (std::vector<Creature::LifeStep>{Creature::LifeStep::Revived, Creature::LifeStep::Dead,
-                                                      Creature::LifeStep::Revived, Creature::LifeStep::Revive}));
 }
 
 }  // namespace
