@@ -44,6 +44,11 @@
 #include "net/Session.h"
 #include "net/messages/Catalogue.h"
 #include "settings/CameraEffects.h"
+#include "settings/UIAudio.h"
+#include "settings/Window_Settings.h"
+#include "combat/action/CombatConfig.h"
+#include "ui/window/Window_DefaultLoading.h"
+#include "ui/window/WindowServices.h"
 #include "settings/SettingsManager.h"
 #include "tools/DevContent.h"
 #include "ui/UIManager.h"
@@ -220,6 +225,31 @@ TEST_F(ComposedClient, SettingsStartFromTheSampleConstantsAndReachTheCameras) {
     EXPECT_TRUE(scene.eventSystem->currentInputModule()->disableDownEvent);
     ui::UIManager::inputState(true);
     EXPECT_FALSE(scene.eventSystem->currentInputModule()->disableDownEvent);
+}
+
+TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
+    ASSERT_TRUE(Launch());
+    // The level load showed the default loading screen from its bundle, under the interface root, with its sounds.
+    auto loading = ui::Window::GetOpenedWindow<ui::Window_DefaultLoading>();
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->gameObject()->parent(), scene.ui);
+    EXPECT_TRUE(loading->gameObject()->GetComponent<settings::UIAudio>());
+    // The UI lock and the return callbacks of the global module.
+    ui::WindowServices::lockUI(std::string(), 0.0f, 0.0f, 0, 7);
+    EXPECT_TRUE(game::UILocked());
+    ui::WindowServices::unlockUI();
+    EXPECT_FALSE(game::UILocked());
+    int returns = 0;
+    const auto handler = core::Handler::Bind(&returns, &returns, [&returns] { ++returns; });
+    ui::WindowServices::addReturnCallback(handler);
+    ui::WindowServices::addReturnCallback(handler);
+    game::OnGlobalReturnButton();
+    EXPECT_EQ(returns, 1) << "registered once";
+    ui::WindowServices::removeReturnCallback(handler);
+    // The settings window's sensitivity range is the combat constants'.
+    const auto range = settings::Window_Settings::Services::touchSensitivityRange.Or(engine::Vector2{-1.0f, -1.0f});
+    EXPECT_EQ(range.x, action::CombatConfig::stouchSensitivityRange().x);
+    EXPECT_EQ(range.y, action::CombatConfig::stouchSensitivityRange().y);
 }
 
 TEST_F(ComposedClient, BackKeyShowsTheNoticeThenQuits) {
