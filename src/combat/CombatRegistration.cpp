@@ -194,6 +194,7 @@ void ResetCombatCore() {
     action::StateMachineInfoSimple::soundsDic().clear();
     action::StateMachineInfo::ClearDefaultLaydownStates();
     action::StateMachineState::frameEvents.Reset();
+    action::StateMachine::awakeSkills.Reset();
     action::StateMachineState::overrideDamage.Reset();
     action::StateMachineState::destroyInherited.Reset();
     action::StateMachineState::stopAudio.Reset();

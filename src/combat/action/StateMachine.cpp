@@ -170,7 +170,16 @@ bool StateMachine::CreateState(std::shared_ptr<StateMachineInfo::StateDetail> s,
     const combat::SkilLEntry* skill = nullptr;
     const int32_t weapon = m_creature ? m_creature->weaponID() : 0;
     const int32_t skillID = SkillToStateInfo::GetSkillID(weapon, s->ID);
-    if (skillID >= 0 && m_creature) {
+    if (skillID < 0 && m_creature && info) {
+        // Awake skills that name this state add their overrides of the creature's level onto it.
+        std::vector<std::shared_ptr<StateMachineInfo::StateDetail>> collected;
+        for (int32_t id : awakeSkills(s->hash)) {
+            const int32_t level = m_creature->GetSkillLevel(id);
+            if (level < 0) continue;
+            if (auto o = StateOverrideInfo::GetOriginOverrideState(*info, *s, level, true)) collected.push_back(std::move(o));
+        }
+        if (!collected.empty()) s = StateOverrideInfo::StateOverride::Combin(s, collected);
+    } else if (skillID >= 0 && m_creature) {
         skill = m_creature->GetSkillEntry(skillID);
         if (skill && skill->Level >= 0 && info) s = StateOverrideInfo::GetOverrideState(*info, s, skill->Level, true);
     }

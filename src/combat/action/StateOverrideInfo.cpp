@@ -162,6 +162,10 @@ void StateOverrideInfo::StateOverride::Initialize(int32_t weapon, const StateMac
         });
         previous = d;
     }
+    // A completed level is a detail of its own: checked against the state table like the move set's
+    // (a negative parent keeps its level and damage multiplier).
+    for (auto& d : *overrides)
+        if (d) d->Initialize(weapon);
 }
 
 DetailPtr StateOverrideInfo::StateOverride::GetOverride(int32_t level, bool usePrev) const {

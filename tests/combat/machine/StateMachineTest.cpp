@@ -282,3 +282,46 @@ TEST_F(MachineTest, ResultCodesOfFailedChecksAndTheCostsOfConditions) {
 }
 
 }  // namespace
+
+#include "combat/action/CreatureStateInfo.h"
+
+namespace {
+
+// Skill states take the override of their skill's level; awake skills add their raw overrides.
+TEST_F(MachineTest, SkillAndAwakeLevelsOverrideTheirStates) {
+    Load({{"config_stateoverrideinfos",
+           Table("config_stateoverrideinfos",
+                 "<item ID=\"1\"><states><state state=\"attack01\"><overrides><override level=\"1\" exitFrame=\"4\" /></overrides>"
+                 "</state><state state=\"attack02\"><overrides><override level=\"1\" damageMul=\"1.5\" /></overrides></state>"
+                 "</states></item>")},
+          {"config_skilltostateinfos",
+           Table("config_skilltostateinfos", "<item ID=\"1\" skillId=\"11\" weaponType=\"1\" stateNames=\"attack02;skill01\" />")}});
+    const int32_t attackHash = action::CreatureStateInfo::NameToHash("attack01");
+    action::StateMachine::awakeSkills.Set([attackHash](int32_t hash) { return hash == attackHash ? std::vector<int32_t>{21} : std::vector<int32_t>{}; });
+    auto hero = Hero();
+    auto skill = [](int32_t id, uint8_t level) {
+        auto s = std::make_shared<net::PSkill>();
+        s->skillId = id;
+        s->level = level;
+        return s;
+    };
+    ASSERT_TRUE(hero->UpdateStateMachine(-1, std::vector{skill(11, 1), skill(21, 1)}));
+    auto& m = *hero->stateMachine();
+    auto attack02 = m.GetState("attack02");
+    ASSERT_TRUE(attack02);
+    EXPECT_EQ(attack02->skill(), 11);
+    EXPECT_EQ(attack02->level(), 1);
+    EXPECT_DOUBLE_EQ(attack02->damageMul(), 1.5);
+    EXPECT_EQ(m.GetState("attack01")->info->exitFrame, 14);  // 10 and the awake override's 4
+    EXPECT_EQ(hero->GetStateLevel(11), 1);
+
+    // A skill state whose skill is at level 0 is not learned: no transition enters it.
+    ASSERT_TRUE(hero->UpdateStateMachine(-1, std::vector{skill(11, 0)}));
+    auto& again = *hero->stateMachine();
+    hero->rage(100);
+    again.SetParam(P::key, Queue({3}));
+    EXPECT_FALSE(again.UpdateTransitions());
+    EXPECT_EQ(again.currentState->name, "idle");
+}
+
+}  // namespace
