@@ -13,6 +13,7 @@
 #include "ui/UIAtlasTarget.h"
 #include "ui/UIDynamicImage.h"
 #include "ui/UIEffects.h"
+#include "ui/devtools/DevTools.h"
 #include "ui/UIManager.h"
 #include "ui/forms/Forms.h"
 #include "ui/tween/TweenAlpha.h"
@@ -228,6 +229,12 @@ void RegisterWidgetComponents() {
         f.Read("m_opd", o.m_opd);
     });
     ComponentRegistry::RegisterOnce<Board>({});
+    ComponentRegistry::RegisterOnce<play_controul>([](play_controul& p, TemplateFields& f) {
+        f.Read("replaytime", p.replaytime);
+        f.Read("isloop", p.isloop);
+        f.Read("rotate1", p.rotate1);
+    });
+    ComponentRegistry::RegisterOnce<WindowChangeText>({});
     ComponentRegistry::RegisterOnce<UIDynamicEffect>([](UIDynamicEffect& e, TemplateFields& f) {
         std::string name = e.effectName(), layer = e.sortingLayer();
         int order = e.sortingOrder();
