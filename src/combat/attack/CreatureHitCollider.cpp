@@ -10,6 +10,7 @@
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
 #include "core/Event.h"
+#include "settings/AudioManager.h"
 
 namespace combat {
 
@@ -172,7 +173,16 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
                                                                                  : core::CreatureDirection::FORWARD);
         }
     }
-    // The hit sound and effect are the presentation's; the attack's buffs are the logic's.
+    // The hit sound: drawn from the engine's random source, it takes no part in lock-step. The hit
+    // effect on the victim is the view's.
+    if (a->soundEffect && !a->soundEffect->isEmpty()) {
+        const auto& sound = a->soundEffect->SelectSound(v->roleProto, v->gender);
+        if (!sound.isEmpty() && sound.sound)
+            settings::AudioManager::PlayAudio(*sound.sound,
+                                              a->soundEffect->isVoice || sound.isVoice ? settings::AudioTypes::Voice
+                                                                                      : settings::AudioTypes::Sound,
+                                              false, a->soundEffect->overrideType);
+    }
     if (!v->isDead) {
         GiveBuff(a->selfBuff, att, nullptr);
         GiveBuff(a->targetBuff, v, att);

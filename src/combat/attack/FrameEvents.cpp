@@ -8,6 +8,9 @@
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
+#include "engine/platform/Random.h"
+#include "settings/AudioHolder.h"
+#include "settings/AudioManager.h"
 
 namespace combat {
 
@@ -138,7 +141,24 @@ void HandleFrameEvents(State& s) {
         }
     }
     while (Next(d.flyingEffects, s.m_curFlyingEffectIdx, f)) ++s.m_curFlyingEffectIdx;
-    while (Next(d.soundEffects, s.m_curSoundEffectIdx, f)) ++s.m_curSoundEffectIdx;
+    while (auto* entry = Next(d.soundEffects, s.m_curSoundEffectIdx, f)) {
+        ++s.m_curSoundEffectIdx;
+        const auto& e = *entry;
+        if (!e || e->isEmpty() || (!e->global && !c->isPlayer())) continue;
+        // Sounds are heard only locally: the engine's random source, not the battle's.
+        if (engine::Random::value() > e->rate) continue;
+        const auto& sound = e->SelectSound(c->roleProto, c->gender);
+        if (sound.isEmpty() || !sound.sound) continue;
+        settings::AudioManager::OnPlay keep;
+        if (e->interrupt)
+            keep = [state = core::Ref<State>(std::static_pointer_cast<State>(s.shared_from_this()))](
+                       const std::shared_ptr<settings::AudioHolder>& holder) {
+                // The sound may start later: only the same life of the state keeps it.
+                if (auto live = state.get(); live && holder) live->m_audios.push_back(holder->id);
+            };
+        settings::AudioManager::PlayAudio(*sound.sound, e->isVoice || sound.isVoice ? settings::AudioTypes::Voice : settings::AudioTypes::Sound,
+                                          false, e->overrideType, keep);
+    }
     if (auto* dark = Next(d.darkScreens, s.m_curDarkIndex, f)) {
         const int32_t n = dark->alpha > 0 ? 1 : -1;
         s.darkCount += n;
