@@ -37,6 +37,13 @@ public:
 
     std::vector<std::shared_ptr<CreatureOrNpcData>> forData;
 
+    // The first entry with that index, or none.
+    std::shared_ptr<CreatureOrNpcData> GetDataByIndex(int32_t index) const {
+        for (const auto& entry : forData)
+            if (entry && entry->index == index) return entry;
+        return nullptr;
+    }
+
     template <class V>
     void Fields(V& v) {
         v("forData", forData);

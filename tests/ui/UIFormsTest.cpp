@@ -17,4 +17,7 @@ TEST_F(ConfigXmlDisplay, ShowCreatureInfoReadsItsPlacesUnderForData) {
     auto rec = roundtrip::Read<std::shared_ptr<ui::ShowCreatureInfo>>(xml, "item");
     ASSERT_TRUE(rec);
     EXPECT_EQ(CEM::ToXml(rec, "item", 0, false), xml);
+    ASSERT_TRUE(rec->GetDataByIndex(2));
+    EXPECT_FLOAT_EQ((*rec->GetDataByIndex(2)->data)[0]->size, 1.5f);
+    EXPECT_EQ(rec->GetDataByIndex(1), nullptr);
 }
