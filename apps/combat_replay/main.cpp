@@ -14,6 +14,7 @@
 #include "../../tests/combat/CombatData.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
+#include "combat/action/StateMachineState.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
 
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
             std::printf("%zu %016" PRIx64 "\n", i, Digest(state));
         }
         if (std::fflush(stdout) != 0) rc = 1;
+        for (const auto& c : {a, b})
+            std::fprintf(stderr, "combat_replay: fighter %d ends at x %.4f in %s after %zu frames\n", c->teamIndex, c->x(),
+                         c->currentState() ? c->currentState()->name.c_str() : "none", frames.size());
     }
     return rc;
 }
