@@ -234,6 +234,8 @@ void BuffInfo::BuffTrigger::Normalize() {
 
 void BuffInfo::BuffTrigger::Initialize() {
     Normalize();
+    if (type == BuffTriggerTypes::PercentDamage && param1 <= 0)
+        core::Logger::LogWarning("BuffTrigger::Initialize: a PercentDamage trigger with threshold {0} never fires", param1);
     expression.Instance();
 }
 

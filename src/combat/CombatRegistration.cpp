@@ -5,10 +5,12 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/BuffInfo.h"
 #include "combat/action/AIConfig.h"
+#include "combat/attack/AttackCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/buff/Buff.h"
+#include "combat/buff/BuffTriggers.h"
 #include "combat/action/AnimClipInfo.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CombatConfig.h"
@@ -199,6 +201,7 @@ void ResetCombatCore() {
     action::StateMachineState::destroyInherited.Reset();
     action::StateMachineState::stopAudio.Reset();
     Creature::clearHitInfo.Reset();
+    BuffTriggers::playFollowEffects.Reset();
     Creature::darkScreen.Reset();
     Creature::battleInput.Reset();
     Creature::levelEdge.Reset();
@@ -234,6 +237,13 @@ void RegisterCombatComponents() {
         engine::Color color = d.color();
         if (f.Read("m_color", color)) d.color(color);
     });
+    ComponentRegistry::RegisterOnce<CreatureHitCollider>([](CreatureHitCollider& c, TemplateFields& f) {
+        ReadCollider(c, f);
+        core::Vector2_ v;
+        if (ReadVector2(f, "m_size", v)) c.size(v);
+    });
+    ComponentRegistry::RegisterOnce<CreatureAttackCollider>([](CreatureAttackCollider& c, TemplateFields& f) { ReadCollider(c, f); });
+    ComponentRegistry::RegisterOnce<EffectAttackCollider>([](EffectAttackCollider& c, TemplateFields& f) { ReadCollider(c, f); });
     ComponentRegistry::RegisterOnce<ColliderTriggerListener>({});
     ComponentRegistry::RegisterOnce<LevelEdge>([](LevelEdge& e, TemplateFields& f) {
         ReadDouble(f, "left", e.left);

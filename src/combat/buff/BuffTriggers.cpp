@@ -150,7 +150,10 @@ void BuffTriggers::TriggerDispatch(Buff& buff, bool reverse, std::shared_ptr<Buf
         if (!buff.m_triggerInfo.isTrigger()) return;
         buff.m_triggerInfo.Reset();
         // With follow effects the ordinary effects wait for them to end.
-        if (!reverse && !buff.info()->followEffects.empty()) return;
+        if (!reverse && !buff.info()->followEffects.empty() && playFollowEffects) {
+            playFollowEffects(buff, rParam ? rParam->trigger.get() : nullptr);
+            return;
+        }
     }
     for (int32_t i = 0; i < buff.m_effectCount; ++i) {
         Slot& s = buff.slot(i);
@@ -194,6 +197,14 @@ double BuffTriggers::SpecialDispatch(Buff& buff, uint32_t flag, double value, co
 }
 
 // ---- listeners ----
+
+void BuffTriggers::FollowEffectEnded(Buff& buff, double value) {
+    if (buff.destroyed()) return;
+    buff.m_followTriggerInfo.Trigger();
+    if (!buff.m_followTriggerInfo.isTrigger()) return;
+    SetTriggerParam(buff, value);
+    TriggerDispatch(buff, false, Buff::AdditionalParameters::Create(nullptr, value), true);
+}
 
 void BuffTriggers::AttachListeners(Buff& buff) {
     auto owner = buff.owner();

@@ -6,10 +6,18 @@
 #include <memory>
 
 #include "combat/buff/Buff.h"
+#include "core/Hook.h"
 
 namespace combat {
 
 struct BuffTriggers {
+    // Plays a buff's follow-effect rows on the owner's view towards the trigger creature; bound by
+    // the view, which calls FollowEffectEnded as each one ends. Unbound (no view), a completed round
+    // applies its effects at once instead of waiting for effects nobody plays.
+    static inline core::Hook<void(Buff& buff, const std::shared_ptr<Creature>& target)> playFollowEffects;
+    // One follow effect of the buff ended with its condition value.
+    static void FollowEffectEnded(Buff& buff, double value);
+
     // The owner-dead, trigger and destroy-trigger listeners.
     static void AttachListeners(Buff& buff);
     // The special listener of a special-triggered slot, and its flag bits.

@@ -7,6 +7,7 @@
 
 #include "../CombatFixture.h"
 #include "combat/buff/Buff.h"
+#include "combat/buff/BuffTriggers.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
 #include "core/Event.h"
@@ -305,6 +306,26 @@ TEST_F(BuffTest, ReflectionAndDurationChanges) {
     auto longer = Row(81, {{E::SetDuration, {2000, 0, 0, 500}}});
     auto b = Give(longer, 1000);
     EXPECT_EQ(b->duration, 1500) << "only 500 ms are added";
+}
+
+TEST_F(BuffTest, FollowEffectsHoldTheEffectsUntilTheyEnd) {
+    auto row = Row(90, {{E::Rage, {5, 1}}}, TT::TakeDamage);
+    row->followEffects.resize(1);
+    row->trigger->followTriggerCount = 2;
+    auto b = Give(row);
+    const double rage = owner->rage();
+    Strike(10);
+    EXPECT_EQ(owner->rage(), rage + 5) << "without a view nothing plays them: the effects apply at once";
+
+    int played = 0;
+    combat::BuffTriggers::playFollowEffects.Set([&](Buff&, const std::shared_ptr<Creature>&) { ++played; });
+    Strike(10);
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(owner->rage(), rage + 5) << "the effects wait for the follow effects";
+    combat::BuffTriggers::FollowEffectEnded(*b, 0);
+    EXPECT_EQ(owner->rage(), rage + 5);
+    combat::BuffTriggers::FollowEffectEnded(*b, 0);
+    EXPECT_EQ(owner->rage(), rage + 10) << "the second ending completes the round";
 }
 
 }  // namespace
