@@ -220,8 +220,13 @@ TEST_F(SessionTest, HandlersRunByPriorityAndFailuresStayPerHandler) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"899:1", "0", "-50", "899:7", "0", "-50", "899:9", "0", "-50"}));
     EXPECT_EQ(netLog.Count(LogLevel::Exception,
                            "Session: handler Module_NetProbe::_Packet_999 of [ScLogin] failed: broken handler"), 1);
-    EXPECT_EQ(pool.size(), 2);  // the kept one stays out of the pool
+    // The kept one stays out of the pool. How many idle copies there are depends on whether the reader
+    // thread decoded a login after the handlers had given the previous one back.
     ASSERT_TRUE(probe->kept);
+    std::vector<std::shared_ptr<PacketObject>> idle;
+    for (int32_t n = pool.size(); n > 0; --n) idle.push_back(pool.Pop());
+    EXPECT_FALSE(idle.empty());
+    for (const auto& copy : idle) EXPECT_NE(copy.get(), probe->kept.get());
     EXPECT_FALSE(probe->kept->destroyed);
     EXPECT_EQ(probe->kept->result, 9);
 
