@@ -1,6 +1,8 @@
 #include "stage/StageRegistration.h"
 
 #include "boot/config/ConfigManager.h"
+#include "core/Game.h"
+#include "stage/Module_PVEEvent.h"
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
 #include "stage/forms/Forms.h"
@@ -17,11 +19,14 @@ void RegisterStage() {
     boot::ConfigManager::RegisterTable<BossEffectInfos>();
     boot::ConfigManager::RegisterTable<DropProbables>();
     configxml::forms::RegisterSceneForms();
+    core::Game::RegisterModule<Module_PVEEvent>("module_pveevent");
+    Module_PVEEvent::ResetHooks();
 }
 
 void ResetStage() {
     SceneEventInfo::stateMachineAssets.Reset();
     SceneEventInfo::storyAssets.Reset();
+    Module_PVEEvent::ResetHooks();
 }
 
 }  // namespace stage
