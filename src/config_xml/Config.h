@@ -37,10 +37,13 @@ public:
     // Replaces the items; an element that is not of the item class becomes an empty entry.
     virtual void SetItems(const ConfigItemList& items) = 0;
     virtual void ForEach(const std::function<void(const std::shared_ptr<ConfigItem>&)>& action) const = 0;
-    // The reader's record storage. BeginItems empties the table and makes room for up to
-    // `capacity` records in one memory block (when the class allows); AddItem appends a record
-    // with constructor values and gives its most-derived object, or appends an empty entry and
-    // gives null when the class cannot be made; DropLastItem empties the last entry.
+    // The reader's record storage. BeginItems empties the table and makes room for about
+    // `capacity` records in one memory block (when the class allows; the block grows by further
+    // blocks, and a hint above kFirstBlock is not trusted, so a text that promises more records
+    // than it holds costs nothing); AddItem appends a record with constructor values and gives its
+    // most-derived object, or appends an empty entry and gives null when the class cannot be made;
+    // DropLastItem empties the last entry.
+    static constexpr std::size_t kFirstBlock = 8192;
     virtual void BeginItems(std::size_t capacity) = 0;
     virtual void* AddItem() = 0;
     virtual void DropLastItem() = 0;
@@ -144,6 +147,7 @@ public:
         for (const auto& item : items) action(item);
     }
     void BeginItems(std::size_t capacity) override {
+        capacity = std::min(capacity, kFirstBlock);
         items.clear();
         items.reserve(capacity);
         block_.reset();
@@ -153,11 +157,15 @@ public:
     void* AddItem() override {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             if constexpr (detail::kBlockAllocated<T>) {
-                if (block_)
-                    if (T* record = block_->Add()) {
-                        items.emplace_back(block_, record);
-                        return record;
-                    }
+                T* record = block_ ? block_->Add() : nullptr;
+                if (!record) {
+                    // Full: the next block holds as many again as the table has (records of
+                    // earlier blocks keep their block through their pointers).
+                    block_ = std::make_shared<detail::RecordBlock<T>>(std::max<std::size_t>(16, items.size()));
+                    record = block_->Add();
+                }
+                items.emplace_back(block_, record);
+                return record;
             }
             items.push_back(std::make_shared<T>());
             return items.back().get();

@@ -441,3 +441,23 @@ TEST(ConfigXmlNumbersRead, InLineReadsGiveTheSharedParsesValues) {
         same(text);
     }
 }
+
+TEST_F(ConfigXmlTable, RecordsBeyondTheFirstBlockAndFalseItemStarts) {
+    // More records than one block holds: later blocks take them, in order.
+    std::string doc = "<config name=\"config_sampleinfos\">\n";
+    const int count = static_cast<int>(boot::Config::kFirstBlock) + 100;
+    for (int i = 1; i <= count; ++i) doc += "  <item ID=\"" + std::to_string(i) + "\" count=\"" + std::to_string(-i) + "\" />\n";
+    doc += "</config>\n";
+    auto table = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, doc);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->items.size(), static_cast<std::size_t>(count));
+    for (int i : {1, count / 2, count})
+        EXPECT_EQ(table->items[static_cast<std::size_t>(i - 1)]->count, -i) << i;
+    // Many "<item" starts that are no items: nothing is read, and room is not made for them.
+    std::string hostile = "<config name=\"config_sampleinfos\">";
+    for (int i = 0; i < 200000; ++i) hostile += "<item";
+    table = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, hostile);
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->items.empty());
+    EXPECT_LE(table->items.capacity(), boot::Config::kFirstBlock);
+}
