@@ -19,7 +19,7 @@ void RegisterStage() {
     boot::ConfigManager::RegisterTable<BossEffectInfos>();
     boot::ConfigManager::RegisterTable<DropProbables>();
     configxml::forms::RegisterSceneForms();
-    core::Game::RegisterModule<Module_PVEEvent>("module_pveevent");
+    core::Game::RegisterModule<Module_PVEEvent>("module_pveEvent");
     Module_PVEEvent::ResetHooks();
 }
 

@@ -39,7 +39,7 @@ protected:
 
     void SetUp() override {
         game::RegisterAll();
-        engine = core::Module::Create<Module_PVEEvent>("module_pveevent");
+        engine = core::Module::Create<Module_PVEEvent>("module_pveEvent");
         engine->Initialize();
         const auto record = [this](core::ModuleEventOf<Module_PVEEvent>& e) {
             std::string line = e.moduleEvent;
