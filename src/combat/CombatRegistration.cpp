@@ -33,6 +33,7 @@
 #include "combat/damage/BattleRandom.h"
 #include "combat/forms/Forms.h"
 #include "combat/view/CameraShotInfo.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "combat/view/FlyingEffectInfo.h"
 #include "core/Logger.h"
 #include "level/Level.h"
@@ -187,6 +188,7 @@ void ResetCombat() {
     Creature::playerCreatureInfo.Reset();
     Creature::createBuff.Reset();
     Creature::playerAvatar.Reset();
+    view::Camera_Combat::ResetStatics();
     ResetCombatCore();
 }
 
