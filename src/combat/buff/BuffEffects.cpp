@@ -419,6 +419,23 @@ bool DamageForTargetProperty(Buff& b, Slot& s, const Row& row, bool) {
     return true;
 }
 
+bool Mark(Buff& b, Slot&, const Row&, bool reverse) {
+    auto marker = b.source();
+    if (marker && marker->isPet()) marker = marker->ParentCreature();
+    auto o = b.owner();
+    if (!marker || !o) return true;
+    auto& list = marker->markList;
+    std::erase_if(list, [&](const core::Ref<Creature>& r) { return r.Is(o.get()) || !r; });
+    if (!reverse) list.emplace_back(o);
+    return true;
+}
+
+bool DarkScreen(Buff& b, Slot&, const Row& row, bool reverse) {
+    auto o = b.owner();
+    if (row.param2 != 0 || (o && o->isPlayer())) Creature::darkScreen(reverse ? -1 : 1, static_cast<float>(row.param0), row.param1 != 0);
+    return true;
+}
+
 bool Counts(Buff&, Slot&, const Row&, bool) { return true; }
 
 }  // namespace
@@ -449,10 +466,10 @@ const std::array<Buff::EffectHandler, 31>& Buff::effectHandlers() {
         SetDuration,        // SetDuration
         SlowClock,          // SlowClock
         HawkEye,            // HawkEye
-        Counts,             // Mark
+        Mark,               // Mark
         Counts,             // MaskColor
         SwitchMorph,        // SwitchMorph
-        Counts,             // DarkScreen
+        DarkScreen,         // DarkScreen
         SwitchMorphModel,   // SwitchMorphModel
         DamageTargetLimit,  // DamageTargetLimit
         DamageForTargetProperty,

@@ -296,8 +296,7 @@ void BuffTriggers::AttachListeners(Buff& buff) {
                     if (t.type == T::Combo) {
                         SetTriggerParam(*b, o->comboCount);
                         if (o->comboCount == Mathd::ToInt32(t.param0)) Fire(*b, hit, o->comboCount);
-                    } else if (t.param1 == 0) {
-                        // Only targets in the owner's mark list with param1: the mark list joins with the Mark effect.
+                    } else if (t.param1 == 0 || o->Marked(*hit)) {
                         if (t.param0 == 0) Fire(*b, hit, 0);
                         auto* s = CurrentState(o.get());
                         const int32_t bits = Mathd::ToInt32(t.param0);

@@ -16,6 +16,12 @@ bool Alive(const std::shared_ptr<Buff>& b) { return b && !b->destroyed(); }
 
 }  // namespace
 
+bool Creature::Marked(const Creature& other) const {
+    for (const auto& m : markList)
+        if (m.Is(&other)) return true;
+    return false;
+}
+
 void Creature::UpdateElementAffected() {
     m_elementAffected = false;
     for (const auto& b : m_buffs)

@@ -206,6 +206,9 @@ public:
     // The attack box and hit receiver the creature's view owns (src/combat/attack).
     std::weak_ptr<CreatureAttackCollider> attackCollider;
     std::weak_ptr<CreatureHitCollider> hitCollider;
+    // The creatures this one has marked (the Mark effect); the Attack trigger can be limited to them.
+    std::vector<core::Ref<Creature>> markList;
+    bool Marked(const Creature& other) const;
     // A pet's owner; none for other creatures (pets override it).
     virtual std::shared_ptr<Creature> ParentCreature() const { return nullptr; }
     virtual bool isPet() const { return false; }

@@ -308,6 +308,17 @@ TEST_F(BuffTest, ReflectionAndDurationChanges) {
     EXPECT_EQ(b->duration, 1500) << "only 500 ms are added";
 }
 
+TEST_F(BuffTest, MarksListTheOwnerOnItsSource) {
+    auto row = Row(95, {{E::Mark, {}}});
+    Ready(*row);
+    auto mark = Buff::Create(row, enemy, owner, 1000);
+    EXPECT_TRUE(owner->Marked(*enemy)) << "the buff's owner joins its source's list";
+    EXPECT_FALSE(enemy->Marked(*owner));
+    mark->Remove(0);
+    enemy->UpdateBuffs(33);
+    EXPECT_FALSE(owner->Marked(*enemy)) << "the end takes it off again";
+}
+
 TEST_F(BuffTest, FollowEffectsHoldTheEffectsUntilTheyEnd) {
     auto row = Row(90, {{E::Rage, {5, 1}}}, TT::TakeDamage);
     row->followEffects.resize(1);
