@@ -6,6 +6,9 @@
 #include "combat/BuffInfo.h"
 #include "combat/action/AIConfig.h"
 #include "combat/attack/AttackCollider.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/monster/MonsterCreature.h"
+#include "core/Game.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
 #include "combat/action/StateMachineState.h"
@@ -157,6 +160,7 @@ void RegisterCombat() {
     RegisterCombatComponents();
     BindLevelServices();
     BindCreatureServices();
+    core::Game::RegisterModule<Module_AI>("module_ai");
 }
 
 void BindCreatureServices() {
@@ -174,6 +178,7 @@ void BindCreatureServices() {
     BattleCreatures::teamIndex.Set([](const core::LogicObject& o) { return Creature::BattleTeamIndex(o); });
     BattleCreatures::bulletCount.Set([](const core::LogicObject& o) { return Creature::BattleBulletCount(o); });
     BattleCreatures::alive.Set([](const core::LogicObject& o) { return Creature::BattleAlive(o); });
+    Creature::monsterRoomIndex.Set([] { return MonsterCreature::GetMonsterRoomIndex(); });
     BattleCreatures::logicState.Set([](std::vector<int64_t>& out) { Creature::AppendLogicState(out); });
 }
 
@@ -189,6 +194,11 @@ void ResetCombat() {
     Creature::createBuff.Reset();
     Creature::playerAvatar.Reset();
     view::Camera_Combat::ResetStatics();
+    Module_AI::ResetHooks();
+    MonsterCreature::monsterSpec.Reset();
+    MonsterCreature::attributeTable.Reset();
+    MonsterCreature::playerLevel.Reset();
+    MonsterCreature::ResetMonsterRoomIndex();
     ResetCombatCore();
 }
 

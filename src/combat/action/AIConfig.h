@@ -76,6 +76,7 @@ public:
         uint32_t order = 0;
         int32_t repeatTimes = -1;  // negative: no limit
         uint32_t minRate = 0, maxRate = 0;
+        bool isValidRage(uint32_t value) const { return minRate <= value && value < maxRate; }
         template <class V>
         void Fields(V& v) {
             v("conditions", conditions);
@@ -94,6 +95,8 @@ public:
         std::optional<std::vector<SingleAIStratergy>> stratergies;
         uint32_t minOrder = 0, maxOrder = 0;
         bool hasOrderStatergy = false;
+        // The first entry of that order, or none.
+        const SingleAIStratergy* GetOrderStratergy(uint32_t order) const;
         template <class V>
         void Fields(V& v) {
             v("distance", distance);
@@ -107,6 +110,20 @@ public:
 
     std::vector<LockEnermyInfo> lockEnermyInfos;
     std::vector<AIStratergy> AIStratergies;
+    std::vector<int32_t> distanceKeys;  // derived: the bands' distances, ascending, once each
+
+    static constexpr int32_t kNoDistanceKey = 2147483647;
+
+    // The first rule, in the current order, that reaches `distance`; none when every rule is nearer.
+    const LockEnermyInfo* GetLockEnermyInfo(int32_t distance) const;
+    // The first band reaching `distance` in `group`, else the first reaching it in any group.
+    const AIStratergy* GetAIStratergy(int32_t distance, int32_t group) const;
+    const std::vector<SingleAIStratergy>* GetSingleAIStratergies(int32_t distance, int32_t group) const;
+    // The smallest key at or beyond `realDis` (compared in single precision); kNoDistanceKey past every band.
+    int32_t GetRealDistanceKey(int32_t realDis) const;
+    // Sorts the lock rules and bands by distance, keeping rows of equal distance in their stored order.
+    void SortByDistance();
+    void Initialize() override;
 
     template <class V>
     void Fields(V& v) {

@@ -515,6 +515,16 @@ void Creature::direction(core::CreatureDirection value) {
 
 // ---- weapons and skills ----
 
+void Creature::SetColliderSlots(double size, double hitSize, double h, double colliderH, double offset, double hitOffset) {
+    using F = CreatureFields;
+    SetColliderSlot(F::ColliderSize, size);
+    SetColliderSlot(F::HitColliderSize, hitSize);
+    SetColliderSlot(F::Height, h);
+    SetColliderSlot(F::ColliderHeight, colliderH);
+    SetColliderSlot(F::ColliderOffset, offset);
+    SetColliderSlot(F::HitColliderOffset, hitOffset);
+}
+
 void Creature::weaponID(int32_t value) {
     if (value != m_weaponID) UpdateStateMachine(value, std::nullopt);
 }

@@ -151,6 +151,8 @@ public:
     double colliderHeight() const { return m_fields[40]; }
     double colliderOffset() const { return m_fields[41]; }
     double hitColliderOffset() const { return m_fields[42]; }
+    // Writes the six collider slots as they stand (no field-change event), as a configuration does.
+    void SetColliderSlots(double size, double hitSize, double height, double colliderHeight, double offset, double hitOffset);
 
     float healthRate() const;
     double healthRateL() const;

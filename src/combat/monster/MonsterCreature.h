@@ -1,0 +1,111 @@
+#pragma once
+// The creature kind of the stages' enemies (and friendly or neutral stage actors): built from a
+// monster record and one level row of its attribute table with the stage's difficulty corrections.
+// The monster and attribute records belong to the stages; they reach this layer as plain values.
+// Also the room-index counter that gives every computer-driven creature a unique team index.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/creature/Creature.h"
+#include "core/Hook.h"
+
+namespace combat {
+
+// What a monster takes from its monster record.
+struct MonsterSpec {
+    int32_t ID = 0;
+    std::string name;
+    std::optional<std::vector<std::string>> models;
+    int32_t gender = 0;
+    std::string avatar, montserAvatar, info;
+    int32_t avatarBox = 0;
+    core::Vector2_ colliderSize, hitColliderSize;
+    double colliderOffset = 0, hitColliderOffset = 0;
+    float scale = 0;
+    int32_t AttributeConfigId = 0;
+    int32_t montserStateMachineId = 0;
+    int32_t AIId = 0;
+    double moveSpeed = 42;
+    bool ignoreTurn = false, deathAppear = false;
+    int32_t monsterType = 0;  // 0 normal, 1 scene actor, 2 destructible
+};
+
+// One level row of a monster attribute table.
+struct MonsterAttributeRow {
+    int32_t level = 0;
+    double health = 0, attack = 0, defence = 0, critical = 0, criticalMul = 0, resilience = 0, firm = 0, attackSpeed = 0;
+};
+
+// The difficulty corrections of a stage.
+struct MonsterCorrection {
+    bool levelCorrection = false;
+    double aggressiveCorrection = 0, defensiveCorrection = 0;
+};
+
+class MonsterCreature : public Creature {
+public:
+    // The monster record of an ID; bound by the stages.
+    static inline core::Hook<std::optional<MonsterSpec>(int32_t monsterID)> monsterSpec;
+    // The rows of an attribute table, and the ID actually used (the first table when `id` is missing; -1: none).
+    struct AttributeTable {
+        int32_t usedID = -1;
+        std::vector<MonsterAttributeRow> rows;
+    };
+    static inline core::Hook<AttributeTable(int32_t attributeID)> attributeTable;
+    // The local player's role level, for stages with level correction; bound by character growth.
+    static inline core::Hook<int32_t()> playerLevel;
+
+    static std::shared_ptr<MonsterCreature> CreateMonster(int32_t monsterID, int32_t group, int32_t level,
+                                                          const engine::Vector3& pos, const engine::Vector3& rot,
+                                                          const std::optional<MonsterCorrection>& stage, const std::string& name,
+                                                          const std::string& uiName);
+    // As above from a record already at hand.
+    static std::shared_ptr<MonsterCreature> CreateMonster(const MonsterSpec& spec, int32_t group, int32_t level,
+                                                          const engine::Vector3& pos, const engine::Vector3& rot,
+                                                          const std::optional<MonsterCorrection>& stage, const std::string& name,
+                                                          const std::string& uiName);
+
+    static void ResetMonsterRoomIndex();
+    // The counter, then one more; wraps like the 32-bit counter it is.
+    static int32_t GetMonsterRoomIndex();
+    // The camp a stage group stands for: -2 players, below -2 none, -1 and above monsters.
+    static CreatureCamp CampOfGroup(int32_t group);
+
+    void UpdateConfig(const MonsterSpec& spec, const MonsterAttributeRow& row, double aggressive, double defensive);
+
+    bool isForceDirection() const { return m_forceDirection != 0; }
+    int32_t forceDirection() const { return m_forceDirection; }
+    void forceDirection(int32_t value);
+    bool ignoreAITurn() const { return monsterInfo && monsterInfo->ignoreTurn; }
+    int32_t monsterType() const { return monsterInfo ? monsterInfo->monsterType : 0; }
+    bool isDestructible() const { return monsterType() == 2; }
+    bool deathAppear() const { return monsterInfo && monsterInfo->deathAppear; }
+    int32_t AIId() const { return monsterInfo ? monsterInfo->AIId : 0; }
+    void SetCreatureEnable(bool enable);
+
+    using Creature::direction;
+    void direction(core::CreatureDirection value) override;
+    void UpdateInputActions() override {}
+    void OnEnterState(action::StateMachineState* old, action::StateMachineState* now, float overrideBlendTime) override;
+
+    uint64_t monsterUID = 0;
+    int32_t monsterId = 0;
+    int32_t monsterGroup = 0;
+    int32_t monsterLevel = 0;
+    bool isBoss = false;
+    bool isSendDeathCondition = false;
+    std::optional<MonsterSpec> monsterInfo;
+    bool getReward = false;
+
+protected:
+    void PoolReset() override;
+
+private:
+    static inline int32_t s_roomIndex = INT32_MIN;
+    int32_t m_forceDirection = 0;
+};
+
+}  // namespace combat
