@@ -141,6 +141,8 @@ public:
 
     bool pauseEvent() const { return m_pauseEvent; }
     void pauseEvent(bool value);
+    // Pauses events and countdowns without the check that a release runs (the boss-reward wait).
+    void PauseWithoutCheck() { m_pauseEvent = pauseCountDown = true; }
     bool pauseCountDown = false;
     bool isEnd = false;
     bool readyToShowMsgLogic = false;

@@ -2,12 +2,43 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
+#include "level/battle/BattleServices.h"
+#include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
 #include "stage/forms/Forms.h"
 
 namespace stage {
+
+namespace {
+
+// The engine reads the stage module's flags and clock; the team room its statistics and mode.
+void BindHooks() {
+    Module_PVE::ResetHooks();
+    Module_PVEEvent::ResetHooks();
+    Module_PVEEvent::isFirstEnterStage.Set([] {
+        auto pve = Module_PVE::instance();
+        return pve && pve->isFirstEnterStage;
+    });
+    Module_PVEEvent::enterForFirstTime.Set([] {
+        auto pve = Module_PVE::instance();
+        return pve && pve->enterForFirstTime;
+    });
+    Module_PVEEvent::addGameTime.Set([](double seconds) {
+        if (auto pve = Module_PVE::instance()) pve->AddPveGameData(EnumPVEDataType::GameTime, seconds);
+    });
+    level::battle::RoomServices::pveOverData.Set([]() -> std::shared_ptr<net::PPveOverData> {
+        auto pve = Module_PVE::instance();
+        return pve ? pve->GetPveDatas() : nullptr;
+    });
+    level::battle::RoomServices::pveTeamMode.Set([] {
+        auto pve = Module_PVE::instance();
+        return pve && pve->isTeamMode;
+    });
+}
+
+}  // namespace
 
 void RegisterStage() {
     boot::ConfigManager::RegisterTable<SceneEventInfos>();
@@ -19,13 +50,15 @@ void RegisterStage() {
     boot::ConfigManager::RegisterTable<BossEffectInfos>();
     boot::ConfigManager::RegisterTable<DropProbables>();
     configxml::forms::RegisterSceneForms();
+    core::Game::RegisterModule<Module_PVE>("module_pve");
     core::Game::RegisterModule<Module_PVEEvent>("module_pveEvent");
-    Module_PVEEvent::ResetHooks();
+    BindHooks();
 }
 
 void ResetStage() {
     SceneEventInfo::stateMachineAssets.Reset();
     SceneEventInfo::storyAssets.Reset();
+    Module_PVE::ResetHooks();
     Module_PVEEvent::ResetHooks();
 }
 

@@ -1,0 +1,358 @@
+#include "stage/Module_PVE.h"
+
+#include <cmath>
+
+#include "boot/config/ConfigManager.h"
+#include "core/Game.h"
+#include "core/Logger.h"
+#include "core/PacketHandlers.h"
+#include "engine/storage/KeyValueStore.h"
+#include "net/Session.h"
+#include "net/messages/Group07_TeamRoom.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Group23_Pet.h"
+#include "net/messages/Records.h"
+#include "stage/Module_PVEEvent.h"
+
+namespace stage {
+
+namespace {
+
+template <class M>
+core::PacketHandlerInfo HandlerOf(void (Module_PVE::*method)(M)) {
+    return core::PacketHandlerTable::Handle("_Packet", method);
+}
+
+// The home action after a stage, by reopen kind 0 to 7.
+constexpr int32_t kHomeIcons[] = {15, 20, 19, 10, 9, 13, 29, 28};
+
+// Toward zero into 32 bits, negatives to 0.
+uint32_t ToUnsigned(float v) { return v <= 0 || std::isnan(v) ? 0u : v >= 4294967295.0f ? 4294967295u : static_cast<uint32_t>(v); }
+
+}  // namespace
+
+std::vector<core::PacketHandlerInfo> Module_PVE::PacketHandlers() {
+    using T = Module_PVE;
+    return {HandlerOf<net::ScChaseTaskOver&>(&T::_Packet), HandlerOf<net::ScSpriteTaskOver&>(&T::_Packet),
+            HandlerOf<net::ScChaseRoleReborn&>(&T::_Packet), HandlerOf<net::ScChaseBossReward&>(&T::_Packet)};
+}
+
+void Module_PVE::ResetHooks() {
+    TEST_SCENE_EVENT_ID = -1000;
+    send.Set([](std::shared_ptr<net::PacketObject> m) {
+        if (auto s = net::Session::instance()) s->Send(std::move(m));
+    });
+    loadLevel.Set([](int32_t id) { core::Game::LoadLevel(id, true); });
+    for (auto* h : {&openUnionBossWindow, &clearSneakSuccess, &clearPetLevelTask, &exitAwakeRoom, &setLevelBehaviourCanDestory}) h->Reset();
+    for (auto* h : {&bordlandsResult, &labyrinthResult, &unionResult}) h->Reset();
+    setHomeAction.Reset();
+    chaseTaskEnterTimes.Reset();
+    lastChaseTaskHasThreeStars.Reset();
+    onChaseTaskFinish.Reset();
+    lastChaseTaskInfo.Reset();
+    showText.Reset();
+}
+
+// ---- stage data ----
+
+void Module_PVE::reopenPanelType(PVEReOpenPanel value) {
+    m_reopenPanel = value;
+    setHomeAction(0);
+    const auto i = static_cast<int32_t>(value);
+    if (i < 0 || i > 7) return;
+    if (value == PVEReOpenPanel::UnionBoss) openUnionBossWindow();
+    setHomeAction(kHomeIcons[i]);
+}
+
+int32_t Module_PVE::stageEventId() const {
+    if (TEST_SCENE_EVENT_ID > 0) return TEST_SCENE_EVENT_ID;
+    return currrentStage ? currrentStage->sceneEventId : 0;
+}
+
+bool Module_PVE::isStandalonePVE() const {
+    if (!isTeamMode) return true;
+    auto team = level::battle::Module_Team::instance();
+    return !team || team->onlineMembers.size() < 2;
+}
+
+// ---- starts ----
+
+void Module_PVE::OnPVEStart(int32_t stageId, PVEReOpenPanel type, bool teamMode) {
+    isTeamMode = teamMode;
+    InitPveGameData();
+    GetLocalAutoBattleRecord();
+    ClearPveCache();
+    isFirstEnterStage = enterForFirstTime = TEST_SCENE_EVENT_ID > 0;
+    currrentStage = boot::ConfigManager::Get<StageInfo>(stageId);
+    core::Logger::LogDetail("pve stage start! stage = {0},sceneEventId = {1}", stageId, stageEventId());
+    reopenPanelType(type);
+    if (currrentStage)
+        loadLevel(currrentStage->levelInfoId);
+    else
+        core::Logger::LogError("pve ready to start,load stage error ,stageId is {0},please check config", stageId);
+}
+
+void Module_PVE::OnScRoleStartChase(const net::ScChaseTaskStart& chaseTasks, bool chase) {
+    assistMemberInfo = chaseTasks.assistInfo;
+    OnPVEStart(chaseTasks.stageId, chase ? PVEReOpenPanel::ChasePanel : PVEReOpenPanel::PetPanel, false);
+    isFirstEnterStage = chaseTasks.isFirst != 0 || TEST_SCENE_EVENT_ID > 0;
+    enterForFirstTime = GetChaseTaskEnterTimes(chaseTasks.stageId) == 0 || TEST_SCENE_EVENT_ID > 0;
+    RefreshRebornData(chaseTasks.rebornTime, chaseTasks.rebornItem);
+}
+
+void Module_PVE::OnScRoleStartBordland(int32_t stageId, uint32_t overTimes) {
+    OnPVEStart(stageId, PVEReOpenPanel::Borderlands, false);
+    isFirstEnterStage = overTimes == 0;
+    enterForFirstTime = false;
+}
+
+void Module_PVE::OnScLabyrinthChallenge(int32_t stageId, const std::vector<int16_t>& buffProps, uint32_t overTimes) {
+    OnPVEStart(stageId, PVEReOpenPanel::Labyrinth, false);
+    isFirstEnterStage = overTimes == 0;
+    enterForFirstTime = false;
+    for (int16_t id : buffProps) labyrinthBuffPropIds.push_back(id);
+}
+
+void Module_PVE::StartTeamLevel(const net::ScTeamStartLoading& p) {
+    auto team = level::battle::Module_Team::instance();
+    if (!team || !team->connected()) {
+        core::Logger::LogError("PVE::StartTeamLevel: We are not in team mode!");
+        return;
+    }
+    core::Logger::LogInfo("PVE::StartTeamLevel: Start new team stage [{0}], mode [{1}]", team->stage, core::EnumToString(team->mode));
+    OnPVEStart(team->stage, team->mode == level::battle::TeamMode::Awake ? PVEReOpenPanel::ChasePanel : PVEReOpenPanel::None, true);
+    isFirstEnterStage = false;
+    for (const auto& m : p.members)
+        if (m && m->teamLeader != 0) {
+            isFirstEnterStage = m->isFirst > 0;
+            break;
+        }
+    enterForFirstTime = false;
+    RefreshRebornData(p.rebornTime, p.rebornItem);
+}
+
+void Module_PVE::RefreshRebornData(int8_t rebornTimes, const std::vector<std::shared_ptr<net::PItem2>>& rebornItems) {
+    maxReviveTimes = rebornTimes;
+    for (std::size_t i = 0; i < rebornItems.size(); ++i)
+        rebornItemDic[static_cast<int32_t>(i)] = rebornItems[i] ? rebornItems[i]->Clone() : nullptr;
+}
+
+// ---- results ----
+
+void Module_PVE::SendPVEState(PVEOverState state) {
+    if (Module_PVEEvent::isPveLevel() && state != PVEOverState::RoleDead) setLevelBehaviourCanDestory();
+    core::Logger::LogDetail("pve end stats is {0}", core::EnumToString(state));
+    isSendWin = state == PVEOverState::Success;
+    lastSendState = state;
+    if (isTeamMode) {
+        if (state == PVEOverState::GameOver) exitAwakeRoom();
+        if (auto team = level::battle::Module_Team::instance()) team->SendEndRequest(state);
+        return;
+    }
+    switch (m_reopenPanel) {
+        case PVEReOpenPanel::ChasePanel:
+        case PVEReOpenPanel::Awake: {
+            auto msg = net::PacketObject::Create<net::CsChaseTaskOver>();
+            msg->state = static_cast<int8_t>(state);
+            msg->overData = GetPveDatas();
+            send(msg);
+            break;
+        }
+        case PVEReOpenPanel::PetPanel: {
+            auto msg = net::PacketObject::Create<net::CsSpriteTaskOver>();
+            msg->overdata = GetPveDatas();
+            msg->overState = static_cast<int8_t>(state);
+            send(msg);
+            break;
+        }
+        case PVEReOpenPanel::Borderlands:
+            if (state != PVEOverState::RoleDead) bordlandsResult(state);
+            break;
+        case PVEReOpenPanel::Labyrinth: labyrinthResult(state); break;
+        case PVEReOpenPanel::UnionBoss: unionResult(state); break;
+        default: break;  // RunePanel, EquipPanel, None and Count report nothing
+    }
+}
+
+void Module_PVE::SendReborn() { send(net::PacketObject::Create<net::CsChaseRoleReborn>()); }
+
+void Module_PVE::Toast(int32_t table, int32_t result) const {
+    // A negative code from the server names no row; the table's first row stands for it.
+    showText(table, result < 0 ? 0 : result);
+}
+
+void Module_PVE::StoreSettlement(const std::shared_ptr<net::PReward>& reward, uint8_t overStar) {
+    if (reward) settlementReward = reward->Clone();
+    settlementTask = lastChaseTaskInfo();
+    settlementStar = overStar;
+}
+
+void Module_PVE::_Packet(net::ScChaseTaskOver& p) {
+    if (p.result != 0) {
+        Toast(402, p.result);
+    } else {
+        StoreSettlement(p.reward, p.overStar);
+        addFriendPoint = p.friendPoint;
+        onChaseTaskFinish(p.overStar);
+    }
+    DispatchModuleEvent(EventGameOverSettlement, std::any(settlementReward));
+}
+
+void Module_PVE::_Packet(net::ScSpriteTaskOver& p) {
+    if (p.result != 0) {
+        Toast(402, p.result);
+    } else if (p.reward) {
+        StoreSettlement(p.reward, p.overStar);
+        onChaseTaskFinish(p.overStar);
+    }
+    clearPetLevelTask();
+    DispatchModuleEvent(EventGameOverSettlement, std::any(settlementReward));
+}
+
+void Module_PVE::SetPVESettlement(const std::shared_ptr<net::PReward>& reward, std::shared_ptr<void> chanllengeTask, int32_t overStar,
+                                  int32_t friendPoint) {
+    if (reward) settlementReward = reward->Clone();
+    addFriendPoint = friendPoint;
+    settlementStar = overStar;
+    settlementTask = std::move(chanllengeTask);
+}
+
+void Module_PVE::_Packet(net::ScChaseRoleReborn& p) {
+    DispatchModuleEvent(EventRebornState, std::any(p.result == 0));
+    core::Logger::LogWarning("recv reborn msg, result is {0} ", p.result);
+    if (p.result != 0) Toast(403, p.result);
+}
+
+void Module_PVE::SendBossReward(int32_t bossId) {
+    if (isTeamMode) {
+        core::Logger::LogError("组队模式不能请求随机boss奖励,stage is {0} boss id = {1}", stageId(), bossId);
+        return;
+    }
+    if (auto engine = Module_PVEEvent::instance(); engine && !engine->pauseEvent()) engine->PauseWithoutCheck();
+    m_hasDisplayBossReward = false;
+    auto msg = net::PacketObject::Create<net::CsChaseBossReward>();
+    msg->bossId = static_cast<uint16_t>(bossId);
+    send(msg);
+}
+
+void Module_PVE::_Packet(net::ScChaseBossReward& p) {
+    if (p.result == 0 && !p.reward.empty()) {
+        bossRewards.clear();
+        for (const auto& r : p.reward) bossRewards.push_back(r ? r->Clone() : nullptr);
+        DispatchModuleEvent(EventRecvBossReward, std::any(p.reward));
+        if (m_hasDisplayBossReward) DispatchModuleEvent(EventDisplayBossReward, std::any(bossRewards));
+        return;
+    }
+    core::Logger::LogError("获取随机boss奖励异常，result is {0} reward is {1}", p.result, std::string(p.reward.empty() ? "invalid" : "valid"));
+    if (auto engine = Module_PVEEvent::instance(); engine && engine->pauseEvent()) engine->pauseEvent(false);
+}
+
+void Module_PVE::DisplayBossReward() {
+    m_hasDisplayBossReward = true;
+    if (!bossRewards.empty()) DispatchModuleEvent(EventDisplayBossReward, std::any(bossRewards));
+}
+
+// ---- statistics ----
+
+bool Module_PVE::InvalidPveCollection(EnumPVEDataType type) const {
+    auto engine = Module_PVEEvent::instance();
+    const auto i = static_cast<int32_t>(type);
+    return (engine && engine->isEnd) || i < 0 || i > 7;
+}
+
+void Module_PVE::SetPveGameData(EnumPVEDataType type, double value) {
+    if (!InvalidPveCollection(type)) m_pveGameDatas[static_cast<std::size_t>(type)] = value;
+}
+
+void Module_PVE::AddPveGameData(EnumPVEDataType type, double value) {
+    if (!InvalidPveCollection(type)) m_pveGameDatas[static_cast<std::size_t>(type)] += value;
+}
+
+float Module_PVE::GetPveGameData(EnumPVEDataType type) const {
+    if (InvalidPveCollection(type)) return 0;
+    const double v = m_pveGameDatas[static_cast<std::size_t>(type)];
+    if (type == EnumPVEDataType::Health || type == EnumPVEDataType::Rage)
+        return static_cast<float>(std::nearbyint(static_cast<double>(static_cast<float>(v) * 100.0f)));
+    return static_cast<float>(v);
+}
+
+std::shared_ptr<net::PPveOverData> Module_PVE::GetPveDatas() const {
+    auto d = net::PacketObject::Create<net::PPveOverData>();
+    d->health = GetPveGameData(EnumPVEDataType::Health);
+    d->anger = GetPveGameData(EnumPVEDataType::Rage);
+    d->gameTime = GetPveGameData(EnumPVEDataType::GameTime);
+    // The protocol's 16-bit fields take the low bits, as the server reads them.
+    d->combo = static_cast<uint16_t>(ToUnsigned(GetPveGameData(EnumPVEDataType::Combo)));
+    d->beHitTimes = static_cast<uint16_t>(ToUnsigned(GetPveGameData(EnumPVEDataType::BeHitedTimes)));
+    d->ultimateTimes = static_cast<uint16_t>(ToUnsigned(GetPveGameData(EnumPVEDataType::UltimateTimes)));
+    d->executionTimes = static_cast<uint16_t>(ToUnsigned(GetPveGameData(EnumPVEDataType::ExecutionTimes)));
+    const double attack = InvalidPveCollection(EnumPVEDataType::Attack) ? 0 : m_pveGameDatas[7];
+    d->attack = attack <= 0 ? 0u : attack >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(attack);
+    d->killMonsters.clear();
+    for (const auto& [id, count] : totalMonsterDeathDic) {
+        auto m = net::PacketObject::Create<net::PMonsterData>();
+        m->monsterId = static_cast<uint32_t>(id);
+        m->num = static_cast<uint16_t>(count);
+        d->killMonsters.push_back(m);
+    }
+    return d;
+}
+
+void Module_PVE::RefreshTotalDeathMonster(int32_t deathMonsterId, int32_t count) {
+    if (count != 0) totalMonsterDeathDic[deathMonsterId] += count;
+}
+
+// ---- auto battle ----
+
+EnumPVEAutoBattleState Module_PVE::GetAutoBattleState() const {
+    if (!currrentStage || !Module_PVEEvent::isPveLevel()) return EnumPVEAutoBattleState::Disable;
+    switch (currrentStage->autoFight) {
+        case EnumPVEAutoBattleType::NoCondition: return EnumPVEAutoBattleState::Enable;
+        case EnumPVEAutoBattleType::StageClear:
+            return isFirstEnterStage ? EnumPVEAutoBattleState::EnableNotStageClear : EnumPVEAutoBattleState::Enable;
+        case EnumPVEAutoBattleType::ThreeStars:
+            return CheckThreeStarsAutoBattle() ? EnumPVEAutoBattleState::Enable : EnumPVEAutoBattleState::EnableNotThreeStars;
+        default: return EnumPVEAutoBattleState::Disable;
+    }
+}
+
+bool Module_PVE::CheckThreeStarsAutoBattle() const {
+    return m_reopenPanel == PVEReOpenPanel::ChasePanel && lastChaseTaskHasThreeStars();
+}
+
+void Module_PVE::GetLocalAutoBattleRecord() { recordAutoBattle = engine::KeyValueStore::Shared().GetInt(AUTO_BATTLE, 1) > 0; }
+
+void Module_PVE::SaveLocalAutoBattleRecord() const { engine::KeyValueStore::Shared().SetInt(AUTO_BATTLE, recordAutoBattle ? 1 : 0); }
+
+void Module_PVE::DispathTransportSceneToUI(bool begin) {
+    duringTranspostScene = begin;
+    if (auto engine = Module_PVEEvent::instance()) engine->OnTransport(begin);
+    DispatchModuleEvent(EventTransportSceneToUI, std::any(begin));
+}
+
+// ---- lifecycle ----
+
+void Module_PVE::ClearPveCache() {
+    clearSneakSuccess();
+    isSendWin = false;
+    lastSendState = PVEOverState::None;
+    isFirstEnterStage = enterForFirstTime = false;
+    maxReviveTimes = -1;
+    rebornItemDic.clear();
+    labyrinthBuffPropIds.clear();
+    currentReviveTimes = 0;
+    duringTranspostScene = false;
+    settlementReward.reset();
+    addFriendPoint = 0;
+    settlementStar = 0;
+    settlementTask.reset();
+    totalMonsterDeathDic.clear();
+}
+
+void Module_PVE::OnGameDataReset() {
+    core::ModuleOf<Module_PVE>::OnGameDataReset();
+    ClearPveCache();
+    currrentStage.reset();
+}
+
+}  // namespace stage

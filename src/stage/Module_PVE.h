@@ -1,0 +1,169 @@
+#pragma once
+// The PVE stage module: owns one stage from the start a feature module asks for to the result it reports. A start
+// records the stage, the mode it came from (the reopen kind, which also picks the home action after the stage and
+// the route of the result), the first-entry flags and the revive allowance; the fight fills eight statistics; the
+// level's end sends the result by the route of the reopen kind; the over replies store the settlement.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EnumNames.h"
+#include "core/Hook.h"
+#include "core/Module.h"
+#include "level/battle/Module_Team.h"
+#include "stage/PveDataType.h"
+#include "stage/StageInfo.h"
+
+namespace net {
+class PacketObject;
+struct PItem2;
+struct PReward;
+struct PPveOverData;
+struct PAssistMemberInfo;
+struct ScChaseTaskStart;
+struct ScChaseTaskOver;
+struct ScSpriteTaskOver;
+struct ScChaseRoleReborn;
+struct ScChaseBossReward;
+struct ScTeamStartLoading;
+}  // namespace net
+
+namespace stage {
+
+using level::battle::PVEOverState;
+
+#define PVEReOpenPanel_LIST(X)                                                                                       \
+    X(None, -1) X(ChasePanel, 0) X(Borderlands, 1) X(Labyrinth, 2) X(RunePanel, 3) X(EquipPanel, 4) X(PetPanel, 5) \
+    X(UnionBoss, 6) X(Awake, 7) X(Count, 8)
+CORE_ENUM(PVEReOpenPanel, int32_t, PVEReOpenPanel_LIST)
+
+#define EnumPVEAutoBattleState_LIST(X) X(Disable, 0) X(Enable, 1) X(EnableNotStageClear, 2) X(EnableNotThreeStars, 3)
+CORE_ENUM(EnumPVEAutoBattleState, int32_t, EnumPVEAutoBattleState_LIST)
+
+class Module_PVE : public core::ModuleOf<Module_PVE> {
+public:
+    static constexpr const char* AUTO_BATTLE = "AUTOBATTLE";
+    static constexpr const char* EventGameOverSettlement = "EventGameOverSettlement";
+    static constexpr const char* EventRebornState = "EventRebornState";
+    static constexpr const char* EventRecvBossReward = "EventRecvBossReward";
+    static constexpr const char* EventDisplayBossReward = "EventDisplayBossReward";
+    static constexpr const char* EventMonsterTip = "EventMonsterTip";
+    static constexpr const char* EventTransportSceneToUI = "EventTransportSceneToUI";
+    static constexpr const char* EventTriggerTransportTip = "EventTriggerTransportTip";
+    static constexpr const char* EventBossCameraAnimWhiteFadeIn = "EventBossCameraAnimWhiteFadeIn";
+
+    // A developer override of every stage's scene-event id (the GM panel); above 0 also sets the first-entry flags.
+    static inline int32_t TEST_SCENE_EVENT_ID = -1000;
+
+    // The neighbours a stage's start and result reach; each owner binds its own (src/game binds stand-ins for those
+    // not built). Unbound: nothing happens, or false / -1.
+    static inline core::Hook<void(std::shared_ptr<net::PacketObject>)> send;  // built in: the game connection
+    static inline core::Hook<void(int32_t levelId)> loadLevel;               // built in: Game::LoadLevel(id, true)
+    static inline core::Hook<void(int32_t homeIcon)> setHomeAction;          // the home module's next action (0 none)
+    static inline core::Hook<void()> openUnionBossWindow;                    // the union module's OpenBossWindow flag
+    static inline core::Hook<void()> clearSneakSuccess;                      // the labyrinth module's flag
+    static inline core::Hook<int32_t(int32_t stageId)> chaseTaskEnterTimes;  // the campaign's enter count, -1 unknown
+    static inline core::Hook<bool()> lastChaseTaskHasThreeStars;
+    static inline core::Hook<void(int32_t overStar)> onChaseTaskFinish;      // the campaign module's finish; also its
+    static inline core::Hook<std::shared_ptr<void>()> lastChaseTaskInfo;     // last started task record, or none
+    static inline core::Hook<void()> clearPetLevelTask;                      // the campaign's pet-copy flag
+    static inline core::Hook<void(PVEOverState)> bordlandsResult;            // Success: win, GameOver: lose and fail
+    static inline core::Hook<void(PVEOverState)> labyrinthResult;
+    static inline core::Hook<void(PVEOverState)> unionResult;
+    static inline core::Hook<void()> exitAwakeRoom;                          // the awakening match's room exit
+    static inline core::Hook<void(int32_t table, int32_t row)> showText;     // the global overlay's toast
+    static inline core::Hook<void()> setLevelBehaviourCanDestory;            // the PVE level's scene may go
+    static void ResetHooks();
+
+    static std::vector<core::PacketHandlerInfo> PacketHandlers();
+
+    // ---- stage data ----
+    std::shared_ptr<StageInfo> currrentStage;
+    bool isFirstEnterStage = false;
+    bool enterForFirstTime = false;
+    int8_t maxReviveTimes = -1;
+    int32_t currentReviveTimes = 0;
+    std::map<int32_t, std::shared_ptr<net::PItem2>> rebornItemDic;
+    std::shared_ptr<net::PAssistMemberInfo> assistMemberInfo;
+    std::vector<int32_t> labyrinthBuffPropIds;
+    bool duringTranspostScene = false;
+    std::vector<std::shared_ptr<net::PItem2>> bossRewards;
+    std::map<int32_t, int32_t> totalMonsterDeathDic;
+    std::shared_ptr<net::PReward> settlementReward;
+    int32_t addFriendPoint = 0;
+    int32_t settlementStar = 0;
+    std::shared_ptr<void> settlementTask;
+    bool isSendWin = false;
+    PVEOverState lastSendState = PVEOverState::None;
+    bool recordAutoBattle = false;
+    bool isTeamMode = false;
+
+    PVEReOpenPanel reopenPanelType() const { return m_reopenPanel; }
+    // Stores the kind and sets the home action after the stage.
+    void reopenPanelType(PVEReOpenPanel value);
+    uint16_t stageId() const { return currrentStage ? static_cast<uint16_t>(currrentStage->ID) : 0; }
+    int32_t stageEventId() const;
+    float reletivePos() const { return currrentStage ? currrentStage->playerPos : 0.0f; }
+    bool canRevive() const { return currentReviveTimes < maxReviveTimes; }
+    bool needShowStar() const { return settlementTask != nullptr; }
+    bool isStandalonePVE() const;
+
+    // ---- starts ----
+    void OnPVEStart(int32_t stageId, PVEReOpenPanel type, bool teamMode);
+    void OnScRoleStartChase(const net::ScChaseTaskStart& chaseTasks, bool chase);
+    void OnScRoleStartBordland(int32_t stageId, uint32_t overTimes);
+    void OnScLabyrinthChallenge(int32_t stageId, const std::vector<int16_t>& buffProps, uint32_t overTimes);
+    void StartTeamLevel(const net::ScTeamStartLoading& p);
+    void RefreshRebornData(int8_t rebornTimes, const std::vector<std::shared_ptr<net::PItem2>>& rebornItems);
+    int32_t GetChaseTaskEnterTimes(int32_t stageId) const { return chaseTaskEnterTimes.Or(-1, stageId); }
+
+    // ---- results and rewards ----
+    void SendPVEState(PVEOverState state);
+    void SendReborn();
+    void SendBossReward(int32_t bossId);
+    void DisplayBossReward();
+    void SetPVESettlement(const std::shared_ptr<net::PReward>& reward, std::shared_ptr<void> chanllengeTask, int32_t overStar,
+                          int32_t friendPoint);
+    void _Packet(net::ScChaseTaskOver& p);
+    void _Packet(net::ScSpriteTaskOver& p);
+    void _Packet(net::ScChaseRoleReborn& p);
+    void _Packet(net::ScChaseBossReward& p);
+
+    // ---- statistics ----
+    void InitPveGameData() { m_pveGameDatas.fill(0); }
+    bool InvalidPveCollection(EnumPVEDataType type) const;
+    void SetPveGameData(EnumPVEDataType type, double value);
+    void AddPveGameData(EnumPVEDataType type, double value);
+    float GetPveGameData(EnumPVEDataType type) const;
+    std::shared_ptr<net::PPveOverData> GetPveDatas() const;
+    void RefreshTotalDeathMonster(int32_t deathMonsterId, int32_t count);
+
+    // ---- auto battle ----
+    EnumPVEAutoBattleState GetAutoBattleState() const;
+    bool CheckThreeStarsAutoBattle() const;
+    void GetLocalAutoBattleRecord();
+    void SaveLocalAutoBattleRecord() const;
+
+    // ---- level notifications to the battle UI ----
+    void DispathMonsterTip(int32_t tipDir) { DispatchModuleEvent(EventMonsterTip, std::any(tipDir)); }
+    void DispathTransportSceneToUI(bool begin);
+    void DispathTransportTriggerTip(int32_t dir) { DispatchModuleEvent(EventTriggerTransportTip, std::any(dir)); }
+    void DispathBossWhiteAnim() { DispatchModuleEvent(EventBossCameraAnimWhiteFadeIn); }
+
+    void ClearPveCache();
+    void OnGameDataReset() override;
+
+private:
+    void Toast(int32_t table, int32_t result) const;
+    void StoreSettlement(const std::shared_ptr<net::PReward>& reward, uint8_t overStar);
+
+    PVEReOpenPanel m_reopenPanel = PVEReOpenPanel::None;
+    // Kept in double: the damage total (Attack) would lose whole points in single precision above 2^24.
+    std::array<double, 8> m_pveGameDatas{};
+    bool m_hasDisplayBossReward = false;
+};
+
+}  // namespace stage

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include "LoggedLines.h"
+#include "engine/storage/KeyValueStore.h"
+#include "level/battle/Module_Team.h"
+#include "net/messages/Group07_TeamRoom.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Group23_Pet.h"
+#include "net/messages/Records.h"
+#include "stage/EngineFixture.h"
+#include "stage/Module_PVE.h"
+#include "util/LogCapture.h"
+
+using namespace stagetest;
+using namespace stage;
+using level::battle::PVEOverState;
+using DT = EnumPVEDataType;
+
+namespace {
+
+class PveStageModuleTest : public EngineTest {
+protected:
+    std::shared_ptr<Module_PVE> pve;
+    std::vector<std::shared_ptr<net::PacketObject>> sent;
+    std::vector<std::string> calls;
+    std::vector<std::string> pveEvents;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        pve = core::Module::Create<Module_PVE>("module_pve");
+        pve->Initialize();
+        Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) { sent.push_back(std::move(m)); });
+        Module_PVE::loadLevel.Set([this](int32_t id) { calls.push_back("load " + std::to_string(id)); });
+        Module_PVE::setHomeAction.Set([this](int32_t a) { calls.push_back("home " + std::to_string(a)); });
+        Module_PVE::openUnionBossWindow.Set([this] { calls.push_back("boss window"); });
+        Module_PVE::bordlandsResult.Set([this](PVEOverState s) { calls.push_back("bordlands " + core::EnumToString(s)); });
+        Module_PVE::labyrinthResult.Set([this](PVEOverState s) { calls.push_back("labyrinth " + core::EnumToString(s)); });
+        Module_PVE::unionResult.Set([this](PVEOverState s) { calls.push_back("union " + core::EnumToString(s)); });
+        Module_PVE::exitAwakeRoom.Set([this] { calls.push_back("exit room"); });
+        Module_PVE::showText.Set([this](int32_t t, int32_t r) { calls.push_back("toast " + std::to_string(t) + "/" + std::to_string(r)); });
+        for (const char* name : {Module_PVE::EventGameOverSettlement, Module_PVE::EventRebornState, Module_PVE::EventRecvBossReward,
+                                 Module_PVE::EventDisplayBossReward, Module_PVE::EventTransportSceneToUI})
+            core::EventManager::AddModuleListener(
+                name, core::Handler::BindEvent<core::ModuleEventOf<Module_PVE>>(this, name, [this](core::ModuleEventOf<Module_PVE>& e) {
+                    pveEvents.push_back(e.moduleEvent);
+                }));
+        testsupport::LoadConfigRows({{"config_stageinfos", "StageInfo",
+                                      "<item ID=\"11\" levelInfoId=\"301\" sceneEventId=\"40\" autoFight=\"ThreeStars\" />"
+                                      "<item ID=\"12\" levelInfoId=\"302\" sceneEventId=\"41\" autoFight=\"StageClear\" />"}});
+    }
+    void TearDown() override {
+        if (pve) pve->Destroy();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<net::ScChaseTaskStart> ChaseStart(int8_t isFirst, int8_t reborn, int items) {
+        auto m = net::PacketObject::Create<net::ScChaseTaskStart>();
+        m->stageId = 11;
+        m->isFirst = isFirst;
+        m->rebornTime = reborn;
+        for (int i = 0; i < items; ++i) m->rebornItem.push_back(net::PacketObject::Create<net::PItem2>());
+        return m;
+    }
+};
+
+TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
+    LogCapture log;
+    Module_PVE::chaseTaskEnterTimes.Set([](int32_t) { return 0; });
+    pve->OnScRoleStartChase(*ChaseStart(0, 2, 2), true);
+    EXPECT_EQ(pve->reopenPanelType(), PVEReOpenPanel::ChasePanel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"home 0", "home 15", "load 301"}));
+    EXPECT_FALSE(pve->isFirstEnterStage);
+    EXPECT_TRUE(pve->enterForFirstTime);
+    EXPECT_EQ(pve->maxReviveTimes, 2);
+    EXPECT_EQ(pve->rebornItemDic.size(), 2u);
+    EXPECT_TRUE(pve->canRevive());
+    EXPECT_EQ(pve->stageEventId(), 40);
+
+    Module_PVE::chaseTaskEnterTimes.Set([](int32_t) { return -1; });
+    pve->OnScRoleStartChase(*ChaseStart(1, 0, 0), false);
+    EXPECT_EQ(pve->reopenPanelType(), PVEReOpenPanel::PetPanel);
+    EXPECT_TRUE(pve->isFirstEnterStage);
+    EXPECT_FALSE(pve->enterForFirstTime) << "an unknown enter count is not a first entry";
+    EXPECT_TRUE(pve->rebornItemDic.empty());
+
+    struct Case {
+        std::function<void()> start;
+        PVEReOpenPanel kind;
+        std::vector<std::string> calls;
+        bool first;
+    };
+    const std::vector<Case> cases = {
+        {[&] { pve->OnScRoleStartBordland(12, 0); }, PVEReOpenPanel::Borderlands, {"home 0", "home 20", "load 302"}, true},
+        {[&] { pve->OnScLabyrinthChallenge(12, {5, 6}, 3); }, PVEReOpenPanel::Labyrinth, {"home 0", "home 19", "load 302"}, false},
+        {[&] { pve->OnPVEStart(12, PVEReOpenPanel::UnionBoss, false); }, PVEReOpenPanel::UnionBoss,
+         {"home 0", "boss window", "home 29", "load 302"}, false},
+        {[&] { pve->OnPVEStart(1, PVEReOpenPanel::None, false); }, PVEReOpenPanel::None, {"home 0"}, false},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        c.start();
+        EXPECT_EQ(pve->reopenPanelType(), c.kind);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(pve->isFirstEnterStage, c.first);
+        EXPECT_EQ(pve->maxReviveTimes, -1) << "no revive data: no revive";
+        EXPECT_FALSE(pve->canRevive());
+    }
+    EXPECT_FALSE(pve->currrentStage);
+    EXPECT_TRUE(LoggedIn(log.lines, "pve ready to start,load stage error ,stageId is 1,please check config"));
+
+    // The developer override: every stage runs that script, and common starts count as first entries.
+    Module_PVE::TEST_SCENE_EVENT_ID = 7;
+    pve->OnPVEStart(11, PVEReOpenPanel::RunePanel, false);
+    EXPECT_EQ(pve->stageEventId(), 7);
+    EXPECT_TRUE(pve->isFirstEnterStage && pve->enterForFirstTime);
+    pve->OnScRoleStartBordland(11, 2);
+    EXPECT_FALSE(pve->isFirstEnterStage);
+}
+
+TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
+    struct Case {
+        PVEReOpenPanel kind;
+        PVEOverState state;
+        std::vector<std::string> calls;
+        const char* message;  // the class sent, or ""
+    };
+    const std::vector<Case> cases = {
+        {PVEReOpenPanel::ChasePanel, PVEOverState::Success, {}, "CsChaseTaskOver"},
+        {PVEReOpenPanel::Awake, PVEOverState::GameOver, {}, "CsChaseTaskOver"},
+        {PVEReOpenPanel::PetPanel, PVEOverState::RoleDead, {}, "CsSpriteTaskOver"},
+        {PVEReOpenPanel::Borderlands, PVEOverState::Success, {"bordlands Success"}, ""},
+        {PVEReOpenPanel::Borderlands, PVEOverState::RoleDead, {}, ""},
+        {PVEReOpenPanel::Labyrinth, PVEOverState::GameOver, {"labyrinth GameOver"}, ""},
+        {PVEReOpenPanel::UnionBoss, PVEOverState::Success, {"union Success"}, ""},
+        {PVEReOpenPanel::RunePanel, PVEOverState::Success, {}, ""},
+        {PVEReOpenPanel::EquipPanel, PVEOverState::GameOver, {}, ""},
+    };
+    for (const Case& c : cases) {
+        pve->OnPVEStart(11, c.kind, false);
+        calls.clear();
+        sent.clear();
+        pve->SetPveGameData(DT::Combo, 7);
+        pve->SendPVEState(c.state);
+        EXPECT_EQ(calls, c.calls) << core::EnumToString(c.kind);
+        EXPECT_EQ(pve->lastSendState, c.state);
+        EXPECT_EQ(pve->isSendWin, c.state == PVEOverState::Success);
+        if (*c.message == 0) {
+            EXPECT_TRUE(sent.empty()) << core::EnumToString(c.kind);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        if (auto chase = std::dynamic_pointer_cast<net::CsChaseTaskOver>(sent[0])) {
+            EXPECT_STREQ(c.message, "CsChaseTaskOver");
+            EXPECT_EQ(chase->state, static_cast<int8_t>(c.state));
+            EXPECT_EQ(chase->overData->combo, 7);
+        } else {
+            auto sprite = std::dynamic_pointer_cast<net::CsSpriteTaskOver>(sent[0]);
+            ASSERT_TRUE(sprite);
+            EXPECT_STREQ(c.message, "CsSpriteTaskOver");
+            EXPECT_EQ(sprite->overState, static_cast<int8_t>(c.state));
+        }
+    }
+
+    // Team mode: the room exit for GameOver first, then the team room's end request, nothing by the kind.
+    pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, true);
+    calls.clear();
+    sent.clear();
+    pve->SendPVEState(PVEOverState::GameOver);
+    EXPECT_EQ(calls, (std::vector<std::string>{"exit room"}));
+    EXPECT_TRUE(sent.empty());
+    calls.clear();
+    pve->SendPVEState(PVEOverState::Success);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(PveStageModuleTest, OverRepliesStoreTheSettlement) {
+    std::shared_ptr<void> task = std::make_shared<int>(3);
+    std::vector<int32_t> finished;
+    Module_PVE::lastChaseTaskInfo.Set([&] { return task; });
+    Module_PVE::onChaseTaskFinish.Set([&](int32_t star) { finished.push_back(star); });
+    bool petFlagCleared = false;
+    Module_PVE::clearPetLevelTask.Set([&] { petFlagCleared = true; });
+    pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, false);
+
+    auto over = net::PacketObject::Create<net::ScChaseTaskOver>();
+    over->result = 0;
+    over->reward = net::PacketObject::Create<net::PReward>();
+    over->reward->coin = 50;
+    over->overStar = 3;
+    over->friendPoint = 4;
+    pve->_Packet(*over);
+    ASSERT_TRUE(pve->settlementReward);
+    EXPECT_EQ(pve->settlementReward->coin, 50);
+    EXPECT_NE(pve->settlementReward, over->reward) << "a copy of the reply's reward";
+    EXPECT_EQ(pve->settlementStar, 3);
+    EXPECT_EQ(pve->addFriendPoint, 4);
+    EXPECT_TRUE(pve->needShowStar());
+    EXPECT_EQ(finished, (std::vector<int32_t>{3}));
+    EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventGameOverSettlement}));
+
+    // A failed reply toasts its row and keeps the data; a negative row falls back to the first.
+    over->result = 5;
+    over->reward->coin = 1;
+    pve->_Packet(*over);
+    over->result = -3;
+    pve->_Packet(*over);
+    EXPECT_EQ(pve->settlementReward->coin, 50);
+    EXPECT_EQ(calls.back(), "toast 402/0");
+    EXPECT_EQ(calls[calls.size() - 2], "toast 402/5");
+
+    auto sprite = net::PacketObject::Create<net::ScSpriteTaskOver>();
+    sprite->result = 0;
+    sprite->reward = net::PacketObject::Create<net::PReward>();
+    sprite->reward->coin = 9;
+    sprite->overStar = 2;
+    pve->_Packet(*sprite);
+    EXPECT_EQ(pve->settlementReward->coin, 9);
+    EXPECT_EQ(pve->addFriendPoint, 4) << "the pet copy keeps the friend points";
+    EXPECT_TRUE(petFlagCleared);
+    EXPECT_EQ(pveEvents.size(), 4u);
+
+    auto reborn = net::PacketObject::Create<net::ScChaseRoleReborn>();
+    reborn->result = 2;
+    pve->_Packet(*reborn);
+    EXPECT_EQ(calls.back(), "toast 403/2");
+    EXPECT_EQ(pveEvents.back(), Module_PVE::EventRebornState);
+}
+
+TEST_F(PveStageModuleTest, BossRewardInBothOrders) {
+    pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, false);
+    const auto reply = [&](int8_t result, int items) {
+        auto r = net::PacketObject::Create<net::ScChaseBossReward>();
+        r->result = result;
+        for (int i = 0; i < items; ++i) r->reward.push_back(net::PacketObject::Create<net::PItem2>());
+        pve->_Packet(*r);
+    };
+    // The reply first: only the receipt; the display request then shows it.
+    pve->SendBossReward(3001);
+    EXPECT_TRUE(engine->pauseEvent());
+    EXPECT_TRUE(engine->pauseCountDown);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<net::CsChaseBossReward>(sent[0])->bossId, 3001);
+    reply(0, 2);
+    EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventRecvBossReward}));
+    pve->DisplayBossReward();
+    EXPECT_EQ(pveEvents.back(), Module_PVE::EventDisplayBossReward);
+    EXPECT_TRUE(engine->pauseEvent()) << "the battle UI releases the pause";
+
+    // The display request first: the reply shows it at once.
+    engine->pauseEvent(false);
+    pveEvents.clear();
+    pve->SendBossReward(3001);
+    pve->DisplayBossReward();
+    EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventDisplayBossReward})) << "the earlier reward is still held";
+    pveEvents.clear();
+    reply(0, 1);
+    EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventRecvBossReward, Module_PVE::EventDisplayBossReward}));
+    EXPECT_EQ(pve->bossRewards.size(), 1u);
+
+    // A failed reply resumes the events; team mode refuses the request.
+    reply(1, 0);
+    EXPECT_FALSE(engine->pauseEvent());
+    LogCapture log;
+    pve->isTeamMode = true;
+    sent.clear();
+    pve->SendBossReward(5);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(engine->pauseEvent());
+    EXPECT_TRUE(LoggedIn(log.lines, "boss id = 5"));
+}
+
+TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
+    pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, false);
+    struct Case {
+        DT type;
+        double value;
+        float want;
+    };
+    for (const Case& c : std::vector<Case>{{DT::Health, 0.5, 50}, {DT::Health, 0.125, 12}, {DT::Rage, 0.375, 38}, {DT::Combo, 70000, 70000}}) {
+        pve->SetPveGameData(c.type, c.value);
+        EXPECT_EQ(pve->GetPveGameData(c.type), c.want) << c.value;
+    }
+    pve->SetPveGameData(DT::BeHitedTimes, -3);
+    pve->AddPveGameData(DT::Attack, 16777216.0);
+    pve->AddPveGameData(DT::Attack, 1.0);
+    pve->RefreshTotalDeathMonster(3001, 2);
+    pve->RefreshTotalDeathMonster(3002, 0);
+    auto d = pve->GetPveDatas();
+    EXPECT_EQ(d->combo, 4464);
+    EXPECT_EQ(d->beHitTimes, 0);
+    EXPECT_EQ(d->attack, 16777217u) << "the damage total keeps every point";
+    ASSERT_EQ(d->killMonsters.size(), 1u);
+    EXPECT_EQ(d->killMonsters[0]->num, 2);
+    EXPECT_FALSE(pve->InvalidPveCollection(DT::Combo));
+    EXPECT_TRUE(pve->InvalidPveCollection(static_cast<DT>(8)));
+
+    // Once the stage's events have ended the statistics are frozen at 0, except the kills.
+    engine->isEnd = true;
+    pve->AddPveGameData(DT::Combo, 1);
+    d = pve->GetPveDatas();
+    EXPECT_EQ(d->combo, 0);
+    EXPECT_EQ(d->health, 0);
+    EXPECT_EQ(d->killMonsters.size(), 1u);
+    engine->isEnd = false;
+
+    // "AUTOBATTLE": read at each start (default on), written back as 1 or 0.
+    auto& store = engine::KeyValueStore::Shared();
+    store.DeleteKey(Module_PVE::AUTO_BATTLE);
+    pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, false);
+    EXPECT_TRUE(pve->recordAutoBattle);
+    pve->recordAutoBattle = false;
+    pve->SaveLocalAutoBattleRecord();
+    EXPECT_EQ(store.GetInt(Module_PVE::AUTO_BATTLE, 9), 0);
+    pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, false);
+    EXPECT_FALSE(pve->recordAutoBattle);
+    store.DeleteKey(Module_PVE::AUTO_BATTLE);
+
+    Module_PVEEvent::isPveLevel.Set([] { return true; });
+    Module_PVE::lastChaseTaskHasThreeStars.Set([] { return true; });
+    EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::Enable);
+    pve->OnPVEStart(11, PVEReOpenPanel::PetPanel, false);
+    EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::EnableNotThreeStars);
+    pve->OnScRoleStartBordland(12, 0);
+    EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::EnableNotStageClear);
+    Module_PVEEvent::isPveLevel.Set([] { return false; });
+    EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::Disable);
+
+    // A transport holds the stage messages back.
+    pve->DispathTransportSceneToUI(true);
+    EXPECT_TRUE(pve->duringTranspostScene);
+    EXPECT_FALSE(engine->readyToShowMsgLogic);
+    pve->DispathTransportSceneToUI(false);
+    EXPECT_TRUE(engine->readyToShowMsgLogic);
+}
+
+}  // namespace
