@@ -59,6 +59,18 @@ void UpdateRimLightState(State& s, int32_t hold) {
     }
 }
 
+void RefreshCurrentFrameState(State& s) {
+    Creature* c = s.owner();
+    action::StateMachine* m = s.stateMachine();
+    auto box = c ? c->attackCollider.lock() : nullptr;
+    if (!box || !m || !s.info) return;
+    const int32_t last = s.m_curSectionIdx - 1;
+    if (last >= 0 && static_cast<std::size_t>(last) < Count(s.info->sections))
+        box->SetAttackBox((*s.info->sections)[static_cast<std::size_t>(last)].attackBox, m->GetHitEffect(-1), c->isForward());
+    else
+        box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(), c->isForward());
+}
+
 void HandleFrameEvents(State& s) {
     Creature* c = s.owner();
     action::StateMachine* m = s.stateMachine();

@@ -15,5 +15,8 @@ void HandleFrameEvents(action::StateMachineState& state);
 // Changes the number of held rim-light ranges by `hold` and brings the owner's rim counter in
 // line: it always holds the state's count while the rim light is allowed, 0 while it is not.
 void UpdateRimLightState(action::StateMachineState& state, int32_t hold);
+// Re-applies the current frame's attack box (the section last started, or none) after the owner's
+// model was switched; weapons, layers, shadow and springs are the view's.
+void RefreshCurrentFrameState(action::StateMachineState& state);
 
 }  // namespace combat

@@ -12,6 +12,7 @@
 #include "combat/action/StateMachineState.h"
 #include "combat/attack/AttackCollider.h"
 #include "combat/attack/CombatColliders.h"
+#include "combat/attack/FrameEvents.h"
 #include "combat/buff/Buff.h"
 #include "combat/damage/BattleRandom.h"
 #include "core/ObjectManager.h"
@@ -105,6 +106,9 @@ TEST_F(FrameEventsTest, AnActionsTimelineSetsBoxesCountersAndBuffs) {
     EXPECT_EQ(box->attackInfo(), 1) << "the second section of frame 1 stops the list for this pass";
     while (s->currentFrame() < 4) Frames(1);
     EXPECT_EQ(hero->invincibleCount(), invincible) << "the range ends after its last frame";
+    box->Clear();
+    combat::RefreshCurrentFrameState(*s);
+    EXPECT_EQ(box->attackInfo(), 1) << "a model switch puts the last section's box back";
     ASSERT_TRUE(m.TranslateTo("idle", false));
     EXPECT_EQ(hero->rimCount(), rim);
     EXPECT_EQ(hero->toughCount(), 0) << "leaving the state gives the tough range back";
