@@ -226,18 +226,27 @@ void Engine::FlushDestroys() {
     for (auto& o : objects) DestroyObjectNow(*o);
 }
 
-std::vector<std::shared_ptr<Component>> Engine::RunningComponents() {
-    std::vector<std::shared_ptr<Component>> out;
-    out.reserve(components_.size());
-    size_t keep = 0;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        auto c = components_[i].lock();
-        if (!c || c->destroyed()) continue;
-        components_[keep++] = components_[i];
-        if (Runs(*c)) out.push_back(std::move(c));
+Engine::Running::Running(Engine& engine) : engine_(engine) {
+    if (!engine.idleSnapshots_.empty()) {
+        list_ = std::move(engine.idleSnapshots_.back());
+        engine.idleSnapshots_.pop_back();
     }
-    components_.resize(keep);
-    return out;
+    auto& components = engine.components_;
+    list_.reserve(components.size());
+    size_t keep = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+        auto c = components[i].lock();
+        if (!c || c->destroyed()) continue;
+        if (keep != i) components[keep] = std::move(components[i]);
+        ++keep;
+        if (Runs(*c)) list_.push_back(std::move(c));
+    }
+    components.resize(keep);
+}
+
+Engine::Running::~Running() {
+    list_.clear();
+    engine_.idleSnapshots_.push_back(std::move(list_));
 }
 
 // ---- frame ----

@@ -104,7 +104,22 @@ private:
     bool Ready(const RoutineRun& run, bool endOfFrame) const;
     void Step(RoutineRun& run);
     void FlushDestroys();
-    std::vector<std::shared_ptr<Component>> RunningComponents();
+    // The running components in creation order, in a buffer the engine reuses, so a steady frame allocates
+    // nothing. Each live snapshot has its own buffer: a component may start another phase's walk.
+    class Running {
+    public:
+        explicit Running(Engine& engine);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        auto begin() const { return list_.begin(); }
+        auto end() const { return list_.end(); }
+
+    private:
+        Engine& engine_;
+        std::vector<std::shared_ptr<Component>> list_;
+    };
+    Running RunningComponents() { return Running(*this); }
     template <class F>
     void Guard(Component& c, const char* what, F&& call);
 
@@ -116,6 +131,7 @@ private:
     bool quitRequested_ = false;
 
     std::vector<std::weak_ptr<Component>> components_;  // creation order
+    std::vector<std::vector<std::shared_ptr<Component>>> idleSnapshots_;
     std::vector<std::shared_ptr<RoutineRun>> routines_;
     struct Hook {
         HookId id;
