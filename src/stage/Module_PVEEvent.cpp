@@ -6,6 +6,7 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
+#include "combat/monster/MonsterCreature.h"
 #include "core/Handler.h"
 #include "core/Live.h"
 #include "core/Logger.h"
@@ -412,6 +413,10 @@ void Module_PVEEvent::ReviveMonster(int32_t monsterId, int32_t group) {
     CheckValidBehaviours(CType::None);
 }
 
+void Module_PVEEvent::ReviveMonster(const std::shared_ptr<combat::MonsterCreature>& monster) {
+    if (monster && core::IsLive(monster)) ReviveMonster(monster->monsterId, monster->monsterGroup);
+}
+
 std::shared_ptr<SMonsterDeathConditon> Module_PVEEvent::GetValidMonsterDeathCondition(int32_t mon, int32_t group, int32_t amount) {
     if (m_monsterDeathConditionPool.empty()) return std::make_shared<SMonsterDeathConditon>(mon, group, amount);
     auto c = m_monsterDeathConditionPool.front();
@@ -622,6 +627,10 @@ void Module_PVEEvent::AddRandomInfoCondition(int32_t randomId, int32_t value) {
             return;
         }
     AddCondition(std::make_shared<SRandomInfoConditon>(randomId, value), false);
+}
+
+void Module_PVEEvent::AddMonsterAttackCondition(const std::shared_ptr<combat::MonsterCreature>& monster) {
+    if (monster) AddMonsterAttackCondition(monster->monsterId, monster->monsterGroup, CreatureLive(monster));
 }
 
 void Module_PVEEvent::AddMonsterAttackCondition(int32_t monsterId, int32_t group, bool alive) {

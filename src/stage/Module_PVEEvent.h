@@ -27,6 +27,7 @@
 
 namespace combat {
 class Creature;
+class MonsterCreature;
 }
 
 namespace stage {
@@ -174,6 +175,7 @@ public:
     void RefreshMonster(int32_t id, int32_t group);
     // A monster brought back (the level's revive buff): one death undone.
     void ReviveMonster(int32_t monsterId, int32_t group);
+    void ReviveMonster(const std::shared_ptr<combat::MonsterCreature>& monster);
     std::vector<ConditionPtr> GetMonsterCondition();
     std::map<int32_t, int32_t> GetMonsterDeathDetail() const;
     const Ledger& currentMonsters() const { return m_currentMonsters; }
@@ -191,6 +193,7 @@ public:
     void AddRandomInfoCondition(int32_t randomId, int32_t value);
     // A monster (alive) of this id and group hit a creature.
     void AddMonsterAttackCondition(int32_t monsterId, int32_t group, bool alive = true);
+    void AddMonsterAttackCondition(const std::shared_ptr<combat::MonsterCreature>& monster);
     const std::vector<std::shared_ptr<TimerData>>& timers() const { return m_pveTimerList; }
     const std::map<int32_t, int32_t>& counters() const { return m_counterDic; }
 

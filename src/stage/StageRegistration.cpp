@@ -1,6 +1,7 @@
 #include "stage/StageRegistration.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/ai/Module_AI.h"
 #include "core/Game.h"
 #include "level/battle/BattleServices.h"
 #include "stage/Module_PVE.h"
@@ -31,6 +32,21 @@ void BindHooks() {
     level::battle::RoomServices::pveOverData.Set([]() -> std::shared_ptr<net::PPveOverData> {
         auto pve = Module_PVE::instance();
         return pve ? pve->GetPveDatas() : nullptr;
+    });
+    // The AI stops its strategies once the stage's events end and pauses monsters as the script says.
+    combat::Module_AI::stageEnded.Set([] {
+        auto e = Module_PVEEvent::instance();
+        return e && e->isEnd;
+    });
+    combat::Module_AI::stageCountDownPaused.Set([] {
+        auto e = Module_PVEEvent::instance();
+        return e && e->pauseCountDown;
+    });
+    combat::Module_AI::clearStageCache.Set([] {
+        if (auto e = Module_PVEEvent::instance()) e->ClearCache();
+    });
+    Module_PVEEvent::aiPause.Set([](const SAIPauseStateBehaviour& b) {
+        if (auto ai = combat::Module_AI::instance()) ai->HandlePauseMonsterData(b.pauseAI(), b.monsterId(), b.group());
     });
     level::battle::RoomServices::pveTeamMode.Set([] {
         auto pve = Module_PVE::instance();
