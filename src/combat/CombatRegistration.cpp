@@ -165,6 +165,13 @@ void RegisterCombat() {
 
 void BindCreatureServices() {
     using level::battle::Module_Battle;
+    view::Camera_Combat::shotSubject.Set([](const core::SceneObject& o) -> std::optional<view::Camera_Combat::ShotSubject> {
+        const auto* c = dynamic_cast<const Creature*>(&o);
+        const auto* state = c ? c->currentState() : nullptr;
+        if (!state) return std::nullopt;
+        return view::Camera_Combat::ShotSubject{c->weaponItemID(), state->ID(), state->normalizedTime(),
+                                                c->direction() == core::CreatureDirection::FORWARD};
+    });
     Creature::battleInput.Set([](int32_t teamIndex) {
         auto battle = Module_Battle::instance();
         return battle ? battle->GetInput(teamIndex) : 0;

@@ -4,6 +4,7 @@
 
 #include "config_xml/ValueKinds.h"
 #include "core/EnumNames.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace view {
 
@@ -20,6 +21,15 @@ struct CameraBlend {
         static const CameraBlend blend{};
         return blend;
     }
+
+    // The preset curve of a type: two keys (0, 0) and (1, 1) with the type's tangents; Cut (and any type outside
+    // the presets) is the empty curve, which is 0 everywhere.
+    static const engine::AnimationCurve& GetDefaultCurve(CameraBlendType type);
+    // The preset, or the own curve for Custom (the Cut curve when it has none).
+    const engine::AnimationCurve& validCurve() const;
+    // The blend factor at a progress already clamped to 0..1.
+    float Evaluate(float progress) const;
+    CameraBlend Clone() const { return *this; }
 
     template <class V>
     void Fields(V& v) {

@@ -159,6 +159,9 @@ void Camera_Combat::ResetStatics() {
     s_maskVertexWrites = 0;
     s_maskDraws.clear();
     levelEdge.Reset();
+    shotSubject.Reset();
+    showHideScene.Reset();
+    CameraShotInfo::ClearCache();
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------------------
@@ -201,7 +204,7 @@ void Camera_Combat::OnPlayerAddToScene(core::Event_& e) {
     if (!sender || !*sender) return;
     m_creature = std::static_pointer_cast<core::SceneObject>(sender->shared_from_this());
     Initialize();
-    OnPlayerEnterState();
+    UpdateCurrentStateShot(false);
 }
 
 void Camera_Combat::SetCreature(const std::shared_ptr<core::SceneObject>& creature) {
@@ -219,9 +222,7 @@ void Camera_Combat::SetCreature(const std::shared_ptr<core::SceneObject>& creatu
     }
 }
 
-void Camera_Combat::OnPlayerEnterState() {
-    // The shot of the player's new state is chosen here once shots are hosted.
-}
+void Camera_Combat::OnPlayerEnterState() { UpdateCurrentStateShot(false); }
 
 void Camera_Combat::ListenCreature() {
     auto c = creature();
@@ -238,6 +239,13 @@ void Camera_Combat::Initialize() {
     m_initOffset = offset;
     m_initEuler = m_euler;
     m_initFOV = fieldOfView();
+    m_initStartState = ShotState::empty();
+    m_initStartState.SetBlendType(CameraBlendType::Cut);
+    m_initStartState.Set(m_initOffset, m_initEuler, m_initFOV, CameraBlendType::Cut);
+    m_initStartState.Validate();
+    m_initEndState = m_initStartState;
+    m_initEndState.time = 1;
+    m_initEndState.blend.blendType = CameraBlendType::Linear;
     if (auto c = creature()) {
         Vector3 np = c->position() + offset;
         RecalculateEdge(np);
@@ -253,6 +261,11 @@ void Camera_Combat::LateUpdate() {
     const float fov = fieldOfView();
     m_fovChanged = m_fov != fov;
     m_fov = fov;
+    m_shotValid = m_enableShotSystem && CreatureAlive() && m_shotInfo->valid();
+    if (m_shotValid) {
+        UpdateCameraShot();
+        UpdateShotBlend();
+    }
     UpdatePosition(true);
     UpdateRotation(true);
     DrawMask();
@@ -460,6 +473,122 @@ void Camera_Combat::maskColor(const engine::Color& c) {
 
 void Camera_Combat::_EnableDisableAudioListener(bool enable) {
     if (m_audioListener) m_audioListener->SetEnabled(enable);
+}
+
+// ---- shots ---------------------------------------------------------------------------------------------------
+
+std::optional<Camera_Combat::ShotSubject> Camera_Combat::Subject() const {
+    auto c = creature();
+    if (!c || !shotSubject) return std::nullopt;
+    return shotSubject(*c);
+}
+
+bool Camera_Combat::ShowHideScene(bool show) {
+    if (showHideScene) return showHideScene(show);
+    return level::Level::ShowHideSceneObjectsStatic(show);
+}
+
+void Camera_Combat::_enableShotSystem(bool on) {
+    if (on == m_enableShotSystem) return;
+    m_enableShotSystem = on;
+    if (on) {
+        UpdateCurrentStateShot(true);
+    } else {
+        offset = m_initOffset;
+        euler(m_initEuler);
+        m_overrideSmooth = -1;
+        removeCameraEdge = false;
+        m_forceRecalculateEdge = true;
+        if (m_initFOV > 0) fieldOfView(m_initFOV);
+        ShowHideScene(true);
+        UpdatePosition(false);
+        UpdateRotation(false);
+    }
+    auto e = std::make_shared<core::Event_>();
+    e->SetParams(on);
+    core::Root::Running().DispatchEvent("OnCameraShotState", e);
+}
+
+void Camera_Combat::UpdateCurrentStateShot(bool forceCut) {
+    if (!m_enableShotSystem) return;
+    const auto subject = Subject();
+    if (!subject) return;
+    m_stateTime = subject->normalizedTime;
+    m_shotIndex = 0;
+    m_currentShot.SetBlendType(m_nextShot.blend.blendType);
+    m_shotInfo = CameraShotInfo::GetShot(subject->weapon, subject->stateID);
+    const ShotState& first = m_shotInfo->GetSortedShotState(0);
+    if (m_shotInfo->valid() && !first.isEmpty() && first.time <= m_stateTime) {
+        m_shotIndex = 1;
+        const ShotState key = first;
+        SwitchShot(key, false, forceCut);
+        SwitchShot(forceCut);
+    } else {
+        const ShotState key = m_initStartState;
+        SwitchShot(key, false, forceCut);
+    }
+}
+
+void Camera_Combat::SwitchShot(bool forceCut) {
+    ShotState key;
+    while (m_shotInfo->GetShotState(m_stateTime, m_shotIndex, key)) {
+        ++m_shotIndex;
+        SwitchShot(key, true, forceCut);
+    }
+}
+
+void Camera_Combat::SwitchShot(const ShotState& shotState, bool checkCut, bool forceCut) {
+    const bool cut = forceCut || shotState.forceCut || (checkCut && m_prevShot.blend.blendType == CameraBlendType::Cut);
+    m_prevShot = shotState;
+    m_nextShot = m_shotInfo->GetSortedShotState(m_shotIndex);
+    if (m_nextShot.time < 0) m_nextShot = m_prevShot.time < 1 ? m_initEndState : m_prevShot;
+    const auto subject = Subject();
+    if (subject && !subject->facingForward) {
+        m_prevShot.Inverse();
+        m_nextShot.Inverse();
+    }
+    euler(m_prevShot.euler);
+    offset = m_prevShot.offset;
+    m_overrideSmooth = m_prevShot.overrideSmooth;
+    fieldOfView(m_prevShot.fieldOfView);
+    m_currentShot.offset = m_prevShot.offset;
+    m_currentShot.euler = m_prevShot.euler;
+    m_currentShot.SetBlendType(m_prevShot.blend.blendType);
+
+    removeCameraEdge = shotState.removeCameraEdge;
+    if (!removeCameraEdge) m_forceRecalculateEdge = true;
+    const bool show = !shotState.hideScene;
+    if (ShowHideScene(show) && show && m_drawMask < 1) {
+        // The scene comes back from behind a black mask.
+        m_fading = true;
+        m_fadeStart = 1;
+        m_fadeEnd = 0;
+        m_fadeTime = 0;
+        m_overrideFadeDuration = CombatConfig::smaskFadeDuration();
+        if (s_maskMaterial) s_maskMaterial->SetColor("_Color", engine::Color(0, 0, 0, 1));
+    }
+    if (cut) {
+        UpdatePosition(false);
+        UpdateRotation(false);
+    }
+    auto e = std::make_shared<core::Event_>();
+    e->SetParams(shotState.hideCombatUI, shotState.maskAsset.value_or(std::string()), shotState.maskDuration);
+    core::Root::Running().DispatchEvent("OnCameraShotUIState", e);
+}
+
+void Camera_Combat::UpdateCameraShot() {
+    const auto subject = Subject();
+    if (!subject || subject->normalizedTime == m_stateTime) return;
+    m_stateTime = subject->normalizedTime;
+    SwitchShot(false);
+}
+
+void Camera_Combat::UpdateShotBlend() {
+    ShotState::Lerp(m_currentShot, m_prevShot, m_nextShot, m_stateTime, m_currentSmooth);
+    offset = m_currentShot.offset;
+    euler(m_currentShot.euler);
+    m_overrideSmooth = m_currentShot.overrideSmooth;
+    fieldOfView(m_currentShot.fieldOfView);
 }
 
 }  // namespace view

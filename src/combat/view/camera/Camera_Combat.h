@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "combat/view/CameraShotInfo.h"
 #include "core/Hook.h"
 
 #include "engine/math/Color.h"
@@ -76,6 +77,16 @@ public:
     static void ResetStatics();
     // The level edge (left, right, fix) the camera keeps to; unbound: the current level's, none without one.
     static inline core::Hook<std::optional<engine::Vector3>()> levelEdge;
+    // What the shots read of the followed creature: none when it has no live state.
+    struct ShotSubject {
+        int32_t weapon = 0;  // the weapon item ID
+        int32_t stateID = 0;
+        float normalizedTime = 0;
+        bool facingForward = true;
+    };
+    static inline core::Hook<std::optional<ShotSubject>(const core::SceneObject&)> shotSubject;
+    // Shows or hides the level's scene objects; answers whether that changed anything. Unbound: the current level.
+    static inline core::Hook<bool(bool show)> showHideScene;
 
     // --- instance operations ---
     void _Shake(float intensity, float duration);
@@ -108,7 +119,21 @@ public:
     bool canDestroyCurrent() const { return m_canDestroyCurrent; }
     void canDestroyCurrent(bool v) { m_canDestroyCurrent = v; }
     bool _enableShotSystem() const { return m_enableShotSystem; }
-    void _enableShotSystem(bool on) { m_enableShotSystem = on; }
+    void _enableShotSystem(bool on);
+
+    // --- camera shots ---
+    using ShotState = CameraShotInfo::ShotState;
+    const ShotState& currentShot() const { return m_currentShot; }
+    const ShotState& prevShot() const { return m_prevShot; }
+    const ShotState& nextShot() const { return m_nextShot; }
+    const std::shared_ptr<CameraShotInfo>& shotInfo() const { return m_shotInfo; }
+    int32_t shotIndex() const { return m_shotIndex; }
+    float stateTime() const { return m_stateTime; }
+    void UpdateCurrentStateShot(bool forceCut);
+    void SwitchShot(bool forceCut);
+    void SwitchShot(const ShotState& shotState, bool checkCut, bool forceCut);
+    void UpdateCameraShot();
+    void UpdateShotBlend();
 
     // State a test reads.
     const engine::Vector2& edge() const { return m_edge; }
@@ -145,6 +170,8 @@ private:
     void OnPlayerEnterState();
     void ListenCreature();
     bool CreatureAlive() const;
+    std::optional<ShotSubject> Subject() const;
+    bool ShowHideScene(bool show);
     engine::Vector3 CameraPosition() const;
     // Draws the quad with a camera's placement.
     static void DrawQuad(const engine::Camera& camera, int layer, bool copyQuad, const engine::Camera* onlyFor);
@@ -181,6 +208,12 @@ private:
     float m_diff = 0;
     bool m_canDestroyCurrent = true;
     bool m_enableShotSystem = true;
+    bool m_shotValid = false;
+    float m_stateTime = -1;
+    int32_t m_shotIndex = 0;
+    std::shared_ptr<CameraShotInfo> m_shotInfo = CameraShotInfo::emptyInfo();
+    ShotState m_initStartState = ShotState::empty(), m_initEndState = ShotState::empty(),
+              m_currentShot = ShotState::empty(), m_prevShot = ShotState::empty(), m_nextShot = ShotState::empty();
     bool m_listeningPlayer = false;
     core::SceneObject* m_listenedCreature = nullptr;
     engine::Vector3 m_euler;
