@@ -35,6 +35,7 @@
 #include "combat/creature/CreatureEXPInfo.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/forms/Forms.h"
+#include "combat/levels/BattleLevels.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "combat/view/FlyingEffectInfo.h"
@@ -161,6 +162,7 @@ void RegisterCombat() {
     BindLevelServices();
     BindCreatureServices();
     core::Game::RegisterModule<Module_AI>("module_ai");
+    RegisterBattleLevels();
 }
 
 void BindCreatureServices() {
@@ -206,6 +208,7 @@ void ResetCombat() {
     MonsterCreature::attributeTable.Reset();
     MonsterCreature::playerLevel.Reset();
     MonsterCreature::ResetMonsterRoomIndex();
+    ResetBattleLevels();
     ResetCombatCore();
 }
 

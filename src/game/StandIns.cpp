@@ -6,6 +6,7 @@
 
 #include "combat/action/CombatConfig.h"
 #include "combat/creature/Creature.h"
+#include "combat/levels/Level_Battle.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
@@ -22,7 +23,7 @@ namespace game {
 namespace {
 
 // The level classes not built yet: each name loads the base level.
-constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_battle",  "level_bordlands",    "level_home", "level_labyrinth",
+constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_bordlands",    "level_home", "level_labyrinth",
                                                  "level_pve",     "level_pveTeam", "level_pveUnionBoss", "level_pvp",  "level_sneak",
                                                  "level_test"};
 
@@ -109,6 +110,9 @@ void RegisterStandIns() {
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
     level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
+    // The battle windows (combat, ultimate mask, settlement).
+    combat::BattleLevelServices::showWindow.Set([](const std::string& name, float) { Window("open", name); });
+    combat::BattleLevelServices::hideWindow.Set([](const std::string& name) { Window("hide", name); });
 
     using namespace level::battle;
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };

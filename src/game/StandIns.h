@@ -16,6 +16,7 @@
 //                                    again) and the return button calls them in registration order
 //   the level controllers            the base level under every level name whose class is not built yet
 //   Window_Login                     the window the login level opens: recorded (WindowRequests) and logged
+//   the battle windows               combat, ultimate mask and settlement windows of the battle levels: recorded
 //   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
 //                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
 //                                    and is alive

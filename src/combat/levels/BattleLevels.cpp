@@ -1,0 +1,32 @@
+#include "combat/levels/BattleLevels.h"
+
+#include "combat/levels/Level_Battle.h"
+#include "core/Game.h"
+
+namespace combat {
+
+void RegisterBattleLevels() { core::Game::BindType<Level_Battle>("level_battle"); }
+
+void ResetBattleLevels() {
+    using S = BattleLevelServices;
+    S::showWindow.Reset();
+    S::hideWindow.Reset();
+    S::fadeIn.Reset();
+    S::fadeOut.Reset();
+    S::cameraEnabled.Reset();
+    S::enableCamera.Reset();
+    S::cameraShotOff.Reset();
+    S::overrideSmooth.Reset();
+    S::cameraLookTo.Reset();
+    S::cameraAudioListenerOff.Reset();
+    S::playerName.Reset();
+    S::playerProto.Reset();
+    S::dressPlayer.Reset();
+    S::teamMemberInfo.Reset();
+    S::matchPlayerInfo.Reset();
+    S::pauseAllAI.Reset();
+    S::sendMaxCombo.Reset();
+    Level_Battle::buildPlayerPreloadAssets.Reset();
+}
+
+}  // namespace combat

@@ -1,0 +1,358 @@
+#include "combat/levels/Level_Battle.h"
+
+#include <algorithm>
+
+#include "boot/GeneralConfigInfo.h"
+#include "combat/action/CombatConfig.h"
+#include "combat/action/WeaponInfo.h"
+#include "combat/creature/Creature.h"
+#include "core/Event.h"
+#include "core/Game.h"
+#include "core/Logger.h"
+#include "core/ObjectManager.h"
+#include "engine/math/AnimationCurve.h"
+#include "level/battle/BattleServices.h"
+#include "level/battle/Module_Battle.h"
+#include "net/messages/Records.h"
+#include "settings/AudioManager.h"
+#include "settings/LevelMusic.h"
+
+namespace combat {
+
+using action::CombatConfig;
+
+namespace {
+
+int32_t Bit(int32_t state) { return 1 << state; }
+
+// The keys of the level's own handlers, one per state slot.
+constexpr char kOwnHandler[9] = {};
+
+}  // namespace
+
+Level_Battle::Level_Battle() = default;
+
+bool Level_Battle::IsState(int32_t mask, BattleStates state) {
+    const auto s = static_cast<int32_t>(state);
+    if (s < Waiting || s > SlowMotion) return false;
+    return (mask & Bit(s)) != 0;
+}
+
+int32_t Level_Battle::GetStateTimer(BattleStates state) const {
+    const auto s = static_cast<int32_t>(state);
+    return s >= 0 && s < 9 ? m_stateTimers[s] : 0;
+}
+
+void Level_Battle::EnterState(BattleStates state) {
+    const auto s = static_cast<int32_t>(state);
+    if (s < Waiting || s > SlowMotion) return;
+    const int32_t bit = Bit(s);
+    if (m_stateMask == bit) return;
+    const int32_t oldMask = m_stateMask;
+    if (s >= Paused) {
+        m_stateMask |= bit;
+    } else {
+        if (static_cast<int32_t>(m_ns) >= Waiting) QuitState(m_ns);
+        m_stateMask |= bit;
+        m_ns = state;
+    }
+    if (oldMask & bit) return;
+    m_stateTimers[s] = 0;
+    OnEnterState(oldMask, state);
+    if (state == BattleStates::Fighting) Dispatch("OnLevelStartFight");
+    else if (state == BattleStates::Prepare) Dispatch("OnLevelPrepare", prepareEffect());
+}
+
+void Level_Battle::QuitState(BattleStates state) {
+    if (!IsState(state)) return;
+    const int32_t oldMask = m_stateMask;
+    m_stateMask &= ~Bit(static_cast<int32_t>(state));
+    OnQuitState(oldMask, state);
+}
+
+void Level_Battle::AddStateUpdateCallback(BattleStates state, StateUpdateHandler handler) {
+    const auto s = static_cast<int32_t>(state);
+    if (s < Waiting || s > SlowMotion || !handler) return;
+    auto& chain = m_stateHandlers[s];
+    std::erase_if(chain, [&](const StateUpdateHandler& h) { return h.key == handler.key; });
+    chain.push_back(std::move(handler));
+}
+
+double Level_Battle::EvaluateSlowMotionCurve(int32_t now, const std::shared_ptr<engine::AnimationCurve>& curve) {
+    const int32_t duration = CombatConfig::sslowMotionDuration();
+    if (now > duration) return 1.0;
+    const auto& c = curve ? curve : CombatConfig::sslowMotionCurve();
+    // Without a curve or a duration there is nothing to slow down.
+    if (!c || duration <= 0) return 1.0;
+    return c->Evaluate(static_cast<float>(now) / static_cast<float>(duration));
+}
+
+std::string Level_Battle::combatWindow() const { return CombatConfig::sdefaultWindow(); }
+std::string Level_Battle::endWindow() const { return CombatConfig::sdefaultEndWindow(); }
+std::string Level_Battle::ultimateMaskWindow() const { return CombatConfig::sdefaultUltimateMaskWindow(); }
+std::string Level_Battle::prepareEffect() const { return CombatConfig::sdefaultPrepareEffect(); }
+std::string Level_Battle::heavenMusic() const { return CombatConfig::sdefaultHeavenMusic(); }
+std::string Level_Battle::hellMusic() const { return CombatConfig::sdefaultHellMusic(); }
+
+void Level_Battle::Dispatch(const char* name, std::any p1) {
+    DispatchEvent(name, core::Event_::Pop(std::move(p1)), true);
+}
+
+std::vector<std::shared_ptr<Creature>> Level_Battle::Creatures() { return core::ObjectManager::GetAll<Creature>(); }
+
+// ---- the logic update ----
+
+void Level_Battle::OnUpdate(int32_t diff) {
+    if (core::Game::paused()) return;
+    for (int32_t s = Waiting; s <= SlowMotion; ++s) {
+        if ((m_stateMask & Bit(s)) == 0) continue;  // read anew: handlers before may have entered or quit states
+        int32_t d = diff;
+        if (s == Fighting) {
+            if (!m_pauseTimer && !IsState(BattleStates::Paused)) m_stateTimers[s] += diff;
+            m_battleTime = m_stateTimers[s];
+        } else if (s == SlowMotion) {
+            d = core::ObjectManager::deltaTime;
+            m_stateTimers[s] += d;
+        } else {
+            m_stateTimers[s] += diff;
+        }
+        // A handler may add handlers to its own chain: run the ones there now.
+        const auto chain = m_stateHandlers[s];
+        for (const auto& h : chain) h.fn(d);
+        if (s == Fighting) BattleTimerStep();
+    }
+}
+
+void Level_Battle::BattleTimerStep() {
+    const int32_t limit = timeLimit();
+    if (limit < 1) {
+        if (m_battleTimeSec != -1) {
+            m_battleTimeSec = -1;
+            Dispatch("OnLevelBattleTimer", int32_t{-1});
+        }
+        return;
+    }
+    const int32_t left = limit - m_battleTime;
+    const int32_t sec = std::max(0, left / 1000);
+    if (sec == m_battleTimeSec) return;
+    m_battleTimeSec = sec;
+    Dispatch("OnLevelBattleTimer", sec);
+    if (sec == 0) OnBattleTimerEnd();
+}
+
+// ---- load hooks ----
+
+void Level_Battle::OnLoadStart() {
+    const auto& info = levelInfo();
+    m_timeLimit = info && info->timeLimit != 0 ? info->timeLimit : CombatConfig::sdefaultTimeLimit();
+    m_ns = BattleStates::None;
+    m_stateMask = 0;
+    m_pauseTimer = false;
+    m_battleTime = 0;
+    const int32_t limit = timeLimit();
+    m_battleTimeSec = limit >= 1 ? limit / 1000 : -1;
+    m_victoryTime = -1;
+    m_player.reset();
+    m_stateTimers.fill(0);
+    const auto own = [this](BattleStates s, void (Level_Battle::*m)(int32_t)) {
+        AddStateUpdateCallback(s, {&kOwnHandler[static_cast<int32_t>(s)], [this, m](int32_t d) { (this->*m)(d); }});
+    };
+    own(BattleStates::Prepare, &Level_Battle::OnPrepareStateUpdate);
+    own(BattleStates::Fighting, &Level_Battle::OnFightingStateUpdate);
+    own(BattleStates::Winning, &Level_Battle::OnWinningStateUpdate);
+    own(BattleStates::Losing, &Level_Battle::OnLosingStateUpdate);
+    own(BattleStates::Ended, &Level_Battle::OnEndedStateUpdate);
+    own(BattleStates::SlowMotion, &Level_Battle::OnSlowMotionStateUpdate);
+}
+
+std::vector<std::string> Level_Battle::BuildPreloadAssets() {
+    auto list = Level::BuildPreloadAssets();
+    const auto add = [&list](std::string name) {
+        if (!name.empty()) list.push_back(std::move(name));
+    };
+    add(combatWindow());
+    add(endWindow());
+    add(ultimateMaskWindow());
+    add(prepareEffect());
+    add(heavenMusic());
+    add(hellMusic());
+    for (const char* name : BATTLE_UI_ASSET_NAME) add(name);
+    add(boot::GeneralConfigInfo::ssceneTextObject());
+    OnBuildPreloadAssets(list);
+    m_preloadAssets = list;
+    return list;
+}
+
+std::vector<std::string>& Level_Battle::OnBuildPreloadAssets(std::vector<std::string>& assets) {
+    buildPlayerPreloadAssets(assets);
+    return assets;
+}
+
+void Level_Battle::OnLoadComplete() {
+    enableUpdate = true;
+    OnCreateCreatures();
+    CreatePlayerAudioListener();
+    EnterState(BattleStates::Waiting);
+    BattleLevelServices::showWindow(combatWindow(), 0.0f);
+    BattleLevelServices::showWindow(ultimateMaskWindow(), 0.0f);
+}
+
+void Level_Battle::OnLoadingWindowClose() { EnterState(BattleStates::Prepare); }
+
+// ---- entry actions and end states ----
+
+void Level_Battle::OnEnterState(int32_t, BattleStates state) {
+    if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = IsState(BattleStates::Fighting);
+    if (state == BattleStates::Winning || state == BattleStates::Losing) {
+        for (const auto& c : Creatures()) {
+            c->ClearBuffs();
+            c->moveState(0);
+        }
+        BattleLevelServices::hideWindow(combatWindow());
+        BattleLevelServices::hideWindow(ultimateMaskWindow());
+        settings::AudioManager::PauseAll(settings::AudioTypes::Music);
+        const float fades = CombatConfig::sscreenFadeIn().y + CombatConfig::sscreenFadeOut().y;
+        m_victoryTime = static_cast<int32_t>(fades * 1000.0f) - 500;
+        std::string music;
+        if (state == BattleStates::Winning) {
+            const auto in = CombatConfig::sscreenFadeIn();
+            std::weak_ptr<core::LogicObject> self = weak_from_this();
+            BattleLevelServices::fadeIn(in.x, in.y, [self, this] {
+                if (self.lock()) YouAreLuckyBaby();
+            });
+            music = heavenMusic();
+        } else {
+            BattleLevelServices::cameraShotOff();
+            BattleLevelServices::hideWindow(combatWindow());
+            music = hellMusic();
+        }
+        settings::AudioManager::PlayMusicMix(music, -1.0f);
+    } else if (state == BattleStates::Ended) {
+        BattleLevelServices::showWindow(endWindow(), CombatConfig::sendWindowFadeInSpeed());
+    }
+}
+
+void Level_Battle::OnWinningStateUpdate(int32_t) {
+    if ((m_victoryTime < 1 || GetStateTimer(BattleStates::Winning) > m_victoryTime) && WaitEndState()) EnterState(BattleStates::Ended);
+}
+
+void Level_Battle::OnLosingStateUpdate(int32_t) {
+    if (WaitEndState()) EnterState(BattleStates::Ended);
+}
+
+bool Level_Battle::StepSlowMotionTimeScale() {
+    const int32_t now = GetStateTimer(BattleStates::SlowMotion);
+    if (now <= CombatConfig::sslowMotionDuration()) {
+        core::ObjectManager::timeScale(EvaluateSlowMotionCurve(now));
+        return false;
+    }
+    if (core::ObjectManager::timeScale() != 1.0) core::ObjectManager::timeScale(1.0);
+    return true;
+}
+
+void Level_Battle::OnSlowMotionStateUpdate(int32_t) {
+    if (StepSlowMotionTimeScale()) QuitState(BattleStates::SlowMotion);
+}
+
+void Level_Battle::YouAreLuckyBaby() {
+    BattleLevelServices::cameraShotOff();
+    BattleLevelServices::hideWindow(combatWindow());
+    const auto out = CombatConfig::sscreenFadeOut();
+    BattleLevelServices::fadeOut(out.x, out.y);
+    PlayVictoryAnimation();
+}
+
+bool Level_Battle::PlayVictoryAnimation() {
+    if (!m_player) return false;
+    const std::string name = action::WeaponInfo::GetVictoryAnimation(m_player->weaponID(), m_player->gender);
+    if (name.empty()) return false;
+    // The animation object would carry a clip and the camera node; the headless scene has no clip player, so
+    // the victory time set on entry holds.
+    return false;
+}
+
+void Level_Battle::OnPlayVictoryAnimation() {
+    for (const auto& c : Creatures()) {
+        if (c == m_player || (m_player && c->ParentCreature() == m_player)) continue;
+        if (auto go = c->gameObject()) go->SetActive(false);
+        c->enableUpdate = false;
+    }
+}
+
+// ---- creatures ----
+
+void Level_Battle::OnCreateCreatures() {
+    auto info = Creature::playerCreatureInfo(-1, true, true);
+    if (!info) {
+        core::Logger::LogError("Level_Battle: no creature record for the local player; the fight has no player");
+        return;
+    }
+    auto player = Creature::Create(info, playerStart(), engine::Vector3{0, 90, 0}, true, "player", BattleLevelServices::playerName(), true, true);
+    if (!player) return;
+    m_player = player;
+    player->roleId = level::battle::RoomServices::roleId();
+    player->roleProto = BattleLevelServices::playerProto();
+    BattleLevelServices::dressPlayer(*player);
+    if (auto go = player->gameObject()) _SetDOFFocusTarget(go->transform(), 0.0f, true);
+}
+
+std::shared_ptr<Creature> Level_Battle::CreateTeamPlayer(const std::shared_ptr<net::PTeamMemberInfo>& info, const engine::Vector3& pos,
+                                                         int32_t index) {
+    if (!info) return nullptr;
+    auto record = BattleLevelServices::teamMemberInfo(*info);
+    if (!record) {
+        core::Logger::LogError("Level_Battle: no creature record for team member {0}", info->roleId);
+        return nullptr;
+    }
+    const bool own = info->roleId == level::battle::RoomServices::roleId();
+    auto c = Creature::Create(record, pos, engine::Vector3{0, 90, 0}, own, std::to_string(index) + ":" + std::to_string(info->roleId),
+                              info->roleName, true, true);
+    if (!c) return nullptr;
+    c->roleId = info->roleId;
+    c->roleProto = info->roleProto;
+    c->teamIndex = index;
+    c->avatar = info->avatar;
+    c->enableUpdate = false;
+    if (own) {
+        m_player = c;
+        if (auto battle = level::battle::Module_Battle::instance()) battle->SetTeamIndex(index);
+    }
+    return c;
+}
+
+void Level_Battle::CreatePlayerAudioListener() {
+    if (!m_player || !m_player->gameObject()) return;
+    BattleLevelServices::cameraAudioListenerOff();
+    const auto& body = m_player->gameObject();
+    auto node = body->Find("root");
+    if (!node) node = body;
+    auto listener = engine::GameObject::Create("audioListener");
+    auto helper = listener->AddComponent<settings::AudioListenerHelper>();
+    const double c = m_player->colliderSize();
+    if (helper) helper->UpdateParams(engine::Vector3(0, static_cast<float>(2 * c), 0), engine::Vector3(static_cast<float>(2 * c), static_cast<float>(4 * c), static_cast<float>(2 * c)));
+    listener->SetParent(node, false);
+}
+
+// ---- lifetime ----
+
+void Level_Battle::OnDestroy() {
+    Level::OnDestroy();
+    m_player.reset();
+    for (auto& chain : m_stateHandlers) chain.clear();
+}
+
+void Level_Battle::PoolReset() {
+    Level::PoolReset();
+    m_ns = BattleStates::None;
+    m_victoryTime = -1;
+    m_stateMask = 0;
+    m_timeLimit = 0;
+    m_battleTimeSec = -1;
+    m_battleTime = 0;
+    m_pauseTimer = false;
+    m_player.reset();
+    for (auto& chain : m_stateHandlers) chain.clear();
+    m_stateTimers.fill(0);
+}
+
+}  // namespace combat

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../CombatFixture.h"
+#include "combat/action/CombatConfig.h"
+#include "combat/levels/Level_Battle.h"
+#include "core/Game.h"
+#include "core/ObjectManager.h"
+#include "game/StandIns.h"
+#include "settings/LevelMusic.h"
+
+namespace {
+
+using combat::BattleStates;
+using combat::Level_Battle;
+
+// Records the state course and the timer ends of a battle level.
+class ProbeBattle : public Level_Battle {
+public:
+    std::vector<std::string> calls;
+    int32_t limit = 60000;
+    bool holdEnd = false;
+    int32_t timeLimit() const override { return limit; }
+    void OnEnterState(int32_t oldMask, BattleStates s) override {
+        Level_Battle::OnEnterState(oldMask, s);
+        calls.push_back("enter " + std::to_string(static_cast<int32_t>(s)));
+    }
+    void OnQuitState(int32_t, BattleStates s) override { calls.push_back("quit " + std::to_string(static_cast<int32_t>(s))); }
+    void OnBattleTimerEnd() override { calls.push_back("timer end"); }
+    bool WaitEndState() override { return !holdEnd; }
+};
+
+class LevelBattleTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        level = core::LogicObject::_Create<ProbeBattle>("level_probe");
+        level->AddEventListener("OnLevelBattleTimer", core::Handler::BindEvent<core::Event_>(this, "timer", [this](core::Event_& e) {
+                                    seconds.push_back(std::any_cast<int32_t>(e.param1));
+                                }));
+    }
+    void TearDown() override {
+        level.reset();
+        CombatTest::TearDown();
+    }
+    void Start() {
+        level->OnLoadStart();
+        level->EnterState(BattleStates::Waiting);
+    }
+    int32_t Count(const std::string& call) const { return static_cast<int32_t>(std::count(level->calls.begin(), level->calls.end(), call)); }
+
+    std::shared_ptr<ProbeBattle> level;
+    std::vector<int32_t> seconds;
+};
+
+TEST_F(LevelBattleTest, StateMaskTestsOnlyRealStates) {
+    const int32_t all = 0x1FF;
+    EXPECT_FALSE(Level_Battle::IsState(all, BattleStates::None));
+    EXPECT_FALSE(Level_Battle::IsState(all, BattleStates::Count));
+    EXPECT_TRUE(Level_Battle::IsState(1 << 3, BattleStates::Fighting));
+    EXPECT_FALSE(Level_Battle::IsState(1 << 3, BattleStates::Prepare));
+}
+
+TEST_F(LevelBattleTest, EnteringASetStateRepeatsNothing) {
+    Start();
+    level->OnUpdate(100);
+    // The mask is exactly Waiting's bit: nothing at all happens.
+    level->EnterState(BattleStates::Waiting);
+    EXPECT_EQ(level->GetStateTimer(BattleStates::Waiting), 100);
+    EXPECT_EQ(Count("enter 1"), 1);
+    EXPECT_EQ(Count("quit 1"), 0);
+
+    // With an overlay set, entering the main state again quits and sets it, without entry or timer reset.
+    level->EnterState(BattleStates::SlowMotion);
+    level->EnterState(BattleStates::Waiting);
+    EXPECT_EQ(Count("quit 1"), 1);
+    EXPECT_EQ(Count("enter 1"), 1);
+    EXPECT_EQ(level->GetStateTimer(BattleStates::Waiting), 100);
+    EXPECT_TRUE(level->IsState(BattleStates::Waiting));
+
+    // A main state replaces the one before; the overlay stays.
+    level->EnterState(BattleStates::Fighting);
+    EXPECT_FALSE(level->IsState(BattleStates::Waiting));
+    EXPECT_TRUE(level->IsState(BattleStates::SlowMotion));
+    EXPECT_EQ(level->mainState(), BattleStates::Fighting);
+}
+
+TEST_F(LevelBattleTest, CountdownAnnouncesWholeSecondsAndEndsOnce) {
+    Start();
+    level->EnterState(BattleStates::Fighting);
+    level->OnUpdate(33);
+    EXPECT_EQ(seconds, std::vector<int32_t>{59});
+    level->OnUpdate(967);  // 1000 ms fought: 59 s left still
+    EXPECT_EQ(seconds.size(), 1u);
+    level->OnUpdate(1);
+    EXPECT_EQ(seconds.back(), 58);
+    level->OnUpdate(57999);  // 1000 ms left: still 1
+    EXPECT_EQ(seconds.back(), 1);
+    EXPECT_EQ(Count("timer end"), 0);
+    level->OnUpdate(1);  // fewer than 1000 left
+    EXPECT_EQ(seconds.back(), 0);
+    EXPECT_EQ(Count("timer end"), 1);
+    level->OnUpdate(5000);
+    EXPECT_EQ(seconds.back(), 0);
+    EXPECT_EQ(Count("timer end"), 1);
+    EXPECT_EQ(std::count(seconds.begin(), seconds.end(), 0), 1);
+}
+
+TEST_F(LevelBattleTest, PausedTimerHoldsTheBattleTimeButHandlersRun) {
+    Start();
+    level->EnterState(BattleStates::Fighting);
+    int32_t runs = 0;
+    level->AddStateUpdateCallback(BattleStates::Fighting, {&runs, [&runs](int32_t) { ++runs; }});
+    level->AddStateUpdateCallback(BattleStates::Fighting, {&runs, [&runs](int32_t) { ++runs; }});  // replaces, not twice
+    level->OnUpdate(500);
+    level->EnterState(BattleStates::Paused);
+    level->OnUpdate(5000);
+    EXPECT_EQ(level->battleTime(), 500);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(seconds, std::vector<int32_t>{59});
+
+    // While the game is paused nothing advances and nothing runs.
+    core::Game::paused(true);
+    level->OnUpdate(1000);
+    core::Game::paused(false);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(level->GetStateTimer(BattleStates::Paused), 5000);
+}
+
+TEST_F(LevelBattleTest, WithoutALimitTheCountdownIsSilentUntilTheLimitGoes) {
+    level->limit = 0;
+    Start();
+    EXPECT_EQ(level->battleTimeSec(), -1);
+    level->EnterState(BattleStates::Fighting);
+    level->OnUpdate(100000);
+    EXPECT_TRUE(seconds.empty());
+    EXPECT_EQ(Count("timer end"), 0);
+
+    level->limit = 10000;
+    Start();
+    level->EnterState(BattleStates::Fighting);
+    level->OnUpdate(10);
+    level->limit = -1;
+    level->OnUpdate(10);
+    level->OnUpdate(10);
+    EXPECT_EQ(seconds, (std::vector<int32_t>{9, -1}));
+}
+
+TEST_F(LevelBattleTest, PrepareGoesToFightingInTheSameUpdate) {
+    std::vector<std::string> events;
+    for (const char* name : {"OnLevelPrepare", "OnLevelStartFight"})
+        level->AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [&events, name](core::Event_&) { events.push_back(name); }));
+    Start();
+    level->OnLoadingWindowClose();
+    level->OnUpdate(40);
+    EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+    EXPECT_EQ(level->GetStateTimer(BattleStates::Fighting), 40);
+    EXPECT_EQ(events, (std::vector<std::string>{"OnLevelPrepare", "OnLevelStartFight"}));
+}
+
+TEST_F(LevelBattleTest, EndStatesOpenTheEndWindow) {
+    // No fades: the victory time is -500, so Ended follows the first Winning update.
+    auto config = action::CombatConfig::BuiltIn();
+    config->screenFadeIn = config->screenFadeOut = engine::Vector2{0.5f, 0.0f};
+    action::CombatConfig::defaultConfig() = config;
+    Start();
+    level->EnterState(BattleStates::Winning);
+    EXPECT_EQ(level->victoryTime(), -500);
+    level->OnUpdate(10);
+    EXPECT_TRUE(level->IsState(BattleStates::Ended));
+    const auto& windows = game::WindowRequests();
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "hide window_combat"), windows.end());
+    EXPECT_EQ(windows.back(), "open window_settlement");
+
+    // A level that holds the end keeps Losing until it lets go.
+    level->holdEnd = true;
+    Start();
+    level->EnterState(BattleStates::Losing);
+    level->OnUpdate(1000);
+    EXPECT_TRUE(level->IsState(BattleStates::Losing));
+    level->holdEnd = false;
+    level->OnUpdate(10);
+    EXPECT_TRUE(level->IsState(BattleStates::Ended));
+}
+
+TEST_F(LevelBattleTest, SlowMotionRunsOnUnscaledTime) {
+    auto config = action::CombatConfig::BuiltIn();
+    config->slowMotionDuration = 1000;
+    action::CombatConfig::defaultConfig() = config;
+    Start();
+    level->EnterState(BattleStates::Fighting);
+    level->EnterState(BattleStates::SlowMotion);
+    core::ObjectManager::deltaTime = 40;
+    level->OnUpdate(20);  // the scaled length at a time scale of 0.5
+    EXPECT_EQ(level->GetStateTimer(BattleStates::SlowMotion), 40);
+    EXPECT_EQ(level->GetStateTimer(BattleStates::Fighting), 20);
+    for (int i = 0; i < 30; ++i) level->OnUpdate(20);
+    EXPECT_FALSE(level->IsState(BattleStates::SlowMotion));
+    EXPECT_EQ(core::ObjectManager::timeScale(), 1.0);
+    EXPECT_DOUBLE_EQ(Level_Battle::EvaluateSlowMotionCurve(1001), 1.0);
+}
+
+TEST_F(LevelBattleTest, LoadCompleteCreatesThePlayerAndOpensTheCombatWindows) {
+    combat::Creature::playerCreatureInfo.Set([](int32_t id, bool, bool) { return id == -1 ? Info() : nullptr; });
+    level->OnLoadStart();
+    level->OnLoadComplete();
+    ASSERT_TRUE(level->player());
+    EXPECT_TRUE(level->player()->isPlayer());
+    EXPECT_TRUE(level->IsState(BattleStates::Waiting));
+    EXPECT_TRUE(level->enableUpdate);
+    auto listener = level->player()->gameObject()->Find("audioListener");
+    ASSERT_TRUE(listener);
+    EXPECT_TRUE(listener->GetComponent<settings::AudioListenerHelper>());
+    const auto& windows = game::WindowRequests();
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(windows[windows.size() - 2], "open window_combat");
+    EXPECT_EQ(windows.back(), "open window_ultimatemask");
+
+    // The preload list carries the battle windows, musics and the damage number template.
+    const auto assets = level->BuildPreloadAssets();
+    for (const char* name : {"window_combat", "window_settlement", "audio_bgm_battle_victory", "damage_number"})
+        EXPECT_NE(std::find(assets.begin(), assets.end(), name), assets.end()) << name;
+}
+
+}  // namespace
