@@ -7,6 +7,7 @@
 #include "combat/action/StateMachineState.h"
 #include "core/Logger.h"
 #include "core/text/Utf16.h"
+#include "level/LevelInfo.h"
 #include "stage/StageInfo.h"
 #include "util/Collections.h"
 #include "util/Util.h"
@@ -211,6 +212,100 @@ std::vector<int32_t> SceneEventInfo::GetRewardBoss(const SceneEventInfo& info, s
         }
     }
     return bosses;
+}
+
+void SceneEventInfo::CheckSceneEventValid() {
+    using core::Logger;
+    for (const auto& info : boot::ConfigManager::GetAll<SceneEventInfo>()) {
+        if (!info) continue;
+        const int32_t id = info->ID;
+        std::vector<int32_t> created;
+        std::vector<std::pair<int32_t, int32_t>> storyRoles;  // (story, role), once per story
+        bool hasEnd = false;
+        for (std::size_t i = 0; i < info->sceneEvents.size(); ++i) {
+            const SceneEvent& e = info->sceneEvents[i];
+            if (!e.conditions || e.conditions->empty())
+                Logger::LogError("sceneEvent id [{0}] has the invalid contidions with index [{1}]", id, static_cast<int32_t>(i));
+            if (!e.behaviours || e.behaviours->empty()) {
+                Logger::LogError("sceneEvent id [{0}] has the invalid behaviours with index [{1}]", id, static_cast<int32_t>(i));
+                continue;
+            }
+            for (const SceneBehaviour& b : *e.behaviours) {
+                switch (b.sceneBehaviorType) {
+                    case SceneBehaviouType::CreateMonster:
+                    case SceneBehaviouType::CreateSceneActor:
+                        if (!boot::ConfigManager::Get<MonsterInfo>(Param(b, 0)))
+                            Logger::LogError("sceneEvent id {0} has a invalid monster with monsterId = {1}", id, Param(b, 0));
+                        created.push_back(Param(b, 0));
+                        break;
+                    case SceneBehaviouType::StartStoryDialogue: {
+                        const int32_t story = Param(b, 0);
+                        auto roles = storyTalkingRoles(story);
+                        if (!roles) {
+                            Logger::LogError("sceneEvent id {0} has a invalid Stroy with storyId = {1}", id, story);
+                            break;
+                        }
+                        for (int32_t role : *roles) {
+                            if (Param(b, 1) == 1) {
+                                if (!npcExists(role))
+                                    Logger::LogError("sceneEvent id {0} storyId {1} has a invalid npc with npcId = {2}", id, story, role);
+                            } else if (std::find(storyRoles.begin(), storyRoles.end(), std::pair{story, role}) == storyRoles.end()) {
+                                storyRoles.emplace_back(story, role);
+                            }
+                        }
+                        break;
+                    }
+                    case SceneBehaviouType::TransportScene:
+                        if (!level::LevelInfo::findById(Param(b, 0)))
+                            Logger::LogError("sceneEvent id {0} has a invalid TransportScene event with levelId = {1}", id, Param(b, 0));
+                        hasEnd = true;
+                        break;
+                    case SceneBehaviouType::StageClear:
+                    case SceneBehaviouType::BackToHome: hasEnd = true; break;
+                    default: break;
+                }
+            }
+        }
+        for (const auto& [story, role] : storyRoles)
+            if (std::find(created.begin(), created.end(), role) == created.end())
+                Logger::LogError("sceneEvent id {0} havn't create monster with monId = {2} that be used in story {3}", id, story, role, story);
+        if (!hasEnd) Logger::LogError("sceneEvent id [{0}] has the invalid end(without backtohome or stageclear event)", id);
+    }
+}
+
+void SceneEventInfo::CheckRandomBoss() {
+    using core::Logger;
+    const auto list = [](const std::vector<int32_t>& ids) {
+        std::string text;
+        for (int32_t v : ids) text += std::to_string(v) + ";";
+        return text;
+    };
+    std::vector<std::pair<int32_t, StageTask>> byScript;  // in the order recorded
+    for (const StageTask& task : stageTasks()) {
+        auto stageRow = boot::ConfigManager::Get<StageInfo>(task.stageId);
+        if (!stageRow) {
+            Logger::LogError("task {0}:{1} has a invalid stage with stageID {2}", task.id, task.name, task.stageId);
+            continue;
+        }
+        if (!boot::ConfigManager::Get<SceneEventInfo>(stageRow->sceneEventId)) {
+            Logger::LogError("task {0} has a invalid stage with stageID {1}", task.id, task.stageId);
+            continue;
+        }
+        auto it = std::find_if(byScript.begin(), byScript.end(), [&](const auto& e) { return e.first == stageRow->sceneEventId; });
+        if (it == byScript.end())
+            byScript.emplace_back(stageRow->sceneEventId, task);
+        else
+            it->second = task;
+    }
+    for (const auto& [scriptId, task] : byScript) {
+        std::vector<int32_t> loaded;
+        const auto bosses = GetRewardBoss(*boot::ConfigManager::Get<SceneEventInfo>(scriptId), loaded);
+        if (bosses.empty()) continue;
+        for (int32_t boss : bosses)
+            if (std::find(task.bossID.begin(), task.bossID.end(), boss) == task.bossID.end())
+                Logger::LogError("scene event id = {0} has the reward boss[{1}],but task bossId is [{2}]", scriptId, list(bosses),
+                                 list(task.bossID));
+    }
 }
 
 bool SceneFrameEventInfo::SceneFrameEventItem::TriggerFrameEvent(const action::StateMachineState* state) const {

@@ -97,6 +97,20 @@ public:
     // The assets the story module lists for a dialogue; nothing when unbound.
     static inline core::Hook<std::vector<std::string>(int32_t plotId, int32_t storyType)> storyAssets;
 
+    // What the developer checks read of the story and task tables (bound by their owners; unbound: none).
+    static inline core::Hook<std::optional<std::vector<int32_t>>(int32_t storyId)> storyTalkingRoles;  // none: no story
+    static inline core::Hook<bool(int32_t npcId)> npcExists;
+    struct StageTask {
+        int32_t id = 0;
+        std::string name;
+        int32_t stageId = 0;
+        std::vector<int32_t> bossID;
+    };
+    static inline core::Hook<std::vector<StageTask>()> stageTasks;
+    // Developer checks over every script; they only log.
+    static void CheckSceneEventValid();
+    static void CheckRandomBoss();
+
     // A rule loaded with times 0 fires once.
     void OnLoad() override;
     // The distinct monster ids that CreateMonster and CreateLittle name, in first-seen order.

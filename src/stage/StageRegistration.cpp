@@ -74,6 +74,9 @@ void RegisterStage() {
 void ResetStage() {
     SceneEventInfo::stateMachineAssets.Reset();
     SceneEventInfo::storyAssets.Reset();
+    SceneEventInfo::storyTalkingRoles.Reset();
+    SceneEventInfo::npcExists.Reset();
+    SceneEventInfo::stageTasks.Reset();
     Module_PVE::ResetHooks();
     Module_PVEEvent::ResetHooks();
 }

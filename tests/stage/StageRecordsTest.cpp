@@ -145,3 +145,48 @@ TEST_F(StageRecordsTest, FrameEventItemTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageRecordsTest, DeveloperChecksLogScriptFaults) {
+    LogCapture log;
+    SceneEventInfo::storyTalkingRoles.Set([](int32_t story) -> std::optional<std::vector<int32_t>> {
+        if (story == 8) return std::vector<int32_t>{3001, 4001};
+        return std::nullopt;
+    });
+    SceneEventInfo::stageTasks.Set([] {
+        return std::vector<SceneEventInfo::StageTask>{{70, "first", 1, {5}}, {71, "lost", 99, {}}};
+    });
+    testsupport::LoadConfigRows(
+        {{"config_sceneeventinfos", "SceneEventInfo",
+          "<item ID=\"1\"><sceneEvents>"
+          "<sceneEvent><behaviours>"
+          "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"3001\" GetReward=\"1\" />"
+          "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"6\" GetReward=\"1\" />"
+          "<behaviour sceneBehaviorType=\"StartStoryDialogue\" PlotID=\"8\" PlotType=\"2\" />"
+          "<behaviour sceneBehaviorType=\"StartStoryDialogue\" PlotID=\"9\" PlotType=\"2\" />"
+          "</behaviours></sceneEvent>"
+          "<sceneEvent><conditions><condition sceneEventType=\"EnterScene\" /></conditions></sceneEvent>"
+          "</sceneEvents></item>"
+          "<item ID=\"2\"><sceneEvents><sceneEvent><conditions><condition sceneEventType=\"EnterScene\" /></conditions><behaviours>"
+          "<behaviour sceneBehaviorType=\"TransportScene\" LevelId=\"0\" EventId=\"1\" />"
+          "</behaviours></sceneEvent></sceneEvents></item>"},
+         {"config_monsterinfos", "MonsterInfo", "<item ID=\"3001\" />"},
+         {"config_stageinfos", "StageInfo", "<item ID=\"1\" sceneEventId=\"1\" />"}});
+    SceneEventInfo::CheckSceneEventValid();
+    EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id [1] has the invalid contidions with index [0]"));
+    EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id [1] has the invalid behaviours with index [1]"));
+    EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id 1 has a invalid monster with monsterId = 6"));
+    EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id 1 has a invalid Stroy with storyId = 9"));
+    EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id 1 havn't create monster with monId = 4001 that be used in story 8"));
+    EXPECT_FALSE(LoggedIn(log.lines, "monId = 3001"));
+    EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id [1] has the invalid end"));
+    EXPECT_FALSE(LoggedIn(log.lines, "sceneEvent id [2] has the invalid end")) << "a transport counts as an end";
+    EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id 2 has a invalid TransportScene event with levelId = 0"));
+
+    SceneEventInfo::CheckRandomBoss();
+    EXPECT_TRUE(LoggedIn(log.lines, "task 71:lost has a invalid stage with stageID 99"));
+    EXPECT_TRUE(LoggedIn(log.lines, "scene event id = 1 has the reward boss[3001;6;],but task bossId is [5;]"));
+}
+
+}  // namespace
