@@ -11,6 +11,7 @@
 
 #include "CountAllocations.h"
 #include "../tests/combat/CombatData.h"
+#include "../tests/combat/ai/AIFight.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
 
@@ -75,5 +76,33 @@ void BM_CreaturesSixtySeconds(benchmark::State& state) {
     fighters.clear();
 }
 BENCHMARK(BM_CreaturesSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The scripted hero against AI-driven monsters, from the first frame until one side is dead: AI
+// decisions, hits, buffs and deaths. Reports the frames the fight took and simulated seconds per wall second.
+void BM_AIFightUntilOneSideIsDead(benchmark::State& state) {
+    core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
+    int32_t frames = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fight = std::make_unique<combattest::AIFight>(BundleDir(), 6);
+        if (!fight->ready) {
+            state.SkipWithError("no data bundle (set GAME_SOURCE_DIR)");
+            return;
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        while (!fight->over() && fight->frame < 20000) benchmark::DoNotOptimize(fight->Step());
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames += fight->frame;
+        state.PauseTiming();
+        fight.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / runs;
+    state.counters["sim_s_per_wall_s"] = frames * 0.033 / wall;
+}
+BENCHMARK(BM_AIFightUntilOneSideIsDead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -46,17 +46,6 @@ std::vector<Frame> ReadStream(const std::string& path) {
     return frames;
 }
 
-// FNV-1a over the 64-bit words.
-uint64_t Digest(const std::vector<int64_t>& words) {
-    uint64_t h = 1469598103934665603ull;
-    for (int64_t w : words)
-        for (int i = 0; i < 8; ++i) {
-            h ^= (static_cast<uint64_t>(w) >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    return h;
-}
-
 int64_t Bits(double d) {
     int64_t b = 0;
     std::memcpy(&b, &d, sizeof b);
@@ -104,7 +93,7 @@ int main(int argc, char** argv) {
                 state.push_back(c->stateMachine() ? c->stateMachine()->GetLong(action::StateMachineParam::key) : 0);
                 state.push_back(Bits(c->motionOrigin.x()));
             }
-            std::printf("%zu %016" PRIx64 "\n", i, Digest(state));
+            std::printf("%zu %016" PRIx64 "\n", i, combattest::Digest(state));
         }
         if (std::fflush(stdout) != 0) rc = 1;
         for (const auto& c : {a, b})

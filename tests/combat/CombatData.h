@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "boot/config/ConfigManager.h"
 #include "combat/creature/Creature.h"
@@ -16,6 +17,17 @@
 #include "game/Composition.h"
 
 namespace combattest {
+
+// FNV-1a over the 64-bit words of a frame's logic state.
+inline uint64_t Digest(const std::vector<int64_t>& words) {
+    uint64_t h = 1469598103934665603ull;
+    for (int64_t w : words)
+        for (int i = 0; i < 8; ++i) {
+            h ^= (static_cast<uint64_t>(w) >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    return h;
+}
 
 // The bundle's config tables, with the tables named in `replace` read from the given texts instead.
 inline bool LoadData(const std::string& bundleDir, const std::map<std::string, std::string>& replace = {}) {

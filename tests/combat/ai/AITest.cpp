@@ -7,6 +7,7 @@
 
 #include "../../core/CoreFixture.h"
 #include "../CombatData.h"
+#include "AIFight.h"
 #include "combat/action/AIConfig.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
@@ -105,16 +106,7 @@ protected:
             if (!draws.empty()) draws.pop_front();
             return d;
         });
-        MonsterCreature::attributeTable.Set([](int32_t id) {
-            MonsterCreature::AttributeTable t;
-            t.usedID = id;
-            combat::MonsterAttributeRow row;
-            row.level = 1;
-            row.health = 100;
-            row.attack = 30;
-            t.rows = {row};
-            return t;
-        });
+        combattest::AIFight::BindAttributes(100, 30, 0);
         ai = core::Module::Create<Module_AI>("module_ai");
         ai->StartAI();
     }
@@ -142,17 +134,7 @@ protected:
 TEST_F(AITest, MonstersTakeCorrectionsCampsAndRoomIndexes) {
     Load();
     MonsterCreature::ResetMonsterRoomIndex();
-    MonsterCreature::attributeTable.Set([](int32_t) {
-        MonsterCreature::AttributeTable t;
-        t.usedID = 0;
-        combat::MonsterAttributeRow row;
-        row.level = 1;
-        row.health = 100;
-        row.attack = 100;
-        row.defence = 10;
-        t.rows = {row};
-        return t;
-    });
+    combattest::AIFight::BindAttributes(100, 100, 10);
     auto a = Monster(0, -2, combat::MonsterCorrection{false, -0.5, 0.1});
     ASSERT_TRUE(a);
     EXPECT_EQ(a->maxHealth(), 110) << "110.00000000000001 is 110 in single precision before the ceiling";
