@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/action/CombatConfig.h"
+#include "combat/view/camera/ImageEffects.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -162,6 +163,7 @@ void Camera_Combat::ResetStatics() {
     shotSubject.Reset();
     showHideScene.Reset();
     CameraShotInfo::ClearCache();
+    PostEffect::ResetStatics();
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------------------
