@@ -1,11 +1,15 @@
 #include "combat/levels/BattleLevels.h"
 
 #include "combat/levels/Level_Battle.h"
+#include "combat/levels/Level_Test.h"
 #include "core/Game.h"
 
 namespace combat {
 
-void RegisterBattleLevels() { core::Game::BindType<Level_Battle>("level_battle"); }
+void RegisterBattleLevels() {
+    core::Game::BindType<Level_Battle>("level_battle");
+    core::Game::BindType<Level_Test>("level_test");
+}
 
 void ResetBattleLevels() {
     using S = BattleLevelServices;
@@ -27,6 +31,8 @@ void ResetBattleLevels() {
     S::pauseAllAI.Reset();
     S::sendMaxCombo.Reset();
     Level_Battle::buildPlayerPreloadAssets.Reset();
+    Level_Test::randomEquipments.Reset();
+    Level_Test::dressItems.Reset();
 }
 
 }  // namespace combat
