@@ -113,6 +113,16 @@ void Module_PVE::OnScLabyrinthChallenge(int32_t stageId, const std::vector<int16
     for (int16_t id : buffProps) labyrinthBuffPropIds.push_back(id);
 }
 
+void Module_PVE::OnScStartAwake(const std::shared_ptr<net::PChaseTask>& data, std::optional<int32_t> taskStageId) {
+    if (!data || !taskStageId) {
+        core::Logger::LogError("start a awake task is wrong,task data is null");
+        return;
+    }
+    OnPVEStart(*taskStageId, PVEReOpenPanel::Awake, false);
+    isFirstEnterStage = data->dailyOverTimes == 0;
+    enterForFirstTime = data->times == 0;
+}
+
 void Module_PVE::StartTeamLevel(const net::ScTeamStartLoading& p) {
     auto team = level::battle::Module_Team::instance();
     if (!team || !team->connected()) {

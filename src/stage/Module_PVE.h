@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct PItem2;
 struct PReward;
 struct PPveOverData;
 struct PAssistMemberInfo;
+struct PChaseTask;
 struct ScChaseTaskStart;
 struct ScChaseTaskOver;
 struct ScSpriteTaskOver;
@@ -116,6 +118,9 @@ public:
     void OnScRoleStartChase(const net::ScChaseTaskStart& chaseTasks, bool chase);
     void OnScRoleStartBordland(int32_t stageId, uint32_t overTimes);
     void OnScLabyrinthChallenge(int32_t stageId, const std::vector<int16_t>& buffProps, uint32_t overTimes);
+    // An awakening task: its server data and the stage of its task record (the caller looks the record up; a missing
+    // one is given as a stage id of none).
+    void OnScStartAwake(const std::shared_ptr<net::PChaseTask>& data, std::optional<int32_t> taskStageId);
     void StartTeamLevel(const net::ScTeamStartLoading& p);
     void RefreshRebornData(int8_t rebornTimes, const std::vector<std::shared_ptr<net::PItem2>>& rebornItems);
     int32_t GetChaseTaskEnterTimes(int32_t stageId) const { return chaseTaskEnterTimes.Or(-1, stageId); }

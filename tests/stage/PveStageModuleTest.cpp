@@ -91,6 +91,13 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
     const std::vector<Case> cases = {
         {[&] { pve->OnScRoleStartBordland(12, 0); }, PVEReOpenPanel::Borderlands, {"home 0", "home 20", "load 302"}, true},
         {[&] { pve->OnScLabyrinthChallenge(12, {5, 6}, 3); }, PVEReOpenPanel::Labyrinth, {"home 0", "home 19", "load 302"}, false},
+        {[&] {
+             auto task = net::PacketObject::Create<net::PChaseTask>();
+             task->dailyOverTimes = 0;
+             task->times = 4;
+             pve->OnScStartAwake(task, 12);
+         },
+         PVEReOpenPanel::Awake, {"home 0", "home 28", "load 302"}, true},
         {[&] { pve->OnPVEStart(12, PVEReOpenPanel::UnionBoss, false); }, PVEReOpenPanel::UnionBoss,
          {"home 0", "boss window", "home 29", "load 302"}, false},
         {[&] { pve->OnPVEStart(1, PVEReOpenPanel::None, false); }, PVEReOpenPanel::None, {"home 0"}, false},
@@ -106,6 +113,9 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
     }
     EXPECT_FALSE(pve->currrentStage);
     EXPECT_TRUE(LoggedIn(log.lines, "pve ready to start,load stage error ,stageId is 1,please check config"));
+    pve->OnScStartAwake(nullptr, 12);
+    EXPECT_TRUE(LoggedIn(log.lines, "start a awake task is wrong,task data is null"));
+    EXPECT_EQ(pve->reopenPanelType(), PVEReOpenPanel::None) << "nothing started";
 
     // The developer override: every stage runs that script, and common starts count as first entries.
     Module_PVE::TEST_SCENE_EVENT_ID = 7;
