@@ -45,6 +45,7 @@
 #include "level/battle/Module_Battle.h"
 #include "core/ObjectManager.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "combat/view/EffectComponents.h"
 #include "engine/assets/TemplateNode.h"
 #include "settings/SettingsRecords.h"
 #include "settings/Window_Settings.h"
@@ -274,6 +275,7 @@ void RegisterCombatComponents() {
         ReadDouble(f, "up", e.up);
         ReadDouble(f, "down", e.down);
     });
+    view::RegisterEffectComponents();
 }
 
 }  // namespace combat

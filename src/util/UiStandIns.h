@@ -1,7 +1,7 @@
 #pragma once
 // What the scene-object extensions drive of components that live above the utilities: the UI framework's
 // press-and-hold detector and key listener (through their bases), and the combat view's particle speed and
-// real-time switches (stand-ins until the combat view's full versions replace them).
+// real-time switches (components of effect assets, kept here so the extensions can reach them).
 #include <map>
 #include <string>
 #include <string_view>
@@ -75,57 +75,69 @@ struct UiComponentTypes {
     static inline core::Hook<const engine::ComponentType*()> inputListener;
 };
 
-// Pause and speed of every particle system and animator under an object.
+// Pause and speed of every particle system and animator under an object. The lists are collected once, when
+// the component is created; before that nothing is applied.
 class PauseResumParticles : public engine::Component {
     ENGINE_COMPONENT(PauseResumParticles)
 public:
-    bool paused() const { return paused_; }
-    float speed() const { return speed_; }
-    void PauseResum(bool pause) {
-        if (pause == paused_) return;
-        paused_ = pause;
+    PauseResumParticles() = default;
+    PauseResumParticles(const PauseResumParticles& o) : Component(o), m_paused(o.m_paused), m_speed(o.m_speed) {}
+
+    bool paused() const { return m_paused; }
+    void paused(bool value) {
+        if (value == m_paused) return;
+        m_paused = value;
         Apply();
     }
-    void UpdateSpeed(float speed) {
-        if (speed == speed_) return;
-        speed_ = speed;
+    float speed() const { return m_speed; }
+    void speed(float value) {
+        if (value == m_speed) return;
+        m_speed = value;
         Apply();
     }
+    void PauseResum(bool pause) { paused(pause); }
+    void UpdateSpeed(float value) { speed(value); }
+    void Initialize(bool pause, float value) {
+        m_paused = pause;
+        m_speed = value;
+        Apply();
+    }
+
+protected:
+    void Awake() override;
 
 private:
-    void Apply() {
-        auto o = gameObject();
-        if (!o) return;
-        const float s = paused_ ? 0.0f : speed_;
-        for (auto& p : o->GetComponentsInChildren<engine::ParticleSystem>(true))
-            if (engine::Live(p)) p->simulationSpeed = s;
-        for (auto& a : o->GetComponentsInChildren<engine::Animator>(true))
-            if (engine::Live(a)) a->speed = s;
-    }
-    bool paused_ = false;
-    float speed_ = 1.0f;
+    void Apply();
+
+    bool m_collected = false;
+    std::vector<std::weak_ptr<engine::ParticleSystem>> m_particles;
+    std::vector<std::weak_ptr<engine::Animator>> m_animators;
+    bool m_paused = false;
+    float m_speed = 1.0f;
 };
 
-// Effects under the object run on unscaled time while on.
+// Steps the particle systems under the object on unscaled time itself (their own speed held at 0), so they
+// keep playing while the game is paused; animators below switch to unscaled updates.
 class RealtimeParticle : public engine::Component {
     ENGINE_COMPONENT(RealtimeParticle)
 public:
-    bool realtime() const { return realtime_; }
-    void SetRealtime(bool value) {
-        if (value == realtime_) return;
-        realtime_ = value;
-        auto o = gameObject();
-        if (!o) return;
-        auto systems = o->GetComponentsInChildren<engine::ParticleSystem>(true);
-        for (auto& p : systems)
-            if (engine::Live(p)) p->useUnscaledTime = value;
-        for (auto& a : o->GetComponentsInChildren<engine::Animator>(true))
-            if (engine::Live(a)) a->updateMode = value ? engine::Animator::UpdateMode::UnscaledTime : engine::Animator::UpdateMode::Normal;
-        SetEnabled(value && !systems.empty());
+    RealtimeParticle() = default;
+    RealtimeParticle(const RealtimeParticle& o) : Component(o), m_realtime(o.m_realtime) {}
+
+    bool realtime() const { return m_realtime; }
+    void realtime(bool value) {
+        if (value == m_realtime) return;
+        SetRealtime(value);
     }
+    void SetRealtime(bool value);
+
+protected:
+    void Awake() override { SetRealtime(m_realtime); }
+    void Update() override;
 
 private:
-    bool realtime_ = false;
+    bool m_realtime = true;
+    std::vector<std::weak_ptr<engine::ParticleSystem>> m_particles;
 };
 
 }  // namespace util

@@ -34,6 +34,18 @@ void Material::CopyPropertiesFrom(const Material& other) {
     colors_ = other.colors_;
     vectors_ = other.vectors_;
     textures_ = other.textures_;
+    offsets_ = other.offsets_;
+    scales_ = other.scales_;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& property) const {
+    auto it = offsets_.find(property);
+    return it == offsets_.end() ? Vector2{0.0f, 0.0f} : it->second;
+}
+
+Vector2 Material::GetTextureScale(const std::string& property) const {
+    auto it = scales_.find(property);
+    return it == scales_.end() ? Vector2{1.0f, 1.0f} : it->second;
 }
 
 }  // namespace engine

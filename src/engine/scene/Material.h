@@ -44,6 +44,11 @@ public:
     void SetMainColor(const Color& c) { SetColor("_Color", c); }
     std::shared_ptr<Texture2D> mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture2D> t) { SetTexture("_MainTex", std::move(t)); }
+    // Offset and scale (tiling) of a named texture slot; (0, 0) and (1, 1) until set.
+    void SetTextureOffset(const std::string& property, Vector2 v) { offsets_[property] = v; }
+    Vector2 GetTextureOffset(const std::string& property) const;
+    void SetTextureScale(const std::string& property, Vector2 v) { scales_[property] = v; }
+    Vector2 GetTextureScale(const std::string& property) const;
     // Takes every property and keyword of `other`; the shader stays.
     void CopyPropertiesFrom(const Material& other);
 
@@ -53,6 +58,8 @@ private:
     std::map<std::string, Color> colors_;
     std::map<std::string, Vector4> vectors_;
     std::map<std::string, std::shared_ptr<Texture2D>> textures_;
+    std::map<std::string, Vector2> offsets_;
+    std::map<std::string, Vector2> scales_;
 };
 
 }  // namespace engine
