@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/action/CombatConfig.h"
+#include "combat/view/camera/DebugCameras.h"
 #include "combat/view/camera/ImageEffects.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
@@ -164,6 +165,7 @@ void Camera_Combat::ResetStatics() {
     showHideScene.Reset();
     CameraShotInfo::ClearCache();
     PostEffect::ResetStatics();
+    WaypointCam::waypoints.clear();
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------------------
