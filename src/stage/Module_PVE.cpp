@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "boot/config/ConfigManager.h"
+#include "combat/BuffInfo.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/PacketHandlers.h"
@@ -51,6 +52,7 @@ void Module_PVE::ResetHooks() {
     onChaseTaskFinish.Reset();
     lastChaseTaskInfo.Reset();
     showText.Reset();
+    isTrapProp.Reset();
 }
 
 // ---- stage data ----
@@ -111,6 +113,35 @@ void Module_PVE::OnScLabyrinthChallenge(int32_t stageId, const std::vector<int16
     isFirstEnterStage = overTimes == 0;
     enterForFirstTime = false;
     for (int16_t id : buffProps) labyrinthBuffPropIds.push_back(id);
+    InitBuffDic();
+}
+
+void Module_PVE::InitBuffDic() {
+    for (const auto& row : boot::ConfigManager::GetAll<combat::PropToBuffInfo>()) {
+        if (!row) continue;
+        if (!propToBuffDic.emplace(row->propId, row).second)
+            core::Logger::LogError("PropToBuffInfo id {0} repeats the prop id {1}; the first row is kept", row->ID, row->propId);
+    }
+}
+
+std::vector<std::string> Module_PVE::FillLabyrithBuffAsset() const {
+    std::vector<std::string> list;
+    if (m_reopenPanel != PVEReOpenPanel::Labyrinth) return list;
+    for (int32_t id : labyrinthBuffPropIds) {
+        auto it = propToBuffDic.find(id);
+        if (it == propToBuffDic.end() || !it->second) continue;
+        const auto& row = *it->second;
+        if (row.buffId > 0)
+            if (auto buff = boot::ConfigManager::Get<combat::BuffInfo>(row.buffId)) buff->GetAllAssets(list);
+        if (!row.effect.empty()) list.push_back(row.effect);
+    }
+    return list;
+}
+
+std::optional<int32_t> Module_PVE::GetTrapPropId() const {
+    for (int32_t id : labyrinthBuffPropIds)
+        if (isTrapProp(id)) return id;
+    return std::nullopt;
 }
 
 void Module_PVE::OnScStartAwake(const std::shared_ptr<net::PChaseTask>& data, std::optional<int32_t> taskStageId) {
@@ -350,6 +381,7 @@ void Module_PVE::ClearPveCache() {
     maxReviveTimes = -1;
     rebornItemDic.clear();
     labyrinthBuffPropIds.clear();
+    propToBuffDic.clear();
     currentReviveTimes = 0;
     duringTranspostScene = false;
     settlementReward.reset();

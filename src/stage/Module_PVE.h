@@ -33,6 +33,10 @@ struct ScChaseBossReward;
 struct ScTeamStartLoading;
 }  // namespace net
 
+namespace combat {
+class PropToBuffInfo;
+}
+
 namespace stage {
 
 using level::battle::PVEOverState;
@@ -78,6 +82,7 @@ public:
     static inline core::Hook<void()> exitAwakeRoom;                          // the awakening match's room exit
     static inline core::Hook<void(int32_t table, int32_t row)> showText;     // the global overlay's toast
     static inline core::Hook<void()> setLevelBehaviourCanDestory;            // the PVE level's scene may go
+    static inline core::Hook<bool(int32_t itemId)> isTrapProp;               // the item record is a trap (type 8, sub 1)
     static void ResetHooks();
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
@@ -124,6 +129,15 @@ public:
     void StartTeamLevel(const net::ScTeamStartLoading& p);
     void RefreshRebornData(int8_t rebornTimes, const std::vector<std::shared_ptr<net::PItem2>>& rebornItems);
     int32_t GetChaseTaskEnterTimes(int32_t stageId) const { return chaseTaskEnterTimes.Or(-1, stageId); }
+
+    // ---- labyrinth props ----
+    // The buff rows by prop id, the first row of an id kept.
+    void InitBuffDic();
+    // The assets of the carried props' buffs and effects (labyrinth starts only), duplicates kept.
+    std::vector<std::string> FillLabyrithBuffAsset() const;
+    // The first carried prop that is a trap; the battle UI shows its item record.
+    std::optional<int32_t> GetTrapPropId() const;
+    std::map<int32_t, std::shared_ptr<combat::PropToBuffInfo>> propToBuffDic;
 
     // ---- results and rewards ----
     void SendPVEState(PVEOverState state);

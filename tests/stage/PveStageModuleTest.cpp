@@ -278,6 +278,23 @@ TEST_F(PveStageModuleTest, BossRewardInBothOrders) {
     EXPECT_TRUE(LoggedIn(log.lines, "boss id = 5"));
 }
 
+TEST_F(PveStageModuleTest, LabyrinthPropsAndTheirAssets) {
+    LogCapture log;
+    testsupport::LoadConfigRows({{"config_stageinfos", "StageInfo", "<item ID=\"12\" levelInfoId=\"302\" />"},
+                                 {"config_proptobuffinfos", "PropToBuffInfo",
+                                  "<item ID=\"1\" propId=\"5\" effect=\"eff_shield\" />"
+                                  "<item ID=\"2\" propId=\"6\" effect=\"eff_trap\" />"
+                                  "<item ID=\"3\" propId=\"5\" effect=\"eff_late\" />"}});
+    Module_PVE::isTrapProp.Set([](int32_t id) { return id == 6; });
+    pve->OnScLabyrinthChallenge(12, {6, 5, 9, 5}, 0);
+    EXPECT_TRUE(LoggedIn(log.lines, "PropToBuffInfo id 3 repeats the prop id 5"));
+    EXPECT_EQ(pve->FillLabyrithBuffAsset(), (std::vector<std::string>{"eff_trap", "eff_shield", "eff_shield"}));
+    EXPECT_EQ(pve->GetTrapPropId(), 6);
+    pve->OnPVEStart(12, PVEReOpenPanel::ChasePanel, false);
+    EXPECT_TRUE(pve->FillLabyrithBuffAsset().empty());
+    EXPECT_FALSE(pve->GetTrapPropId());
+}
+
 TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
     pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, false);
     struct Case {
