@@ -1,6 +1,7 @@
 #include "combat/levels/BattleLevels.h"
 
 #include "combat/levels/Level_Battle.h"
+#include "combat/levels/Level_PVP.h"
 #include "combat/levels/Level_Test.h"
 #include "core/Game.h"
 
@@ -9,6 +10,7 @@ namespace combat {
 void RegisterBattleLevels() {
     core::Game::BindType<Level_Battle>("level_battle");
     core::Game::BindType<Level_Test>("level_test");
+    core::Game::BindType<Level_PVP>("level_pvp");
 }
 
 void ResetBattleLevels() {
@@ -33,6 +35,7 @@ void ResetBattleLevels() {
     Level_Battle::buildPlayerPreloadAssets.Reset();
     Level_Test::randomEquipments.Reset();
     Level_Test::dressItems.Reset();
+    Level_PVP::buildMatchPreloadAssets.Reset();
 }
 
 }  // namespace combat

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../CombatFixture.h"
+#include "combat/action/CombatConfig.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/levels/Level_PVP.h"
+#include "core/Game.h"
+#include "core/ObjectManager.h"
+#include "game/StandIns.h"
+#include "level/battle/BattleServices.h"
+#include "level/battle/Module_Match.h"
+#include "level/battle/Module_PVP.h"
+#include "net/messages/Group02_Match.h"
+#include "net/messages/Group03_Room.h"
+#include "net/messages/Records.h"
+
+namespace {
+
+using combat::BattleStates;
+using combat::Level_PVP;
+using level::battle::Module_Match;
+using level::battle::Module_PVP;
+
+class PvpLevelTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        core::Game::Initialize();
+        core::Game::Start();
+        level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
+        combat::BattleLevelServices::matchPlayerInfo.Set([](const net::PMatchInfo&) { return Info(); });
+        auto config = action::CombatConfig::BuiltIn();
+        config->pvpStart = core::Vector2_(-3, 3);
+        config->prepareDuration = 1000;
+        config->slowMotionDuration = 500;
+        action::CombatConfig::defaultConfig() = config;
+        pvp = Module_PVP::instance();
+        ASSERT_TRUE(pvp);
+    }
+    void TearDown() override {
+        level.reset();
+        pvp.reset();
+        CombatTest::TearDown();
+    }
+    void Match(bool robot) {
+        auto info = net::PacketObject::Create<net::ScMatchInfo>();
+        info->timeLimit = 60000;
+        info->isRobot = robot;
+        for (uint64_t role : {7, 9}) {
+            auto p = net::PacketObject::Create<net::PMatchInfo>();
+            p->roleId = role;
+            p->roleProto = 2;
+            info->infoList.push_back(p);
+        }
+        Module_Match::instance()->_Packet(*info);
+        info->Destroy();
+    }
+    void Load() {
+        level = core::LogicObject::_Create<Level_PVP>("level_pvp");
+        level->CollectModuleCallbacks();
+        level->OnLoadStart();
+        level->OnLoadComplete();
+    }
+    void RoomStarts() { pvp->DispatchModuleEvent(Module_PVP::EventLoadingComplete); }
+    void Fight() {
+        RoomStarts();
+        for (int i = 0; i < 40 && !level->IsState(BattleStates::Fighting); ++i) level->OnUpdate(33);
+    }
+
+    std::shared_ptr<Module_PVP> pvp;
+    std::shared_ptr<Level_PVP> level;
+};
+
+TEST_F(PvpLevelTest, RoomPlayersStandFacingEachOtherUntilTheRoomStarts) {
+    Match(false);
+    Load();
+    ASSERT_EQ(level->players().size(), 2u);
+    const auto& first = level->players()[0];
+    const auto& second = level->players()[1];
+    EXPECT_EQ(first, level->player());
+    EXPECT_FLOAT_EQ(first->gameObject()->transform()->position().x, -3.0f);
+    EXPECT_FLOAT_EQ(second->gameObject()->transform()->position().x, 3.0f);
+    EXPECT_EQ(first->direction(), core::CreatureDirection::FORWARD);
+    EXPECT_EQ(second->direction(), core::CreatureDirection::BACK);
+    EXPECT_EQ(second->teamIndex, 1);
+    EXPECT_EQ(second->roleId, 9u);
+    EXPECT_FALSE(first->enableUpdate || second->enableUpdate);
+    EXPECT_EQ(level->timeLimit(), 60000);
+
+    // The loading window closing does not start the fight: the room does.
+    level->OnLoadingWindowClose();
+    EXPECT_TRUE(level->IsState(BattleStates::Waiting));
+    RoomStarts();
+    EXPECT_TRUE(level->IsState(BattleStates::Prepare));
+    EXPECT_TRUE(first->enableUpdate && second->enableUpdate);
+    level->OnUpdate(999);
+    EXPECT_FALSE(level->IsState(BattleStates::Fighting));
+    level->OnUpdate(1);
+    EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+}
+
+TEST_F(PvpLevelTest, ADeathEndsTheFightAndTheRoomDecidesAfterTheSlowMotion) {
+    Match(false);
+    Load();
+    Fight();
+    const auto& loser = level->players()[1];
+    loser->_health(0);
+    EXPECT_TRUE(level->isEnding());
+    EXPECT_TRUE(level->pauseTimer());
+    EXPECT_TRUE(level->IsState(BattleStates::SlowMotion));
+    EXPECT_EQ(level->players()[0]->invincibleCount(), 1);
+    EXPECT_EQ(loser->invincibleCount(), 0);
+
+    // The room's answer during the slow motion changes nothing yet.
+    pvp->isWinner = true;
+    pvp->ended = true;
+    pvp->DispatchModuleEvent(Module_PVP::EventRoomOver);
+    EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+    core::ObjectManager::deltaTime = 100;
+    for (int i = 0; i < 10; ++i) level->OnUpdate(100);
+    EXPECT_TRUE(level->IsState(BattleStates::SlowMotion)) << "nobody has finally died yet";
+    loser->realDead = true;
+    level->OnUpdate(100);
+    EXPECT_FALSE(level->IsState(BattleStates::SlowMotion));
+    EXPECT_TRUE(level->IsState(BattleStates::Winning));
+}
+
+TEST_F(PvpLevelTest, TimeOutReportsButWaitsForTheRoom) {
+    Match(false);
+    Load();
+    Fight();
+    for (int i = 0; i < 60; ++i) level->OnUpdate(1000);
+    EXPECT_TRUE(level->isEnding());
+    EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+    pvp->isWinner = false;
+    pvp->DispatchModuleEvent(Module_PVP::EventRoomOver);
+    EXPECT_TRUE(level->IsState(BattleStates::Losing));
+
+    // No reward yet: the UI waits locked and Ended does not follow; the level going releases the lock.
+    level->OnUpdate(33);
+    EXPECT_TRUE(level->IsState(BattleStates::Losing));
+    EXPECT_TRUE(game::UILocked());
+    level->Destroy();
+    EXPECT_FALSE(game::UILocked());
+}
+
+TEST_F(PvpLevelTest, AnInvitationMatchNeverWaitsForAReward) {
+    Match(false);
+    pvp->isInvation = true;
+    Load();
+    level->EnterState(BattleStates::Losing);
+    level->OnUpdate(33);
+    EXPECT_TRUE(level->IsState(BattleStates::Ended));
+}
+
+TEST_F(PvpLevelTest, ARoomThatEndedDuringTheLoadShowsItsResultAtTheWindowClose) {
+    Match(false);
+    Load();
+    pvp->ended = true;
+    pvp->isWinner = true;
+    level->OnLoadingWindowClose();
+    EXPECT_TRUE(level->IsState(BattleStates::Winning));
+}
+
+TEST_F(PvpLevelTest, ARobotMatchPausesTheAIOutsideTheFight) {
+    Match(true);
+    Load();
+    EXPECT_TRUE(level->players()[1]->isRobot);
+    auto ai = combat::Module_AI::instance();
+    ASSERT_TRUE(ai);
+    EXPECT_TRUE(ai->pauseAI);  // Waiting
+    Fight();
+    EXPECT_FALSE(ai->pauseAI);
+    level->EnterState(BattleStates::Losing);
+    EXPECT_TRUE(ai->pauseAI);
+}
+
+}  // namespace
