@@ -12,6 +12,7 @@
 #include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group23_Pet.h"
+#include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVEEvent.h"
 
@@ -213,6 +214,12 @@ void Module_PVE::SendPVEState(PVEOverState state) {
         case PVEReOpenPanel::UnionBoss: unionResult(state); break;
         default: break;  // RunePanel, EquipPanel, None and Count report nothing
     }
+}
+
+void Module_PVE::SendPVEAwake() {
+    auto msg = net::PacketObject::Create<net::CsAwakeUse>();
+    msg->use = true;
+    send(msg);
 }
 
 void Module_PVE::SendReborn() { send(net::PacketObject::Create<net::CsChaseRoleReborn>()); }

@@ -142,6 +142,8 @@ public:
     // ---- results and rewards ----
     void SendPVEState(PVEOverState state);
     void SendReborn();
+    // The player's character changed into its awakened form.
+    void SendPVEAwake();
     void SendBossReward(int32_t bossId);
     void DisplayBossReward();
     void SetPVESettlement(const std::shared_ptr<net::PReward>& reward, std::shared_ptr<void> chanllengeTask, int32_t overStar,

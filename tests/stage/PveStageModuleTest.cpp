@@ -6,6 +6,7 @@
 #include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group23_Pet.h"
+#include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "stage/EngineFixture.h"
 #include "stage/Module_PVE.h"
@@ -228,6 +229,14 @@ TEST_F(PveStageModuleTest, OverRepliesStoreTheSettlement) {
     EXPECT_TRUE(petFlagCleared);
     EXPECT_EQ(pveEvents.size(), 4u);
 
+    sent.clear();
+    pve->SendReborn();
+    pve->SendPVEAwake();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<net::CsChaseRoleReborn>(sent[0]));
+    auto awake = std::dynamic_pointer_cast<net::CsAwakeUse>(sent[1]);
+    ASSERT_TRUE(awake);
+    EXPECT_TRUE(awake->use);
     auto reborn = net::PacketObject::Create<net::ScChaseRoleReborn>();
     reborn->result = 2;
     pve->_Packet(*reborn);
