@@ -13,6 +13,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/monster/MonsterCreature.h"
+#include "combat/monster/PetCreature.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
 #include "core/Mathd.h"
@@ -57,7 +58,6 @@ void Module_AI::ResetHooks() {
     clearStageCache.Reset();
     levelIsNormal.Reset();
     mapMoveState.Reset();
-    petCanUseSkill.Reset();
 }
 
 Module_AI::Key Module_AI::KeyOf(const Creature& c) { return core::LifeOf(c); }
@@ -255,14 +255,20 @@ int32_t Module_AI::GetDirection(const Creature* ori, const Creature* target) {
     return ori->x() < target->x() ? -1 : 1;
 }
 
-int32_t Module_AI::GetDistance(const Creature& a, const Creature& b, bool checkDir) const {
+int32_t Module_AI::Tenths(double ax, double bx) { return core::Mathd::RoundToInt(std::fabs(ax - bx) * 10000.0) / 1000; }
+
+int32_t Module_AI::PlainDistance(const Creature& a, const Creature& b) {
     if (a.isPet() && levelIsNormal()) {
         const auto ga = a.gameObject(), gb = b.gameObject();
         if (!ga || !gb) return 0;
         const float dx = std::fabs(ga->transform()->position().x - gb->transform()->position().x) * 10.0f;
         return static_cast<int32_t>(std::nearbyint(dx));
     }
-    const int32_t d = core::Mathd::RoundToInt(std::fabs(a.x() - b.x()) * 10000.0) / 1000;
+    return Tenths(a.x(), b.x());
+}
+
+int32_t Module_AI::GetDistance(const Creature& a, const Creature& b, bool checkDir) const {
+    const int32_t d = PlainDistance(a, b);
     if (!checkDir || a.isPet()) return d;
     if (m_aiBorder.y() <= m_aiBorder.x() || static_cast<float>(d) > boot::GeneralConfigInfo::AIPMDis()) return d;
     if (b.x() <= m_aiBorder.x()) return -2;
@@ -440,7 +446,8 @@ void Module_AI::OperateAI(const std::shared_ptr<Creature>& c, const AIConfig::AI
     const auto& sm = c->stateMachine();
     if (c->isPet() && sm) {
         auto s = sm->GetState(state);
-        if (s && s->IsSkill() && !petCanUseSkill.Or(true, *c, state)) return;
+        auto pet = dynamic_cast<const PetCreature*>(c.get());
+        if (s && s->IsSkill() && pet && !pet->CanUseSkill(state)) return;
     }
     auto lock = GetLockEnermy(*c);
     if (IsSameLoopAnim(*c, lock.get(), *b)) return;

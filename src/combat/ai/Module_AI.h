@@ -64,8 +64,6 @@ public:
     static inline core::Hook<void()> clearStageCache;  // at StartAI
     static inline core::Hook<bool()> levelIsNormal;    // the current level is a non-battle level
     static inline core::Hook<int32_t(const Creature&)> mapMoveState;  // a map behaviour's move intent, if any
-    // Whether a pet may use the skill of a state now; bound by the pet creatures.
-    static inline core::Hook<bool(const Creature&, const std::string& state)> petCanUseSkill;
     static void ResetHooks();
 
     // ---- lifecycle ----
@@ -100,6 +98,10 @@ public:
     double GetCreatureSelectAITime(const std::shared_ptr<Creature>& c) const;
     // The distance in tenths along x; with `checkDir`, a cornered target's border code (-2 left, -1 right).
     int32_t GetDistance(const Creature& ori, const Creature& lock, bool checkDir) const;
+    // |ax − bx| in tenths: rounded at four decimals (halves to even), then truncated.
+    static int32_t Tenths(double ax, double bx);
+    // GetDistance without border codes, for callers with or without the module.
+    static int32_t PlainDistance(const Creature& ori, const Creature& target);
     bool CanCheckChangeTurn(const action::StateMachineState* state, const Creature* c) const;
     void AddCreatureToSelectAIList(const std::shared_ptr<Creature>& c, double dur);
     void RemoveCreaturFromSelectAIList(const std::shared_ptr<Creature>& c);

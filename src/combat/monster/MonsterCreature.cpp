@@ -49,22 +49,12 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpe
                                                                 const engine::Vector3& pos, const engine::Vector3& rot,
                                                                 const std::optional<MonsterCorrection>& stage,
                                                                 const std::string& name, const std::string& uiName) {
-    const std::string objName = name.empty() ? spec.name : name;
-    auto root = engine::GameObject::Create(objName);
-    if (!CreateMorphNodes(spec.models, root)) {
+    auto m = SpawnCreature<MonsterCreature>(name.empty() ? spec.name : name, spec.models, pos, rot);
+    if (!m) {
         Logger::LogError("MonsterCreature::CreateMonster: Create monster [{0}:{1}] failed, main model [{2}] not loaded", spec.ID,
                          spec.name, CreatureInfo::GetMorphModelName(spec.models, CreatureMorph::Normal));
-        engine::Destroy(root);
         return nullptr;
     }
-    root->transform()->SetPosition(pos);
-    root->transform()->SetEulerAngles(rot);
-    auto m = SceneObject::Create<MonsterCreature>(objName, root, true);
-    if (!m) {
-        engine::Destroy(root);
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < 2; ++i) m->m_morphNodes[i] = root->Find(MORPH_NODE_NAMES[i]);
     m->isCombat = true;
 
     int32_t useLevel = level;

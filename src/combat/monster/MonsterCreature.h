@@ -11,6 +11,7 @@
 
 #include "combat/creature/Creature.h"
 #include "core/Hook.h"
+#include "engine/scene/GameObject.h"
 
 namespace combat {
 
@@ -44,6 +45,27 @@ struct MonsterCorrection {
     bool levelCorrection = false;
     double aggressiveCorrection = 0, defensiveCorrection = 0;
 };
+
+// The scene object of a creature kind on a new root with its morph children, placed; none (logged by
+// the caller with `what`) when the main model does not load.
+template <class T>
+std::shared_ptr<T> SpawnCreature(const std::string& name, const std::optional<std::vector<std::string>>& models,
+                                 const engine::Vector3& pos, const engine::Vector3& rot) {
+    auto root = engine::GameObject::Create(name);
+    if (!Creature::CreateMorphNodes(models, root)) {
+        engine::Destroy(root);
+        return nullptr;
+    }
+    root->transform()->SetPosition(pos);
+    root->transform()->SetEulerAngles(rot);
+    auto c = core::SceneObject::Create<T>(name, root, true);
+    if (!c) {
+        engine::Destroy(root);
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < 2; ++i) c->m_morphNodes[i] = root->Find(Creature::MORPH_NODE_NAMES[i]);
+    return c;
+}
 
 class MonsterCreature : public Creature {
 public:

@@ -1,0 +1,88 @@
+#pragma once
+// Two creature kinds that fight without a human behind them. A pet follows its owner in the owner's
+// camp, can hit but is neither hit nor pushed, and has skills bound to action states with cooldowns and
+// use counts. A robot is a computer-driven copy of a player character in the monster camp. The pet
+// and item records belong to their features; they reach this layer as plain values.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/creature/Creature.h"
+#include "combat/monster/MonsterCreature.h"
+#include "core/Hook.h"
+
+namespace combat {
+
+// A pet skill's state: the record's state, cooldown and initial buffs, and its running counts.
+struct PetSkillData {
+    std::string state;
+    int32_t recordCd = 0;
+    std::vector<int32_t> initBuffs;
+    double cd = 0;
+    int32_t useCount = 0;
+    int32_t useCountMax = 0;
+};
+
+// What a pet takes from its pet record: the creature record it builds and its skill.
+struct PetSpec {
+    int32_t ID = 0;
+    std::string name;
+    std::shared_ptr<CreatureInfo> creatureInfo;
+    std::optional<PetSkillData> skill;
+    std::vector<int32_t> buffs;  // the skill's buff records, levelled by grade and mood
+    std::string avatar;          // the icon of the grade's upgrade record
+};
+
+class PetCreature : public Creature {
+public:
+    static std::shared_ptr<PetCreature> Create(const std::shared_ptr<Creature>& parent, const std::optional<PetSpec>& info,
+                                               const engine::Vector3& pos, const engine::Vector3& rot, bool player,
+                                               const std::string& name, const std::string& uiName, bool combat, bool useSpringBone);
+
+    void DisableSkills(bool flag) { disableSkill = flag; }
+    bool CanUseSkill(const std::string& stateName) const;
+    PetSkillData* GetSkillByState(const std::string& state);
+    void ResetSkill(int32_t rCount, int32_t cd);
+
+    std::shared_ptr<Creature> ParentCreature() const override { return m_parent.get(); }
+    bool isPet() const override { return true; }
+    bool realMoving() const override { return m_realMoving; }
+    void UpdateInputActions() override {}
+    void OnUpdate(int32_t diff) override;
+    void OnEnterState(action::StateMachineState* old, action::StateMachineState* now, float overrideBlendTime) override;
+
+    std::map<std::string, PetSkillData> skills;
+    std::vector<int32_t> Buffs;
+    bool disableSkill = false;
+    std::optional<PetSpec> petInfo;
+
+protected:
+    void OnInitialized() override;
+    void PoolReset() override;
+
+private:
+    core::Ref<Creature> m_parent;
+    bool m_realMoving = false;
+};
+
+class RobotCreature : public Creature {
+public:
+    // The item record's sub type (its weapon ID), when the item exists; bound by the items feature.
+    static inline core::Hook<std::optional<int32_t>(int32_t itemID)> itemSubType;
+
+    static std::shared_ptr<RobotCreature> CreateRobot(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot,
+                                                      int32_t weaponItemId, int32_t offWeaponItemId, const std::string& name,
+                                                      const std::string& uiName);
+    static std::shared_ptr<RobotCreature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
+                                                 const engine::Vector3& rot, const std::string& name, const std::string& uiName);
+
+    // The row of `level` of monster attribute table 100; nothing without it.
+    void ResetRobotAttribute(int32_t level);
+    void UpdateAttribute(int32_t level, const MonsterAttributeRow& row);
+    void UpdateInputActions() override {}
+};
+
+}  // namespace combat

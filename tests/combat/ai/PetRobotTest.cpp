@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "../../core/CoreFixture.h"
+#include "../CombatData.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
+#include "combat/monster/PetCreature.h"
+#include "level/Level.h"
+
+namespace {
+
+using combat::CreatureCamp;
+using combat::PetCreature;
+using combat::RobotCreature;
+
+class PetRobotTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
+        ASSERT_TRUE(arena->loaded);
+        owner = arena->Fighter(1, 0, true);
+        owner->SetCreatureCamp(CreatureCamp::MonsterCamp);
+    }
+    void TearDown() override {
+        level::Level::current.reset();
+        owner.reset();
+        arena.reset();
+        CoreTest::TearDown();
+    }
+    static combat::PetSpec Spec() {
+        combat::PetSpec spec;
+        spec.ID = 5;
+        auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(101));
+        spec.creatureInfo = info;
+        combat::PetSkillData skill;
+        skill.state = "attack01";
+        skill.recordCd = 3;
+        skill.useCountMax = 3;
+        spec.skill = skill;
+        return spec;
+    }
+    std::shared_ptr<PetCreature> Pet(const std::shared_ptr<combat::Creature>& parent, double x) {
+        return PetCreature::Create(parent, Spec(), engine::Vector3{static_cast<float>(x), 0, 0}, engine::Vector3{0, 90, 0}, false, "",
+                                   "", true, false);
+    }
+
+    std::unique_ptr<combattest::Arena> arena;
+    std::shared_ptr<combat::Creature> owner;
+};
+
+TEST_F(PetRobotTest, PetsShareTheOwnersCampAndCountTheirSkills) {
+    auto pet = Pet(owner, -0.5);
+    ASSERT_TRUE(pet);
+    EXPECT_EQ(pet->creatureCamp, CreatureCamp::MonsterCamp);
+    EXPECT_EQ(pet->ParentCreature(), owner);
+    EXPECT_EQ(Pet(nullptr, 1)->creatureCamp, CreatureCamp::PlayerCamp) << "without a live owner";
+    EXPECT_EQ(PetCreature::Create(owner, std::nullopt, {}, {}, false, "", "", true, false), nullptr);
+
+    EXPECT_TRUE(pet->CanUseSkill("attack01")) << "the record's cooldown starts only once the state is entered";
+    EXPECT_FALSE(pet->CanUseSkill("run")) << "no skill for that state";
+    pet->DisableSkills(true);
+    EXPECT_FALSE(pet->CanUseSkill("attack01"));
+    pet->DisableSkills(false);
+    ASSERT_TRUE(pet->stateMachine()->TranslateTo("attack01", false));
+    pet->stateMachine()->TranslateTo("idle", false);
+    ASSERT_TRUE(pet->stateMachine()->TranslateTo("attack01", false));
+    EXPECT_EQ(pet->GetSkillByState("attack01")->useCount, 2);
+    EXPECT_EQ(pet->GetSkillByState("attack01")->cd, 3) << "restarted on each entry";
+    EXPECT_FALSE(pet->CanUseSkill("attack01")) << "cooling down";
+    pet->ResetSkill(2, 0);
+    EXPECT_TRUE(pet->CanUseSkill("attack01"));
+    pet->GetSkillByState("attack01")->useCount = 2;
+    EXPECT_FALSE(pet->CanUseSkill("attack01")) << "at the use limit";
+}
+
+TEST_F(PetRobotTest, APetHalfAUnitBehindItsOwnerIsNotRealMoving) {
+    auto pet = Pet(owner, -0.5);
+    level::Level::current = std::make_shared<level::Level>();
+    pet->LogicPosition(core::Vector3_(-0.5, 0, 0));
+    ASSERT_TRUE(pet->stateMachine()->TranslateTo("run", false));
+    core::ObjectManager::LogicUpdate(33);
+    EXPECT_FALSE(pet->realMoving()) << "distance 5";
+    pet->LogicPosition(core::Vector3_(-0.8, 0, 0));
+    pet->stateMachine()->TranslateTo("run", false);
+    core::ObjectManager::LogicUpdate(33);
+    EXPECT_TRUE(pet->realMoving());
+    pet->LogicPosition(core::Vector3_(-3, 0, 0));
+    pet->direction(core::CreatureDirection::BACK);
+    core::ObjectManager::LogicUpdate(33);
+    EXPECT_EQ(pet->direction(), core::CreatureDirection::FORWARD) << "beyond 4 tenths it turns to the owner";
+}
+
+TEST_F(PetRobotTest, RobotsGetADefaultWeaponAndLeaveTheTableRecord) {
+    auto row = boot::ConfigManager::Get<combat::CreatureInfo>(101);
+    const int32_t weapon = row->weaponID, item = row->weaponItemID;
+    auto info = std::make_shared<combat::CreatureInfo>(*row);
+    info->weaponID = 0;
+    auto robot = RobotCreature::Create(info, {}, {}, "", "");
+    ASSERT_TRUE(robot);
+    EXPECT_EQ(robot->weaponItemID(), 1101);
+    EXPECT_EQ(info->weaponID, 1);
+    EXPECT_TRUE(robot->isRobot);
+    EXPECT_EQ(robot->creatureCamp, CreatureCamp::MonsterCamp);
+    RobotCreature::itemSubType.Set([](int32_t id) { return id == 2202 ? std::optional<int32_t>(101) : std::nullopt; });
+    auto copy = RobotCreature::CreateRobot(101, {}, {}, 2202, -1, "", "");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->weaponItemID(), 2202);
+    EXPECT_EQ(copy->weaponID(), 101);
+    EXPECT_EQ(row->weaponID, weapon);
+    EXPECT_EQ(row->weaponItemID, item);
+    EXPECT_EQ(RobotCreature::CreateRobot(424242, {}, {}, -1, -1, "", ""), nullptr);
+}
+
+}  // namespace
