@@ -1,0 +1,170 @@
+#include "combat/view/CreatureBehaviour.h"
+
+#include <cmath>
+
+#include "combat/action/CombatConfig.h"
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
+#include "combat/creature/Creature.h"
+#include "engine/platform/Random.h"
+#include "engine/time/Clock.h"
+#include "util/TimeDate.h"
+
+namespace view {
+
+namespace {
+engine::Vector3 ToView(const core::Vector3_& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+}  // namespace
+
+void CreatureBehaviour::creature(const std::shared_ptr<combat::Creature>& c) {
+    if (!c || m_creature.lock() == c) return;
+    m_creature = c;
+    CreateGuardRenderer();
+}
+
+void CreatureBehaviour::Shake(bool shake) {
+    m_shake = shake;
+    if (auto t = transform()) {
+        auto q = t->localPosition();
+        q.z = 0.0f;  // back at the model offset
+        t->SetLocalPosition(q);
+    }
+    m_shakeIdx = 2 * action::CombatConfig::shitShakeFrames() - 1;
+    m_lastShake = shake ? action::CombatConfig::shitShakeDistance() : 0.0f;
+}
+
+void CreatureBehaviour::CopyStateFrom(const std::shared_ptr<CreatureBehaviour>& other) {
+    if (!other || other.get() == this) return;
+    m_fallTime = other->m_fallTime;
+    m_motionTime = other->m_motionTime;
+    m_lastShake = other->m_lastShake;
+    m_shakeIdx = other->m_shakeIdx;
+    m_shake = other->m_shake;
+    m_knockbackDistance = other->m_knockbackDistance;
+}
+
+void CreatureBehaviour::CreateGuardRenderer() {
+    m_hasGuardMesh = true;
+    UpdateRenderGuard();
+}
+
+void CreatureBehaviour::UpdateRenderGuard() {
+    auto c = m_creature.lock();
+    if (!m_hasGuardMesh || !c) return;
+    const float b = static_cast<float>(c->hitColliderSize()) * 0.5f;
+    const float h = static_cast<float>(c->height());
+    m_guardVertices = {engine::Vector3{0, 0, b}, engine::Vector3{0, h, -b}, engine::Vector3{0, 0, -b}, engine::Vector3{0, h, b}};
+}
+
+void CreatureBehaviour::InitDamagePoint() {
+    if (m_damageNodeInitialized) return;
+    m_damageNodeInitialized = true;
+    m_normalDamageTrans.clear();
+    m_buffDamageTrans.clear();
+    auto o = gameObject();
+    auto root = o ? o->FindChild("damage_position") : nullptr;
+    if (!root) return;
+    root->SetActive(false);
+    const auto& names = combat::Creature::DAMAGE_CHILD_POINT_NAMES;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto group = root->FindChild(names[i]);
+        if (!group) continue;
+        auto& list = i == 0 ? m_normalDamageTrans : m_buffDamageTrans;
+        for (auto& child : group->children()) list.push_back(child->transform());
+    }
+}
+
+engine::Vector3 CreatureBehaviour::GetDamagePos(bool isBuff) {
+    InitDamagePoint();
+    const auto& list = isBuff ? m_buffDamageTrans : m_normalDamageTrans;
+    if (list.empty()) return {};
+    // Presentation only: the engine's generator, never the room's.
+    const auto pick = list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(list.size())))].lock();
+    return pick ? pick->position() : engine::Vector3{};
+}
+
+void CreatureBehaviour::PlaceAtLogic(combat::Creature& c) {
+    if (auto t = c.transform()) t->SetPosition(ToView(c.LogicPosition()));
+}
+
+void CreatureBehaviour::Update() {
+    auto c = m_creature.lock();
+    if (!c) return;
+    const float dt = util::TimeFunctions::GetMillisecondsTime(engine::Time::smoothDeltaTime());
+    const float e = static_cast<float>(static_cast<double>(dt) * c->localTimeScale());
+    if (!c->enableUpdate) {
+        PlaceAtLogic(*c);
+        return;
+    }
+    const float t0 = m_motionTime;
+    const auto& machine = c->stateMachine();
+    action::StateMachineState* state = c->currentState();
+    const bool playable = machine && machine->playable() && state;
+    if (playable) {
+        if (state->falling()) m_fallTime += e;
+        else m_motionTime = util::TimeFunctions::GetMillisecondsTime(m_motionTime + e * state->animationSpeed());
+    }
+    auto t = c->transform();
+    if (c->syncLogicPosition || !playable || !t) {
+        PlaceAtLogic(*c);
+    } else {
+        engine::Vector3 p = t->position();
+        const int32_t dir = static_cast<int32_t>(c->direction());
+        if (state->inMotion()) {
+            p = state->SimulateMotion(m_motionTime, dir, c->motionOrigin);
+            const float landing = state->info ? static_cast<float>(state->info->landingFrame * 33) * 0.001f : 0.0f;
+            if (landing > 0 && p.y > 0 && t0 < landing && m_motionTime > landing) {
+                m_fallTime += m_motionTime - landing;
+                m_motionTime = landing;
+                p = state->SimulateMotion(landing, dir, c->motionOrigin);
+            }
+        } else if (c->onGround()) {
+            if (c->realMoving()) {
+                const float step = static_cast<float>(e * (c->speedRun() * c->standardRunSpeed));
+                p.x += c->isForward() ? step : -step;
+            } else {
+                p = ToView(c->LogicPosition());
+            }
+        } else {
+            const core::Vector3_ fall = state->fallSpeed() * static_cast<double>(e);
+            p = p + ToView(fall);
+        }
+        if (m_knockbackDistance != 0.0f) {
+            float k = m_knockbackDistance;
+            const float s = e * (k * 10.0f);
+            k = k - s;
+            if ((s < 0 && k > -0.01f) || (s > 0 && k < 0.01f)) k = 0.0f;
+            m_knockbackDistance = k;
+            p.x += s;
+        }
+        if (p.y < 0) p.y = 0;
+        t->SetPosition(p);
+    }
+    StepShake();
+}
+
+void CreatureBehaviour::StepShake() {
+    const float scale = engine::Time::timeScale();
+    if (!m_shake || !(scale > 0.0f)) return;
+    auto t = transform();
+    if (!t) return;
+    const int f = std::max(1, static_cast<int>(static_cast<float>(action::CombatConfig::shitShakeFrames()) / scale));
+    auto q = t->localPosition();
+    ++m_shakeIdx;
+    if (m_shakeIdx % f == 0) {
+        q.z += m_lastShake;
+        if (m_shakeIdx % (2 * f) == 0) m_lastShake = -m_lastShake;
+    }
+    t->SetLocalPosition(q);
+}
+
+void CreatureBehaviour::OnDestroy() {
+    m_creature.reset();
+    m_normalDamageTrans.clear();
+    m_buffDamageTrans.clear();
+    m_hasGuardMesh = false;
+}
+
+}  // namespace view
