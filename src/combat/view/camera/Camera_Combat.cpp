@@ -6,6 +6,7 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/view/camera/DebugCameras.h"
 #include "combat/view/camera/ImageEffects.h"
+#include "combat/view/render/InvertHelper.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -166,6 +167,7 @@ void Camera_Combat::ResetStatics() {
     CameraShotInfo::ClearCache();
     PostEffect::ResetStatics();
     WaypointCam::waypoints.clear();
+    InvertHelper::ResetStatics();
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------------------
