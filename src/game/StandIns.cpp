@@ -24,7 +24,7 @@ namespace {
 
 // The level classes not built yet: each name loads the base level.
 constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_bordlands",    "level_home", "level_labyrinth",
-                                                 "level_pve",     "level_pveTeam", "level_pveUnionBoss", "level_sneak"};
+                                                 "level_pve",     "level_pveTeam", "level_pveUnionBoss"};
 
 std::vector<std::string>& Windows() {
     static std::vector<std::string> windows;

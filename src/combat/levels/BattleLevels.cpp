@@ -2,6 +2,7 @@
 
 #include "combat/levels/Level_Battle.h"
 #include "combat/levels/Level_PVP.h"
+#include "combat/levels/Level_Sneak.h"
 #include "combat/levels/Level_Test.h"
 #include "core/Game.h"
 
@@ -11,6 +12,7 @@ void RegisterBattleLevels() {
     core::Game::BindType<Level_Battle>("level_battle");
     core::Game::BindType<Level_Test>("level_test");
     core::Game::BindType<Level_PVP>("level_pvp");
+    core::Game::BindType<Level_Sneak>("level_sneak");
 }
 
 void ResetBattleLevels() {
@@ -36,6 +38,20 @@ void ResetBattleLevels() {
     Level_Test::randomEquipments.Reset();
     Level_Test::dressItems.Reset();
     Level_PVP::buildMatchPreloadAssets.Reset();
+    using N = SneakServices;
+    N::labyrinthRates.Reset();
+    N::opponentInfo.Reset();
+    N::opponentName.Reset();
+    N::opponentAvatar.Reset();
+    N::opponentProto.Reset();
+    N::opponentBuffs.Reset();
+    N::ownBuffs.Reset();
+    N::propIds.Reset();
+    N::sendSneakOver.Reset();
+    N::isSneakSuccess.Reset();
+    N::recordStartRates.Reset();
+    N::pauseCountDown.Reset();
+    N::playEffect.Reset();
 }
 
 }  // namespace combat

@@ -250,6 +250,19 @@ bool Level_Battle::StepSlowMotionTimeScale() {
     return true;
 }
 
+void Level_Battle::StepDuelPreparation() {
+    const int32_t t = GetStateTimer(BattleStates::Prepare);
+    const int32_t duration = CombatConfig::sprepareDuration();
+    if (static_cast<double>(t) > 0.8 * duration && BattleLevelServices::cameraEnabled.bound() && !BattleLevelServices::cameraEnabled()) {
+        BattleLevelServices::overrideSmooth(0.3);
+        BattleLevelServices::enableCamera(true);
+    }
+    if (t >= duration) {
+        BattleLevelServices::overrideSmooth(-1);
+        EnterState(BattleStates::Fighting);
+    }
+}
+
 void Level_Battle::OnSlowMotionStateUpdate(int32_t) {
     if (StepSlowMotionTimeScale()) QuitState(BattleStates::SlowMotion);
 }

@@ -153,6 +153,8 @@ protected:
     // The slow motion's time scale step shared by the kill handlers: the curve while it runs, then 1 again;
     // answers true once the slow motion's time is over.
     bool StepSlowMotionTimeScale();
+    // The duels' preparation: the combat camera comes on in the last fifth, Fighting follows the duration.
+    void StepDuelPreparation();
     void SetPlayer(std::shared_ptr<Creature> creature) { m_player = std::move(creature); }
     void Dispatch(const char* name, std::any p1 = {});
     // Every creature of the object manager, in its order.

@@ -96,18 +96,7 @@ void Level_PVP::OnCreateCreatures() {
     BattleLevelServices::cameraLookTo((start.x() + start.y()) * 0.5);
 }
 
-void Level_PVP::OnPrepareStateUpdate(int32_t) {
-    const int32_t t = GetStateTimer(BattleStates::Prepare);
-    const int32_t duration = action::CombatConfig::sprepareDuration();
-    if (static_cast<double>(t) > 0.8 * duration && BattleLevelServices::cameraEnabled.bound() && !BattleLevelServices::cameraEnabled()) {
-        BattleLevelServices::overrideSmooth(0.3);
-        BattleLevelServices::enableCamera(true);
-    }
-    if (t >= duration) {
-        BattleLevelServices::overrideSmooth(-1);
-        EnterState(BattleStates::Fighting);
-    }
-}
+void Level_PVP::OnPrepareStateUpdate(int32_t) { StepDuelPreparation(); }
 
 void Level_PVP::OnEnterState(int32_t oldMask, BattleStates state) {
     Level_Battle::OnEnterState(oldMask, state);

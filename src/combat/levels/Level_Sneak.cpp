@@ -1,0 +1,158 @@
+#include "combat/levels/Level_Sneak.h"
+
+#include <algorithm>
+
+#include "boot/config/ConfigManager.h"
+#include "combat/BuffInfo.h"
+#include "combat/action/CombatConfig.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/buff/Buff.h"
+#include "combat/creature/Creature.h"
+#include "combat/damage/DamageInfo.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/Logger.h"
+
+namespace combat {
+
+namespace {
+
+void AddBuffAssets(const std::vector<int32_t>& ids, std::vector<std::string>& assets) {
+    for (int32_t id : ids)
+        if (auto info = boot::ConfigManager::Get<BuffInfo>(id)) info->GetAllAssets(assets);
+}
+
+}  // namespace
+
+void Level_Sneak::FillPropBuffs() {
+    // Filled anew for each duel: a row seen again replaces its entry.
+    for (const auto& row : boot::ConfigManager::GetAll<PropToBuffInfo>()) m_propToBuffDic[row->propId] = row;
+}
+
+std::vector<std::string>& Level_Sneak::OnBuildPreloadAssets(std::vector<std::string>& assets) {
+    Level_Battle::OnBuildPreloadAssets(assets);
+    AddBuffAssets(SneakServices::ownBuffs(), assets);
+    AddBuffAssets(SneakServices::opponentBuffs(), assets);
+    const auto props = SneakServices::propIds();
+    if (!props || props->empty()) return assets;
+    FillPropBuffs();
+    for (int32_t id : *props) {
+        auto it = m_propToBuffDic.find(id);
+        if (it == m_propToBuffDic.end()) continue;
+        if (it->second->buffId > 0)
+            if (auto buff = boot::ConfigManager::Get<BuffInfo>(it->second->buffId)) buff->GetAllAssets(assets);
+        if (!it->second->effect.empty()) assets.push_back(it->second->effect);
+    }
+    return assets;
+}
+
+void Level_Sneak::OnCreateCreatures() {
+    Level_Battle::OnCreateCreatures();
+    core::EventManager::AddEventListener("OnCreatureDead", this, &Level_Sneak::OnCreatureDead);
+    if (m_player) {
+        if (const auto rates = SneakServices::labyrinthRates()) {
+            const int32_t max = m_player->maxHealth();
+            int32_t damage = static_cast<int32_t>(static_cast<float>(max) * (1.0f - rates->first / 100.0f));
+            // A stored rate of 0 would start the duel dead: the player keeps at least 1 health.
+            damage = std::clamp(damage, 0, std::max(0, m_player->health() - 1));
+            if (damage > 0) m_player->TakeDamage(nullptr, DamageInfo::CreatePreCalculate(damage));
+            m_player->rage(rates->second);
+        }
+    }
+    auto ai = Module_AI::instance();
+    if (ai) ai->StartAI();
+
+    auto info = SneakServices::opponentInfo();
+    if (!info) {
+        // Without the opponent's fashion there is no one to fight: the duel is refused as lost.
+        core::Logger::LogError("Level_Sneak: the sneak answer describes no armed opponent; the duel is reported lost");
+        SneakServices::sendSneakOver(false);
+        return;
+    }
+    const int32_t proto = SneakServices::opponentProto();
+    m_enermy = Creature::Create(info, engine::Vector3(5, 0, 0), engine::Vector3{0, 90, 0}, false, "hero2", SneakServices::opponentName(), true,
+                                true);
+    if (!m_enermy) return;
+    m_enermy->isRobot = true;
+    m_enermy->SetName("enermy_robot");
+    m_enermy->direction(core::CreatureDirection::BACK);
+    m_enermy->avatar = SneakServices::opponentAvatar();
+    m_enermy->roleProto = proto;
+    for (int32_t id : SneakServices::opponentBuffs()) Buff::Create(id, m_enermy, nullptr, 0, -1, 1);
+    if (ai) {
+        ai->AddCreatureToCampDic(m_enermy);
+        if (m_player) ai->AddCreatureToCampDic(m_player);
+        ai->AddPlayerAI(m_enermy);
+    }
+    BattleLevelServices::enableCamera(false);
+    const auto start = action::CombatConfig::spvpStart();
+    BattleLevelServices::cameraLookTo((start.x() + start.y()) * 0.5);
+    if (m_player) SneakServices::recordStartRates(m_player->healthRate(), m_player->rageRate());
+}
+
+void Level_Sneak::OnLoadComplete() {
+    Level_Battle::OnLoadComplete();
+    RefreshAllBuff();
+}
+
+void Level_Sneak::RefreshAllBuff() {
+    const auto props = SneakServices::propIds();
+    if (!props || !m_player) return;
+    for (int32_t id : *props) {
+        auto it = m_propToBuffDic.find(id);
+        if (it == m_propToBuffDic.end()) continue;
+        if (it->second->buffId > 0)
+            if (auto buff = boot::ConfigManager::Get<BuffInfo>(it->second->buffId)) Buff::Create(buff, m_player, nullptr, 0, -1, 1);
+        if (!it->second->effect.empty()) SneakServices::playEffect(*m_player, it->second->effect);
+    }
+}
+
+void Level_Sneak::OnPrepareStateUpdate(int32_t) { StepDuelPreparation(); }
+
+void Level_Sneak::OnEnterState(int32_t oldMask, BattleStates state) {
+    Level_Battle::OnEnterState(oldMask, state);
+    auto ai = Module_AI::instance();
+    if (ai && !IsState(BattleStates::Fighting)) ai->SetAllAIPauseState(true);
+    if (state == BattleStates::Winning || state == BattleStates::Losing) {
+        SneakServices::pauseCountDown();
+        if (ai) ai->SetAllAIPauseState(true);
+    }
+}
+
+void Level_Sneak::OnCreatureDead(core::Event_&) {
+    const bool playerDead = !m_player || m_player->health() <= 0;
+    if (auto survivor = playerDead ? m_enermy : m_player) survivor->invincibleCount(survivor->invincibleCount() + 1);
+    SendSneakEnd();
+    m_pauseTimer = true;
+    EnterState(BattleStates::SlowMotion);
+}
+
+void Level_Sneak::SendSneakEnd() { SneakServices::sendSneakOver(m_player && m_player->health() > 0); }
+
+void Level_Sneak::OnBattleTimerEnd() { SneakServices::sendSneakOver(false); }
+
+void Level_Sneak::OnSneakOver() {
+    if (IsState(BattleStates::SlowMotion)) return;
+    EnterState(SneakServices::isSneakSuccess() ? BattleStates::Winning : BattleStates::Losing);
+}
+
+void Level_Sneak::OnSlowMotionStateUpdate(int32_t) {
+    if (!StepSlowMotionTimeScale()) return;
+    if (!(m_player && m_player->realDead) && !(m_enermy && m_enermy->realDead)) return;
+    QuitState(BattleStates::SlowMotion);
+    EnterState(SneakServices::isSneakSuccess() ? BattleStates::Winning : BattleStates::Losing);
+}
+
+void Level_Sneak::OnDestroy() {
+    Level_Battle::OnDestroy();
+    m_enermy.reset();
+    if (auto ai = Module_AI::instance()) ai->CloseAI();
+}
+
+void Level_Sneak::PoolReset() {
+    Level_Battle::PoolReset();
+    m_enermy.reset();
+    m_propToBuffDic.clear();
+}
+
+}  // namespace combat

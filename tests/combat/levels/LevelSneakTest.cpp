@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "../CombatFixture.h"
+#include "combat/action/CombatConfig.h"
+#include "combat/levels/Level_Sneak.h"
+#include "core/ObjectManager.h"
+
+namespace {
+
+using combat::BattleStates;
+using combat::Level_Sneak;
+using combat::SneakServices;
+
+class SneakLevelTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) { return Info(); });
+        SneakServices::opponentInfo.Set([] { return Info(); });
+        SneakServices::sendSneakOver.Set([this](bool success) { reports.push_back(success); });
+        SneakServices::isSneakSuccess.Set([this] { return !reports.empty() && reports.back(); });
+        auto config = action::CombatConfig::BuiltIn();
+        config->slowMotionDuration = 50;
+        action::CombatConfig::defaultConfig() = config;
+        core::ObjectManager::deltaTime = 100;
+        level = core::LogicObject::_Create<Level_Sneak>("level_sneak");
+    }
+    void TearDown() override {
+        level.reset();
+        CombatTest::TearDown();
+    }
+    void Load() {
+        level->OnLoadStart();
+        level->OnLoadComplete();
+    }
+    std::shared_ptr<Level_Sneak> level;
+    std::vector<bool> reports;
+};
+
+TEST_F(SneakLevelTest, TheLabyrinthRatesSetTheStartingHealthAndRage) {
+    const struct {
+        std::optional<std::pair<float, float>> rates;
+        int32_t health;
+        double rage;
+    } cases[] = {
+        {std::pair{40.0f, 30.0f}, 400, 30},  // 600 damage taken
+        {std::nullopt, 1000, 0},            // not from the labyrinth: full health
+        {std::pair{0.0f, 0.0f}, 1, 0},      // never starts dead
+    };
+    for (const auto& c : cases) {
+        SneakServices::labyrinthRates.Set([&c] { return c.rates; });
+        Load();
+        ASSERT_TRUE(level->player());
+        EXPECT_EQ(level->player()->health(), c.health);
+        EXPECT_DOUBLE_EQ(level->player()->rage(), c.rage);
+        level->OnDestroy();
+    }
+}
+
+TEST_F(SneakLevelTest, ThePlayersDeathReportsGameOverAndLosingFollowsTheSlowMotion) {
+    Load();
+    ASSERT_TRUE(level->enermy());
+    EXPECT_EQ(level->enermy()->name, "enermy_robot");
+    level->OnLoadingWindowClose();
+    level->EnterState(BattleStates::Fighting);
+    level->player()->_health(0);
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_EQ(level->enermy()->invincibleCount(), 1);
+    EXPECT_TRUE(level->IsState(BattleStates::SlowMotion));
+    level->OnSneakOver();  // the answer during the slow motion waits for it
+    EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+    level->player()->realDead = true;
+    level->OnUpdate(100);
+    EXPECT_TRUE(level->IsState(BattleStates::Losing));
+}
+
+TEST_F(SneakLevelTest, TheOpponentsDeathReportsSuccess) {
+    Load();
+    level->EnterState(BattleStates::Fighting);
+    level->enermy()->_health(0);
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_EQ(level->player()->invincibleCount(), 1);
+    level->enermy()->realDead = true;
+    level->OnUpdate(100);
+    EXPECT_TRUE(level->IsState(BattleStates::Winning));
+}
+
+TEST_F(SneakLevelTest, TimeOutReportsGameOverAndTheAnswerBringsLosing) {
+    Load();
+    level->EnterState(BattleStates::Fighting);
+    level->OnBattleTimerEnd();
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+    level->OnSneakOver();
+    EXPECT_TRUE(level->IsState(BattleStates::Losing));
+}
+
+TEST_F(SneakLevelTest, AnAnswerWithoutAnArmedOpponentIsReportedLost) {
+    SneakServices::opponentInfo.Set([] { return std::shared_ptr<combat::CreatureInfo>(); });
+    Load();
+    EXPECT_FALSE(level->enermy());
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_TRUE(Logged("the duel is reported lost"));
+}
+
+}  // namespace
