@@ -28,6 +28,7 @@
 #include "features/welfare/CooperationTask.h"
 #include "net/Session.h"
 #include "settings/Window_Settings.h"
+#include "stage/Module_PVE.h"
 
 namespace features {
 
@@ -72,6 +73,20 @@ void RegisterFeatures() {
         return row ? std::optional<int32_t>(row->exp) : std::nullopt;
     });
     items::ItemAttachAttr::isPercentAttribute.Set([](uint16_t id) { return boot::GeneralConfigInfo::IsPercentAttribute(id); });
+    // What a stage asks of the item records: the labyrinth trap, and every item type for the GM panel's reward.
+    stage::Module_PVE::isTrapProp.Set([](int32_t id) {
+        const auto item = ConfigManager::Get<items::PropItemInfo>(id);
+        return item && item->itemType == items::PropType::LabyrinthProp &&
+               item->subType == static_cast<int32_t>(items::LabyrinthPropSubType::TrapProp);
+    });
+    stage::Module_PVE::allItemTypeIds.Set([] {
+        std::vector<int32_t> ids;
+        ConfigManager::Foreach<items::PropItemInfo>([&](const items::PropItemInfo& item) {
+            ids.push_back(item.ID);
+            return true;
+        });
+        return ids;
+    });
 }
 
 void ResetFeatures() {

@@ -7,8 +7,10 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/PacketHandlers.h"
+#include "engine/platform/Random.h"
 #include "engine/storage/KeyValueStore.h"
 #include "net/Session.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group23_Pet.h"
@@ -54,6 +56,7 @@ void Module_PVE::ResetHooks() {
     lastChaseTaskInfo.Reset();
     showText.Reset();
     isTrapProp.Reset();
+    allItemTypeIds.Reset();
 }
 
 // ---- stage data ----
@@ -293,6 +296,36 @@ void Module_PVE::_Packet(net::ScChaseBossReward& p) {
     }
     core::Logger::LogError("获取随机boss奖励异常，result is {0} reward is {1}", p.result, std::string(p.reward.empty() ? "invalid" : "valid"));
     if (auto engine = Module_PVEEvent::instance(); engine && engine->pauseEvent()) engine->pauseEvent(false);
+}
+
+// ---- developer operations ----
+
+void Module_PVE::SendStatrPVETeam() { send(net::PacketObject::Create<net::CsTeamPveStart>()); }
+
+void Module_PVE::TestSendPveStartAsLeader() { SendStatrPVETeam(); }
+
+void Module_PVE::TestSendPveStartAsMember() {
+    auto m = net::PacketObject::Create<net::CsSystemSetEvn>();
+    m->key = "team_member";
+    m->value = "team_member";
+    send(std::move(m));
+}
+
+void Module_PVE::TestBossReward() {
+    const auto types = allItemTypeIds();
+    if (types.empty()) {
+        core::Logger::LogWarning("Module_PVE::TestBossReward: there are no item records to draw from");
+        return;
+    }
+    auto reply = net::PacketObject::Create<net::ScChaseBossReward>();
+    reply->result = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto item = net::PacketObject::Create<net::PItem2>();
+        item->itemTypeId = static_cast<uint16_t>(types[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(types.size())))]);
+        item->num = static_cast<uint32_t>(engine::Random::Range(1, 10));
+        reply->reward.push_back(std::move(item));
+    }
+    _Packet(*reply);
 }
 
 void Module_PVE::DisplayBossReward() {

@@ -83,6 +83,7 @@ public:
     static inline core::Hook<void(int32_t table, int32_t row)> showText;     // the global overlay's toast
     static inline core::Hook<void()> setLevelBehaviourCanDestory;            // the PVE level's scene may go
     static inline core::Hook<bool(int32_t itemId)> isTrapProp;               // the item record is a trap (type 8, sub 1)
+    static inline core::Hook<std::vector<int32_t>()> allItemTypeIds;         // the IDs of every item record
     static void ResetHooks();
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
@@ -173,6 +174,14 @@ public:
     void DispathTransportSceneToUI(bool begin);
     void DispathTransportTriggerTip(int32_t dir) { DispatchModuleEvent(EventTriggerTransportTip, std::any(dir)); }
     void DispathBossWhiteAnim() { DispatchModuleEvent(EventBossCameraAnimWhiteFadeIn); }
+
+    // ---- developer operations (the GM panel) ----
+    void SendStatrPVETeam();
+    void TestSendPveStartAsLeader();
+    void TestSendPveStartAsMember();
+    // A made-up successful boss reward of 3 items of random types and counts 1 to 9, through the reply's handler. The
+    // draws use the engine's random source: this never runs inside a lock-step battle.
+    void TestBossReward();
 
     void ClearPveCache();
     void OnGameDataReset() override;

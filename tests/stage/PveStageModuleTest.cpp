@@ -3,6 +3,7 @@
 #include "LoggedLines.h"
 #include "engine/storage/KeyValueStore.h"
 #include "level/battle/Module_Team.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group23_Pet.h"
@@ -285,6 +286,39 @@ TEST_F(PveStageModuleTest, BossRewardInBothOrders) {
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(engine->pauseEvent());
     EXPECT_TRUE(LoggedIn(log.lines, "boss id = 5"));
+}
+
+TEST_F(PveStageModuleTest, DeveloperOperations) {
+    pve->SendStatrPVETeam();
+    pve->TestSendPveStartAsLeader();
+    pve->TestSendPveStartAsMember();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<net::CsTeamPveStart>(sent[0]));
+    EXPECT_TRUE(std::dynamic_pointer_cast<net::CsTeamPveStart>(sent[1]));
+    auto member = std::dynamic_pointer_cast<net::CsSystemSetEvn>(sent[2]);
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->key, "team_member");
+    EXPECT_EQ(member->value, "team_member");
+
+    // The made-up reward goes through the reply's handler: 3 items of the record types, counts 1 to 9.
+    {
+        LogCapture log;
+        pve->TestBossReward();
+        EXPECT_TRUE(LoggedIn(log.lines, "there are no item records"));
+        EXPECT_TRUE(pve->bossRewards.empty());
+    }
+    Module_PVE::allItemTypeIds.Set([] { return std::vector<int32_t>{101, 202}; });
+    for (int round = 0; round < 20; ++round) {
+        pveEvents.clear();
+        pve->TestBossReward();
+        EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventRecvBossReward}));
+        ASSERT_EQ(pve->bossRewards.size(), 3u);
+        for (const auto& item : pve->bossRewards) {
+            EXPECT_TRUE(item->itemTypeId == 101 || item->itemTypeId == 202) << item->itemTypeId;
+            EXPECT_GE(item->num, 1u);
+            EXPECT_LE(item->num, 9u);
+        }
+    }
 }
 
 TEST_F(PveStageModuleTest, LabyrinthPropsAndTheirAssets) {
