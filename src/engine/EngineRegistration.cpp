@@ -40,6 +40,7 @@ void ResetEngine() {
     RenderTexture::SetActive(nullptr);
     AudioListener::SetVolume(1.0f);
     Physics::Reset();
+    RenderTexture::ResetTemporaryPool();
     LayerNames::ResetToDefaults();
     AndroidBridge::Reset();
     Platform::Reset();

@@ -14,6 +14,7 @@
 #include "level/LevelInfo.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingsManager.h"
+#include "ui/preview/PreviewServices.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "ui/window/Window_DefaultLoading.h"
@@ -104,6 +105,9 @@ void RegisterLevel() {
     });
     settings::SettingsLevelHooks::currentMainCamera.Set([] { return Level::currentMainCamera(); });
     settings::SettingsLevelHooks::currentOrNextLevel.Set([] { return std::to_string(Level::currentOrNextLevel()); });
+    ui::PreviewServices::startPos.Set([]() -> std::shared_ptr<engine::GameObject> {
+        return Level::IsLevelLive(Level::current) ? Level::current->startPos() : nullptr;
+    });
     ui::WindowServices::prepareAsset.Set([](const std::string& asset, ui::WindowServices::Prepared done) {
         if (!Level::current) {
             if (done) done(nullptr);

@@ -19,6 +19,7 @@
 #include "settings/UISoundEffect.h"
 #include "settings/forms/Forms.h"
 #include "ui/UIManager.h"
+#include "ui/preview/PreviewServices.h"
 #include "ui/window/WindowServices.h"
 
 namespace settings {
@@ -43,6 +44,7 @@ void BindUISounds() {
     });
     ui::UISoundHooks::stop.Set([](const std::string& name) { AudioManager::Stop(name); });
     ui::UISoundHooks::isInPlayListOrLoading.Set([](const std::string& name) { return AudioManager::IsInPlayListOrLoading(name); });
+    ui::PreviewServices::msaaLevel.Set([] { return SettingsManager::msaaLevel(); });
     // A window's root plays its show and hide sounds.
     ui::WindowServices::objectSounds.Set([](const std::shared_ptr<engine::GameObject>& go) {
         if (go) go->GetOrAddComponent<UIAudio>();

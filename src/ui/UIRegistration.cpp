@@ -16,6 +16,8 @@
 #include "ui/devtools/DevTools.h"
 #include "ui/UIManager.h"
 #include "ui/forms/Forms.h"
+#include "ui/preview/PreviewServices.h"
+#include "ui/preview/UICharacter.h"
 #include "ui/tween/TweenAlpha.h"
 #include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
@@ -101,6 +103,8 @@ void ResetUI() {
     UIDynamicEffect::loadEffect.Reset();
     ResetWindowSystem();
     UIManager::Reset();
+    UICharacter::ResetStatics();
+    PreviewServices::Reset();
     ColorGroupConfig::Default() = std::make_shared<ColorGroup>();
 }
 
@@ -180,6 +184,17 @@ void RegisterUIComponents() {
     });
     ComponentRegistry::RegisterOnce<RotateOnDrop>([](RotateOnDrop& r, TemplateFields& f) { f.Read("speed", r.speed); });
     ComponentRegistry::RegisterOnce<WeaponRotation>({});
+    ComponentRegistry::RegisterOnce<UICharacter>([](UICharacter& c, TemplateFields& f) {
+        f.Read("dragSpeed", c.dragSpeed);
+        f.Read("tweenAnimation", c.tweenAnimation);
+        f.Read("tweenDuration", c.tweenDuration);
+        std::string s;
+        if (f.Read("cameraName", s)) c.cameraName(s);
+        if (f.Read("dragTargetName", s)) c.dragTargetName(s);
+        if (f.Read("excludeLayers", s)) c.excludeLayers(s);
+        bool b = false;
+        if (f.Read("enableDrag", b)) c.enableDrag(b);
+    });
     ComponentRegistry::RegisterOnce<SimpleSyncPos>([](SimpleSyncPos& s, TemplateFields& f) {
         f.Read("syncPosition", s.syncPosition);
         f.Read("syncRotation", s.syncRotation);

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+// The post-processing profile of a camera, as far as the interface switches it: depth of field.
+struct PostProcessProfile {
+    bool depthOfField = false;
+};
+
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
 public:
@@ -33,6 +38,7 @@ public:
     bool allowMSAA = true;
     std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
     int renderCount = 0;
+    std::shared_ptr<PostProcessProfile> postProcessProfile;  // none: no post-processing
 
     // Renders one frame on request: a target is filled with the clear colour (solid-colour clear), or
     // black where the device cannot render into the target's format (floating-point formats need

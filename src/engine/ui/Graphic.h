@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Material.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
@@ -107,6 +108,7 @@ public:
     RawImage(const RawImage&) = default;
 
     std::shared_ptr<Texture2D> texture;
+    std::shared_ptr<RenderTexture> renderTexture;  // shown instead of `texture` when set
     Rect uvRect{0, 0, 1, 1};
     void SetNativeSize();
 };
