@@ -1,5 +1,6 @@
 #include "combat/levels/BattleLevels.h"
 
+#include "combat/levels/DamageNumbers.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/levels/Level_PVP.h"
 #include "combat/levels/Level_Sneak.h"
@@ -52,6 +53,7 @@ void ResetBattleLevels() {
     N::recordStartRates.Reset();
     N::pauseCountDown.Reset();
     N::playEffect.Reset();
+    BattleDamageNumbers::Reset();
 }
 
 }  // namespace combat

@@ -1,0 +1,72 @@
+#pragma once
+// The floating damage numbers of the combat window: a ring of twenty pooled numbers under the window's damage
+// layer. Showing takes the oldest, draws it on top and puts it back at the end, so with more than twenty at
+// once the oldest is reused. Plain damage on a player creature shows no number; buff effects on it do.
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "core/Hook.h"
+#include "engine/scene/Component.h"
+
+namespace core {
+class Event_;
+}
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace combat {
+
+class Creature;
+class DamageInfo;
+
+// The number a pooled object carries. The battle UI's own view is not built: it keeps what it was last told.
+class DamageNumber : public engine::Component {
+    ENGINE_COMPONENT(DamageNumber)
+public:
+    DamageNumber() = default;
+    DamageNumber(const DamageNumber& o) : engine::Component(o) {}
+
+    void InitCamera(std::shared_ptr<engine::Camera> battle, std::shared_ptr<engine::Camera> ui);
+    void ResetTransPosition(const std::shared_ptr<Creature>& creature, bool isBuff);
+    void ShowDamageNumber(const std::shared_ptr<DamageInfo>& info);
+
+    std::weak_ptr<Creature> creature;
+    bool isBuff = false;
+    int32_t shownDamage = 0;
+    int32_t shows = 0;
+
+private:
+    std::shared_ptr<engine::Camera> m_battleCamera, m_uiCamera;
+};
+
+class BattleDamageNumbers {
+public:
+    static constexpr int32_t MAX_DAMAGE_NUMBER_COUNT = 20;
+
+    static void InitDamageNumber(const std::shared_ptr<engine::GameObject>& root);
+    static void ClearDamageNum();
+    // The combat window forwards the player's dealt damage: counted for the stage, then shown.
+    static void OnDealCreatureDamage(core::Event_& e);
+    // "OnCreatureTakeDamage" of the player and the stage's monsters: only buff effects show here.
+    static void OnDealCreatureBuff(core::Event_& e);
+    static void ShowDamageNumber(const std::shared_ptr<Creature>& creature, const std::shared_ptr<DamageInfo>& info);
+    static std::shared_ptr<DamageNumber> GetValidDamageNumber();
+    static const std::deque<std::shared_ptr<DamageNumber>>& numbers() { return m_damageNumbers; }
+
+    // The number template: the current level's preloaded "damage_number", not cloned.
+    static core::Hook<std::shared_ptr<engine::GameObject>(const std::string& name)> numberTemplate;
+    // The cameras the numbers follow: the level's main camera and the UI's world camera.
+    static inline core::Hook<std::shared_ptr<engine::Camera>()> uiCamera;
+    // The stage statistic Attack raised (the PVE module).
+    static inline core::Hook<void(double damage)> addAttack;
+
+    static void Reset();
+
+private:
+    static inline std::deque<std::shared_ptr<DamageNumber>> m_damageNumbers;
+};
+
+}  // namespace combat

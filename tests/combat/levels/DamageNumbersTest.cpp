@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../CombatFixture.h"
+#include "combat/BuffInfo.h"
+#include "combat/damage/DamageInfo.h"
+#include "combat/levels/DamageNumbers.h"
+#include "core/Event.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+
+using combat::BattleDamageNumbers;
+
+class DamageNumbersTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        original = engine::GameObject::Create("damage_number");
+        BattleDamageNumbers::numberTemplate.Set([this](const std::string& name) { return name == "damage_number" ? original : nullptr; });
+        root = engine::GameObject::Create("window_combat");
+    }
+    void TearDown() override {
+        BattleDamageNumbers::ClearDamageNum();
+        engine::Destroy(root);
+        engine::Destroy(original);
+        CombatTest::TearDown();
+    }
+    static std::shared_ptr<combat::DamageInfo> Damage(int32_t amount, bool buff) {
+        auto d = combat::DamageInfo::CreatePreCalculate(amount);
+        d->finalDamage = amount;
+        if (buff) d->buffEffectFlag = combat::BuffInfo::EffectFlags::Poisoning;
+        return d;
+    }
+    std::shared_ptr<engine::GameObject> original, root;
+};
+
+TEST_F(DamageNumbersTest, TwentyNumbersRotateAndTheTwentyFirstReusesTheFirstOnTop) {
+    BattleDamageNumbers::InitDamageNumber(root);
+    BattleDamageNumbers::InitDamageNumber(root);  // twice leaves exactly twenty
+    ASSERT_EQ(BattleDamageNumbers::numbers().size(), 20u);
+    const auto first = BattleDamageNumbers::numbers().front();
+    EXPECT_EQ(first->gameObject()->name(), "damage_00");
+    EXPECT_EQ(BattleDamageNumbers::numbers().back()->gameObject()->name(), "damage_19");
+    auto monster = Make();
+    for (int i = 1; i <= 21; ++i) BattleDamageNumbers::ShowDamageNumber(monster, Damage(i, false));
+    EXPECT_EQ(first->shows, 2);
+    EXPECT_EQ(first->shownDamage, 21);
+    const auto& siblings = first->gameObject()->parent()->children();
+    EXPECT_EQ(siblings.back(), first->gameObject());
+}
+
+TEST_F(DamageNumbersTest, PlainDamageOnAPlayerShowsNothingButBuffEffectsDo) {
+    BattleDamageNumbers::InitDamageNumber(root);
+    auto info = Info();
+    auto player = combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{}, true, "player", "", true, false);
+    BattleDamageNumbers::ShowDamageNumber(player, Damage(10, false));
+    EXPECT_EQ(BattleDamageNumbers::numbers().back()->shows, 0);
+    BattleDamageNumbers::ShowDamageNumber(player, Damage(10, true));
+    EXPECT_EQ(BattleDamageNumbers::numbers().back()->shows, 1);
+    EXPECT_TRUE(BattleDamageNumbers::numbers().back()->isBuff);
+
+    // Through the take-damage event only buff effects count.
+    auto monster = Make();
+    auto plain = core::Event_::Pop(monster, Damage(5, false));
+    BattleDamageNumbers::OnDealCreatureBuff(*plain);
+    EXPECT_EQ(BattleDamageNumbers::numbers().back()->creature.lock(), player);
+    // Dealt damage is counted for the stage and shown.
+    double attack = 0;
+    BattleDamageNumbers::addAttack.Set([&attack](double d) { attack += d; });
+    BattleDamageNumbers::OnDealCreatureDamage(*plain);
+    EXPECT_EQ(attack, 5);
+    EXPECT_EQ(BattleDamageNumbers::numbers().back()->creature.lock(), monster);
+}
+
+TEST_F(DamageNumbersTest, AMissingTemplateLeavesThePoolEmptyAndRefusesNumbers) {
+    BattleDamageNumbers::numberTemplate.Set([](const std::string&) { return std::shared_ptr<engine::GameObject>(); });
+    BattleDamageNumbers::InitDamageNumber(root);
+    EXPECT_TRUE(Logged("cannot load damage_number ,because there is no valid preloaded_asset with name damage_number"));
+    BattleDamageNumbers::ShowDamageNumber(Make(), Damage(1, false));
+    EXPECT_TRUE(Logged("cannot find a valid DamageNumber Componnet!! "));
+}
+
+TEST_F(DamageNumbersTest, NumbersWhoseObjectsWentAreSkipped) {
+    BattleDamageNumbers::InitDamageNumber(root);
+    auto gone = BattleDamageNumbers::numbers().front();
+    engine::Destroy(gone->gameObject());
+    auto monster = Make();
+    BattleDamageNumbers::ShowDamageNumber(monster, Damage(3, false));
+    EXPECT_EQ(BattleDamageNumbers::numbers().size(), 19u);
+    EXPECT_EQ(gone->shows, 0);
+}
+
+}  // namespace
