@@ -8,6 +8,7 @@
 #include "combat/attack/AttackCollider.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/monster/MonsterCreature.h"
+#include "combat/scene/PVETriggerCollider.h"
 #include "core/Game.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
@@ -209,6 +210,8 @@ void ResetCombat() {
     MonsterCreature::attributeTable.Reset();
     MonsterCreature::playerLevel.Reset();
     MonsterCreature::ResetMonsterRoomIndex();
+    PVETriggerCollider::addCondition.Reset();
+    PVETriggerCollider::triggerParent.reset();
     ResetBattleLevels();
     ResetCombatCore();
 }

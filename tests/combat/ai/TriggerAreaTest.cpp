@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "../../core/CoreFixture.h"
+#include "../CombatData.h"
+#include "combat/attack/CombatColliders.h"
+#include "combat/attack/CreatureHitCollider.h"
+#include "combat/collision/PhysicsManager.h"
+#include "combat/scene/PVETriggerCollider.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+
+using combat::CreatureCamp;
+using combat::PVETriggerCollider;
+using Type = PVETriggerCollider::EnumTriggerType;
+using Report = std::tuple<int32_t, Type, int32_t>;
+
+class TriggerAreaTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
+        ASSERT_TRUE(arena->loaded);
+        world = combat::PhysicsManager::CreateInScene();
+        PVETriggerCollider::addCondition.Set([this](int32_t id, Type t, int32_t n) { reports.emplace_back(id, t, n); });
+        a = Player(-5);
+        b = Player(-6);
+        combat::TriggerBehaviour behaviour;
+        behaviour.triggerId = 7;
+        behaviour.state = 1;
+        behaviour.range[0] = 3;
+        behaviour.range[1] = 0;
+        behaviour.range[2] = 4;
+        behaviour.range[3] = 2;
+        area = PVETriggerCollider::Create(behaviour, root);
+        ASSERT_TRUE(area);
+    }
+    void TearDown() override {
+        area.reset();
+        a.reset();
+        b.reset();
+        world.reset();
+        arena.reset();
+        CoreTest::TearDown();
+    }
+    std::shared_ptr<combat::Creature> Player(double x) {
+        auto c = arena->Fighter(1, x, true);
+        c->SetCreatureCamp(CreatureCamp::PlayerCamp);
+        combat::AttachCombatColliders(c);
+        return c;
+    }
+    static void MoveTo(combat::Creature& c, double x) {
+        c.LogicPosition(core::Vector3_(x, 0, 0));
+        combat::PlaceCombatColliders(c);
+        combat::PhysicsManager::Update(33);
+    }
+
+    std::unique_ptr<combattest::Arena> arena;
+    std::shared_ptr<combat::PhysicsManager> world;
+    std::shared_ptr<engine::GameObject> root = engine::GameObject::Create("level_root");
+    std::shared_ptr<combat::Creature> a, b;
+    std::shared_ptr<PVETriggerCollider> area;
+    std::vector<Report> reports;
+};
+
+TEST_F(TriggerAreaTest, NamesAndRange) {
+    EXPECT_EQ(PVETriggerCollider::NodeName(7), "trigger_07");
+    EXPECT_EQ(PVETriggerCollider::NodeName(123), "trigger_123");
+    EXPECT_EQ(area->gameObject()->name(), "trigger_07");
+    EXPECT_EQ(area->gameObject()->transform()->parent()->gameObject()->name(), "trigger_parent");
+    float r[4] = {3, 1, 4, 2};
+    area->SetRange(r);
+    EXPECT_EQ(area->size(), core::Vector2_(4, 2));
+    EXPECT_EQ(area->position(), core::Vector3_(3, 1, 0));
+    EXPECT_EQ(area->offset(), core::Vector2_(0, 1));
+}
+
+TEST_F(TriggerAreaTest, PlayersEnterAndLeaveWithAllPlayersReports) {
+    MoveTo(*a, 3);
+    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Enter, 1}}));
+    reports.clear();
+    MoveTo(*b, 3.5);
+    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Enter, 2}, {7, Type::Enter, -1}}));
+    reports.clear();
+    MoveTo(*a, -5);
+    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Exit, 1}}));
+    reports.clear();
+    MoveTo(*b, -6);
+    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Exit, 2}, {7, Type::Exit, -1}}));
+}
+
+TEST_F(TriggerAreaTest, ClosedAreasAndOtherCreaturesRecordNothing) {
+    auto monster = Player(-7);
+    monster->isMonster = true;
+    MoveTo(*monster, 3);
+    EXPECT_TRUE(reports.empty()) << "a monster changes nothing";
+    area->SetState(0);
+    MoveTo(*a, 3);
+    EXPECT_TRUE(reports.empty()) << "a closed area ignores touches";
+    area->SetState(1);
+    combat::PhysicsManager::Update(33);
+    EXPECT_TRUE(reports.empty()) << "one begin per contact: recorded only after leaving and entering again";
+    MoveTo(*a, -5);
+    MoveTo(*a, 3);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), (Report{7, Type::Enter, 1}));
+    b->health(0);
+    reports.clear();
+    area->CheckAllPlayerCondition();
+    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Enter, -1}})) << "a dead player is not needed";
+    area->SetState(0);
+    EXPECT_TRUE(area->enterCreatures().empty()) << "closing empties the lists";
+}
+
+}  // namespace
