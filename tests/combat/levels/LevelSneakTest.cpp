@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "../CombatFixture.h"
+#include "../ConfigRows.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/levels/Level_Sneak.h"
 #include "core/ObjectManager.h"
@@ -105,6 +107,24 @@ TEST_F(SneakLevelTest, AnAnswerWithoutAnArmedOpponentIsReportedLost) {
     EXPECT_FALSE(level->enermy());
     EXPECT_EQ(reports, std::vector<bool>{false});
     EXPECT_TRUE(Logged("the duel is reported lost"));
+}
+
+TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
+    testsupport::LoadConfigRows({{"config_proptobuffinfos", "PropToBuffInfo",
+                                  "<item ID=\"1\" propId=\"11\" buffId=\"0\" effect=\"eff_fire\" />"
+                                  "<item ID=\"2\" propId=\"12\" buffId=\"999\" effect=\"\" />"}});
+    SneakServices::propIds.Set([] { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{11, 12, 13}); });
+    std::vector<std::string> played;
+    SneakServices::playEffect.Set([&played](combat::Creature&, const std::string& effect) { played.push_back(effect); });
+    for (int duel = 1; duel <= 2; ++duel) {
+        level->OnLoadStart();
+        const auto assets = level->BuildPreloadAssets();
+        EXPECT_EQ(std::count(assets.begin(), assets.end(), "eff_fire"), 1) << "duel " << duel;
+        level->OnLoadComplete();
+        EXPECT_EQ(played.size(), static_cast<std::size_t>(duel));
+        level->OnDestroy();
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"eff_fire", "eff_fire"}));
 }
 
 }  // namespace
