@@ -10,6 +10,8 @@
 #include "core/Game.h"
 #include "core/ObjectManager.h"
 #include "game/StandIns.h"
+#include "level/battle/BattleServices.h"
+#include "net/messages/Records.h"
 #include "settings/LevelMusic.h"
 
 namespace {
@@ -223,6 +225,29 @@ TEST_F(LevelBattleTest, LoadCompleteCreatesThePlayerAndOpensTheCombatWindows) {
     const auto assets = level->BuildPreloadAssets();
     for (const char* name : {"window_combat", "window_settlement", "audio_bgm_battle_victory", "damage_number"})
         EXPECT_NE(std::find(assets.begin(), assets.end(), name), assets.end()) << name;
+}
+
+TEST_F(LevelBattleTest, TeamMembersAreMadeFromTheirRecords) {
+    level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
+    combat::BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo&) { return Info(); });
+    EXPECT_FALSE(level->CreateTeamPlayer(nullptr, {}, 0));
+    for (uint64_t role : {9, 7}) {
+        auto info = net::PacketObject::Create<net::PTeamMemberInfo>();
+        info->roleId = role;
+        info->roleName = "member";
+        info->avatar = "a_" + std::to_string(role);
+        const int32_t index = role == 7 ? 1 : 0;
+        auto c = level->CreateTeamPlayer(info, engine::Vector3{1, 0, 0}, index);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->name, std::to_string(index) + ":" + std::to_string(role));
+        EXPECT_EQ(c->teamIndex, index);
+        EXPECT_EQ(c->avatar, info->avatar);
+        EXPECT_FALSE(c->enableUpdate);
+        EXPECT_EQ(c->isPlayer(), role == 7);
+        info->Destroy();
+    }
+    ASSERT_TRUE(level->player());
+    EXPECT_EQ(level->player()->roleId, 7u);
 }
 
 }  // namespace
