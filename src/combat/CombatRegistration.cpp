@@ -46,6 +46,7 @@
 #include "level/battle/Module_Battle.h"
 #include "core/ObjectManager.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "combat/view/EffectComponents.h"
 #include "engine/assets/TemplateNode.h"
 #include "settings/SettingsRecords.h"
@@ -146,6 +147,7 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<view::FlyingEffectInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
+    view::RegisterCreatureView();
     Creature::clearHitInfo.Set([](Creature& c) {
         if (auto receiver = c.hitCollider.lock()) receiver->Clear();
     });
@@ -229,6 +231,7 @@ void ResetCombatCore() {
     Creature::clearHitInfo.Reset();
     BuffTriggers::playFollowEffects.Reset();
     Creature::darkScreen.Reset();
+    view::ResetCreatureView();
     Creature::battleInput.Reset();
     Creature::levelEdge.Reset();
     Creature::monsterRoomIndex.Reset();

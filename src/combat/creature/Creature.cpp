@@ -68,6 +68,7 @@ std::shared_ptr<Creature> Creature::Create(const std::shared_ptr<CreatureInfo>& 
     c->pauseBuffUpdate = false;
     c->UpdateConfig(*info);
     c->OnCreate(info->buffs);
+    bindView(*c);
     return c;
 }
 
@@ -607,6 +608,7 @@ void Creature::SwitchMorphModel(CreatureMorph morph) {
     if (m > 1) return;
     for (std::size_t i = 0; i < 2; ++i)
         if (m_morphNodes[i]) m_morphNodes[i]->SetActive(i == m);
+    bindView(*this);
 }
 
 }  // namespace combat

@@ -337,7 +337,14 @@ public:
     double cy() const { return m_y + colliderOffset(); }
     void UpdateMovement(int32_t diff);
     void UpdateGroundState();
-    void Knockback(double distance) { m_knockbackDistance = distance; }
+    void Knockback(double distance) {
+        m_knockbackDistance = distance;
+        knockbackView(*this, distance);
+    }
+    // The view's share of a hit slide and the binding of the view on the active morph node; bound by the
+    // presentation.
+    static inline core::Hook<void(Creature&, double)> knockbackView;
+    static inline core::Hook<void(Creature&)> bindView;
     double knockbackDistance() const { return m_knockbackDistance; }
     int32_t moveState() const { return m_moveState; }
     void moveState(int32_t value);

@@ -21,7 +21,56 @@ engine::Vector3 ToView(const core::Vector3_& v) {
 void CreatureBehaviour::creature(const std::shared_ptr<combat::Creature>& c) {
     if (!c || m_creature.lock() == c) return;
     m_creature = c;
+    // Every state entry zeroes the view timers.
+    if (const auto& machine = c->stateMachine()) {
+        std::weak_ptr<engine::Component> self = shared_from_this();
+        machine->onEnterState.Add(this, &kEnterTag, [self](action::StateMachineState*, action::StateMachineState*, float) {
+            if (auto v = self.lock()) static_cast<CreatureBehaviour&>(*v).ResetTimer();
+        });
+        m_machine = machine;
+    }
     CreateGuardRenderer();
+}
+
+namespace {
+std::shared_ptr<engine::GameObject> ActiveMorphNode(combat::Creature& c) {
+    auto root = c.gameObject();
+    if (!root) return nullptr;
+    const auto m = static_cast<std::size_t>(c.morph());
+    return m < 2 ? root->Find(combat::Creature::MORPH_NODE_NAMES[m]) : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<CreatureBehaviour> CreatureBehaviour::Of(combat::Creature& c) {
+    auto node = ActiveMorphNode(c);
+    auto v = node ? node->GetComponent<CreatureBehaviour>() : nullptr;
+    return v && v->m_creature.lock().get() == &c ? v : nullptr;
+}
+
+std::shared_ptr<CreatureBehaviour> CreatureBehaviour::BindTo(combat::Creature& c) {
+    auto node = ActiveMorphNode(c);
+    if (!node) return nullptr;
+    auto self = std::static_pointer_cast<combat::Creature>(c.shared_from_this());
+    std::shared_ptr<CreatureBehaviour> old;
+    for (const char* name : combat::Creature::MORPH_NODE_NAMES)
+        if (auto other = c.gameObject()->Find(name); other && other != node)
+            if (auto v = other->GetComponent<CreatureBehaviour>(); v && v->m_creature.lock() == self) old = v;
+    auto v = node->GetOrAddComponent<CreatureBehaviour>();
+    v->creature(self);
+    v->CopyStateFrom(old);
+    return v;
+}
+
+void RegisterCreatureView() {
+    combat::Creature::bindView.Set([](combat::Creature& c) { CreatureBehaviour::BindTo(c); });
+    combat::Creature::knockbackView.Set([](combat::Creature& c, double d) {
+        if (auto v = CreatureBehaviour::Of(c)) v->Knockback(d);
+    });
+}
+
+void ResetCreatureView() {
+    combat::Creature::bindView.Reset();
+    combat::Creature::knockbackView.Reset();
 }
 
 void CreatureBehaviour::Shake(bool shake) {
@@ -94,6 +143,7 @@ void CreatureBehaviour::Update() {
     if (!c) return;
     const float dt = util::TimeFunctions::GetMillisecondsTime(engine::Time::smoothDeltaTime());
     const float e = static_cast<float>(static_cast<double>(dt) * c->localTimeScale());
+    if (c->hitShake != m_shake) Shake(c->hitShake);
     if (!c->enableUpdate) {
         PlaceAtLogic(*c);
         return;
@@ -161,6 +211,8 @@ void CreatureBehaviour::StepShake() {
 }
 
 void CreatureBehaviour::OnDestroy() {
+    if (auto machine = m_machine.lock()) machine->onEnterState.Remove(this, &kEnterTag);
+    m_machine.reset();
     m_creature.reset();
     m_normalDamageTrans.clear();
     m_buffDamageTrans.clear();

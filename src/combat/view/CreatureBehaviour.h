@@ -14,6 +14,9 @@
 namespace combat {
 class Creature;
 }
+namespace action {
+class StateMachine;
+}
 
 namespace view {
 
@@ -52,6 +55,12 @@ public:
     float fallTime() const { return m_fallTime; }
     bool shaking() const { return m_shake; }
 
+    // The component on the creature's active morph node, added when missing and bound, taking over the state of
+    // the one bound before (a morph switch).
+    static std::shared_ptr<CreatureBehaviour> BindTo(combat::Creature& c);
+    // The bound component of the creature's active morph node, or none.
+    static std::shared_ptr<CreatureBehaviour> Of(combat::Creature& c);
+
 protected:
     void Update() override;
     void OnDestroy() override;
@@ -60,7 +69,10 @@ private:
     void PlaceAtLogic(combat::Creature& c);
     void StepShake();
 
+    static inline const char kEnterTag = 0;
+
     std::weak_ptr<combat::Creature> m_creature;
+    std::weak_ptr<action::StateMachine> m_machine;
     float m_knockbackDistance = 0.0f;
     bool m_shake = false;
     int m_shakeIdx = 0;
@@ -73,5 +85,9 @@ private:
     std::vector<std::weak_ptr<engine::Transform>> m_buffDamageTrans;
     bool m_damageNodeInitialized = false;
 };
+
+// Binds the creature's view hooks (the binding and the view's share of a hit slide).
+void RegisterCreatureView();
+void ResetCreatureView();
 
 }  // namespace view

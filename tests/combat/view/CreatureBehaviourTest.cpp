@@ -16,9 +16,9 @@ protected:
     void SetUp() override {
         HeroTest::SetUp();
         c = hero;
-        node = GameObject::CreateChild(c->gameObject(), "view");
-        view = node->AddComponent<view::CreatureBehaviour>();
-        view->creature(c);
+        view = view::CreatureBehaviour::Of(*c);
+        ASSERT_TRUE(view);
+        node = view->gameObject();
     }
     float x() const { return c->transform()->position().x; }
 
@@ -61,7 +61,7 @@ TEST_F(CreatureBehaviourTest, SlideFadesByTenTimesTheFrameShare) {
 TEST_F(CreatureBehaviourTest, LogicOffFollowsLogicAndDoesNotShake) {
     c->enableUpdate = false;
     view->Knockback(1.0);
-    view->Shake(true);
+    c->hitShake = true;
     c->LogicPosition(core::Vector3_(2.5, -1, 0));
     arena->eng->RunFrames(8, 0.016f);
     EXPECT_EQ(c->transform()->position(), (engine::Vector3{2.5f, -1.0f, 0.0f}));
@@ -80,20 +80,45 @@ TEST_F(CreatureBehaviourTest, ShakeStepsEveryFramesPerTimeScale) {
     for (const Case& k : {Case{1.0f, {d, d, 0, 0, -d, -d, 0, 0, d}},
                           Case{0.5f, {d, d, d, d, 2 * d, 2 * d, 2 * d, 2 * d, d, d, d, d, 0, 0, 0, 0, d}}}) {
         engine::Time::SetTimeScale(k.scale);
-        view->Shake(true);
+        c->hitShake = true;
         for (std::size_t i = 0; i < k.z.size(); ++i) {
             arena->eng->Tick(0.016f);
             EXPECT_NEAR(node->transform()->localPosition().z, k.z[i], 1e-6f) << k.scale << " frame " << i;
         }
-        view->Shake(false);
+        c->hitShake = false;
+        arena->eng->Tick(0.016f);
         EXPECT_EQ(node->transform()->localPosition().z, 0.0f);
     }
     // Time stands: the counter does not advance.
     engine::Time::SetTimeScale(0.0f);
-    view->Shake(true);
+    c->hitShake = true;
     arena->eng->RunFrames(10, 0.016f);
     EXPECT_EQ(node->transform()->localPosition().z, 0.0f);
     engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(CreatureBehaviourTest, CreatureDrivesTheViewAndMorphSwitchKeepsIt) {
+    EXPECT_EQ(node->name(), "normal");
+    c->Knockback(0.5);
+    EXPECT_FLOAT_EQ(view->knockbackDistance(), 0.5f);
+    c->hitShake = true;
+    arena->eng->Tick(0.016f);
+    EXPECT_TRUE(view->shaking());
+    EXPECT_GT(view->motionTime(), 0.0f);
+
+    c->SwitchMorph(combat::CreatureMorph::Awake, true);
+    auto awake = view::CreatureBehaviour::Of(*c);
+    ASSERT_TRUE(awake);
+    EXPECT_NE(awake, view);
+    EXPECT_EQ(awake->gameObject()->name(), "awake");
+    EXPECT_EQ(awake->knockbackDistance(), view->knockbackDistance());
+    EXPECT_EQ(awake->motionTime(), view->motionTime());
+    EXPECT_TRUE(awake->shaking());
+
+    // A state entry zeroes the view timers.
+    c->hitShake = false;
+    c->stateMachine()->onEnterState(c->currentState(), c->currentState(), -1.0f);
+    EXPECT_EQ(awake->motionTime(), 0.0f);
 }
 
 TEST_F(CreatureBehaviourTest, DamageAnchorsAndGuardQuad) {
