@@ -14,10 +14,12 @@
 #include "features/growth/AwakeInfo.h"
 #include "features/guide/GuideInfo.h"
 #include "features/guide/StoryInfo.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
+#include "features/items/UIModel.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/login/SensitiveKeywordInfo.h"
 #include "features/npc/NpcActionInfo.h"
@@ -37,6 +39,7 @@ void RegisterFeatures() {
     core::Game::RegisterModule<global::Module_Global>("module_global");
 
     ConfigManager::RegisterTable<items::PropItemInfos>();
+    engine::ComponentRegistry::RegisterOnce<items::UIModel>({});
     ConfigManager::RegisterTable<forging::IntentifyEquipInfos>();
     ConfigManager::RegisterTable<forging::EvolveEquipInfos>();
     ConfigManager::RegisterTable<forging::EquipDisplayAnimInfos>();
