@@ -39,6 +39,7 @@
 #include "combat/levels/BattleLevels.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
+#include "combat/view/render/ViewComponents.h"
 #include "combat/view/FlyingEffectInfo.h"
 #include "core/Logger.h"
 #include "level/Level.h"
@@ -238,6 +239,7 @@ void ResetCombatCore() {
 }
 
 void RegisterCombatComponents() {
+    view::RegisterCameraAndRenderComponents();
     ComponentRegistry::RegisterOnce<Box2DCollider>([](Box2DCollider& c, TemplateFields& f) {
         ReadCollider(c, f);
         core::Vector2_ v;
