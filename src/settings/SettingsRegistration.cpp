@@ -4,12 +4,14 @@
 #include "boot/launch/Launcher.h"
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EngineComponents.h"
 #include "settings/AudioManager.h"
 #include "settings/CameraEffects.h"
 #include "settings/ComboInputInfo.h"
 #include "settings/InputKey.h"
 #include "settings/InputManager.h"
 #include "settings/LevelMusic.h"
+#include "settings/NewInputFile.h"
 #include "settings/SettingsManager.h"
 #include "settings/SettingsRecords.h"
 #include "settings/UIAudio.h"
@@ -67,6 +69,8 @@ void RegisterUIAudioAndPads() {
             f.Read("lockY", pad.lockY);
             f.Read("moveFix", pad.moveFix);
         });
+    ComponentRegistry::RegisterOnce<NewInputFile>(
+        [](NewInputFile& field, engine::TemplateFields& f) { engine::ReadInputFieldFields(field, f); });
 }
 
 }  // namespace

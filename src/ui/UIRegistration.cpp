@@ -6,6 +6,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EngineComponents.h"
 #include "ui/ChangeFont.h"
 #include "ui/ColorGroup.h"
 #include "ui/ColorGroupConfig.h"
@@ -18,6 +19,7 @@
 #include "ui/forms/Forms.h"
 #include "ui/preview/PreviewServices.h"
 #include "ui/preview/UICharacter.h"
+#include "ui/text/Chathyperlink.h"
 #include "ui/tween/TweenAlpha.h"
 #include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
@@ -99,6 +101,7 @@ void RegisterUI() {
 }
 
 void ResetUI() {
+    Chathyperlink::ResetHooks();
     UIDynamicImage::Reset();
     UIDynamicEffect::loadEffect.Reset();
     ResetWindowSystem();
@@ -161,6 +164,7 @@ void RegisterUIComponents() {
     });
     ComponentRegistry::RegisterOnce<UIManager>([](UIManager& m, TemplateFields& f) { f.Read("fadeDuration", m.fadeDuration); });
     ComponentRegistry::RegisterOnce<ChangeFont>({});
+    ComponentRegistry::RegisterOnce<Chathyperlink>([](Chathyperlink& t, TemplateFields& f) { engine::ReadTextFields(t, f); });
     ComponentRegistry::RegisterOnce<SliderAnimControlCenter>({});
     ComponentRegistry::RegisterOnce<PreviewSliderMono>({});
     ComponentRegistry::RegisterOnce<UIEyeMask>({});

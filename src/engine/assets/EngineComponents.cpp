@@ -94,17 +94,25 @@ std::shared_ptr<Texture2D> FindLoadedTexture(const std::string& reference) {
     return texture ? texture->texture : nullptr;
 }
 
+void ReadTextFields(Text& text, TemplateFields& fields) {
+    ReadGraphic(text, fields);
+    std::string value;
+    if (fields.Read("text", value)) text.SetText(value);
+    fields.Read("fontSize", text.fontSize);
+    fields.Read("font", text.font);
+    fields.Read("supportRichText", text.supportRichText);
+    fields.Read("lineSpacing", text.lineSpacing);
+    ReadEnum(fields, "alignment", text.alignment, 9);
+}
+
+void ReadInputFieldFields(InputField& field, TemplateFields& fields) {
+    ReadSelectable(field, fields);
+    std::string text;
+    if (fields.Read("text", text)) field.SetTextWithoutNotify(text);
+}
+
 void RegisterEngineComponents() {
-    ComponentRegistry::RegisterOnce<Text>([](Text& text, TemplateFields& fields) {
-        ReadGraphic(text, fields);
-        std::string value;
-        if (fields.Read("text", value)) text.SetText(value);
-        fields.Read("fontSize", text.fontSize);
-        fields.Read("font", text.font);
-        fields.Read("supportRichText", text.supportRichText);
-        fields.Read("lineSpacing", text.lineSpacing);
-        ReadEnum(fields, "alignment", text.alignment, 9);
-    });
+    ComponentRegistry::RegisterOnce<Text>(ReadTextFields);
     ComponentRegistry::RegisterOnce<Image>([](Image& image, TemplateFields& fields) {
         ReadGraphic(image, fields);
         std::string reference;
@@ -135,11 +143,7 @@ void RegisterEngineComponents() {
         bool on = false;
         if (fields.Read("isOn", on)) toggle.Set(on, false);
     });
-    ComponentRegistry::RegisterOnce<InputField>([](InputField& field, TemplateFields& fields) {
-        ReadSelectable(field, fields);
-        std::string text;
-        if (fields.Read("text", text)) field.SetTextWithoutNotify(text);
-    });
+    ComponentRegistry::RegisterOnce<InputField>(ReadInputFieldFields);
     ComponentRegistry::RegisterOnce<ToggleGroup>([](ToggleGroup& group, TemplateFields& fields) {
         fields.Read("allowSwitchOff", group.allowSwitchOff);
     });

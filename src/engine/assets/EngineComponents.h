@@ -12,6 +12,12 @@ namespace engine {
 
 // Registers each engine kind that nobody registered yet (a game's own factory of the same name stays).
 void RegisterEngineComponents();
+// The fields of a text and of an input field, for the game's own kinds derived from them.
+class Text;
+class InputField;
+class TemplateFields;
+void ReadTextFields(Text& text, TemplateFields& fields);
+void ReadInputFieldFields(InputField& field, TemplateFields& fields);
 
 std::shared_ptr<Sprite> FindLoadedSprite(const std::string& reference);
 std::shared_ptr<Texture2D> FindLoadedTexture(const std::string& reference);

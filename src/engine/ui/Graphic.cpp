@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/TextGenerator.h"
 
 namespace engine {
 
@@ -21,6 +22,9 @@ void Text::SetText(std::string text) {
     text_ = std::move(text);
     SetVerticesDirty();
 }
+
+float Text::preferredWidth() const { return TextGenerator::PreferredSize(text_, static_cast<float>(fontSize), lineSpacing).x; }
+float Text::preferredHeight() const { return TextGenerator::PreferredSize(text_, static_cast<float>(fontSize), lineSpacing).y; }
 
 void Image::SetSprite(std::shared_ptr<Sprite> s) {
     if (s == sprite_) return;

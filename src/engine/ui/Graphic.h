@@ -67,6 +67,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool supportRichText = true;
     float lineSpacing = 1.0f;
+    // The laid-out size of the text (TextGenerator.h).
+    float preferredWidth() const;
+    float preferredHeight() const;
 
 private:
     std::string text_;
