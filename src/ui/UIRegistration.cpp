@@ -21,6 +21,7 @@
 #include "ui/preview/UICharacter.h"
 #include "ui/text/Chathyperlink.h"
 #include "ui/tween/TweenAlpha.h"
+#include "ui/tween/Delaypaomadeng.h"
 #include "ui/tween/MotionWidgets.h"
 #include "ui/tween/SliderAnim.h"
 #include "ui/tween/TweenKinds.h"
@@ -102,6 +103,7 @@ void RegisterUI() {
 
 void ResetUI() {
     Chathyperlink::ResetHooks();
+    Delaypaomadeng::ResetHooks();
     UIDynamicImage::Reset();
     UIDynamicEffect::loadEffect.Reset();
     ResetWindowSystem();
@@ -164,6 +166,7 @@ void RegisterUIComponents() {
     });
     ComponentRegistry::RegisterOnce<UIManager>([](UIManager& m, TemplateFields& f) { f.Read("fadeDuration", m.fadeDuration); });
     ComponentRegistry::RegisterOnce<ChangeFont>({});
+    ComponentRegistry::RegisterOnce<Delaypaomadeng>({});
     ComponentRegistry::RegisterOnce<Chathyperlink>([](Chathyperlink& t, TemplateFields& f) { engine::ReadTextFields(t, f); });
     ComponentRegistry::RegisterOnce<SliderAnimControlCenter>({});
     ComponentRegistry::RegisterOnce<PreviewSliderMono>({});
