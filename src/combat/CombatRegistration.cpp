@@ -38,6 +38,7 @@
 #include "combat/forms/Forms.h"
 #include "combat/levels/BattleLevels.h"
 #include "combat/view/CameraShotInfo.h"
+#include "combat/view/camera/CameraShakeInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "combat/view/render/ViewComponents.h"
 #include "combat/view/FlyingEffectInfo.h"
@@ -145,6 +146,7 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<action::StateMachineInfosPassive>();
     ConfigManager::RegisterTable<action::StateMachineInfosSimple>();
     ConfigManager::RegisterTable<view::CameraShotInfos>();
+    ConfigManager::RegisterTable<view::CameraShakeInfos>();
     ConfigManager::RegisterTable<view::FlyingEffectInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });

@@ -5,6 +5,7 @@
 
 #include "FreshProcess.h"
 #include "combat/action/CombatConfig.h"
+#include "combat/view/camera/CameraShakeInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "core/CoreHost.h"
 #include "core/EventManager.h"
@@ -233,6 +234,13 @@ TEST_F(CameraCombatTest, ShakeRanges) {
     eng->Tick(0.01f);
     Camera_Combat::Shake(1, 0.5f, 0, player);
     EXPECT_GT(cam->shakeAmount(), 0.0f);
+    // A shake record gives its length in milliseconds.
+    view::CameraShakeInfo record;
+    record.intensity = 2;
+    record.duration = 250;
+    record.range = -1;
+    record.ShakeFrom(other);
+    EXPECT_FLOAT_EQ(cam->shakeAmount(), 0.25f);
     // The caster form: range 0 from another caster falls back to the point test.
     cam->_Shake(0, 0.0001f);
     eng->Tick(0.01f);

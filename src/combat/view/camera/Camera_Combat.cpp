@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/action/CombatConfig.h"
+#include "combat/view/camera/CameraShakeInfo.h"
 #include "combat/view/camera/DebugCameras.h"
 #include "combat/view/camera/ImageEffects.h"
 #include "combat/view/render/InvertHelper.h"
@@ -595,6 +596,10 @@ void Camera_Combat::UpdateShotBlend() {
     euler(m_currentShot.euler);
     m_overrideSmooth = m_currentShot.overrideSmooth;
     fieldOfView(m_currentShot.fieldOfView);
+}
+
+void CameraShakeInfo::ShakeFrom(const std::shared_ptr<core::SceneObject>& source) const {
+    Camera_Combat::Shake(intensity, static_cast<float>(duration) * 0.001f, range, source);
 }
 
 }  // namespace view
