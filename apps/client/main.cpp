@@ -64,7 +64,7 @@ void PrintHelp() {
         "  --timeout S   give up after S seconds of frame time (default 120)\n"
         "  --frames N    stop after N frames\n"
         "  --fps F       frames per second, 1..1000 (default 30)\n"
-        "  --fast        do not wait for real time between frames\n"
+        "  --fast        do not wait for real time between frames, except while a network answer is awaited\n"
         "  --log         show the game's log lines (off in a running client)\n"
         "  --help        show this text");
 }
@@ -195,8 +195,14 @@ int main(int argc, char** argv) {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
+        } else if (auto& http = engine::HttpClient::Main(); http.inFlight() > 0) {
+            // A network answer comes in real time: while one is awaited, frame time must not run ahead of it, or
+            // a slow answer would use up the time-outs in a few seconds.
+            const auto until = std::chrono::steady_clock::now() + period;
+            for (auto now = until - period; now < until && http.inFlight() > 0; now = std::chrono::steady_clock::now())
+                http.Wait(std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count())));
         } else {
-            engine::HttpClient::Main().Wait(1);
+            http.Poll();
         }
         engine.Tick(dt);
         screen.Poll();
