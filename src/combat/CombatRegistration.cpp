@@ -8,6 +8,7 @@
 #include "combat/attack/AttackCollider.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/monster/MonsterCreature.h"
+#include "combat/assets/MoveSetAssets.h"
 #include "combat/scene/PVETriggerCollider.h"
 #include "core/Game.h"
 #include "combat/attack/CreatureHitCollider.h"
@@ -216,6 +217,7 @@ void ResetCombat() {
     MonsterCreature::playerLevel.Reset();
     MonsterCreature::ResetMonsterRoomIndex();
     PVETriggerCollider::addCondition.Reset();
+    action::MoveSetAssets::skillLevel.Reset();
     PVETriggerCollider::triggerParent.reset();
     ResetBattleLevels();
     ResetCombatCore();
