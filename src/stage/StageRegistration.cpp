@@ -2,6 +2,10 @@
 
 #include "boot/config/ConfigManager.h"
 #include "combat/ai/Module_AI.h"
+#include "combat/assets/MoveSetAssets.h"
+#include "combat/monster/MonsterCreature.h"
+#include "combat/scene/PVETriggerCollider.h"
+#include "stage/SceneConditions.h"
 #include "core/Game.h"
 #include "level/battle/BattleServices.h"
 #include "stage/Module_PVE.h"
@@ -13,6 +17,57 @@
 namespace stage {
 
 namespace {
+
+// Monsters read their records and attribute rows from the stage tables; trigger areas report to the scene
+// events; a monster's move-set assets come from the combat layer.
+void BindCreatureHooks() {
+    combat::MonsterCreature::monsterSpec.Set([](int32_t id) -> std::optional<combat::MonsterSpec> {
+        auto info = boot::ConfigManager::Get<MonsterInfo>(id);
+        if (!info) return std::nullopt;
+        combat::MonsterSpec m;
+        m.ID = info->ID;
+        m.name = info->name;
+        m.models = info->models;
+        m.gender = info->gender;
+        m.avatar = info->avatar;
+        m.montserAvatar = info->montserAvatar();
+        m.info = info->info;
+        m.avatarBox = info->avatarBox;
+        m.colliderSize = info->colliderSize;
+        m.hitColliderSize = info->hitColliderSize;
+        m.colliderOffset = info->colliderOffset;
+        m.hitColliderOffset = info->hitColliderOffset;
+        m.scale = info->scale;
+        m.AttributeConfigId = info->AttributeConfigId;
+        m.montserStateMachineId = info->montserStateMachineId;
+        m.AIId = info->AIId;
+        m.moveSpeed = info->moveSpeed;
+        m.ignoreTurn = info->ignoreTurn;
+        m.deathAppear = info->deathAppear;
+        m.monsterType = static_cast<int32_t>(info->monsterType);
+        return m;
+    });
+    combat::MonsterCreature::attributeTable.Set([](int32_t id) {
+        combat::MonsterCreature::AttributeTable t;
+        auto info = boot::ConfigManager::Get<MonsterAttriubuteInfo>(id);
+        if (!info) {
+            const auto all = boot::ConfigManager::GetAll<MonsterAttriubuteInfo>();
+            if (!all.empty()) info = all.front();
+        }
+        if (!info) return t;
+        t.usedID = info->ID;
+        for (const auto& r : info->monsterAttriubutes)
+            t.rows.push_back({r.level, static_cast<double>(r.health), static_cast<double>(r.attack), static_cast<double>(r.defence),
+                              r.critical, r.criticalMul, r.resilience, static_cast<double>(r.firm), r.attackSpeed});
+        return t;
+    });
+    combat::PVETriggerCollider::addCondition.Set([](int32_t id, combat::PVETriggerCollider::EnumTriggerType type, int32_t count) {
+        if (auto e = Module_PVEEvent::instance())
+            e->AddCondition(std::make_shared<SEnterTriggerConditon>(id, static_cast<int32_t>(type), count), true);
+    });
+    SceneEventInfo::stateMachineAssets.Set(
+        [](int32_t id) { return action::MoveSetAssets::GetAllAssets(id, 1, 0, 1, -1, -1, false, false); });
+}
 
 // The engine reads the stage module's flags and clock; the team room its statistics and mode.
 void BindHooks() {
@@ -48,6 +103,7 @@ void BindHooks() {
     Module_PVEEvent::aiPause.Set([](const SAIPauseStateBehaviour& b) {
         if (auto ai = combat::Module_AI::instance()) ai->HandlePauseMonsterData(b.pauseAI(), b.monsterId(), b.group());
     });
+    BindCreatureHooks();
     level::battle::RoomServices::pveTeamMode.Set([] {
         auto pve = Module_PVE::instance();
         return pve && pve->isTeamMode;
