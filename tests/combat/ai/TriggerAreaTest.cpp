@@ -8,6 +8,7 @@
 #include "combat/attack/CombatColliders.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/collision/PhysicsManager.h"
+#include "combat/scene/CreatureSceneNames.h"
 #include "combat/scene/PVETriggerCollider.h"
 #include "engine/scene/GameObject.h"
 
@@ -113,6 +114,25 @@ TEST_F(TriggerAreaTest, ClosedAreasAndOtherCreaturesRecordNothing) {
     EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Enter, -1}})) << "a dead player is not needed";
     area->SetState(0);
     EXPECT_TRUE(area->enterCreatures().empty()) << "closing empties the lists";
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(CreatureSceneNamesTest, NamesFromWeaponGenderClassAndMorph) {
+    using N = combat::CreatureSceneNames;
+    EXPECT_EQ(N::GetAnimatorName(101, 0), "animator_weapon_101_1") << "one animator for both genders from weapon 100 on";
+    EXPECT_EQ(N::GetAnimatorName(3, 0), "animator_weapon_3_0");
+    EXPECT_EQ(N::GetAnimatorName(3, 0, true), "animator_simple_3_0");
+    EXPECT_EQ(N::GetHairNodeName(0), "hair_f_point");
+    EXPECT_EQ(N::GetHairNodeName(1), "hair_m_point");
+    EXPECT_EQ(N::GetHairNodeName(2), "");
+    EXPECT_EQ(N::GetMorphNodeName(1), "awake");
+    EXPECT_EQ(N::GetMorphNodeName(2), "");
+    EXPECT_EQ(N::GetClassAvatarName(4), "avatar_class_4");
+    EXPECT_EQ(N::GetStaticAvatarBox(901), "avatar_box_901");
 }
 
 }  // namespace
