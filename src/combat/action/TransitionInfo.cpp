@@ -41,6 +41,7 @@ ConditionMode TransitionInfo::Condition::ParseMode(std::string_view m) {
 
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateMachineParam.h"
+#include "combat/action/TextPieces.h"
 #include "core/Logger.h"
 
 namespace action {
@@ -48,22 +49,6 @@ namespace action {
 namespace {
 
 using core::Logger;
-
-// Pieces of a text split at blanks and ';', empty pieces dropped.
-std::vector<std::string> SplitPieces(const std::string& text, std::string_view seps) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (seps.find(c) != std::string_view::npos) {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
-    return out;
-}
 
 double ReadDouble(const std::string& s) {
     char* end = nullptr;

@@ -1,26 +1,12 @@
 #include "combat/action/WeaponInfo.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/action/TextPieces.h"
 #include "core/Logger.h"
 
 namespace action {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (c == ' ' || c == ';') {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
-    return out;
-}
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
     for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
@@ -38,7 +24,7 @@ std::vector<std::string> WeaponInfo::Weapon::GetAllAssets(std::vector<std::strin
     for (const auto& w : singleWeapons) {
         if (!w.model.empty()) list.push_back(w.model);
         if (w.effects)
-            for (auto& e : Split(*w.effects)) list.push_back(std::move(e));
+            for (auto& e : SplitPieces(*w.effects, " ;")) list.push_back(std::move(e));
     }
     return list;
 }
