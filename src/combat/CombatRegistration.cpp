@@ -41,6 +41,9 @@
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/camera/CameraShakeInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
+#include "combat/view/camera/DebugCameras.h"
+#include "combat/view/camera/ImageEffects.h"
+#include "combat/view/render/InvertHelper.h"
 #include "combat/view/render/ViewComponents.h"
 #include "combat/view/FlyingEffectInfo.h"
 #include "core/Logger.h"
@@ -211,6 +214,10 @@ void ResetCombat() {
     Creature::createBuff.Reset();
     Creature::playerAvatar.Reset();
     view::Camera_Combat::ResetStatics();
+    view::CameraShotInfo::ClearCache();
+    view::PostEffect::ResetStatics();
+    view::WaypointCam::waypoints.clear();
+    view::InvertHelper::ResetStatics();
     Module_AI::ResetHooks();
     MonsterCreature::monsterSpec.Reset();
     MonsterCreature::attributeTable.Reset();

@@ -5,9 +5,6 @@
 
 #include "combat/action/CombatConfig.h"
 #include "combat/view/camera/CameraShakeInfo.h"
-#include "combat/view/camera/DebugCameras.h"
-#include "combat/view/camera/ImageEffects.h"
-#include "combat/view/render/InvertHelper.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -165,10 +162,6 @@ void Camera_Combat::ResetStatics() {
     levelEdge.Reset();
     shotSubject.Reset();
     showHideScene.Reset();
-    CameraShotInfo::ClearCache();
-    PostEffect::ResetStatics();
-    WaypointCam::waypoints.clear();
-    InvertHelper::ResetStatics();
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------------------
