@@ -199,8 +199,10 @@ int main(int argc, char** argv) {
             // A network answer comes in real time: while one is awaited, frame time must not run ahead of it, or
             // a slow answer would use up the time-outs in a few seconds.
             const auto until = std::chrono::steady_clock::now() + period;
-            for (auto now = until - period; now < until && http.inFlight() > 0; now = std::chrono::steady_clock::now())
-                http.Wait(std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count())));
+            do {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+                http.Wait(std::max(1, static_cast<int>(left.count())));
+            } while (http.inFlight() > 0 && std::chrono::steady_clock::now() < until);
         } else {
             http.Poll();
         }
