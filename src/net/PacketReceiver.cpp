@@ -54,7 +54,7 @@ void PacketReceiver::ReceivedPackets(MessageList& batch) {
 }
 
 void PacketReceiver::StartReceive() {
-    while (m_socket && !destroyed()) {
+    while (m_socket && !m_stop.load(std::memory_order_acquire)) {
         try {
             if (!Receive()) break;
         } catch (const std::exception& e) {
@@ -67,11 +67,11 @@ void PacketReceiver::StartReceive() {
             break;
         }
     }
-    if (destroyed()) LogInfo("PacketReceiver::StartReceive: Thread aborted!");
+    if (m_stop.load(std::memory_order_acquire)) LogInfo("PacketReceiver::StartReceive: Thread aborted!");
 }
 
 bool PacketReceiver::Receive() {
-    if (destroyed()) return false;
+    if (m_stop.load(std::memory_order_acquire)) return false;
     auto room = m_cutter.PrepareReceive();
     m_bufferSize.store(m_cutter.capacity(), std::memory_order_relaxed);
 
@@ -84,7 +84,7 @@ bool PacketReceiver::Receive() {
         LogException(std::string("PacketReceiver::Receive: ") + std::strerror(err));
         return false;
     }
-    if (destroyed() || (waits[1].revents & POLLIN)) return false;
+    if (m_stop.load(std::memory_order_acquire) || (waits[1].revents & POLLIN)) return false;
     if (ready == 0) return true;
 
     const ssize_t n = ::recv(m_socket->fd(), room.data(), room.size(), 0);
@@ -105,7 +105,7 @@ bool PacketReceiver::Receive() {
 }
 
 bool PacketReceiver::ProcessData() {
-    while (m_cutter.available() >= static_cast<std::size_t>(Packet::headerSize) && !destroyed() &&
+    while (m_cutter.available() >= static_cast<std::size_t>(Packet::headerSize) && !m_stop.load(std::memory_order_acquire) &&
            m_socket->connected()) {
         uint16_t id = 0;
         uint32_t length = 0;
@@ -162,8 +162,8 @@ void PacketReceiver::Close() {
     if (m_socket) m_socket->Close();
 }
 
-void PacketReceiver::Destroy() {
-    if (m_destroyed.exchange(true, std::memory_order_acq_rel)) return;
+void PacketReceiver::Stop() {
+    if (m_stop.exchange(true, std::memory_order_acq_rel)) return;
     if (m_wake[1] >= 0) {
         const uint8_t b = 1;
         [[maybe_unused]] ssize_t n = ::write(m_wake[1], &b, 1);
@@ -172,6 +172,11 @@ void PacketReceiver::Destroy() {
         if (m_thread.get_id() == std::this_thread::get_id()) m_thread.detach();
         else m_thread.join();
     }
+}
+
+void PacketReceiver::Destroy() {
+    if (m_destroyed.exchange(true, std::memory_order_acq_rel)) return;
+    Stop();
     for (int& fd : m_wake) {
         if (fd >= 0) ::close(fd);
         fd = -1;

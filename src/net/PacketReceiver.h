@@ -43,6 +43,8 @@ public:
     // them into `batch` (which must be empty; its storage is reused). The caller owns them.
     void ReceivedPackets(MessageList& batch);
 
+    // Stops and joins the thread; what it queued stays for ReceivedPackets.
+    void Stop();
     // Stops and joins the thread and returns every message still queued to its pool. The
     // socket is left to its owner.
     void Destroy();
@@ -75,6 +77,7 @@ private:
     std::string m_peer;
     std::atomic<int64_t> m_receivedBytes{0};
     std::atomic<bool> m_destroyed{false};
+    std::atomic<bool> m_stop{false};  // the receive thread ends
     std::atomic<std::size_t> m_bufferSize{FrameCutter::kInitialSize};
     std::shared_ptr<Socket> m_socket;
     FrameCutter m_cutter;

@@ -436,6 +436,20 @@ void Session::ReportLoss() {
     DispatchModuleEvent(EventLostConnection);
 }
 
+void Session::DispatchReceived() {
+    if (!m_receiver) return;
+    MessageList batch;
+    batch.swap(m_batch);  // the session owns the batch: a handler may disconnect
+    m_receiver->ReceivedPackets(batch);
+    for (auto& message : batch) {
+        if (!message) continue;
+        if (!m_receiver) message->Destroy();  // disconnected during this batch
+        else Dispatch(message);
+    }
+    batch.clear();
+    if (m_batch.empty()) m_batch.swap(batch);
+}
+
 void Session::OnRootUpdate(float diff) {
     // A connection closed or replaced since the last root update is reported lost before a
     // new attempt completes, so its loss never follows the new "OnSessionConnected". A socket
@@ -445,17 +459,12 @@ void Session::OnRootUpdate(float diff) {
     if (m_sender) m_sender->Pump();
     RunDelayedCalls();
 
-    if (m_receiver) {
-        MessageList batch;
-        batch.swap(m_batch);  // the session owns the batch: a handler may disconnect
-        m_receiver->ReceivedPackets(batch);
-        for (auto& message : batch) {
-            if (!message) continue;
-            if (!m_receiver) message->Destroy();  // disconnected during this batch
-            else Dispatch(message);
-        }
-        batch.clear();
-        if (m_batch.empty()) m_batch.swap(batch);
+    DispatchReceived();
+    // A socket that dropped by itself may have queued its last messages after the swap above: its
+    // receive thread is ended first, so they are all delivered before the loss is reported.
+    if (m_receiver && m_socket && !m_socket->connected() && m_state == SessionState::CONNECTED) {
+        m_receiver->Stop();
+        DispatchReceived();
     }
 
     // A connection that was up at the last root update and is gone now is reported lost,

@@ -145,6 +145,8 @@ private:
     void CompleteConnect();
     void StopConnectAttempt();
     void RunDelayedCalls();
+    // Swaps out what the receive thread queued and dispatches it.
+    void DispatchReceived();
     // Disconnects a connection that is still held, then OnLostConnection and the loss events.
     void ReportLoss();
     static int64_t NowMilliseconds();

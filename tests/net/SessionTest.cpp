@@ -22,6 +22,8 @@
 #include "net/Session.h"
 #include "net/TestMessages.h"
 #include "net/messages/Group01_Login.h"
+#include "net/messages/Group02_Match.h"
+#include "net/messages/Group03_Room.h"
 #include "net/messages/Group05_System.h"
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
@@ -50,6 +52,7 @@ public:
     }
     void _Packet(ScLogin& m) {
         g_trace.push_back("0");
+        if (onLogin) onLogin(m.result);
         if (m.result == 9) {
             m.dontDestroyOnRecv = true;
             kept = std::static_pointer_cast<ScLogin>(m.shared_from_this());
@@ -59,6 +62,7 @@ public:
     void _PacketBad(int&, int&) {}
 
     std::shared_ptr<ScLogin> kept;
+    static inline std::function<void(int8_t)> onLogin;
 };
 
 // A chat session with a connection of its own, taking world messages (group 13) only.
@@ -88,6 +92,7 @@ protected:
         ASSERT_TRUE(probe);
     }
     void TearDown() override {
+        Module_NetProbe::onLogin = nullptr;
         util::TextSource::find.Reset();
         probe.reset();
         session.reset();
@@ -279,6 +284,24 @@ TEST_F(SessionTest, DisconnectIsReportedAsALossAtTheNextRootUpdate) {
     core::EventManager::RemoveEventListener(this);
 }
 
+// The server's last messages and its close can land after the frame's batch was taken: they are still
+// delivered, before the loss.
+TEST_F(SessionTest, MessagesQueuedBehindTheBatchOfAClosingSocketAreDeliveredBeforeTheLoss) {
+    session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(this, &g_trace, [] { g_trace.push_back("lost"); }));
+    ConnectToServer();
+    Module_NetProbe::onLogin = [&](int8_t result) {
+        if (result != 1) return;
+        // While the batch holding this message is dispatched, the next one arrives and the server closes.
+        SendLogins({2});
+        server.CloseClient();
+        EXPECT_TRUE(WaitUntil([&] { return !session->socket()->connected(); }));
+    };
+    SendLogins({1});
+    ASSERT_TRUE(FramesUntil([&] { return !g_trace.empty() && g_trace.back() == "lost"; }));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"899:1", "0", "-50", "899:2", "0", "-50", "lost"}));
+    core::EventManager::RemoveEventListener(this);
+}
+
 // A reconnect that completes before the next root update: the old connection is reported lost
 // first, then the new one is up, and no loss follows while it stays up.
 TEST_F(SessionTest, AReconnectWithinOneFrameReportsTheOldLossBeforeTheNewConnection) {
@@ -458,6 +481,29 @@ TEST_F(SessionTest, SendDropsSilentlyWhenNotConnectedAndMasksSecretsWhenSending)
         EXPECT_EQ(line.text.find("TICKET-SECRET"), std::string::npos);
         EXPECT_EQ(line.text.find("DEVICE-4242"), std::string::npos);
     }
+}
+
+// A room key lets anyone into the room: neither the announcement received nor the room entry sent shows it.
+TEST_F(SessionTest, RoomKeysStayOutOfTheSendAndReceiveLines) {
+    ConnectToServer();
+    ScriptedServer room;
+    auto info = Make<ScMatchInfo>();
+    info->room = PacketObject::Create<PRoomInfo>();
+    info->room->room_key = 987654321;
+    info->room->host = room.host();
+    info->room->port = static_cast<uint16_t>(room.port());
+    server.SendMessage(*info);
+    ASSERT_TRUE(FramesUntil([&] { return netLog.Count(LogLevel::Recv, "ScMatchInfo{") == 1; }));
+    ASSERT_TRUE(room.Accept());  // the PVP room connects and enters with the key
+    uint16_t id = 0;
+    Bytes payload;
+    ASSERT_TRUE(WaitUntil([&] {
+        Frame();
+        return room.ReadFrame(id, payload, 10ms) && id == CsRoomEnter::kID;
+    }));
+    EXPECT_EQ(netLog.Count(LogLevel::Recv, "room_key: ***"), 1);
+    EXPECT_EQ(netLog.Count(LogLevel::Send, "CsRoomEnter{roleId: 0, roomKey: ***}"), 1);
+    for (const auto& line : netLog.lines()) EXPECT_EQ(line.text.find("987654321"), std::string::npos) << line.text;
 }
 
 TEST_F(SessionTest, ARoomOrChatConnectionDeliversOnlyItsOwnMessages) {

@@ -95,6 +95,7 @@ void Module_Battle::PoolReset() {
     m_framePool.clear();
     m_current.reset();
     m_frameActionData.reset();
+    m_inputUnsent = false;
     ModuleOf::PoolReset();
 }
 
@@ -130,6 +131,7 @@ void Module_Battle::ResetInput() {
     m_inputStates.fill(0);
     m_teamInputs.fill(0);
     m_state = 0;
+    m_inputUnsent = false;
     m_disabledKeys = 0;
     m_inputIndex = 0;
     parseInput = true;
@@ -227,17 +229,19 @@ void Module_Battle::OnInputChanged(const settings::InputManager::KeyArray& chang
 void Module_Battle::UpdateState(int32_t state) {
     if (state == m_state) return;
     m_state = state;
-    if (!m_teamMode) return;
+    if (m_teamMode) SendState();
+}
+
+void Module_Battle::SendState() {
+    const std::shared_ptr<RoomSession> room =
+        m_isPvP ? std::shared_ptr<RoomSession>(Module_PVP::instance()) : std::shared_ptr<RoomSession>(Module_Team::instance());
+    // A word the room connection cannot take now goes out once it can: an unchanged word is never sent again, so
+    // the room would keep the old one for as long as a key stays held.
+    m_inputUnsent = !room || !room->CanSend();
+    if (m_inputUnsent) return;
     auto msg = net::PacketObject::Create<net::CsInputChanged>();
-    msg->input = state;
-    if (m_isPvP) {
-        if (auto pvp = Module_PVP::instance()) pvp->Send(msg);
-        else msg->Destroy();
-    } else if (auto team = Module_Team::instance()) {
-        team->Send(msg);
-    } else {
-        msg->Destroy();
-    }
+    msg->input = m_state;
+    room->Send(msg);
 }
 
 void Module_Battle::SetDisableKey(int32_t keyId, bool disabled) {
@@ -354,6 +358,7 @@ int32_t Module_Battle::CatchUpCount(std::size_t queued) {
 }
 
 void Module_Battle::OnRootUpdate(float) {
+    if (m_teamMode && m_inputUnsent) SendState();
     if (!m_teamMode || m_frames.empty()) return;
     const int32_t n = CatchUpCount(m_frames.size());
     for (int32_t i = 0; i < n && RunQueuedFrame(); ++i) {

@@ -83,6 +83,8 @@ public:
     int32_t GetInput(int32_t index) const;
     void OnInputChanged(const settings::InputManager::KeyArray& changedKeys, int32_t count);
     void UpdateState(int32_t state);
+    // The local word waits for the room connection (its last send found the connection down).
+    bool inputUnsent() const { return m_inputUnsent; }
     void SetDisableKey(int32_t keyId, bool disabled);
     void SetTeamIndex(int32_t index);
     void ResetInput();
@@ -164,6 +166,8 @@ private:
     void Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams);
     void FrameUpdate(FrameData& frame);
     void ListenCreature(bool listen);
+    // Room mode: the current word to the room in use, or marked unsent while its connection is down.
+    void SendState();
 
     core::PseudoRandom m_random;
     Inputs m_inputStates{};
@@ -177,6 +181,7 @@ private:
     std::vector<FrameData*> m_idleFrames;
     std::shared_ptr<core::LogicObject> m_current;
     int32_t m_state = 0;
+    bool m_inputUnsent = false;
     int32_t m_teamIndex = -1;
     int32_t m_disabledKeys = 0;
     std::optional<FrameData> m_frameActionData;

@@ -36,6 +36,12 @@ void RoomSession::Send(std::shared_ptr<net::PacketObject> message) {
     Session::Send(std::move(message));
 }
 
+bool RoomSession::CanSend() const {
+    if (!m_useGameSession) return connected();
+    const auto game = net::Session::instance();
+    return game && game->connected();
+}
+
 bool RoomSession::Delivered() const { return s_dispatching == this || (m_useGameSession && s_dispatching == nullptr); }
 
 bool RoomSession::Delivered(const net::PacketObject& message, const char* who) const {

@@ -29,6 +29,8 @@ public:
 
     // Through the game session when shared, else over the own connection (dropped while not connected).
     void Send(std::shared_ptr<net::PacketObject> message) override;
+    // A message sent now would go out: the own connection, or the shared game connection, is up.
+    bool CanSend() const;
     void OnRootUpdate(float diff) override;
     void OnDestroy() override;
 

@@ -221,6 +221,32 @@ TEST_F(RoomTest, LosingTheRoomConnectionEndsTheBattleWithoutAHang) {
     EXPECT_EQ(battle->roomFrame(), ran) << "no frame of the lost room runs afterwards";
 }
 
+// A key held while the room connection is not up yet: the word reaches the room once it is, and only once.
+TEST_F(RoomTest, AWordTheRoomConnectionDroppedIsSentOnceItIsUp) {
+    std::string error;
+    ASSERT_TRUE(server.Load("mode pvp\nroles 101\nawait-enter\nawait-inputs 1\n", error)) << error;
+    ASSERT_TRUE(server.Start());
+    RoomServices::roleId.Set([] { return uint64_t{101}; });
+    StartLoading(true);
+    lockstep::MakeDuel(0);
+    battle->OnInputChanged({Key(1, 15, false, true)}, 1);
+    const int32_t word = battle->state();
+    ASSERT_NE(word, 0);
+    EXPECT_TRUE(battle->inputUnsent()) << "no room connection yet";
+
+    net::PRoomInfo room;
+    room.room_key = server.roomKey();
+    room.host = "127.0.0.1";
+    room.port = static_cast<uint16_t>(server.roomPort());
+    auto pvp = Module_PVP::instance();
+    pvp->Connect(&room);
+    ASSERT_TRUE(StepUntil([&] { return battle->teamInputs()[0] == word; }, [this] { Frame(); }, std::chrono::seconds(10)))
+        << ::testing::PrintToString(server.log());
+    EXPECT_FALSE(battle->inputUnsent());
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(server.inputs(), 1) << "sent once";
+}
+
 TEST_F(RoomTest, ARoomOnTheGameServersPortSharesTheGameConnection) {
     ASSERT_TRUE(StartServer("pvp_shared.script"));
     m_lastFrame = 2;
