@@ -31,6 +31,7 @@
 #include "net/Session.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
+#include "stage/scene/PveAssists.h"
 
 namespace features {
 
@@ -81,6 +82,10 @@ void RegisterFeatures() {
         const auto item = ConfigManager::Get<items::PropItemInfo>(id);
         return item && item->itemType == items::PropType::LabyrinthProp &&
                item->subType == static_cast<int32_t>(items::LabyrinthPropSubType::TrapProp);
+    });
+    stage::PveAssists::npcMonsterId.Set([](int32_t npcId) -> std::optional<int32_t> {
+        const auto npc = ConfigManager::Get<npc::NpcInfo>(npcId);
+        return npc ? std::optional<int32_t>(npc->monsterId) : std::nullopt;
     });
     stage::Module_PVE::allItemTypeIds.Set([] {
         std::vector<int32_t> ids;

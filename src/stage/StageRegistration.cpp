@@ -13,6 +13,7 @@
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
 #include "stage/forms/Forms.h"
+#include "stage/scene/PveAssists.h"
 
 namespace stage {
 
@@ -135,6 +136,7 @@ void ResetStage() {
     SceneEventInfo::stageTasks.Reset();
     Module_PVE::ResetHooks();
     Module_PVEEvent::ResetHooks();
+    PveAssists::npcMonsterId.Reset();
 }
 
 }  // namespace stage

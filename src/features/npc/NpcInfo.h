@@ -22,10 +22,12 @@ public:
 
     int32_t cloth = 0;
     std::vector<NpcFetterTask> tasks;
+    int32_t monsterId = 0;  // the monster it fights as, when it assists in a stage
 
     template <class V>
     void Fields(V& v) {
         v("cloth", cloth);
+        v("monsterId", monsterId);
         v("tasks", tasks);
         ConfigItem::Fields(v);
     }
