@@ -14,6 +14,8 @@
 #include "stage/StageInfo.h"
 #include "stage/forms/Forms.h"
 #include "stage/scene/PveAssists.h"
+#include "stage/levels/UnionBossFight.h"
+#include "net/messages/Group24_Union.h"
 
 namespace stage {
 
@@ -105,6 +107,12 @@ void BindHooks() {
         if (auto ai = combat::Module_AI::instance()) ai->HandlePauseMonsterData(b.pauseAI(), b.monsterId(), b.group());
     });
     BindCreatureHooks();
+    // The boss fight's damage report goes out on the game connection until the guild module takes it over.
+    UnionBossGuild::sendMyAttack.Set([](int32_t myhurt) {
+        auto msg = net::PacketObject::Create<net::CsUnionBossHurt>();
+        msg->myhurt = myhurt;
+        Module_PVE::send(msg);
+    });
     level::battle::RoomServices::pveTeamMode.Set([] {
         auto pve = Module_PVE::instance();
         return pve && pve->isTeamMode;
@@ -137,6 +145,8 @@ void ResetStage() {
     Module_PVE::ResetHooks();
     Module_PVEEvent::ResetHooks();
     PveAssists::npcMonsterId.Reset();
+    UnionBossGuild::sendMyAttack.Reset();
+    UnionBossGuild::Reset();
 }
 
 }  // namespace stage
