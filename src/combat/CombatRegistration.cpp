@@ -156,7 +156,9 @@ void RegisterCombat() {
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
     view::RegisterCreatureView();
     Creature::clearHitInfo.Set([](Creature& c) {
-        if (auto receiver = c.hitCollider.lock()) receiver->Clear();
+        auto receiver = c.hitCollider.lock();
+        if (receiver) receiver->Clear();
+        return receiver != nullptr;
     });
     Creature::createBuff.Set([](Creature& c, int32_t id) {
         Buff::Create(id, std::static_pointer_cast<Creature>(c.shared_from_this()), nullptr);

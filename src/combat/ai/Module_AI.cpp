@@ -162,8 +162,8 @@ void Module_AI::AddPlayerAI(const std::shared_ptr<Creature>& player) {
     if (!config) {
         Logger::LogError("creature : {0} weapon id = {1},itemTypeId = {2},aiid = {3} connot be loaded,please check out!!", player->name,
                          player->weaponID(), player->weaponItemID(), aiId);
-        enableUpdate = false;
-        m_isStartAI = false;
+        // Only this creature goes without AI; the others keep theirs.
+        Logger::LogWarning("Module_AI::AddPlayerAI: creature [{0}] is left without AI", player->name);
         return;
     }
     m_monsterAIDic[KeyOf(*player)] = Registered{core::Ref<Creature>(player), config};
@@ -178,7 +178,7 @@ void Module_AI::AddPetAI(const std::shared_ptr<Creature>& pet) {
         return;
     }
     AddPlayerAI(pet);
-    if (m_isStartAI) AddCreatureToSelectAIList(pet, 0);
+    if (m_isStartAI && Contains(pet)) AddCreatureToSelectAIList(pet, 0);
 }
 
 void Module_AI::RemovePlayerAI(const std::shared_ptr<Creature>& player) {

@@ -305,8 +305,9 @@ public:
     bool hitShake = false;
     // The animation blend chosen by the last state entry, in seconds.
     float lastBlendTime = 0;
-    // The hit receiver's counts were cleared (a chain of hit reactions ended); bound by hit resolution.
-    static inline core::Hook<void(Creature&)> clearHitInfo;
+    // Clears the hit receiver's counts (a chain of hit reactions ended); true when a receiver did,
+    // which raised "OnCreatureHitInfoCleared" itself. Bound by hit resolution.
+    static inline core::Hook<bool(Creature&)> clearHitInfo;
     // Screen darkening steps of the battle camera (count, alpha, fade); bound by the presentation.
     static inline core::Hook<void(int32_t, float, bool)> darkScreen;
     // The battle's input word for a team index; bound to the battle module.

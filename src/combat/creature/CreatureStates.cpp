@@ -87,8 +87,8 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
     if (old && overrideBlendTime < 0 && old != now) {
         if (old->passive && !now->passive) {
             blend = CombatConfig::sblendFromPassive();
-            clearHitInfo(*this);
-            Raise("OnCreatureHitInfoCleared");
+            // Once: a receiver raises it as it clears.
+            if (!clearHitInfo(*this)) Raise("OnCreatureHitInfoCleared");
         } else if (now->passive && !old->passive) {
             blend = CombatConfig::sblendToPassive();
         } else if (now->passive && old->passive) {

@@ -84,19 +84,19 @@ ExpressionResolve::Operand ExpressionResolve::Resolve() {
     while (const ExpressionToken* token = Current()) {
         switch (token->Type) {
             case Type::Identifier:
-                StackToken.push_back(ResolveIdentifier());
+                PushOperand(ResolveIdentifier());
                 break;
             case Type::Operator:
                 ResolveMatch();
                 break;
             case Type::Operand:
             case Type::String:
-                StackToken.push_back({Literal(*token), 1});
+                PushOperand({Literal(*token), 1});
                 Read();
                 break;
             case Type::Expression:
                 if (!token->Expression) Fail("语法解析失败");
-                StackToken.push_back({token->Expression, 1});
+                PushOperand({token->Expression, 1});
                 Read();
                 break;
             case Type::Separator:
@@ -120,11 +120,11 @@ void ExpressionResolve::ResolveMatch() {
     const ExpressionToken* last = Last();
     const bool afterOperator = last && last->Type == Type::Operator && last->Value != ")";
     if (token.Value == "(") {
-        StackToken.push_back(Resolve_Block());
+        PushOperand(Resolve_Block());
         return;
     }
     if (((token.Value == "+" || token.Value == "-") && (!last || afterOperator)) || token.Value == "!") {
-        StackToken.push_back(Resolve_FirstOrder());
+        PushOperand(Resolve_FirstOrder());
         return;
     }
     if (!StackOperator.empty()) {
@@ -132,7 +132,14 @@ void ExpressionResolve::ResolveMatch() {
         if (afterOperator) Fail("表达式解析失败。两个操作符" + last->Value + "与" + token.Value + "之间没有操作数");
     }
     StackOperator.push_back(token);
+    m_afterOperand = false;
     Read();
+}
+
+void ExpressionResolve::PushOperand(Operand operand) {
+    if (m_afterOperand) m_sideBySide = true;
+    m_afterOperand = true;
+    StackToken.push_back(std::move(operand));
 }
 
 std::size_t ExpressionResolve::MatchingClose(std::size_t open) const {
@@ -217,8 +224,8 @@ ExpressionResolve::Operand ExpressionResolve::GenerateSubMatch() {
     for (const auto& op : StackOperator)
         if (!ExpressionMatch::FindOperator(op.Value)) Fail("表达式解析失败，未处理的操作符: " + op.Value);
     // Lined up from the right: operator j stands between operands j - 1 and j of `line`.
-    // An operand side by side with another (more operands than operators + 1) has no operator.
-    if (operands > operators + 1) Fail("语法解析失败");
+    // An operand side by side with another anywhere (not only left over at the left) has no operator.
+    if (operands > operators + 1 || m_sideBySide) Fail("语法解析失败");
     if (operands < operators || (operands == operators && StackOperator[0].Value != "-"))
         Fail("操作符" + StackOperator[0].Value + " 参数不匹配");
     std::vector<Operand> line;

@@ -50,11 +50,16 @@ private:
     Operand Resolve_FirstOrder();
     Operand GenerateSubMatch();
     Operand SubParse(std::vector<ExpressionToken> tokens) const;
+    // Collects an operand; one that follows another operand directly is remembered, so that
+    // "hp2 *" (hp, 2, *) fails instead of grouping as hp * 2.
+    void PushOperand(Operand operand);
 
     std::vector<ExpressionToken> ArrayToken;
     std::size_t Index = 0;
     std::vector<ExpressionToken> StackOperator;
     std::vector<Operand> StackToken;
+    bool m_afterOperand = false;  // the last item collected was an operand
+    bool m_sideBySide = false;    // two operands were collected without an operator between them
     int32_t m_depth = 0;
 };
 

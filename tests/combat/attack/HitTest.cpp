@@ -169,6 +169,22 @@ TEST_F(HitTest, ComboLimitAsksForTheProtectReaction) {
     EXPECT_EQ(Request(*slime) & 0xffffffff, 20) << "Clear starts a new chain";
 }
 
+TEST_F(HitTest, LeavingAHitReactionClearsTheCountsOnce) {
+    auto slime = Fighter(101, 1, CreatureCamp::MonsterCamp);
+    Swing(3);
+    Pass();
+    ASSERT_EQ(slime->hitCollider.lock()->HitCount(*hero, 3), 1);
+    int32_t cleared = 0;
+    slime->AddEventListener("OnCreatureHitInfoCleared",
+                            core::Handler::BindEvent<core::Event_>(this, "c", [&](core::Event_&) { ++cleared; }));
+    auto hit = slime->stateMachine()->GetState("hit01");
+    auto idle = slime->stateMachine()->states.front();
+    ASSERT_TRUE(hit && hit->passive && !idle->passive);
+    slime->OnEnterState(hit.get(), idle.get(), -1);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(slime->hitCollider.lock()->HitCount(*hero, 3), 0);
+}
+
 TEST_F(HitTest, APendingCatchIsNotReplaced) {
     auto slime = Fighter(101, 1, CreatureCamp::MonsterCamp);
     auto other = Fighter(1, 0.2, CreatureCamp::PlayerCamp);

@@ -110,6 +110,8 @@ TEST(ExpressionParse, ErrorsCarryTheFixedMessages) {
         {"a b", "语法解析失败"},
         {"a b + c", "语法解析失败"},  // an operand left over at the left is not dropped
         {"(a) (b)", "语法解析失败"},
+        {"hp2 * ", "语法解析失败"},  // not hp * 2: the operands stand side by side
+        {"a b -", "语法解析失败"},   // not a - b
         {"- - 5", "解析表达式异常，操作符-参数错误"},
         {"!!a", "解析表达式异常，操作符!参数错误"},
         {"-", "解析表达式异常，操作符-参数错误"},
