@@ -9,6 +9,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/monster/PetCreature.h"
 #include "core/Event.h"
 #include "settings/AudioManager.h"
 
@@ -24,11 +25,11 @@ constexpr uint64_t kFlagCatch = 1, kFlagToughBroken = 2, kFlagWeakBullet = 4;
 uint64_t FlagsOf(int64_t forcePassive) { return static_cast<uint64_t>(forcePassive) >> 48; }
 
 bool GiveBuff(const action::StateMachineInfo::Buff& b, const std::shared_ptr<Creature>& owner,
-              const std::shared_ptr<Creature>& source) {
+              const std::shared_ptr<Creature>& source, int32_t level) {
     if (b.buff == 0) return false;
     // The battle draw is made only for a rate other than 0.
     if (b.rate != 0 && BattleRandom::Range() > b.rate) return false;
-    Buff::Create(b.buff, owner, source, b.duration, -1, 1);
+    Buff::Create(b.buff, owner, source, b.duration, -1, level);
     return true;
 }
 
@@ -184,8 +185,11 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
                                               false, a->soundEffect->overrideType);
     }
     if (!v->isDead) {
-        GiveBuff(a->selfBuff, att, nullptr);
-        GiveBuff(a->targetBuff, v, att);
+        // A pet's attacks give their buffs at the pet's level.
+        const auto* pet = dynamic_cast<const PetCreature*>(att.get());
+        const int32_t level = pet ? pet->AdditiveLevel() : 1;
+        GiveBuff(a->selfBuff, att, nullptr, level);
+        GiveBuff(a->targetBuff, v, att, level);
     }
 }
 

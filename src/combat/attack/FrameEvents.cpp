@@ -8,6 +8,7 @@
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
+#include "combat/monster/PetCreature.h"
 #include "engine/platform/Random.h"
 #include "settings/AudioHolder.h"
 #include "settings/AudioManager.h"
@@ -138,8 +139,15 @@ void HandleFrameEvents(State& s) {
         ++s.m_curBuffIndex;
         // No draw for a rate of 0: every client's sequence stays aligned.
         if (b->rate != 0 && !(BattleRandom::Range() < b->rate)) continue;
-        // A pet's state-bound skill buffs join with the pets.
-        if (b->buff > 0) Buff::Create(b->buff, std::static_pointer_cast<Creature>(c->shared_from_this()), nullptr, b->duration, -1, 1);
+        auto owner = std::static_pointer_cast<Creature>(c->shared_from_this());
+        // An entry without a buff of a pet's state gives the buffs of the skill bound to that state.
+        auto* pet = dynamic_cast<PetCreature*>(owner.get());
+        if (b->buff <= 0 && pet && core::IsLive(owner)) {
+            if (const auto* skill = pet->GetSkillByState(s.name))
+                for (int32_t id : skill->buffs) Buff::Create(id, owner, owner, 0, -1, pet->AdditiveLevel());
+            continue;
+        }
+        Buff::Create(b->buff, owner, nullptr, b->duration, -1, 1);
     }
     while (auto* e = Next(d.effects, s.m_curEffectIdx, f)) {
         const int32_t index = s.m_curEffectIdx++;

@@ -11,6 +11,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/monster/PetCreature.h"
 #include "core/Event.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
@@ -436,6 +437,12 @@ bool DarkScreen(Buff& b, Slot&, const Row& row, bool reverse) {
     return true;
 }
 
+// On the pet the buff was made on, not on the resolved owner.
+bool ResetPetSkill(Buff& b, Slot&, const Row& row, bool) {
+    if (auto* pet = dynamic_cast<PetCreature*>(b.buffOwner().get())) pet->ResetSkill(Int(row.param0), Int(row.param1));
+    return true;
+}
+
 bool Counts(Buff&, Slot&, const Row&, bool) { return true; }
 
 }  // namespace
@@ -461,7 +468,7 @@ const std::array<Buff::EffectHandler, 31>& Buff::effectHandlers() {
         Freez,              // Freez
         ClearAttackBox,     // ClearAttackBox
         ShieldForBurst,     // ShieldForBurst
-        Counts,             // ResetPetSkill
+        ResetPetSkill,      // ResetPetSkill
         BreakTough,         // BreakTough
         SetDuration,        // SetDuration
         SlowClock,          // SlowClock

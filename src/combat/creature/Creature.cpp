@@ -5,6 +5,7 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
+#include "combat/monster/PetCreature.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/LevelServices.h"
@@ -265,6 +266,8 @@ void Creature::OnDestroy() {
     avatarBox = DEFAULT_AVATAR_BOX;
     m_lastTeamIndex = -1;
     m_useAI = false;
+    if (auto pet = Pet.get()) pet->Destroy();
+    Pet.reset();
     roleId = 0;
     roleProto = 0;
     m_fields.fill(0);

@@ -33,6 +33,7 @@ class Creature;
 class CreatureAttackCollider;
 class CreatureHitCollider;
 class DamageInfo;
+class PetCreature;
 
 // Where an attacking box comes from; passed with the hit rather than kept on the shared record.
 struct HitFrom {
@@ -214,6 +215,8 @@ public:
     // A pet's owner; none for other creatures (pets override it).
     virtual std::shared_ptr<Creature> ParentCreature() const { return nullptr; }
     virtual bool isPet() const { return false; }
+    // The creature's pet, set by the level that made it; destroyed together with the creature.
+    core::Ref<PetCreature> Pet;
 
     // ---- flags, camps, counters ----
     bool isPlayer() const { return m_isPlayer; }

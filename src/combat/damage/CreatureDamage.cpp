@@ -162,8 +162,9 @@ void Creature::TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t dam
     _health(health() - d->realDamage);
     auto self = std::static_pointer_cast<Creature>(shared_from_this());
     Raise("OnCreatureTakeDamage", self, d, int32_t{0});
-    // A pet's amounts count for its owner once pets know their owner.
-    if (source) source->Raise("OnCreatureTakeDamageIndirect", self, d);
+    // A pet's amounts count for its owner; a pet without one tells nobody.
+    auto credited = source && source->isPet() ? source->ParentCreature() : source;
+    if (credited) credited->Raise("OnCreatureTakeDamageIndirect", self, d);
 }
 
 void Creature::SetHealth(int32_t value, bool fromDamage) {

@@ -53,7 +53,11 @@ std::shared_ptr<PetCreature> PetCreature::Create(const std::shared_ptr<Creature>
         for (int32_t id : info->skill->initBuffs) createBuff(*pet, id);
     pet->avatar = info->avatar;
     pet->skills.clear();
-    if (info->skill) pet->skills[info->skill->state] = *info->skill;
+    if (info->skill) {
+        PetSkillData& s = pet->skills[info->skill->state] = *info->skill;
+        s.cd = 0;  // ready
+        s.useCount = 0;
+    }
     return pet;
 }
 
@@ -91,6 +95,8 @@ void PetCreature::OnUpdate(int32_t diff) {
         m_realMoving = currentState() && !currentState()->isIdle;
     }
     Creature::OnUpdate(diff);
+    // The skill records count their cooldowns down after the pet's own step.
+    for (auto& [state, s] : skills) s.cd -= diff;
 }
 
 void PetCreature::OnEnterState(action::StateMachineState* old, action::StateMachineState* now, float overrideBlendTime) {

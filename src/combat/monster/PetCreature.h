@@ -3,6 +3,7 @@
 // camp, can hit but is neither hit nor pushed, and has skills bound to action states with cooldowns and
 // use counts. A robot is a computer-driven copy of a player character in the monster camp. The pet
 // and item records belong to their features; they reach this layer as plain values.
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,14 +17,16 @@
 
 namespace combat {
 
-// A pet skill's state: the record's state, cooldown and initial buffs, and its running counts.
+// A pet skill's state: the record's state, cooldown, buffs and initial buffs, and its running counts.
+// The cooldown (ms) falls by each logic frame of the pet, below 0 too.
 struct PetSkillData {
     std::string state;
     int32_t recordCd = 0;
+    std::vector<int32_t> buffs;  // created when the pet's state asks for its skill's buffs
     std::vector<int32_t> initBuffs;
     double cd = 0;
     int32_t useCount = 0;
-    int32_t useCountMax = 0;
+    int32_t useCountMax = INT32_MAX;  // the record's use limit; none: no limit
 };
 
 // What a pet takes from its pet record: the creature record it builds and its skill.
@@ -34,6 +37,7 @@ struct PetSpec {
     std::optional<PetSkillData> skill;
     std::vector<int32_t> buffs;  // the skill's buff records, levelled by grade and mood
     std::string avatar;          // the icon of the grade's upgrade record
+    int32_t additiveLevel = 1;   // grade plus mood: the level of the buffs its attacks and states create
 };
 
 class PetCreature : public Creature {
@@ -46,6 +50,8 @@ public:
     bool CanUseSkill(const std::string& stateName) const;
     PetSkillData* GetSkillByState(const std::string& state);
     void ResetSkill(int32_t rCount, int32_t cd);
+    // The level of the buffs the pet's attacks and states create.
+    int32_t AdditiveLevel() const { return petInfo ? petInfo->additiveLevel : 1; }
 
     std::shared_ptr<Creature> ParentCreature() const override { return m_parent.get(); }
     bool isPet() const override { return true; }

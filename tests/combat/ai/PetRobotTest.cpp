@@ -4,20 +4,30 @@
 #include "../CombatData.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/buff/Buff.h"
 #include "combat/monster/PetCreature.h"
+#include "core/Event.h"
 #include "level/Level.h"
 
 namespace {
 
+using combat::Buff;
 using combat::CreatureCamp;
 using combat::PetCreature;
 using combat::RobotCreature;
+
+// Buff 50 resets pet skills (use count 4, cooldown 0); buff 51 does nothing.
+const char* kBuffs =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_buffinfos\">"
+    "<item ID=\"50\" textID=\"100\"><buffEffects><buffEffect type=\"ResetPetSkill\" useCount=\"4\" cd=\"0\" /></buffEffects></item>"
+    "<item ID=\"51\" textID=\"100\" duration=\"1000\" /></config>";
 
 class PetRobotTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
+        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
+                                                    std::map<std::string, std::string>{{"config_buffinfos", kBuffs}});
         ASSERT_TRUE(arena->loaded);
         owner = arena->Fighter(1, 0, true);
         owner->SetCreatureCamp(CreatureCamp::MonsterCamp);
@@ -37,7 +47,9 @@ protected:
         skill.state = "attack01";
         skill.recordCd = 3;
         skill.useCountMax = 3;
+        skill.buffs = {51};
         spec.skill = skill;
+        spec.additiveLevel = 3;
         return spec;
     }
     std::shared_ptr<PetCreature> Pet(const std::shared_ptr<combat::Creature>& parent, double x) {
@@ -72,6 +84,66 @@ TEST_F(PetRobotTest, PetsShareTheOwnersCampAndCountTheirSkills) {
     EXPECT_TRUE(pet->CanUseSkill("attack01"));
     pet->GetSkillByState("attack01")->useCount = 2;
     EXPECT_FALSE(pet->CanUseSkill("attack01")) << "at the use limit";
+    pet->ResetSkill(3, 40);
+    core::ObjectManager::LogicUpdate(33);
+    EXPECT_EQ(pet->GetSkillByState("attack01")->cd, 7) << "each logic frame of the pet counts the cooldown down";
+    EXPECT_FALSE(pet->CanUseSkill("attack01"));
+    core::ObjectManager::LogicUpdate(33);
+    EXPECT_TRUE(pet->CanUseSkill("attack01"));
+}
+
+TEST_F(PetRobotTest, APetsStateGivesItsSkillsBuffsAtThePetsLevel) {
+    auto pet = Pet(owner, -0.5);
+    ASSERT_TRUE(pet);
+    // The entry without a buff of the skill's state: the skill's own buffs.
+    auto attack = pet->stateMachine()->GetState("attack01");
+    ASSERT_TRUE(attack);
+    action::StateMachineInfo::Buff entry;
+    entry.buff = 0;
+    attack->info->buffs = std::vector<action::StateMachineInfo::Buff>{entry};
+    ASSERT_TRUE(pet->stateMachine()->TranslateTo("attack01", false));
+    auto given = owner->GetBuffByID(51);
+    ASSERT_TRUE(given) << "listed on the owner: the row does not act on the pet itself";
+    EXPECT_EQ(given->BuffLevel(), 3);
+    EXPECT_EQ(given->source(), pet);
+    EXPECT_EQ(given->buffOwner(), pet);
+
+    // The same entry in a creature that is not a pet asks for buff 0, which does not exist.
+    auto slime = arena->Fighter(101, 2);
+    ASSERT_TRUE(slime->stateMachine()->TranslateTo("attack01", false));
+    EXPECT_TRUE(slime->GetBuffList().empty());
+    attack->info->buffs.reset();
+
+    // The reset acts on the pet the buff was made on, though the buff lists on its owner.
+    pet->GetSkillByState("attack01")->useCount = 3;
+    ASSERT_TRUE(Buff::Create(50, pet, nullptr));
+    EXPECT_TRUE(owner->HasBuff(50));
+    const auto* skill = pet->GetSkillByState("attack01");
+    EXPECT_EQ(skill->useCount, 0);
+    EXPECT_EQ(skill->useCountMax, 4);
+    EXPECT_EQ(skill->cd, 0);
+}
+
+TEST_F(PetRobotTest, APetsDirectAmountsCountForItsOwnerAndItGoesWithIt) {
+    auto pet = Pet(owner, -0.5);
+    auto victim = arena->Fighter(101, 1);
+    int32_t ownerTold = 0, petTold = 0;
+    owner->AddEventListener("OnCreatureTakeDamageIndirect",
+                            core::Handler::BindEvent<core::Event_>(this, "o", [&](core::Event_& e) {
+                                ++ownerTold;
+                                EXPECT_EQ(std::any_cast<std::shared_ptr<combat::Creature>>(e.param1), victim);
+                            }));
+    pet->AddEventListener("OnCreatureTakeDamageIndirect", core::Handler::BindEvent<core::Event_>(this, "p", [&](core::Event_&) { ++petTold; }));
+    victim->TakeUIDamage(pet, 10, combat::BuffInfo::EffectTypes::DamageTargetLimit, combat::BuffInfo::EffectFlags::Damage);
+    EXPECT_EQ(ownerTold, 1);
+    EXPECT_EQ(petTold, 0);
+    auto orphan = Pet(nullptr, 1);
+    victim->TakeUIDamage(orphan, 10, combat::BuffInfo::EffectTypes::DamageTargetLimit, combat::BuffInfo::EffectFlags::Damage);
+    EXPECT_EQ(ownerTold, 1) << "a pet without an owner tells nobody";
+
+    owner->Pet = pet;
+    owner->Destroy();
+    EXPECT_FALSE(core::IsLive(pet)) << "the pet goes with its owner";
 }
 
 TEST_F(PetRobotTest, APetHalfAUnitBehindItsOwnerIsNotRealMoving) {

@@ -13,8 +13,10 @@
 #include "combat/attack/CombatColliders.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
+#include "combat/buff/Buff.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/damage/BattleRandom.h"
+#include "combat/monster/PetCreature.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
@@ -41,10 +43,10 @@ Box MakeBox(Box::AttackBoxType type, core::Vector3_ start, core::Vector3_ size, 
 }
 
 // Reactions from every group the sample states use, so idle, running and dead victims all react.
-std::string Attack(int32_t id, const std::string& attrs) {
+std::string Attack(int32_t id, const std::string& attrs, const std::string& children = "") {
     std::string rows;
     for (int g = 0; g < 8; ++g) rows += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"knockdown\" />";
-    return "<item ID=\"" + std::to_string(id) + "\" damage=\"1\" " + attrs + "><targetStates>" + rows + "</targetStates></item>";
+    return "<item ID=\"" + std::to_string(id) + "\" damage=\"1\" " + attrs + "><targetStates>" + rows + "</targetStates>" + children + "</item>";
 }
 
 class HitTest : public CoreTest {
@@ -56,7 +58,8 @@ protected:
             std::map<std::string, std::string>{
                 {"config_attackinfos",
                  Table("config_attackinfos", Attack(1, "") + Attack(2, "targetLimit=\"2\"") + Attack(3, "comboLimit=\"2\"") +
-                                                 Attack(4, "freezTime=\"100\" acttackSlide=\"10\""))}});
+                                                 Attack(4, "freezTime=\"100\" acttackSlide=\"10\"") +
+                                                 Attack(5, "", "<selfBuff buff=\"1\" /><targetBuff buff=\"1\" duration=\"1000\" />"))}});
         ASSERT_TRUE(arena->loaded);
         world = combat::PhysicsManager::CreateInScene();
         combat::BattleRandom::draw.Set([] { return 0.99; });
@@ -183,6 +186,33 @@ TEST_F(HitTest, LeavingAHitReactionClearsTheCountsOnce) {
     slime->OnEnterState(hit.get(), idle.get(), -1);
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(slime->hitCollider.lock()->HitCount(*hero, 3), 0);
+}
+
+TEST_F(HitTest, APetsHitsGiveBuffsAtThePetsLevel) {
+    combat::PetSpec spec;
+    spec.creatureInfo = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(102));
+    spec.additiveLevel = 4;
+    auto pet = combat::PetCreature::Create(hero, spec, engine::Vector3{0, 0, 0}, engine::Vector3{0, 90, 0}, false, "", "", true, false);
+    ASSERT_TRUE(pet);
+    combat::AttachCombatColliders(pet);
+    struct Case {
+        Creature* attacker;
+        int32_t level;
+    };
+    for (Case c : {Case{pet.get(), 4}, Case{hero.get(), 1}}) {
+        auto slime = Fighter(101, 1, CreatureCamp::MonsterCamp);
+        Swing(5, c.attacker);
+        Pass();
+        BoxOf(*c.attacker)->SetAttackBox(Box::empty(), {}, true);
+        Pass();  // the box is off before the next victim arrives
+        auto given = slime->GetBuffByID(1);
+        ASSERT_TRUE(given);
+        EXPECT_EQ(given->BuffLevel(), c.level);
+        EXPECT_EQ(given->source().get(), c.attacker);
+        slime->Destroy();
+    }
+    EXPECT_EQ(hero->GetBuffList().size(), 2u) << "the pet's own buff lists on its owner";
+    for (const auto& b : hero->GetBuffList()) EXPECT_EQ(b->source(), b->buffOwner());
 }
 
 TEST_F(HitTest, APendingCatchIsNotReplaced) {
