@@ -25,6 +25,7 @@
 #include "features/npc/NpcActionInfo.h"
 #include "features/npc/NpcInfo.h"
 #include "features/npc/TaskConfig.h"
+#include "features/pet/PetAssets.h"
 #include "features/pet/PetConfigs.h"
 #include "features/pet/PetUpGradeInfo.h"
 #include "features/welfare/CooperationTask.h"
@@ -95,6 +96,7 @@ void RegisterFeatures() {
         });
         return ids;
     });
+    pet::PetAssets::Register();
 }
 
 void ResetFeatures() {
@@ -103,6 +105,7 @@ void ResetFeatures() {
     util::IntentifyEquipLookup::exp.Reset();
     util::ItemIconSource::setItemIcon.Reset();
     util::ItemIconSource::setPetIcon.Reset();
+    pet::PetAssets::Reset();
     login::SensitiveKeywordInfo::defaultConfig() = login::SensitiveKeywordInfo::BuiltIn();
 }
 

@@ -1,11 +1,13 @@
 #include "combat/levels/BattleLevels.h"
 
+#include "combat/levels/BattleAssets.h"
 #include "combat/levels/DamageNumbers.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/levels/Level_PVP.h"
 #include "combat/levels/Level_Sneak.h"
 #include "combat/levels/Level_Test.h"
 #include "core/Game.h"
+#include "level/Level.h"
 
 namespace combat {
 
@@ -14,6 +16,9 @@ void RegisterBattleLevels() {
     core::Game::BindType<Level_Test>("level_test");
     core::Game::BindType<Level_PVP>("level_pvp");
     core::Game::BindType<Level_Sneak>("level_sneak");
+    // "_npc_N" preload entries of every level.
+    level::LevelHooks::npcSimplePreloadAssets.Set(
+        [](int32_t npc, std::vector<std::string>& assets) { BattleAssets::BuildNpcSimplePreloadAssets(npc, assets); });
 }
 
 void ResetBattleLevels() {
@@ -35,10 +40,9 @@ void ResetBattleLevels() {
     S::matchPlayerInfo.Reset();
     S::pauseAllAI.Reset();
     S::sendMaxCombo.Reset();
-    Level_Battle::buildPlayerPreloadAssets.Reset();
     Level_Test::randomEquipments.Reset();
     Level_Test::dressItems.Reset();
-    Level_PVP::buildMatchPreloadAssets.Reset();
+    BattleAssets::Reset();
     using N = SneakServices;
     N::labyrinthRates.Reset();
     N::opponentInfo.Reset();

@@ -6,6 +6,7 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/creature/Creature.h"
+#include "combat/levels/BattleAssets.h"
 #include "core/Event.h"
 #include "core/Game.h"
 #include "core/Logger.h"
@@ -184,8 +185,7 @@ std::vector<std::string> Level_Battle::BuildPreloadAssets() {
 }
 
 std::vector<std::string>& Level_Battle::OnBuildPreloadAssets(std::vector<std::string>& assets) {
-    buildPlayerPreloadAssets(assets);
-    return assets;
+    return BattleAssets::BuildPlayerPreloadAssets(assets);
 }
 
 void Level_Battle::OnLoadComplete() {

@@ -146,9 +146,6 @@ public:
     std::vector<std::string> BuildPreloadAssets() override;
     void PoolReset() override;
 
-    // The local player's battle assets appended (the battle asset lists); bound by the composition.
-    static inline core::Hook<void(std::vector<std::string>& assets)> buildPlayerPreloadAssets;
-
 protected:
     // The slow motion's time scale step shared by the kill handlers: the curve while it runs, then 1 again;
     // answers true once the slow motion's time is over.

@@ -5,6 +5,7 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
+#include "combat/levels/BattleAssets.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
@@ -48,7 +49,7 @@ std::vector<std::string>& Level_PVP::OnBuildPreloadAssets(std::vector<std::strin
     const auto* players = match ? match->players() : nullptr;
     if (!players) return assets;
     for (const auto& info : *players)
-        if (info) buildMatchPreloadAssets(*info, assets);
+        if (info) BattleAssets::BuildPlayerPreloadAssets(*info, assets);
     return assets;
 }
 

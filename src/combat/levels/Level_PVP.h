@@ -41,9 +41,6 @@ public:
     void SendBattleEnd();
     void _ME(core::ModuleEventOf<level::battle::Module_PVP>& e);
 
-    // A room player's battle assets appended (the battle asset lists); bound by the composition.
-    static inline core::Hook<void(const net::PMatchInfo&, std::vector<std::string>&)> buildMatchPreloadAssets;
-
 private:
     void EnterResult();
 

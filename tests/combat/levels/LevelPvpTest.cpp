@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,14 @@ protected:
     std::shared_ptr<Module_PVP> pvp;
     std::shared_ptr<Level_PVP> level;
 };
+
+// Each room player's battle assets are preloaded; the own record stands for the local player.
+TEST_F(PvpLevelTest, ThePreloadListsEveryRoomPlayerAndTheSelfShadowOnce) {
+    Match(false);
+    level = core::LogicObject::_Create<Level_PVP>("level_pvp");
+    const auto assets = level->BuildPreloadAssets();
+    EXPECT_EQ(std::count(assets.begin(), assets.end(), action::CombatConfig::sdefaultSelfShadow()), 1);
+}
 
 TEST_F(PvpLevelTest, RoomPlayersStandFacingEachOtherUntilTheRoomStarts) {
     Match(false);

@@ -1,0 +1,62 @@
+#include "features/pet/PetAssets.h"
+
+#include "combat/creature/CreatureInfo.h"
+#include "combat/levels/BattleAssets.h"
+#include "net/messages/Records.h"
+
+namespace pet {
+
+namespace {
+
+using combat::BattleAssets;
+
+void AddBattleWeapons(const combat::CreatureInfo& creature, PetAssets::List& assets) {
+    BattleAssets::BuildWeaponPreloadAssets(0, 1, creature.weaponID, creature.weaponItemID, creature.offWeaponID, creature.offWeaponItemID,
+                                           assets, false);
+}
+
+}  // namespace
+
+PetAssets::List& PetAssets::BuildPetPreloadAssets(List& assets, const PetInfo& pet) {
+    if (const auto creature = battleCreature(pet)) {
+        if (creature->models)
+            for (const auto& model : *creature->models)
+                if (!model.empty()) assets.push_back(model);
+        AddBattleWeapons(*creature, assets);
+    }
+    if (const auto buffs = skillBuffs(pet)) BattleAssets::BuildBuffPreloadAssets(*buffs, assets);
+    return assets;
+}
+
+PetAssets::List& PetAssets::BuildPetSimplePreloadAssets(const PetInfo* pet, List& assets, int32_t way) {
+    const auto grade = pet ? pet->UpGradeInfo() : nullptr;
+    if (!grade) return assets;
+    const auto& model = way == 0 ? grade->mode : grade->fightMode;
+    if (model && !model->empty()) assets.push_back(*model);
+    if (way == 0) {
+        BattleAssets::BuildWeaponSimplePreloadAssets(0, 0, grade->stateMachine, -1, assets);
+    } else if (way == 2) {
+        BattleAssets::BuildWeaponSimplePreloadAssets(0, 0, grade->UIstateMachine, -1, assets);
+    } else if (way == 1) {
+        if (const auto creature = battleCreature(*pet)) AddBattleWeapons(*creature, assets);
+    }
+    return assets;
+}
+
+void PetAssets::Register() {
+    BattleAssets::fightingPetAssets.Set([](List& assets) {
+        if (const auto pet = fightingPet()) BuildPetPreloadAssets(assets, *pet);
+    });
+    BattleAssets::itemPetAssets.Set([](const net::PItem& item, List& assets) {
+        if (const auto pet = petOfItem(item)) BuildPetPreloadAssets(assets, *pet);
+    });
+}
+
+void PetAssets::Reset() {
+    battleCreature.Reset();
+    skillBuffs.Reset();
+    fightingPet.Reset();
+    petOfItem.Reset();
+}
+
+}  // namespace pet

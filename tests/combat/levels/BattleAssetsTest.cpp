@@ -1,0 +1,206 @@
+// The battle asset lists over the sample records: room players in full battle form, the display forms, pets by
+// way, NPCs, and the levels' preloads that use them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../../core/CoreFixture.h"
+#include "../CombatData.h"
+#include "combat/action/WeaponInfo.h"
+#include "combat/assets/MoveSetAssets.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/levels/BattleAssets.h"
+#include "combat/levels/Level_Battle.h"
+#include "features/pet/PetAssets.h"
+#include "level/Level.h"
+#include "level/battle/BattleServices.h"
+#include "net/messages/Records.h"
+
+namespace {
+
+using combat::BattleAssets;
+using V = std::vector<std::string>;
+
+std::string Table(const std::string& name, const std::string& items) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">\n" + items + "</config>\n";
+}
+
+// Weapon 1 (the sample's long sword, item 1001) and a gun, weapon 3 with item 3001.
+std::map<std::string, std::string> Tables() {
+    return {{"config_weaponinfos",
+             Table("config_weaponinfos",
+                   "<item ID=\"1\" name=\"LongSword\" victoryCameraAnimation=\"cam_victory_nan_sword\"><weapons>"
+                   "<weapon name=\"iron sword\" weaponItemId=\"1001\"><singleWeapons>"
+                   "<singleWeapon index=\"0\" model=\"w_sword\" bindID=\"1\" effects=\"fx_glow;fx_trail\" /></singleWeapons></weapon>"
+                   "</weapons></item>"
+                   "<item ID=\"3\" name=\"Gun\"><weapons><weapon name=\"gun\" weaponItemId=\"3001\"><singleWeapons>"
+                   "<singleWeapon index=\"0\" model=\"w_gun\" bindID=\"2\" /></singleWeapons></weapon></weapons></item>")}};
+}
+
+class BattleAssetsTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data", Tables());
+        ASSERT_TRUE(arena->loaded);
+        level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
+    }
+    void TearDown() override {
+        arena.reset();
+        CoreTest::TearDown();
+    }
+
+    static std::shared_ptr<net::PMatchInfo> Player(uint64_t role, uint16_t weapon, uint16_t gun) {
+        auto p = net::PacketObject::Create<net::PMatchInfo>();
+        p->roleId = role;
+        p->roleProto = 1;
+        p->gender = 1;
+        p->fashion = net::PacketObject::Create<net::PFashion>();
+        p->fashion->weapon = weapon;
+        p->fashion->gun = gun;
+        return p;
+    }
+    static V MoveSets(int32_t main, int32_t off, int32_t item, int32_t offItem, bool simple, int32_t gender = 1) {
+        return action::MoveSetAssets::GetAllAssets(main, off, 1, gender, item, offItem, false, simple);
+    }
+    static V Join(V a, const V& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+    static long Count(const V& list, const std::string& name) { return std::count(list.begin(), list.end(), name); }
+
+    std::unique_ptr<combattest::Arena> arena;
+};
+
+TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
+    BattleAssets::fashionAssets.Set([](const net::PFashion& f, V& out) { out.push_back("dress_" + std::to_string(f.weapon)); });
+    BattleAssets::itemPetAssets.Set([](const net::PItem& item, V& out) { out.push_back("pet_" + std::to_string(item.itemTypeId)); });
+
+    auto own = Player(7, 1001, 3001);
+    own->buffs = {1, 999};  // 999 has no record
+    own->pet = net::PacketObject::Create<net::PItem>();
+    own->pet->itemTypeId = 55;
+    V list;
+    BattleAssets::BuildPlayerPreloadAssets(*own, list);
+    V buffs;
+    boot::ConfigManager::Get<combat::BuffInfo>(1)->GetAllAssets(buffs);
+    const V head{"mat_character_shadow_self", "model_hero_sword", "model_hero_sword_awake", "animator_weapon_1_1", "w_sword", "fx_glow",
+                 "fx_trail", "cam_victory_nan_sword", "w_gun"};
+    EXPECT_EQ(list, Join(Join(Join(head, MoveSets(1, 3, 1001, 3001, false)), buffs), V{"dress_1001", "pet_55"}));
+
+    // The other player of the room: no self shadow; no gun entry, so no off hand; a pet item of type 0 is no pet.
+    auto other = Player(9, 1001, 0);
+    other->pet = net::PacketObject::Create<net::PItem>();
+    list.clear();
+    BattleAssets::BuildPlayerPreloadAssets(*other, list);
+    EXPECT_EQ(Count(list, "mat_character_shadow_self"), 0);
+    EXPECT_EQ(Count(list, "w_gun"), 0);
+    EXPECT_EQ(list.back(), "dress_1001");
+
+    // A fashion weapon without a weapon entry adds no weapon set; a team member goes the same way; none adds nothing.
+    list.clear();
+    BattleAssets::BuildPlayerPreloadAssets(*Player(9, 4242, 0), list);
+    EXPECT_EQ(list, (V{"model_hero_sword", "model_hero_sword_awake", "dress_4242"}));
+    auto member = net::PacketObject::Create<net::PTeamMemberInfo>();
+    member->roleId = 7;
+    member->roleProto = 101;  // a class whose record names one model
+    list.clear();
+    BattleAssets::BuildPlayerPreloadAssets(member.get(), list);
+    BattleAssets::BuildPlayerPreloadAssets(static_cast<const net::PTeamMemberInfo*>(nullptr), list);
+    EXPECT_EQ(list, (V{"mat_character_shadow_self", "model_slime"}));
+}
+
+TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
+    auto own = std::make_shared<combat::CreatureInfo>();
+    own->gender = 0;
+    own->weaponID = 1;
+    own->weaponItemID = 1001;
+    own->offWeaponID = -1;
+    own->offWeaponItemID = -1;
+    own->buffs = std::vector<int32_t>{};
+    combat::Creature::playerCreatureInfo.Set([own](int32_t, bool, bool) { return own; });
+    combat::BattleLevelServices::playerProto.Set([] { return 1; });
+    BattleAssets::dressAssets.Set([](V& out) { out.push_back("dress"); });
+    BattleAssets::fightingPetAssets.Set([](V& out) { out.push_back("fighting_pet"); });
+
+    V list;
+    BattleAssets::BuildPlayerPreloadAssets(list);
+    const V head{"mat_character_shadow_self", "model_hero_sword", "model_hero_sword_awake", "animator_weapon_1_0", "w_sword", "fx_glow",
+                 "fx_trail", "cam_victory_nv_sword"};
+    EXPECT_EQ(list, Join(Join(head, action::MoveSetAssets::GetAllAssets(1, -1, 1, 0, 1001, -1, true, false)), V{"dress", "fighting_pet"}));
+
+    list.clear();
+    BattleAssets::BuildPlayerSimplePreloadAssets(list);
+    EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_0", "w_sword", "fx_glow", "fx_trail"},
+                              MoveSets(1, -1, 1001, -1, true, 0)),
+                         V{"dress"}));
+
+    // Another player's display form: the fashion's weapon alone, no buffs, no pet.
+    auto process = net::PacketObject::Create<net::PMatchProcessInfo>();
+    process->roleProto = 1;
+    process->gender = 1;
+    process->fashion = net::PacketObject::Create<net::PFashion>();
+    process->fashion->weapon = 1001;
+    process->fashion->gun = 3001;
+    list.clear();
+    BattleAssets::BuildPlayerSimplePreloadAssets(*process, list);
+    EXPECT_EQ(list, Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_1", "w_sword", "fx_glow", "fx_trail"},
+                         MoveSets(1, -1, 1001, -1, true)));
+}
+
+TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
+    pet::PetInfo pet;
+    pet.upGradeRecord = std::make_shared<pet::PetUpGradeInfo>();
+    auto grade = std::make_shared<pet::PetUpGradeInfo::UpGradeInfo>();
+    grade->mode = "pet_walk";
+    grade->fightMode = "pet_fight";
+    grade->stateMachine = 1;
+    grade->UIstateMachine = 3;
+    pet.upGradeRecord->upGradeInfos.push_back(grade);
+    const auto simple = [](int32_t weapon) {
+        V v{"animator_simple_" + std::to_string(weapon) + "_0"};
+        v = action::WeaponInfo::GetWeapon(weapon, -1)->GetAllAssets(v);
+        return Join(v, action::MoveSetAssets::GetAllAssets(weapon, -1, 0, 0, -1, -1, false, true));
+    };
+    const auto byWay = [&](const pet::PetInfo* p, int32_t way) {
+        V list{"before"};
+        return pet::PetAssets::BuildPetSimplePreloadAssets(p, list, way);
+    };
+    EXPECT_EQ(byWay(&pet, 0), Join(V{"before", "pet_walk"}, simple(1)));
+    EXPECT_EQ(byWay(&pet, 2), Join(V{"before", "pet_fight"}, simple(3)));
+    EXPECT_EQ(byWay(&pet, 1), (V{"before", "pet_fight"})) << "no battle creature record for the pet";
+    EXPECT_EQ(byWay(&pet, 3), (V{"before", "pet_fight"}));
+    EXPECT_EQ(byWay(nullptr, 0), V{"before"});
+    const pet::PetInfo bare;
+    EXPECT_EQ(byWay(&bare, 0), V{"before"}) << "no grade entry";
+
+    // With a battle creature, way 1 and the full battle form take its weapons (class 0, gender 1) and skill buffs.
+    auto creature = std::make_shared<combat::CreatureInfo>();
+    creature->models = V{"pet_model"};
+    creature->weaponID = 3;
+    creature->weaponItemID = 3001;
+    creature->offWeaponID = -1;
+    pet::PetAssets::battleCreature.Set([creature](const pet::PetInfo&) { return creature; });
+    pet::PetAssets::skillBuffs.Set([](const pet::PetInfo&) { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{998}); });
+    const V full = Join(V{"animator_weapon_3_1", "w_gun"}, action::MoveSetAssets::GetAllAssets(3, -1, 0, 1, 3001, -1, false, false));
+    EXPECT_EQ(byWay(&pet, 1), Join(V{"before", "pet_fight"}, full));
+    V list;
+    EXPECT_EQ(pet::PetAssets::BuildPetPreloadAssets(list, pet), Join(V{"pet_model"}, full));
+    // The composition hands the local fighting pet to the player's list.
+    pet::PetAssets::fightingPet.Set([&pet] { return std::make_shared<pet::PetInfo>(pet); });
+    list.clear();
+    BattleAssets::fightingPetAssets(list);
+    EXPECT_EQ(list, Join(V{"pet_model"}, full));
+
+    // NPCs: an unknown one adds nothing; the levels' "_npc_N" entries come here.
+    list = {"before"};
+    EXPECT_EQ(BattleAssets::BuildNpcSimplePreloadAssets(4, list), V{"before"});
+    BattleAssets::npcLook.Set([](int32_t id) {
+        return id == 4 ? std::optional<BattleAssets::NpcLook>(BattleAssets::NpcLook{"npc_model", 1}) : std::nullopt;
+    });
+    list.clear();
+    level::LevelHooks::npcSimplePreloadAssets(4, list);
+    EXPECT_EQ(list, Join(V{"npc_model"}, simple(1)));
+}
+
+}  // namespace
