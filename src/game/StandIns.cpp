@@ -23,8 +23,8 @@ namespace game {
 namespace {
 
 // The level classes not built yet: each name loads the base level.
-constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_bordlands",    "level_home", "level_labyrinth",
-                                                 "level_pve",     "level_pveTeam", "level_pveUnionBoss"};
+constexpr std::string_view kPlainLevelNames[] = {"level_3dClick",   "level_bordlands", "level_home",
+                                                 "level_labyrinth", "level_pveTeam",   "level_pveUnionBoss"};
 
 std::vector<std::string>& Windows() {
     static std::vector<std::string> windows;

@@ -16,6 +16,7 @@
 #include "stage/scene/PveAssists.h"
 #include "stage/levels/UnionBossFight.h"
 #include "net/messages/Group24_Union.h"
+#include "stage/levels/Level_PVE.h"
 
 namespace stage {
 
@@ -134,6 +135,7 @@ void RegisterStage() {
     core::Game::RegisterModule<Module_PVE>("module_pve");
     core::Game::RegisterModule<Module_PVEEvent>("module_pveEvent");
     BindHooks();
+    RegisterPveLevels();
 }
 
 void ResetStage() {
@@ -147,6 +149,7 @@ void ResetStage() {
     PveAssists::npcMonsterId.Reset();
     UnionBossGuild::sendMyAttack.Reset();
     UnionBossGuild::Reset();
+    ResetPveLevels();
 }
 
 }  // namespace stage

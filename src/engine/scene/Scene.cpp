@@ -57,6 +57,15 @@ Scene& SceneManager::AddEmptyScene(const std::string& name, bool makeActive) {
     return *scenes_.back();
 }
 
+bool SceneManager::SetActiveScene(const Scene& scene) {
+    for (size_t i = 0; i < scenes_.size(); ++i) {
+        if (scenes_[i].get() != &scene) continue;
+        active_ = i;
+        return true;
+    }
+    return false;
+}
+
 bool SceneManager::UnloadScene(const std::string& name) {
     if (scenes_.size() < 2) return false;
     for (size_t i = 0; i < scenes_.size(); ++i) {

@@ -45,6 +45,8 @@ public:
     Scene& AddEmptyScene(const std::string& name, bool makeActive);
     // Destroys one scene's objects and removes it; the last scene cannot be unloaded.
     bool UnloadScene(const std::string& name);
+    // Makes a loaded scene the one new objects are made in; false for a scene not in the list.
+    bool SetActiveScene(const Scene& scene);
 
     // Destroys everything, the kept objects too (engine shutdown).
     void DestroyAll();

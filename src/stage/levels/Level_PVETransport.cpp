@@ -1,0 +1,173 @@
+// The sub-scene chain of a PVE level: the units built at load start, loaded and filled during the load, and the
+// first unit activated when the loading window closes. Transports between units come later; until then a
+// transport behaviour is logged and ignored.
+#include <algorithm>
+
+#include "combat/ai/Module_AI.h"
+#include "combat/creature/Creature.h"
+#include "combat/monster/MonsterCreature.h"
+#include "combat/view/camera/Camera_Combat.h"
+#include "core/Logger.h"
+#include "stage/Module_PVE.h"
+#include "stage/Module_PVEEvent.h"
+#include "stage/SceneBehaviours.h"
+#include "stage/SceneConditions.h"
+#include "stage/SceneEventInfo.h"
+#include "stage/levels/Level_PVE.h"
+#include "stage/levels/UnitSceneEventData.h"
+
+namespace stage {
+
+void Level_PVE::CreateUnitSceneEvents() {
+    auto pve = Module_PVE::instance();
+    if (!pve || !pve->currrentStage) {
+        core::Logger::LogError("module pve stage is null....");
+        return;
+    }
+    if (!m_unitSceneEvents.empty()) return;
+    auto first = std::make_shared<UnitSceneEventData>(*pve->currrentStage);
+    m_unitSceneEvents.push_back(first);
+    CreateChildUnitDatas(first);
+}
+
+void Level_PVE::CreateChildUnitDatas(const std::shared_ptr<UnitSceneEventData>& data) {
+    if (!data || !data->sceneEventInfo) return;
+    std::vector<std::shared_ptr<STransportSceneBehaviour>> found;
+    for (const auto& ev : data->sceneEventInfo->sceneEvents) {
+        if (!ev.behaviours) continue;
+        for (const auto& b : *ev.behaviours) {
+            if (b.sceneBehaviorType != SceneEventInfo::SceneBehaviouType::TransportScene) continue;
+            auto t = std::make_shared<STransportSceneBehaviour>(&b, nullptr);
+            const bool known = std::any_of(found.begin(), found.end(), [&](const auto& o) {
+                return o->levelId() == t->levelId() && o->eventId() == t->eventId();
+            });
+            if (!known) found.push_back(t);
+        }
+    }
+    if (found.size() > 2)
+        core::Logger::LogError("scene event id = {0} is the wrong data,TransportScene count more than {1}", data->eventId, 3);
+    for (const auto& t : found) {
+        auto unit = std::make_shared<UnitSceneEventData>(*t);
+        for (const auto& other : found)
+            if (other != t && other->eventId() != t->eventId()) {
+                unit->mutexUnitEventId = other->eventId();
+                break;
+            }
+        m_unitSceneEvents.push_back(unit);
+    }
+}
+
+engine::Routine Level_PVE::AsyncLoadOtherScene() {
+    int32_t count = 1;
+    std::shared_ptr<UnitSceneEventData> first;
+    const auto units = m_unitSceneEvents;
+    for (const auto& unit : units) {
+        if (count >= MAX_LOADED_UNIT_SCENE_COUNT) break;
+        if (unit->defalutUnit) {
+            unit->InitUnitComponent();
+            first = unit;
+            continue;
+        }
+        co_await unit->LoadSceneAsync();
+        ++count;
+    }
+    if (first) view::Camera_Combat::current(first->cameraCombat);
+}
+
+engine::Routine Level_PVE::AsyncCreateObjectBeforeLoadComplete() {
+    const auto units = m_unitSceneEvents;
+    for (const auto& unit : units) {
+        if (!unit->isActiveScene()) continue;
+        co_await unit->CreateMonsterAsyn();
+        co_await engine::EndOfFrame();
+    }
+    co_await engine::EndOfFrame();
+}
+
+void Level_PVE::OnPVELoadingWindowClose() {
+    const auto e = edge();
+    m_originalEdge = core::Vector3_(e.x, e.y, e.z);
+    core::Logger::LogDetail("m_originalEdge is ({0}, {1}, {2})", m_originalEdge.x(), m_originalEdge.y(), m_originalEdge.z());
+    auto pve = Module_PVE::instance();
+    StartCoroutine(ActiveUnitSceneEvent(pve ? pve->stageEventId() : 0));
+    const int32_t vocation = PveLevelServices::playerProto().value_or(1);
+    if (auto events = Module_PVEEvent::instance()) events->AddCondition(std::make_shared<SPlayerVocationConditon>(vocation), true);
+}
+
+engine::Routine Level_PVE::ActiveUnitSceneEvent(int32_t eventId) {
+    const auto it = std::find_if(m_unitSceneEvents.begin(), m_unitSceneEvents.end(), [eventId](const auto& u) { return u->eventId == eventId; });
+    if (it == m_unitSceneEvents.end()) {
+        core::Logger::LogError("cannot change to unit event ,event id = {0},we will force stage false", eventId);
+        OnStageFail(nullptr);
+        co_return;
+    }
+    auto unit = *it;
+    auto previous = m_currentUnitSceneEvent;
+    m_currentUnitSceneEvent = unit;
+    unit->BeforeSceneActive();
+    OnTransportPlayer();
+    unit->TransportCache(previous.get());
+    unit->LoadSceneAudios();
+    if (previous && previous != unit) {
+        previous->Unload(nullptr);
+        std::erase(m_unitSceneEvents, previous);
+    }
+    InitUnitData();
+    if (auto events = Module_PVEEvent::instance()) events->LoadPVESceneEvent(unit->sceneEventInfo);
+    m_creaturePool = unit->creaturePool;
+    m_sceneActorPool = unit->sceneActorPool;
+    unit->SetSceneActive(true);
+    if (auto ai = combat::Module_AI::instance()) {
+        ai->StartAI();
+        InitMonsterAI();
+        InitPetAI();
+        ai->SetAllAIPauseState(true);
+    }
+    if (unit->defalutUnit) {
+        OnLogicTransportFinish();
+        OnTransportTweenFinish();
+    }
+    co_return;
+}
+
+void Level_PVE::OnLogicTransportFinish() {
+    if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = true;
+    auto events = Module_PVEEvent::instance();
+    if (events) events->enableUpdate = true;
+    PauseAllAI(false);
+    OnLogicPlayerTransport();
+    if (events) events->AddCondition(std::make_shared<SEnterSceneConditon>(), true);
+}
+
+void Level_PVE::OnLogicPlayerTransport() {
+    auto ai = combat::Module_AI::instance();
+    if (!ai) return;
+    if (m_player) ai->AddCreatureToCampDic(m_player);
+    if (core::IsLive(m_assistCreature)) ai->AddCreatureToCampDic(m_assistCreature);
+}
+
+void Level_PVE::OnTransportPlayer() {
+    if (m_currentUnitSceneEvent) m_currentUnitSceneEvent->SetPlayerData(m_player, 0);
+}
+
+void Level_PVE::OnTransportTweenFinish() {
+    if (auto pve = Module_PVE::instance()) pve->DispathTransportSceneToUI(false);
+}
+
+void Level_PVE::OnTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour) {
+    m_needAutoGotoTransport = false;
+    HandleTransportScene(behaviour);
+}
+
+void Level_PVE::HandleTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour) {
+    core::Logger::LogWarning("handle STransportSceneBehaviour:{0}; transports between sub-scenes are not built yet",
+                             behaviour ? behaviour->ToString() : std::string());
+}
+
+void Level_PVE::OnLoadAssetsOverOnTransport() { DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(1.0f), true); }
+
+void Level_PVE::UpdateTransportColliderTip() {}
+
+void Level_PVE::AutoMoveToTransport() {}
+
+}  // namespace stage
