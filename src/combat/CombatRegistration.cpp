@@ -54,6 +54,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/EffectComponents.h"
+#include "combat/view/effects/EffectsRegistration.h"
 #include "engine/assets/TemplateNode.h"
 #include "settings/SettingsRecords.h"
 #include "settings/Window_Settings.h"
@@ -155,6 +156,7 @@ void RegisterCombat() {
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
     view::RegisterCreatureView();
+    view::RegisterEffects();
     Creature::clearHitInfo.Set([](Creature& c) {
         auto receiver = c.hitCollider.lock();
         if (receiver) receiver->Clear();
@@ -246,6 +248,7 @@ void ResetCombatCore() {
     BuffTriggers::playFollowEffects.Reset();
     Creature::darkScreen.Reset();
     view::ResetCreatureView();
+    view::ResetEffects();
     Creature::battleInput.Reset();
     Creature::levelEdge.Reset();
     Creature::monsterRoomIndex.Reset();

@@ -154,13 +154,17 @@ void HandleFrameEvents(State& s) {
         if (std::find(s.m_inheritEffectsFrame.begin(), s.m_inheritEffectsFrame.end(), index) != s.m_inheritEffectsFrame.end())
             continue;
         if (e->self && !c->isPlayer()) continue;
-        // Played by the view; an inherited entry is remembered whether or not it played.
+        // An inherited entry is remembered whether or not it played.
+        auto played = FrameEventViews::playEffect(s, *e);
         if (e->inherit) {
             s.m_inheritEffectsFrame.push_back(index);
-            s.m_inheritEffects.push_back(nullptr);
+            s.m_inheritEffects.push_back(std::move(played));
         }
     }
-    while (Next(d.flyingEffects, s.m_curFlyingEffectIdx, f)) ++s.m_curFlyingEffectIdx;
+    while (auto* fly = Next(d.flyingEffects, s.m_curFlyingEffectIdx, f)) {
+        ++s.m_curFlyingEffectIdx;
+        FrameEventViews::playFlyingEffect(*c, *fly, m->GetHitEffect(-1));
+    }
     while (auto* entry = Next(d.soundEffects, s.m_curSoundEffectIdx, f)) {
         ++s.m_curSoundEffectIdx;
         const auto& e = *entry;

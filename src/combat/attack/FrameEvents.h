@@ -4,12 +4,27 @@
 // darkening, rim light, camera shakes and weapon hiding, in that order, for the state's current
 // frame. The logic parts run on every client alike; the view's parts only keep their cursors.
 #include <cstdint>
+#include <memory>
+
+#include "boot/StateMachineInfo.h"
+#include "core/Hook.h"
 
 namespace action {
 class StateMachineState;
 }
 
 namespace combat {
+
+class Creature;
+
+// What the view plays of a state's frame events; unbound, nothing is shown.
+struct FrameEventViews {
+    // An effect entry on the owner; answers the effect played (kept while inherited), or none.
+    static inline core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::StateMachineInfo::Effect&)> playEffect;
+    // A flying effect entry launched from the owner with the machine's hit effect of the current weapon.
+    static inline core::Hook<void(Creature&, const action::StateMachineInfo::FlyingEffect&, const action::StateMachineInfo::Effect&)>
+        playFlyingEffect;
+};
 
 void HandleFrameEvents(action::StateMachineState& state);
 // Changes the number of held rim-light ranges by `hold` and brings the owner's rim counter in

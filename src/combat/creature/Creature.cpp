@@ -612,6 +612,7 @@ void Creature::SwitchMorphModel(CreatureMorph morph) {
     for (std::size_t i = 0; i < 2; ++i)
         if (m_morphNodes[i]) m_morphNodes[i]->SetActive(i == m);
     bindView(*this);
+    Raise("OnCreatureMorphModelChanged");
 }
 
 }  // namespace combat

@@ -325,6 +325,7 @@ TEST_F(BuffTest, FollowEffectsHoldTheEffectsUntilTheyEnd) {
     row->trigger->followTriggerCount = 2;
     auto b = Give(row);
     const double rage = owner->rage();
+    combat::BuffTriggers::playFollowEffects.Reset();
     Strike(10);
     EXPECT_EQ(owner->rage(), rage + 5) << "without a view nothing plays them: the effects apply at once";
 

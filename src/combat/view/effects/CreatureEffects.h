@@ -1,0 +1,62 @@
+#pragma once
+// A creature's effect player: the component on the "effects" node of the creature's active morph root. Its three
+// PlayEffect forms find the node an effect record names under the active root (depth first, inactive nodes
+// included; an empty name is the player's own node) and create the effect there.
+#include <memory>
+
+#include "boot/StateMachineInfo.h"
+#include "core/Live.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace action {
+class StateMachine;
+}
+namespace combat {
+class Buff;
+class Creature;
+}  // namespace combat
+
+namespace view {
+
+class CreatureBehaviour;
+class Effect;
+class FlyingEffect;
+class FollowTargetEffect;
+
+class CreatureEffects : public engine::Component {
+    ENGINE_COMPONENT(CreatureEffects)
+public:
+    using SMI = action::StateMachineInfo;
+    static constexpr const char* kNodeName = "effects";
+
+    CreatureEffects() = default;
+    CreatureEffects(const CreatureEffects& o) : Component(o) {}
+
+    // The bound creature while it is alive.
+    std::shared_ptr<combat::Creature> creature() const { return m_creature.get(); }
+    void creature(const std::shared_ptr<combat::Creature>& c) { m_creature = c; }
+    std::shared_ptr<CreatureBehaviour> behaviour() const;
+    std::shared_ptr<action::StateMachine> animator() const;
+
+    // A plain effect; none for an empty record or a missing node. The node's shown copies of the same effect are
+    // hidden first: the newest one plays, an older one comes back when it ends.
+    std::shared_ptr<Effect> PlayEffect(const SMI::Effect& effInfo, const std::shared_ptr<combat::Buff>& sourceBuff);
+    // A projectile launched from the creature's logic position; none for a missing node or row.
+    std::shared_ptr<FlyingEffect> PlayEffect(const SMI::FlyingEffect& effInfo, const SMI::Effect& hitEffect);
+    // A follow-target effect from `initNode` towards `target`; none for an empty record or a missing node.
+    std::shared_ptr<FollowTargetEffect> PlayEffect(const SMI::FollowTargetEffect& effInfo, const std::shared_ptr<combat::Buff>& sourceBuff,
+                                                   const std::shared_ptr<combat::Creature>& target,
+                                                   const std::shared_ptr<combat::Creature>& initNode);
+
+    // The player on the creature's active morph root ("effects" made when the model has none), bound to it.
+    static std::shared_ptr<CreatureEffects> Of(combat::Creature& c);
+
+private:
+    core::Ref<combat::Creature> m_creature;
+};
+
+// The creature's active morph root node ("normal" or "awake"), or none.
+std::shared_ptr<engine::Transform> ActiveRootNode(combat::Creature& c);
+
+}  // namespace view

@@ -1,0 +1,111 @@
+#include "combat/view/effects/EffectsRegistration.h"
+
+#include <any>
+
+#include "combat/action/StateMachineState.h"
+#include "combat/attack/FrameEvents.h"
+#include "combat/buff/Buff.h"
+#include "combat/buff/BuffTriggers.h"
+#include "combat/creature/Creature.h"
+#include "combat/levels/Level_Sneak.h"
+#include "combat/view/EffectComponents.h"
+#include "combat/view/effects/CreatureEffects.h"
+#include "combat/view/effects/Effect.h"
+#include "combat/view/effects/FlyingEffect.h"
+#include "combat/view/effects/FollowTargetEffect.h"
+#include "combat/view/render/InvertHelper.h"
+#include "core/Handler.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "level/Level.h"
+
+namespace view {
+
+namespace {
+
+using SMI = action::StateMachineInfo;
+using Division = SMI::FollowTargetEffect::TargetDivision;
+
+const char kFollowEndKey = 0;
+
+// The ring of a state with a fatal radius shows that radius and lives until the state ends it.
+constexpr const char* kFatalRing = "effect_ringring";
+
+double Number(const std::any& v) {
+    if (const auto* i = std::any_cast<int32_t>(&v)) return *i;
+    if (const auto* d = std::any_cast<double>(&v)) return *d;
+    if (const auto* f = std::any_cast<float>(&v)) return *f;
+    if (const auto* l = std::any_cast<int64_t>(&v)) return static_cast<double>(*l);
+    return 0;
+}
+
+// Creatures have no pets in a fight here, so a pet division falls back to the creature itself.
+std::shared_ptr<combat::Creature> Resolve(Division d, const std::shared_ptr<combat::Creature>& owner,
+                                          const std::shared_ptr<combat::Creature>& trigger) {
+    if ((d == Division::Target || d == Division::TargetPet) && core::IsLive(trigger)) return trigger;
+    return owner;
+}
+
+std::shared_ptr<void> PlayStateEffect(action::StateMachineState& s, const SMI::Effect& entry) {
+    auto* c = s.owner();
+    auto player = c && core::IsLive(c) ? CreatureEffects::Of(*c) : nullptr;
+    auto effect = player ? player->PlayEffect(entry, nullptr) : nullptr;
+    if (!core::IsLive(effect)) return nullptr;
+    effect->localTimeScale(s.animationSpeed());
+    if (effect->name == kFatalRing && s.info && s.info->fatalRadius > 0) {
+        effect->lifeTime = -1;
+        effect->localScale(engine::Vector3{1, 1, 1} * static_cast<float>(s.info->fatalRadius));
+    }
+    if (!entry.inherit) return nullptr;
+    return std::make_shared<core::Ref<Effect>>(effect);
+}
+
+void PlayFollowEffects(combat::Buff& buff, const std::shared_ptr<combat::Creature>& trigger) {
+    auto owner = buff.owner();
+    auto player = owner ? CreatureEffects::Of(*owner) : nullptr;
+    if (!player || !buff.info()) return;
+    auto self = std::static_pointer_cast<combat::Buff>(buff.shared_from_this());
+    const core::Ref<combat::Buff> ref(self);
+    for (const auto& row : buff.info()->followEffects) {
+        auto effect = player->PlayEffect(row, self, Resolve(row.targetBind, owner, trigger), Resolve(row.initBind, owner, trigger));
+        if (!effect) continue;
+        effect->AddEventListener(Effect::FOLLOW_EFFECT_DESTORY, core::Handler::BindEvent<core::Event_>(&buff, &kFollowEndKey, [ref](core::Event_& e) {
+                                     if (auto b = ref.get()) combat::BuffTriggers::FollowEffectEnded(*b, Number(e.param1));
+                                 }));
+    }
+}
+
+}  // namespace
+
+void RegisterEffects() {
+    engine::ComponentRegistry::RegisterOnce<CreatureEffects>({});
+    combat::FrameEventViews::playEffect.Set(PlayStateEffect);
+    combat::FrameEventViews::playFlyingEffect.Set([](combat::Creature& c, const SMI::FlyingEffect& e, const SMI::Effect& hit) {
+        if (auto player = CreatureEffects::Of(c)) player->PlayEffect(e, hit);
+    });
+    action::StateMachineState::destroyInherited.Set([](const std::shared_ptr<void>& held) {
+        if (!held) return;
+        if (auto e = static_cast<const core::Ref<Effect>*>(held.get())->get()) e->Destroy();
+    });
+    combat::BuffTriggers::playFollowEffects.Set(PlayFollowEffects);
+    combat::SneakServices::playEffect.Set([](combat::Creature& c, const std::string& name) {
+        SMI::Effect e;
+        e.effect = name;
+        e.follow = true;
+        if (auto player = CreatureEffects::Of(c)) player->PlayEffect(e, nullptr);
+    });
+    using level::LevelHooks;
+    LevelHooks::attachEffect.Set([](const std::shared_ptr<engine::GameObject>& node) -> std::shared_ptr<engine::Component> {
+        return node ? node->GetOrAddComponent<LevelEffect>() : nullptr;
+    });
+    LevelHooks::invertMaterials.Set([](const std::shared_ptr<engine::GameObject>& effect) {
+        auto helper = EffectInvertHelper::AddToEffect(effect);
+        return helper ? helper->materials() : MaterialList{};
+    });
+}
+
+void ResetEffects() {
+    combat::FrameEventViews::playEffect.Reset();
+    combat::FrameEventViews::playFlyingEffect.Reset();
+}
+
+}  // namespace view

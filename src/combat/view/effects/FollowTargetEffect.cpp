@@ -1,0 +1,150 @@
+#include "combat/view/effects/FollowTargetEffect.h"
+
+#include "combat/buff/Buff.h"
+#include "combat/creature/Creature.h"
+#include "combat/damage/BattleRandom.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/ParticleSystem.h"
+
+namespace view {
+
+core::Vector3_ FollowTargetEffect::TargetTransform::LogicPosition() const {
+    if (auto c = creature.get()) last = c->LogicPosition();
+    return last;
+}
+
+std::shared_ptr<FollowTargetEffect> FollowTargetEffect::Create(const SMI::FollowTargetEffect& effInfo,
+                                                               const std::shared_ptr<engine::Transform>& node,
+                                                               const std::shared_ptr<combat::Creature>& target,
+                                                               const core::Vector3_& position,
+                                                               const std::shared_ptr<combat::Creature>& source,
+                                                               const std::shared_ptr<combat::Buff>& sourceBuff) {
+    const SlantingThrowData& data = effInfo.motionData;
+    const core::Vector3_ spawn = position + data.offset;
+    const engine::Quaternion base = node ? node->rotation() : engine::Quaternion::identity();
+    const engine::Vector3 euler = (base * engine::Quaternion::Euler(effInfo.rotation)).eulerAngles();
+    auto f = core::SceneObject::Create<FollowTargetEffect>(effInfo.effect, effInfo.effect, spawn.ToEngine(), euler, true);
+    if (!f) return nullptr;
+    f->enableUpdate = true;
+    const auto owner = core::IsLive(source) ? source : nullptr;
+    f->m_source = owner;
+    f->follow = false;
+    f->m_time = 0;
+    f->offset = data.offset;
+    f->m_target.creature = target;
+    f->m_target.last = target ? target->LogicPosition() : spawn;
+    f->m_sourceBuff = sourceBuff;
+    f->triggerType = effInfo.triggerType;
+    f->m_originEular = f->localEulerAngles();
+    f->localScale(effInfo.scale);
+    f->velocity = data.velocity;
+    f->acceleration = data.acceleration;
+    f->position_ = spawn;
+    f->randomPosition = spawn;
+    f->m_motionData = data;
+    f->motion = Motion_SlantingThrow(f.get(), &f->m_target, &f->m_motionData);
+    f->lifeTime = -1;
+    if (auto go = f->gameObject()) {
+        for (const auto& p : go->GetComponentsInChildren<engine::ParticleSystem>(true))
+            if (auto t = p->transform()) t->SetLocalScale(effInfo.scale);
+        go->transform()->SetParent(nullptr, true);
+    }
+    if (effInfo.randomPosition) {
+        // Every client of the battle draws the same point.
+        const double r1 = combat::BattleRandom::Range(-1.0, 1.0);
+        const double r2 = combat::BattleRandom::Range();
+        f->randomPosition = core::Vector3_(spawn.x() + 1.5 * r1, spawn.y() + 1.5 * r2, 0);
+    }
+    f->startPos = f->randomPosition;
+    if (sourceBuff) {
+        f->m_buffCheck = sourceBuff->version();
+        f->lifeTime = -1;
+    } else {
+        f->m_buffCheck = 0;
+    }
+    f->m_inverted = owner && !owner->isForward();
+    f->UpdateInvert();
+    f->InitTrigger();
+    return f;
+}
+
+void FollowTargetEffect::InitTrigger() {
+    if (triggerType == TriggerType::None) {
+        m_released = true;
+        enableUpdate = true;
+        return;
+    }
+    if (randomPosition != position_) firstStep = true;
+    else enableUpdate = false;
+    if (triggerType == TriggerType::ComboBreak)
+        if (auto s = source()) s->AddEventListener("OnCreatureComboBreak", this, &FollowTargetEffect::OnComboBreak);
+}
+
+void FollowTargetEffect::OnComboBreak(core::Event_& e) {
+    m_released = true;
+    enableUpdate = true;
+    conditionValue = e.param1;
+    if (auto s = source()) s->RemoveEventListener("OnCreatureComboBreak", this, &FollowTargetEffect::OnComboBreak);
+}
+
+void FollowTargetEffect::OnInitialized() {
+    Effect::OnInitialized();
+    m_time = 0;
+}
+
+void FollowTargetEffect::OnAddedToScene() {
+    InitComponent();
+    lifeTime = -1;
+}
+
+void FollowTargetEffect::MoveObject() { position(position_.ToEngine()); }
+
+void FollowTargetEffect::OnUpdate(int32_t diff) {
+    Effect::OnUpdate(diff);
+    if (!core::IsLive(this)) return;
+    if (firstStep) Step(diff);
+    else Chase(diff);
+}
+
+void FollowTargetEffect::Chase(int32_t diff) {
+    const core::Vector3_ aim = m_target.LogicPosition() + offset;
+    position_ = motion.Evaluate(diff * 0.001);
+    MoveObject();
+    if (core::Vector3_::Distance(position_, aim) < kReachDistance || core::Vector3_::Dot(startPos - aim, position_ - aim) <= 0) Destroy();
+}
+
+void FollowTargetEffect::Step(int32_t diff) {
+    const core::Vector3_ n = (randomPosition - position_).normalized();
+    const double speed = velocity + acceleration * m_time * 0.001;
+    core::Vector3_ next = position_ + n * speed * diff * 0.001;
+    if (next.y() < 0) next.y(0);
+    position_ = next;
+    MoveObject();
+    // The step ends at its point or once past it, seen from the spawn point.
+    const bool reached = core::Vector3_::Distance(position_, randomPosition) < kReachDistance ||
+                         core::Vector3_::Dot(motion.startPos - randomPosition, position_ - randomPosition) <= 0;
+    if (!reached) return;
+    firstStep = false;
+    // Without the release yet the effect waits where it is.
+    if (!m_released) enableUpdate = false;
+}
+
+void FollowTargetEffect::OnDestroy() {
+    Effect::OnDestroy();
+    DispatchEvent(FOLLOW_EFFECT_DESTORY, core::Event_::Pop(conditionValue), true);
+}
+
+void FollowTargetEffect::PoolReset() {
+    acceleration = velocity = 0;
+    position_ = randomPosition = offset = startPos = {};
+    triggerType = TriggerType::None;
+    firstStep = false;
+    motion = Motion_SlantingThrow();
+    conditionValue.reset();
+    m_target = TargetTransform();
+    m_motionData = SlantingThrowData();
+    m_released = false;
+    Effect::PoolReset();
+}
+
+}  // namespace view

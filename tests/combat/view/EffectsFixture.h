@@ -1,0 +1,73 @@
+#pragma once
+// Effects on creatures of the sample data: a collision world, effect assets with a particle system and a
+// mirroring component (one with an auto-destroy delay of 300 ms), flying-effect rows given by the test, and the
+// logic frame driver.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../../core/CoreFixture.h"
+#include "../CombatData.h"
+#include "combat/attack/CombatColliders.h"
+#include "combat/collision/PhysicsManager.h"
+#include "combat/creature/Creature.h"
+#include "combat/view/effects/CreatureEffects.h"
+#include "combat/view/render/InvertHelper.h"
+#include "core/ObjectManager.h"
+#include "engine/scene/ParticleSystem.h"
+
+class EffectsTest : public CoreTest {
+protected:
+    void Load(const std::string& flyingRows = "<item ID=\"1\" />", const std::string& attacks = "<item ID=\"1\" />") {
+        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
+                                                    std::map<std::string, std::string>{
+                                                        {"config_flyingeffectinfos", Table("config_flyingeffectinfos", flyingRows)},
+                                                        {"config_attackinfos", Table("config_attackinfos", attacks)}});
+        ASSERT_TRUE(arena->loaded);
+        level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) {
+            auto go = engine::GameObject::Create(name);
+            if (name.rfind("effect_", 0) == 0) {
+                engine::GameObject::CreateChild(go, "ps")->AddComponent<engine::ParticleSystem>();
+                go->AddComponent<view::EffectInvertHelper>();
+            }
+            if (name == "effect_timed") go->AddComponent<core::AutoDestroy>()->delay = 300;
+            return go;
+        });
+        world = combat::PhysicsManager::CreateInScene();
+        hero = Fighter(0, combat::CreatureCamp::PlayerCamp);
+        ASSERT_TRUE(hero);
+        player = view::CreatureEffects::Of(*hero);
+        ASSERT_TRUE(player);
+    }
+    void TearDown() override {
+        player.reset();
+        hero.reset();
+        world.reset();
+        arena.reset();
+        CoreTest::TearDown();
+    }
+    std::shared_ptr<combat::Creature> Fighter(double x, combat::CreatureCamp camp) {
+        auto c = arena->Fighter(1, x, true);
+        if (!c) return c;
+        c->SetCreatureCamp(camp);
+        combat::AttachCombatColliders(c);
+        return c;
+    }
+    static std::string Table(const std::string& name, const std::string& items) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">\n" + items + "</config>\n";
+    }
+    static void Frames(int32_t count, int32_t ms = 33) {
+        for (int32_t i = 0; i < count; ++i) core::ObjectManager::LogicUpdate(ms);
+    }
+    static float ParticleSpeed(const core::SceneObject& e) {
+        auto ps = e.gameObject() ? e.gameObject()->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
+        return ps ? ps->simulationSpeed : -1.0f;
+    }
+
+    std::unique_ptr<combattest::Arena> arena;
+    std::shared_ptr<combat::PhysicsManager> world;
+    std::shared_ptr<combat::Creature> hero;
+    std::shared_ptr<view::CreatureEffects> player;
+};
