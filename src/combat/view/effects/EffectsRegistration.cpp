@@ -8,6 +8,7 @@
 #include "combat/buff/BuffTriggers.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Sneak.h"
+#include "combat/monster/PetCreature.h"
 #include "combat/view/EffectComponents.h"
 #include "combat/view/effects/CreatureEffects.h"
 #include "combat/view/effects/Effect.h"
@@ -38,11 +39,20 @@ double Number(const std::any& v) {
     return 0;
 }
 
-// Creatures have no pets in a fight here, so a pet division falls back to the creature itself.
+// A pet division falls back to the creature itself when it has no pet; a target one to the owner without a target.
 std::shared_ptr<combat::Creature> Resolve(Division d, const std::shared_ptr<combat::Creature>& owner,
                                           const std::shared_ptr<combat::Creature>& trigger) {
-    if ((d == Division::Target || d == Division::TargetPet) && core::IsLive(trigger)) return trigger;
-    return owner;
+    auto petOr = [](const std::shared_ptr<combat::Creature>& c) -> std::shared_ptr<combat::Creature> {
+        if (auto pet = c ? c->Pet.get() : nullptr) return pet;
+        return c;
+    };
+    const auto target = core::IsLive(trigger) ? trigger : owner;
+    switch (d) {
+        case Division::OwnerPet: return petOr(owner);
+        case Division::Target: return target;
+        case Division::TargetPet: return petOr(target);
+        default: return owner;
+    }
 }
 
 std::shared_ptr<void> PlayStateEffect(action::StateMachineState& s, const SMI::Effect& entry) {
