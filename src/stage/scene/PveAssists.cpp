@@ -46,7 +46,7 @@ void PveAssists::OnCreateAssistMember(int64_t logicId, float reletivePos, const 
     auto pve = Module_PVE::instance();
     const auto info = pve ? pve->assistMemberInfo : nullptr;
     if (!info) return;
-    if (Alive(m_assistCreature)) {
+    if (Alive(*m_assist)) {
         core::Logger::LogWarning("Repeat the creation of a combat assistant creature");
         return;
     }
@@ -66,35 +66,38 @@ void PveAssists::OnCreateAssistMember(int64_t logicId, float reletivePos, const 
         created = m_owner.CreateTeamPlayer(info->memberInfo, pos, 2);
     }
     if (!Alive(created)) return;
-    m_assistCreature = created;
-    m_assistCreature->roleId = static_cast<uint64_t>(logicId);
-    m_assistCreature->SetCreatureCamp(combat::CreatureCamp::PlayerCamp);
+    *m_assist = created;
+    (*m_assist)->roleId = static_cast<uint64_t>(logicId);
+    (*m_assist)->SetCreatureCamp(combat::CreatureCamp::PlayerCamp);
     AssistStartAI();
     AssistBornState(bornState);
     if (auto battle = level::battle::Module_Battle::instance())
-        battle->DispatchModuleEvent("AssistMemberCommonOn", std::any(m_assistCreature));
+        battle->DispatchModuleEvent("AssistMemberCommonOn", std::any(*m_assist));
 }
 
 void PveAssists::AssistBornState(const std::string& state) {
-    if (state.empty() || !Alive(m_assistCreature) || !m_assistCreature->stateMachine()) return;
-    m_assistCreature->stateMachine()->TranslateTo(state, false);
+    if (state.empty() || !Alive(*m_assist) || !(*m_assist)->stateMachine()) return;
+    (*m_assist)->stateMachine()->TranslateTo(state, false);
 }
 
 void PveAssists::AssistStartAI() {
-    if (!Alive(m_assistCreature)) return;
+    if (!Alive(*m_assist)) return;
     auto ai = combat::Module_AI::instance();
-    if (ai) ai->AddCreatureToCampDic(m_assistCreature);
-    m_assistCreature->enableUpdate = true;
+    if (ai) ai->AddCreatureToCampDic(*m_assist);
+    (*m_assist)->enableUpdate = true;
     // Exactly a monster, not a robot or another kind built on it.
-    if (auto monster = std::dynamic_pointer_cast<combat::MonsterCreature>(m_assistCreature);
+    if (auto monster = std::dynamic_pointer_cast<combat::MonsterCreature>(*m_assist);
         monster && typeid(*monster) == typeid(combat::MonsterCreature)) {
         if (ai) ai->AddMonsterAI(monster);
     } else {
-        if (ai) ai->AddPlayerAI(m_assistCreature);
-        m_assistCreature->teamIndex = 1;
-        m_assistCreature->useAI(true);
+        if (ai) ai->AddPlayerAI(*m_assist);
+        (*m_assist)->teamIndex = 1;
+        (*m_assist)->useAI(true);
     }
-    // Fighting pets have no link to their owner's creature yet, so an assistant's pet is not started here.
+    if (auto pet = m_port.petOf ? m_port.petOf(**m_assist) : nullptr) {
+        pet->enableUpdate = true;
+        if (ai) ai->AddPetAI(pet);
+    }
 }
 
 // ---- little monsters ----

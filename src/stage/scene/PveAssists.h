@@ -37,6 +37,8 @@ public:
         std::function<void(const std::shared_ptr<combat::MonsterCreature>&)> listenLittle;
         // The level's edges (x left, y right); the owner's when unset.
         std::function<core::Vector3_()> levelEdge;
+        // A creature's fighting pet, when it has one.
+        std::function<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf;
         // Filed in its group (and its avatar shown when the level allows it).
         std::function<void(const std::shared_ptr<combat::MonsterCreature>&)> fileMonster;
     };
@@ -45,7 +47,11 @@ public:
     // The stage's monster correction (level and attribute corrections); bound by the stages.
     static std::optional<combat::MonsterCorrection> Correction(const StageInfo* stage);
 
-    PveAssists(combat::Level_Battle& owner, Port port) : m_owner(owner), m_port(std::move(port)) {}
+    // `assistant` is where the level keeps its assistant; the object's own slot when none is given.
+    PveAssists(combat::Level_Battle& owner, Port port, std::shared_ptr<combat::Creature>* assistant = nullptr)
+        : m_owner(owner), m_port(std::move(port)), m_assist(assistant ? assistant : &m_ownAssist) {}
+    PveAssists(const PveAssists&) = delete;
+    PveAssists& operator=(const PveAssists&) = delete;
 
     void OnCreateAssistMember(const SCreateAssistantBehaviour* b);
     void OnCreateAssistMember(int64_t logicId, float reletivePos, const std::string& bornState);
@@ -59,15 +65,17 @@ public:
     // Outside team mode, guide 45 fills the player's energy.
     void OnStartPVEGuide(const SStartGuideBehaviour& b);
 
-    const std::shared_ptr<combat::Creature>& assistCreature() const { return m_assistCreature; }
-    void Clear() { m_assistCreature.reset(); }
+    const std::shared_ptr<combat::Creature>& assistCreature() const { return *m_assist; }
+    void Clear() { m_assist->reset(); }
+    void SetPort(Port port) { m_port = std::move(port); }
 
 private:
     void MoveTo(combat::Creature& c, double x, double y) const;
 
     combat::Level_Battle& m_owner;
     Port m_port;
-    std::shared_ptr<combat::Creature> m_assistCreature;
+    std::shared_ptr<combat::Creature> m_ownAssist;
+    std::shared_ptr<combat::Creature>* m_assist;
 };
 
 }  // namespace stage

@@ -31,6 +31,13 @@ bool Alive(const std::shared_ptr<combat::MonsterCreature>& c) { return c && stat
 
 }  // namespace
 
+PveSceneField::PveSceneField(level::Level& owner, Storage storage) : m_owner(owner), m_s(storage) {
+    if (!m_s.triggerColliders) m_s.triggerColliders = &m_ownTriggers;
+    if (!m_s.transportColliders) m_s.transportColliders = &m_ownTransports;
+    if (!m_s.sceneActorPool) m_s.sceneActorPool = &m_ownActors;
+    if (!m_s.originalEdge) m_s.originalEdge = &m_ownEdge;
+}
+
 PveSceneField::~PveSceneField() { StopListening(); }
 
 void PveSceneField::StopListening() {
@@ -44,7 +51,7 @@ void PveSceneField::StopListening() {
 void PveSceneField::OnCreateTrigger(SCreateTriggerBehaviour& b) {
     const auto range = b.range();
     std::shared_ptr<combat::PVETriggerCollider> area;
-    for (const auto& t : m_triggerColliders)
+    for (const auto& t : (*m_s.triggerColliders))
         if (t && t->triggerId() == b.triggerId()) {
             area = t;
             break;
@@ -66,15 +73,15 @@ void PveSceneField::OnCreateTrigger(SCreateTriggerBehaviour& b) {
         copy.inactiveEffect = b.inactiveEffect();
         area = combat::PVETriggerCollider::Create(copy, levelRoot());
         if (!area) return;
-        m_triggerColliders.push_back(area);
+        m_s.triggerColliders->push_back(area);
     }
     if (b.triggerFlag() == SCreateTriggerBehaviour::TriggerFlag::TransportScene &&
-        std::find(m_transportColliders.begin(), m_transportColliders.end(), area) == m_transportColliders.end())
-        m_transportColliders.push_back(area);
+        std::find(m_s.transportColliders->begin(), m_s.transportColliders->end(), area) == m_s.transportColliders->end())
+        m_s.transportColliders->push_back(area);
 }
 
 void PveSceneField::OnOperateTrigger(const SOperateTriggerBehaviour& b) {
-    for (const auto& t : m_triggerColliders)
+    for (const auto& t : (*m_s.triggerColliders))
         if (t && t->triggerId() == b.triggerId()) {
             t->SetState(b.state());
             return;
@@ -83,10 +90,10 @@ void PveSceneField::OnOperateTrigger(const SOperateTriggerBehaviour& b) {
 }
 
 void PveSceneField::ClearTriggers() {
-    for (const auto& t : m_triggerColliders)
+    for (const auto& t : (*m_s.triggerColliders))
         if (t && t->gameObject()) engine::Destroy(t->gameObject());
-    m_triggerColliders.clear();
-    m_transportColliders.clear();
+    m_s.triggerColliders->clear();
+    m_s.transportColliders->clear();
     if (auto parent = combat::PVETriggerCollider::triggerParent.lock()) engine::Destroy(parent);
     combat::PVETriggerCollider::triggerParent.reset();
 }
@@ -95,13 +102,13 @@ void PveSceneField::ClearTriggers() {
 
 void PveSceneField::SetSceneActorPool(std::vector<std::shared_ptr<combat::MonsterCreature>> pool) {
     StopListening();
-    m_sceneActorPool = std::move(pool);
+    (*m_s.sceneActorPool) = std::move(pool);
 }
 
 std::shared_ptr<combat::MonsterCreature> PveSceneField::GetSceneActorFromPool(int32_t logicId) const {
     // The logic id is widened with its sign, as the unit stored it.
     const auto id = static_cast<uint64_t>(static_cast<int64_t>(logicId));
-    for (const auto& a : m_sceneActorPool)
+    for (const auto& a : (*m_s.sceneActorPool))
         if (a && a->roleId == id) return a;
     core::Logger::LogError("get scene actor from pool error,scene actor logic id is {0}", logicId);
     return nullptr;
@@ -156,7 +163,7 @@ void PveSceneField::CreateSceneActorCondition(uint64_t roleId, const std::string
 void PveSceneField::OnOperateSceneActor(const SOperateSceneActorBehaviour& b) {
     const auto id = static_cast<uint64_t>(static_cast<int64_t>(b.logicId()));
     // A copy: a state change may report to the script, which may refill the pool.
-    const auto actors = m_sceneActorPool;
+    const auto actors = (*m_s.sceneActorPool);
     for (const auto& a : actors)
         if (Alive(a) && a->roleId == id && a->stateMachine()) a->stateMachine()->TranslateTo(b.state(), false);
 }
@@ -169,8 +176,8 @@ void PveSceneField::SetLeftEdge(double x) { m_owner.SetLeftEdge(x); }
 void PveSceneField::SetRightEdge(double y) { m_owner.SetRightEdge(y); }
 
 void PveSceneField::RememberOriginalEdge() {
-    m_originalEdge = currentEdge();
-    core::Logger::LogInfo("m_originalEdge is {0}", EdgeText(m_originalEdge));
+    (*m_s.originalEdge) = currentEdge();
+    core::Logger::LogInfo("m_originalEdge is {0}", EdgeText((*m_s.originalEdge)));
 }
 
 core::Vector3_ PveSceneField::OperateSceneAreaAbsolute(SOperateSceneAreaBehaviour::EnumAreaDirction dir, int32_t absoluteValue) const {
@@ -191,7 +198,7 @@ void PveSceneField::OnOperateSceneArea(const SOperateSceneAreaBehaviour& b) {
     const auto e = b.useAbsoluteValue() ? OperateSceneAreaAbsolute(b.direction(), b.absoluteValue())
                                         : OperateSceneAreaAdditive(b.direction(), b.addtiveValue());
     if (e == core::Vector3_()) return;
-    const double lo = m_originalEdge.x(), hi = m_originalEdge.y();
+    const double lo = m_s.originalEdge->x(), hi = m_s.originalEdge->y();
     SetLeftEdge(core::Mathd::Clamp(e.x(), lo, hi));
     SetRightEdge(core::Mathd::Clamp(e.y(), lo, hi));
 }

@@ -27,7 +27,18 @@ namespace stage {
 
 class PveSceneField {
 public:
-    explicit PveSceneField(level::Level& owner) : m_owner(owner) {}
+    using TriggerList = std::vector<std::shared_ptr<combat::PVETriggerCollider>>;
+    using MonsterList = std::vector<std::shared_ptr<combat::MonsterCreature>>;
+    // Where the field keeps its state: the owning level's own members, or the field's when none are given.
+    struct Storage {
+        TriggerList* triggerColliders = nullptr;
+        TriggerList* transportColliders = nullptr;
+        MonsterList* sceneActorPool = nullptr;
+        core::Vector3_* originalEdge = nullptr;
+    };
+
+    explicit PveSceneField(level::Level& owner) : PveSceneField(owner, Storage{}) {}
+    PveSceneField(level::Level& owner, Storage storage);
     virtual ~PveSceneField();
     PveSceneField(const PveSceneField&) = delete;
     PveSceneField& operator=(const PveSceneField&) = delete;
@@ -52,11 +63,11 @@ public:
     void ClearTriggers();
     void SetSceneActorPool(std::vector<std::shared_ptr<combat::MonsterCreature>> pool);
 
-    const std::vector<std::shared_ptr<combat::PVETriggerCollider>>& triggerColliders() const { return m_triggerColliders; }
-    const std::vector<std::shared_ptr<combat::PVETriggerCollider>>& transportColliders() const { return m_transportColliders; }
-    const std::vector<std::shared_ptr<combat::MonsterCreature>>& sceneActorPool() const { return m_sceneActorPool; }
-    const core::Vector3_& originalEdge() const { return m_originalEdge; }
-    void originalEdge(const core::Vector3_& e) { m_originalEdge = e; }
+    const TriggerList& triggerColliders() const { return *m_s.triggerColliders; }
+    const TriggerList& transportColliders() const { return *m_s.transportColliders; }
+    const MonsterList& sceneActorPool() const { return *m_s.sceneActorPool; }
+    const core::Vector3_& originalEdge() const { return *m_s.originalEdge; }
+    void originalEdge(const core::Vector3_& e) { *m_s.originalEdge = e; }
 
 protected:
     // The level's edges (x left, y right) and their writes; the owner's by default.
@@ -70,11 +81,11 @@ private:
     void StopListening();
 
     level::Level& m_owner;
-    std::vector<std::shared_ptr<combat::PVETriggerCollider>> m_triggerColliders;
-    std::vector<std::shared_ptr<combat::PVETriggerCollider>> m_transportColliders;
-    std::vector<std::shared_ptr<combat::MonsterCreature>> m_sceneActorPool;
+    TriggerList m_ownTriggers, m_ownTransports;
+    MonsterList m_ownActors;
+    core::Vector3_ m_ownEdge;
+    Storage m_s;
     std::vector<std::weak_ptr<combat::MonsterCreature>> m_listened;
-    core::Vector3_ m_originalEdge;
 };
 
 }  // namespace stage
