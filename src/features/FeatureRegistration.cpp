@@ -32,7 +32,7 @@
 #include "net/Session.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
-#include "stage/scene/PveAssists.h"
+#include "stage/levels/Level_PVE.h"
 
 namespace features {
 
@@ -84,7 +84,7 @@ void RegisterFeatures() {
         return item && item->itemType == items::PropType::LabyrinthProp &&
                item->subType == static_cast<int32_t>(items::LabyrinthPropSubType::TrapProp);
     });
-    stage::PveAssists::npcMonsterId.Set([](int32_t npcId) -> std::optional<int32_t> {
+    stage::PveLevelServices::npcMonsterId.Set([](int32_t npcId) -> std::optional<int32_t> {
         const auto npc = ConfigManager::Get<npc::NpcInfo>(npcId);
         return npc ? std::optional<int32_t>(npc->monsterId) : std::nullopt;
     });

@@ -23,8 +23,7 @@ namespace game {
 namespace {
 
 // The level classes not built yet: each name loads the base level.
-constexpr std::string_view kPlainLevelNames[] = {"level_3dClick",   "level_bordlands", "level_home",
-                                                 "level_labyrinth", "level_pveTeam",   "level_pveUnionBoss"};
+constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_bordlands", "level_home", "level_labyrinth"};
 
 std::vector<std::string>& Windows() {
     static std::vector<std::string> windows;

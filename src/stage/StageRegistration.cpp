@@ -13,7 +13,6 @@
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
 #include "stage/forms/Forms.h"
-#include "stage/scene/PveAssists.h"
 #include "stage/levels/UnionBossFight.h"
 #include "net/messages/Group24_Union.h"
 #include "stage/levels/Level_PVE.h"
@@ -146,7 +145,6 @@ void ResetStage() {
     SceneEventInfo::stageTasks.Reset();
     Module_PVE::ResetHooks();
     Module_PVEEvent::ResetHooks();
-    PveAssists::npcMonsterId.Reset();
     UnionBossGuild::sendMyAttack.Reset();
     UnionBossGuild::Reset();
     ResetPveLevels();

@@ -211,6 +211,7 @@ protected:
     std::vector<std::shared_ptr<combat::MonsterCreature>> monsters;
     std::vector<std::string> filed;
     std::unique_ptr<PveAssists> assists;
+    int32_t knownNpc = 0;  // the one NPC record, fighting as monster 101
 
     void Begin() {
         Start();
@@ -218,6 +219,7 @@ protected:
         PveAssists::Port port;
         port.targetGroupMonsters = [this](int32_t, int32_t) { return monsters; };
         port.levelEdge = [] { return core::Vector3_(-5, 60, 0); };
+        port.npcMonsterId = [this](int32_t npc) { return npc == knownNpc ? std::optional<int32_t>(101) : std::nullopt; };
         port.bornAndBuffs = [this](const std::shared_ptr<combat::MonsterCreature>& m) { filed.push_back("born:" + std::to_string(m->monsterId)); };
         port.listenLittle = [this](const std::shared_ptr<combat::MonsterCreature>& m) { filed.push_back("listen:" + std::to_string(m->monsterId)); };
         port.fileMonster = [this](const std::shared_ptr<combat::MonsterCreature>& m) { filed.push_back("file:" + std::to_string(m->monsterGroup)); };
@@ -245,7 +247,7 @@ TEST_F(AssistsTest, AnNpcAssistantIsAFriendlyMonsterAndASecondOneIsRefused) {
     EXPECT_TRUE(LoggedIn(capture.lines, "create assistant creature failed, npcInfo is null ,npcId = 77"));
     EXPECT_FALSE(assists->assistCreature());
 
-    PveAssists::npcMonsterId.Set([](int32_t npc) -> std::optional<int32_t> { return npc == 77 ? std::optional<int32_t>(101) : std::nullopt; });
+    knownNpc = 77;
     assists->OnCreateAssistMember(b.get());
     const auto a = assists->assistCreature();
     ASSERT_TRUE(a);

@@ -24,6 +24,8 @@
 #include "stage/SceneBehaviours.h"
 #include "stage/SceneConditions.h"
 #include "stage/SceneEventInfo.h"
+#include "stage/levels/Level_PveTeam.h"
+#include "stage/levels/Level_PveUnionBoss.h"
 #include "stage/levels/UnitSceneEventData.h"
 #include "ui/UIManager.h"
 
@@ -47,7 +49,9 @@ std::pair<std::string, Level_PVE::Route> RouteTo(const char* name) {
 
 }  // namespace
 
-Level_PVE::Level_PVE() = default;
+Level_PVE::Level_PVE()
+    : m_field(*this, PveSceneField::Storage{&m_triggerColliders, &m_transportColliders, &m_sceneActorPool, &m_originalEdge}),
+      m_assists(*this, AssistPort(), &m_assistCreature) {}
 
 // ---- class-wide state ----
 
@@ -254,10 +258,9 @@ void Level_PVE::InitUnitData() {
     m_handleLeaveCreatures.clear();
     m_leaveMonsterEndTimeDic.clear();
     m_leaveMonsterBehaviourData.clear();
-    m_triggerColliders.clear();
-    m_transportColliders.clear();
+    // The areas go with their shared parent, so that none of them reports to the next unit's script.
+    m_field.ClearTriggers();
     m_needAutoGotoTransport = false;
-    combat::PVETriggerCollider::triggerParent.reset();
 }
 
 void Level_PVE::InitPetAI() {
@@ -355,6 +358,8 @@ void PveLevelServices::Reset() {
 
 void RegisterPveLevels() {
     core::Game::BindType<Level_PVE>("level_pve");
+    core::Game::BindType<Level_PveTeam>("level_pveTeam");
+    core::Game::BindType<Level_PveUnionBoss>("level_pveUnionBoss");
     // The stage module lets the unit in force go once a result is sent.
     Module_PVE::setLevelBehaviourCanDestory.Set([] {
         if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) pve->SetLevelBehaviourCanDestory();
@@ -363,6 +368,7 @@ void RegisterPveLevels() {
 
 void ResetPveLevels() {
     PveLevelServices::Reset();
+    PveTeamServices::Reset();
     UnitSceneEventData::petOf.Reset();
 }
 

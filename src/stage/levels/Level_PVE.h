@@ -32,6 +32,8 @@
 #include "core/Vector.h"
 #include "engine/math/Vector.h"
 #include "level/battle/Module_Battle.h"
+#include "stage/scene/PveAssists.h"
+#include "stage/scene/PveSceneField.h"
 #include "level/battle/Module_Team.h"
 
 namespace core {
@@ -233,6 +235,14 @@ public:
     void OnLogicTransportFinish();
     void UpdateTransportColliderTip();
     void AutoMoveToTransport();
+    void OnTransportDark(const std::shared_ptr<STransportSceneBehaviour>& behaviour);
+    void DownloadNextScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour);
+    engine::Routine _DownloadNextScene(std::shared_ptr<STransportSceneBehaviour> behaviour);
+    void ChangeToNewScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour);
+    void AssistStartAI() { m_assists.AssistStartAI(); }
+    // The unit of a scene-event id; none when it is not listed.
+    std::shared_ptr<UnitSceneEventData> FindUnit(int32_t eventId) const;
+    const PveSceneField& sceneField() const { return m_field; }
 
     // --- monsters ---
     void OnCreateMonster(const std::shared_ptr<SCreateMonsterBehaviour>& behaviour);
@@ -302,7 +312,8 @@ public:
 protected:
     // The monster's list of its group, created on first use.
     std::vector<MonsterPtr>& GroupList(int32_t group);
-    void ListenMonster(const MonsterPtr& monster);
+    // With `deaths` false the two death listeners are left out (little monsters: no kill count, no boss reward).
+    void ListenMonster(const MonsterPtr& monster, bool deaths = true);
     void UnlistenMonster(MonsterCreature& monster);
     void PauseAllAI(bool pause);
     void ClearDelays();
@@ -345,6 +356,16 @@ protected:
     std::shared_ptr<engine::Transform> m_cameraParent;
     engine::Vector3 m_animCameraPos{}, m_animCameraRot{};
     std::map<FrameAction, std::function<void(const FrameData&)>> m_frameCallbackAction;
+    // The trigger areas, scene actors and edges, and the assistant, kept in the members above.
+    PveSceneField m_field;
+    PveAssists m_assists;
+
+private:
+    void ReportSceneLoadProgress(float progress);
+    // The end of a transport to a further unit: the logic side, then the tween after the fade-out in logic time.
+    engine::Routine FinishTransportToUnit();
+    void CheckUnitOnTweenFinish();
+    PveAssists::Port AssistPort();
 };
 
 // The PVE levels' part of start-up and reset: their class names registered, their services unbound at reset.

@@ -154,7 +154,7 @@ void Level_PVE::OnCreateMonster(const std::shared_ptr<SCreateMonsterBehaviour>& 
     monster->SetCreatureEnable(true);
 }
 
-void Level_PVE::ListenMonster(const MonsterPtr& monster) {
+void Level_PVE::ListenMonster(const MonsterPtr& monster, bool deaths) {
     auto& m = *monster;
     const auto on = [this, &m](const char* name, void (Level_PVE::*method)(core::Event_&)) {
         m.AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [this, method](core::Event_& e) { (this->*method)(e); }));
@@ -164,6 +164,7 @@ void Level_PVE::ListenMonster(const MonsterPtr& monster) {
     m.AddEventListener("OnCreatureTakeDamage", core::Handler(&combat::BattleDamageNumbers::OnDealCreatureBuff));
     on("OnCreatureAttack", &Level_PVE::OnMonsterHitCreature);
     on("OnBuffTrigger", &Level_PVE::OnMonsterBuffTrigger);
+    if (!deaths) return;
     on("OnCreatureDead", &Level_PVE::OnNormalMonsterDeadImme);
     if (m.getReward)
         m.AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "reward", [this](core::Event_& e) {

@@ -1,6 +1,6 @@
 // The sub-scene chain of a PVE level: the units built at load start, loaded and filled during the load, and the
-// first unit activated when the loading window closes. Transports between units come later; until then a
-// transport behaviour is logged and ignored.
+// first unit activated when the loading window closes. The transports between units are in
+// Level_PVETransportScene.cpp.
 #include <algorithm>
 
 #include "combat/ai/Module_AI.h"
@@ -126,8 +126,9 @@ engine::Routine Level_PVE::ActiveUnitSceneEvent(int32_t eventId) {
     if (unit->defalutUnit) {
         OnLogicTransportFinish();
         OnTransportTweenFinish();
+        co_return;
     }
-    co_return;
+    co_await FinishTransportToUnit();
 }
 
 void Level_PVE::OnLogicTransportFinish() {
@@ -152,6 +153,8 @@ void Level_PVE::OnTransportPlayer() {
 
 void Level_PVE::OnTransportTweenFinish() {
     if (auto pve = Module_PVE::instance()) pve->DispathTransportSceneToUI(false);
+    CheckUnitOnTweenFinish();
+    AssistStartAI();
 }
 
 void Level_PVE::OnTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour) {
@@ -159,15 +162,6 @@ void Level_PVE::OnTransportScene(const std::shared_ptr<STransportSceneBehaviour>
     HandleTransportScene(behaviour);
 }
 
-void Level_PVE::HandleTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour) {
-    core::Logger::LogWarning("handle STransportSceneBehaviour:{0}; transports between sub-scenes are not built yet",
-                             behaviour ? behaviour->ToString() : std::string());
-}
-
-void Level_PVE::OnLoadAssetsOverOnTransport() { DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(1.0f), true); }
-
-void Level_PVE::UpdateTransportColliderTip() {}
-
-void Level_PVE::AutoMoveToTransport() {}
+void Level_PVE::OnLoadAssetsOverOnTransport() { ReportSceneLoadProgress(1.0f); }
 
 }  // namespace stage

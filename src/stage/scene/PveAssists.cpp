@@ -54,7 +54,7 @@ void PveAssists::OnCreateAssistMember(int64_t logicId, float reletivePos, const 
     std::shared_ptr<combat::Creature> created;
     if (info->type == 1) {
         core::Logger::LogInfo("助战Npc:{0}", info->npcId);
-        const auto monsterId = npcMonsterId.Or(std::nullopt, static_cast<int32_t>(info->npcId));
+        const auto monsterId = m_port.npcMonsterId ? m_port.npcMonsterId(static_cast<int32_t>(info->npcId)) : std::nullopt;
         if (!monsterId) {
             core::Logger::LogError("create assistant creature failed, npcInfo is null ,npcId = {0}", info->npcId);
             return;

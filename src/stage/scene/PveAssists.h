@@ -37,13 +37,13 @@ public:
         std::function<void(const std::shared_ptr<combat::MonsterCreature>&)> listenLittle;
         // The level's edges (x left, y right); the owner's when unset.
         std::function<core::Vector3_()> levelEdge;
+        // The monster ID of an NPC record; none without the record.
+        std::function<std::optional<int32_t>(int32_t npcId)> npcMonsterId;
         // A creature's fighting pet, when it has one.
         std::function<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf;
         // Filed in its group (and its avatar shown when the level allows it).
         std::function<void(const std::shared_ptr<combat::MonsterCreature>&)> fileMonster;
     };
-    // The monster ID of an NPC record (none without the record); bound by the NPC feature.
-    static inline core::Hook<std::optional<int32_t>(int32_t npcId)> npcMonsterId;
     // The stage's monster correction (level and attribute corrections); bound by the stages.
     static std::optional<combat::MonsterCorrection> Correction(const StageInfo* stage);
 

@@ -1,0 +1,49 @@
+#include "stage/levels/Level_PveUnionBoss.h"
+
+#include "combat/monster/MonsterCreature.h"
+#include "core/Handler.h"
+#include "stage/Module_PVE.h"
+
+namespace stage {
+
+Level_PveUnionBoss::Level_PveUnionBoss()
+    : m_fight([](level::battle::PVEOverState state) {
+          if (auto pve = Module_PVE::instance()) pve->SendPVEState(state);
+      }) {}
+
+void Level_PveUnionBoss::OnUpdate(int32_t diff) {
+    Level_PVE::OnUpdate(diff);
+    OnCountDown(diff * 0.001);
+}
+
+void Level_PveUnionBoss::OnCreateCreatures() {
+    Level_PVE::OnCreateCreatures();
+    // The guild's fighters pass through each other.
+    if (m_player) m_player->bodyColliderEnabled = false;
+}
+
+void Level_PveUnionBoss::AfterCreateMonster(const MonsterPtr& monster) {
+    Level_PVE::AfterCreateMonster(monster);
+    m_fight.AfterCreateMonster(monster);
+    if (!monster) return;
+    m_listened.push_back(monster);
+    monster->AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "UnionBossRealDeath",
+                                                                                           [this](core::Event_& e) { UnionBossRealDeath(e); }));
+}
+
+void Level_PveUnionBoss::_ME(std::string_view moduleEvent) {
+    if (moduleEvent.empty()) return;
+    if (moduleEvent == EventBossHurtChange) m_fight.OnBossHurtChange();
+    else if (moduleEvent == EventUnionBossOver) HandleToPVERecvMsg();
+    else if (moduleEvent == EventUnionBossClose) m_fight.OnUnionBossClose();
+}
+
+void Level_PveUnionBoss::OnDestroy() {
+    Level_PVE::OnDestroy();
+    for (const auto& w : m_listened)
+        if (auto m = w.lock()) m->RemoveEventListener(this);
+    m_listened.clear();
+    m_fight.OnDestroy();
+}
+
+}  // namespace stage
