@@ -174,8 +174,7 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
                                                                                  : core::CreatureDirection::FORWARD);
         }
     }
-    // The hit sound: drawn from the engine's random source, it takes no part in lock-step. The hit
-    // effect on the victim is the view's.
+    // The hit sound: drawn from the engine's random source, it takes no part in lock-step.
     if (a->soundEffect && !a->soundEffect->isEmpty()) {
         const auto& sound = a->soundEffect->SelectSound(v->roleProto, v->gender);
         if (!sound.isEmpty() && sound.sound)
@@ -184,6 +183,7 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
                                                                                       : settings::AudioTypes::Sound,
                                               false, a->soundEffect->overrideType);
     }
+    if (c.type() == AttackColliderTypes::Attack) playHitEffect(*v, c.hitEff());
     if (!v->isDead) {
         // A pet's attacks give their buffs at the pet's level.
         const auto* pet = dynamic_cast<const PetCreature*>(att.get());

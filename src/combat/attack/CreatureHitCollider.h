@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 
+#include "boot/StateMachineInfo.h"
 #include "combat/collision/ShapeColliders.h"
 #include "combat/creature/Creature.h"
+#include "core/Hook.h"
 #include "core/Live.h"
 
 namespace action {
@@ -41,6 +43,8 @@ public:
     void OnHit(AttackCollider& c, const std::shared_ptr<action::AttackInfo>& a, int32_t t);
     // Where the hit being applied comes from (set by the gate before OnHit).
     HitFrom hitFrom;
+    // Shows a creature's own box's hit effect on the victim; bound by the presentation.
+    static inline core::Hook<void(Creature& victim, const action::StateMachineInfo::Effect& hit)> playHitEffect;
 
 protected:
     void OnCollisionBegin(Collider_& other) override;

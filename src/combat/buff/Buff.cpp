@@ -208,6 +208,8 @@ void Buff::ActiveBuff() {
         if (row->specialTrigger) BuffTriggers::AttachSpecial(*this, s);
         else if ((row->ignoreTrigger || normal) && row->interval.GetValue() < 1 && !row->waitKeyEffect) Apply(s, false);
     }
+    if (auto o = owner())
+        for (const auto& e : m_info->effects) playEffect(*o, e, this);
     BuffTriggers::FirstReading(*this);
     if (m_triggerInfo.info->type == BuffInfo::BuffTriggerTypes::TotalDamage) {
         m_maxStep = 0;
@@ -254,7 +256,8 @@ void Buff::Update(int32_t diff) {
     m_pending = false;
     if (destroyed()) return;
     if (pendingDestroy()) {
-        // The end effects are played by the presentation on the owner's view.
+        if (auto o = owner(); o && m_info)
+            for (const auto& e : m_info->endEffects) playEffect(*o, e, nullptr);
         Destroy();
         return;
     }
@@ -361,6 +364,7 @@ void Buff::OnDestroy() {
         if (auto target = weak.lock()) target->RemoveEventListener(this);
     m_listenedOn.clear();
     core::EventManager::RemoveEventListener(this);
+    stepEffects.clear();
     const bool ownerLive = owner() != nullptr;
     for (int32_t i = 0; i < m_effectCount; ++i) {
         BuffEffectInfo& s = m_effInfos[static_cast<std::size_t>(i)];

@@ -14,6 +14,7 @@
 
 #include "combat/BuffInfo.h"
 #include "combat/expression/DataHandler.h"
+#include "core/Hook.h"
 #include "core/Live.h"
 #include "core/PoolObject.h"
 
@@ -151,6 +152,13 @@ public:
     // applications raise "OnBuffTrigger" and may use the slot up.
     bool Apply(BuffEffectInfo& slot, bool reverse);
     void UseUpSlot(const BuffEffectInfo& slot);
+
+    // Shows an effect row on the owner's view, from `source` (none: from no buff); answers the effect so that the
+    // trigger steps can end theirs. Bound by the presentation; unbound, nothing is shown.
+    static inline core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row, Buff* source)> playEffect;
+    static inline core::Hook<void(const std::shared_ptr<void>& effect)> destroyEffect;
+    // The effects of this round's trigger steps.
+    std::vector<std::shared_ptr<void>> stepEffects;
 
     // ---- listening (the buff is the receiver; OnDestroy detaches it everywhere) ----
     void Listen(core::EventDispatcher& target, const char* name, std::function<void(core::Event_&)> fn);

@@ -146,9 +146,14 @@ void BuffTriggers::TriggerDispatch(Buff& buff, bool reverse, std::shared_ptr<Buf
         buff.m_followTriggerInfo.Reset();
     } else {
         buff.m_triggerInfo.Trigger();
-        // Step effects are played by the presentation on the owner's view.
+        const auto& steps = buff.info()->stepEffects;
+        const auto n = static_cast<std::size_t>(buff.m_triggerInfo.triggerCount);
+        if (auto o = buff.owner(); o && n >= 1 && steps.size() >= n)
+            buff.stepEffects.push_back(Buff::playEffect(*o, steps[n - 1], &buff));
         if (!buff.m_triggerInfo.isTrigger()) return;
         buff.m_triggerInfo.Reset();
+        for (const auto& e : buff.stepEffects) Buff::destroyEffect(e);
+        buff.stepEffects.clear();
         // With follow effects the ordinary effects wait for them to end.
         if (!reverse && !buff.info()->followEffects.empty() && playFollowEffects) {
             playFollowEffects(buff, rParam ? rParam->trigger.get() : nullptr);

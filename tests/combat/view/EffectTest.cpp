@@ -5,7 +5,11 @@
 #include "EffectsFixture.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/BuffInfo.h"
+#include "combat/attack/AttackCollider.h"
 #include "combat/buff/Buff.h"
+#include "combat/damage/BattleRandom.h"
+#include "combat/damage/DamageInfo.h"
 #include "combat/view/effects/Effect.h"
 #include "core/PoolObject.h"
 
@@ -199,6 +203,62 @@ TEST_F(EffectsTest, AFollowingEffectMirrorsWithItsOwnerAndMovesToTheNewModel) {
     EXPECT_TRUE(atEffects->transform()->parent()->IsChildOf(*awake->transform()));
     EXPECT_EQ(atHand->transform()->parent(), awake->transform()->FindChild("hand"));
     EXPECT_EQ(atHand->transform()->localPosition(), (engine::Vector3{0.25f, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<core::LogicObject> Named(const std::string& name) {
+    return core::ObjectManager::FindObject(
+        [&](const std::shared_ptr<core::LogicObject>& o) { return o->name == name && core::IsLive(o); });
+}
+
+TEST_F(EffectsTest, BuffsShowTheirStartStepAndEndEffectsAndHitsShowTheirMark) {
+    std::string reactions;
+    for (int g = 0; g < 8; ++g) reactions += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"hit01\" />";
+    Load("<item ID=\"1\" />", "<item ID=\"1\" damage=\"1\"><targetStates>" + reactions + "</targetStates></item>");
+    auto enemy = Fighter(0.5, combat::CreatureCamp::MonsterCamp);
+    auto info = std::make_shared<combat::BuffInfo>();
+    info->ID = 91;
+    info->textID = 1;
+    info->trigger = std::make_shared<combat::BuffInfo::BuffTrigger>();
+    info->trigger->type = combat::BuffInfo::BuffTriggerTypes::TakeDamage;
+    info->trigger->triggerCount = 3;
+    info->effects = {Record("effect_start")};
+    info->endEffects = {Record("effect_end")};
+    info->stepEffects = {Record("effect_step1"), Record("effect_step2")};
+    info->Initialize();
+    combat::BattleRandom::draw.Set([] { return 0.5; });
+    auto buff = combat::Buff::Create(info, hero, nullptr, 500);
+    auto start = Named("effect_start");
+    ASSERT_TRUE(start);
+    auto strike = [&] {
+        hero->TakeDamage(enemy, combat::DamageInfo::Create(1, combat::CreatureElementTypes::None, 0, false, nullptr, false, false));
+    };
+    strike();
+    strike();
+    auto step1 = Named("effect_step1"), step2 = Named("effect_step2");
+    ASSERT_TRUE(step1 && step2);
+    strike();
+    EXPECT_FALSE(core::IsLive(step1)) << "the round is complete";
+    EXPECT_FALSE(core::IsLive(step2));
+    Frames(20);
+    EXPECT_FALSE(core::IsLive(start)) << "ends with its buff";
+    EXPECT_TRUE(Named("effect_end"));
+
+    // A creature's own box shows its hit effect on the victim, as a hit mark.
+    action::StateMachineInfo::AttackBox box;
+    box.type = action::StateMachineInfo::AttackBox::AttackBoxType::Box;
+    box.size = core::Vector3_(20, 10, 0);
+    box.attackInfo = 1;
+    hero->attackCollider.lock()->SetAttackBox(box, Record("effect_hit"), true);
+    const int32_t health = enemy->health();
+    combat::PhysicsManager::Update(33);
+    EXPECT_LT(enemy->health(), health);
+    auto mark = std::dynamic_pointer_cast<view::Effect>(Named("effect_hit"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->source(), enemy);
 }
 
 }  // namespace

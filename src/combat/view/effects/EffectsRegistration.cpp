@@ -3,6 +3,7 @@
 #include <any>
 
 #include "combat/action/StateMachineState.h"
+#include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
 #include "combat/buff/Buff.h"
 #include "combat/buff/BuffTriggers.h"
@@ -55,6 +56,15 @@ std::shared_ptr<combat::Creature> Resolve(Division d, const std::shared_ptr<comb
     }
 }
 
+// An effect kept by the logic (inherited, a buff's step): the life it was played in only.
+std::shared_ptr<void> Held(const std::shared_ptr<Effect>& effect) {
+    return core::IsLive(effect) ? std::make_shared<core::Ref<Effect>>(effect) : nullptr;
+}
+void DestroyHeld(const std::shared_ptr<void>& held) {
+    if (!held) return;
+    if (auto e = static_cast<const core::Ref<Effect>*>(held.get())->get()) e->Destroy();
+}
+
 std::shared_ptr<void> PlayStateEffect(action::StateMachineState& s, const SMI::Effect& entry) {
     auto* c = s.owner();
     auto player = c && core::IsLive(c) ? CreatureEffects::Of(*c) : nullptr;
@@ -65,8 +75,7 @@ std::shared_ptr<void> PlayStateEffect(action::StateMachineState& s, const SMI::E
         effect->lifeTime = -1;
         effect->localScale(engine::Vector3{1, 1, 1} * static_cast<float>(s.info->fatalRadius));
     }
-    if (!entry.inherit) return nullptr;
-    return std::make_shared<core::Ref<Effect>>(effect);
+    return entry.inherit ? Held(effect) : nullptr;
 }
 
 void PlayFollowEffects(combat::Buff& buff, const std::shared_ptr<combat::Creature>& trigger) {
@@ -92,9 +101,16 @@ void RegisterEffects() {
     combat::FrameEventViews::playFlyingEffect.Set([](combat::Creature& c, const SMI::FlyingEffect& e, const SMI::Effect& hit) {
         if (auto player = CreatureEffects::Of(c)) player->PlayEffect(e, hit);
     });
-    action::StateMachineState::destroyInherited.Set([](const std::shared_ptr<void>& held) {
-        if (!held) return;
-        if (auto e = static_cast<const core::Ref<Effect>*>(held.get())->get()) e->Destroy();
+    action::StateMachineState::destroyInherited.Set(DestroyHeld);
+    combat::Buff::playEffect.Set([](combat::Creature& owner, const SMI::Effect& row, combat::Buff* source) -> std::shared_ptr<void> {
+        auto player = CreatureEffects::Of(owner);
+        if (!player) return nullptr;
+        auto buff = source ? std::static_pointer_cast<combat::Buff>(source->shared_from_this()) : nullptr;
+        return Held(player->PlayEffect(row, buff));
+    });
+    combat::Buff::destroyEffect.Set(DestroyHeld);
+    combat::CreatureHitCollider::playHitEffect.Set([](combat::Creature& victim, const SMI::Effect& hit) {
+        if (auto player = CreatureEffects::Of(victim)) player->PlayEffect(hit, nullptr);
     });
     combat::BuffTriggers::playFollowEffects.Set(PlayFollowEffects);
     combat::SneakServices::playEffect.Set([](combat::Creature& c, const std::string& name) {
@@ -116,6 +132,9 @@ void RegisterEffects() {
 void ResetEffects() {
     combat::FrameEventViews::playEffect.Reset();
     combat::FrameEventViews::playFlyingEffect.Reset();
+    combat::Buff::playEffect.Reset();
+    combat::Buff::destroyEffect.Reset();
+    combat::CreatureHitCollider::playHitEffect.Reset();
 }
 
 }  // namespace view
