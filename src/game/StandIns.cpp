@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "core/Root.h"
 #include "features/global/Module_Global.h"
+#include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
@@ -93,7 +94,10 @@ void ShowGlobalNotice(int32_t text, float stay, float fade) {
 
 bool SDK_QuitGame() { return false; }
 
-uint64_t PlayerId() { return 0; }
+uint64_t PlayerId() {
+    auto player = player::Module_Player::instance();
+    return player ? player->id_() : 0;
+}
 
 const std::vector<std::string>& WindowRequests() { return Windows(); }
 

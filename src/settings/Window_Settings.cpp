@@ -7,6 +7,7 @@
 #include "boot/config/ConfigText.h"
 #include "core/Game.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Graphic.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/text/Format.h"
@@ -380,9 +381,11 @@ void Window_Settings::SetSingleComboSpell(const std::shared_ptr<engine::GameObje
         if (text && texts) text->SetText(util::FormatFunctions::Format((*texts)[index], arg));
     };
     setText(row->Find("group"), 1, group.group.value_or(std::string()));
+    const std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>> combos = group.spells.value_or(std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>>{});
+    // The list lays the rows out by this height: one entry line per combo below the group title.
+    row->GetOrAddComponent<engine::LayoutElement>()->minHeight = 35.0f + 50.0f * static_cast<float>(combos.size());
     auto spells = row->Find("spells");
     if (!spells || spells->childCount() == 0) return;
-    const std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>> combos = group.spells.value_or(std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>>{});
     const int32_t entries = spells->childCount();
     auto first = spells->GetChild(0);
     for (int32_t j = 0; j < std::max(static_cast<int32_t>(combos.size()), entries); ++j) {

@@ -9,6 +9,7 @@
 #include "core/text/Format.h"
 #include "core/text/Utf16.h"
 #include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "util/TextChecks.h"
@@ -75,6 +76,18 @@ void Window_System::Services::Reset() {
     showReward.Reset();
     loginResult.Reset();
     toast.Reset();
+    roleId.Reset();
+    headBox.Reset();
+    collectHeadFrames.Reset();
+    selectedFrame.Reset();
+    setSelectedFrame.Reset();
+    changeHeadFrame.Reset();
+    refreshHeadCell.Reset();
+    setItemIcon.Reset();
+}
+
+std::string Window_System::HeadFrameSeenKey(uint64_t roleId, int32_t frameId) {
+    return util::FormatFunctions::Format("{0},{1}", roleId, frameId);
 }
 
 void Window_System::Widgets(ui::WidgetBinder& b) {
@@ -110,6 +123,7 @@ void Window_System::Widgets(ui::WidgetBinder& b) {
     b(m_passwordWrong, "tip_Panel/detail_panel/account_plane/registerPassword/wrong");
     b(m_sureRight, "tip_Panel/detail_panel/account_plane/surePassword/right");
     b(m_sureWrong, "tip_Panel/detail_panel/account_plane/surePassword/wrong");
+    b(m_headList, "tip_Panel/head_plane/scrollView");
 }
 
 // --- texts ---
@@ -175,6 +189,8 @@ void Window_System::OnOpen() {
     };
     if (auto go = gameObject()->Find("details/close"))
         if (auto b = go->GetComponent<engine::Button>()) b->onClick.AddListener([this] { Hide(false, false, 1.5f); }, this, "close");
+    click("details/avatar_back", &Window_System::OpenHeadFrames);
+    click("tip_Panel/head_plane/sure", &Window_System::ApplyHeadFrame);
     click("tip_Panel/head_plane/equip_prop/top/button", &Window_System::ClosePopups);
     click("tip_Panel/detail_panel/bg/equip_prop/top/button", &Window_System::ClosePopups);
     click("details/playerInfo_plane/name/Button", &Window_System::OpenRename);
@@ -235,10 +251,18 @@ void Window_System::OnOpen() {
     if (m_logoutBtn)
         if (auto go = m_logoutBtn->gameObject()) go->SetActive(!HidesLogout(_sdkType));
 
-    if (auto price = Services::renamePrice())
+    m_headFrames = std::make_shared<std::vector<int32_t>>(Services::collectHeadFrames());
+    AllHeadData = std::make_unique<ui::DataSource<int32_t>>(
+        m_headFrames, m_headList, [](const ui::DataSource<int32_t>::Node& node, const int32_t& id) { Services::refreshHeadCell(node, id); },
+        [this](const ui::DataSource<int32_t>::Node& node, const int32_t& id) { OnHeadCellClick(node, id); });
+
+    if (auto price = Services::renamePrice()) {
+        for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/zuan", "tip_Panel/detail_panel/surename_plane/suremoney/zuan"})
+            if (auto go = gameObject()->Find(path)) Services::setItemIcon(go, price->itemTypeId);
         for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/kuo", "tip_Panel/detail_panel/surename_plane/suremoney/kuo"})
             if (auto go = gameObject()->Find(path))
                 if (auto text = go->GetComponent<engine::Text>()) text->SetText(std::to_string(price->price));
+    }
 }
 
 void Window_System::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
@@ -247,6 +271,8 @@ void Window_System::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
     if (m_levelText) m_levelText->SetText(std::to_string(Services::roleLevel()));
     if (m_accountText) m_accountText->SetText("UID：" + std::to_string(Services::accountId()));
     if (m_introduceText) m_introduceText->SetText(SignText(Services::introduction()));
+    Services::setSelectedFrame(static_cast<int16_t>(Services::headBox()));
+    if (AllHeadData) AllHeadData->UpdateItems();
     if (m_bindBtn)
         if (auto go = m_bindBtn->gameObject()) go->SetActive(!Services::accountBound() && _sdkType == 0);
     if (Services::openChangeName()) {
@@ -269,6 +295,45 @@ void Window_System::OpenPopup(const std::shared_ptr<engine::GameObject>& panel) 
     SetShown(m_headPlane, false);
     SetShown(m_detailPanel, true);
     SetShown(panel, true);
+}
+
+// --- head frames ---
+
+void Window_System::RefreshHeadFrame(int32_t frameId) {
+    if (!AllHeadData || !m_headFrames) return;
+    const auto it = std::find(m_headFrames->begin(), m_headFrames->end(), frameId);
+    if (it != m_headFrames->end()) AllHeadData->UpdateItem(static_cast<int>(it - m_headFrames->begin()));
+}
+
+void Window_System::OpenHeadFrames() {
+    SetShown(m_details, false);
+    SetShown(m_headPlane, true);
+    const int32_t before = Services::selectedFrame();
+    const int32_t current = Services::headBox();
+    Services::setSelectedFrame(static_cast<int16_t>(current));
+    RefreshHeadFrame(before);
+    RefreshHeadFrame(current);
+}
+
+void Window_System::OnHeadCellClick(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId) {
+    engine::KeyValueStore::Shared().SetInt(HeadFrameSeenKey(Services::roleId(), frameId), frameId);
+    if (auto go = cell ? cell->gameObject() : nullptr) {
+        SetShown(go->Find("click"), true);
+        SetShown(go->Find("newUnLock"), false);
+    }
+    const int32_t before = Services::selectedFrame();
+    Services::setSelectedFrame(static_cast<int16_t>(frameId));
+    RefreshHeadFrame(before);
+}
+
+void Window_System::ApplyHeadFrame() {
+    if (Services::headBox() != Services::selectedFrame()) return Services::changeHeadFrame();
+    Toast(system_txt, 1);
+}
+
+void Window_System::OnHeadChange() {
+    if (AllHeadData) AllHeadData->UpdateItems();
+    ClosePopups();
 }
 
 // --- rename ---
@@ -448,7 +513,9 @@ void Window_System::ShowMarks(const std::shared_ptr<engine::GameObject>& right, 
 
 void Window_System::OnPasswordEndEdit(const std::string& text) {
     if (isClickRegisterBtn) return;
-    ShowMarks(m_passwordRight, m_passwordWrong, PasswordCode(text));
+    const int32_t code = PasswordCode(text);
+    ShowMarks(m_passwordRight, m_passwordWrong, code);
+    if (code == 0 && m_surePassword) m_surePassword->ActivateInputField();
 }
 
 void Window_System::OnSurePasswordEndEdit(const std::string& text) {
@@ -495,6 +562,8 @@ void Window_System::PoolReset() {
     _sdkType = 0;
     isClickRegisterBtn = false;
     system_txt = public_txt = friend_txt = login_txt = nullptr;
+    AllHeadData.reset();
+    m_headFrames.reset();
     ui::Window::PoolReset();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "ui/DataSource.h"
 #include "ui/window/Window.h"
 
 namespace boot {
@@ -59,10 +60,24 @@ public:
         static inline core::Hook<void()> openRecharge;  // home icon 32 through the window router
         static inline core::Hook<void()> showReward;    // the item tip of the gift code's reward
         static inline core::Hook<std::string(int32_t code)> loginResult;  // Module_Login::Result
+        // The head frames (Module_Set): the role's current frame, the frames to offer, the one chosen in the
+        // window, the change request, and how a cell shows a frame (the head-frame cell of the friends' side).
+        static inline core::Hook<uint64_t()> roleId;
+        static inline core::Hook<int32_t()> headBox;
+        static inline core::Hook<std::vector<int32_t>()> collectHeadFrames;
+        static inline core::Hook<int32_t()> selectedFrame;
+        static inline core::Hook<void(int16_t)> setSelectedFrame;
+        static inline core::Hook<void()> changeHeadFrame;
+        static inline core::Hook<void(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId)> refreshHeadCell;
+        // An item's icon on an image (the rename price's currency).
+        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& target, int32_t itemId)> setItemIcon;
         // A toast of the global service with the default duration.
         static inline core::Hook<void(const std::string& text)> toast;
         static void Reset();
     };
+
+    // The persisted key of a frame the player has tapped: "{role},{frame}", holding the frame's id.
+    static std::string HeadFrameSeenKey(uint64_t roleId, int32_t frameId);
 
     int32_t _sdkType = 0;
     bool isClickRegisterBtn = false;
@@ -77,11 +92,18 @@ public:
     std::shared_ptr<engine::Button> m_checkBtn, m_registerBtn;
     std::shared_ptr<engine::GameObject> m_passwordRight, m_passwordWrong, m_sureRight, m_sureWrong;
     std::shared_ptr<engine::GameObject> m_freeChange, m_paidChange, m_freeSure, m_paidSure;
+    std::shared_ptr<ui::ScrollView> m_headList;
+    std::shared_ptr<std::vector<int32_t>> m_headFrames;
+    std::unique_ptr<ui::DataSource<int32_t>> AllHeadData;
 
     void Widgets(ui::WidgetBinder& b) override;
 
     void ClosePopups();
     void OpenPopup(const std::shared_ptr<engine::GameObject>& panel);
+    void OpenHeadFrames();
+    void OnHeadCellClick(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId);
+    void ApplyHeadFrame();
+    void RefreshHeadFrame(int32_t frameId);
     void OpenRename();
     void CheckName();
     void RenameFree();
@@ -108,6 +130,7 @@ public:
     std::string SignText(const std::string& introduction) const;
 
     // The modules' answers.
+    void OnHeadChange();
     void OnNameChange(const std::string& name, int32_t result);
     void OnIntroudChange(int32_t result);
     void OnBangAward(int32_t result);

@@ -39,10 +39,20 @@ public:
         }
     };
 
-    std::vector<std::shared_ptr<WeaponLevel>> quality;
+    int32_t elementType = 0;  // 1 to 5
+    int32_t debrisId = 0;     // the item of the weapon's debris
+    int32_t compositionNum = 0;
+    int32_t decompositionNum = 0;
+    int32_t elementId = 0;  // the item of the element
+    std::vector<std::shared_ptr<WeaponLevel>> quality;  // one per star, index star - 1
 
     template <class V>
     void Fields(V& v) {
+        v("elementType", elementType);
+        v("debrisId", debrisId);
+        v("compositionNum", compositionNum);
+        v("decompositionNum", decompositionNum);
+        v("elementId", elementId);
         v("quality", quality);
         ConfigItem::Fields(v);
     }

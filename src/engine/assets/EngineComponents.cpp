@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -144,6 +145,16 @@ void RegisterEngineComponents() {
         if (fields.Read("isOn", on)) toggle.Set(on, false);
     });
     ComponentRegistry::RegisterOnce<InputField>(ReadInputFieldFields);
+    ComponentRegistry::RegisterOnce<LayoutElement>([](LayoutElement& e, TemplateFields& fields) {
+        fields.Read("ignoreLayout", e.ignoreLayout);
+        fields.Read("minWidth", e.minWidth);
+        fields.Read("minHeight", e.minHeight);
+        fields.Read("preferredWidth", e.preferredWidth);
+        fields.Read("preferredHeight", e.preferredHeight);
+        fields.Read("flexibleWidth", e.flexibleWidth);
+        fields.Read("flexibleHeight", e.flexibleHeight);
+        fields.Read("layoutPriority", e.layoutPriority);
+    });
     ComponentRegistry::RegisterOnce<ToggleGroup>([](ToggleGroup& group, TemplateFields& fields) {
         fields.Read("allowSwitchOff", group.allowSwitchOff);
     });

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
@@ -24,6 +25,19 @@ public:
     void SetText(const std::string& value) { Set(value, true); }
     void SetTextWithoutNotify(const std::string& value) { Set(value, false); }
 
+    // Takes the input focus: the field becomes the event system's selected object. It keeps the focus until
+    // another object is selected or it is deactivated.
+    void ActivateInputField() {
+        focused_ = true;
+        if (auto es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+    }
+    void DeactivateInputField() { focused_ = false; }
+    bool isFocused() const {
+        if (!focused_) return false;
+        auto es = EventSystem::current();
+        return !es || es->currentSelectedGameObject() == gameObject();
+    }
+
 protected:
     void OnCloned(const CloneMap& map) override {
         Selectable::OnCloned(map);
@@ -38,6 +52,7 @@ private:
         if (notify) onValueChanged.Invoke(text_);
     }
     std::string text_;
+    bool focused_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The sizes a layout group reads from one of its children; -1 leaves a size to the child's own content.
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class LayoutElement : public Component {
+    ENGINE_COMPONENT(LayoutElement)
+public:
+    LayoutElement() = default;
+    LayoutElement(const LayoutElement&) = default;
+
+    bool ignoreLayout = false;
+    float minWidth = -1.0f, minHeight = -1.0f;
+    float preferredWidth = -1.0f, preferredHeight = -1.0f;
+    float flexibleWidth = -1.0f, flexibleHeight = -1.0f;
+    int layoutPriority = 1;
+};
+
+}  // namespace engine
