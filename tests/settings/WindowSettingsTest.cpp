@@ -5,6 +5,7 @@
 #include "config_xml/ConfigExtendedMethods.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/LayoutElement.h"
 #include "settings/SettingsManager.h"
 #include "settings/Window_Settings.h"
 #include "ui/window/WindowFixture.h"
@@ -224,6 +225,9 @@ TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
     EXPECT_EQ(row->Find("group")->GetComponent<engine::Text>()->text(), "group Sword");
     auto spells = row->Find("spells");
     ASSERT_EQ(spells->childCount(), 2);
+    auto layout = row->GetComponent<engine::LayoutElement>();
+    ASSERT_TRUE(layout);
+    EXPECT_FLOAT_EQ(layout->minHeight, 135.0f) << "the title and two combo lines";
     EXPECT_EQ(spells->GetChild(0)->Find("spellName")->GetComponent<engine::Text>()->text().find("Cut</color>") != std::string::npos, true);
     EXPECT_FALSE(spells->GetChild(0)->Find("rage")->activeSelf());
     EXPECT_EQ(spells->GetChild(1)->Find("rage")->GetComponent<engine::Text>()->text(), "rage 30");

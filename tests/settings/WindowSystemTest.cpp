@@ -1,10 +1,13 @@
 // The profile and account window: its panels, the rename checks, the account binding rules, logout by channel, the
 // gift code and the way to the settings window.
+#include <set>
+
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "engine/assets/AssetObject.h"
+#include "engine/storage/KeyValueStore.h"
 #include "settings/Window_Settings.h"
 #include "settings/Window_System.h"
 #include "ui/window/WindowFixture.h"
@@ -167,8 +170,10 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
     w->OpenAccount();
     w->m_registerName->SetText("player1");
     w->m_registerPassword->SetText("secret1");
+    EXPECT_FALSE(w->m_surePassword->isFocused());
     w->m_registerPassword->onEndEdit.Invoke("secret1");
     EXPECT_TRUE(w->m_passwordRight->activeSelf());
+    EXPECT_TRUE(w->m_surePassword->isFocused()) << "a good password moves the focus to the confirmation";
     w->m_surePassword->SetText("secret2");
     w->m_surePassword->onEndEdit.Invoke("secret2");
     EXPECT_TRUE(w->m_sureWrong->activeSelf());
@@ -192,6 +197,61 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
     w->OnEnterKey();
     EXPECT_FALSE(w->m_passwordWrong->activeSelf());
     EXPECT_FALSE(w->m_passwordRight->activeSelf());
+}
+
+TEST_F(WindowSystemTest, TheHeadFramePanelChoosesAndAppliesAFrame) {
+    int32_t worn = 902, selected = 0, changes = 0;
+    std::vector<int32_t> refreshed;
+    Services::roleId.Set([] { return uint64_t{7}; });
+    Services::headBox.Set([&] { return worn; });
+    Services::collectHeadFrames.Set([] { return std::vector<int32_t>{901, 902, 903}; });
+    Services::selectedFrame.Set([&] { return selected; });
+    Services::setSelectedFrame.Set([&](int16_t id) { selected = id; });
+    Services::changeHeadFrame.Set([&] { ++changes; });
+    Services::refreshHeadCell.Set([&](const std::shared_ptr<engine::RectTransform>&, int32_t id) { refreshed.push_back(id); });
+    auto w = Open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->AllHeadData);
+    EXPECT_EQ(w->AllHeadData->count(), 3);
+    EXPECT_EQ(selected, 902) << "showing the window selects the worn frame";
+
+    selected = 901;
+    w->gameObject()->Find("details/avatar_back")->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(w->m_headPlane->activeSelf());
+    EXPECT_FALSE(w->m_details->activeSelf());
+    EXPECT_EQ(selected, 902);
+    Frames(2);
+    ASSERT_TRUE(w->m_headList);
+    EXPECT_EQ(std::set<int32_t>(refreshed.begin(), refreshed.end()), (std::set<int32_t>{901, 902, 903}))
+        << "the list binds its cells once it shows";
+    refreshed.clear();
+    selected = 901;
+    w->OpenHeadFrames();
+    EXPECT_EQ(refreshed, (std::vector<int32_t>{901, 902})) << "the cells of the old and the new selection";
+
+    // Tapping a cell: seen, marked and selected; the old selection's cell redrawn.
+    auto cell = w->m_headList->GetNodeByIndex(2);
+    ASSERT_TRUE(cell);
+    cell->gameObject()->Find("click")->SetActive(false);
+    refreshed.clear();
+    w->OnHeadCellClick(cell, 903);
+    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt(Window_System::HeadFrameSeenKey(7, 903)), 903);
+    EXPECT_EQ(Window_System::HeadFrameSeenKey(7, 903), "7,903");
+    EXPECT_TRUE(cell->gameObject()->Find("click")->activeSelf());
+    EXPECT_FALSE(cell->gameObject()->Find("newUnLock")->activeSelf());
+    EXPECT_EQ(selected, 903);
+    EXPECT_EQ(refreshed, std::vector<int32_t>{902});
+
+    w->gameObject()->Find("tip_Panel/head_plane/sure")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(changes, 1);
+    worn = 903;
+    w->OnHeadChange();
+    EXPECT_TRUE(w->m_details->activeSelf());
+    EXPECT_FALSE(w->m_headPlane->activeSelf());
+    toasts.clear();
+    w->ApplyHeadFrame();
+    EXPECT_EQ(changes, 1) << "the worn frame is not asked for again";
+    EXPECT_EQ(LastToast(), "221:1");
 }
 
 TEST_F(WindowSystemTest, LogoutByChannelAndTheGiftCode) {

@@ -15,6 +15,7 @@
 #include "features/items/PropItemInfo.h"
 #include "net/messages/Records.h"
 #include "ui/window/LinkedWindowBehaviour.h"
+#include "ui/window/Window.h"
 
 namespace boot {
 class ConfigText;
