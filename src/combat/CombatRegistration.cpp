@@ -38,6 +38,7 @@
 #include "combat/damage/BattleRandom.h"
 #include "combat/forms/Forms.h"
 #include "combat/levels/BattleLevels.h"
+#include "combat/view/BindInfo.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/camera/CameraShakeInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
@@ -153,6 +154,7 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<view::CameraShotInfos>();
     ConfigManager::RegisterTable<view::CameraShakeInfos>();
     ConfigManager::RegisterTable<view::FlyingEffectInfos>();
+    ConfigManager::RegisterTable<view::BindInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
     view::RegisterCreatureView();

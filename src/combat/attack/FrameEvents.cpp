@@ -7,6 +7,7 @@
 #include "combat/attack/AttackCollider.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/monster/PetCreature.h"
 #include "engine/platform/Random.h"
@@ -195,7 +196,10 @@ void HandleFrameEvents(State& s) {
         ++s.m_curRimIndex;
     }
     if (Next(d.cameraShakes, s.m_curShakeIdx, f)) ++s.m_curShakeIdx;
-    if (Next(d.hideWeapons, s.m_curHideIdx, f)) ++s.m_curHideIdx;
+    if (auto* hide = Next(d.hideWeapons, s.m_curHideIdx, f)) {
+        if (auto v = c->behaviour.lock()) v->SetWeaponVisibility(-1, !hide->hide, s.off);
+        ++s.m_curHideIdx;
+    }
 }
 
 }  // namespace combat

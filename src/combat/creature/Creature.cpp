@@ -6,6 +6,7 @@
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
 #include "combat/monster/PetCreature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/LevelServices.h"
@@ -57,7 +58,6 @@ std::shared_ptr<Creature> Creature::Create(const std::shared_ptr<CreatureInfo>& 
         engine::Destroy(root);
         return nullptr;
     }
-    for (std::size_t i = 0; i < 2; ++i) c->m_morphNodes[i] = root->Find(MORPH_NODE_NAMES[i]);
     c->isPlayer(player);
     c->isMonster = false;
     c->isCombat = combat;
@@ -69,7 +69,6 @@ std::shared_ptr<Creature> Creature::Create(const std::shared_ptr<CreatureInfo>& 
     c->pauseBuffUpdate = false;
     c->UpdateConfig(*info);
     c->OnCreate(info->buffs);
-    bindView(*c);
     return c;
 }
 
@@ -171,12 +170,9 @@ void Creature::UpdateConfig(const CreatureInfo& cfg) {
     _SetField(F::RegenHealth, cfg.regenHealth);
     _SetField(F::RegenRage, cfg.regenRage);
     m_modelOffset = isCombat ? engine::Vector2{0, 0} : cfg.modelOffset;
-    SetColliderSlot(F::ColliderSize, cfg.colliderSize.x());
-    SetColliderSlot(F::HitColliderSize, cfg.hitColliderSize.x());
-    SetColliderSlot(F::Height, cfg.hitColliderSize.y());
-    SetColliderSlot(F::ColliderHeight, cfg.colliderSize.y() == 0 ? height() : cfg.colliderSize.y());
-    SetColliderSlot(F::ColliderOffset, cfg.colliderOffset);
-    SetColliderSlot(F::HitColliderOffset, cfg.hitColliderOffset);
+    SetColliderSlots(cfg.colliderSize.x(), cfg.hitColliderSize.x(), cfg.hitColliderSize.y(),
+                     cfg.colliderSize.y() == 0 ? cfg.hitColliderSize.y() : cfg.colliderSize.y(), cfg.colliderOffset,
+                     cfg.hitColliderOffset);
     _SetField(F::RegenHealthPercent, 0);
     _SetField(F::RegenRagePercent, 0);
     maxEnergy(cfg.maxEnergy);
@@ -213,8 +209,8 @@ void Creature::OnCreate(const std::optional<std::vector<int32_t>>& buffs) {
     if (isCombat) {
         createBuff(*this, 0);
     } else {
-        collidersEnabled = false;
         bodyColliderEnabled = false;
+        UpdateAllColliderState(false);
     }
 }
 
@@ -229,7 +225,14 @@ void Creature::OnAddedToScene() {
     avatar.clear();
     m_invincibleCount = m_weakCount = m_etherealCount = m_rimCount = m_clearAttackCount = 0;
     invincible = tough = weak = ethereal = passiveEthereal = false;
-    collidersEnabled = bodyColliderEnabled = true;
+    m_morph = CreatureMorph::Normal;
+    if (auto root = gameObject())
+        for (std::size_t i = 0; i < 2; ++i) m_morphNodes[i] = root->FindChild(MORPH_NODE_NAMES[i]);
+    m_activeRootNode = m_morphNodes[0];
+    // The view on the normal node holds the boxes; the logic position below places them.
+    bindView(*this);
+    bodyColliderEnabled = true;
+    UpdateAllColliderState(true);
     m_baseScale = localScale();
     const auto p = position();
     LogicPosition(core::Vector3_(p.x, p.y, p.z));
@@ -261,6 +264,9 @@ void Creature::OnDestroy() {
     m_specialFields.clear();
     m_morphNodes[0].reset();
     m_morphNodes[1].reset();
+    m_activeRootNode.reset();
+    behaviour.reset();
+    characterEquip.reset();
     lastAttacker.reset();
     avatar.clear();
     avatarBox = DEFAULT_AVATAR_BOX;
@@ -457,7 +463,10 @@ void Creature::weakCount(int32_t value) {
 }
 
 void Creature::etherealCount(int32_t value) {
-    if (SetCounter(m_etherealCount, ethereal, value)) bodyColliderEnabled = !isDead && value < 1;
+    if (SetCounter(m_etherealCount, ethereal, value)) {
+        bodyColliderEnabled = !isDead && value < 1;
+        UpdateAllColliderState(collidersEnabled);
+    }
 }
 
 void Creature::passiveEtherealCount(int32_t value) { SetCounter(m_passiveEtherealCount, passiveEthereal, value); }
@@ -513,21 +522,12 @@ void Creature::direction(core::CreatureDirection value) {
     m_isForward = value == core::CreatureDirection::FORWARD;
     // The node's forward axis points along +x facing forward, along -x facing back.
     eulerAngles(engine::Vector3{0, m_isForward ? 90.0f : 270.0f, 0});
+    if (auto v = behaviour.lock()) v->UpdateWeaponEffectInvert();
     position(engine::Vector3{static_cast<float>(position_.x()), static_cast<float>(position_.y()), static_cast<float>(position_.z())});
     Raise("OnCreatureDirectionChanged");
 }
 
 // ---- weapons and skills ----
-
-void Creature::SetColliderSlots(double size, double hitSize, double h, double colliderH, double offset, double hitOffset) {
-    using F = CreatureFields;
-    SetColliderSlot(F::ColliderSize, size);
-    SetColliderSlot(F::HitColliderSize, hitSize);
-    SetColliderSlot(F::Height, h);
-    SetColliderSlot(F::ColliderHeight, colliderH);
-    SetColliderSlot(F::ColliderOffset, offset);
-    SetColliderSlot(F::HitColliderOffset, hitOffset);
-}
 
 void Creature::weaponID(int32_t value) {
     if (value != m_weaponID) UpdateStateMachine(value, std::nullopt);
@@ -539,12 +539,14 @@ void Creature::weaponItemID(int32_t value) {
     if (value == m_weaponItemID) return;
     m_weaponItemID = value;
     WriteParam(action::StateMachineParam::weaponItemID, static_cast<int64_t>(value));
+    if (auto v = behaviour.lock()) v->UpdateWeaponModel(0);
 }
 
 void Creature::offWeaponItemID(int32_t value) {
     if (value == m_offWeaponItemID) return;
     m_offWeaponItemID = value;
     WriteParam(action::StateMachineParam::offWeaponItemID, static_cast<int64_t>(value));
+    if (auto v = behaviour.lock()) v->UpdateWeaponModel(1);
 }
 
 void Creature::UpdateWeapon(int32_t weaponID, int32_t itemID, bool off) {
@@ -578,14 +580,19 @@ const SkilLEntry* Creature::GetSkillEntry(int32_t skillID) const {
 
 // ---- morph ----
 
+namespace {
+CreatureMorph ValidMorph(CreatureMorph morph, CreatureMorph current) {
+    if (morph == CreatureMorph::Normal || morph == CreatureMorph::Awake) return morph;
+    Logger::LogError(
+        "Creature::SwitchMorph: Could not switch to morph <b><color=#FF0000FF>[{0}]</color></b> from "
+        "<b><color=#FF0000FF>[{1}]</color></b>, invalid morph state. Use Normal instead.",
+        core::EnumToString(morph), core::EnumToString(current));
+    return CreatureMorph::Normal;
+}
+}  // namespace
+
 void Creature::SwitchMorph(CreatureMorph morph, bool switchModel) {
-    if (morph != CreatureMorph::Normal && morph != CreatureMorph::Awake) {
-        Logger::LogError(
-            "Creature::SwitchMorph: Could not switch to morph <b><color=#FF0000FF>[{0}]</color></b> from "
-            "<b><color=#FF0000FF>[{1}]</color></b>, invalid morph state. Use Normal instead.",
-            core::EnumToString(morph), core::EnumToString(m_morph));
-        morph = CreatureMorph::Normal;
-    }
+    morph = ValidMorph(morph, m_morph);
     if (morph == m_morph) return;
     const CreatureMorph old = m_morph;
     m_morph = morph;
@@ -607,11 +614,19 @@ void Creature::SwitchMorph(CreatureMorph morph, bool switchModel) {
 }
 
 void Creature::SwitchMorphModel(CreatureMorph morph) {
-    const auto m = static_cast<std::size_t>(morph);
-    if (m > 1) return;
-    for (std::size_t i = 0; i < 2; ++i)
-        if (m_morphNodes[i]) m_morphNodes[i]->SetActive(i == m);
-    bindView(*this);
+    morph = ValidMorph(morph, m_morph);
+    const auto& node = m_morphNodes[static_cast<std::size_t>(morph)];
+    if (!node) {
+        Logger::LogWarning("Creature::SwitchMorph: Creature [{0}:{1}] does not have morph node [{2}], use normal node.", m_configID,
+                           name, core::EnumToString(morph));
+        return;
+    }
+    auto old = activeRootNode();
+    if (node == old) return;
+    if (old) old->SetActive(false);
+    m_activeRootNode = node;
+    node->SetActive(true);
+    SwitchViewTo();
     Raise("OnCreatureMorphModelChanged");
 }
 

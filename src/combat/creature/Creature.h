@@ -26,11 +26,17 @@ class StateMachine;
 class StateMachineState;
 }  // namespace action
 
+namespace view {
+class CharacterEquip;
+class CreatureBehaviour;
+}  // namespace view
+
 namespace combat {
 
 class Buff;
 class Creature;
 class CreatureAttackCollider;
+class CreatureCollider;
 class CreatureHitCollider;
 class DamageInfo;
 class PetCreature;
@@ -152,8 +158,18 @@ public:
     double colliderHeight() const { return m_fields[40]; }
     double colliderOffset() const { return m_fields[41]; }
     double hitColliderOffset() const { return m_fields[42]; }
-    // Writes the six collider slots as they stand (no field-change event), as a configuration does.
+    // Writes the six collider slots as they stand (no field-change event), as a configuration does, then
+    // re-places both boxes.
     void SetColliderSlots(double size, double hitSize, double height, double colliderHeight, double offset, double hitOffset);
+    // The slot setters (no field-change event): sizes stored as max(0, v); each moves the boxes it shapes.
+    void colliderSize(double v);
+    void hitColliderSize(double v);
+    void height(double v);
+    void colliderHeight(double v);
+    void colliderOffset(double v);
+    void hitColliderOffset(double v);
+    // Body box (2 x size, collider height) raised by half its height plus the offset; hit box likewise.
+    void UpdateColliders();
 
     float healthRate() const;
     double healthRateL() const;
@@ -206,9 +222,15 @@ public:
     void ClearBuffs();
     // Steps the buffs of one logic frame, dropping the destroyed ones.
     void UpdateBuffs(int32_t diff);
-    // The attack box and hit receiver the creature's view owns (src/combat/attack).
+    // The attack box, hit receiver and body box of the bound view (src/combat/attack).
     std::weak_ptr<CreatureAttackCollider> attackCollider;
     std::weak_ptr<CreatureHitCollider> hitCollider;
+    std::weak_ptr<CreatureCollider> collider;
+    // The view component on the active morph node, and the dressing of a player model.
+    std::weak_ptr<view::CreatureBehaviour> behaviour;
+    std::weak_ptr<view::CharacterEquip> characterEquip;
+    // Switches the three boxes of the bound view (placing them again when switching on).
+    void UpdateAllColliderState(bool enabled);
     // The creatures this one has marked (the Mark effect); the Attack trigger can be limited to them.
     std::vector<core::Ref<Creature>> markList;
     bool Marked(const Creature& other) const;
@@ -287,6 +309,28 @@ public:
     void SwitchMorph(CreatureMorph morph, bool switchModel);
     void SwitchMorphModel(CreatureMorph morph);
 
+    // ---- scene binding (CreatureScene.cpp) ----
+    // The active morph node and the parts of its model; none when the model lacks them.
+    std::shared_ptr<engine::GameObject> activeRootNode() const;
+    std::shared_ptr<engine::GameObject> model() const;
+    std::shared_ptr<engine::GameObject> hairNode() const;
+    std::shared_ptr<engine::GameObject> shadow() const;
+    static std::string GetHairNodeName(int32_t gender);
+    static std::string GetAnimatorName(int32_t weaponID, int32_t gender, bool simple);
+    static std::string GetAnimatorName(int32_t weaponID, int32_t gender);
+    static std::string GetAnimatorNameSimple(int32_t weaponID, int32_t gender);
+    // Render layers: model, hair and shadow 8, effects 12, jewelry 11, weapons 9 and 10.
+    void ResetLayers();
+    // A negative layer resets; otherwise model, hair, shadow, effects and both weapons take it.
+    void SetLayer(int32_t layer, bool ignoreLock = false);
+    const engine::Vector2& modelOffset() const { return m_modelOffset; }
+    // Stores a new offset (unless equal within the engine's tolerance) and moves the model node to it.
+    void modelOffset(const engine::Vector2& v);
+    void SetModelOffset(const engine::Vector2& v) { modelOffset(v); }
+    void UpdateModelOffset();
+    // Asks the model's mirroring component to refresh, unless destroyed.
+    void UpdateInverter(bool refreshRenderers);
+
     // ---- state machine and its hooks ----
     const std::shared_ptr<action::StateMachine>& stateMachine() const { return m_stateMachine; }
     action::StateMachineState* currentState() const { return m_currentState; }
@@ -303,7 +347,7 @@ public:
     void UpdateAnimator();
     void UpdateAnimatorForce();
     // The presentation reset of a state entry (attack box, weapons, layers); nothing without a view.
-    void ResetStateView(const action::StateMachineState&) {}
+    void ResetStateView(const action::StateMachineState& state);
     // The view shakes the model during a hit reaction's hit-stop.
     bool hitShake = false;
     // The animation blend chosen by the last state entry, in seconds.
@@ -423,6 +467,7 @@ public:
     int32_t m_comboBreakCountDown = -1;
     engine::Vector2 m_modelOffset;
     std::shared_ptr<engine::GameObject> m_morphNodes[2];
+    std::shared_ptr<engine::GameObject> m_activeRootNode;
 
     const Fields43& fields() const { return m_fields; }
 
@@ -479,6 +524,9 @@ private:
     int32_t m_tmpDepth = 0;
     std::vector<std::shared_ptr<Buff>> m_buffs;
     void UpdateElementAffected();
+    // The view half of a morph model switch: the old view's boxes off, the new root's view bound with its
+    // weapons, boxes, mirroring, model offset and the current state's weapon binds.
+    void SwitchViewTo();
     engine::Vector3 m_baseScale{1, 1, 1};
 };
 

@@ -5,6 +5,7 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "core/ObjectManager.h"
 
 namespace combat {
@@ -16,6 +17,8 @@ void Creature::LogicPosition(const Vector3_& value) {
     position_ = value;
     m_x = value.x();
     m_y = value.y();
+    // The boxes of the collision world follow inside the logic update.
+    if (auto v = behaviour.lock()) v->UpdateColliderPositions();
 }
 
 bool Creature::realMoving() const { return canMove && moving && m_currentState && m_currentState->isRun; }

@@ -10,6 +10,7 @@
 #include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "core/Event.h"
 #include "core/Logger.h"
 
@@ -63,6 +64,7 @@ bool Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vec
     m.SetParam(StateMachineParam::weaponItemID, m_weaponItemID);
     m.SetParam(StateMachineParam::offWeaponItemID, m_offWeaponItemID);
     m.SetParam(StateMachineParam::onGround, m_onGround);
+    if (auto v = behaviour.lock()) v->UpdateWeaponAnimator();
     return true;
 }
 
@@ -82,6 +84,7 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
     using action::CombatConfig;
     m_currentState = now;
     if (!now) return;
+    if (auto v = behaviour.lock()) v->ResetTimer();
     if (now->off) bulletCount(m_bulletCount - 1);
     float blend = overrideBlendTime >= 0 ? overrideBlendTime : 0.0f;
     if (old && overrideBlendTime < 0 && old != now) {
@@ -104,7 +107,7 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
     motionOrigin = position_;
     m_fixedAnimationTime = static_cast<float>(now->time() * 0.001);
     Raise("OnCreatureEnterState", old, now);
-    if (now->isDie || (isDead && now->isLaydown)) collidersEnabled = false;
+    if (now->isDie || (isDead && now->isLaydown)) UpdateAllColliderState(false);
 }
 
 void Creature::OnQuitState(StateMachineState* old, StateMachineState* now, float) {

@@ -181,7 +181,7 @@ void Creature::SetHealth(int32_t value, bool fromDamage) {
                 m_stateMachine->SetParam(action::StateMachineParam::realDead, false);
                 if (isDead) m_stateMachine->TranslateTo(3, false);
             }
-            collidersEnabled = true;
+            UpdateAllColliderState(true);
             isDead = false;
             realDead = false;
         }

@@ -1,6 +1,7 @@
 #include "combat/monster/PetCreature.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/attack/AttackCollider.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/ai/Module_AI.h"
 #include "level/Level.h"
@@ -45,6 +46,8 @@ std::shared_ptr<PetCreature> PetCreature::Create(const std::shared_ptr<Creature>
     pet->OnCreate(std::nullopt);
     // It can hit but is neither hit nor pushed: the attack box alone stays on.
     pet->bodyColliderEnabled = false;
+    pet->UpdateAllColliderState(false);
+    if (auto attack = pet->attackCollider.lock()) attack->SetEnabled(true);
     pet->teamIndex = MonsterCreature::GetMonsterRoomIndex();
     pet->Buffs = info->buffs;
     // The skill's initial buffs only: a second full creation pass would create buff 0 again and, for a

@@ -5,8 +5,13 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/attack/AttackCollider.h"
+#include "combat/attack/CreatureCollider.h"
+#include "combat/attack/CreatureHitCollider.h"
 #include "combat/creature/Creature.h"
+#include "core/Logger.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/Mesh.h"
 #include "engine/time/Clock.h"
 #include "util/TimeDate.h"
 
@@ -16,34 +21,96 @@ namespace {
 engine::Vector3 ToView(const core::Vector3_& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
+
+template <class T>
+std::shared_ptr<T> MakeBox(const std::shared_ptr<engine::GameObject>& node, const char* name) {
+    auto child = engine::GameObject::CreateChild(node, name);
+    return child->AddComponent<T>();
+}
 }  // namespace
+
+// ---- binding and boxes ----
+
+void CreatureBehaviour::FindOrMakeColliders() {
+    auto node = gameObject();
+    if (!node) return;
+    using combat::Creature;
+    auto attack = node->GetComponentInChildren<combat::CreatureAttackCollider>(true);
+    if (!attack) {
+        attack = MakeBox<combat::CreatureAttackCollider>(node, "attack_collider");
+        attack->layer(Creature::COLLIDER_LAYER_ATTACK);
+        attack->isTrigger(true);
+        attack->AddLayerToTarget(Creature::COLLIDER_LAYER_HIT);
+        attack->syncPosition(false);
+    }
+    auto hit = node->GetComponentInChildren<combat::CreatureHitCollider>(true);
+    if (!hit) {
+        hit = MakeBox<combat::CreatureHitCollider>(node, "hit_collider");
+        hit->layer(Creature::COLLIDER_LAYER_HIT);
+        hit->syncPosition(false);
+    }
+    auto body = node->GetComponentInChildren<combat::CreatureCollider>(true);
+    if (!body) {
+        body = MakeBox<combat::CreatureCollider>(node, "collider");
+        body->layer(Creature::COLLIDER_LAYER_COLLISION);
+        body->syncPosition(false);
+    }
+    m_attackCollider = attack;
+    m_hitCollider = hit;
+    m_collider = body;
+}
 
 void CreatureBehaviour::creature(const std::shared_ptr<combat::Creature>& c) {
     if (!c || m_creature.lock() == c) return;
     m_creature = c;
-    // Every state entry zeroes the view timers.
-    if (const auto& machine = c->stateMachine()) {
-        std::weak_ptr<engine::Component> self = shared_from_this();
-        machine->onEnterState.Add(this, &kEnterTag, [self](action::StateMachineState*, action::StateMachineState*, float) {
-            if (auto v = self.lock()) static_cast<CreatureBehaviour&>(*v).ResetTimer();
-        });
-        m_machine = machine;
-    }
+    FindOrMakeColliders();
+    if (auto a = m_attackCollider.lock()) a->creature = c;
+    if (auto b = m_collider.lock()) b->creature = c;
+    if (auto h = m_hitCollider.lock()) h->creature(c);
+    UpdateColliderPositions();
     CreateGuardRenderer();
+}
+
+void CreatureBehaviour::UpdateColliderPositions() {
+    auto c = m_creature.lock();
+    if (!c) return;
+    const core::Vector3_& p = c->LogicPosition();
+    if (auto a = m_attackCollider.lock()) a->position(p);
+    if (auto h = m_hitCollider.lock()) h->position(p);
+    if (auto b = m_collider.lock()) b->position(p);
+}
+
+void CreatureBehaviour::UpdateAllColliderState(bool enabled) {
+    auto c = m_creature.lock();
+    if (auto a = m_attackCollider.lock()) a->SetEnabled(enabled);
+    if (auto h = m_hitCollider.lock()) h->SetEnabled(enabled);
+    if (auto b = m_collider.lock()) b->SetEnabled(enabled && (!c || c->bodyColliderEnabled));
+    if (enabled) UpdateColliderPositions();
+}
+
+void CreatureBehaviour::UpdateAwakeState() {
+    if (m_awaked) return;
+    m_awaked = true;
+    const std::shared_ptr<engine::Component> boxes[] = {m_attackCollider.lock(), m_hitCollider.lock(), m_collider.lock()};
+    for (const auto& box : boxes) {
+        auto o = box ? box->gameObject() : nullptr;
+        if (!o || o->activeSelf()) continue;
+        o->SetActive(true);
+        o->SetActive(false);
+    }
 }
 
 namespace {
 std::shared_ptr<engine::GameObject> ActiveMorphNode(combat::Creature& c) {
+    auto node = c.activeRootNode();
+    if (node) return node;
     auto root = c.gameObject();
-    if (!root) return nullptr;
-    const auto m = static_cast<std::size_t>(c.morph());
-    return m < 2 ? root->Find(combat::Creature::MORPH_NODE_NAMES[m]) : nullptr;
+    return root ? root->FindChild(combat::Creature::MORPH_NODE_NAMES[0]) : nullptr;
 }
 }  // namespace
 
 std::shared_ptr<CreatureBehaviour> CreatureBehaviour::Of(combat::Creature& c) {
-    auto node = ActiveMorphNode(c);
-    auto v = node ? node->GetComponent<CreatureBehaviour>() : nullptr;
+    auto v = c.behaviour.lock();
     return v && v->m_creature.lock().get() == &c ? v : nullptr;
 }
 
@@ -51,12 +118,14 @@ std::shared_ptr<CreatureBehaviour> CreatureBehaviour::BindTo(combat::Creature& c
     auto node = ActiveMorphNode(c);
     if (!node) return nullptr;
     auto self = std::static_pointer_cast<combat::Creature>(c.shared_from_this());
-    std::shared_ptr<CreatureBehaviour> old;
-    for (const char* name : combat::Creature::MORPH_NODE_NAMES)
-        if (auto other = c.gameObject()->Find(name); other && other != node)
-            if (auto v = other->GetComponent<CreatureBehaviour>(); v && v->m_creature.lock() == self) old = v;
+    auto old = c.behaviour.lock();
+    if (old && (old->gameObject() == node || old->m_creature.lock() != self)) old.reset();
     auto v = node->GetOrAddComponent<CreatureBehaviour>();
     v->creature(self);
+    c.behaviour = v;
+    c.attackCollider = v->m_attackCollider;
+    c.hitCollider = v->m_hitCollider;
+    c.collider = v->m_collider;
     v->CopyStateFrom(old);
     return v;
 }
@@ -73,12 +142,22 @@ void ResetCreatureView() {
     combat::Creature::knockbackView.Reset();
 }
 
+// ---- shake and smoothing state ----
+
+std::shared_ptr<engine::Transform> CreatureBehaviour::ShakeNode(combat::Creature& c) const {
+    auto model = c.model();
+    return model ? model->transform() : transform();
+}
+
 void CreatureBehaviour::Shake(bool shake) {
     m_shake = shake;
-    if (auto t = transform()) {
-        auto q = t->localPosition();
-        q.z = 0.0f;  // back at the model offset
-        t->SetLocalPosition(q);
+    if (auto c = m_creature.lock()) {
+        if (c->model()) c->UpdateModelOffset();
+        else if (auto t = transform()) {
+            auto q = t->localPosition();
+            q.z = 0.0f;  // no model node: the node itself swings
+            t->SetLocalPosition(q);
+        }
     }
     m_shakeIdx = 2 * action::CombatConfig::shitShakeFrames() - 1;
     m_lastShake = shake ? action::CombatConfig::shitShakeDistance() : 0.0f;
@@ -94,18 +173,57 @@ void CreatureBehaviour::CopyStateFrom(const std::shared_ptr<CreatureBehaviour>& 
     m_knockbackDistance = other->m_knockbackDistance;
 }
 
+// ---- guard quad ----
+
 void CreatureBehaviour::CreateGuardRenderer() {
-    m_hasGuardMesh = true;
+    auto o = gameObject();
+    if (!o) return;
+    auto filter = o->GetOrAddComponent<engine::MeshFilter>();
+    if (!filter->sharedMesh) {
+        filter->sharedMesh = std::make_shared<engine::Mesh>();
+        filter->sharedMesh->name = o->name();
+    }
+    m_renderGuardMesh = filter->sharedMesh;
     UpdateRenderGuard();
+    auto renderer = o->GetOrAddComponent<engine::MeshRenderer>();
+    renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
+    renderer->receiveShadows = false;
+    renderer->sharedMaterials.clear();  // nothing is drawn
 }
 
 void CreatureBehaviour::UpdateRenderGuard() {
     auto c = m_creature.lock();
-    if (!m_hasGuardMesh || !c) return;
+    if (!m_renderGuardMesh || !c) return;
     const float b = static_cast<float>(c->hitColliderSize()) * 0.5f;
     const float h = static_cast<float>(c->height());
-    m_guardVertices = {engine::Vector3{0, 0, b}, engine::Vector3{0, h, -b}, engine::Vector3{0, 0, -b}, engine::Vector3{0, h, b}};
+    m_tmpVertices = {engine::Vector3{0, 0, b}, engine::Vector3{0, h, -b}, engine::Vector3{0, 0, -b}, engine::Vector3{0, h, b}};
+    engine::Mesh& mesh = *m_renderGuardMesh;
+    mesh.vertices.assign(m_tmpVertices.begin(), m_tmpVertices.end());
+    if (mesh.subMeshCount() == 0 ||
+        !std::equal(mesh.GetTriangles(0).begin(), mesh.GetTriangles(0).end(), kGuardIndices.begin(), kGuardIndices.end()))
+        mesh.SetTriangles(std::vector<int>(kGuardIndices.begin(), kGuardIndices.end()), 0);
+    engine::Bounds bounds(m_tmpVertices[0], engine::Vector3{});
+    for (const auto& v : m_tmpVertices) bounds.Encapsulate(v);
+    mesh.bounds = bounds;
+    const engine::Vector3 n = engine::Vector3::Cross(m_tmpVertices[1] - m_tmpVertices[0], m_tmpVertices[2] - m_tmpVertices[0]).normalized();
+    mesh.normals.assign(4, n);
 }
+
+void CreatureBehaviour::LogVerts() const {
+    auto o = gameObject();
+    auto filter = o ? o->GetComponent<engine::MeshFilter>() : nullptr;
+    if (!filter || !filter->sharedMesh) return;
+    const engine::Mesh& mesh = *filter->sharedMesh;
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+        core::Logger::LogWarning("{0:00} -- {1}", static_cast<int32_t>(i), mesh.vertices[i].ToString());
+    if (mesh.subMeshCount() > 0) {
+        const auto& tris = mesh.GetTriangles(0);
+        for (std::size_t i = 0; i < tris.size(); ++i) core::Logger::LogDetail("{0:00} -- {1}", static_cast<int32_t>(i), tris[i]);
+    }
+    core::Logger::LogDetail("Type: {0}", "UInt16");
+}
+
+// ---- damage anchors ----
 
 void CreatureBehaviour::InitDamagePoint() {
     if (m_damageNodeInitialized) return;
@@ -113,7 +231,7 @@ void CreatureBehaviour::InitDamagePoint() {
     m_normalDamageTrans.clear();
     m_buffDamageTrans.clear();
     auto o = gameObject();
-    auto root = o ? o->FindChild("damage_position") : nullptr;
+    auto root = o ? o->FindChild(combat::Creature::DAMAGE_POINT_ROOT_NAME) : nullptr;
     if (!root) return;
     root->SetActive(false);
     const auto& names = combat::Creature::DAMAGE_CHILD_POINT_NAMES;
@@ -133,6 +251,8 @@ engine::Vector3 CreatureBehaviour::GetDamagePos(bool isBuff) {
     const auto pick = list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(list.size())))].lock();
     return pick ? pick->position() : engine::Vector3{};
 }
+
+// ---- per frame ----
 
 void CreatureBehaviour::PlaceAtLogic(combat::Creature& c) {
     if (auto t = c.transform()) t->SetPosition(ToView(c.LogicPosition()));
@@ -192,13 +312,13 @@ void CreatureBehaviour::Update() {
         if (p.y < 0) p.y = 0;
         t->SetPosition(p);
     }
-    StepShake();
+    StepShake(*c);
 }
 
-void CreatureBehaviour::StepShake() {
+void CreatureBehaviour::StepShake(combat::Creature& c) {
     const float scale = engine::Time::timeScale();
     if (!m_shake || !(scale > 0.0f)) return;
-    auto t = transform();
+    auto t = ShakeNode(c);
     if (!t) return;
     const int f = std::max(1, static_cast<int>(static_cast<float>(action::CombatConfig::shitShakeFrames()) / scale));
     auto q = t->localPosition();
@@ -211,12 +331,15 @@ void CreatureBehaviour::StepShake() {
 }
 
 void CreatureBehaviour::OnDestroy() {
-    if (auto machine = m_machine.lock()) machine->onEnterState.Remove(this, &kEnterTag);
-    m_machine.reset();
+    for (auto& [id, list] : m_weaponEffects) list.clear();
+    m_weaponEffects.clear();
+    m_weaponInfo.reset();
+    m_offWeaponInfo.reset();
+    m_weapons.clear();
     m_creature.reset();
     m_normalDamageTrans.clear();
     m_buffDamageTrans.clear();
-    m_hasGuardMesh = false;
+    m_renderGuardMesh.reset();
 }
 
 }  // namespace view

@@ -14,7 +14,6 @@
 
 #include "../CombatData.h"
 #include "combat/ai/Module_AI.h"
-#include "combat/attack/CombatColliders.h"
 #include "combat/buff/Buff.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/monster/MonsterCreature.h"
@@ -37,7 +36,6 @@ public:
         if (!hero) return;
         hero->teamIndex = 0;
         hero->SetCreatureCamp(combat::CreatureCamp::PlayerCamp);
-        combat::AttachCombatColliders(hero);
         ai->AddCreatureToCampDic(hero);
         combat::MonsterSpec spec;
         spec.ID = 9;
@@ -50,7 +48,6 @@ public:
             auto m = combat::MonsterCreature::CreateMonster(spec, 0, 1, engine::Vector3{4.0f + 2.5f * static_cast<float>(i), 0, 0},
                                                             engine::Vector3{0, 90, 0}, std::nullopt, "", "");
             if (!m) return;
-            combat::AttachCombatColliders(m);
             ai->AddCreatureToCampDic(m);
             ai->AddMonsterAI(m);
             ai->ChangeLockEnermy(m, true);
@@ -102,9 +99,6 @@ public:
 
     // One logic frame; the digest of the state it left.
     uint64_t Step() {
-        // The boxes follow their creatures to where the last frame left them (the presentation's job in the client).
-        combat::PlaceCombatColliders(*hero);
-        for (const auto& m : slimes) combat::PlaceCombatColliders(*m);
         core::ObjectManager::LogicUpdate(kFrameMs);
         ++frame;
         std::vector<int64_t> words;

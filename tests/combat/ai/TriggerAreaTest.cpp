@@ -5,7 +5,6 @@
 
 #include "../../core/CoreFixture.h"
 #include "../CombatData.h"
-#include "combat/attack/CombatColliders.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/scene/CreatureSceneNames.h"
@@ -50,12 +49,10 @@ protected:
     std::shared_ptr<combat::Creature> Player(double x) {
         auto c = arena->Fighter(1, x, true);
         c->SetCreatureCamp(CreatureCamp::PlayerCamp);
-        combat::AttachCombatColliders(c);
         return c;
     }
     static void MoveTo(combat::Creature& c, double x) {
         c.LogicPosition(core::Vector3_(x, 0, 0));
-        combat::PlaceCombatColliders(c);
         combat::PhysicsManager::Update(33);
     }
 

@@ -11,7 +11,6 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/attack/AttackCollider.h"
-#include "combat/attack/CombatColliders.h"
 #include "combat/attack/FrameEvents.h"
 #include "combat/buff/Buff.h"
 #include "combat/damage/BattleRandom.h"
@@ -62,7 +61,6 @@ protected:
         });
         hero = arena->Fighter(1, 0, true);
         ASSERT_TRUE(hero);
-        combat::AttachCombatColliders(hero);
     }
     void TearDown() override {
         hero.reset();

@@ -10,7 +10,6 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/attack/AttackCollider.h"
-#include "combat/attack/CombatColliders.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
 #include "combat/buff/Buff.h"
@@ -75,7 +74,6 @@ protected:
         auto c = arena->Fighter(id, x);
         if (!c) return c;
         c->SetCreatureCamp(camp);
-        combat::AttachCombatColliders(c);
         return c;
     }
     std::shared_ptr<CreatureAttackCollider> BoxOf(const Creature& c) { return c.attackCollider.lock(); }

@@ -5,6 +5,7 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/action/StateMachine.h"
 #include "combat/view/CreatureBehaviour.h"
+#include "engine/scene/Mesh.h"
 #include "engine/time/Clock.h"
 
 namespace {
@@ -130,10 +131,17 @@ TEST_F(CreatureBehaviourTest, DamageAnchorsAndGuardQuad) {
     EXPECT_EQ(view->GetDamagePos(false), node->transform()->TransformPoint({0, 1, 0}));
 
     const float b = static_cast<float>(c->hitColliderSize()) * 0.5f, h = static_cast<float>(c->height());
-    EXPECT_EQ(view->guardVertices()[0], (engine::Vector3{0, 0, b}));
-    EXPECT_EQ(view->guardVertices()[1], (engine::Vector3{0, h, -b}));
+    const auto mesh = view->guardMesh();
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->vertices.size(), 4u);
+    EXPECT_EQ(mesh->vertices[0], (engine::Vector3{0, 0, b}));
+    EXPECT_EQ(mesh->vertices[1], (engine::Vector3{0, h, -b}));
+    EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 1, 2, 1, 0, 3}));
     view->creature(c);  // the same creature again: nothing rebuilt
-    EXPECT_TRUE(view->hasGuardMesh());
+    EXPECT_EQ(view->guardMesh(), mesh);
+    // A taller hit box rebuilds the quad in place.
+    c->height(h + 1.0);
+    EXPECT_EQ(mesh->vertices[3], (engine::Vector3{0, h + 1.0f, b}));
 }
 
 }  // namespace

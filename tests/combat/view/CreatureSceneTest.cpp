@@ -1,0 +1,139 @@
+// The creature's scene binding: the boxes its view holds follow the logic and the collider slots, the render
+// layers of the model's parts, the model offset, the morph model switch and the asset names.
+#include <gtest/gtest.h>
+
+#include "../machine/MachineFixture.h"
+#include "boot/config/ConfigManager.h"
+#include "combat/attack/AttackCollider.h"
+#include "combat/attack/CreatureCollider.h"
+#include "combat/attack/CreatureHitCollider.h"
+#include "combat/view/CreatureBehaviour.h"
+#include "core/LevelServices.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using engine::GameObject;
+
+class CreatureSceneTest : public HeroTest {
+protected:
+    void TearDown() override {
+        level::LevelServices::getPreloadObject.Reset();
+        HeroTest::TearDown();
+    }
+    static core::Vector2_ V(double x, double y) { return core::Vector2_(x, y); }
+    int changed = 0;
+};
+
+TEST_F(CreatureSceneTest, BoxesFollowTheLogicPositionAndTheSlots) {
+    auto hit = hero->hitCollider.lock();
+    auto attack = hero->attackCollider.lock();
+    auto body = hero->collider.lock();
+    ASSERT_TRUE(hit && attack && body);
+    EXPECT_EQ(hit->gameObject()->parent(), hero->activeRootNode());
+    // The record's hit box 0.4 x 1.8: full width twice the size, raised by half the height.
+    EXPECT_EQ(hit->size(), V(0.8, 1.8));
+    EXPECT_EQ(hit->offset(), V(0, 0.9));
+    EXPECT_EQ(body->size(), V(0.6, 1.8));
+
+    hero->LogicPosition(core::Vector3_(3.25, 0.5, 0));
+    for (const combat::Collider_* box : {static_cast<combat::Collider_*>(hit.get()), static_cast<combat::Collider_*>(attack.get()),
+                                         static_cast<combat::Collider_*>(body.get())})
+        EXPECT_EQ(box->position(), core::Vector3_(3.25, 0.5, 0));
+
+    hero->hitColliderOffset(0.1);
+    hero->height(2.4);
+    EXPECT_EQ(hit->size(), V(0.8, 2.4));
+    EXPECT_DOUBLE_EQ(hit->offset().y(), 1.3);
+    hero->colliderSize(-1);
+    EXPECT_EQ(hero->colliderSize(), 0.0);
+    EXPECT_EQ(body->size().x(), 0.0);
+    hero->colliderOffset(0.5);
+    hero->colliderHeight(1.0);
+    EXPECT_EQ(body->offset(), V(0, 1.0));
+
+    // Switching off and on again; the body stays off while ethereal.
+    hero->UpdateAllColliderState(false);
+    EXPECT_FALSE(hit->enabled() || attack->enabled() || body->enabled());
+    hero->etherealCount(1);
+    hero->UpdateAllColliderState(true);
+    EXPECT_TRUE(hit->enabled() && attack->enabled());
+    EXPECT_FALSE(body->enabled());
+    hero->etherealCount(0);
+    EXPECT_TRUE(body->enabled());
+}
+
+TEST_F(CreatureSceneTest, LayersAndModelOffset) {
+    auto root = hero->activeRootNode();
+    auto model = GameObject::CreateChild(root, "model");
+    auto hair = GameObject::CreateChild(model, "hair_m_point");
+    auto bip = GameObject::CreateChild(model, "Bip001");
+    auto effects = GameObject::CreateChild(model, "effects");
+    auto shadow = GameObject::CreateChild(root, "shadow");
+    level::LevelServices::getPreloadObject.Set([](const std::string& name, bool) { return GameObject::Create(name); });
+    auto view = view::CreatureBehaviour::Of(*hero);
+    ASSERT_TRUE(view && view->UpdateWeaponModel(0));
+    ASSERT_EQ(view->weapons().size(), 1u);
+    auto sword = view->weapons()[0];
+
+    hero->SetLayer(3);
+    for (const auto& o : {model, hair, effects, shadow, sword}) EXPECT_EQ(o->layer(), 3) << o->name();
+    EXPECT_EQ(bip->layer(), 0) << "skeletons keep their layer";
+    hero->SetLayer(-1);
+    EXPECT_EQ(model->layer(), 8);
+    EXPECT_EQ(hair->layer(), 8);
+    EXPECT_EQ(shadow->layer(), 8);
+    EXPECT_EQ(effects->layer(), 12);
+    EXPECT_EQ(sword->layer(), 9);
+
+    hero->modelOffset(engine::Vector2{0.5f, 0.25f});
+    EXPECT_EQ(model->transform()->localPosition(), (engine::Vector3{0.5f, 0.25f, 0}));
+    model->transform()->SetLocalPosition({});
+    hero->modelOffset(engine::Vector2{0.5f, 0.25f + 1e-7f});  // within the tolerance: nothing
+    EXPECT_EQ(model->transform()->localPosition(), engine::Vector3{});
+    hero->UpdateModelOffset();
+    EXPECT_EQ(model->transform()->localPosition(), (engine::Vector3{0.5f, 0.25f, 0}));
+}
+
+TEST_F(CreatureSceneTest, MorphModelSwitchMovesTheViewAndTheBoxes) {
+    auto normal = view::CreatureBehaviour::Of(*hero);
+    auto oldHit = hero->hitCollider.lock();
+    hero->AddEventListener("OnCreatureMorphModelChanged",
+                           core::Handler::BindEvent<core::Event_>(this, "morph", [this](core::Event_&) { ++changed; }));
+    normal->Knockback(0.5);
+    hero->SwitchMorphModel(combat::CreatureMorph::Awake);
+    EXPECT_EQ(changed, 1);
+    auto awake = view::CreatureBehaviour::Of(*hero);
+    ASSERT_TRUE(awake && awake != normal);
+    EXPECT_EQ(awake->gameObject()->name(), "awake");
+    EXPECT_FLOAT_EQ(awake->knockbackDistance(), 0.5f);
+    EXPECT_FALSE(oldHit->enabled());
+    auto newHit = hero->hitCollider.lock();
+    ASSERT_TRUE(newHit && newHit != oldHit);
+    EXPECT_TRUE(newHit->enabled());
+    hero->LogicPosition(core::Vector3_(-2, 0, 0));
+    EXPECT_EQ(newHit->position(), core::Vector3_(-2, 0, 0));
+
+    hero->SwitchMorphModel(combat::CreatureMorph::Awake);
+    EXPECT_EQ(changed, 1) << "the form already shown raises nothing";
+
+    // A record with one model keeps the normal model.
+    auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(1));
+    info->models = std::vector<std::string>{"model_one"};
+    auto single = combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "single", "", true, false);
+    ASSERT_TRUE(single);
+    auto shown = single->activeRootNode();
+    single->SwitchMorphModel(combat::CreatureMorph::Awake);
+    EXPECT_EQ(single->activeRootNode(), shown);
+}
+
+TEST_F(CreatureSceneTest, AssetNames) {
+    using combat::Creature;
+    EXPECT_EQ(Creature::GetAnimatorName(101, 0), "animator_weapon_101_1");
+    EXPECT_EQ(Creature::GetAnimatorName(3, 0), "animator_weapon_3_0");
+    EXPECT_EQ(Creature::GetAnimatorName(3, 1, true), "animator_simple_3_1");
+    EXPECT_EQ(Creature::GetHairNodeName(0), "hair_f_point");
+    EXPECT_EQ(Creature::GetHairNodeName(2), "");
+}
+
+}  // namespace
