@@ -192,7 +192,6 @@ TEST_F(HitTest, APetsHitsGiveBuffsAtThePetsLevel) {
     spec.additiveLevel = 4;
     auto pet = combat::PetCreature::Create(hero, spec, engine::Vector3{0, 0, 0}, engine::Vector3{0, 90, 0}, false, "", "", true, false);
     ASSERT_TRUE(pet);
-    combat::AttachCombatColliders(pet);
     struct Case {
         Creature* attacker;
         int32_t level;
