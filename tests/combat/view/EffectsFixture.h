@@ -10,7 +10,6 @@
 
 #include "../../core/CoreFixture.h"
 #include "../CombatData.h"
-#include "combat/attack/CombatColliders.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/creature/Creature.h"
 #include "combat/view/effects/CreatureEffects.h"
@@ -52,7 +51,6 @@ protected:
         auto c = arena->Fighter(1, x, true);
         if (!c) return c;
         c->SetCreatureCamp(camp);
-        combat::AttachCombatColliders(c);
         return c;
     }
     static std::string Table(const std::string& name, const std::string& items) {
