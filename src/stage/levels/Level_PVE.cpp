@@ -128,21 +128,18 @@ void Level_PVE::OnLoadComplete() {
     m_recvOverMsg = false;
     m_loggedOut = false;
     m_pveFinishTime = 0;
+    ApplyLabyrinthRates();
     auto pve = Module_PVE::instance();
-    if (pve && pve->reopenPanelType() == PVEReOpenPanel::Labyrinth && m_player) {
-        if (const auto rates = PveLevelServices::labyrinthSelfRates()) {
-            // A rate outside 0..100 would heal through a negative damage or overkill.
-            const float rate = std::clamp(rates->first, 0.0f, 100.0f);
-            const auto damage = static_cast<int32_t>(static_cast<float>(m_player->maxHealth()) * (1.0f - rate * 0.01f));
-            m_player->TakeDamage(nullptr, combat::DamageInfo::CreatePreCalculate(damage));
-            m_player->rage(m_player->rage() + static_cast<double>(rates->second));
-        }
-    }
     if (pve && m_player) {
         pve->SetPveGameData(EnumPVEDataType::Health, m_player->healthRate());
         pve->SetPveGameData(EnumPVEDataType::Rage, m_player->rageRate());
     }
     m_lastShotState = false;
+    ListenGlobalEvents();
+    RefreshAllBuff();
+}
+
+void Level_PVE::ListenGlobalEvents() {
     core::EventManager::AddEventListener("OnCameraShotUIState", this, &Level_PVE::OnCameraShotUIState);
     core::EventManager::AddEventListener("UI_WINDOW_VISIBLE", this, &Level_PVE::OnWindowDisplay);
     core::EventManager::AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "dead", [this](core::Event_& e) {
@@ -152,7 +149,18 @@ void Level_PVE::OnLoadComplete() {
         m_player->AddEventListener("OnCreatureMorphChanged", core::Handler::BindEvent<core::Event_>(this, "morph", [this](core::Event_& e) {
                                        OnCreatureMorphChange(e);
                                    }));
-    RefreshAllBuff();
+}
+
+void Level_PVE::ApplyLabyrinthRates() {
+    auto pve = Module_PVE::instance();
+    if (!pve || pve->reopenPanelType() != PVEReOpenPanel::Labyrinth || !m_player) return;
+    const auto rates = PveLevelServices::labyrinthSelfRates();
+    if (!rates) return;
+    // A rate outside 0..100 would heal through a negative damage or overkill.
+    const float rate = std::clamp(rates->first, 0.0f, 100.0f);
+    const auto damage = static_cast<int32_t>(static_cast<float>(m_player->maxHealth()) * (1.0f - rate * 0.01f));
+    m_player->TakeDamage(nullptr, combat::DamageInfo::CreatePreCalculate(damage));
+    m_player->rage(m_player->rage() + static_cast<double>(rates->second));
 }
 
 void Level_PVE::RefreshAllBuff() {
@@ -289,6 +297,7 @@ void Level_PVE::ClearDelays() {
 // ---- lifetime ----
 
 void Level_PVE::OnDestroy() {
+    if (m_player) m_player->RemoveEventListener(this);
     Level_Battle::OnDestroy();
     core::EventManager::RemoveEventListener(this);
     m_duringDialog = false;

@@ -220,6 +220,10 @@ public:
     void HandleAction();
     void SetLevelBehaviourCanDestory();
     void RefreshAllBuff();
+    // Camera shots, window displays and every creature's death, from any sender; the player's morph.
+    void ListenGlobalEvents();
+    // A labyrinth stage starts the player at the health rate the maze kept, with its anger added.
+    void ApplyLabyrinthRates();
     // The router of the scene-event engine's module events; also the over messages of the stage neighbours.
     void _ME(core::ModuleEventOf<Module_PVEEvent>& e);
     void _ME(core::ModuleEventOf<Module_PVE>& e);

@@ -467,8 +467,10 @@ void Level_PVE::OnCreatureLeave(const std::shared_ptr<SLeaveMonsterBehaviour>& b
     monster->AddEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(this, &kLeaveKey, [this, weak](core::Event_&) {
                                   auto m = weak.lock();
                                   if (!m || !CheckHandleMonsterEndImmediate(m)) return;
-                                  m->RemoveEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(this, &kLeaveKey, {}));
-                                  HandleMonsterLeaveState(m);
+                                  // The removal destroys this very closure: only locals are used after it.
+                                  Level_PVE* self = this;
+                                  m->RemoveEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(self, &kLeaveKey, {}));
+                                  self->HandleMonsterLeaveState(m);
                               }));
 }
 

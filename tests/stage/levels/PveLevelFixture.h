@@ -40,6 +40,18 @@ inline std::string Item(int32_t id, const std::string& attrs = "") {
     return "<item ID=\"" + std::to_string(id) + "\" " + attrs + " />";
 }
 
+// Two monsters of the sample state machine with 1000 health at level 1; buff 60 does nothing for a while.
+inline const std::map<std::string, std::string> kStageTables = {
+    {"config_monsterinfos",
+     "<item ID=\"101\" name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />"
+     "<item ID=\"102\" name=\"chief\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />"},
+    {"config_monsterattriubuteinfos",
+     "<item ID=\"1\"><monsterAttriubutes><monsterAttriubute level=\"1\" health=\"1000\" attack=\"10\" defence=\"1\" />"
+     "</monsterAttriubutes></item>"},
+    {"config_buffinfos", "<item ID=\"1\" textID=\"100\" /><item ID=\"60\" textID=\"100\" duration=\"100000\" />"
+                         "<item ID=\"61\" textID=\"100\" duration=\"100000\"><buffEffects><buffEffect type=\"Revive\" /></buffEffects></item>"},
+};
+
 class PveLevelTest : public CoreTest {
 protected:
     // The sample data with `replace` tables (table name to its items).
