@@ -8,6 +8,7 @@
 #include "combat/attack/AttackCollider.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/monster/MonsterCreature.h"
+#include "combat/monster/PetCreature.h"
 #include "combat/assets/MoveSetAssets.h"
 #include "combat/scene/PVETriggerCollider.h"
 #include "core/Game.h"
@@ -226,8 +227,12 @@ void ResetCombat() {
     view::InvertHelper::ResetStatics();
     Module_AI::ResetHooks();
     MonsterCreature::monsterSpec.Reset();
+    MonsterCreature::monsterSpecOfModel.Reset();
+    MonsterCreature::healthBarTemplate.Reset();
     MonsterCreature::attributeTable.Reset();
     MonsterCreature::playerLevel.Reset();
+    RobotCreature::itemSubType.Reset();
+    RobotCreature::applyRoleAttributes.Reset();
     MonsterCreature::ResetMonsterRoomIndex();
     PVETriggerCollider::addCondition.Reset();
     action::MoveSetAssets::skillLevel.Reset();

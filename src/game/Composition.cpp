@@ -5,12 +5,15 @@
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
 #include "combat/CombatRegistration.h"
+#include "combat/monster/PetCreature.h"
 #include "config_xml/ConfigXmlRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/Root.h"
 #include "engine/EngineRegistration.h"
 #include "engine/platform/EngineHooks.h"
 #include "features/FeatureRegistration.h"
+#include "features/items/PropItemInfo.h"
+#include "features/items/RecordShortcuts.h"
 #include "game/StandIns.h"
 #include "level/LevelRegistration.h"
 #include "net/NetRegistration.h"
@@ -20,6 +23,24 @@
 #include "util/UtilRegistration.h"
 
 namespace game {
+
+namespace {
+
+// What the combat creatures read of the feature records: a weapon item's move set and a role's attributes.
+void BindCreatureRecords() {
+    combat::RobotCreature::itemSubType.Set([](int32_t itemID) -> std::optional<int32_t> {
+        auto item = items::PropItemInfo::Find(itemID);
+        return item ? std::optional<int32_t>(item->subType) : std::nullopt;
+    });
+    combat::RobotCreature::applyRoleAttributes.Set([](const net::PRoleAttr& attrs, combat::CreatureInfo& info) {
+        // Views of the caller's records: the shortcut writes through them and keeps neither.
+        const std::shared_ptr<const net::PRoleAttr> a(std::shared_ptr<void>(), &attrs);
+        const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
+        util::RecordMethods::ToCreatureInfo(a, i);
+    });
+}
+
+}  // namespace
 
 void RegisterAll() {
     engine::RegisterEngine();
@@ -34,6 +55,7 @@ void RegisterAll() {
     combat::RegisterCombat();
     stage::RegisterStage();
     features::RegisterFeatures();
+    BindCreatureRecords();
     RegisterStandIns();
 }
 

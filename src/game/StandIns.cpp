@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "combat/action/CombatConfig.h"
+#include "combat/assets/MoveSetAssets.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Battle.h"
+#include "combat/monster/MonsterCreature.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
@@ -22,6 +24,10 @@
 namespace game {
 
 namespace {
+
+// The role of a player module that does not know one yet: level 1, no skills learnt.
+constexpr int32_t kRoleLevel = 1;
+constexpr int32_t kNoSkillLevel = 0;
 
 // The level classes not built yet: each name loads the base level.
 constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_bordlands", "level_home", "level_labyrinth"};
@@ -131,6 +137,9 @@ void RegisterStandIns() {
         if (auto g = global::Module_Global::instance()) g->DispatchModuleEvent(global::Module_Global::EventShowMessage, text, -1.0f);
     });
     RoomServices::defaultTimeLimit.Set([] { return action::CombatConfig::sdefaultTimeLimit(); });
+    // Character growth: the role's level and skill levels.
+    combat::MonsterCreature::playerLevel.Set([] { return kRoleLevel; });
+    action::MoveSetAssets::skillLevel.Set([](int32_t) { return kNoSkillLevel; });
 }
 
 void ResetStandIns() {

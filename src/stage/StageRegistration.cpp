@@ -21,34 +21,46 @@ namespace stage {
 
 namespace {
 
+// What a monster takes from its record.
+combat::MonsterSpec ToSpec(const MonsterInfo& info) {
+    combat::MonsterSpec m;
+    m.ID = info.ID;
+    m.name = info.name;
+    m.models = info.models;
+    m.gender = info.gender;
+    m.avatar = info.avatar;
+    m.montserAvatar = info.montserAvatar();
+    m.info = info.info;
+    m.avatarBox = info.avatarBox;
+    m.colliderSize = info.colliderSize;
+    m.hitColliderSize = info.hitColliderSize;
+    m.colliderOffset = info.colliderOffset;
+    m.hitColliderOffset = info.hitColliderOffset;
+    m.scale = info.scale;
+    m.AttributeConfigId = info.AttributeConfigId;
+    m.montserStateMachineId = info.montserStateMachineId;
+    m.AIId = info.AIId;
+    m.moveSpeed = info.moveSpeed;
+    m.ignoreTurn = info.ignoreTurn;
+    m.deathAppear = info.deathAppear;
+    m.monsterType = static_cast<int32_t>(info.monsterType);
+    m.bloodOffset = info.bloodOffset;
+    m.bloodBarSize = info.bloodBarSize;
+    return m;
+}
+
 // Monsters read their records and attribute rows from the stage tables; trigger areas report to the scene
 // events; a monster's move-set assets come from the combat layer.
 void BindCreatureHooks() {
     combat::MonsterCreature::monsterSpec.Set([](int32_t id) -> std::optional<combat::MonsterSpec> {
         auto info = boot::ConfigManager::Get<MonsterInfo>(id);
         if (!info) return std::nullopt;
-        combat::MonsterSpec m;
-        m.ID = info->ID;
-        m.name = info->name;
-        m.models = info->models;
-        m.gender = info->gender;
-        m.avatar = info->avatar;
-        m.montserAvatar = info->montserAvatar();
-        m.info = info->info;
-        m.avatarBox = info->avatarBox;
-        m.colliderSize = info->colliderSize;
-        m.hitColliderSize = info->hitColliderSize;
-        m.colliderOffset = info->colliderOffset;
-        m.hitColliderOffset = info->hitColliderOffset;
-        m.scale = info->scale;
-        m.AttributeConfigId = info->AttributeConfigId;
-        m.montserStateMachineId = info->montserStateMachineId;
-        m.AIId = info->AIId;
-        m.moveSpeed = info->moveSpeed;
-        m.ignoreTurn = info->ignoreTurn;
-        m.deathAppear = info->deathAppear;
-        m.monsterType = static_cast<int32_t>(info->monsterType);
-        return m;
+        return ToSpec(*info);
+    });
+    combat::MonsterCreature::monsterSpecOfModel.Set([](const std::string& model) -> std::optional<combat::MonsterSpec> {
+        auto info = boot::ConfigManager::Find<MonsterInfo>([&](const MonsterInfo& r) { return r.GetModel(0) == model; });
+        if (!info) return std::nullopt;
+        return ToSpec(*info);
     });
     combat::MonsterCreature::attributeTable.Set([](int32_t id) {
         combat::MonsterCreature::AttributeTable t;

@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "boot/GeneralConfigInfo.h"
 #include "combat/action/StateMachineState.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
+#include "core/text/Utf16.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace combat {
 
@@ -16,6 +21,15 @@ namespace {
 
 // Health and defence go through single precision before the ceiling: 100 × 1.1 is 110, not 111.
 int32_t CeilSingle(double v) { return static_cast<int32_t>(std::ceil(static_cast<float>(v))); }
+
+// The runtime's invariant lower case, unit by unit.
+std::string LowerInvariant(std::string_view s) {
+    std::u16string u = util::ToUtf16(s);
+    for (auto& c : u) c = util::LowerInvariant(c);
+    return util::ToUtf8(u);
+}
+
+const engine::Vector3 kBarFacingForward{0, -90, 0}, kBarFacingBack{0, 90, 0};
 
 }  // namespace
 
@@ -36,19 +50,19 @@ CreatureCamp MonsterCreature::CampOfGroup(int32_t group) {
 std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(int32_t monsterID, int32_t group, int32_t level,
                                                                 const engine::Vector3& pos, const engine::Vector3& rot,
                                                                 const std::optional<MonsterCorrection>& stage,
-                                                                const std::string& name, const std::string& uiName) {
+                                                                const std::string& name, const std::string& uiName, bool needHealthBar) {
     auto spec = monsterSpec(monsterID);
     if (!spec) {
         Logger::LogError("MonsterCreature::CreateMonster: Create monster failed, invalid monster id [{0}]", monsterID);
         return nullptr;
     }
-    return CreateMonster(*spec, group, level, pos, rot, stage, name, uiName);
+    return CreateMonster(*spec, group, level, pos, rot, stage, name, uiName, needHealthBar);
 }
 
 std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpec& spec, int32_t group, int32_t level,
                                                                 const engine::Vector3& pos, const engine::Vector3& rot,
                                                                 const std::optional<MonsterCorrection>& stage,
-                                                                const std::string& name, const std::string& uiName) {
+                                                                const std::string& name, const std::string& uiName, bool needHealthBar) {
     auto m = SpawnCreature<MonsterCreature>(name.empty() ? spec.name : name, spec.models, pos, rot);
     if (!m) {
         Logger::LogError("MonsterCreature::CreateMonster: Create monster [{0}:{1}] failed, main model [{2}] not loaded", spec.ID,
@@ -101,8 +115,77 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpe
     m->isSendDeathCondition = false;
     m->teamIndex = GetMonsterRoomIndex();
     m->name = util::FormatFunctions::Format("{0}-> id:{1} group:{2} tIdx:{3}", spec.name, spec.ID, group, m->teamIndex);
+    if (needHealthBar) CreateMonsterHealthSlider(m, spec);
     m->OnCreate(std::nullopt);
     return m;
+}
+
+std::shared_ptr<MonsterCreature> MonsterCreature::CreateBordlandMonster(const std::shared_ptr<net::PNmlMonster>& data,
+                                                                        const engine::Vector3& pos, const engine::Vector3& rot,
+                                                                        const std::string& name, const std::string& uiName) {
+    if (!data) {
+        Logger::LogError("MonsterCreature::CreateBordlandMonster: Create monster failed, invalid monster data");
+        return nullptr;
+    }
+    const std::string model = LowerInvariant(data->mesh);
+    auto m = SpawnCreature<MonsterCreature>(name.empty() ? util::FormatFunctions::Format("bordland_monster_{0}", data->uid) : name,
+                                            std::vector<std::string>{model}, pos, rot);
+    if (!m) {
+        Logger::LogError("MonsterCreature::CreateBordlandMonster: Create monster failed, model [{0}] not loaded", model);
+        return nullptr;
+    }
+    m->isPlayer(false);
+    m->isMonster = true;
+    m->uiName = uiName.empty() ? m->name : uiName;
+    m->monsterId = data->monster;
+    m->monsterInfo = monsterSpecOfModel(model);
+    const double h = m->monsterInfo && m->monsterInfo->hitColliderSize.y() > 0 ? m->monsterInfo->hitColliderSize.y() : 2;
+    m->SetColliderSlots(m->colliderSize(), m->hitColliderSize(), h, m->colliderHeight(), m->colliderOffset(), m->hitColliderOffset());
+    m->monsterGroup = 0;
+    m->monsterUID = data->uid;
+    m->SetCreatureCamp(CreatureCamp::MonsterCamp);
+    m->monsterLevel = 0;
+    m->isBoss = false;
+    m->isSendDeathCondition = false;
+    return m;
+}
+
+void MonsterCreature::CreateMonsterHealthSlider(const std::shared_ptr<MonsterCreature>& monster, const MonsterSpec& info) {
+    auto node = monster ? monster->gameObject() : nullptr;
+    if (!node) {
+        Logger::LogWarning("monster gameObject is null,cannot create health slider");
+        return;
+    }
+    if (info.bloodBarSize.x == 0 && info.bloodBarSize.y == 0) return;
+    auto bar = engine::GameObject::Instantiate(healthBarTemplate(), node);
+    if (!bar) {
+        Logger::LogWarning("cannot create health slider for monster : {0} ,please check out", monster->name);
+        return;
+    }
+    bar->transform()->SetLocalEulerAngles(kBarFacingForward);
+    bar->transform()->SetLocalPosition({0, info.bloodOffset.y == 0 ? 2.0f : info.bloodOffset.y, info.bloodOffset.x});
+    monster->m_healthBarParent = bar;
+    monster->monsterHealthSlider = bar->GetComponentInChildren<engine::Slider>();
+    const auto& slider = monster->monsterHealthSlider;
+    if (!slider) return;
+    if (auto rect = slider->gameObject()->rectTransform()) {
+        using Axis = engine::RectTransform::Axis;
+        if (info.bloodBarSize.x != 0) rect->SetSizeWithCurrentAnchors(Axis::Horizontal, info.bloodBarSize.x);
+        if (info.bloodBarSize.y != 0) rect->SetSizeWithCurrentAnchors(Axis::Vertical, info.bloodBarSize.y);
+    }
+    auto fill = slider->fillRect.lock();
+    auto image = fill ? fill->gameObject()->GetComponent<engine::Image>() : nullptr;
+    if (image)
+        image->SetColor(monster->creatureCamp == CreatureCamp::MonsterCamp ? boot::GeneralConfigInfo::monsterHealthColor()
+                                                                            : boot::GeneralConfigInfo::playerHealthColor());
+}
+
+void MonsterCreature::RefreshMonsterHealthBar() {
+    if (monsterHealthSlider) monsterHealthSlider->SetValue(healthRate());
+}
+
+void MonsterCreature::SetHealthBarVisible(bool visible) {
+    if (m_healthBarParent) m_healthBarParent->SetActive(visible);
 }
 
 void MonsterCreature::UpdateConfig(const MonsterSpec& spec, const MonsterAttributeRow& row, double aggressive, double defensive) {
@@ -142,6 +225,9 @@ void MonsterCreature::forceDirection(int32_t value) {
 void MonsterCreature::direction(core::CreatureDirection value) {
     if (isForceDirection()) return;
     Creature::direction(value);
+    // The bar keeps facing the camera whichever way the monster turns.
+    if (m_healthBarParent)
+        m_healthBarParent->transform()->SetLocalEulerAngles(direction() == core::CreatureDirection::FORWARD ? kBarFacingForward : kBarFacingBack);
 }
 
 void MonsterCreature::SetCreatureEnable(bool enable) {
@@ -160,6 +246,8 @@ void MonsterCreature::PoolReset() {
     monsterLevel = 0;
     isBoss = isSendDeathCondition = getReward = false;
     monsterInfo.reset();
+    monsterHealthSlider.reset();
+    m_healthBarParent.reset();
     m_forceDirection = 0;
     Creature::PoolReset();
 }

@@ -11,7 +11,13 @@
 
 #include "combat/creature/Creature.h"
 #include "core/Hook.h"
+#include "engine/math/Vector.h"
 #include "engine/scene/GameObject.h"
+#include "net/messages/Records.h"
+
+namespace engine {
+class Slider;
+}
 
 namespace combat {
 
@@ -32,6 +38,8 @@ struct MonsterSpec {
     double moveSpeed = 42;
     bool ignoreTurn = false, deathAppear = false;
     int32_t monsterType = 0;  // 0 normal, 1 scene actor, 2 destructible
+    engine::Vector2 bloodOffset{0, 2};      // the health bar's place: x along the depth, y the height
+    engine::Vector2 bloodBarSize{180, 16};  // the health bar's width and height; both 0: no bar
 };
 
 // One level row of a monster attribute table.
@@ -71,6 +79,10 @@ class MonsterCreature : public Creature {
 public:
     // The monster record of an ID; bound by the stages.
     static inline core::Hook<std::optional<MonsterSpec>(int32_t monsterID)> monsterSpec;
+    // The first monster record whose first model is `model`; bound by the stages.
+    static inline core::Hook<std::optional<MonsterSpec>(const std::string& model)> monsterSpecOfModel;
+    // The current level's health-bar template (the first of the stage's UI assets); none: no bars.
+    static inline core::Hook<std::shared_ptr<engine::GameObject>()> healthBarTemplate;
     // The rows of an attribute table, and the ID actually used (the first table when `id` is missing; -1: none).
     struct AttributeTable {
         int32_t usedID = -1;
@@ -83,12 +95,19 @@ public:
     static std::shared_ptr<MonsterCreature> CreateMonster(int32_t monsterID, int32_t group, int32_t level,
                                                           const engine::Vector3& pos, const engine::Vector3& rot,
                                                           const std::optional<MonsterCorrection>& stage, const std::string& name,
-                                                          const std::string& uiName);
+                                                          const std::string& uiName, bool needHealthBar = false);
     // As above from a record already at hand.
     static std::shared_ptr<MonsterCreature> CreateMonster(const MonsterSpec& spec, int32_t group, int32_t level,
                                                           const engine::Vector3& pos, const engine::Vector3& rot,
                                                           const std::optional<MonsterCorrection>& stage, const std::string& name,
-                                                          const std::string& uiName);
+                                                          const std::string& uiName, bool needHealthBar = false);
+    // A roaming monster of the open map from its server record: its mesh as the only model, no
+    // combat configuration, no move set; walked by the map mode.
+    static std::shared_ptr<MonsterCreature> CreateBordlandMonster(const std::shared_ptr<net::PNmlMonster>& monsterData,
+                                                                  const engine::Vector3& pos, const engine::Vector3& rot,
+                                                                  const std::string& name, const std::string& uiName);
+    // The small health bar over a monster, when its record gives the bar a size and the level has a template.
+    static void CreateMonsterHealthSlider(const std::shared_ptr<MonsterCreature>& monster, const MonsterSpec& info);
 
     static void ResetMonsterRoomIndex();
     // The counter, then one more; wraps like the 32-bit counter it is.
@@ -107,6 +126,10 @@ public:
     bool deathAppear() const { return monsterInfo && monsterInfo->deathAppear; }
     int32_t AIId() const { return monsterInfo ? monsterInfo->AIId : 0; }
     void SetCreatureEnable(bool enable);
+    // The bar shows the health rate; called by the battle screens when health changes.
+    void RefreshMonsterHealthBar();
+    void SetHealthBarVisible(bool visible);
+    const std::shared_ptr<engine::GameObject>& healthBarParent() const { return m_healthBarParent; }
 
     using Creature::direction;
     void direction(core::CreatureDirection value) override;
@@ -120,6 +143,7 @@ public:
     bool isBoss = false;
     bool isSendDeathCondition = false;
     std::optional<MonsterSpec> monsterInfo;
+    std::shared_ptr<engine::Slider> monsterHealthSlider;  // may be absent
     bool getReward = false;
 
 protected:
@@ -128,6 +152,7 @@ protected:
 private:
     static inline int32_t s_roomIndex = INT32_MIN;
     int32_t m_forceDirection = 0;
+    std::shared_ptr<engine::GameObject> m_healthBarParent;  // a child of the monster's node
 };
 
 }  // namespace combat

@@ -182,6 +182,28 @@ std::shared_ptr<RobotCreature> RobotCreature::Create(const std::shared_ptr<Creat
     return robot;
 }
 
+void RobotCreature::ResetRobotAttribute(const std::shared_ptr<net::PRoleAttr>& roleAttrs,
+                                        const std::shared_ptr<net::PFashion>& fashion) {
+    auto row = boot::ConfigManager::Get<CreatureInfo>(configID());
+    if (!row) {
+        Logger::LogError("configID = {0} connot be loaded,please check out!!", configID());
+        return;
+    }
+    CreatureInfo info = *row;  // the table's record stays as it is
+    if (roleAttrs) applyRoleAttributes(*roleAttrs, info);
+    if (fashion) {
+        if (auto sub = itemSubType(fashion->weapon)) {
+            info.weaponID = *sub;
+            info.weaponItemID = fashion->weapon;
+        }
+        if (auto sub = itemSubType(fashion->gun)) {
+            info.offWeaponID = *sub;
+            info.offWeaponItemID = fashion->gun;
+        }
+    }
+    UpdateConfig(info);
+}
+
 void RobotCreature::ResetRobotAttribute(int32_t level) {
     Logger::LogDetail("{0} 's attribute change to id: {1} -level: {2} from config_monster_Attribute", name, ROBOT_ATTRIBUTE_ID, level);
     const auto table = MonsterCreature::attributeTable(ROBOT_ATTRIBUTE_ID);

@@ -78,6 +78,9 @@ class RobotCreature : public Creature {
 public:
     // The item record's sub type (its weapon ID), when the item exists; bound by the items feature.
     static inline core::Hook<std::optional<int32_t>(int32_t itemID)> itemSubType;
+    // A role's attribute record written into a creature record (element 0 of each list); bound by the
+    // items feature's record shortcuts. Unbound: the record as it is.
+    static inline core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> applyRoleAttributes;
 
     static std::shared_ptr<RobotCreature> CreateRobot(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot,
                                                       int32_t weaponItemId, int32_t offWeaponItemId, const std::string& name,
@@ -85,6 +88,9 @@ public:
     static std::shared_ptr<RobotCreature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
                                                  const engine::Vector3& rot, const std::string& name, const std::string& uiName);
 
+    // Configures the robot again from its creature record with a role's attributes, and the weapons of
+    // the role's fashion when their items exist.
+    void ResetRobotAttribute(const std::shared_ptr<net::PRoleAttr>& roleAttrs, const std::shared_ptr<net::PFashion>& fashion);
     // The row of `level` of monster attribute table 100; nothing without it.
     void ResetRobotAttribute(int32_t level);
     void UpdateAttribute(int32_t level, const MonsterAttributeRow& row);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvent.h"
@@ -113,6 +114,14 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float t);
     UIEvent<float> onValueChanged;
+    // The rectangle of the bar that shows the value, when the slider has one.
+    std::weak_ptr<RectTransform> fillRect;
+
+protected:
+    void OnCloned(const CloneMap& map) override {
+        Selectable::OnCloned(map);
+        map.Remap(fillRect);
+    }
 
 private:
     void Set(float v, bool notify);

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "../../core/CoreFixture.h"
+#include "../../util/LogCapture.h"
+#include "../CombatData.h"
+#include "AIFight.h"
+#include "boot/GeneralConfigInfo.h"
+#include "combat/monster/MonsterCreature.h"
+#include "combat/monster/PetCreature.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "net/messages/Records.h"
+
+namespace {
+
+using combat::CreatureCamp;
+using combat::MonsterCreature;
+using combat::MonsterSpec;
+
+class MonsterKindsTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
+        ASSERT_TRUE(arena->loaded);
+        combattest::AIFight::BindAttributes(200, 10, 0);
+    }
+    void TearDown() override {
+        arena.reset();
+        CoreTest::TearDown();
+    }
+    static MonsterSpec Spec() {
+        MonsterSpec spec;
+        spec.ID = 9;
+        spec.name = "slime";
+        spec.models = std::vector<std::string>{"model_slime"};
+        spec.montserStateMachineId = 101;
+        spec.bloodOffset = engine::Vector2(0.5f, 0);
+        spec.bloodBarSize = engine::Vector2(120, 0);
+        return spec;
+    }
+    static std::shared_ptr<MonsterCreature> Make(const MonsterSpec& spec, int32_t group = 0, bool bar = true) {
+        return MonsterCreature::CreateMonster(spec, group, 1, {}, engine::Vector3{0, 90, 0}, std::nullopt, "", "", bar);
+    }
+    // A bar: a slider 100 × 20 with a fill image.
+    static std::shared_ptr<engine::GameObject> BarTemplate() {
+        auto bar = engine::GameObject::CreateTemplate("monster_bar");
+        auto sliderNode = engine::GameObject::CreateChild(bar, "slider");
+        auto rect = sliderNode->AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta({100, 20});
+        auto slider = sliderNode->AddComponent<engine::Slider>();
+        auto fillNode = engine::GameObject::CreateChild(sliderNode, "fill");
+        slider->fillRect = fillNode->AddComponent<engine::RectTransform>();
+        fillNode->AddComponent<engine::Image>();
+        return bar;
+    }
+
+    std::unique_ptr<combattest::Arena> arena;
+};
+
+TEST_F(MonsterKindsTest, TheHealthBarTakesTheRecordsSizeAndPlaceAndFollowsHealth) {
+    const auto bar = BarTemplate();
+    MonsterCreature::healthBarTemplate.Set([bar] { return bar; });
+    auto m = Make(Spec());
+    ASSERT_TRUE(m);
+    const auto parent = m->healthBarParent();
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->parent(), m->gameObject());
+    EXPECT_EQ(parent->transform()->localPosition(), engine::Vector3(0, 2, 0.5f)) << "a height of 0 places the bar at 2";
+    ASSERT_TRUE(m->monsterHealthSlider);
+    const auto size = m->monsterHealthSlider->gameObject()->rectTransform()->sizeDelta();
+    EXPECT_EQ(size, engine::Vector2(120, 20)) << "a size of 0 keeps the slider's own";
+    auto fill = m->monsterHealthSlider->fillRect.lock()->gameObject()->GetComponent<engine::Image>();
+    EXPECT_EQ(fill->color(), boot::GeneralConfigInfo::monsterHealthColor());
+    EXPECT_NE(bar->FindChild("slider")->GetComponent<engine::Slider>()->fillRect.lock(), m->monsterHealthSlider->fillRect.lock())
+        << "the copy's fill is its own";
+
+    m->health(50);
+    m->RefreshMonsterHealthBar();
+    EXPECT_FLOAT_EQ(m->monsterHealthSlider->value(), 0.25f);
+    const float yForward = parent->transform()->localEulerAngles().y;
+    m->direction(core::CreatureDirection::BACK);
+    EXPECT_NE(parent->transform()->localEulerAngles().y, yForward) << "the bar turns with the monster";
+    m->direction(core::CreatureDirection::FORWARD);
+    EXPECT_FLOAT_EQ(parent->transform()->localEulerAngles().y, yForward);
+    m->SetHealthBarVisible(false);
+    EXPECT_FALSE(parent->activeSelf());
+
+    auto friendly = Make(Spec(), -2);
+    auto friendlyFill = friendly->monsterHealthSlider->fillRect.lock()->gameObject()->GetComponent<engine::Image>();
+    EXPECT_EQ(friendlyFill->color(), boot::GeneralConfigInfo::playerHealthColor()) << "not of the monster camp";
+}
+
+TEST_F(MonsterKindsTest, NoBarWithoutASizeATemplateOrTheAsking) {
+    const auto bar = BarTemplate();
+    MonsterCreature::healthBarTemplate.Set([bar] { return bar; });
+    auto spec = Spec();
+    spec.bloodBarSize = engine::Vector2(0, 0);
+    EXPECT_FALSE(Make(spec)->healthBarParent());
+    EXPECT_FALSE(Make(Spec(), 0, false)->healthBarParent());
+    MonsterCreature::healthBarTemplate.Reset();
+    LogCapture log;
+    auto m = Make(Spec());
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->healthBarParent());
+    EXPECT_EQ(log.Count("cannot create health slider for monster : " + m->name + " ,please check out"), 1);
+    m->SetHealthBarVisible(true);  // nothing to show
+    m->RefreshMonsterHealthBar();
+}
+
+TEST_F(MonsterKindsTest, MapMonstersComeFromTheirServerRecord) {
+    MonsterCreature::monsterSpecOfModel.Set([](const std::string& model) -> std::optional<MonsterSpec> {
+        if (model != "model_slime") return std::nullopt;
+        auto spec = Spec();
+        spec.hitColliderSize = core::Vector2_(0.4, 1.5);
+        return spec;
+    });
+    auto data = std::make_shared<net::PNmlMonster>();
+    data->uid = 77;
+    data->monster = 12;
+    data->mesh = "Model_SLIME";
+    auto m = MonsterCreature::CreateBordlandMonster(data, {}, {}, "", "");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->name, "bordland_monster_77");
+    EXPECT_EQ(m->uiName, m->name);
+    EXPECT_EQ(m->monsterUID, 77u);
+    EXPECT_EQ(m->monsterId, 12);
+    ASSERT_TRUE(m->monsterInfo) << "found by its lower-cased mesh";
+    EXPECT_DOUBLE_EQ(m->height(), 1.5);
+    EXPECT_EQ(m->creatureCamp, CreatureCamp::MonsterCamp);
+    EXPECT_TRUE(m->isMonster);
+    EXPECT_FALSE(m->isCombat);
+    EXPECT_FALSE(m->stateMachine()) << "no configuration and no move set";
+
+    data->mesh = "model_unknown_mesh";
+    data->uid = 78;
+    auto plain = MonsterCreature::CreateBordlandMonster(data, {}, {}, "wolf", "Wolf");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->monsterInfo);
+    EXPECT_DOUBLE_EQ(plain->height(), 2);
+    EXPECT_EQ(plain->uiName, "Wolf");
+
+    LogCapture log;
+    EXPECT_EQ(MonsterCreature::CreateBordlandMonster(nullptr, {}, {}, "", ""), nullptr);
+    EXPECT_EQ(log.Count("MonsterCreature::CreateBordlandMonster: Create monster failed, invalid monster data"), 1);
+}
+
+TEST_F(MonsterKindsTest, ARobotIsRebuiltFromARole) {
+    auto robot = combat::RobotCreature::CreateRobot(1, {}, {}, -1, -1, "", "");
+    ASSERT_TRUE(robot);
+    auto attrs = std::make_shared<net::PRoleAttr>();
+    attrs->maxHp = {5000};
+    attrs->attack = {321};
+    auto fashion = std::make_shared<net::PFashion>();
+    fashion->weapon = 4242;  // no such item: the record's weapon stays
+    fashion->gun = 0;
+    const int32_t weapon = robot->weaponID();
+    robot->ResetRobotAttribute(attrs, fashion);
+    EXPECT_EQ(robot->maxHealth(), 5000);
+    EXPECT_EQ(robot->health(), 5000);
+    EXPECT_DOUBLE_EQ(robot->attack(), 321);
+    EXPECT_EQ(robot->weaponID(), weapon);
+    EXPECT_EQ(boot::ConfigManager::Get<combat::CreatureInfo>(1)->maxHealth, 1200) << "the table's record is left alone";
+
+    combat::RobotCreature::itemSubType.Set([](int32_t id) { return id == 4242 ? std::optional<int32_t>(1) : std::nullopt; });
+    robot->ResetRobotAttribute(nullptr, fashion);
+    EXPECT_EQ(robot->weaponItemID(), 4242);
+    EXPECT_EQ(robot->maxHealth(), 1200) << "without a role: the record's own attributes";
+}
+
+}  // namespace
