@@ -19,6 +19,7 @@
 #include "net/NetRegistration.h"
 #include "settings/SettingsRegistration.h"
 #include "stage/StageRegistration.h"
+#include "stage/levels/Level_PVE.h"
 #include "ui/UIRegistration.h"
 #include "util/UtilRegistration.h"
 
@@ -26,7 +27,8 @@ namespace game {
 
 namespace {
 
-// What the combat creatures read of the feature records: a weapon item's move set and a role's attributes.
+// What the combat creatures read of the feature records (a weapon item's move set, a role's attributes), and the
+// stage's switch of a monster's health bar.
 void BindCreatureRecords() {
     combat::RobotCreature::itemSubType.Set([](int32_t itemID) -> std::optional<int32_t> {
         auto item = items::PropItemInfo::Find(itemID);
@@ -38,6 +40,7 @@ void BindCreatureRecords() {
         const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
         util::RecordMethods::ToCreatureInfo(a, i);
     });
+    stage::PveLevelServices::setHealthBarVisible.Set([](combat::MonsterCreature& m, bool visible) { m.SetHealthBarVisible(visible); });
 }
 
 }  // namespace

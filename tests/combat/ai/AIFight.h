@@ -1,8 +1,8 @@
 #pragma once
 // A headless fight for tests, the benchmark and the replay program: the sample hero with a scripted
-// input word against AI-driven slime monsters, with attack boxes that hit, a buff on every monster
-// swing and deaths, stepped in 33 ms logic frames. The digest of a frame covers every creature's
-// logic state and its buffs.
+// input word and its AI-driven goblin pet against AI-driven slime monsters, with attack boxes that hit,
+// a buff on every monster swing, the pet's skill buffs on the hero and deaths, stepped in 33 ms logic
+// frames. The digest of a frame covers every creature's logic state and its buffs.
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -17,6 +17,7 @@
 #include "combat/buff/Buff.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/monster/MonsterCreature.h"
+#include "combat/monster/PetCreature.h"
 #include "core/ObjectManager.h"
 
 namespace combattest {
@@ -24,8 +25,9 @@ namespace combattest {
 class AIFight {
 public:
     static constexpr int32_t kFrameMs = 33;
+    static constexpr int32_t kPetSkillBuff = 1;
 
-    explicit AIFight(const std::string& bundleDir, int32_t monsters = 2) : arena(bundleDir, Tables(bundleDir)) {
+    explicit AIFight(const std::string& bundleDir, int32_t monsters = 2, bool withPet = true) : arena(bundleDir, Tables(bundleDir)) {
         if (!arena.loaded) return;
         BindAttributes(3000, 60, 5);
         combat::MonsterCreature::ResetMonsterRoomIndex();
@@ -37,6 +39,7 @@ public:
         hero->teamIndex = 0;
         hero->SetCreatureCamp(combat::CreatureCamp::PlayerCamp);
         ai->AddCreatureToCampDic(hero);
+        if (withPet && !AddPet()) return;
         combat::MonsterSpec spec;
         spec.ID = 9;
         spec.name = "slime";
@@ -60,6 +63,7 @@ public:
     }
     ~AIFight() {
         slimes.clear();
+        pet.reset();
         hero.reset();
         if (ai) ai->Destroy();
         ai.reset();
@@ -115,11 +119,30 @@ public:
     std::shared_ptr<combat::PhysicsManager> world;
     std::shared_ptr<combat::Module_AI> ai;
     std::shared_ptr<combat::Creature> hero;
+    std::shared_ptr<combat::PetCreature> pet;
     std::vector<std::shared_ptr<combat::MonsterCreature>> slimes;
     int32_t frame = 0;
     bool ready = false;
 
 private:
+    // The goblin as the hero's pet, behind it: its swings hit and give the hero the skill's buff.
+    bool AddPet() {
+        combat::PetSpec spec;
+        spec.ID = 30;
+        spec.name = "goblin";
+        spec.creatureInfo = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(102));
+        combat::PetSkillData skill;
+        skill.state = "attack01";
+        skill.recordCd = 1500;
+        skill.buffs = {kPetSkillBuff};
+        spec.skill = skill;
+        spec.additiveLevel = 2;
+        pet = combat::PetCreature::Create(hero, spec, engine::Vector3{-1, 0, 0}, engine::Vector3{0, 90, 0}, false, "pet", "", true, false);
+        if (!pet) return false;
+        hero->Pet = pet;
+        ai->AddPetAI(pet);
+        return ai->Contains(pet);
+    }
     static std::string Read(const std::string& path) {
         std::ifstream in(path);
         std::stringstream s;
@@ -138,22 +161,25 @@ private:
         for (int g = 0; g < 8; ++g) rows += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"idle\" />";
         return "<item ID=\"1\" damage=\"1\"><targetStates>" + rows + "</targetStates></item>";
     }
-    // The sample move sets with boxes on the attacks, one attack record and the slimes' AI.
+    // The plain attack01 of the move set that starts with `item`, given `body`.
+    static void SwingOf(std::string& moves, const std::string& item, const std::string& body) {
+        const auto at = moves.find(item);
+        if (at == std::string::npos) return;
+        const std::string plain = "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\" />";
+        const auto s = moves.find(plain, at);
+        if (s != std::string::npos)
+            moves.replace(s, plain.size(), "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\">" + body + "</state>");
+    }
+    // The sample move sets with boxes on the attacks, one attack record and the AI of the slimes and the pet.
     static std::map<std::string, std::string> Tables(const std::string& bundleDir) {
         std::string moves = Read(bundleDir + "/config_statemachineinfos.xml");
         const std::string box = "<sections><section startFrame=\"2\"><attackBox type=\"1\" start=\"0,0,0\" size=\"15,10,0\" attackInfo=\"1\" /></section></sections>";
         Replace(moves, "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\" animMotion=\"1,0,0\" />",
                 "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\">" + box + "</state>");
-        const std::string slime = "<item ID=\"101\" name=\"slime\"";
-        const auto at = moves.find(slime);
-        if (at != std::string::npos) {
-            const std::string plain = "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\" />";
-            const auto s = moves.find(plain, at);
-            if (s != std::string::npos)
-                moves.replace(s, plain.size(),
-                              "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\">" + box +
-                                  "<buffs><buff startFrame=\"1\" buff=\"1\" duration=\"2000\" rate=\"0\" /></buffs></state>");
-        }
+        // The goblin's swing asks for its pet skill's buffs; the slime's gives it a buff of its own.
+        SwingOf(moves, "<item ID=\"102\" name=\"goblin\"", box + "<buffs><buff startFrame=\"1\" buff=\"0\" rate=\"0\" /></buffs>");
+        SwingOf(moves, "<item ID=\"101\" name=\"slime\"",
+                box + "<buffs><buff startFrame=\"1\" buff=\"1\" duration=\"2000\" rate=\"0\" /></buffs>");
         const std::string ai =
             "<item ID=\"77\"><lockEnermyInfos><lockEnermyInfo distance=\"1000\" lockRate=\"60\"/></lockEnermyInfos><AIStratergies>"
             "<AIStratergie distance=\"14\" group=\"0\"><stratergies>"
@@ -163,6 +189,15 @@ private:
             "<AIStratergie distance=\"1000\" group=\"0\"><stratergies>"
             "<stratergie rate=\"10\" order=\"1\"><behaviour behaviourType=\"None\" state=\"idle\" loopDuraction=\"300,900\"/></stratergie>"
             "<stratergie rate=\"10\" order=\"0\"><behaviour behaviourType=\"CloseTo\" state=\"run\" loopDuraction=\"300,700\"/></stratergie>"
+            "</stratergies></AIStratergie></AIStratergies></item>"
+            // The pet's bands are distances to its owner: swing beside it, run back to it from further off.
+            "<item ID=\"3001\"><AIStratergies>"
+            "<AIStratergie distance=\"20\" group=\"0\"><stratergies>"
+            "<stratergie rate=\"30\" order=\"0\"><behaviour behaviourType=\"None\" state=\"attack01\"/></stratergie>"
+            "<stratergie rate=\"10\" order=\"0\"><behaviour behaviourType=\"None\" state=\"idle\" loopDuraction=\"200,500\"/></stratergie>"
+            "</stratergies></AIStratergie>"
+            "<AIStratergie distance=\"1000\" group=\"0\"><stratergies>"
+            "<stratergie rate=\"10\" order=\"0\"><behaviour behaviourType=\"CloseTo\" state=\"run\" loopDuraction=\"200,400\"/></stratergie>"
             "</stratergies></AIStratergie></AIStratergies></item>";
         return {{"config_statemachineinfos", moves},
                 {"config_attackinfos", Table("config_attackinfos", Attack())},

@@ -5,6 +5,7 @@
 #include "../../core/CoreFixture.h"
 #include "AIFight.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/buff/Buff.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int32_t kMaxFrames = 6000;
 
 struct Outcome {
     std::vector<uint64_t> digests;
-    int32_t heroHits = 0, slimeHits = 0, buffFrames = 0;
+    int32_t heroHits = 0, slimeHits = 0, buffFrames = 0, petBuffFrames = 0, petSwings = 0;
     bool heroDead = false, monstersDead = false;
 };
 
@@ -34,7 +35,14 @@ Outcome Fight() {
             slimeHealth[i] = fight.slimes[i]->health();
             o.buffFrames += !fight.slimes[i]->GetBuffList().empty();
         }
+        for (const auto& b : fight.hero->GetBuffList()) {
+            if (b->buffOwner() != fight.pet) continue;
+            ++o.petBuffFrames;
+            EXPECT_EQ(b->BuffLevel(), 2) << "at the pet's level";
+            break;
+        }
     }
+    o.petSwings = fight.pet->GetSkillByState("attack01")->useCount;
     // The dying side reaches its die state.
     for (int32_t i = 0; i < 10; ++i) o.digests.push_back(fight.Step());
     o.heroDead = fight.heroDead();
@@ -54,6 +62,8 @@ TEST_F(AIFightTest, APlayerAgainstAIMonstersUntilOneSideIsDead) {
     EXPECT_GT(first.heroHits, 0) << "the monsters walk up and hit";
     EXPECT_GT(first.slimeHits, 0) << "the hero's swings land";
     EXPECT_GT(first.buffFrames, 0) << "the monsters' swings carry a buff";
+    EXPECT_GT(first.petSwings, 0) << "the pet follows its owner and swings";
+    EXPECT_GT(first.petBuffFrames, 0) << "the pet's skill buff lists on its owner";
 
     const Outcome again = Fight();
     EXPECT_EQ(again.digests, first.digests) << "the same fight frame by frame";
