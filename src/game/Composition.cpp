@@ -14,6 +14,7 @@
 #include "features/FeatureRegistration.h"
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
+#include "features/player/Module_Player.h"
 #include "game/StandIns.h"
 #include "level/LevelRegistration.h"
 #include "net/NetRegistration.h"
@@ -27,8 +28,8 @@ namespace game {
 
 namespace {
 
-// What the combat creatures read of the feature records (a weapon item's move set, a role's attributes), and the
-// stage's switch of a monster's health bar.
+// What the combat creatures read of the feature records and modules (a weapon item's move set, a role's
+// attributes, the role's level), and the stage's switch of a monster's health bar.
 void BindCreatureRecords() {
     combat::RobotCreature::itemSubType.Set([](int32_t itemID) -> std::optional<int32_t> {
         auto item = items::PropItemInfo::Find(itemID);
@@ -39,6 +40,11 @@ void BindCreatureRecords() {
         const std::shared_ptr<const net::PRoleAttr> a(std::shared_ptr<void>(), &attrs);
         const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
         util::RecordMethods::ToCreatureInfo(a, i);
+    });
+    // Stages that correct monster levels take the role's; 1 before the player module is up.
+    combat::MonsterCreature::playerLevel.Set([] {
+        auto p = player::Module_Player::instance();
+        return p ? p->level() : 1;
     });
     stage::PveLevelServices::setHealthBarVisible.Set([](combat::MonsterCreature& m, bool visible) { m.SetHealthBarVisible(visible); });
 }

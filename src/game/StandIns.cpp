@@ -8,7 +8,6 @@
 #include "combat/assets/MoveSetAssets.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Battle.h"
-#include "combat/monster/MonsterCreature.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
@@ -25,8 +24,7 @@ namespace game {
 
 namespace {
 
-// The role of a player module that does not know one yet: level 1, no skills learnt.
-constexpr int32_t kRoleLevel = 1;
+// No skill learnt: every action as its move set has it.
 constexpr int32_t kNoSkillLevel = 0;
 
 // The level classes not built yet: each name loads the base level.
@@ -137,8 +135,7 @@ void RegisterStandIns() {
         if (auto g = global::Module_Global::instance()) g->DispatchModuleEvent(global::Module_Global::EventShowMessage, text, -1.0f);
     });
     RoomServices::defaultTimeLimit.Set([] { return action::CombatConfig::sdefaultTimeLimit(); });
-    // Character growth: the role's level and skill levels.
-    combat::MonsterCreature::playerLevel.Set([] { return kRoleLevel; });
+    // Character growth: the skill levels.
     action::MoveSetAssets::skillLevel.Set([](int32_t) { return kNoSkillLevel; });
 }
 
