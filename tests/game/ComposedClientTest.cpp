@@ -17,6 +17,7 @@
 #include "FreshProcess.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/action/CombatConfig.h"
+#include "combat/monster/PetCreature.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
@@ -298,6 +299,9 @@ TEST_F(ComposedClient, UtilitiesAnswerFromTheLoadedTables) {
     auto player = std::make_shared<PPlayer>();
     player->fashion = std::make_shared<PFashion>(PFashion{1001});
     EXPECT_EQ(util::RecordMethods::GetProto(player), 1);
+    // A robot's weapon item gives its move set from the item records.
+    EXPECT_EQ(combat::RobotCreature::itemSubType(1001), std::optional<int32_t>(items::PropItemInfo::Find(1001)->subType));
+    EXPECT_EQ(combat::RobotCreature::itemSubType(424242), std::nullopt);
     // Purchases count under role 0 until the player module knows the role.
     EXPECT_EQ(util::Util::PendingPurchaseKey(7, true), "07-dailyCount");
 
