@@ -53,7 +53,7 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(int32_t monsterI
                                                                 const std::string& name, const std::string& uiName, bool needHealthBar) {
     auto spec = monsterSpec(monsterID);
     if (!spec) {
-        Logger::LogError("MonsterCreature::CreateMonster: Create monster failed, invalid monster id [{0}]", monsterID);
+        Logger::LogError("MonsterCreature::Create: Create monster failed, could not find monster [{0}]", monsterID);
         return nullptr;
     }
     return CreateMonster(*spec, group, level, pos, rot, stage, name, uiName, needHealthBar);
@@ -65,7 +65,7 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpe
                                                                 const std::string& name, const std::string& uiName, bool needHealthBar) {
     auto m = SpawnCreature<MonsterCreature>(name.empty() ? spec.name : name, spec.models, pos, rot);
     if (!m) {
-        Logger::LogError("MonsterCreature::CreateMonster: Create monster [{0}:{1}] failed, main model [{2}] not loaded", spec.ID,
+        Logger::LogError("MonsterCreature::Create: Create monster [{0}:{1}] failed, main model [{2}] not loaded", spec.ID,
                          spec.name, CreatureInfo::GetMorphModelName(spec.models, CreatureMorph::Normal));
         return nullptr;
     }

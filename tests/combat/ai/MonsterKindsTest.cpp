@@ -107,6 +107,10 @@ TEST_F(MonsterKindsTest, NoBarWithoutASizeATemplateOrTheAsking) {
     EXPECT_EQ(log.Count("cannot create health slider for monster : " + m->name + " ,please check out"), 1);
     m->SetHealthBarVisible(true);  // nothing to show
     m->RefreshMonsterHealthBar();
+
+    MonsterCreature::monsterSpec.Set([](int32_t) { return std::nullopt; });
+    EXPECT_EQ(MonsterCreature::CreateMonster(424242, 0, 1, {}, {}, std::nullopt, "", ""), nullptr);
+    EXPECT_EQ(log.Count("MonsterCreature::Create: Create monster failed, could not find monster [424242]"), 1);
 }
 
 TEST_F(MonsterKindsTest, MapMonstersComeFromTheirServerRecord) {
