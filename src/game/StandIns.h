@@ -7,8 +7,9 @@
 //                                    "EventGlobalShowGlobalNotice" (text, stay, fade); the overlay window is not built
 //   SdkManager::SDK_QuitGame         the back key's quit: the headless client has no channel quit flow (false), so
 //                                    the game quits the application itself
-//   Module_Player::id_               the role of the purchase counters and the rooms, from the player module (0 before
-//                                    the role arrives)
+//   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
+//                                    role arrives); the bag counts of the player module, the farming target and the
+//                                    head-frame cells stay unbound (no bag module yet: none owned)
 //   Module_Global::LockUI/UnLockUI   the UI lock of window loads: the priority rule kept, delays not (the windows
 //                                    pass none); "EventUILockStateChanged" (locked, info, mask type) raised on the
 //                                    global module; UILocked() tells the state

@@ -57,6 +57,7 @@ void ReadBase(TweenBase& t, TemplateFields& f) {
     if (f.Read("loopType", kind) && kind >= 0 && kind <= 2) t.loopType = static_cast<engine::LoopType>(kind);
     kind = static_cast<int>(t.ease());
     if (f.Read("ease", kind) && kind >= 0 && kind <= 35) t.ease(static_cast<engine::Ease>(kind));
+    f.Read("curve", t.curve);
 }
 
 // A list's settings; the content, viewport and template are paths below the list's object.
@@ -174,6 +175,8 @@ void RegisterUIComponents() {
     ComponentRegistry::RegisterOnce<UIEyeTween>([](UIEyeTween& t, TemplateFields& f) {
         f.Read("gaussBeginValue", t.gaussBeginValue);
         f.Read("gaussEndValue", t.gaussEndValue);
+        f.Read("curve", t.curve);
+        f.Read("gaussCurve", t.gaussCurve);
     });
     ComponentRegistry::RegisterOnce<ArrowLoopAnim>([](ArrowLoopAnim& a, TemplateFields& f) {
         f.Read("delta", a.delta);
@@ -234,6 +237,20 @@ void RegisterWidgetComponents() {
         }
     });
     ComponentRegistry::RegisterOnce<ScrollViewEx>([](ScrollViewEx& v, TemplateFields& f) { ReadScrollView(v, f); });
+    // The random draw's listeners are set in the template.
+    using Call = engine::ListenerRegistry::Call;
+    engine::ListenerRegistry::RegisterEvent<UIRandomEvent>("onEventInt", [](UIRandomEvent& r, Call call) {
+        r.onEventInt().AddListener([call](int32_t v) { call(std::to_string(v)); });
+    });
+    engine::ListenerRegistry::RegisterEvent<UIRandomEvent>("onEventFloat", [](UIRandomEvent& r, Call call) {
+        r.onEventFloat().AddListener([call](float v) { call(std::to_string(v)); });
+    });
+    engine::ListenerRegistry::RegisterEvent<UIRandomEvent>("onEventString", [](UIRandomEvent& r, Call call) {
+        r.onEventString().AddListener([call](const std::string& v) { call(v); });
+    });
+    engine::ListenerRegistry::RegisterMethod<UIRandomEvent>("Execute", [](UIRandomEvent& r, const std::string&) { r.Execute(); });
+    engine::ListenerRegistry::RegisterMethod<UIRandomEvent>("ExecuteImmediately",
+                                                            [](UIRandomEvent& r, const std::string&) { r.ExecuteImmediately(); });
     ComponentRegistry::RegisterOnce<UIRandomEvent>([](UIRandomEvent& r, TemplateFields& f) {
         f.Read("min", r.min);
         f.Read("max", r.max);

@@ -12,6 +12,7 @@
 #include "features/items/PropItemInfo.h"
 #include "features/items/ItemCells.h"
 #include "ui/UIAtlasTarget.h"
+#include "ui/tween/MotionWidgets.h"
 #include "ui/UIRegistration.h"
 #include "ui/tween/TweenAlpha.h"
 
@@ -168,7 +169,8 @@ TEST_F(UIAtlasTargetTest, TemplatesCarryTargetsAndTweens) {
         "<node name=\"icon\"><component type=\"Image\"/>"
         "<component type=\"UIAtlasTarget\"><f n=\"atlas\">atlas_icons</f><f n=\"sprite\">s_gold</f></component>"
         "<component type=\"TweenAlpha\"><f n=\"autoStart\">false</f><f n=\"duration\">0.5</f><f n=\"ease\">5</f>"
-        "<f n=\"from\">0.2</f></component></node>",
+        "<f n=\"from\">0.2</f><f n=\"curve\">0 0 0 2; 1 1</f></component>"
+        "<component type=\"UIEyeTween\"><f n=\"curve\"></f><f n=\"gaussCurve\">0 x</f></component></node>",
         &error);
     ASSERT_TRUE(node) << error;
     engine::TemplateAsset asset("icon", node);
@@ -182,6 +184,13 @@ TEST_F(UIAtlasTargetTest, TemplatesCarryTargetsAndTweens) {
     EXPECT_FLOAT_EQ(tween->duration(), 0.5f);
     EXPECT_EQ(tween->ease(), engine::Ease::InQuad);
     EXPECT_FLOAT_EQ(tween->from, 0.2f);
+    ASSERT_EQ(tween->curve.length(), 2);
+    EXPECT_EQ(tween->curve.keys()[0], engine::Keyframe(0.0f, 0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(tween->curve.keys()[1], engine::Keyframe(1.0f, 1.0f));
+    auto eye = go->GetComponent<ui::UIEyeTween>();
+    ASSERT_TRUE(eye);
+    EXPECT_EQ(eye->curve.length(), 0) << "an empty curve has no keys";
+    EXPECT_EQ(eye->gaussCurve.length(), 0) << "a bad curve keeps the default";
 }
 
 TEST(AtlasHelper, CurrencyAndItemIcons) {

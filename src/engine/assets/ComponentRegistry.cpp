@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <map>
 
@@ -56,14 +58,17 @@ void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, c
         }
         if (!component) continue;
         component->SetEnabled(data.enabled);
-        object->AddComponent(component);
         if (it != Factories().end() && !data.listeners.empty()) {
-            // Persistent listeners stay as data beside the component until the event system binds them.
+            // Persistent listeners stay as data beside the component until the object wakes; placed first, they
+            // are bound before the component's own first enabling.
             auto listeners = std::make_shared<ComponentData>();
             listeners->data.type = data.type;
             listeners->data.listeners = data.listeners;
+            listeners->listenersOnly = true;
+            listeners->rootDepth = static_cast<int>(std::count(path.begin(), path.end(), '/'));
             object->AddComponent(listeners);
         }
+        object->AddComponent(component);
     }
     for (const auto& childNode : node.children) {
         auto child = GameObject::CreateChild(object, childNode.name);
@@ -124,6 +129,27 @@ bool TemplateFields::Read(const std::string& name, float& out) {
     return ReadNumbers(name, f, 1, "a number") && (out = f[0], true);
 }
 
+bool TemplateFields::Read(const std::string& name, AnimationCurve& out) {
+    const std::string* value = Take(name);
+    if (!value) return false;
+    std::vector<Keyframe> keys;
+    std::string_view rest = *value;
+    while (!rest.empty()) {
+        const auto end = rest.find(';');
+        std::string_view key = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+        while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+        if (key.empty()) continue;
+        float f[4] = {};
+        if (ParseFloats(key, f, 4)) keys.emplace_back(f[0], f[1], f[2], f[3]);
+        else if (ParseFloats(key, f, 2)) keys.emplace_back(f[0], f[1]);
+        else return Bad(name, *value, "a curve (\"time value [in out]; ...\")");
+    }
+    out.SetKeys(std::move(keys));
+    return true;
+}
+
 bool TemplateFields::Read(const std::string& name, Vector2& out) {
     float f[2];
     return ReadNumbers(name, f, 2, "\"x y\"") && (out = {f[0], f[1]}, true);
@@ -164,7 +190,78 @@ bool ComponentRegistry::Has(const std::string& typeName) { return Factories().co
 
 void ComponentRegistry::Clear() {
     Factories().clear();
+    ListenerRegistry::Clear();
     g_engineKinds = false;
+}
+
+namespace {
+using EventKey = std::pair<std::string, std::string>;
+std::map<EventKey, ListenerRegistry::EventBinder>& Events() {
+    static std::map<EventKey, ListenerRegistry::EventBinder> events;
+    return events;
+}
+std::map<EventKey, ListenerRegistry::Method>& Methods() {
+    static std::map<EventKey, ListenerRegistry::Method> methods;
+    return methods;
+}
+}  // namespace
+
+void ListenerRegistry::RegisterEvent(const std::string& type, const std::string& event, EventBinder binder) {
+    Events()[{type, event}] = std::move(binder);
+}
+void ListenerRegistry::RegisterMethod(const std::string& type, const std::string& method, Method m) {
+    Methods()[{type, method}] = std::move(m);
+}
+const ListenerRegistry::EventBinder* ListenerRegistry::FindEvent(const std::string& type, const std::string& event) {
+    auto it = Events().find({type, event});
+    return it == Events().end() ? nullptr : &it->second;
+}
+const ListenerRegistry::Method* ListenerRegistry::FindMethod(const std::string& type, const std::string& method) {
+    auto it = Methods().find({type, method});
+    return it == Methods().end() ? nullptr : &it->second;
+}
+void ListenerRegistry::Clear() {
+    Events().clear();
+    Methods().clear();
+}
+
+void ComponentData::Awake() {
+    if (!listenersOnly || woke_) return;
+    woke_ = true;
+    auto self = gameObject();
+    if (!self) return;
+    std::shared_ptr<Component> source;
+    for (const auto& c : self->GetComponents<Component>())
+        if (c.get() != this && data.type == c->TypeName()) source = c;
+    auto root = self;
+    for (int i = 0; i < rootDepth && root->parent(); ++i) root = root->parent();
+    const std::string where = "Template listener on [" + self->name() + "] " + data.type + ".";
+    for (const auto& l : data.listeners) {
+        const auto* event = source ? ListenerRegistry::FindEvent(data.type, l.event) : nullptr;
+        const auto* method = ListenerRegistry::FindMethod(l.component, l.method);
+        auto target = l.target.empty() ? root : root->Find(l.target);
+        std::shared_ptr<Component> component;
+        if (target && l.component != "GameObject")
+            for (const auto& c : target->GetComponents<Component>())
+                if (l.component == c->TypeName()) {
+                    component = c;
+                    break;
+                }
+        if (!event || !method || !target || (l.component != "GameObject" && !component)) {
+            Console::Warning(where + l.event + " -> " + l.target + ":" + l.component + "." + l.method + " cannot be bound; skipped");
+            continue;
+        }
+        std::weak_ptr<GameObject> weakTarget = target;
+        std::weak_ptr<Component> weakComponent = component;
+        const bool onObject = !component;
+        (*event)(*source, [m = *method, weakTarget, weakComponent, onObject, argument = l.argument](const std::optional<std::string>& value) {
+            auto t = weakTarget.lock();
+            auto c = weakComponent.lock();
+            if (!t || (!onObject && !c)) return;  // the target is gone: nothing late
+            m(*t, c.get(), argument.empty() && value ? *value : argument);
+        });
+        ++bound_;
+    }
 }
 
 std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root) {

@@ -7,6 +7,7 @@
 // later reader still finds its type, fields and listeners. The listeners of a registered kind are kept the same
 // way, in a ComponentData beside it holding only the type and the listeners.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/assets/TemplateNode.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -34,6 +36,8 @@ public:
     bool Read(const std::string& name, Vector2& out);
     bool Read(const std::string& name, Vector3& out);
     bool Read(const std::string& name, Color& out);
+    // A curve: keys "time value" or "time value inTangent outTangent", separated by ";" (empty: no keys).
+    bool Read(const std::string& name, AnimationCurve& out);
     std::vector<std::string> List(const std::string& name);  // every value of a repeated field
 
     std::vector<std::string> Unread() const;
@@ -47,13 +51,51 @@ private:
     std::set<std::string> read_;
 };
 
-// A component type that no registered factory knows, kept as its data.
+// A component type that no registered factory knows, kept as its data; or the persistent listeners of a registered
+// kind beside it. Those are bound when the object first wakes (each copy binds its own): the event of the component
+// of `data.type` on this object calls the method on the target below the template's root (`rootDepth` levels up).
 class ComponentData : public Component {
     ENGINE_COMPONENT(ComponentData)
 public:
     ComponentData() = default;
-    ComponentData(const ComponentData&) = default;
+    ComponentData(const ComponentData& o) : Component(o), data(o.data), rootDepth(o.rootDepth), listenersOnly(o.listenersOnly) {}
     TemplateComponent data;
+    int rootDepth = 0;
+    bool listenersOnly = false;
+    int boundListeners() const { return bound_; }
+
+    void Awake() override;
+
+private:
+    int bound_ = 0;
+    bool woke_ = false;
+};
+
+// What persistent listeners may use: the events of a component kind and the methods a listener may call. An event
+// binder adds a call to the source's event; the call gets the event's value as text, when it has one. A method
+// takes the target object, its component of the listener's kind (none for "GameObject") and the argument: the
+// listener's own, or the event's value when the listener gives none.
+class ListenerRegistry {
+public:
+    using Call = std::function<void(const std::optional<std::string>& value)>;
+    using EventBinder = std::function<void(Component& source, Call call)>;
+    using Method = std::function<void(GameObject& target, Component* component, const std::string& argument)>;
+
+    static void RegisterEvent(const std::string& type, const std::string& event, EventBinder binder);
+    template <class T>
+    static void RegisterEvent(const std::string& event, std::function<void(T&, Call)> binder) {
+        RegisterEvent(T::StaticTypeName(), event, [binder](Component& c, Call call) { binder(static_cast<T&>(c), std::move(call)); });
+    }
+    static void RegisterMethod(const std::string& type, const std::string& method, Method m);
+    template <class T>
+    static void RegisterMethod(const std::string& method, std::function<void(T&, const std::string&)> m) {
+        RegisterMethod(T::StaticTypeName(), method, [m](GameObject&, Component* c, const std::string& a) {
+            if (c) m(static_cast<T&>(*c), a);
+        });
+    }
+    static const EventBinder* FindEvent(const std::string& type, const std::string& event);
+    static const Method* FindMethod(const std::string& type, const std::string& method);
+    static void Clear();
 };
 
 using ComponentFactory = std::function<std::shared_ptr<Component>(TemplateFields& fields)>;

@@ -112,7 +112,42 @@ void ReadInputFieldFields(InputField& field, TemplateFields& fields) {
     if (fields.Read("text", text)) field.SetTextWithoutNotify(text);
 }
 
+namespace {
+
+std::string BoolText(bool v) { return v ? "true" : "false"; }
+
+std::string FloatText(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// The events and methods persistent listeners of the UI controls use.
+void RegisterEngineListeners() {
+    using Call = ListenerRegistry::Call;
+    ListenerRegistry::RegisterEvent<Button>("onClick", [](Button& b, Call call) { b.onClick.AddListener([call] { call(std::nullopt); }); });
+    ListenerRegistry::RegisterEvent<Toggle>("onValueChanged", [](Toggle& t, Call call) {
+        t.onValueChanged.AddListener([call](bool on) { call(BoolText(on)); });
+    });
+    ListenerRegistry::RegisterEvent<Slider>("onValueChanged", [](Slider& s, Call call) {
+        s.onValueChanged.AddListener([call](float v) { call(FloatText(v)); });
+    });
+    ListenerRegistry::RegisterEvent<InputField>("onValueChanged", [](InputField& i, Call call) {
+        i.onValueChanged.AddListener([call](const std::string& v) { call(v); });
+    });
+    ListenerRegistry::RegisterEvent<InputField>("onEndEdit", [](InputField& i, Call call) {
+        i.onEndEdit.AddListener([call](const std::string& v) { call(v); });
+    });
+    ListenerRegistry::RegisterMethod("GameObject", "SetActive", [](GameObject& o, Component*, const std::string& a) {
+        o.SetActive(a == "true" || a == "True" || a == "1");
+    });
+    ListenerRegistry::RegisterMethod<Text>("set_text", [](Text& t, const std::string& a) { t.SetText(a); });
+}
+
+}  // namespace
+
 void RegisterEngineComponents() {
+    RegisterEngineListeners();
     ComponentRegistry::RegisterOnce<Text>(ReadTextFields);
     ComponentRegistry::RegisterOnce<Image>([](Image& image, TemplateFields& fields) {
         ReadGraphic(image, fields);

@@ -2,9 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateNode.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
 #include "ui/UIFixture.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/DisplayComponents.h"
@@ -207,6 +211,45 @@ TEST_F(UITest, BoardTurnsItsFrontToTheCamera) {
     Frames(1);
     // Its forward points away from the camera, so a text's readable side faces it.
     EXPECT_TRUE(engine::Vector3::Approximately(label->transform()->forward(), {0.0f, 0.0f, 1.0f}, 1e-5f));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Listeners set in a window's template: each copy of the template calls into its own objects.
+TEST_F(UITest, TemplateListenersBindInEveryCopyAndCallTheirTargets) {
+    std::string error;
+    auto node = engine::ParseTemplate(
+        "<node name=\"win\"><rect size=\"100,100\"/>"
+        "<node name=\"bg\"><rect/><component type=\"UIRandomEvent\"><f n=\"delay\">0</f><f n=\"min\">3</f><f n=\"max\">4</f>"
+        "<listener event=\"onEventString\" target=\"tip\" component=\"Text\" method=\"set_text\"/>"
+        "<listener event=\"onEventString\" target=\"tip\" component=\"Text\" method=\"NoSuchMethod\"/></component></node>"
+        "<node name=\"tip\"><rect/><component type=\"Text\"/></node>"
+        "<node name=\"panel\"><rect/></node>"
+        "<node name=\"ok\"><rect/><component type=\"Image\"/><component type=\"Button\">"
+        "<listener event=\"onClick\" target=\"panel\" component=\"GameObject\" method=\"SetActive\" arg=\"false\"/></component></node>"
+        "</node>",
+        &error);
+    ASSERT_TRUE(node) << error;
+    engine::TemplateAsset asset("win", node);
+    auto first = asset.Instantiate();
+    auto second = asset.Instantiate();
+    ASSERT_TRUE(first && second);
+    Frames(2);
+    EXPECT_EQ(first->Find("tip")->GetComponent<engine::Text>()->text(), "3") << "the draw reached the label";
+    EXPECT_EQ(second->Find("tip")->GetComponent<engine::Text>()->text(), "3");
+    for (const auto& c : first->Find("bg")->GetComponents<engine::ComponentData>())
+        EXPECT_EQ(c->boundListeners(), 1) << "the unknown method is skipped";
+
+    first->Find("ok")->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(first->Find("panel")->activeSelf());
+    EXPECT_TRUE(second->Find("panel")->activeSelf()) << "a copy calls into its own objects";
+    engine::Destroy(second->Find("panel"));
+    Frames(1);
+    second->Find("ok")->GetComponent<engine::Button>()->Click();  // the target is gone: nothing happens
 }
 
 }  // namespace
