@@ -29,7 +29,14 @@ std::string Rows(int removeOnHit) {
            "<sections><section startTime=\"0\" endTime=\"100000\"><attackBox type=\"2\" start=\"0,0,0\" size=\"2,2,2\" attackInfo=\"1\" />"
            "</section></sections></item>"
            "<item ID=\"2\" effect=\"effect_spark\" lifeTime=\"100000\" />"
-           "<item ID=\"3\" effect=\"effect_plain\" removeOnHit=\"" + r + "\"><hitEffect startFrame=\"0\" effect=\"2\" /></item>";
+           "<item ID=\"3\" effect=\"effect_plain\" removeOnHit=\"" + r + "\"><hitEffect startFrame=\"0\" effect=\"2\" /></item>"
+           "<item ID=\"4\" effect=\"effect_timeline\" lifeTime=\"200\"><sections>"
+           "<section startTime=\"0\" endTime=\"0\"><attackBox type=\"1\" size=\"2,2,0\" /></section>"
+           "<section startTime=\"50\" endTime=\"60\"><attackBox type=\"1\" size=\"2,2,0\" /></section>"
+           "<section startTime=\"60\" endTime=\"500\"><attackBox type=\"1\" size=\"2,2,0\" /></section></sections>"
+           "<subEffects><subEffect startFrame=\"40\" effect=\"2\" /><subEffect startFrame=\"40\" effect=\"2\" />"
+           "<subEffect startFrame=\"40\" effect=\"88\" /></subEffects>"
+           "<cameraShakes><cameraShake startFrame=\"0\" shakeID=\"999\" /></cameraShakes></item>";
 }
 
 SMI::FlyingEffect Launch(int32_t row, double angle, double velocity) {
@@ -119,6 +126,26 @@ TEST_F(FlyingEffectTest, TheScanSkipsTheOwnCampAndWhatItHasHit) {
     EXPECT_LT(far->health(), full);
     EXPECT_EQ(Sparks(), 2);
     f->Destroy();
+}
+
+TEST_F(FlyingEffectTest, SectionsSubEffectsAndTheLifeTimeFollowItsAge) {
+    Load(Rows(0), Attack(1));
+    auto f = Fly(Launch(4, 0, 10), core::Vector3_(0, 1, 0));
+    ASSERT_TRUE(f);
+    Frames(1);
+    EXPECT_EQ(f->activedSection(), -1) << "a section of no length is armed and cleared in the same update";
+    EXPECT_TRUE(f->collider()->attackBox().isEmpty());
+    EXPECT_EQ(Sparks(), 0);
+    Frames(1);
+    EXPECT_EQ(f->activedSection(), 2) << "every due section in order";
+    EXPECT_FALSE(f->collider()->attackBox().isEmpty());
+    EXPECT_EQ(Sparks(), 2) << "both due sub-effects; the one without a row is skipped";
+    EXPECT_TRUE(Logged("Could not create flying effect [88]"));
+    Frames(4);
+    ASSERT_TRUE(core::IsLive(f)) << "198 ms old";
+    Frames(1);
+    EXPECT_FALSE(core::IsLive(f)) << "its row's life time of 200 ms";
+    EXPECT_EQ(Sparks(), 2);
 }
 
 TEST_F(FlyingEffectTest, TheVisualRootRunsAheadBetweenLogicFramesAndSnapsBack) {
