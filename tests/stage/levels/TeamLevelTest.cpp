@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "OtherLevelFixture.h"
+#include "combat/levels/Level_Battle.h"
+#include "level/LevelInfo.h"
+#include "level/battle/BattleServices.h"
+#include "level/battle/Module_Team.h"
+#include "net/Session.h"
+#include "net/messages/Group07_TeamRoom.h"
+#include "stage/levels/Level_PveTeam.h"
+#include "util/LogCapture.h"
+
+using namespace pvetest;
+using level::battle::Module_Team;
+using FrameAction = level::battle::Module_Battle::FrameAction;
+using stage::Level_PveTeam;
+
+namespace {
+
+class TeamProbe : public Level_PveTeam {
+public:
+    using Level_PveTeam::m_stateMask;
+};
+
+struct Member {
+    uint64_t roleId;
+    bool leader;
+};
+
+class TeamLevelTest : public OtherLevelTest<TeamProbe> {
+protected:
+    static constexpr uint64_t kSelf = 20;
+    std::shared_ptr<net::Session> session;
+    std::shared_ptr<Module_Team> team;
+
+    // A room of these members in this order (the local player is role 20), started from a team room.
+    void Begin(const std::vector<Member>& members) {
+        StartWith({{"config_monsterinfos", Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"")}});
+        const auto record = [] {
+            auto info = std::make_shared<combat::CreatureInfo>();
+            info->ID = 1;
+            info->models = std::vector<std::string>{"m_player"};
+            info->maxHealth = info->health = 500;
+            return info;
+        };
+        level::battle::RoomServices::roleId.Set([] { return kSelf; });
+        combat::Creature::playerCreatureInfo.Set([record](int32_t, bool, bool) { return record(); });
+        combat::BattleLevelServices::teamMemberInfo.Set([record](const net::PTeamMemberInfo&) { return record(); });
+        session = core::Module::Create<net::Session>("session");
+        session->UpdateServer("127.0.0.1", 4100);
+        team = core::Module::Create<Module_Team>("module_team");
+        team->Initialize();
+        net::PRoomInfo room;
+        room.host = "127.0.0.1";
+        room.port = 4100;
+        team->Connect(&room);  // the room shares the game connection: its messages count as delivered
+        net::ScTeamStartLoading start;
+        for (const auto& m : members) {
+            auto info = std::make_shared<net::PTeamMemberInfo>();
+            info->roleId = m.roleId;
+            info->roleName = "r" + std::to_string(m.roleId);
+            info->teamLeader = m.leader ? 1 : 0;
+            start.members.push_back(info);
+        }
+        team->_Packet(start);
+        pve->isTeamMode = true;
+    }
+    void TearDown() override {
+        if (team) team->Destroy();
+        team.reset();
+        if (session) session->Destroy();
+        session.reset();
+        OtherLevelTest::TearDown();
+    }
+    void GoOffline(uint64_t roleId) {
+        team->onlineMembers.remove_if([&](const auto& m) { return m->roleId == roleId; });
+    }
+    std::vector<uint64_t> Ids() const {
+        std::vector<uint64_t> ids;
+        for (const auto& c : other->teamMembers()) ids.push_back(c->roleId);
+        return ids;
+    }
+    static level::battle::Module_Battle::FrameData Frame(FrameAction a, std::vector<int32_t> params) {
+        level::battle::Module_Battle::FrameData d;
+        d.action = a;
+        d.parameters = std::move(params);
+        return d;
+    }
+    void Dead(const std::shared_ptr<combat::Creature>& c) {
+        c->Kill();
+        core::Event_ e;
+        e.sender = c.get();
+        other->OnCreatureDead(e);
+    }
+};
+
+TEST_F(TeamLevelTest, ATeamStageWithOneMemberOnlinePlaysAlone) {
+    Begin({{kSelf, false}});
+    ASSERT_TRUE(pve->isStandalonePVE());
+    other->OnCreateCreatures();
+    ASSERT_EQ(other->teamMembers().size(), 1u);
+    EXPECT_EQ(other->teamLeader(), other->player());
+    EXPECT_EQ(other->eventPlayer(), other->player());
+    EXPECT_TRUE(other->selfIsleader());
+    EXPECT_EQ(other->player()->teamIndex, 0);
+    EXPECT_TRUE(other->canPause());
+    EXPECT_TRUE(other->WaitBeforeChangeToNewScene()) << "no room to wait for";
+    EXPECT_EQ(other->pveLevelType(), stage::EnumPveLevelType::TeamLevel);
+}
+
+TEST_F(TeamLevelTest, MembersAreListedByRoleIdAndStandByTheirRoomIndex) {
+    Begin({{30, false}, {kSelf, true}, {25, false}});
+    other->OnCreateCreatures();
+    EXPECT_EQ(Ids(), (std::vector<uint64_t>{20, 25, 30}));
+    EXPECT_FALSE(other->canPause());
+    for (const auto& c : other->teamMembers()) {
+        const int32_t index = team->GetMemberIndex(c->roleId);
+        EXPECT_EQ(c->teamIndex, index);
+        EXPECT_EQ(c->LogicPosition().x(), -index) << "the member at room index i stands i units left of the start";
+        EXPECT_EQ(c->creatureCamp, combat::CreatureCamp::PlayerCamp);
+        EXPECT_FALSE(c->enableUpdate);
+    }
+    EXPECT_EQ(other->teamLeader()->roleId, kSelf);
+    EXPECT_EQ(other->normalMember()->roleId, 25u) << "a later normal member replaces an earlier one";
+    EXPECT_TRUE(other->selfIsleader());
+    EXPECT_FALSE(other->WaitBeforeChangeToNewScene()) << "the room's transport-over frame has not come";
+}
+
+TEST_F(TeamLevelTest, AnOfflineLeaderGoesAndTheNormalMemberLeads) {
+    Begin({{30, true}, {kSelf, false}});
+    other->OnCreateCreatures();
+    GoOffline(30);
+    EXPECT_FALSE(other->WaitBeforeLoadingWindowClose()) << "the room is still loading";
+    team->loading = false;
+    auto leader = other->teamLeader();
+    EXPECT_TRUE(other->WaitBeforeLoadingWindowClose());
+    EXPECT_TRUE(!leader->gameObject() || leader->gameObject()->pendingDestroy());
+    EXPECT_EQ(other->teamLeader(), other->player());
+    EXPECT_FALSE(other->normalMember());
+    EXPECT_TRUE(other->player()->enableUpdate);
+}
+
+TEST_F(TeamLevelTest, AnOfflineLocalPlayerIsNeverDestroyed) {
+    Begin({{30, true}, {kSelf, false}});
+    other->OnCreateCreatures();
+    GoOffline(kSelf);
+    team->loading = false;
+    EXPECT_TRUE(other->WaitBeforeLoadingWindowClose());
+    ASSERT_TRUE(other->player()->gameObject());
+    EXPECT_FALSE(other->player()->gameObject()->pendingDestroy());
+    EXPECT_EQ(other->teamLeader()->roleId, 30u);
+}
+
+TEST_F(TeamLevelTest, BothMembersDeadMakeTheMonstersInvincibleAndARevivalFrameRevivesTheDead) {
+    Begin({{kSelf, true}, {30, false}});
+    other->OnCreateCreatures();
+    Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1, 0, 0, 0, 0, 0}, {3, 0, 0, 0}));
+    ASSERT_FALSE(other->groupMonsters().empty());
+    auto monster = other->groupMonsters()[0].second[0];
+    const int32_t before = monster->invincibleCount();
+    auto self = other->player();
+    auto mate = other->normalMember();
+    Dead(self);
+    EXPECT_EQ(monster->invincibleCount(), before) << "one member still stands";
+    EXPECT_FALSE(other->IsState(combat::BattleStates::SlowMotion)) << "a member's death in a room slows nothing";
+    Dead(mate);
+    EXPECT_EQ(monster->invincibleCount(), before + 1);
+
+    LogCapture capture;
+    other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {}));
+    EXPECT_TRUE(LoggedIn(capture.lines, "call frame action [PlayerReborn] ,but the parameters is null,please check out"));
+    other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {5}));
+    EXPECT_TRUE(LoggedIn(capture.lines, "Team member [5] cannot be finded"));
+    other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {1}));
+    EXPECT_EQ(mate->health(), mate->maxHealth());
+    EXPECT_EQ(self->health(), 0) << "only the member named";
+}
+
+TEST_F(TeamLevelTest, QuitsKillOnlyInTheFightAndHandTheLeadOver) {
+    Begin({{kSelf, false}, {30, true}});
+    other->OnCreateCreatures();
+    auto leader = other->teamLeader();
+    ASSERT_EQ(leader->roleId, 30u);
+    other->OnMemberQuitEarlySettlement(Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::QuitSuccess), 1}));
+    EXPECT_GT(leader->health(), 0) << "another reason than an early settlement is ignored";
+    other->OnMemberQuitEarlySettlement(Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::EarlySettlement), 7}));
+    EXPECT_GT(leader->health(), 0) << "no such member";
+    other->OnMemberQuitEarlySettlement(Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::EarlySettlement), 1}));
+    EXPECT_EQ(leader->health(), 0);
+    EXPECT_EQ(other->teamLeader(), other->player());
+    EXPECT_EQ(other->normalMember(), leader);
+    EXPECT_EQ(team->GetMember(0)->teamLeader, 1);
+    EXPECT_EQ(team->GetMember(1)->teamLeader, 0);
+}
+
+TEST_F(TeamLevelTest, TheTeamEndNeedsAFinalReportAndWaitsForTheSlowMotion) {
+    Begin({{kSelf, true}, {30, false}});
+    other->OnCreateCreatures();
+    pve->lastSendState = stage::PVEOverState::RoleDead;
+    team->DispatchModuleEvent(Module_Team::EventTeamEnd);
+    EXPECT_FALSE(other->isEnding());
+    pve->lastSendState = stage::PVEOverState::Success;
+    pve->isSendWin = true;
+    other->m_stateMask |= 1 << static_cast<int32_t>(combat::BattleStates::SlowMotion);
+    team->DispatchModuleEvent(Module_Team::EventTeamEnd);
+    EXPECT_TRUE(other->isEnding());
+    EXPECT_FALSE(other->IsState(combat::BattleStates::Winning));
+    other->m_stateMask = 0;
+    team->DispatchModuleEvent(Module_Team::EventTeamEnd);
+    EXPECT_TRUE(other->IsState(combat::BattleStates::Winning));
+}
+
+TEST_F(TeamLevelTest, ALostRoomSharingTheGameConnectionChangesNothingHere) {
+    Begin({{kSelf, true}, {30, false}});
+    bool home = false;
+    level::LevelLoader::goHome.Set([&] { home = true; });
+    ASSERT_TRUE(team->useGameSession());
+    team->DispatchModuleEvent(Module_Team::EventTeamRoomLostConnection);
+    EXPECT_FALSE(home);
+}
+
+TEST_F(TeamLevelTest, AStoryStepWithoutAStoryIsLogged) {
+    Begin({{kSelf, true}, {30, false}});
+    LogCapture capture;
+    other->OnStoryStepChange(Frame(FrameAction::StoryChangeStep, {4, 2, 9}));
+    EXPECT_TRUE(LoggedIn(capture.lines, "there is no active story...please check out data is [id = 4,index = 2 step = 9]"));
+    std::vector<int32_t> got;
+    stage::PveTeamServices::storyStep.Set([&](int32_t id, int32_t index, int32_t step) {
+        got = {id, index, step};
+        return true;
+    });
+    other->OnStoryStepChange(Frame(FrameAction::StoryChangeStep, {4, 2, 9}));
+    EXPECT_EQ(got, (std::vector<int32_t>{4, 2, 9}));
+}
+
+}  // namespace
