@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/action/CombatConfig.h"
@@ -62,7 +63,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path kData = fs::path(GAME_SOURCE_DIR) / "data";
+using clienttest::kData;
 
 // Records of the wire, as far as the item shortcuts read them.
 struct PEquipAttr {
@@ -94,21 +95,9 @@ struct PPlayer {
 class ComposedClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The device: an Android phone with storage of its own and a CPU the settings know.
-        std::string pattern = (fs::temp_directory_path() / "composed-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-        engine::Platform::app().platform = engine::RuntimePlatform::Android;
-        engine::Folders::SetBase(home);
-        engine::Resources::SetRoot(kData / "resources");
-        engine::AndroidBridge::SetStaticHandler(settings::SettingsManager::kAndroidSupportClass, "GetCPUInfo",
-                                                [](const engine::BridgeArgs&) { return engine::BridgeResult::Of(std::string("SDM660")); });
-        // The update server: the development content of data/.
-        tools::DevContent content;
-        content.data = kData;
-        std::string error;
-        ASSERT_TRUE(tools::ServeDevContent(server, content, error)) << error;
-        ASSERT_TRUE(server.Start());
+        home = clienttest::PrepareDevice("composed");
+        ASSERT_FALSE(home.empty());
+        ASSERT_TRUE(clienttest::ServeData(server));
 
         game::RegisterAll();
         game::Install(eng);

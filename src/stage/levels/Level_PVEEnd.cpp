@@ -22,7 +22,8 @@ using combat::BattleStates;
 
 constexpr int32_t kEndStateTimeOut = 15000;
 
-bool PlayerDead(const std::shared_ptr<combat::Creature>& p) { return !p || p->health() <= 0; }
+// A stage without a player creature has nobody who could die.
+bool PlayerDead(const std::shared_ptr<combat::Creature>& p) { return p && p->health() <= 0; }
 
 }  // namespace
 

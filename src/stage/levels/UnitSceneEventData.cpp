@@ -1,6 +1,7 @@
 #include "stage/levels/UnitSceneEventData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "boot/config/ConfigManager.h"
 #include "combat/action/CombatConfig.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "level/LevelBehavior.h"
 #include "level/LevelInfo.h"
+#include "level/LevelLoading.h"
 #include "settings/LevelMusic.h"
 #include "stage/Module_PVE.h"
 #include "stage/SceneBehaviours.h"
@@ -96,6 +98,14 @@ engine::Scene* UnitSceneEventData::scene() const {
 
 engine::Routine UnitSceneEventData::LoadSceneAsync() {
     if (levelMap.empty()) co_return;
+    // The scene comes from the bundle of its name, held until the unit unloads; one already loaded needs none.
+    if (!engine::SceneLoader::FindScene(levelMap)) {
+        if (auto bundle = level::LevelLoading::StartLoad(levelMap, engine::AssetKind::Template)) {
+            while (!bundle->isDone()) co_await engine::NextFrame();
+            if (bundle->GetAsset()) m_sceneBundle = levelMap;
+            else level::LevelLoading::ReleaseBundle(levelMap);
+        }
+    }
     auto request = engine::SceneLoader::LoadSceneAdditiveAsync(levelMap);
     while (!request->isDone()) co_await engine::NextFrame();
     InitUnitComponent();
@@ -356,7 +366,7 @@ engine::Routine UnitSceneEventData::CreateMonsterAsyn() {
 
 void UnitSceneEventData::Unload(std::function<void()> callback) {
     SetSceneActive(false);
-    engine::Engine::Current().StartRoutine(_UnloadScene(scene() ? sceneMap : std::string(), std::move(callback)));
+    engine::Engine::Current().StartRoutine(_UnloadScene(scene() ? sceneMap : std::string(), std::exchange(m_sceneBundle, {}), std::move(callback)));
     hasDestoryed = true;
     for (const auto& c : creaturePool)
         if (c && !c->destroyed()) c->Destroy();
@@ -368,11 +378,12 @@ void UnitSceneEventData::Unload(std::function<void()> callback) {
     sceneActorPool.clear();
 }
 
-engine::Routine UnitSceneEventData::_UnloadScene(std::string scene, std::function<void()> callback) {
+engine::Routine UnitSceneEventData::_UnloadScene(std::string scene, std::string bundle, std::function<void()> callback) {
     if (!scene.empty()) {
         auto request = engine::SceneLoader::UnloadSceneAsync(scene);
         while (!request->isDone()) co_await engine::NextFrame();
     }
+    level::LevelLoading::ReleaseBundle(bundle);
     auto unused = engine::Resources::UnloadUnusedAssets();
     while (unused && !unused->isDone()) co_await engine::NextFrame();
     engine::Resources::CollectGarbage();

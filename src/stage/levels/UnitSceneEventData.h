@@ -108,9 +108,10 @@ public:
     void Unload(std::function<void()> callback);
 
 private:
-    static engine::Routine _UnloadScene(std::string scene, std::function<void()> callback);
+    static engine::Routine _UnloadScene(std::string scene, std::string bundle, std::function<void()> callback);
 
     std::vector<std::string> m_allAssets;
+    std::string m_sceneBundle;  // the bundle the scene came from, held while the unit is loaded
     std::shared_ptr<engine::GameObject> m_poolTrans;
 };
 

@@ -1,0 +1,191 @@
+// The sample PVE stage played in the composed client, launched against the development content of data/: the
+// campaign's start answer starts it, the level loads its gate with the pipeline, the script places two waves of
+// guards, carries the player to the hall (loaded beside the gate), places the warden and clears the stage once he
+// falls; the result goes to the game server and its answer ends the battle. The test stands in for the outside
+// world only: the update server, the game server (it takes the result and answers), the wall clock, and the
+// player's blows (every hostile monster standing is struck down at once). Played twice, the state of every
+// creature after every frame is the same.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientDevice.h"
+#include "FreshProcess.h"
+#include "combat/action/StateMachineState.h"
+#include "combat/creature/Creature.h"
+#include "combat/levels/Level_Battle.h"
+#include "combat/monster/MonsterCreature.h"
+#include "core/Game.h"
+#include "core/ObjectManager.h"
+#include "core/Platform.h"
+#include "engine/assets/Resources.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/http/LocalHttpServer.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Engine.h"
+#include "engine/storage/Files.h"
+#include "game/Composition.h"
+#include "game/StartScene.h"
+#include "level/Level.h"
+#include "net/PacketObject.h"
+#include "net/messages/Catalogue.h"
+#include "settings/SettingsManager.h"
+#include "stage/Module_PVE.h"
+#include "stage/levels/Level_PVE.h"
+#include "stage/levels/UnitSceneEventData.h"
+#include "tools/DevContent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using combat::BattleStates;
+
+// One creature's logic state: its monster id (0 for others), position, facing, health and state.
+uint64_t FrameDigest() {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](int64_t w) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (static_cast<uint64_t>(w) >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    const auto bits = [](double d) {
+        int64_t v;
+        std::memcpy(&v, &d, sizeof v);
+        return v;
+    };
+    core::ObjectManager::Foreach<combat::Creature>([&](const std::shared_ptr<combat::Creature>& c) {
+        auto* m = dynamic_cast<combat::MonsterCreature*>(c.get());
+        mix(m ? m->monsterId : 0);
+        mix(bits(c->LogicPosition().x()));
+        mix(bits(c->LogicPosition().y()));
+        mix(static_cast<int64_t>(c->direction()));
+        mix(c->health());
+        mix(c->currentState() ? c->currentState()->ID() : -1);
+        return true;
+    });
+    return h;
+}
+
+class PveStage : public ::testing::Test {
+protected:
+    // A fresh client process: its device, the update server, the composition and the start scene.
+    void Boot() {
+        eng = std::make_unique<engine::Engine>();
+        home = clienttest::PrepareDevice("pve-stage");
+        ASSERT_FALSE(home.empty());
+        server = std::make_unique<engine::LocalHttpServer>();
+        ASSERT_TRUE(clienttest::ServeData(*server));
+        game::RegisterAll();
+        game::Install(*eng);
+        game::UseServer(server->Url("/"));
+        core::Platform::log.Set([this](core::LogSeverity severity, const std::string& line) {
+            if (severity == core::LogSeverity::Error) errors.push_back(line);
+        });
+        scene = game::BuildStartScene();
+        // The game server: it takes the result and answers it.
+        stage::Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) {
+            if (auto over = std::dynamic_pointer_cast<net::CsChaseTaskOver>(m)) results.push_back(over->state);
+        });
+    }
+    void ShutDown() {
+        game::ResetAll();
+        scene = {};
+        server.reset();
+        eng.reset();
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+    void TearDown() override {
+        if (eng) ShutDown();
+    }
+    void Frame() {
+        engine::HttpClient::Main().Wait(2);
+        eng->Tick(1.0f / 30);
+    }
+    bool RunUntil(const std::function<bool()>& done, const std::function<void()>& each = {}) {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!done() && Clock::now() < deadline) {
+            Frame();
+            if (each) each();
+        }
+        return done();
+    }
+    static std::shared_ptr<stage::Level_PVE> Stage() { return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current); }
+
+    // One play of stage 1 from the start answer to the battle's end: the frames' digests, the sub-scenes entered.
+    struct Play {
+        std::vector<uint64_t> digests;
+        std::vector<std::string> scenes;
+        bool ended = false;
+    };
+    Play PlayStage() {
+        Play play;
+        auto pve = stage::Module_PVE::instance();
+        auto start = net::PacketObject::Create<net::ScChaseTaskStart>();
+        start->stageId = 1;
+        pve->OnScRoleStartChase(*start, true);
+        const auto inFight = [] {
+            auto s = Stage();
+            return s && !level::Level::loading && s->IsState(BattleStates::Fighting) && s->currentUnitSceneEvent();
+        };
+        if (!RunUntil(inFight)) return play;
+        const auto strike = [&play] {
+            auto s = Stage();
+            if (!s) return;
+            play.digests.push_back(FrameDigest());
+            if (const auto& unit = s->currentUnitSceneEvent(); unit && (play.scenes.empty() || play.scenes.back() != unit->levelMap))
+                play.scenes.push_back(unit->levelMap);
+            for (const auto& m : s->GetTargetGroupMonsters(-1, -1)) m->Kill();
+        };
+        RunUntil([this] { return !results.empty(); }, strike);
+        if (results.empty()) return play;
+        // The server's answer.
+        auto over = net::PacketObject::Create<net::ScChaseTaskOver>();
+        over->result = 0;
+        over->overStar = 3;
+        pve->_Packet(*over);
+        play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); });
+        return play;
+    }
+
+    fs::path home;
+    std::unique_ptr<engine::LocalHttpServer> server;
+    std::unique_ptr<engine::Engine> eng;
+    game::StartScene scene;
+    std::vector<std::string> errors;
+    std::vector<int8_t> results;
+};
+
+TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
+    std::vector<Play> plays;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Boot();
+        ASSERT_TRUE(RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; }));
+        errors.clear();
+        results.clear();
+        plays.push_back(PlayStage());
+        const Play& play = plays.back();
+        if (!play.ended) {
+            std::string all;
+            for (auto& e : errors) all += e + "\n";
+            FAIL() << "level " << level::Level::currentLevel() << " frames " << play.digests.size() << " results " << results.size() << "\n" << all;
+        }
+        EXPECT_EQ(results, std::vector<int8_t>{0}) << "Success, once";
+        EXPECT_EQ(play.scenes, (std::vector<std::string>{"level_pve_gate", "level_pve_hall"}));
+        EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
+        ShutDown();
+    }
+    EXPECT_GT(plays[0].digests.size(), 30u);
+    EXPECT_EQ(plays[0].digests, plays[1].digests);
+}
+
+}  // namespace
