@@ -9,6 +9,8 @@
 #include "combat/damage/BattleRandom.h"
 #include "combat/view/effects/FlyingEffect.h"
 #include "core/Mathd.h"
+#include "engine/audio/AudioClip.h"
+#include "settings/AudioManager.h"
 
 namespace {
 
@@ -146,6 +148,33 @@ TEST_F(FlyingEffectTest, SectionsSubEffectsAndTheLifeTimeFollowItsAge) {
     Frames(1);
     EXPECT_FALSE(core::IsLive(f)) << "its row's life time of 200 ms";
     EXPECT_EQ(Sparks(), 2);
+}
+
+TEST_F(FlyingEffectTest, AtMostOneSoundStartsInALogicFrame) {
+    Load(Rows(0), Attack(1));
+    settings::AudioManager::CreateInScene();
+    settings::AudioManager::Initialize();
+    settings::AudioHooks::preloadedClip.Set([](const std::string& name) { return std::make_shared<engine::AudioClip>(name, 5.0f); });
+    auto row = boot::ConfigManager::Get<view::FlyingEffectInfo>(3);
+    ASSERT_TRUE(row);
+    for (const char* name : {"whoosh", "hum"}) {
+        auto sound = std::make_shared<SMI::SoundEffect>();
+        sound->global = true;
+        SMI::SingleSound one;
+        one.sound = name;
+        one.weight = 1;
+        sound->sounds = std::vector<SMI::SingleSound>{one};
+        sound->Initialize();
+        row->soundEffects.push_back(sound);
+    }
+    auto f = Fly(Launch(3, 0, 10), core::Vector3_(0, 1, 0));
+    ASSERT_TRUE(f);
+    Frames(1);
+    EXPECT_TRUE(settings::AudioManager::IsPlaying("whoosh"));
+    EXPECT_FALSE(settings::AudioManager::IsPlaying("hum"));
+    Frames(1);
+    EXPECT_TRUE(settings::AudioManager::IsPlaying("hum"));
+    f->Destroy();
 }
 
 TEST_F(FlyingEffectTest, TheVisualRootRunsAheadBetweenLogicFramesAndSnapsBack) {
