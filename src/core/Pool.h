@@ -64,7 +64,8 @@ protected:
         Counted();
         return obj;
     }
-    bool Full() const { return static_cast<int32_t>(m_idle.size()) >= maxSize(); }
+    bool Full() const { return idleCount() >= maxSize(); }
+    int32_t idleCount() const { return static_cast<int32_t>(m_idle.size() + m_batched); }
     void Keep(std::shared_ptr<T> obj) {
         m_idle.push_back(std::move(obj));
         Counted();
@@ -74,12 +75,13 @@ protected:
         Counted();
     }
     // The idle count for lock-free readers; changed only by the stack's owner (or under its lock).
-    void Counted() { m_size.store(static_cast<int32_t>(m_idle.size()), std::memory_order_relaxed); }
+    void Counted() { m_size.store(idleCount(), std::memory_order_relaxed); }
 
     std::atomic<int32_t> m_maxSize;
     std::atomic<int32_t> m_size{0};
     Factory m_factory;
     std::vector<std::shared_ptr<T>> m_idle;
+    std::size_t m_batched = 0;  // idle objects held in whole arrays (ThreadSafePool)
 };
 
 template <class T>
@@ -131,7 +133,9 @@ private:
 };
 
 // The same stack under a lock, for objects taken on one thread and given back on another.
-// A new object is built outside the lock; members are not reset on Back.
+// A new object is built outside the lock; members are not reset on Back. A whole array given
+// back by BackMany is kept as it is (its storage swapped in, not its elements moved), so that
+// PopInto can hand the same number back as one swap.
 template <class T>
 class ThreadSafePool : public PoolBase<T> {
 public:
@@ -144,6 +148,11 @@ public:
         {
             std::lock_guard guard(m_lock);
             if (auto obj = this->TakeIdle()) return obj;
+            if (!m_batches.empty()) {
+                auto obj = m_batches.back()->PopOne();
+                Taken(1);
+                return obj;
+            }
         }
         return this->Make();  // built outside the lock
     }
@@ -164,8 +173,31 @@ public:
         out.reserve(first + n);
         {
             std::lock_guard guard(m_lock);
+            // Whole arrays first, the one given back last on top.
+            while (out.size() < first + n && !m_batches.empty()) {
+                auto& top = *m_batches.back();
+                const std::size_t want = first + n - out.size();
+                if (top.Tag() == TagOf<U>()) {
+                    auto& items = static_cast<Batch<U>&>(top).items;
+                    if (out.empty() && items.size() <= want) {
+                        const std::size_t got = items.size();
+                        out.swap(items);  // the array's storage and elements back in one go
+                        Taken(got);
+                        continue;
+                    }
+                    const std::size_t from = items.size() - std::min(want, items.size());
+                    for (std::size_t i = from; i < items.size(); ++i) out.push_back(std::move(items[i]));
+                    const std::size_t got = items.size() - from;
+                    items.resize(from);
+                    Taken(got);
+                } else {
+                    out.push_back(std::static_pointer_cast<U>(top.PopOne()));
+                    Taken(1);
+                }
+            }
             auto& idle = this->m_idle;
-            const std::size_t from = idle.size() - std::min(n, idle.size());
+            const std::size_t need = first + n - out.size();
+            const std::size_t from = idle.size() - std::min(need, idle.size());
             for (std::size_t i = from; i < idle.size(); ++i)
                 out.push_back(std::static_pointer_cast<U>(std::move(idle[i])));
             idle.resize(from);
@@ -179,8 +211,24 @@ public:
     template <class U>
     void BackMany(std::vector<std::shared_ptr<U>>& items, std::size_t first, std::size_t last) {
         std::lock_guard guard(m_lock);
+        const std::size_t room = static_cast<std::size_t>(std::max<int32_t>(this->maxSize() - this->idleCount(), 0));
+        if (first == 0 && last == items.size() && last != 0 && last <= room) {
+            // The whole array: its storage is kept as it is, an empty one (the storage of an
+            // array taken before, when there is one) left in its place.
+            std::unique_ptr<BatchBase> batch;
+            if (!m_spare.empty() && m_spare.back()->Tag() == TagOf<U>()) {
+                batch = std::move(m_spare.back());
+                m_spare.pop_back();
+            } else {
+                batch = std::make_unique<Batch<U>>();
+            }
+            items.swap(static_cast<Batch<U>&>(*batch).items);
+            this->m_batched += last;
+            m_batches.push_back(std::move(batch));
+            this->Counted();
+            return;
+        }
         auto& idle = this->m_idle;
-        const std::size_t room = static_cast<std::size_t>(std::max<int32_t>(this->maxSize() - static_cast<int32_t>(idle.size()), 0));
         last = std::min(last, first + room);
         for (std::size_t i = first; i < last; ++i) idle.push_back(std::move(items[i]));
         this->Counted();
@@ -189,10 +237,50 @@ public:
     void Clear() {
         std::lock_guard guard(m_lock);
         this->Forget();
+        m_batches.clear();
+        m_spare.clear();
+        this->m_batched = 0;
+        this->Counted();
     }
 
 private:
+    struct BatchBase {
+        virtual ~BatchBase() = default;
+        virtual const void* Tag() const = 0;
+        virtual bool Empty() const = 0;
+        virtual std::shared_ptr<T> PopOne() = 0;
+    };
+    template <class U>
+    struct Batch final : BatchBase {
+        std::vector<std::shared_ptr<U>> items;
+        const void* Tag() const override { return TagOf<U>(); }
+        bool Empty() const override { return items.empty(); }
+        std::shared_ptr<T> PopOne() override {
+            std::shared_ptr<T> obj = std::move(items.back());
+            items.pop_back();
+            return obj;
+        }
+    };
+    template <class U>
+    static const void* TagOf() {
+        static const char tag = 0;
+        return &tag;
+    }
+    // n objects left the top array: an emptied one is kept, storage and all, for the next
+    // array given back.
+    void Taken(std::size_t n) {
+        this->m_batched -= n;
+        if (m_batches.back()->Empty()) {
+            if (m_spare.size() < kSpareArrays) m_spare.push_back(std::move(m_batches.back()));
+            m_batches.pop_back();
+        }
+        this->Counted();
+    }
+
+    static constexpr std::size_t kSpareArrays = 16;
     SpinLock m_lock;
+    std::vector<std::unique_ptr<BatchBase>> m_batches;
+    std::vector<std::unique_ptr<BatchBase>> m_spare;
 };
 
 }  // namespace core

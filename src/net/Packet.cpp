@@ -460,6 +460,7 @@ const uint8_t* FindTextEnd(const uint8_t* s, const uint8_t* end, const uint8_t*&
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
         const unsigned tops = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if ((zeros | tops) == 0) continue;  // plain ASCII, text goes on
         if (tops && !high) high = s + std::countr_zero(tops);
         if (zeros) {
             const uint8_t* stop = s + std::countr_zero(zeros);

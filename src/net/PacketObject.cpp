@@ -15,6 +15,14 @@ void PacketObject::Destroy() {
     ReturnToPool();
 }
 
+void PacketObject::Release(std::shared_ptr<PacketObject>&& holder) {
+    std::shared_ptr<PacketObject> self = std::move(holder);
+    if (!self || self->destroyed) return;
+    self->destroyed = true;
+    self->Clear();
+    self->ReturnToPool(std::move(self));
+}
+
 void PacketObject::ReadFromPacket(Packet& packet) {
     detail::ReadVisitor reader(packet);
     ReadWith(reader);

@@ -62,6 +62,13 @@ public:
 
     // Once: marks the object destroyed, clears it and returns it to its class's pool.
     void Destroy();
+    // The same through the holder's own reference, which goes to the pool itself (no new
+    // reference is taken, none dropped after): the holder is left empty.
+    template <class T>
+    static void Release(std::shared_ptr<T>& holder) {
+        Release(std::shared_ptr<PacketObject>(std::move(holder)));
+    }
+    static void Release(std::shared_ptr<PacketObject>&& holder);
     // A packet of this message's ID with its fields written, not yet flushed.
     std::shared_ptr<Packet> BuildPacket() const;
 
@@ -94,6 +101,7 @@ protected:
     PacketObject& operator=(const PacketObject&) = default;
 
     virtual void ReturnToPool() = 0;
+    virtual void ReturnToPool(std::shared_ptr<PacketObject>&& self) = 0;
     virtual void ZeroFields() = 0;
 
 private:
@@ -152,6 +160,7 @@ public:
 
 protected:
     void ReturnToPool() override;
+    void ReturnToPool(std::shared_ptr<PacketObject>&& self) override { pool().Back(std::move(self)); }
     void ZeroFields() override;
 
 private:
@@ -209,11 +218,12 @@ template <class T>
             if (live != i) records[live].swap(record);
             ++live;
         }
+        records.resize(live);  // a whole array goes back as it is
         PacketObjectOf<T>::pool().BackMany(records, first, live);
     } else {
         // A subclass goes back to its own pool.
         for (std::size_t i = first; i < records.size(); ++i)
-            if (records[i]) records[i]->Destroy();
+            if (records[i]) PacketObject::Release(records[i]);
     }
     records.resize(first);
 }
@@ -242,6 +252,13 @@ void ReleaseRecords(std::vector<std::shared_ptr<R>>& records) {
 // cursor directly.
 struct ReadVisitor : Packet::Reader {
     using Packet::Reader::Reader;
+
+    // A record of a final class is read without the virtual call, so that its fields inline.
+    template <class R>
+    void ReadInto(R& record) {
+        if constexpr (std::is_final_v<R>) record.PacketObjectOf<R>::ReadWith(*this);
+        else record.ReadWith(*this);
+    }
     template <class F>
     void operator()(std::string_view, F& f, unsigned = 0) {
         if constexpr (std::is_same_v<F, bool>) f = Byte() == 1;
@@ -267,7 +284,7 @@ struct ReadVisitor : Packet::Reader {
             return;
         }
         f = PacketObjectOf<R>::Make(false);  // reading sets every field
-        f->ReadWith(*this);
+        ReadInto(*f);
     }
 
     template <class R>
@@ -292,7 +309,7 @@ struct ReadVisitor : Packet::Reader {
                 break;
             }
             Revive(*f[n]);
-            f[n]->ReadWith(*this);
+            ReadInto(*f[n]);
         }
         if (n < trusted || absent) {
             // Cut short by the budget: the records taken for the rest go back.
@@ -375,8 +392,8 @@ struct ClearVisitor {
             ReleaseRecords(f);
         } else if constexpr (kIsRecord<F>) {
             // A record no one else holds goes back to its pool rather than to the heap.
-            if (f && f.use_count() == 1) f->Destroy();
-            f.reset();
+            if (f && f.use_count() == 1) PacketObject::Release(f);
+            else f.reset();
         } else if constexpr (core::kIsVector<F>) {
             ReleaseStorage(f);
         }

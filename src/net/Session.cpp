@@ -155,17 +155,17 @@ void Session::handlePacket(std::shared_ptr<PacketObject> message) {
     if (message) Dispatch(message);
 }
 
-void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
+void Session::Dispatch(std::shared_ptr<PacketObject>& message) {
     const auto* list = Table().Of(message->packetID());
     if (!list || list->empty() || m_state != SessionState::CONNECTED) {
-        message->Destroy();
+        PacketObject::Release(message);
         return;
     }
     if (!Accepts(*message)) {
         // Another server's message: not delivered to the game.
         LogWarning("Session: message [" + std::string(message->packetName()) + "] from " + Address(m_host, m_port) +
                    " is not one this connection carries; dropped.");
-        message->Destroy();
+        PacketObject::Release(message);
         return;
     }
     if (LogEnabled(LogLevel::Recv)) Log(LogLevel::Recv, message->ToLogString());
@@ -207,7 +207,7 @@ void Session::Dispatch(const std::shared_ptr<PacketObject>& message) {
                          " of [" + std::string(message->packetName()) + "] failed: Unknow Exception.");
         }
     }
-    if (!message->dontDestroyOnRecv) message->Destroy();
+    if (!message->dontDestroyOnRecv) PacketObject::Release(message);
 }
 
 // ---- server address and connecting ----------------------------------------------------

@@ -139,7 +139,9 @@ private:
         std::string error;
     };
 
-    void Dispatch(const std::shared_ptr<PacketObject>& message);
+    // Hands the message to its handlers, then releases it through the caller's reference (left
+    // empty), unless a handler keeps it.
+    void Dispatch(std::shared_ptr<PacketObject>& message);
     // The registered message type a handler takes, or none when it takes no single message.
     static const PacketTypeInfo* HandlerType(const core::PacketHandlerInfo& handler);
     void CompleteConnect();

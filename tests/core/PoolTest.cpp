@@ -83,6 +83,58 @@ TEST(ThreadSafePool, NeverHandsOneObjectToTwoThreads) {
     EXPECT_EQ(pool.size(), 0);
 }
 
+// A whole array given back comes back whole; part of it, single objects, the cap and Clear see
+// its objects like any other idle ones.
+TEST(ThreadSafePool, ArraysGoBackAndComeBackWhole) {
+    core::ThreadSafePool<int> pool(8);
+    auto make = [](int n) {
+        std::vector<std::shared_ptr<int>> v;
+        for (int i = 0; i < n; ++i) v.push_back(std::make_shared<int>(i));
+        return v;
+    };
+    auto array = make(5);
+    const std::vector<std::shared_ptr<int>> given = array;
+    pool.BackMany(array, 0, array.size());
+    EXPECT_TRUE(array.empty());
+    EXPECT_EQ(pool.size(), 5);
+
+    std::vector<std::shared_ptr<int>> back;
+    pool.PopInto(5, back);
+    EXPECT_EQ(back, given);  // the same objects in the same order
+    EXPECT_EQ(pool.size(), 0);
+
+    // Past the room only the part that fits is kept, by the elementwise path.
+    pool.BackMany(back, 0, back.size());
+    auto more = make(5);
+    pool.BackMany(more, 0, more.size());
+    EXPECT_EQ(pool.size(), 8);
+    EXPECT_EQ(more.size(), 5u);  // what the pool did not take stays with the caller
+
+    // Fewer than an array holds, then one by one, then more than is idle.
+    std::vector<std::shared_ptr<int>> some;
+    pool.PopInto(2, some);
+    EXPECT_EQ(pool.size(), 6);
+    std::set<int*> seen;
+    for (auto& p : some) EXPECT_TRUE(seen.insert(p.get()).second);
+    std::vector<std::shared_ptr<int>> single;
+    for (int i = 0; i < 3; ++i) single.push_back(pool.Pop());
+    for (auto& p : single) EXPECT_TRUE(seen.insert(p.get()).second);
+    EXPECT_EQ(pool.size(), 3);
+    std::vector<std::shared_ptr<int>> rest;
+    pool.PopInto(5, rest);
+    ASSERT_EQ(rest.size(), 5u);
+    for (auto& p : rest) EXPECT_TRUE(seen.insert(p.get()).second);  // 3 idle, 2 new
+    EXPECT_EQ(pool.size(), 0);
+
+    auto last = make(3);
+    const std::weak_ptr<int> watched = last[0];
+    pool.BackMany(last, 0, last.size());
+    EXPECT_FALSE(watched.expired());
+    pool.Clear();
+    EXPECT_EQ(pool.size(), 0);
+    EXPECT_TRUE(watched.expired());  // Clear let the array go
+}
+
 }  // namespace
 
 #include "core/TimeWatcher.h"

@@ -157,6 +157,21 @@ TEST(PacketObject, PoolReuseStartsFromZeroAndDestroyIsOnce) {
     again->Destroy();
 }
 
+TEST(PacketObject, ReleaseHandsTheHoldersReferenceToThePool) {
+    auto& pool = PacketObjectOf<TestScalars>::pool();
+    pool.Clear();
+    auto m = PacketObject::Create<TestScalars>();
+    const std::shared_ptr<TestScalars> other = m;  // another holder sees it destroyed
+    PacketObject::Release(m);
+    EXPECT_EQ(m, nullptr);
+    EXPECT_TRUE(other->destroyed);
+    EXPECT_EQ(pool.size(), 1);
+    std::shared_ptr<TestScalars> again = other;
+    PacketObject::Release(again);  // once only
+    EXPECT_EQ(pool.size(), 1);
+    EXPECT_EQ(PacketObject::Create<TestScalars>().get(), other.get());
+}
+
 TEST(PacketObject, PoolCapsAt256) {
     auto& pool = PacketObjectOf<TestEmpty>::pool();
     pool.Clear();
