@@ -7,6 +7,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
 #include "combat/monster/MonsterCreature.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "core/Live.h"
 #include "core/Logger.h"
 #include "engine/scene/GameObject.h"
@@ -36,8 +37,6 @@ bool Alive(const std::shared_ptr<C>& c) {
 
 void PveTeamServices::Reset() {
     storyStep.Reset();
-    setWaitTeamLockText.Reset();
-    dressMember.Reset();
 }
 
 Level_PveTeam::Level_PveTeam() = default;
@@ -111,7 +110,7 @@ void Level_PveTeam::CreateTeamPlayer() {
         if (member->teamLeader) m_teamLeader = c;
         else m_normalMember = c;
         m_teamMembers.push_back(c);
-        PveTeamServices::dressMember(*c, *member);
+        view::CharacterEquip::ChangeCloth(*c, member->fashion, false);
     }
 }
 
@@ -249,7 +248,8 @@ void Level_PveTeam::StartTransportScene(const FrameData&) {
 
 void Level_PveTeam::OnLoadAssetsOverOnTransport() {
     Level_PVE::OnLoadAssetsOverOnTransport();
-    if (!Standalone()) PveTeamServices::setWaitTeamLockText();
+    // The cover waits for the room with its text (config text 8, entry 0).
+    if (!Standalone()) level::battle::RoomServices::setWaitLoadingText(8, 0);
 }
 
 bool Level_PveTeam::WaitBeforeChangeToNewScene() { return m_allMemberTransportOver || Standalone(); }

@@ -19,10 +19,6 @@ namespace stage {
 struct PveTeamServices {
     // The story system's running story takes a step the leader reported; false when no story runs.
     static inline core::Hook<bool(int32_t id, int32_t index, int32_t step)> storyStep;
-    // The loading cover's text while the room loads (config text 8, entry 0).
-    static inline core::Hook<void()> setWaitTeamLockText;
-    // A member's creature dressed in the member's fashion.
-    static inline core::Hook<void(combat::Creature&, const net::PTeamMemberInfo&)> dressMember;
     static void Reset();
 };
 
