@@ -18,6 +18,7 @@
 #include "net/messages/Group02_Match.h"
 #include "net/messages/Group03_Room.h"
 #include "net/messages/Group07_TeamRoom.h"
+#include "net/messages/Group15_Chase.h"
 
 namespace tools {
 
@@ -103,7 +104,8 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
         else {
             static const char* const kSteps[] = {"await-match", "team-room", "await-game", "await-enter", "start-loading", "await-loaded",
                                                  "start", "frames", "frameinput", "await-inputs", "transport-start", "transport-over",
-                                                 "reborn", "quit", "behaviour", "await-over", "over", "end", "drop", "room-announce", "game-frames", "await-transported"};
+                                                 "reborn", "quit", "behaviour", "await-over", "over", "end", "drop", "room-announce", "game-frames", "await-transported",
+                                                 "await-chase-start", "chase-start", "await-chase-over", "chase-over"};
             if (std::find(std::begin(kSteps), std::end(kSteps), c) == std::end(kSteps)) {
                 error = "line " + std::to_string(number) + ": unknown step '" + c + "'";
                 return false;
@@ -354,6 +356,16 @@ void RoomServer::Handle(Connection& c, net::PacketObject& message) {
         case net::CScTeamBehaviour::kID:
             if (c.room) SendRoom(message);
             break;
+        case net::CsChaseTaskStart::kID:
+            if (!c.game) break;
+            c.chaseStart = true;
+            Note("chase start asked for task " + std::to_string(static_cast<net::CsChaseTaskStart&>(message).taskId));
+            break;
+        case net::CsChaseTaskOver::kID:
+            if (!c.game) break;
+            c.chaseOver = static_cast<net::CsChaseTaskOver&>(message).state;
+            Note("chase over with state " + std::to_string(c.chaseOver));
+            break;
         default: break;
     }
 }
@@ -514,6 +526,30 @@ bool RoomServer::RunStep(const Step& step) {
         SendRoom(*reward);
         reward->Destroy();
         Note("room over");
+        return true;
+    }
+    if (c == "await-chase-start") return countOf([](const Connection& x) { return x.game && x.chaseStart; }) >= 1;
+    if (c == "chase-start") {
+        for (auto& conn : m_connections) {
+            if (conn->fd < 0 || !conn->game || !conn->chaseStart) continue;
+            auto r = Make<net::ScChaseTaskStart>();
+            r->stageId = static_cast<uint16_t>(arg(0, m_stage));
+            r->isFirst = static_cast<int8_t>(arg(1));
+            Send(*conn, *r);
+            r->Destroy();
+        }
+        return true;
+    }
+    if (c == "await-chase-over") return countOf([](const Connection& x) { return x.game && x.chaseOver != kNoChaseOver; }) >= 1;
+    if (c == "chase-over") {
+        for (auto& conn : m_connections) {
+            if (conn->fd < 0 || !conn->game || conn->chaseOver == kNoChaseOver) continue;
+            auto r = Make<net::ScChaseTaskOver>();
+            r->result = static_cast<int8_t>(arg(0));
+            r->overStar = static_cast<uint8_t>(arg(1));
+            Send(*conn, *r);
+            r->Destroy();
+        }
         return true;
     }
     if (c == "end") {

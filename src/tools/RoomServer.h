@@ -25,6 +25,10 @@
 //   drop                 every room connection closed (with `shared`, the game connections)
 //   room-announce        ScMatchInfo and ScTeamRoom naming other hosts over the room connections (a rogue room)
 //   game-frames D...     ScFrameUpdate over the game connections that are not the room
+//   await-chase-start    a game connection asked to start a campaign task (CsChaseTaskStart)
+//   chase-start [STAGE [FIRST]]   ScChaseTaskStart to those (the script's stage unless given)
+//   await-chase-over     a game connection reported a stage's result (CsChaseTaskOver)
+//   chase-over RESULT STAR        ScChaseTaskOver to those
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -42,6 +46,7 @@ namespace tools {
 
 class RoomServer {
 public:
+    static constexpr int kNoChaseOver = -1000;
     struct Step {
         std::string command;
         std::vector<int64_t> args;
@@ -78,6 +83,8 @@ private:
         int transport = 0;  // the scene transport's loading percentage
         bool over = false;
         bool matched = false;
+        bool chaseStart = false;
+        int chaseOver = kNoChaseOver;  // the reported result's state
         int32_t input = 0;
         std::vector<uint8_t> in;
     };

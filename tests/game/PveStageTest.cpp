@@ -1,12 +1,14 @@
-// The sample PVE stage played in the composed client, launched against the development content of data/: the
-// campaign's start answer starts it, the level loads its gate with the pipeline, the script places two waves of
-// guards, carries the player to the hall (loaded beside the gate), places the warden and clears the stage once he
-// falls; the result goes to the game server and its answer ends the battle. The test stands in for the outside
-// world only: the update server, the game server (it takes the result and answers), the wall clock, and the
-// player's blows (every hostile monster standing is struck down at once). Played twice, the state of every
-// creature after every frame is the same.
+// The sample PVE stage played in the composed client, launched against the development content of data/ and the
+// development server's game mode (data/devserver/pve_stage.script): the start request is granted, the level loads
+// its gate with the pipeline, the script places two waves of guards, carries the player to the hall (loaded beside
+// the gate), places the warden and clears the stage once he falls; the result goes to the game server and its
+// answer ends the battle. The test stands in for the outside world (the servers, the wall clock), for the campaign
+// module that is not built yet (it hands the start answer to the stage module) and for the player's blows (every
+// hostile monster standing is struck down at once). Played twice, the state of every creature after every frame
+// is the same.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -39,7 +41,11 @@
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
 #include "stage/levels/UnitSceneEventData.h"
+#include "core/Module.h"
+#include "core/PacketHandlers.h"
+#include "net/Session.h"
 #include "tools/DevContent.h"
+#include "tools/RoomServer.h"
 
 namespace {
 
@@ -74,6 +80,15 @@ uint64_t FrameDigest() {
     return h;
 }
 
+// The campaign module is not built yet: this stands in for its handling of the start answer.
+class CampaignStandIn : public core::ModuleOf<CampaignStandIn> {
+public:
+    static std::vector<core::PacketHandlerInfo> PacketHandlers() { return {CORE_PACKET_HANDLER(CampaignStandIn, _Packet)}; }
+    void _Packet(net::ScChaseTaskStart& p) {
+        if (auto pve = stage::Module_PVE::instance()) pve->OnScRoleStartChase(p, true);
+    }
+};
+
 class PveStage : public ::testing::Test {
 protected:
     // A fresh client process: its device, the update server, the composition and the start scene.
@@ -83,20 +98,26 @@ protected:
         ASSERT_FALSE(home.empty());
         server = std::make_unique<engine::LocalHttpServer>();
         ASSERT_TRUE(clienttest::ServeData(*server));
-        game::RegisterAll();
-        game::Install(*eng);
-        game::UseServer(server->Url("/"));
+        ::game::RegisterAll();
+        ::game::Install(*eng);
+        ::game::UseServer(server->Url("/"));
         core::Platform::log.Set([this](core::LogSeverity severity, const std::string& line) {
             if (severity == core::LogSeverity::Error) errors.push_back(line);
         });
-        scene = game::BuildStartScene();
-        // The game server: it takes the result and answers it.
-        stage::Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) {
-            if (auto over = std::dynamic_pointer_cast<net::CsChaseTaskOver>(m)) results.push_back(over->state);
-        });
+        scene = ::game::BuildStartScene();
+        // The game server of the development server's game mode, run by its PVE script.
+        game = std::make_unique<tools::RoomServer>();
+        std::string error;
+        ASSERT_TRUE(game->LoadFile((clienttest::kData / "devserver/pve_stage.script").string(), error)) << error;
+        ASSERT_TRUE(game->Start());
+        campaign = core::Module::Create<CampaignStandIn>("module_campaign_standin");
+        campaign->Initialize();
     }
     void ShutDown() {
-        game::ResetAll();
+        if (campaign) campaign->Destroy();
+        campaign.reset();
+        game->Stop();
+        ::game::ResetAll();
         scene = {};
         server.reset();
         eng.reset();
@@ -128,10 +149,13 @@ protected:
     };
     Play PlayStage() {
         Play play;
-        auto pve = stage::Module_PVE::instance();
-        auto start = net::PacketObject::Create<net::ScChaseTaskStart>();
-        start->stageId = 1;
-        pve->OnScRoleStartChase(*start, true);
+        auto session = net::Session::instance();
+        session->Connect("127.0.0.1", game->gamePort(), nullptr);
+        if (!RunUntil([&session] { return session->connected(); })) return play;
+        // The campaign window's start request.
+        auto request = net::PacketObject::Create<net::CsChaseTaskStart>();
+        request->taskId = 1;
+        session->Send(request);
         const auto inFight = [] {
             auto s = Stage();
             return s && !level::Level::loading && s->IsState(BattleStates::Fighting) && s->currentUnitSceneEvent();
@@ -145,23 +169,17 @@ protected:
                 play.scenes.push_back(unit->levelMap);
             for (const auto& m : s->GetTargetGroupMonsters(-1, -1)) m->Kill();
         };
-        RunUntil([this] { return !results.empty(); }, strike);
-        if (results.empty()) return play;
-        // The server's answer.
-        auto over = net::PacketObject::Create<net::ScChaseTaskOver>();
-        over->result = 0;
-        over->overStar = 3;
-        pve->_Packet(*over);
-        play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); });
+        play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, strike);
         return play;
     }
 
     fs::path home;
     std::unique_ptr<engine::LocalHttpServer> server;
     std::unique_ptr<engine::Engine> eng;
-    game::StartScene scene;
+    ::game::StartScene scene;
     std::vector<std::string> errors;
-    std::vector<int8_t> results;
+    std::unique_ptr<tools::RoomServer> game;
+    std::shared_ptr<CampaignStandIn> campaign;
 };
 
 TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
@@ -171,15 +189,19 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         Boot();
         ASSERT_TRUE(RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; }));
         errors.clear();
-        results.clear();
         plays.push_back(PlayStage());
         const Play& play = plays.back();
         if (!play.ended) {
             std::string all;
             for (auto& e : errors) all += e + "\n";
-            FAIL() << "level " << level::Level::currentLevel() << " frames " << play.digests.size() << " results " << results.size() << "\n" << all;
+            std::string served;
+            for (auto& l : game->log()) served += l + "\n";
+            FAIL() << "level " << level::Level::currentLevel() << " frames " << play.digests.size() << "\n" << all << served;
         }
-        EXPECT_EQ(results, std::vector<int8_t>{0}) << "Success, once";
+        EXPECT_TRUE(game->finished() && !game->failed());
+        const auto served = game->log();
+        EXPECT_EQ(std::count(served.begin(), served.end(), "chase over with state 0"), 1) << "Success, once";
+        EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
         EXPECT_EQ(play.scenes, (std::vector<std::string>{"level_pve_gate", "level_pve_hall"}));
         EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
         ShutDown();
