@@ -37,6 +37,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group01_Login.h"
+#include "settings/UISoundEffect.h"
+#include "settings/Window_System.h"
 #include "features/items/PropItemInfo.h"
 #include "game/Composition.h"
 #include "game/StandIns.h"
@@ -241,6 +245,21 @@ TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
     const auto range = settings::Window_Settings::Services::touchSensitivityRange.Or(engine::Vector2{-1.0f, -1.0f});
     EXPECT_EQ(range.x, action::CombatConfig::stouchSensitivityRange().x);
     EXPECT_EQ(range.y, action::CombatConfig::stouchSensitivityRange().y);
+
+    // The role's messages reach the player module first, then the profile module; the system window and the UI
+    // sounds read the role from there.
+    auto session = net::Session::instance();
+    const auto roleInfo = session->HandlerNames(10004);
+    ASSERT_GE(roleInfo.size(), 2u);
+    EXPECT_EQ(roleInfo.front(), "Module_Player::_Packet_999");
+    EXPECT_EQ(session->HandlerNames(10472), std::vector<std::string>{"Module_Set::_Packet"});
+    auto role = net::PacketObject::Create<net::ScRoleInfo>();
+    role->role = net::PacketObject::Create<net::PRoleInfo>();
+    role->role->roleName = "Aria";
+    role->role->roleProto = 2;
+    player::Module_Player::instance()->_Packet_999(*role);
+    EXPECT_EQ(settings::Window_System::Services::roleName(), "Aria");
+    EXPECT_EQ(settings::UISoundEffect::playerClass(), std::optional<int32_t>(2));
 }
 
 TEST_F(ComposedClient, BackKeyShowsTheNoticeThenQuits) {
