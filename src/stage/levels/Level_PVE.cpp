@@ -173,7 +173,13 @@ void Level_PVE::RefreshAllBuff() {
         if (row.buffId > 0)
             if (auto buff = boot::ConfigManager::Get<combat::BuffInfo>(row.buffId); buff && m_player)
                 combat::Buff::Create(buff, m_player, nullptr, 0, -1, 1);
-        if (!row.effect.empty() && m_player) PveLevelServices::playEffect(*m_player, row.effect);
+        if (!row.effect.empty() && m_player) {
+            // The effect follows the player; every other field of its record is zero.
+            action::StateMachineInfo::Effect effect;
+            effect.effect = row.effect;
+            effect.follow = true;
+            combat::Buff::playEffect(*m_player, effect, nullptr);
+        }
     }
 }
 
@@ -360,13 +366,18 @@ void PveLevelServices::Reset() {
     screenWidth.Reset();
     memberPreloadAssets.Reset();
     npcMonsterId.Reset();
-    playEffect.Reset();
-    playDeathHitEffect.Reset();
     setHealthBarVisible.Reset();
 }
 
 void RegisterPveLevels() {
     core::Game::BindType<Level_PVE>("level_pve");
+    // The combat window hides and shows through the battle windows' services.
+    PveLevelServices::hideCombatWindow.Set([](bool) {
+        if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) combat::BattleLevelServices::hideWindow(pve->combatWindow());
+    });
+    PveLevelServices::showCombatWindow.Set([] {
+        if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) combat::BattleLevelServices::showWindow(pve->combatWindow(), 0.0f);
+    });
     core::Game::BindType<Level_PveTeam>("level_pveTeam");
     core::Game::BindType<Level_PveUnionBoss>("level_pveUnionBoss");
     // The stage module lets the unit in force go once a result is sent.

@@ -114,9 +114,6 @@ struct PveLevelServices {
     static inline core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)> memberPreloadAssets;
     // An NPC record's monster id (assistant NPCs); none when the NPC is unknown.
     static inline core::Hook<std::optional<int32_t>(int32_t npcId)> npcMonsterId;
-    // An effect played on a creature with the follow flag (the presentation); the hit effect a body shows last.
-    static inline core::Hook<void(combat::Creature&, const std::string& effect)> playEffect;
-    static inline core::Hook<void(combat::Creature&)> playDeathHitEffect;
     // A monster's health bar shown or hidden (the battle UI).
     static inline core::Hook<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible;
     static void Reset();

@@ -422,7 +422,10 @@ void Level_PVE::AfterCreatureDeath(double dt) {
         *left -= dt;
         if (*left > 0) continue;
         m_needRemoveDeadMonsters.push_back(body);
-        if (body->stateMachine()) PveLevelServices::playDeathHitEffect(*body);
+        if (const auto& machine = body->stateMachine()) {
+            const auto& hit = machine->GetHitEffect(-1);
+            if (!hit.isEmpty()) combat::Buff::playEffect(*body, hit, nullptr);
+        }
         body->SetCreatureEnable(false);
     }
     for (const auto& body : m_needRemoveDeadMonsters) {

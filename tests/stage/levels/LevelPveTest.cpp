@@ -40,4 +40,23 @@ TEST_F(PveLevelTest, TheRouterIgnoresUnknownNamesAndParametersOfAnotherClass) {
     EXPECT_EQ(Level_PVE::RoutingTable().size(), 17u);
 }
 
+TEST_F(PveLevelTest, FrameActionsRunTheirCallbackAndAreClearedEitherWay) {
+    Start();
+    using FA = level::battle::Module_Battle::FrameAction;
+    std::vector<int32_t> seen;
+    level->AddFrameAction(FA::PlayerReborn, [&seen](const level::battle::Module_Battle::FrameData& d) { seen.push_back((*d.parameters)[0]); });
+    battle->Seed(7, "test");
+    // An action nobody registered is cleared without effect; a registered one runs once.
+    battle->ReceiveAction(FA::MemberQuit, std::vector<int32_t>{1});
+    ASSERT_TRUE(battle->RunQueuedFrame());
+    level->HandleAction();
+    EXPECT_EQ(battle->frameActionData(), nullptr);
+    battle->ReceiveAction(FA::PlayerReborn, std::vector<int32_t>{3});
+    ASSERT_TRUE(battle->RunQueuedFrame());
+    level->HandleAction();
+    level->HandleAction();
+    EXPECT_EQ(seen, std::vector<int32_t>{3});
+    EXPECT_EQ(battle->frameActionData(), nullptr);
+}
+
 }  // namespace
