@@ -122,7 +122,7 @@ void BM_Decode(benchmark::State& state) {
             packet->Set(header, frame, true);  // the receive thread copies each frame once too
             auto m = PacketObject::Create(*packet);
             benchmark::DoNotOptimize(m.get());
-            PacketObject::Release(m);  // as the session releases what it dispatched
+            m->Destroy();
             packet->Reset();
         }
     }
