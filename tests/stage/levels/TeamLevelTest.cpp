@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../../StepUntil.h"
 #include "OtherLevelFixture.h"
+#include "UnitScenes.h"
+#include "engine/platform/EngineHooks.h"
 #include "combat/levels/Level_Battle.h"
 #include "level/LevelInfo.h"
 #include "level/battle/BattleServices.h"
@@ -19,7 +22,9 @@ namespace {
 
 class TeamProbe : public Level_PveTeam {
 public:
+    using Level_PveTeam::m_currentUnitSceneEvent;
     using Level_PveTeam::m_stateMask;
+    using Level_PveTeam::m_unitSceneEvents;
 };
 
 struct Member {
@@ -35,7 +40,9 @@ protected:
 
     // A room of these members in this order (the local player is role 20), started from a team room.
     void Begin(const std::vector<Member>& members) {
-        StartWith({{"config_monsterinfos", Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"")}});
+        auto tables = UnitTables();
+        tables["config_monsterinfos"] = Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"");
+        StartWith(tables);
         const auto record = [] {
             auto info = std::make_shared<combat::CreatureInfo>();
             info->ID = 1;
@@ -231,6 +238,48 @@ TEST_F(TeamLevelTest, AStoryStepWithoutAStoryIsLogged) {
     });
     other->OnStoryStepChange(Frame(FrameAction::StoryChangeStep, {4, 2, 9}));
     EXPECT_EQ(got, (std::vector<int32_t>{4, 2, 9}));
+}
+
+TEST_F(TeamLevelTest, ATransportWaitsForTheRoomsFrames) {
+    Begin({{kSelf, true}, {30, false}});
+    other->OnCreateCreatures();
+    auto scenes = LoadUnitScenes();
+    ASSERT_TRUE(scenes);
+    engine::InstallPlatformHooks(*arena->eng);
+    const auto until = [this](const std::function<bool()>& done) { return StepUntil(done, [this] { arena->eng->Tick(1.0f / 30); }); };
+    auto first = FirstUnit();
+    other->m_unitSceneEvents = {first};
+    other->CreateChildUnitDatas(first);
+    other->m_currentUnitSceneEvent = first;
+    auto target = other->FindUnit(2);
+    other->StartCoroutine(target->LoadSceneAsync());
+    ASSERT_TRUE(until([&] { return target->hasLoadedScene; }));
+    std::vector<bool> ui;
+    core::EventManager::AddModuleListener(stage::Module_PVE::EventTransportSceneToUI,
+                                          core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(
+                                              this, "ui", [&](core::ModuleEventOf<stage::Module_PVE>& e) { ui.push_back(std::any_cast<bool>(e.param1)); }));
+
+    // The script's transport only asks the room; the room's start frame begins it on every client.
+    other->OnTransportScene(Make<stage::STransportSceneBehaviour>(BType::TransportScene, {7, 0, 2, 100}));
+    EXPECT_FALSE(battle->parseInput);
+    EXPECT_EQ(ui, std::vector<bool>{true});
+    for (int i = 0; i < 30; ++i) arena->eng->Tick(1.0f / 30);
+    EXPECT_EQ(other->m_currentUnitSceneEvent, first) << "nothing moves before the room's frame";
+    other->StartTransportScene(Frame(FrameAction::StartTransport, {}));
+    EXPECT_TRUE(team->loading) << "the room reports this client's loading";
+    ASSERT_TRUE(until([&] { return other->m_currentUnitSceneEvent == target; }));
+    for (const auto& c : other->teamMembers())
+        EXPECT_EQ(c->LogicPosition().x(), target->position - team->GetMemberIndex(c->roleId) * 1.0);
+    for (int i = 0; i < 60; ++i) arena->eng->Tick(1.0f / 30);
+    EXPECT_FALSE(battle->parseInput) << "the logic side waits for the room";
+    EXPECT_EQ(ui.size(), 2u) << "the begin and the room's own start";
+
+    other->OnTransportSceneOver(Frame(FrameAction::TransportOver, {}));
+    EXPECT_TRUE(battle->parseInput);
+    EXPECT_FALSE(team->loading);
+    ASSERT_TRUE(until([&] { return ui.back() == false; }));
+    EXPECT_FALSE(other->allMemberTransportOver()) << "cleared for the next transport";
+    scenes->Unload(true);
 }
 
 }  // namespace

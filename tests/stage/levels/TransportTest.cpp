@@ -2,11 +2,11 @@
 
 #include "../../StepUntil.h"
 #include "OtherLevelFixture.h"
+#include "UnitScenes.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/scene/PVETriggerCollider.h"
-#include "engine/assets/AssetBundle.h"
-#include "stage/StageInfo.h"
 #include "engine/platform/EngineHooks.h"
+#include "level/LevelInfo.h"
 #include "stage/levels/UnitSceneEventData.h"
 
 using namespace pvetest;
@@ -23,13 +23,6 @@ public:
     using Level_PVE::SetPlayer;
 };
 
-// Two sub-scenes beside the stage's own: level 7 (map_b, script 2) and level 8 (map_c, script 3), both named by
-// transports of the stage's script 1.
-std::string Scene(const std::string& name) {
-    return "<asset name=\"" + name + "\" kind=\"template\"><node name=\"" + name + "\"><node name=\"sceneRoot\"><node name=\"cameras\">"
-           "<node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/></node></node><node name=\"startPos\"/></node></node></asset>";
-}
-
 class TransportTest : public OtherLevelTest<TransportLevel> {
 protected:
     std::vector<std::tuple<std::string, int32_t, float>> covers;
@@ -40,18 +33,8 @@ protected:
     const float out = static_cast<float>(action::CombatConfig::spveTransportOutTime());
 
     void Begin() {
-        const std::string transports =
-            "<sceneEvent times=\"1\"><conditions><condition sceneEventType=\"GuideEnd\" GuideID=\"999\" /></conditions><behaviours>"
-            "<behaviour sceneBehaviorType=\"TransportScene\" LevelId=\"7\" EventId=\"2\" DelayTime=\"100\" />"
-            "<behaviour sceneBehaviorType=\"TransportScene\" LevelId=\"8\" EventId=\"3\" DelayTime=\"100\" />"
-            "<behaviour sceneBehaviorType=\"TransportScene\" LevelId=\"7\" EventId=\"2\" DelayTime=\"100\" />"
-            "</behaviours></sceneEvent>";
-        StartWith({{"config_levelinfos", Item(7, "type=\"PVE\" name=\"b\" maps=\"map_b;\" script=\"level_pve\"") +
-                                             Item(8, "type=\"PVE\" name=\"c\" maps=\"map_c;\" script=\"level_pve\"")},
-                   {"config_sceneeventinfos", "<item ID=\"1\"><sceneEvents>" + transports + "</sceneEvents></item>" +
-                                                  "<item ID=\"2\"><sceneEvents /></item><item ID=\"3\"><sceneEvents /></item>"}});
-        const std::string index = "<bundle name=\"units\" format=\"1\">" + Scene("map_b") + Scene("map_c") + "</bundle>";
-        scenes = engine::AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(index.data()), index.size()));
+        StartWith(UnitTables());
+        scenes = LoadUnitScenes();
         ASSERT_TRUE(scenes);
         engine::InstallPlatformHooks(*arena->eng);  // asset requests (the scene loads) advance with the frames
         stage::PveLevelServices::setPVELockState.Set(
@@ -59,12 +42,7 @@ protected:
         other->AddEventListener("OnSceneLoadProgress", core::Handler::BindEvent<core::Event_>(this, "p", [this](core::Event_& e) {
                                     progress.push_back(std::any_cast<float>(e.param1));
                                 }));
-        stage::StageInfo stageRow;
-        stageRow.levelInfoId = 7;
-        stageRow.sceneEventId = 1;
-        first = std::make_shared<UnitSceneEventData>(stageRow);
-        first->levelMap.clear();  // the stage's own map is the level's, bound already
-        first->hasLoadedScene = true;
+        first = FirstUnit();
         other->m_unitSceneEvents = {first};
         other->CreateChildUnitDatas(first);
         other->m_currentUnitSceneEvent = first;
@@ -136,6 +114,50 @@ TEST_F(TransportTest, ALoadedUnitSwitchesUnderThePlainCoverWithoutADownload) {
     EXPECT_EQ(covers[0], std::make_tuple(std::string(), 1, in));
     EXPECT_EQ(covers[1], std::make_tuple(std::string(), 0, out));
     EXPECT_EQ(progress, std::vector<float>{1.0f}) << "only the activation's";
+}
+
+TEST_F(TransportTest, AUnitBrokenWhenTheTweenEndsFailsTheStageAndGoesHome) {
+    Begin();
+    bool home = false;
+    level::LevelLoader::goHome.Set([&] { home = true; });
+    LoadAhead(Unit(2));
+    Send(Transport(7, 2));
+    ASSERT_TRUE(Until([&] { return other->m_currentUnitSceneEvent == Unit(2); }));
+    Unit(2)->cameraCombat.reset();
+    ASSERT_TRUE(Until([&] { return home; }));
+    EXPECT_TRUE(Logged("load scene is error, will be failed with stage info : scene event id = [2],levelMap is [map_b]"));
+    EXPECT_EQ(pve->lastSendState, stage::PVEOverState::GameOver);
+}
+
+TEST_F(TransportTest, TheArrowPointsToOpenTransportAreasOffTheScreen) {
+    Begin();
+    std::vector<int32_t> tips;
+    core::EventManager::AddModuleListener(stage::Module_PVE::EventTriggerTransportTip,
+                                          core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(
+                                              this, "tip", [&](core::ModuleEventOf<stage::Module_PVE>& e) { tips.push_back(std::any_cast<int32_t>(e.param1)); }));
+    other->UpdateTransportColliderTip();
+    EXPECT_EQ(tips, std::vector<int32_t>{0}) << "no area, no camera";
+    LoadAhead(Unit(2));
+    Send(Transport(7, 2));
+    ASSERT_TRUE(Until([&] { return other->m_currentUnitSceneEvent == Unit(2) && other->mainCamera(); }));
+    stage::PveLevelServices::screenWidth.Set([] { return 100; });
+    stage::PveLevelServices::screenX.Set([](const engine::Vector3& p) -> std::optional<float> { return p.x * 10; });
+    auto root = engine::GameObject::Create("levelRoot");
+    for (auto [id, x, open] : {std::tuple{1, -2.0f, 1}, std::tuple{2, 30.0f, 0}, std::tuple{3, 5.0f, 1}}) {
+        combat::TriggerBehaviour b;
+        b.triggerId = id;
+        b.state = open;
+        b.range[0] = x;
+        b.range[2] = b.range[3] = 2;
+        other->m_transportColliders.push_back(combat::PVETriggerCollider::Create(b, root));
+    }
+    tips.clear();
+    other->UpdateTransportColliderTip();
+    EXPECT_EQ(tips, std::vector<int32_t>{1}) << "the closed area to the right shows no arrow";
+    other->m_transportColliders[1]->SetState(1);
+    tips.clear();
+    other->UpdateTransportColliderTip();
+    EXPECT_EQ(tips, std::vector<int32_t>{3});
 }
 
 TEST_F(TransportTest, AnUnlistedTargetFailsTheStageAndClearsTheCover) {

@@ -208,10 +208,8 @@ void Camera_Combat::OnPlayerAddToScene(core::Event_& e) {
 }
 
 void Camera_Combat::SetCreature(const std::shared_ptr<core::SceneObject>& creature) {
-    if (m_listenedCreature) {
-        m_listenedCreature->RemoveEventListener(this);
-        m_listenedCreature = nullptr;
-    }
+    if (auto listened = m_listenedCreature.lock()) listened->RemoveEventListener(this);
+    m_listenedCreature.reset();
     m_creature = creature;
     if (LiveObject(creature)) {
         if (m_listeningPlayer) {
@@ -226,9 +224,10 @@ void Camera_Combat::OnPlayerEnterState() { UpdateCurrentStateShot(false); }
 
 void Camera_Combat::ListenCreature() {
     auto c = creature();
-    if (!c || m_listenedCreature == c.get()) return;
-    if (m_listenedCreature) m_listenedCreature->RemoveEventListener(this);
-    m_listenedCreature = c.get();
+    auto listened = m_listenedCreature.lock();
+    if (!c || listened == c) return;
+    if (listened) listened->RemoveEventListener(this);
+    m_listenedCreature = c;
     c->AddEventListener("OnCreatureEnterState", core::Handler::Bind(core::TargetOf(this), &m_listenedCreature, [this] { OnPlayerEnterState(); }));
 }
 
@@ -272,8 +271,8 @@ void Camera_Combat::LateUpdate() {
 }
 
 void Camera_Combat::OnDestroy() {
-    if (m_listenedCreature && *m_listenedCreature) m_listenedCreature->RemoveEventListener(this);
-    m_listenedCreature = nullptr;
+    if (auto listened = m_listenedCreature.lock(); listened && *listened) listened->RemoveEventListener(this);
+    m_listenedCreature.reset();
     m_creature.reset();
     follow.reset();
     m_fading = false;

@@ -215,7 +215,8 @@ private:
     ShotState m_initStartState = ShotState::empty(), m_initEndState = ShotState::empty(),
               m_currentShot = ShotState::empty(), m_prevShot = ShotState::empty(), m_nextShot = ShotState::empty();
     bool m_listeningPlayer = false;
-    core::SceneObject* m_listenedCreature = nullptr;
+    // Weak: the creature may be gone before the camera is.
+    std::weak_ptr<core::SceneObject> m_listenedCreature;
     engine::Vector3 m_euler;
 };
 
