@@ -56,6 +56,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/EffectComponents.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "combat/view/effects/EffectsRegistration.h"
 #include "engine/assets/TemplateNode.h"
 #include "settings/SettingsRecords.h"
@@ -159,6 +160,7 @@ void RegisterCombat() {
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
     view::RegisterCreatureView();
+    view::CharacterEquip::BindLevelLoader();
     view::RegisterEffects();
     Creature::clearHitInfo.Set([](Creature& c) {
         auto receiver = c.hitCollider.lock();
@@ -255,6 +257,7 @@ void ResetCombatCore() {
     BuffTriggers::playFollowEffects.Reset();
     Creature::darkScreen.Reset();
     view::ResetCreatureView();
+    view::CharacterEquip::prepareTemplate.Reset();
     view::ResetEffects();
     Creature::battleInput.Reset();
     Creature::levelEdge.Reset();

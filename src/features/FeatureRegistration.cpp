@@ -21,6 +21,7 @@
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/items/UIModel.h"
 #include "features/items/ItemBinders.h"
@@ -247,10 +248,24 @@ void RegisterFeatures() {
         });
         return ids;
     });
+    // Dressing reads the item records as plain values; the record itself stays their identity.
+    view::CharacterEquip::itemRecord.Set([](int32_t id) -> view::DressItemPtr {
+        const auto item = ConfigManager::Get<items::PropItemInfo>(id);
+        if (!item) return nullptr;
+        auto d = std::make_shared<view::DressItem>();
+        d->source = item.get();
+        d->ID = item->ID;
+        d->itemType = static_cast<int32_t>(item->itemType);
+        d->subType = item->subType;
+        d->sex = item->sex;
+        d->mesh = item->mesh.value_or(std::vector<std::string>{});
+        return d;
+    });
     pet::PetAssets::Register();
 }
 
 void ResetFeatures() {
+    view::CharacterEquip::itemRecord.Reset();
     player::Module_Player::propCount.Reset();
     player::HeadBoxItme::ownsItem.Reset();
     player::HeadBoxItme::bagHasProp.Reset();

@@ -126,4 +126,34 @@ TEST_F(SpringBonesTest, NestedManagersKeepTheirOwnBones) {
     EXPECT_EQ(SpringManager::SearchParentNode(*inner), root->transform());
 }
 
+TEST_F(SpringBonesTest, EditingTheWeaponSets) {
+    Build();
+    manager->dynamicRatio = 0.6f;
+    ASSERT_TRUE(manager->GetWeaponParam(3, true));
+    EXPECT_FLOAT_EQ(manager->GetWeaponParam(3, false)->dynamicRatio, 0.6f);
+    manager->GetWeaponParam(3, false)->dynamicRatio = 0.25f;
+    // Copying into a set that is made on the way (the list grows while the source is read).
+    hair->m_weaponParams = {{2, 0.3f, 0.5f, 0.6f, 0.02f, true, false, {body}}};
+    hair->m_weaponParams.shrink_to_fit();
+    hair->CopyParams(2, 4);
+    const auto* copied = hair->GetWeaponParam(4, false);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->weaponID, 4);
+    EXPECT_FLOAT_EQ(copied->stiffnessForce, 0.5f);
+    EXPECT_TRUE(copied->hasChestCollider);
+    EXPECT_EQ(copied->colliders.size(), 1u);
+    hair->CopyParams(8, 4);  // no source set: nothing
+    EXPECT_EQ(hair->GetSavedWeaponIDs(), (std::vector<int>{2, 4}));
+    manager->CopyParams(3, 0);
+    EXPECT_EQ(manager->GetSavedWeaponIDs(), (std::vector<int>{3, 0}));
+    EXPECT_FLOAT_EQ(manager->GetWeaponParam(0, false)->dynamicRatio, 0.25f);
+    manager->RemoveWeaponParam(3);
+    EXPECT_EQ(manager->GetSavedWeaponIDs(), (std::vector<int>{0}));
+    hair->RemoveWeaponParam(-1);
+    EXPECT_TRUE(hair->GetSavedWeaponIDs().empty());
+    body->GetWeaponParam(1, true);
+    body->RemoveWeaponParam(1);
+    EXPECT_FALSE(body->GetWeaponParam(1, false));
+}
+
 }  // namespace

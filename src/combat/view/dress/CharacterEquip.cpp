@@ -96,10 +96,10 @@ bool CharacterEquip::BindNodeInfo::_UpdateCurrent(const DressItemPtr& value) {
         // The answer may come after the owner has gone: find the node again through it.
         std::weak_ptr<engine::Component> owner = m_owner;
         const int index = i;
-        level::Level::PrepareAssetStatic(asset, [owner, index, id](const level::PreloadObject* loaded) {
+        prepareTemplate(asset, [owner, index, id](const std::shared_ptr<engine::GameObject>& t) {
             auto e = std::dynamic_pointer_cast<CharacterEquip>(owner.lock());
             auto* node = e && engine::Live(e) ? e->GetNode(index) : nullptr;
-            if (node) node->OnTemplate(id, loaded ? loaded->object : nullptr);
+            if (node) node->OnTemplate(id, t);
         });
         return false;
     }
@@ -265,6 +265,14 @@ void CharacterEquip::SetJewelryLayer(int layer) {
 }
 
 // ---- statics ----
+
+void CharacterEquip::BindLevelLoader() {
+    prepareTemplate.Set([](const std::string& asset, TemplateAnswer answer) {
+        level::Level::PrepareAssetStatic(asset, [answer = std::move(answer)](const level::PreloadObject* loaded) {
+            answer(loaded ? loaded->object : nullptr);
+        });
+    });
+}
 
 namespace {
 std::shared_ptr<CharacterEquip> EquipOf(combat::Creature& c) {

@@ -29,6 +29,18 @@ P* ParamOrFallback(std::vector<P>& list, int weaponID) {
     return FindParam(list, 0);
 }
 
+template <class P>
+void RemoveParams(std::vector<P>& list, int weaponID) {
+    std::erase_if(list, [weaponID](const P& p) { return weaponID < 0 || p.weaponID == weaponID; });
+}
+
+template <class P>
+std::vector<int> SavedIDs(const std::vector<P>& list) {
+    std::vector<int> ids;
+    for (const auto& p : list) ids.push_back(p.weaponID);
+    return ids;
+}
+
 float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 // A fixed gradient per lattice point, from a small integer hash.
@@ -252,5 +264,31 @@ std::shared_ptr<engine::Transform> SpringManager::SearchParentNode(const SpringM
         if (p->GetComponent<SpringManager>()) return p->transform();
     return manager.transform();
 }
+
+// ---- editing the parameter sets ----
+
+void SpringCollider::RemoveWeaponParam(int weaponID) { RemoveParams(m_weaponParams, weaponID); }
+
+void SpringBone::RemoveWeaponParam(int weaponID) { RemoveParams(m_weaponParams, weaponID); }
+
+void SpringBone::CopyParams(int from, int to) {
+    if (auto* source = FindParam(m_weaponParams, from)) {
+        const WeaponParam copy = *source;  // the target may be appended and move the list
+        GetWeaponParam(to, true)->CopyFrom(&copy);
+    }
+}
+
+std::vector<int> SpringBone::GetSavedWeaponIDs() const { return SavedIDs(m_weaponParams); }
+
+void SpringManager::RemoveWeaponParam(int weaponID) { RemoveParams(m_weaponParams, weaponID); }
+
+void SpringManager::CopyParams(int from, int to) {
+    if (auto* source = FindParam(m_weaponParams, from)) {
+        const WeaponParam copy = *source;
+        GetWeaponParam(to, true)->CopyFrom(&copy);
+    }
+}
+
+std::vector<int> SpringManager::GetSavedWeaponIDs() const { return SavedIDs(m_weaponParams); }
 
 }  // namespace view

@@ -23,6 +23,11 @@ public:
     struct WeaponParam {
         int weaponID = 0;
         float radius = 0.02f;
+        void Update(const WeaponParam& v) { *this = v; }
+        // Every value but the weapon id; nothing without a source.
+        void CopyFrom(const WeaponParam* other) {
+            if (other) radius = other->radius;
+        }
     };
 
     SpringCollider() = default;
@@ -34,6 +39,8 @@ public:
 
     void UpdateParams(int weaponID);
     WeaponParam* GetWeaponParam(int weaponID, bool create);
+    // Editing tools: the sets of one weapon go (a negative id: all of them).
+    void RemoveWeaponParam(int weaponID);
 };
 
 class SpringBone : public engine::Component {
@@ -44,6 +51,13 @@ public:
         float radius = 0.05f, stiffnessForce = 0.01f, dragForce = 0.4f, threshold = 0.01f;
         bool hasChestCollider = false, hasWaistCollider = false;
         std::vector<std::weak_ptr<SpringCollider>> colliders;
+        void Update(const WeaponParam& v) { *this = v; }
+        void CopyFrom(const WeaponParam* other) {
+            if (!other) return;
+            const int id = weaponID;
+            *this = *other;
+            weaponID = id;
+        }
     };
 
     SpringBone() = default;
@@ -65,6 +79,9 @@ public:
     bool IsWeaponExcluded(int weaponID) const;
     void ExculeWeapon(int weaponID, bool exclude);
     WeaponParam* GetWeaponParam(int weaponID, bool create);
+    void RemoveWeaponParam(int weaponID);
+    void CopyParams(int from, int to);
+    std::vector<int> GetSavedWeaponIDs() const;
 
     const engine::Vector3& tip() const { return m_currTipPos; }
     float springLength() const { return m_springLength; }
@@ -91,6 +108,12 @@ public:
         int weaponID = 0;
         float dynamicRatio = 1;
         engine::Vector3 windStrength{0.005f, 0, 0};
+        void Update(const WeaponParam& v) { *this = v; }
+        void CopyFrom(const WeaponParam* other) {
+            if (!other) return;
+            dynamicRatio = other->dynamicRatio;
+            windStrength = other->windStrength;
+        }
     };
 
     SpringManager() = default;
@@ -114,7 +137,11 @@ public:
     void UpdateBonesAndColliders();
     void SetState(bool enable);
     void SetExtendColliderState(bool enable);
+    // The parameter sets, for the editing tools that prepare the templates; the game only reads them.
     WeaponParam* GetWeaponParam(int weaponID, bool create);
+    void RemoveWeaponParam(int weaponID);
+    void CopyParams(int from, int to);
+    std::vector<int> GetSavedWeaponIDs() const;
     const std::vector<std::weak_ptr<SpringBone>>& bones() const { return m_bones; }
     const std::vector<std::weak_ptr<SpringCollider>>& springColliders() const { return m_colliders; }
 
