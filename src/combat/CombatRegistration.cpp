@@ -56,6 +56,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/EffectComponents.h"
+#include "combat/view/ShowText.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "combat/view/effects/EffectsRegistration.h"
 #include "engine/assets/TemplateNode.h"
@@ -224,6 +225,7 @@ void ResetCombat() {
     Creature::playerAvatar.Reset();
     view::Camera_Combat::ResetStatics();
     view::CameraShotInfo::ClearCache();
+    view::ControllerEffect_ShowText::ResetStatics();
     view::PostEffect::ResetStatics();
     view::WaypointCam::waypoints.clear();
     view::InvertHelper::ResetStatics();

@@ -22,6 +22,7 @@ public:
     std::string name;
     std::string shaderName;
     int renderQueue = -1;
+    int passCount = 1;  // the shader's passes
 
     void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
     void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }

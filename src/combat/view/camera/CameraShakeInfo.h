@@ -6,6 +6,8 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
+#include "engine/scene/CameraShake.h"
+
 namespace core {
 class SceneObject;
 }  // namespace core
@@ -22,6 +24,8 @@ public:
 
     // Shakes the current battle camera on behalf of `source` (intensity, duration in seconds, range as they stand).
     void ShakeFrom(const std::shared_ptr<core::SceneObject>& source) const;
+    // Story steps shake through a camera's shake component: duration / 1000 seconds of game time, intensity x 0.1.
+    void ShakeWith(engine::CameraShake& shake) const { shake.Shake(static_cast<float>(duration) / 1000.0f, intensity * 0.1f); }
 
     template <class V>
     void Fields(V& v) {
@@ -33,5 +37,13 @@ public:
 };
 
 class CameraShakeInfos : public boot::ConfigOf<CameraShakeInfo> {};
+
+// The camera shake component of the scenes; nothing of its own.
+class _CameraShake : public engine::CameraShake {
+    ENGINE_COMPONENT(_CameraShake)
+public:
+    _CameraShake() = default;
+    _CameraShake(const _CameraShake&) = default;
+};
 
 }  // namespace view

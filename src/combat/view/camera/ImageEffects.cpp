@@ -8,6 +8,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Material.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Transform.h"
 
 namespace view {
@@ -117,6 +118,19 @@ void PostEffect::NotSupported() {
 
 void PostEffect::ReportAutoDisable() {
     core::Logger::LogWarning("The image effect {0} has been disabled as it's not supported on the current platform.", TypeName());
+}
+
+void PostEffect::DrawBorder(const std::shared_ptr<engine::RenderTexture>& dest, const std::shared_ptr<engine::Material>& material) {
+    borderQuads.clear();
+    borderTarget = dest ? dest->name : "";
+    if (!dest || !material || dest->width() <= 0 || dest->height() <= 0) return;
+    const float w = 1.0f / static_cast<float>(dest->width()), h = 1.0f / static_cast<float>(dest->height());
+    for (int pass = 0; pass < material->passCount; ++pass) {
+        borderQuads.push_back({pass, 0, w, 0, 1});
+        borderQuads.push_back({pass, 1 - w, 1, 0, 1});
+        borderQuads.push_back({pass, 0, 1, 0, h});
+        borderQuads.push_back({pass, 0, 1, 1 - h, 1});
+    }
 }
 
 // ---- FastMobileBloomDOF --------------------------------------------------------------------------------------

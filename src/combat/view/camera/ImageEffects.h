@@ -13,6 +13,7 @@
 namespace engine {
 class Camera;
 class Material;
+class RenderTexture;
 class Texture2D;
 class Transform;
 }  // namespace engine
@@ -51,6 +52,14 @@ private:
     int m_held = 0;
 };
 
+// One quad of a border frame, in the orthographic unit square at depth 0.1; its texture coordinates are (0, 1),
+// (1, 1), (1, 0), (0, 0) at its corners in drawing order.
+struct BorderQuad {
+    int pass = 0;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    float z = 0.1f;
+};
+
 // What the device offers that the platform layer does not describe (a device stand-in sets these).
 struct PostEffectDevice {
     bool supports3DTextures = true;
@@ -82,6 +91,11 @@ public:
     void NotSupported();
     void ReportAutoDisable();
     bool Dx11Support() const { return supportDX11; }
+    // A one-pixel frame into dest: for every pass of the material, the left, right, bottom and top quads.
+    void DrawBorder(const std::shared_ptr<engine::RenderTexture>& dest, const std::shared_ptr<engine::Material>& material);
+    // What the last DrawBorder drew, and into which target.
+    std::vector<BorderQuad> borderQuads;
+    std::string borderTarget;
 
 protected:
     PostEffect() = default;

@@ -1,5 +1,6 @@
 #include "combat/view/render/ViewComponents.h"
 
+#include "combat/view/camera/CameraShakeInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "combat/view/camera/DebugCameras.h"
 #include "combat/view/camera/ImageEffects.h"
@@ -13,6 +14,7 @@ using engine::ComponentRegistry;
 using engine::TemplateFields;
 
 void RegisterCameraAndRenderComponents() {
+    ComponentRegistry::RegisterOnce<_CameraShake>({});
     ComponentRegistry::RegisterOnce<Camera_Combat>([](Camera_Combat& c, TemplateFields& f) {
         f.Read("updatePosition", c.updatePosition);
         f.Read("updateRotation", c.updateRotation);
