@@ -144,7 +144,7 @@ bool Level_PveTeam::WaitBeforeLoadingWindowClose() {
             continue;
         }
         if (c == m_teamLeader) m_teamLeader.reset();
-        if (c->roleId != self && c->gameObject()) engine::Destroy(c->gameObject());
+        if (c->roleId != self) c->Destroy();
     }
     if (!Alive(m_teamLeader) && Alive(m_normalMember)) {
         m_teamLeader = m_normalMember;

@@ -5,6 +5,7 @@
 #include "UnitScenes.h"
 #include "engine/platform/EngineHooks.h"
 #include "combat/levels/Level_Battle.h"
+#include "core/Live.h"
 #include "level/LevelInfo.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Team.h"
@@ -141,7 +142,7 @@ TEST_F(TeamLevelTest, AnOfflineLeaderGoesAndTheNormalMemberLeads) {
     team->loading = false;
     auto leader = other->teamLeader();
     EXPECT_TRUE(other->WaitBeforeLoadingWindowClose());
-    EXPECT_TRUE(!leader->gameObject() || leader->gameObject()->pendingDestroy());
+    EXPECT_FALSE(core::IsLive(leader));
     EXPECT_EQ(other->teamLeader(), other->player());
     EXPECT_FALSE(other->normalMember());
     EXPECT_TRUE(other->player()->enableUpdate);
@@ -153,8 +154,7 @@ TEST_F(TeamLevelTest, AnOfflineLocalPlayerIsNeverDestroyed) {
     GoOffline(kSelf);
     team->loading = false;
     EXPECT_TRUE(other->WaitBeforeLoadingWindowClose());
-    ASSERT_TRUE(other->player()->gameObject());
-    EXPECT_FALSE(other->player()->gameObject()->pendingDestroy());
+    EXPECT_TRUE(core::IsLive(other->player()));
     EXPECT_EQ(other->teamLeader()->roleId, 30u);
 }
 
