@@ -184,6 +184,7 @@ protected:
 
 TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
     std::vector<Play> plays;
+    std::string error;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Boot();
@@ -204,10 +205,22 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
         EXPECT_EQ(play.scenes, (std::vector<std::string>{"level_pve_gate", "level_pve_hall"}));
         EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
+        if (run == 1) {
+            // Played again in the same client: the monsters come out of their class's pool alive, and the stage
+            // runs as it did in a fresh one.
+            game->Stop();
+            game = std::make_unique<tools::RoomServer>();
+            ASSERT_TRUE(game->Load("mode pvp\nroles 1\nawait-chase-start\nchase-start 1\nawait-chase-over\nchase-over 0 3\n", error));
+            ASSERT_TRUE(game->Start());
+            plays.push_back(PlayStage());
+            EXPECT_TRUE(plays.back().ended);
+        }
         ShutDown();
     }
     EXPECT_GT(plays[0].digests.size(), 30u);
+    ASSERT_EQ(plays.size(), 3u);
     EXPECT_EQ(plays[0].digests, plays[1].digests);
+    EXPECT_EQ(plays[2].digests, plays[0].digests);
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ std::shared_ptr<T> SpawnCreature(const std::string& name, const std::optional<st
         return nullptr;
     }
     for (std::size_t i = 0; i < 2; ++i) c->m_morphNodes[i] = root->Find(Creature::MORPH_NODE_NAMES[i]);
+    // A pooled object may have died in its last life: the new creature starts alive, its buffs running.
+    c->isDead = c->realDead = false;
+    c->pauseBuffUpdate = false;
     return c;
 }
 
