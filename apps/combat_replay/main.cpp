@@ -1,6 +1,8 @@
 // Replays a recorded input stream of two fighters through the combat simulation and prints one digest
-// of every creature's logic state (position, facing, health, rage, state, frame) per logic frame. Builds
-// with different compilers and optimisation levels must print the same lines: CI compares them.
+// of every creature's logic state (position, facing, health, rage, state, frame) per logic frame; then runs
+// the headless AI fight (a scripted hero against AI monsters: their choices, hits, buffs and deaths) and
+// prints a digest of every frame of it, prefixed "ai". Builds with different compilers and optimisation
+// levels must print the same lines: CI compares them.
 //
 //   combat_replay <data bundle folder> <input stream>    (defaults: data/bundles/data, data/samples/replay/duel.inputs)
 #include <cinttypes>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "../../tests/combat/CombatData.h"
+#include "../../tests/combat/ai/AIFight.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
@@ -44,6 +47,43 @@ std::vector<Frame> ReadStream(const std::string& path) {
         frames.push_back(f);
     }
     return frames;
+}
+
+// The AI fight until one side is dead and a few frames more (the dying side reaches its die state). It must
+// show hits on both sides, a buff and a death, or the digests would not cover them.
+int RunAIFight(const std::string& bundle) {
+    constexpr int32_t kMaxFrames = 3000;
+    combattest::AIFight fight(bundle);
+    if (!fight.ready) {
+        std::fprintf(stderr, "combat_replay: could not set up the AI fight\n");
+        return 2;
+    }
+    int32_t heroHealth = fight.hero->health();
+    std::vector<int32_t> slimeHealth;
+    for (const auto& m : fight.slimes) slimeHealth.push_back(m->health());
+    int32_t heroHits = 0, slimeHits = 0, buffFrames = 0;
+    const auto step = [&] {
+        const int32_t frame = fight.frame;
+        const uint64_t digest = fight.Step();
+        std::printf("ai %d %016" PRIx64 "\n", frame, digest);
+        heroHits += fight.hero->health() < heroHealth;
+        heroHealth = fight.hero->health();
+        for (std::size_t i = 0; i < fight.slimes.size(); ++i) {
+            slimeHits += fight.slimes[i]->health() < slimeHealth[i];
+            slimeHealth[i] = fight.slimes[i]->health();
+            buffFrames += !fight.slimes[i]->GetBuffList().empty();
+        }
+    };
+    while (!fight.over() && fight.frame < kMaxFrames) step();
+    for (int32_t i = 0; i < 10; ++i) step();
+    std::fprintf(stderr, "combat_replay: AI fight of %d frames: %d hits taken by the hero, %d by the monsters, %d buff frames, %s\n",
+                 fight.frame, heroHits, slimeHits, buffFrames,
+                 fight.heroDead() ? "the hero died" : fight.monstersDead() ? "the monsters died" : "nobody died");
+    if (heroHits == 0 || slimeHits == 0 || buffFrames == 0 || !fight.over()) {
+        std::fprintf(stderr, "combat_replay: the AI fight did not cover hits, buffs and a death\n");
+        return 1;
+    }
+    return 0;
 }
 
 int64_t Bits(double d) {
@@ -100,5 +140,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "combat_replay: fighter %d ends at x %.4f in %s after %zu frames\n", c->teamIndex, c->x(),
                          c->currentState() ? c->currentState()->name.c_str() : "none", frames.size());
     }
+    if (const int fought = RunAIFight(bundle); fought != 0) return fought;
+    if (std::fflush(stdout) != 0) rc = 1;
     return rc;
 }

@@ -12,6 +12,7 @@
 #include "level/Level.h"
 #include "level/LevelBehavior.h"
 #include "level/LevelInfo.h"
+#include "level/Level_3DClick.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingsManager.h"
 #include "ui/preview/PreviewServices.h"
@@ -146,6 +147,7 @@ void ResetLevel() {
     LevelHooks::effectPoolCount.Reset();
     LevelHooks::invertMaterials.Reset();
     LevelHooks::npcSimplePreloadAssets.Reset();
+    Level_3DClick::Reset();
 }
 
 }  // namespace level

@@ -32,7 +32,7 @@ struct PMatchInfo;
 namespace combat {
 
 class Creature;
-struct CreatureInfo;
+class CreatureInfo;
 
 enum class BattleStates : int32_t {
     None = 0,

@@ -75,6 +75,37 @@ void Collider::OnDisable() {
     });
 }
 
+void Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask, std::vector<RaycastHit>& out) {
+    out.clear();
+    const auto colliders = S().colliders;
+    for (const auto& w : colliders) {
+        auto c = w.lock();
+        if (!Running(c) || !((static_cast<uint32_t>(layerMask) >> c->gameObject()->layer()) & 1u)) continue;
+        // Slab test on the world box.
+        const Bounds b = c->bounds();
+        const Vector3 lo = b.min(), hi = b.max();
+        float enter = 0.0f, leave = maxDistance;
+        bool hit = true;
+        for (int axis = 0; axis < 3 && hit; ++axis) {
+            const float o = axis == 0 ? ray.origin.x : axis == 1 ? ray.origin.y : ray.origin.z;
+            const float d = axis == 0 ? ray.direction.x : axis == 1 ? ray.direction.y : ray.direction.z;
+            const float l = axis == 0 ? lo.x : axis == 1 ? lo.y : lo.z;
+            const float h = axis == 0 ? hi.x : axis == 1 ? hi.y : hi.z;
+            if (std::fabs(d) < 1e-8f) {
+                hit = o >= l && o <= h;
+                continue;
+            }
+            float t0 = (l - o) / d, t1 = (h - o) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            hit = enter <= leave;
+        }
+        if (hit) out.push_back(RaycastHit{c, c->gameObject()->transform(), enter, ray.GetPoint(enter)});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
 Bounds BoxCollider::bounds() const { return Placed(*this, size); }
 Bounds SphereCollider::bounds() const { return Placed(*this, Vector3{radius * 2, radius * 2, radius * 2}); }
 

@@ -10,7 +10,9 @@
 // overlapping leaves the pair without a report.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -67,8 +69,20 @@ public:
     virtual void OnTriggerExit(const std::shared_ptr<Collider>& other) { static_cast<void>(other); }
 };
 
+class Transform;
+
+struct RaycastHit {
+    std::shared_ptr<Collider> collider;
+    std::shared_ptr<Transform> transform;  // the collider's object
+    float distance = 0;
+    Vector3 point;
+};
+
 class Physics {
 public:
+    // Every running collider (triggers too) on a layer of `layerMask` whose box the ray enters within
+    // `maxDistance`, nearest first (out is cleared first). A ray starting inside a box hits it at distance 0.
+    static void RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask, std::vector<RaycastHit>& out);
     // Project setting: whether colliders of the two layers (0..31) pass through each other.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);

@@ -1,10 +1,12 @@
 #include "engine/scene/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Mathf.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -41,6 +43,23 @@ Rect Camera::pixelRect() const {
     const float x0 = Mathf::Clamp01(rect.x), x1 = Mathf::Clamp01(rect.x + rect.width);
     const float y0 = Mathf::Clamp01(rect.y), y1 = Mathf::Clamp01(rect.y + rect.height);
     return Rect{x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+    const Rect r = pixelRect();
+    const float nx = r.width > 0 ? (screen.x - r.x) / r.width * 2.0f - 1.0f : 0.0f;
+    const float ny = r.height > 0 ? (screen.y - r.y) / r.height * 2.0f - 1.0f : 0.0f;
+    const float aspect = r.height > 0 ? r.width / r.height : 1.0f;
+    auto t = transform();
+    const Vector3 position = t ? t->position() : Vector3{};
+    const Quaternion rotation = t ? t->rotation() : Quaternion{};
+    if (orthographic) {
+        const Vector3 local{nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane};
+        return Ray(position + rotation * local, rotation * Vector3::forward());
+    }
+    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const Vector3 local{nx * tanHalf * aspect, ny * tanHalf, 1.0f};
+    return Ray(position + rotation * (local * nearClipPlane), rotation * local);
 }
 
 int Camera::pixelWidth() const { return Mathf::Max(0, Mathf::RoundToInt(pixelRect().width)); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RenderTexture.h"
@@ -50,6 +51,8 @@ public:
     Rect pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
+    // The ray from the near plane through a screen point in pixels (z is ignored), along the view.
+    Ray ScreenPointToRay(const Vector3& screen) const;
 
     // The first enabled camera, in enabling order, whose object is tagged "MainCamera".
     static std::shared_ptr<Camera> main();

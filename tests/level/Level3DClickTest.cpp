@@ -1,0 +1,186 @@
+// The map levels' tap picker: which touches count as a tap, what the pick ray reports, and the other-player limit
+// taken from the recommended video preset.
+#include <memory>
+#include <vector>
+
+#include "boot/GeneralConfigInfo.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Graphic.h"
+#include "level/LevelFixture.h"
+#include "level/Level_3DClick.h"
+#include "settings/SettingsManager.h"
+
+namespace leveltest {
+namespace {
+
+using level::Level_3DClick;
+using Phase = engine::TouchPhase;
+
+// A marker component for map walkers.
+class Walker : public engine::Component {
+    ENGINE_COMPONENT(Walker)
+public:
+    Walker() = default;
+    Walker(const Walker&) = default;
+};
+
+class PickTest : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        WriteScene("map_click", kPlainRoot);
+        level = LoadNow<Level_3DClick>("click", "map_click");
+        ASSERT_TRUE(level && level->mainCamera());
+        hero = core::LogicObject::_Create<core::LogicObject>("hero");
+        level->m_hero = hero;
+        Level_3DClick::clickSceneObj.Set([this](const std::shared_ptr<engine::Transform>& t) { reports.push_back("object " + t->gameObject()->name()); });
+        Level_3DClick::clickPlayer.Set([this](const std::shared_ptr<engine::Component>& w) { reports.push_back("walker " + w->gameObject()->name()); });
+        Level_3DClick::walkerOf.Set([this](const engine::GameObject& go) {
+            asked.push_back(go.name());
+            return std::static_pointer_cast<engine::Component>(go.GetComponent<Walker>());
+        });
+    }
+
+    // A box straight ahead of the camera at distance d, on a layer.
+    std::shared_ptr<engine::GameObject> Box(const std::shared_ptr<engine::GameObject>& parent, const std::string& name, float d, int layer) {
+        auto go = parent ? engine::GameObject::CreateChild(parent, name) : engine::GameObject::Create(name);
+        auto cam = level->mainCamera()->transform();
+        go->transform()->SetPosition(cam->position() + cam->forward() * d);
+        go->SetLayer(layer);
+        go->AddComponent<engine::BoxCollider>();
+        return go;
+    }
+    // A walker as the map builds it: the box on layer 8 below "root", whose parent holds the walker component.
+    std::shared_ptr<engine::GameObject> MapWalker(const std::string& name, float d, bool isWalker = true) {
+        auto owner = engine::GameObject::Create(name);
+        if (isWalker) owner->AddComponent<Walker>();
+        auto root = engine::GameObject::CreateChild(owner, "root");
+        return Box(root, name + "_body", d, 8);
+    }
+
+    static engine::Touch At(engine::Vector2 p, Phase phase, int finger = 0) { return engine::Touch{finger, p, {}, phase}; }
+    // One frame with these touches.
+    void Touches(std::vector<engine::Touch> touches) {
+        engine_.input().SetTouches(std::move(touches));
+        Frames(1);
+    }
+    void Tap(engine::Vector2 p) {
+        Touches({At(p, Phase::Began)});
+        Touches({At(p, Phase::Ended)});
+    }
+
+    const engine::Vector2 centre{640, 360};
+    std::shared_ptr<Level_3DClick> level;
+    std::shared_ptr<core::LogicObject> hero;
+    std::vector<std::string> reports, asked;
+};
+
+TEST_F(PickTest, SceneObjectsWinOverWalkersAndEachTransformIsListedOnce) {
+    MapWalker("near", 3);
+    auto door = Box(nullptr, "door", 8, 0);
+    Box(nullptr, "wall", 2, 5);   // not a pick layer
+    Box(nullptr, "far", 30, 0);   // beyond the ray
+    Tap(centre);
+    EXPECT_EQ(reports, std::vector<std::string>{"object door"});
+    EXPECT_TRUE(level->hitList().empty()) << "emptied after the pick";
+
+    // Without a scene object: the first walker, skipping hits that are not one; a doubly boxed one is asked once.
+    reports.clear();
+    door->SetActive(false);
+    auto decoy = MapWalker("decoy", 1, false);
+    decoy->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+    Tap(centre);
+    EXPECT_EQ(reports, std::vector<std::string>{"walker near"});
+    EXPECT_EQ(asked, (std::vector<std::string>{"decoy", "near"}));
+
+    // A ray that hits nothing reports nothing.
+    reports.clear();
+    Tap({10, 10});
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PickTest, OnlyATapOutsideTheUIWithOneFingerThatDidNotMovePicks) {
+    Box(nullptr, "door", 8, 0);
+    // A button in the lower left corner.
+    auto canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({1280, 720});
+    canvas->transform()->SetPosition({640, 360, 0});
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    auto button = engine::GameObject::CreateChild(canvas, "button");
+    auto rt = button->AddComponent<engine::RectTransform>();
+    rt->SetSizeDelta({200, 100});
+    rt->SetAnchoredPosition({100 - 640, 100 - 360});
+    button->AddComponent<engine::Image>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+    struct Case {
+        const char* what;
+        std::vector<std::vector<engine::Touch>> frames;
+        int picks;
+    };
+    const engine::Vector2 ui{100, 100};
+    const std::vector<Case> cases = {
+        {"a tap", {{At(centre, Phase::Began)}, {At(centre, Phase::Stationary)}, {At(centre, Phase::Ended)}}, 1},
+        {"a move", {{At(centre, Phase::Began)}, {At(centre, Phase::Moved)}, {At(centre, Phase::Ended)}}, 0},
+        {"a cancel", {{At(centre, Phase::Began)}, {At(centre, Phase::Canceled)}, {At(centre, Phase::Ended)}}, 0},
+        {"begun over a button", {{At(ui, Phase::Began)}, {At(centre, Phase::Ended)}}, 0},
+        {"a second finger meanwhile",
+         {{At(centre, Phase::Began)}, {At(centre, Phase::Stationary), At(ui, Phase::Began, 1)}, {At(centre, Phase::Moved), At(ui, Phase::Ended, 1)},
+          {At(centre, Phase::Ended)}},
+         1},
+    };
+    for (const auto& c : cases) {
+        reports.clear();
+        for (const auto& frame : c.frames) Touches(frame);
+        EXPECT_EQ(static_cast<int>(reports.size()), c.picks) << c.what;
+    }
+
+    // No picking without a live own creature.
+    reports.clear();
+    level->m_hero.reset();
+    Tap(centre);
+    level->m_hero = hero;
+    hero->Destroy();
+    Tap(centre);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(LevelTest, TheOtherPlayerLimitFollowsTheRecommendedPreset) {
+    using settings::PresetTypes;
+    struct Case {
+        PresetTypes preset;
+        std::vector<int32_t> limits;
+        bool visible;
+        int32_t limit;
+    };
+    const std::vector<Case> cases = {{PresetTypes::Low, {3, 5, 10, 15}, false, 3},
+                                     {PresetTypes::High, {3, 5, 10, 15}, true, 10},
+                                     {PresetTypes::Custom, {3, 5, 10, 15}, true, 15},
+                                     {PresetTypes::Medium, {3, 0}, true, 20},
+                                     {PresetTypes::High, {3}, true, 20}};
+    std::vector<bool> shown;
+    Level_3DClick::setPlayerVisible.Set([&shown](bool v) { shown.push_back(v); });
+    EXPECT_EQ(Level_3DClick::defaultShowPlayerLimit(), 0);
+    for (const auto& c : cases) {
+        auto video = settings::SettingsManager::recommend();
+        video.type = c.preset;
+        settings::SettingsManager::recommend(video);
+        auto config = boot::GeneralConfigInfo::BuiltIn();
+        config->playerLimitInScene = c.limits;
+        boot::GeneralConfigInfo::defaultConfig() = config;
+        Level_3DClick::Init3DDefalutData();
+        EXPECT_EQ(Level_3DClick::defaultShowPlayerLimit(), c.limit) << static_cast<int>(c.preset);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), c.visible);
+    }
+}
+
+}  // namespace
+}  // namespace leveltest
