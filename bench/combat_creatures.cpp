@@ -1,7 +1,7 @@
 // Steps 30 fighters of the sample move sets through 60 s of logic time (1,819 frames of 33 ms) with scripted
 // input words: runs toward and away from the others, attack strings, skills and held keys, so the creatures
 // cross bodies, turn, queue keys, enter and loop states. Reports simulated seconds per wall second and the heap
-// allocations per logic frame once warm (target: 0).
+// allocations per logic frame once warm (target: 0). The same fighters through engine frames, views on and off.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "CountAllocations.h"
 #include "../tests/combat/CombatData.h"
 #include "../tests/combat/ai/AIFight.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
 
@@ -76,6 +77,46 @@ void BM_CreaturesSixtySeconds(benchmark::State& state) {
     fighters.clear();
 }
 BENCHMARK(BM_CreaturesSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same 30 fighters stepped through engine frames of 33 ms (each runs one logic frame), with their creature
+// views on (argument 1: smoothing, hit shake, boxes) or switched off (0). The difference of the two is the views'
+// cost; allocations per frame once warm are reported for both (target: 0).
+void BM_CreaturesThroughEngineFrames(benchmark::State& state) {
+    const bool views = state.range(0) != 0;
+    core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
+    combattest::Arena arena(BundleDir());
+    if (!arena.loaded) {
+        state.SkipWithError("no data bundle (set GAME_SOURCE_DIR)");
+        return;
+    }
+    std::vector<std::shared_ptr<combat::Creature>> fighters;
+    for (int32_t i = 0; i < kCreatures; ++i) {
+        auto c = arena.Fighter(1, (i % 10) * 1.5 - 7, i % 2 == 0);
+        c->teamIndex = i;
+        if (auto v = view::CreatureBehaviour::Of(*c); v && !views) v->SetEnabled(false);
+        fighters.push_back(c);
+    }
+    combat::Creature::battleInput.Set([](int32_t slot) { return Script(slot, g_frame); });
+    constexpr float kFrameSeconds = kFrameMs * 0.001f;
+    for (g_frame = 0; g_frame < 300; ++g_frame) arena.eng->Tick(kFrameSeconds);
+
+    long allocations = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const long before = benchalloc::allocations.load();
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t f = 0; f < kFrames; ++f, ++g_frame) arena.eng->Tick(kFrameSeconds);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += benchalloc::allocations.load() - before;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["views"] = views ? 1 : 0;
+    state.counters["sim_s_per_wall_s"] = 60.0 * runs / wall;
+    state.counters["us_per_frame"] = wall * 1e6 / (runs * kFrames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (runs * kFrames);
+    fighters.clear();
+}
+BENCHMARK(BM_CreaturesThroughEngineFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The scripted hero against AI-driven monsters, from the first frame until one side is dead: AI
 // decisions, hits, buffs and deaths. Reports the frames the fight took and simulated seconds per wall second.

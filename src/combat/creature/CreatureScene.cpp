@@ -12,7 +12,6 @@
 #include "combat/view/render/InvertHelper.h"
 #include "core/text/Format.h"
 #include "engine/scene/Transform.h"
-#include "util/SceneTree.h"
 
 namespace combat {
 
@@ -172,15 +171,20 @@ namespace {
 std::shared_ptr<engine::GameObject> EffectsNode(const std::shared_ptr<engine::GameObject>& root) {
     return root ? root->FindInDescendants("effects") : nullptr;
 }
+
+// Every state entry resets the layers: the walk allocates nothing.
+void Layer(const std::shared_ptr<engine::GameObject>& node, int32_t layer) {
+    if (node) view::SetTreeLayer(*node, layer);
+}
 }  // namespace
 
 void Creature::ResetLayers() {
     auto m = model();
     if (!m) return;
-    util::SceneTreeFunctions::SetLayer(m, kModelLayer);
-    util::SceneTreeFunctions::SetLayer(hairNode(), kModelLayer);
-    util::SceneTreeFunctions::SetLayer(shadow(), kModelLayer);
-    util::SceneTreeFunctions::SetLayer(EffectsNode(activeRootNode()), kEffectLayer);
+    Layer(m, kModelLayer);
+    Layer(hairNode(), kModelLayer);
+    Layer(shadow(), kModelLayer);
+    Layer(EffectsNode(activeRootNode()), kEffectLayer);
     if (auto equip = characterEquip.lock()) equip->SetJewelryLayer(kJewelryLayer);
     if (auto b = behaviour.lock()) b->SetWeaponLayer(kMainWeaponLayer, kOffWeaponLayer);
 }
@@ -192,10 +196,10 @@ void Creature::SetLayer(int32_t layer, bool) {
     }
     auto m = model();
     if (!m) return;
-    util::SceneTreeFunctions::SetLayer(m, layer);
-    util::SceneTreeFunctions::SetLayer(hairNode(), layer);
-    util::SceneTreeFunctions::SetLayer(shadow(), layer);
-    util::SceneTreeFunctions::SetLayer(EffectsNode(activeRootNode()), layer);
+    Layer(m, layer);
+    Layer(hairNode(), layer);
+    Layer(shadow(), layer);
+    Layer(EffectsNode(activeRootNode()), layer);
     if (auto b = behaviour.lock()) b->SetWeaponLayer(layer, layer);
 }
 

@@ -152,6 +152,9 @@ private:
     static inline std::array<engine::Vector3, 4> m_tmpVertices{};
 };
 
+// The render layer of a node and everything below it, leaving out "Bip001" subtrees; allocates nothing.
+void SetTreeLayer(engine::GameObject& node, int layer);
+
 // Binds the creature's view hooks (the binding and the view's share of a hit slide).
 void RegisterCreatureView();
 void ResetCreatureView();

@@ -194,10 +194,17 @@ void CreatureBehaviour::SetWeaponBind(const std::vector<WeaponBind>& binds, bool
 }
 
 namespace {
-std::shared_ptr<engine::GameObject> FindPart(const std::vector<std::shared_ptr<engine::GameObject>>& weapons, const std::string& n) {
-    if (n.empty()) return nullptr;
+// The model of a hand's part, compared without building its name (state entries look parts up every time).
+bool IsPart(const std::string& name, const std::string& model, bool off) {
+    if (!off) return name == model;
+    return name.size() == model.size() + 1 && name[0] == kOffMark && name.compare(1, std::string::npos, model) == 0;
+}
+
+std::shared_ptr<engine::GameObject> FindPart(const std::vector<std::shared_ptr<engine::GameObject>>& weapons, const std::string& model,
+                                             bool off) {
+    if (model.empty()) return nullptr;
     for (const auto& m : weapons)
-        if (engine::Live(m) && m->name() == n) return m;
+        if (engine::Live(m) && IsPart(m->name(), model, off)) return m;
     return nullptr;
 }
 }  // namespace
@@ -205,14 +212,14 @@ std::shared_ptr<engine::GameObject> FindPart(const std::vector<std::shared_ptr<e
 void CreatureBehaviour::SetWeaponBind(int32_t index, int32_t bindID, bool off) {
     if (m_weapons.empty()) return;
     const auto& w = off ? m_offWeaponInfo : m_weaponInfo;
-    std::string n;
+    const std::string* model = nullptr;
     if (w)
         for (const auto& sw : w->singleWeapons)
             if (sw.index == index) {
-                n = PartName(sw.model, off);
+                model = &sw.model;
                 break;
             }
-    auto m = FindPart(m_weapons, n);
+    auto m = model ? FindPart(m_weapons, *model, off) : nullptr;
     if (!m) {
         if (!off && w)
             Logger::LogWarning("Set weapon bind failed, could not find weapon index {0} from current weapon [{1}: {3}:{2}]", index,
@@ -237,7 +244,7 @@ void CreatureBehaviour::SetWeaponVisibility(int32_t index, bool visible, bool of
     if (!w) return;
     for (const auto& sw : w->singleWeapons) {
         if (index >= 0 && sw.index != index) continue;
-        auto m = FindPart(m_weapons, sw.model.empty() ? std::string() : PartName(sw.model, off));
+        auto m = FindPart(m_weapons, sw.model, off);
         if (index >= 0 && !m) {
             if (!off)
                 Logger::LogWarning("Set weapon visibility failed, could not find weapon index {0} from current weapon [{1}: {3}:{2}]",
@@ -251,7 +258,13 @@ void CreatureBehaviour::SetWeaponVisibility(int32_t index, bool visible, bool of
 
 void CreatureBehaviour::SetWeaponLayer(int layer, int layerOff) {
     for (const auto& m : m_weapons)
-        if (engine::Live(m)) util::SceneTreeFunctions::SetLayer(m, IsOff(*m) ? layerOff : layer);
+        if (engine::Live(m)) SetTreeLayer(*m, IsOff(*m) ? layerOff : layer);
+}
+
+void SetTreeLayer(engine::GameObject& node, int layer) {
+    if (node.name() == "Bip001") return;  // skeletons keep their layer
+    node.SetLayer(layer);
+    for (const auto& c : node.children()) SetTreeLayer(*c, layer);
 }
 
 }  // namespace view
