@@ -122,6 +122,7 @@ std::shared_ptr<CreatureBehaviour> CreatureBehaviour::BindTo(combat::Creature& c
     if (old && (old->gameObject() == node || old->m_creature.lock() != self)) old.reset();
     auto v = node->GetOrAddComponent<CreatureBehaviour>();
     v->creature(self);
+    v->UpdateAwakeState();
     c.behaviour = v;
     c.attackCollider = v->m_attackCollider;
     c.hitCollider = v->m_hitCollider;
