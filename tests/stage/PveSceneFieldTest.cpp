@@ -191,7 +191,10 @@ TEST_F(SceneFieldTest, SceneActorsReportTheStateLeftThenTheStateEntered) {
     field.OnCreateSceneActor(*Make<SCreateSceneActorBehaviour>(Kind::CreateSceneActor, {404, 5}, stateA));
     EXPECT_EQ(actor->invincibleCount(), 0) << "no record, no actor";
 
+    std::vector<bool> bars;
+    field.setHealthBarVisible = [&](combat::MonsterCreature&, bool visible) { bars.push_back(visible); };
     field.OnCreateSceneActor(*Make<SCreateSceneActorBehaviour>(Kind::CreateSceneActor, {101, 5}, stateA));
+    EXPECT_EQ(bars, std::vector<bool>{false});
     EXPECT_EQ(actor->currentState()->name, stateA);
     EXPECT_EQ(actor->invincibleCount(), INT_MAX);
     EXPECT_FALSE(actor->checkEdge());

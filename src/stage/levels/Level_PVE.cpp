@@ -51,7 +51,9 @@ std::pair<std::string, Level_PVE::Route> RouteTo(const char* name) {
 
 Level_PVE::Level_PVE()
     : m_field(*this, PveSceneField::Storage{&m_triggerColliders, &m_transportColliders, &m_sceneActorPool, &m_originalEdge}),
-      m_assists(*this, AssistPort(), &m_assistCreature) {}
+      m_assists(*this, AssistPort(), &m_assistCreature) {
+    m_field.setHealthBarVisible = [](MonsterCreature& m, bool visible) { PveLevelServices::setHealthBarVisible(m, visible); };
+}
 
 // ---- class-wide state ----
 

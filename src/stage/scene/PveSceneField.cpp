@@ -124,7 +124,7 @@ void PveSceneField::OnCreateSceneActor(const SCreateSceneActorBehaviour& b) {
     actor->invincibleCount(INT_MAX);
     if (auto hit = actor->hitCollider.lock()) hit->isTrigger(true);
     actor->checkEdge(false);
-    // Scene actors carry no health bar; headless there is none to hide.
+    if (setHealthBarVisible) setHealthBarVisible(*actor, false);
     actor->RemoveEventListener(this);
     std::weak_ptr<combat::MonsterCreature> weak = actor;
     actor->AddEventListener("OnCreatureEnterState",

@@ -4,6 +4,7 @@
 // untouchable scripted figures whose every state change is reported to the script) and the movement edges, which
 // move only inside the edges the stage started with. The PVE level owns one and hands it the script's behaviours.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     virtual ~PveSceneField();
     PveSceneField(const PveSceneField&) = delete;
     PveSceneField& operator=(const PveSceneField&) = delete;
+
+    // A monster's health bar shown or hidden (the battle UI); unset: none to hide.
+    std::function<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible;
 
     void OnCreateTrigger(SCreateTriggerBehaviour& b);
     void OnOperateTrigger(const SOperateTriggerBehaviour& b);
