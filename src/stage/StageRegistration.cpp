@@ -7,6 +7,7 @@
 #include "combat/scene/PVETriggerCollider.h"
 #include "stage/SceneConditions.h"
 #include "core/Game.h"
+#include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
@@ -62,6 +63,9 @@ void BindCreatureHooks() {
         if (!info) return std::nullopt;
         return ToSpec(*info);
     });
+    // The bar over a stage monster: the first of the stage's UI assets, as the current level preloaded it.
+    combat::MonsterCreature::healthBarTemplate.Set(
+        [] { return level::Level::GetPreloadObjectStatic(Level_PVE::PVE_UI_ASSET_NAME[0], false); });
     combat::MonsterCreature::attributeTable.Set([](int32_t id) {
         combat::MonsterCreature::AttributeTable t;
         auto info = boot::ConfigManager::Get<MonsterAttriubuteInfo>(id);

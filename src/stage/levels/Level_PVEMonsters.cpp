@@ -124,7 +124,7 @@ void Level_PVE::OnCreateMonster(const std::shared_ptr<SCreateMonsterBehaviour>& 
             stage = combat::MonsterCorrection{pve->currrentStage->levelCorrection, pve->currrentStage->aggressiveCorrection,
                                               pve->currrentStage->defensiveCorrection};
         monster = MonsterCreature::CreateMonster(b->monsterId(), b->group(), b->level(), engine::Vector3(b->reletivePos(), 0, 0),
-                                                 engine::Vector3{0, 90, 0}, stage, "", "");
+                                                 engine::Vector3{0, 90, 0}, stage, "", "", true);
         if (ai && monster) ai->AddMonsterAI(monster);
     }
     if (!monster || !monster->gameObject()) return;

@@ -345,7 +345,7 @@ engine::Routine UnitSceneEventData::CreateMonsterAsyn() {
             if (b.sceneBehaviorType == BType::CreateMonster) {
                 SCreateMonsterBehaviour m(&b, nullptr);
                 monster = combat::MonsterCreature::CreateMonster(m.monsterId(), m.group(), m.level(),
-                                                                 engine::Vector3(m.reletivePos(), 0, 0), rot, stage, "", "");
+                                                                 engine::Vector3(m.reletivePos(), 0, 0), rot, stage, "", "", true);
             } else if (b.sceneBehaviorType == BType::CreateSceneActor) {
                 SCreateSceneActorBehaviour a(&b, nullptr);
                 monster = combat::MonsterCreature::CreateMonster(a.sceneActorId(), -3, a.level(),

@@ -4,6 +4,8 @@
 
 #include "PveLevelFixture.h"
 #include "combat/buff/Buff.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/TemplateNode.h"
 #include "stage/SceneConditions.h"
 
 using namespace pvetest;
@@ -38,6 +40,11 @@ protected:
 };
 
 TEST_F(PveMonstersTest, APlacedMonsterComesFromThePoolOrIsMadeOnAMiss) {
+    // The stage's bar as the level preloaded it.
+    auto bar = std::make_shared<engine::TemplateNode>();
+    bar->name = "healthbar";
+    level::Level::AppednPreloadObjectStatic("healthbar", std::make_shared<engine::TemplateAsset>("healthbar", bar));
+    boot::ConfigManager::Get<stage::MonsterInfo>(101)->bloodBarSize = engine::Vector2(180, 16);
     auto pooled = MonsterCreature::CreateMonster(101, 4, 1, engine::Vector3{}, engine::Vector3{0, 90, 0}, std::nullopt, "", "");
     ASSERT_TRUE(pooled);
     pooled->SetCreatureEnable(false);
@@ -54,6 +61,8 @@ TEST_F(PveMonstersTest, APlacedMonsterComesFromThePoolOrIsMadeOnAMiss) {
     ASSERT_TRUE(made);
     EXPECT_NE(made, pooled);
     EXPECT_TRUE(made->isBoss);
+    ASSERT_TRUE(made->healthBarParent()) << "one made on the spot carries the stage's health bar";
+    EXPECT_EQ(made->healthBarParent()->parent(), made->gameObject());
     EXPECT_TRUE(Logged("monsterId = 101,group = 4"));
     // A monster id without a record is ignored.
     EXPECT_EQ(Place(999, 4), nullptr);

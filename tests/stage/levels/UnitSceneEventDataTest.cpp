@@ -2,6 +2,8 @@
 
 #include "../EngineFixture.h"
 #include "PveLevelFixture.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/TemplateNode.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -92,6 +94,24 @@ TEST_F(UnitTest, PoolsGetOneCreaturePerBehaviourOneAFrame) {
     EXPECT_TRUE(first->destroyed());
     EXPECT_TRUE(unit->hasDestoryed);
     EXPECT_TRUE(unit->creaturePool.empty());
+}
+
+TEST_F(UnitTest, PooledMonstersCarryTheStagesHealthBar) {
+    auto bar = std::make_shared<engine::TemplateNode>();
+    bar->name = "healthbar";
+    level::Level::AppednPreloadObjectStatic("healthbar", std::make_shared<engine::TemplateAsset>("healthbar", bar));
+    // The test tables leave the bar size out, which reads as (0, 0): no bar.
+    for (int32_t id : {101, 102}) boot::ConfigManager::Get<stage::MonsterInfo>(id)->bloodBarSize = engine::Vector2(180, 16);
+    auto unit = Unit(0);
+    arena->eng->StartRoutine(unit->CreateMonsterAsyn());
+    Frames(4);
+    ASSERT_EQ(unit->creaturePool.size(), 2u);
+    for (const auto& m : unit->creaturePool) {
+        ASSERT_TRUE(m->healthBarParent());
+        EXPECT_EQ(m->healthBarParent()->parent(), m->gameObject());
+    }
+    ASSERT_EQ(unit->sceneActorPool.size(), 1u);
+    EXPECT_FALSE(unit->sceneActorPool[0]->healthBarParent()) << "scene actors have no bar";
 }
 
 TEST_F(UnitTest, TheFirstRootWithACameraIsBoundAndGetsAPool) {
