@@ -162,8 +162,9 @@ void Module_AI::AddPlayerAI(const std::shared_ptr<Creature>& player) {
     if (!config) {
         Logger::LogError("creature : {0} weapon id = {1},itemTypeId = {2},aiid = {3} connot be loaded,please check out!!", player->name,
                          player->weaponID(), player->weaponItemID(), aiId);
-        // Only this creature goes without AI; the others keep theirs.
-        Logger::LogWarning("Module_AI::AddPlayerAI: creature [{0}] is left without AI", player->name);
+        // A fighter the AI cannot play stops the whole AI, loudly, rather than leave a fight half driven.
+        enableUpdate = false;
+        m_isStartAI = false;
         return;
     }
     m_monsterAIDic[KeyOf(*player)] = Registered{core::Ref<Creature>(player), config};

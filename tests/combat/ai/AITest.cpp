@@ -199,17 +199,17 @@ TEST_F(AITest, RepeatLimitsZeroRatesAndSkippedOrders) {
     EXPECT_EQ(ai->GetAIBehaviour(hero, m), nullptr) << "no entry of order 2";
 }
 
-TEST_F(AITest, APlayerWithoutAnAIRecordIsLeftOutAlone) {
+TEST_F(AITest, APlayerWithoutAnAIRecordSwitchesTheWholeAIOff) {
     Load();
     auto m = Monster(0);
     ai->AddMonsterAI(m);
     auto hero = arena->Fighter(1, 1, true);  // its weapon's AI record is not in the table
     ASSERT_TRUE(hero);
     ai->AddPlayerAI(hero);
+    EXPECT_TRUE(Logged("connot be loaded,please check out!!"));
     EXPECT_FALSE(ai->Contains(hero));
-    EXPECT_TRUE(ai->Contains(m));
-    EXPECT_TRUE(ai->IsStartAI()) << "the module keeps driving the others";
-    EXPECT_TRUE(ai->enableUpdate);
+    EXPECT_FALSE(ai->IsStartAI()) << "the module stops driving everyone";
+    EXPECT_FALSE(ai->enableUpdate);
 }
 
 TEST_F(AITest, LoopingBehavioursCountDownInTenMillisecondSteps) {
