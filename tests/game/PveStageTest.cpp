@@ -150,8 +150,11 @@ protected:
     Play PlayStage() {
         Play play;
         auto session = net::Session::instance();
-        session->Connect("127.0.0.1", game->gamePort(), nullptr);
-        if (!RunUntil([&session] { return session->connected(); })) return play;
+        // A replay meets a new game server: the connection to the last one goes first.
+        if (session->connected() || session->connecting()) session->Disconnect();
+        const int32_t port = game->gamePort();
+        session->Connect("127.0.0.1", port, nullptr);
+        if (!RunUntil([&session, port] { return session->connected() && session->port() == port; })) return play;
         // The campaign window's start request.
         auto request = net::PacketObject::Create<net::CsChaseTaskStart>();
         request->taskId = 1;
