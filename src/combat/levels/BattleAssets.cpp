@@ -11,6 +11,7 @@
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/scene/CreatureSceneNames.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "level/battle/BattleServices.h"
 #include "net/messages/Records.h"
 
@@ -43,7 +44,7 @@ List& BuildOtherPlayer(const Info& info, List& assets) {
         }
     }
     BattleAssets::BuildBuffPreloadAssets(info.buffs, assets);
-    if (info.fashion) BattleAssets::fashionAssets(*info.fashion, assets);
+    if (info.fashion) BattleAssets::fashionAssets(info.fashion, assets);
     if (info.pet && info.pet->itemTypeId != 0) BattleAssets::itemPetAssets(*info.pet, assets);
     return assets;
 }
@@ -54,11 +55,15 @@ List& BuildOtherPlayerSimple(const Info& info, List& assets) {
     if (!info.fashion) return assets;
     if (const auto main = FashionWeapon(info.fashion->weapon))
         BattleAssets::BuildWeaponSimplePreloadAssets(info.roleProto, info.gender, main->weaponID, main->weaponItemId, assets);
-    BattleAssets::fashionAssets(*info.fashion, assets);
+    BattleAssets::fashionAssets(info.fashion, assets);
     return assets;
 }
 
 }  // namespace
+
+void BattleAssets::FashionEquipAssets(const std::shared_ptr<net::PFashion>& fashion, List& assets) {
+    for (auto& name : ::view::CharacterEquip::GetEquipAssets(fashion)) Add(assets, std::move(name));
+}
 
 void BattleAssets::Reset() {
     dressAssets.Reset();

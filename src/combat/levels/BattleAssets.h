@@ -4,10 +4,11 @@
 // is given and returns it; names may repeat (the load pipeline drops repeats and blanks).
 //
 // What the combat records cannot tell comes through hooks, bound by the layers that hold it; unbound, a hook adds
-// nothing: the equipment models of a dress or a fashion (the equipment dressing), the local player's fighting pet
-// and a player's pet item in full battle form (the pet records), and an NPC's model and state machine (the NPC
-// records and module).
+// nothing: the equipment models of the local player's dress (the equipment module), the local player's fighting
+// pet and a player's pet item in full battle form (the pet records), and an NPC's model and state machine (the NPC
+// records and module). A fashion's equipment models come from the equipment dressing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +38,9 @@ public:
 
     // The equipment models of the local player's current dress.
     static inline core::Hook<void(List& assets)> dressAssets;
-    // The equipment models of a fashion record.
-    static inline core::Hook<void(const net::PFashion& fashion, List& assets)> fashionAssets;
+    // The equipment models of a fashion record (built in: the equipment dressing's).
+    static void FashionEquipAssets(const std::shared_ptr<net::PFashion>& fashion, List& assets);
+    static inline core::Hook<void(const std::shared_ptr<net::PFashion>& fashion, List& assets)> fashionAssets{&FashionEquipAssets};
     // The local player's fighting pet in full battle form, when there is one.
     static inline core::Hook<void(List& assets)> fightingPetAssets;
     // The pet of a pet item in full battle form.

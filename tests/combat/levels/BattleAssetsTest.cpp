@@ -11,6 +11,7 @@
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/BattleAssets.h"
 #include "combat/levels/Level_Battle.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "features/pet/PetAssets.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
@@ -73,7 +74,8 @@ protected:
 };
 
 TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
-    BattleAssets::fashionAssets.Set([](const net::PFashion& f, V& out) { out.push_back("dress_" + std::to_string(f.weapon)); });
+    BattleAssets::fashionAssets.Set(
+        [](const std::shared_ptr<net::PFashion>& f, V& out) { out.push_back("dress_" + std::to_string(f->weapon)); });
     BattleAssets::itemPetAssets.Set([](const net::PItem& item, V& out) { out.push_back("pet_" + std::to_string(item.itemTypeId)); });
 
     auto own = Player(7, 1001, 3001);
@@ -135,7 +137,8 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
                               MoveSets(1, -1, 1001, -1, true, 0)),
                          V{"dress"}));
 
-    // Another player's display form: the fashion's weapon alone, no buffs, no pet.
+    // Another player's display form: the fashion's weapon alone, no buffs, no pet; the fashion's equipment as the
+    // dressing lists it.
     auto process = net::PacketObject::Create<net::PMatchProcessInfo>();
     process->roleProto = 1;
     process->gender = 1;
@@ -144,8 +147,9 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
     process->fashion->gun = 3001;
     list.clear();
     BattleAssets::BuildPlayerSimplePreloadAssets(*process, list);
-    EXPECT_EQ(list, Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_1", "w_sword", "fx_glow", "fx_trail"},
-                         MoveSets(1, -1, 1001, -1, true)));
+    EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_1", "w_sword", "fx_glow", "fx_trail"},
+                              MoveSets(1, -1, 1001, -1, true)),
+                         view::CharacterEquip::GetEquipAssets(process->fashion)));
 }
 
 TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
