@@ -13,6 +13,10 @@
 #include <string_view>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "boot/assets/AssetManager.h"
 #include "boot/launch/ServerStatus.h"
 #include "boot/launch/Updater.h"
@@ -24,11 +28,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/Composition.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
+#include "util/Maths.h"
 
 namespace fs = std::filesystem;
 
@@ -60,11 +66,13 @@ void PrintHelp() {
         "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
         "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
         "  --data DIR    the client's content folder with resources/ (default: data)\n"
-        "  --home DIR    the folder for downloads and saved state (default: a folder under /tmp)\n"
+        "  --home DIR    the folder for downloads and saved state, one run at a time (default: a folder\n"
+        "                under /tmp for each --data folder)\n"
         "  --timeout S   give up after S seconds of frame time (default 120)\n"
         "  --frames N    stop after N frames\n"
         "  --fps F       frames per second, 1..1000 (default 30)\n"
-        "  --fast        do not wait for real time between frames, except while a network answer is awaited\n"
+        "  --fast        do not wait for real time between frames, except while a network answer or a file\n"
+        "                save is awaited\n"
         "  --log         show the game's log lines (off in a running client)\n"
         "  --help        show this text");
 }
@@ -149,12 +157,24 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    if (options.home.empty()) options.home = fs::temp_directory_path() / "qorb-client";
     std::error_code ec;
+    if (options.home.empty()) {
+        // One home for each content folder: runs over different data/ folders never take each other's downloads.
+        const fs::path content = fs::weakly_canonical(fs::absolute(options.data, ec), ec);
+        const std::string tag = util::MathMethods::GetMD5(content.string()).substr(0, 8);
+        options.home = fs::temp_directory_path() / ("qorb-client-" + tag);
+    }
     fs::create_directories(options.home, ec);
     if (ec || !fs::is_directory(options.data / "resources")) {
         std::fprintf(stderr, "client: no content at %s (see --data) or home %s not writable\n",
                      (options.data / "resources").c_str(), options.home.c_str());
+        return 2;
+    }
+    // Two runs on one home rewrite its hash list over each other: a lost line leaves a downloaded bundle that no
+    // later launch checks against the server. The lock goes with the process.
+    const int homeLock = ::open((options.home / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (homeLock < 0 || ::flock(homeLock, LOCK_EX | LOCK_NB) != 0) {
+        std::fprintf(stderr, "client: the home %s is in use by another client run (see --home)\n", options.home.c_str());
         return 2;
     }
 
@@ -195,16 +215,8 @@ int main(int argc, char** argv) {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
-        } else if (auto& http = engine::HttpClient::Main(); http.inFlight() > 0) {
-            // A network answer comes in real time: while one is awaited, frame time must not run ahead of it, or
-            // a slow answer would use up the time-outs in a few seconds.
-            const auto until = std::chrono::steady_clock::now() + period;
-            do {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-                http.Wait(std::max(1, static_cast<int>(left.count())));
-            } while (http.inFlight() > 0 && std::chrono::steady_clock::now() < until);
         } else {
-            http.Poll();
+            engine::AwaitBackgroundWork(period);
         }
         engine.Tick(dt);
         screen.Poll();

@@ -5,6 +5,8 @@
 // success or failure is published last, so a failed write ends the wait too. Dropping the request waits for the
 // write to finish.
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,12 @@ public:
     // Blocks until the write has finished (tools and tests; the frame loop polls instead).
     void Wait();
     const std::filesystem::path& path() const { return path_; }
+
+    // Writes started and not yet finished, over all requests: a frame loop that runs ahead of real time waits for
+    // them as for a network answer.
+    static size_t running();
+    // Waits up to `maxWait` until no write runs; returns at once when none does.
+    static void WaitForRunning(std::chrono::steady_clock::duration maxWait);
 
 private:
     explicit FileWriteRequest(std::filesystem::path path) : path_(std::move(path)) {}

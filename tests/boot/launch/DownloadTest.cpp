@@ -3,6 +3,7 @@
 #include "LaunchFixture.h"
 #include "boot/launch/HashListFile.h"
 #include "engine/storage/Files.h"
+#include "engine/time/BackgroundWork.h"
 #include "util/Maths.h"
 
 using boot::Updater;
@@ -25,6 +26,18 @@ protected:
     bool Finish(boot::DownloadOperation& op) {
         bool finished = false;
         return StepUntil([&] { return finished; }, [&] { Frame(); finished = op.Update(); });
+    }
+    // Steps frames of 1/30 s as the fast client does, without waiting between frames except while a network
+    // answer or a file save is awaited; false when `frameSeconds` of frame time pass before the routine ends.
+    bool RunFast(engine::Routine routine, float frameSeconds) {
+        auto handle = eng.StartRoutine(std::move(routine));
+        float frameTime = 0;
+        StepUntil([&] { return !handle.running() || frameTime >= frameSeconds; }, [&] {
+            engine::AwaitBackgroundWork(std::chrono::milliseconds(33));
+            eng.Tick(1.0f / 30);
+            frameTime += 1.0f / 30;
+        });
+        return !handle.running();
     }
     std::string Saved(const std::string& name) {
         auto b = engine::ReadFileBytes(dir / "bundles" / name);
@@ -140,6 +153,30 @@ TEST_F(Downloads, BundleUpdateComparesListsAndDeletesWhatTheServerDropped) {
     EXPECT_TRUE(std::filesystem::exists(dir / "bundles" / "same"));
     EXPECT_TRUE(std::filesystem::exists(dir / "victim"));
     EXPECT_EQ(Updater::m_downloaded, 2);
+}
+
+// A second run after the content changed: the stored bundle is replaced in place. Frames that do not wait for
+// the save on its worker thread used up the launch's frame time before it ended.
+TEST_F(Downloads, AStaleStoredBundleIsReplacedWithinTheFastClientsFrameTime) {
+    const std::string fresh(4 << 20, 'n');  // large enough that its save outlasts many idle frames
+    boot::HashListFile::ReplaceHashListFile("assetlist", "data", Md5("stale"));
+    boot::HashListFile::ReplaceHashListFile("assetlist", "same", Md5("same"));
+    boottest::WriteFile(dir / "bundles" / "data", "stale");
+    boottest::WriteFile(dir / "bundles" / "same", "same");
+    server.Serve("/assets/" + Md5("assetlist"), 200, Md5(fresh) + "|data\n" + Md5("same") + "|same\n");
+    server.Serve("/assets/data", 200, fresh);
+    std::vector<std::pair<int, int>> calls;
+    ASSERT_TRUE(RunFast(Updater::CheckBundleUpdate([&](int d, int t) { calls.emplace_back(d, t); }), 30));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(Updater::m_downloaded, 1);
+    EXPECT_EQ(Md5(Saved("data")), Md5(fresh));
+    EXPECT_EQ(server.RequestCount("/assets/same"), 0u);
+    auto list = engine::ReadFileBytes(dir / "data" / "assetlist");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(std::string(list->begin(), list->end()), Md5(fresh) + "|data\n" + Md5("same") + "|same\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "bundles")) ++files;
+    EXPECT_EQ(files, 2u);  // no temporary left behind
 }
 
 TEST_F(Downloads, AHashListOverItsCapIsAFailedCheck) {
