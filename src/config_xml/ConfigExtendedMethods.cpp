@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "config_xml/XmlParse.h"
 
@@ -396,6 +401,65 @@ bool IsVectorKind(Kind k) {
            k == Kind::DVec3 || k == Kind::DVec4;
 }
 
+// The read of one value from its attribute text, chosen once per field or element type: the
+// common kinds straight to their storage, every other through ReadInto's dispatch.
+using ValueRead = void (*)(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str);
+
+void ReadAnyValue(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str) {
+    ConfigExtendedMethods::ReadInto(ctx, t, dst, str, {}, {});
+}
+void ReadInt32Value(const ReadContext&, const TypeDesc&, void* dst, std::string_view str) {
+    *static_cast<int32_t*>(dst) = ParseInt32(str);
+}
+void ReadFloatValue(const ReadContext&, const TypeDesc&, void* dst, std::string_view str) {
+    *static_cast<float*>(dst) = ParseFloat(str);
+}
+void ReadDoubleValue(const ReadContext&, const TypeDesc&, void* dst, std::string_view str) {
+    *static_cast<double*>(dst) = ParseDouble(str);
+}
+void ReadTextValue(const ReadContext&, const TypeDesc&, void* dst, std::string_view str) {
+    AssignText(*static_cast<std::string*>(dst), str);
+}
+void ReadScalarValue(const ReadContext&, const TypeDesc& t, void* dst, std::string_view str) { ReadScalar(t, dst, str); }
+
+// A list of plain numbers or texts with no entity and no element: members split at ";" in one
+// pass, as ReadList splits them; any other text goes to ReadList.
+template <class E, auto ReadMember>
+void ReadPlainListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str) {
+    std::size_t count = 0;
+    for (char c : str) {
+        if (c == ';') ++count;
+        else if (c == '&' || c == '<') return ReadAnyValue(ctx, t, dst, str);
+    }
+    if (!str.empty() && str.back() != ';') ++count;
+    E* out = static_cast<E*>(t.listResize(dst, count));
+    const char* d = str.data();
+    const std::size_t n = str.size();
+    for (std::size_t i = 0, k = 0; k < count; ++k) {
+        std::size_t j = i;
+        while (j < n && d[j] != ';') ++j;
+        ReadMember(out[k], std::string_view(d + i, j - i));
+        i = j + 1;
+    }
+}
+
+ValueRead ValueReadOf(const TypeDesc& t) {
+    if (t.kind == Kind::List && t.element->kind == Kind::Int32 && t.elementSize == sizeof(int32_t))
+        return ReadPlainListValue<int32_t, [](int32_t& out, std::string_view s) { out = ParseInt32(s); }>;
+    if (t.kind == Kind::List && t.element->kind == Kind::Float && t.elementSize == sizeof(float))
+        return ReadPlainListValue<float, [](float& out, std::string_view s) { out = ParseFloat(s); }>;
+    if (t.kind == Kind::List && t.element->kind == Kind::String && !t.element->nullable &&
+        t.elementSize == sizeof(std::string))
+        return ReadPlainListValue<std::string, [](std::string& out, std::string_view s) { AssignText(out, s); }>;
+    switch (t.kind) {
+        case Kind::Int32: return ReadInt32Value;
+        case Kind::Float: return ReadFloatValue;
+        case Kind::Double: return ReadDoubleValue;
+        case Kind::String: return t.nullable ? ReadScalarValue : ReadTextValue;
+        default: return IsScalar(t.kind) ? ReadScalarValue : ReadAnyValue;
+    }
+}
+
 void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str, std::string_view sub,
               std::string_view node) {
     const TypeDesc& e = *t.element;
@@ -427,9 +491,8 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
         }
         char* base = static_cast<char*>(t.listResize(dst, count));
         std::size_t k = 0;
-        eachMember([&](std::string_view piece) {
-            ConfigExtendedMethods::ReadInto(ctx, e, base + k++ * t.elementSize, piece, {}, {});
-        });
+        const ValueRead read = ValueReadOf(e);
+        eachMember([&](std::string_view piece) { read(ctx, e, base + k++ * t.elementSize, piece); });
         return;
     }
     std::vector<Piece> pieces;
@@ -459,6 +522,237 @@ std::size_t CountItemStarts(std::string_view s) {
     return n;
 }
 
+bool ReadFieldFrom(const ReadContext& ctx, const FieldDesc& f, void* obj, std::optional<std::string_view> attribute,
+                   std::string_view sub);
+
+// The field-driven reading of one record type, compiled once: each field's read chosen by its
+// kind, and a table from attribute name to field, so a row's attributes go to their fields as
+// the start tag is scanned. It gives what ReadFields gives (same values, same log lines, same
+// order of reads).
+// Names are short: compared in line rather than through a library call.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+struct RecordPlan {
+    struct Field {
+        const FieldDesc* desc;
+        ValueRead read;
+        bool skipped;      // left as constructed (the item rule for "__" and "<" names)
+        bool hidden;       // always its empty read
+        bool canBeAbsent;  // an empty attribute reads as absent
+        bool oddName;      // a name the tag scan cannot record: looked up with the attribute search
+        std::size_t attribute;  // where its attribute is taken: the first field of its name
+    };
+    std::vector<Field> fields;
+    std::vector<int32_t> byName;  // open addressing: field index + 1, 0 when free
+    std::size_t mask = 0;
+
+    static std::size_t Hash(std::string_view n) {
+        std::size_t h = n.size() * 0x9E3779B1u;
+        for (char c : n) h = (h ^ static_cast<unsigned char>(c)) * 0x01000193u;
+        return h ^ (h >> 15);
+    }
+    // The first field of that name (as FindField), or -1.
+    int32_t Find(std::string_view n) const {
+        for (std::size_t i = Hash(n) & mask;; i = (i + 1) & mask) {
+            const int32_t k = byName[i];
+            if (k == 0) return -1;
+            if (SameName(fields[static_cast<std::size_t>(k - 1)].desc->name, n)) return k - 1;
+        }
+    }
+
+    RecordPlan(const TypeDesc& t, bool skipRule) {
+        for (const FieldDesc& f : t.fields) {
+            const bool hidden = f.Hidden();
+            bool odd = false;
+            for (char c : f.name) odd = odd || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
+                                        c == '\v' || c == '=' || c == '"' || c == '<' || c == '>';
+            const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
+                                     (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
+            fields.push_back({&f, ValueReadOf(*f.type), skipRule && (text::StartsWith(f.name, "__") || hidden), hidden,
+                              canBeAbsent, odd && !hidden, fields.size()});
+        }
+        std::size_t size = 16;
+        while (size < fields.size() * 2) size *= 2;
+        byName.assign(size, 0);
+        mask = size - 1;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const Field& f = fields[k];
+            if (f.skipped || f.hidden || f.oddName) continue;
+            if (const int32_t first = Find(f.desc->name); first >= 0) {
+                fields[k].attribute = static_cast<std::size_t>(first);
+                continue;
+            }
+            std::size_t i = Hash(f.desc->name) & mask;
+            while (byName[i] != 0) i = (i + 1) & mask;
+            byName[i] = static_cast<int32_t>(k + 1);
+        }
+    }
+};
+
+// Plans live for the run, like the type descriptions they are built from.
+const RecordPlan& PlanOf(const TypeDesc& t, bool skipRule) {
+    static std::mutex mutex;
+    static auto* plans = new std::unordered_map<const TypeDesc*, std::unique_ptr<RecordPlan>>[2];
+    std::lock_guard lock(mutex);
+    auto& slot = plans[skipRule ? 1 : 0][&t];
+    if (!slot) slot = std::make_unique<RecordPlan>(t, skipRule);
+    return *slot;
+}
+
+// One item element of a table, found and its start tag's attributes taken in one scan.
+class ItemScanner {
+public:
+    explicit ItemScanner(const RecordPlan* plan) : plan_(plan) {
+        if (plan) {
+            values_.resize(plan->fields.size());
+            stamps_.assign(plan->fields.size(), 0);
+            next_.assign(plan->fields.size() + 1, -1);
+        }
+    }
+
+    struct Item {
+        std::string_view text, content;
+        std::size_t end = 0;
+    };
+    // The item element at `p` (a "<item" there) when its start tag is in the writer's form:
+    // blanks between name="value" attributes whose values hold no '/', '<' or '>', then "/>" or
+    // ">", content and "</item>". Then it is the match the element search gives at `p`, and the
+    // attributes are what the attribute list of its start tag holds. Null for every other text.
+    bool Scan(std::string_view s, std::size_t p, Item& out) {
+        ++stamp_;
+        const char* d = s.data();
+        const std::size_t n = s.size();
+        std::size_t i = p + 5;
+        if (i >= n || !(Class(d[i]) & kSpace)) return false;
+        int32_t last = static_cast<int32_t>(next_.size()) - 1;  // the start, as "previous field"
+        while (true) {
+            while (i < n && (Class(d[i]) & kSpace)) ++i;
+            if (i >= n) return false;
+            const char c = d[i];
+            if (c == '/') {
+                if (i + 1 >= n || d[i + 1] != '>') return false;
+                out = Item{std::string_view(d + p, i + 2 - p), {}, i + 2};
+                return true;
+            }
+            if (c == '>') return WithContent(s, p, i, out);
+            const std::size_t nameStart = i;
+            while (i < n && (Class(d[i]) & kName)) ++i;
+            if (i == nameStart || i >= n) return false;
+            const std::size_t nameEnd = i;
+            while (i < n && (Class(d[i]) & kSpace)) ++i;
+            if (i >= n || d[i] != '=') return false;
+            ++i;
+            while (i < n && (Class(d[i]) & kSpace)) ++i;
+            if (i >= n || d[i] != '"') return false;
+            const std::size_t valueStart = ++i;
+            i = FindStop(d, i, n);
+            if (i >= n || d[i] != '"') return false;
+            if (plan_) Take(last, {d + nameStart, nameEnd - nameStart}, {d + valueStart, i - valueStart});
+            ++i;
+        }
+    }
+
+    // The record read by the plan from the attributes of the last Scan.
+    void Read(const ReadContext& ctx, void* obj, const Item& item) const {
+        const bool children = item.content.find('<') != std::string_view::npos;
+        for (std::size_t k = 0; k < plan_->fields.size(); ++k) {
+            const RecordPlan::Field& f = plan_->fields[k];
+            if (f.skipped) continue;
+            void* slot = f.desc->At(obj);
+            if (f.oddName) {
+                ConfigExtendedMethods::ReadField(ctx, *f.desc, obj, item.text, item.content);
+            } else if (!f.hidden && stamps_[f.attribute] == stamp_) {
+                const std::string_view value = values_[f.attribute];
+                if (f.canBeAbsent && value.empty()) f.desc->type->reset(slot);
+                else f.read(ctx, *f.desc->type, slot, value);
+            } else if (children && !f.hidden) {
+                ReadFieldFrom(ctx, *f.desc, obj, std::nullopt, item.content);
+            } else {
+                f.read(ctx, *f.desc->type, slot, {});
+            }
+        }
+    }
+
+private:
+    enum : uint8_t { kName = 1, kSpace = 2, kStop = 4 };
+    static uint8_t Class(char c) {
+        static constexpr auto kClass = [] {
+            std::array<uint8_t, 256> t{};
+            for (int c = 0; c < 256; ++c) {
+                const auto u = static_cast<unsigned char>(c);
+                const bool word = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                                  u == '_' || u >= 0x80;
+                const bool name = word || u == ':' || u == '-' || u == '.';
+                const bool space = u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v';
+                const bool stop = u == '"' || u == '/' || u == '<' || u == '>';
+                t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((name ? kName : 0) | (space ? kSpace : 0) |
+                                                                      (stop ? kStop : 0));
+            }
+            return t;
+        }();
+        return kClass[static_cast<unsigned char>(c)];
+    }
+
+    // A start tag ending at `gt`: the content runs to the first "</item>", unless a "/>" before the
+    // next '<' makes the whole a self-closing match, which the element search handles.
+    static bool WithContent(std::string_view s, std::size_t p, std::size_t gt, Item& out) {
+        const std::size_t c = gt + 1;
+        const std::size_t lt = s.find('<', c);
+        const std::size_t slash = s.substr(0, lt == std::string_view::npos ? s.size() : lt).find('/', c);
+        if (slash != std::string_view::npos || lt == std::string_view::npos) return false;
+        const std::size_t e = s.find("</item>", lt);
+        if (e == std::string_view::npos || e == c) return false;
+        out = Item{s.substr(p, c - p), s.substr(c, e - c), e + 7};
+        return true;
+    }
+
+    // The first '"', '/', '<' or '>' at or after i (n when none), eight characters at a time.
+    static std::size_t FindStop(const char* d, std::size_t i, std::size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+            auto has = [](uint64_t x, unsigned char c) {
+                const uint64_t v = x ^ (kOnes * c);
+                return (v - kOnes) & ~v & kHigh;  // exact for the lowest match
+            };
+            for (; i + 8 <= n; i += 8) {
+                uint64_t x;
+                std::memcpy(&x, d + i, 8);
+                if (const uint64_t m = has(x, '"') | has(x, '/') | has(x, '<') | has(x, '>'))
+                    return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+            }
+        }
+        while (i < n && !(Class(d[i]) & kStop)) ++i;
+        return i;
+    }
+
+    // An attribute to its field: the field that followed the previous one in the last row is tried
+    // first, since rows repeat their attribute order. Only the first of a repeated name counts.
+    void Take(int32_t& last, std::string_view name, std::string_view value) {
+        int32_t k = next_[static_cast<std::size_t>(last)];
+        if (k < 0 || !SameName(plan_->fields[static_cast<std::size_t>(k)].desc->name, name)) {
+            k = plan_->Find(name);
+            if (k < 0) return;
+            next_[static_cast<std::size_t>(last)] = k;
+        }
+        last = k;
+        const auto i = static_cast<std::size_t>(k);
+        if (stamps_[i] == stamp_) return;
+        stamps_[i] = stamp_;
+        values_[i] = value;
+    }
+
+    const RecordPlan* plan_;
+    std::vector<std::string_view> values_;
+    std::vector<uint32_t> stamps_;
+    std::vector<int32_t> next_;  // by field (and the start, last): the field whose attribute came next
+    uint32_t stamp_ = 0;
+};
+
 bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str, std::string_view node) {
     boot::Config* table = t.asConfig(obj);
     auto name = text::FindConfigName(str);
@@ -466,9 +760,38 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
     if (text::ToLowerAscii(*name) != "config_" + text::ToLowerAscii(t.simpleName)) return true;
     const TypeDesc& itemType = table->itemType();
     table->BeginItems(CountItemStarts(str));
-    for (auto m = text::FindElement(str, "item", text::ElementForm::Item); m;
-         m = text::FindElement(str, "item", text::ElementForm::Item, m->end)) {
+    // Items read by their fields (as ReadObject would) take the type's compiled reading.
+    const bool planned = itemType.autoAttribute || (itemType.isConfigItem && !itemType.readXml);
+    ItemScanner scanner(planned ? &PlanOf(itemType, !itemType.autoAttribute) : nullptr);
+    ItemScanner::Item scanned;
+    std::size_t from = 0;
+    while (true) {
+        // Rows are a line apart: the next '<' is a few characters on.
+        std::size_t p = from;
+        for (const std::size_t near = std::min(str.size(), from + 16); p < near && str[p] != '<';) ++p;
+        if (p == str.size()) break;
+        if (str[p] != '<') p = str.find('<', p);
+        if (p == std::string_view::npos) break;
+        if (str.compare(p + 1, 4, "item") != 0) {
+            from = p + 1;
+            continue;
+        }
         // A class that cannot be made gives an empty entry; so does a record its form reads as nothing.
+        if (scanner.Scan(str, p, scanned)) {
+            from = scanned.end;
+            void* item = table->AddItem();
+            if (!item) continue;
+            if (planned) {
+                if (!itemType.autoAttribute) itemType.asConfigItem(item)->___source = ctx.source;
+                scanner.Read(ctx, item, scanned);
+            } else if (!ConfigExtendedMethods::ReadObject(ctx, itemType, item, scanned.text, scanned.content, node)) {
+                table->DropLastItem();
+            }
+            continue;
+        }
+        auto m = text::FindElement(str, "item", text::ElementForm::Item, p);
+        if (!m) break;
+        from = m->end;
         void* item = table->AddItem();
         if (item && !ConfigExtendedMethods::ReadObject(ctx, itemType, item, m->text, m->content, node))
             table->DropLastItem();

@@ -461,3 +461,64 @@ TEST_F(ConfigXmlTable, RecordsBeyondTheFirstBlockAndFalseItemStarts) {
     EXPECT_TRUE(table->items.empty());
     EXPECT_LE(table->items.capacity(), boot::Config::kFirstBlock);
 }
+
+TEST_F(ConfigXmlTable, RowsReadAsEachItemReadAlone) {
+    // The table reader's one scan per row gives what the element search and the field-by-field
+    // reading of that row give: the same records, sources and log lines, whatever the row's form.
+    using CEM = ConfigExtendedMethods;
+    SampleInfo full = Minimal(2);
+    full.text = "written";
+    full.count = 12;
+    full.names = {"a", "b"};
+    full.points = {{1, 2, 3}, {4, 5, 6}};  // child elements: a row with content
+    full.ratio = 0.75;
+    full.flag2 = true;
+    SampleInfo plain = Minimal(3);
+    plain.count = 4;
+    const std::vector<std::string> rows = {
+        CEM::ToXml(full, "item", 1),
+        CEM::ToXml(plain, "item", 1),
+        "<item count=\"9\" ID=\"4\" text=\"reordered\" />",
+        "<item ID=\"5\" count=\"2\" count=\"3\" text=\"first\" text=\"second\" />",
+        "<item count = \"6\"  ID=\"6\"text=\"tight\"\tratio=\"-1.5\"/>",
+        "<item ID=\"7\" text=\"a/b\" count=\"1\" />",
+        "<item ID=\"8\" mode=\"Bogus\" maybeList=\"\" maybe=\"\" names=\"a;&amp;;b&#59;c;\" />",
+        "<item ID=\"9\" text=\"a &lt; b\" unknown=\"1\" on=\"1\" x!ID=\"4\" __hidden=\"5\" ___source=\"3\" />",
+        "<itemID=\"10\" count=\"1\" />",
+        "<item ID=\"11\" count=\"2\">text/></item>",
+        "<item ID=\"12\"></item>",
+        "<item ID=\"13\" count=\"5\" >\r\n</item>",
+        "<item a/b=\"1\" ID=\"14\" />",
+        "<item ID=\"15\" count=\"1\" flags=\"Bogus\" mode=\"Bogus\"><names>x</names></item>",
+        "<item ID=\"16\" names=\"p;q\" maybeList=\"1;;2\" count=\"-0\" ratio=\"1e3\" />",
+    };
+    std::vector<std::string> expectedRecords, expectedLog;
+    {
+        LogCapture log;
+        for (const std::string& row : rows) {
+            auto m = configxml::text::FindElement(row, "item", configxml::text::ElementForm::Item);
+            if (!m) continue;
+            SampleInfo alone;
+            if (CEM::ReadObject(configxml::ReadContext{21}, configxml::TypeOf<SampleInfo>(), &alone, m->text, m->content, {}))
+                expectedRecords.push_back(std::to_string(alone.___source) + CEM::ToXml(alone, "item", 1));
+        }
+        expectedLog = log.lines;
+    }
+    std::string doc = "<config name=\"config_sampleinfos\">\n";
+    for (int pass = 0; pass < 2; ++pass)  // the second pass after the rows' order is learned
+        for (const std::string& row : rows) doc += "  " + row + "\n";
+    doc += "</config>\n";
+    LogCapture log;
+    auto table = CEM::FromXml<std::shared_ptr<sample::SampleInfos>>(21, doc);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->items.size(), 2 * expectedRecords.size());
+    for (std::size_t i = 0; i < table->items.size(); ++i) {
+        ASSERT_TRUE(table->items[i]);
+        EXPECT_EQ(std::to_string(table->items[i]->___source) + CEM::ToXml(*table->items[i], "item", 1),
+                  expectedRecords[i % expectedRecords.size()]);
+    }
+    std::vector<std::string> twice = expectedLog;
+    twice.insert(twice.end(), expectedLog.begin(), expectedLog.end());
+    EXPECT_EQ(log.lines, twice);
+    EXPECT_FALSE(expectedLog.empty());
+}
