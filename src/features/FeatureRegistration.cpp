@@ -26,6 +26,7 @@
 #include "features/items/UIModel.h"
 #include "features/items/ItemBinders.h"
 #include "features/labyrinth/LabyrinthInfo.h"
+#include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/PlayerAvatars.h"
@@ -181,6 +182,7 @@ void RegisterFeatures() {
     core::Game::RegisterModule<global::Module_Global>("module_global");
     core::Game::RegisterModule<player::Module_Player>("module_player");
     core::Game::RegisterModule<player::Module_Set>("module_set");
+    core::Game::RegisterModule<pet::Module_Pet>("module_pet");
     engine::ComponentRegistry::RegisterOnce<items::MatrialBehavior>({});
     engine::ComponentRegistry::RegisterOnce<items::TargetMatrialBehaviour>({});
     engine::ComponentRegistry::RegisterOnce<items::WeaponBaseInfo>({});
@@ -223,6 +225,7 @@ void RegisterFeatures() {
     configxml::forms::RegisterStoryForms();
     configxml::forms::RegisterGuideForms();
     configxml::forms::RegisterTaskForms();
+    configxml::forms::RegisterPetForms();
     // The strengthening row of (slot type, level), found in the table as the item shortcuts ask.
     util::IntentifyEquipLookup::exp.Set([](items::EquipType type, int32_t level) -> std::optional<int32_t> {
         auto row = ConfigManager::Find<forging::IntentifyEquipInfo>(

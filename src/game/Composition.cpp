@@ -5,6 +5,7 @@
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
 #include "combat/CombatRegistration.h"
+#include "combat/levels/Level_Battle.h"
 #include "combat/monster/PetCreature.h"
 #include "config_xml/ConfigXmlRegistration.h"
 #include "core/CoreRegistration.h"
@@ -14,8 +15,11 @@
 #include "features/FeatureRegistration.h"
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
+#include "features/pet/Module_Pet.h"
+#include "features/pet/PetAssets.h"
 #include "features/player/Module_Player.h"
 #include "game/StandIns.h"
+#include "level/Level.h"
 #include "level/LevelRegistration.h"
 #include "net/NetRegistration.h"
 #include "settings/SettingsRegistration.h"
@@ -47,6 +51,21 @@ void BindCreatureRecords() {
         return p ? p->level() : 1;
     });
     stage::PveLevelServices::setHealthBarVisible.Set([](combat::MonsterCreature& m, bool visible) { m.SetHealthBarVisible(visible); });
+    // A monster's bar is a copy of the running level's preloaded bar, the first of a stage's UI assets.
+    combat::MonsterCreature::healthBarTemplate.Set(
+        [] { return level::Level::GetPreloadObjectStatic(stage::Level_PVE::PVE_UI_ASSET_NAME[0], false); });
+}
+
+// The battle levels' pets: the pet module's fighting pet and the pet record of a player's pet item.
+void BindBattlePets() {
+    combat::BattleLevelServices::fightingPet.Set([]() -> std::optional<combat::PetSpec> {
+        const auto pet = pet::PetAssets::fightingPet();
+        return pet ? pet::BattleSpec(*pet) : std::nullopt;
+    });
+    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) -> std::optional<combat::PetSpec> {
+        const auto pet = pet::PetInfo::Create(item);
+        return pet ? pet::BattleSpec(*pet) : std::nullopt;
+    });
 }
 
 }  // namespace
@@ -65,6 +84,7 @@ void RegisterAll() {
     stage::RegisterStage();
     features::RegisterFeatures();
     BindCreatureRecords();
+    BindBattlePets();
     RegisterStandIns();
 }
 

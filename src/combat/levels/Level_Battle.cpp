@@ -7,6 +7,8 @@
 #include "combat/action/WeaponInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
+#include "combat/view/dress/CharacterEquip.h"
+#include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/Game.h"
 #include "core/Logger.h"
@@ -307,6 +309,45 @@ void Level_Battle::OnCreateCreatures() {
     player->roleProto = BattleLevelServices::playerProto();
     BattleLevelServices::dressPlayer(*player);
     if (auto go = player->gameObject()) _SetDOFFocusTarget(go->transform(), 0.0f, true);
+
+    const auto spec = BattleLevelServices::fightingPet();
+    if (!spec || spec->ID < 1) return;
+    const auto place = PetPlace(spec->ID);
+    if (!place) return;
+    const auto start = playerStart();
+    auto pet = CreatePet(player, spec, start + place->pos, place->rotation);
+    if (!pet || !pet->gameObject()) return;
+    const auto& t = pet->gameObject()->transform();
+    t->SetLocalScale(t->localScale() * place->size);
+    t->SetLocalEulerAngles(place->rotation);
+}
+
+std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos> Level_Battle::PetPlace(int32_t displayID) {
+    const auto show = boot::ConfigManager::Get<ui::ShowCreatureInfo>(displayID);
+    const auto entry = show ? show->GetDataByIndex(0) : nullptr;
+    if (!entry || !entry->data || entry->data->empty() || !entry->data->front()) {
+        core::Logger::LogError("没有配置config_showCreatureInfo表。宠物ID = {0}, 没有出生位置信息。宠物模型创建失败", displayID);
+        return nullptr;
+    }
+    return entry->data->front();
+}
+
+std::shared_ptr<PetCreature> Level_Battle::CreatePet(const std::shared_ptr<Creature>& owner, const std::optional<PetSpec>& spec,
+                                                     const engine::Vector3& pos, const engine::Vector3& rot) {
+    if (!owner || !spec) return nullptr;
+    auto pet = PetCreature::Create(owner, spec, pos, rot, false, "pet", "", true, true);
+    if (pet) owner->Pet = core::Ref<PetCreature>(pet);
+    return pet;
+}
+
+std::shared_ptr<PetCreature> Level_Battle::CreateItemPet(const std::shared_ptr<Creature>& owner, const std::shared_ptr<net::PItem>& item) {
+    if (!owner || !item || item->itemTypeId == 0) return nullptr;
+    const auto place = PetPlace(item->itemTypeId);
+    if (!place) return nullptr;
+    const auto go = owner->gameObject();
+    const engine::Vector3 at = go ? go->transform()->position() : engine::Vector3{};
+    const engine::Vector3 facing = go ? go->transform()->eulerAngles() : engine::Vector3{};
+    return CreatePet(owner, BattleLevelServices::petOfItem(*item), at + place->pos, facing);
 }
 
 std::shared_ptr<Creature> Level_Battle::CreateTeamPlayer(const std::shared_ptr<net::PTeamMemberInfo>& info, const engine::Vector3& pos,
@@ -330,6 +371,8 @@ std::shared_ptr<Creature> Level_Battle::CreateTeamPlayer(const std::shared_ptr<n
         m_player = c;
         if (auto battle = level::battle::Module_Battle::instance()) battle->SetTeamIndex(index);
     }
+    view::CharacterEquip::ChangeCloth(*c, info->fashion, false);
+    if (auto pet = CreateItemPet(c, info->pet)) pet->enableUpdate = false;
     return c;
 }
 

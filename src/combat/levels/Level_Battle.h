@@ -14,17 +14,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "combat/monster/PetCreature.h"
 #include "core/Hook.h"
 #include "engine/math/Vector.h"
 #include "level/Level.h"
+#include "ui/ShowCreatureInfo.h"
 
 namespace engine {
 class AnimationCurve;
 }
 namespace net {
+struct PItem;
 struct PTeamMemberInfo;
 struct PMatchInfo;
 }
@@ -71,6 +75,10 @@ struct BattleLevelServices {
     // Creature records built with buffs and skills from a team member's or a room player's record.
     static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PTeamMemberInfo&)> teamMemberInfo;
     static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PMatchInfo&)> matchPlayerInfo;
+    // The pet module's fighting pet (ID 1 or more, with its record) as a battle pet, and the battle pet of a
+    // player's pet item; none: no pet.
+    static inline core::Hook<std::optional<PetSpec>()> fightingPet;
+    static inline core::Hook<std::optional<PetSpec>(const net::PItem&)> petOfItem;
     // The AI module: pause state of every AI.
     static inline core::Hook<void(bool paused)> pauseAllAI;
     // The highest combo of the fight reported (the activity module).
@@ -153,6 +161,15 @@ protected:
     // The duels' preparation: the combat camera comes on in the last fifth, Fighting follows the duration.
     void StepDuelPreparation();
     void SetPlayer(std::shared_ptr<Creature> creature) { m_player = std::move(creature); }
+    // Where a pet stands beside its owner: record 0 of entry 0 of the display entry `displayID`; none (logged with
+    // the ID) without one.
+    static std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos> PetPlace(int32_t displayID);
+    // The owner's pet at `pos` and `rot`, named "pet", in combat, stored as the owner's pet; none without a spec.
+    static std::shared_ptr<PetCreature> CreatePet(const std::shared_ptr<Creature>& owner, const std::optional<PetSpec>& spec,
+                                                  const engine::Vector3& pos, const engine::Vector3& rot);
+    // A player's pet item: placed beside `owner` by the item type's display entry, facing as the owner does.
+    // None without an item, a display entry or a pet record.
+    static std::shared_ptr<PetCreature> CreateItemPet(const std::shared_ptr<Creature>& owner, const std::shared_ptr<net::PItem>& item);
     void Dispatch(const char* name, std::any p1 = {});
     // Every creature of the object manager, in its order.
     static std::vector<std::shared_ptr<Creature>> Creatures();

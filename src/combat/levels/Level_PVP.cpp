@@ -6,6 +6,7 @@
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
@@ -90,7 +91,14 @@ void Level_PVP::OnCreateCreatures() {
                 if (!own) ai->AddPlayerAI(c);
                 ai->AddCreatureToCampDic(c);
             }
-            BattleLevelServices::dressPlayer(*c);
+            view::CharacterEquip::ChangeCloth(*c, info->fashion, false);
+            if (auto pet = CreateItemPet(c, info->pet)) {
+                pet->enableUpdate = false;
+                if (ai) {
+                    if (!ai->IsStartAI()) ai->StartAI();
+                    ai->AddPetAI(pet);
+                }
+            }
         }
     }
     BattleLevelServices::enableCamera(false);
@@ -140,7 +148,10 @@ void Level_PVP::OnSlowMotionStateUpdate(int32_t) {
 
 void Level_PVP::_ME(core::ModuleEventOf<Module_PVP>& e) {
     if (e.moduleEvent == Module_PVP::EventLoadingComplete) {
-        for (const auto& c : m_players) c->enableUpdate = true;
+        for (const auto& c : m_players) {
+            c->enableUpdate = true;
+            if (auto pet = c->Pet.get()) pet->enableUpdate = true;
+        }
         EnterState(BattleStates::Prepare);
     } else if (e.moduleEvent == Module_PVP::EventRoomOver) {
         m_isEnding = true;

@@ -9,6 +9,7 @@
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
@@ -61,6 +62,7 @@ void Level_Sneak::OnCreateCreatures() {
     }
     auto ai = Module_AI::instance();
     if (ai) ai->StartAI();
+    if (auto pet = m_player ? m_player->Pet.get() : nullptr; pet && ai) ai->AddPetAI(pet);
 
     auto info = SneakServices::opponentInfo();
     if (!info) {
@@ -78,6 +80,8 @@ void Level_Sneak::OnCreateCreatures() {
     m_enermy->direction(core::CreatureDirection::BACK);
     m_enermy->avatar = SneakServices::opponentAvatar();
     m_enermy->roleProto = proto;
+    view::CharacterEquip::ChangeCloth(*m_enermy, SneakServices::opponentFashion(), false);
+    if (auto pet = CreateItemPet(m_enermy, SneakServices::opponentPet()); pet && ai) ai->AddPetAI(pet);
     for (int32_t id : SneakServices::opponentBuffs()) Buff::Create(id, m_enermy, nullptr, 0, -1, 1);
     if (ai) {
         ai->AddCreatureToCampDic(m_enermy);

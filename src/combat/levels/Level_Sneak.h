@@ -17,6 +17,11 @@ namespace core {
 class Event_;
 }
 
+namespace net {
+struct PFashion;
+struct PItem;
+}  // namespace net
+
 namespace combat {
 
 class PropToBuffInfo;
@@ -32,6 +37,9 @@ struct SneakServices {
     static inline core::Hook<std::string()> opponentAvatar;
     static inline core::Hook<int32_t()> opponentProto;
     static inline core::Hook<std::vector<int32_t>()> opponentBuffs;
+    // The opponent's fashion and pet item (the sneak answer's detail and the attacked player); none: none.
+    static inline core::Hook<std::shared_ptr<net::PFashion>()> opponentFashion;
+    static inline core::Hook<std::shared_ptr<net::PItem>()> opponentPet;
     static inline core::Hook<std::vector<int32_t>()> ownBuffs;
     // The prop IDs of the sneak answer; none when it lists none.
     static inline core::Hook<std::optional<std::vector<int32_t>>()> propIds;

@@ -1,8 +1,11 @@
 #include "combat/levels/Level_Test.h"
 
+#include <vector>
+
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -37,7 +40,7 @@ void Level_Test::OnCreateCreatures() {
     m_enermy->avatar = std::to_string(items[0]) + "_" + std::to_string(items[1]) + "_" + std::to_string(items[2]);
     m_enermy->avatarBox = m_player->avatarBox;
     m_enermy->roleProto = m_player->roleProto;
-    dressItems(*m_enermy, items);
+    view::CharacterEquip::ChangeCloth(*m_enermy, std::vector<int32_t>(items.begin(), items.end()), false);
 
     const auto health = static_cast<int32_t>(m_player->attack() + m_player->GetField(CreatureFields::ElementAttack)) * 20;
     m_enermy->maxHealth(health);
@@ -49,8 +52,16 @@ void Level_Test::OnCreateCreatures() {
     core::EventManager::AddEventListener("OnCreatureDying", this, &Level_Test::OnCreatureDying);
 }
 
-// The fighting pet, once battle pets exist, gets pet AI after the base steps; the dummy never gets AI.
-void Level_Test::OnLoadComplete() { Level_Battle::OnLoadComplete(); }
+// The fighting pet gets pet AI after the base steps; the dummy never gets AI.
+void Level_Test::OnLoadComplete() {
+    Level_Battle::OnLoadComplete();
+    auto pet = m_player ? m_player->Pet.get() : nullptr;
+    if (!pet) return;
+    if (auto ai = Module_AI::instance()) {
+        ai->StartAI();
+        ai->AddPetAI(pet);
+    }
+}
 
 void Level_Test::OnCreatureDying(core::Event_& e) {
     auto* c = dynamic_cast<Creature*>(e.sender);

@@ -17,8 +17,6 @@ class Level_Test : public Level_Battle {
 public:
     // Three random item IDs (0 where none fits) for the gender and class (the equipment module).
     static inline core::Hook<std::array<int32_t, 3>(int32_t gender, int32_t proto)> randomEquipments;
-    // Dresses a creature in the given items, not combined.
-    static inline core::Hook<void(Creature&, const std::array<int32_t, 3>& items)> dressItems;
 
     const std::shared_ptr<Creature>& enermy() const { return m_enermy; }
 

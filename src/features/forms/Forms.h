@@ -5,6 +5,7 @@ namespace configxml::forms {
 void RegisterEquipForms();  // NPC bond tasks, kill conditions, equipment display
 void RegisterStoryForms();  // story, dialogue answers, NPC touches
 void RegisterGuideForms();  // tutorial guide records
-void RegisterTaskForms();   // tasks, rewards, attributes, awakening, records read by their fields
+void RegisterTaskForms();
+void RegisterPetForms();   // pet grade entries and pet skills   // tasks, rewards, attributes, awakening, records read by their fields
 
 }  // namespace configxml::forms

@@ -2,6 +2,7 @@
 
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/BattleAssets.h"
+#include "features/pet/Module_Pet.h"
 #include "net/messages/Records.h"
 
 namespace pet {
@@ -44,6 +45,19 @@ PetAssets::List& PetAssets::BuildPetSimplePreloadAssets(const PetInfo* pet, List
 }
 
 void PetAssets::Register() {
+    // The pet records' own answers; tests may bind others.
+    battleCreature.Set([](const PetInfo& pet) { return pet.BuildCreatureInfo(); });
+    skillBuffs.Set([](const PetInfo& pet) -> std::optional<std::vector<int32_t>> {
+        const auto skill = pet.GetSkill();
+        if (!skill) return std::nullopt;
+        return skill->buffs;
+    });
+    fightingPet.Set([]() -> std::shared_ptr<PetInfo> {
+        const auto module = Module_Pet::instance();
+        const auto pet = module ? module->FightingPet() : nullptr;
+        return pet && pet->ID() >= 1 ? pet : nullptr;
+    });
+    petOfItem.Set([](const net::PItem& item) { return PetInfo::Create(item); });
     BattleAssets::fightingPetAssets.Set([](List& assets) {
         if (const auto pet = fightingPet()) BuildPetPreloadAssets(assets, *pet);
     });

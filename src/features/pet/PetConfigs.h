@@ -1,6 +1,7 @@
 #pragma once
 // Pet level rows and pet skills.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +69,18 @@ public:
         }
     };
 
+    std::vector<std::shared_ptr<Skill>> skills;
+
+    // The first skill with that ID, or none.
+    std::shared_ptr<Skill> GetSkill(int32_t skillID) const {
+        for (const auto& s : skills)
+            if (s && s->skillID == skillID) return s;
+        return nullptr;
+    }
+
     template <class V>
     void Fields(V& v) {
+        v("skills", skills);
         ConfigItem::Fields(v);
     }
 };

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "../CombatFixture.h"
+#include "PetPlaces.h"
 #include "combat/action/CombatConfig.h"
+#include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_Battle.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
@@ -248,6 +250,60 @@ TEST_F(LevelBattleTest, TeamMembersAreMadeFromTheirRecords) {
     }
     ASSERT_TRUE(level->player());
     EXPECT_EQ(level->player()->roleId, 7u);
+}
+
+// The fighting pet stands at the player's start plus its display place, scaled by the place's size and turned
+// as it says; without a display entry there is no pet.
+TEST_F(LevelBattleTest, TheFightingPetStandsAtItsDisplayPlace) {
+    combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) { return Info(); });
+    combat::BattleLevelServices::fightingPet.Set([] { return testsupport::PetSpecOf(50); });
+    for (bool placed : {true, false}) {
+        if (placed) testsupport::LoadPetPlace(50);
+        else testsupport::LoadConfigRows({});
+        log.clear();
+        level->OnLoadStart();
+        level->OnCreateCreatures();
+        ASSERT_TRUE(level->player());
+        const auto pet = level->player()->Pet.get();
+        if (!placed) {
+            EXPECT_FALSE(pet);
+            EXPECT_TRUE(Logged("config_showCreatureInfo"));
+            EXPECT_TRUE(Logged("50"));
+            continue;
+        }
+        ASSERT_TRUE(pet);
+        EXPECT_EQ(pet->name, "pet");
+        EXPECT_EQ(pet->ParentCreature(), level->player());
+        EXPECT_FALSE(pet->isPlayer());
+        const auto& t = pet->gameObject()->transform();
+        EXPECT_FLOAT_EQ(t->position().x, 1.0f);
+        EXPECT_FLOAT_EQ(t->localScale().x, 2.0f);
+        EXPECT_NEAR(t->localEulerAngles().y, 45.0f, 1e-3);
+    }
+}
+
+// A member's pet item gives a pet beside the member, facing as it does and held still; a member without one
+// has none.
+TEST_F(LevelBattleTest, TeamMembersBringThePetOfTheirPetItem) {
+    testsupport::LoadPetPlace(50);
+    combat::BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo&) { return Info(); });
+    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
+    auto info = net::PacketObject::Create<net::PTeamMemberInfo>();
+    info->roleId = 9;
+    info->pet = testsupport::PetItem(50);
+    auto c = level->CreateTeamPlayer(info, engine::Vector3{4, 0, 0}, 0);
+    ASSERT_TRUE(c);
+    const auto pet = c->Pet.get();
+    ASSERT_TRUE(pet);
+    EXPECT_FALSE(pet->enableUpdate);
+    EXPECT_FLOAT_EQ(pet->gameObject()->transform()->position().x, 5.0f);
+    EXPECT_NEAR(pet->gameObject()->transform()->eulerAngles().y, c->gameObject()->transform()->eulerAngles().y, 1e-3);
+
+    info->pet->itemTypeId = 0;
+    auto bare = level->CreateTeamPlayer(info, engine::Vector3{4, 0, 0}, 1);
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->Pet.get());
+    info->Destroy();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../CombatFixture.h"
+#include "PetPlaces.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_PVP.h"
@@ -46,7 +47,7 @@ protected:
         pvp.reset();
         CombatTest::TearDown();
     }
-    void Match(bool robot) {
+    void Match(bool robot, bool pets = false) {
         auto info = net::PacketObject::Create<net::ScMatchInfo>();
         info->timeLimit = 60000;
         info->isRobot = robot;
@@ -54,6 +55,7 @@ protected:
             auto p = net::PacketObject::Create<net::PMatchInfo>();
             p->roleId = role;
             p->roleProto = 2;
+            if (pets) p->pet = testsupport::PetItem(50);
             info->infoList.push_back(p);
         }
         Module_Match::instance()->_Packet(*info);
@@ -185,6 +187,29 @@ TEST_F(PvpLevelTest, ARobotMatchPausesTheAIOutsideTheFight) {
     EXPECT_FALSE(ai->pauseAI);
     level->EnterState(BattleStates::Losing);
     EXPECT_TRUE(ai->pauseAI);
+}
+
+// Each room player's pet comes from its pet item beside it, held with its owner until the room starts, and
+// under pet AI.
+TEST_F(PvpLevelTest, RoomPlayersPetsWaitForTheRoomAndFollowTheirAI) {
+    testsupport::LoadPetPlace(50);
+    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
+    Match(false, true);
+    Load();
+    ASSERT_EQ(level->players().size(), 2u);
+    auto ai = combat::Module_AI::instance();
+    ASSERT_TRUE(ai);
+    EXPECT_TRUE(ai->IsStartAI());
+    for (const auto& c : level->players()) {
+        const auto pet = c->Pet.get();
+        ASSERT_TRUE(pet);
+        EXPECT_FALSE(pet->enableUpdate);
+        EXPECT_FLOAT_EQ(pet->gameObject()->transform()->position().x, c->gameObject()->transform()->position().x + 1.0f);
+    }
+    // Pet AI asked for each pet (this fixture has no AI table, so the request is what shows).
+    EXPECT_EQ(CountLoggedIn(log, "aiid = 3001"), 2);
+    RoomStarts();
+    for (const auto& c : level->players()) EXPECT_TRUE(c->Pet.get()->enableUpdate);
 }
 
 }  // namespace

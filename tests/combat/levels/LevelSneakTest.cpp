@@ -7,8 +7,11 @@
 
 #include "../CombatFixture.h"
 #include "../ConfigRows.h"
+#include "PetPlaces.h"
 #include "combat/action/CombatConfig.h"
+#include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_Sneak.h"
+#include "core/Game.h"
 #include "core/ObjectManager.h"
 
 namespace {
@@ -125,6 +128,36 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
         level->OnDestroy();
     }
     EXPECT_EQ(played, (std::vector<std::string>{"eff_fire", "eff_fire"}));
+}
+
+// Both fighters' pets get pet AI; the opponent's pet stands beside it by its item type's display entry, and
+// without one the duel goes on without it.
+TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
+    core::Game::Initialize();  // the AI module
+    core::Game::Start();
+    combat::BattleLevelServices::fightingPet.Set([] { return testsupport::PetSpecOf(50); });
+    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
+    auto item = testsupport::PetItem(50);
+    SneakServices::opponentPet.Set([&item] { return item; });
+    testsupport::LoadPetPlace(50);
+    log.clear();
+    Load();
+    auto ai = combat::Module_AI::instance();
+    ASSERT_TRUE(ai && level->player() && level->enermy());
+    const auto own = level->player()->Pet.get();
+    const auto theirs = level->enermy()->Pet.get();
+    ASSERT_TRUE(own && theirs);
+    EXPECT_EQ(theirs->ParentCreature(), level->enermy());
+    // Pet AI asked for both (this fixture has no AI table, so the request is what shows).
+    EXPECT_EQ(CountLoggedIn(log, "aiid = 3001"), 2);
+    EXPECT_FLOAT_EQ(theirs->gameObject()->transform()->position().x, 6.0f);
+
+    item->itemTypeId = 51;
+    log.clear();
+    Load();
+    ASSERT_TRUE(level->enermy());
+    EXPECT_FALSE(level->enermy()->Pet.get());
+    EXPECT_TRUE(Logged("没有配置config_showCreatureInfo表。宠物ID = 51, 没有出生位置信息。宠物模型创建失败"));
 }
 
 }  // namespace

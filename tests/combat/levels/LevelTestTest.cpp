@@ -4,6 +4,8 @@
 #include <string>
 
 #include "../CombatFixture.h"
+#include "PetPlaces.h"
+#include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_Test.h"
 #include "core/Game.h"
 
@@ -77,6 +79,22 @@ TEST_F(TrainingLevelTest, ClassIsRegisteredUnderItsName) {
     core::Game::RegisterTypes();
     EXPECT_EQ(core::Game::GetType("level_test"), &core::LogicClassOf<Level_Test>());
     EXPECT_EQ(core::Game::GetType("level_battle"), &core::LogicClassOf<combat::Level_Battle>());
+}
+
+TEST_F(TrainingLevelTest, TheFightingPetTrainsUnderPetAI) {
+    core::Game::Initialize();  // the AI module
+    core::Game::Start();
+    testsupport::LoadPetPlace(50);
+    combat::BattleLevelServices::fightingPet.Set([] { return testsupport::PetSpecOf(50); });
+    level->OnLoadComplete();
+    auto ai = combat::Module_AI::instance();
+    ASSERT_TRUE(ai && level->player() && level->enermy());
+    const auto pet = level->player()->Pet.get();
+    ASSERT_TRUE(pet);
+    EXPECT_TRUE(ai->IsStartAI());
+    // Pet AI asked for the pet alone (this fixture has no AI table, so the request is what shows).
+    EXPECT_EQ(CountLoggedIn(log, "aiid = 3001"), 1);
+    EXPECT_EQ(CountLoggedIn(log, "aiid"), 1);
 }
 
 }  // namespace
