@@ -145,6 +145,7 @@ protected:
     struct Play {
         std::vector<uint64_t> digests;
         std::vector<std::string> scenes;
+        int monsters = 0, bars = 0;  // monsters struck, and those among them with a health bar
         bool ended = false;
     };
     Play PlayStage() {
@@ -170,7 +171,11 @@ protected:
             play.digests.push_back(FrameDigest());
             if (const auto& unit = s->currentUnitSceneEvent(); unit && (play.scenes.empty() || play.scenes.back() != unit->levelMap))
                 play.scenes.push_back(unit->levelMap);
-            for (const auto& m : s->GetTargetGroupMonsters(-1, -1)) m->Kill();
+            for (const auto& m : s->GetTargetGroupMonsters(-1, -1)) {
+                ++play.monsters;
+                play.bars += m->healthBarParent() && m->monsterHealthSlider ? 1 : 0;
+                m->Kill();
+            }
         };
         play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, strike);
         return play;
@@ -208,6 +213,9 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
         EXPECT_EQ(play.scenes, (std::vector<std::string>{"level_pve_gate", "level_pve_hall"}));
         EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
+        // Every monster wears a copy of the stage's preloaded health bar.
+        EXPECT_GT(play.monsters, 0);
+        EXPECT_EQ(play.bars, play.monsters);
         if (run == 1) {
             // Played again in the same client: the monsters come out of their class's pool alive, and the stage
             // runs as it did in a fresh one.
