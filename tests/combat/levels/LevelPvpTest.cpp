@@ -204,10 +204,9 @@ TEST_F(PvpLevelTest, RoomPlayersPetsWaitForTheRoomAndFollowTheirAI) {
         const auto pet = c->Pet.get();
         ASSERT_TRUE(pet);
         EXPECT_FALSE(pet->enableUpdate);
+        EXPECT_TRUE(ai->Contains(pet));
         EXPECT_FLOAT_EQ(pet->gameObject()->transform()->position().x, c->gameObject()->transform()->position().x + 1.0f);
     }
-    // Pet AI asked for each pet (this fixture has no AI table, so the request is what shows).
-    EXPECT_EQ(CountLoggedIn(log, "aiid = 3001"), 2);
     RoomStarts();
     for (const auto& c : level->players()) EXPECT_TRUE(c->Pet.get()->enableUpdate);
 }

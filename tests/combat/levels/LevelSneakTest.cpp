@@ -148,8 +148,8 @@ TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
     const auto theirs = level->enermy()->Pet.get();
     ASSERT_TRUE(own && theirs);
     EXPECT_EQ(theirs->ParentCreature(), level->enermy());
-    // Pet AI asked for both (this fixture has no AI table, so the request is what shows).
-    EXPECT_EQ(CountLoggedIn(log, "aiid = 3001"), 2);
+    EXPECT_TRUE(ai->Contains(own));
+    EXPECT_TRUE(ai->Contains(theirs));
     EXPECT_FLOAT_EQ(theirs->gameObject()->transform()->position().x, 6.0f);
 
     item->itemTypeId = 51;

@@ -92,9 +92,8 @@ TEST_F(TrainingLevelTest, TheFightingPetTrainsUnderPetAI) {
     const auto pet = level->player()->Pet.get();
     ASSERT_TRUE(pet);
     EXPECT_TRUE(ai->IsStartAI());
-    // Pet AI asked for the pet alone (this fixture has no AI table, so the request is what shows).
-    EXPECT_EQ(CountLoggedIn(log, "aiid = 3001"), 1);
-    EXPECT_EQ(CountLoggedIn(log, "aiid"), 1);
+    EXPECT_TRUE(ai->Contains(pet));
+    EXPECT_FALSE(ai->Contains(level->enermy()));
 }
 
 }  // namespace

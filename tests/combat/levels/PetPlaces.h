@@ -12,12 +12,13 @@
 
 namespace testsupport {
 
-// Display entry `id`: entry 0, record 0 at (1, 0, 0), size 2, turned (0, 45, 0).
+// Display entry `id`: entry 0, record 0 at (1, 0, 0), size 2, turned (0, 45, 0); and the pets' AI record.
 inline void LoadPetPlace(int32_t id) {
     LoadConfigRows({{"config_showcreatureinfos", "ShowCreatureInfo",
                      "<item ID=\"" + std::to_string(id) +
                          "\"><forDatas><forData index=\"0\"><datas><data size=\"2\" pos=\"1,0,0\" rotation=\"0,45,0\" />"
-                         "</datas></forData></forDatas></item>"}});
+                         "</datas></forData></forDatas></item>"},
+                    {"config_aiconfigs", "AIConfig", "<item ID=\"3001\" />"}});
 }
 
 inline std::optional<combat::PetSpec> PetSpecOf(int32_t id) {
