@@ -311,7 +311,7 @@ void AssignText(std::string& out, std::string_view raw) {
 
 // Most numbers of a table are short plain integers ("[-]digits", at most 9 digits, so in range):
 // read here, in line; every other text takes the shared parse, which gives the same value for these.
-int32_t ParseInt32(std::string_view str) {
+inline int32_t ParseInt32(std::string_view str) {
     const std::size_t sign = !str.empty() && str[0] == '-' ? 1 : 0;
     const std::size_t digits = str.size() - sign;
     if (digits == 0 || digits > 9) return parse::Parse<int32_t>(str);
@@ -443,9 +443,36 @@ void ReadPlainListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, st
     }
 }
 
+void ReadInt32Member(int32_t& out, std::string_view s) { out = ParseInt32(s); }
+
+// Short lists of short plain integers ("[-]digits" members), the common case, in one pass; every
+// other text takes the member-by-member read.
+void ReadInt32ListValue(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_view str) {
+    constexpr std::size_t kMax = 16;
+    int32_t members[kMax];
+    std::size_t count = 0;
+    const char* d = str.data();
+    const std::size_t n = str.size();
+    for (std::size_t i = 0; i < n; ++i) {  // past each member's ';'
+        const bool negative = d[i] == '-';
+        if (negative) ++i;
+        int32_t v = 0;
+        int digits = 0;
+        for (; i < n && d[i] >= '0' && d[i] <= '9'; ++i) {
+            if (++digits > 9) return ReadPlainListValue<int32_t, ReadInt32Member>(ctx, t, dst, str);
+            v = v * 10 + (d[i] - '0');
+        }
+        if (digits == 0 || count == kMax || (i < n && d[i] != ';'))
+            return ReadPlainListValue<int32_t, ReadInt32Member>(ctx, t, dst, str);
+        members[count++] = negative ? -v : v;
+    }
+    auto* out = static_cast<int32_t*>(t.listResize(dst, count));
+    if (count > 0) std::memcpy(out, members, count * sizeof(int32_t));
+}
+
 ValueRead ValueReadOf(const TypeDesc& t) {
     if (t.kind == Kind::List && t.element->kind == Kind::Int32 && t.elementSize == sizeof(int32_t))
-        return ReadPlainListValue<int32_t, [](int32_t& out, std::string_view s) { out = ParseInt32(s); }>;
+        return ReadInt32ListValue;
     if (t.kind == Kind::List && t.element->kind == Kind::Float && t.elementSize == sizeof(float))
         return ReadPlainListValue<float, [](float& out, std::string_view s) { out = ParseFloat(s); }>;
     if (t.kind == Kind::List && t.element->kind == Kind::String && !t.element->nullable &&
@@ -516,9 +543,20 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
 }
 
 // Upper bound of the item elements FindElement can find: each starts at its own "<item".
+bool ItemAt(std::string_view s, std::size_t p) {
+    return p + 5 <= s.size() && s[p + 1] == 'i' && s[p + 2] == 't' && s[p + 3] == 'e' && s[p + 4] == 'm';
+}
 std::size_t CountItemStarts(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t p = s.find("<item"); p != std::string_view::npos; p = s.find("<item", p + 5)) ++n;
+    for (const char* at = s.data(); (at = static_cast<const char*>(std::memchr(at, '<', s.data() + s.size() - at)));) {
+        const auto p = static_cast<std::size_t>(at - s.data());
+        if (ItemAt(s, p)) {
+            ++n;
+            at += 5;
+        } else {
+            ++at;
+        }
+    }
     return n;
 }
 
@@ -537,9 +575,31 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The first eight characters of a name, packed, so most names compare as one number.
+uint64_t NameHead(const char* d, std::size_t size) {
+    uint64_t h = 0;
+    for (std::size_t i = 0; i < size && i < 8; ++i) h |= uint64_t{static_cast<unsigned char>(d[i])} << (8 * i);
+    return h;
+}
+// The same for a name inside a text that runs on to `end`, read as one word when it can be.
+uint64_t NameHead(const char* d, std::size_t size, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - d >= 8) {
+            uint64_t h;
+            std::memcpy(&h, d, 8);
+            return size >= 8 ? h : h & ((uint64_t{1} << (8 * size)) - 1);
+        }
+    }
+    return NameHead(d, size);
+}
+
 struct RecordPlan {
     struct Field {
         const FieldDesc* desc;
+        std::string_view name;
+        uint64_t head;  // NameHead of the name
+        std::ptrdiff_t offset;
+        const TypeDesc* type;
         ValueRead read;
         bool skipped;      // left as constructed (the item rule for "__" and "<" names)
         bool hidden;       // always its empty read
@@ -548,6 +608,7 @@ struct RecordPlan {
         std::size_t attribute;  // where its attribute is taken: the first field of its name
     };
     std::vector<Field> fields;
+    std::vector<uint32_t> read;   // the fields read, in order (the skipped left out)
     std::vector<int32_t> byName;  // open addressing: field index + 1, 0 when free
     std::size_t mask = 0;
 
@@ -573,9 +634,11 @@ struct RecordPlan {
                                         c == '\v' || c == '=' || c == '"' || c == '<' || c == '>';
             const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
                                      (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
-            fields.push_back({&f, ValueReadOf(*f.type), skipRule && (text::StartsWith(f.name, "__") || hidden), hidden,
+            fields.push_back({&f, f.name, NameHead(f.name.data(), f.name.size()), f.offset, f.type, ValueReadOf(*f.type), skipRule && (text::StartsWith(f.name, "__") || hidden), hidden,
                               canBeAbsent, odd && !hidden, fields.size()});
         }
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            if (!fields[k].skipped) read.push_back(static_cast<uint32_t>(k));
         std::size_t size = 16;
         while (size < fields.size() * 2) size *= 2;
         byName.assign(size, 0);
@@ -652,7 +715,9 @@ public:
             const std::size_t valueStart = ++i;
             i = FindStop(d, i, n);
             if (i >= n || d[i] != '"') return false;
-            if (plan_) Take(last, {d + nameStart, nameEnd - nameStart}, {d + valueStart, i - valueStart});
+            if (plan_)
+                Take(last, {d + nameStart, nameEnd - nameStart}, NameHead(d + nameStart, nameEnd - nameStart, d + n),
+                     {d + valueStart, i - valueStart});
             ++i;
         }
     }
@@ -660,20 +725,19 @@ public:
     // The record read by the plan from the attributes of the last Scan.
     void Read(const ReadContext& ctx, void* obj, const Item& item) const {
         const bool children = item.content.find('<') != std::string_view::npos;
-        for (std::size_t k = 0; k < plan_->fields.size(); ++k) {
+        for (const uint32_t k : plan_->read) {
             const RecordPlan::Field& f = plan_->fields[k];
-            if (f.skipped) continue;
-            void* slot = f.desc->At(obj);
+            void* slot = static_cast<char*>(obj) + f.offset;
             if (f.oddName) {
                 ConfigExtendedMethods::ReadField(ctx, *f.desc, obj, item.text, item.content);
             } else if (!f.hidden && stamps_[f.attribute] == stamp_) {
                 const std::string_view value = values_[f.attribute];
-                if (f.canBeAbsent && value.empty()) f.desc->type->reset(slot);
-                else f.read(ctx, *f.desc->type, slot, value);
+                if (f.canBeAbsent && value.empty()) f.type->reset(slot);
+                else f.read(ctx, *f.type, slot, value);
             } else if (children && !f.hidden) {
                 ReadFieldFrom(ctx, *f.desc, obj, std::nullopt, item.content);
             } else {
-                f.read(ctx, *f.desc->type, slot, {});
+                f.read(ctx, *f.type, slot, {});
             }
         }
     }
@@ -732,9 +796,13 @@ private:
 
     // An attribute to its field: the field that followed the previous one in the last row is tried
     // first, since rows repeat their attribute order. Only the first of a repeated name counts.
-    void Take(int32_t& last, std::string_view name, std::string_view value) {
+    void Take(int32_t& last, std::string_view name, uint64_t head, std::string_view value) {
         int32_t k = next_[static_cast<std::size_t>(last)];
-        if (k < 0 || !SameName(plan_->fields[static_cast<std::size_t>(k)].desc->name, name)) {
+        auto expected = [&](const RecordPlan::Field& f) {
+            return f.head == head && f.name.size() == name.size() &&
+                   (name.size() <= 8 || SameName(f.name.substr(8), name.substr(8)));
+        };
+        if (k < 0 || !expected(plan_->fields[static_cast<std::size_t>(k)])) {
             k = plan_->Find(name);
             if (k < 0) return;
             next_[static_cast<std::size_t>(last)] = k;
@@ -772,7 +840,7 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
         if (p == str.size()) break;
         if (str[p] != '<') p = str.find('<', p);
         if (p == std::string_view::npos) break;
-        if (str.compare(p + 1, 4, "item") != 0) {
+        if (!ItemAt(str, p)) {
             from = p + 1;
             continue;
         }

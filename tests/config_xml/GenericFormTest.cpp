@@ -491,6 +491,10 @@ TEST_F(ConfigXmlTable, RowsReadAsEachItemReadAlone) {
         "<item a/b=\"1\" ID=\"14\" />",
         "<item ID=\"15\" count=\"1\" flags=\"Bogus\" mode=\"Bogus\"><names>x</names></item>",
         "<item ID=\"16\" names=\"p;q\" maybeList=\"1;;2\" count=\"-0\" ratio=\"1e3\" />",
+        "<item ID=\"17\" maybeList=\"-5;007;999999999;1234567890;-;2\" />",
+        "<item ID=\"18\" maybeList=\"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;\" />",
+        "<item ID=\"19\" maybeList=\"3;-4\" names=\"\" />",
+        "<item ID=\"20\" maybeList=\"&#59;1;\" />",
     };
     std::vector<std::string> expectedRecords, expectedLog;
     {
