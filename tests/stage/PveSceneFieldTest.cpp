@@ -10,10 +10,12 @@
 #include "combat/levels/Level_Battle.h"
 #include "combat/monster/MonsterCreature.h"
 #include "combat/scene/PVETriggerCollider.h"
+#include "boot/config/ConfigManager.h"
 #include "core/EventManager.h"
 #include "engine/scene/GameObject.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
+#include "stage/StageInfo.h"
 #include "stage/scene/PveAssists.h"
 #include "stage/scene/PveSceneField.h"
 #include "util/LogCapture.h"
@@ -293,6 +295,10 @@ TEST_F(AssistsTest, APlayerAssistantIsATeamPlayerDrivenByTheAI) {
 
 TEST_F(AssistsTest, LittleMonstersAreNewAndSkipTheDeathListeners) {
     Begin();
+    // The stage's health bar, as the level preloaded it: a little one carries it like a placed one.
+    auto bar = engine::GameObject::Create("healthbar");
+    combat::MonsterCreature::healthBarTemplate.Set([bar] { return bar; });
+    boot::ConfigManager::Get<MonsterInfo>(101)->bloodBarSize = engine::Vector2(180, 16);
     EXPECT_FALSE(assists->OnCreateLittle(*Make<SCreateLittleBehaviour>(Kind::CreateLittle, {404, 1, 1})));
     auto b = Make<SCreateLittleBehaviour>(Kind::CreateLittle, {101, 4, 1}, "", {2, 0, 0, 0});
     b->createPos = core::Vector3_(5, 0, 0);
@@ -301,6 +307,8 @@ TEST_F(AssistsTest, LittleMonstersAreNewAndSkipTheDeathListeners) {
     EXPECT_EQ(little->LogicPosition().x(), 7);
     EXPECT_EQ(little->monsterGroup, 4);
     EXPECT_FALSE(little->isBoss);
+    ASSERT_TRUE(little->healthBarParent()) << "a little monster has its health bar";
+    EXPECT_EQ(little->healthBarParent()->parent(), little->gameObject());
     EXPECT_EQ(filed, (std::vector<std::string>{"born:101", "listen:101", "file:4"}));
     auto again = assists->OnCreateLittle(*b);
     EXPECT_NE(again, little) << "never taken from a pool";

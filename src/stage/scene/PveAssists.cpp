@@ -108,7 +108,7 @@ std::shared_ptr<combat::MonsterCreature> PveAssists::OnCreateLittle(const SCreat
     const auto stage = pve ? pve->currrentStage : nullptr;
     auto monster = combat::MonsterCreature::CreateMonster(b.monsterId(), b.group(), b.level(),
                                                           engine::Vector3{static_cast<float>(b.createPosX()), 0, 0},
-                                                          engine::Vector3{0, 90, 0}, Correction(stage.get()), "", "");
+                                                          engine::Vector3{0, 90, 0}, Correction(stage.get()), "", "", true);
     if (!Alive(monster)) return nullptr;
     monster->SetCreatureEnable(false);
     core::Logger::LogInfo("OnCreateLittle success ,little monster [{0}-{1}] have been created.", b.monsterId(), monster->uiName);
