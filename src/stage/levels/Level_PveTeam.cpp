@@ -135,7 +135,7 @@ bool Level_PveTeam::WaitBeforeLoadingWindowClose() {
     if (!team) return true;
     if (team->loading) return false;
     const uint64_t self = LocalRoleId();
-    for (const auto& c : m_teamMembers) {
+    for (auto& c : m_teamMembers) {
         if (!c) continue;
         const bool online = std::any_of(team->onlineMembers.begin(), team->onlineMembers.end(),
                                         [&](const auto& m) { return m && m->roleId == c->roleId; });
@@ -144,7 +144,12 @@ bool Level_PveTeam::WaitBeforeLoadingWindowClose() {
             continue;
         }
         if (c == m_teamLeader) m_teamLeader.reset();
-        if (c->roleId != self) c->Destroy();
+        if (c->roleId == self) continue;
+        // A destroyed creature goes back to its pool and lives on as another: its slot stays, empty, so the
+        // others keep their places.
+        if (c == m_normalMember) m_normalMember.reset();
+        c->Destroy();
+        c.reset();
     }
     if (!Alive(m_teamLeader) && Alive(m_normalMember)) {
         m_teamLeader = m_normalMember;

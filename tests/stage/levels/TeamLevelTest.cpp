@@ -148,6 +148,27 @@ TEST_F(TeamLevelTest, AnOfflineLeaderGoesAndTheNormalMemberLeads) {
     EXPECT_TRUE(other->player()->enableUpdate);
 }
 
+TEST_F(TeamLevelTest, AnOfflineMembersCreatureIsDroppedSoItsNextLifeIsNoMember) {
+    Begin({{30, false}, {kSelf, true}});
+    other->OnCreateCreatures();
+    GoOffline(30);
+    team->loading = false;
+    const auto gone = other->normalMember();
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(other->WaitBeforeLoadingWindowClose());
+    EXPECT_FALSE(other->normalMember());
+    // The destroyed creature goes back to its pool and serves as the next one made.
+    auto stranger = std::make_shared<net::PTeamMemberInfo>();
+    stranger->roleId = 77;
+    auto next = static_cast<combat::Level_Battle&>(*other).CreateTeamPlayer(stranger, engine::Vector3{}, 5);
+    ASSERT_TRUE(next);
+    ASSERT_FALSE(next->enableUpdate);
+    other->OnLogicPlayerTransport();
+    EXPECT_FALSE(next->enableUpdate) << "a creature of another life is not the offline member";
+    EXPECT_TRUE(other->player()->enableUpdate);
+    for (const auto& c : other->teamMembers()) EXPECT_NE(c, next);
+}
+
 TEST_F(TeamLevelTest, AnOfflineLocalPlayerIsNeverDestroyed) {
     Begin({{30, true}, {kSelf, false}});
     other->OnCreateCreatures();
