@@ -1,6 +1,7 @@
 #include "stage/levels/Level_PveTeam.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "combat/ai/Module_AI.h"
 #include "combat/buff/Buff.h"
@@ -243,11 +244,13 @@ void Level_PveTeam::OnTransportScene(const std::shared_ptr<STransportSceneBehavi
 
 void Level_PveTeam::StartTransportScene(const FrameData&) {
     // Every client's script keeps the behaviour in the same frame; a client without one ignores the frame.
-    if (!m_tempTransportSceneBehaviour) {
+    // The kept behaviour serves one start frame: a later one must not replay a transport that is over.
+    const auto behaviour = std::exchange(m_tempTransportSceneBehaviour, nullptr);
+    if (!behaviour) {
         core::Logger::LogWarning("call frame action [StartTransport] without a transport behaviour; ignored");
         return;
     }
-    HandleTransportScene(m_tempTransportSceneBehaviour);
+    HandleTransportScene(behaviour);
     if (auto team = Module_Team::instance()) team->HandleStartTransportFrameEvent();
 }
 

@@ -300,6 +300,12 @@ TEST_F(TeamLevelTest, ATransportWaitsForTheRoomsFrames) {
     EXPECT_FALSE(team->loading);
     ASSERT_TRUE(until([&] { return ui.back() == false; }));
     EXPECT_FALSE(other->allMemberTransportOver()) << "cleared for the next transport";
+
+    // The kept behaviour served its start frame: a start frame this client's script did not ask for is ignored.
+    LogCapture capture;
+    other->StartTransportScene(Frame(FrameAction::StartTransport, {}));
+    EXPECT_TRUE(battle->parseInput) << "the fight goes on";
+    EXPECT_TRUE(LoggedIn(capture.lines, "call frame action [StartTransport] without a transport behaviour"));
     scenes->Unload(true);
 }
 
