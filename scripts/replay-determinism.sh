@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The lock-step check: the combat replay program replays a recorded duel and runs the headless AI fight (AI choices,
-# hits, buffs, deaths) in the g++ -O0 (sanitizer) build, the g++ -O2 build and a clang -O2 build of that one program,
+# The lock-step check: the combat replay program replays a recorded duel, runs the headless AI fight (AI choices,
+# hits, buffs, deaths) and a PVE fight (AI slimes placed by a PVE level's router) in the g++ -O0 (sanitizer) build, the g++ -O2 build and a clang -O2 build of that one program,
 # and the three digest streams must be identical.
 # Run after scripts/test.sh, which made the two g++ builds.
 set -euo pipefail

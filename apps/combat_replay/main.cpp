@@ -1,7 +1,8 @@
 // Replays a recorded input stream of two fighters through the combat simulation and prints one digest
 // of every creature's logic state (position, facing, health, rage, state, frame) per logic frame; then runs
 // the headless AI fight (a scripted hero against AI monsters: their choices, hits, buffs and deaths) and
-// prints a digest of every frame of it, prefixed "ai". Builds with different compilers and optimisation
+// prints a digest of every frame of it, prefixed "ai"; then plays the headless PVE fight (a PVE level whose
+// router places AI slimes around the scripted hero) for 30 s and prints its digests, prefixed "pve". Builds with different compilers and optimisation
 // levels must print the same lines: CI compares them.
 //
 //   combat_replay <data bundle folder> <input stream>    (defaults: data/bundles/data, data/samples/replay/duel.inputs)
@@ -15,6 +16,7 @@
 
 #include "../../tests/combat/CombatData.h"
 #include "../../tests/combat/ai/AIFight.h"
+#include "../../tests/stage/levels/PveFight.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
@@ -86,6 +88,30 @@ int RunAIFight(const std::string& bundle) {
     return 0;
 }
 
+// The PVE fight for 30 s of logic time: placed through the level, the slimes must be hit and some must fall.
+int RunPveFight(const std::string& bundle) {
+    constexpr int32_t kFrames = 30000 / stagetest::PveFight::kFrameMs;
+    stagetest::PveFight fight(bundle, 8, 1500, 40);
+    if (!fight.ready) {
+        std::fprintf(stderr, "combat_replay: could not set up the PVE fight\n");
+        return 2;
+    }
+    const int32_t heroHealth = fight.hero->health();
+    while (fight.frame < kFrames) {
+        const int32_t frame = fight.frame;
+        fight.Step();
+        std::printf("pve %d %016" PRIx64 "\n", frame, fight.Digest());
+    }
+    const int32_t fallen = fight.placed() - fight.standing();
+    std::fprintf(stderr, "combat_replay: PVE fight of %d frames: %d of %d slimes fell, the hero has %d of %d health%s\n", fight.frame,
+                 fallen, fight.placed(), fight.hero->health(), heroHealth, fight.hero->isDead ? " (dead)" : "");
+    if (fallen == 0 || fight.hero->health() == heroHealth) {
+        std::fprintf(stderr, "combat_replay: the PVE fight did not cover hits on both sides and a death\n");
+        return 1;
+    }
+    return 0;
+}
+
 int64_t Bits(double d) {
     int64_t b = 0;
     std::memcpy(&b, &d, sizeof b);
@@ -141,6 +167,7 @@ int main(int argc, char** argv) {
                          c->currentState() ? c->currentState()->name.c_str() : "none", frames.size());
     }
     if (const int fought = RunAIFight(bundle); fought != 0) return fought;
+    if (const int fought = RunPveFight(bundle); fought != 0) return fought;
     if (std::fflush(stdout) != 0) rc = 1;
     return rc;
 }

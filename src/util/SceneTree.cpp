@@ -87,9 +87,11 @@ Node SceneTreeFunctions::AddChild(const Node& parent, const Node& child, const e
     return child;
 }
 
+// The finds walk the children in place (they change nothing): a creature's bind node is looked up on every hit.
 Node SceneTreeFunctions::FindChild(const Node& node, std::string_view name, bool includeInactive) {
     if (!Present(node) || name.empty()) return nullptr;
-    for (const auto& c : Children(node)) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        const auto c = node->GetChild(i);
         if (c->name() == name && (includeInactive || SelfActive(c))) return c;
         if (auto found = FindChild(c, name, includeInactive)) return found;
     }
@@ -108,8 +110,8 @@ Node SceneTreeFunctions::FindChild(const Node& node, const std::function<bool(co
 
 Node SceneTreeFunctions::FindSelfChild(const Node& node, std::string_view name, bool includeInactive) {
     if (!Present(node) || name.empty()) return nullptr;
-    for (const auto& c : Children(node))
-        if (c->name() == name && (includeInactive || SelfActive(c))) return c;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (auto c = node->GetChild(i); c->name() == name && (includeInactive || SelfActive(c))) return c;
     return nullptr;
 }
 

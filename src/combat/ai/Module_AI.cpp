@@ -608,7 +608,8 @@ const AIConfig::AIBehaviour* Module_AI::GetRandomSingleStratergy() {
     const Creature& c = *m_tempTarCre;
     // The slices are the module's working state; the shared record keeps them between choices.
     auto& entries = const_cast<std::vector<AIConfig::SingleAIStratergy>&>(*band.stratergies);
-    std::vector<AIConfig::SingleAIStratergy*> candidates;
+    auto& candidates = m_candidates;  // kept between choices, so a choice allocates nothing once warm
+    candidates.clear();
     for (auto& s : entries) {
         if (s.order != 0) continue;
         const std::string state = s.behaviour.state.value_or("");

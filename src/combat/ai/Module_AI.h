@@ -163,6 +163,7 @@ private:
     Creature* m_tempLockCre = nullptr;
     Creature* m_tempTarCre = nullptr;
     StratergyCache* m_tempStratergyCache = nullptr;
+    std::vector<AIConfig::SingleAIStratergy*> m_candidates;
 };
 
 }  // namespace combat

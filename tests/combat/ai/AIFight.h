@@ -105,6 +105,10 @@ public:
     uint64_t Step() {
         core::ObjectManager::LogicUpdate(kFrameMs);
         ++frame;
+        return FrameDigest();
+    }
+    // Every creature's logic state, its buffs and whether it is dead.
+    static uint64_t FrameDigest() {
         std::vector<int64_t> words;
         combat::Creature::AppendLogicState(words);
         core::ObjectManager::Foreach<combat::Creature>([&words](const std::shared_ptr<combat::Creature>& c) {
@@ -170,6 +174,7 @@ private:
         if (s != std::string::npos)
             moves.replace(s, plain.size(), "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\">" + body + "</state>");
     }
+public:
     // The sample move sets with boxes on the attacks, one attack record and the AI of the slimes and the pet.
     static std::map<std::string, std::string> Tables(const std::string& bundleDir) {
         std::string moves = Read(bundleDir + "/config_statemachineinfos.xml");
