@@ -605,6 +605,7 @@ struct RecordPlan {
         bool hidden;       // always its empty read
         bool canBeAbsent;  // an empty attribute reads as absent
         bool oddName;      // a name the tag scan cannot record: looked up with the attribute search
+        bool plainName;    // only name characters: the whole run the tag scan takes for a name
         std::size_t attribute;  // where its attribute is taken: the first field of its name
     };
     std::vector<Field> fields;
@@ -629,13 +630,18 @@ struct RecordPlan {
     RecordPlan(const TypeDesc& t, bool skipRule) {
         for (const FieldDesc& f : t.fields) {
             const bool hidden = f.Hidden();
-            bool odd = false;
+            bool odd = false, plain = true;
+            for (char c : f.name) {
+                const auto u = static_cast<unsigned char>(c);
+                plain = plain && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+                                  u >= 0x80 || u == ':' || u == '-' || u == '.');
+            }
             for (char c : f.name) odd = odd || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
                                         c == '\v' || c == '=' || c == '"' || c == '<' || c == '>';
             const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
                                      (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
             fields.push_back({&f, f.name, NameHead(f.name.data(), f.name.size()), f.offset, f.type, ValueReadOf(*f.type), skipRule && (text::StartsWith(f.name, "__") || hidden), hidden,
-                              canBeAbsent, odd && !hidden, fields.size()});
+                              canBeAbsent, odd && !hidden, plain && !f.name.empty(), fields.size()});
         }
         for (std::size_t k = 0; k < fields.size(); ++k)
             if (!fields[k].skipped) read.push_back(static_cast<uint32_t>(k));
@@ -704,6 +710,21 @@ public:
             }
             if (c == '>') return WithContent(s, p, i, out);
             const std::size_t nameStart = i;
+            // The attribute the last row had here: its name, "=" and the quote, compared at once.
+            if (const int32_t k = plan_ ? next_[static_cast<std::size_t>(last)] : -1; k >= 0) {
+                const RecordPlan::Field& f = plan_->fields[static_cast<std::size_t>(k)];
+                const std::size_t size = f.name.size();
+                if (f.plainName && i + size + 2 <= n && d[i + size] == '=' && d[i + size + 1] == '"' &&
+                    NameHead(d + i, size, d + n) == f.head &&
+                    (size <= 8 || SameName(f.name.substr(8), std::string_view(d + i + 8, size - 8)))) {
+                    const std::size_t valueStart = i + size + 2;
+                    i = FindStop(d, valueStart, n);
+                    if (i >= n || d[i] != '"') return false;
+                    Store(last, k, {d + valueStart, i - valueStart});
+                    ++i;
+                    continue;
+                }
+            }
             while (i < n && (Class(d[i]) & kName)) ++i;
             if (i == nameStart || i >= n) return false;
             const std::size_t nameEnd = i;
@@ -807,6 +828,9 @@ private:
             if (k < 0) return;
             next_[static_cast<std::size_t>(last)] = k;
         }
+        Store(last, k, value);
+    }
+    void Store(int32_t& last, int32_t k, std::string_view value) {
         last = k;
         const auto i = static_cast<std::size_t>(k);
         if (stamps_[i] == stamp_) return;

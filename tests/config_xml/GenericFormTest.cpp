@@ -495,6 +495,9 @@ TEST_F(ConfigXmlTable, RowsReadAsEachItemReadAlone) {
         "<item ID=\"18\" maybeList=\"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;\" />",
         "<item ID=\"19\" maybeList=\"3;-4\" names=\"\" />",
         "<item ID=\"20\" maybeList=\"&#59;1;\" />",
+        "<item ID=\"21\" texts=\"no\" text=\"yes\" />",
+        "<item ID=\"22\" text =\"spaced\" count=\"1\" />",
+        "<item ID=\"23\" texts\"no\" text=\"yes\" />",
     };
     std::vector<std::string> expectedRecords, expectedLog;
     {
