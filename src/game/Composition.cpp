@@ -6,6 +6,7 @@
 #include "boot/launch/URLs.h"
 #include "combat/CombatRegistration.h"
 #include "combat/levels/Level_Battle.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "combat/monster/PetCreature.h"
 #include "config_xml/ConfigXmlRegistration.h"
 #include "core/CoreRegistration.h"
@@ -56,8 +57,13 @@ void BindCreatureRecords() {
         [] { return level::Level::GetPreloadObjectStatic(stage::Level_PVE::PVE_UI_ASSET_NAME[0], false); });
 }
 
-// The battle levels' pets: the pet module's fighting pet and the pet record of a player's pet item.
+// The battle levels' pets (the pet module's fighting pet and the pet record of a player's pet item) and the
+// combat camera's node for the victory shot.
 void BindBattlePets() {
+    combat::BattleLevelServices::cameraNode.Set([]() -> std::shared_ptr<engine::Transform> {
+        const auto camera = view::Camera_Combat::current();
+        return camera && camera->gameObject() ? camera->gameObject()->transform() : nullptr;
+    });
     combat::BattleLevelServices::fightingPet.Set([]() -> std::optional<combat::PetSpec> {
         const auto pet = pet::PetAssets::fightingPet();
         return pet ? pet::BattleSpec(*pet) : std::nullopt;

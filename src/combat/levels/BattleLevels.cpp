@@ -37,6 +37,7 @@ void ResetBattleLevels() {
     S::playerProto.Reset();
     S::dressPlayer.Reset();
     S::fightingPet.Reset();
+    S::cameraNode.Reset();
     S::petOfItem.Reset();
     S::teamMemberInfo.Reset();
     S::matchPlayerInfo.Reset();

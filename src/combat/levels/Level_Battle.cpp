@@ -4,6 +4,7 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "combat/action/CombatConfig.h"
+#include "combat/action/StateMachine.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
@@ -14,6 +15,10 @@
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Tween.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Battle.h"
 #include "net/messages/Records.h"
@@ -27,6 +32,9 @@ using action::CombatConfig;
 namespace {
 
 int32_t Bit(int32_t state) { return 1 << state; }
+
+// The action state the player takes for its victory shot.
+constexpr int32_t kVictoryStateID = 889;
 
 // The keys of the level's own handlers, one per state slot.
 constexpr char kOwnHandler[9] = {};
@@ -281,9 +289,56 @@ bool Level_Battle::PlayVictoryAnimation() {
     if (!m_player) return false;
     const std::string name = action::WeaponInfo::GetVictoryAnimation(m_player->weaponID(), m_player->gender);
     if (name.empty()) return false;
-    // The animation object would carry a clip and the camera node; the headless scene has no clip player, so
-    // the victory time set on entry holds.
-    return false;
+    auto shot = GetPreloadObject(name, true);
+    if (!shot) return false;
+    const auto animation = shot->GetComponent<engine::Animation>();
+    const auto& t = shot->transform();
+    const auto first = t->childCount() > 0 ? t->GetChild(0) : nullptr;
+    const auto cameraHolder = first && first->childCount() > 0 ? first->GetChild(0) : nullptr;
+    if (!animation || !animation->clip || !cameraHolder) {
+        // Not a victory shot: the victory time set on entry holds.
+        engine::Destroy(shot);
+        return false;
+    }
+    m_player->direction(core::CreatureDirection::FORWARD);
+    if (const auto& machine = m_player->stateMachine()) machine->TranslateToID(kVictoryStateID, false);
+    const double seconds = static_cast<double>(animation->clip->length) + static_cast<double>(CombatConfig::sendWindowDelay());
+    m_victoryTime = std::max(0, GetStateTimer(BattleStates::Winning) + static_cast<int32_t>(seconds * 1000.0));
+
+    BattleLevelServices::enableCamera(false);
+    const auto model = m_player->model() ? m_player->model() : m_player->gameObject();
+    if (model) t->SetParent(model->transform(), false);
+    engine::Vector3 angles;
+    if (const auto camera = BattleLevelServices::cameraNode()) {
+        camera->SetParent(cameraHolder, false);
+        camera->SetLocalPosition({0, 0, 0});
+        camera->SetLocalScale({1, 1, 1});
+        camera->SetLocalEulerAngles({0, 180, 0});
+        angles = camera->localEulerAngles();
+    }
+    OnPlayLightVictoryAnimation(angles, m_victoryTime);
+    OnPlayVictoryAnimation();
+    return true;
+}
+
+void Level_Battle::OnPlayLightVictoryAnimation(const engine::Vector3& dst, int32_t time) {
+    const auto& light = directionalLight();
+    if (!light || !light->gameObject()) return;
+    const auto node = light->gameObject()->transform();
+    const engine::Vector3 from = engine::Quaternion::FromToRotation(engine::Vector3{}, dst).eulerAngles();
+    node->SetEulerAngles({0, 0, 0});
+    const engine::Vector3 by = m_player && m_player->roleProto == 2 ? from - engine::Vector3{0, 20, 0} : from;
+    const float duration = time != 0 ? static_cast<float>(time / 200) : 25.0f;
+    // Rotated by the eased share of the angles since the last step, so other rotations of the light blend in.
+    auto done = std::make_shared<float>(0.0f);
+    engine::Tween::To(duration,
+                      [node, by, done](float p) {
+                          const float step = p - *done;
+                          *done = p;
+                          node->SetLocalRotation(node->localRotation() * engine::Quaternion::Euler(by * step));
+                      },
+                      light->gameObject())
+        ->SetEase(engine::Ease::OutBounce);
 }
 
 void Level_Battle::OnPlayVictoryAnimation() {

@@ -26,6 +26,7 @@
 
 namespace engine {
 class AnimationCurve;
+class Transform;
 }
 namespace net {
 struct PItem;
@@ -68,6 +69,8 @@ struct BattleLevelServices {
     static inline core::Hook<void(double)> overrideSmooth;
     static inline core::Hook<void(double x)> cameraLookTo;
     static inline core::Hook<void()> cameraAudioListenerOff;
+    // The combat camera's node, which the victory animation's camera node carries; none: no camera move.
+    static inline core::Hook<std::shared_ptr<engine::Transform>()> cameraNode;
     // The own character's name, class, gender and worn clothes (the player and equipment modules).
     static inline core::Hook<std::string()> playerName;
     static inline core::Hook<int32_t()> playerProto;
@@ -144,6 +147,8 @@ public:
     virtual void OnEndedStateUpdate(int32_t) {}
     virtual void OnSlowMotionStateUpdate(int32_t diff);
     virtual void OnPlayVictoryAnimation();
+    // The directional light swept towards the camera's angles over `time` / 200 seconds (25 s at 0).
+    void OnPlayLightVictoryAnimation(const engine::Vector3& dst, int32_t time);
 
     // --- Level and logic object ---
     void OnDestroy() override;

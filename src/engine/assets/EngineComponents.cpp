@@ -7,6 +7,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Console.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
@@ -285,6 +286,17 @@ void RegisterEngineComponents() {
         ReadEnum(fields, "updateMode", animator.updateMode, 3);
         ReadEnum(fields, "cullingMode", animator.cullingMode, 3);
         ReadController(animator, fields);
+    });
+    // A clip written as its name, length and loop flag.
+    ComponentRegistry::RegisterOnce<Animation>([](Animation& animation, TemplateFields& fields) {
+        fields.Read("playAutomatically", animation.playAutomatically);
+        fields.Read("speed", animation.speed);
+        AnimationClip clip;
+        if (!fields.Read("clip", clip.name)) return;
+        fields.Read("length", clip.length);
+        fields.Read("loop", clip.loop);
+        if (clip.length < 0.0f) clip.length = 0.0f;
+        animation.clip = std::make_shared<const AnimationClip>(std::move(clip));
     });
     ComponentRegistry::RegisterOnce<GraphicRaycaster>();
     ComponentRegistry::RegisterOnce<ParticleSystem>([](ParticleSystem& particles, TemplateFields& fields) {

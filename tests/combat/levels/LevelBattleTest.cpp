@@ -10,6 +10,9 @@
 #include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_Battle.h"
 #include "core/Game.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/TemplateNode.h"
+#include "engine/scene/Animation.h"
 #include "core/ObjectManager.h"
 #include "game/StandIns.h"
 #include "level/battle/BattleServices.h"
@@ -304,6 +307,67 @@ TEST_F(LevelBattleTest, TeamMembersBringThePetOfTheirPetItem) {
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->Pet.get());
     info->Destroy();
+}
+
+// The victory shot: the weapon's clip copied under the player, the combat camera on its camera node, the
+// victory time from the clip's length, the others hidden; the clip plays to its end on the frame time. A shot
+// without its camera node plays nothing and keeps the entry's victory time.
+TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
+    testsupport::LoadConfigRows({{"config_weaponinfos", "WeaponInfo",
+                                  "<item ID=\"1\" name=\"a\" victoryCameraAnimation=\"cam_nv_win\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"
+                                  "<item ID=\"2\" name=\"b\" victoryCameraAnimation=\"cam_nv_bad\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"},
+                                 {"config_statemachineinfos", "StateMachineInfo", "<item ID=\"1\" /><item ID=\"2\" />"}});
+    int32_t weapon = 2;
+    auto config = action::CombatConfig::BuiltIn();
+    config->endWindowDelay = 0.5f;
+    action::CombatConfig::defaultConfig() = config;
+    combat::Creature::playerCreatureInfo.Set([&weapon](int32_t, bool, bool) {
+        auto info = Info();
+        info->weaponID = weapon;
+        info->gender = 1;
+        return info;
+    });
+    auto camera = engine::GameObject::Create("combat_camera");
+    combat::BattleLevelServices::cameraNode.Set([camera] { return camera->transform(); });
+    const auto shot = [this](const std::string& name, const std::string& body) {
+        std::string error;
+        auto node = engine::ParseTemplate("<node name=\"" + name + "\">" + body + "</node>", &error);
+        ASSERT_TRUE(node) << error;
+        level->AppednPreloadObject(name, std::make_shared<engine::TemplateAsset>(name, node));
+    };
+    level->OnLoadStart();
+    shot("cam_nan_bad", "<node name=\"rig\"/>");  // no clip, no camera node
+    shot("cam_nan_win", "<component type=\"Animation\"><f n=\"clip\">win</f><f n=\"length\">2.5</f></component>"
+                        "<node name=\"rig\"><node name=\"eye\"/></node>");
+    level->OnCreateCreatures();
+    ASSERT_TRUE(level->player());
+    auto other = Make();
+    level->EnterState(BattleStates::Winning);
+    const int32_t entry = level->victoryTime();
+    EXPECT_FALSE(level->PlayVictoryAnimation());
+    EXPECT_EQ(level->victoryTime(), entry);
+    EXPECT_TRUE(other->gameObject()->activeSelf());
+
+    weapon = 1;
+    level->OnCreateCreatures();
+    level->EnterState(BattleStates::Winning);
+    ASSERT_TRUE(level->PlayVictoryAnimation());
+    EXPECT_EQ(level->victoryTime(), 3000);
+    ASSERT_TRUE(camera->transform()->parent());
+    EXPECT_EQ(camera->transform()->parent()->name(), "eye");
+    EXPECT_NEAR(camera->transform()->localEulerAngles().y, 180.0f, 1e-3);
+    EXPECT_FALSE(other->gameObject()->activeSelf());
+    EXPECT_FALSE(other->enableUpdate);
+    EXPECT_TRUE(level->player()->gameObject()->activeSelf());
+
+    const auto clip = camera->transform()->parent()->parent()->parent()->gameObject()->GetComponent<engine::Animation>();
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->isPlaying());
+    for (int i = 0; i < 24; ++i) eng->Tick(0.1f);
+    EXPECT_EQ(clip->endCount(), 0);
+    for (int i = 0; i < 2; ++i) eng->Tick(0.1f);
+    EXPECT_EQ(clip->endCount(), 1);
+    EXPECT_FALSE(clip->isPlaying());
 }
 
 }  // namespace

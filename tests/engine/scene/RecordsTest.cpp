@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Console.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
@@ -104,6 +105,37 @@ TEST_F(Records, ParticlesPlayPauseSimulateAndSpeed) {
     top->Simulate(1.0f, false, true);
     EXPECT_FLOAT_EQ(top->time(), 1.0f);
     EXPECT_TRUE(top->isPaused());
+}
+
+// A clip plays on the scaled frame time from its start; a single one stops at its end, a looping one starts over,
+// and each end is counted and told.
+TEST_F(Records, ClipsPlayToTheirEndOnScaledTime) {
+    auto shot = GameObject::Create("shot");
+    auto clip = shot->AddComponent<Animation>();
+    EXPECT_FALSE(clip->isPlaying());  // no clip to play on awake
+    EXPECT_FALSE(clip->Play());
+    std::vector<std::string> ends;
+    clip->onEnd = [&ends](const AnimationClip& c) { ends.push_back(c.name); };
+    clip->clip = std::make_shared<const AnimationClip>(AnimationClip{"win", 1.0f, false});
+    ASSERT_TRUE(clip->Play());
+    engine.clock().SetTimeScale(0.5f);
+    engine.Tick(1.0f);
+    EXPECT_FLOAT_EQ(clip->time(), 0.5f);
+    EXPECT_TRUE(ends.empty());
+    engine.Tick(1.0f);
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_FLOAT_EQ(clip->time(), 1.0f);
+    engine.Tick(1.0f);
+    EXPECT_EQ(ends, std::vector<std::string>{"win"});
+
+    clip->clip = std::make_shared<const AnimationClip>(AnimationClip{"idle", 0.4f, true});
+    clip->Play();
+    engine.clock().SetTimeScale(1.0f);
+    engine.Tick(1.0f);
+    EXPECT_TRUE(clip->isPlaying());
+    EXPECT_NEAR(clip->time(), 0.2f, 1e-5);
+    EXPECT_EQ(clip->endCount(), 3);
+    EXPECT_EQ(clip->playCount(), 2);
 }
 
 TEST_F(Records, CamerasLayersAndKeywords) {
