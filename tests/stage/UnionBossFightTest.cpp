@@ -99,6 +99,21 @@ TEST_F(UnionBossFightTest, TheServersBloodOnlyLowersTheBoss) {
     EXPECT_EQ(fight->times(), 0);
 }
 
+TEST_F(UnionBossFightTest, ADestroyedBossesNextLifeIsNotTheBoss) {
+    auto boss = Boss();
+    fight->AfterCreateMonster(boss);
+    boss->Destroy();
+    // The pooled monster comes back as a monster the level made without telling the fight (a summoned one).
+    auto next = Boss();
+    ASSERT_EQ(next, boss) << "the pool hands the same monster out again";
+    next->maxHealth(800);
+    next->health(800);
+    UnionBossGuild::Get().remianblood = 100;
+    fight->OnBossHurtChange();
+    EXPECT_EQ(next->health(), 800);
+    EXPECT_FALSE(fight->monsterBoss());
+}
+
 TEST_F(UnionBossFightTest, CloseAndLateEntrySendTheResultByTheBloodLeft) {
     auto engine = core::Module::Create<Module_PVEEvent>("module_pveEvent");
     engine->Initialize();

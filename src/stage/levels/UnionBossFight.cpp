@@ -35,7 +35,7 @@ void UnionBossFight::SendByBlood() const {
 
 void UnionBossFight::AfterCreateMonster(const std::shared_ptr<combat::MonsterCreature>& monster) {
     m_times = 0;
-    m_monsterBoss = monster;
+    m_monsterBoss = core::Ref<combat::MonsterCreature>(monster);
     auto& guild = UnionBossGuild::Get();
     guild.m_inUnionPve = true;
     if (guild.m_isUnionBossTask && guild.bossstate == 1) {
@@ -50,8 +50,8 @@ void UnionBossFight::AfterCreateMonster(const std::shared_ptr<combat::MonsterCre
 }
 
 void UnionBossFight::OnBossHurtChange() {
-    auto boss = m_monsterBoss.lock();
-    if (!boss || !*boss || boss->health() < 1) return;
+    auto boss = m_monsterBoss.get();
+    if (!boss || boss->health() < 1) return;
     const int32_t blood = UnionBossGuild::Get().remianblood;
     if (blood < boss->health()) boss->health(blood);
 }

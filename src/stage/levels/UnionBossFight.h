@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Hook.h"
+#include "core/Live.h"
 #include "stage/PveDataType.h"
 #include "level/battle/Module_Team.h"
 
@@ -53,14 +54,15 @@ public:
     void OnDestroy();
 
     double times() const { return m_times; }
-    std::shared_ptr<combat::MonsterCreature> monsterBoss() const { return m_monsterBoss.lock(); }
+    std::shared_ptr<combat::MonsterCreature> monsterBoss() const { return m_monsterBoss.get(); }
 
 private:
     void SendByBlood() const;
 
     SendState m_send;
     double m_times = 0;
-    std::weak_ptr<combat::MonsterCreature> m_monsterBoss;
+    // The life it was created in: a destroyed boss goes back to its pool and may come back as another monster.
+    core::Ref<combat::MonsterCreature> m_monsterBoss;
 };
 
 }  // namespace stage
