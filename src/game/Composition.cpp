@@ -4,9 +4,12 @@
 #include "boot/assets/AssetManager.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
+#include "boot/config/ConfigManager.h"
 #include "combat/CombatRegistration.h"
+#include "combat/creature/CreatureInfo.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/view/camera/Camera_Combat.h"
+#include "core/Logger.h"
 #include "combat/monster/PetCreature.h"
 #include "config_xml/ConfigXmlRegistration.h"
 #include "core/CoreRegistration.h"
@@ -50,6 +53,29 @@ void BindCreatureRecords() {
     combat::MonsterCreature::playerLevel.Set([] {
         auto p = player::Module_Player::instance();
         return p ? p->level() : 1;
+    });
+    // The own character: a copy of the class record with the role's name and class. The role's attributes,
+    // equipment, buffs and skills have no module yet, so the class record's values and weapon stand.
+    combat::Creature::playerCreatureInfo.Set([](int32_t configID, bool, bool) -> std::shared_ptr<combat::CreatureInfo> {
+        auto p = player::Module_Player::instance();
+        const int32_t id = configID == -1 ? (p ? p->proto() : 0) : configID;
+        auto row = boot::ConfigManager::Get<combat::CreatureInfo>(id);
+        if (!row) {
+            core::Logger::LogError("Module_Player: no creature record for class {0}", id);
+            return nullptr;
+        }
+        auto info = std::make_shared<combat::CreatureInfo>(*row);
+        info->buffs.reset();
+        info->skills.reset();
+        return info;
+    });
+    combat::BattleLevelServices::playerName.Set([] {
+        auto p = player::Module_Player::instance();
+        return p && p->roleInfo() ? p->name_() : std::string();
+    });
+    combat::BattleLevelServices::playerProto.Set([] {
+        auto p = player::Module_Player::instance();
+        return p ? p->proto() : 0;
     });
     stage::PveLevelServices::setHealthBarVisible.Set([](combat::MonsterCreature& m, bool visible) { m.SetHealthBarVisible(visible); });
     // A monster's bar is a copy of the running level's preloaded bar, the first of a stage's UI assets.

@@ -1,17 +1,21 @@
 // The sample PVE stage played in the composed client, launched against the development content of data/ and the
 // development server's game mode (data/devserver/pve_stage.script): the start request is granted, the level loads
-// its gate with the pipeline, the script places two waves of guards, carries the player to the hall (loaded beside
-// the gate), places the warden and clears the stage once he falls; the result goes to the game server and its
-// answer ends the battle. The test stands in for the outside world (the servers, the wall clock), for the campaign
-// module that is not built yet (it hands the start answer to the stage module) and for the player's blows (every
-// hostile monster standing is struck down at once). Played twice, the state of every creature after every frame
+// its gate with the pipeline and makes the player from the own role's class, the script places two waves of AI
+// guards, carries the player to the hall (loaded beside the gate), places the AI warden and clears the stage once
+// he falls; the result goes to the game server and its answer ends the battle. The player is driven by a scripted
+// input word: it walks up to the nearest monster. The test stands in for the outside world (the
+// servers, the wall clock, the login's role record), for the campaign module that is not built yet (it hands the
+// start answer to the stage module) and for the blows: the sample move sets carry no attack boxes, so a monster that
+// has stood for three seconds is struck down. Played twice, the state of every creature after every frame
 // is the same.
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +23,14 @@
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
+#include "combat/damage/BattleRandom.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/monster/MonsterCreature.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
+#include "core/PseudoRandom.h"
 #include "core/Platform.h"
 #include "engine/assets/Resources.h"
 #include "engine/http/HttpRequest.h"
@@ -42,6 +49,7 @@
 #include "stage/levels/Level_PVE.h"
 #include "stage/levels/UnitSceneEventData.h"
 #include "core/Module.h"
+#include "features/player/Module_Player.h"
 #include "core/PacketHandlers.h"
 #include "net/Session.h"
 #include "tools/DevContent.h"
@@ -147,6 +155,10 @@ protected:
         std::vector<std::string> scenes;
         int monsters = 0, bars = 0;  // monsters struck, and those among them with a health bar
         bool ended = false;
+        std::shared_ptr<combat::Creature> player;
+        int32_t playerWeapon = 0;
+        // Monster-frames under AI and out of their idle state; frames the player walked.
+        int32_t underAI = 0, acting = 0, walked = 0;
     };
     Play PlayStage() {
         Play play;
@@ -156,6 +168,13 @@ protected:
         const int32_t port = game->gamePort();
         session->Connect("127.0.0.1", port, nullptr);
         if (!RunUntil([&session, port] { return session->connected() && session->port() == port; })) return play;
+        // The login's role record: a sword fighter.
+        auto role = net::PacketObject::Create<net::ScRoleInfo>();
+        role->role = net::PacketObject::Create<net::PRoleInfo>();
+        role->role->roleName = "tester";
+        role->role->roleProto = 1;
+        role->role->level = 1;
+        player::Module_Player::instance()->_Packet_999(*role);
         // The campaign window's start request.
         auto request = net::PacketObject::Create<net::CsChaseTaskStart>();
         request->taskId = 1;
@@ -165,16 +184,50 @@ protected:
             return s && !level::Level::loading && s->IsState(BattleStates::Fighting) && s->currentUnitSceneEvent();
         };
         if (!RunUntil(inFight)) return play;
-        const auto strike = [&play] {
+        play.player = Stage()->player();
+        if (!play.player) return play;
+        play.playerWeapon = play.player->weaponID();
+        // The player's input word, in the first input slot: walk up to the nearest hostile monster.
+        play.player->teamIndex = 0;
+        word = 0;
+        // A stage outside a room draws from a generator seeded by the device; a replay needs the same draws.
+        random.seed(7);
+        combat::BattleRandom::draw.Set([this] { return random.NextRange(); });
+        combat::Creature::battleInput.Set([this](int32_t slot) { return slot == 0 ? word : 0; });
+        std::map<combat::MonsterCreature*, int32_t> standing;
+        const auto strike = [this, &play, &standing] {
             auto s = Stage();
             if (!s) return;
             play.digests.push_back(FrameDigest());
             if (const auto& unit = s->currentUnitSceneEvent(); unit && (play.scenes.empty() || play.scenes.back() != unit->levelMap))
                 play.scenes.push_back(unit->levelMap);
+            const auto& hero = s->player();
+            std::shared_ptr<combat::MonsterCreature> nearest;
+            double best = 0;
+            auto ai = combat::Module_AI::instance();
             for (const auto& m : s->GetTargetGroupMonsters(-1, -1)) {
-                ++play.monsters;
-                play.bars += m->healthBarParent() && m->monsterHealthSlider ? 1 : 0;
-                m->Kill();
+                if (ai && ai->Contains(m)) ++play.underAI;
+                if (const auto* st = m->currentState(); st && !st->isIdle && !st->isDie) ++play.acting;
+                // A monster that has stood for three seconds falls.
+                if (++standing[m.get()] > 90) {
+                    ++play.monsters;
+                    play.bars += m->healthBarParent() && m->monsterHealthSlider ? 1 : 0;
+                    m->Kill();
+                    standing.erase(m.get());  // a pooled monster comes back at the same place
+                    continue;
+                }
+                if (!hero) continue;
+                const double d = std::abs(m->LogicPosition().x() - hero->LogicPosition().x());
+                if (!nearest || d < best) nearest = m, best = d;
+            }
+            word = 0;
+            if (nearest && hero && !hero->isDead) {
+                constexpr uint32_t right = 1u << 31, left = 1u << 30;
+                const double dx = nearest->LogicPosition().x() - hero->LogicPosition().x();
+                if (std::abs(dx) > 1.2) {
+                    word = static_cast<int32_t>(dx > 0 ? right : left);
+                    ++play.walked;
+                }
             }
         };
         play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, strike);
@@ -188,6 +241,8 @@ protected:
     std::vector<std::string> errors;
     std::unique_ptr<tools::RoomServer> game;
     std::shared_ptr<CampaignStandIn> campaign;
+    int32_t word = 0;  // the player's input word this frame
+    core::PseudoRandom random{7};
 };
 
 TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
@@ -216,6 +271,14 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         // Every monster wears a copy of the stage's preloaded health bar.
         EXPECT_GT(play.monsters, 0);
         EXPECT_EQ(play.bars, play.monsters);
+        // The player is the role's class with its weapon; the monsters fought under AI.
+        ASSERT_TRUE(play.player);
+        EXPECT_EQ(play.player->roleProto, 1);
+        EXPECT_EQ(play.playerWeapon, 1);
+        EXPECT_FALSE(play.player->isDead);
+        EXPECT_GT(play.underAI, 0);
+        EXPECT_GT(play.acting, 0);
+        EXPECT_GT(play.walked, 0);
         if (run == 1) {
             // Played again in the same client: the monsters come out of their class's pool alive, and the stage
             // runs as it did in a fresh one.
