@@ -146,6 +146,15 @@ TEST_F(TeamLevelTest, AnOfflineLeaderGoesAndTheNormalMemberLeads) {
     EXPECT_EQ(other->teamLeader(), other->player());
     EXPECT_FALSE(other->normalMember());
     EXPECT_TRUE(other->player()->enableUpdate);
+
+    // The gone leader's quit comes later: it has no creature, so only the records' flags change.
+    auto record = team->GetMember(team->GetMemberIndex(30));
+    ASSERT_TRUE(record);
+    other->OnMemberQuit(record, level::battle::EnumTeamQuitState::DroppedDuringGame);
+    EXPECT_EQ(other->teamLeader(), other->player()) << "the lead stays with the player";
+    EXPECT_FALSE(other->normalMember());
+    EXPECT_EQ(record->teamLeader, 0);
+    EXPECT_EQ(team->GetMember(team->GetMemberIndex(kSelf))->teamLeader, 1);
 }
 
 TEST_F(TeamLevelTest, AnOfflineMembersCreatureIsDroppedSoItsNextLifeIsNoMember) {
