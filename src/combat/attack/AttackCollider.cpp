@@ -109,11 +109,21 @@ void AttackCollider::OnQuitFrame() {
     m_snapShotCount = 1;
 }
 
-void AttackCollider::OnCollisionBegin(Collider_& other) { ++m_cols[other.GetInstanceID()]; }
+void AttackCollider::OnCollisionBegin(Collider_& other) {
+    const int32_t id = other.GetInstanceID();
+    for (auto& [receiver, count] : m_cols)
+        if (receiver == id) {
+            ++count;
+            return;
+        }
+    m_cols.emplace_back(id, 1);
+}
 
 int32_t AttackCollider::AttackedCount(const Collider_& other) const {
-    auto it = m_cols.find(other.GetInstanceID());
-    return it == m_cols.end() ? 0 : it->second;
+    const int32_t id = other.GetInstanceID();
+    for (const auto& [receiver, count] : m_cols)
+        if (receiver == id) return count;
+    return 0;
 }
 
 void AttackCollider::OnRealHitTarget(CreatureHitCollider& target, const action::AttackInfo* a) {

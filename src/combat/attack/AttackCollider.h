@@ -6,8 +6,9 @@
 // box off mid-scan.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "boot/StateMachineInfo.h"
 #include "combat/collision/ShapeColliders.h"
@@ -86,7 +87,8 @@ protected:
     SMI::Effect m_hitEff;
     int32_t m_snapShotCount = 0;
     int32_t m_currentSnapshot = -1;
-    std::map<int32_t, int32_t> m_cols;  // touches begun per receiver instance ID
+    // Touches begun per receiver instance ID: a few receivers, kept in place so a hit allocates nothing once warm.
+    std::vector<std::pair<int32_t, int32_t>> m_cols;
 };
 
 // A creature's own box: recorded as snapshots.
