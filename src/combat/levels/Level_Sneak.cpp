@@ -6,13 +6,16 @@
 #include "combat/BuffInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
+#include "combat/assets/MoveSetAssets.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/levels/BattleAssets.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
+#include "net/messages/Records.h"
 
 namespace combat {
 
@@ -32,8 +35,19 @@ void Level_Sneak::FillPropBuffs() {
 
 std::vector<std::string>& Level_Sneak::OnBuildPreloadAssets(std::vector<std::string>& assets) {
     Level_Battle::OnBuildPreloadAssets(assets);
+    const auto fashion = SneakServices::opponentFashion();
+    // The opponent's weapon state machine: class 0, gender 1, no off hand, full form.
+    if (fashion)
+        if (const auto weapon = view::CharacterEquip::itemRecord(fashion->weapon))
+            action::MoveSetAssets::GetAllAssets(weapon->subType, -1, assets, 0, 1, weapon->ID, -1, false, false);
     AddBuffAssets(SneakServices::ownBuffs(), assets);
     AddBuffAssets(SneakServices::opponentBuffs(), assets);
+    BattleAssets::AddClassModels(SneakServices::opponentProto(), assets);
+    if (fashion) {
+        BattleAssets::fashionAssets(fashion, assets);
+        for (auto& name : view::CharacterEquip::GetAnimatorAssets(*fashion)) assets.push_back(std::move(name));
+    }
+    if (const auto pet = SneakServices::opponentPet(); pet && pet->itemId != 0) BattleAssets::itemPetAssets(*pet, assets);
     const auto props = SneakServices::propIds();
     if (!props || props->empty()) return assets;
     FillPropBuffs();

@@ -10,9 +10,12 @@
 #include "PetPlaces.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
+#include "combat/levels/BattleAssets.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "combat/levels/Level_Sneak.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
+#include "net/messages/Records.h"
 
 namespace {
 
@@ -158,6 +161,51 @@ TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
     ASSERT_TRUE(level->enermy());
     EXPECT_FALSE(level->enermy()->Pet.get());
     EXPECT_TRUE(Logged("没有配置config_showCreatureInfo表。宠物ID = 51, 没有出生位置信息。宠物模型创建失败"));
+}
+
+// The opponent's weapon state machine, class models, dress, weapon animators and pet item are preloaded after the
+// player's own list; a pet item without an ID is no pet.
+TEST_F(SneakLevelTest, ThePreloadHoldsTheOpponentsItems) {
+    testsupport::LoadConfigRows({{"config_creatureinfos", "CreatureInfo", "<item ID=\"3\" models=\"model_rival;model_rival_awake;\" />"},
+                                 {"config_statemachineinfos", "StateMachineInfo",
+                                  "<item ID=\"2\"><hitEffects><hitEffect itemID=\"1001\" startFrame=\"0\" effect=\"fx_rival_hit\" />"
+                                  "</hitEffects></item>"}});
+    view::CharacterEquip::itemRecord.Set([](int32_t id) -> view::DressItemPtr {
+        auto d = std::make_shared<view::DressItem>();
+        d->ID = id;
+        d->source = reinterpret_cast<const void*>(static_cast<intptr_t>(id));
+        if (id == 1001) {
+            d->itemType = view::DressItem::kWeapon;
+            d->subType = 2;
+        } else {
+            d->itemType = view::DressItem::kFashionCloth;
+            d->mesh = {"mesh_coat_" + std::to_string(id)};
+        }
+        return d;
+    });
+    auto fashion = net::PacketObject::Create<net::PFashion>();
+    fashion->weapon = 1001;
+    fashion->clothes = 2001;
+    auto pet = testsupport::PetItem(50);
+    pet->itemId = 77;
+    SneakServices::opponentFashion.Set([&fashion] { return fashion; });
+    SneakServices::opponentPet.Set([&pet] { return pet; });
+    SneakServices::opponentProto.Set([] { return 3; });
+    combat::BattleAssets::itemPetAssets.Set(
+        [](const net::PItem& item, std::vector<std::string>& out) { out.push_back("pet_" + std::to_string(item.itemTypeId)); });
+
+    std::vector<std::string> own;
+    combat::BattleAssets::BuildPlayerPreloadAssets(own);
+    auto expected = own;
+    expected.insert(expected.end(), {"fx_rival_hit", "model_rival", "model_rival_awake", "mesh_coat_2001", "animator_weapon_2_0", "animator_weapon_2_1", "pet_50"});
+    std::vector<std::string> list;
+    EXPECT_EQ(level->OnBuildPreloadAssets(list), expected);
+
+    pet->itemId = 0;
+    std::vector<std::string> withoutPet;
+    level->OnBuildPreloadAssets(withoutPet);
+    EXPECT_EQ(std::count(withoutPet.begin(), withoutPet.end(), "pet_50"), 0);
+    EXPECT_EQ(withoutPet.back(), "animator_weapon_2_1");
 }
 
 }  // namespace
