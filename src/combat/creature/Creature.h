@@ -26,6 +26,10 @@ class StateMachine;
 class StateMachineState;
 }  // namespace action
 
+namespace engine {
+class Animator;
+}  // namespace engine
+
 namespace view {
 class CharacterEquip;
 class CreatureBehaviour;
@@ -313,6 +317,8 @@ public:
     // The active morph node and the parts of its model; none when the model lacks them.
     std::shared_ptr<engine::GameObject> activeRootNode() const;
     std::shared_ptr<engine::GameObject> model() const;
+    // The model's animator on the active morph node (inactive nodes included).
+    std::shared_ptr<engine::Animator> animator() const;
     std::shared_ptr<engine::GameObject> hairNode() const;
     std::shared_ptr<engine::GameObject> shadow() const;
     static std::string GetHairNodeName(int32_t gender);
@@ -344,8 +350,12 @@ public:
     virtual void OnStateEnded(action::StateMachineState* state);
     // The render-frame step of the animation toward the logic clock; `deltaSeconds` is the view's frame delta.
     virtual void OnRenderUpdate(float deltaSeconds);
+    // Puts the model's animator at the current state's animation clock at once (presentation only), unless the
+    // creature lies down; the Force form also while lying down.
     void UpdateAnimator();
     void UpdateAnimatorForce();
+    // Shown again: the animation clock takes the state's time and the animator follows.
+    void OnEnable() override;
     // The presentation reset of a state entry (attack box, weapons, layers); nothing without a view.
     void ResetStateView(const action::StateMachineState& state);
     // The view shakes the model during a hit reaction's hit-stop.

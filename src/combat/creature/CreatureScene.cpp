@@ -11,6 +11,7 @@
 #include "combat/view/dress/CharacterEquip.h"
 #include "combat/view/render/InvertHelper.h"
 #include "core/text/Format.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/Transform.h"
 
 namespace combat {
@@ -122,6 +123,7 @@ void Creature::SwitchViewTo() {
     UpdateRimLight();
     UpdateColliders();
     UpdateModelOffset();
+    UpdateAnimator();
 }
 
 void Creature::ResetStateView(const action::StateMachineState& state) {
@@ -138,6 +140,11 @@ void Creature::ResetStateView(const action::StateMachineState& state) {
 std::shared_ptr<engine::GameObject> Creature::model() const {
     auto root = activeRootNode();
     return root ? root->FindChild("model") : nullptr;
+}
+
+std::shared_ptr<engine::Animator> Creature::animator() const {
+    auto root = activeRootNode();
+    return root ? root->GetComponentInChildren<engine::Animator>(true) : nullptr;
 }
 
 std::shared_ptr<engine::GameObject> Creature::hairNode() const {

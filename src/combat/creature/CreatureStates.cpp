@@ -13,6 +13,8 @@
 #include "combat/view/CreatureBehaviour.h"
 #include "core/Event.h"
 #include "core/Logger.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/GameObject.h"
 
 namespace combat {
 
@@ -140,7 +142,22 @@ void Creature::UpdateAnimator() {
 }
 
 void Creature::UpdateAnimatorForce() {
-    // The model's animator is the presentation's; the logic keeps only its clock.
+    // Presentation only: nothing read back from the animator reaches the logic.
+    auto a = animator();
+    if (!a || !a->hasController() || !a->gameObject() || !a->gameObject()->activeInHierarchy() || !m_currentState) return;
+    const float length = m_currentState->floatLength();
+    const float t = length > 0.0f ? m_fixedAnimationTime / length : 0.0f;
+    a->Play(m_currentState->stateNameHash, 0, t);
+    const auto culling = a->cullingMode;
+    a->cullingMode = engine::Animator::CullingMode::AlwaysAnimate;
+    a->Update(0.0f);
+    a->cullingMode = culling;
+}
+
+void Creature::OnEnable() {
+    if (!m_stateMachine || !m_currentState) return;
+    m_fixedAnimationTime = static_cast<float>(m_currentState->time() * 0.001);
+    UpdateAnimator();
 }
 
 // ---- tough states ----

@@ -173,8 +173,7 @@ bool CreatureBehaviour::UpdateWeaponAnimator() {
     auto asset = level::LevelServices::getPreloadObject(name, false);
     auto source = asset ? asset->GetComponent<engine::Animator>() : nullptr;
     auto controller = source ? source->controller() : nullptr;
-    auto node = c->activeRootNode();
-    auto animator = node ? node->GetComponentInChildren<engine::Animator>(true) : nullptr;
+    auto animator = c->animator();
     if (!controller) {
         Logger::LogError("ChangeWeapon: {0}", "Could not load weapon animator [" + name + "]");
         return false;

@@ -2,6 +2,9 @@
 // layers of the model's parts, the model offset, the morph model switch and the asset names.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "../machine/MachineFixture.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/attack/AttackCollider.h"
@@ -9,6 +12,7 @@
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "core/LevelServices.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -22,7 +26,42 @@ protected:
         HeroTest::TearDown();
     }
     static core::Vector2_ V(double x, double y) { return core::Vector2_(x, y); }
+    // A controller with one state per state of the hero's machine; its behaviour notes the culling mode each
+    // evaluation ran under.
+    std::shared_ptr<engine::AnimatorController> Controller() {
+        auto ctl = std::make_shared<engine::AnimatorController>();
+        for (const auto& st : hero->stateMachine()->states) ctl->states.push_back({st->name, 0, 1.0f, false});
+        ctl->behaviours.push_back([this] { return std::make_shared<CullingProbe>(evaluatedUnder); });
+        return ctl;
+    }
+    // An animator below the node's model, with the controller and a culling mode the force must put back.
+    std::shared_ptr<engine::Animator> Rig(const std::shared_ptr<GameObject>& node, std::shared_ptr<engine::AnimatorController> ctl) {
+        auto model = node->FindChild("model");
+        if (!model) model = GameObject::CreateChild(node, "model");
+        auto a = model->GetOrAddComponent<engine::Animator>();
+        if (ctl) a->SetController(std::move(ctl));
+        a->cullingMode = engine::Animator::CullingMode::CullCompletely;
+        return a;
+    }
+    struct CullingProbe : engine::StateMachineBehaviour {
+        explicit CullingProbe(std::vector<engine::Animator::CullingMode>& out) : out(out) {}
+        void OnStateEnter(engine::Animator& a, const engine::AnimatorStateInfo&, int) override { out.push_back(a.cullingMode); }
+        std::vector<engine::Animator::CullingMode>& out;
+    };
+    // Plays the state's animation hash on layer 0 at the creature's clock over the state's length, evaluated
+    // at once while always animating, the culling mode put back.
+    void ExpectAtClock(const engine::Animator& a, const action::StateMachineState& st, float clock, engine::Animator::CullingMode restored) {
+        const auto info = a.GetCurrentAnimatorStateInfo(0);
+        EXPECT_EQ(info.shortNameHash, st.stateNameHash) << info.name;
+        EXPECT_GT(clock, 0.0f);
+        EXPECT_FLOAT_EQ(info.normalizedTime, clock / st.floatLength());
+        EXPECT_EQ(a.playLog().back(), "Play " + st.name);
+        ASSERT_FALSE(evaluatedUnder.empty());
+        EXPECT_EQ(evaluatedUnder.back(), engine::Animator::CullingMode::AlwaysAnimate);
+        EXPECT_EQ(a.cullingMode, restored);
+    }
     int changed = 0;
+    std::vector<engine::Animator::CullingMode> evaluatedUnder;
 };
 
 TEST_F(CreatureSceneTest, BoxesFollowTheLogicPositionAndTheSlots) {
@@ -125,6 +164,87 @@ TEST_F(CreatureSceneTest, MorphModelSwitchMovesTheViewAndTheBoxes) {
     auto shown = single->activeRootNode();
     single->SwitchMorphModel(combat::CreatureMorph::Awake);
     EXPECT_EQ(single->activeRootNode(), shown);
+}
+
+TEST_F(CreatureSceneTest, TheShownModelsAnimatorJumpsToTheStateClock) {
+    auto& m = *hero->stateMachine();
+    ASSERT_TRUE(m.TranslateTo("knockdown", false));
+    m.Update(99);
+    hero->OnRenderUpdate(0.05f);
+    hero->OnRenderUpdate(0.05f);
+    auto* fall = hero->currentState();
+    ASSERT_TRUE(fall && fall->name == "knockdown");
+    const float clock = hero->m_fixedAnimationTime;
+    const int32_t logicTime = fall->time();
+    ASSERT_GT(clock, 0.0f);
+
+    // A model switch: the weapon animator's controller goes on the new model, then the state's clock.
+    auto ctl = Controller();
+    auto asset = GameObject::Create("animator_asset");
+    asset->AddComponent<engine::Animator>()->SetController(ctl);
+    level::LevelServices::getPreloadObject.Set([asset](const std::string&, bool) { return asset; });
+    auto awakeNode = hero->activeRootNode()->parent()->FindChild("awake");
+    ASSERT_TRUE(awakeNode);
+    auto awake = Rig(awakeNode, nullptr);
+    hero->SwitchMorphModel(combat::CreatureMorph::Awake);
+    ASSERT_EQ(hero->animator(), awake);
+    ExpectAtClock(*awake, *fall, clock, engine::Animator::CullingMode::CullUpdateTransforms);
+    EXPECT_EQ(hero->m_fixedAnimationTime, clock) << "the animator feeds nothing back";
+    EXPECT_EQ(fall->time(), logicTime);
+
+    // The enable hook (shown again): the clock takes the logic time first.
+    hero->OnEnable();
+    EXPECT_FLOAT_EQ(hero->m_fixedAnimationTime, static_cast<float>(logicTime * 0.001));
+    ExpectAtClock(*awake, *fall, hero->m_fixedAnimationTime, engine::Animator::CullingMode::CullUpdateTransforms);
+}
+
+TEST_F(CreatureSceneTest, LyingDownHoldsTheFallsPose) {
+    auto a = Rig(hero->activeRootNode(), Controller());
+    auto& m = *hero->stateMachine();
+    ASSERT_TRUE(m.TranslateTo("knockdown", false));
+    auto* knock = hero->currentState();
+    m.Update(20 * 33);
+    hero->OnRenderUpdate(0.3f);
+    const float fallClock = hero->m_fixedAnimationTime;
+    const size_t before = a->playLog().size();
+    m.Update(33);
+    ASSERT_EQ(m.currentState, m.laydown());
+    // The lying state's entry forces the animator while the creature still shows the fall.
+    ASSERT_GT(a->playLog().size(), before);
+    ExpectAtClock(*a, *knock, fallClock, engine::Animator::CullingMode::CullCompletely);
+    // Forcing again from the lying state plays its own hash; the plain update leaves a lying creature alone.
+    const size_t forced = a->playLog().size();
+    hero->UpdateAnimator();
+    EXPECT_EQ(a->playLog().size(), forced);
+    hero->OnRenderUpdate(0.1f);
+    hero->UpdateAnimatorForce();
+    ExpectAtClock(*a, *m.laydown(), hero->m_fixedAnimationTime, engine::Animator::CullingMode::CullCompletely);
+}
+
+TEST_F(CreatureSceneTest, NoAnimatorToForce) {
+    auto withController = [this] { return Rig(hero->activeRootNode(), Controller()); };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<engine::Animator>()> setUp;
+    } cases[] = {
+        {"no animator", [] { return std::shared_ptr<engine::Animator>(); }},
+        {"no controller", [this] { return Rig(hero->activeRootNode(), nullptr); }},
+        {"node inactive", [&] {
+             auto a = withController();
+             a->gameObject()->SetActive(false);
+             return a;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = c.setUp();
+        hero->UpdateAnimatorForce();
+        if (!a) continue;
+        EXPECT_TRUE(a->playLog().empty());
+        EXPECT_EQ(a->cullingMode, engine::Animator::CullingMode::CullCompletely);
+        engine::DestroyImmediate(a->gameObject());
+    }
+    EXPECT_TRUE(evaluatedUnder.empty());
 }
 
 TEST_F(CreatureSceneTest, AssetNames) {
