@@ -27,6 +27,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/levels/Level_Battle.h"
+#include "boot/GeneralConfigInfo.h"
 #include "combat/monster/MonsterCreature.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
@@ -39,6 +40,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/Files.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "game/Composition.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
@@ -154,6 +158,7 @@ protected:
         std::vector<uint64_t> digests;
         std::vector<std::string> scenes;
         int monsters = 0, bars = 0;  // monsters struck, and those among them with a health bar
+        int coloured = 0;            // bars whose fill shows the monster's camp colour
         bool ended = false;
         std::shared_ptr<combat::Creature> player;
         int32_t playerWeapon = 0;
@@ -212,6 +217,12 @@ protected:
                 if (++standing[m.get()] > 90) {
                     ++play.monsters;
                     play.bars += m->healthBarParent() && m->monsterHealthSlider ? 1 : 0;
+                    auto fill = m->monsterHealthSlider ? m->monsterHealthSlider->fillRect.lock() : nullptr;
+                    auto image = fill ? fill->gameObject()->GetComponent<engine::Image>() : nullptr;
+                    const auto campColour = m->creatureCamp == combat::CreatureCamp::MonsterCamp
+                                                ? boot::GeneralConfigInfo::monsterHealthColor()
+                                                : boot::GeneralConfigInfo::playerHealthColor();
+                    play.coloured += image && image->color() == campColour ? 1 : 0;
                     m->Kill();
                     standing.erase(m.get());  // a pooled monster comes back at the same place
                     continue;
@@ -271,6 +282,7 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         // Every monster wears a copy of the stage's preloaded health bar.
         EXPECT_GT(play.monsters, 0);
         EXPECT_EQ(play.bars, play.monsters);
+        EXPECT_EQ(play.coloured, play.monsters);
         // The player is the role's class with its weapon; the monsters fought under AI.
         ASSERT_TRUE(play.player);
         EXPECT_EQ(play.player->roleProto, 1);
@@ -279,6 +291,8 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_GT(play.underAI, 0);
         EXPECT_GT(play.acting, 0);
         EXPECT_GT(play.walked, 0);
+        // The sample sword's model and effects come from the sample bundles.
+        for (const auto& e : errors) EXPECT_TRUE(e.find("weapon model") == std::string::npos && e.find("weapon effect") == std::string::npos) << e;
         if (run == 1) {
             // Played again in the same client: the monsters come out of their class's pool alive, and the stage
             // runs as it did in a fresh one.

@@ -39,7 +39,8 @@ void Place(GameObject& object, const TemplateNode& node) {
     transform->SetLocalScale(node.transform.scale);
 }
 
-void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, const std::string& path) {
+void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, const std::string& path,
+          std::vector<TemplateFields::ObjectBind>& binds) {
     object->SetLayer(node.layer);
     object->SetTag(node.tag);
     Place(*object, node);
@@ -47,7 +48,7 @@ void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, c
         std::shared_ptr<Component> component;
         auto it = Factories().find(data.type);
         if (it != Factories().end()) {
-            TemplateFields fields(data, path);
+            TemplateFields fields(data, path, &binds);
             component = it->second(fields);
             for (const auto& name : fields.Unread())
                 Console::Warning("Template [" + path + "]: " + data.type + " has no field '" + name + "'; skipped");
@@ -72,15 +73,27 @@ void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, c
     }
     for (const auto& childNode : node.children) {
         auto child = GameObject::CreateChild(object, childNode.name);
-        Fill(child, childNode, path + "/" + childNode.name);
+        Fill(child, childNode, path + "/" + childNode.name, binds);
     }
     object->SetActive(node.active);
 }
 
 }  // namespace
 
-TemplateFields::TemplateFields(const TemplateComponent& data, std::string nodePath)
-    : data_(data), nodePath_(std::move(nodePath)) {}
+TemplateFields::TemplateFields(const TemplateComponent& data, std::string nodePath, std::vector<ObjectBind>* binds)
+    : data_(data), nodePath_(std::move(nodePath)), binds_(binds) {}
+
+bool TemplateFields::ReadObject(const std::string& name, std::function<void(const std::shared_ptr<GameObject>&)> bind) {
+    const std::string* value = Take(name);
+    if (!value || !binds_) return false;
+    binds_->push_back([path = *value, where = nodePath_ + "]: " + data_.type + "." + name, bind = std::move(bind)](
+                          const std::shared_ptr<GameObject>& root) {
+        auto target = path.empty() ? root : root->Find(path);
+        if (!target) Console::Warning("Template [" + where + " = \"" + path + "\" finds no object; left empty");
+        bind(target);
+    });
+    return true;
+}
 
 const std::string* TemplateFields::Take(const std::string& name) {
     read_.insert(name);
@@ -270,7 +283,9 @@ std::shared_ptr<GameObject> BuildTemplateObject(const TemplateNode& root) {
         RegisterEngineComponents();
     }
     auto object = GameObject::CreateTemplate(root.name);
-    Fill(object, root, root.name);
+    std::vector<TemplateFields::ObjectBind> binds;
+    Fill(object, root, root.name, binds);
+    for (const auto& bind : binds) bind(object);
     return object;
 }
 

@@ -25,7 +25,9 @@ namespace engine {
 // Typed reads of a component's fields. A bad value is logged and leaves the target unchanged.
 class TemplateFields {
 public:
-    TemplateFields(const TemplateComponent& data, std::string nodePath);
+    // A deferred bind: called with the template's root once the whole tree is built.
+    using ObjectBind = std::function<void(const std::shared_ptr<GameObject>& root)>;
+    TemplateFields(const TemplateComponent& data, std::string nodePath, std::vector<ObjectBind>* binds = nullptr);
     const TemplateComponent& data() const { return data_; }
     bool Has(const std::string& name) const { return data_.Field(name) != nullptr; }
 
@@ -39,6 +41,9 @@ public:
     // A curve: keys "time value" or "time value inTangent outTangent", separated by ";" (empty: no keys).
     bool Read(const std::string& name, AnimationCurve& out);
     std::vector<std::string> List(const std::string& name);  // every value of a repeated field
+    // An object reference: a path from the template root ("" is the root), resolved after the tree is built; `bind`
+    // gets the object found. A path that finds nothing is logged and bound to nothing.
+    bool ReadObject(const std::string& name, std::function<void(const std::shared_ptr<GameObject>&)> bind);
 
     std::vector<std::string> Unread() const;
 
@@ -48,6 +53,7 @@ private:
     bool ReadNumbers(const std::string& name, float* out, int count, const char* expected);
     const TemplateComponent& data_;
     std::string nodePath_;
+    std::vector<ObjectBind>* binds_;
     std::set<std::string> read_;
 };
 

@@ -202,6 +202,13 @@ void RegisterEngineComponents() {
         if (fields.Read("maxValue", value)) slider.SetMaxValue(value);
         if (fields.Read("wholeNumbers", whole)) slider.SetWholeNumbers(whole);
         if (fields.Read("value", value)) slider.SetValueWithoutNotify(value);
+        std::weak_ptr<Slider> weak = std::static_pointer_cast<Slider>(slider.shared_from_this());
+        fields.ReadObject("fillRect", [weak](const std::shared_ptr<GameObject>& target) {
+            auto s = weak.lock();
+            if (!s || !target) return;
+            s->fillRect = target->rectTransform();
+            if (!target->rectTransform()) Console::Warning("Template: Slider.fillRect [" + target->name() + "] has no rect");
+        });
     });
     ComponentRegistry::RegisterOnce<CanvasGroup>([](CanvasGroup& group, TemplateFields& fields) {
         float alpha = 1.0f;

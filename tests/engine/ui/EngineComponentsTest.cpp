@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateNode.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/ui/Graphic.h"
@@ -40,5 +41,30 @@ TEST(EngineComponents, TemplatesCarryWidgetSettings) {
                              "Camera", "Renderer", "Animator", "ParticleSystem"}) {
         EXPECT_TRUE(ComponentRegistry::Has(type)) << type;
         ComponentRegistry::Unregister(type);  // the registry is process-wide
+    }
+}
+
+// A slider's fill is named by a path from the template root, bound once the later nodes exist; each copy points at
+// its own fill, and a path finding nothing leaves the slider without one.
+TEST(EngineComponents, SliderFillIsBoundByPathInEveryCopy) {
+    Engine engine;
+    std::string error;
+    auto root = ParseTemplate(
+        "<node name=\"hud\"><rect/>"
+        "<node name=\"bar\"><rect/><component type=\"Slider\"><f n=\"fillRect\">bar/fill</f></component>"
+        "<node name=\"fill\"><rect/><component type=\"Image\"/></node></node>"
+        "<node name=\"lost\"><rect/><component type=\"Slider\"><f n=\"fillRect\">bar/none</f></component></node>"
+        "</node>",
+        &error);
+    ASSERT_TRUE(root) << error;
+    TemplateAsset asset("hud", root);
+    auto first = asset.Instantiate();
+    auto second = asset.Instantiate();
+    ASSERT_TRUE(first && second);
+    for (const auto& hud : {first, second}) {
+        auto fill = hud->Find("bar")->GetComponent<Slider>()->fillRect.lock();
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(fill->gameObject(), hud->Find("bar/fill"));
+        EXPECT_FALSE(hud->Find("lost")->GetComponent<Slider>()->fillRect.lock());
     }
 }
