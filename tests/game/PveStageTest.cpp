@@ -3,7 +3,7 @@
 // its gate with the pipeline and makes the player from the own role's class, the script places two waves of AI
 // guards, carries the player to the hall (loaded beside the gate), places the AI warden and clears the stage once
 // he falls; the result goes to the game server and its answer ends the battle. The player is driven by a scripted
-// input word: it walks up to the nearest monster. The test stands in for the outside world (the
+// input word: it walks up to the nearest monster and swings at it. The test stands in for the outside world (the
 // servers, the wall clock, the login's role record), for the campaign module that is not built yet (it hands the
 // start answer to the stage module) and for the blows: the sample move sets carry no attack boxes, so a monster that
 // has stood for three seconds is struck down. Played twice, the state of every creature after every frame
@@ -162,8 +162,9 @@ protected:
         bool ended = false;
         std::shared_ptr<combat::Creature> player;
         int32_t playerWeapon = 0;
-        // Monster-frames under AI and out of their idle state; frames the player walked.
-        int32_t underAI = 0, acting = 0, walked = 0;
+        // Monster-frames under AI and out of their idle state; frames the player walked, and swung.
+        int32_t underAI = 0, acting = 0, walked = 0, swung = 0;
+        int32_t attacked = 0;  // frames the player spent in an attack state
     };
     Play PlayStage() {
         Play play;
@@ -192,7 +193,7 @@ protected:
         play.player = Stage()->player();
         if (!play.player) return play;
         play.playerWeapon = play.player->weaponID();
-        // The player's input word, in the first input slot: walk up to the nearest hostile monster.
+        // The player's input word, in the first input slot: walk up to the nearest hostile monster, then swing.
         play.player->teamIndex = 0;
         word = 0;
         // A stage outside a room draws from a generator seeded by the device; a replay needs the same draws.
@@ -207,6 +208,7 @@ protected:
             if (const auto& unit = s->currentUnitSceneEvent(); unit && (play.scenes.empty() || play.scenes.back() != unit->levelMap))
                 play.scenes.push_back(unit->levelMap);
             const auto& hero = s->player();
+            if (const auto* st = hero ? hero->currentState() : nullptr; st && !st->isIdle && !st->isRun && !st->isDie) ++play.attacked;
             std::shared_ptr<combat::MonsterCreature> nearest;
             double best = 0;
             auto ai = combat::Module_AI::instance();
@@ -234,10 +236,14 @@ protected:
             word = 0;
             if (nearest && hero && !hero->isDead) {
                 constexpr uint32_t right = 1u << 31, left = 1u << 30;
+                constexpr int32_t attack = 1;  // the attack key
                 const double dx = nearest->LogicPosition().x() - hero->LogicPosition().x();
                 if (std::abs(dx) > 1.2) {
                     word = static_cast<int32_t>(dx > 0 ? right : left);
                     ++play.walked;
+                } else {
+                    word = attack;  // in reach: swing
+                    ++play.swung;
                 }
             }
         };
@@ -291,6 +297,8 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_GT(play.underAI, 0);
         EXPECT_GT(play.acting, 0);
         EXPECT_GT(play.walked, 0);
+        EXPECT_GT(play.swung, 0);
+        EXPECT_GT(play.attacked, 0);
         // The sample sword's model and effects come from the sample bundles.
         for (const auto& e : errors) EXPECT_TRUE(e.find("weapon model") == std::string::npos && e.find("weapon effect") == std::string::npos) << e;
         if (run == 1) {

@@ -73,6 +73,18 @@ void StateMachineState::OnInitialize() {
     m_groups.clear();
     m_stateLevel = d.level;
     m_stateDamageMul = d.damageMul;
+    // A pooled state starts its new life unplayed: a loop flag or clock left from the last one would make the first
+    // entry a loop re-entry that plays the stale time at once.
+    m_time = 0;
+    m_normalizedTime = 0;
+    m_currentFrame = 0;
+    m_totalFrame = 1;
+    m_waitToDefault = m_waitToLayDown = m_waitToLoop = m_ended = false;
+    m_inMotion = m_falling = false;
+    m_fallTime = 0;
+    m_motionIndex = 0;
+    m_speed = 1.0;
+    m_animationSpeed = 1;
     m_loopCount = 0;
     m_length = 1;
     m_floatLength = 0.001f;

@@ -205,6 +205,29 @@ TEST_F(MachineTest, ALoopingStateKeepsTheTimePastItsEnd) {
     EXPECT_EQ(run->totalFrame(), total);
 }
 
+// States are pooled: a machine built again must not inherit a loop left waiting by the last one, or the first entry
+// of whichever state got the object plays the stale clock at once (a replay then parts from its first run).
+TEST_F(MachineTest, AMachineBuiltAgainEntersEveryStateUnplayed) {
+    Load();
+    auto hero = Hero();
+    auto& m = *hero->stateMachine();
+    for (const auto& s : m.states) {
+        if (!m.TranslateTo(s->name, false)) continue;
+        for (int32_t i = 0; i < 40 && !s->waitToLoop(); ++i) s->Update(100);
+    }
+    ASSERT_TRUE(m.TranslateTo("run", false));
+    for (int32_t i = 0; i < 7; ++i) m.currentState->Update(100);
+    ASSERT_TRUE(m.currentState->waitToLoop());
+    m.Rebuild();
+    for (const auto& s : m.states) {
+        SCOPED_TRACE(s->name);
+        if (s == m.laydown() || !m.TranslateTo(s->name, false)) continue;
+        EXPECT_EQ(s->time(), 0);
+        EXPECT_EQ(s->loopCount(), 0);
+        EXPECT_FALSE(s->waitToLoop());
+    }
+}
+
 TEST_F(MachineTest, StateRecordsOfTheRuntime) {
     Load();
     auto hero = Hero();
