@@ -57,7 +57,7 @@ struct SkilLEntry {
     double Addtion = 0;  // the protocol addition × 0.0001
 };
 
-class Creature : public core::SceneObject {
+class Creature : public core::SceneObject, public core::IRenderObject {
 public:
     using Fields43 = std::array<double, kCreatureFieldCount>;
 
@@ -350,6 +350,9 @@ public:
     virtual void OnStateEnded(action::StateMachineState* state);
     // The render-frame step of the animation toward the logic clock; `deltaSeconds` is the view's frame delta.
     virtual void OnRenderUpdate(float deltaSeconds);
+    // Once per engine frame from the scene object's component, with its frame delta.
+    void OnRenderUpdate() override;
+    void OnPostRenderUpdate() override {}
     // Puts the model's animator at the current state's animation clock at once (presentation only), unless the
     // creature lies down; the Force form also while lying down.
     void UpdateAnimator();
@@ -487,6 +490,7 @@ protected:
     void PoolReset() override;
 
 private:
+    void PlayEnteredState(const action::StateMachineState& now, float blend);
     static int32_t Trunc(double v);
     void SetHealth(int32_t value, bool fromDamage);
     void Raise(const char* name, std::any p1 = {}, std::any p2 = {}, std::any p3 = {});

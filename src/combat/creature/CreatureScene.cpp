@@ -109,6 +109,8 @@ void Creature::SwitchViewTo() {
         if (auto h = old->hitCollider()) h->ClearTouchedColliders();
     }
     bindView(*this);
+    // The render hook advances the model's animator itself.
+    if (auto a = animator()) a->SetEnabled(false);
     if (auto v = behaviour.lock()) {
         v->UpdateWeaponModel(2);
         v->UpdateWeaponAnimator();

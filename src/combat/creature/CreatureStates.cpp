@@ -108,6 +108,7 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
     pp = position_;
     motionOrigin = position_;
     m_fixedAnimationTime = static_cast<float>(now->time() * 0.001);
+    PlayEnteredState(*now, blend);
     Raise("OnCreatureEnterState", old, now);
     if (now->isDie || (isDead && now->isLaydown)) UpdateAllColliderState(false);
 }
@@ -135,6 +136,25 @@ void Creature::OnRenderUpdate(float deltaSeconds) {
     const float lag = m_currentState->waitToLoop() ? 0.0f : static_cast<float>(m_currentState->time() * 0.001) - m_fixedAnimationTime;
     if (lag > 0.1f || lag < -0.1f) d = d + d * lag;
     m_fixedAnimationTime += d;
+    if (m_currentState->isLaydown) return;
+    if (auto a = animator()) a->Update(d);
+}
+
+void Creature::OnRenderUpdate() {
+    if (auto b = core::SceneObject::behaviour()) OnRenderUpdate(b->delta());
+}
+
+// Presentation only: a state re-entering itself replays from its own point, any other cross-fades in.
+void Creature::PlayEnteredState(const StateMachineState& now, float blend) {
+    if (now.isLaydown) return;
+    auto node = gameObject();
+    auto a = animator();
+    if (!a || !a->hasController() || !node || !node->activeInHierarchy()) return;
+    if (a->GetCurrentAnimatorStateInfo(0).shortNameHash == now.stateNameHash)
+        a->Play(now.stateNameHash, 0, now.normalizedTime());
+    else
+        a->CrossFade(now.stateNameHash, blend, 0);
+    a->Update(0.0f);
 }
 
 void Creature::UpdateAnimator() {

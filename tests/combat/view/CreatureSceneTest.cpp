@@ -2,6 +2,7 @@
 // layers of the model's parts, the model offset, the morph model switch and the asset names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "combat/view/CreatureBehaviour.h"
 #include "core/LevelServices.h"
 #include "engine/scene/Animator.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -219,6 +221,42 @@ TEST_F(CreatureSceneTest, LyingDownHoldsTheFallsPose) {
     hero->OnRenderUpdate(0.1f);
     hero->UpdateAnimatorForce();
     ExpectAtClock(*a, *m.laydown(), hero->m_fixedAnimationTime, engine::Animator::CullingMode::CullCompletely);
+}
+
+TEST_F(CreatureSceneTest, StateEntriesAndFramesDriveTheShownAnimator) {
+    auto ctl = Controller();
+    auto asset = GameObject::Create("animator_asset");
+    asset->AddComponent<engine::Animator>()->SetController(ctl);
+    level::LevelServices::getPreloadObject.Set([asset](const std::string&, bool) { return asset; });
+    auto awake = Rig(hero->activeRootNode()->parent()->FindChild("awake"), nullptr);
+    hero->SwitchMorphModel(combat::CreatureMorph::Awake);
+    ASSERT_EQ(hero->animator(), awake);
+    EXPECT_FALSE(awake->enabled()) << "the render hook advances it, not the engine";
+
+    auto& m = *hero->stateMachine();
+    ASSERT_TRUE(m.TranslateTo("knockdown", false));
+    auto* knock = hero->currentState();
+    const auto& log = awake->playLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "CrossFade knockdown"), log.end());
+    EXPECT_EQ(awake->GetCurrentAnimatorStateInfo(0).shortNameHash, knock->stateNameHash);
+    // Re-entering itself replays from the state's own point.
+    hero->OnEnterState(knock, knock, -1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Play knockdown"), log.end());
+    EXPECT_FLOAT_EQ(awake->GetCurrentAnimatorStateInfo(0).normalizedTime, knock->normalizedTime());
+
+    // Engine frames reach the render hook; the animator moves by exactly the clock's step.
+    const float clock = hero->m_fixedAnimationTime;
+    const float start = awake->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    for (int i = 0; i < 3; ++i) engine::Engine::Current().Tick(0.1f);
+    ASSERT_GT(hero->m_fixedAnimationTime, clock);
+    const auto info = awake->GetCurrentAnimatorStateInfo(0);
+    EXPECT_NEAR((info.normalizedTime - start) * info.length, hero->m_fixedAnimationTime - clock, 1e-4) << start << " " << info.length;
+
+    // Shown again: the enable hook reaches the creature and takes the logic clock.
+    hero->m_fixedAnimationTime = 5.0f;
+    hero->gameObject()->SetActive(false);
+    hero->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(hero->m_fixedAnimationTime, static_cast<float>(knock->time() * 0.001));
 }
 
 TEST_F(CreatureSceneTest, NoAnimatorToForce) {
