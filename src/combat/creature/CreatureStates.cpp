@@ -48,6 +48,11 @@ bool Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vec
     if (m_stateMachine) m_stateMachine->Destroy();
     m_currentState = nullptr;
     m_stateMachine = action::StateMachine::Create(info, this, isRobot, subs);
+    if (auto a = animator()) {
+        // Evaluated once, then stepped only by the render hook.
+        if (!a->isInitialized() && a->gameObject() && a->gameObject()->activeInHierarchy()) a->Update(0.0f);
+        a->SetEnabled(false);
+    }
     m_stateMachine->Rebuild();
     m_stateMachine->onStateEnded.Add(this, &Creature::OnStateEnded);
     m_stateMachine->onEnterState.Add(this, &Creature::OnEnterState);

@@ -228,6 +228,10 @@ TEST_F(CreatureSceneTest, StateEntriesAndFramesDriveTheShownAnimator) {
     auto asset = GameObject::Create("animator_asset");
     asset->AddComponent<engine::Animator>()->SetController(ctl);
     level::LevelServices::getPreloadObject.Set([asset](const std::string&, bool) { return asset; });
+    auto normal = Rig(hero->activeRootNode(), nullptr);
+    ASSERT_TRUE(normal->enabled());
+    ASSERT_TRUE(hero->UpdateStateMachine(hero->weaponID(), std::nullopt));
+    EXPECT_FALSE(normal->enabled()) << "a new move set stops the animator's own stepping";
     auto awake = Rig(hero->activeRootNode()->parent()->FindChild("awake"), nullptr);
     hero->SwitchMorphModel(combat::CreatureMorph::Awake);
     ASSERT_EQ(hero->animator(), awake);
