@@ -74,14 +74,21 @@ std::string Demangle(const char* name) {
 
 }  // namespace
 
-bool Logger::ShouldLog(int32_t type) {
-    if (!enabled.load(std::memory_order_relaxed)) return false;
+namespace {
+
+bool TypeEnabled(int32_t type) {
+    if (!Logger::enabled.load(std::memory_order_relaxed)) return false;
     auto& t = T();
     std::shared_lock guard(t.lock);
     return t.disabled.find(type) == t.disabled.end();
 }
 
-bool Logger::IsLogTypeEnabled(int32_t type) { return ShouldLog(type); }
+}  // namespace
+
+// A line goes nowhere without a console: it is then not formatted at all.
+bool Logger::ShouldLog(int32_t type) { return TypeEnabled(type) && Platform::log.bound(); }
+
+bool Logger::IsLogTypeEnabled(int32_t type) { return TypeEnabled(type); }
 
 std::string Logger::TimePrefix() { return FloatToString(Platform::time()); }
 

@@ -142,13 +142,9 @@ void Module_PVEEvent::AddCondition(const ConditionPtr& c, bool trigger) {
     }
     bool store = true;
     if (c->type == CType::MonsterHPLess) {
-        for (const ConditionPtr& x : cache) {
-            auto hp = std::dynamic_pointer_cast<SMonsterHPLessConditon>(x);
-            if (hp && hp->monsterId() == c->GetIntParames(0) && hp->group() == c->GetIntParames(1)) {
-                hp->hp(c->GetIntParames(2));
-                store = false;
-                break;
-            }
+        if (auto* hp = CachedHPCondition(c->GetIntParames(0), c->GetIntParames(1))) {
+            hp->hp(c->GetIntParames(2));
+            store = false;
         }
     }
     if (store) cache.push_back(c);
@@ -627,6 +623,25 @@ void Module_PVEEvent::AddRandomInfoCondition(int32_t randomId, int32_t value) {
             return;
         }
     AddCondition(std::make_shared<SRandomInfoConditon>(randomId, value), false);
+}
+
+SMonsterHPLessConditon* Module_PVEEvent::CachedHPCondition(int32_t monsterId, int32_t group) const {
+    for (const ConditionPtr& x : m_currentCacheCondition) {
+        auto* hp = x && x->type == CType::MonsterHPLess ? dynamic_cast<SMonsterHPLessConditon*>(x.get()) : nullptr;
+        if (hp && hp->monsterId() == monsterId && hp->group() == group) return hp;
+    }
+    return nullptr;
+}
+
+// Reported on every hit: once the monster has a cached health condition it takes the new value in place,
+// exactly as AddCondition would merge a fresh one.
+void Module_PVEEvent::AddMonsterHPCondition(int32_t monsterId, int32_t group, int32_t hp) {
+    if (auto* cached = CachedHPCondition(monsterId, group)) {
+        cached->hp(hp);
+        CheckValidBehaviours(CType::MonsterHPLess);
+        return;
+    }
+    AddCondition(std::make_shared<SMonsterHPLessConditon>(monsterId, group, hp), true);
 }
 
 void Module_PVEEvent::AddMonsterAttackCondition(const std::shared_ptr<combat::MonsterCreature>& monster) {

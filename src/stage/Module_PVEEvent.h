@@ -192,6 +192,8 @@ public:
     void OnBuildRandomValue(const BehaviourPtr& b);
     void AddRandomInfoCondition(int32_t randomId, int32_t value);
     // A monster (alive) of this id and group hit a creature.
+    // A monster's health percent after a change; merged into its cached health condition without a new one.
+    void AddMonsterHPCondition(int32_t monsterId, int32_t group, int32_t hp);
     void AddMonsterAttackCondition(int32_t monsterId, int32_t group, bool alive = true);
     void AddMonsterAttackCondition(const std::shared_ptr<combat::MonsterCreature>& monster);
     const std::vector<std::shared_ptr<TimerData>>& timers() const { return m_pveTimerList; }
@@ -213,6 +215,7 @@ public:
     void OnGameDataReset() override { ClearAll(); }
 
 private:
+    SMonsterHPLessConditon* CachedHPCondition(int32_t monsterId, int32_t group) const;
     void RebuildDeathConditions();
     std::shared_ptr<SMonsterDeathConditon> GetValidMonsterDeathCondition(int32_t mon, int32_t group, int32_t amount);
     static std::vector<MonsterData>* Find(Ledger& ledger, int32_t id);

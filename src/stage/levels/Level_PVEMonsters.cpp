@@ -449,8 +449,7 @@ void Level_PVE::OnMonsterHealthChange(core::Event_& e) {
     auto monster = SenderMonster(e);
     if (!monster) return;
     if (auto events = Module_PVEEvent::instance())
-        events->AddCondition(
-            std::make_shared<SMonsterHPLessConditon>(monster->monsterId, monster->monsterGroup, HealthPercent(monster->healthRateL())), true);
+        events->AddMonsterHPCondition(monster->monsterId, monster->monsterGroup, HealthPercent(monster->healthRateL()));
 }
 
 // ---- leave ----

@@ -33,7 +33,7 @@ public:
     // `monsters` slimes of `health` whose hits take `attack`.
     PveFight(const std::string& bundleDir, int32_t monsters, double health, double attack)
         : arena(bundleDir, Tables(bundleDir)) {
-        core::Platform::log.Set([](core::LogSeverity, const std::string&) {});  // each reset restores the console
+        core::Platform::log.Set(nullptr);  // silenced; each reset restores the console
         if (!arena.loaded) return;
         combattest::AIFight::BindAttributes(health, attack, 5);
         combat::MonsterCreature::ResetMonsterRoomIndex();
