@@ -41,7 +41,7 @@ ConditionMode TransitionInfo::Condition::ParseMode(std::string_view m) {
 
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateMachineParam.h"
-#include "combat/action/TextPieces.h"
+#include "combat/action/ListText.h"
 #include "core/Logger.h"
 
 namespace action {

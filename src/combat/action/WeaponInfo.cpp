@@ -1,7 +1,7 @@
 #include "combat/action/WeaponInfo.h"
 
 #include "boot/config/ConfigManager.h"
-#include "combat/action/TextPieces.h"
+#include "combat/action/ListText.h"
 #include "core/Logger.h"
 
 namespace action {

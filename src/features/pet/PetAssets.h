@@ -4,8 +4,8 @@
 // or as the fighting pet at home). The battle asset lists take the local player's fighting pet and a player's pet
 // item from here.
 //
-// Not held by the pet records yet, so hooks with empty answers: the pet's battle creature record, the buffs of its
-// current skill, the local player's fighting pet and the pet record of a pet item.
+// The pet's battle creature record, the buffs of its current skill, the local player's fighting pet and the pet
+// record of a pet item are hooks: `Register` binds them to the pet records and the pet module, and tests bind others.
 #include <cstdint>
 #include <memory>
 #include <optional>
