@@ -45,6 +45,43 @@ std::string BundleDir() {
     return std::string(root ? root : ".") + "/data/bundles/data";
 }
 
+// The fighters spread over the arena with their team indexes, driven by the script; `views` false switches their
+// creature views off.
+std::vector<std::shared_ptr<combat::Creature>> MakeFighters(combattest::Arena& arena, bool views) {
+    std::vector<std::shared_ptr<combat::Creature>> fighters;
+    for (int32_t i = 0; i < kCreatures; ++i) {
+        auto c = arena.Fighter(1, (i % 10) * 1.5 - 7, i % 2 == 0);
+        c->teamIndex = i;
+        if (auto v = view::CreatureBehaviour::Of(*c); v && !views) v->SetEnabled(false);
+        fighters.push_back(c);
+    }
+    combat::Creature::battleInput.Set([](int32_t slot) { return Script(slot, g_frame); });
+    return fighters;
+}
+
+struct Measured {
+    double wall = 0;
+    long allocations = 0;
+    double runs = 0;
+};
+
+// Warms with 300 frames (every state and pool visited once), then times kFrames frames per iteration and counts
+// their heap allocations.
+template <class Step>
+Measured RunFrames(benchmark::State& state, Step step) {
+    for (g_frame = 0; g_frame < 300; ++g_frame) step();
+    Measured m;
+    for (auto _ : state) {
+        const long before = benchalloc::allocations.load();
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t f = 0; f < kFrames; ++f, ++g_frame) step();
+        m.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m.allocations += benchalloc::allocations.load() - before;
+    }
+    m.runs = static_cast<double>(state.iterations());
+    return m;
+}
+
 void BM_CreaturesSixtySeconds(benchmark::State& state) {
     core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
     combattest::Arena arena(BundleDir());
@@ -52,28 +89,10 @@ void BM_CreaturesSixtySeconds(benchmark::State& state) {
         state.SkipWithError("no data bundle (set GAME_SOURCE_DIR)");
         return;
     }
-    std::vector<std::shared_ptr<combat::Creature>> fighters;
-    for (int32_t i = 0; i < kCreatures; ++i) {
-        auto c = arena.Fighter(1, (i % 10) * 1.5 - 7, i % 2 == 0);
-        c->teamIndex = i;
-        fighters.push_back(c);
-    }
-    combat::Creature::battleInput.Set([](int32_t slot) { return Script(slot, g_frame); });
-    // Warm: every state and pool has been visited once.
-    for (g_frame = 0; g_frame < 300; ++g_frame) core::ObjectManager::LogicUpdate(kFrameMs);
-
-    long allocations = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        const long before = benchalloc::allocations.load();
-        const auto start = std::chrono::steady_clock::now();
-        for (int32_t f = 0; f < kFrames; ++f, ++g_frame) core::ObjectManager::LogicUpdate(kFrameMs);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += benchalloc::allocations.load() - before;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["sim_s_per_wall_s"] = 60.0 * runs / wall;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (runs * kFrames);
+    auto fighters = MakeFighters(arena, true);
+    const Measured m = RunFrames(state, [] { core::ObjectManager::LogicUpdate(kFrameMs); });
+    state.counters["sim_s_per_wall_s"] = 60.0 * m.runs / m.wall;
+    state.counters["allocs_per_frame"] = static_cast<double>(m.allocations) / (m.runs * kFrames);
     fighters.clear();
 }
 BENCHMARK(BM_CreaturesSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -89,31 +108,13 @@ void BM_CreaturesThroughEngineFrames(benchmark::State& state) {
         state.SkipWithError("no data bundle (set GAME_SOURCE_DIR)");
         return;
     }
-    std::vector<std::shared_ptr<combat::Creature>> fighters;
-    for (int32_t i = 0; i < kCreatures; ++i) {
-        auto c = arena.Fighter(1, (i % 10) * 1.5 - 7, i % 2 == 0);
-        c->teamIndex = i;
-        if (auto v = view::CreatureBehaviour::Of(*c); v && !views) v->SetEnabled(false);
-        fighters.push_back(c);
-    }
-    combat::Creature::battleInput.Set([](int32_t slot) { return Script(slot, g_frame); });
+    auto fighters = MakeFighters(arena, views);
     constexpr float kFrameSeconds = kFrameMs * 0.001f;
-    for (g_frame = 0; g_frame < 300; ++g_frame) arena.eng->Tick(kFrameSeconds);
-
-    long allocations = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        const long before = benchalloc::allocations.load();
-        const auto start = std::chrono::steady_clock::now();
-        for (int32_t f = 0; f < kFrames; ++f, ++g_frame) arena.eng->Tick(kFrameSeconds);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += benchalloc::allocations.load() - before;
-    }
-    const double runs = static_cast<double>(state.iterations());
+    const Measured m = RunFrames(state, [&arena] { arena.eng->Tick(kFrameSeconds); });
     state.counters["views"] = views ? 1 : 0;
-    state.counters["sim_s_per_wall_s"] = 60.0 * runs / wall;
-    state.counters["us_per_frame"] = wall * 1e6 / (runs * kFrames);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (runs * kFrames);
+    state.counters["sim_s_per_wall_s"] = 60.0 * m.runs / m.wall;
+    state.counters["us_per_frame"] = m.wall * 1e6 / (m.runs * kFrames);
+    state.counters["allocs_per_frame"] = static_cast<double>(m.allocations) / (m.runs * kFrames);
     fighters.clear();
 }
 BENCHMARK(BM_CreaturesThroughEngineFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
