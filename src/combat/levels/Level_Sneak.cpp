@@ -130,7 +130,8 @@ void Level_Sneak::OnPrepareStateUpdate(int32_t) { StepDuelPreparation(); }
 void Level_Sneak::OnEnterState(int32_t oldMask, BattleStates state) {
     Level_Battle::OnEnterState(oldMask, state);
     auto ai = Module_AI::instance();
-    if (ai && !IsState(BattleStates::Fighting)) ai->SetAllAIPauseState(true);
+    // Paused outside the fight and resumed in it, or the opponent never acts.
+    if (ai) ai->SetAllAIPauseState(!IsState(BattleStates::Fighting));
     if (state == BattleStates::Winning || state == BattleStates::Losing) {
         SneakServices::pauseCountDown();
         if (ai) ai->SetAllAIPauseState(true);

@@ -133,6 +133,21 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
     EXPECT_EQ(played, (std::vector<std::string>{"eff_fire", "eff_fire"}));
 }
 
+TEST_F(SneakLevelTest, TheAIPlaysOnlyWhileFighting) {
+    core::Game::Initialize();  // the AI module
+    core::Game::Start();
+    Load();
+    auto ai = combat::Module_AI::instance();
+    ASSERT_TRUE(ai);
+    EXPECT_TRUE(ai->pauseAI);  // Waiting
+    level->OnLoadingWindowClose();
+    for (int i = 0; i < 100 && !level->IsState(BattleStates::Fighting); ++i) level->OnUpdate(100);
+    ASSERT_TRUE(level->IsState(BattleStates::Fighting));
+    EXPECT_FALSE(ai->pauseAI);
+    level->EnterState(BattleStates::Winning);
+    EXPECT_TRUE(ai->pauseAI);
+}
+
 // Both fighters' pets get pet AI; the opponent's pet stands beside it by its item type's display entry, and
 // without one the duel goes on without it.
 TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
