@@ -324,8 +324,7 @@ void Level_PVE::OnDestroy() {
     m_animMonster.reset();
     m_assistCreature.reset();
     ClearDelays();
-    if (m_cameraAnimObj) engine::Destroy(m_cameraAnimObj);
-    m_cameraAnimObj.reset();
+    ReleaseCameraAnimationRig();
     PveLevelServices::setPVELockState("", 0, 0.1f);
     m_unitSceneEvents.clear();
     m_currentUnitSceneEvent.reset();

@@ -363,6 +363,9 @@ protected:
 
 private:
     void ReportSceneLoadProgress(float progress);
+    void RemoveCameraAnimationDelays();
+    // The entrance rig destroyed, the combat camera back under its old parent; nothing without a rig.
+    void ReleaseCameraAnimationRig();
     // The end of a transport to a further unit: the logic side, then the tween after the fade-out in logic time.
     engine::Routine FinishTransportToUnit();
     void CheckUnitOnTweenFinish();

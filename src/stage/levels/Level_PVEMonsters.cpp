@@ -8,6 +8,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "combat/BuffInfo.h"
+#include "combat/action/AnimClipInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateMachine.h"
@@ -24,6 +25,7 @@
 #include "core/Live.h"
 #include "core/Logger.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/GameObject.h"
 #include "level/battle/Module_Battle.h"
 #include "stage/Module_PVE.h"
@@ -179,43 +181,102 @@ void Level_PVE::UnlistenMonster(MonsterCreature& monster) {
 
 // ---- boss entrance camera ----
 
-void Level_PVE::PlayMonsterCameraAnimation(const MonsterPtr& mon, const MonsterInfo& info) {
+void Level_PVE::RemoveCameraAnimationDelays() {
     for (int32_t* id : {&m_animDelayId, &m_animWhiteScreenFadeInId, &m_animWhiteScreenFadeOutId}) {
         if (*id > 0) core::DelayEvents::Remove(*id);
         *id = 0;
     }
-    if (info.cameraAnimation.empty()) return;
+}
+
+void Level_PVE::PlayMonsterCameraAnimation(const MonsterPtr& mon, const MonsterInfo& info) {
+    // A running entrance is ended before its steps go: otherwise the camera would stay under the old rig and
+    // input and AI stay off for good.
+    if (m_animMonster) {
+        OnMonsterCameraAnimWhiteFadeInComplete();
+        OnMonsterCameraAnimComplete();
+    }
+    RemoveCameraAnimationDelays();
+    if (info.cameraAnimation.empty() || !mon) return;
     auto obj = GetPreloadObject(info.cameraAnimation, true);
     if (!obj) {
         core::Logger::LogError("monster camera animation {0} cannot be finded...", info.cameraAnimation);
         return;
     }
-    if (m_cameraAnimObj) engine::Destroy(m_cameraAnimObj);
+    const auto animation = obj->GetComponent<engine::Animation>();
+    const auto& rig = obj->transform();
+    const auto first = rig->childCount() > 0 ? rig->GetChild(0) : nullptr;
+    const auto mount = first && first->childCount() > 0 ? first->GetChild(0) : nullptr;
+    if (!animation || !animation->clip || !mount) {
+        engine::Destroy(obj);
+        return;
+    }
+    double duration = animation->clip->length;
+    if (auto row = boot::ConfigManager::Find<action::AnimClipInfo>([&](const action::AnimClipInfo& c) { return c.name == info.cameraAnimation; }))
+        duration = row->length();
+    else
+        core::Logger::LogError("cannot find valid monster camera Animation with name {0} from config_animclipinfo.asset", info.cameraAnimation);
+    const auto camera = view::Camera_Combat::current();
+    const auto cameraObj = camera ? camera->gameObject() : nullptr;
+    if (!cameraObj) {
+        core::Logger::LogError("combatCamera is null,we can't play camera animation for monster {0}", mon->uiName);
+        engine::Destroy(obj);
+        return;
+    }
     m_cameraAnimObj = obj;
-    // The headless scene has no legacy clip player: without a clip there is no animation to follow, so the
-    // entrance ends here as it does for an object without an animation component.
-    core::Logger::LogDetail("monster camera animation {0} has no clip to play for {1}", info.cameraAnimation, mon ? mon->uiName : "");
+    m_animMonster = mon;
+    camera->SetEnabled(false);
+    OnMonsterAnimation(false);
+    HideObjectsWhenCameraAnimation(false);
+    PveLevelServices::setHealthBarVisible(*mon, false);
+    const auto& cam = cameraObj->transform();
+    m_cameraParent = cam->parent();
+    m_animCameraPos = cam->localPosition();
+    m_animCameraRot = cam->localEulerAngles();
+    const auto model = mon->model() ? mon->model() : mon->gameObject();
+    if (model) rig->SetParent(model->transform(), false);
+    cam->SetParent(mount, false);
+    cam->SetLocalPosition({0, 0, 0});
+    cam->SetLocalScale({1, 1, 1});
+    cam->SetLocalEulerAngles({0, 180, 0});
+    m_animDelayId = core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OpenWhiteScreen),
+                                                     duration - action::CombatConfig::spveBossAnimWhiteAhead());
+}
+
+void Level_PVE::OpenWhiteScreen() {
+    m_animDelayId = 0;
+    if (auto pve = Module_PVE::instance()) pve->DispathBossWhiteAnim();
+    const double fadeIn = action::CombatConfig::spveBossAnimWhiteFadeIn();
+    m_animWhiteScreenFadeInId = core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OnMonsterCameraAnimWhiteFadeInComplete), fadeIn);
+    m_animWhiteScreenFadeOutId = core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OnMonsterCameraAnimComplete),
+                                                                  fadeIn + action::CombatConfig::spveBossAnimWhiteFadeOut());
+}
+
+void Level_PVE::ReleaseCameraAnimationRig() {
+    if (!m_cameraAnimObj) return;
+    // The rig carries the combat camera: the camera goes back first, so that it is not destroyed with the rig.
+    if (const auto camera = view::Camera_Combat::current(); camera && camera->gameObject()) {
+        const auto& cam = camera->gameObject()->transform();
+        cam->SetParent(m_cameraParent, false);
+        cam->SetLocalPosition(m_animCameraPos);
+        cam->SetLocalEulerAngles(m_animCameraRot);
+        cam->SetLocalScale({1, 1, 1});
+        camera->SetEnabled(true);
+    }
+    m_cameraParent.reset();
     engine::Destroy(m_cameraAnimObj);
     m_cameraAnimObj.reset();
 }
 
-void Level_PVE::OpenWhiteScreen() {
-    if (auto pve = Module_PVE::instance()) pve->DispathBossWhiteAnim();
-}
-
 void Level_PVE::OnMonsterCameraAnimWhiteFadeInComplete() {
-    if (m_cameraAnimObj) engine::Destroy(m_cameraAnimObj);
-    m_cameraAnimObj.reset();
+    m_animWhiteScreenFadeInId = 0;
+    ReleaseCameraAnimationRig();
     HideObjectsWhenCameraAnimation(true);
     if (m_animMonster) PveLevelServices::setHealthBarVisible(*m_animMonster, true);
 }
 
 void Level_PVE::OnMonsterCameraAnimComplete() {
     m_animMonster.reset();
-    for (int32_t* id : {&m_animDelayId, &m_animWhiteScreenFadeInId, &m_animWhiteScreenFadeOutId}) {
-        if (*id > 0) core::DelayEvents::Remove(*id);
-        *id = 0;
-    }
+    RemoveCameraAnimationDelays();
     OnMonsterAnimation(true);
 }
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "PveLevelFixture.h"
+#include "combat/action/CombatConfig.h"
 #include "combat/buff/Buff.h"
+#include "combat/view/camera/Camera_Combat.h"
+#include "core/DelayEvents.h"
+#include "engine/scene/Camera.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/TemplateNode.h"
 #include "stage/SceneConditions.h"
@@ -30,6 +34,46 @@ protected:
         for (int32_t i = 0; i < n; ++i) out.push_back(Place(id, group, false, static_cast<float>(i)));
         return out;
     }
+    // The combat camera under a holder, placed off its origin; the white lead 0.5 s, fade in 1 s, fade out 0.5 s.
+    void CameraRig() {
+        auto config = action::CombatConfig::BuiltIn();
+        config->pveBossAnimWhiteAhead = 0.5;
+        config->pveBossAnimWhiteFadeIn = 1.0;
+        config->pveBossAnimWhiteFadeOut = 0.5;
+        action::CombatConfig::defaultConfig() = config;
+        holder = engine::GameObject::Create("camera_holder");
+        cameraObject = engine::GameObject::Create("combat_camera");
+        cameraObject->transform()->SetParent(holder->transform(), false);
+        cameraObject->transform()->SetLocalPosition({1, 2, -9});
+        cameraObject->AddComponent<engine::Camera>();
+        camera = cameraObject->AddComponent<view::Camera_Combat>();
+        view::Camera_Combat::current(camera);
+        core::EventManager::AddModuleListener(stage::Module_PVE::EventBossCameraAnimWhiteFadeIn,
+                                              core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(this, "white", [this](auto&) { ++whites; }));
+    }
+    // A preloaded entrance of a clip of `seconds` whose camera mount is rig/eye; without a clip when 0.
+    static void Entrance(const std::string& name, float seconds) {
+        const std::string clip = seconds > 0 ? "<component type=\"Animation\"><f n=\"clip\">" + name + "</f><f n=\"length\">" +
+                                                   std::to_string(seconds) + "</f></component>"
+                                             : "";
+        std::string error;
+        auto node = engine::ParseTemplate("<node name=\"" + name + "\">" + clip + "<node name=\"rig\"><node name=\"eye\"/></node></node>", &error);
+        ASSERT_TRUE(node) << error;
+        level::Level::AppednPreloadObjectStatic(name, std::make_shared<engine::TemplateAsset>(name, node));
+    }
+    std::shared_ptr<MonsterCreature> PlaceBoss(int32_t id, float x = 5) {
+        Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {id, 1, 1, 1, 1, 0, 0, 0}, {x, 0, 0, 0}));
+        return level->groupMonsters().empty() ? nullptr : level->groupMonsters().back().second.back();
+    }
+    std::string CameraParent() const {
+        const auto parent = cameraObject->transform()->parent();
+        return parent ? parent->name() : "";
+    }
+    static void Logic(int32_t ms) { core::DelayEvents::Update(ms); }
+    std::shared_ptr<engine::GameObject> holder, cameraObject;
+    std::shared_ptr<view::Camera_Combat> camera;
+    int32_t whites = 0;
+
     // The death conditions the engine received, by monster id.
     int32_t DeathReports(int32_t id) const {
         int32_t n = 0;
@@ -169,6 +213,100 @@ TEST_F(PveMonstersTest, ARevivedMonsterReportsItsDeathAgain) {
     EXPECT_EQ(pve->totalMonsterDeathDic[101], 0);
     monster->DispatchEvent("OnCreatureDeadAnimationEnd", core::Event_::Pop(), true);
     EXPECT_TRUE(monster->isSendDeathCondition);
+}
+
+// A boss's entrance carries the combat camera on the rig under the boss for the clip's length less the white lead;
+// the camera comes back while the screen is white, and the fight goes on once the white is gone.
+TEST_F(PveMonstersTest, ABossEntranceCarriesTheCameraUntilTheWhiteFlash) {
+    CameraRig();
+    Entrance("cam_boss", 2.0f);
+    boot::ConfigManager::Get<stage::MonsterInfo>(102)->cameraAnimation = "cam_boss";
+    auto guard = Place(101, 1);
+    battle->parseInput = true;
+    auto boss = PlaceBoss(102);
+    ASSERT_TRUE(boss && boss != guard);
+    EXPECT_EQ(CameraParent(), "eye");
+    EXPECT_NEAR(cameraObject->transform()->localEulerAngles().y, 180.0f, 1e-3);
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_FALSE(guard->gameObject()->activeSelf()) << "the others are hidden";
+    EXPECT_TRUE(boss->gameObject()->activeSelf());
+    EXPECT_FALSE(battle->parseInput);
+    EXPECT_TRUE(ai->pauseAI);
+    EXPECT_TRUE(events->pauseCountDown);
+    EXPECT_TRUE(Logged("cannot find valid monster camera Animation with name cam_boss")) << "no clip row: the clip's own length";
+    level->EnterState(combat::BattleStates::Fighting);
+    EXPECT_FALSE(battle->parseInput) << "a state entered meanwhile keeps input off";
+
+    Logic(1499);
+    EXPECT_EQ(whites, 0);
+    Logic(2);
+    EXPECT_EQ(whites, 1);
+    Logic(997);
+    EXPECT_EQ(CameraParent(), "eye");
+    Logic(2);
+    EXPECT_EQ(CameraParent(), "camera_holder");
+    EXPECT_NEAR(cameraObject->transform()->localPosition().z, -9.0f, 1e-4);
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_TRUE(guard->gameObject()->activeSelf());
+    EXPECT_FALSE(battle->parseInput);
+    Logic(490);
+    EXPECT_TRUE(ai->pauseAI);
+    Logic(10);
+    EXPECT_TRUE(battle->parseInput);
+    EXPECT_FALSE(ai->pauseAI);
+    EXPECT_FALSE(events->pauseCountDown);
+}
+
+// A second entrance ends the running one first, and the level's end returns the camera and drops every step.
+TEST_F(PveMonstersTest, ANewEntranceOrTheLevelsEndEndsTheRunningOne) {
+    CameraRig();
+    Entrance("cam_a", 2.0f);
+    Entrance("cam_b", 3.0f);
+    boot::ConfigManager::Get<stage::MonsterInfo>(101)->cameraAnimation = "cam_a";
+    boot::ConfigManager::Get<stage::MonsterInfo>(102)->cameraAnimation = "cam_b";
+    auto first = PlaceBoss(101, 2);
+    const auto firstRig = cameraObject->transform()->parent();
+    ASSERT_TRUE(firstRig);
+    auto second = PlaceBoss(102, 6);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(CameraParent(), "eye");
+    EXPECT_NE(cameraObject->transform()->parent(), firstRig);
+    EXPECT_FALSE(first->gameObject()->activeSelf()) << "the first boss is hidden with the others";
+    EXPECT_TRUE(camera && !camera->destroyed());
+    Logic(1600);
+    EXPECT_EQ(whites, 0) << "the first entrance's white flash was dropped";
+
+    level->Destroy();
+    EXPECT_EQ(CameraParent(), "camera_holder");
+    EXPECT_TRUE(camera->enabled());
+    Logic(10000);
+    EXPECT_EQ(whites, 0);
+}
+
+// An entrance that cannot play leaves the camera where it is and the fight running.
+TEST_F(PveMonstersTest, AnEntranceThatCannotPlayLeavesTheCameraAlone) {
+    struct Case {
+        const char* animation;
+        bool clip, camera;
+        const char* error;
+    };
+    for (const Case c : {Case{"cam_missing", false, true, "monster camera animation cam_missing cannot be finded"},
+                         Case{"cam_still", false, true, ""}, Case{"cam_nocam", true, false, "combatCamera is null"}}) {
+        CameraRig();
+        if (!c.camera) view::Camera_Combat::current(nullptr);
+        if (c.animation != std::string("cam_missing")) Entrance(c.animation, c.clip ? 2.0f : 0.0f);
+        boot::ConfigManager::Get<stage::MonsterInfo>(102)->cameraAnimation = c.animation;
+        battle->parseInput = true;
+        ai->SetAllAIPauseState(false);
+        auto boss = PlaceBoss(102);
+        ASSERT_TRUE(boss) << c.animation;
+        EXPECT_EQ(CameraParent(), "camera_holder") << c.animation;
+        EXPECT_TRUE(battle->parseInput) << c.animation;
+        EXPECT_FALSE(ai->pauseAI) << c.animation;
+        if (*c.error) {
+            EXPECT_TRUE(Logged(c.error)) << c.animation;
+        }
+    }
 }
 
 }  // namespace
