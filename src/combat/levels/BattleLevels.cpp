@@ -8,6 +8,7 @@
 #include "combat/levels/Level_Test.h"
 #include "core/Game.h"
 #include "level/Level.h"
+#include "level/battle/BattleServices.h"
 
 namespace combat {
 
@@ -16,6 +17,8 @@ void RegisterBattleLevels() {
     core::Game::BindType<Level_Test>("level_test");
     core::Game::BindType<Level_PVP>("level_pvp");
     core::Game::BindType<Level_Sneak>("level_sneak");
+    // Buff effects on the local player show their numbers.
+    level::battle::BattleCreatures::tookDamage.Set([](core::Event_& e) { BattleDamageNumbers::OnDealCreatureBuff(e); });
     // "_npc_N" preload entries of every level.
     level::LevelHooks::npcSimplePreloadAssets.Set(
         [](int32_t npc, std::vector<std::string>& assets) { BattleAssets::BuildNpcSimplePreloadAssets(npc, assets); });

@@ -10,6 +10,7 @@
 #include "core/Event.h"
 #include "core/Logger.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "level/Level.h"
 
 namespace combat {
@@ -51,6 +52,14 @@ void BattleDamageNumbers::InitDamageNumber(const std::shared_ptr<engine::GameObj
     auto battleCamera = level::Level::currentMainCamera();
     auto ui = uiCamera();
     auto parent = engine::GameObject::CreateChild(root, "damage_parent");
+    // Stretched over the whole window, so the numbers place themselves in its space.
+    if (auto rect = parent->AddComponent<engine::RectTransform>()) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition3D({0, 0, 0});
+    }
     for (int32_t i = 0; i < MAX_DAMAGE_NUMBER_COUNT; ++i) {
         auto copy = engine::GameObject::Instantiate(original, parent, false);
         if (!copy) continue;

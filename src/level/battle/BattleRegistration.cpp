@@ -14,6 +14,7 @@ void ResetBattleServices() {
     BattleCreatures::teamIndex.Reset();
     BattleCreatures::bulletCount.Reset();
     BattleCreatures::alive.Reset();
+    BattleCreatures::tookDamage.Reset();
     BattleCreatures::logicState.Reset();
     BattleLevel::loadingIsPvP.Reset();
     BattleLevel::loadingIsBattle.Reset();

@@ -10,6 +10,10 @@
 #include "core/Hook.h"
 #include "core/LogicObject.h"
 
+namespace core {
+class Event_;
+}
+
 namespace net {
 struct PPlayerInfo;
 struct PPveOverData;
@@ -26,6 +30,8 @@ struct BattleCreatures {
     static inline core::Hook<int32_t(const core::LogicObject&)> bulletCount;
     // Not dead.
     static inline core::Hook<bool(const core::LogicObject&)> alive;
+    // Its "OnCreatureTakeDamage" (the creature and its damage record), handed on to the damage numbers.
+    static inline core::Hook<void(core::Event_&)> tookDamage;
     // Appends the logic state of every creature of the fight, in a fixed order, for the state digest (tests).
     static inline core::Hook<void(std::vector<int64_t>& out)> logicState;
 };

@@ -156,6 +156,9 @@ void Module_Battle::ListenCreature(bool listen) {
     const auto handler = core::Handler::Bind(core::TargetOf(this), &m_teamIndex, [this] { OnPlayerDestroyed(); });
     m_current->RemoveEventListener("OnDestroyed", handler);
     if (listen) m_current->AddEventListener("OnDestroyed", handler);
+    const auto damaged = core::Handler::BindEvent<core::Event_>(core::TargetOf(this), &m_current, [](core::Event_& e) { BattleCreatures::tookDamage(e); });
+    m_current->RemoveEventListener("OnCreatureTakeDamage", damaged);
+    if (listen) m_current->AddEventListener("OnCreatureTakeDamage", damaged);
 }
 
 void Module_Battle::OnPlayerAddToScene(const std::shared_ptr<core::LogicObject>& creature) {

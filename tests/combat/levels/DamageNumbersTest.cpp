@@ -7,7 +7,10 @@
 #include "combat/damage/DamageInfo.h"
 #include "combat/levels/DamageNumbers.h"
 #include "core/Event.h"
+#include "core/Game.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "level/battle/Module_Battle.h"
 
 namespace {
 
@@ -49,6 +52,14 @@ TEST_F(DamageNumbersTest, TwentyNumbersRotateAndTheTwentyFirstReusesTheFirstOnTo
     EXPECT_EQ(first->shownDamage, 21);
     const auto& siblings = first->gameObject()->parent()->children();
     EXPECT_EQ(siblings.back(), first->gameObject());
+    // Their layer is stretched over the window.
+    const auto layer = first->gameObject()->parent()->rectTransform();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->gameObject()->name(), "damage_parent");
+    EXPECT_EQ(layer->anchorMin(), engine::Vector2(0, 0));
+    EXPECT_EQ(layer->anchorMax(), engine::Vector2(1, 1));
+    EXPECT_EQ(layer->pivot(), engine::Vector2(0.5f, 0.5f));
+    EXPECT_EQ(layer->sizeDelta(), engine::Vector2(0, 0));
 }
 
 TEST_F(DamageNumbersTest, PlainDamageOnAPlayerShowsNothingButBuffEffectsDo) {
@@ -72,6 +83,22 @@ TEST_F(DamageNumbersTest, PlainDamageOnAPlayerShowsNothingButBuffEffectsDo) {
     BattleDamageNumbers::OnDealCreatureDamage(*plain);
     EXPECT_EQ(attack, 5);
     EXPECT_EQ(BattleDamageNumbers::numbers().back()->creature.lock(), monster);
+}
+
+// The battle module hands the local player's take-damage events on: its buff effects show, its plain hits don't.
+TEST_F(DamageNumbersTest, TheLocalPlayersBuffEffectsReachTheNumbers) {
+    core::Game::Initialize();  // the battle module
+    core::Game::Start();
+    BattleDamageNumbers::InitDamageNumber(root);
+    auto player = combat::Creature::Create(Info(), engine::Vector3{}, engine::Vector3{}, true, "player", "", true, false);
+    ASSERT_EQ(level::battle::Module_Battle::instance()->current(), player);
+    player->TakeDamage(Make(), Damage(10, false));
+    EXPECT_EQ(BattleDamageNumbers::numbers().back()->shows, 0);
+    player->TakeUIDamage(nullptr, 7, combat::BuffInfo::EffectTypes::Unknow, combat::BuffInfo::EffectFlags::Poisoning);
+    const auto shown = BattleDamageNumbers::numbers().back();
+    EXPECT_EQ(shown->shows, 1);
+    EXPECT_EQ(shown->creature.lock(), player);
+    EXPECT_TRUE(shown->isBuff);
 }
 
 TEST_F(DamageNumbersTest, AMissingTemplateLeavesThePoolEmptyAndRefusesNumbers) {
