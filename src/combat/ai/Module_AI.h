@@ -94,6 +94,8 @@ public:
     void ChangeLockEnermy(const std::shared_ptr<Creature>& c, bool isForceTarget);
     void ChangeTurn(const std::shared_ptr<Creature>& c);
     std::shared_ptr<Creature> GetLockEnermy(const Creature& c) const;
+    // The creature locks nobody until it picks again.
+    void ClearLockEnermy(const Creature& c) { m_lockEnermyDic.erase(KeyOf(c)); }
     static int32_t GetDirection(const Creature* ori, const Creature* target);
     double GetCreatureSelectAITime(const std::shared_ptr<Creature>& c) const;
     // The distance in tenths along x; with `checkDir`, a cornered target's border code (-2 left, -1 right).

@@ -550,7 +550,11 @@ void Level_PVE::HandleMonsterLeaveBehaviour(const MonsterPtr& monster) {
     std::vector<std::shared_ptr<Creature>> chasers;
     for (const auto& c : Creatures())
         if (c && ai->GetLockEnermy(*c) == monster) chasers.push_back(c);
-    for (const auto& c : chasers) ai->ChangeLockEnermy(c, true);
+    // The lock goes first: with no other enemy left the chaser would keep the one walking off.
+    for (const auto& c : chasers) {
+        ai->ClearLockEnermy(*c);
+        ai->ChangeLockEnermy(c, true);
+    }
 }
 
 bool Level_PVE::CheckHandleMonsterEndImmediate(const std::shared_ptr<Creature>& creature) { return core::IsLive(creature) && creature->onGround(); }

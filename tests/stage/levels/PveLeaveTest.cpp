@@ -42,6 +42,23 @@ TEST_F(PveLeaveTest, OnlyTheFirstTargetLeavesTowardTheNearerSide) {
     EXPECT_FALSE(Gone(b) || Gone(c));
 }
 
+// Whoever chased the leaving monster picks another enemy, or nobody when none is left.
+TEST_F(PveLeaveTest, ChasersOfALeavingMonsterLetItGo) {
+    ai->StartAI();
+    auto player = MakePlayer();
+    ai->AddPlayerAI(player);
+    ai->AddCreatureToCampDic(player);
+    auto a = Place(101, 1, false, 2.0f);
+    ai->ChangeLockEnermy(player, true);
+    ASSERT_EQ(ai->GetLockEnermy(*player), a);
+    auto b = Place(101, 2, false, 4.0f);
+    Leave(1, 500);
+    EXPECT_EQ(ai->GetLockEnermy(*player), b);
+    ai->ChangeLockEnermy(player, true);
+    Leave(2, 500);
+    EXPECT_EQ(ai->GetLockEnermy(*player), nullptr);
+}
+
 TEST_F(PveLeaveTest, TwoLeaversExpiringTogetherEndOnePerUpdate) {
     auto a = Place(101, 1, false, 7.0f);
     auto b = Place(102, 2, false, 8.0f);
