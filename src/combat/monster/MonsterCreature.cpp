@@ -73,8 +73,9 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpe
 
     int32_t useLevel = level;
     double aggressive = 1, defensive = 1;
+    const auto correctedLevel = [&] { return stage && stage->level ? *stage->level : playerLevel(); };
     if (stage) {
-        if (stage->levelCorrection) useLevel = playerLevel();
+        if (stage->levelCorrection) useLevel = correctedLevel();
         aggressive = 1 + stage->aggressiveCorrection;
         defensive = 1 + stage->defensiveCorrection;
     }
@@ -92,7 +93,7 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpe
             }
         if (!row) {
             row = &table.rows.back();
-            Logger::LogError("怪物等级修正非法!player.level = {0} ,monster max level = {1} ", playerLevel(), row->level);
+            Logger::LogError("怪物等级修正非法!player.level = {0} ,monster max level = {1} ", correctedLevel(), row->level);
         }
         m->UpdateConfig(spec, *row, aggressive, defensive);
         m->_SetField(F::Level, row->level);

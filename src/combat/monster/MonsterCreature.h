@@ -52,6 +52,8 @@ struct MonsterAttributeRow {
 struct MonsterCorrection {
     bool levelCorrection = false;
     double aggressiveCorrection = 0, defensiveCorrection = 0;
+    // The level corrected monsters take; the local role's when unset.
+    std::optional<int32_t> level;
 };
 
 // The scene object of a creature kind on a new root with its morph children, placed; none (logged by

@@ -121,12 +121,8 @@ void Level_PVE::OnCreateMonster(const std::shared_ptr<SCreateMonsterBehaviour>& 
     auto pve = Module_PVE::instance();
     auto ai = combat::Module_AI::instance();
     if (!monster) {
-        std::optional<combat::MonsterCorrection> stage;
-        if (pve && pve->currrentStage)
-            stage = combat::MonsterCorrection{pve->currrentStage->levelCorrection, pve->currrentStage->aggressiveCorrection,
-                                              pve->currrentStage->defensiveCorrection};
         monster = MonsterCreature::CreateMonster(b->monsterId(), b->group(), b->level(), engine::Vector3(b->reletivePos(), 0, 0),
-                                                 engine::Vector3{0, 90, 0}, stage, "", "", true);
+                                                 engine::Vector3{0, 90, 0}, PveAssists::StageCorrection(), "", "", true);
         if (ai && monster) ai->AddMonsterAI(monster);
     }
     if (!monster || !monster->gameObject()) return;

@@ -26,18 +26,12 @@
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
 #include "stage/levels/Level_PVE.h"
+#include "stage/scene/PveAssists.h"
 #include "ui/ShowCreatureInfo.h"
 
 namespace stage {
 
 namespace {
-
-std::optional<combat::MonsterCorrection> StageCorrection() {
-    auto pve = Module_PVE::instance();
-    if (!pve || !pve->currrentStage) return std::nullopt;
-    const auto& s = *pve->currrentStage;
-    return combat::MonsterCorrection{s.levelCorrection, s.aggressiveCorrection, s.defensiveCorrection};
-}
 
 engine::SceneManager& Scenes() { return engine::Engine::Current().scenes(); }
 
@@ -335,7 +329,7 @@ engine::Routine UnitSceneEventData::CreateMonsterAsyn() {
     using BType = SceneEventInfo::SceneBehaviouType;
     // A copy: the script record may be replaced while the routine waits for frames.
     const auto info = sceneEventInfo;
-    const auto stage = StageCorrection();
+    const auto stage = PveAssists::StageCorrection();
     const engine::Vector3 rot{0, 90, 0};
     for (const auto& ev : info->sceneEvents) {
         if (!ev.behaviours) continue;

@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "level/Level.h"
 #include "level/battle/Module_Battle.h"
+#include "level/battle/Module_Team.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
@@ -26,12 +27,25 @@ bool Alive(const std::shared_ptr<C>& c) {
 
 }  // namespace
 
-std::optional<combat::MonsterCorrection> PveAssists::Correction(const StageInfo* stage) {
-    if (!stage) return std::nullopt;
+std::optional<combat::MonsterCorrection> PveAssists::StageCorrection() {
+    auto pve = Module_PVE::instance();
+    if (!pve || !pve->currrentStage) return std::nullopt;
+    const auto& stage = *pve->currrentStage;
     combat::MonsterCorrection m;
-    m.levelCorrection = stage->levelCorrection;
-    m.aggressiveCorrection = stage->aggressiveCorrection;
-    m.defensiveCorrection = stage->defensiveCorrection;
+    m.levelCorrection = stage.levelCorrection;
+    m.aggressiveCorrection = stage.aggressiveCorrection;
+    m.defensiveCorrection = stage.defensiveCorrection;
+    // Each client's own role level would give each a different monster in lock-step.
+    auto team = level::battle::Module_Team::instance();
+    if (!pve->isStandalonePVE() && team && !team->members().empty()) {
+        std::shared_ptr<net::PTeamMemberInfo> shared = team->members().front();
+        for (const auto& member : team->members())
+            if (member && member->teamLeader) {
+                shared = member;
+                break;
+            }
+        if (shared) m.level = shared->level;
+    }
     return m;
 }
 
@@ -104,11 +118,9 @@ void PveAssists::AssistStartAI() {
 
 std::shared_ptr<combat::MonsterCreature> PveAssists::OnCreateLittle(const SCreateLittleBehaviour& b) {
     if (!boot::ConfigManager::Get<MonsterInfo>(b.monsterId())) return nullptr;
-    auto pve = Module_PVE::instance();
-    const auto stage = pve ? pve->currrentStage : nullptr;
     auto monster = combat::MonsterCreature::CreateMonster(b.monsterId(), b.group(), b.level(),
                                                           engine::Vector3{static_cast<float>(b.createPosX()), 0, 0},
-                                                          engine::Vector3{0, 90, 0}, Correction(stage.get()), "", "", true);
+                                                          engine::Vector3{0, 90, 0}, StageCorrection(), "", "", true);
     if (!Alive(monster)) return nullptr;
     monster->SetCreatureEnable(false);
     core::Logger::LogInfo("OnCreateLittle success ,little monster [{0}-{1}] have been created.", b.monsterId(), monster->uiName);

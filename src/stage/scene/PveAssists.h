@@ -44,8 +44,9 @@ public:
         // Filed in its group (and its avatar shown when the level allows it).
         std::function<void(const std::shared_ptr<combat::MonsterCreature>&)> fileMonster;
     };
-    // The stage's monster correction (level and attribute corrections); bound by the stages.
-    static std::optional<combat::MonsterCorrection> Correction(const StageInfo* stage);
+    // The running stage's monster correction (level and attribute corrections); none without a stage. In a room
+    // every client makes the same monsters: corrected levels are the leader's from the room's records.
+    static std::optional<combat::MonsterCorrection> StageCorrection();
 
     // `assistant` is where the level keeps its assistant; the object's own slot when none is given.
     PveAssists(combat::Level_Battle& owner, Port port, std::shared_ptr<combat::Creature>* assistant = nullptr)

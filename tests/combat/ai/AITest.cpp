@@ -135,7 +135,7 @@ TEST_F(AITest, MonstersTakeCorrectionsCampsAndRoomIndexes) {
     Load();
     MonsterCreature::ResetMonsterRoomIndex();
     combattest::AIFight::BindAttributes(100, 100, 10);
-    auto a = Monster(0, -2, combat::MonsterCorrection{false, -0.5, 0.1});
+    auto a = Monster(0, -2, combat::MonsterCorrection{false, -0.5, 0.1, std::nullopt});
     ASSERT_TRUE(a);
     EXPECT_EQ(a->maxHealth(), 110) << "110.00000000000001 is 110 in single precision before the ceiling";
     EXPECT_EQ(a->health(), 110);

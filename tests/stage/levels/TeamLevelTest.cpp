@@ -12,6 +12,7 @@
 #include "net/Session.h"
 #include "net/messages/Group07_TeamRoom.h"
 #include "stage/levels/Level_PveTeam.h"
+#include "stage/StageInfo.h"
 #include "util/LogCapture.h"
 
 using namespace pvetest;
@@ -40,8 +41,9 @@ protected:
     std::shared_ptr<Module_Team> team;
 
     // A room of these members in this order (the local player is role 20), started from a team room.
-    void Begin(const std::vector<Member>& members) {
+    void Begin(const std::vector<Member>& members, const std::map<std::string, std::string>& extra = {}) {
         auto tables = UnitTables();
+        for (const auto& [name, items] : extra) tables[name] = items;
         tables["config_monsterinfos"] = Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"");
         StartWith(tables);
         const auto record = [] {
@@ -211,6 +213,31 @@ TEST_F(TeamLevelTest, BothMembersDeadMakeTheMonstersInvincibleAndARevivalFrameRe
     other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {1}));
     EXPECT_EQ(mate->health(), mate->maxHealth());
     EXPECT_EQ(self->health(), 0) << "only the member named";
+}
+
+TEST_F(TeamLevelTest, CorrectedMonsterLevelsAreTheLeadersInARoomAndTheOwnAlone) {
+    std::string rows;
+    for (const std::string level : {"1", "3", "9"})
+        rows += "<monsterAttriubute level=\"" + level + "\" health=\"" + level + "00\" attack=\"10\" defence=\"1\" />";
+    Begin({{kSelf, false}, {30, true}},
+          {{"config_monsterattriubuteinfos", "<item ID=\"1\"><monsterAttriubutes>" + rows + "</monsterAttriubutes></item>"}});
+    team->GetMember(0)->level = 3;
+    team->GetMember(1)->level = 9;
+    combat::MonsterCreature::playerLevel.Set([] { return 3; });
+    pve->currrentStage = std::make_shared<stage::StageInfo>();
+    pve->currrentStage->levelCorrection = true;
+    other->OnCreateCreatures();
+    struct Case {
+        bool partnerOnline;
+        double health;
+    };
+    // In a room both clients take the leader's level 9; alone the player's own level 3 stands.
+    for (const Case& c : {Case{true, 900}, Case{false, 300}}) {
+        if (!c.partnerOnline) GoOffline(30);
+        Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1, 0, 0, 0, 0, 0}, {3, 0, 0, 0}));
+        auto created = other->groupMonsters()[0].second.back();
+        EXPECT_EQ(created->maxHealth(), c.health) << "partner online: " << c.partnerOnline;
+    }
 }
 
 TEST_F(TeamLevelTest, QuitsKillOnlyInTheFightAndHandTheLeadOver) {
