@@ -10,6 +10,7 @@
 #include "combat/monster/MonsterCreature.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "core/Logger.h"
+#include "core/SceneObject.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioSource.h"
@@ -312,6 +313,8 @@ void UnitSceneEventData::CreateEffectPoolObject(const level::PreloadObject* bund
     for (int32_t i = 0; i < n; ++i) {
         auto copy = engine::GameObject::Instantiate(bundle->object);
         if (!copy) return;
+        // A pooled copy waits for its next use: it must not destroy itself on a timer.
+        if (auto autoDestroy = copy->GetComponent<core::AutoDestroy>()) autoDestroy->enabled(false);
         copy->SetActive(false);
         copy->SetName(name + "__");
         copy->SetParent(pool, false);

@@ -2,6 +2,8 @@
 
 #include "../EngineFixture.h"
 #include "PveLevelFixture.h"
+#include "combat/action/CombatConfig.h"
+#include "core/SceneObject.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/TemplateNode.h"
 #include "engine/scene/Camera.h"
@@ -149,6 +151,35 @@ TEST_F(UnitTest, PlayersStandOneUnitApartAndCachedObjectsMove) {
     EXPECT_EQ(last->poolTrans()->childCount(), 0);
     ASSERT_EQ(unit->poolTrans()->childCount(), 5);
     for (const auto& c : unit->poolTrans()->children()) EXPECT_FALSE(c->activeSelf());
+}
+
+// Pooled effect copies wait hidden under the unit's pool, their timed self-destruction off; other assets get none.
+TEST_F(UnitTest, PooledEffectCopiesDoNotDestroyThemselves) {
+    auto& scene = MakeScene("unit_1", {true});
+    auto unit = Unit(1);
+    unit->InitComponent(&scene);
+    ASSERT_TRUE(unit->poolTrans());
+    const auto asset = [](const std::string& name) {
+        auto object = engine::GameObject::Create(name);
+        object->AddComponent<core::AutoDestroy>();
+        object->SetActive(false);
+        return level::PreloadObject{name, nullptr, object};
+    };
+    const auto effect = asset("effect_hit");
+    const auto other = asset("monster_dummy");
+    unit->CreateEffectPoolObject(&other);
+    EXPECT_EQ(unit->poolTrans()->transform()->childCount(), 0);
+    unit->CreateEffectPoolObject(&effect);
+    const int32_t n = action::CombatConfig::sdefaultEffectPoolCount();
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(unit->poolTrans()->transform()->childCount(), n);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto copy = unit->poolTrans()->transform()->GetChild(i)->gameObject();
+        EXPECT_EQ(copy->name(), "effect_hit__");
+        EXPECT_FALSE(copy->activeSelf());
+        ASSERT_TRUE(copy->GetComponent<core::AutoDestroy>());
+        EXPECT_FALSE(copy->GetComponent<core::AutoDestroy>()->enabled());
+    }
 }
 
 TEST_F(UnitTest, TheLevelPreloadsTheAssetsOfTheFirstThreeUnits) {
