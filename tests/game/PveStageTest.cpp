@@ -2,17 +2,18 @@
 // development server's game mode (data/devserver/pve_stage.script): the start request is granted, the level loads
 // its gate with the pipeline and makes the player from the own role's class, the script places two waves of AI
 // guards, carries the player to the hall (loaded beside the gate), places the AI warden and clears the stage once
-// he falls; the result goes to the game server and its answer ends the battle. The player is driven by a scripted
-// input word: it walks up to the nearest monster and swings at it. The test stands in for the outside world (the
-// servers, the wall clock, the login's role record), for the campaign module that is not built yet (it hands the
-// start answer to the stage module) and for the blows: the sample move sets carry no attack boxes, so a monster that
-// has stood for three seconds is struck down. Played twice, the state of every creature after every frame
-// is the same.
+// he falls; the result goes to the game server and its answer ends the battle. The player is driven through the
+// virtual keys, as the combat window's pads and attack button push them: it walks up to the nearest monster and
+// swings at it, and the sample move sets' attack boxes do the rest. The test stands in for the outside world (the
+// servers, the wall clock, the login's role record, the pads) and for the campaign module that is not built yet (it
+// hands the start answer to the stage module). Played twice, the state of every creature after every frame is the
+// same.
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -46,8 +47,11 @@
 #include "game/Composition.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
+#include "level/battle/Module_Battle.h"
 #include "net/PacketObject.h"
 #include "net/messages/Catalogue.h"
+#include "settings/InputKey.h"
+#include "settings/InputManager.h"
 #include "settings/SettingsManager.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
@@ -157,7 +161,8 @@ protected:
     struct Play {
         std::vector<uint64_t> digests;
         std::vector<std::string> scenes;
-        int monsters = 0, bars = 0;  // monsters struck, and those among them with a health bar
+        int monsters = 0, bars = 0;  // monsters placed, and those among them with a health bar
+        int fallen = 0;              // monsters that fell
         int coloured = 0;            // bars whose fill shows the monster's camp colour
         bool ended = false;
         std::shared_ptr<combat::Creature> player;
@@ -165,6 +170,9 @@ protected:
         // Monster-frames under AI and out of their idle state; frames the player walked, and swung.
         int32_t underAI = 0, acting = 0, walked = 0, swung = 0;
         int32_t attacked = 0;  // frames the player spent in an attack state
+        int32_t lowestHealth = INT32_MAX;  // the player's, over the fight
+        int32_t slot = -1;                 // the battle module's local input slot once the fight began
+        bool slotIsPlayer = false;         // the battle module's local creature is the stage's player
     };
     Play PlayStage() {
         Play play;
@@ -193,15 +201,19 @@ protected:
         play.player = Stage()->player();
         if (!play.player) return play;
         play.playerWeapon = play.player->weaponID();
-        // The player's input word, in the first input slot: walk up to the nearest hostile monster, then swing.
-        play.player->teamIndex = 0;
-        word = 0;
+        // The player's input goes through the virtual keys, as the combat window's pads and buttons push it: walk up
+        // to the nearest hostile monster, then swing.
+        held = -1;
+        if (auto battle = level::battle::Module_Battle::instance()) {
+            play.slot = battle->teamIndex();
+            play.slotIsPlayer = battle->current() == play.player;
+        }
         // A stage outside a room draws from a generator seeded by the device; a replay needs the same draws.
         random.seed(7);
         combat::BattleRandom::draw.Set([this] { return random.NextRange(); });
-        combat::Creature::battleInput.Set([this](int32_t slot) { return slot == 0 ? word : 0; });
-        std::map<combat::MonsterCreature*, int32_t> standing;
-        const auto strike = [this, &play, &standing] {
+        // The monsters standing, watched until they fall (a fallen one leaves the stage's groups).
+        std::map<combat::MonsterCreature*, std::weak_ptr<combat::MonsterCreature>> standing;
+        const auto steer = [this, &play, &standing] {
             auto s = Stage();
             if (!s) return;
             play.digests.push_back(FrameDigest());
@@ -209,14 +221,24 @@ protected:
                 play.scenes.push_back(unit->levelMap);
             const auto& hero = s->player();
             if (const auto* st = hero ? hero->currentState() : nullptr; st && !st->isIdle && !st->isRun && !st->isDie) ++play.attacked;
+            if (hero) play.lowestHealth = std::min(play.lowestHealth, hero->health());
+            for (auto it = standing.begin(); it != standing.end();) {
+                const auto m = it->second.lock();
+                if (m && !m->isDead) {
+                    ++it;
+                    continue;
+                }
+                play.fallen += m ? 1 : 0;
+                it = standing.erase(it);  // a pooled monster comes back as a new one
+            }
             std::shared_ptr<combat::MonsterCreature> nearest;
             double best = 0;
             auto ai = combat::Module_AI::instance();
             for (const auto& m : s->GetTargetGroupMonsters(-1, -1)) {
                 if (ai && ai->Contains(m)) ++play.underAI;
                 if (const auto* st = m->currentState(); st && !st->isIdle && !st->isDie) ++play.acting;
-                // A monster that has stood for three seconds falls.
-                if (++standing[m.get()] > 90) {
+                if (m->isDead) continue;
+                if (standing.emplace(m.get(), m).second) {
                     ++play.monsters;
                     play.bars += m->healthBarParent() && m->monsterHealthSlider ? 1 : 0;
                     auto fill = m->monsterHealthSlider ? m->monsterHealthSlider->fillRect.lock() : nullptr;
@@ -225,29 +247,33 @@ protected:
                                                 ? boot::GeneralConfigInfo::monsterHealthColor()
                                                 : boot::GeneralConfigInfo::playerHealthColor();
                     play.coloured += image && image->color() == campColour ? 1 : 0;
-                    m->Kill();
-                    standing.erase(m.get());  // a pooled monster comes back at the same place
-                    continue;
                 }
                 if (!hero) continue;
                 const double d = std::abs(m->LogicPosition().x() - hero->LogicPosition().x());
                 if (!nearest || d < best) nearest = m, best = d;
             }
-            word = 0;
+            int32_t walk = -1;  // the movement pad's touch index: 0 left, 1 right
+            bool swing = false;
             if (nearest && hero && !hero->isDead) {
-                constexpr uint32_t right = 1u << 31, left = 1u << 30;
-                constexpr int32_t attack = 1;  // the attack key
                 const double dx = nearest->LogicPosition().x() - hero->LogicPosition().x();
                 if (std::abs(dx) > 1.2) {
-                    word = static_cast<int32_t>(dx > 0 ? right : left);
+                    walk = dx > 0 ? 1 : 0;
                     ++play.walked;
                 } else {
-                    word = attack;  // in reach: swing
+                    swing = true;  // in reach
                     ++play.swung;
                 }
             }
+            using settings::InputManager;
+            if (walk != held) {
+                if (held >= 0) InputManager::SetTouchState(settings::TouchID::Movement, settings::InputStates::NONE, held, false);
+                if (walk >= 0) InputManager::SetTouchState(settings::TouchID::Movement, settings::InputStates::DOWN, walk, false);
+                held = walk;
+            }
+            if (swing) InputManager::SetTouchState(settings::TouchID::Touch, settings::InputStates::DOWN, 0, true);
         };
-        play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, strike);
+        play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, steer);
+        if (held >= 0) settings::InputManager::SetTouchState(settings::TouchID::Movement, settings::InputStates::NONE, held, false);
         return play;
     }
 
@@ -258,7 +284,7 @@ protected:
     std::vector<std::string> errors;
     std::unique_ptr<tools::RoomServer> game;
     std::shared_ptr<CampaignStandIn> campaign;
-    int32_t word = 0;  // the player's input word this frame
+    int32_t held = -1;  // the movement pad's touch index held down, -1 for none
     core::PseudoRandom random{7};
 };
 
@@ -285,8 +311,10 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
         EXPECT_EQ(play.scenes, (std::vector<std::string>{"level_pve_gate", "level_pve_hall"}));
         EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
-        // Every monster wears a copy of the stage's preloaded health bar.
-        EXPECT_GT(play.monsters, 0);
+        // Every monster wears a copy of the stage's preloaded health bar. The player's swings felled the gate's four
+        // guards and the warden; the monsters' swings hit back.
+        EXPECT_GE(play.monsters, 6);
+        EXPECT_GE(play.fallen, 5);
         EXPECT_EQ(play.bars, play.monsters);
         EXPECT_EQ(play.coloured, play.monsters);
         // The player is the role's class with its weapon; the monsters fought under AI.
@@ -294,13 +322,21 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_EQ(play.player->roleProto, 1);
         EXPECT_EQ(play.playerWeapon, 1);
         EXPECT_FALSE(play.player->isDead);
+        EXPECT_LT(play.lowestHealth, play.player->maxHealth());
+        // The player's creature took the local input slot of the battle module, which it reads its words from.
+        EXPECT_TRUE(play.slotIsPlayer);
+        EXPECT_EQ(play.slot, play.player->teamIndex);
+        EXPECT_GE(play.slot, 0);
         EXPECT_GT(play.underAI, 0);
         EXPECT_GT(play.acting, 0);
         EXPECT_GT(play.walked, 0);
         EXPECT_GT(play.swung, 0);
         EXPECT_GT(play.attacked, 0);
         // The sample sword's model and effects come from the sample bundles.
-        for (const auto& e : errors) EXPECT_TRUE(e.find("weapon model") == std::string::npos && e.find("weapon effect") == std::string::npos) << e;
+        for (const auto& e : errors)
+            EXPECT_TRUE(e.find("weapon model") == std::string::npos && e.find("weapon effect") == std::string::npos &&
+                        e.find("weapon animator") == std::string::npos)
+                << e;
         if (run == 1) {
             // Played again in the same client: the monsters come out of their class's pool alive, and the stage
             // runs as it did in a fresh one.

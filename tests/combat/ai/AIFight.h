@@ -179,8 +179,15 @@ public:
     static std::map<std::string, std::string> Tables(const std::string& bundleDir) {
         std::string moves = Read(bundleDir + "/config_statemachineinfos.xml");
         const std::string box = "<sections><section startFrame=\"2\"><attackBox type=\"1\" start=\"0,0,0\" size=\"15,10,0\" attackInfo=\"1\" /></section></sections>";
-        Replace(moves, "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\" animMotion=\"1,0,0\" />",
+        // The hero's swings: the first with the fight's box and no motion, the second with none.
+        Replace(moves,
+                "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\" animMotion=\"1,0,0\"><sections><section "
+                "startFrame=\"3\"><attackBox type=\"1\" start=\"0,0,0\" size=\"16,12,0\" attackInfo=\"1\" /></section></sections></state>",
                 "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\">" + box + "</state>");
+        Replace(moves,
+                "<state state=\"attack02\" animation=\"attack02\" exitFrame=\"9\"><sections><section startFrame=\"3\"><attackBox type=\"1\" "
+                "start=\"0,0,0\" size=\"18,12,0\" attackInfo=\"2\" /></section></sections></state>",
+                "<state state=\"attack02\" animation=\"attack02\" exitFrame=\"9\" />");
         // The goblin's swing asks for its pet skill's buffs; the slime's gives it a buff of its own.
         SwingOf(moves, "<item ID=\"102\" name=\"goblin\"", box + "<buffs><buff startFrame=\"1\" buff=\"0\" rate=\"0\" /></buffs>");
         SwingOf(moves, "<item ID=\"101\" name=\"slime\"",

@@ -32,7 +32,9 @@ std::string SampleMoveSets() {
 // range, a tough range, buffs with and without a rate and a rim-light switch.
 std::string MoveSets() {
     std::string text = SampleMoveSets();
-    const std::string plain = "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\" animMotion=\"1,0,0\" />";
+    const std::string plain =
+        "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\" animMotion=\"1,0,0\"><sections><section "
+        "startFrame=\"3\"><attackBox type=\"1\" start=\"0,0,0\" size=\"16,12,0\" attackInfo=\"1\" /></section></sections></state>";
     const std::string timed =
         "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" invincible=\"2,3\" tough=\"2,5,1\">"
         "<sections><section startFrame=\"1\"><attackBox type=\"1\" start=\"10,0,0\" size=\"20,10,0\" attackInfo=\"1\" /></section>"
