@@ -81,6 +81,14 @@ bool Module_PVE::isStandalonePVE() const {
     return !team || team->onlineMembers.size() < 2;
 }
 
+std::shared_ptr<net::PTeamMemberInfo> Module_PVE::roomLeaderRecord() const {
+    auto team = level::battle::Module_Team::instance();
+    if (isStandalonePVE() || !team || team->members().empty()) return nullptr;
+    for (const auto& member : team->members())
+        if (member && member->teamLeader) return member;
+    return team->members().front();
+}
+
 // ---- starts ----
 
 void Module_PVE::OnPVEStart(int32_t stageId, PVEReOpenPanel type, bool teamMode) {

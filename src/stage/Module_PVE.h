@@ -118,6 +118,9 @@ public:
     bool canRevive() const { return currentReviveTimes < maxReviveTimes; }
     bool needShowStar() const { return settlementTask != nullptr; }
     bool isStandalonePVE() const;
+    // Played by a room (not standalone): the leader's record, the first member's when none leads. The one value
+    // every client of the room has alike; none when played alone.
+    std::shared_ptr<net::PTeamMemberInfo> roomLeaderRecord() const;
 
     // ---- starts ----
     void OnPVEStart(int32_t stageId, PVEReOpenPanel type, bool teamMode);

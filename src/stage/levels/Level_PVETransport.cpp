@@ -8,6 +8,7 @@
 #include "combat/monster/MonsterCreature.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "core/Logger.h"
+#include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
 #include "stage/SceneBehaviours.h"
@@ -90,7 +91,9 @@ void Level_PVE::OnPVELoadingWindowClose() {
     core::Logger::LogDetail("m_originalEdge is ({0}, {1}, {2})", m_originalEdge.x(), m_originalEdge.y(), m_originalEdge.z());
     auto pve = Module_PVE::instance();
     StartCoroutine(ActiveUnitSceneEvent(pve ? pve->stageEventId() : 0));
-    const int32_t vocation = PveLevelServices::playerProto().value_or(1);
+    // A room's script sees the leader's class on every client, as it sees the leader as its player.
+    const auto leader = pve ? pve->roomLeaderRecord() : nullptr;
+    const int32_t vocation = leader ? leader->roleProto : PveLevelServices::playerProto().value_or(1);
     if (auto events = Module_PVEEvent::instance()) events->AddCondition(std::make_shared<SPlayerVocationConditon>(vocation), true);
 }
 

@@ -11,7 +11,6 @@
 #include "engine/scene/Transform.h"
 #include "level/Level.h"
 #include "level/battle/Module_Battle.h"
-#include "level/battle/Module_Team.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
@@ -36,16 +35,7 @@ std::optional<combat::MonsterCorrection> PveAssists::StageCorrection() {
     m.aggressiveCorrection = stage.aggressiveCorrection;
     m.defensiveCorrection = stage.defensiveCorrection;
     // Each client's own role level would give each a different monster in lock-step.
-    auto team = level::battle::Module_Team::instance();
-    if (!pve->isStandalonePVE() && team && !team->members().empty()) {
-        std::shared_ptr<net::PTeamMemberInfo> shared = team->members().front();
-        for (const auto& member : team->members())
-            if (member && member->teamLeader) {
-                shared = member;
-                break;
-            }
-        if (shared) m.level = shared->level;
-    }
+    if (const auto leader = pve->roomLeaderRecord()) m.level = leader->level;
     return m;
 }
 

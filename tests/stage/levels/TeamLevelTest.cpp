@@ -215,28 +215,38 @@ TEST_F(TeamLevelTest, BothMembersDeadMakeTheMonstersInvincibleAndARevivalFrameRe
     EXPECT_EQ(self->health(), 0) << "only the member named";
 }
 
-TEST_F(TeamLevelTest, CorrectedMonsterLevelsAreTheLeadersInARoomAndTheOwnAlone) {
+TEST_F(TeamLevelTest, InARoomTheScriptSeesTheLeadersLevelAndClassAloneTheOwn) {
     std::string rows;
     for (const std::string level : {"1", "3", "9"})
         rows += "<monsterAttriubute level=\"" + level + "\" health=\"" + level + "00\" attack=\"10\" defence=\"1\" />";
     Begin({{kSelf, false}, {30, true}},
           {{"config_monsterattriubuteinfos", "<item ID=\"1\"><monsterAttriubutes>" + rows + "</monsterAttriubutes></item>"}});
     team->GetMember(0)->level = 3;
+    team->GetMember(0)->roleProto = 2;
     team->GetMember(1)->level = 9;
+    team->GetMember(1)->roleProto = 4;
     combat::MonsterCreature::playerLevel.Set([] { return 3; });
+    stage::PveLevelServices::playerProto.Set([] { return std::optional<int32_t>(2); });
     pve->currrentStage = std::make_shared<stage::StageInfo>();
     pve->currrentStage->levelCorrection = true;
     other->OnCreateCreatures();
     struct Case {
         bool partnerOnline;
         double health;
+        int32_t vocation;
     };
-    // In a room both clients take the leader's level 9; alone the player's own level 3 stands.
-    for (const Case& c : {Case{true, 900}, Case{false, 300}}) {
+    // Each client's own level and class would make each client's monsters and script differ in lock-step.
+    for (const Case& c : {Case{true, 900, 4}, Case{false, 300, 2}}) {
         if (!c.partnerOnline) GoOffline(30);
         Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1, 0, 0, 0, 0, 0}, {3, 0, 0, 0}));
         auto created = other->groupMonsters()[0].second.back();
         EXPECT_EQ(created->maxHealth(), c.health) << "partner online: " << c.partnerOnline;
+        events->ClearCache();
+        other->OnPVELoadingWindowClose();
+        int32_t vocation = -1;
+        for (const auto& condition : events->cacheConditions())
+            if (condition->type == stage::SceneEventInfo::SceneConditionType::PlayerVocation) vocation = condition->GetIntParames(0);
+        EXPECT_EQ(vocation, c.vocation) << "partner online: " << c.partnerOnline;
     }
 }
 
