@@ -268,6 +268,7 @@ void Level_PVE::InitUnitData() {
     m_groupMonsterDic.clear();
     m_deadMonster.clear();
     m_needRemoveDeadMonsters.clear();
+    m_hiddenMonsters.clear();
     m_deadMonsterDeadTime.clear();
     m_creaturePool.clear();
     m_sceneActorPool.clear();

@@ -330,6 +330,7 @@ protected:
     std::vector<MonsterPtr> m_deadMonster;
     std::vector<std::pair<MonsterPtr, double>> m_deadMonsterDeadTime;
     std::vector<MonsterPtr> m_needRemoveDeadMonsters;
+    std::vector<MonsterPtr> m_hiddenMonsters;  // hidden by a camera animation, shown again at its end
     std::vector<std::shared_ptr<combat::PVETriggerCollider>> m_triggerColliders;
     std::vector<std::shared_ptr<combat::PVETriggerCollider>> m_transportColliders;
     std::vector<MonsterPtr> m_handleLeaveCreatures;

@@ -283,9 +283,19 @@ void Level_PVE::HideObjectsWhenCameraAnimation(bool visible) {
 }
 
 void Level_PVE::SetAllMonsterVisible(bool visible) {
+    // Only the monsters this hid come back: one that walked off the stage stays gone.
+    if (!visible) m_hiddenMonsters.clear();
     for (auto& [group, list] : m_groupMonsterDic)
-        for (const auto& m : list)
-            if (m && !m->isDead && m->health() > 0) m->SetCreatureEnable(visible);
+        for (const auto& m : list) {
+            if (!m || m->isDead || m->health() <= 0) continue;
+            if (visible) {
+                if (std::find(m_hiddenMonsters.begin(), m_hiddenMonsters.end(), m) != m_hiddenMonsters.end()) m->SetCreatureEnable(true);
+            } else if (m->gameObject() && m->gameObject()->activeSelf()) {
+                m_hiddenMonsters.push_back(m);
+                m->SetCreatureEnable(false);
+            }
+        }
+    if (visible) m_hiddenMonsters.clear();
 }
 
 void Level_PVE::OnMonsterAnimation(bool complete) {

@@ -63,7 +63,9 @@ protected:
     }
     std::shared_ptr<MonsterCreature> PlaceBoss(int32_t id, float x = 5) {
         Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {id, 1, 1, 1, 1, 0, 0, 0}, {x, 0, 0, 0}));
-        return level->groupMonsters().empty() ? nullptr : level->groupMonsters().back().second.back();
+        for (const auto& [g, list] : level->groupMonsters())
+            if (g == 1 && !list.empty()) return list.back();
+        return nullptr;
     }
     std::string CameraParent() const {
         const auto parent = cameraObject->transform()->parent();
@@ -222,6 +224,10 @@ TEST_F(PveMonstersTest, ABossEntranceCarriesTheCameraUntilTheWhiteFlash) {
     Entrance("cam_boss", 2.0f);
     boot::ConfigManager::Get<stage::MonsterInfo>(102)->cameraAnimation = "cam_boss";
     auto guard = Place(101, 1);
+    auto gone = Place(101, 3);
+    Send(Make<stage::SLeaveMonsterBehaviour>(BType::LeaveMonster, {-1, 3, 100}, {}, "run"));
+    Update(100);
+    ASSERT_FALSE(gone->gameObject()->activeSelf());
     battle->parseInput = true;
     auto boss = PlaceBoss(102);
     ASSERT_TRUE(boss && boss != guard);
@@ -248,6 +254,7 @@ TEST_F(PveMonstersTest, ABossEntranceCarriesTheCameraUntilTheWhiteFlash) {
     EXPECT_NEAR(cameraObject->transform()->localPosition().z, -9.0f, 1e-4);
     EXPECT_TRUE(camera->enabled());
     EXPECT_TRUE(guard->gameObject()->activeSelf());
+    EXPECT_FALSE(gone->gameObject()->activeSelf()) << "a monster that walked off stays gone";
     EXPECT_FALSE(battle->parseInput);
     Logic(490);
     EXPECT_TRUE(ai->pauseAI);
