@@ -100,6 +100,28 @@ void BindBattlePets() {
     });
 }
 
+// The combat camera as the battle levels drive it: switched off and placed for a duel's start, its shot system
+// and audio listener off at the end. Nothing happens without a current camera.
+void BindBattleCamera() {
+    using S = combat::BattleLevelServices;
+    using view::Camera_Combat;
+    S::cameraEnabled.Set([] {
+        const auto camera = Camera_Combat::current();
+        return camera && camera->enabled();
+    });
+    S::enableCamera.Set([](bool on) {
+        if (const auto camera = Camera_Combat::current()) camera->SetEnabled(on);
+    });
+    S::cameraShotOff.Set([] { Camera_Combat::enableShotSystem(false); });
+    S::overrideSmooth.Set([](double smooth) {
+        if (const auto camera = Camera_Combat::current()) camera->OverrideSmooth(static_cast<float>(smooth));
+    });
+    S::cameraLookTo.Set([](double x) {
+        if (const auto camera = Camera_Combat::current()) camera->LookTo(engine::Vector3(static_cast<float>(x), 0.0f, 0.0f));
+    });
+    S::cameraAudioListenerOff.Set([] { Camera_Combat::EnableDisableAudioListener(false); });
+}
+
 }  // namespace
 
 void RegisterAll() {
@@ -117,6 +139,7 @@ void RegisterAll() {
     features::RegisterFeatures();
     BindCreatureRecords();
     BindBattlePets();
+    BindBattleCamera();
     RegisterStandIns();
 }
 

@@ -1,6 +1,7 @@
 #include "game/StandIns.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -119,6 +120,10 @@ void RegisterStandIns() {
     // The battle windows (combat, ultimate mask, settlement).
     combat::BattleLevelServices::showWindow.Set([](const std::string& name, float) { Window("open", name); });
     combat::BattleLevelServices::hideWindow.Set([](const std::string& name) { Window("hide", name); });
+    // The overlay's screen fades are not built: a fade-in is complete at once, so the victory shot follows.
+    combat::BattleLevelServices::fadeIn.Set([](float, float, const std::function<void()>& done) {
+        if (done) done();
+    });
 
     using namespace level::battle;
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };

@@ -348,10 +348,11 @@ TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
     EXPECT_EQ(level->victoryTime(), entry);
     EXPECT_TRUE(other->gameObject()->activeSelf());
 
+    // Through the victory sequence: the client's fade-in completes at once and the shot follows.
     weapon = 1;
     level->OnCreateCreatures();
+    level->EnterState(BattleStates::Fighting);
     level->EnterState(BattleStates::Winning);
-    ASSERT_TRUE(level->PlayVictoryAnimation());
     EXPECT_EQ(level->victoryTime(), 3000);
     ASSERT_TRUE(camera->transform()->parent());
     EXPECT_EQ(camera->transform()->parent()->name(), "eye");

@@ -9,8 +9,10 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_PVP.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
+#include "engine/scene/Camera.h"
 #include "game/StandIns.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Match.h"
@@ -111,6 +113,33 @@ TEST_F(PvpLevelTest, RoomPlayersStandFacingEachOtherUntilTheRoomStarts) {
     EXPECT_FALSE(level->IsState(BattleStates::Fighting));
     level->OnUpdate(1);
     EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+}
+
+// The combat camera waits switched off at the players' midpoint and comes on for the last fifth of the
+// preparation with a softer follow, which the fight clears again.
+TEST_F(PvpLevelTest, TheCameraComesOnInTheLastFifthOfThePreparation) {
+    auto holder = engine::GameObject::Create("battle camera");
+    holder->transform()->SetPosition({10, 3, -10});
+    holder->AddComponent<engine::Camera>();
+    auto camera = holder->AddComponent<view::Camera_Combat>();
+    eng->Tick(0.0f);
+    ASSERT_EQ(view::Camera_Combat::current(), camera);
+    action::CombatConfig::defaultConfig()->pvpStart = core::Vector2_(-3, 7);
+    Match(false);
+    Load();
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_FLOAT_EQ(holder->transform()->position().x, 2.0f + camera->offset.x);
+    RoomStarts();
+    level->OnUpdate(800);
+    EXPECT_FALSE(camera->enabled());
+    level->OnUpdate(1);
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_FLOAT_EQ(camera->overrideSmooth(), 0.3f);
+    level->OnUpdate(199);
+    EXPECT_TRUE(level->IsState(BattleStates::Fighting));
+    EXPECT_FLOAT_EQ(camera->overrideSmooth(), -1.0f);
+    view::Camera_Combat::current(nullptr);
+    engine::Destroy(holder);
 }
 
 TEST_F(PvpLevelTest, ADeathEndsTheFightAndTheRoomDecidesAfterTheSlowMotion) {
