@@ -8,6 +8,7 @@
 #include "combat/view/camera/Camera_Combat.h"
 #include "core/DelayEvents.h"
 #include "engine/scene/Camera.h"
+#include "net/PacketObject.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/TemplateNode.h"
 #include "stage/SceneConditions.h"
@@ -314,6 +315,34 @@ TEST_F(PveMonstersTest, AnEntranceThatCannotPlayLeavesTheCameraAlone) {
             EXPECT_TRUE(Logged(c.error)) << c.animation;
         }
     }
+}
+
+// A reward monster's death asks for the boss reward and holds the script; the answer drops the 15 s wait, and without
+// one the script goes on after it.
+TEST_F(PveMonstersTest, ABossRewardWaitEndsWithTheAnswerOrAfterFifteenSeconds) {
+    int32_t asked = 0;
+    stage::Module_PVE::send.Set([&asked](std::shared_ptr<net::PacketObject>) { ++asked; });
+    const auto reward = [this](float x) {
+        Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1, 0, 0, 0, 0, 1}, {x, 0, 0, 0}));
+        return level->groupMonsters().front().second.back();
+    };
+    auto first = reward(2);
+    ASSERT_TRUE(first->getReward);
+    first->Kill();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(events->pauseEvent());
+    pve->DispatchModuleEvent(stage::Module_PVE::EventRecvBossReward);
+    core::DelayEvents::EngineUpdate(16.0f);
+    EXPECT_FALSE(Logged("超时")) << "the answer ended the wait";
+
+    events->pauseEvent(false);
+    reward(4)->Kill();
+    EXPECT_EQ(asked, 2);
+    core::DelayEvents::EngineUpdate(14.9f);
+    EXPECT_TRUE(events->pauseEvent());
+    core::DelayEvents::EngineUpdate(0.2f);
+    EXPECT_TRUE(Logged("等待随机boss奖励消息回复超时"));
+    EXPECT_FALSE(events->pauseEvent());
 }
 
 }  // namespace
