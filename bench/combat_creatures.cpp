@@ -6,7 +6,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "CountAllocations.h"
@@ -43,6 +47,22 @@ int32_t Script(int32_t slot, int32_t frame) {
 std::string BundleDir() {
     const char* root = std::getenv("GAME_SOURCE_DIR");
     return std::string(root ? root : ".") + "/data/bundles/data";
+}
+
+// The sample move sets without their attack boxes: the fighters move and swing for the whole 60 s and nobody is hit
+// (the AI fight below and the PVE benchmark measure hits).
+std::map<std::string, std::string> BoxlessMoveSets() {
+    std::ifstream in(BundleDir() + "/config_statemachineinfos.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string moves = text.str();
+    const std::string open = "<sections>", close = "</sections>";
+    for (auto at = moves.find(open); at != std::string::npos; at = moves.find(open, at)) {
+        const auto end = moves.find(close, at);
+        if (end == std::string::npos) break;
+        moves.erase(at, end + close.size() - at);
+    }
+    return {{"config_statemachineinfos", moves}};
 }
 
 // The fighters spread over the arena with their team indexes, driven by the script; `views` false switches their
@@ -84,7 +104,7 @@ Measured RunFrames(benchmark::State& state, Step step) {
 
 void BM_CreaturesSixtySeconds(benchmark::State& state) {
     core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
-    combattest::Arena arena(BundleDir());
+    combattest::Arena arena(BundleDir(), BoxlessMoveSets());
     if (!arena.loaded) {
         state.SkipWithError("no data bundle (set GAME_SOURCE_DIR)");
         return;
@@ -103,7 +123,7 @@ BENCHMARK(BM_CreaturesSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_CreaturesThroughEngineFrames(benchmark::State& state) {
     const bool views = state.range(0) != 0;
     core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
-    combattest::Arena arena(BundleDir());
+    combattest::Arena arena(BundleDir(), BoxlessMoveSets());
     if (!arena.loaded) {
         state.SkipWithError("no data bundle (set GAME_SOURCE_DIR)");
         return;

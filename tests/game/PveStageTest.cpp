@@ -332,7 +332,7 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_GT(play.walked, 0);
         EXPECT_GT(play.swung, 0);
         EXPECT_GT(play.attacked, 0);
-        // The sample sword's model and effects come from the sample bundles.
+        // The sample sword's model and effects, and both move sets' weapon animators, come from the sample bundles.
         for (const auto& e : errors)
             EXPECT_TRUE(e.find("weapon model") == std::string::npos && e.find("weapon effect") == std::string::npos &&
                         e.find("weapon animator") == std::string::npos)
