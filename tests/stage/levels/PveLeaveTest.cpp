@@ -59,6 +59,17 @@ TEST_F(PveLeaveTest, ChasersOfALeavingMonsterLetItGo) {
     EXPECT_EQ(ai->GetLockEnermy(*player), nullptr);
 }
 
+// Stage-wide invincibility on and off leaves a monster walking off untouchable, without overflowing its count.
+TEST_F(PveLeaveTest, StageWideInvincibilityLeavesALeaverUntouchable) {
+    auto a = Place(101, 1, false, 2.0f);
+    Leave(1, 5000);
+    level->SetAllMonsterInvincible(true);
+    EXPECT_EQ(a->invincibleCount(), 2147483647);
+    level->SetAllMonsterInvincible(false);
+    EXPECT_GT(a->invincibleCount(), 0);
+    EXPECT_TRUE(a->invincible);
+}
+
 TEST_F(PveLeaveTest, TwoLeaversExpiringTogetherEndOnePerUpdate) {
     auto a = Place(101, 1, false, 7.0f);
     auto b = Place(102, 2, false, 8.0f);
