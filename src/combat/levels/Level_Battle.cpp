@@ -12,6 +12,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/Game.h"
+#include "core/Live.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "engine/math/AnimationCurve.h"
@@ -226,9 +227,10 @@ void Level_Battle::OnEnterState(int32_t, BattleStates state) {
         std::string music;
         if (state == BattleStates::Winning) {
             const auto in = CombatConfig::sscreenFadeIn();
-            std::weak_ptr<core::LogicObject> self = weak_from_this();
-            BattleLevelServices::fadeIn(in.x, in.y, [self, this] {
-                if (self.lock()) YouAreLuckyBaby();
+            // A fade that completes after this level went (or the object was reused) does nothing.
+            const core::Ref<Level_Battle> self(std::static_pointer_cast<Level_Battle>(shared_from_this()));
+            BattleLevelServices::fadeIn(in.x, in.y, [self] {
+                if (const auto level = self.get()) level->YouAreLuckyBaby();
             });
             music = heavenMusic();
         } else {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,25 @@ TEST_F(LevelBattleTest, EndStatesOpenTheEndWindow) {
     level->holdEnd = false;
     level->OnUpdate(10);
     EXPECT_TRUE(level->IsState(BattleStates::Ended));
+}
+
+// A victory fade that completes after its level went runs nothing of the victory sequence, even when the level
+// object is in use again.
+TEST_F(LevelBattleTest, AVictoryFadeOutlivingItsLevelDoesNothing) {
+    std::function<void()> pending;
+    combat::BattleLevelServices::fadeIn.Set([&pending](float, float, std::function<void()> done) { pending = std::move(done); });
+    int32_t shotsOff = 0;
+    combat::BattleLevelServices::cameraShotOff.Set([&shotsOff] { ++shotsOff; });
+    Start();
+    level->EnterState(BattleStates::Winning);
+    ASSERT_TRUE(pending);
+    const int32_t onEntry = shotsOff;
+    level->Destroy();
+    auto again = core::LogicObject::_Create<ProbeBattle>("level_probe");
+    again->OnLoadStart();
+    pending();
+    EXPECT_EQ(shotsOff, onEntry);
+    again->Destroy();
 }
 
 TEST_F(LevelBattleTest, SlowMotionRunsOnUnscaledTime) {
