@@ -1,29 +1,59 @@
 #!/usr/bin/env bash
-# The lock-step check: the combat replay program replays a recorded duel, runs the headless AI fight (AI choices,
-# hits, buffs, deaths) and a PVE fight (AI slimes placed by a PVE level's router) in the g++ -O0 (sanitizer) build, the g++ -O2 build and a clang -O2 build of that one program,
-# and the three digest streams must be identical.
+# The lock-step check, in the g++ -O0 (sanitizer) build, the g++ -O2 build and a clang -O2 build:
+# - the combat replay program replays a recorded duel, runs the headless AI fight (AI choices, hits, buffs, deaths)
+#   and a PVE fight (AI slimes placed by a PVE level's router);
+# - the composed client plays the sample PVE stage from its start request to its result (the PveStage test of
+#   tests_game, which writes the digest of each of its frames to the file named by PVE_STAGE_DIGESTS).
+# Each digest stream must be identical in the three builds.
 # Run after scripts/test.sh, which made the two g++ builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gcc_o0=${BUILD_DIR:-build/asan}
 gcc_o2=${BUILD_DIR_OPTIMISED:-build/opt}
 clang_o2=${REPLAY_CLANG_BUILD_DIR:-build/replay-clang}
+builds=("$gcc_o0" "$gcc_o2" "$clang_o2")
+targets=(combat_replay tests_game)
 CC=clang CXX=clang++ cmake -S . -B "$clang_o2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
   -DCMAKE_C_FLAGS_RELEASE=-O2 -DGAME_SANITIZE=OFF -DGAME_BENCHMARKS=OFF >/dev/null
-cmake --build "$gcc_o0" --target combat_replay
-cmake --build "$gcc_o2" --target combat_replay
-cmake --build "$clang_o2" -j "$(nproc)" --target combat_replay
+cmake --build "$gcc_o0" --target "${targets[@]}"
+cmake --build "$gcc_o2" --target "${targets[@]}"
+cmake --build "$clang_o2" -j "$(nproc)" --target "${targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-for build in "$gcc_o0" "$gcc_o2" "$clang_o2"; do
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+for build in "${builds[@]}"; do
   "$build/combat_replay" data/bundles/data data/samples/replay/duel.inputs >"$build/replay.digests"
-done
-status=0
-for build in "$gcc_o2" "$clang_o2"; do
-  if ! cmp -s "$gcc_o0/replay.digests" "$build/replay.digests"; then
-    echo "replay-determinism: $build differs from $gcc_o0 from frame:" >&2
-    diff "$gcc_o0/replay.digests" "$build/replay.digests" | head -n 3 >&2
-    status=1
+  rm -f "$build/pve-stage.digests"
+  if ! PVE_STAGE_DIGESTS="$build/pve-stage.digests" "$build/tests_game" --gtest_filter='PveStage.*' --gtest_brief=1 \
+    >"$build/pve-stage.log" 2>&1; then
+    cat "$build/pve-stage.log" >&2
+    echo "replay-determinism: the sample PVE stage failed in $build" >&2
+    exit 1
+  fi
+  if [[ ! -s "$build/pve-stage.digests" ]]; then
+    echo "replay-determinism: the sample PVE stage wrote no digests in $build" >&2
+    exit 1
   fi
 done
-((status == 0)) && echo "replay-determinism: $(wc -l <"$gcc_o0/replay.digests") frames identical in the three builds"
+
+# compare NAME FILE: FILE of each other build against the g++ -O0 one; prints the first differing frame.
+status=0
+compare() {
+  local name=$1 file=$2 build first
+  for build in "$gcc_o2" "$clang_o2"; do
+    if cmp -s "$gcc_o0/$file" "$build/$file"; then continue; fi
+    # paste pads the shorter stream with empty lines, so a missing frame shows as a difference too.
+    first=$(paste -d '|' "$gcc_o0/$file" "$build/$file" | grep -n -v -m 1 '^\(.*\)|\1$' | cut -d: -f1 || true)
+    echo "replay-determinism: the $name in $build differs from $gcc_o0 from line ${first:-?} (frame index, digest):" >&2
+    if [[ -n "$first" ]]; then
+      echo "  $gcc_o0: $(sed -n "${first}p" "$gcc_o0/$file")" >&2
+      echo "  $build: $(sed -n "${first}p" "$build/$file")" >&2
+    fi
+    echo "  $(wc -l <"$gcc_o0/$file") and $(wc -l <"$build/$file") lines" >&2
+    status=1
+    return
+  done
+  echo "replay-determinism: the $name: $(wc -l <"$gcc_o0/$file") frames identical in the three builds"
+}
+compare "combat replay" replay.digests
+compare "sample PVE stage" pve-stage.digests
 exit $status

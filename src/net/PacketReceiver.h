@@ -52,11 +52,11 @@ public:
     bool destroyed() const { return m_destroyed.load(std::memory_order_acquire); }
     bool pendingDestroy() const { return false; }
     int64_t receivedBytes() const { return m_receivedBytes.load(std::memory_order_relaxed); }
-    std::size_t queuedCount() {
+    std::size_t queuedCount() const {
         std::lock_guard lock(m_guardWrite);
         return m_front.size();
     }
-    int64_t queuedBytes() {
+    int64_t queuedBytes() const {
         std::lock_guard lock(m_guardWrite);
         return m_queuedBytes;
     }
@@ -84,7 +84,7 @@ private:
     std::vector<uint8_t> m_frame;
     MessageList m_front;
     int64_t m_queuedBytes = 0;  // of m_front, under m_guardWrite
-    std::mutex m_guardWrite;
+    mutable std::mutex m_guardWrite;
     std::shared_ptr<Packet> m_packet;
     std::mutex m_guardPacket;
     int m_wake[2] = {-1, -1};  // written by Destroy to end a blocking wait

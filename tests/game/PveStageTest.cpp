@@ -14,15 +14,20 @@
 #include <cmath>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientDevice.h"
 #include "FreshProcess.h"
+#include "StepUntil.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
@@ -105,6 +110,17 @@ public:
     }
 };
 
+// One line a frame: its index and its digest in hex.
+void WriteDigests(const char* path, const std::vector<uint64_t>& digests) {
+    std::ofstream out(path);
+    char line[40];
+    for (size_t i = 0; i < digests.size(); ++i) {
+        std::snprintf(line, sizeof line, "%zu %016llx\n", i, static_cast<unsigned long long>(digests[i]));
+        out << line;
+    }
+    ASSERT_TRUE(out.flush()) << "cannot write " << path;
+}
+
 class PveStage : public ::testing::Test {
 protected:
     // A fresh client process: its device, the update server, the composition and the start scene.
@@ -145,7 +161,20 @@ protected:
     }
     void Frame() {
         engine::HttpClient::Main().Wait(2);
+        AwaitResultAnswer();
         eng->Tick(1.0f / 30);
+    }
+    // On a device the game server answers the result within a frame; frames run back to back here, and on a busy
+    // machine the answer could come hundreds of frames late and stretch the stage's end. Once the result is out,
+    // the next frame waits for a message to arrive, so every run ends after the same frames.
+    void AwaitResultAnswer() {
+        const auto s = Stage();
+        const auto session = net::Session::instance();
+        if (answerLate || !s || !s->isPVEFinish() || s->recvOverMsg() || s->IsState(BattleStates::Ended) || !session) return;
+        const auto* receiver = session->receiver();
+        if (!receiver) return;
+        answerLate = !StepUntil([receiver] { return receiver->queuedCount() > 0; }, [] { std::this_thread::yield(); },
+                                std::chrono::seconds(10));
     }
     bool RunUntil(const std::function<bool()>& done, const std::function<void()>& each = {}) {
         const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -176,6 +205,7 @@ protected:
     };
     Play PlayStage() {
         Play play;
+        answerLate = false;
         auto session = net::Session::instance();
         // A replay meets a new game server: the connection to the last one goes first.
         if (session->connected() || session->connecting()) session->Disconnect();
@@ -285,6 +315,7 @@ protected:
     std::unique_ptr<tools::RoomServer> game;
     std::shared_ptr<CampaignStandIn> campaign;
     int32_t held = -1;  // the movement pad's touch index held down, -1 for none
+    bool answerLate = false;  // no answer to the result came: frames run on without waiting
     core::PseudoRandom random{7};
 };
 
@@ -350,6 +381,8 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         ShutDown();
     }
     EXPECT_GT(plays[0].digests.size(), 30u);
+    // The determinism check compares this stream across the compilers and optimisation levels.
+    if (const char* path = std::getenv("PVE_STAGE_DIGESTS")) WriteDigests(path, plays[0].digests);
     ASSERT_EQ(plays.size(), 3u);
     EXPECT_EQ(plays[0].digests, plays[1].digests);
     EXPECT_EQ(plays[2].digests, plays[0].digests);
