@@ -336,7 +336,10 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
             for (auto& l : game->log()) served += l + "\n";
             FAIL() << "level " << level::Level::currentLevel() << " frames " << play.digests.size() << "\n" << all << served;
         }
-        EXPECT_TRUE(game->finished() && !game->failed());
+        // The server marks its script done on its own thread just after its last answer went out.
+        EXPECT_TRUE(StepUntil([this] { return game->finished() || game->failed(); }, [] { std::this_thread::yield(); },
+                              std::chrono::seconds(10)) &&
+                    !game->failed());
         const auto served = game->log();
         EXPECT_EQ(std::count(served.begin(), served.end(), "chase over with state 0"), 1) << "Success, once";
         EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
