@@ -231,6 +231,7 @@ void Creature::OnAddedToScene() {
     m_activeRootNode = m_morphNodes[0];
     // The view on the normal node holds the boxes; the logic position below places them.
     bindView(*this);
+    bodyColliderRemoved = false;
     bodyColliderEnabled = true;
     UpdateAllColliderState(true);
     m_baseScale = localScale();
@@ -464,7 +465,7 @@ void Creature::weakCount(int32_t value) {
 
 void Creature::etherealCount(int32_t value) {
     if (SetCounter(m_etherealCount, ethereal, value)) {
-        bodyColliderEnabled = !isDead && value < 1;
+        bodyColliderEnabled = !bodyColliderRemoved && !isDead && value < 1;
         UpdateAllColliderState(collidersEnabled);
     }
 }

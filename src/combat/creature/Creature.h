@@ -460,6 +460,8 @@ public:
          clearAttack = false;
     // The body, attack and hit colliders are on (they join with the presentation).
     bool collidersEnabled = true, bodyColliderEnabled = true;
+    // The body collider is off for good (the guild boss's fighters): ethereal changes leave it off.
+    bool bodyColliderRemoved = false;
     int32_t stateFlag = -1;
     core::Vector3_ pp, cp;
     std::string avatar;

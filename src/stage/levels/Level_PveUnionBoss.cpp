@@ -18,8 +18,11 @@ void Level_PveUnionBoss::OnUpdate(int32_t diff) {
 
 void Level_PveUnionBoss::OnCreateCreatures() {
     Level_PVE::OnCreateCreatures();
-    // The guild's fighters pass through each other.
-    if (m_player) m_player->bodyColliderEnabled = false;
+    // The guild's fighters pass through each other, for the whole fight.
+    if (!m_player) return;
+    m_player->bodyColliderRemoved = true;
+    m_player->bodyColliderEnabled = false;
+    m_player->UpdateAllColliderState(m_player->collidersEnabled);
 }
 
 void Level_PveUnionBoss::AfterCreateMonster(const MonsterPtr& monster) {

@@ -71,6 +71,25 @@ TEST_F(UnionBossLevelTest, TheGuildsCloseSendsTheResultByTheBloodLeft) {
     EXPECT_FALSE(UnionBossGuild::Get().m_bossOpen);
 }
 
+TEST_F(UnionBossLevelTest, ThePlayerPassesThroughForTheWholeFight) {
+    Begin();
+    combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) {
+        auto info = std::make_shared<combat::CreatureInfo>();
+        info->ID = 1;
+        info->models = std::vector<std::string>{"m_player"};
+        info->maxHealth = info->health = 500;
+        return info;
+    });
+    other->OnCreateCreatures();
+    auto player = other->player();
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->bodyColliderEnabled);
+    // An ethereal spell ending gives the body back to other creatures, not to this one.
+    player->etherealCount(1);
+    player->etherealCount(0);
+    EXPECT_FALSE(player->bodyColliderEnabled);
+}
+
 TEST_F(UnionBossLevelTest, TheTeamAndBossLevelsAreRegisteredUnderTheirNames) {
     Begin();
     core::Game::RegisterTypes();
