@@ -17,6 +17,7 @@
 #include "core/Handler.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
+#include "level/LevelInfo.h"
 #include "level/battle/Module_Match.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
@@ -385,6 +386,12 @@ void RegisterPveLevels() {
     // The stage module lets the unit in force go once a result is sent.
     Module_PVE::setLevelBehaviourCanDestory.Set([] {
         if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) pve->SetLevelBehaviourCanDestory();
+    });
+    // The script's way home: the unit in force goes with the level, home loads with no next action.
+    Module_PVEEvent::goHome.Set([] {
+        if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) pve->SetLevelBehaviourCanDestory();
+        level::LevelLoader::goHome();
+        Module_PVE::setHomeAction(0);
     });
 }
 

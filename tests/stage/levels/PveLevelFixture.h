@@ -31,6 +31,7 @@ using BType = stage::SceneEventInfo::SceneBehaviouType;
 class ProbeLevel : public Level_PVE {
 public:
     using Level_PVE::m_creaturePool;
+    using Level_PVE::m_currentUnitSceneEvent;
     using Level_PVE::m_player;
     using Level_PVE::m_stateMask;
     using Level_PVE::SetPlayer;

@@ -9,6 +9,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "level/LevelBehavior.h"
+#include "level/LevelInfo.h"
 #include "stage/levels/UnitSceneEventData.h"
 
 using namespace pvetest;
@@ -130,6 +132,21 @@ TEST_F(UnitTest, TheFirstRootWithACameraIsBoundAndGetsAPool) {
     EXPECT_EQ(unit->camera->gameObject()->tag(), "Untagged");
     unit->BeforeSceneActive();
     EXPECT_EQ(unit->camera->gameObject()->tag(), "MainCamera");
+}
+
+// The script's way home lets the unit in force go with the level and loads home.
+TEST_F(UnitTest, TheScriptsWayHomeLetsTheUnitGo) {
+    auto unit = Unit(1);
+    MakeScene("unit_1", {true});
+    unit->InitUnitComponent();
+    ASSERT_TRUE(unit->levelBehaviour);
+    EXPECT_FALSE(unit->levelBehaviour->canDestroyLevel);
+    level->m_currentUnitSceneEvent = unit;
+    int32_t homes = 0;
+    level::LevelLoader::goHome.Set([&homes] { ++homes; });
+    events->BackToHome(nullptr);
+    EXPECT_EQ(homes, 1);
+    EXPECT_TRUE(unit->levelBehaviour->canDestroyLevel);
 }
 
 TEST_F(UnitTest, PlayersStandOneUnitApartAndCachedObjectsMove) {
