@@ -226,7 +226,13 @@ void Level_PveTeam::OnCreatureDead(core::Event_& e) {
 
 void Level_PveTeam::OnStageClear(const std::shared_ptr<SStageClearBehaviour>& behaviour) {
     Level_PVE::OnStageClear(behaviour);
-    if (Alive(m_player) && m_player->health() == 0) m_player->Revive();
+    if (Standalone()) {
+        if (Alive(m_player) && m_player->health() == 0) m_player->Revive();
+        return;
+    }
+    // Each client reviving only its own player would leave the clients' creatures differing.
+    for (const auto& c : m_teamMembers)
+        if (Alive(c) && c->health() == 0) c->Revive();
 }
 
 // ---- transports ----

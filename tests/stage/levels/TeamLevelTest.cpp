@@ -190,7 +190,7 @@ TEST_F(TeamLevelTest, AnOfflineLocalPlayerIsNeverDestroyed) {
     EXPECT_EQ(other->teamLeader()->roleId, 30u);
 }
 
-TEST_F(TeamLevelTest, BothMembersDeadMakeTheMonstersInvincibleAndARevivalFrameRevivesTheDead) {
+TEST_F(TeamLevelTest, BothMembersDeadMakeTheMonstersInvincibleAndRevivalsAndTheClearReviveTheDead) {
     Begin({{kSelf, true}, {30, false}});
     other->OnCreateCreatures();
     Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1, 0, 0, 0, 0, 0}, {3, 0, 0, 0}));
@@ -213,6 +213,12 @@ TEST_F(TeamLevelTest, BothMembersDeadMakeTheMonstersInvincibleAndARevivalFrameRe
     other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {1}));
     EXPECT_EQ(mate->health(), mate->maxHealth());
     EXPECT_EQ(self->health(), 0) << "only the member named";
+
+    // The clear revives every dead member on every client, not each client's own player only.
+    Dead(mate);
+    Send(Make<stage::SStageClearBehaviour>(BType::StageClear, {}));
+    EXPECT_EQ(self->health(), self->maxHealth());
+    EXPECT_EQ(mate->health(), mate->maxHealth());
 }
 
 TEST_F(TeamLevelTest, InARoomTheScriptSeesTheLeadersLevelAndClassAloneTheOwn) {
