@@ -86,9 +86,7 @@ engine::Routine Level_PVE::AsyncCreateObjectBeforeLoadComplete() {
 }
 
 void Level_PVE::OnPVELoadingWindowClose() {
-    const auto e = edge();
-    m_originalEdge = core::Vector3_(e.x, e.y, e.z);
-    core::Logger::LogDetail("m_originalEdge is ({0}, {1}, {2})", m_originalEdge.x(), m_originalEdge.y(), m_originalEdge.z());
+    m_field.RememberOriginalEdge();
     auto pve = Module_PVE::instance();
     StartCoroutine(ActiveUnitSceneEvent(pve ? pve->stageEventId() : 0));
     // A room's script sees the leader's class on every client, as it sees the leader as its player.
