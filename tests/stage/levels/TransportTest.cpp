@@ -197,4 +197,30 @@ TEST_F(TransportTest, TheStandingPlayerWalksToTheLastOpenTransportArea) {
     EXPECT_EQ(player->moveState(), -1) << "the last open area, to the left";
 }
 
+// The level's end while a transport waits for its darkening (no frame yet) or its switch (five frames on) drops
+// every delayed step: nothing switches afterwards, and the only cover change is the level's own fade-out.
+TEST_F(TransportTest, TheLevelsEndDropsAPendingTransport) {
+    Begin();
+    LoadAhead(Unit(2));
+    Send(Transport(7, 2));
+    other->Destroy();
+    for (int32_t i = 0; i < 200; ++i) Frame();
+    EXPECT_FALSE(Logged("cannot change to unit event"));
+    ASSERT_EQ(covers.size(), 1u);
+    EXPECT_EQ(covers.back(), std::make_tuple(std::string(), 0, 0.1f));
+}
+
+TEST_F(TransportTest, TheLevelsEndDropsATransportWaitingForItsSwitch) {
+    Begin();
+    LoadAhead(Unit(2));
+    Send(Transport(7, 2));
+    for (int32_t i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(covers.size(), 1u) << "the darkening began";
+    other->Destroy();
+    for (int32_t i = 0; i < 200; ++i) Frame();
+    EXPECT_FALSE(Logged("cannot change to unit event"));
+    ASSERT_EQ(covers.size(), 2u);
+    EXPECT_EQ(covers.back(), std::make_tuple(std::string(), 0, 0.1f));
+}
+
 }  // namespace
