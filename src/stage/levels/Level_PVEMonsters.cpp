@@ -85,6 +85,8 @@ int32_t DrawIndex(int32_t count) {
 }  // namespace
 
 int32_t Level_PVE::HealthPercent(double rate) {
+    // A record without maximum health gives no rate: read as 0 rather than converting a non-number.
+    if (!std::isfinite(rate)) return 0;
     const auto percent = static_cast<float>(rate * 100.0);
     // Halves go to the even neighbour (the runtime's rounding), whatever mode the process runs in.
     const int old = std::fegetround();

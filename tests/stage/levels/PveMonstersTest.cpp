@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "PveLevelFixture.h"
 #include "combat/action/CombatConfig.h"
@@ -185,6 +187,9 @@ TEST_F(PveMonstersTest, HealthPercentRoundsHalvesToEven) {
     EXPECT_EQ(Level_PVE::HealthPercent(0.365), 36);
     EXPECT_EQ(Level_PVE::HealthPercent(0.5), 50);
     EXPECT_EQ(Level_PVE::HealthPercent(0.004), 0);
+    // No maximum health in the record: no rate, read as 0.
+    EXPECT_EQ(Level_PVE::HealthPercent(std::nan("")), 0);
+    EXPECT_EQ(Level_PVE::HealthPercent(std::numeric_limits<double>::infinity()), 0);
 }
 
 TEST_F(PveMonstersTest, OffScreenArrowsByKind) {
