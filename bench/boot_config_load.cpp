@@ -86,7 +86,7 @@ std::string TableText() {
 
 template <int... N>
 void Generate(Data& data, std::integer_sequence<int, N...>) {
-    (data.readers.push_back([](const std::string& text) -> std::shared_ptr<boot::Config> {
+    (data.readers.push_back([](std::string_view text) -> std::shared_ptr<boot::Config> {
          return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<bench::BenchInfos<N>>>(0, text);
      }),
      ...);

@@ -37,6 +37,19 @@ public:
     // Replaces the items; an element that is not of the item class becomes an empty entry.
     virtual void SetItems(const ConfigItemList& items) = 0;
     virtual void ForEach(const std::function<void(const std::shared_ptr<ConfigItem>&)>& action) const = 0;
+    // Each present record with what keeps it alive, so an index can hold records without a reference
+    // count each: first every memory block the records share (numbered from 0 in call order), then each
+    // record with its block's number, or with its own holder when it has an allocation of its own.
+    class RecordSink {
+    public:
+        virtual void Block(const std::shared_ptr<const void>& block) = 0;
+        virtual void Record(ConfigItem& record, std::size_t block) = 0;
+        virtual void OwnRecord(ConfigItem& record, std::shared_ptr<const void> holder) = 0;
+
+    protected:
+        ~RecordSink() = default;
+    };
+    virtual void VisitRecords(RecordSink& sink) const = 0;
     // The reader's record storage. BeginItems empties the table and makes room for about
     // `capacity` records in one memory block (when the class allows; the block grows by further
     // blocks, and a hint above kFirstBlock is not trusted, so a text that promises more records
@@ -141,18 +154,40 @@ public:
     std::size_t ItemCount() const override { return items.size(); }
     void SetItems(const ConfigItemList& list) override {
         items.clear();
+        block_.reset();
+        blocks_.clear();
         for (const auto& item : list) items.push_back(std::dynamic_pointer_cast<T>(item));
     }
     void ForEach(const std::function<void(const std::shared_ptr<ConfigItem>&)>& action) const override {
         for (const auto& item : items) action(item);
+    }
+    void VisitRecords(RecordSink& sink) const override {
+        for (const auto& block : blocks_) sink.Block(block);
+        std::size_t b = 0;  // records of one block usually follow each other
+        for (const auto& item : items) {
+            if (!item) continue;
+            if (b < blocks_.size() && SameOwner(item, blocks_[b])) {
+                sink.Record(*item, b);
+                continue;
+            }
+            b = 0;
+            while (b < blocks_.size() && !SameOwner(item, blocks_[b])) ++b;
+            if (b < blocks_.size()) {
+                sink.Record(*item, b);
+            } else {
+                b = 0;
+                sink.OwnRecord(*item, item);
+            }
+        }
     }
     void BeginItems(std::size_t capacity) override {
         capacity = std::min(capacity, kFirstBlock);
         items.clear();
         items.reserve(capacity);
         block_.reset();
+        blocks_.clear();
         if constexpr (detail::kBlockAllocated<T>)
-            if (capacity > 0) block_ = std::make_shared<detail::RecordBlock<T>>(capacity);
+            if (capacity > 0) NewBlock(capacity);
     }
     void* AddItem() override {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
@@ -161,7 +196,7 @@ public:
                 if (!record) {
                     // Full: the next block holds as many again as the table has (records of
                     // earlier blocks keep their block through their pointers).
-                    block_ = std::make_shared<detail::RecordBlock<T>>(std::max<std::size_t>(16, items.size()));
+                    NewBlock(std::max<std::size_t>(16, items.size()));
                     record = block_->Add();
                 }
                 items.emplace_back(block_, record);
@@ -184,7 +219,17 @@ public:
     }
 
 private:
-    std::shared_ptr<detail::RecordBlock<T>> block_;  // the records last read, while the table holds them
+    template <class A, class B>
+    static bool SameOwner(const std::shared_ptr<A>& a, const std::shared_ptr<B>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    }
+    void NewBlock(std::size_t capacity) {
+        block_ = std::make_shared<detail::RecordBlock<T>>(capacity);
+        blocks_.push_back(block_);
+    }
+
+    std::shared_ptr<detail::RecordBlock<T>> block_;  // the block records are added to
+    std::vector<std::shared_ptr<const void>> blocks_;  // every block of the records read, while the table holds them
 };
 
 }  // namespace boot

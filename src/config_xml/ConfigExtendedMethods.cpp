@@ -546,17 +546,30 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
 bool ItemAt(std::string_view s, std::size_t p) {
     return p + 5 <= s.size() && s[p + 1] == 'i' && s[p + 2] == 't' && s[p + 3] == 'e' && s[p + 4] == 'm';
 }
+// Rows are short: a library search per '<' costs more than a look at eight characters at a time.
 std::size_t CountItemStarts(std::string_view s) {
     std::size_t n = 0;
-    for (const char* at = s.data(); (at = static_cast<const char*>(std::memchr(at, '<', s.data() + s.size() - at)));) {
-        const auto p = static_cast<std::size_t>(at - s.data());
-        if (ItemAt(s, p)) {
-            ++n;
-            at += 5;
-        } else {
-            ++at;
+    const char* d = s.data();
+    const std::size_t size = s.size();
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull, kLt = kOnes * '<';
+        while (i + 8 <= size) {
+            uint64_t x;
+            std::memcpy(&x, d + i, 8);
+            const uint64_t v = x ^ kLt;
+            // Only the lowest match is exact: take it, then look again from the character after it.
+            if (const uint64_t m = (v - kOnes) & ~v & kHigh) {
+                const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+                if (ItemAt(s, p)) ++n;
+                i = p + 1;
+            } else {
+                i += 8;
+            }
         }
     }
+    for (; i < size; ++i)
+        if (d[i] == '<' && ItemAt(s, i)) ++n;
     return n;
 }
 

@@ -26,6 +26,35 @@ void RunHook(ConfigItem& record, const char* hook, void (ConfigItem::*method)())
 
 using core::Logger;
 
+void TableIndex::Prepare(int32_t first, int32_t last, std::size_t count) {
+    const int64_t range = int64_t{last} - first + 1;
+    flat_ = range > 0 && range <= static_cast<int64_t>(2 * count + 64);
+    first_ = first;
+    slots_.clear();
+    spread_.clear();
+    if (flat_) slots_.assign(static_cast<std::size_t>(range), kNone);
+    else spread_.reserve(count);
+}
+
+std::pair<std::size_t*, bool> TableIndex::try_emplace(int32_t id, std::size_t pos) {
+    if (!flat_) return spread_.try_emplace(id, pos);
+    const int64_t at = int64_t{id} - first_;
+    if (at < 0 || at >= static_cast<int64_t>(slots_.size())) {
+        // Outside the prepared range: every ID so far moves to open addressing.
+        RecordIndex spread;
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i] != kNone) spread.try_emplace(first_ + static_cast<int64_t>(i), slots_[i]);
+        spread_ = std::move(spread);
+        slots_.clear();
+        flat_ = false;
+        return spread_.try_emplace(id, pos);
+    }
+    std::size_t& slot = slots_[static_cast<std::size_t>(at)];
+    if (slot != kNone) return {&slot, false};
+    slot = pos;
+    return {&slot, true};
+}
+
 namespace {
 std::string Lower(std::string s) {
     for (auto& c : s)
@@ -46,7 +75,9 @@ void ConfigManager::RegisterFactory(const std::string& recordClass, TableFactory
 void ConfigManager::Clear() {
     s().tables.clear();
     s().records.clear();
-    s().index.clear();
+    s().holders.clear();
+    s().tableIndexes.clear();
+    s().indexes.clear();
 }
 
 void ConfigManager::Reset() {
@@ -109,30 +140,65 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
     std::size_t total = 0;
     for (const auto& table : list) total += table->ItemCount();
     st.records.reserve(total);
-    st.index.reserve(total);
+    st.tableIndexes.reserve(list.size());
+    st.indexes.reserve(list.size());
     const int tables = static_cast<int>(st.tables.size());
+    // A table's records are taken in order with their holders (their table's blocks go into the holders
+    // once each) and their load hooks run; then its index is built over the IDs they ended with.
+    struct Taken {
+        ConfigItem* record;
+        std::size_t holder;
+    };
+    struct Indexer final : Config::RecordSink {
+        State& st;
+        int32_t hash = 0;
+        std::size_t firstBlock = 0;
+        std::vector<Taken> taken;
+        explicit Indexer(State& state) : st(state) {}
+        void Block(const std::shared_ptr<const void>& block) override { st.holders.push_back(block); }
+        void Record(ConfigItem& record, std::size_t block) override { Take(record, firstBlock + block); }
+        void OwnRecord(ConfigItem& record, std::shared_ptr<const void> holder) override {
+            st.holders.push_back(std::move(holder));
+            Take(record, st.holders.size() - 1);
+        }
+        void Take(ConfigItem& record, std::size_t holder) {
+            record.set_hash(hash);
+            RunHook(record, "OnLoad", &ConfigItem::OnLoad);
+            taken.push_back({&record, holder});
+        }
+    } indexer(st);
     int count = 0;
     for (const auto& table : list) {
         ++count;
-        const int32_t hash = table->hash();
-        table->ForEach([&](const std::shared_ptr<ConfigItem>& item) {
-            if (!item) return;
-            item->set_hash(hash);
-            RunHook(*item, "OnLoad", &ConfigItem::OnLoad);
-            const int64_t key = KeyOf(hash, item->ID);
-            auto [pos, added] = st.index.try_emplace(key, st.records.size());
-            if (added) st.records.push_back(item);
-            else st.records[*pos] = item;
-        });
+        indexer.hash = table->hash();
+        indexer.firstBlock = st.holders.size();
+        indexer.taken.clear();
+        table->VisitRecords(indexer);
+        if (!indexer.taken.empty()) {
+            int32_t first = indexer.taken.front().record->ID, last = first;
+            for (const Taken& t : indexer.taken) {
+                first = std::min(first, t.record->ID);
+                last = std::max(last, t.record->ID);
+            }
+            auto [slot, added] = st.tableIndexes.try_emplace(indexer.hash, st.indexes.size());
+            if (added) st.indexes.emplace_back();
+            TableIndex& index = st.indexes[*slot];
+            index.Prepare(first, last, indexer.taken.size());
+            for (const Taken& t : indexer.taken) {
+                auto [pos, fresh] = index.try_emplace(t.record->ID, st.records.size());
+                if (fresh) st.records.push_back({t.record, t.holder});
+                else st.records[*pos] = {t.record, t.holder};
+            }
+        }
         if (onProgress) onProgress(table, tables, count);
     }
     for (std::size_t i = 0; i < st.records.size(); ++i) {
-        if (i == 0 || st.records[i]->hash() != st.records[i - 1]->hash()) {
-            RunHook(*st.records[i], "InitializeOnce", &ConfigItem::InitializeOnce);
+        if (i == 0 || st.records[i].item->hash() != st.records[i - 1].item->hash()) {
+            RunHook(*st.records[i].item, "InitializeOnce", &ConfigItem::InitializeOnce);
         }
     }
     for (const auto& record : st.records) {
-        RunHook(*record, "Initialize", &ConfigItem::Initialize);
+        RunHook(*record.item, "Initialize", &ConfigItem::Initialize);
     }
     Logger::LogDetail("Config load complete! {0} config items loaded.", static_cast<int32_t>(st.records.size()));
     core::Root::Running().DispatchEvent("OnConfigLoaded");

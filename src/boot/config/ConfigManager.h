@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -81,16 +82,40 @@ private:
     std::size_t size_ = 0;
 };
 
+// Record positions of one table by ID: a flat array over the ID range when the IDs are close together
+// (the usual table), so a load writes it in order and a lookup reads one entry; open addressing otherwise.
+class TableIndex {
+public:
+    static constexpr std::size_t kNone = ~std::size_t{0};
+    const std::size_t* find(int32_t id) const {
+        if (!flat_) return spread_.find(id);
+        const int64_t at = int64_t{id} - first_;
+        if (at < 0 || at >= static_cast<int64_t>(slots_.size())) return nullptr;
+        const std::size_t& pos = slots_[static_cast<std::size_t>(at)];
+        return pos == kNone ? nullptr : &pos;
+    }
+    // Ready for IDs from `first` to `last`, about `count` of them.
+    void Prepare(int32_t first, int32_t last, std::size_t count);
+    // Stores `pos` for a new ID; the stored position and whether the ID was new.
+    std::pair<std::size_t*, bool> try_emplace(int32_t id, std::size_t pos);
+
+private:
+    bool flat_ = false;
+    int64_t first_ = 0;
+    std::vector<std::size_t> slots_;
+    RecordIndex spread_;
+};
+
 class ConfigManager {
 public:
     using ProgressHandler = std::function<void(const std::shared_ptr<Config>& table, int tables, int count)>;
-    using TableFactory = std::function<std::shared_ptr<Config>(const std::string& text)>;
+    using TableFactory = std::function<std::shared_ptr<Config>(std::string_view text)>;
 
     // Registers a table class for the record class named in config assets; binds the utilities' lookups.
     template <class Table>
     static void RegisterTable() {
         using T = typename Table::ItemType;
-        RegisterFactory(configxml::TypeOf<T>().simpleName, [](const std::string& text) -> std::shared_ptr<Config> {
+        RegisterFactory(configxml::TypeOf<T>().simpleName, [](std::string_view text) -> std::shared_ptr<Config> {
             return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<Table>>(0, text);
         });
         util::ConfigLookup<T>::byId.Set([](int32_t id) { return Get<T>(id); });
@@ -115,9 +140,14 @@ public:
 
     template <class T>
     static std::shared_ptr<T> Get(int32_t id) {
-        const std::size_t* pos = s().index.find(KeyOf(core::TypeKeyOf<T>(), id));
+        const std::size_t* table = s().tableIndexes.find(core::TypeKeyOf<T>());
+        if (!table) return nullptr;
+        const std::size_t* pos = s().indexes[*table].find(id);
         if (!pos) return nullptr;
-        return std::dynamic_pointer_cast<T>(s().records[*pos]);
+        const State::Record& record = s().records[*pos];
+        T* typed = dynamic_cast<T*>(record.item);
+        if (!typed) return nullptr;
+        return std::shared_ptr<T>(s().holders[record.holder], typed);
     }
     template <class T>
     static std::shared_ptr<ConfigOf<T>> TableOf() {
@@ -163,9 +193,16 @@ private:
     struct State {
         bool initialized = false;
         std::map<int32_t, std::shared_ptr<Config>> tables;
-        // The record index, in the order keys were first added.
-        std::vector<std::shared_ptr<ConfigItem>> records;
-        RecordIndex index;
+        // The record index, in the order keys were first added. Records are kept alive by their holders:
+        // the memory blocks they share with the other records of their table, or their own allocation.
+        struct Record {
+            ConfigItem* item;
+            std::size_t holder;
+        };
+        std::vector<Record> records;
+        std::vector<std::shared_ptr<const void>> holders;
+        RecordIndex tableIndexes;         // by type key: the table's index in `indexes`
+        std::vector<TableIndex> indexes;  // by table
         std::map<std::string, TableFactory> factories;  // by lower-case record class name
         std::vector<void (*)()> unbind;                  // unbinds the lookups of each registered table
     };

@@ -49,7 +49,8 @@ struct AssetBundle::Impl {
     std::string name;
     std::string source;  // for log lines
     fs::path folder;     // the folder form's folder; empty for a packed bundle
-    pugi::xml_document document;
+    // Shared with the config assets that read their text in place.
+    std::shared_ptr<pugi::xml_document> document = std::make_shared<pugi::xml_document>();
     std::vector<Entry> entries;
     std::unordered_map<std::string, size_t> index;  // case-folded name -> entry, so a large index loads in linear time
     bool loaded = false;
@@ -63,7 +64,7 @@ struct AssetBundle::Impl {
                            result.description());
             return false;
         }
-        pugi::xml_node root = document.document_element();
+        pugi::xml_node root = document->document_element();
         std::string format = root.attribute("format").as_string("1");
         name = root.attribute("name").value();
         if (std::strcmp(root.name(), "bundle") != 0 || name.empty() || format != "1") {
@@ -127,6 +128,10 @@ struct AssetBundle::Impl {
                     Error("config [" + entry.name + "] has no type");
                     return nullptr;
                 }
+                // Inline text is read where the parsed bundle holds it, not copied out.
+                if (!entry.node.attribute("file") && std::string_view(entry.node.attribute("encoding").value()) != "base64")
+                    return std::make_shared<ConfigTableAsset>(entry.name, type, std::string_view(entry.node.text().get()),
+                                                              document);
                 auto bytes = Content(entry);
                 if (!bytes) return nullptr;
                 return std::make_shared<ConfigTableAsset>(entry.name, type, std::string(bytes->begin(), bytes->end()));
@@ -287,7 +292,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
         Console::Error("AssetBundle: no bundle at " + path.string());
         return nullptr;
     }
-    if (!impl->Parse(impl->document.load_file(index.c_str()))) return nullptr;
+    if (!impl->Parse(impl->document->load_file(index.c_str()))) return nullptr;
     std::string name = impl->name;
     auto bundle = std::shared_ptr<AssetBundle>(new AssetBundle(std::move(impl)));
     if (!Register(bundle, name)) return nullptr;
@@ -298,7 +303,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::span<const uint8_t> bytes) {
     auto impl = std::make_unique<Impl>();
     impl->source = "memory (" + std::to_string(bytes.size()) + " bytes)";
-    if (!impl->Parse(impl->document.load_buffer(bytes.data(), bytes.size()))) return nullptr;
+    if (!impl->Parse(impl->document->load_buffer(bytes.data(), bytes.size()))) return nullptr;
     std::string name = impl->name;
     auto bundle = std::shared_ptr<AssetBundle>(new AssetBundle(std::move(impl)));
     if (!Register(bundle, name)) return nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/TemplateNode.h"
@@ -47,9 +48,17 @@ public:
 class ConfigTableAsset : public AssetObject {
 public:
     ConfigTableAsset(std::string name, std::string typeName, std::string text)
-        : AssetObject(std::move(name), AssetKind::Config), typeName(std::move(typeName)), text(std::move(text)) {}
+        : ConfigTableAsset(std::move(name), std::move(typeName), std::make_shared<const std::string>(std::move(text))) {}
+    // Text read in place from bytes `owner` holds (a bundle's parsed file); the asset keeps them alive.
+    ConfigTableAsset(std::string name, std::string typeName, std::string_view text, std::shared_ptr<const void> owner)
+        : AssetObject(std::move(name), AssetKind::Config), typeName(std::move(typeName)), text(text), owner_(std::move(owner)) {}
     std::string typeName;  // the record class, e.g. "PropItemInfo"
-    std::string text;
+    std::string_view text;  // valid as long as the asset
+
+private:
+    ConfigTableAsset(std::string name, std::string typeName, std::shared_ptr<const std::string> owned)
+        : ConfigTableAsset(std::move(name), std::move(typeName), std::string_view(*owned), owned) {}
+    std::shared_ptr<const void> owner_;
 };
 
 class TextureAsset : public AssetObject {

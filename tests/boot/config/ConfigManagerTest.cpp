@@ -53,6 +53,18 @@ public:
 };
 class LateInfos : public boot::ConfigOf<LateInfo> {};
 
+// Records that hand out references to themselves: an allocation each, not a table block.
+class SelfInfo : public boot::ConfigItem, public std::enable_shared_from_this<SelfInfo> {
+public:
+    int32_t count = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("count", count);
+        ConfigItem::Fields(v);
+    }
+};
+class SelfInfos : public boot::ConfigOf<SelfInfo> {};
+
 }  // namespace cfgtest
 
 namespace boottest {
@@ -134,6 +146,61 @@ TEST_F(ConfigManagerTest, IndexesRecordsByClassAndIdAndRunsHooksInOrder) {
     int seen = 0;
     ConfigManager::Foreach<TestInfo>([&](const TestInfo&) { return ++seen < 2; });
     EXPECT_EQ(seen, 2);
+}
+
+TEST_F(ConfigManagerTest, IndexedRecordsStayAliveWithWhatHoldsThem) {
+    ConfigManager::RegisterTable<cfgtest::SelfInfos>();
+    // More rows than one block holds, so the table's records sit in two blocks; far-apart IDs in the other.
+    std::vector<std::pair<int32_t, std::string>> rows;
+    const int32_t many = static_cast<int32_t>(boot::Config::kFirstBlock) + 10;
+    for (int32_t id = 1; id <= many; ++id) rows.push_back({id, "v" + std::to_string(id)});
+    cfgtest::SelfInfos selves;
+    selves.name = "config_selfinfos";
+    for (int32_t id : {INT32_MIN, 0, 7, INT32_MAX}) {
+        auto item = std::make_shared<cfgtest::SelfInfo>();
+        item->ID = id;
+        item->count = id / 2;
+        selves.items.push_back(item);
+    }
+    const std::string doc = "<bundle name=\"data\" format=\"1\">" + TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", rows) +
+                            "<asset name=\"config_selfinfos\" kind=\"config\" type=\"SelfInfo\"><![CDATA[" +
+                            configxml::ConfigExtendedMethods::ToXml(selves) + "]]></asset></bundle>";
+    {
+        // The tables are read in place from the bundle's bytes, which their assets keep.
+        auto bundle = engine::AssetBundle::LoadFromMemory({reinterpret_cast<const uint8_t*>(doc.data()), doc.size()});
+        ASSERT_TRUE(bundle);
+        auto assets = bundle->LoadAllAssets(engine::AssetKind::Config);
+        bundle->Unload(false);
+        bundle.reset();
+        ConfigManager::LoadTables(assets);
+    }
+    ASSERT_EQ(ConfigManager::recordCount(), static_cast<std::size_t>(many) + 4);
+    auto table = ConfigManager::TableOf<TestInfo>();
+    ASSERT_TRUE(table);
+    for (int32_t id : {1, many / 2, many - 1, many}) {
+        auto record = ConfigManager::Get<TestInfo>(id);
+        ASSERT_TRUE(record) << id;
+        EXPECT_EQ(record->value, "v" + std::to_string(id));
+        const auto& item = table->items[static_cast<std::size_t>(id - 1)];
+        EXPECT_EQ(record, item);
+        EXPECT_FALSE(record.owner_before(item) || item.owner_before(record)) << "shares the table's block";
+    }
+    for (int32_t id : {0, -1, many + 1}) EXPECT_EQ(ConfigManager::Get<TestInfo>(id), nullptr) << id;
+    for (int32_t id : {INT32_MIN, 0, 7, INT32_MAX}) {
+        auto record = ConfigManager::Get<cfgtest::SelfInfo>(id);
+        ASSERT_TRUE(record) << id;
+        EXPECT_EQ(record->count, id / 2);
+        EXPECT_EQ(record->shared_from_this(), record);
+    }
+    EXPECT_EQ(ConfigManager::Get<cfgtest::SelfInfo>(8), nullptr);
+    // A record handed out outlives the manager's tables.
+    auto kept = ConfigManager::Get<TestInfo>(many);
+    auto self = ConfigManager::Get<cfgtest::SelfInfo>(7);
+    table.reset();
+    ConfigManager::Clear();
+    EXPECT_EQ(ConfigManager::Get<TestInfo>(many), nullptr);
+    EXPECT_EQ(kept->value, "v" + std::to_string(many));
+    EXPECT_EQ(self->count, 3);
 }
 
 TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) {
@@ -322,4 +389,34 @@ TEST(ConfigRecordIndex, KeepsTheFirstPositionOfEachKeyThroughGrowth) {
     EXPECT_EQ(index.find(boot::ConfigManager::KeyOf(8, 1)), nullptr);
     index.clear();
     EXPECT_EQ(index.find(keys[0]), nullptr);
+}
+
+TEST(ConfigTableIndex, CloseAndFarApartIdsAndIdsOutsideTheRange) {
+    struct Case {
+        std::vector<int32_t> ids;
+        int32_t first, last;  // the prepared range
+    };
+    const Case cases[] = {
+        {{3, 4, 5, 7, -1, 0}, -1, 7},
+        {{INT32_MIN, 0, INT32_MAX, 1000000}, INT32_MIN, INT32_MAX},
+        {{5, 6, 2, 9000, -40}, 5, 6},  // IDs the range did not promise
+    };
+    for (const Case& c : cases) {
+        boot::TableIndex index;
+        index.Prepare(c.first, c.last, c.ids.size());
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            auto [pos, added] = index.try_emplace(c.ids[i], i);
+            ASSERT_TRUE(added) << c.ids[i];
+            EXPECT_EQ(*pos, i);
+        }
+        auto [pos, added] = index.try_emplace(c.ids[0], 99);
+        EXPECT_FALSE(added);
+        EXPECT_EQ(*pos, 0u);
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            const std::size_t* found = index.find(c.ids[i]);
+            ASSERT_NE(found, nullptr) << c.ids[i];
+            EXPECT_EQ(*found, i);
+        }
+        for (int32_t absent : {1, 8, -2, INT32_MAX - 1}) EXPECT_EQ(index.find(absent), nullptr) << absent;
+    }
 }
