@@ -311,6 +311,8 @@ public:
     static bool ResultIsSettledLocally();
 
 protected:
+    // Every grouped monster in group order, a copy; friends (group -2) only with `withFriends`.
+    std::vector<MonsterPtr> GroupedMonsters(bool withFriends) const;
     // The monster's list of its group, created on first use.
     std::vector<MonsterPtr>& GroupList(int32_t group);
     // With `deaths` false the two death listeners are left out (little monsters: no kill count, no boss reward).

@@ -364,18 +364,24 @@ void Level_PVE::AddBuffToAllPlayer(const std::shared_ptr<combat::BuffInfo>& buff
     if (m_player) combat::Buff::Create(buff, m_player, m_player, duration, -1, 1);
 }
 
+std::vector<MonsterPtr> Level_PVE::GroupedMonsters(bool withFriends) const {
+    std::vector<MonsterPtr> out;
+    for (const auto& [g, list] : m_groupMonsterDic)
+        if (withFriends || g != -2)
+            for (const auto& m : list)
+                if (m) out.push_back(m);
+    return out;
+}
+
+// The walks that reach into buffs or states go over a copy: what they set off may place monsters meanwhile.
 void Level_PVE::AddBuffToAllMonster(const std::shared_ptr<combat::BuffInfo>& buff, int32_t duration) {
-    for (const auto& [g, list] : m_groupMonsterDic) {
-        if (g == -2) continue;
-        for (const auto& m : list)
-            if (m && m->health() > 0) combat::Buff::Create(buff, m, m, duration, -1, 1);
-    }
+    for (const auto& m : GroupedMonsters(false))
+        if (m->health() > 0) combat::Buff::Create(buff, m, m, duration, -1, 1);
 }
 
 void Level_PVE::AddBuffToTargetMonster(const std::shared_ptr<combat::BuffInfo>& buff, int32_t monsterId, int32_t duration) {
-    for (const auto& [g, list] : m_groupMonsterDic)
-        for (const auto& m : list)
-            if (m && m->monsterId == monsterId && m->health() > 0) combat::Buff::Create(buff, m, m, duration, -1, 1);
+    for (const auto& m : GroupedMonsters(true))
+        if (m->monsterId == monsterId && m->health() > 0) combat::Buff::Create(buff, m, m, duration, -1, 1);
 }
 
 // ---- whole-stage operations ----
@@ -410,10 +416,9 @@ void Level_PVE::ForceResetAllMonsters() {
     if (!ai) return;
     ai->SetAllAIPauseState(!ai->pauseAI);
     if (!ai->pauseAI) return;
-    for (const auto& [g, list] : m_groupMonsterDic)
-        for (const auto& m : list)
-            if (m && !m->isDead && m->health() != 0)
-                if (const auto& machine = m->stateMachine()) machine->TranslateTo("StateStand", false);
+    for (const auto& m : GroupedMonsters(true))
+        if (!m->isDead && m->health() != 0)
+            if (const auto& machine = m->stateMachine()) machine->TranslateTo("StateStand", false);
 }
 
 void Level_PVE::UpdateMonsterTip() {

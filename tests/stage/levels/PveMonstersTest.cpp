@@ -171,6 +171,24 @@ TEST_F(PveMonstersTest, BuffsGoToThePlayerAllHostilesOrOneMonsterId) {
     EXPECT_TRUE(Logged("buffId = 4242 cannot be finded"));
 }
 
+// A buff given to every monster may set off the script, which places more monsters while the buffs are handed out:
+// those already placed get it once, the new ones do not.
+TEST_F(PveMonstersTest, MonstersPlacedWhileBuffsAreHandedOutAreLeftOut) {
+    auto first = Place(101, 1);
+    auto second = Place(101, 1);
+    first->AddEventListener("OnBuffCreate", core::Handler::BindEvent<core::Event_>(this, "more", [this](core::Event_&) {
+                                for (int i = 0; i < 8; ++i) Place(102, 1);
+                            }));
+    Send(Make<stage::SAddBufferBehaviour>(BType::AddBuffer, {-1, 60, 0}));
+    ASSERT_EQ(Count(), 10u);
+    const auto& group = level->groupMonsters().front().second;
+    EXPECT_TRUE(first->HasBuff(60));
+    EXPECT_TRUE(second->HasBuff(60));
+    EXPECT_FALSE(group.back()->HasBuff(60));
+    Send(Make<stage::SAddBufferBehaviour>(BType::AddBuffer, {101, 60, 0}));
+    EXPECT_EQ(Count(), 18u);
+}
+
 TEST_F(PveMonstersTest, StageWideInvincibilityCountsOnceEachWay) {
     auto monster = Place(101, 1);
     const int32_t base = monster->invincibleCount();
