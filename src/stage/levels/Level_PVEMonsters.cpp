@@ -302,6 +302,8 @@ void Level_PVE::SetAllMonsterVisible(bool visible) {
 }
 
 void Level_PVE::OnMonsterAnimation(bool complete) {
+    // An entrance that ends does not wake a fight that the result or a dialogue froze meanwhile.
+    if (complete && (m_isPVEFinish || m_duringDialog)) return;
     if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = complete;
     PauseAllAI(!complete);
     if (auto events = Module_PVEEvent::instance()) events->pauseCountDown = !complete;

@@ -288,6 +288,27 @@ TEST_F(PveMonstersTest, ABossEntranceCarriesTheCameraUntilTheWhiteFlash) {
     EXPECT_FALSE(events->pauseCountDown);
 }
 
+// A result sent or a dialogue begun during an entrance keeps the fight frozen when the entrance ends.
+TEST_F(PveMonstersTest, AnEntranceEndingAfterTheResultOrInADialogueWakesNothing) {
+    for (const bool dialogue : {true, false}) {
+        CameraRig();
+        Entrance("cam_boss", 2.0f);
+        boot::ConfigManager::Get<stage::MonsterInfo>(102)->cameraAnimation = "cam_boss";
+        PlaceBoss(102);
+        if (dialogue) level->OnStoryStart(stage::EnumStoryType::PauseBattleStory);
+        else Send(Make<stage::SStageClearBehaviour>(BType::StageClear, {}));
+        Logic(4000);
+        EXPECT_EQ(CameraParent(), "camera_holder") << dialogue;
+        EXPECT_FALSE(battle->parseInput) << dialogue;
+        EXPECT_TRUE(ai->pauseAI) << dialogue;
+        EXPECT_TRUE(events->pauseCountDown) << dialogue;
+        if (dialogue) {
+            level->OnStoryEnd(stage::EnumStoryType::PauseBattleStory);
+            EXPECT_TRUE(battle->parseInput);
+        }
+    }
+}
+
 // A second entrance ends the running one first, and the level's end returns the camera and drops every step.
 TEST_F(PveMonstersTest, ANewEntranceOrTheLevelsEndEndsTheRunningOne) {
     CameraRig();
