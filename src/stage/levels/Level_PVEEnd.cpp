@@ -198,10 +198,13 @@ void Level_PVE::OnStoryStart(EnumStoryType type) {
 void Level_PVE::OnStoryEnd(EnumStoryType type) {
     if (type != EnumStoryType::TheatreStory && type != EnumStoryType::PauseBattleStory) return;
     m_duringDialog = false;
-    if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = true;
-    PauseAllAI(PlayerDead(m_player));
-    if (auto events = Module_PVEEvent::instance()) events->pauseCountDown = false;
-    m_pauseTimer = false;
+    // A dialogue that ends after the result was sent leaves the stage as its freeze left it.
+    if (!m_isPVEFinish) {
+        if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = true;
+        PauseAllAI(PlayerDead(m_player));
+        if (auto events = Module_PVEEvent::instance()) events->pauseCountDown = false;
+        m_pauseTimer = false;
+    }
     PveLevelServices::showCombatWindow();
     SetAllMonsterHealthSliderVisible(true);
     if (m_player) m_player->pauseBuffUpdate = false;

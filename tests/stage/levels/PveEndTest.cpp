@@ -147,6 +147,16 @@ TEST_F(PveEndTest, OnlyPausingDialoguesPauseTheFight) {
     EXPECT_FALSE(level->duringDialog());
     EXPECT_FALSE(ai->pauseAI);
     EXPECT_FALSE(monster->pauseBuffUpdate);
+
+    // After the result a dialogue's end leaves the stage frozen.
+    level->OnStoryStart(stage::EnumStoryType::TheatreStory);
+    Clear();
+    level->OnStoryEnd(stage::EnumStoryType::TheatreStory);
+    EXPECT_FALSE(level->duringDialog());
+    EXPECT_TRUE(ai->pauseAI);
+    EXPECT_TRUE(level->pauseTimer());
+    EXPECT_TRUE(events->pauseCountDown);
+    EXPECT_FALSE(monster->pauseBuffUpdate);
 }
 
 TEST_F(PveEndTest, ALabyrinthStageStartsAtTheKeptHealth) {
