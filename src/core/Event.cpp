@@ -9,10 +9,11 @@ void Event_::Reset() {
     inUse = false;
     name.clear();
     sender = nullptr;
-    param1.reset();
-    param2.reset();
-    param3.reset();
-    param4.reset();
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (m_spare[i]) m_spare[i](param(i));
+        else param(i).reset();
+        m_spare[i] = nullptr;
+    }
 }
 
 Pool<Event_>& Event_::defaultPool() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <typeindex>
 #include <type_traits>
+#include <vector>
 
 #include "core/Pool.h"
 
@@ -43,6 +44,17 @@ public:
 
     // A plain event from the default pool (40 idle records) with the given parameters.
     static std::shared_ptr<Event_> Pop(std::any p1 = {}, std::any p2 = {}, std::any p3 = {}, std::any p4 = {});
+    // The same, each parameter held as std::any holds it. One too large for std::any's own buffer (a shared_ptr,
+    // say) takes over the buffer that an earlier event's parameter of its type left on Reset, so events of such
+    // parameters allocate nothing once warm.
+    template <class... P>
+        requires(sizeof...(P) <= 4)
+    static std::shared_ptr<Event_> PopWith(P&&... params) {
+        auto e = defaultPool().Pop();
+        std::size_t i = 0;
+        (e->Put(i++, std::forward<P>(params)), ...);
+        return e;
+    }
     static std::shared_ptr<Event_> defaultEvent() { return Pop(); }
     // An event of a subtype from that subtype's pool (20 idle records); Event_ itself uses
     // the default pool.
@@ -69,6 +81,48 @@ public:
 
 private:
     static Pool<Event_>& MakeSubtypePool(std::type_index type, Pool<Event_>::Factory factory);
+
+    std::any& param(std::size_t i) { return i == 0 ? param1 : i == 1 ? param2 : i == 2 ? param3 : param4; }
+    template <class D>
+    static constexpr bool kStoredApart = !(sizeof(D) <= sizeof(void*) && alignof(D) <= alignof(void*) &&
+                                           std::is_nothrow_move_constructible_v<D>) &&
+                                         std::is_default_constructible_v<D> && std::is_move_assignable_v<D>;
+    // Buffers of emptied parameters of one type (holding a default value), per thread.
+    template <class D>
+    static std::vector<std::any>& Spares() {
+        thread_local std::vector<std::any> spares;
+        return spares;
+    }
+    static constexpr std::size_t kSpares = 64;
+    template <class T>
+    void Put(std::size_t i, T&& value) {
+        using D = std::decay_t<T>;
+        std::any& slot = param(i);
+        if constexpr (kStoredApart<D> && !std::is_same_v<D, std::any>) {
+            auto& spares = Spares<D>();
+            if (!spares.empty()) {
+                slot = std::move(spares.back());
+                spares.pop_back();
+                *std::any_cast<D>(&slot) = std::forward<T>(value);
+            } else {
+                slot = std::forward<T>(value);
+            }
+            m_spare[i] = &Spare<D>;
+        } else {
+            slot = std::forward<T>(value);
+        }
+    }
+    // Empties the parameter; one still of the type it was put with gives its buffer to the spares.
+    template <class D>
+    static void Spare(std::any& slot) {
+        if (auto* value = std::any_cast<D>(&slot)) {
+            *value = D{};
+            auto& spares = Spares<D>();
+            if (spares.size() < kSpares) spares.push_back(std::move(slot));
+        }
+        slot.reset();
+    }
+    void (*m_spare[4])(std::any&) = {};
 };
 
 }  // namespace core

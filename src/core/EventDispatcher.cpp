@@ -164,6 +164,16 @@ void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event
     _DispatchEvent(name, taken, e);
 }
 
+bool EventDispatcher::Listened(std::string_view name) const {
+    if (m_destroyed) return false;
+    if (auto it = m_names.empty() ? m_names.end() : m_names.find(name); it != m_names.end()) {
+        const NameState& entry = it->second;
+        if (entry.depth > 0 || (entry.listeners && !entry.listeners->empty())) return true;
+    }
+    const EventManager::GlobalListeners* globals = EventManager::GetGlobalListeners(name);
+    return globals && !globals->list.empty();
+}
+
 void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::shared_ptr<Event_>& e) {
     // The common case, a name nobody listens to, touches no map that is empty.
     auto it = m_names.empty() ? m_names.end() : m_names.find(name);

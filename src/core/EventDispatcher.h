@@ -104,6 +104,14 @@ public:
 
     // Dispatches; afterwards returns the caller's event to its pool when `pool` is true.
     virtual void DispatchEvent(std::string_view name, std::shared_ptr<Event_> e = nullptr, bool pool = false);
+    // False when a dispatch of the name would do nothing: no own or global listener (nor a hole one left) and no
+    // running dispatch of it, or the dispatcher is destroyed. Lets a caller skip building the event.
+    bool Listened(std::string_view name) const;
+    // Dispatches a pooled event with these parameters; nobody listening, no event is built.
+    template <class... P>
+    void DispatchParams(std::string_view name, P&&... params) {
+        if (Listened(name)) DispatchEvent(name, Event_::PopWith(std::forward<P>(params)...), true);
+    }
 
     bool destroyed() const override { return m_destroyed; }
     bool pendingDestroy() const override { return m_pendingDestroy; }

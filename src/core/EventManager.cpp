@@ -10,12 +10,19 @@ namespace core {
 
 namespace {
 
+constexpr std::size_t kSpareEntries = 64;
+
 struct Hub {
+    Hub() { spareEntries.reserve(kSpareEntries); }
     std::size_t dispatchers = 0;  // registered ones; each dispatcher carries its own flag
     Pool<EventListener> listenerPool{1000};
     StringMap<std::unique_ptr<EventManager::GlobalListeners>> globals;
     // Every listener whose handler has a receiver, own or global, by that receiver.
-    std::unordered_map<const void*, std::vector<EventListener*>> byReceiver;
+    using ByReceiver = std::unordered_map<const void*, std::vector<EventListener*>>;
+    ByReceiver byReceiver;
+    // Entries of receivers that lost their last listener, kept (empty) for the next receiver: a buff that comes and
+    // goes with every hit costs the index no allocation.
+    std::vector<ByReceiver::node_type> spareEntries;
 };
 
 Hub& H() {
@@ -54,7 +61,15 @@ Pool<EventListener>& EventManager::listenerPool() { return H().listenerPool; }
 void EventManager::IndexReceiver(EventListener& ls) {
     const void* target = ls.m_handler.target();
     if (!target) return;
-    auto& list = H().byReceiver[target];
+    auto& hub = H();
+    auto it = hub.byReceiver.find(target);
+    if (it == hub.byReceiver.end() && !hub.spareEntries.empty()) {
+        auto entry = std::move(hub.spareEntries.back());
+        hub.spareEntries.pop_back();
+        entry.key() = target;
+        it = hub.byReceiver.insert(std::move(entry)).position;
+    }
+    auto& list = it != hub.byReceiver.end() ? it->second : hub.byReceiver[target];
     ls.m_receiverSlot = static_cast<uint32_t>(list.size());
     list.push_back(&ls);
 }
@@ -70,7 +85,10 @@ void EventManager::UnindexReceiver(EventListener& ls) {
             list[slot] = list.back();
             list[slot]->m_receiverSlot = slot;
             list.pop_back();
-            if (list.empty()) index.erase(it);
+            if (list.empty()) {
+                if (H().spareEntries.size() < kSpareEntries) H().spareEntries.push_back(index.extract(it));
+                else index.erase(it);
+            }
         }
     }
     ls.m_receiverSlot = EventListener::kNoSlot;

@@ -24,6 +24,7 @@ template <class T>
 concept HasPoolReset = requires(T& t) { t.PoolReset(); };
 
 inline constexpr int32_t kDefaultPoolSize = 256;
+inline constexpr int32_t kReservedIdle = 1024;
 
 // The limit, the count and the factory that both pool kinds share.
 template <class T>
@@ -67,6 +68,8 @@ protected:
     bool Full() const { return idleCount() >= maxSize(); }
     int32_t idleCount() const { return static_cast<int32_t>(m_idle.size() + m_batched); }
     void Keep(std::shared_ptr<T> obj) {
+        // Room for a full pool (of a usual size) at once: a new peak of idle objects later costs no growth.
+        if (m_idle.capacity() == 0) m_idle.reserve(static_cast<std::size_t>(std::min(maxSize(), kReservedIdle)));
         m_idle.push_back(std::move(obj));
         Counted();
     }

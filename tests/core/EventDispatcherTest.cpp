@@ -351,6 +351,52 @@ TEST_F(EventTest, EventPoolsKeepFortyAndTwenty) {
     EXPECT_FALSE(plain[0]->param1.has_value());  // reset on the way back
 }
 
+// Parameters put in place of an earlier event's: each event holds its own values, and a reset one holds none and
+// no reference, whatever type a handler left in a slot.
+TEST_F(EventTest, PooledParametersCarryNoStaleValue) {
+    auto a = std::make_shared<int>(1), b = std::make_shared<int>(2);
+    auto first = Event_::PopWith(a, 7, std::string(40, 'x'));
+    EXPECT_EQ(a.use_count(), 2);
+    Event_::Back(first);
+    EXPECT_EQ(a.use_count(), 1) << "the reset lets the value go";
+    EXPECT_FALSE(first->param1.has_value() || first->param2.has_value() || first->param3.has_value());
+
+    auto second = Event_::PopWith(std::shared_ptr<int>(), b);
+    EXPECT_EQ(std::any_cast<std::shared_ptr<int>>(second->param1), nullptr);
+    EXPECT_EQ(std::any_cast<std::shared_ptr<int>>(second->param2), b);
+    EXPECT_FALSE(second->param3.has_value());
+    second->param2 = int32_t{3};  // a handler's replacement
+    Event_::Back(second);
+    auto third = Event_::PopWith(std::string("y"), a);
+    EXPECT_EQ(std::any_cast<std::string>(third->param1), "y");
+    EXPECT_EQ(std::any_cast<std::shared_ptr<int>>(third->param2), a);
+    Event_::Back(third);
+    EXPECT_EQ(b.use_count(), 1);
+    EXPECT_EQ(a.use_count(), 1);
+}
+
+// Whether a dispatch would reach anyone, and the parameters it delivers when it does.
+TEST_F(EventTest, ListenedAndDispatchedParameters) {
+    Dispatcher d;
+    EXPECT_FALSE(d.Listened("e"));
+    d.AddEventListener("e", h(A));
+    EXPECT_TRUE(d.Listened("e"));
+    d.RemoveEventListener("e", h(A));
+    EXPECT_FALSE(d.Listened("e"));
+    EventManager::AddEventListener("e", h(G));
+    EXPECT_TRUE(d.Listened("e")) << "a global listener hears every dispatcher";
+    auto target = std::make_shared<int>(5);
+    G.action = [&](Event_& e) {
+        EXPECT_EQ(std::any_cast<std::shared_ptr<int>>(e.param1), target);
+        EXPECT_EQ(std::any_cast<int32_t>(e.param2), 9);
+    };
+    d.DispatchParams("e", target, int32_t{9});
+    EXPECT_EQ(calls, (std::vector<std::string>{"G"}));
+    EXPECT_EQ(target.use_count(), 1);
+    d.Destroy();
+    EXPECT_FALSE(d.Listened("e")) << "a destroyed dispatcher dispatches nothing";
+}
+
 struct Watcher : core::LogicObject {
     int heard = 0;
     void On() { ++heard; }

@@ -80,13 +80,25 @@ void AttackCollider::_SetAttackBox(const SMI::AttackBox& box, const SMI::Effect&
     }
 }
 
+namespace {
+
+// Copied member by member into the slot, so its effect's names reuse the slot's buffers.
+void Record(AttackCollider::SnapShot& slot, const action::StateMachineInfo::AttackBox& box,
+            const action::StateMachineInfo::Effect& hit, bool forward) {
+    slot.attackBox = box;
+    slot.hit = hit;
+    slot.isForward = forward;
+}
+
+}  // namespace
+
 void AttackCollider::CreateSnapShot() {
     if (!enableSnapshot()) return;
     if (m_snapShotCount == MAX_SNAPSHOT_COUNT) {
         for (int32_t i = 1; i < MAX_SNAPSHOT_COUNT; ++i) m_snapShots[static_cast<std::size_t>(i - 1)] = m_snapShots[static_cast<std::size_t>(i)];
         --m_snapShotCount;
     }
-    m_snapShots[static_cast<std::size_t>(m_snapShotCount++)] = {m_attackBox, m_hitEff, m_forward};
+    Record(m_snapShots[static_cast<std::size_t>(m_snapShotCount++)], m_attackBox, m_hitEff, m_forward);
 }
 
 void AttackCollider::RestoreSnapshot(int32_t idx) {
@@ -129,12 +141,12 @@ int32_t AttackCollider::AttackedCount(const Collider_& other) const {
 void AttackCollider::OnRealHitTarget(CreatureHitCollider& target, const action::AttackInfo* a) {
     const int32_t n = m_targetCount++;
     if (n == 0)
-        if (auto owner = creature.get()) owner->DispatchEvent("OnCreatureFirstHit", core::Event_::Pop(target.creature()), true);
+        if (auto owner = creature.get()) owner->DispatchParams("OnCreatureFirstHit", target.creature());
     if (!a || a->targetLimit < 1 || m_targetCount < a->targetLimit) return;
     // The limit is reached: off for the rest of the scan, and empty should this state be restored.
     _Clear();
     if (m_currentSnapshot >= 0 && m_currentSnapshot < m_snapShotCount)
-        m_snapShots[static_cast<std::size_t>(m_currentSnapshot)] = {SMI::AttackBox::empty(), SMI::Effect::empty(), true};
+        Record(m_snapShots[static_cast<std::size_t>(m_currentSnapshot)], SMI::AttackBox::empty(), SMI::Effect::empty(), true);
 }
 
 void CreatureAttackCollider::OnCreated() {

@@ -60,7 +60,7 @@ public:
     int32_t attackInfo() const { return m_attackInfo; }
     int32_t bulletAttackInfo() const { return m_bulletAttackInfo; }
     int32_t targetCount() const { return m_targetCount; }
-    SMI::Effect hitEff() const { return m_hitEff; }
+    const SMI::Effect& hitEff() const { return m_hitEff; }
     bool isForward() const { return m_forward; }
     const SMI::AttackBox& attackBox() const { return m_attackBox; }
     int32_t snapShotCount() const { return m_snapShotCount; }

@@ -149,8 +149,8 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
     if (vm) vm->SetParam(P::hited, static_cast<int64_t>(att->id()));
     att->DispatchAttackEvent(v, a);
     if (!v->isDead) att->rage(att->rage() + a->selfRageReward * (att->GetField(CreatureFields::AttackRageMul) + 1));
-    v->DispatchEvent("OnCreatureAttacked", core::Event_::Pop(att, a), true);
-    if (fromBullet) v->DispatchEvent("OnCreatureShooted", core::Event_::Pop(v, a), true);
+    v->DispatchParams("OnCreatureAttacked", att, a);
+    if (fromBullet) v->DispatchParams("OnCreatureShooted", v, a);
     if (!v->isDead) {
         v->rage(v->rage() + a->targetRageReward * (v->GetField(CreatureFields::AttackedRageMul) + 1));
         v->TakeDamage(att, att->CalculateDamage(a, v, s ? s->damageMul() : 1, hitFrom));

@@ -186,11 +186,17 @@ void Buff::OnInitialize() {
 }
 
 void Buff::AttachMethods() {
+    // The methods call on this buff, so a pooled buff's earlier ones serve again: only the variables go.
+    if (m_attachedMethods > 0 && m_dataHandler.TableMethod().size() == m_attachedMethods) {
+        m_dataHandler.ClearVariable();
+        return;
+    }
     m_dataHandler.Clear();
     expression::CommonMath::AttachCommonMath(m_dataHandler);
     m_dataHandler.AttachMethod("Owner", [this](const std::vector<NValuePtr>& a) { return Attribute(owner(), a); });
     m_dataHandler.AttachMethod("Trigger", [this](const std::vector<NValuePtr>& a) { return Attribute(conditionTrigger.get(), a); });
     m_dataHandler.AttachMethod("Source", [this](const std::vector<NValuePtr>& a) { return Attribute(source(), a); });
+    m_attachedMethods = m_dataHandler.TableMethod().size();
 }
 
 void Buff::ActiveBuff() {
@@ -246,7 +252,7 @@ bool Buff::Apply(BuffEffectInfo& s, bool reverse) {
     const auto handler = effectHandlers()[static_cast<std::size_t>(s.type)];
     const bool counted = handler && handler(*this, s, *s.effect, reverse);
     if (reverse || !counted) return counted;
-    if (auto o = owner()) o->DispatchEvent("OnBuffTrigger", core::Event_::Pop(shared_from_this()), true);
+    if (auto o = owner()) o->DispatchParams("OnBuffTrigger", shared_from_this());
     ++s.applyCount;
     if (s.maxApplyACount >= 1 && s.applyCount >= s.maxApplyACount && s.actived) s.UseUp();
     return counted;
@@ -300,7 +306,7 @@ void Buff::Remove(int32_t interrupt, bool ignorePending) {
     if (destroyed() || pendingDestroy() || (ignorePending && m_pending)) return;
     pendingDestroy(true);
     m_interrupted = interrupt;
-    if (auto o = owner()) o->DispatchEvent("OnBuffRemove", core::Event_::Pop(shared_from_this()), true);
+    if (auto o = owner()) o->DispatchParams("OnBuffRemove", shared_from_this());
 }
 
 bool Buff::HasEffect(EffectTypes type) const {
@@ -326,13 +332,8 @@ BuffInfo::EffectTypes Buff::HasSameEffectType(const BuffInfo& other) const {
 
 // ---- listening ----
 
-void Buff::Listen(core::EventDispatcher& target, const char* name, std::function<void(core::Event_&)> fn) {
-    target.AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, std::move(fn), name));
+void Buff::Listened(core::EventDispatcher& target) {
     if (auto* logic = dynamic_cast<core::LogicObject*>(&target)) m_listenedOn.push_back(logic->weak_from_this());
-}
-
-void Buff::StopListening(core::EventDispatcher& target, const char* name) {
-    target.RemoveEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, nullptr, name));
 }
 
 // ---- end ----

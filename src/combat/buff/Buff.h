@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "combat/BuffInfo.h"
 #include "combat/expression/DataHandler.h"
+#include "core/EventDispatcher.h"
 #include "core/Hook.h"
 #include "core/Live.h"
 #include "core/PoolObject.h"
@@ -161,8 +163,18 @@ public:
     std::vector<std::shared_ptr<void>> stepEffects;
 
     // ---- listening (the buff is the receiver; OnDestroy detaches it everywhere) ----
-    void Listen(core::EventDispatcher& target, const char* name, std::function<void(core::Event_&)> fn);
-    void StopListening(core::EventDispatcher& target, const char* name);
+    // Each lambda type is one of this buff's own methods (it is called with the buff), so that listening allocates
+    // nothing and the buff's lambda for a name is found again by its type.
+    template <class F>
+        requires(std::is_empty_v<F> && std::is_invocable_v<const F&, Buff*, core::Event_&>)
+    void Listen(core::EventDispatcher& target, const char* name, F) {
+        target.AddEventListener(name, core::Handler(this, &Buff::OnListened<F>, name));
+        Listened(target);
+    }
+    template <class F>
+    void StopListening(core::EventDispatcher& target, const char* name, F) {
+        target.RemoveEventListener(name, core::Handler(this, &Buff::OnListened<F>, name));
+    }
 
 protected:
     void OnInitialize() override;
@@ -174,6 +186,12 @@ private:
                                          const CreaturePtr& source, int32_t duration, int32_t sourceBuffID, int32_t level);
     void ActiveBuff();
     void AttachMethods();
+    template <class F>
+    void OnListened(core::Event_& e) {
+        F{}(this, e);
+    }
+    // Remembered, so that OnDestroy detaches the buff there.
+    void Listened(core::EventDispatcher& target);
     void CalculateEffectAmount(BuffEffectInfo& slot);
     void WindDown(BuffEffectInfo& slot);
 
@@ -182,6 +200,7 @@ private:
     std::array<BuffEffectInfo, BuffInfo::MAX_BUFF_EFFECT_COUNT> m_effInfos{};
     BuffTriggerInfo m_triggerInfo, m_followTriggerInfo;
     expression::DataHandler m_dataHandler;
+    std::size_t m_attachedMethods = 0;  // the method count AttachMethods left, once it has run
     std::vector<std::weak_ptr<core::EventDispatcher>> m_listenedOn;
     std::array<double, 5> m_totalDamage{}, m_elementDamage{};
     double m_currentStatisicDamage = 0;

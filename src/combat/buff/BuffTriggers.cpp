@@ -216,7 +216,7 @@ void BuffTriggers::AttachListeners(Buff& buff) {
     const auto& row = TriggerRow(buff);
     Buff* b = &buff;
     if (owner)
-        buff.Listen(*owner, "OnCreatureDead", [b](core::Event_&) {
+        buff.Listen(*owner, "OnCreatureDead", [](Buff* b, core::Event_&) {
             if (TriggerRow(*b).type == T::Dead) TriggerDispatch(*b, false);
             SpecialDispatch(*b, Buff::Dead, 0, nullptr, nullptr, nullptr);
             auto o = b->owner();
@@ -224,7 +224,7 @@ void BuffTriggers::AttachListeners(Buff& buff) {
         });
     auto l = Listened(buff);
     if (!row.isNormal && l)
-        buff.Listen(*l, "OnCreatureQuitState", [b](core::Event_& e) {
+        buff.Listen(*l, "OnCreatureQuitState", [](Buff* b, core::Event_& e) {
             b->conditionTrigger.reset();
             b->dataHandler().RemoveVariable("triggerParam");
             const auto& t = TriggerRow(*b);
@@ -249,12 +249,12 @@ void BuffTriggers::AttachListeners(Buff& buff) {
             case T::Health:
             case T::Rage:
             case T::Field:
-                buff.Listen(*l, "OnCreatureFieldChanged", [b](core::Event_& e) { FieldTest(*b, FieldOf(e.param1)); });
+                buff.Listen(*l, "OnCreatureFieldChanged", [](Buff* b, core::Event_& e) { FieldTest(*b, FieldOf(e.param1)); });
                 break;
             case T::TargetHealth:
             case T::TargetRage:
             case T::TargetField:
-                buff.Listen(*l, "OnCreatureCalculateDamage", [b](core::Event_& e) {
+                buff.Listen(*l, "OnCreatureCalculateDamage", [](Buff* b, core::Event_& e) {
                     auto target = CreatureOf(e.param1);
                     if (!target) return;
                     b->conditionTrigger = target;
@@ -276,14 +276,14 @@ void BuffTriggers::AttachListeners(Buff& buff) {
             case T::Attacked:
             case T::Shooted: AttachSpecial(buff, buff.slot(0)); break;
             case T::FirstHit:
-                buff.Listen(*l, "OnCreatureFirstHit", [b](core::Event_& e) {
+                buff.Listen(*l, "OnCreatureFirstHit", [](Buff* b, core::Event_& e) {
                     auto target = CreatureOf(e.param1);
                     b->conditionTrigger = target;
                     Fire(*b, target, 0);
                 });
                 break;
             case T::Kill:
-                buff.Listen(*l, "OnKillTargetDeadAnimationEnd", [b](core::Event_& e) {
+                buff.Listen(*l, "OnKillTargetDeadAnimationEnd", [](Buff* b, core::Event_& e) {
                     auto dead = CreatureOf(e.param1);
                     b->conditionTrigger = dead;
                     Fire(*b, dead, 0);
@@ -291,7 +291,7 @@ void BuffTriggers::AttachListeners(Buff& buff) {
                 break;
             case T::Combo:
             case T::Attack:
-                buff.Listen(*l, "OnCreatureAttack", [b](core::Event_& e) {
+                buff.Listen(*l, "OnCreatureAttack", [](Buff* b, core::Event_& e) {
                     auto hit = CreatureOf(e.param1);
                     b->conditionTrigger = hit;
                     if (!core::IsLive(hit)) return;
@@ -313,7 +313,7 @@ void BuffTriggers::AttachListeners(Buff& buff) {
             case T::DealDamage:
             case T::Crit:
             case T::DamageOverFlow:
-                buff.Listen(*l, "OnCreatureDealDamage", [b](core::Event_& e) {
+                buff.Listen(*l, "OnCreatureDealDamage", [](Buff* b, core::Event_& e) {
                     auto victim = CreatureOf(e.param1);
                     auto d = DamageOf(e.param2);
                     b->conditionTrigger = victim;
@@ -336,7 +336,7 @@ void BuffTriggers::AttachListeners(Buff& buff) {
                 });
                 break;
             case T::EnterState:
-                buff.Listen(*l, "OnCreatureEnterState", [b](core::Event_& e) {
+                buff.Listen(*l, "OnCreatureEnterState", [](Buff* b, core::Event_& e) {
                     auto* entered = StateOf(e.param2);
                     if (!entered || !entered->info) return;
                     const int32_t bit = Mathd::ToInt32(TriggerRow(*b).param0) & 31;
@@ -347,7 +347,7 @@ void BuffTriggers::AttachListeners(Buff& buff) {
         }
     }
     if (owner && buff.info()->destoryTrigger && buff.info()->destoryTrigger->type == T::ComboBreak)
-        buff.Listen(*owner, "OnCreatureComboBreak", [b](core::Event_& e) {
+        buff.Listen(*owner, "OnCreatureComboBreak", [](Buff* b, core::Event_& e) {
             if (b->info()->destoryTrigger->param0 <= NumberOf(e.param1)) b->Remove(0, false);
         });
 }
@@ -367,7 +367,6 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
     }
     auto o = buff.owner();
     if (!o) return;
-    Buff* b = &buff;
     const auto type = s.effect ? s.effect->type : EffectTypes::Unknow;
     const auto trigger = TriggerRow(buff).type;
     const bool takeDamage = type == EffectTypes::ReflectDamage || type == EffectTypes::NightWatch ||
@@ -379,7 +378,7 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
                   trigger == T::ElementDamage || trigger == T::PercentDamage)
                      ? Listened(buff)
                      : o;
-        if (l) buff.Listen(*l, "OnCreatureTakeDamage", [b](core::Event_& e) {
+        if (l) buff.Listen(*l, "OnCreatureTakeDamage", [](Buff* b, core::Event_& e) {
             auto d = DamageOf(e.param2);
             if (d && d->uiDamage) return;  // direct amounts never reach triggers
             auto attacker = CreatureOf(e.param1);
@@ -447,7 +446,7 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
         case EffectTypes::Shield:
         case EffectTypes::Steady:
         case EffectTypes::ShieldForBurst:
-            buff.Listen(*o, "OnCreatureWillTakeDamage", [b](core::Event_& e) {
+            buff.Listen(*o, "OnCreatureWillTakeDamage", [](Buff* b, core::Event_& e) {
                 auto d = DamageOf(e.param2);
                 if (!d) return;
                 SpecialDispatch(*b, d->preCalculate ? Buff::WillPreDamage : Buff::WillTakeDamage, 0, CreatureOf(e.param1), d,
@@ -456,7 +455,7 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
             });
             break;
         case EffectTypes::ImmuneDeath:
-            buff.Listen(*o, "OnCreatureDying", [b](core::Event_&) { SpecialDispatch(*b, Buff::Dying, 0, nullptr, nullptr, nullptr); });
+            buff.Listen(*o, "OnCreatureDying", [](Buff* b, core::Event_&) { SpecialDispatch(*b, Buff::Dying, 0, nullptr, nullptr, nullptr); });
             break;
         default: break;
     }
@@ -465,7 +464,7 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
         auto l = attacked ? Listened(buff) : o;
         if (!l) return;
         if (trigger == T::Attacked)
-            buff.Listen(*l, "OnCreatureAttacked", [b](core::Event_& e) {
+            buff.Listen(*l, "OnCreatureAttacked", [](Buff* b, core::Event_& e) {
                 auto attacker = CreatureOf(e.param1);
                 b->conditionTrigger = attacker;
                 const auto& t = TriggerRow(*b);
@@ -478,7 +477,7 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
                     TriggerDispatch(*b, false);
                 SpecialDispatch(*b, Buff::Attacked | Buff::Shooted, 0, attacker, nullptr, AttackOf(e.param2));
             });
-        buff.Listen(*l, "OnCreatureShooted", [b](core::Event_& e) {
+        buff.Listen(*l, "OnCreatureShooted", [](Buff* b, core::Event_& e) {
             auto shot = CreatureOf(e.param1);
             b->conditionTrigger = shot;
             if (TriggerRow(*b).type == T::Shooted) TriggerDispatch(*b, false);

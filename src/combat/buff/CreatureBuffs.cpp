@@ -2,6 +2,7 @@
 // per-frame step.
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
+#include "engine/scene/ScratchList.h"
 #include "level/battle/Module_Battle.h"
 
 namespace combat {
@@ -58,13 +59,13 @@ void Creature::_RemoveBuff(const std::shared_ptr<Buff>& buff) {
 }
 
 void Creature::RemoveBuff(int32_t id, bool ignorePending) {
-    const auto walk = m_buffs;  // buffs added by listeners during the walk are not visited
+    const engine::ScratchList<std::shared_ptr<Buff>> walk(m_buffs);  // buffs added by listeners during the walk are not visited
     for (const auto& b : walk)
         if (Alive(b) && b->ID() == id) b->Remove(1, ignorePending);
 }
 
 void Creature::RemoveBuff(BuffInfo::EffectTypes type, bool ignorePending) {
-    const auto walk = m_buffs;
+    const engine::ScratchList<std::shared_ptr<Buff>> walk(m_buffs);
     for (const auto& b : walk)
         if (Alive(b) && b->HasEffect(type)) b->Remove(1, ignorePending);
 }

@@ -27,10 +27,6 @@ int32_t LifeKey(const Creature& c) { return static_cast<int32_t>(c.guid().id) * 
 
 int32_t Creature::Trunc(double v) { return core::Mathd::ToInt32(v); }
 
-void Creature::Raise(const char* name, std::any p1, std::any p2, std::any p3) {
-    DispatchEvent(name, core::Event_::Pop(std::move(p1), std::move(p2), std::move(p3)), true);
-}
-
 void Creature::RaiseFieldChanged(CreatureFields field, double oldValue, double newValue) {
     Raise("OnCreatureFieldChanged", field, oldValue, newValue);
 }

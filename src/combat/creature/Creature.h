@@ -495,7 +495,11 @@ private:
     void PlayEnteredState(const action::StateMachineState& now, float blend);
     static int32_t Trunc(double v);
     void SetHealth(int32_t value, bool fromDamage);
-    void Raise(const char* name, std::any p1 = {}, std::any p2 = {}, std::any p3 = {});
+    template <class... P>
+        requires(sizeof...(P) <= 3)
+    void Raise(const char* name, P&&... params) {
+        DispatchParams(name, std::forward<P>(params)...);
+    }
     void RaiseFieldChanged(CreatureFields field, double oldValue, double newValue);
     void SetSpeed(CreatureFields field, double value);
     static bool SetCounter(int32_t& count, bool& flag, int32_t value);

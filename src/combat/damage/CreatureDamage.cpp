@@ -115,11 +115,15 @@ void Creature::TakeDamage(const std::shared_ptr<Creature>& source, const std::sh
     const auto self = std::static_pointer_cast<Creature>(shared_from_this());
     const bool sourceLive = core::IsLive(source);
 
-    auto ev = core::Event_::Pop(source, d);
+    // One event for both dispatches, built only when one of them has a listener.
+    std::shared_ptr<core::Event_> ev;
     double share = 1;
     {
         TempFields store(*this);
-        DispatchEvent("OnCreatureWillTakeDamage", ev, false);
+        if (Listened("OnCreatureWillTakeDamage")) {
+            ev = core::Event_::PopWith(source, d);
+            DispatchEvent("OnCreatureWillTakeDamage", ev, false);
+        }
         share = d->damage < 1 ? 1 : 1 - static_cast<double>(d->elementDamage) / d->damage;
         // The source's bonus against this victim counts towards the reduction.
         const double special = sourceLive ? source->GetSpecialProperty(self, CreatureFields::DamageIncrease)
@@ -138,10 +142,14 @@ void Creature::TakeDamage(const std::shared_ptr<Creature>& source, const std::sh
     d->realElementDamage = d->realDamage - d->realWeaponDamage;
     _health(health() - d->realDamage);
 
-    ev->param3 = int32_t{0};
-    DispatchEvent("OnCreatureTakeDamage", ev, false);
-    const int32_t reflect = IntParam(ev->param3);
-    core::Event_::Back(std::move(ev));
+    int32_t reflect = 0;
+    if (ev || Listened("OnCreatureTakeDamage")) {
+        if (!ev) ev = core::Event_::PopWith(source, d);
+        ev->param3 = int32_t{0};
+        DispatchEvent("OnCreatureTakeDamage", ev, false);
+        reflect = IntParam(ev->param3);
+        core::Event_::Back(std::move(ev));
+    }
 
     if (sourceLive && core::IsLive(source) && isDead) source->Raise("OnCreatureKill", self, d);
     if (reflect >= 1 && core::IsLive(source))

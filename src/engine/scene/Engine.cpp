@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FrameSteps.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ScratchList.h"
 
 namespace engine {
 
@@ -125,45 +126,10 @@ void Engine::RunStateChanged(GameObject& root, bool wasRunning) {
     SetRunning(root, now);
 }
 
-namespace {
-
-// A copy of `from` in a buffer taken from a pool and given back cleared, so the walks that must survive the
-// list changing under them allocate nothing once warm. Each nested walk holds its own buffer.
-template <class T>
-class Scratch {
-public:
-    explicit Scratch(const std::vector<T>& from) {
-        auto& pool = Pool();
-        if (!pool.empty()) {
-            list_ = std::move(pool.back());
-            pool.pop_back();
-        }
-        list_.assign(from.begin(), from.end());
-    }
-    ~Scratch() {
-        list_.clear();
-        Pool().push_back(std::move(list_));
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    auto begin() const { return list_.begin(); }
-    auto end() const { return list_.end(); }
-
-private:
-    // Only empty buffers are kept: nothing here outlives a walk.
-    static std::vector<std::vector<T>>& Pool() {
-        thread_local std::vector<std::vector<T>> pool;
-        return pool;
-    }
-    std::vector<T> list_;
-};
-
-}  // namespace
-
 void Engine::SetRunning(GameObject& node, bool running) {
     auto keep = node.shared_from_this();
     // Copies: the callbacks below may add or remove components and children.
-    const Scratch<std::shared_ptr<Component>> components(node.components_);
+    const ScratchList<std::shared_ptr<Component>> components(node.components_);
     for (const auto& c : components) {
         if (c->destroyed() || c->destroying_) continue;
         if (running) {
@@ -178,7 +144,7 @@ void Engine::SetRunning(GameObject& node, bool running) {
             StopRoutinesOf(*c);
         }
     }
-    const Scratch<std::shared_ptr<GameObject>> children(node.children_);
+    const ScratchList<std::shared_ptr<GameObject>> children(node.children_);
     for (const auto& child : children) {
         if (child->destroyed() || !child->activeSelf_ || child->parent().get() != &node) continue;
         SetRunning(*child, running);

@@ -223,6 +223,27 @@ TEST_F(BuffTest, ShieldAbsorbsUntilUsedUp) {
     EXPECT_DOUBLE_EQ(s->slot(0).maxAmount0, 0);
 }
 
+// A buff taken again from the pool measures and shields its new owner only: the formula methods and the listeners
+// it had in its first life are its own, not its first owner's.
+TEST_F(BuffTest, APooledBuffServesItsNextOwnerOnly) {
+    auto row = Row(32, {{E::Shield, {}}});
+    row->buffEffects[0]->expression.body = "Owner(27) * 0.1";  // a tenth of the owner's health
+    auto first = Give(row);
+    EXPECT_DOUBLE_EQ(first->slot(0).maxAmount0, 100);
+    first->Remove(0);
+    Step(33);
+    ASSERT_TRUE(first->destroyed());
+
+    enemy->health(500);
+    auto second = Buff::Create(row, enemy, nullptr, 0);
+    ASSERT_EQ(second.get(), first.get()) << "the pool hands the same buff out again";
+    EXPECT_DOUBLE_EQ(second->slot(0).maxAmount0, 50);
+    Strike(30);
+    EXPECT_EQ(owner->health(), 970) << "the first owner is no longer shielded";
+    enemy->TakeDamage(owner, DamageInfo::Create(30, combat::CreatureElementTypes::None, 0, false, nullptr, false, false));
+    EXPECT_EQ(enemy->health(), 500) << "the new one is";
+}
+
 TEST_F(BuffTest, HealCapsAndDamageOverTime) {
     auto row = Row(40, {{E::Heal, {-0.05, 0, 0, 0, 120, 1}}});
     row->buffEffects[0]->interval = BuffInfo::DefaultGrowInt(1000);

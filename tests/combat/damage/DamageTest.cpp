@@ -136,10 +136,12 @@ TEST_F(DamageTest, ReductionAbsorptionAndTheSourcesBonus) {
     On(*victim, "OnCreatureWillTakeDamage", [&](core::Event_& e) {
         auto d = std::any_cast<std::shared_ptr<DamageInfo>>(e.param2);
         d->absorbed = 80;
+        e.param3 = int32_t{15};  // no reflection: only a listener of the taken damage sets it
     });
     victim->damageReduce(0.5);
     victim->TakeDamage(attacker, DamageInfo::CreatePreCalculate(100));
     EXPECT_EQ(victim->health(), 1000 - 0) << "absorbed 80 and reduced 50 of 100";
+    EXPECT_EQ(attacker->health(), 1000);
 
     // The attacker's bonus against this victim counts towards the reduction.
     victim->damageReduce(0);
