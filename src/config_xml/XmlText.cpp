@@ -1,8 +1,10 @@
 #include "config_xml/XmlText.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -114,16 +116,55 @@ std::string Unescape(std::string_view s) {
     return out;
 }
 
+namespace {
+// Searches eight characters at a time: values and the text between stops are short, so this beats a
+// library search per stop.
+constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+inline uint64_t Has(uint64_t x, unsigned char c) {
+    const uint64_t v = x ^ (kOnes * c);
+    return (v - kOnes) & ~v & kHigh;  // exact for the lowest match
+}
+// The first '"', '<', '>' or `first`: the attribute search need look nowhere else.
+std::size_t NextStop(const char* d, std::size_t i, std::size_t n, char first) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto f = static_cast<unsigned char>(first);
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, d + i, 8);
+            if (const uint64_t m = Has(x, '"') | Has(x, '<') | Has(x, '>') | Has(x, f))
+                return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+        }
+    }
+    while (i < n && d[i] != '"' && d[i] != '<' && d[i] != '>' && d[i] != first) ++i;
+    return i;
+}
+// The first '"' at or after i, or npos.
+std::size_t NextQuote(const char* d, std::size_t i, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, d + i, 8);
+            if (const uint64_t m = Has(x, '"')) return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+        }
+    }
+    while (i < n && d[i] != '"') ++i;
+    return i < n ? i : std::string_view::npos;
+}
+}  // namespace
+
 std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name, std::size_t from) {
     if (name.empty()) return std::nullopt;
     // Only a whole name outside quotes and inside a tag is an attribute name: a value ending in
-    // another attribute's name and "=", or a longer name ending in this one, is not.
+    // another attribute's name and "=", or a longer name ending in this one, is not. Quotes and
+    // brackets change the state; a match can only start at the name's first character.
     bool inTag = true;
-    for (std::size_t i = from; i < s.size(); ++i) {
-        const char c = s[i];
+    const char* d = s.data();
+    const std::size_t n = s.size();
+    for (std::size_t i = NextStop(d, from, n, name.front()); i < n; i = NextStop(d, i + 1, n, name.front())) {
+        const char c = d[i];
         if (c == '"') {
             if (!inTag) continue;
-            const std::size_t close = s.find('"', i + 1);
+            const std::size_t close = NextQuote(d, i + 1, n);
             if (close == std::string_view::npos) return std::nullopt;
             i = close;
             continue;
@@ -137,7 +178,7 @@ std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name
         if (j >= s.size() || s[j] != '=') continue;
         j = SkipSpace(s, j + 1);
         if (j >= s.size() || s[j] != '"') continue;
-        const std::size_t close = s.find('"', j + 1);
+        const std::size_t close = NextQuote(d, j + 1, n);
         if (close == std::string_view::npos) return std::nullopt;
         return AttrMatch{s.substr(j + 1, close - j - 1), close + 1};
     }
