@@ -522,6 +522,12 @@ void Level_PVE::OnMonsterBuffTrigger(core::Event_& e) {
     if (!buff || !*buff || !core::IsLive(monster)) return;
     if (!(*buff)->HasEffect(combat::BuffInfo::EffectTypes::Revive)) return;
     monster->isSendDeathCondition = false;
+    // A body brought back is no body: it is not removed a second after its death, and it moves again.
+    if (monster->health() >= 1 && std::find(m_deadMonster.begin(), m_deadMonster.end(), monster) != m_deadMonster.end()) {
+        std::erase(m_deadMonster, monster);
+        Erase(m_deadMonsterDeadTime, monster);
+        monster->enableUpdate = true;
+    }
     if (auto ai = combat::Module_AI::instance()) ai->AddCreatureToCampDic(monster);
     if (auto events = Module_PVEEvent::instance()) events->ReviveMonster(monster);
     if (auto pve = Module_PVE::instance()) pve->RefreshTotalDeathMonster(monster->monsterId, -1);

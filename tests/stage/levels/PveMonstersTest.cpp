@@ -389,4 +389,22 @@ TEST_F(PveMonstersTest, ABossRewardWaitEndsWithTheAnswerOrAfterFifteenSeconds) {
     EXPECT_FALSE(events->pauseEvent());
 }
 
+// A body brought back to life by a revive buff stays: it is not removed a second after its death, and it moves again.
+TEST_F(PveMonstersTest, ARevivedBodyStays) {
+    auto monster = Place(101, 1);
+    monster->Kill();
+    monster->DispatchEvent("OnCreatureDeadAnimationEnd", core::Event_::Pop(), true);
+    ASSERT_EQ(level->deadMonsters().size(), 1u);
+    EXPECT_FALSE(monster->enableUpdate);
+    auto buff = combat::Buff::Create(61, monster, nullptr, 1000);
+    ASSERT_TRUE(buff);
+    EXPECT_EQ(level->deadMonsters().size(), 1u) << "a revive that gave no health leaves the body";
+    monster->health(500);
+    monster->DispatchEvent("OnBuffTrigger", core::Event_::Pop(buff), true);
+    EXPECT_TRUE(level->deadMonsters().empty());
+    EXPECT_TRUE(monster->enableUpdate);
+    Update(1500);
+    EXPECT_TRUE(monster->gameObject()->activeSelf());
+}
+
 }  // namespace
