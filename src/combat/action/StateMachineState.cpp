@@ -307,7 +307,7 @@ void StateMachineState::ClearSpecialStates() {
     combat::Creature* c = owner();
     if (c) {
         if (!m_toughs.empty()) c->RemoveToughState(m_toughs);
-        if (invincibleCount > 0) c->invincibleCount(c->invincibleCount() - invincibleCount);
+        if (invincibleCount > 0) c->AddInvincibleCount(-invincibleCount);
         if (weakCount > 0) c->weakCount(c->weakCount() - weakCount);
         if (etherealCount > 0) c->etherealCount(c->etherealCount() - etherealCount);
         if (passiveEtherealCount > 0) c->passiveEtherealCount(c->passiveEtherealCount() - passiveEtherealCount);

@@ -99,11 +99,11 @@ void HandleFrameEvents(State& s) {
     }
     if (d.invincible.y > 0) {
         if (At(d.invincible.x, f)) {
-            c->invincibleCount(c->invincibleCount() + 1);
+            c->AddInvincibleCount(1);
             ++s.invincibleCount;
             UpdateRimLightState(s, 1);
         } else if (At(d.invincible.y + 1, f)) {
-            c->invincibleCount(c->invincibleCount() - 1);
+            c->AddInvincibleCount(-1);
             --s.invincibleCount;
             UpdateRimLightState(s, -1);
         }

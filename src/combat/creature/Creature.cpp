@@ -1,6 +1,8 @@
 #include "combat/creature/Creature.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "combat/action/CombatConfig.h"
 #include "combat/action/StateMachine.h"
@@ -453,6 +455,12 @@ bool Creature::SetCounter(int32_t& count, bool& flag, int32_t value) {
 
 void Creature::invincibleCount(int32_t value) {
     if (SetCounter(m_invincibleCount, invincible, value)) UpdateRimLight();
+}
+
+void Creature::AddInvincibleCount(int32_t delta) {
+    const int64_t sum = int64_t{m_invincibleCount} + delta;
+    invincibleCount(static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                             std::numeric_limits<int32_t>::max())));
 }
 
 void Creature::weakCount(int32_t value) {

@@ -252,6 +252,9 @@ public:
 
     int32_t invincibleCount() const { return m_invincibleCount; }
     void invincibleCount(int32_t value);
+    // Raises or lowers the count, held within int32: a monster walking off holds the highest count, and the
+    // stage's, a state's or a frame's invincibility may still be added on top of it.
+    void AddInvincibleCount(int32_t delta);
     int32_t weakCount() const { return m_weakCount; }
     void weakCount(int32_t value);
     int32_t etherealCount() const { return m_etherealCount; }

@@ -115,7 +115,7 @@ void Level_PVP::OnEnterState(int32_t oldMask, BattleStates state) {
 void Level_PVP::OnCreatureDead(core::Event_&) {
     BattleLevelServices::sendMaxCombo();
     for (const auto& c : m_players)
-        if (!c->isDead) c->invincibleCount(c->invincibleCount() + 1);
+        if (!c->isDead) c->AddInvincibleCount(1);
     SendBattleEnd();
     m_pauseTimer = true;
     EnterState(BattleStates::SlowMotion);

@@ -140,7 +140,7 @@ void Level_Sneak::OnEnterState(int32_t oldMask, BattleStates state) {
 
 void Level_Sneak::OnCreatureDead(core::Event_&) {
     const bool playerDead = !m_player || m_player->health() <= 0;
-    if (auto survivor = playerDead ? m_enermy : m_player) survivor->invincibleCount(survivor->invincibleCount() + 1);
+    if (auto survivor = playerDead ? m_enermy : m_player) survivor->AddInvincibleCount(1);
     SendSneakEnd();
     m_pauseTimer = true;
     EnterState(BattleStates::SlowMotion);

@@ -109,7 +109,7 @@ void Level_PVE::OnStageOver() {
     if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = false;
     PauseAllAI(true);
     if (auto events = Module_PVEEvent::instance()) events->pauseCountDown = true;
-    if (m_player && m_player->health() > 0) m_player->invincibleCount(m_player->invincibleCount() + 1);
+    if (m_player && m_player->health() > 0) m_player->AddInvincibleCount(1);
     if (m_player && m_player->useAI())
         if (const auto& machine = m_player->stateMachine()) machine->TranslateTo("StateStand", false);
     PveLevelServices::destoryStory();

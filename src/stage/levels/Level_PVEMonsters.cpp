@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
-#include <limits>
 
 #include "boot/config/ConfigManager.h"
 #include "combat/BuffInfo.h"
@@ -393,12 +392,7 @@ void Level_PVE::SetAllMonsterInvincible(bool invincible) {
     m_currentMonsterInvincible = invincible;
     for (const auto& [g, list] : m_groupMonsterDic)
         for (const auto& m : list)
-            if (m && !m->isDead && ActiveInScene(*m)) {
-                // A monster walking off already holds the highest count: raising it again would overflow.
-                const int32_t count = m->invincibleCount();
-                if (invincible && count == std::numeric_limits<int32_t>::max()) continue;
-                m->invincibleCount(count + (invincible ? 1 : -1));
-            }
+            if (m && !m->isDead && ActiveInScene(*m)) m->AddInvincibleCount(invincible ? 1 : -1);
 }
 
 void Level_PVE::SetAllMonsterHealthSliderVisible(bool visible) {

@@ -183,6 +183,12 @@ TEST_F(CreatureTest, CountersClampAndActOnlyOnChange) {
     EXPECT_TRUE(c->bodyColliderEnabled);
     c->HawkEyeCount(-2);
     EXPECT_FALSE(c->HawkEye());
+    // A monster walking off holds the highest invincibility count; a frame's or the stage's is added on top.
+    c->invincibleCount(2147483647);
+    c->AddInvincibleCount(1);
+    EXPECT_EQ(c->invincibleCount(), 2147483647);
+    c->AddInvincibleCount(-1);
+    EXPECT_TRUE(c->invincible);
 }
 
 TEST_F(CreatureTest, EnergyAndBullets) {
