@@ -1,7 +1,8 @@
 #pragma once
 // A benchmark main that also prints, after the usual table, each measured benchmark's time as
 // a multiple of its anchor's time in the same run (CPU time per iteration; with
-// --benchmark_repetitions=N the ratio of the fastest runs and of the medians).
+// --benchmark_repetitions=N the ratio of the fastest runs and of the medians; with
+// --benchmark_report_aggregates_only, of the medians alone).
 //
 //     BENCH_RATIO_MAIN({"BM_Encode", "BM_MemcpySameBytes"}, {"BM_Decode", "BM_MemcpySameBytes"})
 #include <benchmark/benchmark.h>
@@ -27,8 +28,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            m_times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            if (run.error_occurred || run.iterations == 0) continue;
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            else if (run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
     }
 
@@ -37,7 +41,14 @@ public:
         for (const Pair& pair : m_pairs) {
             auto measured = m_times.find(pair.measured);
             auto anchor = m_times.find(pair.anchor);
-            if (measured == m_times.end() || anchor == m_times.end()) continue;
+            if (measured == m_times.end() || anchor == m_times.end()) {
+                // --benchmark_report_aggregates_only hands over the aggregates alone: the medians still compare.
+                auto m = m_medians.find(pair.measured), a = m_medians.find(pair.anchor);
+                if (m != m_medians.end() && a != m_medians.end())
+                    std::printf("%-28s %6.2fx %s (median of the repetitions)\n", pair.measured, m->second / a->second,
+                                pair.anchor);
+                continue;
+            }
             std::printf("%-28s %6.2fx %s (fastest)  %6.2fx (median) over %zu run(s)\n", pair.measured,
                         Min(measured->second) / Min(anchor->second), pair.anchor,
                         Median(measured->second) / Median(anchor->second), measured->second.size());
@@ -55,6 +66,7 @@ private:
 
     std::vector<Pair> m_pairs;
     std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, double> m_medians;
 };
 
 inline int Main(int argc, char** argv, std::initializer_list<Pair> pairs) {
