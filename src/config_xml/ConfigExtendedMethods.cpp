@@ -997,6 +997,11 @@ bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f
     return ReadFieldFrom(ctx, f, obj, attribute, sub);
 }
 
+bool ConfigExtendedMethods::ReadField(const ReadContext& ctx, const FieldDesc& f, void* obj,
+                                      const text::AttributeList& attributes, std::string_view sub) {
+    return ReadFieldFrom(ctx, f, obj, f.Hidden() ? std::nullopt : attributes.Value(f.name), sub);
+}
+
 void ConfigExtendedMethods::ReadFields(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str,
                                        std::string_view sub, bool skipRule) {
     // The start tag is scanned once for all fields.

@@ -96,6 +96,9 @@ public:
     // True when the text held the field (as an attribute or a child).
     static bool ReadField(const ReadContext& ctx, const FieldDesc& field, void* obj, std::string_view str,
                           std::string_view sub);
+    // The same, with the start tag scanned once by the caller for all its fields.
+    static bool ReadField(const ReadContext& ctx, const FieldDesc& field, void* obj,
+                          const text::AttributeList& attributes, std::string_view sub);
     // Typed helpers for record readers.
     template <class T>
     static T Nested(const ReadContext& ctx, std::string_view str, std::string_view sub = {}, std::string_view node = {}) {

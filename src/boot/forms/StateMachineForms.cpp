@@ -229,10 +229,12 @@ bool ReadStateDetail(const ReadContext& ctx, SMI::StateDetail& d, std::string_vi
                      std::string_view node) {
     const bool override = node == "overrides";
     std::vector<std::string> found;
+    // One scan of the start tag for all the fields.
+    const text::AttributeList attributes(str);
     for (const FieldDesc& f : TypeOf<SMI::StateDetail>().fields) {
         if (text::StartsWith(f.name, "__") || f.Hidden()) continue;
         if (override && ContainsIgnoreCase(StateOverrideIgnoreFields(), f.name)) continue;
-        if (CEM::ReadField(ctx, f, &d, str, sub) && override) found.emplace_back(f.name);
+        if (CEM::ReadField(ctx, f, &d, attributes, sub) && override) found.emplace_back(f.name);
     }
     if (override) {
         d.__overrideParams = std::move(found);

@@ -4,6 +4,10 @@
 #include "boot/forms/Forms.h"
 #include "boot/forms/MoveSetSamples.h"
 #include "config_xml/RoundTrip.h"
+#include "config_xml/XmlParse.h"
+
+#include <fstream>
+#include <sstream>
 
 using SMI = action::StateMachineInfo;
 using movesets::Sphere;
@@ -129,4 +133,123 @@ TEST_F(ConfigXmlStates, MoveSetTableRoundTrip) {
     table.items = {item};
     std::string doc = roundtrip::CheckTable(table);
     EXPECT_NE(doc.find("      <hitEffect startFrame=\"0\""), std::string::npos);
+}
+
+namespace {
+
+// The state reader as it was before it scanned the start tag once: every field searched for
+// in the tag on its own. The registered reader must agree with it on every tag.
+void ReadStateFieldByFieldSearch(SMI::StateDetail& d, std::string_view str, std::string_view sub,
+                                 std::string_view node) {
+    const configxml::ReadContext ctx;
+    const bool override = node == "overrides";
+    std::vector<std::string> found;
+    for (const configxml::FieldDesc& f : configxml::TypeOf<SMI::StateDetail>().fields) {
+        if (f.name.starts_with("__") || f.Hidden()) continue;
+        if (override) {
+            const std::string lower = configxml::text::ToLowerAscii(f.name);
+            bool ignored = false;
+            for (const auto& name : configxml::forms::StateOverrideIgnoreFields())
+                ignored = ignored || configxml::text::ToLowerAscii(name) == lower;
+            if (ignored) continue;
+        }
+        if (CEM::ReadField(ctx, f, &d, str, sub) && override) found.emplace_back(f.name);
+    }
+    if (override) {
+        d.__overrideParams = std::move(found);
+    } else {
+        d.__overrideParams = std::vector<std::string>{};
+        d.level = -1;
+        d.damageMul = 1.0;
+    }
+}
+
+// Every field of a state, with the log lines its read gave.
+struct StateRead {
+    std::string fields;
+    std::vector<std::string> log;
+};
+
+template <class Reader>
+StateRead CaptureRead(Reader read) {
+    StateRead r;
+    configxml::parse::SetLogSink([&r](const std::string& l) { r.log.push_back(l); });
+    SMI::StateDetail d;
+    read(d);
+    configxml::parse::SetLogSink(nullptr);
+    configxml::FieldWalkOptions all;
+    all.skipID = false;
+    all.skipFalseBool = false;
+    r.fields = CEM::FieldWalk(configxml::TypeOf<SMI::StateDetail>(), &d, "<state", "state", 0, all);
+    if (d.__overrideParams)
+        for (const auto& p : *d.__overrideParams) r.fields += " param:" + p;
+    return r;
+}
+
+void ExpectSameAsFieldByFieldSearch(std::string_view str, std::string_view sub) {
+    for (std::string_view node : {"states", "overrides"}) {
+        SCOPED_TRACE(std::string(node) + ": " + std::string(str));
+        StateRead now = CaptureRead([&](SMI::StateDetail& d) {
+            EXPECT_TRUE(configxml::TypeOf<SMI::StateDetail>().readXml({}, &d, str, sub, node));
+        });
+        StateRead before = CaptureRead([&](SMI::StateDetail& d) { ReadStateFieldByFieldSearch(d, str, sub, node); });
+        EXPECT_EQ(now.fields, before.fields);
+        EXPECT_EQ(now.log, before.log);
+    }
+}
+
+}  // namespace
+
+TEST_F(ConfigXmlStates, OneScanOfTheStartTagReadsWhatTheFieldSearchRead) {
+    struct Tag {
+        const char* str;
+        const char* sub;
+    };
+    const Tag tags[] = {
+        {"<state />", ""},
+        {"<state state=\"a\">", ""},
+        {"<state state=\"a\" exitFrame=\"3\" exitFrame=\"5\" state=\"b\" />", ""},   // repeated names
+        {"<state state='a' animation=\"b\" exitFrame='4' coolDown=\"7\" />", ""},       // both quotes
+        {"<state state=\"a&amp;b&quot;c\" animation=\"&lt;x&gt;&#47;&#59;\" />", ""},   // entities
+        {"<state state=\"x exitFrame=\" exitFrame=\"4\" myexitFrame=\"9\" />", ""},   // names in values, longer names
+        {"<state EXITFRAME=\"9\" exitFrame = \"6\" animation\n=\n\"run\" />", ""},  // case, blanks round '='
+        {"<state state=\"a exitFrame=\"3 animation=\"b />", ""},                       // quotes left open
+        {"<state exitFrame=\"3\" animation=\"unterminated", ""},
+        {"<state exitFrame=\"abc\" tough=\"1,x\" coolDown=\"\" ultimate=\"yes\" />", ""},  // bad values
+        {"<override level=\"2\" damageMul=\"1.5\" ID=\"3\" Animation=\"x\" state=\"s\" ignoreTough=\"0\" />",
+         ""},
+        {"<state state=\"a\" sections=\"\">",
+         "<sections><section startFrame=\"3\"><attackBox type=\"1\" size=\"1,2,3\" /></section></sections>"},
+        {"<state state=\"a\">",
+         "<buffs><buff startFrame=\"1\" buff=\"2\" /></buffs><effects><effect startFrame=\"2\" effect=\"fx\" "
+         "/></effects>"},
+        {"<state \"=\"\" =\"1\" state=\"<\" animation=\">\" />", ""},
+    };
+    for (const Tag& t : tags) ExpectSameAsFieldByFieldSearch(t.str, t.sub);
+
+    // The first of a repeated name holds.
+    auto repeated = CEM::FromXml<SMI::StateDetail>(0, tags[2].str, "", "states");
+    EXPECT_EQ(repeated.exitFrame, 3);
+    EXPECT_EQ(repeated.state, "a");
+}
+
+TEST_F(ConfigXmlStates, OneScanOfTheStartTagReadsTheShippedMoveSetsAsBefore) {
+    const std::string dir = std::string(GAME_SOURCE_DIR) + "/data/bundles/data/";
+    int states = 0;
+    for (const char* file : {"config_statemachineinfos.xml", "config_statemachineinfosoff.xml",
+                             "config_statemachineinfospassive.xml", "config_statemachineinfossimple.xml"}) {
+        std::ifstream in(dir + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::stringstream buf;
+        buf << in.rdbuf();
+        const std::string doc = buf.str();
+        // Each state element (not the "<states>" list around them).
+        for (std::size_t at = doc.find("<state "); at != std::string::npos; at = doc.find("<state ", at + 1)) {
+            auto m = configxml::text::FindElement(doc, "state", configxml::text::ElementForm::Plain, at);
+            ASSERT_TRUE(m) << file << " at " << at;
+            ExpectSameAsFieldByFieldSearch(m->text, m->content);
+            ++states;
+        }
+    }
+    EXPECT_GT(states, 20);
 }
