@@ -357,6 +357,10 @@ public:
         AnyNumbers(out);
     }
 
+protected:
+    // The cursor itself, for a reader of fields the frame is known to hold.
+    const uint8_t*& cursor() { return m_cur; }
+
 private:
     template <ByteConverter::WireNumber T>
     void AnyNumbers(std::vector<T>& out);

@@ -40,7 +40,7 @@ void PacketObject::WriteToPacket(Packet& packet) const {
 }
 
 std::shared_ptr<Packet> PacketObject::BuildPacket() const {
-    auto packet = Packet::Build(m_id, 100);
+    auto packet = Packet::Build(packetID(), 100);
     WriteToPacket(*packet);
     return packet;
 }

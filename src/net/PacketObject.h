@@ -36,10 +36,10 @@ public:
 
     virtual ~PacketObject() = default;
 
-    uint16_t packetID() const { return m_id; }
-    uint8_t packetGroup() const { return m_group; }
-    std::string_view packetName() const { return m_name; }
-    core::TypeKey packetHash() const { return m_hash; }
+    uint16_t packetID() const { return m_class->id; }
+    uint8_t packetGroup() const { return m_class->group; }
+    std::string_view packetName() const { return m_class->name; }
+    core::TypeKey packetHash() const { return m_class->hash; }
     bool pendingDestroy() const { return false; }
 
     // The fields, read at the packet's read position or written at its write position, through
@@ -95,8 +95,15 @@ public:
     bool dontDestroyOnRecv = false;
 
 protected:
-    PacketObject(uint16_t id, uint8_t group, std::string_view name, core::TypeKey hash)
-        : m_id(id), m_group(group), m_name(name), m_hash(hash) {}
+    // What every object of a class shares, held once per class rather than in every object
+    // (a record array's records are many and small).
+    struct Class {
+        uint16_t id;
+        uint8_t group;
+        std::string_view name;
+        core::TypeKey hash;
+    };
+    explicit PacketObject(const Class& type) : m_class(&type) {}
     PacketObject(const PacketObject&) = default;
     PacketObject& operator=(const PacketObject&) = default;
 
@@ -105,10 +112,7 @@ protected:
     virtual void ZeroFields() = 0;
 
 private:
-    uint16_t m_id;
-    uint8_t m_group;
-    std::string_view m_name;
-    core::TypeKey m_hash;
+    const Class* m_class;
 };
 
 // Per-class rules a catalogue helper may add beside the derived ones (specialise it in the
@@ -164,6 +168,7 @@ protected:
     void ZeroFields() override;
 
 private:
+    static const Class& TypeOf();
     T& self() { return static_cast<T&>(*this); }
     const T& self() const { return static_cast<const T&>(*this); }
 };
@@ -203,6 +208,10 @@ inline void Revive(PacketObject& obj) {
     obj.dontDestroyOnRecv = false;
 }
 
+// T's Clear with its list inlined, rather than called for every record of an array.
+template <class T>
+void ClearRecord(T& record);
+
 // Destroys the records from `first` on, returning them to their pool under one lock, and
 // cuts the array there.
 template <class T>
@@ -214,7 +223,7 @@ template <class T>
             auto& record = records[i];
             if (!record || record->destroyed) continue;
             record->destroyed = true;
-            record->PacketObjectOf<T>::Clear();
+            ClearRecord(*record);
             if (live != i) records[live].swap(record);
             ++live;
         }
@@ -248,16 +257,58 @@ void ReleaseRecords(std::vector<std::shared_ptr<R>>& records) {
     ReleaseStorage(records);
 }
 
+// A field of one fixed width on the wire.
+template <class F>
+inline constexpr bool kIsFixedWire = std::is_same_v<F, bool> || ByteConverter::WireNumber<F>;
+
+// Reads the fixed-width fields at the head of a field list straight from the frame; from the
+// first field of another kind on, every field goes through the checked cursor. With the list
+// inlined, which fields are in the head is known when compiling.
+template <class Cursor>
+struct HeadReader {
+    Cursor& reader;
+    const uint8_t* at;
+    bool head = true;
+
+    template <class F>
+    [[gnu::always_inline]] void operator()(std::string_view name, F& f, unsigned flags = 0) {
+        if constexpr (kIsFixedWire<F>) {
+            if (head) {
+                if constexpr (std::is_same_v<F, bool>) f = *at == 1;  // a bool is true only for 1
+                else f = ByteConverter::Load<F>(at);
+                at += sizeof(F);
+                return;
+            }
+        }
+        Done();
+        reader(name, f, flags);
+    }
+    void Done() {
+        if (head) reader.cursor() = at;
+        head = false;
+    }
+};
+
 // The cursors walk a field list themselves, so that a field's read or write works on the
 // cursor directly.
 struct ReadVisitor : Packet::Reader {
     using Packet::Reader::Reader;
+    using Packet::Reader::cursor;
 
     // A record of a final class is read without the virtual call, so that its fields inline.
     template <class R>
     void ReadInto(R& record) {
-        if constexpr (std::is_final_v<R>) record.PacketObjectOf<R>::ReadWith(*this);
+        if constexpr (std::is_final_v<R>) ReadFields(record);
         else record.ReadWith(*this);
+    }
+    // A frame that holds the fewest bytes of the list holds every fixed-width field before
+    // its first text, array or record: those are read without a check each.
+    template <class R>
+    void ReadFields(R& record) {
+        if (Left() < PacketObjectOf<R>::MinWireSize()) return core::VisitFields(record, *this);
+        HeadReader<ReadVisitor> head{*this, cursor()};
+        core::VisitFields(record, head);
+        head.Done();
     }
     template <class F>
     void operator()(std::string_view, F& f, unsigned = 0) {
@@ -399,6 +450,13 @@ struct ClearVisitor {
         }
     }
 };
+
+template <class T>
+void ClearRecord(T& record) {
+    ClearVisitor clear;
+    record.Fields(clear);
+    PacketTraits<T>::AfterClear(record);
+}
 
 struct ZeroVisitor {
     template <class F>
@@ -547,7 +605,13 @@ std::vector<std::shared_ptr<T>> Packet::ReadPacketObjectArray() {
 // ---- PacketObjectOf<T> -------------------------------------------------------------------
 
 template <class T>
-PacketObjectOf<T>::PacketObjectOf() : PacketObject(T::kID, T::kGroup, T::kName, core::TypeKeyOf<T>()) {}
+PacketObjectOf<T>::PacketObjectOf() : PacketObject(TypeOf()) {}
+
+template <class T>
+const PacketObject::Class& PacketObjectOf<T>::TypeOf() {
+    static const Class type{T::kID, T::kGroup, T::kName, core::TypeKeyOf<T>()};
+    return type;
+}
 
 template <class T>
 std::shared_ptr<T> PacketObjectOf<T>::Make(bool zeroed) {
@@ -597,7 +661,7 @@ std::size_t PacketObjectOf<T>::Measure(Packet* refused) const {
 
 template <class T>
 void PacketObjectOf<T>::ReadWith(detail::ReadVisitor& reader) {
-    core::VisitFields(self(), reader);
+    reader.ReadFields(self());
 }
 
 template <class T>
