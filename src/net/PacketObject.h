@@ -644,8 +644,9 @@ core::ThreadSafePool<PacketObject>& PacketObjectOf<T>::pool() {
 
 template <class T>
 std::size_t PacketObjectOf<T>::MinWireSize() {
-    // What an object with every field at its zero value takes.
-    static const std::size_t size = [] {
+    // What an object with every field at its zero value takes; measured once, out of line, so
+    // that the reader's check of it inlines.
+    static const std::size_t size = [] [[gnu::noinline]] {
         T probe;
         return probe.WireSize();
     }();
