@@ -451,6 +451,13 @@ struct ClearVisitor {
     }
 };
 
+// What an object of T with every field at its zero value takes.
+template <class T>
+[[gnu::noinline]] std::size_t MeasureMinWireSize() {
+    T probe;
+    return probe.WireSize();
+}
+
 template <class T>
 void ClearRecord(T& record) {
     ClearVisitor clear;
@@ -644,12 +651,8 @@ core::ThreadSafePool<PacketObject>& PacketObjectOf<T>::pool() {
 
 template <class T>
 std::size_t PacketObjectOf<T>::MinWireSize() {
-    // What an object with every field at its zero value takes; measured once, out of line, so
-    // that the reader's check of it inlines.
-    static const std::size_t size = [] [[gnu::noinline]] {
-        T probe;
-        return probe.WireSize();
-    }();
+    // Measured once, out of line, so that the reader's check of it inlines.
+    static const std::size_t size = detail::MeasureMinWireSize<T>();
     return size;
 }
 
