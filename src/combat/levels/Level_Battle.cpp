@@ -293,34 +293,41 @@ bool Level_Battle::PlayVictoryAnimation() {
     if (name.empty()) return false;
     auto shot = GetPreloadObject(name, true);
     if (!shot) return false;
-    const auto animation = shot->GetComponent<engine::Animation>();
-    const auto& t = shot->transform();
-    const auto first = t->childCount() > 0 ? t->GetChild(0) : nullptr;
-    const auto cameraHolder = first && first->childCount() > 0 ? first->GetChild(0) : nullptr;
-    if (!animation || !animation->clip || !cameraHolder) {
+    const CameraRig rig = CameraRigOf(*shot);
+    if (!rig) {
         // Not a victory shot: the victory time set on entry holds.
         engine::Destroy(shot);
         return false;
     }
     m_player->direction(core::CreatureDirection::FORWARD);
     if (const auto& machine = m_player->stateMachine()) machine->TranslateToID(kVictoryStateID, false);
-    const double seconds = static_cast<double>(animation->clip->length) + static_cast<double>(CombatConfig::sendWindowDelay());
+    const double seconds = static_cast<double>(rig.animation->clip->length) + static_cast<double>(CombatConfig::sendWindowDelay());
     m_victoryTime = std::max(0, GetStateTimer(BattleStates::Winning) + static_cast<int32_t>(seconds * 1000.0));
 
     BattleLevelServices::enableCamera(false);
     const auto model = m_player->model() ? m_player->model() : m_player->gameObject();
-    if (model) t->SetParent(model->transform(), false);
+    if (model) shot->transform()->SetParent(model->transform(), false);
     engine::Vector3 angles;
     if (const auto camera = BattleLevelServices::cameraNode()) {
-        camera->SetParent(cameraHolder, false);
-        camera->SetLocalPosition({0, 0, 0});
-        camera->SetLocalScale({1, 1, 1});
-        camera->SetLocalEulerAngles({0, 180, 0});
+        MountCamera(*camera, rig.mount);
         angles = camera->localEulerAngles();
     }
     OnPlayLightVictoryAnimation(angles, m_victoryTime);
     OnPlayVictoryAnimation();
     return true;
+}
+
+Level_Battle::CameraRig Level_Battle::CameraRigOf(const engine::GameObject& obj) {
+    const auto& t = obj.transform();
+    const auto first = t->childCount() > 0 ? t->GetChild(0) : nullptr;
+    return {obj.GetComponent<engine::Animation>(), first && first->childCount() > 0 ? first->GetChild(0) : nullptr};
+}
+
+void Level_Battle::MountCamera(engine::Transform& camera, const std::shared_ptr<engine::Transform>& mount) {
+    camera.SetParent(mount, false);
+    camera.SetLocalPosition({0, 0, 0});
+    camera.SetLocalScale({1, 1, 1});
+    camera.SetLocalEulerAngles({0, 180, 0});
 }
 
 void Level_Battle::OnPlayLightVictoryAnimation(const engine::Vector3& dst, int32_t time) {

@@ -20,6 +20,7 @@
 
 #include "combat/monster/PetCreature.h"
 #include "core/Hook.h"
+#include "engine/scene/Animation.h"
 #include "engine/math/Vector.h"
 #include "level/Level.h"
 #include "ui/ShowCreatureInfo.h"
@@ -175,6 +176,16 @@ protected:
     // A player's pet item: placed beside `owner` by the item type's display entry, facing as the owner does.
     // None without an item, a display entry or a pet record.
     static std::shared_ptr<PetCreature> CreateItemPet(const std::shared_ptr<Creature>& owner, const std::shared_ptr<net::PItem>& item);
+    // A camera animation as the victory shot and the boss entrances make it: its clip player and the node the
+    // camera rides on (the first child of the rig's first child); none of either when the object is not one.
+    struct CameraRig {
+        std::shared_ptr<engine::Animation> animation;
+        std::shared_ptr<engine::Transform> mount;
+        explicit operator bool() const { return animation && animation->clip && mount; }
+    };
+    static CameraRig CameraRigOf(const engine::GameObject& obj);
+    // The camera on the rig's mount, facing back along it.
+    static void MountCamera(engine::Transform& camera, const std::shared_ptr<engine::Transform>& mount);
     void Dispatch(const char* name, std::any p1 = {});
     // Every creature of the object manager, in its order.
     static std::vector<std::shared_ptr<Creature>> Creatures();

@@ -200,15 +200,12 @@ void Level_PVE::PlayMonsterCameraAnimation(const MonsterPtr& mon, const MonsterI
         core::Logger::LogError("monster camera animation {0} cannot be finded...", info.cameraAnimation);
         return;
     }
-    const auto animation = obj->GetComponent<engine::Animation>();
-    const auto& rig = obj->transform();
-    const auto first = rig->childCount() > 0 ? rig->GetChild(0) : nullptr;
-    const auto mount = first && first->childCount() > 0 ? first->GetChild(0) : nullptr;
-    if (!animation || !animation->clip || !mount) {
+    const CameraRig rig = CameraRigOf(*obj);
+    if (!rig) {
         engine::Destroy(obj);
         return;
     }
-    double duration = animation->clip->length;
+    double duration = rig.animation->clip->length;
     if (auto row = boot::ConfigManager::Find<action::AnimClipInfo>([&](const action::AnimClipInfo& c) { return c.name == info.cameraAnimation; }))
         duration = row->length();
     else
@@ -231,11 +228,8 @@ void Level_PVE::PlayMonsterCameraAnimation(const MonsterPtr& mon, const MonsterI
     m_animCameraPos = cam->localPosition();
     m_animCameraRot = cam->localEulerAngles();
     const auto model = mon->model() ? mon->model() : mon->gameObject();
-    if (model) rig->SetParent(model->transform(), false);
-    cam->SetParent(mount, false);
-    cam->SetLocalPosition({0, 0, 0});
-    cam->SetLocalScale({1, 1, 1});
-    cam->SetLocalEulerAngles({0, 180, 0});
+    if (model) obj->transform()->SetParent(model->transform(), false);
+    MountCamera(*cam, rig.mount);
     m_animDelayId = core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OpenWhiteScreen),
                                                      duration - action::CombatConfig::spveBossAnimWhiteAhead());
 }
