@@ -1,5 +1,6 @@
 #include "config_xml/XmlText.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -160,7 +161,8 @@ std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name
     bool inTag = true;
     const char* d = s.data();
     const std::size_t n = s.size();
-    for (std::size_t i = NextStop(d, from, n, name.front()); i < n; i = NextStop(d, i + 1, n, name.front())) {
+    // A start past the end would wrap the eight-character steps' bound.
+    for (std::size_t i = NextStop(d, std::min(from, n), n, name.front()); i < n; i = NextStop(d, i + 1, n, name.front())) {
         const char c = d[i];
         if (c == '"') {
             if (!inTag) continue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "RoundTrip.h"
@@ -383,7 +384,7 @@ TEST_F(ConfigXmlReader, TextsInPlainLists) {
 
 TEST(ConfigXmlAttributes, OnePassScanFindsWhatEachSearchFinds) {
     // Repeated names, names inside values, names run together with other characters, unclosed
-    // quotes, tag ends inside and outside quotes, blanks around "=".
+    // quotes, tag ends inside and outside quotes, blanks around "=", values longer than eight.
     const std::string_view tags[] = {
         "<item ID=\"1\" name=\"a\" ID=\"2\" />",
         "<item taskID=\"8\" ID=\"5\" maybe=\"press count=\" count=\"3\" />",
@@ -393,19 +394,30 @@ TEST(ConfigXmlAttributes, OnePassScanFindsWhatEachSearchFinds) {
         "<item level=\"1\" name=\"x\" level=\"2\" rate=\"unclosed />",
         "<item a=\"\" b=x c=\"3\"d=\"4\" e\t=\t\"5\" />",
         "name=\"no tag\" ID=\"9\"",
+        "<item ID=\"12345678\" name=\"a > b <c\" rate = \"0123456789abcdef\" />",
     };
     const std::string_view names[] = {"ID", "name", "count", "maybe", "level", "rate", "a", "b", "c", "d", "e",
                                       "a.b", "x!ID", "taskID", "", "ID ", "x=\"", "missing"};
     for (std::string_view tag : tags) {
-        const configxml::text::AttributeList list(tag);
-        for (std::string_view name : names) {
-            auto each = configxml::text::FindAttribute(tag, name);
-            auto once = list.Value(name);
-            ASSERT_EQ(each.has_value(), once.has_value()) << tag << " / " << name;
-            if (each) {
-                EXPECT_EQ(each->value, *once) << tag << " / " << name;
+        // Every cut of the tag too, each in a buffer of exactly its length so a read past the end is
+        // caught: inside a name, right after "=", inside a value with no closing quote, at multiples of eight.
+        for (std::size_t cut = 0; cut <= tag.size(); ++cut) {
+            const auto bytes = std::make_unique<char[]>(std::max<std::size_t>(cut, 1));
+            std::memcpy(bytes.get(), tag.data(), cut);
+            const std::string_view text(bytes.get(), cut);
+            const configxml::text::AttributeList list(text);
+            for (std::string_view name : names) {
+                auto each = configxml::text::FindAttribute(text, name);
+                auto once = list.Value(name);
+                ASSERT_EQ(each.has_value(), once.has_value()) << text << " / " << name;
+                if (each) {
+                    EXPECT_EQ(each->value, *once) << text << " / " << name;
+                }
             }
         }
+        // A start at or past the end finds nothing.
+        for (std::size_t from : {tag.size(), tag.size() + 9, std::string_view::npos - 3, std::string_view::npos})
+            EXPECT_FALSE(configxml::text::FindAttribute(tag, "ID", from)) << tag << " / " << from;
     }
     std::string many = "<item";
     for (int i = 0; i < 40; ++i) many += " f" + std::to_string(i % 30) + "=\"" + std::to_string(i) + "\"";
@@ -460,6 +472,17 @@ TEST_F(ConfigXmlTable, RecordsBeyondTheFirstBlockAndFalseItemStarts) {
     ASSERT_TRUE(table);
     EXPECT_TRUE(table->items.empty());
     EXPECT_LE(table->items.capacity(), boot::Config::kFirstBlock);
+    // A table text cut anywhere, in a buffer of exactly its length, is read within its bytes.
+    const std::string rows = "<config name=\"config_sampleinfos\"><item ID=\"1\" text=\"abcdefgh\" /><item ID=\"2\" count=\"3\" />";
+    for (std::size_t cut = 0; cut <= rows.size(); ++cut) {
+        const auto bytes = std::make_unique<char[]>(std::max<std::size_t>(cut, 1));
+        std::memcpy(bytes.get(), rows.data(), cut);
+        table = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, std::string_view(bytes.get(), cut));
+        if (cut == rows.size()) {
+            ASSERT_TRUE(table);
+            EXPECT_EQ(table->items.size(), 2u);
+        }
+    }
 }
 
 TEST_F(ConfigXmlTable, RowsReadAsEachItemReadAlone) {
