@@ -244,6 +244,29 @@ TEST_F(BuffTest, APooledBuffServesItsNextOwnerOnly) {
     EXPECT_EQ(enemy->health(), 500) << "the new one is";
 }
 
+// A removal walk whose listeners start another walk of the same list, and give a buff while it runs: each walk
+// ends its own buffs, and the buff given meanwhile stays.
+TEST_F(BuffTest, NestedRemovalWalks) {
+    auto a = Give(Row(50, {{E::Invincible, {}}}));
+    auto b = Give(Row(51, {{E::Invincible, {}}}));
+    auto laterRow = Row(50, {{E::Invincible, {}}});
+    std::vector<std::shared_ptr<Buff>> later;
+    std::vector<Buff*> told;
+    int32_t receiver = 0;
+    owner->AddEventListener("OnBuffRemove", core::Handler::BindEvent<core::Event_>(&receiver, &receiver, [&](core::Event_& e) {
+        auto removed = std::any_cast<std::shared_ptr<Buff>>(e.param1);
+        told.push_back(removed.get());
+        if (removed != a) return;
+        for (int i = 0; i < 4; ++i) later.push_back(Give(laterRow));  // the inner walk's copy is longer
+        owner->RemoveBuff(51);
+    }));
+    owner->RemoveBuff(50);
+    EXPECT_EQ(told, (std::vector<Buff*>{a.get(), b.get()}));
+    EXPECT_TRUE(a->pendingDestroy() && b->pendingDestroy());
+    for (const auto& l : later) EXPECT_FALSE(l->pendingDestroy()) << "given during the walk, not visited by it";
+    owner->RemoveEventListener(&receiver);
+}
+
 TEST_F(BuffTest, HealCapsAndDamageOverTime) {
     auto row = Row(40, {{E::Heal, {-0.05, 0, 0, 0, 120, 1}}});
     row->buffEffects[0]->interval = BuffInfo::DefaultGrowInt(1000);

@@ -10,6 +10,7 @@
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
 #include "core/Event.h"
+#include "core/EventManager.h"
 
 namespace {
 
@@ -175,6 +176,30 @@ TEST_F(DamageTest, ReflectionAndDirectAmounts) {
     EXPECT_TRUE(journal.empty()) << "and raises no damage event";
     attacker->TakeUIDamage(nullptr, 0, Effect::Unknow, Flag::Damage);
     EXPECT_EQ(attacker->health(), 1000);
+}
+
+// The taken damage is told with the event of the damage to be taken, to listeners added while that one is told,
+// and to global listeners alone; each may set the reflection.
+TEST_F(DamageTest, TheTakenDamageReachesLateAndGlobalListeners) {
+    On(*victim, "OnCreatureWillTakeDamage", [&](core::Event_& e) {
+        e.param4 = int32_t{42};
+        On(*victim, "OnCreatureTakeDamage", [&](core::Event_& taken) {
+            EXPECT_EQ(std::any_cast<int32_t>(taken.param4), 42) << "the same event as the first stage's";
+            taken.param3 = int32_t{5};
+        });
+    });
+    victim->TakeDamage(attacker, DamageInfo::CreatePreCalculate(100));
+    EXPECT_EQ(attacker->health(), 995);
+
+    auto bare = Make();
+    int32_t receiver = 0;
+    core::EventManager::AddEventListener("OnCreatureTakeDamage", core::Handler::BindEvent<core::Event_>(&receiver, &receiver, [&](core::Event_& e) {
+        if (e.sender == bare.get()) e.param3 = int32_t{7};
+    }));
+    attacker->health(1000);
+    bare->TakeDamage(attacker, DamageInfo::CreatePreCalculate(100));
+    core::EventManager::RemoveEventListener(&receiver);
+    EXPECT_EQ(attacker->health(), 993) << "a global listener alone hears the taken damage";
 }
 
 TEST_F(DamageTest, DyingRevivalAndTheHealthEvents) {
