@@ -546,30 +546,11 @@ void ReadList(const ReadContext& ctx, const TypeDesc& t, void* dst, std::string_
 bool ItemAt(std::string_view s, std::size_t p) {
     return p + 5 <= s.size() && s[p + 1] == 'i' && s[p + 2] == 't' && s[p + 3] == 'e' && s[p + 4] == 'm';
 }
-// Rows are short: a library search per '<' costs more than a look at eight characters at a time.
 std::size_t CountItemStarts(std::string_view s) {
     std::size_t n = 0;
     const char* d = s.data();
-    const std::size_t size = s.size();
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull, kLt = kOnes * '<';
-        while (i + 8 <= size) {
-            uint64_t x;
-            std::memcpy(&x, d + i, 8);
-            const uint64_t v = x ^ kLt;
-            // Only the lowest match is exact: take it, then look again from the character after it.
-            if (const uint64_t m = (v - kOnes) & ~v & kHigh) {
-                const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
-                if (ItemAt(s, p)) ++n;
-                i = p + 1;
-            } else {
-                i += 8;
-            }
-        }
-    }
-    for (; i < size; ++i)
-        if (d[i] == '<' && ItemAt(s, i)) ++n;
+    for (std::size_t i = text::FindAnyOf(d, 0, s.size(), '<'); i < s.size(); i = text::FindAnyOf(d, i + 1, s.size(), '<'))
+        if (ItemAt(s, i)) ++n;
     return n;
 }
 
@@ -777,7 +758,7 @@ public:
     }
 
 private:
-    enum : uint8_t { kName = 1, kSpace = 2, kStop = 4 };
+    enum : uint8_t { kName = 1, kSpace = 2 };
     static uint8_t Class(char c) {
         static constexpr auto kClass = [] {
             std::array<uint8_t, 256> t{};
@@ -787,9 +768,7 @@ private:
                                   u == '_' || u >= 0x80;
                 const bool name = word || u == ':' || u == '-' || u == '.';
                 const bool space = u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v';
-                const bool stop = u == '"' || u == '/' || u == '<' || u == '>';
-                t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((name ? kName : 0) | (space ? kSpace : 0) |
-                                                                      (stop ? kStop : 0));
+                t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((name ? kName : 0) | (space ? kSpace : 0));
             }
             return t;
         }();
@@ -809,24 +788,8 @@ private:
         return true;
     }
 
-    // The first '"', '/', '<' or '>' at or after i (n when none), eight characters at a time.
-    static std::size_t FindStop(const char* d, std::size_t i, std::size_t n) {
-        if constexpr (std::endian::native == std::endian::little) {
-            constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-            auto has = [](uint64_t x, unsigned char c) {
-                const uint64_t v = x ^ (kOnes * c);
-                return (v - kOnes) & ~v & kHigh;  // exact for the lowest match
-            };
-            for (; i + 8 <= n; i += 8) {
-                uint64_t x;
-                std::memcpy(&x, d + i, 8);
-                if (const uint64_t m = has(x, '"') | has(x, '/') | has(x, '<') | has(x, '>'))
-                    return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
-            }
-        }
-        while (i < n && !(Class(d[i]) & kStop)) ++i;
-        return i;
-    }
+    // The first '"', '/', '<' or '>' at or after i (n when none).
+    static std::size_t FindStop(const char* d, std::size_t i, std::size_t n) { return text::FindAnyOf(d, i, n, '"', '/', '<', '>'); }
 
     // An attribute to its field: the field that followed the previous one in the last row is tried
     // first, since rows repeat their attribute order. Only the first of a repeated name counts.

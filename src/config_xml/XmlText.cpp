@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -118,37 +117,9 @@ std::string Unescape(std::string_view s) {
 }
 
 namespace {
-// Searches eight characters at a time: values and the text between stops are short, so this beats a
-// library search per stop.
-constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-inline uint64_t Has(uint64_t x, unsigned char c) {
-    const uint64_t v = x ^ (kOnes * c);
-    return (v - kOnes) & ~v & kHigh;  // exact for the lowest match
-}
-// The first '"', '<', '>' or `first`: the attribute search need look nowhere else.
-std::size_t NextStop(const char* d, std::size_t i, std::size_t n, char first) {
-    if constexpr (std::endian::native == std::endian::little) {
-        const auto f = static_cast<unsigned char>(first);
-        for (; i + 8 <= n; i += 8) {
-            uint64_t x;
-            std::memcpy(&x, d + i, 8);
-            if (const uint64_t m = Has(x, '"') | Has(x, '<') | Has(x, '>') | Has(x, f))
-                return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
-        }
-    }
-    while (i < n && d[i] != '"' && d[i] != '<' && d[i] != '>' && d[i] != first) ++i;
-    return i;
-}
 // The first '"' at or after i, or npos.
 std::size_t NextQuote(const char* d, std::size_t i, std::size_t n) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= n; i += 8) {
-            uint64_t x;
-            std::memcpy(&x, d + i, 8);
-            if (const uint64_t m = Has(x, '"')) return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
-        }
-    }
-    while (i < n && d[i] != '"') ++i;
+    i = FindAnyOf(d, i, n, '"');
     return i < n ? i : std::string_view::npos;
 }
 }  // namespace
@@ -162,7 +133,9 @@ std::optional<AttrMatch> FindAttribute(std::string_view s, std::string_view name
     const char* d = s.data();
     const std::size_t n = s.size();
     // A start past the end would wrap the eight-character steps' bound.
-    for (std::size_t i = NextStop(d, std::min(from, n), n, name.front()); i < n; i = NextStop(d, i + 1, n, name.front())) {
+    const char first = name.front();
+    for (std::size_t i = FindAnyOf(d, std::min(from, n), n, '"', '<', '>', first); i < n;
+         i = FindAnyOf(d, i + 1, n, '"', '<', '>', first)) {
         const char c = d[i];
         if (c == '"') {
             if (!inTag) continue;

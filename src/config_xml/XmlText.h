@@ -8,11 +8,14 @@
 // A backtracking engine takes exponential time on such alternations when a match fails
 // on long text; the scanners below give the same leftmost matches and groups in one
 // linear pass per candidate start.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace configxml::text {
@@ -98,6 +101,28 @@ std::optional<std::string_view> FindConfigName(std::string_view s);
 std::size_t FindSeparator(std::string_view s, std::size_t from);
 
 std::string ToLowerAscii(std::string_view s);
+
+// The position of the first of the characters `cs` in d[i, n), n when none. Rows, values and the text between
+// stops are short: eight characters at a time beats a library search per stop.
+template <class... C>
+    requires(sizeof...(C) > 0 && (std::is_same_v<C, char> && ...))
+inline std::size_t FindAnyOf(const char* d, std::size_t i, std::size_t n, C... cs) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        // Marks the bytes of x equal to c; only the lowest mark is exact, which is the one taken.
+        const auto has = [](uint64_t x, char c) {
+            const uint64_t v = x ^ (kOnes * static_cast<unsigned char>(c));
+            return (v - kOnes) & ~v & kHigh;
+        };
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, d + i, 8);
+            if (const uint64_t m = (has(x, cs) | ...)) return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+        }
+    }
+    while (i < n && ((d[i] != cs) && ...)) ++i;
+    return i;
+}
 inline bool EndsWith(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
 inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 
