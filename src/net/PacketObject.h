@@ -208,7 +208,8 @@ inline void Revive(PacketObject& obj) {
     obj.dontDestroyOnRecv = false;
 }
 
-// T's Clear with its list inlined, rather than called for every record of an array.
+// Every field of the record back to its empty value, the list inlined: Clear, and each record of an array
+// released at once.
 template <class T>
 void ClearRecord(T& record);
 
@@ -461,7 +462,7 @@ template <class T>
 template <class T>
 void ClearRecord(T& record) {
     ClearVisitor clear;
-    record.Fields(clear);
+    core::VisitFields(record, clear);
     PacketTraits<T>::AfterClear(record);
 }
 
@@ -675,9 +676,7 @@ void PacketObjectOf<T>::WriteWith(detail::WriteVisitor& writer) const {
 
 template <class T>
 void PacketObjectOf<T>::Clear() {
-    detail::ClearVisitor v;
-    core::VisitFields(self(), v);
-    PacketTraits<T>::AfterClear(self());
+    detail::ClearRecord(self());
 }
 
 template <class T>
