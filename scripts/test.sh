@@ -2,6 +2,7 @@
 # Configures, builds with all cores and runs every test, in both builds (or the one named):
 #   asan        Debug with AddressSanitizer + UndefinedBehaviorSanitizer (build/asan)
 #   optimised   RelWithDebInfo without sanitizers, the build users run (build/opt)
+# The engine and the game are shared libraries here, one copy for every program of a build.
 # GAME_TEST_REPEAT=ON also runs each test program of the optimised build once with --gtest_repeat=2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +26,7 @@ case "$1" in
     echo "usage: $0 [asan|optimised]" >&2
     exit 2 ;;
 esac
-cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON
+cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
