@@ -6,7 +6,9 @@
 namespace boot {
 
 void Config::CopyTo(const std::shared_ptr<Config>& target, bool merge) const {
-    if (!target || typeid(*target) != typeid(*this)) return;
+    if (!target) return;
+    const Config& other = *target;
+    if (typeid(other) != typeid(*this)) return;
     ConfigItemList list = GetItemsBase();
     const std::size_t own = list.size();
     if (merge) {

@@ -54,7 +54,8 @@ std::shared_ptr<Event_> Event_::Pop(std::any p1, std::any p2, std::any p3, std::
 
 void Event_::Back(std::shared_ptr<Event_> e) {
     if (!e) return;
-    const std::type_index type = typeid(*e);
+    const Event_& event = *e;
+    const std::type_index type = typeid(event);
     // An event of a subtype never taken from a pool has no pool to go to: it is let go. One
     // that is let go is reset too, as a caller may still hold it.
     Pool<Event_>* pool = type == typeid(Event_) ? &defaultPool() : FindSubtypePool(type);

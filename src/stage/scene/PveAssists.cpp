@@ -90,8 +90,9 @@ void PveAssists::AssistStartAI() {
     if (ai) ai->AddCreatureToCampDic(*m_assist);
     (*m_assist)->enableUpdate = true;
     // Exactly a monster, not a robot or another kind built on it.
-    if (auto monster = std::dynamic_pointer_cast<combat::MonsterCreature>(*m_assist);
-        monster && typeid(*monster) == typeid(combat::MonsterCreature)) {
+    auto monster = std::dynamic_pointer_cast<combat::MonsterCreature>(*m_assist);
+    const combat::MonsterCreature* exact = monster.get();
+    if (exact && typeid(*exact) == typeid(combat::MonsterCreature)) {
         if (ai) ai->AddMonsterAI(monster);
     } else {
         if (ai) ai->AddPlayerAI(*m_assist);

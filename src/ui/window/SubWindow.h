@@ -166,8 +166,11 @@ public:
     std::shared_ptr<SubWindowBase> GetWindow(Key key) const;
     template <class T>
     std::shared_ptr<T> GetWindow() const {
-        for (const auto& [k, e] : _enumWindowMap)
-            if (e.window && typeid(*e.window) == typeid(T)) return std::static_pointer_cast<T>(e.window);
+        for (const auto& [k, e] : _enumWindowMap) {
+            if (!e.window) continue;
+            const SubWindowBase& window = *e.window;
+            if (typeid(window) == typeid(T)) return std::static_pointer_cast<T>(e.window);
+        }
         return nullptr;
     }
     void Dispose();
