@@ -2,13 +2,10 @@
 
 #include "core/EventManager.h"
 #include "core/Logger.h"
+#include "core/Module.h"
 #include "core/TypeName.h"
 
 namespace core {
-
-// Defined with the modules: the live test of a module event's module and its type name.
-bool ModuleIsLive(const Module* module);
-std::string ModuleTypeName(const Module* module);
 
 void EventListener::Set(std::string_view n, const Handler& handler, EventDispatcher* s, std::string_view info) {
     name.assign(n);

@@ -102,4 +102,8 @@ private:
     static inline ModuleOf* s_instance = nullptr;
 };
 
+// The live test of a module and its type name as the logs give it ("null" for none).
+bool ModuleIsLive(const Module* module);
+std::string ModuleTypeName(const Module* module);
+
 }  // namespace core

@@ -139,10 +139,7 @@ std::vector<std::string> Session::HandlerNames(uint16_t id) const {
     std::vector<std::string> names;
     if (const auto* list = Table().Of(id))
         for (const auto& c : *list)
-            if (auto receiver = c.receiver.get()) {
-                const auto& object = *receiver;
-                names.push_back(core::ShortTypeName(typeid(object)) + "::" + c.handler->method);
-            }
+            if (auto receiver = c.receiver.get()) names.push_back(core::ModuleTypeName(receiver.get()) + "::" + c.handler->method);
     return names;
 }
 
@@ -200,14 +197,13 @@ void Session::Dispatch(std::shared_ptr<PacketObject>& message) {
         if (!receiver || !c.handler->invoke) continue;
         // A ping answers the ping of the connection it came on.
         if (isPing && receiver->isSession() && receiver.get() != this) continue;
-        const auto& object = *receiver;
         try {
             c.handler->invoke(*c.handler, *receiver, complete);
         } catch (const std::exception& ex) {
-            LogException("Session: handler " + core::ShortTypeName(typeid(object)) + "::" + c.handler->method +
+            LogException("Session: handler " + core::ModuleTypeName(receiver.get()) + "::" + c.handler->method +
                          " of [" + std::string(message->packetName()) + "] failed: " + ex.what());
         } catch (...) {
-            LogException("Session: handler " + core::ShortTypeName(typeid(object)) + "::" + c.handler->method +
+            LogException("Session: handler " + core::ModuleTypeName(receiver.get()) + "::" + c.handler->method +
                          " of [" + std::string(message->packetName()) + "] failed: Unknow Exception.");
         }
     }
