@@ -56,9 +56,6 @@ void ResetBoot() {
     ConfigText::ResetBuiltIns();
     GeneralConfigInfo::defaultConfig() = GeneralConfigInfo::BuiltIn();
     Updater::Reset();
-    Launcher::checkHardwareEnvironment.Reset();
-    Launcher::initializeSettings.Reset();
-    Launcher::loadConfiguredSettings.Reset();
     ServerConfigInfo::Reset();
     URLs::Reset();
 }

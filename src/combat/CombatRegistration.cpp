@@ -220,26 +220,13 @@ void ResetCombat() {
     action::CreatureStateInfo::Build({});
     std::vector<std::shared_ptr<CreatureEXPInfo>> noLevels;
     CreatureEXPInfo::Build(noLevels);
-    Creature::playerCreatureInfo.Reset();
-    Creature::createBuff.Reset();
-    Creature::playerAvatar.Reset();
     view::Camera_Combat::ResetStatics();
     view::CameraShotInfo::ClearCache();
     view::ControllerEffect_ShowText::ResetStatics();
     view::PostEffect::ResetStatics();
     view::WaypointCam::waypoints.clear();
     view::InvertHelper::ResetStatics();
-    Module_AI::ResetHooks();
-    MonsterCreature::monsterSpec.Reset();
-    MonsterCreature::monsterSpecOfModel.Reset();
-    MonsterCreature::healthBarTemplate.Reset();
-    MonsterCreature::attributeTable.Reset();
-    MonsterCreature::playerLevel.Reset();
-    RobotCreature::itemSubType.Reset();
-    RobotCreature::applyRoleAttributes.Reset();
     MonsterCreature::ResetMonsterRoomIndex();
-    PVETriggerCollider::addCondition.Reset();
-    action::MoveSetAssets::skillLevel.Reset();
     PVETriggerCollider::triggerParent.reset();
     ResetBattleLevels();
     ResetCombatCore();
@@ -250,20 +237,6 @@ void ResetCombatCore() {
     action::SkillToStateInfo::stateToSkill().clear();
     action::StateMachineInfoSimple::soundsDic().clear();
     action::StateMachineInfo::ClearDefaultLaydownStates();
-    action::StateMachineState::frameEvents.Reset();
-    action::StateMachine::awakeSkills.Reset();
-    action::StateMachineState::overrideDamage.Reset();
-    action::StateMachineState::destroyInherited.Reset();
-    action::StateMachineState::stopAudio.Reset();
-    Creature::clearHitInfo.Reset();
-    BuffTriggers::playFollowEffects.Reset();
-    Creature::darkScreen.Reset();
-    view::ResetCreatureView();
-    view::CharacterEquip::prepareTemplate.Reset();
-    view::ResetEffects();
-    Creature::battleInput.Reset();
-    Creature::levelEdge.Reset();
-    Creature::monsterRoomIndex.Reset();
 }
 
 void RegisterCombatComponents() {

@@ -3,6 +3,7 @@
 #include "core/DelayEvents.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
+#include "core/Hook.h"
 #include "core/LevelServices.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
@@ -38,17 +39,11 @@ void ResetCore() {
     ObjectManager::onLogicUpdate.Clear();
     ObjectManager::timeScale(1.0);
     ObjectManager::deltaTime = ObjectManager::globalDeltaTime = 0;
-    ObjectManager::advanceRealTime.Reset();
-    ObjectManager::advanceLevelTime.Reset();
-    ObjectManager::collisionPass.Reset();
     Root::Reset();
-    SceneObject::assetLoader.Reset();
-    level::LevelServices::getPreloadObject.Reset();
-    level::LevelServices::getPreloadObjectFromPool.Reset();
-    level::LevelServices::backEffect.Reset();
     TimeWatcher::Clear();
     Logger::Reset();
-    Platform::ResetDefaults();
+    // Every plug point of every layer, last: the resets above may still call them.
+    HookBase::ResetAll();
 }
 
 }  // namespace core

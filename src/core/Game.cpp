@@ -244,13 +244,6 @@ void Game::Reset() {
     onGameDataReset.Clear();
     onWillEnterGame.Clear();
     onEnterGame.Clear();
-    collectPackets.Reset();
-    initializeInput.Reset();
-    initializeAudio.Reset();
-    loadLevelByRecord.Reset();
-    loadLevelById.Reset();
-    loadLevelByName.Reset();
-    currentLevel.Reset();
 }
 
 }  // namespace core

@@ -77,17 +77,17 @@ public:
     static void EnterGame();
 
     // Set by the message catalogue: PacketObject::CollectAllRegisteredPackets.
-    static inline Hook<void()> collectPackets;
+    static inline Hook<void()> collectPackets{"Game::collectPackets"};
     // Bound by the settings registration (settings::RegisterSettings): the input and audio
     // initialisation of the start.
-    static inline Hook<void()> initializeInput;
-    static inline Hook<void()> initializeAudio;
+    static inline Hook<void()> initializeInput{"Game::initializeInput"};
+    static inline Hook<void()> initializeAudio{"Game::initializeAudio"};
     // Set by the level framework (level::RegisterLevel): the loads by record, by ID and by name,
     // and the ID of the level in force (-1 for none).
-    static inline Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord;
-    static inline Hook<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById;
-    static inline Hook<void(std::string_view name, bool async)> loadLevelByName;
-    static inline Hook<int32_t()> currentLevel;
+    static inline Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord{"Game::loadLevelByRecord"};
+    static inline Hook<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById{"Game::loadLevelById"};
+    static inline Hook<void(std::string_view name, bool async)> loadLevelByName{"Game::loadLevelByName"};
+    static inline Hook<int32_t()> currentLevel{"Game::currentLevel"};
 
     // Forgets modules, registrations, callbacks, flags and plug points (the process reset).
     static void Reset();

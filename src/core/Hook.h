@@ -1,36 +1,66 @@
 #pragma once
-// A plug point: a service that a lower layer calls and a higher layer provides (the composition of the game at
+// A plug point: a service that a lower layer calls and a higher layer provides (the layer's registration at
 // start-up), or a test where it stands in for the outside world. The one way a plug point is written:
 //
-//     static inline core::Hook<float()> waitToQuit;              // declared by the caller's layer
-//     waitToQuit.Set([] { return GeneralConfigInfo::swaitToQuit(); });   // bound by the provider's registration
-//     const float delay = waitToQuit.Or(0.0f);                   // called with the default for "unbound"
+//     static inline core::Hook<float()> waitToQuit{"Root::waitToQuit"};   // declared by the caller's layer
+//     waitToQuit.Set([] { return GeneralConfigInfo::swaitToQuit(); });     // bound by the provider's registration
+//     const float delay = waitToQuit.Or(0.0f);                             // called with the default for "unbound"
 //
-// A hook may be declared with a built-in provider (the engine layer's clock, say); Reset() goes back to it, or to
-// unbound. Each subsystem's reset resets the hooks it declares.
+// Every hook carries its name (declaring class and member) and joins one registry while it lives, so that one
+// call resets them all and one call lists those still unbound: the composition's waiting table is checked
+// against that list. A hook may be declared with a built-in provider (the engine layer's clock, say); Reset()
+// goes back to it, or to unbound.
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace core {
+
+// What the registry knows of a hook, whatever its signature.
+class HookBase {
+public:
+    const char* name() const { return m_name; }
+    virtual bool bound() const = 0;
+    virtual bool hasBuiltIn() const = 0;
+    virtual void Reset() = 0;
+
+    // Every live hook back to its built-in provider, or unbound.
+    static void ResetAll();
+    // The names of the live hooks, sorted; `unboundOnly` keeps those with no provider.
+    static std::vector<std::string> Names(bool unboundOnly);
+    // The live hook of that name, or null.
+    static HookBase* Find(const std::string& name);
+
+protected:
+    explicit HookBase(const char* name);
+    HookBase(const HookBase& other);
+    HookBase& operator=(const HookBase&) = default;
+    virtual ~HookBase();
+
+private:
+    const char* m_name;
+};
 
 template <class Signature>
 class Hook;
 
 template <class R, class... Args>
-class Hook<R(Args...)> {
+class Hook<R(Args...)> final : public HookBase {
 public:
     using Function = std::function<R(Args...)>;
 
-    Hook() = default;
-    explicit Hook(Function builtIn) : m_builtIn(builtIn), m_fn(std::move(builtIn)) {}
+    explicit Hook(const char* name) : HookBase(name) {}
+    Hook(const char* name, Function builtIn) : HookBase(name), m_builtIn(builtIn), m_fn(std::move(builtIn)) {}
 
     // Binds the provider; an empty function unbinds.
     void Set(Function fn) { m_fn = std::move(fn); }
     // Back to the built-in provider, or unbound.
-    void Reset() { m_fn = m_builtIn; }
+    void Reset() override { m_fn = m_builtIn; }
 
-    bool bound() const { return static_cast<bool>(m_fn); }
+    bool bound() const override { return static_cast<bool>(m_fn); }
+    bool hasBuiltIn() const override { return static_cast<bool>(m_builtIn); }
     explicit operator bool() const { return bound(); }
 
     // The provider's answer; unbound: nothing happens and a non-void result is value-initialised.

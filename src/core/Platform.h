@@ -20,9 +20,6 @@ struct Platform {
     static Hook<int(int, int)> randomRange;
     // The engine's log console; called from any thread.
     static Hook<void(LogSeverity, const std::string&)> log;
-
-    // Points every hook at the engine layer again.
-    static void ResetDefaults();
 };
 
 }  // namespace core

@@ -100,11 +100,6 @@ void Root::Reset() {
     showFPS = true;
     hideAllGameUI = false;
     hideAllColliders = false;
-    updateServerInfo.Reset();
-    backKey.waitToQuit.Reset();
-    backKey.showGlobalNotice.Reset();
-    backKey.sdkQuitGame.Reset();
-    backKey.quitApplication.Reset();
     m_loggerTimeTest = false;
     m_disableLoggerTime = false;
     m_defaultServer = 1;

@@ -87,7 +87,7 @@ public:
     // not load.
     using AssetLoad = std::shared_ptr<engine::GameObject>(const std::string& name, const std::string& asset,
                                                           std::function<void(std::shared_ptr<engine::GameObject>)> onLoad);
-    static inline Hook<AssetLoad> assetLoader;
+    static inline Hook<AssetLoad> assetLoader{"SceneObject::assetLoader"};
 
     void AddToScene();
     void SetName(const std::string& name);

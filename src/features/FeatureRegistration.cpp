@@ -268,16 +268,7 @@ void RegisterFeatures() {
 }
 
 void ResetFeatures() {
-    view::CharacterEquip::itemRecord.Reset();
-    player::Module_Player::propCount.Reset();
-    player::HeadBoxItme::ownsItem.Reset();
-    player::HeadBoxItme::bagHasProp.Reset();
     items::PropItemInfo::ClearCache();
-    items::ItemAttachAttr::isPercentAttribute.Reset();
-    util::IntentifyEquipLookup::exp.Reset();
-    util::ItemIconSource::setItemIcon.Reset();
-    util::ItemIconSource::setPetIcon.Reset();
-    pet::PetAssets::Reset();
     login::SensitiveKeywordInfo::defaultConfig() = login::SensitiveKeywordInfo::BuiltIn();
 }
 

@@ -134,19 +134,6 @@ void ResetLevel() {
     Level::m_pendingLoading.Clear();
     LoadingInfo::ResetDefault();
     LevelBehavior::quitting = false;
-    LevelInfo::findById.Reset();
-    LevelInfo::findByName.Reset();
-    LevelLoader::load.Reset();
-    LevelLoader::loadAsync.Reset();
-    LevelLoader::goHome.Reset();
-    Level_Login::showWindow.Reset();
-    LevelHooks::attachEdge.Reset();
-    LevelHooks::readEdge.Reset();
-    LevelHooks::writeEdge.Reset();
-    LevelHooks::attachEffect.Reset();
-    LevelHooks::effectPoolCount.Reset();
-    LevelHooks::invertMaterials.Reset();
-    LevelHooks::npcSimplePreloadAssets.Reset();
     Level_3DClick::Reset();
 }
 

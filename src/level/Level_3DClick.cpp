@@ -25,10 +25,6 @@ void Level_3DClick::Init3DDefalutData() {
 void Level_3DClick::Reset() {
     s_defaultShowPlayerLimit = 0;
     s_raycastResults.clear();
-    setPlayerVisible.Reset();
-    clickSceneObj.Reset();
-    clickPlayer.Reset();
-    walkerOf.Reset();
 }
 
 void Level_3DClick::OnLoadComplete() {

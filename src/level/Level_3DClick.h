@@ -31,12 +31,12 @@ public:
     static constexpr int32_t PICK_LAYER_MASK = (1 << 0) | (1 << 8);
 
     // Other players shown on both maps (the labyrinth and bordlands modules).
-    static inline core::Hook<void(bool visible)> setPlayerVisible;
+    static inline core::Hook<void(bool visible)> setPlayerVisible{"Level_3DClick::setPlayerVisible"};
     // A clicked scene object and a clicked walker ("EventClickSceneObjSuccess", "EventClickScenePlayerSuccess").
-    static inline core::Hook<void(const std::shared_ptr<engine::Transform>&)> clickSceneObj;
-    static inline core::Hook<void(const std::shared_ptr<engine::Component>&)> clickPlayer;
+    static inline core::Hook<void(const std::shared_ptr<engine::Transform>&)> clickSceneObj{"Level_3DClick::clickSceneObj"};
+    static inline core::Hook<void(const std::shared_ptr<engine::Component>&)> clickPlayer{"Level_3DClick::clickPlayer"};
     // The map walker component of an object; none when it carries none.
-    static inline core::Hook<std::shared_ptr<engine::Component>(const engine::GameObject&)> walkerOf;
+    static inline core::Hook<std::shared_ptr<engine::Component>(const engine::GameObject&)> walkerOf{"Level_3DClick::walkerOf"};
 
     // The most other-player walkers a map scene creates; 0 until Init3DDefalutData has run.
     static int32_t defaultShowPlayerLimit() { return s_defaultShowPlayerLimit; }

@@ -28,8 +28,6 @@ void RegisterNet() {
 
 void ResetNet() {
     Session::ResetHandlers();
-    Session::showMessageNextFrame.Reset();
-    Socket::lookup.Reset();
     PacketObject::ForgetRegisteredPackets();
     SetLogSink({});
 }

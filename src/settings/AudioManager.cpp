@@ -51,11 +51,6 @@ void AudioManager::Reset() {
             if (auto go = h->gameObject()) engine::DestroyImmediate(go);
     }
     s_initialized = false;
-    AudioHooks::preloadedClip.Reset();
-    AudioHooks::levelMusicVolume.Reset();
-    AudioHooks::setLevelMusicVolume.Reset();
-    AudioHooks::loadClip.Reset();
-    AudioHooks::releaseBundle.Reset();
 }
 
 void AudioManager::Initialize() {

@@ -46,7 +46,6 @@ void InputManager::Reset() {
     s_forceKeyId = 0;
     onInputChanged.Clear();
     onInputEnableDisable.Clear();
-    guideHoldsInput.Reset();
     InputKeyInfo::ClearCache();
 }
 

@@ -126,14 +126,6 @@ void ResetSettings() {
     SettingsManager::Reset();
     UISoundEffect::Reset();
     AudioInLogicInfo::Reset();
-    SettingsLevelHooks::currentIsBattle.Reset();
-    SettingsLevelHooks::senderIsBattle.Reset();
-    SettingsLevelHooks::currentMainCamera.Reset();
-    SettingsLevelHooks::currentOrNextLevel.Reset();
-    InputDefaults::movementType.Reset();
-    InputDefaults::touchSensitivity.Reset();
-    Window_Settings::Services::Reset();
-    Window_System::Services::Reset();
 }
 
 }  // namespace settings

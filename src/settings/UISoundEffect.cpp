@@ -109,7 +109,6 @@ void UISoundEffect::InitializeOnce() {
 void UISoundEffect::Reset() {
     Sounds().clear();
     defaultConfig() = BuiltInDefault();
-    playerClass.Reset();
 }
 
 std::shared_ptr<AudioInLogicInfo>& AudioInLogicInfo::Shared() {

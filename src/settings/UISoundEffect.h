@@ -39,7 +39,7 @@ public:
         onEndDrag, onDrop, onScroll, onUpdateSelected, onSelect, onDeselect, onMove, onSubmit, onCancel;
 
     // The player's class, counted from 1; none before the player's data. Bound by the player module.
-    static inline core::Hook<std::optional<int32_t>()> playerClass;
+    static inline core::Hook<std::optional<int32_t>()> playerClass{"UISoundEffect::playerClass"};
 
     // Returned when nothing matches: ID -1, no tag, no lists.
     static const std::shared_ptr<UISoundEffect>& empty();

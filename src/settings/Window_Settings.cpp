@@ -36,24 +36,6 @@ void OnClick(const std::shared_ptr<engine::Button>& b, Window_Settings* w, void 
 
 }  // namespace
 
-void Window_Settings::Services::Reset() {
-    touchSensitivityRange.Reset();
-    campaignStage.Reset();
-    trainingLevel.Reset();
-    pvpLevel.Reset();
-    pveStageId.Reset();
-    leavingAllowed.Reset();
-    leaveFight.Reset();
-    showMessage.Reset();
-    overlayState.Reset();
-    restoreOverlay.Reset();
-    overlayLayer.Reset();
-    showOverlay.Reset();
-    chaseCondition.Reset();
-    stageStatistic.Reset();
-    playerWeapon.Reset();
-    itemName.Reset();
-}
 
 // --- ToggleChoice ---
 

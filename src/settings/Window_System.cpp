@@ -52,40 +52,6 @@ bool HasInvalidChar(const std::string& s) {
 
 }  // namespace
 
-void Window_System::Services::Reset() {
-    for (auto* h : {&roleName, &introduction}) h->Reset();
-    sdkType.Reset();
-    roleLevel.Reset();
-    accountId.Reset();
-    setIntroduction.Reset();
-    diamonds.Reset();
-    coins.Reset();
-    changedName.Reset();
-    accountBound.Reset();
-    openChangeName.Reset();
-    setOpenChangeName.Reset();
-    renamePrice.Reset();
-    changeName.Reset();
-    changeIntroud.Reset();
-    getReward.Reset();
-    bindAccount.Reset();
-    checkRepetName.Reset();
-    logOut.Reset();
-    switchAccount.Reset();
-    openRecharge.Reset();
-    showReward.Reset();
-    loginResult.Reset();
-    toast.Reset();
-    roleId.Reset();
-    headBox.Reset();
-    collectHeadFrames.Reset();
-    selectedFrame.Reset();
-    setSelectedFrame.Reset();
-    changeHeadFrame.Reset();
-    refreshHeadCell.Reset();
-    setItemIcon.Reset();
-}
-
 std::string Window_System::HeadFrameSeenKey(uint64_t roleId, int32_t frameId) {
     return util::FormatFunctions::Format("{0},{1}", roleId, frameId);
 }

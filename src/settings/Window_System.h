@@ -31,49 +31,48 @@ public:
     static const std::u16string InvalidCustomChars;
 
     struct Services {
-        static inline core::Hook<int32_t()> sdkType;  // SdkManager's channel SDK type; 0 none
+        static inline core::Hook<int32_t()> sdkType{"Window_System::Services::sdkType"};  // SdkManager's channel SDK type; 0 none
         // The role record and the profile module (Module_Set).
-        static inline core::Hook<std::string()> roleName;
-        static inline core::Hook<int32_t()> roleLevel;
-        static inline core::Hook<uint64_t()> accountId;  // Module_Login::account
-        static inline core::Hook<std::string()> introduction;
-        static inline core::Hook<void(const std::string&)> setIntroduction;
-        static inline core::Hook<uint32_t()> diamonds;
-        static inline core::Hook<uint32_t()> coins;
-        static inline core::Hook<bool()> changedName;
-        static inline core::Hook<bool()> accountBound;  // Module_Set::account_IS
-        static inline core::Hook<bool()> openChangeName;
-        static inline core::Hook<void(bool)> setOpenChangeName;
+        static inline core::Hook<std::string()> roleName{"Window_System::Services::roleName"};
+        static inline core::Hook<int32_t()> roleLevel{"Window_System::Services::roleLevel"};
+        static inline core::Hook<uint64_t()> accountId{"Window_System::Services::accountId"};  // Module_Login::account
+        static inline core::Hook<std::string()> introduction{"Window_System::Services::introduction"};
+        static inline core::Hook<void(const std::string&)> setIntroduction{"Window_System::Services::setIntroduction"};
+        static inline core::Hook<uint32_t()> diamonds{"Window_System::Services::diamonds"};
+        static inline core::Hook<uint32_t()> coins{"Window_System::Services::coins"};
+        static inline core::Hook<bool()> changedName{"Window_System::Services::changedName"};
+        static inline core::Hook<bool()> accountBound{"Window_System::Services::accountBound"};  // Module_Set::account_IS
+        static inline core::Hook<bool()> openChangeName{"Window_System::Services::openChangeName"};
+        static inline core::Hook<void(bool)> setOpenChangeName{"Window_System::Services::setOpenChangeName"};
         struct Price {
             int32_t itemTypeId = 0;
             uint32_t price = 0;
         };
-        static inline core::Hook<std::optional<Price>()> renamePrice;
+        static inline core::Hook<std::optional<Price>()> renamePrice{"Window_System::Services::renamePrice"};
         // Requests.
-        static inline core::Hook<void(const std::string& name)> changeName;
-        static inline core::Hook<void(const std::string& text)> changeIntroud;
-        static inline core::Hook<void(const std::string& code)> getReward;
-        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount;  // with the UI locked
-        static inline core::Hook<void(const std::string& name)> checkRepetName;
-        static inline core::Hook<void(bool toLogin)> logOut;
-        static inline core::Hook<void()> switchAccount;
-        static inline core::Hook<void()> openRecharge;  // home icon 32 through the window router
-        static inline core::Hook<void()> showReward;    // the item tip of the gift code's reward
-        static inline core::Hook<std::string(int32_t code)> loginResult;  // Module_Login::Result
+        static inline core::Hook<void(const std::string& name)> changeName{"Window_System::Services::changeName"};
+        static inline core::Hook<void(const std::string& text)> changeIntroud{"Window_System::Services::changeIntroud"};
+        static inline core::Hook<void(const std::string& code)> getReward{"Window_System::Services::getReward"};
+        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount{"Window_System::Services::bindAccount"};  // with the UI locked
+        static inline core::Hook<void(const std::string& name)> checkRepetName{"Window_System::Services::checkRepetName"};
+        static inline core::Hook<void(bool toLogin)> logOut{"Window_System::Services::logOut"};
+        static inline core::Hook<void()> switchAccount{"Window_System::Services::switchAccount"};
+        static inline core::Hook<void()> openRecharge{"Window_System::Services::openRecharge"};  // home icon 32 through the window router
+        static inline core::Hook<void()> showReward{"Window_System::Services::showReward"};    // the item tip of the gift code's reward
+        static inline core::Hook<std::string(int32_t code)> loginResult{"Window_System::Services::loginResult"};  // Module_Login::Result
         // The head frames (Module_Set): the role's current frame, the frames to offer, the one chosen in the
         // window, the change request, and how a cell shows a frame (the head-frame cell of the friends' side).
-        static inline core::Hook<uint64_t()> roleId;
-        static inline core::Hook<int32_t()> headBox;
-        static inline core::Hook<std::vector<int32_t>()> collectHeadFrames;
-        static inline core::Hook<int32_t()> selectedFrame;
-        static inline core::Hook<void(int16_t)> setSelectedFrame;
-        static inline core::Hook<void()> changeHeadFrame;
-        static inline core::Hook<void(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId)> refreshHeadCell;
+        static inline core::Hook<uint64_t()> roleId{"Window_System::Services::roleId"};
+        static inline core::Hook<int32_t()> headBox{"Window_System::Services::headBox"};
+        static inline core::Hook<std::vector<int32_t>()> collectHeadFrames{"Window_System::Services::collectHeadFrames"};
+        static inline core::Hook<int32_t()> selectedFrame{"Window_System::Services::selectedFrame"};
+        static inline core::Hook<void(int16_t)> setSelectedFrame{"Window_System::Services::setSelectedFrame"};
+        static inline core::Hook<void()> changeHeadFrame{"Window_System::Services::changeHeadFrame"};
+        static inline core::Hook<void(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId)> refreshHeadCell{"Window_System::Services::refreshHeadCell"};
         // An item's icon on an image (the rename price's currency).
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& target, int32_t itemId)> setItemIcon;
+        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& target, int32_t itemId)> setItemIcon{"Window_System::Services::setItemIcon"};
         // A toast of the global service with the default duration.
-        static inline core::Hook<void(const std::string& text)> toast;
-        static void Reset();
+        static inline core::Hook<void(const std::string& text)> toast{"Window_System::Services::toast"};
     };
 
     // The persisted key of a frame the player has tapped: "{role},{frame}", holding the frame's id.

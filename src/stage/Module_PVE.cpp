@@ -49,14 +49,6 @@ void Module_PVE::ResetHooks() {
     loadLevel.Set([](int32_t id) { core::Game::LoadLevel(id, true); });
     for (auto* h : {&openUnionBossWindow, &clearSneakSuccess, &clearPetLevelTask, &exitAwakeRoom, &setLevelBehaviourCanDestory}) h->Reset();
     for (auto* h : {&bordlandsResult, &labyrinthResult, &unionResult}) h->Reset();
-    setHomeAction.Reset();
-    chaseTaskEnterTimes.Reset();
-    lastChaseTaskHasThreeStars.Reset();
-    onChaseTaskFinish.Reset();
-    lastChaseTaskInfo.Reset();
-    showText.Reset();
-    isTrapProp.Reset();
-    allItemTypeIds.Reset();
 }
 
 // ---- stage data ----

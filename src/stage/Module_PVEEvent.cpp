@@ -34,15 +34,6 @@ bool CreatureLive(const std::shared_ptr<combat::Creature>& c) { return c && core
 
 void Module_PVEEvent::ResetHooks() {
     isPveLevel.Set(CurrentLevelIsPve);
-    isFirstEnterStage.Reset();
-    enterForFirstTime.Reset();
-    addGameTime.Reset();
-    showStory.Reset();
-    showGuide.Reset();
-    playAudio.Reset();
-    stopAudio.Reset();
-    goHome.Reset();
-    aiPause.Reset();
 }
 
 // ---- script and reset ----

@@ -154,14 +154,8 @@ void RegisterStage() {
 }
 
 void ResetStage() {
-    SceneEventInfo::stateMachineAssets.Reset();
-    SceneEventInfo::storyAssets.Reset();
-    SceneEventInfo::storyTalkingRoles.Reset();
-    SceneEventInfo::npcExists.Reset();
-    SceneEventInfo::stageTasks.Reset();
     Module_PVE::ResetHooks();
     Module_PVEEvent::ResetHooks();
-    UnionBossGuild::sendMyAttack.Reset();
     UnionBossGuild::Reset();
     ResetPveLevels();
 }

@@ -57,7 +57,6 @@ void UIDynamicImage::Reset() {
         if (h->request) h->request->Abort();
     Queue().clear();
     Cached().clear();
-    loadTexture.Reset();
     maxDownloadBytes = size_t{16} << 20;
 }
 

@@ -59,7 +59,7 @@ public:
     int32_t timeout = 0;  // seconds; below 1 counts as 1
 
     // The running level's texture asset of a name; unbound, no texture.
-    static inline core::Hook<Texture(const std::string&)> loadTexture;
+    static inline core::Hook<Texture(const std::string&)> loadTexture{"UIDynamicImage::loadTexture"};
     static inline size_t maxDownloadBytes = size_t{16} << 20;
 
     static bool IsAddress(const std::string& name);

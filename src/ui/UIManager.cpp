@@ -49,10 +49,6 @@ UIManager::OnUIEvent* UIManager::Notification(EventInterfaceTypes kind) {
 }
 
 void UIManager::Reset() {
-    UISoundHooks::find.Reset();
-    UISoundHooks::play.Reset();
-    UISoundHooks::stop.Reset();
-    UISoundHooks::isInPlayListOrLoading.Reset();
 #define UI_MANAGER_CLEAR(name, value, iface, method, data) on##name.RemoveAllListeners();
     ENGINE_UI_EVENT_KINDS(UI_MANAGER_CLEAR)
 #undef UI_MANAGER_CLEAR

@@ -104,13 +104,10 @@ void RegisterUI() {
 
 void ResetUI() {
     Chathyperlink::ResetHooks();
-    Delaypaomadeng::ResetHooks();
     UIDynamicImage::Reset();
-    UIDynamicEffect::loadEffect.Reset();
     ResetWindowSystem();
     UIManager::Reset();
     UICharacter::ResetStatics();
-    PreviewServices::Reset();
     ColorGroupConfig::Default() = std::make_shared<ColorGroup>();
 }
 

@@ -12,7 +12,7 @@ namespace util {
 
 struct PurchaseCountFunctions {
     // The own role's ID (the player module binds it).
-    static inline core::Hook<uint64_t()> playerId;
+    static inline core::Hook<uint64_t()> playerId{"PurchaseCountFunctions::playerId"};
     // "{roleId}{productId}-dailyCount" or "...-totalBuyCount": the one key form of both sides.
     static std::string PendingPurchaseKey(uint16_t productId, bool daily);
     static int32_t PendingPurchases(uint16_t productId, bool daily);

@@ -13,16 +13,8 @@ namespace util {
 void RegisterUtil() {}
 
 void ResetUtil() {
-    UiComponentTypes::pressButton.Reset();
-    UiComponentTypes::inputListener.Reset();
     FileFunctions::Reset();
     UiTextFunctions::ClearCurrencyTexts();
-    TextSource::find.Reset();
-    ServerClockSource::state.Reset();
-    SensitiveWordSource::words.Reset();
-    SensitiveWordSource::replacement.Reset();
-    PurchaseCountFunctions::playerId.Reset();
-    ToastSink::show.Reset();
 }
 
 }  // namespace util

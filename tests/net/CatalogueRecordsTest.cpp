@@ -217,7 +217,6 @@ TEST(ScenePosition, OutOfRangeCoordinatesGetSafeValues) {
     core::Platform::log.Set([&log](core::LogSeverity, const std::string& line) { log.push_back(line); });
     const float inf = std::numeric_limits<float>::infinity();
     auto p = net::ToPPostion(std::nanf(""), inf, -inf);
-    core::Platform::ResetDefaults();
     EXPECT_EQ(CountLoggedIn(log, "WAN: </b>ToPPostion: a coordinate is not a number"), 1);
     EXPECT_EQ(CountLoggedIn(log, "out of range"), 2);
     ASSERT_TRUE(p);

@@ -40,8 +40,6 @@ void AssetManager::Reset() {
     if (auto* old = st.installed ? engine::Engine::Live(st.engine) : nullptr) old->RemoveHook(st.hook);
     for (auto& [name, record] : st.assets) record->Destroy();
     st = State{};
-    levelLoading.Reset();
-    expectedHash.Reset();
 }
 
 namespace {

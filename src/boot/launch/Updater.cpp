@@ -407,7 +407,6 @@ void Updater::Reset() {
     m_downloaded = 0;
     m_checkCount = 0;
     m_onEnterGame = nullptr;
-    services.bundleSource.Reset();
     BuildVersionText().clear();
     g_build = 1;
 }

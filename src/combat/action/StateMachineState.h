@@ -35,10 +35,10 @@ public:
 
     // The frame events beyond the frame markers (attack sections, counters, buffs, effects and
     // the rest), run for every frame the state reaches; bound by the frame-event runtime.
-    static inline core::Hook<void(StateMachineState&)> frameEvents;
+    static inline core::Hook<void(StateMachineState&)> frameEvents{"StateMachineState::frameEvents"};
     // The attack and bullet damage multiplier of a skill at a level (usePrev: fall back to lower
     // levels); bound by character growth.
-    static inline core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage;
+    static inline core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage{"StateMachineState::overrideDamage"};
 
     static std::shared_ptr<StateMachineState> Create(StateMachine* stateMachine, const std::shared_ptr<StateMachineInfo>& parent,
                                                      const std::shared_ptr<StateMachineInfo::StateDetail>& info,
@@ -129,9 +129,9 @@ public:
     std::vector<std::shared_ptr<void>> m_inheritEffects;  // the effect objects, destroyed by `destroyInherited`
     std::vector<int32_t> m_audios;
     // Destroys an inherited effect (bound by the presentation); unbound: the reference is dropped.
-    static inline core::Hook<void(const std::shared_ptr<void>&)> destroyInherited;
+    static inline core::Hook<void(const std::shared_ptr<void>&)> destroyInherited{"StateMachineState::destroyInherited"};
     // Stops a sound by its holder ID (bound by the audio layer).
-    static inline core::Hook<void(int32_t)> stopAudio;
+    static inline core::Hook<void(int32_t)> stopAudio{"StateMachineState::stopAudio"};
 
 protected:
     void OnInitialize() override;

@@ -52,13 +52,6 @@ void StableByRole(std::vector<core::Ref<Creature>>& list) {
 
 }  // namespace
 
-void Module_AI::ResetHooks() {
-    stageEnded.Reset();
-    stageCountDownPaused.Reset();
-    clearStageCache.Reset();
-    levelIsNormal.Reset();
-    mapMoveState.Reset();
-}
 
 Module_AI::Key Module_AI::KeyOf(const Creature& c) { return core::LifeOf(c); }
 

@@ -20,10 +20,10 @@ class Creature;
 // What the view plays of a state's frame events; unbound, nothing is shown.
 struct FrameEventViews {
     // An effect entry on the owner; answers the effect played (kept while inherited), or none.
-    static inline core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::StateMachineInfo::Effect&)> playEffect;
+    static inline core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::StateMachineInfo::Effect&)> playEffect{"FrameEventViews::playEffect"};
     // A flying effect entry launched from the owner with the machine's hit effect of the current weapon.
     static inline core::Hook<void(Creature&, const action::StateMachineInfo::FlyingEffect&, const action::StateMachineInfo::Effect&)>
-        playFlyingEffect;
+        playFlyingEffect{"FrameEventViews::playFlyingEffect"};
 };
 
 void HandleFrameEvents(action::StateMachineState& state);

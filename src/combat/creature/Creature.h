@@ -103,15 +103,15 @@ public:
 
     // The player module's record for a config ID, built with or without its buffs and skills;
     // bound by the character growth feature.
-    static inline core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)> playerCreatureInfo;
+    static inline core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)> playerCreatureInfo{"Creature::playerCreatureInfo"};
     // The player's avatar image and avatar frame (0 when none); bound by character growth.
     struct Avatar {
         std::string avatar;
         int32_t avatarBox = 0;
     };
-    static inline core::Hook<Avatar()> playerAvatar;
+    static inline core::Hook<Avatar()> playerAvatar{"Creature::playerAvatar"};
     // Creates buff `buffID` on a creature (config duration, no source, level 1); bound by the buff runtime.
-    static inline core::Hook<void(Creature&, int32_t buffID)> createBuff;
+    static inline core::Hook<void(Creature&, int32_t buffID)> createBuff{"Creature::createBuff"};
 
     static bool CreateMorphNodes(const std::optional<std::vector<std::string>>& models,
                                  const std::shared_ptr<engine::GameObject>& root);
@@ -370,15 +370,15 @@ public:
     float lastBlendTime = 0;
     // Clears the hit receiver's counts (a chain of hit reactions ended); true when a receiver did,
     // which raised "OnCreatureHitInfoCleared" itself. Bound by hit resolution.
-    static inline core::Hook<bool(Creature&)> clearHitInfo;
+    static inline core::Hook<bool(Creature&)> clearHitInfo{"Creature::clearHitInfo"};
     // Screen darkening steps of the battle camera (count, alpha, fade); bound by the presentation.
-    static inline core::Hook<void(int32_t, float, bool)> darkScreen;
+    static inline core::Hook<void(int32_t, float, bool)> darkScreen{"Creature::darkScreen"};
     // The battle's input word for a team index; bound to the battle module.
-    static inline core::Hook<int32_t(int32_t teamIndex)> battleInput;
+    static inline core::Hook<int32_t(int32_t teamIndex)> battleInput{"Creature::battleInput"};
     // The current level's edge (x left, y right; left above right: none); bound by the level.
-    static inline core::Hook<core::Vector2_()> levelEdge;
+    static inline core::Hook<core::Vector2_()> levelEdge{"Creature::levelEdge"};
     // A fresh input slot for a creature driven by the AI; bound by the monster creatures.
-    static inline core::Hook<int32_t()> monsterRoomIndex;
+    static inline core::Hook<int32_t()> monsterRoomIndex{"Creature::monsterRoomIndex"};
 
     // ---- tough states ----
     int32_t AddToughState(int32_t level);
@@ -407,8 +407,8 @@ public:
     }
     // The view's share of a hit slide and the binding of the view on the active morph node; bound by the
     // presentation.
-    static inline core::Hook<void(Creature&, double)> knockbackView;
-    static inline core::Hook<void(Creature&)> bindView;
+    static inline core::Hook<void(Creature&, double)> knockbackView{"Creature::knockbackView"};
+    static inline core::Hook<void(Creature&)> bindView{"Creature::bindView"};
     double knockbackDistance() const { return m_knockbackDistance; }
     int32_t moveState() const { return m_moveState; }
     void moveState(int32_t value);

@@ -32,7 +32,6 @@ int32_t BattleRandom::Range(int32_t min, int32_t max) {
 }
 
 void BattleRandom::Reset() {
-    draw.Reset();
     Own().seed(0);
 }
 

@@ -65,13 +65,6 @@ void BattleAssets::FashionEquipAssets(const std::shared_ptr<net::PFashion>& fash
     for (auto& name : ::view::CharacterEquip::GetEquipAssets(fashion)) Add(assets, std::move(name));
 }
 
-void BattleAssets::Reset() {
-    dressAssets.Reset();
-    fashionAssets.Reset();
-    fightingPetAssets.Reset();
-    itemPetAssets.Reset();
-    npcLook.Reset();
-}
 
 List& BattleAssets::AddClassModels(int32_t proto, List& assets) {
     const auto record = boot::ConfigManager::Get<CreatureInfo>(proto);

@@ -25,45 +25,6 @@ void RegisterBattleLevels() {
 }
 
 void ResetBattleLevels() {
-    using S = BattleLevelServices;
-    S::showWindow.Reset();
-    S::hideWindow.Reset();
-    S::fadeIn.Reset();
-    S::fadeOut.Reset();
-    S::cameraEnabled.Reset();
-    S::enableCamera.Reset();
-    S::cameraShotOff.Reset();
-    S::overrideSmooth.Reset();
-    S::cameraLookTo.Reset();
-    S::cameraAudioListenerOff.Reset();
-    S::playerName.Reset();
-    S::playerProto.Reset();
-    S::dressPlayer.Reset();
-    S::fightingPet.Reset();
-    S::cameraNode.Reset();
-    S::petOfItem.Reset();
-    S::teamMemberInfo.Reset();
-    S::matchPlayerInfo.Reset();
-    S::pauseAllAI.Reset();
-    S::sendMaxCombo.Reset();
-    Level_Test::randomEquipments.Reset();
-    BattleAssets::Reset();
-    using N = SneakServices;
-    N::labyrinthRates.Reset();
-    N::opponentInfo.Reset();
-    N::opponentName.Reset();
-    N::opponentAvatar.Reset();
-    N::opponentFashion.Reset();
-    N::opponentPet.Reset();
-    N::opponentProto.Reset();
-    N::opponentBuffs.Reset();
-    N::ownBuffs.Reset();
-    N::propIds.Reset();
-    N::sendSneakOver.Reset();
-    N::isSneakSuccess.Reset();
-    N::recordStartRates.Reset();
-    N::pauseCountDown.Reset();
-    N::playEffect.Reset();
     BattleDamageNumbers::Reset();
 }
 

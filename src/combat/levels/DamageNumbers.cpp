@@ -31,7 +31,7 @@ void DamageNumber::ShowDamageNumber(const std::shared_ptr<DamageInfo>& info) {
     if (auto go = gameObject()) go->SetActive(true);
 }
 
-core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> BattleDamageNumbers::numberTemplate(
+core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> BattleDamageNumbers::numberTemplate("BattleDamageNumbers::numberTemplate", 
     [](const std::string& name) { return level::Level::GetPreloadObjectStatic(name, false); });
 
 void BattleDamageNumbers::ClearDamageNum() {
@@ -125,9 +125,6 @@ void BattleDamageNumbers::OnDealCreatureBuff(core::Event_& e) {
 
 void BattleDamageNumbers::Reset() {
     m_damageNumbers.clear();
-    numberTemplate.Reset();
-    uiCamera.Reset();
-    addAttack.Reset();
 }
 
 }  // namespace combat

@@ -29,28 +29,28 @@ class PropToBuffInfo;
 // What the duel reads of the labyrinth and PVE modules; bound by the composition.
 struct SneakServices {
     // The own labyrinth rates (health, anger) when the stage was opened from the labyrinth, else none.
-    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthRates;
+    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthRates{"SneakServices::labyrinthRates"};
     // The opponent's creature record (class, weapons and attributes from the sneak answer); none when the answer
     // could not arm it.
-    static inline core::Hook<std::shared_ptr<CreatureInfo>()> opponentInfo;
-    static inline core::Hook<std::string()> opponentName;
-    static inline core::Hook<std::string()> opponentAvatar;
-    static inline core::Hook<int32_t()> opponentProto;
-    static inline core::Hook<std::vector<int32_t>()> opponentBuffs;
+    static inline core::Hook<std::shared_ptr<CreatureInfo>()> opponentInfo{"SneakServices::opponentInfo"};
+    static inline core::Hook<std::string()> opponentName{"SneakServices::opponentName"};
+    static inline core::Hook<std::string()> opponentAvatar{"SneakServices::opponentAvatar"};
+    static inline core::Hook<int32_t()> opponentProto{"SneakServices::opponentProto"};
+    static inline core::Hook<std::vector<int32_t>()> opponentBuffs{"SneakServices::opponentBuffs"};
     // The opponent's fashion and pet item (the sneak answer's detail and the attacked player); none: none.
-    static inline core::Hook<std::shared_ptr<net::PFashion>()> opponentFashion;
-    static inline core::Hook<std::shared_ptr<net::PItem>()> opponentPet;
-    static inline core::Hook<std::vector<int32_t>()> ownBuffs;
+    static inline core::Hook<std::shared_ptr<net::PFashion>()> opponentFashion{"SneakServices::opponentFashion"};
+    static inline core::Hook<std::shared_ptr<net::PItem>()> opponentPet{"SneakServices::opponentPet"};
+    static inline core::Hook<std::vector<int32_t>()> ownBuffs{"SneakServices::ownBuffs"};
     // The prop IDs of the sneak answer; none when it lists none.
-    static inline core::Hook<std::optional<std::vector<int32_t>>()> propIds;
+    static inline core::Hook<std::optional<std::vector<int32_t>>()> propIds{"SneakServices::propIds"};
     // Module_Labyrinth::SendLabyrinthSneakOver with Success (true) or GameOver; isSneakSuccess.
-    static inline core::Hook<void(bool success)> sendSneakOver;
-    static inline core::Hook<bool()> isSneakSuccess;
+    static inline core::Hook<void(bool success)> sendSneakOver{"SneakServices::sendSneakOver"};
+    static inline core::Hook<bool()> isSneakSuccess{"SneakServices::isSneakSuccess"};
     // The stage statistics Health and Rage recorded; the PVE countdown timers paused.
-    static inline core::Hook<void(float health, float rage)> recordStartRates;
-    static inline core::Hook<void()> pauseCountDown;
+    static inline core::Hook<void(float health, float rage)> recordStartRates{"SneakServices::recordStartRates"};
+    static inline core::Hook<void()> pauseCountDown{"SneakServices::pauseCountDown"};
     // An effect played on a creature, following it (the presentation).
-    static inline core::Hook<void(Creature&, const std::string& effect)> playEffect;
+    static inline core::Hook<void(Creature&, const std::string& effect)> playEffect{"SneakServices::playEffect"};
 };
 
 class Level_Sneak : public Level_Battle {

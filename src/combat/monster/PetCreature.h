@@ -77,10 +77,10 @@ private:
 class RobotCreature : public Creature {
 public:
     // The item record's sub type (its weapon ID), when the item exists; bound by the items feature.
-    static inline core::Hook<std::optional<int32_t>(int32_t itemID)> itemSubType;
+    static inline core::Hook<std::optional<int32_t>(int32_t itemID)> itemSubType{"RobotCreature::itemSubType"};
     // A role's attribute record written into a creature record (element 0 of each list); bound by the
     // items feature's record shortcuts. Unbound: the record as it is.
-    static inline core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> applyRoleAttributes;
+    static inline core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> applyRoleAttributes{"RobotCreature::applyRoleAttributes"};
 
     static std::shared_ptr<RobotCreature> CreateRobot(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot,
                                                       int32_t weaponItemId, int32_t offWeaponItemId, const std::string& name,

@@ -138,10 +138,6 @@ void RegisterCreatureView() {
     });
 }
 
-void ResetCreatureView() {
-    combat::Creature::bindView.Reset();
-    combat::Creature::knockbackView.Reset();
-}
 
 // ---- shake and smoothing state ----
 

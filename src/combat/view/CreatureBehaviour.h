@@ -157,6 +157,5 @@ void SetTreeLayer(engine::GameObject& node, int layer);
 
 // Binds the creature's view hooks (the binding and the view's share of a hit slide).
 void RegisterCreatureView();
-void ResetCreatureView();
 
 }  // namespace view

@@ -19,8 +19,8 @@ namespace util {
 
 // Sprites from the atlases (BindAtlases binds these at start-up; until then icons are left as they are).
 struct ItemIconSource {
-    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> setItemIcon;
-    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> setPetIcon;
+    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> setItemIcon{"ItemIconSource::setItemIcon"};
+    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> setPetIcon{"ItemIconSource::setPetIcon"};
     // Points both hooks at the atlas helper's item and pet icons.
     static void BindAtlases();
 };

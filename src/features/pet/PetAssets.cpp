@@ -66,11 +66,5 @@ void PetAssets::Register() {
     });
 }
 
-void PetAssets::Reset() {
-    battleCreature.Reset();
-    skillBuffs.Reset();
-    fightingPet.Reset();
-    petOfItem.Reset();
-}
 
 }  // namespace pet

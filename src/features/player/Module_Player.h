@@ -29,7 +29,7 @@ public:
     static constexpr const char* EventPlayerAvatarChanged = "EventPlayerAvatarChanged";
 
     // How many of an item the bag holds (Module_Equip::GetPropCount).
-    static inline core::Hook<uint32_t(int32_t itemId)> propCount;
+    static inline core::Hook<uint32_t(int32_t itemId)> propCount{"Module_Player::propCount"};
 
     Module_Player();
     static std::vector<core::PacketHandlerInfo> PacketHandlers();

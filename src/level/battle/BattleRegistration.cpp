@@ -10,27 +10,6 @@
 
 namespace level::battle {
 
-void ResetBattleServices() {
-    BattleCreatures::teamIndex.Reset();
-    BattleCreatures::bulletCount.Reset();
-    BattleCreatures::alive.Reset();
-    BattleCreatures::tookDamage.Reset();
-    BattleCreatures::logicState.Reset();
-    BattleLevel::loadingIsPvP.Reset();
-    BattleLevel::loadingIsBattle.Reset();
-    BattleLevel::currentLevelId.Reset();
-    RoomServices::roleId.Reset();
-    RoomServices::pveTeamMode.Reset();
-    RoomServices::showText.Reset();
-    RoomServices::showMessage.Reset();
-    RoomServices::setWaitLoadingText.Reset();
-    RoomServices::isRankedPvpTime.Reset();
-    RoomServices::openPvpWindow.Reset();
-    RoomServices::addFriendPvpTimes.Reset();
-    RoomServices::friendList.Reset();
-    RoomServices::pveOverData.Reset();
-    RoomServices::defaultTimeLimit.Reset();
-}
 
 void RegisterBattle() {
     core::Game::RegisterModule<Module_Battle>("module_battle");
@@ -44,9 +23,6 @@ void RegisterBattle() {
 }
 
 void ResetBattle() {
-    ResetBattleServices();
-    Module_Battle::frameRun.Reset();
-    Module_Battle::roomMessage.Reset();
 }
 
 }  // namespace level::battle

@@ -25,51 +25,49 @@ namespace level::battle {
 // "OnDestroyed" on itself when it goes).
 struct BattleCreatures {
     // Its input slot (the creature's team index); -1 for none.
-    static inline core::Hook<int32_t(const core::LogicObject&)> teamIndex;
+    static inline core::Hook<int32_t(const core::LogicObject&)> teamIndex{"BattleCreatures::teamIndex"};
     // Its bullets; a creature that knows none has 0.
-    static inline core::Hook<int32_t(const core::LogicObject&)> bulletCount;
+    static inline core::Hook<int32_t(const core::LogicObject&)> bulletCount{"BattleCreatures::bulletCount"};
     // Not dead.
-    static inline core::Hook<bool(const core::LogicObject&)> alive;
+    static inline core::Hook<bool(const core::LogicObject&)> alive{"BattleCreatures::alive"};
     // Its "OnCreatureTakeDamage" (the creature and its damage record), handed on to the damage numbers.
-    static inline core::Hook<void(core::Event_&)> tookDamage;
+    static inline core::Hook<void(core::Event_&)> tookDamage{"BattleCreatures::tookDamage"};
     // Appends the logic state of every creature of the fight, in a fixed order, for the state digest (tests).
-    static inline core::Hook<void(std::vector<int64_t>& out)> logicState;
+    static inline core::Hook<void(std::vector<int64_t>& out)> logicState{"BattleCreatures::logicState"};
 };
 
 // The level a load starts for, read at "OnSceneLoadStart".
 struct BattleLevel {
-    static inline core::Hook<bool()> loadingIsPvP;
-    static inline core::Hook<bool()> loadingIsBattle;
+    static inline core::Hook<bool()> loadingIsPvP{"BattleLevel::loadingIsPvP"};
+    static inline core::Hook<bool()> loadingIsBattle{"BattleLevel::loadingIsBattle"};
     // The ID of the level in force (-1 for none).
-    static inline core::Hook<int32_t()> currentLevelId;
+    static inline core::Hook<int32_t()> currentLevelId{"BattleLevel::currentLevelId"};
 };
 
 // The services of the feature modules a room uses.
 struct RoomServices {
     // The own role ID (the player module's).
-    static inline core::Hook<uint64_t()> roleId;
+    static inline core::Hook<uint64_t()> roleId{"RoomServices::roleId"};
     // The PVE module runs a team stage.
-    static inline core::Hook<bool()> pveTeamMode;
+    static inline core::Hook<bool()> pveTeamMode{"RoomServices::pveTeamMode"};
     // The global overlay's short message: entry `index` of text table `text`, or a literal text.
-    static inline core::Hook<void(int32_t text, int32_t index)> showText;
-    static inline core::Hook<void(const std::string& text)> showMessage;
+    static inline core::Hook<void(int32_t text, int32_t index)> showText{"RoomServices::showText"};
+    static inline core::Hook<void(const std::string& text)> showMessage{"RoomServices::showMessage"};
     // The loading window's waiting text: entry `index` of text table `text`.
-    static inline core::Hook<void(int32_t text, int32_t index)> setWaitLoadingText;
+    static inline core::Hook<void(int32_t text, int32_t index)> setWaitLoadingText{"RoomServices::setWaitLoadingText"};
     // Inside the ranked PVP hours.
-    static inline core::Hook<bool()> isRankedPvpTime;
+    static inline core::Hook<bool()> isRankedPvpTime{"RoomServices::isRankedPvpTime"};
     // The PVP window opened for the chosen kind.
-    static inline core::Hook<void()> openPvpWindow;
+    static inline core::Hook<void()> openPvpWindow{"RoomServices::openPvpWindow"};
     // The own role's friendly-match count raised by one.
-    static inline core::Hook<void()> addFriendPvpTimes;
+    static inline core::Hook<void()> addFriendPvpTimes{"RoomServices::addFriendPvpTimes"};
     // The friend list of the friend module.
-    static inline core::Hook<std::vector<std::shared_ptr<net::PPlayerInfo>>()> friendList;
+    static inline core::Hook<std::vector<std::shared_ptr<net::PPlayerInfo>>()> friendList{"RoomServices::friendList"};
     // The statistics of the PVE run that is ending.
-    static inline core::Hook<std::shared_ptr<net::PPveOverData>()> pveOverData;
+    static inline core::Hook<std::shared_ptr<net::PPveOverData>()> pveOverData{"RoomServices::pveOverData"};
     // The combat constants' default battle time limit in ms.
-    static inline core::Hook<int32_t()> defaultTimeLimit;
+    static inline core::Hook<int32_t()> defaultTimeLimit{"RoomServices::defaultTimeLimit"};
 };
 
-// Hooks back to their defaults.
-void ResetBattleServices();
 
 }  // namespace level::battle

@@ -149,9 +149,9 @@ public:
     void roomSize(int32_t members);
 
     // After each replayed frame (the state digest of tests).
-    static inline core::Hook<void(const Module_Battle&, const FrameData&)> frameRun;
+    static inline core::Hook<void(const Module_Battle&, const FrameData&)> frameRun{"Module_Battle::frameRun"};
     // Each lock-step message taken from the room, before it acts (the recorder of tests).
-    static inline core::Hook<void(const net::PacketObject&)> roomMessage;
+    static inline core::Hook<void(const net::PacketObject&)> roomMessage{"Module_Battle::roomMessage"};
 
 private:
     void OnSceneLoadStart();

@@ -355,22 +355,6 @@ void Level_PVE::PoolReset() {
 
 // ---- registration ----
 
-void PveLevelServices::Reset() {
-    setPVELockState.Reset();
-    destoryStory.Reset();
-    setStoryCameraToGlobal.Reset();
-    logOut.Reset();
-    labyrinthSelfRates.Reset();
-    playerProto.Reset();
-    hideCombatWindow.Reset();
-    showCombatWindow.Reset();
-    isCombatWindowEvent.Reset();
-    screenX.Reset();
-    screenWidth.Reset();
-    memberPreloadAssets.Reset();
-    npcMonsterId.Reset();
-    setHealthBarVisible.Reset();
-}
 
 void RegisterPveLevels() {
     core::Game::BindType<Level_PVE>("level_pve");
@@ -396,9 +380,6 @@ void RegisterPveLevels() {
 }
 
 void ResetPveLevels() {
-    PveLevelServices::Reset();
-    PveTeamServices::Reset();
-    UnitSceneEventData::petOf.Reset();
 }
 
 }  // namespace stage

@@ -92,31 +92,30 @@ CORE_ENUM(EnumStoryType, int32_t, EnumStoryType_LIST)
 // stand-ins for the rest. Unbound: nothing happens, or none / false.
 struct PveLevelServices {
     // The loading cover of the global overlay: show 0 fades out, 1 a black cover, 2 the cover with `info`.
-    static inline core::Hook<void(const std::string& info, int32_t show, float duration)> setPVELockState;
+    static inline core::Hook<void(const std::string& info, int32_t show, float duration)> setPVELockState{"PveLevelServices::setPVELockState"};
     // The story module: its running story ended at once; its camera handed to the global camera.
-    static inline core::Hook<void()> destoryStory;
-    static inline core::Hook<void()> setStoryCameraToGlobal;
+    static inline core::Hook<void()> destoryStory{"PveLevelServices::destoryStory"};
+    static inline core::Hook<void()> setStoryCameraToGlobal{"PveLevelServices::setStoryCameraToGlobal"};
     // The login module's log-out for a new login.
-    static inline core::Hook<void(bool)> logOut;
+    static inline core::Hook<void(bool)> logOut{"PveLevelServices::logOut"};
     // The labyrinth's own record: the kept health rate (percent) and the anger rate; none outside a labyrinth.
-    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthSelfRates;
+    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthSelfRates{"PveLevelServices::labyrinthSelfRates"};
     // The player module's class (vocation); none without a role record.
-    static inline core::Hook<std::optional<int32_t>()> playerProto;
+    static inline core::Hook<std::optional<int32_t>()> playerProto{"PveLevelServices::playerProto"};
     // The combat window: hidden, immediately or not; shown again.
-    static inline core::Hook<void(bool immediately)> hideCombatWindow;
-    static inline core::Hook<void()> showCombatWindow;
+    static inline core::Hook<void(bool immediately)> hideCombatWindow{"PveLevelServices::hideCombatWindow"};
+    static inline core::Hook<void()> showCombatWindow{"PveLevelServices::showCombatWindow"};
     // The window that became visible ("UI_WINDOW_VISIBLE") is the combat window.
-    static inline core::Hook<bool(const core::Event_&)> isCombatWindowEvent;
+    static inline core::Hook<bool(const core::Event_&)> isCombatWindowEvent{"PveLevelServices::isCombatWindowEvent"};
     // The screen x of a world position in the level's main camera, and the screen width; none without a camera.
-    static inline core::Hook<std::optional<float>(const engine::Vector3&)> screenX;
-    static inline core::Hook<int32_t()> screenWidth;
+    static inline core::Hook<std::optional<float>(const engine::Vector3&)> screenX{"PveLevelServices::screenX"};
+    static inline core::Hook<int32_t()> screenWidth{"PveLevelServices::screenWidth"};
     // The assets of a player's battle record (an assistant member).
-    static inline core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)> memberPreloadAssets;
+    static inline core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)> memberPreloadAssets{"PveLevelServices::memberPreloadAssets"};
     // An NPC record's monster id (assistant NPCs); none when the NPC is unknown.
-    static inline core::Hook<std::optional<int32_t>(int32_t npcId)> npcMonsterId;
+    static inline core::Hook<std::optional<int32_t>(int32_t npcId)> npcMonsterId{"PveLevelServices::npcMonsterId"};
     // A monster's health bar shown or hidden (the battle UI).
-    static inline core::Hook<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible;
-    static void Reset();
+    static inline core::Hook<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible{"PveLevelServices::setHealthBarVisible"};
 };
 
 class Level_PVE : public combat::Level_Battle {

@@ -36,9 +36,6 @@ bool Alive(const std::shared_ptr<C>& c) {
 
 }  // namespace
 
-void PveTeamServices::Reset() {
-    storyStep.Reset();
-}
 
 Level_PveTeam::Level_PveTeam() = default;
 

@@ -46,7 +46,7 @@ public:
     static constexpr const char* Untag = "Untagged";
 
     // The pet of a creature, when it has one (the pet module); unbound: none.
-    static inline core::Hook<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf;
+    static inline core::Hook<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf{"UnitSceneEventData::petOf"};
 
     // The stage unit of a stage record.
     explicit UnitSceneEventData(const StageInfo& info);

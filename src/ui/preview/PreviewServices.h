@@ -13,14 +13,10 @@ class GameObject;
 namespace ui {
 
 struct PreviewServices {
-    static inline core::Hook<int()> msaaLevel;
+    static inline core::Hook<int()> msaaLevel{"PreviewServices::msaaLevel"};
     // The running level's start position; none when no level runs or it has none.
-    static inline core::Hook<std::shared_ptr<engine::GameObject>()> startPos;
+    static inline core::Hook<std::shared_ptr<engine::GameObject>()> startPos{"PreviewServices::startPos"};
 
-    static void Reset() {
-        msaaLevel.Reset();
-        startPos.Reset();
-    }
 };
 
 }  // namespace ui

@@ -49,7 +49,7 @@ public:
     Chathyperlink(const Chathyperlink& o) : engine::Text(o), engine::IPointerClickHandler(), gettxt(o.gettxt) {}
 
     // The component that performs link actions, added to a text's object when it first holds a link.
-    static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> addLinkActions;
+    static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> addLinkActions{"Chathyperlink::addLinkActions"};
     static void ResetHooks() { addLinkActions.Reset(); }
 
     std::string gettxt;

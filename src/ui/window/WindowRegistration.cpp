@@ -23,10 +23,6 @@ void RegisterWindowSystem() {
 
 void ResetWindowSystem() {
     Window::ResetWindows();
-    WindowServices::Reset();
-    Window_DefaultLoading::firstLoading.Reset();
-    Window_DefaultLoading::selectRandomInfo.Reset();
-    Window_UltimateMask::loadImage.Reset();
 }
 
 }  // namespace ui

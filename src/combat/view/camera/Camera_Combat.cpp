@@ -159,9 +159,6 @@ void Camera_Combat::ResetStatics() {
     s_maskVerticesCopy.clear();
     s_maskVertexWrites = 0;
     s_maskDraws.clear();
-    levelEdge.Reset();
-    shotSubject.Reset();
-    showHideScene.Reset();
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------------------------

@@ -93,11 +93,11 @@ public:
     CharacterEquip(const CharacterEquip& o) : Component(o) {}
 
     // The item record of an item type id; none when unknown. Bound by the items feature.
-    static inline core::Hook<DressItemPtr(int32_t id)> itemRecord;
+    static inline core::Hook<DressItemPtr(int32_t id)> itemRecord{"CharacterEquip::itemRecord"};
     // Asks the running level's loader for a template; the answer (none when the load gave nothing) may come at
     // once or in a later frame. Bound by the combat registration to Level::PrepareAsset.
     using TemplateAnswer = std::function<void(const std::shared_ptr<engine::GameObject>&)>;
-    static inline core::Hook<void(const std::string& asset, TemplateAnswer answer)> prepareTemplate;
+    static inline core::Hook<void(const std::string& asset, TemplateAnswer answer)> prepareTemplate{"CharacterEquip::prepareTemplate"};
     static void BindLevelLoader();
 
     static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c, const std::vector<std::shared_ptr<net::PItem>>& pitems,

@@ -129,12 +129,5 @@ void RegisterEffects() {
     });
 }
 
-void ResetEffects() {
-    combat::FrameEventViews::playEffect.Reset();
-    combat::FrameEventViews::playFlyingEffect.Reset();
-    combat::Buff::playEffect.Reset();
-    combat::Buff::destroyEffect.Reset();
-    combat::CreatureHitCollider::playHitEffect.Reset();
-}
 
 }  // namespace view

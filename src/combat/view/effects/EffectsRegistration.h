@@ -4,6 +4,5 @@
 namespace view {
 
 void RegisterEffects();
-void ResetEffects();
 
 }  // namespace view

@@ -45,7 +45,6 @@ void InvertHelper::ResetStatics() {
     s_poolGeneration = 0;
     rimIntensity = {1, 1, 1, 1};
     rimColors.fill(engine::Color(1, 1, 1, 1));
-    EffectInvertHelper::effectMaterialPool.Reset();
 }
 
 bool InvertHelper::IsToonShader(const std::string& name) {
