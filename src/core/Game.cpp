@@ -171,6 +171,8 @@ void Game::OnApplicationExit() { started = false; }
 void Game::Start() {
     // A second start would attach the exit listener again and reload the login level.
     if (started) return;
+    const auto unbound = HookBase::Names(true).size();
+    Logger::LogInfo("Game::Start: {0} hooks bound, {1} unbound.", HookBase::Names(false).size() - unbound, unbound);
     LogicObject::CreateModules();
     initializeInput();
     initializeAudio();

@@ -1,7 +1,6 @@
 #include "core/Hook.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 
 namespace core {
@@ -21,7 +20,7 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-HookBase::HookBase(const char* name) : m_name(name) {
+HookBase::HookBase(std::string name) : m_name(std::move(name)) {
     auto& r = TheRegistry();
     std::lock_guard guard(r.lock);
     r.hooks.push_back(this);
@@ -57,7 +56,7 @@ HookBase* HookBase::Find(const std::string& name) {
     auto& r = TheRegistry();
     std::lock_guard guard(r.lock);
     for (auto* hook : r.hooks)
-        if (name == hook->name()) return hook;
+        if (hook->name() == name) return hook;
     return nullptr;
 }
 

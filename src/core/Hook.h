@@ -21,7 +21,7 @@ namespace core {
 // What the registry knows of a hook, whatever its signature.
 class HookBase {
 public:
-    const char* name() const { return m_name; }
+    const std::string& name() const { return m_name; }
     virtual bool bound() const = 0;
     virtual bool hasBuiltIn() const = 0;
     virtual void Reset() = 0;
@@ -34,13 +34,13 @@ public:
     static HookBase* Find(const std::string& name);
 
 protected:
-    explicit HookBase(const char* name);
+    explicit HookBase(std::string name);
     HookBase(const HookBase& other);
     HookBase& operator=(const HookBase&) = default;
     virtual ~HookBase();
 
 private:
-    const char* m_name;
+    std::string m_name;
 };
 
 template <class Signature>
@@ -51,8 +51,8 @@ class Hook<R(Args...)> final : public HookBase {
 public:
     using Function = std::function<R(Args...)>;
 
-    explicit Hook(const char* name) : HookBase(name) {}
-    Hook(const char* name, Function builtIn) : HookBase(name), m_builtIn(builtIn), m_fn(std::move(builtIn)) {}
+    explicit Hook(std::string name) : HookBase(std::move(name)) {}
+    Hook(std::string name, Function builtIn) : HookBase(std::move(name)), m_builtIn(builtIn), m_fn(std::move(builtIn)) {}
 
     // Binds the provider; an empty function unbinds.
     void Set(Function fn) { m_fn = std::move(fn); }

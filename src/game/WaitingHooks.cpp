@@ -1,0 +1,67 @@
+#include "game/WaitingHooks.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/Hook.h"
+
+namespace game {
+
+namespace {
+
+const std::vector<WaitingHook> kWaiting = {
+#define WAITS_FOR(hook, module) {hook, module},
+#include "game/WaitingHooks.def"
+#undef WAITS_FOR
+};
+
+}  // namespace
+
+std::span<const WaitingHook> WaitingHooks() { return kWaiting; }
+
+HookAudit AuditHooks() {
+    HookAudit audit;
+    const auto unbound = core::HookBase::Names(true);
+    const auto all = core::HookBase::Names(false);
+    auto listed = [](std::string_view name) {
+        return std::any_of(kWaiting.begin(), kWaiting.end(), [&](const WaitingHook& w) { return w.hook == name; });
+    };
+    for (size_t i = 1; i < all.size(); ++i)
+        if (all[i] == all[i - 1] && (audit.duplicated.empty() || audit.duplicated.back() != all[i])) audit.duplicated.push_back(all[i]);
+    audit.bound = static_cast<int>(all.size() - unbound.size());
+    audit.waiting = static_cast<int>(unbound.size());
+    for (const auto& name : unbound)
+        if (!listed(name)) audit.unlisted.push_back(name);
+    for (const auto& w : kWaiting) {
+        const std::string name(w.hook);
+        if (!std::binary_search(all.begin(), all.end(), name)) audit.unknown.push_back(name);
+        else if (!std::binary_search(unbound.begin(), unbound.end(), name)) audit.listedButBound.push_back(name);
+    }
+    return audit;
+}
+
+std::string HooksDocument() {
+    std::map<std::string_view, std::vector<std::string_view>> byModule;
+    for (const auto& w : kWaiting) byModule[w.waitsFor].push_back(w.hook);
+    const auto all = core::HookBase::Names(false);
+    std::string doc =
+        "# Hooks waiting for their modules\n\n"
+        "Written by the composed client's hook test (`tests_game --gtest_filter=Hooks.*`) from the hook registry and\n"
+        "the waiting table, src/game/WaitingHooks.def; run it with `GAME_WRITE_HOOKS_DOC=1` to rewrite this page.\n"
+        "Every other hook is bound by a layer's registration or has a built-in provider.\n\n";
+    doc += std::to_string(all.size()) + " hooks, " + std::to_string(kWaiting.size()) + " of them waiting.\n";
+    for (auto& [module, hooks] : byModule) {
+        std::sort(hooks.begin(), hooks.end());
+        doc += "\n## ";
+        doc += module;
+        doc += "\n\n";
+        for (auto hook : hooks) {
+            doc += "- `";
+            doc += hook;
+            doc += "`\n";
+        }
+    }
+    return doc;
+}
+
+}  // namespace game
