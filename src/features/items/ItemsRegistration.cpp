@@ -5,12 +5,15 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/monster/PetCreature.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemBinders.h"
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
+#include "features/items/RecordShortcuts.h"
 #include "features/items/UIModel.h"
 #include "stage/Module_PVE.h"
 
@@ -51,6 +54,17 @@ void RegisterItems() {
         d->sex = item->sex;
         d->mesh = item->mesh.value_or(std::vector<std::string>{});
         return d;
+    });
+    // What a fighting role reads of the item records: a weapon item's move set, and the role's attributes.
+    combat::RobotCreature::itemSubType.Set([](int32_t itemID) -> std::optional<int32_t> {
+        auto item = PropItemInfo::Find(itemID);
+        return item ? std::optional<int32_t>(item->subType) : std::nullopt;
+    });
+    combat::RobotCreature::applyRoleAttributes.Set([](const net::PRoleAttr& attrs, combat::CreatureInfo& info) {
+        // Views of the caller's records: the shortcut writes through them and keeps neither.
+        const std::shared_ptr<const net::PRoleAttr> a(std::shared_ptr<void>(), &attrs);
+        const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
+        util::RecordMethods::ToCreatureInfo(a, i);
     });
 }
 

@@ -4,8 +4,12 @@
 #include <optional>
 
 #include "boot/config/ConfigManager.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/levels/Level_Battle.h"
+#include "combat/monster/MonsterCreature.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
+#include "core/Logger.h"
 #include "core/ModuleEvent.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "features/global/Module_Global.h"
@@ -141,6 +145,38 @@ void BindPlayerServices() {
     core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, forward);
 }
 
+// What a fight reads of the role: its level for the stages that correct monster levels, its creature, its name
+// and class.
+void BindFightingRole() {
+    combat::MonsterCreature::playerLevel.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->level() : 1;  // 1 before the player module is up
+    });
+    // The own character: a copy of the class record with the role's name and class. The role's attributes,
+    // equipment, buffs and skills have no module yet, so the class record's values and weapon stand.
+    combat::Creature::playerCreatureInfo.Set([](int32_t configID, bool, bool) -> std::shared_ptr<combat::CreatureInfo> {
+        auto p = Module_Player::instance();
+        const int32_t id = configID == -1 ? (p ? p->proto() : 0) : configID;
+        auto row = boot::ConfigManager::Get<combat::CreatureInfo>(id);
+        if (!row) {
+            core::Logger::LogError("Module_Player: no creature record for class {0}", id);
+            return nullptr;
+        }
+        auto info = std::make_shared<combat::CreatureInfo>(*row);
+        info->buffs.reset();
+        info->skills.reset();
+        return info;
+    });
+    combat::BattleLevelServices::playerName.Set([] {
+        auto p = Module_Player::instance();
+        return p && p->roleInfo() ? p->name_() : std::string();
+    });
+    combat::BattleLevelServices::playerProto.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->proto() : 0;
+    });
+}
+
 }  // namespace
 
 void RegisterPlayer() {
@@ -153,6 +189,7 @@ void RegisterPlayer() {
     engine::ComponentRegistry::RegisterOnce<PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});
     BindPlayerServices();
+    BindFightingRole();
 }
 
 void ResetPlayer() {}
