@@ -17,9 +17,9 @@
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/PlayerAvatars.h"
+#include "features/player/Window_System.h"
 #include "net/messages/Records.h"
 #include "settings/UISoundEffect.h"
-#include "settings/Window_System.h"
 #include "ui/AtlasHelper.h"
 #include "ui/window/Window.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 // What the UI and the settings ask of the role, the profile module and the global module.
 void BindPlayerServices() {
-    using Services = settings::Window_System::Services;
+    using Services = player::Window_System::Services;
     settings::UISoundEffect::playerClass.Set([]() -> std::optional<int32_t> {
         auto p = Module_Player::instance();
         return p ? std::optional<int32_t>(p->proto()) : std::nullopt;
@@ -124,7 +124,7 @@ void BindPlayerServices() {
     // The profile module's answers reach the system window while it is open.
     static const int tag = 0;
     const auto forward = core::Handler::BindEvent<core::ModuleEventOf<Module_Set>>(&tag, &tag, [](core::ModuleEventOf<Module_Set>& e) {
-        auto w = ui::Window::GetOpenedWindow<settings::Window_System>();
+        auto w = ui::Window::GetOpenedWindow<player::Window_System>();
         if (!w) return;
         const auto number = [](const std::any& a) {
             if (const auto* v = std::any_cast<int8_t>(&a)) return int32_t{*v};
@@ -188,6 +188,7 @@ void RegisterPlayer() {
     });
     engine::ComponentRegistry::RegisterOnce<PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});
+    ui::RegisterWindow<Window_System>(Window_System::kName);
     BindPlayerServices();
     BindFightingRole();
 }
