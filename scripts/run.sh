@@ -7,7 +7,24 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target client devserver
+# The build's progress on one line; its full output goes to a log file, named when the build fails.
+log="$build/run-build.log"
+progress() {
+  local line shown=0
+  while IFS= read -r line; do
+    if [[ -t 1 && $line =~ ^\[([0-9]+/[0-9]+)\] ]]; then
+      printf '\rrun.sh: building %s ' "${BASH_REMATCH[1]}"
+      shown=1
+    fi
+  done
+  ((shown)) && printf '\n'
+  return 0
+}
+if ! cmake --build "$build" -j "$(nproc)" --target client devserver 2>&1 | tee "$log" | progress; then
+  grep -E 'error|FAILED' "$log" | head -n 20 >&2 || true
+  echo "run.sh: the build failed; its full output is in $log" >&2
+  exit 1
+fi
 for arg in "$@"; do
   [ "$arg" = "--help" ] && exec "$build/client" --help
 done

@@ -39,6 +39,7 @@
 #include "combat/damage/BattleRandom.h"
 #include "combat/forms/Forms.h"
 #include "combat/levels/BattleLevels.h"
+#include "combat/levels/Level_Battle.h"
 #include "combat/view/BindInfo.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/camera/CameraShakeInfo.h"
@@ -132,6 +133,32 @@ void BindLevelServices() {
     LevelHooks::effectPoolCount.Set([] { return action::CombatConfig::sdefaultEffectPoolCount(); });
 }
 
+// The combat camera as the battle levels drive it: its node for the victory shot, switched off and placed for a
+// duel's start, its shot system and audio listener off at the end. Nothing happens without a current camera.
+void BindBattleCamera() {
+    using S = BattleLevelServices;
+    using view::Camera_Combat;
+    S::cameraNode.Set([]() -> std::shared_ptr<engine::Transform> {
+        const auto camera = Camera_Combat::current();
+        return camera && camera->gameObject() ? camera->gameObject()->transform() : nullptr;
+    });
+    S::cameraEnabled.Set([] {
+        const auto camera = Camera_Combat::current();
+        return camera && camera->enabled();
+    });
+    S::enableCamera.Set([](bool on) {
+        if (const auto camera = Camera_Combat::current()) camera->SetEnabled(on);
+    });
+    S::cameraShotOff.Set([] { Camera_Combat::enableShotSystem(false); });
+    S::overrideSmooth.Set([](double smooth) {
+        if (const auto camera = Camera_Combat::current()) camera->OverrideSmooth(static_cast<float>(smooth));
+    });
+    S::cameraLookTo.Set([](double x) {
+        if (const auto camera = Camera_Combat::current()) camera->LookTo(engine::Vector3(static_cast<float>(x), 0.0f, 0.0f));
+    });
+    S::cameraAudioListenerOff.Set([] { Camera_Combat::EnableDisableAudioListener(false); });
+}
+
 }  // namespace
 
 void RegisterCombat() {
@@ -184,6 +211,7 @@ void RegisterCombat() {
     BindCreatureServices();
     core::Game::RegisterModule<Module_AI>("module_ai");
     RegisterBattleLevels();
+    BindBattleCamera();
 }
 
 void BindCreatureServices() {

@@ -17,7 +17,6 @@
 #include "settings/UIAudio.h"
 #include "settings/UIPads.h"
 #include "settings/Window_Settings.h"
-#include "settings/Window_System.h"
 #include "settings/UISoundEffect.h"
 #include "settings/forms/Forms.h"
 #include "ui/UIManager.h"
@@ -117,7 +116,6 @@ void RegisterSettings() {
     BindUISounds();
     RegisterUIAudioAndPads();
     ui::RegisterWindow<Window_Settings>(Window_Settings::kName);
-    ui::RegisterWindow<Window_System>(Window_System::kName);
 }
 
 void ResetSettings() {

@@ -66,6 +66,7 @@ void BindCreatureHooks() {
     // The bar over a stage monster: the first of the stage's UI assets, as the current level preloaded it.
     combat::MonsterCreature::healthBarTemplate.Set(
         [] { return level::Level::GetPreloadObjectStatic(Level_PVE::PVE_UI_ASSET_NAME[0], false); });
+    PveLevelServices::setHealthBarVisible.Set([](combat::MonsterCreature& m, bool visible) { m.SetHealthBarVisible(visible); });
     combat::MonsterCreature::attributeTable.Set([](int32_t id) {
         combat::MonsterCreature::AttributeTable t;
         auto info = boot::ConfigManager::Get<MonsterAttriubuteInfo>(id);

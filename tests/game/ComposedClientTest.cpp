@@ -40,7 +40,7 @@
 #include "features/player/Module_Player.h"
 #include "net/messages/Group01_Login.h"
 #include "settings/UISoundEffect.h"
-#include "settings/Window_System.h"
+#include "features/player/Window_System.h"
 #include "features/items/PropItemInfo.h"
 #include "game/Composition.h"
 #include "game/StandIns.h"
@@ -258,7 +258,7 @@ TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
     role->role->roleName = "Aria";
     role->role->roleProto = 2;
     player::Module_Player::instance()->_Packet_999(*role);
-    EXPECT_EQ(settings::Window_System::Services::roleName(), "Aria");
+    EXPECT_EQ(player::Window_System::Services::roleName(), "Aria");
     EXPECT_EQ(settings::UISoundEffect::playerClass(), std::optional<int32_t>(2));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The XML forms of the feature subsystems' config records; registered by features::RegisterFeatures.
+// The XML forms of the features' config records; registered by configxml::forms::RegisterForms.
 namespace configxml::forms {
 
 void RegisterEquipForms();  // NPC bond tasks, kill conditions, equipment display

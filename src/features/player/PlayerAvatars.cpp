@@ -6,7 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
-#include "settings/Window_System.h"
+#include "features/player/Window_System.h"
 #include "ui/AtlasHelper.h"
 #include "ui/UIDynamicImage.h"
 
@@ -77,7 +77,7 @@ void HeadBoxItme::RefreshHeadBoxItem(const std::shared_ptr<items::PropItemInfo>&
     if (newLockImage) {
         auto player = Module_Player::instance();
         const uint64_t role = player ? player->id_() : 0;
-        const bool seen = engine::KeyValueStore::Shared().GetInt(settings::Window_System::HeadFrameSeenKey(role, info->ID)) == info->ID;
+        const bool seen = engine::KeyValueStore::Shared().GetInt(player::Window_System::HeadFrameSeenKey(role, info->ID)) == info->ID;
         newLockImage->gameObject()->SetActive(bagHasProp(info->ID) && !seen && info->ID != kDefaultFrame);
     }
     if (slecton) {

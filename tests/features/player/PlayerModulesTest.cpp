@@ -13,7 +13,7 @@
 #include "net/messages/Group04_Role.h"
 #include "features/player/FeatureFixture.h"
 #include "settings/UISoundEffect.h"
-#include "settings/Window_System.h"
+#include "features/player/Window_System.h"
 #include "ui/UIAtlasTarget.h"
 #include "ui/tween/Delaypaomadeng.h"
 
@@ -86,8 +86,8 @@ TEST_F(PlayerTest, TheRoleRecordGivesClassAvatarCurrenciesAndTheClientsAnswers) 
     // What the rest of the client reads of the role.
     EXPECT_EQ(settings::UISoundEffect::playerClass(), std::optional<int32_t>(2));
     EXPECT_EQ(game::PlayerId(), 77u);
-    EXPECT_EQ(settings::Window_System::Services::roleName(), "Aria");
-    EXPECT_EQ(settings::Window_System::Services::diamonds(), 8u);
+    EXPECT_EQ(player::Window_System::Services::roleName(), "Aria");
+    EXPECT_EQ(player::Window_System::Services::diamonds(), 8u);
 }
 
 TEST_F(PlayerTest, TheHeadFrameFollowsTheProfileModulesAnswer) {
@@ -169,14 +169,14 @@ TEST_F(PlayerTest, AHeadFrameCellShowsLockNewMarkAndSelection) {
     item->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(902));
     EXPECT_TRUE(mark->gameObject()->activeSelf()) << "owned and never tapped";
     EXPECT_TRUE(selected->activeSelf());
-    engine::KeyValueStore::Shared().SetInt(settings::Window_System::HeadFrameSeenKey(77, 902), 902);
+    engine::KeyValueStore::Shared().SetInt(player::Window_System::HeadFrameSeenKey(77, 902), 902);
     item->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(902));
     EXPECT_FALSE(mark->gameObject()->activeSelf());
     player::HeadBoxItme::ownsItem.Reset();
     item->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(902));
     EXPECT_TRUE(lock->gameObject()->activeSelf()) << "not owned: locked";
     item->RefreshHeadBoxItem(nullptr);  // nothing to show
-    engine::KeyValueStore::Shared().DeleteKey(settings::Window_System::HeadFrameSeenKey(77, 902));
+    engine::KeyValueStore::Shared().DeleteKey(player::Window_System::HeadFrameSeenKey(77, 902));
 }
 
 TEST_F(PlayerTest, TheMarqueeQueueShowsNoticesInTurnAndClosesAfterTheLast) {

@@ -20,7 +20,7 @@ namespace boot {
 class ConfigText;
 }
 
-namespace settings {
+namespace player {
 
 class Window_System : public ui::Window {
 public:
@@ -152,4 +152,4 @@ private:
     void ShowMarks(const std::shared_ptr<engine::GameObject>& right, const std::shared_ptr<engine::GameObject>& wrong, int32_t code);
 };
 
-}  // namespace settings
+}  // namespace player

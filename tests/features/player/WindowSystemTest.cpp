@@ -9,13 +9,13 @@
 #include "engine/assets/AssetObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "settings/Window_Settings.h"
-#include "settings/Window_System.h"
+#include "features/player/Window_System.h"
 #include "ui/window/WindowFixture.h"
 
-namespace settingstest {
+namespace featuretest {
 namespace {
 
-using settings::Window_System;
+using player::Window_System;
 using Services = Window_System::Services;
 
 class WindowSystemTest : public windowtest::WindowTest {
@@ -295,4 +295,4 @@ TEST_F(WindowSystemTest, LogoutByChannelAndTheGiftCode) {
 }
 
 }  // namespace
-}  // namespace settingstest
+}  // namespace featuretest

@@ -1,4 +1,4 @@
-#include "settings/Window_System.h"
+#include "features/player/Window_System.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "settings/UISoundEffect.h"
 #include "util/TextChecks.h"
 
-namespace settings {
+namespace player {
 
 const std::u16string Window_System::InvalidCustomChars =
     u"'\"~`!@#$%^&*()+=><|{}/\\:;,?.\u3002\uff01\uffe5\uff08\uff09\u2014-\u300a\u300b\u3001\u00b7\uff1b\uff1a\u2019\u201d\u201c\u2018\u3010\u3011 ";
@@ -371,7 +371,7 @@ void Window_System::GoRecharge() {
 }
 
 void Window_System::OnNameChange(const std::string& name, int32_t result) {
-    AudioManager::PlaySound(AudioInLogicInfo::audioConst()->clickToSucc);
+    settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->clickToSucc);
     if (result != 0) {
         if (result >= 1 && result <= 3) Toast(system_txt, 57 + result);
         SetShown(m_changeName, true);
@@ -533,4 +533,4 @@ void Window_System::PoolReset() {
     ui::Window::PoolReset();
 }
 
-}  // namespace settings
+}  // namespace player

@@ -1,0 +1,73 @@
+#include "features/items/ItemsRegistration.h"
+
+#include <optional>
+#include <vector>
+
+#include "boot/GeneralConfigInfo.h"
+#include "boot/config/ConfigManager.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/monster/PetCreature.h"
+#include "combat/view/dress/CharacterEquip.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "features/items/ItemAttachAttr.h"
+#include "features/items/ItemBinders.h"
+#include "features/items/ItemCells.h"
+#include "features/items/PropItemInfo.h"
+#include "features/items/RecordShortcuts.h"
+#include "features/items/UIModel.h"
+#include "stage/Module_PVE.h"
+
+namespace items {
+
+void RegisterItems() {
+    using boot::ConfigManager;
+    engine::ComponentRegistry::RegisterOnce<MatrialBehavior>({});
+    engine::ComponentRegistry::RegisterOnce<TargetMatrialBehaviour>({});
+    engine::ComponentRegistry::RegisterOnce<WeaponBaseInfo>({});
+    ConfigManager::RegisterTable<PropItemInfos>();
+    engine::ComponentRegistry::RegisterOnce<UIModel>({});
+
+    util::ItemIconSource::BindAtlases();
+    ItemAttachAttr::isPercentAttribute.Set([](uint16_t id) { return boot::GeneralConfigInfo::IsPercentAttribute(id); });
+    // What a stage asks of the item records: the labyrinth trap, and every item type for the GM panel's reward.
+    stage::Module_PVE::isTrapProp.Set([](int32_t id) {
+        const auto item = ConfigManager::Get<PropItemInfo>(id);
+        return item && item->itemType == PropType::LabyrinthProp && item->subType == static_cast<int32_t>(LabyrinthPropSubType::TrapProp);
+    });
+    stage::Module_PVE::allItemTypeIds.Set([] {
+        std::vector<int32_t> ids;
+        ConfigManager::Foreach<PropItemInfo>([&](const PropItemInfo& item) {
+            ids.push_back(item.ID);
+            return true;
+        });
+        return ids;
+    });
+    // Dressing reads the item records as plain values; the record itself stays their identity.
+    view::CharacterEquip::itemRecord.Set([](int32_t id) -> view::DressItemPtr {
+        const auto item = ConfigManager::Get<PropItemInfo>(id);
+        if (!item) return nullptr;
+        auto d = std::make_shared<view::DressItem>();
+        d->source = item.get();
+        d->ID = item->ID;
+        d->itemType = static_cast<int32_t>(item->itemType);
+        d->subType = item->subType;
+        d->sex = item->sex;
+        d->mesh = item->mesh.value_or(std::vector<std::string>{});
+        return d;
+    });
+    // What a fighting role reads of the item records: a weapon item's move set, and the role's attributes.
+    combat::RobotCreature::itemSubType.Set([](int32_t itemID) -> std::optional<int32_t> {
+        auto item = PropItemInfo::Find(itemID);
+        return item ? std::optional<int32_t>(item->subType) : std::nullopt;
+    });
+    combat::RobotCreature::applyRoleAttributes.Set([](const net::PRoleAttr& attrs, combat::CreatureInfo& info) {
+        // Views of the caller's records: the shortcut writes through them and keeps neither.
+        const std::shared_ptr<const net::PRoleAttr> a(std::shared_ptr<void>(), &attrs);
+        const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
+        util::RecordMethods::ToCreatureInfo(a, i);
+    });
+}
+
+void ResetItems() { PropItemInfo::ClearCache(); }
+
+}  // namespace items

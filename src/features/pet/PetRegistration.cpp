@@ -1,0 +1,34 @@
+#include "features/pet/PetRegistration.h"
+
+#include <optional>
+
+#include "boot/config/ConfigManager.h"
+#include "combat/levels/Level_Battle.h"
+#include "core/Game.h"
+#include "features/pet/Module_Pet.h"
+#include "features/pet/PetAssets.h"
+#include "features/pet/PetConfigs.h"
+#include "features/pet/PetUpGradeInfo.h"
+
+namespace pet {
+
+void RegisterPet() {
+    core::Game::RegisterModule<Module_Pet>("module_pet");
+    boot::ConfigManager::RegisterTable<PetAttributeInfos>();
+    boot::ConfigManager::RegisterTable<PetSkills>();
+    boot::ConfigManager::RegisterTable<PetUpGradeInfos>();
+    PetAssets::Register();
+    // The battle levels' pets: the pet module's fighting pet, and the pet of a player's pet item.
+    combat::BattleLevelServices::fightingPet.Set([]() -> std::optional<combat::PetSpec> {
+        const auto pet = PetAssets::fightingPet();
+        return pet ? BattleSpec(*pet) : std::nullopt;
+    });
+    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) -> std::optional<combat::PetSpec> {
+        const auto pet = PetInfo::Create(item);
+        return pet ? BattleSpec(*pet) : std::nullopt;
+    });
+}
+
+void ResetPet() {}
+
+}  // namespace pet
