@@ -6,6 +6,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "core/EventManager.h"
+#include "core/Logger.h"
 #include "core/Game.h"
 #include "core/ModuleEvent.h"
 #include "features/chase/TaskInfo.h"
@@ -22,6 +23,8 @@
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "combat/view/dress/CharacterEquip.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/levels/Level_Battle.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/items/UIModel.h"
 #include "features/items/ItemBinders.h"
@@ -44,6 +47,7 @@
 #include "features/pet/PetUpGradeInfo.h"
 #include "features/welfare/CooperationTask.h"
 #include "net/Session.h"
+#include "net/messages/Records.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
@@ -175,6 +179,27 @@ void BindPlayerServices() {
     core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, forward);
 }
 
+// The creatures of a room's players and a team's members. Character growth (the role's attributes, buffs and
+// skills) has no module yet: each gets a copy of its class record, as the own character does, so every client
+// of a room builds the same fighters from the same records.
+std::shared_ptr<combat::CreatureInfo> ClassRecordOf(int32_t proto, uint64_t roleId) {
+    const auto row = boot::ConfigManager::Get<combat::CreatureInfo>(proto);
+    if (!row) {
+        core::Logger::LogError("Module_Player: no creature record for class {0} of role {1}", proto, roleId);
+        return nullptr;
+    }
+    auto info = std::make_shared<combat::CreatureInfo>(*row);
+    info->buffs.reset();
+    info->skills.reset();
+    return info;
+}
+
+void BindRoomPlayerRecords() {
+    using combat::BattleLevelServices;
+    BattleLevelServices::matchPlayerInfo.Set([](const net::PMatchInfo& p) { return ClassRecordOf(p.roleProto, p.roleId); });
+    BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
+}
+
 }  // namespace
 
 void RegisterFeatures() {
@@ -193,6 +218,7 @@ void RegisterFeatures() {
     engine::ComponentRegistry::RegisterOnce<player::PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<player::HeadBoxItme>({});
     BindPlayerServices();
+    BindRoomPlayerRecords();
 
     ConfigManager::RegisterTable<items::PropItemInfos>();
     engine::ComponentRegistry::RegisterOnce<items::UIModel>({});
