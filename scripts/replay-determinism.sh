@@ -3,7 +3,9 @@
 # - the combat replay program replays a recorded duel, runs the headless AI fight (AI choices, hits, buffs, deaths)
 #   and a PVE fight (AI slimes placed by a PVE level's router);
 # - the composed client plays the sample PVE stage from its start request to its result (the PveStage test of
-#   tests_game, which writes the digest of each of its frames to the file named by PVE_STAGE_DIGESTS).
+#   tests_game, which writes the digest of each of its frames to the file named by PVE_STAGE_DIGESTS);
+# - two composed clients fight a PVP duel through the room server (the PvpDuel test of tests_game, which writes the
+#   digest of each room frame to PVP_DUEL_DIGESTS and its state lines to PVP_DUEL_STATES; docs/desync.md).
 # Each digest stream must be identical in the three builds.
 # Run after scripts/test.sh, which made the two g++ builds.
 set -euo pipefail
@@ -33,6 +35,17 @@ for build in "${builds[@]}"; do
     echo "replay-determinism: the sample PVE stage wrote no digests in $build" >&2
     exit 1
   fi
+  rm -f "$build/pvp-duel.digests" "$build/pvp-duel.states"
+  if ! PVP_DUEL_DIGESTS="$build/pvp-duel.digests" PVP_DUEL_STATES="$build/pvp-duel.states" "$build/tests_game" \
+    --gtest_filter='PvpDuel.*' --gtest_brief=1 >"$build/pvp-duel.log" 2>&1; then
+    cat "$build/pvp-duel.log" >&2
+    echo "replay-determinism: the PVP duel failed in $build" >&2
+    exit 1
+  fi
+  if [[ ! -s "$build/pvp-duel.digests" ]]; then
+    echo "replay-determinism: the PVP duel wrote no digests in $build" >&2
+    exit 1
+  fi
 done
 
 # compare NAME FILE: FILE of each other build against the g++ -O0 one; prints the first differing frame.
@@ -49,6 +62,9 @@ compare() {
       echo "  $build: $(sed -n "${first}p" "$build/$file")" >&2
     fi
     echo "  $(wc -l <"$gcc_o0/$file") and $(wc -l <"$build/$file") lines" >&2
+    if [[ -n "${states:-}" && -s "$gcc_o0/$states" && -s "$build/$states" ]]; then
+      echo "  $("$gcc_o0/combat_replay" --diff "$gcc_o0/$states" "$build/$states" || true)" >&2
+    fi
     status=1
     return
   done
@@ -56,4 +72,5 @@ compare() {
 }
 compare "combat replay" replay.digests
 compare "sample PVE stage" pve-stage.digests
+states=pvp-duel.states compare "PVP duel" pvp-duel.digests
 exit $status

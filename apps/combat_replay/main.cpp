@@ -6,6 +6,7 @@
 // levels must print the same lines: CI compares them.
 //
 //   combat_replay <data bundle folder> <input stream>    (defaults: data/bundles/data, data/samples/replay/duel.inputs)
+//   combat_replay --diff <states A> <states B>           where two streams of fight state lines first differ
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -14,16 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/combat/CombatData.h"
-#include "../../tests/combat/ai/AIFight.h"
-#include "../../tests/stage/levels/PveFight.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
+#include "game/Composition.h"
+#include "tools/BattleDigest.h"
+#include "tools/fights/AIFight.h"
+#include "tools/fights/Arena.h"
+#include "tools/fights/PveFight.h"
 
 namespace {
+
+constexpr tools::Composition kComposition{&game::RegisterAll, &game::ResetAll};
 
 struct Frame {
     int32_t diff = 33;
@@ -55,7 +60,7 @@ std::vector<Frame> ReadStream(const std::string& path) {
 // show hits on both sides, a buff and a death, or the digests would not cover them.
 int RunAIFight(const std::string& bundle) {
     constexpr int32_t kMaxFrames = 3000;
-    combattest::AIFight fight(bundle);
+    tools::AIFight fight(kComposition, bundle);
     if (!fight.ready) {
         std::fprintf(stderr, "combat_replay: could not set up the AI fight\n");
         return 2;
@@ -90,8 +95,8 @@ int RunAIFight(const std::string& bundle) {
 
 // The PVE fight for 30 s of logic time: placed through the level, the slimes must be hit and some must fall.
 int RunPveFight(const std::string& bundle) {
-    constexpr int32_t kFrames = 30000 / stagetest::PveFight::kFrameMs;
-    stagetest::PveFight fight(bundle, 8, 1500, 40);
+    constexpr int32_t kFrames = 30000 / tools::PveFight::kFrameMs;
+    tools::PveFight fight(kComposition, bundle, 8, 1500, 40);
     if (!fight.ready) {
         std::fprintf(stderr, "combat_replay: could not set up the PVE fight\n");
         return 2;
@@ -118,9 +123,25 @@ int64_t Bits(double d) {
     return b;
 }
 
+std::vector<std::string> ReadLines(const char* path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--diff") == 0) {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: combat_replay --diff <states A> <states B>\n");
+            return 2;
+        }
+        const std::string difference = tools::BattleDigest::FirstDifference(ReadLines(argv[2]), ReadLines(argv[3]));
+        std::printf("%s\n", difference.empty() ? "the streams are identical" : difference.c_str());
+        return difference.empty() ? 0 : 1;
+    }
     const std::string bundle = argc > 1 ? argv[1] : "data/bundles/data";
     const std::string stream = argc > 2 ? argv[2] : "data/samples/replay/duel.inputs";
     core::Platform::log.Set([](core::LogSeverity, const std::string&) {});
@@ -131,7 +152,7 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     {
-        combattest::Arena arena(bundle);
+        tools::Arena arena(kComposition, bundle);
         if (!arena.loaded) {
             std::fprintf(stderr, "combat_replay: could not load %s\n", bundle.c_str());
             return 2;
@@ -159,7 +180,7 @@ int main(int argc, char** argv) {
                 state.push_back(c->stateMachine() ? c->stateMachine()->GetLong(action::StateMachineParam::key) : 0);
                 state.push_back(Bits(c->motionOrigin.x()));
             }
-            std::printf("%zu %016" PRIx64 "\n", i, combattest::Digest(state));
+            std::printf("%zu %016" PRIx64 "\n", i, tools::Digest(state));
         }
         if (std::fflush(stdout) != 0) rc = 1;
         for (const auto& c : {a, b})

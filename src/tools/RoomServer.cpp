@@ -60,6 +60,8 @@ bool RoomServer::LoadFile(const std::string& path, std::string& error) {
     }
     std::stringstream s;
     s << in.rdbuf();
+    const auto slash = path.rfind('/');
+    m_folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     return Load(s.str(), error);
 }
 
@@ -84,6 +86,22 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
             m_team = kind == "team";
             continue;
         }
+        if (step.command == "play") {
+            std::string file;
+            words >> file;
+            int64_t every = 0;
+            if (file.empty() || (!(words >> every) && !words.eof()) || every < 0) {
+                error = "line " + std::to_string(number) + ": play takes a stream file and the milliseconds between its lines";
+                return false;
+            }
+            step.args.push_back(every);
+            if (!LoadStream(m_folder + file, step, error)) {
+                error = "line " + std::to_string(number) + ": " + error;
+                return false;
+            }
+            m_steps.push_back(std::move(step));
+            continue;
+        }
         for (std::string w; words >> w;) {
             try {
                 std::size_t used = 0;
@@ -100,6 +118,7 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
         else if (c == "timeout" && step.args.size() == 1) m_timeoutSeconds = static_cast<int>(step.args[0]);
         else if (c == "time-limit" && step.args.size() == 1) m_timeLimit = static_cast<int32_t>(step.args[0]);
         else if (c == "stage" && step.args.size() == 1) m_stage = static_cast<int32_t>(step.args[0]);
+        else if (c == "proto" && step.args.size() == 1) m_proto = static_cast<int32_t>(step.args[0]);
         else if (c == "shared") m_shared = true;
         else {
             static const char* const kSteps[] = {"await-match", "team-room", "await-game", "await-enter", "start-loading", "await-loaded",
@@ -115,6 +134,35 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
     }
     if (m_roles.empty()) {
         error = "the script names no roles";
+        return false;
+    }
+    return true;
+}
+
+bool RoomServer::LoadStream(const std::string& file, Step& step, std::string& error) const {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file;
+        return false;
+    }
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::vector<int64_t> row;
+        int64_t diff = 0;
+        if (!(words >> diff)) continue;
+        row.push_back(diff);
+        for (uint64_t word = 0; words >> std::hex >> word;) row.push_back(static_cast<int32_t>(static_cast<uint32_t>(word)));
+        if (diff < 0 || diff > 255 || !words.eof() || row.size() > m_roles.size() + 1) {
+            error = file + " line " + std::to_string(number) + ": not a frame length (0..255) and at most one word a member";
+            return false;
+        }
+        step.rows.push_back(std::move(row));
+    }
+    if (step.rows.empty()) {
+        error = file + " holds no frames";
         return false;
     }
     return true;
@@ -398,6 +446,7 @@ bool RoomServer::RunStep(const Step& step) {
                 auto p = Make<net::PMatchInfo>();
                 p->roleId = role;
                 p->roleName = "role" + std::to_string(role);
+                p->roleProto = static_cast<uint8_t>(m_proto);
                 info->infoList.push_back(p);
             }
             info->room = room();
@@ -428,6 +477,7 @@ bool RoomServer::RunStep(const Step& step) {
                 auto m = Make<net::PTeamMemberInfo>();
                 m->roleId = role;
                 m->roleName = "role" + std::to_string(role);
+                m->roleProto = static_cast<uint8_t>(m_proto);
                 r->members.push_back(m);
             }
             SendRoom(*r);
@@ -478,6 +528,30 @@ bool RoomServer::RunStep(const Step& step) {
         std::sort(r->inputs.begin(), r->inputs.end(), [](const auto& a, const auto& b) { return a->guid < b->guid; });
         SendRoom(*r);
         r->Destroy();
+        return true;
+    }
+    if (c == "play") {
+        // One line at a time on the wall clock, so a client that runs fewer frames a second falls behind the room.
+        const auto now = std::chrono::steady_clock::now();
+        if (m_played == 0) m_playAt = now;
+        while (m_played < step.rows.size() && now >= m_playAt) {
+            const auto& row = step.rows[m_played++];
+            auto r = Make<net::ScFrameUpdateInput>();
+            r->diff = static_cast<uint8_t>(row[0]);
+            for (std::size_t slot = 0; slot + 1 < row.size(); ++slot) {
+                auto in = Make<net::ScInputChanged>();
+                in->guid = static_cast<uint8_t>(slot);
+                in->input = static_cast<int32_t>(row[slot + 1]);
+                r->inputs.push_back(in);
+                for (auto& conn : m_connections)
+                    if (conn->room && conn->slot == static_cast<int>(slot)) conn->input = in->input;
+            }
+            SendRoom(*r);
+            r->Destroy();
+            m_playAt += std::chrono::milliseconds(arg(0));
+        }
+        if (m_played < step.rows.size()) return false;
+        m_played = 0;
         return true;
     }
     if (c == "await-inputs") return m_inputs >= arg(0);

@@ -6,6 +6,7 @@
 //
 // Script lines ('#' starts a comment):
 //   mode pvp|team        roles R1 R2 ...     seed N     shared     timeout SECONDS     time-limit MS     stage N
+//   proto P              the class every role's match and member record names (default 0)
 //   await-match          every role's game connection asked for a match: ScMatchSingle (0, 3) and ScMatchInfo
 //                        (the roles in order, the room on the room port) to each
 //   team-room            ScTeamRoom (the room) on every game connection that has connected
@@ -17,6 +18,9 @@
 //   start                ScRoomStart / ScTeamStart with the seed
 //   frames D...          one ScFrameUpdate per length (ms, 0..255)
 //   frameinput D         ScFrameUpdateInput with every member's latest word
+//   play FILE [MS]       a recorded input stream (FILE beside the script; one frame a line: its length, then each
+//                        slot's word in hex), one ScFrameUpdateInput a line with those words, a line every MS ms of
+//                        wall time (default 0: all at once); the words become the members' latest ones
 //   await-inputs K       K input changes have come since the start (each is relayed as ScInputChanged at once)
 //   transport-start | transport-over | reborn G | quit G R | behaviour I...   the team room's frame actions
 //   await-transported    every member reported 100 for the scene transport (type 2)
@@ -30,6 +34,7 @@
 //   await-chase-over     a game connection reported a stage's result (CsChaseTaskOver)
 //   chase-over RESULT STAR        ScChaseTaskOver to those
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,6 +56,7 @@ public:
         std::string command;
         std::vector<int64_t> args;
         int line = 0;
+        std::vector<std::vector<int64_t>> rows;  // play: length, then the slots' words
     };
 
     // Reads a script; false with the reason in `error`.
@@ -103,7 +109,13 @@ private:
     int SlotOf(uint64_t role) const;
     void Note(const std::string& line);
 
+    // Reads a play step's stream; false with the reason in `error`.
+    bool LoadStream(const std::string& file, Step& step, std::string& error) const;
+
     std::vector<Step> m_steps;
+    std::string m_folder;  // the script's folder, where its streams are
+    std::size_t m_played = 0;  // lines of the running play step sent
+    std::chrono::steady_clock::time_point m_playAt;
     bool m_team = false;
     bool m_shared = false;
     std::vector<uint64_t> m_roles;
@@ -112,6 +124,7 @@ private:
     int m_timeoutSeconds = 20;
     int32_t m_timeLimit = 90000;
     int32_t m_stage = 1;
+    int32_t m_proto = 0;
 
     int m_gameListen = -1, m_roomListen = -1;
     int m_gamePort = 0, m_roomPort = 0;

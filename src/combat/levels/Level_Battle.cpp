@@ -115,7 +115,9 @@ std::vector<std::shared_ptr<Creature>> Level_Battle::Creatures() { return core::
 // ---- the logic update ----
 
 void Level_Battle::OnUpdate(int32_t diff) {
-    if (core::Game::paused()) return;
+    // A room's fight runs on the room's frames on every client alike: a client that paused would leave the others.
+    const auto battle = level::battle::Module_Battle::instance();
+    if (core::Game::paused() && !(battle && battle->roomRunning())) return;
     for (int32_t s = Waiting; s <= SlowMotion; ++s) {
         if ((m_stateMask & Bit(s)) == 0) continue;  // read anew: handlers before may have entered or quit states
         int32_t d = diff;

@@ -145,27 +145,32 @@ void BindPlayerServices() {
     core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, forward);
 }
 
-// What a fight reads of the role: its level for the stages that correct monster levels, its creature, its name
-// and class.
-void BindFightingRole() {
+// A fighter's record until character growth builds the real one: a copy of its class record without buffs and
+// skills, so every client of a room builds the same fighters from the same records.
+std::shared_ptr<combat::CreatureInfo> ClassRecordOf(int32_t proto, uint64_t roleId) {
+    const auto row = boot::ConfigManager::Get<combat::CreatureInfo>(proto);
+    if (!row) {
+        core::Logger::LogError("Module_Player: no creature record for class {0} of role {1}", proto, roleId);
+        return nullptr;
+    }
+    auto info = std::make_shared<combat::CreatureInfo>(*row);
+    info->buffs.reset();
+    info->skills.reset();
+    return info;
+}
+
+// What a fight reads of the roles: the own role's level for the stages that correct monster levels, its creature,
+// its name and class; the creatures of a room's players and a team's members.
+void BindFightingRoles() {
     combat::MonsterCreature::playerLevel.Set([] {
         auto p = Module_Player::instance();
         return p ? p->level() : 1;  // 1 before the player module is up
     });
-    // The own character: a copy of the class record with the role's name and class. The role's attributes,
-    // equipment, buffs and skills have no module yet, so the class record's values and weapon stand.
-    combat::Creature::playerCreatureInfo.Set([](int32_t configID, bool, bool) -> std::shared_ptr<combat::CreatureInfo> {
+    // The own character takes the role's class; the class record's values and weapon stand.
+    combat::Creature::playerCreatureInfo.Set([](int32_t configID, bool, bool) {
         auto p = Module_Player::instance();
         const int32_t id = configID == -1 ? (p ? p->proto() : 0) : configID;
-        auto row = boot::ConfigManager::Get<combat::CreatureInfo>(id);
-        if (!row) {
-            core::Logger::LogError("Module_Player: no creature record for class {0}", id);
-            return nullptr;
-        }
-        auto info = std::make_shared<combat::CreatureInfo>(*row);
-        info->buffs.reset();
-        info->skills.reset();
-        return info;
+        return ClassRecordOf(id, p ? p->id_() : 0);
     });
     combat::BattleLevelServices::playerName.Set([] {
         auto p = Module_Player::instance();
@@ -175,6 +180,9 @@ void BindFightingRole() {
         auto p = Module_Player::instance();
         return p ? p->proto() : 0;
     });
+    using combat::BattleLevelServices;
+    BattleLevelServices::matchPlayerInfo.Set([](const net::PMatchInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
+    BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
 }
 
 }  // namespace
@@ -190,7 +198,7 @@ void RegisterPlayer() {
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});
     ui::RegisterWindow<Window_System>(Window_System::kName);
     BindPlayerServices();
-    BindFightingRole();
+    BindFightingRoles();
 }
 
 void ResetPlayer() {}
