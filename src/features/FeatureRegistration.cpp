@@ -175,6 +175,22 @@ void BindPlayerServices() {
     core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, forward);
 }
 
+// ---- what a fight asks of the feature modules ----
+
+// The stage's toasts go to the global overlay; the stage's vocation is the role's class; the settings window
+// names the weapon by its item record.
+void BindFightServices() {
+    stage::Module_PVE::showText.Set([](int32_t table, int32_t row) { global::Module_Global::ShowMessage(table, row, -1.0f); });
+    stage::PveLevelServices::playerProto.Set([]() -> std::optional<int32_t> {
+        auto p = player::Module_Player::instance();
+        return p && p->proto() > 0 ? std::optional<int32_t>(p->proto()) : std::nullopt;
+    });
+    settings::Window_Settings::Services::itemName.Set([](int32_t itemId) {
+        auto item = items::PropItemInfo::Find(itemId);
+        return item ? item->itemName : std::string();
+    });
+}
+
 }  // namespace
 
 void RegisterFeatures() {
@@ -193,6 +209,7 @@ void RegisterFeatures() {
     engine::ComponentRegistry::RegisterOnce<player::PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<player::HeadBoxItme>({});
     BindPlayerServices();
+    BindFightServices();
 
     ConfigManager::RegisterTable<items::PropItemInfos>();
     engine::ComponentRegistry::RegisterOnce<items::UIModel>({});
