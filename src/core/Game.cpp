@@ -187,6 +187,10 @@ void Game::Start() {
 
 void Game::paused(bool value) {
     if (value == m_paused) return;
+    if (value && lockstepFight()) {
+        Logger::LogWarning("Game::paused: a lock-step fight runs on; the pause is refused.");
+        return;
+    }
     m_paused = value;
     onGamePauseResum.Invoke();
 }

@@ -63,7 +63,10 @@ public:
     static void Start();
 
     static bool paused() { return m_paused; }
+    // A lock-step fight is never paused: every client of the room must run the same frames.
     static void paused(bool value);
+    // A lock-step fight is running (the battle module's room); unbound: none.
+    static inline Hook<bool()> lockstepFight{"Game::lockstepFight"};
 
     // Levels are the level framework's: these go through the hooks below (nothing loads while
     // they are unbound). The guard loads nothing when the level is the one in force.

@@ -47,19 +47,19 @@ void Module_PVE::ResetHooks() {
         if (auto s = net::Session::instance()) s->Send(std::move(m));
     });
     loadLevel.Set([](int32_t id) { core::Game::LoadLevel(id, true); });
-    for (auto* h : {&openUnionBossWindow, &clearSneakSuccess, &clearPetLevelTask, &exitAwakeRoom, &setLevelBehaviourCanDestory}) h->Reset();
-    for (auto* h : {&bordlandsResult, &labyrinthResult, &unionResult}) h->Reset();
 }
 
 // ---- stage data ----
 
 void Module_PVE::reopenPanelType(PVEReOpenPanel value) {
     m_reopenPanel = value;
+    m_homeAction = 0;
     setHomeAction(0);
     const auto i = static_cast<int32_t>(value);
     if (i < 0 || i > 7) return;
     if (value == PVEReOpenPanel::UnionBoss) openUnionBossWindow();
-    setHomeAction(kHomeIcons[i]);
+    m_homeAction = kHomeIcons[i];
+    setHomeAction(m_homeAction);
 }
 
 int32_t Module_PVE::stageEventId() const {
@@ -160,7 +160,8 @@ void Module_PVE::OnScStartAwake(const std::shared_ptr<net::PChaseTask>& data, st
 
 void Module_PVE::StartTeamLevel(const net::ScTeamStartLoading& p) {
     auto team = level::battle::Module_Team::instance();
-    if (!team || !team->connected()) {
+    // A room on the game connection keeps its own socket closed: what counts is that it can send.
+    if (!team || !team->CanSend()) {
         core::Logger::LogError("PVE::StartTeamLevel: We are not in team mode!");
         return;
     }
@@ -380,7 +381,19 @@ std::shared_ptr<net::PPveOverData> Module_PVE::GetPveDatas() const {
 }
 
 void Module_PVE::RefreshTotalDeathMonster(int32_t deathMonsterId, int32_t count) {
-    if (count != 0) totalMonsterDeathDic[deathMonsterId] += count;
+    if (count == 0) return;
+    for (auto& [id, kills] : totalMonsterDeathDic)
+        if (id == deathMonsterId) {
+            kills += count;
+            return;
+        }
+    totalMonsterDeathDic.emplace_back(deathMonsterId, count);
+}
+
+int32_t Module_PVE::KilledCount(int32_t monsterId) const {
+    for (const auto& [id, kills] : totalMonsterDeathDic)
+        if (id == monsterId) return kills;
+    return 0;
 }
 
 // ---- auto battle ----
@@ -435,6 +448,33 @@ void Module_PVE::OnGameDataReset() {
     core::ModuleOf<Module_PVE>::OnGameDataReset();
     ClearPveCache();
     currrentStage.reset();
+}
+
+// A module taken from the pool again is a new one: nothing of the last stage stays.
+void Module_PVE::PoolReset() {
+    currrentStage.reset();
+    isFirstEnterStage = enterForFirstTime = false;
+    maxReviveTimes = -1;
+    currentReviveTimes = 0;
+    rebornItemDic.clear();
+    assistMemberInfo.reset();
+    labyrinthBuffPropIds.clear();
+    duringTranspostScene = false;
+    bossRewards.clear();
+    totalMonsterDeathDic.clear();
+    settlementReward.reset();
+    addFriendPoint = settlementStar = 0;
+    settlementTask.reset();
+    isSendWin = false;
+    lastSendState = PVEOverState::None;
+    recordAutoBattle = false;
+    isTeamMode = false;
+    propToBuffDic.clear();
+    m_reopenPanel = PVEReOpenPanel::None;
+    m_pveGameDatas.fill(0);
+    m_hasDisplayBossReward = false;
+    m_homeAction = 0;
+    core::ModuleOf<Module_PVE>::PoolReset();
 }
 
 }  // namespace stage

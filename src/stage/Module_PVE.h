@@ -69,6 +69,7 @@ public:
     static inline core::Hook<void(std::shared_ptr<net::PacketObject>)> send{"Module_PVE::send"};  // built in: the game connection
     static inline core::Hook<void(int32_t levelId)> loadLevel{"Module_PVE::loadLevel"};               // built in: Game::LoadLevel(id, true)
     static inline core::Hook<void(int32_t homeIcon)> setHomeAction{"Module_PVE::setHomeAction"};          // the home module's next action (0 none)
+    static inline core::Hook<int32_t()> homeAction{"Module_PVE::homeAction"};  // unbound: the action this module set last
     static inline core::Hook<void()> openUnionBossWindow{"Module_PVE::openUnionBossWindow"};                    // the union module's OpenBossWindow flag
     static inline core::Hook<void()> clearSneakSuccess{"Module_PVE::clearSneakSuccess"};                      // the labyrinth module's flag
     static inline core::Hook<int32_t(int32_t stageId)> chaseTaskEnterTimes{"Module_PVE::chaseTaskEnterTimes"};  // the campaign's enter count, -1 unknown
@@ -99,7 +100,8 @@ public:
     std::vector<int32_t> labyrinthBuffPropIds;
     bool duringTranspostScene = false;
     std::vector<std::shared_ptr<net::PItem2>> bossRewards;
-    std::map<int32_t, int32_t> totalMonsterDeathDic;
+    // Monster id to kills, in the order each monster first fell: the result reports them so.
+    std::vector<std::pair<int32_t, int32_t>> totalMonsterDeathDic;
     std::shared_ptr<net::PReward> settlementReward;
     int32_t addFriendPoint = 0;
     int32_t settlementStar = 0;
@@ -165,6 +167,9 @@ public:
     float GetPveGameData(EnumPVEDataType type) const;
     std::shared_ptr<net::PPveOverData> GetPveDatas() const;
     void RefreshTotalDeathMonster(int32_t deathMonsterId, int32_t count);
+    int32_t KilledCount(int32_t monsterId) const;
+    // The home hub's next action after the stage.
+    int32_t nextHomeAction() const { return homeAction.Or(m_homeAction); }
 
     // ---- auto battle ----
     EnumPVEAutoBattleState GetAutoBattleState() const;
@@ -188,6 +193,7 @@ public:
 
     void ClearPveCache();
     void OnGameDataReset() override;
+    void PoolReset() override;
 
 private:
     void Toast(int32_t table, int32_t result) const;
@@ -197,6 +203,7 @@ private:
     // Kept in double: the damage total (Attack) would lose whole points in single precision above 2^24.
     std::array<double, 8> m_pveGameDatas{};
     bool m_hasDisplayBossReward = false;
+    int32_t m_homeAction = 0;
 };
 
 }  // namespace stage

@@ -74,6 +74,15 @@ void Module_PVEEvent::ResetState() {
 
 void Module_PVEEvent::ClearAll() { ResetState(); }
 
+// A module taken from the pool again starts without the last stage's script, ledger, timers or flags.
+void Module_PVEEvent::PoolReset() {
+    m_walkingTimers = false;
+    m_fireDepth = m_firings = 0;
+    m_fireStopped = false;
+    ResetState();
+    core::ModuleOf<Module_PVEEvent>::PoolReset();
+}
+
 void Module_PVEEvent::ClearCache() {
     pauseCountDown = false;
     isEnd = false;

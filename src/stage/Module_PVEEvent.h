@@ -213,6 +213,7 @@ public:
     const std::vector<FrameEventData>& checkFrameEvents() const { return m_checkFrameEvents; }
 
     void OnGameDataReset() override { ClearAll(); }
+    void PoolReset() override;
 
 private:
     SMonsterHPLessConditon* CachedHPCondition(int32_t monsterId, int32_t group) const;

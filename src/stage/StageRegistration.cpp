@@ -16,6 +16,9 @@
 #include "stage/forms/Forms.h"
 #include "stage/levels/UnionBossFight.h"
 #include "net/messages/Group24_Union.h"
+#include "combat/levels/DamageNumbers.h"
+#include "settings/AudioManager.h"
+#include "settings/Window_Settings.h"
 #include "stage/levels/Level_PVE.h"
 
 namespace stage {
@@ -89,6 +92,45 @@ void BindCreatureHooks() {
         [](int32_t id) { return action::MoveSetAssets::GetAllAssets(id, 1, 0, 1, -1, -1, false, false); });
 }
 
+// The damage the player deals counts for the stage; the boss fight's result goes out as the guild module would
+// send it; the script's sounds play through the audio manager.
+void BindResultHooks() {
+    combat::BattleDamageNumbers::addAttack.Set([](double damage) {
+        if (auto pve = Module_PVE::instance()) pve->AddPveGameData(EnumPVEDataType::Attack, damage);
+    });
+    Module_PVE::unionResult.Set([](PVEOverState state) {
+        auto pve = Module_PVE::instance();
+        if (state == PVEOverState::RoleDead || !pve) return;
+        auto msg = net::PacketObject::Create<net::CsUnionBossOver>();
+        msg->overdata = pve->GetPveDatas();
+        msg->overState = static_cast<int8_t>(state);
+        Module_PVE::send(msg);
+    });
+    Module_PVEEvent::playAudio.Set([](const std::string& name, int32_t type, bool loop) {
+        // A type outside the table plays as a sound.
+        const auto kind = type >= -1 && type <= 2 ? static_cast<settings::AudioTypes>(type) : settings::AudioTypes::Sound;
+        settings::AudioManager::PlayAudio(name, kind, loop);
+    });
+    Module_PVEEvent::stopAudio.Set([](const std::string& name) { settings::AudioManager::Stop(name); });
+}
+
+// What the settings window shows of a running stage: its star page, its quit rule and its statistics.
+void BindSettingsWindowHooks() {
+    using Services = settings::Window_Settings::Services;
+    Services::campaignStage.Set([] {
+        auto pve = Module_PVE::instance();
+        return pve && Module_PVEEvent::isPveLevel() && pve->reopenPanelType() == PVEReOpenPanel::ChasePanel;
+    });
+    Services::pveStageId.Set([] {
+        auto pve = Module_PVE::instance();
+        return pve ? static_cast<int32_t>(pve->stageId()) : 0;
+    });
+    Services::stageStatistic.Set([](int32_t type) {
+        auto pve = Module_PVE::instance();
+        return pve ? pve->GetPveGameData(static_cast<EnumPVEDataType>(type)) : 0.0f;
+    });
+}
+
 // The engine reads the stage module's flags and clock; the team room its statistics and mode.
 void BindHooks() {
     Module_PVE::ResetHooks();
@@ -134,6 +176,8 @@ void BindHooks() {
         auto pve = Module_PVE::instance();
         return pve && pve->isTeamMode;
     });
+    BindResultHooks();
+    BindSettingsWindowHooks();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "net/messages/Group03_Room.h"
 #include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Group15_Chase.h"
+#include "net/messages/Records.h"
 
 namespace tools {
 
@@ -413,6 +414,15 @@ void RoomServer::Handle(Connection& c, net::PacketObject& message) {
             if (!c.game) break;
             c.chaseOver = static_cast<net::CsChaseTaskOver&>(message).state;
             Note("chase over with state " + std::to_string(c.chaseOver));
+            // What the client reported of the fight, for the checks of the client's tests.
+            if (const auto& d = static_cast<net::CsChaseTaskOver&>(message).overData) {
+                std::string line = "chase over data health " + std::to_string(static_cast<int>(d->health)) + " combo " +
+                                   std::to_string(d->combo) + " hits " + std::to_string(d->beHitTimes) + " attack " +
+                                   std::to_string(d->attack) + " kills";
+                for (const auto& k : d->killMonsters)
+                    if (k) line += " " + std::to_string(k->monsterId) + "x" + std::to_string(k->num);
+                Note(line);
+            }
             break;
         default: break;
     }

@@ -32,6 +32,9 @@
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
+#include "combat/damage/DamageInfo.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
 #include "combat/levels/Level_Battle.h"
 #include "boot/GeneralConfigInfo.h"
 #include "combat/monster/MonsterCreature.h"
@@ -202,6 +205,11 @@ protected:
         int32_t lowestHealth = INT32_MAX;  // the player's, over the fight
         int32_t slot = -1;                 // the battle module's local input slot once the fight began
         bool slotIsPlayer = false;         // the battle module's local creature is the stage's player
+        // Until the result went out: the damage the player dealt, the hits it took, its highest combo; and the
+        // monsters as they fell, by ID.
+        int64_t dealt = 0;
+        int32_t hitsTaken = 0, maxCombo = 0;
+        std::vector<int32_t> killed;
     };
     Play PlayStage() {
         Play play;
@@ -231,6 +239,21 @@ protected:
         play.player = Stage()->player();
         if (!play.player) return play;
         play.playerWeapon = play.player->weaponID();
+        const auto fighting = [] { return Stage() && !Stage()->isPVEFinish(); };
+        auto& hero = *play.player;
+        hero.AddEventListener("OnCreatureDealDamage", core::Handler::BindEvent<core::Event_>(this, "dealt", [&play, fighting](core::Event_& e) {
+            const auto* d = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
+            if (d && *d && fighting()) play.dealt += (*d)->finalDamage;
+        }));
+        hero.AddEventListener("OnCreatureAttacked", core::Handler::BindEvent<core::Event_>(this, "hit", [&play, fighting](core::Event_&) {
+            if (fighting()) ++play.hitsTaken;
+        }));
+        hero.AddEventListener("OnCreatureAttack", core::Handler::BindEvent<core::Event_>(this, "combo", [&play, &hero, fighting](core::Event_&) {
+            if (fighting()) play.maxCombo = std::max(play.maxCombo, hero.comboCount);
+        }));
+        core::EventManager::AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "fell", [&play](core::Event_& e) {
+            if (auto* m = dynamic_cast<combat::MonsterCreature*>(e.sender)) play.killed.push_back(m->monsterId);
+        }));
         // The player's input goes through the virtual keys, as the combat window's pads and buttons push it: walk up
         // to the nearest hostile monster, then swing.
         held = -1;
@@ -303,6 +326,8 @@ protected:
             if (swing) InputManager::SetTouchState(settings::TouchID::Touch, settings::InputStates::DOWN, 0, true);
         };
         play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, steer);
+        if (auto p = play.player) p->RemoveEventListener(this);
+        core::EventManager::RemoveEventListener(this);
         if (held >= 0) settings::InputManager::SetTouchState(settings::TouchID::Movement, settings::InputStates::NONE, held, false);
         return play;
     }
@@ -342,6 +367,25 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
                     !game->failed());
         const auto served = game->log();
         EXPECT_EQ(std::count(served.begin(), served.end(), "chase over with state 0"), 1) << "Success, once";
+        // The result reports the fight: the health left, the highest combo, the hits taken, the damage dealt and the
+        // kills in the order the monsters first fell.
+        ASSERT_TRUE(play.player);
+        std::vector<std::pair<int32_t, int32_t>> kills;
+        for (int32_t id : play.killed) {
+            auto it = std::find_if(kills.begin(), kills.end(), [id](const auto& k) { return k.first == id; });
+            if (it == kills.end()) kills.emplace_back(id, 1);
+            else ++it->second;
+        }
+        std::string want = "chase over data health " +
+                           std::to_string(static_cast<int>(std::nearbyint(static_cast<double>(static_cast<float>(play.player->healthRate()) * 100.0f)))) +
+                           " combo " + std::to_string(play.maxCombo) + " hits " + std::to_string(play.hitsTaken) + " attack " +
+                           std::to_string(play.dealt) + " kills";
+        for (const auto& [id, n] : kills) want += " " + std::to_string(id) + "x" + std::to_string(n);
+        EXPECT_EQ(std::count(served.begin(), served.end(), want), 1) << want;
+        EXPECT_LT(play.player->healthRate(), 1.0);
+        EXPECT_GT(play.dealt, 0);
+        EXPECT_GT(play.hitsTaken, 0);
+        EXPECT_GE(kills.size(), 2u);
         EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
         EXPECT_EQ(play.scenes, (std::vector<std::string>{"level_pve_gate", "level_pve_hall"}));
         EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);

@@ -11,6 +11,12 @@
 #include "net/messages/Records.h"
 #include "stage/EngineFixture.h"
 #include "stage/Module_PVE.h"
+#include "features/global/Module_Global.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group01_Login.h"
+#include "settings/Window_Settings.h"
+#include "stage/levels/Level_PVE.h"
+#include "net/messages/Group24_Union.h"
 #include "util/LogCapture.h"
 
 using namespace stagetest;
@@ -23,6 +29,7 @@ namespace {
 class PveStageModuleTest : public EngineTest {
 protected:
     std::shared_ptr<Module_PVE> pve;
+    std::shared_ptr<global::Module_Global> global;
     std::vector<std::shared_ptr<net::PacketObject>> sent;
     std::vector<std::string> calls;
     std::vector<std::string> pveEvents;
@@ -37,9 +44,16 @@ protected:
         Module_PVE::openUnionBossWindow.Set([this] { calls.push_back("boss window"); });
         Module_PVE::bordlandsResult.Set([this](PVEOverState s) { calls.push_back("bordlands " + core::EnumToString(s)); });
         Module_PVE::labyrinthResult.Set([this](PVEOverState s) { calls.push_back("labyrinth " + core::EnumToString(s)); });
-        Module_PVE::unionResult.Set([this](PVEOverState s) { calls.push_back("union " + core::EnumToString(s)); });
         Module_PVE::exitAwakeRoom.Set([this] { calls.push_back("exit room"); });
-        Module_PVE::showText.Set([this](int32_t t, int32_t r) { calls.push_back("toast " + std::to_string(t) + "/" + std::to_string(r)); });
+        // Toasts go to the global overlay: its module's message event, with the text of the table row.
+        global = core::Module::Create<global::Module_Global>("module_global");
+        global->Initialize();
+        core::EventManager::AddModuleListener(
+            global::Module_Global::EventShowMessage,
+            core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(this, "toast", [this](core::ModuleEventOf<global::Module_Global>& e) {
+                const auto* text = std::any_cast<std::string>(&e.param1);
+                calls.push_back("toast " + (text ? *text : std::string("?")));
+            }));
         for (const char* name : {Module_PVE::EventGameOverSettlement, Module_PVE::EventRebornState, Module_PVE::EventRecvBossReward,
                                  Module_PVE::EventDisplayBossReward, Module_PVE::EventTransportSceneToUI})
             core::EventManager::AddModuleListener(
@@ -48,9 +62,13 @@ protected:
                 }));
         testsupport::LoadConfigRows({{"config_stageinfos", "StageInfo",
                                       "<item ID=\"11\" levelInfoId=\"301\" sceneEventId=\"40\" autoFight=\"ThreeStars\" />"
-                                      "<item ID=\"12\" levelInfoId=\"302\" sceneEventId=\"41\" autoFight=\"StageClear\" />"}});
+                                      "<item ID=\"12\" levelInfoId=\"302\" sceneEventId=\"41\" autoFight=\"StageClear\" />"},
+                                     {"config_configtexts", "ConfigText",
+                                      "<item ID=\"402\" text=\"over0;over1;over2;over3;over4;over5;\" />"
+                                      "<item ID=\"403\" text=\"reborn0;reborn1;reborn2;\" />"}});
     }
     void TearDown() override {
+        if (global) global->Destroy();
         if (pve) pve->Destroy();
         EngineTest::TearDown();
     }
@@ -142,7 +160,8 @@ TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
         {PVEReOpenPanel::Borderlands, PVEOverState::Success, {"bordlands Success"}, ""},
         {PVEReOpenPanel::Borderlands, PVEOverState::RoleDead, {}, ""},
         {PVEReOpenPanel::Labyrinth, PVEOverState::GameOver, {"labyrinth GameOver"}, ""},
-        {PVEReOpenPanel::UnionBoss, PVEOverState::Success, {"union Success"}, ""},
+        {PVEReOpenPanel::UnionBoss, PVEOverState::Success, {}, "CsUnionBossOver"},
+        {PVEReOpenPanel::UnionBoss, PVEOverState::RoleDead, {}, ""},
         {PVEReOpenPanel::RunePanel, PVEOverState::Success, {}, ""},
         {PVEReOpenPanel::EquipPanel, PVEOverState::GameOver, {}, ""},
     };
@@ -164,6 +183,11 @@ TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
             EXPECT_STREQ(c.message, "CsChaseTaskOver");
             EXPECT_EQ(chase->state, static_cast<int8_t>(c.state));
             EXPECT_EQ(chase->overData->combo, 7);
+        } else if (auto boss = std::dynamic_pointer_cast<net::CsUnionBossOver>(sent[0])) {
+            EXPECT_STREQ(c.message, "CsUnionBossOver");
+            EXPECT_EQ(boss->overState, static_cast<int8_t>(c.state));
+            ASSERT_TRUE(boss->overdata);
+            EXPECT_EQ(boss->overdata->combo, 7);
         } else {
             auto sprite = std::dynamic_pointer_cast<net::CsSpriteTaskOver>(sent[0]);
             ASSERT_TRUE(sprite);
@@ -216,8 +240,8 @@ TEST_F(PveStageModuleTest, OverRepliesStoreTheSettlement) {
     over->result = -3;
     pve->_Packet(*over);
     EXPECT_EQ(pve->settlementReward->coin, 50);
-    EXPECT_EQ(calls.back(), "toast 402/0");
-    EXPECT_EQ(calls[calls.size() - 2], "toast 402/5");
+    EXPECT_EQ(calls.back(), "toast over0");
+    EXPECT_EQ(calls[calls.size() - 2], "toast over5");
 
     auto sprite = net::PacketObject::Create<net::ScSpriteTaskOver>();
     sprite->result = 0;
@@ -241,7 +265,7 @@ TEST_F(PveStageModuleTest, OverRepliesStoreTheSettlement) {
     auto reborn = net::PacketObject::Create<net::ScChaseRoleReborn>();
     reborn->result = 2;
     pve->_Packet(*reborn);
-    EXPECT_EQ(calls.back(), "toast 403/2");
+    EXPECT_EQ(calls.back(), "toast reborn2");
     EXPECT_EQ(pveEvents.back(), Module_PVE::EventRebornState);
 }
 
@@ -352,8 +376,8 @@ TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
     pve->SetPveGameData(DT::BeHitedTimes, -3);
     pve->AddPveGameData(DT::Attack, 16777216.0);
     pve->AddPveGameData(DT::Attack, 1.0);
-    pve->RefreshTotalDeathMonster(3001, 2);
     pve->RefreshTotalDeathMonster(3002, 0);
+    pve->RefreshTotalDeathMonster(3001, 2);
     auto d = pve->GetPveDatas();
     EXPECT_EQ(d->combo, 4464);
     EXPECT_EQ(d->beHitTimes, 0);
@@ -371,6 +395,15 @@ TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
     EXPECT_EQ(d->health, 0);
     EXPECT_EQ(d->killMonsters.size(), 1u);
     engine->isEnd = false;
+
+    // The kills go out in the order the monsters first fell, not by their IDs.
+    pve->RefreshTotalDeathMonster(2001, 1);
+    pve->RefreshTotalDeathMonster(3001, 1);
+    pve->RefreshTotalDeathMonster(2500, 1);
+    std::vector<std::pair<uint32_t, uint16_t>> kills;
+    const auto report = pve->GetPveDatas();
+    for (const auto& k : report->killMonsters) kills.emplace_back(k->monsterId, k->num);
+    EXPECT_EQ(kills, (std::vector<std::pair<uint32_t, uint16_t>>{{3001, 3}, {2001, 1}, {2500, 1}}));
 
     // "AUTOBATTLE": read at each start (default on), written back as 1 or 0.
     auto& store = engine::KeyValueStore::Shared();
@@ -400,6 +433,74 @@ TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
     EXPECT_FALSE(engine->readyToShowMsgLogic);
     pve->DispathTransportSceneToUI(false);
     EXPECT_TRUE(engine->readyToShowMsgLogic);
+}
+
+}  // namespace
+
+namespace {
+
+// A data reset or a new login destroys the stage modules and creates them again from their pools: nothing of the
+// last stage may come back with them.
+TEST_F(PveStageModuleTest, ModulesCreatedAgainFromTheirPoolsKeepNothingOfTheLastStage) {
+    pve->OnPVEStart(11, PVEReOpenPanel::UnionBoss, true);
+    pve->RefreshTotalDeathMonster(3001, 2);
+    pve->SetPveGameData(DT::Combo, 9);
+    pve->bossRewards.push_back(net::PacketObject::Create<net::PItem2>());
+    pve->assistMemberInfo = net::PacketObject::Create<net::PAssistMemberInfo>();
+    pve->SendPVEState(PVEOverState::Success);
+    engine->pauseEvent(true);
+    engine->readyToShowMsgLogic = true;
+    engine->AddRandomInfoCondition(4, 2);
+    ASSERT_FALSE(engine->cacheConditions().empty());
+
+    pve->Destroy();
+    engine->Destroy();
+    pve = core::Module::Create<Module_PVE>("module_pve");
+    pve->Initialize();
+    engine = core::Module::Create<Module_PVEEvent>("module_pveEvent");
+    engine->Initialize();
+
+    EXPECT_EQ(pve->reopenPanelType(), PVEReOpenPanel::None);
+    EXPECT_EQ(pve->stageId(), 0);
+    EXPECT_FALSE(pve->isTeamMode);
+    EXPECT_FALSE(pve->isSendWin);
+    EXPECT_EQ(pve->lastSendState, PVEOverState::None);
+    EXPECT_TRUE(pve->totalMonsterDeathDic.empty());
+    EXPECT_TRUE(pve->bossRewards.empty());
+    EXPECT_FALSE(pve->assistMemberInfo);
+    EXPECT_EQ(pve->GetPveGameData(DT::Combo), 0);
+    EXPECT_EQ(pve->nextHomeAction(), 0);
+    EXPECT_FALSE(engine->pauseEvent());
+    EXPECT_FALSE(engine->pauseCountDown);
+    EXPECT_FALSE(engine->readyToShowMsgLogic);
+    EXPECT_TRUE(engine->cacheConditions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The stage's vocation, its toasts' overlay and the settings window's view of the stage come from the composed
+// client's own modules.
+TEST_F(PveStageModuleTest, TheComposedClientAnswersForTheRoleAndTheStage) {
+    EXPECT_FALSE(PveLevelServices::playerProto()) << "no role yet";
+    auto player = core::Module::Create<player::Module_Player>("module_player");
+    player->Initialize();
+    auto role = net::PacketObject::Create<net::ScRoleInfo>();
+    role->role = net::PacketObject::Create<net::PRoleInfo>();
+    role->role->roleProto = 2;
+    player->_Packet_999(*role);
+    EXPECT_EQ(PveLevelServices::playerProto(), std::optional<int32_t>(2));
+    player->Destroy();
+
+    using Services = settings::Window_Settings::Services;
+    pve->OnPVEStart(12, PVEReOpenPanel::ChasePanel, false);
+    pve->SetPveGameData(DT::Health, 0.25);
+    EXPECT_EQ(Services::pveStageId(), 12);
+    EXPECT_EQ(Services::stageStatistic(static_cast<int32_t>(DT::Health)), 25.0f);
+    EXPECT_EQ(Services::stageStatistic(9), 0.0f) << "no such statistic";
+    EXPECT_FALSE(Services::campaignStage()) << "not in a stage level";
+    EXPECT_FALSE(Services::pvpLevel());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace action {
 
 class SkillToStateInfo : public boot::ConfigItem {
 public:
+    // Indexed after every other table: its states are looked up in the state tables.
+    static constexpr int32_t kConfigSortOrder = 1;
     int32_t skillId = 0;
     int32_t elmentType = 0;
     int32_t weaponType = 0;  // a WeaponSubType value

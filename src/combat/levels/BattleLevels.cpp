@@ -9,6 +9,10 @@
 #include "core/Game.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
+#include "level/battle/Module_Battle.h"
+#include "combat/creature/Creature.h"
+#include "core/Live.h"
+#include "settings/Window_Settings.h"
 
 namespace combat {
 
@@ -22,6 +26,13 @@ void RegisterBattleLevels() {
     // "_npc_N" preload entries of every level.
     level::LevelHooks::npcSimplePreloadAssets.Set(
         [](int32_t npc, std::vector<std::string>& assets) { BattleAssets::BuildNpcSimplePreloadAssets(npc, assets); });
+    // The settings window's combo page lists the local player's weapon.
+    settings::Window_Settings::Services::playerWeapon.Set([]() -> std::optional<int32_t> {
+        auto battle = level::battle::Module_Battle::instance();
+        auto player = battle ? std::dynamic_pointer_cast<Creature>(battle->current()) : nullptr;
+        if (!player || !core::IsLive(player)) return std::nullopt;
+        return player->weaponItemID();
+    });
 }
 
 void ResetBattleLevels() {

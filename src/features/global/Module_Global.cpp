@@ -1,5 +1,8 @@
 #include "features/global/Module_Global.h"
 
+#include "core/Game.h"
+#include "core/ObjectManager.h"
+
 #include <utility>
 
 #include "boot/config/ConfigManager.h"
@@ -81,7 +84,21 @@ void Module_Global::OnRootUpdate(float) {
     for (auto& p : due) DispatchModuleEvent(EventShowMessage, std::move(p.text), p.duration);
 }
 
+void Module_Global::OnGamePauseResum() {
+    if (core::Game::paused()) {
+        if (m_frozeTime) return;
+        m_timeScaleBeforePause = core::ObjectManager::timeScale();
+        m_frozeTime = true;
+        core::ObjectManager::timeScale(0.0);
+    } else if (m_frozeTime) {
+        m_frozeTime = false;
+        core::ObjectManager::timeScale(m_timeScaleBeforePause);
+    }
+}
+
 void Module_Global::PoolReset() {
+    m_timeScaleBeforePause = 1.0;
+    m_frozeTime = false;
     m_pending.clear();
     m_noticeStack.clear();
     m_noticPlay = false;

@@ -50,6 +50,8 @@ public:
     TargetMatrial& targetMatrial() { return m_targetMatrial; }
 
     void OnRootUpdate(float diff) override;
+    // The game's pause freezes logic time; the resume gives back the time scale it found.
+    void OnGamePauseResum() override;
     void PoolReset() override;
 
 private:
@@ -63,6 +65,8 @@ private:
     bool m_noticPlay = false;
     int32_t m_noticeIndex = 0;
     TargetMatrial m_targetMatrial;
+    double m_timeScaleBeforePause = 1.0;
+    bool m_frozeTime = false;
 };
 
 }  // namespace global

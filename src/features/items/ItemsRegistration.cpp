@@ -15,6 +15,7 @@
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/items/UIModel.h"
+#include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
 
 namespace items {
@@ -65,6 +66,11 @@ void RegisterItems() {
         const std::shared_ptr<const net::PRoleAttr> a(std::shared_ptr<void>(), &attrs);
         const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
         util::RecordMethods::ToCreatureInfo(a, i);
+    });
+    // The settings window names the fighter's weapon by its item record.
+    settings::Window_Settings::Services::itemName.Set([](int32_t itemId) {
+        auto item = PropItemInfo::Find(itemId);
+        return item ? item->itemName : std::string();
     });
 }
 

@@ -20,6 +20,7 @@
 #include "features/player/Window_System.h"
 #include "net/messages/Records.h"
 #include "settings/UISoundEffect.h"
+#include "stage/levels/Level_PVE.h"
 #include "ui/AtlasHelper.h"
 #include "ui/window/Window.h"
 
@@ -179,6 +180,10 @@ void BindFightingRoles() {
     combat::BattleLevelServices::playerProto.Set([] {
         auto p = Module_Player::instance();
         return p ? p->proto() : 0;
+    });
+    stage::PveLevelServices::playerProto.Set([]() -> std::optional<int32_t> {
+        auto p = Module_Player::instance();
+        return p && p->proto() > 0 ? std::optional<int32_t>(p->proto()) : std::nullopt;
     });
     using combat::BattleLevelServices;
     BattleLevelServices::matchPlayerInfo.Set([](const net::PMatchInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });

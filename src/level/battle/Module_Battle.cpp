@@ -247,11 +247,25 @@ void Module_Battle::SendState() {
     room->Send(msg);
 }
 
-void Module_Battle::SetDisableKey(int32_t keyId, bool disabled) {
+void Module_Battle::SetKeyState(int32_t keyId, bool enabled) {
     if (keyId < 0 || keyId > 31) return;
     const uint32_t bit = 1u << keyId;
     const uint32_t mask = static_cast<uint32_t>(m_disabledKeys);
-    m_disabledKeys = static_cast<int32_t>(disabled ? mask | bit : mask & ~bit);
+    m_disabledKeys = static_cast<int32_t>(enabled ? mask & ~bit : mask | bit);
+}
+
+bool Module_Battle::GetKeyState(int32_t keyId) const {
+    if (keyId < 0 || keyId > 31) return false;
+    return ((static_cast<uint32_t>(m_disabledKeys) >> keyId) & 1u) == 0;
+}
+
+void Module_Battle::SetKeyState(std::string_view key, bool enabled) {
+    if (auto k = settings::InputManager::GetKey(key)) SetKeyState(k->ID, enabled);
+}
+
+bool Module_Battle::GetKeyState(std::string_view key) const {
+    auto k = settings::InputManager::GetKey(key);
+    return k && GetKeyState(k->ID);
 }
 
 int32_t Module_Battle::GetInput(int32_t index) const {

@@ -85,7 +85,12 @@ public:
     void UpdateState(int32_t state);
     // The local word waits for the room connection (its last send found the connection down).
     bool inputUnsent() const { return m_inputUnsent; }
-    void SetDisableKey(int32_t keyId, bool disabled);
+    // A key switched off is left out of the input word. IDs outside 0..31, and names the virtual-key layer does
+    // not know, change nothing and read as off.
+    void SetKeyState(int32_t keyId, bool enabled);
+    bool GetKeyState(int32_t keyId) const;
+    void SetKeyState(std::string_view key, bool enabled);
+    bool GetKeyState(std::string_view key) const;
     void SetTeamIndex(int32_t index);
     void ResetInput();
     void ResetTeamData();

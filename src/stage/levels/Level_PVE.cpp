@@ -9,6 +9,8 @@
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/levels/DamageNumbers.h"
+#include "combat/action/StateMachineState.h"
 #include "combat/monster/MonsterCreature.h"
 #include "combat/scene/PVETriggerCollider.h"
 #include "core/DelayEvents.h"
@@ -29,6 +31,8 @@
 #include "stage/levels/Level_PveUnionBoss.h"
 #include "stage/levels/UnitSceneEventData.h"
 #include "ui/UIManager.h"
+#include "boot/GeneralConfigInfo.h"
+#include "settings/Window_Settings.h"
 
 namespace stage {
 
@@ -139,7 +143,42 @@ void Level_PVE::OnLoadComplete() {
     }
     m_lastShotState = false;
     ListenGlobalEvents();
+    ListenPlayerStatistics();
     RefreshAllBuff();
+}
+
+void Level_PVE::ListenPlayerStatistics() {
+    m_maxCombo = 0;
+    if (!m_player) return;
+    using Type = EnumPVEDataType;
+    const auto on = [this](const char* event, auto&& handle) {
+        m_player->AddEventListener(event, core::Handler::BindEvent<core::Event_>(this, event, std::forward<decltype(handle)>(handle)));
+    };
+    const auto set = [](Type type, double value) {
+        if (auto pve = Module_PVE::instance()) pve->SetPveGameData(type, value);
+    };
+    const auto add = [](Type type, double value) {
+        if (auto pve = Module_PVE::instance()) pve->AddPveGameData(type, value);
+    };
+    on("OnCreatureHealthChanged", [this, set](core::Event_&) { set(Type::Health, m_player->healthRate()); });
+    on("OnCreatureRageChanged", [this, set](core::Event_&) { set(Type::Rage, m_player->rageRate()); });
+    on("OnCreatureAttacked", [add](core::Event_&) { add(Type::BeHitedTimes, 1); });
+    on("OnCreatureAttack", [this, set](core::Event_&) {
+        if (m_player->comboCount <= m_maxCombo) return;
+        m_maxCombo = m_player->comboCount;
+        set(Type::Combo, m_maxCombo);
+    });
+    on("OnCreatureEnterState", [add](core::Event_& e) {
+        const auto* state = std::any_cast<std::shared_ptr<action::StateMachineState>>(&e.param2);
+        if (!state || !*state) return;
+        if ((*state)->isUltimate) add(Type::UltimateTimes, 1);
+        else if ((*state)->isExecution) add(Type::ExecutionTimes, 1);
+    });
+    on("OnCreatureDealDamage", [](core::Event_& e) { combat::BattleDamageNumbers::OnDealCreatureDamage(e); });
+    on("OnCreatureTakeDamageIndirect", [add](core::Event_& e) {
+        const auto* info = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
+        add(Type::Attack, info && *info ? static_cast<double>((*info)->finalDamage) : 0.0);
+    });
 }
 
 void Level_PVE::ListenGlobalEvents() {
@@ -355,6 +394,13 @@ void Level_PVE::PoolReset() {
 
 // ---- registration ----
 
+namespace {
+// Home hub actions, and the levels of the open field and the labyrinth.
+constexpr int32_t kHomeFight = 14, kHomeLabyrinth = 19, kHomeBordlands = 20;
+constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
+void BindLeaveFight();
+}  // namespace
+
 
 void RegisterPveLevels() {
     core::Game::BindType<Level_PVE>("level_pve");
@@ -377,7 +423,34 @@ void RegisterPveLevels() {
         level::LevelLoader::goHome();
         Module_PVE::setHomeAction(0);
     });
+    BindLeaveFight();
 }
+
+namespace {
+// The settings window's Quit: a stage still running is reported lost and ended, then the player goes where the
+// stage came from (the open field, the labyrinth) or home.
+void BindLeaveFight() {
+    settings::Window_Settings::Services::leaveFight.Set([] {
+        auto pve = Module_PVE::instance();
+        if (pve && pve->duringTranspostScene) return;
+        if (auto stage = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) {
+            // A stage that already reported its end is not reported again.
+            if (!stage->isPVEFinish()) {
+                if (pve) pve->SendPVEState(PVEOverState::GameOver);
+                stage->OnStageOver();
+            }
+        }
+        const int32_t action = pve ? pve->nextHomeAction() : 0;
+        if (pve && (action == kHomeBordlands || action == kHomeLabyrinth)) {
+            pve->reopenPanelType(PVEReOpenPanel::None);
+            core::Game::LoadLevel(action == kHomeBordlands ? kBordlandsLevel : kLabyrinthLevel, true);
+            return;
+        }
+        if (level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel()) Module_PVE::setHomeAction(kHomeFight);
+        level::LevelLoader::goHome();
+    });
+}
+}  // namespace
 
 void ResetPveLevels() {
 }

@@ -204,3 +204,14 @@ TEST_F(MoveSetTest, WeaponsAndSkillStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The skill of a state is found by the state's name: its table is indexed after the state tables, whatever the
+// order the tables were registered in.
+TEST(SkillToStateOrder, TheSkillTableLoadsAfterTheStateTables) {
+    EXPECT_EQ(action::SkillToStateInfos().orderID(), 1);
+    EXPECT_EQ(action::CreatureStateInfos().orderID(), 0);
+}
+
+}  // namespace

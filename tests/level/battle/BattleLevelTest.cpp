@@ -25,7 +25,7 @@ TEST_F(BattleLevelTest, ALoadingPvpLevelStartsTheRoomModeAndANormalLevelEndsIt) 
         i->OnLoad();
         return i;
     };
-    battle->SetDisableKey(3, true);
+    battle->SetKeyState(3, false);
     ASSERT_TRUE(LoadNow("level_duel", "duel", false, info(2, level::LevelInfo::LevelType::PVP, "duel")));
     EXPECT_TRUE(battle->isPvP());
     EXPECT_TRUE(battle->teamMode());

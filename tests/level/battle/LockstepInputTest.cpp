@@ -3,6 +3,9 @@
 
 #include "BattleFixture.h"
 #include "boot/GeneralConfigInfo.h"
+#include "combat/ConfigRows.h"
+#include "core/ObjectManager.h"
+#include "features/global/Module_Global.h"
 #include "net/messages/Group03_Room.h"
 #include "net/messages/Group07_TeamRoom.h"
 
@@ -68,7 +71,7 @@ TEST_F(LockstepInput, TheHeldKeyFollowsTheLastFiredKeyAndItsRelease) {
 
 TEST_F(LockstepInput, SkippedKeysAndTheDirectionPass) {
     LocalPlayer();
-    battle->SetDisableKey(5, true);
+    battle->SetKeyState(5, false);
     // Value 0, value 14 in the first pass, ID 0, ID 16, a disabled key, an instant key not fired.
     Press({Key(2, 0, true, true), Key(3, 14, false, true), Key(0, 1, true, true), Key(16, 1, true, true), Key(5, 1, true, true),
            Key(6, 1, true, false)});
@@ -264,6 +267,52 @@ TEST_F(LockstepInput, MembersRelayOnlyStorySteps) {
     ASSERT_EQ(battle->queuedFrames(), 1u);
     EXPECT_EQ(battle->frames().front()->action, Module_Battle::FrameAction::MemberQuit);
     EXPECT_EQ(battle->frames().front()->parameters, (std::vector<int32_t>{4, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// The combat window switches keys off by their names; a switched-off key stays out of the word.
+TEST_F(LockstepInput, KeysAreSwitchedByTheirIdOrTheirName) {
+    LocalPlayer();
+    testsupport::LoadConfigRows({{"config_inputkeyinfos", "InputKeyInfo",
+                                  "<item ID=\"3\" type=\"Down\" touchID=\"Touch\" value=\"1\" virtualName=\"Fire1\" name=\"attack\" />"}});
+    settings::InputManager::LoadInputKeys();
+    EXPECT_TRUE(battle->GetKeyState(3));
+    EXPECT_TRUE(battle->GetKeyState("attack"));
+    battle->SetKeyState("attack", false);
+    EXPECT_FALSE(battle->GetKeyState(3));
+    EXPECT_FALSE(battle->GetKeyState("attack"));
+    Press({Key(3, 1, true, true)});
+    EXPECT_EQ(battle->state(), 0) << "the switched-off key is left out";
+    battle->SetKeyState(3, true);
+    EXPECT_TRUE(battle->GetKeyState("attack"));
+    // Unknown names and IDs outside 0..31 change nothing and read as off.
+    battle->SetKeyState("no such key", false);
+    battle->SetKeyState(32, false);
+    battle->SetKeyState(-1, false);
+    EXPECT_EQ(battle->disabledKeys(), 0);
+    EXPECT_FALSE(battle->GetKeyState("no such key"));
+    EXPECT_FALSE(battle->GetKeyState(32));
+}
+
+// The game's pause freezes logic time through the global module, but a room's fight runs on: every client of the
+// room must play the same frames.
+TEST_F(LockstepInput, ThePauseFreezesLogicTimeButNeverARoomsFight) {
+    ASSERT_TRUE(global::Module_Global::instance());
+    core::ObjectManager::timeScale(0.5);
+    core::Game::paused(true);
+    EXPECT_TRUE(core::Game::paused());
+    EXPECT_LE(core::ObjectManager::timeScale(), 0.001) << "the lowest logic time scale: the engine stands still";
+    core::Game::paused(false);
+    EXPECT_EQ(core::ObjectManager::timeScale(), 0.5) << "the time scale it found";
+
+    RunningRoom();
+    core::Game::paused(true);
+    EXPECT_FALSE(core::Game::paused());
+    EXPECT_EQ(core::ObjectManager::timeScale(), 0.5);
+    EXPECT_TRUE(Logged("a lock-step fight runs on"));
 }
 
 }  // namespace

@@ -232,11 +232,11 @@ TEST_F(PveMonstersTest, ARevivedMonsterReportsItsDeathAgain) {
     auto monster = Place(101, 1);
     monster->Kill();
     monster->DispatchEvent("OnCreatureDeadAnimationEnd", core::Event_::Pop(), true);
-    EXPECT_EQ(pve->totalMonsterDeathDic[101], 1);
+    EXPECT_EQ(pve->KilledCount(101), 1);
     auto buff = combat::Buff::Create(61, monster, nullptr, 1000);
     ASSERT_TRUE(buff);  // its revive effect reports the trigger
     EXPECT_FALSE(monster->isSendDeathCondition);
-    EXPECT_EQ(pve->totalMonsterDeathDic[101], 0);
+    EXPECT_EQ(pve->KilledCount(101), 0);
     monster->DispatchEvent("OnCreatureDeadAnimationEnd", core::Event_::Pop(), true);
     EXPECT_TRUE(monster->isSendDeathCondition);
 }
