@@ -17,6 +17,7 @@
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
+#include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "util/PurchaseCounts.h"
 #include "util/TextLookup.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int32_t kNoSkillLevel = 0;
 
 // The level classes not built yet: each name loads the base level.
-constexpr std::string_view kPlainLevelNames[] = {"level_3dClick", "level_bordlands", "level_home", "level_labyrinth"};
+constexpr std::string_view kPlainLevelNames[] = {"level_bordlands", "level_home", "level_labyrinth"};
 
 std::vector<std::string>& Windows() {
     static std::vector<std::string> windows;
@@ -117,9 +118,17 @@ void RegisterStandIns() {
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
     level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
-    // The battle windows (combat, ultimate mask, settlement).
-    combat::BattleLevelServices::showWindow.Set([](const std::string& name, float) { Window("open", name); });
-    combat::BattleLevelServices::hideWindow.Set([](const std::string& name) { Window("hide", name); });
+    // The battle windows: those built (the ultimate mask) open and hide for real; the rest (combat, settlement) are
+    // recorded.
+    combat::BattleLevelServices::showWindow.Set([](const std::string& name, float fadeInSpeed) {
+        if (!core::Game::GetType(name)) Window("open", name);
+        else if (fadeInSpeed > 0.0f) ui::Window::ShowAsync(name, fadeInSpeed);
+        else ui::Window::ShowAsync(name);
+    });
+    combat::BattleLevelServices::hideWindow.Set([](const std::string& name) {
+        if (core::Game::GetType(name)) ui::Window::Hide(name, true);
+        else Window("hide", name);
+    });
     // The overlay's screen fades are not built: a fade-in is complete at once, so the victory shot follows.
     combat::BattleLevelServices::fadeIn.Set([](float, float, const std::function<void()>& done) {
         if (done) done();

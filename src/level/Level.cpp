@@ -41,6 +41,12 @@ std::shared_ptr<engine::Camera> Level::currentMainCamera() {
     return IsLevelLive(current) ? current->mainCamera() : nullptr;
 }
 
+std::optional<float> Level::ScreenX(const engine::Vector3& world) const {
+    const auto camera = engine::Live(m_mainCamera) ? m_mainCamera : engine::Camera::main();
+    if (!camera) return std::nullopt;
+    return camera->WorldToScreenPoint(world).x;
+}
+
 void Level::levelInfo(std::shared_ptr<const LevelInfo> info) {
     m_levelInfo = std::move(info);
     m_levelType = m_levelInfo ? m_levelInfo->type : LevelInfo::LevelType::Normal;

@@ -174,6 +174,9 @@ public:
     bool isBattle() const { return m_isBattle; }
     const std::shared_ptr<engine::Light>& directionalLight() const { return m_directionalLight; }
     const std::shared_ptr<engine::Camera>& mainCamera() const { return m_mainCamera; }
+    // The screen x in pixels of a world position as the main camera sees it (the engine's main camera while the
+    // level has none of its own); none without a camera.
+    std::optional<float> ScreenX(const engine::Vector3& world) const;
     const std::vector<std::shared_ptr<engine::Camera>>& cameras() const { return m_cameras; }
     const std::shared_ptr<engine::Component>& effect() const { return m_effect; }
     const std::shared_ptr<settings::AudioHelper>& audioHelper() const { return m_audioHelper; }

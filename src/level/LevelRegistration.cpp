@@ -6,20 +6,28 @@
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/LevelServices.h"
+#include "core/Logger.h"
 #include "core/Mathd.h"
 #include "core/ObjectManager.h"
+#include "core/text/Utf16.h"
+#include "engine/assets/AssetObject.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Routine.h"
 #include "level/Level.h"
 #include "level/LevelBehavior.h"
 #include "level/LevelInfo.h"
 #include "level/Level_3DClick.h"
+#include "level/battle/BattleRegistration.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingsManager.h"
+#include "ui/UIDynamicImage.h"
+#include "ui/UIEffects.h"
+#include "ui/UIManager.h"
 #include "ui/preview/PreviewServices.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "ui/window/Window_DefaultLoading.h"
-#include "level/battle/BattleRegistration.h"
 
 namespace level {
 
@@ -27,23 +35,93 @@ namespace {
 
 std::shared_ptr<const LevelInfo> Copy(const LevelInfo& info) { return std::make_shared<LevelInfo>(info); }
 
-// The loading window follows the loads: the level's own, or the default one.
+// The loading screen of the loads (the loading module's share of them): the level's own loading window, or the
+// default one, made once and kept over the level changes as an overlay outside the return stack.
+struct LoadingScreen {
+    std::weak_ptr<ui::Window_DefaultLoading> window;
+    bool firstLoading = true;  // until the first scene load has completed
+    bool fetching = false;
+    bool warned = false;
+};
+
+LoadingScreen& Screen() {
+    static LoadingScreen screen;
+    return screen;
+}
+
+std::shared_ptr<ui::Window_DefaultLoading> MakeDefaultLoadingWindow(const std::shared_ptr<engine::GameObject>& object) {
+    auto& screen = Screen();
+    auto w = object ? ui::Window::Open<ui::Window_DefaultLoading>(object) : nullptr;
+    if (!core::IsLive(w)) {
+        if (!screen.warned) core::Logger::LogWarning("The default loading window [{0}] could not be made", ui::Window_DefaultLoading::defaultName);
+        screen.warned = true;
+        return nullptr;
+    }
+    w->markedGlobal = true;
+    w->isFullScreen = false;
+    screen.window = w;
+    return w;
+}
+
+// The template's bundle fetched for a later load (it is not on the device yet); the window is made on arrival and
+// shown when a load still runs.
+engine::Routine FetchDefaultLoadingWindow(std::string bundle) {
+    auto op = boot::AssetManager::LoadAssetAsync(bundle, bundle, engine::AssetKind::Template);
+    if (op) co_await engine::Wait(op);
+    auto tpl = op ? op->GetAsset<engine::TemplateAsset>() : nullptr;
+    auto object = tpl ? tpl->Instantiate() : nullptr;
+    boot::AssetManager::UnloadAssetBundle(bundle);
+    Screen().fetching = false;
+    if (auto w = MakeDefaultLoadingWindow(object); w && Level::loading) w->Show(true);
+}
+
+// Made once: a copy of the UI root's template; without one (no editor sets it here) a copy of the template in its
+// bundle, at once when the bundle is on the device.
+std::shared_ptr<ui::Window_DefaultLoading> DefaultLoadingWindow() {
+    auto& screen = Screen();
+    if (auto w = screen.window.lock(); core::IsLive(w)) return w;
+    auto* root = ui::UIManager::instance();
+    if (auto tpl = root ? root->window_defaultLoading.lock() : nullptr) return MakeDefaultLoadingWindow(engine::GameObject::Instantiate(tpl));
+    const std::string bundle = util::AsciiToLower(ui::Window_DefaultLoading::defaultName);  // window bundles are named in lower case
+    if (boot::AssetManager::GetAssetPath(bundle)) {
+        auto asset = boot::AssetManager::LoadAsset<engine::TemplateAsset>(bundle, bundle);
+        auto object = asset ? asset->Instantiate() : nullptr;
+        if (asset) boot::AssetManager::UnloadAssetBundle(bundle);
+        return MakeDefaultLoadingWindow(object);
+    }
+    if (!screen.fetching) {
+        screen.fetching = true;
+        engine::Engine::Current().StartRoutine(FetchDefaultLoadingWindow(bundle), "FetchDefaultLoadingWindow");
+    }
+    return nullptr;
+}
+
+// The level's own loading window by name; empty for the default one.
+std::string OwnLoadingWindow(const Level& level) {
+    const std::string& name = level.loadingWindow;
+    return util::EqualsIgnoreCase(name, ui::Window_DefaultLoading::defaultName) ? std::string() : name;
+}
+
 void FollowLoads() {
     static int key = 0;
-    auto window = [](core::Event_& e) {
+    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::BindEvent<core::Event_>(&key, &key, [](core::Event_& e) {
         auto* level = dynamic_cast<Level*>(e.sender);
-        if (!level) return std::string();
-        return level->loadingWindow.empty() ? std::string("window_defaultLoading") : level->loadingWindow;
-    };
-    // The loading window stays over the level change: the previous level's windows go, it does not.
-    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::BindEvent<core::Event_>(&key, &key, [window](core::Event_& e) {
-        if (auto name = window(e); !name.empty())
-            ui::Window::ShowAsync(name, [](const std::shared_ptr<ui::Window>& w) {
+        if (!level) return;
+        if (const std::string own = OwnLoadingWindow(*level); !own.empty()) {
+            // It stays over the level change: the previous level's windows go, it does not.
+            ui::Window::ShowAsync(own, [](const std::shared_ptr<ui::Window>& w) {
                 if (w) w->markedGlobal = true;
             });
+            return;
+        }
+        if (auto w = DefaultLoadingWindow()) w->Show(true);
     }, "OpenLoadingWindow"));
-    core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler::BindEvent<core::Event_>(&key, &key + 1, [window](core::Event_& e) {
-        if (auto name = window(e); !name.empty()) ui::Window::Hide(name, false);
+    core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler::BindEvent<core::Event_>(&key, &key + 1, [](core::Event_& e) {
+        auto* level = dynamic_cast<Level*>(e.sender);
+        if (!level) return;
+        if (const std::string own = OwnLoadingWindow(*level); !own.empty()) ui::Window::Hide(own, false);
+        else if (auto w = Screen().window.lock(); core::IsLive(w)) w->Hide(false, false, 1.0f);
+        Screen().firstLoading = false;
     }, "CloseLoadingWindow"));
 }
 
@@ -57,6 +135,7 @@ void RegisterLevel() {
     engine::ComponentRegistry::RegisterOnce<LevelBehavior>({});
     core::Game::BindType<Level>("level");
     core::Game::BindType<Level_Login>("level_login");
+    core::Game::BindType<Level_3DClick>("level_3dClick");
 
     LevelInfo::findById.Set([](int32_t id) -> const LevelInfo* { return boot::ConfigManager::Get<LevelInfo>(id).get(); });
     LevelInfo::findByName.Set([](const std::string& name) -> const LevelInfo* {
@@ -118,7 +197,20 @@ void RegisterLevel() {
             if (done) done(p ? p->object : nullptr);
         });
     });
+    // Images and effects of the interface named by asset: the running level's, loaded on demand when it has none.
+    ui::UIDynamicImage::loadTexture.Set([](const std::string& name, std::function<void(const ui::UIDynamicImage::Texture&)> done) {
+        if (!Level::IsLevelLive(Level::current)) return done(nullptr);
+        Level::PrepareAssetStatic(name, [done](const PreloadObject* p) {
+            auto texture = p ? std::dynamic_pointer_cast<engine::TextureAsset>(p->asset) : nullptr;
+            done(texture ? texture->texture : nullptr);
+        });
+    });
+    ui::UIDynamicEffect::loadEffect.Set([](const std::string& name, std::function<void(const ui::UIDynamicEffect::Object&)> done) {
+        if (!Level::IsLevelLive(Level::current)) return done(nullptr);
+        Level::PrepareAssetStatic(name, [done](const PreloadObject* p) { done(p ? p->object : nullptr); });
+    });
     ui::Window_DefaultLoading::selectRandomInfo.Set([] { return LoadingInfo::SelectRandomInfo(); });
+    ui::Window_DefaultLoading::firstLoading.Set([] { return Screen().firstLoading; });
     FollowLoads();
 }
 
@@ -135,6 +227,7 @@ void ResetLevel() {
     LoadingInfo::ResetDefault();
     LevelBehavior::quitting = false;
     Level_3DClick::Reset();
+    Screen() = LoadingScreen();
 }
 
 }  // namespace level

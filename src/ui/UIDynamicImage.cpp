@@ -116,7 +116,12 @@ void UIDynamicImage::LoadImage(const std::string& image, std::function<void(cons
         engine::Engine::Current().StartRoutine(RequestImage(image, complete, 10), "UIDynamicImage.RequestImage");
         return;
     }
-    complete(loadTexture.Or(nullptr, image), nullptr);
+    RequestTexture(image, [complete](const Texture& texture) { complete(texture, nullptr); });
+}
+
+void UIDynamicImage::RequestTexture(const std::string& name, std::function<void(const Texture&)> done) {
+    if (loadTexture) loadTexture(name, std::move(done));
+    else done(nullptr);
 }
 
 void UIDynamicImage::LoadImageCreated(const std::shared_ptr<engine::GameObject>& target, const std::string& name,
@@ -271,16 +276,16 @@ void UIDynamicImage::UpdateImage(OnLoaded onLoaded) {
         return;
     }
     m_loading = true;
+    std::weak_ptr<UIDynamicImage> self = std::static_pointer_cast<UIDynamicImage>(shared_from_this());
+    auto done = [self, name](const Texture& texture, const Bytes& bytes) {
+        // A destroyed component takes nothing late.
+        if (auto s = self.lock(); s && engine::Live(s)) s->Complete(name, texture, bytes);
+    };
     if (m_isWeb) {
-        std::weak_ptr<UIDynamicImage> self = std::static_pointer_cast<UIDynamicImage>(shared_from_this());
-        auto done = [self, name](const Texture& texture, const Bytes& bytes) {
-            // A destroyed component takes nothing late.
-            if (auto s = self.lock(); s && engine::Live(s)) s->Complete(name, texture, bytes);
-        };
         engine::Engine::Current().StartRoutine(RequestImage(name, done, std::max(timeout, 1)), "UIDynamicImage.RequestImage");
         return;
     }
-    Complete(name, loadTexture.Or(nullptr, name), nullptr);
+    RequestTexture(name, [done](const Texture& texture) { done(texture, nullptr); });
 }
 
 void UIDynamicImage::Complete(const std::string& name, const Texture& texture, const Bytes& bytes) {

@@ -58,8 +58,9 @@ public:
 
     int32_t timeout = 0;  // seconds; below 1 counts as 1
 
-    // The running level's texture asset of a name; unbound, no texture.
-    static inline core::Hook<Texture(const std::string&)> loadTexture{"UIDynamicImage::loadTexture"};
+    // The running level loads the texture asset of a name and hands it to the callback (now or later; none when
+    // there is no such texture or no level); unbound, no texture.
+    static inline core::Hook<void(const std::string&, std::function<void(const Texture&)>)> loadTexture{"UIDynamicImage::loadTexture"};
     static inline size_t maxDownloadBytes = size_t{16} << 20;
 
     static bool IsAddress(const std::string& name);
@@ -97,6 +98,7 @@ private:
     static std::vector<std::shared_ptr<DownloadHolder>>& Queue();
     static std::shared_ptr<CacheHolder> FindCached(const std::string& key);
     static std::shared_ptr<DownloadHolder> FindDownload(const std::string& key);
+    static void RequestTexture(const std::string& name, std::function<void(const Texture&)> done);
     void Complete(const std::string& name, const Texture& texture, const Bytes& bytes);
     void ReleaseCache();
     Texture Shown() const;

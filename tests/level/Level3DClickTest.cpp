@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "boot/GeneralConfigInfo.h"
+#include "core/Game.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -180,6 +181,21 @@ TEST_F(LevelTest, TheOtherPlayerLimitFollowsTheRecommendedPreset) {
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), c.visible);
     }
+}
+
+// A level record naming the map script loads the tap-picking level, not the base one.
+TEST_F(LevelTest, TheMapScriptOfTheLevelTableLoadsTheTapPicker) {
+    WriteScene("map_click", kPlainRoot);
+    level::LevelInfo info;
+    info.ID = 31;
+    info.name = "click";
+    info.script = "level_3dClick";
+    info.maps = std::vector<std::string>{"map_click"};
+    info.OnLoad();
+    core::Game::RegisterTypes();  // the name registry, as the game's start fills it
+    core::Game::LoadLevel(&info, false);
+    ASSERT_TRUE(FinishLoad());
+    EXPECT_TRUE(std::dynamic_pointer_cast<Level_3DClick>(level::Level::current));
 }
 
 }  // namespace

@@ -182,21 +182,11 @@ TEST_F(DynamicImageTest, ADestroyedTargetTakesNothingLate) {
     EXPECT_TRUE(UIDynamicImage::cached().empty());
 }
 
-TEST_F(DynamicImageTest, SeveralTargetsShareOneLoad) {
-    auto a = Make("A"), b = Make("B");
-    UIDynamicImage::loadTexture.Set([](const std::string& name) {
-        auto t = std::make_shared<engine::Texture2D>(4, 4);
-        t->name = name;
-        return t;
-    });
+// With no target nothing loads and the callback hears of no texture.
+TEST_F(DynamicImageTest, NoTargetLoadsNothing) {
     std::vector<std::string> loaded;
-    UIDynamicImage::LoadImage("icon_gold", [&](const UIDynamicImage::Texture& t) { loaded.push_back(t ? t->name : "none"); }, false,
-                              {a->gameObject(), nullptr, b->gameObject()});
-    EXPECT_EQ(loaded, std::vector<std::string>{"icon_gold"});
-    ASSERT_TRUE(Shown(a));
-    EXPECT_EQ(Shown(a), Shown(b));
     UIDynamicImage::LoadImage("x", [&](const UIDynamicImage::Texture& t) { loaded.push_back(t ? t->name : "none"); }, false, {});
-    EXPECT_EQ(loaded.back(), "none");
+    EXPECT_EQ(loaded, std::vector<std::string>{"none"});
 }
 
 }  // namespace

@@ -62,6 +62,31 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
     return Ray(position + rotation * (local * nearClipPlane), rotation * local);
 }
 
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    const Rect r = pixelRect();
+    const float aspect = r.height > 0 ? r.width / r.height : 1.0f;
+    auto t = transform();
+    const Vector3 position = t ? t->position() : Vector3{};
+    const Quaternion rotation = t ? t->rotation() : Quaternion{};
+    const Vector3 local = Quaternion::Inverse(rotation) * (world - position);
+    float nx = 0.0f, ny = 0.0f;
+    if (orthographic) {
+        if (orthographicSize != 0.0f) {
+            nx = local.x / (orthographicSize * aspect);
+            ny = local.y / orthographicSize;
+        }
+    } else {
+        const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        constexpr float kNearest = 1e-6f;
+        const float z = std::fabs(local.z) < kNearest ? kNearest : local.z;
+        if (tanHalf != 0.0f) {
+            nx = local.x / (z * tanHalf * aspect);
+            ny = local.y / (z * tanHalf);
+        }
+    }
+    return Vector3{r.x + (nx + 1.0f) * 0.5f * r.width, r.y + (ny + 1.0f) * 0.5f * r.height, local.z};
+}
+
 int Camera::pixelWidth() const { return Mathf::Max(0, Mathf::RoundToInt(pixelRect().width)); }
 int Camera::pixelHeight() const { return Mathf::Max(0, Mathf::RoundToInt(pixelRect().height)); }
 

@@ -53,6 +53,9 @@ public:
     int pixelHeight() const;
     // The ray from the near plane through a screen point in pixels (z is ignored), along the view.
     Ray ScreenPointToRay(const Vector3& screen) const;
+    // A world point in screen pixels (x, y) and its distance in front of the camera along the view (z). A point
+    // behind the camera projects mirrored, with a negative z; one on the camera's plane is taken as just in front.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
 
     // The first enabled camera, in enabling order, whose object is tagged "MainCamera".
     static std::shared_ptr<Camera> main();

@@ -52,7 +52,9 @@ void Walk(const GameObject& node, Vector2 point, const Camera* camera, int sorti
         if (valid) hits.push_back(RaycastResult{std::const_pointer_cast<GameObject>(node.shared_from_this()), module, sortingOrder, depth, point});
         break;  // one hit per object
     }
-    for (const auto& child : node.children()) Walk(*child, point, camera, sortingOrder, module, depth, hits);
+    // A child canvas's graphics belong to that canvas and its own caster, not to this one.
+    for (const auto& child : node.children())
+        if (!child->GetComponent<Canvas>()) Walk(*child, point, camera, sortingOrder, module, depth, hits);
 }
 
 }  // namespace

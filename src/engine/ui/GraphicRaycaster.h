@@ -2,7 +2,8 @@
 // UI ray casting: which graphics lie under a screen point, front to back.
 //
 // The ray caster of a canvas: while it is disabled (or its object inactive) the graphics of its canvas take no
-// pointer input; windows switch theirs off while they animate. A GraphicRaycaster tests the graphics below it (active, enabled, raycastTarget set, the point
+// pointer input; windows switch theirs off while they animate. A canvas's graphics are those below it down to the
+// next nested canvas, which answers through its own caster. A GraphicRaycaster tests them (active, enabled, raycastTarget set, the point
 // inside their rectangle as the canvas's camera sees it, no canvas group above that blocks raycasts, every raycast
 // filter on their object agreeing). The event
 // system's RaycastAll gathers every running ray caster; the front comes first: a higher canvas sorting order, then

@@ -107,9 +107,6 @@ struct PveLevelServices {
     static inline core::Hook<void()> showCombatWindow{"PveLevelServices::showCombatWindow"};
     // The window that became visible ("UI_WINDOW_VISIBLE") is the combat window.
     static inline core::Hook<bool(const core::Event_&)> isCombatWindowEvent{"PveLevelServices::isCombatWindowEvent"};
-    // The screen x of a world position in the level's main camera, and the screen width; none without a camera.
-    static inline core::Hook<std::optional<float>(const engine::Vector3&)> screenX{"PveLevelServices::screenX"};
-    static inline core::Hook<int32_t()> screenWidth{"PveLevelServices::screenWidth"};
     // The assets of a player's battle record (an assistant member).
     static inline core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)> memberPreloadAssets{"PveLevelServices::memberPreloadAssets"};
     // An NPC record's monster id (assistant NPCs); none when the NPC is unknown.

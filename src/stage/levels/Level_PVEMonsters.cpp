@@ -24,6 +24,7 @@
 #include "core/Handler.h"
 #include "core/Live.h"
 #include "core/Logger.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/GameObject.h"
@@ -413,19 +414,17 @@ void Level_PVE::ForceResetAllMonsters() {
 
 void Level_PVE::UpdateMonsterTip() {
     m_monsterTip = static_cast<int32_t>(EnumMonsterTipArrow::None);
-    if (PveLevelServices::screenX.bound()) {
-        const float width = static_cast<float>(PveLevelServices::screenWidth());
-        for (const auto& [g, list] : m_groupMonsterDic) {
-            for (const auto& m : list) {
-                if (!m || !m->gameObject() || m->isDead || !m->gameObject()->activeSelf() || m->health() < 1) continue;
-                const auto x = PveLevelServices::screenX(m->gameObject()->transform()->position());
-                if (!x) continue;
-                EnumMonsterTipArrow bit = EnumMonsterTipArrow::None;
-                if (*x < 0) bit = g == -2 ? EnumMonsterTipArrow::NpcLeft : m->isBoss ? EnumMonsterTipArrow::BossLeft : EnumMonsterTipArrow::MonserLeft;
-                else if (*x > width)
-                    bit = g == -2 ? EnumMonsterTipArrow::NpcRight : m->isBoss ? EnumMonsterTipArrow::BossRight : EnumMonsterTipArrow::MonsterRight;
-                m_monsterTip |= static_cast<int32_t>(bit);
-            }
+    const float width = static_cast<float>(engine::Platform::screen().width);
+    for (const auto& [g, list] : m_groupMonsterDic) {
+        for (const auto& m : list) {
+            if (!m || !m->gameObject() || m->isDead || !m->gameObject()->activeSelf() || m->health() < 1) continue;
+            const auto x = ScreenX(m->gameObject()->transform()->position());
+            if (!x) continue;
+            EnumMonsterTipArrow bit = EnumMonsterTipArrow::None;
+            if (*x < 0) bit = g == -2 ? EnumMonsterTipArrow::NpcLeft : m->isBoss ? EnumMonsterTipArrow::BossLeft : EnumMonsterTipArrow::MonserLeft;
+            else if (*x > width)
+                bit = g == -2 ? EnumMonsterTipArrow::NpcRight : m->isBoss ? EnumMonsterTipArrow::BossRight : EnumMonsterTipArrow::MonsterRight;
+            m_monsterTip |= static_cast<int32_t>(bit);
         }
     }
     if (auto pve = Module_PVE::instance()) pve->DispathMonsterTip(m_monsterTip);
@@ -599,10 +598,9 @@ void Level_PVE::HandleMonsterLeaveState(const MonsterPtr& creature) {
 
 core::CreatureDirection Level_PVE::GetLeaveMonsterDirection(const MonsterPtr& monster) const {
     const auto& go = monster->gameObject();
-    std::optional<float> x;
-    if (go && PveLevelServices::screenX.bound()) x = PveLevelServices::screenX(go->transform()->position());
+    const std::optional<float> x = go ? ScreenX(go->transform()->position()) : std::nullopt;
     if (x) {
-        const int32_t half = PveLevelServices::screenWidth() / 2;
+        const int32_t half = engine::Platform::screen().width / 2;
         return *x < static_cast<float>(half) ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD;
     }
     // Without a screen the battle camera's x stands for the screen centre.

@@ -14,6 +14,7 @@
 #include "core/DelayEvents.h"
 #include "core/Live.h"
 #include "core/Logger.h"
+#include "engine/platform/Platform.h"
 #include "level/LevelInfo.h"
 #include "level/battle/Module_Battle.h"
 #include "stage/Module_PVE.h"
@@ -163,12 +164,12 @@ void Level_PVE::UpdateTransportColliderTip() {
         pve->DispathTransportTriggerTip(0);
         return;
     }
-    const int32_t width = PveLevelServices::screenWidth.Or(0);
+    const int32_t width = engine::Platform::screen().width;
     int32_t tip = 0;
     for (const auto& area : m_transportColliders) {
         if (!area || area->state() != combat::PVETriggerCollider::EnumTriggerState::Open) continue;
         const auto& p = area->position();
-        const auto x = PveLevelServices::screenX(engine::Vector3{static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())});
+        const auto x = ScreenX(engine::Vector3{static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())});
         if (!x) continue;
         if (*x < 0) tip |= 1;
         if (*x > static_cast<float>(width)) tip |= 2;

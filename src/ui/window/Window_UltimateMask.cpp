@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "engine/time/Clock.h"
+#include "ui/UIDynamicImage.h"
 
 namespace ui {
 
@@ -20,7 +21,7 @@ void Window_UltimateMask::OnCameraShotUIState(core::Event_& e) {
     const auto* duration = std::any_cast<float>(&e.param3);
     if (!image || !duration || !(*duration > 0.0f) || image->empty()) return;
     if (auto root = gameObject())
-        if (auto go = root->Find("Image")) loadImage(go, *image);
+        if (auto go = root->Find("Image")) UIDynamicImage::LoadImage(go, *image, {}, false);
     m_hideDelay = *duration;
     ShowAnimated(1.0f);
 }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/Hook.h"
 #include "ui/window/Window.h"
 
 namespace ui {
@@ -13,9 +12,6 @@ namespace ui {
 class Window_UltimateMask : public Window {
 public:
     static constexpr const char* kName = "window_ultimateMask";
-
-    // UIDynamicImage::LoadImage on the mask's image object: the image of that name, not at native size.
-    static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& image, const std::string& name)> loadImage{"Window_UltimateMask::loadImage"};
 
     Window_UltimateMask() { m_hideDelay = -1.0f; }
     float m_hideDelay = -1.0f;

@@ -15,8 +15,7 @@ protected:
         PveLevelTest::SetUp();
         Start(kStageTables);
         // Ten pixels a unit on a screen 100 wide: x below 5 is the left half.
-        stage::PveLevelServices::screenWidth.Set([] { return 100; });
-        stage::PveLevelServices::screenX.Set([](const engine::Vector3& p) -> std::optional<float> { return p.x * 10.0f; });
+        TenPixelsAUnit();
     }
     void Leave(int32_t group, int32_t ms, int32_t monsterId = -1) {
         Send(Make<stage::SLeaveMonsterBehaviour>(BType::LeaveMonster, {monsterId, group, ms}, {}, "run"));

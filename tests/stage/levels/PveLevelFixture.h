@@ -16,6 +16,8 @@
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/ModuleEvent.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Camera.h"
 #include "level/battle/Module_Battle.h"
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
@@ -36,6 +38,25 @@ public:
     using Level_PVE::m_stateMask;
     using Level_PVE::SetPlayer;
 };
+
+// A screen 100 pixels wide seen by an orthographic camera (the given one, else a new main camera): ten pixels a
+// unit, world x 0 at the left edge.
+inline std::shared_ptr<engine::Camera> TenPixelsAUnit(std::shared_ptr<engine::Camera> camera = nullptr) {
+    engine::Platform::screen().width = 100;
+    engine::Platform::screen().height = 100;
+    if (!camera) {
+        auto go = engine::GameObject::Create("main");
+        go->SetTag("MainCamera");
+        camera = go->AddComponent<engine::Camera>();
+    }
+    camera->gameObject()->transform()->SetPosition({5.0f, 0.0f, -10.0f});
+    camera->gameObject()->transform()->SetRotation(engine::Quaternion::identity());
+    camera->rect = {0, 0, 1, 1};
+    camera->targetTexture.reset();
+    camera->orthographic = true;
+    camera->orthographicSize = 5.0f;
+    return camera;
+}
 
 inline std::string Item(int32_t id, const std::string& attrs = "") {
     return "<item ID=\"" + std::to_string(id) + "\" " + attrs + " />";

@@ -211,8 +211,7 @@ TEST_F(PveMonstersTest, HealthPercentRoundsHalvesToEven) {
 }
 
 TEST_F(PveMonstersTest, OffScreenArrowsByKind) {
-    stage::PveLevelServices::screenWidth.Set([] { return 100; });
-    stage::PveLevelServices::screenX.Set([](const engine::Vector3& p) -> std::optional<float> { return p.x * 10.0f; });
+    TenPixelsAUnit();
     std::vector<int32_t> tips;
     core::EventManager::AddModuleListener(stage::Module_PVE::EventMonsterTip,
                                           core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(

@@ -140,8 +140,7 @@ TEST_F(TransportTest, TheArrowPointsToOpenTransportAreasOffTheScreen) {
     LoadAhead(Unit(2));
     Send(Transport(7, 2));
     ASSERT_TRUE(Until([&] { return other->m_currentUnitSceneEvent == Unit(2) && other->mainCamera(); }));
-    stage::PveLevelServices::screenWidth.Set([] { return 100; });
-    stage::PveLevelServices::screenX.Set([](const engine::Vector3& p) -> std::optional<float> { return p.x * 10; });
+    TenPixelsAUnit(other->mainCamera());
     auto root = engine::GameObject::Create("levelRoot");
     for (auto [id, x, open] : {std::tuple{1, -2.0f, 1}, std::tuple{2, 30.0f, 0}, std::tuple{3, 5.0f, 1}}) {
         combat::TriggerBehaviour b;

@@ -1,6 +1,7 @@
 // The framework's own windows: the alert dialog, the default loading screen and the ultimate-skill mask.
 #include "WindowFixture.h"
 #include "boot/GeneralConfigInfo.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/window/Window_Alert.h"
 #include "ui/window/Window_DefaultLoading.h"
 #include "ui/window/Window_UltimateMask.h"
@@ -80,14 +81,14 @@ TEST_F(StandardWindowsTest, TheAlertIsFilledAgainByEachCallAndHidesBeforeItsCall
 TEST_F(StandardWindowsTest, TheLoadingBarGoesOnAcrossLoadingsAndRestartsAfterAHide) {
     ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo")) << "a base bundle, loaded at the launch";
     int tips = 0;
-    Window_DefaultLoading::firstLoading.Set([] { return false; });
+    // The tips are drawn at random: counted instead.
     Window_DefaultLoading::selectRandomInfo.Set([&] { return "tip " + std::to_string(++tips); });
     auto w = OpenAndWait<Window_DefaultLoading>(Window_DefaultLoading::defaultName);
     ASSERT_TRUE(w);
     w->markedGlobal = true;  // as the loading service keeps it
     ASSERT_TRUE(w->m_progress && w->m_tipText && w->m_waitTipText && w->m_firstMark && w->m_loadingInfo);
-    EXPECT_TRUE(w->m_loadingInfo->activeSelf());
-    EXPECT_FALSE(w->m_firstMark->activeSelf());
+    EXPECT_FALSE(w->m_loadingInfo->activeSelf()) << "no load has completed yet: the first loading shows the decoration";
+    EXPECT_TRUE(w->m_firstMark->activeSelf());
     EXPECT_FALSE(w->m_waitTipText->gameObject()->activeSelf());
     EXPECT_EQ(w->m_tipText->text(), "tip 1");
     Frames(static_cast<int>(boot::GeneralConfigInfo::sloadingInfoSwitch() / 0.05f) + 2);
@@ -119,21 +120,70 @@ TEST_F(StandardWindowsTest, TheLoadingBarGoesOnAcrossLoadingsAndRestartsAfterAHi
     w->OnSetWaitTipText("ignored while hidden");
     EXPECT_EQ(w->m_waitTipText->text(), "");
 
-    Window_DefaultLoading::firstLoading.Set([] { return true; });
     w->Show(true);
     Send("OnSceneLoadProgress", 0.5f);
     EXPECT_FLOAT_EQ(w->m_progress->fillAmount(), 0.5f);
-    EXPECT_FALSE(w->m_loadingInfo->activeSelf()) << "the first loading shows the decoration instead";
-    EXPECT_TRUE(w->m_firstMark->activeSelf());
     Window::DestroyWindows();
     EXPECT_TRUE(core::IsLive(w)) << "marked global";
 }
 
+// The level loads show the default loading window: made once, an overlay outside the return stack, shown at once
+// and kept over the level change; the first load shows its decoration, the later ones the bar and the tips.
+TEST_F(StandardWindowsTest, TheLoadsShowTheDefaultLoadingWindowAsAnOverlay) {
+    ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo")) << "a base bundle, loaded at the launch";
+    struct Seen {
+        std::shared_ptr<Window_DefaultLoading> window;
+        bool shown = false, animating = true, fullScreen = true, global = false, onStack = true, bar = false, decoration = false;
+        std::shared_ptr<Window> current;
+    };
+    std::vector<Seen> seen;
+    core::EventManager::AddEventListener("OnSceneLoadProgress", core::Handler::BindEvent<core::Event_>(this, "progress", [&](core::Event_&) {
+        if (!seen.empty() && seen.back().window) return;
+        Seen s;
+        s.window = Window::GetOpenedWindow<Window_DefaultLoading>();
+        if (s.window) {
+            s.shown = s.window->actived();
+            s.animating = s.window->animating();
+            s.fullScreen = s.window->isFullScreen;
+            s.global = s.window->markedGlobal;
+            s.onStack = !StackNames().empty() && StackNames().front() == Window_DefaultLoading::defaultName;
+            s.bar = s.window->m_loadingInfo && s.window->m_loadingInfo->activeSelf();
+            s.decoration = s.window->m_firstMark && s.window->m_firstMark->activeSelf();
+        }
+        s.current = Window::current();
+        seen.push_back(s);
+    }));
+    auto a = OpenAndWait("window_testA");
+    Settle();
+    ASSERT_TRUE(LoadLevel("a", "map_a"));
+    Settle();
+    seen.push_back({});
+    ASSERT_TRUE(LoadLevel("b", "map_b"));
+    Settle();
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen* s : {&seen[0], &seen[2]}) {
+        ASSERT_TRUE(s->window);
+        EXPECT_TRUE(s->shown);
+        EXPECT_FALSE(s->animating) << "shown at once";
+        EXPECT_FALSE(s->fullScreen);
+        EXPECT_TRUE(s->global);
+        EXPECT_FALSE(s->onStack);
+    }
+    EXPECT_EQ(seen[0].current, a) << "the window under the loading screen stays current";
+    EXPECT_TRUE(seen[0].decoration && !seen[0].bar) << "the first load";
+    EXPECT_TRUE(!seen[2].decoration && seen[2].bar) << "a later load";
+    EXPECT_EQ(seen[0].window, seen[2].window) << "made once";
+    EXPECT_TRUE(core::IsLive(seen[0].window));
+    EXPECT_FALSE(seen[0].window->actived()) << "hidden once the load completed";
+    core::EventManager::RemoveEventListener(this);
+}
+
 TEST_F(StandardWindowsTest, TheMaskShowsForTheCameraShotsDuration) {
-    std::vector<std::string> images;
-    Window_UltimateMask::loadImage.Set([&](const std::shared_ptr<engine::GameObject>& go, const std::string& name) {
-        images.push_back(go->name() + ":" + name);
-    });
+    // The image the mask asked for, by name (no level here has it: no texture).
+    auto images = [](const std::shared_ptr<Window>& w) {
+        auto image = w->gameObject()->Find("Image")->GetComponent<ui::UIDynamicImage>();
+        return image ? std::vector<std::string>{image->image()} : std::vector<std::string>{};
+    };
     auto a = OpenAndWait("window_testA");
     auto m = OpenAndWait<Window_UltimateMask>("window_ultimatemask");
     ASSERT_TRUE(m);
@@ -147,12 +197,12 @@ TEST_F(StandardWindowsTest, TheMaskShowsForTheCameraShotsDuration) {
     Send("OnCameraShotUIState", true, std::string(), 2.0f);
     Send("OnCameraShotUIState", true, std::string("mask"), 0.0f);
     EXPECT_FALSE(m->actived());
-    EXPECT_TRUE(images.empty());
+    EXPECT_TRUE(images(m).empty());
 
     // Two seconds: shown, then hidden by itself.
     Send("OnCameraShotUIState", true, std::string("mask_fire"), 2.0f);
     EXPECT_TRUE(m->actived());
-    EXPECT_EQ(images, std::vector<std::string>{"Image:mask_fire"});
+    EXPECT_EQ(images(m), std::vector<std::string>{"mask_fire"});
     Frames(30);
     EXPECT_TRUE(m->actived());
     Frames(12);

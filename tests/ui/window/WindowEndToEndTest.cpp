@@ -2,27 +2,13 @@
 // others from their bundles are stacked and fed module events; the level change destroys them; the saved history is
 // restored, returned through and popped back.
 #include "WindowFixture.h"
-#include "level/Level.h"
-#include "level/LevelInfo.h"
 
 namespace windowtest {
 namespace {
 
 using ui::Window;
 
-class WindowEndToEndTest : public WindowTest {
-protected:
-    std::shared_ptr<level::Level> LoadLevel(const std::string& name, const std::string& map, std::vector<std::string> preload = {}) {
-        WriteBundle(map, "<asset name=\"" + map + "\" kind=\"template\"><node name=\"" + map +
-                             "\"><node name=\"sceneRoot\"><node name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component "
-                             "type=\"Camera\"/></node></node><node name=\"startPos\"/></node></node></asset>");
-        auto info = std::make_shared<level::LevelInfo>();
-        if (!preload.empty()) info->preloadAssets = std::move(preload);
-        level::Level::Load(name, map, &core::LogicClassOf<level::Level>(), "", info);
-        EXPECT_TRUE(Until([] { return !level::Level::loading; }));
-        return level::Level::current;
-    }
-};
+using WindowEndToEndTest = WindowTest;
 
 TEST_F(WindowEndToEndTest, WindowsAcrossALevelChange) {
     auto test = TestModule();

@@ -27,6 +27,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/Composition.h"
 #include "game/StandIns.h"
+#include "level/Level.h"
+#include "level/LevelInfo.h"
 #include "ui/UIManager.h"
 #include "ui/window/Window.h"
 
@@ -204,6 +206,17 @@ protected:
         const std::string xml = "<bundle name=\"" + name + "\" format=\"1\">" + assets + "</bundle>";
         ASSERT_TRUE(engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
                                             std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
+    }
+    // Loads a base level on a scene of one root with a main camera and a start point, waiting for its end.
+    std::shared_ptr<level::Level> LoadLevel(const std::string& name, const std::string& map, std::vector<std::string> preload = {}) {
+        WriteBundle(map, "<asset name=\"" + map + "\" kind=\"template\"><node name=\"" + map +
+                             "\"><node name=\"sceneRoot\"><node name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component "
+                             "type=\"Camera\"/></node></node><node name=\"startPos\"/></node></node></asset>");
+        auto info = std::make_shared<level::LevelInfo>();
+        if (!preload.empty()) info->preloadAssets = std::move(preload);
+        level::Level::Load(name, map, &core::LogicClassOf<level::Level>(), "", info);
+        EXPECT_TRUE(Until([] { return !level::Level::loading; }));
+        return level::Level::current;
     }
     void Download(const fs::path& folder, const std::string& name) {
         auto packed = engine::AssetBundle::Pack(folder);
