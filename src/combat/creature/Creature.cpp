@@ -233,7 +233,14 @@ void Creature::OnAddedToScene() {
     bodyColliderEnabled = true;
     UpdateAllColliderState(true);
     m_baseScale = localScale();
-    const auto p = position();
+    // Into the level, where it was put, on the ground: the logic starts grounded.
+    if (auto node = gameObject())
+        if (auto root = level::Level::currentRoot(); root && node != root) node->SetParent(root, true);
+    auto p = position();
+    if (p.y != 0) {
+        p.y = 0;
+        position(p);
+    }
     LogicPosition(core::Vector3_(p.x, p.y, p.z));
     pp = position_;
     motionOrigin = position_;
