@@ -9,6 +9,7 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/monster/PetCreature.h"
 #include "combat/view/CreatureBehaviour.h"
+#include "combat/view/render/SpringBones.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/LevelServices.h"
@@ -210,6 +211,7 @@ void Creature::OnCreate(const std::optional<std::vector<int32_t>>& buffs) {
         bodyColliderEnabled = false;
         UpdateAllColliderState(false);
     }
+    if (auto springs = springManager()) springs->SetEnabled(springs->enabled() && useSpringBone);
 }
 
 void Creature::OnAddedToScene() {
@@ -229,6 +231,7 @@ void Creature::OnAddedToScene() {
     m_activeRootNode = m_morphNodes[0];
     // The view on the normal node holds the boxes; the logic position below places them.
     bindView(*this);
+    if (auto springs = springManager()) springs->Initialize();
     bodyColliderRemoved = false;
     bodyColliderEnabled = true;
     UpdateAllColliderState(true);
