@@ -260,6 +260,9 @@ void BuffInfo::Initialize() {
     }
     if (trigger) trigger->Initialize();
     if (destoryTrigger) destoryTrigger->Initialize();
+    if (trigger && trigger->useExpression && trigger->expression.failed())
+        core::Logger::LogError("BuffInfo::Initialize: buff {0}: the trigger condition [{1}] does not parse; the trigger never fires", ID,
+                               trigger->expression.body);
 
     const auto t = triggerRow().type;
     resetFields = t != BuffTriggerTypes::TargetHealth && t != BuffTriggerTypes::TargetRage &&

@@ -92,17 +92,6 @@ struct MergeFunctions {
     static engine::Vector2 SameTypeObjectAdd(const engine::Vector2& a, const engine::Vector2& b) { return a + b; }
     static engine::Vector4 SameTypeObjectAdd(const engine::Vector4& a, const engine::Vector4& b) { return a + b; }
 
-    // Absent values: both absent give absent; one absent counts as zero for numbers.
-    template <class T>
-    static auto SameTypeObjectAdd(const std::optional<T>& a, const std::optional<T>& b)
-        -> std::optional<decltype(SameTypeObjectAdd(std::declval<T>(), std::declval<T>()))> {
-        if (!a && !b) return std::nullopt;
-        if constexpr (detail::kSmallInt<T> || detail::kWideNumber<T> || std::is_enum_v<T>)
-            return SameTypeObjectAdd(a.value_or(T{}), b.value_or(T{}));
-        else
-            return a ? SameTypeObjectAdd(*a, b.value_or(*a)) : *b;
-    }
-
     // Arrays interleave A[0], B[0], A[1], B[1]...; elements with a start frame found on both
     // sides are replaced by B's.
     template <class E>
@@ -153,6 +142,18 @@ struct MergeFunctions {
         auto out = std::make_shared<R>();
         MergeFields(*out, *a, *b);
         return out;
+    }
+
+    // Absent values: both absent give absent; one absent counts as zero for numbers. Declared after every other
+    // kind, so that optional lists and records find their overloads.
+    template <class T>
+    static auto SameTypeObjectAdd(const std::optional<T>& a, const std::optional<T>& b)
+        -> std::optional<decltype(SameTypeObjectAdd(std::declval<T>(), std::declval<T>()))> {
+        if (!a && !b) return std::nullopt;
+        if constexpr (detail::kSmallInt<T> || detail::kWideNumber<T> || std::is_enum_v<T>)
+            return SameTypeObjectAdd(a.value_or(T{}), b.value_or(T{}));
+        else
+            return a ? SameTypeObjectAdd(*a, b.value_or(*a)) : *b;
     }
 
     // Per axis the shorter turn from `from` to `to`, t clamped to 0..1.

@@ -6,6 +6,7 @@
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineTransition.h"
 #include "combat/action/TransitionInfo.h"
+#include "combat/attack/AttackCollider.h"
 #include "combat/creature/Creature.h"
 #include "core/Mathd.h"
 #include "level/Level.h"
@@ -221,7 +222,12 @@ void StateMachineState::Enter() {
     m_inMotion = m_motion != nullptr;
 
     m_waitToDefault = m_waitToLayDown = m_waitToLoop = m_ended = false;
-    if (c) c->ResetStateView(*this);
+    if (c) {
+        // The last action's box must not hit anyone walking into it later; frame 0 may set a new one.
+        if (auto box = c->attackCollider.lock())
+            box->SetAttackBox(StateMachineInfo::AttackBox::empty(), StateMachineInfo::Effect::empty(), c->isForward());
+        c->ResetStateView(*this);
+    }
     HandleFrameEvent();
     if (leftover > 0) _Update(leftover);
     if (isLaydown && c) c->UpdateAnimatorForce();

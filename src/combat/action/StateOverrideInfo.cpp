@@ -185,6 +185,10 @@ DetailPtr StateOverrideInfo::StateOverride::Combin(const DetailPtr& source, cons
             if (Named(o->__overrideParams, name) && !Contains(ignoreFields(), name)) field = Add(field, added);
         });
     }
+    // The merged sound effects are still the overrides' own: copied again, then the lists sorted and the box
+    // flag derived as for any override detail (a negative parent keeps the level and damage multiplier).
+    copy = copy->Clone();
+    copy->Initialize(source->ID > 0 ? -source->ID : source->ID);
     return copy;
 }
 

@@ -92,12 +92,24 @@ void SetTriggerParam(Buff& buff, double v) {
     buff.dataHandler().SetVariable("triggerParam", std::make_shared<expression::NValue>(v));
 }
 
-// The condition expression of take-damage and attacked triggers: true when it holds.
+// The condition expression of take-damage and attacked triggers: true when it holds. No formula holds; one that
+// does not parse never does (its row was reported at load).
 bool ConditionHolds(Buff& buff) {
     auto& e = buff.info()->trigger->expression;
-    if (!e.IsValid()) return true;
+    if (!e.IsValid()) return !e.failed() && e.IsTrue(&buff.dataHandler());
     const expression::VariableScope scope(&buff.dataHandler(), e.GetVariables(buff.BuffLevel()));
     return e.IsTrue(&buff.dataHandler());
+}
+
+// Element triggers wait while the owner is dead or invincible, its state ignores them, or a catch or weak-bullet
+// reaction is pending (flag bits 0 and 2 of the request, bits 48 and 50).
+bool ElementCheckOpen(const Creature& o) {
+    if (o.isDead || o.invincible) return false;
+    const auto* s = CurrentState(&o);
+    if (s && s->ignoreElementTrigger) return false;
+    const auto m = o.stateMachine();
+    const auto pending = static_cast<uint64_t>(m ? m->GetLong(action::StateMachineParam::forcePassive) : 0);
+    return (pending & ((uint64_t{1} << 48) | (uint64_t{1} << 50))) == 0;
 }
 
 void FieldTest(Buff& buff, int32_t changed) {
@@ -420,11 +432,12 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
                     }
                 } else if (t.type == T::ElementDamage && !o->elementAffected()) {
                     const auto k = static_cast<int32_t>(d->elementType) - 1;
-                    if (k >= 0 && k < 5 && d->finalElementDamage >= 1 && !o->isDead && !o->invincible) {
+                    if (k >= 0 && k < 5 && d->finalElementDamage >= 1) {
+                        // The damage counts whatever the owner's state; only the check waits for a free owner.
                         double& acc = b->m_elementDamage[static_cast<std::size_t>(k)];
                         acc += d->finalElementDamage;
                         const double threshold = t.param1 != 0 ? t.param0 * o->GetField(CreatureFields::MaxHealth) : t.param0;
-                        if (acc >= threshold) {
+                        if (ElementCheckOpen(*o) && acc >= threshold) {
                             if (t.param2 == 0) acc = 0;
                             if (k < b->m_effectCount) {
                                 Slot& s = b->slot(k);
@@ -459,11 +472,9 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
             break;
         default: break;
     }
-    const bool attacked = trigger == T::Attacked || trigger == T::Shooted;
-    if (attacked || type == EffectTypes::Berserker) {
-        auto l = attacked ? Listened(buff) : o;
-        if (!l) return;
-        if (trigger == T::Attacked)
+    // Attacked triggers hear attacks only; bullet hits reach Shooted triggers and Berserker effects.
+    if (trigger == T::Attacked)
+        if (auto l = Listened(buff))
             buff.Listen(*l, "OnCreatureAttacked", [](Buff* b, core::Event_& e) {
                 auto attacker = CreatureOf(e.param1);
                 b->conditionTrigger = attacker;
@@ -477,13 +488,14 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
                     TriggerDispatch(*b, false);
                 SpecialDispatch(*b, Buff::Attacked | Buff::Shooted, 0, attacker, nullptr, AttackOf(e.param2));
             });
-        buff.Listen(*l, "OnCreatureShooted", [](Buff* b, core::Event_& e) {
-            auto shot = CreatureOf(e.param1);
-            b->conditionTrigger = shot;
-            if (TriggerRow(*b).type == T::Shooted) TriggerDispatch(*b, false);
-            SpecialDispatch(*b, Buff::Shooted, 0, shot, nullptr, AttackOf(e.param2));
-        });
-    }
+    if (trigger == T::Shooted || type == EffectTypes::Berserker)
+        if (auto l = trigger == T::Shooted ? Listened(buff) : o)
+            buff.Listen(*l, "OnCreatureShooted", [](Buff* b, core::Event_& e) {
+                auto shot = CreatureOf(e.param1);
+                b->conditionTrigger = shot;
+                if (TriggerRow(*b).type == T::Shooted) TriggerDispatch(*b, false);
+                SpecialDispatch(*b, Buff::Shooted, 0, shot, nullptr, AttackOf(e.param2));
+            });
 }
 
 void BuffTriggers::AttachParamTrigger(Buff& buff, Slot& s) {

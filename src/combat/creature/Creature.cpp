@@ -9,6 +9,7 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/monster/PetCreature.h"
 #include "combat/view/CreatureBehaviour.h"
+#include "combat/view/render/SpringBones.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/LevelServices.h"
@@ -210,6 +211,7 @@ void Creature::OnCreate(const std::optional<std::vector<int32_t>>& buffs) {
         bodyColliderEnabled = false;
         UpdateAllColliderState(false);
     }
+    if (auto springs = springManager()) springs->SetEnabled(springs->enabled() && useSpringBone);
 }
 
 void Creature::OnAddedToScene() {
@@ -229,11 +231,19 @@ void Creature::OnAddedToScene() {
     m_activeRootNode = m_morphNodes[0];
     // The view on the normal node holds the boxes; the logic position below places them.
     bindView(*this);
+    if (auto springs = springManager()) springs->Initialize();
     bodyColliderRemoved = false;
     bodyColliderEnabled = true;
     UpdateAllColliderState(true);
     m_baseScale = localScale();
-    const auto p = position();
+    // Into the level, where it was put, on the ground: the logic starts grounded.
+    if (auto node = gameObject())
+        if (auto root = level::Level::currentRoot(); root && node != root) node->SetParent(root, true);
+    auto p = position();
+    if (p.y != 0) {
+        p.y = 0;
+        position(p);
+    }
     LogicPosition(core::Vector3_(p.x, p.y, p.z));
     pp = position_;
     motionOrigin = position_;

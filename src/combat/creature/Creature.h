@@ -33,6 +33,7 @@ class Animator;
 namespace view {
 class CharacterEquip;
 class CreatureBehaviour;
+class SpringManager;
 }  // namespace view
 
 namespace combat {
@@ -324,6 +325,8 @@ public:
     std::shared_ptr<engine::Animator> animator() const;
     std::shared_ptr<engine::GameObject> hairNode() const;
     std::shared_ptr<engine::GameObject> shadow() const;
+    // The spring bones of the active morph node's model; none without them.
+    std::shared_ptr<view::SpringManager> springManager() const;
     static std::string GetHairNodeName(int32_t gender);
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender, bool simple);
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender);
@@ -362,7 +365,8 @@ public:
     void UpdateAnimatorForce();
     // Shown again: the animation clock takes the state's time and the animator follows.
     void OnEnable() override;
-    // The presentation reset of a state entry (attack box, weapons, layers); nothing without a view.
+    // The presentation reset of a state entry or a model switch: weapons and layers (nothing without a view), and
+    // the spring bones.
     void ResetStateView(const action::StateMachineState& state);
     // The view shakes the model during a hit reaction's hit-stop.
     bool hitShake = false;

@@ -10,6 +10,7 @@
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "combat/view/render/InvertHelper.h"
+#include "combat/view/render/SpringBones.h"
 #include "core/text/Format.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Transform.h"
@@ -121,6 +122,7 @@ void Creature::SwitchViewTo() {
         auto inverter = m->GetOrAddComponent<view::InvertHelper>();
         inverter->invert(!m_isForward);
     }
+    if (auto springs = springManager()) springs->Initialize();
     if (m_currentState) ResetStateView(*m_currentState);
     UpdateRimLight();
     UpdateColliders();
@@ -129,6 +131,10 @@ void Creature::SwitchViewTo() {
 }
 
 void Creature::ResetStateView(const action::StateMachineState& state) {
+    if (auto springs = springManager()) {
+        springs->SetState(useSpringBone && !(state.info && state.info->disableSpringManager));
+        springs->SetExtendColliderState(state.isVictory);
+    }
     auto v = behaviour.lock();
     if (!v) return;
     v->SetWeaponVisibility(-1, state.showOffWeapon(), true);
@@ -153,6 +159,11 @@ std::shared_ptr<engine::GameObject> Creature::hairNode() const {
     auto m = model();
     const std::string name = GetHairNodeName(gender);
     return m && !name.empty() ? m->FindInDescendants(name) : nullptr;
+}
+
+std::shared_ptr<view::SpringManager> Creature::springManager() const {
+    auto root = activeRootNode();
+    return root ? root->GetComponent<view::SpringManager>() : nullptr;
 }
 
 std::shared_ptr<engine::GameObject> Creature::shadow() const {

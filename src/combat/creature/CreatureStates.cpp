@@ -11,6 +11,7 @@
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
 #include "combat/view/CreatureBehaviour.h"
+#include "combat/view/render/SpringBones.h"
 #include "core/Event.h"
 #include "core/Logger.h"
 #include "engine/scene/Animator.h"
@@ -72,6 +73,7 @@ bool Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vec
     m.SetParam(StateMachineParam::offWeaponItemID, m_offWeaponItemID);
     m.SetParam(StateMachineParam::onGround, m_onGround);
     if (auto v = behaviour.lock()) v->UpdateWeaponAnimator();
+    if (auto springs = springManager()) springs->currentWeapon(m_weaponID);
     return true;
 }
 

@@ -88,4 +88,31 @@ TEST_F(StateOverrideInfoTest, CombinAddsRawOverridesOntoAState) {
     EXPECT_EQ(StateOverrideInfo::StateOverride::Combin(base, std::nullopt), base);
 }
 
+TEST_F(StateOverrideInfoTest, CombinMergesListsIntoAnInitialisedCopy) {
+    using Section = StateMachineInfo::Section;
+    using Box = StateMachineInfo::AttackBox;
+    auto sm = boot::ConfigManager::Get<StateMachineInfo>(7);
+    ASSERT_TRUE(sm);
+    auto base = sm->states[0]->Clone();
+    base->sections = std::vector<Section>{Section{5, {}}};
+    base->Initialize(7);
+    ASSERT_FALSE(base->hasAttackBox);
+
+    Box box;
+    box.type = Box::AttackBoxType::Box;
+    box.size = core::Vector3_(10, 10, 0);
+    auto awake = std::make_shared<StateMachineInfo::StateDetail>();
+    awake->sections = std::vector<Section>{Section{2, box}};
+    awake->__overrideParams = std::vector<std::string>{"Sections"};
+    auto combined = StateOverrideInfo::StateOverride::Combin(base, std::vector{awake});
+    ASSERT_TRUE(combined && combined->sections);
+    std::vector<int32_t> starts;
+    for (const auto& s : *combined->sections) starts.push_back(s.startFrame);
+    EXPECT_EQ(starts, (std::vector<int32_t>{2, 5})) << "both sections, in frame order";
+    EXPECT_TRUE(combined->hasAttackBox) << "the added section carries a box";
+    EXPECT_EQ(combined->ID, base->ID);
+    EXPECT_EQ(combined->level, base->level) << "an override detail keeps its level";
+    EXPECT_EQ(base->sections->size(), 1u) << "the source is untouched";
+}
+
 }  // namespace

@@ -143,6 +143,25 @@ TEST_F(HitTest, TheTargetLimitStopsTheBoxMidScan) {
     EXPECT_EQ(slimes[0]->health(), after) << "a touch is judged once per box setting";
 }
 
+TEST_F(HitTest, EnteringAStateClearsTheAttackBox) {
+    auto& m = *hero->stateMachine();
+    for (const char* next : {"rush", "idle"}) {
+        Swing(1);
+        Pass();
+        ASSERT_TRUE(m.TranslateTo(next, false)) << next;
+        auto box = BoxOf(*hero);
+        EXPECT_EQ(box->attackInfo(), 0) << next;
+        EXPECT_FALSE(box->gameObject()->activeSelf()) << next;
+        Pass();  // the frame of the change still tests the box as it was since the last pass
+        // A creature walking into the old box later is not hit.
+        auto slime = Fighter(101, 1, CreatureCamp::MonsterCamp);
+        Pass();
+        Pass();
+        EXPECT_EQ(slime->health(), slime->maxHealth()) << next;
+        slime->Destroy();
+    }
+}
+
 TEST_F(HitTest, ComboLimitAsksForTheProtectReaction) {
     auto slime = Fighter(101, 1, CreatureCamp::MonsterCamp);
     std::vector<int32_t> targets;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../core/CoreFixture.h"
 #include "../CombatData.h"
+#include "combat/action/AttackInfo.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
@@ -20,16 +23,21 @@ using combat::BuffInfo;
 using combat::Creature;
 using combat::CreatureCamp;
 using E = BuffInfo::EffectTypes;
+using TT = BuffInfo::BuffTriggerTypes;
+using El = combat::CreatureElementTypes;
 using P = action::StateMachineParam;
 
-// Effects that act through the state machine and on other creatures, on creatures of the sample data.
+// Effects and triggers that act through the state machine and on other creatures, on creatures of the sample data.
 class BuffEffectsTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
         ASSERT_TRUE(arena->loaded);
-        combat::BattleRandom::draw.Set([] { return 0.5; });
+        combat::BattleRandom::draw.Set([this] {
+            ++draws;
+            return 0.5;
+        });
         hero = Fighter(1, 0, CreatureCamp::PlayerCamp);
     }
     void TearDown() override {
@@ -55,8 +63,39 @@ protected:
         return info;
     }
 
+    // A trigger row, not yet initialised, whose one effect raises the owner's attack by 5 each time it applies.
+    static std::shared_ptr<BuffInfo> Triggered(TT trigger, std::vector<double> params = {}) {
+        auto info = std::make_shared<BuffInfo>();
+        info->ID = 910;
+        info->textID = 1;
+        auto e = std::make_shared<BuffInfo::BuffEffect>();
+        e->type = E::ModifyAttribute;
+        e->paramss = std::vector<double>{7, 5, 0, 1, 0, 0};
+        info->buffEffects.push_back(e);
+        info->trigger = std::make_shared<BuffInfo::BuffTrigger>();
+        info->trigger->type = trigger;
+        info->trigger->paramss = params;
+        return info;
+    }
+    std::shared_ptr<Buff> Give(const std::shared_ptr<BuffInfo>& info) {
+        info->Initialize();
+        return Buff::Create(info, hero, nullptr, 0);
+    }
+    void Drop(const std::shared_ptr<Buff>& b, int32_t attack) {
+        b->Remove(0);
+        hero->UpdateBuffs(33);
+        hero->attack(attack);
+        hero->health(hero->maxHealth());
+    }
+    // A hit on the hero that is all weapon or, with an element, all element.
+    void Hit(const std::shared_ptr<Creature>& from, int32_t amount, El element = El::None) {
+        const bool weapon = element == El::None;
+        hero->TakeDamage(from, combat::DamageInfo::Create(weapon ? amount : 0, element, weapon ? 0 : amount, false, nullptr, false, false));
+    }
+
     std::unique_ptr<combattest::Arena> arena;
     std::shared_ptr<Creature> hero;
+    int draws = 0;
 };
 
 TEST_F(BuffEffectsTest, SlowClockSlowsEnemiesInRangeUntilTheyDieOrItEnds) {
@@ -130,6 +169,86 @@ TEST_F(BuffEffectsTest, DispelAndAddBuff) {
     Buff::Create(dispel, hero, nullptr, 1000);
     EXPECT_TRUE(g->pendingDestroy());
     EXPECT_EQ(g->interrupted(), 1);
+}
+
+TEST_F(BuffEffectsTest, AConditionThatDoesNotParseNeverHolds) {
+    auto enemy = Fighter(101, 1, CreatureCamp::MonsterCamp);
+    struct Case {
+        const char* body;
+        bool fires;
+    };
+    for (Case c : {Case{"", true}, Case{"1 > 0", true}, Case{"0 > 1", false}, Case{"hp2 *", false}}) {
+        auto row = Triggered(TT::TakeDamage);
+        row->trigger->useExpression = true;
+        row->trigger->expression.body = c.body;
+        log.clear();
+        auto b = Give(row);
+        const int32_t attack = hero->attack();
+        Hit(enemy, 10);
+        Hit(enemy, 10);
+        EXPECT_EQ(hero->attack(), attack + (c.fires ? 10 : 0)) << c.body;
+        EXPECT_EQ(std::string(c.body) == "hp2 *", Logged("buff 910: the trigger condition [hp2 *] does not parse")) << c.body;
+        Drop(b, attack);
+    }
+}
+
+TEST_F(BuffEffectsTest, ElementDamageFiresOnlyOutsideItsGatesButAccumulatesThroughThem) {
+    auto enemy = Fighter(101, 1, CreatureCamp::MonsterCamp);
+    auto& m = *hero->stateMachine();
+    struct Case {
+        const char* gate;
+        std::function<void(bool)> set;
+    };
+    const std::vector<Case> cases{
+        {"the state ignores element triggers", [&](bool on) { m.currentState->ignoreElementTrigger = on; }},
+        {"a catch is pending (bit 48)", [&](bool on) { m.SetParam(P::forcePassive, on ? int64_t{1} << 48 : int64_t{0}); }},
+        {"a weak-bullet reaction is pending (bit 50)", [&](bool on) { m.SetParam(P::forcePassive, on ? int64_t{1} << 50 : int64_t{0}); }},
+        {"the owner is invincible", [&](bool on) { hero->invincibleCount(on ? 1 : 0); }},
+    };
+    for (const auto& c : cases) {
+        auto b = Give(Triggered(TT::ElementDamage, {30, 0, 0}));  // threshold 30, emptied on firing
+        const int32_t attack = hero->attack();
+        c.set(true);
+        Hit(enemy, 20, El::Wind);
+        Hit(enemy, 20, El::Wind);
+        EXPECT_EQ(hero->attack(), attack) << c.gate << ": 40 reached the threshold, but nothing fires";
+        c.set(false);
+        Hit(enemy, 20, El::Wind);
+        EXPECT_EQ(hero->attack(), attack + 5) << c.gate << ": the 60 gathered fire once";
+        Hit(enemy, 20, El::Wind);
+        EXPECT_EQ(hero->attack(), attack + 5) << c.gate << ": emptied by the firing";
+        Drop(b, attack);
+    }
+
+    // The blow that kills still counts.
+    auto b = Give(Triggered(TT::ElementDamage, {30, 0, 0}));
+    const int32_t attack = hero->attack();
+    hero->health(15);
+    Hit(enemy, 20, El::Wind);
+    ASSERT_TRUE(hero->isDead);
+    hero->health(hero->maxHealth());
+    ASSERT_FALSE(hero->isDead);
+    Hit(enemy, 20, El::Wind);
+    EXPECT_EQ(hero->attack(), attack + 5);
+}
+
+TEST_F(BuffEffectsTest, HitListenersDrawAsTheirTriggerKindsSay) {
+    auto enemy = Fighter(101, 1, CreatureCamp::MonsterCamp);
+    const std::shared_ptr<const action::AttackInfo> none;
+    struct Case {
+        TT trigger;
+        int attacked, shot;  // draws per event
+    };
+    for (Case c : {Case{TT::Attacked, 2, 0}, Case{TT::Shooted, 0, 2}}) {
+        auto b = Give(Triggered(c.trigger));
+        draws = 0;
+        hero->DispatchParams("OnCreatureAttacked", enemy, none);
+        EXPECT_EQ(draws, c.attacked) << static_cast<int>(c.trigger);
+        draws = 0;
+        hero->DispatchParams("OnCreatureShooted", hero, none);
+        EXPECT_EQ(draws, c.shot) << static_cast<int>(c.trigger);
+        Drop(b, hero->attack());
+    }
 }
 
 }  // namespace

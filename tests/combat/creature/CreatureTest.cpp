@@ -14,6 +14,8 @@
 #include "core/LevelServices.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
+#include "level/Level.h"
 
 namespace {
 
@@ -255,6 +257,23 @@ TEST_F(CreatureTest, CreationAppliesTheRecord) {
     auto town = Make(false);
     EXPECT_FALSE(town->collidersEnabled);
     EXPECT_EQ(buffs, (std::vector<int32_t>{11, 12}));
+}
+
+TEST_F(CreatureTest, EnteringTheSceneGoesUnderTheLevelRootOnTheGround) {
+    auto root = engine::GameObject::Create("levelRoot");
+    root->transform()->SetPosition({1, 0, 0});
+    auto lv = std::make_shared<level::Level>();
+    lv->RecreateEnvironments(eng->scenes().activeScene());
+    ASSERT_EQ(lv->root(), root);
+    level::Level::current = lv;
+    auto c = Creature::Create(Info(), engine::Vector3{2, 3, 0.5f}, engine::Vector3{}, false, "", "", true, false);
+    level::Level::current.reset();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->gameObject()->parent(), root);
+    EXPECT_EQ(c->position(), (engine::Vector3{2, 0, 0.5f})) << "the world place kept, the height dropped";
+    EXPECT_EQ(c->LogicPosition(), core::Vector3_(2, 0, 0.5));
+    EXPECT_EQ(c->pp, c->LogicPosition());
+    EXPECT_TRUE(c->onGround());
 }
 
 TEST_F(CreatureTest, CreationFailsSoftly) {

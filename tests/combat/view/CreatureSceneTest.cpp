@@ -12,6 +12,7 @@
 #include "combat/attack/CreatureCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/view/CreatureBehaviour.h"
+#include "combat/view/render/SpringBones.h"
 #include "core/LevelServices.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Engine.h"
@@ -296,6 +297,77 @@ TEST_F(CreatureSceneTest, AssetNames) {
     EXPECT_EQ(Creature::GetAnimatorName(3, 1, true), "animator_simple_3_1");
     EXPECT_EQ(Creature::GetHairNodeName(0), "hair_f_point");
     EXPECT_EQ(Creature::GetHairNodeName(2), "");
+}
+
+// A sword model whose root carries a spring manager with a set for weapon 1, one hair bone and the hidden chest
+// collider of victory poses.
+struct SpringRig {
+    std::shared_ptr<view::SpringManager> manager;
+    std::shared_ptr<view::SpringBone> bone;
+    std::shared_ptr<GameObject> chest;
+    std::shared_ptr<GameObject> Build(const std::string& name) {
+        auto node = GameObject::Create(name);
+        if (name != "model_hero_sword") return node;
+        auto bip = GameObject::CreateChild(GameObject::CreateChild(node, "model"), "Bip001");
+        auto hair = GameObject::CreateChild(bip, "hair");
+        auto tip = GameObject::CreateChild(hair, "tip");
+        tip->transform()->SetLocalPosition({0, 1, 0});
+        bone = hair->AddComponent<view::SpringBone>();
+        bone->child = tip->transform();
+        view::SpringBone::WeaponParam sword;
+        sword.weaponID = 1;
+        sword.radius = 0.3f;
+        bone->m_weaponParams.push_back(sword);
+        chest = GameObject::CreateChild(bip, view::SpringManager::COLLIDER_NAME_CHEST);
+        chest->AddComponent<view::SpringCollider>();
+        chest->SetActive(false);
+        manager = node->AddComponent<view::SpringManager>();
+        manager->m_weaponParams.resize(2);
+        manager->m_weaponParams[1].weaponID = 1;
+        manager->m_weaponParams[1].dynamicRatio = 0.5f;
+        return node;
+    }
+};
+
+TEST_F(CreatureSceneTest, SpringBonesFollowTheWeaponAndTheStates) {
+    SpringRig rig;
+    level::LevelServices::getPreloadObjectFromPool.Set([&rig](const std::string& name) { return rig.Build(name); });
+    auto c = arena->Fighter(1, 2);
+    ASSERT_TRUE(c && rig.manager);
+    EXPECT_EQ(rig.manager->bones().size(), 1u) << "initialised when the creature enters the scene";
+    EXPECT_EQ(rig.manager->currentWeapon(), 1);
+    EXPECT_FLOAT_EQ(rig.manager->dynamicRatio, 0.5f) << "the sword's own set";
+    EXPECT_FLOAT_EQ(rig.bone->radius, 0.3f);
+    EXPECT_TRUE(rig.manager->enabled());
+    EXPECT_FALSE(rig.chest->activeSelf());
+
+    auto& m = *c->stateMachine();
+    auto rush = m.GetState("rush");
+    auto idle = m.GetState("idle");
+    ASSERT_TRUE(rush && idle);
+    rush->info->disableSpringManager = true;
+    ASSERT_TRUE(m.TranslateTo("rush", false));
+    EXPECT_FALSE(rig.manager->enabled()) << "a state may switch the springs off";
+    rush->info->disableSpringManager = false;
+    idle->isVictory = true;
+    ASSERT_TRUE(m.TranslateTo("idle", false));
+    EXPECT_TRUE(rig.manager->enabled());
+    EXPECT_TRUE(rig.chest->activeSelf()) << "victory poses use the extra colliders";
+    idle->isVictory = false;
+    ASSERT_TRUE(m.TranslateTo("rush", false));
+    EXPECT_FALSE(rig.chest->activeSelf());
+
+    // Made without spring bones: the manager on its model stays off in every state.
+    SpringRig still;
+    level::LevelServices::getPreloadObjectFromPool.Set([&still](const std::string& name) { return still.Build(name); });
+    auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(1));
+    auto plain = combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "plain", "", true, false);
+    ASSERT_TRUE(plain && still.manager);
+    EXPECT_FALSE(still.manager->enabled());
+    ASSERT_TRUE(plain->stateMachine()->TranslateTo("rush", false));
+    ASSERT_TRUE(plain->stateMachine()->TranslateTo("idle", false));
+    EXPECT_FALSE(still.manager->enabled());
+    level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) { return GameObject::Create(name); });
 }
 
 }  // namespace

@@ -72,6 +72,27 @@ TEST(SlantingThrowTest, ClimbsForHalfTheStraightTimeThenDivesAtTwiceTheSpeed) {
     ExpectNear(m.Evaluate(0.1), V(0, 0, 0), "dive on the aim point");
 }
 
+TEST(SlantingThrowTest, WithoutSpeedItClimbsForGood) {
+    struct Case {
+        V target;
+        const char* what;
+    };
+    // 0/0 and x/0 climb time alike; the object never dives to the aim point's height.
+    for (Case c : {Case{V(0, 0, 0), "the target on the start point"}, Case{V(4, 0, 0), "a target away"}}) {
+        Point object, target;
+        target.p = c.target;
+        view::SlantingThrowData data;
+        data.velocity = 0;
+        data.strength = 1;
+        data.acceleration = 10;
+        data.offset = V(0, 2, 0);  // the aim above the object
+        view::Motion_SlantingThrow m(&object, &target, &data);
+        const V a = target.p + data.offset;
+        const V n = (a - object.p).normalized();
+        ExpectNear(m.Evaluate(0.1), object.p + n * 0.1 * (10 * 0.1), c.what);
+    }
+}
+
 class FollowTargetEffectTest : public EffectsTest {
 protected:
     SMI::FollowTargetEffect Record(bool random, SMI::FollowTargetEffect::TriggerType trigger) {

@@ -24,7 +24,8 @@ core::Vector3_ Motion_SlantingThrow::Evaluate(double time) {
     const core::Vector3_ p = start->LogicPosition();
     const core::Vector3_ n = (a - p).normalized();
     const core::Vector3_ h = n * time * (data->velocity + data->acceleration * timer);
-    if (timer <= t) return p + h + core::Vector3_(0, 1, 0) * (data->velocity * data->strength * time);
+    // Climb unless past the climb time: without speed that time is 0/0 or x/0, and the object climbs for good.
+    if (!(timer > t)) return p + h + core::Vector3_(0, 1, 0) * (data->velocity * data->strength * time);
     core::Vector3_ q = p + h + n * data->velocity * time;
     q.y(core::Mathd::Max(q.y(), a.y()));
     return q;
