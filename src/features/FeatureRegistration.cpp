@@ -13,6 +13,7 @@
 #include "features/forging/EvolveEquipInfo.h"
 #include "features/forging/IntentifyEquipInfo.h"
 #include "features/forms/Forms.h"
+#include "features/global/GlobalRegistration.h"
 #include "features/global/Module_Global.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/guide/GuideInfo.h"
@@ -33,7 +34,6 @@
 #include "settings/UISoundEffect.h"
 #include "settings/Window_System.h"
 #include "ui/AtlasHelper.h"
-#include "ui/tween/Delaypaomadeng.h"
 #include "ui/window/Window.h"
 #include "features/login/SensitiveKeywordInfo.h"
 #include "features/npc/NpcActionInfo.h"
@@ -57,8 +57,6 @@ void BindPlayerServices() {
     using player::Module_Player;
     using player::Module_Set;
     using Services = settings::Window_System::Services;
-    ui::Delaypaomadeng::delayNext.Set(&global::Module_Global::Delay_next);
-    ui::Delaypaomadeng::closeNotice.Set(&global::Module_Global::Closenotice);
     settings::UISoundEffect::playerClass.Set([]() -> std::optional<int32_t> {
         auto p = Module_Player::instance();
         return p ? std::optional<int32_t>(p->proto()) : std::nullopt;
@@ -179,7 +177,7 @@ void BindPlayerServices() {
 
 void RegisterFeatures() {
     using boot::ConfigManager;
-    core::Game::RegisterModule<global::Module_Global>("module_global");
+    global::Register();
     core::Game::RegisterModule<player::Module_Player>("module_player");
     core::Game::RegisterModule<player::Module_Set>("module_set");
     core::Game::RegisterModule<pet::Module_Pet>("module_pet");
@@ -219,7 +217,7 @@ void RegisterFeatures() {
 
     login::SensitiveKeywordInfo::BindWordSource();
     util::ItemIconSource::BindAtlases();
-    net::Session::showMessageNextFrame.Set(&global::Module_Global::ShowMessageNextFrame);
+    net::Session::showMessageNextFrame.Set([](int32_t text, int32_t index, float duration) { global::Module_Global::ShowMessageNextFrame(text, index, duration); });
     settings::Window_Settings::Services::showMessage.Set([](int32_t text, int32_t index) { global::Module_Global::ShowMessageNextFrame(text, index, -1.0f); });
     configxml::forms::RegisterEquipForms();
     configxml::forms::RegisterStoryForms();
@@ -268,6 +266,7 @@ void RegisterFeatures() {
 }
 
 void ResetFeatures() {
+    global::Reset();
     items::PropItemInfo::ClearCache();
     login::SensitiveKeywordInfo::defaultConfig() = login::SensitiveKeywordInfo::BuiltIn();
 }

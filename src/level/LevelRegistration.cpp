@@ -27,26 +27,6 @@ namespace {
 
 std::shared_ptr<const LevelInfo> Copy(const LevelInfo& info) { return std::make_shared<LevelInfo>(info); }
 
-// The loading window follows the loads: the level's own, or the default one.
-void FollowLoads() {
-    static int key = 0;
-    auto window = [](core::Event_& e) {
-        auto* level = dynamic_cast<Level*>(e.sender);
-        if (!level) return std::string();
-        return level->loadingWindow.empty() ? std::string("window_defaultLoading") : level->loadingWindow;
-    };
-    // The loading window stays over the level change: the previous level's windows go, it does not.
-    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::BindEvent<core::Event_>(&key, &key, [window](core::Event_& e) {
-        if (auto name = window(e); !name.empty())
-            ui::Window::ShowAsync(name, [](const std::shared_ptr<ui::Window>& w) {
-                if (w) w->markedGlobal = true;
-            });
-    }, "OpenLoadingWindow"));
-    core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler::BindEvent<core::Event_>(&key, &key + 1, [window](core::Event_& e) {
-        if (auto name = window(e); !name.empty()) ui::Window::Hide(name, false);
-    }, "CloseLoadingWindow"));
-}
-
 }  // namespace
 
 void RegisterLevel() {
@@ -119,7 +99,7 @@ void RegisterLevel() {
         });
     });
     ui::Window_DefaultLoading::selectRandomInfo.Set([] { return LoadingInfo::SelectRandomInfo(); });
-    FollowLoads();
+
 }
 
 void ResetLevel() {

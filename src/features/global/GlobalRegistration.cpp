@@ -1,0 +1,45 @@
+#include "features/global/GlobalRegistration.h"
+
+#include "combat/levels/Level_Battle.h"
+#include "core/Game.h"
+#include "core/Root.h"
+#include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
+#include "features/global/Module_Loading.h"
+#include "features/global/Window_Global.h"
+#include "level/battle/BattleServices.h"
+#include "ui/tween/Delaypaomadeng.h"
+#include "ui/window/Window.h"
+#include "ui/window/WindowServices.h"
+#include "ui/window/Window_DefaultLoading.h"
+
+namespace global {
+
+void Register() {
+    core::Game::RegisterModule<Module_Announcement>("module_announcement");
+    core::Game::RegisterModule<Module_Global>("module_global");
+    core::Game::RegisterModule<Module_Loading>("module_loading");
+    ui::RegisterWindow<Window_Global>(Window_Global::kName);
+
+    ui::WindowServices::lockUI.Set([](const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType) {
+        Module_Global::LockUI(info, delay, delayUnlock, priority, maskType);
+    });
+    ui::WindowServices::unlockUI.Set([] { Module_Global::UnLockUI(0); });
+    ui::WindowServices::addReturnCallback.Set(&Module_Global::AddReturnCallback);
+    ui::WindowServices::removeReturnCallback.Set(&Module_Global::RemoveReturnCallback);
+    core::Root::backKey.showGlobalNotice.Set([](int32_t text, float stay, float fade) { Module_Global::ShowGlobalNotice(text, stay, fade); });
+    combat::BattleLevelServices::fadeIn.Set([](float alpha, float duration, std::function<void()> done) {
+        Module_Global::FadeIn(alpha, duration, std::move(done));
+    });
+    ui::Window_DefaultLoading::firstLoading.Set([] {
+        auto loading = Module_Loading::instance();
+        return !loading || loading->firstLoading();
+    });
+    ui::Delaypaomadeng::delayNext.Set(&Module_Global::Delay_next);
+    ui::Delaypaomadeng::closeNotice.Set(&Module_Global::Closenotice);
+    level::battle::RoomServices::showMessage.Set([](const std::string& text) { Module_Global::ShowMessage(text); });
+}
+
+void Reset() { Module_Global::ResetServices(); }
+
+}  // namespace global
