@@ -77,10 +77,6 @@ public:
         static inline core::Hook<bool(int32_t function)> isActiveFunction{"Module_Global::Services::isActiveFunction"};
         // Module_Login::ok: the role has entered the game.
         static inline core::Hook<bool()> loggedIn{"Module_Global::Services::loggedIn"};
-        // The current level is the login level.
-        static inline core::Hook<bool()> inLoginLevel{"Module_Global::Services::inLoginLevel"};
-        // The current level is a normal one (not a stage, not a fight).
-        static inline core::Hook<bool()> inNormalLevel{"Module_Global::Services::inNormalLevel"};
         // Module_Chat::SysChatMes with a system chat line (sender 110).
         static inline core::Hook<void(const std::string& content)> sysChatMes{"Module_Global::Services::sysChatMes"};
         // Module_Union::createUnionInfo from the settings' creation price.
