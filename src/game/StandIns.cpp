@@ -1,6 +1,5 @@
 #include "game/StandIns.h"
 
-#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
-#include "features/global/Module_Global.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
@@ -20,7 +18,6 @@
 #include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "util/PurchaseCounts.h"
-#include "util/TextLookup.h"
 
 namespace game {
 
@@ -42,61 +39,7 @@ void Window(const char* what, const std::string& name) {
     core::Logger::LogInfo("Window [{0}] would {1} now; it is not built yet.", name, what);
 }
 
-struct GlobalUI {
-    bool locked = false;
-    int32_t priority = 0;
-    std::vector<core::Handler> returnCallbacks;
-};
-
-GlobalUI& Global() {
-    static GlobalUI g;
-    return g;
-}
-
-void LockStateChanged(bool locked, const std::string& info, int32_t maskType) {
-    if (auto global = global::Module_Global::instance()) global->DispatchModuleEvent("EventUILockStateChanged", locked, info, maskType);
-}
-
 }  // namespace
-
-void LockUI(const std::string& info, float delay, float, int32_t priority, int32_t maskType) {
-    auto& g = Global();
-    if (g.locked && g.priority > 0 && g.priority > priority) return;
-    g.priority = priority;
-    g.locked = true;
-    LockStateChanged(delay <= 0.0f, info, maskType);
-}
-
-void UnLockUI(int32_t priority) {
-    auto& g = Global();
-    if (g.locked && g.priority > 0 && g.priority > priority) return;
-    g.priority = 0;
-    g.locked = false;
-    LockStateChanged(false, std::string(), 0);
-}
-
-bool UILocked() { return Global().locked; }
-
-void RemoveReturnCallback(const core::Handler& handler) { std::erase(Global().returnCallbacks, handler); }
-
-void AddReturnCallback(const core::Handler& handler) {
-    if (!handler) return;
-    RemoveReturnCallback(handler);
-    Global().returnCallbacks.push_back(handler);
-}
-
-void OnGlobalReturnButton() {
-    const auto handlers = Global().returnCallbacks;  // a handler may register or remove others
-    for (const auto& h : handlers) h.Call();
-}
-
-void ShowGlobalNotice(int32_t text, float stay, float fade) {
-    auto global = global::Module_Global::instance();
-    if (!global) return;
-    const std::string notice = util::TextLookupFunctions::GetString(text);
-    if (notice.empty()) return;
-    global->DispatchModuleEvent("EventGlobalShowGlobalNotice", notice, stay, fade);
-}
 
 bool SDK_QuitGame() { return false; }
 
@@ -108,13 +51,8 @@ uint64_t PlayerId() {
 const std::vector<std::string>& WindowRequests() { return Windows(); }
 
 void RegisterStandIns() {
-    core::Root::backKey.showGlobalNotice.Set(&ShowGlobalNotice);
     core::Root::backKey.sdkQuitGame.Set(&SDK_QuitGame);
     util::PurchaseCountFunctions::playerId.Set(&PlayerId);
-    ui::WindowServices::lockUI.Set(&LockUI);
-    ui::WindowServices::unlockUI.Set([] { UnLockUI(0); });
-    ui::WindowServices::addReturnCallback.Set(&AddReturnCallback);
-    ui::WindowServices::removeReturnCallback.Set(&RemoveReturnCallback);
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
     level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
@@ -129,10 +67,6 @@ void RegisterStandIns() {
         if (core::Game::GetType(name)) ui::Window::Hide(name, true);
         else Window("hide", name);
     });
-    // The overlay's screen fades are not built: a fade-in is complete at once, so the victory shot follows.
-    combat::BattleLevelServices::fadeIn.Set([](float, float, const std::function<void()>& done) {
-        if (done) done();
-    });
 
     using namespace level::battle;
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };
@@ -145,9 +79,6 @@ void RegisterStandIns() {
     BattleCreatures::alive.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->alive : Creature::BattleAlive(o); });
     RoomServices::roleId.Set(&PlayerId);
     RoomServices::showText.Set([](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
-    RoomServices::showMessage.Set([](const std::string& text) {
-        if (auto g = global::Module_Global::instance()) g->DispatchModuleEvent(global::Module_Global::EventShowMessage, text, -1.0f);
-    });
     RoomServices::defaultTimeLimit.Set([] { return action::CombatConfig::sdefaultTimeLimit(); });
     // Character growth: the skill levels.
     action::MoveSetAssets::skillLevel.Set([](int32_t) { return kNoSkillLevel; });
@@ -155,7 +86,6 @@ void RegisterStandIns() {
 
 void ResetStandIns() {
     Windows().clear();
-    Global() = GlobalUI();
 }
 
 }  // namespace game

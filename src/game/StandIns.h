@@ -3,19 +3,11 @@
 // it stands in for and does the least its callers need; the composition registers them, so the running client
 // and the tests use the same ones, and building the real service replaces one binding here.
 //
-//   Module_Global::ShowGlobalNotice  the back key's notice: the text's first entry raised on the global module as
-//                                    "EventGlobalShowGlobalNotice" (text, stay, fade); the overlay window is not built
 //   SdkManager::SDK_QuitGame         the back key's quit: the headless client has no channel quit flow (false), so
 //                                    the game quits the application itself
 //   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
 //                                    role arrives); the bag counts of the player module, the farming target and the
 //                                    head-frame cells stay unbound (no bag module yet: none owned)
-//   Module_Global::LockUI/UnLockUI   the UI lock of window loads: the priority rule kept, delays not (the windows
-//                                    pass none); "EventUILockStateChanged" (locked, info, mask type) raised on the
-//                                    global module; UILocked() tells the state
-//   Module_Global::AddReturnCallback, RemoveReturnCallback, OnGlobalReturnButton
-//                                    the return callbacks: a handler is registered once (moved to the end when added
-//                                    again) and the return button calls them in registration order
 //   the level controllers            the base level under every level name whose class is not built yet
 //   Window_Login                     the window the login level opens: recorded (WindowRequests) and logged
 //   the battle windows               combat, ultimate mask and settlement windows of the battle levels: recorded
@@ -25,8 +17,7 @@
 //   Module_Skill's skill levels      0 for every action (no skill learnt): preloading lists the actions as the
 //                                    move sets have them
 //   the room services                the own role (PlayerId), text-table messages through the session's next-frame
-//                                    message, a literal message raised on the global module as "EventShowMessage";
-//                                    no team mode, no friends, outside the ranked hours, no PVP window
+//                                    message; no team mode, no friends, outside the ranked hours, no PVP window
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,17 +42,8 @@ public:
     }
 };
 
-void ShowGlobalNotice(int32_t text, float stay, float fade);
 bool SDK_QuitGame();
 uint64_t PlayerId();
-
-void LockUI(const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType);
-void UnLockUI(int32_t priority = 0);
-bool UILocked();
-void AddReturnCallback(const core::Handler& handler);
-void RemoveReturnCallback(const core::Handler& handler);
-// The global overlay's return button.
-void OnGlobalReturnButton();
 
 // The windows asked for since the start (or the last reset), in order: "open window_login", ...
 const std::vector<std::string>& WindowRequests();

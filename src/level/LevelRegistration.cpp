@@ -35,96 +35,6 @@ namespace {
 
 std::shared_ptr<const LevelInfo> Copy(const LevelInfo& info) { return std::make_shared<LevelInfo>(info); }
 
-// The loading screen of the loads (the loading module's share of them): the level's own loading window, or the
-// default one, made once and kept over the level changes as an overlay outside the return stack.
-struct LoadingScreen {
-    std::weak_ptr<ui::Window_DefaultLoading> window;
-    bool firstLoading = true;  // until the first scene load has completed
-    bool fetching = false;
-    bool warned = false;
-};
-
-LoadingScreen& Screen() {
-    static LoadingScreen screen;
-    return screen;
-}
-
-std::shared_ptr<ui::Window_DefaultLoading> MakeDefaultLoadingWindow(const std::shared_ptr<engine::GameObject>& object) {
-    auto& screen = Screen();
-    auto w = object ? ui::Window::Open<ui::Window_DefaultLoading>(object) : nullptr;
-    if (!core::IsLive(w)) {
-        if (!screen.warned) core::Logger::LogWarning("The default loading window [{0}] could not be made", ui::Window_DefaultLoading::defaultName);
-        screen.warned = true;
-        return nullptr;
-    }
-    w->markedGlobal = true;
-    w->isFullScreen = false;
-    screen.window = w;
-    return w;
-}
-
-// The template's bundle fetched for a later load (it is not on the device yet); the window is made on arrival and
-// shown when a load still runs.
-engine::Routine FetchDefaultLoadingWindow(std::string bundle) {
-    auto op = boot::AssetManager::LoadAssetAsync(bundle, bundle, engine::AssetKind::Template);
-    if (op) co_await engine::Wait(op);
-    auto tpl = op ? op->GetAsset<engine::TemplateAsset>() : nullptr;
-    auto object = tpl ? tpl->Instantiate() : nullptr;
-    boot::AssetManager::UnloadAssetBundle(bundle);
-    Screen().fetching = false;
-    if (auto w = MakeDefaultLoadingWindow(object); w && Level::loading) w->Show(true);
-}
-
-// Made once: a copy of the UI root's template; without one (no editor sets it here) a copy of the template in its
-// bundle, at once when the bundle is on the device.
-std::shared_ptr<ui::Window_DefaultLoading> DefaultLoadingWindow() {
-    auto& screen = Screen();
-    if (auto w = screen.window.lock(); core::IsLive(w)) return w;
-    auto* root = ui::UIManager::instance();
-    if (auto tpl = root ? root->window_defaultLoading.lock() : nullptr) return MakeDefaultLoadingWindow(engine::GameObject::Instantiate(tpl));
-    const std::string bundle = util::AsciiToLower(ui::Window_DefaultLoading::defaultName);  // window bundles are named in lower case
-    if (boot::AssetManager::GetAssetPath(bundle)) {
-        auto asset = boot::AssetManager::LoadAsset<engine::TemplateAsset>(bundle, bundle);
-        auto object = asset ? asset->Instantiate() : nullptr;
-        if (asset) boot::AssetManager::UnloadAssetBundle(bundle);
-        return MakeDefaultLoadingWindow(object);
-    }
-    if (!screen.fetching) {
-        screen.fetching = true;
-        engine::Engine::Current().StartRoutine(FetchDefaultLoadingWindow(bundle), "FetchDefaultLoadingWindow");
-    }
-    return nullptr;
-}
-
-// The level's own loading window by name; empty for the default one.
-std::string OwnLoadingWindow(const Level& level) {
-    const std::string& name = level.loadingWindow;
-    return util::EqualsIgnoreCase(name, ui::Window_DefaultLoading::defaultName) ? std::string() : name;
-}
-
-void FollowLoads() {
-    static int key = 0;
-    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::BindEvent<core::Event_>(&key, &key, [](core::Event_& e) {
-        auto* level = dynamic_cast<Level*>(e.sender);
-        if (!level) return;
-        if (const std::string own = OwnLoadingWindow(*level); !own.empty()) {
-            // It stays over the level change: the previous level's windows go, it does not.
-            ui::Window::ShowAsync(own, [](const std::shared_ptr<ui::Window>& w) {
-                if (w) w->markedGlobal = true;
-            });
-            return;
-        }
-        if (auto w = DefaultLoadingWindow()) w->Show(true);
-    }, "OpenLoadingWindow"));
-    core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler::BindEvent<core::Event_>(&key, &key + 1, [](core::Event_& e) {
-        auto* level = dynamic_cast<Level*>(e.sender);
-        if (!level) return;
-        if (const std::string own = OwnLoadingWindow(*level); !own.empty()) ui::Window::Hide(own, false);
-        else if (auto w = Screen().window.lock(); core::IsLive(w)) w->Hide(false, false, 1.0f);
-        Screen().firstLoading = false;
-    }, "CloseLoadingWindow"));
-}
-
 }  // namespace
 
 void RegisterLevel() {
@@ -210,8 +120,7 @@ void RegisterLevel() {
         Level::PrepareAssetStatic(name, [done](const PreloadObject* p) { done(p ? p->object : nullptr); });
     });
     ui::Window_DefaultLoading::selectRandomInfo.Set([] { return LoadingInfo::SelectRandomInfo(); });
-    ui::Window_DefaultLoading::firstLoading.Set([] { return Screen().firstLoading; });
-    FollowLoads();
+
 }
 
 void ResetLevel() {
@@ -227,7 +136,6 @@ void ResetLevel() {
     LoadingInfo::ResetDefault();
     LevelBehavior::quitting = false;
     Level_3DClick::Reset();
-    Screen() = LoadingScreen();
 }
 
 }  // namespace level

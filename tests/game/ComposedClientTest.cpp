@@ -183,7 +183,8 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     // The modules that exist, in the fixed creation order, and the whole message registry.
     std::vector<std::string> modules;
     for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
-    EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_ai", "module_battle", "module_global", "module_match", "module_pet",
+    EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_ai", "module_announcement", "module_battle", "module_global", "module_loading",
+                                                 "module_match", "module_pet",
                                                  "module_player", "module_pve", "module_pveEvent", "module_pvp", "module_set", "module_team"}));
     EXPECT_TRUE(net::Session::instance());
     EXPECT_TRUE(global::Module_Global::instance());
@@ -231,14 +232,14 @@ TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
     EXPECT_TRUE(loading->gameObject()->GetComponent<settings::UIAudio>());
     // The UI lock and the return callbacks of the global module.
     ui::WindowServices::lockUI(std::string(), 0.0f, 0.0f, 0, 7);
-    EXPECT_TRUE(game::UILocked());
+    EXPECT_TRUE(global::Module_Global::isLocked());
     ui::WindowServices::unlockUI();
-    EXPECT_FALSE(game::UILocked());
+    EXPECT_FALSE(global::Module_Global::isLocked());
     int returns = 0;
     const auto handler = core::Handler::Bind(&returns, &returns, [&returns] { ++returns; });
     ui::WindowServices::addReturnCallback(handler);
     ui::WindowServices::addReturnCallback(handler);
-    game::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
     EXPECT_EQ(returns, 1) << "registered once";
     ui::WindowServices::removeReturnCallback(handler);
     // The settings window's sensitivity range is the combat constants'.

@@ -1,41 +1,230 @@
 #include "features/global/Module_Global.h"
 
-#include "core/Game.h"
-#include "core/ObjectManager.h"
-
+#include <algorithm>
 #include <utility>
 
 #include "boot/config/ConfigManager.h"
+#include "core/DelayEvents.h"
+#include "core/Game.h"
+#include "core/Logger.h"
+#include "core/ObjectManager.h"
 #include "engine/time/Clock.h"
+#include "features/global/Window_Global.h"
 #include "features/items/PropItemInfo.h"
 #include "features/player/Module_Player.h"
-#include "util/TextLookup.h"
+#include "features/player/Module_Set.h"
+#include "level/Level.h"
+#include "net/PacketObject.h"
+#include "net/Session.h"
+#include "net/messages/Group02_Match.h"
+#include "net/messages/Group05_System.h"
+#include "net/messages/Group16_Equip.h"
+#include "ui/UIManager.h"
+#include "boot/assets/AssetManager.h"
+#include "util/TimeDate.h"
 
 namespace global {
 
-int32_t Module_Global::TargetMatrial::OwnCount() const {
-    const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemId);
-    auto player = player::Module_Player::instance();
-    if (!item || !player) return 0;
-    return static_cast<int32_t>(player->GetCount(itemId));
+namespace {
+
+constexpr int32_t kWeapon = 1, kRune = 4, kGunSubType = 100;
+constexpr int32_t kNoButtonItem = 601;
+
+// The lock, the fades and the return button's callbacks, process-wide.
+struct SharedState {
+    bool locked = false;
+    int32_t priority = 0;
+    int32_t delayLockEvent = 0;
+    bool fadeIn = false, fadeOut = false;
+    int32_t fadeEvent = 0;
+    std::function<void()> onFadeInOut;
+    std::vector<core::Handler> onReturn;
+    // Next-frame toasts: shown on a later engine frame than the request's.
+    struct Pending {
+        std::string text;
+        float duration = 0.0f;
+        int64_t frame = 0;
+    };
+    std::vector<Pending> pending;
+};
+
+SharedState& S() {
+    static SharedState s;
+    return s;
+}
+
+const int kTag = 0;
+
+core::Handler Step(const void* key, std::function<void()> fn) { return core::Handler::Bind(&kTag, key, std::move(fn), "GlobalStep"); }
+
+void CancelLockStep() {
+    if (S().delayLockEvent) core::DelayEvents::Remove(S().delayLockEvent);
+    S().delayLockEvent = 0;
+}
+
+void CancelFadeStep() {
+    if (S().fadeEvent) core::DelayEvents::Remove(S().fadeEvent);
+    S().fadeEvent = 0;
+}
+
+// Takes out the pending fade callback and runs it.
+void RunPendingFade() {
+    auto cb = std::move(S().onFadeInOut);
+    S().onFadeInOut = nullptr;
+    if (cb) cb();
+}
+
+bool Active(int32_t function) { return Module_Global::Services::isActiveFunction.Or(true, function); }
+
+std::string Entry(int32_t text, int32_t index) { return util::TextLookupFunctions::GetString(text, index); }
+
+bool IsColourToken(const std::string& s) {
+    if (s.empty() || s.size() > 16) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#';
+    });
+}
+
+}  // namespace
+
+// --- toasts ---
+
+void Module_Global::Raise(std::string_view name, std::any p1, std::any p2, std::any p3, std::any p4) {
+    if (auto self = instance()) self->DispatchModuleEvent(name, std::move(p1), std::move(p2), std::move(p3), std::move(p4));
+}
+
+void Module_Global::ShowMessage(const std::string& message, float duration) { Raise(EventShowMessage, message, duration, false); }
+
+void Module_Global::ShowMessage(int32_t text, int32_t index, float duration) { ShowMessage(Entry(text, index), duration); }
+
+void Module_Global::ShowMessageNextFrame(const std::string& message, float duration) {
+    if (!instance()) return;
+    S().pending.push_back({message, duration, engine::Clock::Current().frameCount()});
 }
 
 void Module_Global::ShowMessageNextFrame(int32_t text, int32_t index, float duration) {
-    auto self = instance();
-    if (!self) return;
+    if (auto entry = util::TextLookupFunctions::TryGetEntry(text, index)) ShowMessageNextFrame(*entry, duration);
+}
+
+void Module_Global::ShowMessageFormatImpl(int32_t text, int32_t index, float duration, bool nextFrame,
+                                          const std::function<std::string(const std::string&)>& fill) {
     auto entry = util::TextLookupFunctions::TryGetEntry(text, index);
     if (!entry) return;
-    self->m_pending.push_back({std::move(*entry), duration, engine::Clock::Current().frameCount()});
+    if (nextFrame) ShowMessageNextFrame(fill(*entry), duration);
+    else ShowMessage(fill(*entry), duration);
 }
 
-void Module_Global::ShowMessage(const std::string& message, float duration) {
-    if (auto self = instance()) self->DispatchModuleEvent(EventShowMessage, message, duration);
+// --- message boxes ---
+
+void Module_Global::ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, const std::string& cancle,
+                                   int32_t buttonFlag, MessageBoxCallback callback) {
+    auto self = instance();
+    if (!self) {
+        // No overlay to answer: the caller is told the box was not confirmed rather than left waiting.
+        if (callback) callback(false);
+        return;
+    }
+    self->m_messageTexts = {title, content, ok, cancle};
+    self->DispatchModuleEvent(EventGlobalShowMessageBox, self->m_messageTexts, buttonFlag, std::move(callback));
 }
 
-void Module_Global::ShowMessage(int32_t text, int32_t index, float duration) {
-    auto entry = util::TextLookupFunctions::TryGetEntry(text, index);
-    ShowMessage(entry ? *entry : std::string(), duration);
+void Module_Global::ShowMessageBox(int32_t title, int32_t titleIndex, int32_t content, int32_t contentIndex, int32_t ok, int32_t okIndex,
+                                   int32_t cancle, int32_t cancleIndex, int32_t buttonFlag, MessageBoxCallback callback) {
+    ShowMessageBox(Entry(title, titleIndex), Entry(content, contentIndex), Entry(ok, okIndex), Entry(cancle, cancleIndex), buttonFlag,
+                   std::move(callback));
 }
+
+void Module_Global::ShowMessageBox(const std::string& title, const std::string& content, MessageBoxCallback callback) {
+    ShowMessageBox(title, content, Entry(9, 0), Entry(9, 1), 0, std::move(callback));
+}
+
+void Module_Global::ShowMessageBox(const std::string& content, MessageBoxCallback callback) {
+    ShowMessageBox(Entry(9, 2), content, Entry(9, 0), Entry(9, 1), 0, std::move(callback));
+}
+
+void Module_Global::ShowMessageBox(int32_t title, int32_t content, MessageBoxCallback callback) {
+    ShowMessageBox(title, 0, content, 0, 9, 0, 9, 1, 0, std::move(callback));
+}
+
+void Module_Global::ShowMessageBox_(int32_t content, int32_t index, MessageBoxCallback callback) {
+    ShowMessageBox(9, 2, content, index, 9, 0, 9, 1, 0, std::move(callback));
+}
+
+// --- centred notice ---
+
+void Module_Global::ShowGlobalNotice(int32_t id, float stayDuration, float fadeDuration) {
+    ShowGlobalNotice(util::TextLookupFunctions::GetString(id), stayDuration, fadeDuration);
+}
+
+void Module_Global::ShowGlobalNotice(int32_t id, int32_t index, float stayDuration, float fadeDuration) {
+    ShowGlobalNotice(Entry(id, index), stayDuration, fadeDuration);
+}
+
+void Module_Global::ShowGlobalNotice(const std::string& message, float stayDuration, float fadeDuration) {
+    if (message.empty()) return;
+    Raise(EventGlobalShowGlobalNotice, message, stayDuration, fadeDuration);
+}
+
+// --- award batches ---
+
+void Module_Global::Showawardmes(const std::vector<std::shared_ptr<net::PItem>>& items) {
+    std::vector<int32_t> types, counts, stars;
+    for (const auto& item : items) {
+        if (!item) continue;
+        auto info = boot::ConfigManager::Get<items::PropItemInfo>(item->itemTypeId);
+        if (!info) continue;
+        int32_t star = 0;
+        if (const auto& grow = item->growAttr) {
+            const int32_t type = static_cast<int32_t>(info->itemType);
+            if (type == kWeapon && info->subType != kGunSubType && grow->equipAttr) star = grow->equipAttr->star;
+            else if (type == kRune && grow->runeAttr) star = grow->runeAttr->star;
+        }
+        types.push_back(item->itemTypeId);
+        counts.push_back(static_cast<int32_t>(item->num));
+        stars.push_back(star);
+    }
+    if (!types.empty()) getAward(std::move(types), std::move(counts), std::move(stars));
+}
+
+void Module_Global::ShowAwardmes(const std::vector<std::shared_ptr<net::PItem2>>& items) {
+    std::vector<int32_t> types, counts, stars;
+    for (const auto& item : items) {
+        if (!item) continue;
+        auto info = boot::ConfigManager::Get<items::PropItemInfo>(item->itemTypeId);
+        if (!info) continue;
+        types.push_back(item->itemTypeId);
+        counts.push_back(static_cast<int32_t>(item->num));
+        stars.push_back(static_cast<int32_t>(info->itemType) == kRune ? item->star : 0);
+    }
+    if (!types.empty()) getAward(std::move(types), std::move(counts), std::move(stars));
+}
+
+void Module_Global::getAward(std::vector<int32_t> types, std::vector<int32_t> counts, std::vector<int32_t> stars) {
+    if (!m_isEnd) {
+        m_type.push_back(std::move(types));
+        m_num.push_back(std::move(counts));
+        m_star.push_back(std::move(stars));
+        return;
+    }
+    std::vector<std::shared_ptr<const items::PropItemInfo>> records;
+    for (int32_t id : types) records.push_back(boot::ConfigManager::Get<items::PropItemInfo>(id));
+    DispatchModuleEvent(EventShowawardmes, records, counts, stars);
+    m_isEnd = false;
+}
+
+void Module_Global::ReleaseAward() {
+    m_isEnd = true;
+    if (m_type.empty()) return;
+    auto types = std::move(m_type.front());
+    auto counts = std::move(m_num.front());
+    auto stars = std::move(m_star.front());
+    m_type.pop_front();
+    m_num.pop_front();
+    m_star.pop_front();
+    getAward(std::move(types), std::move(counts), std::move(stars));
+}
+
+// --- server notices ---
 
 void Module_Global::ReceiveNotice(const std::string& notice) {
     ++m_noticeIndex;
@@ -47,7 +236,52 @@ void Module_Global::ReceiveNotice(const std::string& notice) {
     ShowNotice(notice);
 }
 
-void Module_Global::ShowNotice(const std::string& notice) { DispatchModuleEvent(EventShownotice, notice); }
+void Module_Global::ShowNotice(const std::string& notice) { DispatchModuleEvent(EventShownotice, TobeString(notice)); }
+
+std::string Module_Global::TobeString(const std::string& notice) {
+    std::string out;
+    int32_t openRuns = 0;
+    std::size_t i = 0;
+    const std::size_t n = notice.size();
+    while (i < n) {
+        const char c = notice[i];
+        if (c == '<') {
+            // An item tag: "<item" digits ">".
+            if (notice.compare(i, 5, "<item") == 0) {
+                std::size_t j = i + 5;
+                while (j < n && notice[j] >= '0' && notice[j] <= '9') ++j;
+                if (j > i + 5 && j < n && notice[j] == '>') {
+                    const std::string digits = notice.substr(i + 5, j - i - 5);
+                    const int32_t id = digits.size() > 9 ? 0 : std::stoi(digits);
+                    out += util::TextLookupFunctions::GetString(id);
+                    i = j + 1;
+                    continue;
+                }
+            }
+            out += "\xEF\xBC\x9C";  // a full-width "<": shown, never read as markup
+            ++i;
+            continue;
+        }
+        if (c == '(') {
+            const std::size_t close = notice.find(')', i + 1);
+            if (close != std::string::npos && IsColourToken(notice.substr(i + 1, close - i - 1))) {
+                out += "<color=" + notice.substr(i + 1, close - i - 1) + ">";
+                ++openRuns;
+                i = close + 1;
+                continue;
+            }
+        } else if (c == '/' && openRuns > 0) {
+            out += "</color>";
+            --openRuns;
+            ++i;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    while (openRuns-- > 0) out += "</color>";
+    return out;
+}
 
 void Module_Global::Delay_next() {
     auto self = instance();
@@ -72,39 +306,357 @@ void Module_Global::Closenotice() {
 
 void Module_Global::Hidepao() { DispatchModuleEvent(EventCloseShowNotice); }
 
-void Module_Global::OnRootUpdate(float) {
-    if (m_pending.empty()) return;
-    const int64_t frame = engine::Clock::Current().frameCount();
-    std::vector<Pending> due;
-    std::erase_if(m_pending, [&](Pending& p) {
-        if (p.frame >= frame) return false;
-        due.push_back(std::move(p));
-        return true;
-    });
-    for (auto& p : due) DispatchModuleEvent(EventShowMessage, std::move(p.text), p.duration);
+// --- system settings ---
+
+bool Module_Global::IsStayLoLTime() {
+    auto self = instance();
+    if (!self || !self->m_system) return false;
+    const auto& times = self->m_system->rankPvpTimes;
+    const int64_t t = util::TimeFunctions::GetTimeOfDay();
+    for (std::size_t i = 0; i + 1 < times.size(); i += 2)
+        if (times[i] <= t && t <= times[i + 1]) return true;
+    return false;
+}
+
+// --- the UI lock ---
+
+void Module_Global::LockUI(const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType) {
+    auto& s = S();
+    if (s.priority > 0 && priority < s.priority) return;
+    s.priority = priority;
+    CancelLockStep();
+    s.locked = true;
+    Raise(EventUILockStateChanged, delay <= 0.0f, info, maskType);
+    if (delay <= 0.0f) return;
+    static const int kShowKey = 0;
+    s.delayLockEvent = core::DelayEvents::Add(Step(&kShowKey, [info, maskType, delayUnlock, priority] {
+        auto& st = S();
+        st.locked = true;
+        st.delayLockEvent = 0;
+        Raise(EventUILockStateChanged, true, info, maskType);
+        if (delayUnlock <= 0.0f) return;
+        // The automatic release carries the lock's own priority, so a held priority lock cannot stay for ever.
+        static const int kReleaseKey = 0;
+        st.delayLockEvent = core::DelayEvents::Add(Step(&kReleaseKey, [priority] { UnLockUI(priority); }), delayUnlock);
+    }), delay);
+}
+
+void Module_Global::LockUI(float delay, float delayUnlock, int32_t maskType, int32_t priority) {
+    LockUI(std::string(), delay, delayUnlock, priority, maskType);
+}
+
+void Module_Global::LockUI(int32_t text, int32_t index, float delay, float delayUnlock, int32_t priority) {
+    LockUI(Entry(text, index), delay, delayUnlock, priority, 7);
+}
+
+void Module_Global::UnLockUI(int32_t priority) {
+    auto& s = S();
+    if (s.priority > 0 && priority < s.priority) return;
+    s.priority = 0;
+    CancelLockStep();
+    s.locked = false;
+    Raise(EventUILockStateChanged, false, std::string(), 0);
+}
+
+bool Module_Global::isLocked() { return S().locked; }
+int32_t Module_Global::lockPriority() { return S().priority; }
+
+void Module_Global::SetPVELockState(const std::string& info, int32_t show, float duraction) {
+    Raise(EventPVELoadAssetLockState, info, show, duraction);
+}
+
+void Module_Global::SetPVELockText(const std::string& info) { Raise(EventPVEChangeLockText, info); }
+
+// --- fades ---
+
+namespace {
+
+void FadeStep(bool in, float alpha, float duration, std::function<void()> onComplete) {
+    RunPendingFade();
+    CancelFadeStep();
+    auto& s = S();
+    (in ? s.fadeIn : s.fadeOut) = true;
+    s.onFadeInOut = std::move(onComplete);
+    static const int kInKey = 0, kOutKey = 0;
+    s.fadeEvent = core::DelayEvents::Add(Step(in ? &kInKey : &kOutKey, [in] {
+        auto& st = S();
+        (in ? st.fadeIn : st.fadeOut) = false;
+        st.fadeEvent = 0;
+        RunPendingFade();
+        if (auto g = Module_Global::instance())
+            g->DispatchModuleEvent(in ? Module_Global::EventUIScreenFadeInEnd : Module_Global::EventUIScreenFadeOutEnd);
+    }), duration);
+    if (auto g = Module_Global::instance())
+        g->DispatchModuleEvent(in ? Module_Global::EventUIScreenFadeIn : Module_Global::EventUIScreenFadeOut, alpha, duration);
+}
+
+}  // namespace
+
+void Module_Global::FadeIn(float alpha, float duration, std::function<void()> onComplete) { FadeStep(true, alpha, duration, std::move(onComplete)); }
+
+void Module_Global::FadeOut(float alpha, float duration, std::function<void()> onComplete) {
+    FadeStep(false, alpha, duration, std::move(onComplete));
+}
+
+void Module_Global::FadeInOutScreen(float inAlpha, float inDuration, float outAlpha, float outDuration, float stayDuration,
+                                    std::function<void()> onComplete, std::function<void()> onFadeIn, std::function<void()> onFadeOutStart) {
+    RunPendingFade();
+    CancelFadeStep();
+    auto& s = S();
+    s.fadeIn = true;
+    s.fadeOut = false;
+    s.onFadeInOut = std::move(onComplete);
+    static const int kA = 0, kB = 0, kC = 0;
+    auto stepC = [] {
+        auto& st = S();
+        st.fadeOut = false;
+        st.fadeEvent = 0;
+        Raise(EventUIScreenFadeOutEnd);
+        RunPendingFade();
+    };
+    auto stepB = [onFadeOutStart, outAlpha, outDuration, stepC] {
+        if (onFadeOutStart) onFadeOutStart();
+        S().fadeOut = true;
+        Raise(EventUIScreenFadeOut, outAlpha, outDuration);
+        S().fadeEvent = core::DelayEvents::Add(Step(&kC, stepC), outDuration);
+    };
+    auto stepA = [onFadeIn, stayDuration, stepB] {
+        if (onFadeIn) onFadeIn();
+        S().fadeIn = false;
+        S().fadeEvent = core::DelayEvents::Add(Step(&kB, stepB), stayDuration);
+    };
+    s.fadeEvent = core::DelayEvents::Add(Step(&kA, stepA), inDuration);
+    Raise(EventUIScreenFadeIn, inAlpha, inDuration);
+}
+
+bool Module_Global::isFadeIn() { return S().fadeIn; }
+bool Module_Global::isFadeOut() { return S().fadeOut; }
+
+// --- the return button ---
+
+void Module_Global::AddReturnCallback(const core::Handler& handler) {
+    if (!handler) return;
+    RemoveReturnCallback(handler);
+    S().onReturn.push_back(handler);
+}
+
+void Module_Global::RemoveReturnCallback(const core::Handler& handler) { std::erase(S().onReturn, handler); }
+
+void Module_Global::OnGlobalReturnButton() {
+    const auto handlers = S().onReturn;  // a handler may add or remove others
+    for (const auto& h : handlers) h.Call();
+}
+
+// --- the layer ---
+
+void Module_Global::ShowGlobalLayerDefault(int32_t avatarOrReturn, bool topRight) {
+    if (avatarOrReturn != 0 && avatarOrReturn != 1 && !topRight) {
+        UpdateGlobalLayerShowState(0, 0);
+        return;
+    }
+    UpdateGlobalLayerShowState(0, 1);
+    UpdateGlobalLayerShowState(1, avatarOrReturn);
+    UpdateGlobalLayerShowState(2, topRight ? 1 : 0);
+}
+
+void Module_Global::UpdateGlobalLayerShowState(int32_t type, int32_t state) { Raise(EventGlobalLayerShowState, type, state); }
+
+void Module_Global::SetGlobalLayerIndex(int32_t now) { Raise(EventGlobalLayerIndexChanged, now); }
+
+int32_t Module_Global::GetGlobalLayerShowState() {
+    auto self = instance();
+    auto w = self ? self->globalWindow() : nullptr;
+    return w ? w->GetGlobalLayerShowState() : 0;
+}
+
+void Module_Global::RestoreGlobalLayerState(int32_t state) {
+    auto self = instance();
+    if (auto w = self ? self->globalWindow() : nullptr) w->RestoreGlobalLayerState(state);
+}
+
+void Module_Global::OnGlobalTween(bool forward, int32_t type) { Raise(EventGlobalLayerTweenAnimation, forward, type); }
+
+// --- tips ---
+
+bool Module_Global::ShowBtn(int32_t itemTypeId, bool forceHideCompose) {
+    auto info = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+    if (!info || itemTypeId == kNoButtonItem || info->itemType == items::PropType::Rune || forceHideCompose) return false;
+    return info->itemType == items::PropType::UseableProp || info->itemType == items::PropType::Debris || info->compose > 0;
+}
+
+void Module_Global::UpdateGlobalTip(uint16_t itemTypeId, bool forceHideCompose, bool showDrop) {
+    if (!boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId)) return;
+    DispatchModuleEvent(EventUpdateTip, itemTypeId, ShowBtn(itemTypeId, forceHideCompose), showDrop);
+}
+
+void Module_Global::UpdateGlobalTip(const std::shared_ptr<net::PItem>& info, bool showDrop) {
+    if (!info || !boot::ConfigManager::Get<items::PropItemInfo>(info->itemTypeId)) return;
+    DispatchModuleEvent(EventUpdateTimeTip, info, ShowBtn(info->itemTypeId, false), showDrop);
+}
+
+void Module_Global::UpdateGlobalTip(const std::shared_ptr<net::PItem2>& info, bool showDrop) {
+    if (!info || !boot::ConfigManager::Get<items::PropItemInfo>(info->itemTypeId)) return;
+    DispatchModuleEvent(EventUpdateItemTip, info, ShowBtn(info->itemTypeId, false), showDrop);
+}
+
+void Module_Global::ShowItemDecomposeInfo(int32_t weapon, int32_t piece, int32_t count, std::function<void()> onHide) {
+    DispatchModuleEvent(EventGlobalShowDecomposeInfo, weapon, piece, count, std::move(onHide));
+}
+
+void Module_Global::ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeaponDecompose>& msg, std::function<void()> onHide) {
+    if (!msg) return;
+    ShowItemDecomposeInfo(msg->weaponId, msg->pieceId, msg->pieceNum, std::move(onHide));
+}
+
+int32_t Module_Global::TargetMatrial::OwnCount() const {
+    const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemId);
+    auto player = player::Module_Player::instance();
+    if (!item || !player) return 0;
+    return static_cast<int32_t>(player->GetCount(itemId));
+}
+
+// --- match invitations ---
+
+void Module_Global::Refuse(uint64_t invateID) {
+    auto msg = net::PacketObject::Create<net::CsRefuseInvite>();
+    msg->roleId = invateID;
+    msg->reason = " ";
+    if (auto s = net::Session::instance()) s->Send(msg);
+}
+
+void Module_Global::Argee(uint64_t invateID) {
+    auto msg = net::PacketObject::Create<net::CsAgreeInvite>();
+    msg->roleId = invateID;
+    if (auto s = net::Session::instance()) s->Send(msg);
+}
+
+void Module_Global::_Packet(net::ScMatchInviteInfo& p) {
+    m_roleinfo = p.roleInfo;
+    const uint64_t inviter = p.roleInfo ? p.roleInfo->roleId : 0;
+    auto level = level::Level::current;
+    const bool normal = level ? level->isNormal() : true;
+    // Fight (14) and PVP (17) unlocked, idle, in a normal level.
+    if (Services::matchIdle.Or(true) && Active(14) && Active(17) && normal) DispatchModuleEvent(EventBeinvited);
+    else Refuse(inviter);
+}
+
+void Module_Global::_Packet(net::ScAgreeInvite& p) {
+    if (p.result == 0) {
+        Services::markInvited();
+        DispatchModuleEvent(EventArgeesucced);
+        return;
+    }
+    DispatchModuleEvent(EventArgeeFailed, p.result);
+}
+
+// --- server messages ---
+
+std::vector<core::PacketHandlerInfo> Module_Global::PacketHandlers() {
+    return {core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScSystemSetting&)>(&Module_Global::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScSystemNotice&)>(&Module_Global::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScMatchInviteInfo&)>(&Module_Global::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScAgreeInvite&)>(&Module_Global::_Packet))};
+}
+
+void Module_Global::_Packet(net::ScSystemSetting& p) {
+    m_system = p.Clone();
+    if (auto set = player::Module_Set::instance()) {
+        set->spend_num.reset();
+        if (const auto& price = m_system->updateNamePrice) set->spend_num = player::Module_Set::Price{price->itemTypeId, price->price};
+    }
+    Services::unionCreatePrice(*m_system);
+}
+
+void Module_Global::_Packet(net::ScSystemNotice& p) {
+    if (dynamic_cast<level::Level_Login*>(level::Level::current.get()) || !Services::loggedIn.Or(true)) return;
+    Services::sysChatMes(p.notice);
+    ReceiveNotice(p.notice);
+}
+
+// --- life cycle ---
+
+std::shared_ptr<Window_Global> Module_Global::globalWindow() const { return m_globalWindow.lock(); }
+
+void Module_Global::OnModuleCreated() {
+    // The UI root's template when it has one, else the overlay's own bundle.
+    std::shared_ptr<engine::GameObject> obj;
+    if (auto* root = ui::UIManager::instance()) obj = root->window_global.lock();
+    if (obj) obj = engine::GameObject::Instantiate(obj);
+    if (!obj && boot::AssetManager::GetAssetPath("window_global")) {
+        auto tpl = boot::AssetManager::LoadAsset<engine::TemplateAsset>("window_global", "window_global");
+        if (tpl) obj = tpl->Instantiate();
+        boot::AssetManager::UnloadAssetBundle("window_global");
+    }
+    const auto keep = [this](const std::shared_ptr<ui::Window>& window) {
+        auto w = std::dynamic_pointer_cast<Window_Global>(window);
+        if (!w) return;
+        w->markedGlobal = true;
+        w->isFullScreen = false;
+        m_globalWindow = w;
+    };
+    // Not at hand yet: opened by name from its bundle.
+    if (!obj) return ui::Window::ShowImmediatelyAsync(Window_Global::kName, keep);
+    keep(ui::Window::ShowImmediately<Window_Global>(obj));
+}
+
+void Module_Global::OnEnterGame() { DispatchModuleEvent(EventGlobalLayerInitialize); }
+
+void Module_Global::OnGameDataReset() {
+    // A reset (logout, lost connection) must not leave the screen blocked or a fade's caller waiting.
+    auto& s = S();
+    CancelLockStep();
+    if (s.locked) {
+        s.priority = 0;
+        s.locked = false;
+        DispatchModuleEvent(EventUILockStateChanged, false, std::string(), 0);
+    }
+    CancelFadeStep();
+    s.fadeIn = s.fadeOut = false;
+    RunPendingFade();
+    m_currentOpenInfo.reset();
+    m_targetMatrial.Clear();
 }
 
 void Module_Global::OnGamePauseResum() {
     if (core::Game::paused()) {
-        if (m_frozeTime) return;
-        m_timeScaleBeforePause = core::ObjectManager::timeScale();
-        m_frozeTime = true;
+        m_lastTimeScale = core::ObjectManager::timeScale();
         core::ObjectManager::timeScale(0.0);
-    } else if (m_frozeTime) {
-        m_frozeTime = false;
-        core::ObjectManager::timeScale(m_timeScaleBeforePause);
+    } else {
+        core::ObjectManager::timeScale(m_lastTimeScale);
     }
 }
 
+void Module_Global::OnRootUpdate(float) {
+    auto& pending = S().pending;
+    if (pending.empty()) return;
+    const int64_t frame = engine::Clock::Current().frameCount();
+    std::vector<SharedState::Pending> due;
+    std::erase_if(pending, [&](SharedState::Pending& p) {
+        if (p.frame >= frame) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (auto& p : due) DispatchModuleEvent(EventShowMessage, std::move(p.text), p.duration, false);
+}
+
 void Module_Global::PoolReset() {
-    m_timeScaleBeforePause = 1.0;
-    m_frozeTime = false;
-    m_pending.clear();
     m_noticeStack.clear();
     m_noticPlay = false;
     m_noticeIndex = 0;
+    m_globalWindow.reset();
+    m_system.reset();
+    m_type.clear();
+    m_num.clear();
+    m_star.clear();
+    m_currentOpenInfo.reset();
+    m_isEnd = true;
+    m_lastTimeScale = 1.0;
+    m_messageTexts = std::vector<std::string>(4);
     m_targetMatrial = TargetMatrial();
+    m_roleinfo.reset();
     ModuleOf::PoolReset();
 }
+
+void Module_Global::ResetServices() { S() = SharedState(); }
 
 }  // namespace global

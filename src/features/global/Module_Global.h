@@ -1,22 +1,205 @@
 #pragma once
-// The global overlay's module, as far as the client has it so far: the overlay's short message, the marquee's
-// notice queue and the wanted-material tracker. The overlay window listens for "EventShowMessage" (param1 the text,
-// param2 the duration in seconds, -1 for the overlay's own default), "EventShownotice" (param1 the notice) and
-// "EventCloseShowNotice".
+// The global services every feature calls: toasts, message boxes, the centred notice, award batches, the server
+// notices of the marquee, the UI lock, screen fades, the return button's callbacks, the overlay's layer state,
+// item tips and match invitations. The module draws nothing: each call becomes a module event that the overlay
+// (Window_Global) shows. Its own state: the server's system settings, the notice queue and the award queue.
+//
+// The UI lock, the fades and the return callbacks are process-wide (a window can lock the UI before the module
+// exists); their events are raised on the module when there is one.
+#include <any>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Handler.h"
+#include "core/Hook.h"
 #include "core/Module.h"
+#include "core/PacketHandlers.h"
+#include "core/text/Format.h"
+#include "features/global/TipType.h"
+#include "util/TextLookup.h"
+
+namespace net {
+struct ScSystemSetting;
+struct ScSystemNotice;
+struct ScMatchInviteInfo;
+struct ScAgreeInvite;
+struct PItem;
+struct PItem2;
+struct PMatchInfo;
+struct ScEquipWeaponDecompose;
+}  // namespace net
+namespace items {
+class PropItemInfo;
+}
 
 namespace global {
+
+class Window_Global;
+
+using MessageBoxCallback = std::function<void(bool)>;
 
 class Module_Global : public core::ModuleOf<Module_Global> {
 public:
     static constexpr const char* EventShowMessage = "EventShowMessage";
+    static constexpr const char* EventGlobalShowMessageBox = "EventGlobalShowMessageBox";
+    static constexpr const char* EventGlobalShowGlobalNotice = "EventGlobalShowGlobalNotice";
     static constexpr const char* EventShownotice = "EventShownotice";
     static constexpr const char* EventCloseShowNotice = "EventCloseShowNotice";
+    static constexpr const char* EventShowawardmes = "EventShowawardmes";
+    static constexpr const char* EventUILockStateChanged = "EventUILockStateChanged";
+    static constexpr const char* EventPVELoadAssetLockState = "EventPVELoadAssetLockState";
+    static constexpr const char* EventPVEChangeLockText = "EventPVEChangeLockText";
+    static constexpr const char* EventUIScreenFadeIn = "EventUIScreenFadeIn";
+    static constexpr const char* EventUIScreenFadeOut = "EventUIScreenFadeOut";
+    static constexpr const char* EventUIScreenFadeInEnd = "EventUIScreenFadeInEnd";
+    static constexpr const char* EventUIScreenFadeOutEnd = "EventUIScreenFadeOutEnd";
+    static constexpr const char* EventGlobalLayerShowState = "EventGlobalLayerShowState";
+    static constexpr const char* EventGlobalLayerInitialize = "EventGlobalLayerInitialize";
+    static constexpr const char* EventGlobalLayerIndexChanged = "EventGlobalLayerIndexChanged";
+    static constexpr const char* EventGlobalLayerTweenAnimation = "EventGlobalLayerTweenAnimation";
+    static constexpr const char* EventGlobalShowDecomposeInfo = "EventGlobalShowDecomposeInfo";
+    static constexpr const char* EventUpdateTip = "EventUpdateTip";
+    static constexpr const char* EventUpdateItemTip = "EventUpdateItemTip";
+    static constexpr const char* EventUpdateTimeTip = "EventUpdateTimeTip";
+    static constexpr const char* EventComposeTip = "EventComposeTip";
+    static constexpr const char* EventUpdateExchangeTip = "EventUpdateExchangeTip";
+    static constexpr const char* EventBeinvited = "EventBeinvited";
+    static constexpr const char* EventArgeesucced = "EventArgeesucced";
+    static constexpr const char* EventArgeeFailed = "EventArgeeFailed";
+
+    // What the services use of features not built yet; unbound: the answer a fresh player gets.
+    struct Services {
+        // Module_Guide::IsActiveFunction: unbound, every function is unlocked (no unlock rules loaded).
+        static inline core::Hook<bool(int32_t function)> isActiveFunction{"Module_Global::Services::isActiveFunction"};
+        // Module_Login::ok: the role has entered the game.
+        static inline core::Hook<bool()> loggedIn{"Module_Global::Services::loggedIn"};
+        // Module_Chat::SysChatMes with a system chat line (sender 110).
+        static inline core::Hook<void(const std::string& content)> sysChatMes{"Module_Global::Services::sysChatMes"};
+        // Module_Union::createUnionInfo from the settings' creation price.
+        static inline core::Hook<void(const net::ScSystemSetting& settings)> unionCreatePrice{"Module_Global::Services::unionCreatePrice"};
+        // Module_Match::isbaning (idle: no own invitations, no stage) and beiInvated.
+        static inline core::Hook<bool()> matchIdle{"Module_Global::Services::matchIdle"};
+        static inline core::Hook<void()> markInvited{"Module_Global::Services::markInvited"};
+        // Module_PVP::opType = FriendPvP and the PVP lobby opened unless it is the current window.
+        static inline core::Hook<void()> openFriendPvp{"Module_Global::Services::openFriendPvp"};
+        // The purchase requests of the overlay's panels (Module_Player::SendBuyCoin, SendBuySweep, ...).
+        static inline core::Hook<void(TipType panel)> sendBuy{"Module_Global::Services::sendBuy"};
+        // Module_Player::isHaveExpCard and GetExpBarProgress.
+        static inline core::Hook<bool()> hasExpCard{"Module_Global::Services::hasExpCard"};
+        static inline core::Hook<float()> expBarProgress{"Module_Global::Services::expBarProgress"};
+    };
+
+    // --- toasts ---
+    static void ShowMessage(const std::string& message, float duration = -1.0f);
+    static void ShowMessage(int32_t text, int32_t index = 0, float duration = -1.0f);
+    static void ShowMessageNextFrame(const std::string& message, float duration = -1.0f);
+    // Nothing when text table `text` does not exist.
+    static void ShowMessageNextFrame(int32_t text, int32_t index, float duration);
+    template <class... V>
+    static void ShowMessageFormat(int32_t text, int32_t index, const V&... args) {
+        ShowMessageFormatImpl(text, index, -1.0f, false, [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
+    }
+    template <class... V>
+    static void ShowMessageFormatDuration(int32_t text, int32_t index, float duration, const V&... args) {
+        ShowMessageFormatImpl(text, index, duration, false, [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
+    }
+    template <class... V>
+    static void ShowMessageFormatNextFrame(int32_t text, int32_t index, const V&... args) {
+        ShowMessageFormatImpl(text, index, -1.0f, true, [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
+    }
+
+    // --- message boxes ---
+    static void ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, const std::string& cancle,
+                               int32_t buttonFlag, MessageBoxCallback callback);
+    static void ShowMessageBox(int32_t title, int32_t titleIndex, int32_t content, int32_t contentIndex, int32_t ok, int32_t okIndex,
+                               int32_t cancle, int32_t cancleIndex, int32_t buttonFlag, MessageBoxCallback callback);
+    static void ShowMessageBox(const std::string& title, const std::string& content, MessageBoxCallback callback);
+    static void ShowMessageBox(const std::string& content, MessageBoxCallback callback);
+    static void ShowMessageBox(int32_t title, int32_t content, MessageBoxCallback callback);
+    static void ShowMessageBox_(int32_t content, int32_t index, MessageBoxCallback callback);
+
+    // --- centred notice ---
+    static void ShowGlobalNotice(int32_t id, float stayDuration = 3.0f, float fadeDuration = 1.5f);
+    static void ShowGlobalNotice(int32_t id, int32_t index, float stayDuration, float fadeDuration);
+    static void ShowGlobalNotice(const std::string& message, float stayDuration = 3.0f, float fadeDuration = 1.5f);
+
+    // --- award batches ---
+    void Showawardmes(const std::vector<std::shared_ptr<net::PItem>>& items);
+    void ShowAwardmes(const std::vector<std::shared_ptr<net::PItem2>>& items);
+    void getAward(std::vector<int32_t> types, std::vector<int32_t> counts, std::vector<int32_t> stars);
+    bool isEnd() const { return m_isEnd; }
+    // The overlay's release of the popup: free again, and the oldest queued batch shown.
+    void ReleaseAward();
+    std::size_t queuedAwards() const { return m_type.size(); }
+
+    // --- server notices ---
+    void ReceiveNotice(const std::string& notice);
+    void ShowNotice(const std::string& notice);
+    // The notice markup made safe: "<itemN>" becomes the name of text N, "(colour)text/" a colour run; every other
+    // "<" is shown, never read as a tag.
+    static std::string TobeString(const std::string& notice);
+    static void Delay_next();
+    static void Closenotice();
+    void Hidepao();
+    bool notic_play() const { return m_noticPlay; }
+    int32_t noticeIndex() const { return m_noticeIndex; }
+    const std::deque<std::string>& noticeStack() const { return m_noticeStack; }
+
+    // --- system settings ---
+    const std::shared_ptr<net::ScSystemSetting>& system() const { return m_system; }
+    static bool IsStayLoLTime();
+
+    // --- the UI lock ---
+    static void LockUI(const std::string& info = {}, float delay = 0.0f, float delayUnlock = 0.0f, int32_t priority = 0, int32_t maskType = 7);
+    static void LockUI(float delay, float delayUnlock = 0.0f, int32_t maskType = 0, int32_t priority = 0);
+    static void LockUI(int32_t text, int32_t index, float delay = 0.0f, float delayUnlock = 0.0f, int32_t priority = 0);
+    static void UnLockUI(int32_t priority = 0);
+    static bool isLocked();
+    static int32_t lockPriority();
+    static void SetPVELockState(const std::string& info, int32_t show, float duraction);
+    static void SetPVELockText(const std::string& info);
+
+    // --- fades: one pending completion callback, run before the next fade starts ---
+    static void FadeIn(float alpha, float duration, std::function<void()> onComplete = {});
+    static void FadeOut(float alpha, float duration, std::function<void()> onComplete = {});
+    static void FadeInOutScreen(float inAlpha, float inDuration, float outAlpha, float outDuration, float stayDuration,
+                                std::function<void()> onComplete = {}, std::function<void()> onFadeIn = {},
+                                std::function<void()> onFadeOutStart = {});
+    static bool isFadeIn();
+    static bool isFadeOut();
+
+    // --- the return button ---
+    static void AddReturnCallback(const core::Handler& handler);
+    static void RemoveReturnCallback(const core::Handler& handler);
+    static void OnGlobalReturnButton();
+
+    // --- the overlay's layer ---
+    static void ShowGlobalLayer(bool show = true) { UpdateGlobalLayerShowState(0, show ? 1 : 0); }
+    static void ShowGlobalAvatarOrReturn(int32_t type = 0) { UpdateGlobalLayerShowState(1, type); }
+    static void ShowGlobalTopRightBar(bool show = true) { UpdateGlobalLayerShowState(2, show ? 1 : 0); }
+    static void ShowGlobalLayerDefault(int32_t avatarOrReturn = 1, bool topRight = true);
+    static void UpdateGlobalLayerShowState(int32_t type, int32_t state);
+    static void SetGlobalLayerIndex(int32_t now = -1);
+    static int32_t GetGlobalLayerShowState();
+    static void RestoreGlobalLayerState(int32_t state);
+    static void OnGlobalTween(bool forward = true, int32_t type = 0);
+
+    // --- tips ---
+    // Whether an item's tip offers its use or compose buttons.
+    static bool ShowBtn(int32_t itemTypeId, bool forceHideCompose);
+    void UpdateGlobalTip(uint16_t itemTypeId, bool forceHideCompose = false, bool showDrop = false);
+    void UpdateGlobalTip(const std::shared_ptr<net::PItem>& info, bool showDrop = false);
+    void UpdateGlobalTip(const std::shared_ptr<net::PItem2>& info, bool showDrop = false);
+    void UpdateComposeTip(uint16_t itemTypeId) { DispatchModuleEvent(EventComposeTip, itemTypeId); }
+    void OpenExchangeTip(TipType type, bool ischange) { DispatchModuleEvent(EventUpdateExchangeTip, type, ischange); }
+    void ShowItemDecomposeInfo(int32_t weapon, int32_t piece, int32_t count, std::function<void()> onHide = {});
+    void ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeaponDecompose>& msg, std::function<void()> onHide = {});
+    const std::shared_ptr<const items::PropItemInfo>& currentOpenInfo() const { return m_currentOpenInfo; }
+    void currentOpenInfo(std::shared_ptr<const items::PropItemInfo> info) { m_currentOpenInfo = std::move(info); }
 
     // The material the player is collecting.
     class TargetMatrial {
@@ -24,49 +207,58 @@ public:
         int32_t itemId = 0;
         int32_t targetCount = 0;
         bool isFinish = false;
+        bool isProcess = false;
+        std::any data;
         // A currency's amount, else the bag count of the item; 0 for an item without a record.
         int32_t OwnCount() const;
+        void Clear() {
+            itemId = 0;
+            data.reset();
+            isFinish = isProcess = false;
+        }
     };
-
-    // Entry `index` of text table `text`, shown as the short message on the next frame.
-    // Nothing when the table is missing (the text lookup logs it) or no global module exists.
-    static void ShowMessageNextFrame(int32_t text, int32_t index, float duration);
-    // A toast now; nothing without a global module.
-    static void ShowMessage(const std::string& message, float duration = -1.0f);
-    static void ShowMessage(int32_t text, int32_t index = 0, float duration = -1.0f);
-
-    // The marquee: a notice shows at once when the marquee is free, else waits in the queue.
-    void ReceiveNotice(const std::string& notice);
-    void ShowNotice(const std::string& notice);
-    // The shown text has moved its own width: the next queued notice, or the marquee is free.
-    static void Delay_next();
-    // A text has scrolled off; after the last one the marquee is free and "EventCloseShowNotice" is raised.
-    static void Closenotice();
-    void Hidepao();
-    bool notic_play() const { return m_noticPlay; }
-    int32_t noticeIndex() const { return m_noticeIndex; }
-    const std::deque<std::string>& noticeStack() const { return m_noticeStack; }
-
     TargetMatrial& targetMatrial() { return m_targetMatrial; }
 
-    void OnRootUpdate(float diff) override;
-    // The game's pause freezes logic time; the resume gives back the time scale it found.
+    // --- match invitations ---
+    void Refuse(uint64_t invateID);
+    void Argee(uint64_t invateID);
+    const std::shared_ptr<net::PMatchInfo>& roleinfo() const { return m_roleinfo; }
+
+    // The overlay window, made with the module.
+    std::shared_ptr<Window_Global> globalWindow() const;
+
+    static std::vector<core::PacketHandlerInfo> PacketHandlers();
+    void _Packet(net::ScSystemSetting& p);
+    void _Packet(net::ScSystemNotice& p);
+    void _Packet(net::ScMatchInviteInfo& p);
+    void _Packet(net::ScAgreeInvite& p);
+
+    void OnModuleCreated() override;
+    void OnEnterGame() override;
+    void OnGameDataReset() override;
     void OnGamePauseResum() override;
+    void OnRootUpdate(float diff) override;
     void PoolReset() override;
+    // The process-wide lock, fades and return callbacks back to free (the process reset).
+    static void ResetServices();
 
 private:
-    struct Pending {
-        std::string text;
-        float duration = 0.0f;
-        int64_t frame = 0;  // the engine frame of the request; shown on a later one
-    };
-    std::vector<Pending> m_pending;
+    static void ShowMessageFormatImpl(int32_t text, int32_t index, float duration, bool nextFrame,
+                                      const std::function<std::string(const std::string&)>& fill);
+    static void Raise(std::string_view name, std::any p1 = {}, std::any p2 = {}, std::any p3 = {}, std::any p4 = {});
+
     std::deque<std::string> m_noticeStack;
     bool m_noticPlay = false;
     int32_t m_noticeIndex = 0;
+    std::weak_ptr<Window_Global> m_globalWindow;
+    std::shared_ptr<net::ScSystemSetting> m_system;
+    std::deque<std::vector<int32_t>> m_type, m_num, m_star;
+    std::shared_ptr<const items::PropItemInfo> m_currentOpenInfo;
+    bool m_isEnd = true;
+    double m_lastTimeScale = 1.0;
+    std::vector<std::string> m_messageTexts = std::vector<std::string>(4);
     TargetMatrial m_targetMatrial;
-    double m_timeScaleBeforePause = 1.0;
-    bool m_frozeTime = false;
+    std::shared_ptr<net::PMatchInfo> m_roleinfo;
 };
 
 }  // namespace global

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "features/global/Module_Global.h"
 #include "../CombatFixture.h"
 #include "PetPlaces.h"
 #include "combat/action/CombatConfig.h"
@@ -182,9 +183,9 @@ TEST_F(PvpLevelTest, TimeOutReportsButWaitsForTheRoom) {
     // No reward yet: the UI waits locked and Ended does not follow; the level going releases the lock.
     level->OnUpdate(33);
     EXPECT_TRUE(level->IsState(BattleStates::Losing));
-    EXPECT_TRUE(game::UILocked());
+    EXPECT_TRUE(global::Module_Global::isLocked());
     level->Destroy();
-    EXPECT_FALSE(game::UILocked());
+    EXPECT_FALSE(global::Module_Global::isLocked());
 }
 
 TEST_F(PvpLevelTest, AnInvitationMatchNeverWaitsForAReward) {

@@ -1,4 +1,5 @@
 // The framework's own windows: the alert dialog, the default loading screen and the ultimate-skill mask.
+#include "features/global/Module_Global.h"
 #include "WindowFixture.h"
 #include "boot/GeneralConfigInfo.h"
 #include "ui/UIDynamicImage.h"
@@ -57,7 +58,7 @@ TEST_F(StandardWindowsTest, TheAlertIsFilledAgainByEachCallAndHidesBeforeItsCall
     EXPECT_EQ(alert->m_cancelText->text(), "No");
 
     // The return button hides it without either callback.
-    game::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
     Settle();
     EXPECT_FALSE(alert->actived());
     EXPECT_TRUE(calls.empty());
@@ -105,7 +106,7 @@ TEST_F(StandardWindowsTest, TheLoadingBarGoesOnAcrossLoadingsAndRestartsAfterAHi
     EXPECT_EQ(w->m_waitTipText->text(), "waiting");
 
     // The return button does not close it; a hide empties it and the next bar starts at 0.
-    game::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
     Settle();
     EXPECT_TRUE(w->actived());
     w->Hide(false, false, 1.0f);

@@ -1,6 +1,7 @@
 // Windows through a level change, as the client runs them: a window from the level's preloaded templates and
 // others from their bundles are stacked and fed module events; the level change destroys them; the saved history is
 // restored, returned through and popped back.
+#include "features/global/Module_Global.h"
 #include "WindowFixture.h"
 
 namespace windowtest {
@@ -20,7 +21,7 @@ TEST_F(WindowEndToEndTest, WindowsAcrossALevelChange) {
     // From the level's preloaded template: no bundle load, so no UI lock.
     std::shared_ptr<Window_TestC> c;
     Window::ShowAsync("window_testC", [&](const std::shared_ptr<Window>& w) { c = std::dynamic_pointer_cast<Window_TestC>(w); });
-    EXPECT_FALSE(game::UILocked());
+    EXPECT_FALSE(global::Module_Global::isLocked());
     ASSERT_TRUE(Until([&] { return c != nullptr; }));
     Settle();
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"window_testC", "window_testA"}));
@@ -55,7 +56,7 @@ TEST_F(WindowEndToEndTest, WindowsAcrossALevelChange) {
     EXPECT_EQ(c2->events, std::vector<std::string>{"test:EventLevelB"});
 
     Trace().clear();
-    game::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
     Settle();
     auto a2 = Window::GetOpenedWindow<Window_TestA>("window_testA");
     ASSERT_TRUE(a2);

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "features/global/Module_Global.h"
 #include "WindowFixture.h"
 
 namespace windowtest {
@@ -31,7 +32,7 @@ protected:
         else if (op == "show") Window::GetOpenedWindow(name)->Show(false);
         else if (op == "hide") Window::current()->Hide(false, false, 1.0f);
         else if (op == "hideNow") Window::current()->Hide(true, false, 1.0f);
-        else if (op == "return") game::OnGlobalReturnButton();
+        else if (op == "return") global::Module_Global::OnGlobalReturnButton();
         else if (op == "skip") Window::SkipToWindow(name);
         else if (op == "popto") Window::PopTo<Window_TestA>();
         else if (op == "destroy") Window::DestroyWindow(name);
@@ -85,7 +86,7 @@ TEST_F(WindowStackTest, ReturningGivesForwardFalseAndPopToHidesWithoutEvents) {
     Settle();
     EXPECT_EQ(CountLoggedIn(Trace(), "B.OnHide(0)"), 1) << "covered, to be returned to";
     Trace().clear();
-    game::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
     Settle();
     EXPECT_EQ(Trace(), (std::vector<std::string>{"B.OnWillBecameVisible(0,0)", "B.OnBecameVisible(0,0)", "C.OnHide(1)", "B.OnShow"}));
 
@@ -120,7 +121,7 @@ TEST_F(WindowStackTest, RecoveryDataIsPutBackWhenTheWindowIsReturnedTo) {
     Settle();
     EXPECT_EQ(r->recovered, 0);
     r->page = 0;
-    game::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
     Settle();
     EXPECT_EQ(r->recovered, 1);
     EXPECT_EQ(r->page, 3);
@@ -168,7 +169,7 @@ TEST_F(WindowStackTest, ASavedStackIsRestored) {
     EXPECT_EQ(Window::current(), restored);
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"window_testB", "window_testA"}));
     // Returning goes on down the restored history: A is loaded again by name.
-    game::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
     Settle();
     ASSERT_TRUE(Window::current());
     EXPECT_EQ(Window::current()->name, "window_testA");

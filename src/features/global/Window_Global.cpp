@@ -1,0 +1,748 @@
+#include "features/global/Window_Global.h"
+
+#include <algorithm>
+
+#include "boot/GeneralConfigInfo.h"
+#include "boot/assets/AssetManager.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "core/DelayEvents.h"
+#include "core/EventManager.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/time/Clock.h"
+#include "features/global/Module_Global.h"
+#include "features/items/PropItemInfo.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group05_System.h"
+#include "ui/tween/Delaypaomadeng.h"
+#include "util/Parse.h"
+#include "util/UiText.h"
+
+namespace global {
+
+namespace {
+
+using util::UiTextFunctions;
+
+template <class T>
+T Param(const std::any& a, T fallback = T{}) {
+    if (const auto* v = std::any_cast<T>(&a)) return *v;
+    return fallback;
+}
+
+// A number carried as any integral kind, read through its value.
+int32_t Number(const std::any& a) {
+    if (const auto* v = std::any_cast<int32_t>(&a)) return *v;
+    if (const auto* v = std::any_cast<int8_t>(&a)) return *v;
+    if (const auto* v = std::any_cast<uint16_t>(&a)) return *v;
+    if (const auto* v = std::any_cast<bool>(&a)) return *v ? 1 : 0;
+    if (const auto* v = std::any_cast<TipType>(&a)) return static_cast<int32_t>(*v);
+    return 0;
+}
+
+void SetActive(const std::shared_ptr<engine::GameObject>& go, bool active) {
+    if (go) go->SetActive(active);
+}
+bool ActiveSelf(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeSelf(); }
+
+template <class T>
+std::shared_ptr<T> Find(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
+    auto go = root ? root->Find(path) : nullptr;
+    return go ? go->GetComponent<T>() : nullptr;
+}
+std::shared_ptr<engine::GameObject> FindObject(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
+    return root ? root->Find(path) : nullptr;
+}
+
+void Listen(const std::shared_ptr<engine::Button>& button, Window_Global* w, std::function<void()> click, const char* method) {
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(click), w, method);
+}
+
+void SetAlpha(const std::shared_ptr<engine::Image>& image, float alpha) {
+    if (!image) return;
+    auto c = image->color();
+    c.a = alpha;
+    image->SetColor(c);
+}
+
+}  // namespace
+
+std::vector<ui::ModuleHandlerInfo> Window_Global::ModuleHandlers() {
+    return {UI_ME(Window_Global, Module_Global), UI_ME(Window_Global, player::Module_Player)};
+}
+
+std::shared_ptr<engine::GameObject> Window_Global::AddTemplate(const std::string& name, const std::string& instanceName, bool active) {
+    auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(boot::AssetManager::GetLoadedGlobalAsset(name));
+    auto go = tpl ? tpl->Instantiate(gameObject()) : nullptr;
+    if (!go) {
+        core::Logger::LogWarning("Window_Global: global template {0} is missing.", name);
+        return nullptr;
+    }
+    go->SetName(instanceName);
+    go->SetActive(active);
+    return go;
+}
+
+void Window_Global::OnOpen() {
+    markedGlobal = true;
+    isFullScreen = false;
+    auto root = gameObject();
+
+    m_dropPlane = AddTemplate("global_diaoluoxinxi", "global_diaoluoxinxi", false);
+
+    m_globalLayer = AddTemplate("global_layer", "global_layer", false);
+    if (m_globalLayer) {
+        if (auto rt = m_globalLayer->rectTransform()) rt->SetAnchoredPosition({0.0f, 0.0f});
+        m_rightBar = FindObject(m_globalLayer, "bar");
+        m_globalCanvas = m_globalLayer->GetComponent<engine::Canvas>();
+        if (m_globalCanvas) m_defaultGlobalIndex = m_globalCanvas->sortingOrder;
+        m_avatar = FindObject(m_globalLayer, "avatar");
+        m_buff = FindObject(m_globalLayer, "avatar/buff");
+        m_return = FindObject(m_globalLayer, "return");
+        m_txtLevel = Find<engine::Text>(m_globalLayer, "avatar/lvl");
+        m_txtName = Find<engine::Text>(m_globalLayer, "avatar/name");
+        m_expBar = Find<engine::Image>(m_globalLayer, "avatar/exp/expbar/bar");
+        m_txtVitality = Find<engine::Text>(m_globalLayer, "bar/fatigue/text");
+        m_txtGold = Find<engine::Text>(m_globalLayer, "bar/gold/text");
+        m_txtGem = Find<engine::Text>(m_globalLayer, "bar/diamond/text");
+        m_btnAddVitality = Find<engine::Button>(m_globalLayer, "bar/fatigue/add");
+        m_btnAddGold = Find<engine::Button>(m_globalLayer, "bar/gold/add");
+        m_btnAddGem = Find<engine::Button>(m_globalLayer, "bar/diamond/add");
+        if (m_avatar) m_btnAvatar = m_avatar->GetOrAddComponent<engine::Button>();
+        m_btnBuff = Find<engine::Button>(m_globalLayer, "avatar/buff");
+        m_btnReturn = Find<engine::Button>(m_globalLayer, "return");
+        m_monthCard = FindObject(m_globalLayer, "avatar/card1");
+        m_seasonCard = FindObject(m_globalLayer, "avatar/card2");
+        Listen(m_btnAddVitality, this, [this] { UpdateExchangeTipPanel(TipType::BuyEnergencyTip, false); }, "OnAddVitality");
+        Listen(m_btnAddGold, this, [this] { UpdateExchangeTipPanel(TipType::BuyGoldTip, false); }, "OnAddGold");
+        Listen(m_btnAddGem, this, [] { ui::Window::ShowAsync("window_charge"); }, "OnAddGem");
+        Listen(m_btnAvatar, this, [] { ui::Window::ShowAsync("window_system", 2.0f); }, "OnAvatar");
+        Listen(m_btnReturn, this, [] { Module_Global::OnGlobalReturnButton(); }, "OnReturnButton");
+    }
+
+    if (auto notice = AddTemplate("global_notice", "global_notice", false)) {
+        m_globalNotice = notice;
+        m_globalNoticeText = Find<engine::Text>(notice, "message");
+    }
+
+    mesbox = AddTemplate("global_mesbox", "mesbox", false);
+    if (mesbox) {
+        mes_panel = FindObject(mesbox, "mesconst");
+        mes_const = Find<engine::Text>(mesbox, "mesconst/Text");
+        Invate_Id = Find<engine::Text>(mesbox, "mesconst/invateID");
+        const_ok = Find<engine::Button>(mesbox, "mesconst/ok_btn");
+        const_no = Find<engine::Button>(mesbox, "mesconst/no_btn");
+        return_panel = FindObject(mesbox, "mesreturn");
+        mes_return = Find<engine::Text>(mesbox, "mesreturn/Text");
+        return_btn = Find<engine::Button>(mesbox, "mesreturn/ok_btn");
+        return_ok = Find<engine::Text>(mesbox, "mesreturn/ok_btn/Image");
+        m_closeInvate = Find<engine::Button>(mesbox, "background/tip_prop/top/quit_btn");
+        Listen(const_ok, this, [this] { overtime(0); }, "OnAccept");
+        Listen(const_no, this, [this] { overtime(1); }, "OnRefuse");
+        Listen(m_closeInvate, this, [this] { overtime(1); }, "OnRefuse");
+        Listen(return_btn, this, [this] { CloseReturnPanel(); }, "OnReturnOk");
+    }
+
+    AddTemplate("global_decompose_info", "global_decompose_info", false);
+    AddTemplate("global_combateffective", "global_combateffective", false);
+
+    m_globalTip = AddTemplate("global_tip", "global_tip", false);
+    if (m_globalTip) {
+        if (auto rt = m_globalTip->rectTransform()) {
+            rt->SetSizeDelta({0.0f, 0.0f});
+            rt->SetAnchoredPosition({0.0f, 0.0f});
+        }
+        detailTipPanel = FindObject(m_globalTip, "tip");
+        exchangePanel = FindObject(m_globalTip, "charge");
+        SetActive(detailTipPanel, false);
+        SetActive(exchangePanel, false);
+        m_noUseTipPanel = FindObject(m_globalTip, "tip/tip_nouse");
+        m_usePlane = FindObject(m_globalTip, "tip/tip_canuse");
+        m_compPlane = FindObject(m_globalTip, "tip/tip_comp");
+        m_runeTip = FindObject(m_globalTip, "tip/tip_rune");
+        energy_contentPanel = FindObject(m_globalTip, "charge/exChangePanel/energyTip");
+        other_contentTip = FindObject(m_globalTip, "charge/exChangePanel/otherTip");
+        m_exTitle = Find<engine::Text>(m_globalTip, "charge/exChangePanel/equipinfo");
+        m_exContentTip = Find<engine::Text>(m_globalTip, "charge/exChangePanel/energyTip/content_tip");
+        m_exContent = Find<engine::Text>(m_globalTip, "charge/exChangePanel/energyTip/content");
+        m_exCurrent = Find<engine::Text>(m_globalTip, "charge/exChangePanel/current_text");
+        m_exCost = Find<engine::Text>(m_globalTip, "charge/exChangePanel/costItem/numberdi/count");
+        m_exGain = Find<engine::Text>(m_globalTip, "charge/exChangePanel/getItem/numberdi/count");
+        m_exBuy = Find<engine::Button>(m_globalTip, "charge/exChangePanel/yes_button");
+        static const int kSceneKey = 0;
+        core::EventManager::AddEventListener("OnSceneLoadStart",
+                                             core::Handler::BindEvent<core::Event_>(this, &kSceneKey, [this](core::Event_&) { HideTipLayer(); }, "OnSceneLoadStart"));
+    }
+
+    m_messBoxPlane = AddTemplate("global_message", "message", true);
+    if (m_messBoxPlane) {
+        if (auto pos = FindObject(m_messBoxPlane, "1")) pos->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        mes_txt = Find<engine::Text>(m_messBoxPlane, "1/Text");
+        m_weimanzu = FindObject(m_messBoxPlane, "1/Text");
+        SetActive(m_weimanzu, false);
+        award_pos = FindObject(m_messBoxPlane, "2");
+        m_tishikuangBack = FindObject(m_messBoxPlane, "2/tishikuangti");
+        SetActive(m_tishikuangBack, false);
+        for (int i = 0; m_tishikuangBack && i < kAwardRows; ++i) {
+            auto row = engine::GameObject::Instantiate(m_tishikuangBack, award_pos);
+            row->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+            row->SetActive(false);
+            clone_award.push_back(row);
+        }
+        notice_pos = FindObject(m_messBoxPlane, "3");
+        m_paomadeng = FindObject(m_messBoxPlane, "3/paomadengkuang");
+        SetActive(m_paomadeng, false);
+        m_Mask = FindObject(m_messBoxPlane, "3/paomadengkuang/mask");
+        m_noticeK = FindObject(m_messBoxPlane, "3/paomadengkuang/mask/Text");
+        SetActive(m_noticeK, false);
+    }
+
+    m_screenMask = Find<engine::Image>(root, "screenMask");
+    if (m_screenMask) {
+        m_screenMask->gameObject()->SetActive(false);
+        auto story = engine::GameObject::Instantiate(m_screenMask->gameObject(), m_screenMask->gameObject()->parent());
+        story->SetName("storyMask");
+        m_storyMask = story->GetComponent<engine::Image>();
+        story->SetActive(false);
+    }
+    static const int kOpenErrorKey = 0;
+    core::EventManager::AddEventListener("UI_WINDOW_OPEN_ERROR",
+                                         core::Handler::BindEvent<core::Event_>(this, &kOpenErrorKey, [this](core::Event_&) { CloseStoryMask(); }, "CloseStoryMask"));
+
+    m_locker = AddTemplate("global_locker", "locker", false);
+    if (m_locker) {
+        m_background = FindObject(m_locker, "background");
+        m_lockerIcon = FindObject(m_locker, "info/mark");
+        m_lockerInfo = Find<engine::Text>(m_locker, "info");
+        if (auto bg = Find<engine::Image>(m_locker, "background")) m_backColor = bg->color();
+    }
+    m_pveLocker = AddTemplate("global_locker", "pve_locker", false);
+    if (m_pveLocker) {
+        m_pveLockerBg = FindObject(m_pveLocker, "background");
+        m_pveLockerIcon = FindObject(m_pveLocker, "info/mark");
+        m_pveLockerText = Find<engine::Text>(m_pveLocker, "info");
+    }
+
+    m_messageBox = AddTemplate("global_message_box", "messageBox", false);
+    if (m_messageBox) {
+        m_messageBoxTitle = Find<engine::Text>(m_messageBox, "panel/title");
+        m_messageBoxContent = Find<engine::Text>(m_messageBox, "panel/content");
+        m_messageBoxOk = Find<engine::Text>(m_messageBox, "panel/btnOK/label");
+        Listen(Find<engine::Button>(m_messageBox, "panel/btnOK"), this, [this] { OnMessageBoxCallback(true); }, "OnMessageBoxCallback");
+    }
+
+    // Fixed labels; a label the templates lack is skipped.
+    const struct {
+        const char* path;
+        int32_t text, index;
+    } labels[] = {{"global_combateffective/type", 204, 36},
+                  {"global_tip/tip/tip_nouse/get_Btn/get_Txt", 204, 31},
+                  {"global_tip/tip/tip_canuse/get_Btn/get_Txt", 204, 31},
+                  {"global_tip/tip/tip_canuse/bottom/use/Text", 204, 32},
+                  {"global_diaoluoxinxi/top/equipinfo", 224, 15},
+                  {"global_diaoluoxinxi/Tips", 224, 16},
+                  {"global_diaoluoxinxi/nosources_Txt", 224, 46},
+                  {"messageBox/panel/btnOK/label", 9, 0},
+                  {"mesbox/mesreturn/ok_btn/Image", 200, 4},
+                  {"mesbox/mesreturn/Text", 200, 14},
+                  {"mesbox/mesconst/no_btn/Image", 200, 5},
+                  {"mesbox/mesconst/ok_btn/Image", 200, 4},
+                  {"global_tip/tip/tip_canuse/top/equipinfo", 204, 0},
+                  {"global_decompose_info/Image/decompose/Text", 9500, 0},
+                  {"global_decompose_info/Image/sure/Text", 9500, 1}};
+    for (const auto& l : labels) {
+        auto table = boot::ConfigManager::Get<boot::ConfigText>(l.text);
+        auto text = Find<engine::Text>(root, l.path);
+        if (table && text) UiTextFunctions::SetText(text, (*table)[l.index]);
+    }
+}
+
+// --- module events ---
+
+void Window_Global::_ME(core::ModuleEventOf<Module_Global>& e) {
+    const std::string& name = e.moduleEvent;
+    if (name == Module_Global::EventShowMessage) {
+        ShowMessage(Param<std::string>(e.param1), Param<float>(e.param2, -1.0f), Param<bool>(e.param3));
+    } else if (name == Module_Global::EventShowawardmes) {
+        const auto records = Param<std::vector<std::shared_ptr<const items::PropItemInfo>>>(e.param1);
+        const auto counts = Param<std::vector<int32_t>>(e.param2);
+        std::vector<std::string> labels;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            labels.push_back(util::FormatFunctions::Format("{0}{1}{2}", records[i] ? records[i]->itemName : std::string(), "\xC3\x97",
+                                                           i < counts.size() ? counts[i] : 0));
+        showWardmes(labels, Param<std::vector<int32_t>>(e.param3));
+    } else if (name == Module_Global::EventShownotice) {
+        notice_insText(Param<std::string>(e.param1));
+    } else if (name == Module_Global::EventCloseShowNotice) {
+        ClosePao();
+    } else if (name == Module_Global::EventGlobalShowGlobalNotice) {
+        ShowGlobalNotice(Param<std::string>(e.param1), Param<float>(e.param2, 3.0f), Param<float>(e.param3, 1.5f));
+    } else if (name == Module_Global::EventGlobalShowMessageBox) {
+        const auto* texts = std::any_cast<std::vector<std::string>>(&e.param1);
+        if (!texts || texts->size() < 4) {
+            core::Logger::LogError("Window_Global::EventShowMessageBox: Invalid messages.");
+            return;
+        }
+        ShowMessageBox((*texts)[0], (*texts)[1], (*texts)[2], Param<MessageBoxCallback>(e.param3));
+    } else if (name == Module_Global::EventUILockStateChanged) {
+        UpdateLocker(Param<std::string>(e.param2), Param<bool>(e.param1), Param<int32_t>(e.param3));
+    } else if (name == Module_Global::EventPVELoadAssetLockState) {
+        UpdatePVELocker(Param<std::string>(e.param1), Param<int32_t>(e.param2), Param<float>(e.param3));
+    } else if (name == Module_Global::EventPVEChangeLockText) {
+        ChangePVELockerText(Param<std::string>(e.param1));
+    } else if (name == Module_Global::EventUIScreenFadeIn || name == Module_Global::EventUIScreenFadeOut) {
+        UpdateFadeMask(Param<float>(e.param1), Param<float>(e.param2));
+    } else if (name == Module_Global::EventUIScreenFadeOutEnd) {
+        ResetFadeMask();
+    } else if (name == Module_Global::EventGlobalLayerShowState) {
+        UpdateGlobalLayerShowState(Param<int32_t>(e.param1), Param<int32_t>(e.param2));
+    } else if (name == Module_Global::EventGlobalLayerIndexChanged) {
+        UpdateGlobalLayerIndex(Param<int32_t>(e.param1, -1));
+    } else if (name == Module_Global::EventGlobalLayerInitialize) {
+        InitializeGlobalLayer();
+    } else if (name == Module_Global::EventUpdateExchangeTip) {
+        UpdateExchangeTipPanel(static_cast<TipType>(Number(e.param1)), Param<bool>(e.param2));
+    } else if (name == Module_Global::EventBeinvited) {
+        Be_invation();
+    } else if (name == Module_Global::EventArgeeFailed) {
+        agreeFiled(Number(e.param1));
+    }
+}
+
+void Window_Global::_ME(core::ModuleEventOf<player::Module_Player>& e) {
+    const std::string& name = e.moduleEvent;
+    if (name == player::Module_Player::EventPlayerCurrencyChanged) {
+        const int32_t kind = Number(e.param1);
+        if (kind == 1) UpdateTextGold();
+        else if (kind == 2) UpdateTextGem();
+    } else if (name == player::Module_Player::EventPlayerNameChanged) {
+        UpdateTextName();
+    }
+}
+
+// --- the lock and covers ---
+
+void Window_Global::UpdateLocker(const std::string& info, bool show, int32_t maskType) {
+    const bool locked = Module_Global::isLocked();
+    SetActive(m_locker, locked);
+    if (!locked) return;
+    UiTextFunctions::SetText(m_lockerInfo, info);
+    if (m_lockerIcon)
+        if (auto rt = m_lockerIcon->rectTransform())
+            rt->SetAnchoredPosition({0.0f, (maskType & 4) && !info.empty() ? rt->sizeDelta().y * 0.5f : 0.0f});
+    if (auto bg = m_background ? m_background->GetComponent<engine::Image>() : nullptr) bg->SetColor(show ? m_backColor : m_hideColor);
+    if (m_lockerInfo) m_lockerInfo->gameObject()->SetActive(show);
+    if (!show) return;
+    SetActive(m_background, (maskType & 1) != 0);
+    SetActive(m_lockerIcon, (maskType & 2) != 0);
+    if (m_lockerInfo) m_lockerInfo->SetEnabled((maskType & 4) != 0);
+}
+
+void Window_Global::UpdatePVELocker(const std::string& info, int32_t show, float duraction) {
+    if (show <= 0 && !ActiveSelf(m_pveLocker)) return;
+    SetActive(m_pveLocker, true);
+    SetActive(m_pveLockerIcon, show > 1);
+    if (m_pveLockerText) m_pveLockerText->gameObject()->SetActive(show > 1);
+    UiTextFunctions::SetText(m_pveLockerText, info);
+    m_showPveLocker = show > 0;
+    // Nothing is drawn: the fade's end state is applied and the mask leaves when the fade would have ended.
+    auto bg = m_pveLockerBg ? m_pveLockerBg->GetComponent<engine::Image>() : nullptr;
+    if (bg) bg->SetColor(show < 1 ? engine::Color(0, 0, 0, 0) : engine::Color(0, 0, 0, 1));
+    static const int kKey = 0;
+    core::DelayEvents::Add(core::Handler::Bind(this, &kKey, [this] {
+        if (!m_showPveLocker) SetActive(m_pveLocker, false);
+    }), std::max(duraction, 0.0f), "Window_Global.pveLocker");
+}
+
+void Window_Global::ChangePVELockerText(const std::string& info) { UiTextFunctions::SetText(m_pveLockerText, info); }
+
+void Window_Global::UpdateFadeMask(float targetAlpha, float) {
+    if (!m_screenMask) return;
+    m_screenMask->gameObject()->SetActive(true);
+    SetAlpha(m_screenMask, targetAlpha);
+}
+
+void Window_Global::ResetFadeMask() {
+    if (!m_screenMask) return;
+    m_screenMask->gameObject()->SetActive(false);
+    m_screenMask->SetColor(engine::Color::clear());
+}
+
+void Window_Global::ShowAnim(bool black) {
+    if (!m_storyMask) return;
+    if (black) {
+        m_storyMask->SetColor(engine::Color::black());
+        m_storyMask->gameObject()->SetActive(true);
+    } else {
+        SetAlpha(m_storyMask, 0.0f);
+        m_storyMask->gameObject()->SetActive(false);
+    }
+}
+
+void Window_Global::OpenStoryMask() {
+    ShowAnim(true);
+    if (m_storyMaskDelayEventId) core::DelayEvents::Remove(m_storyMaskDelayEventId);
+    float time = boot::GeneralConfigInfo::sguideStoryMaskTime();
+    if (time <= 0.0f) time = 2.0f;
+    static const int kKey = 0;
+    m_storyMaskDelayEventId = core::DelayEvents::Add(core::Handler::Bind(this, &kKey, [this] {
+        m_storyMaskDelayEventId = 0;
+        CloseStoryMask();
+    }), time);
+}
+
+void Window_Global::UpdateGlobalLayerShowState(int32_t type, int32_t state) {
+    if (type == 1) {
+        auto p = player::Module_Player::instance();
+        SetActive(m_avatar, state == 0);
+        SetActive(m_buff, state == 0 && p && Module_Global::Services::hasExpCard());
+        SetActive(m_return, state == 1);
+    } else if (type == 0) {
+        SetActive(m_globalLayer, state == 1);
+    } else {
+        SetActive(m_rightBar, state == 1);
+    }
+}
+
+void Window_Global::UpdateGlobalLayerIndex(int32_t now) {
+    if (m_globalCanvas) m_globalCanvas->sortingOrder = now < 0 ? m_defaultGlobalIndex : now + 1;
+}
+
+int32_t Window_Global::GetGlobalLayerShowState() const {
+    int32_t state = ActiveSelf(m_globalLayer) ? 1 : 0;
+    const int32_t part = ActiveSelf(m_avatar) ? 0 : ActiveSelf(m_return) ? 1 : 2;
+    state |= part << 1;
+    if (ActiveSelf(m_rightBar)) state |= 1 << 3;
+    const int32_t order = m_globalCanvas ? m_globalCanvas->sortingOrder : 0;
+    state |= (order & 0xFFFF) << 4;
+    return state;
+}
+
+void Window_Global::RestoreGlobalLayerState(int32_t state) {
+    UpdateGlobalLayerShowState(0, state & 1);
+    UpdateGlobalLayerShowState(1, (state >> 1) & 3);
+    UpdateGlobalLayerShowState(2, (state >> 3) & 1);
+}
+
+// --- the top bar ---
+
+void Window_Global::InitializeGlobalLayer() {
+    UpdateTextLevel();
+    UpdateTextName();
+    UpdateTextVitality();
+    UpdateTextGold();
+    UpdateTextGem();
+    UpdateExpBar();
+}
+
+void Window_Global::UpdateTextLevel() {
+    auto p = player::Module_Player::instance();
+    if (p && m_txtLevel) UiTextFunctions::SetText(m_txtLevel, 9000, 0, p->level());
+}
+
+void Window_Global::UpdateTextName() {
+    auto p = player::Module_Player::instance();
+    if (p) UiTextFunctions::SetText(m_txtName, p->name_());
+}
+
+void Window_Global::UpdateTextVitality() {
+    auto p = player::Module_Player::instance();
+    auto g = Module_Global::instance();
+    if (!p || !p->roleInfo()) return;
+    // Before the first settings message the limit is unknown: the value alone.
+    const auto& settings = g ? g->system() : nullptr;
+    const std::string limit = settings ? std::to_string(settings->fatigueLimit) : std::string("-");
+    UiTextFunctions::SetText(m_txtVitality, std::string("{0}/{1}"), p->roleInfo()->fatigue, limit);
+}
+
+void Window_Global::UpdateTextGold() {
+    if (auto p = player::Module_Player::instance()) UiTextFunctions::SetText(m_txtGold, std::to_string(p->coinCount()));
+}
+
+void Window_Global::UpdateTextGem() {
+    if (auto p = player::Module_Player::instance()) UiTextFunctions::SetText(m_txtGem, std::to_string(p->gemCount()));
+}
+
+void Window_Global::UpdateExpBar() {
+    auto p = player::Module_Player::instance();
+    if (p && m_expBar) m_expBar->SetFillAmount(Module_Global::Services::expBarProgress());
+}
+
+// --- messages ---
+
+void Window_Global::ShowMessage(const std::string& message, float duration, bool delay) {
+    if (delay) {
+        m_delayMessage = message;
+        m_delayDuration = duration;
+        return;
+    }
+    SetActive(m_messBoxPlane, true);
+    UiTextFunctions::SetText(mes_txt, message);
+    SetActive(m_weimanzu, true);
+}
+
+void Window_Global::showWardmes(const std::vector<std::string>& labels, const std::vector<int32_t>& stars) {
+    SetActive(m_messBoxPlane, true);
+    const int32_t rows = static_cast<int32_t>((labels.size() + 1) / 2);
+    length += rows;
+    StartRoutine(AwardRows(static_cast<int32_t>(labels.size()), labels, stars), "AwardRows");
+}
+
+engine::Routine Window_Global::AwardRows(int32_t count, std::vector<std::string> labels, std::vector<int32_t> stars) {
+    for (int32_t x = 0; x < count; x += 2) {
+        if (x > 0)
+            for (int32_t r = 0; r < std::min<int32_t>(x / 2, static_cast<int32_t>(clone_award.size())); ++r)
+                if (clone_award[static_cast<std::size_t>(r)]->activeSelf()) {
+                    auto t = clone_award[static_cast<std::size_t>(r)]->transform();
+                    auto p = t->localPosition();
+                    p.y += kRowHeight;
+                    t->SetLocalPosition(p);
+                }
+        // A row of the pool, when one is free; a full pool still counts the row so the batch is released.
+        auto it = std::find_if(clone_award.begin(), clone_award.end(), [](const auto& r) { return !r->activeSelf(); });
+        if (it != clone_award.end()) {
+            auto row = *it;
+            row->SetActive(true);
+            row->transform()->SetLocalPosition({0.0f, static_cast<float>(length) * kRowHeight, 0.0f});
+            std::string text = labels[static_cast<std::size_t>(x)];
+            if (x + 1 < count) text += "  " + labels[static_cast<std::size_t>(x + 1)];
+            if (auto label = Find<engine::Text>(row, "Text")) label->SetText(text);
+            if (auto star = Find<engine::Text>(row, "star"))
+                star->SetText(std::to_string(x + 1 < count && static_cast<std::size_t>(x + 1) < stars.size() ? stars[static_cast<std::size_t>(x + 1)]
+                                                                                                             : 0));
+        }
+        if (--length == -1) StartRoutine(ReleaseAwards(), "ReleaseAwards");
+        co_await engine::WaitForSeconds(0.1f);
+    }
+}
+
+engine::Routine Window_Global::ReleaseAwards() {
+    co_await engine::WaitForSeconds(1.0f);
+    // The rows' own animation has ended by now: back to the pool.
+    for (auto& row : clone_award) {
+        row->SetActive(false);
+        row->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+    if (auto g = Module_Global::instance()) g->ReleaseAward();
+}
+
+void Window_Global::notice_insText(const std::string& notice) {
+    SetActive(m_messBoxPlane, true);
+    SetActive(m_paomadeng, true);
+    SetActive(notice_pos, true);
+    if (!m_noticeK || !m_Mask) return;
+    auto copy = engine::GameObject::Instantiate(m_noticeK, m_Mask);
+    copy->SetActive(true);
+    copy->GetOrAddComponent<ui::Delaypaomadeng>()->Delay(notice);
+}
+
+void Window_Global::ClosePao() {
+    SetActive(m_paomadeng, false);
+    SetActive(notice_pos, false);
+}
+
+void Window_Global::ShowGlobalNotice(const std::string& message, float, float) {
+    if (message.empty() || !m_globalNotice) return;
+    UiTextFunctions::SetText(m_globalNoticeText, message);
+    m_globalNotice->SetActive(true);
+}
+
+void Window_Global::ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, std::function<void(bool)> callback) {
+    UiTextFunctions::SetText(m_messageBoxTitle, title);
+    UiTextFunctions::SetText(m_messageBoxContent, content);
+    UiTextFunctions::SetText(m_messageBoxOk, ok);
+    // A box replaced before its answer tells its caller it was not confirmed, so no flow waits for ever.
+    auto replaced = std::move(m_messageBoxCallback);
+    m_messageBoxCallback = std::move(callback);
+    SetActive(m_messageBox, true);
+    if (replaced) replaced(false);
+}
+
+void Window_Global::OnMessageBoxCallback(bool ok) {
+    auto cb = std::move(m_messageBoxCallback);
+    m_messageBoxCallback = nullptr;
+    SetActive(m_messageBox, false);
+    if (cb) cb(ok);
+}
+
+// --- the tip layer ---
+
+void Window_Global::SetTipPanels(TipType type) {
+    using T = TipType;
+    const auto in = [type](std::initializer_list<T> kinds) { return std::find(kinds.begin(), kinds.end(), type) != kinds.end(); };
+    SetActive(detailTipPanel, in({T::CanUseTip, T::NoUseTip, T::RuneTip}));
+    SetActive(exchangePanel, in({T::BuyGoldTip, T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
+    SetActive(energy_contentPanel, in({T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
+    SetActive(other_contentTip, in({T::BuyGoldTip}));
+    SetActive(m_noUseTipPanel, in({T::NoUseTip}));
+    SetActive(m_usePlane, in({T::CanUseTip}));
+    SetActive(m_runeTip, in({T::RuneTip}));
+    SetActive(m_compPlane, false);
+}
+
+void Window_Global::SetActivePanel(TipType type) {
+    SetActive(m_globalTip, true);
+    SetActive(m_dropPlane, false);
+    SetTipPanels(type);
+}
+
+void Window_Global::HideTipLayer() { SetActive(m_globalTip, false); }
+
+void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
+    SetActivePanel(type);
+    if (m_exContent) m_exContent->gameObject()->SetActive(type == TipType::BuyEnergencyTip || type == TipType::BuySkillPointTip);
+    auto g = Module_Global::instance();
+    auto p = player::Module_Player::instance();
+    const auto& settings = g ? g->system() : nullptr;
+    const auto role = p ? p->roleInfo() : nullptr;
+    const auto costOf = [&role](uint16_t itemTypeId) -> int32_t {
+        if (!role) return 0;
+        switch (itemTypeId) {
+            case 1: return static_cast<int32_t>(role->coin);
+            case 2: return static_cast<int32_t>(role->diamond);
+            case 3: return static_cast<int32_t>(role->signet);
+            case 5: return static_cast<int32_t>(role->summonStone);
+            case 7: return static_cast<int32_t>(role->wishCoin);
+            default: return 0;
+        }
+    };
+    const auto shortage = [](int32_t value, bool shortOf) {
+        const std::string text = "\xC3\x97" + std::to_string(value);
+        return shortOf ? boot::GeneralConfigInfo::GetColorString(text, 0) : text;
+    };
+    if (m_exBuy) UiTextFunctions::SetText(Find<engine::Text>(m_exBuy->gameObject(), "duihuan_text"), 204, 8);
+    const auto arm = [this](std::function<void()> send) {
+        Listen(m_exBuy, this, [this, send] {
+            m_exBuy->SetInteractable(false);
+            send();
+        }, "OnBuy");
+    };
+    static_cast<void>(isChangeColor);
+    if (type == TipType::BuyGoldTip) {
+        UiTextFunctions::SetText(m_exTitle, 204, 1);
+        if (role) UiTextFunctions::SetText(m_exCurrent, 204, 3, role->coin);
+        if (!settings) return;
+        UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buyCoinNum));
+        if (settings->buyCoinPrice.empty() || !role) return;
+        const auto& price = PriceAt(settings->buyCoinPrice, role->dayBuyCoinTimes);
+        if (!price) return;
+        const int32_t owned = costOf(price->itemTypeId);
+        UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
+        if (m_exBuy) m_exBuy->SetInteractable(CanBuyGold(owned, price->price, role->dayBuyCoinTimes, settings->buyCoinLimit));
+        arm([] { Module_Global::Services::sendBuy(TipType::BuyGoldTip); });
+    } else if (type == TipType::MoppingUpTip) {
+        UiTextFunctions::SetText(m_exTitle, 204, 37);
+        UiTextFunctions::SetText(m_exContentTip, 204, 39);
+        if (!settings) return;
+        UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buySweepNum));
+        if (settings->buySweepPrice.empty() || !role) return;
+        const auto& price = PriceAt(settings->buySweepPrice, role->dayBuySweepTimes);
+        if (!price) return;
+        const int32_t owned = costOf(price->itemTypeId);
+        UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
+        if (m_exBuy) m_exBuy->SetInteractable(CanBuySweep(role->dayBuySweepTimes, settings->buySweepLimit));
+        arm([] { Module_Global::Services::sendBuy(TipType::MoppingUpTip); });
+    }
+}
+
+// --- the invitation box ---
+
+void Window_Global::Be_invation() {
+    SetActive(mesbox, true);
+    SetActive(mes_panel, true);
+    SetActive(return_panel, false);
+    enableUpdate = true;
+    time_finish = kInviteSeconds;
+    time_sart = 0.0f;
+    is_be_invate = true;
+    auto g = Module_Global::instance();
+    const auto& inviter = g ? g->roleinfo() : nullptr;
+    UiTextFunctions::SetText(Invate_Id, std::to_string(inviter ? inviter->roleId : 0));
+    UiTextFunctions::SetText(mes_const, util::TextLookupFunctions::GetString(204, 11) + (inviter ? inviter->roleName : std::string()) +
+                                            util::TextLookupFunctions::GetString(204, 12));
+}
+
+void Window_Global::agreeFiled(int32_t result) {
+    SetActive(mesbox, true);
+    SetActive(mes_panel, false);
+    SetActive(return_panel, true);
+    int32_t index = -1;
+    if (result == 1 || result == 4) index = 13;
+    else if (result == 2) index = 34;
+    else if (result == 3) index = 15;
+    else if (result == 6) index = 33;
+    if (index >= 0) UiTextFunctions::SetText(mes_return, 204, index);
+}
+
+void Window_Global::Invate_fail() {
+    SetActive(mesbox, true);
+    SetActive(mes_panel, false);
+    SetActive(return_panel, true);
+    UiTextFunctions::SetText(return_ok, 200, 4);
+    UiTextFunctions::SetText(mes_return, 204, 14);
+}
+
+void Window_Global::roomkey() {
+    SetActive(mes_panel, true);
+    SetActive(return_panel, false);
+    Module_Global::Services::openFriendPvp();
+}
+
+void Window_Global::overtime(int32_t argee) {
+    is_be_invate = false;
+    enableUpdate = false;
+    SetActive(mesbox, false);
+    const uint64_t id = Invate_Id ? util::ParseFunctions::Parse<uint64_t>(Invate_Id->text()) : 0;
+    auto g = Module_Global::instance();
+    if (!g) return;
+    if (argee == 1) g->Refuse(id);
+    else if (argee == 0) g->Argee(id);
+}
+
+void Window_Global::CloseReturnPanel() {
+    SetActive(mesbox, false);
+    SetActive(mes_panel, true);
+    SetActive(return_panel, false);
+}
+
+void Window_Global::OnRenderUpdate() {
+    if (is_be_invate) {
+        time_sart += engine::Clock::Current().deltaTime();
+        // Whole seconds are taken off as they pass, so the count keeps pace with game time.
+        while (time_sart > 1.0f && time_finish > 0.0f) {
+            time_sart -= 1.0f;
+            time_finish -= 1.0f;
+        }
+        if (time_finish <= 0.0f) {
+            is_be_invate = false;
+            enableUpdate = false;
+            SetActive(mesbox, false);
+        }
+    }
+    if (!m_delayMessage.empty()) {
+        const std::string message = std::move(m_delayMessage);
+        m_delayMessage.clear();
+        ShowMessage(message, m_delayDuration, false);
+    }
+}
+
+void Window_Global::PoolReset() {
+    core::EventManager::RemoveEventListener(this);
+    core::DelayEvents::RemoveAll(this);
+    clone_award.clear();
+    length = -1;
+    m_messageBoxCallback = nullptr;
+    m_delayMessage.clear();
+    m_delayDuration = -1.0f;
+    is_be_invate = false;
+    time_finish = time_sart = 0.0f;
+    m_showPveLocker = false;
+    m_storyMaskDelayEventId = 0;
+    m_defaultGlobalIndex = 1;
+    ui::Window::PoolReset();
+}
+
+}  // namespace global

@@ -1,0 +1,151 @@
+#pragma once
+// The overlay that lives for the whole run ("window_global"): built once from the global templates, it shows the
+// top layer (level, name, exp, vitality, gold, gems), the UI lock, the stage-loading, fade and story masks, toasts,
+// the award popup, the marquee, the centred notice, the message box, the tip layer's panel switch and purchase
+// panels, and the match invitation box. It is global and not full-screen: never stacked, never cleaned up.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/global/TipType.h"
+#include "ui/window/Window.h"
+
+namespace player {
+class Module_Player;
+}
+
+namespace global {
+
+class Module_Global;
+
+class Window_Global : public ui::Window {
+public:
+    static constexpr const char* kName = "window_global";
+    static constexpr int kAwardRows = 10;
+    static constexpr float kRowHeight = 50.0f;
+    static constexpr float kInviteSeconds = 15.0f;
+
+    // --- the lock, masks and layer ---
+    std::shared_ptr<engine::GameObject> m_locker, m_background, m_lockerIcon;
+    std::shared_ptr<engine::Text> m_lockerInfo;
+    engine::Color m_backColor = engine::Color::black();
+    engine::Color m_hideColor = engine::Color::clear();
+    std::shared_ptr<engine::GameObject> m_pveLocker, m_pveLockerBg, m_pveLockerIcon;
+    std::shared_ptr<engine::Text> m_pveLockerText;
+    bool m_showPveLocker = false;
+    std::shared_ptr<engine::GameObject> m_globalLayer, m_rightBar, m_avatar, m_buff, m_return;
+    std::shared_ptr<engine::Canvas> m_globalCanvas;
+    int32_t m_defaultGlobalIndex = 1;
+    std::shared_ptr<engine::Image> m_screenMask, m_storyMask;
+    int32_t m_storyMaskDelayEventId = 0;
+
+    // --- the top bar ---
+    std::shared_ptr<engine::Image> m_expBar;
+    std::shared_ptr<engine::Text> m_txtLevel, m_txtName, m_txtVitality, m_txtGold, m_txtGem;
+    std::shared_ptr<engine::Button> m_btnAddVitality, m_btnAddGold, m_btnAddGem, m_btnAvatar, m_btnBuff, m_btnReturn;
+    std::shared_ptr<engine::GameObject> m_monthCard, m_seasonCard;
+
+    // --- messages ---
+    std::shared_ptr<engine::GameObject> m_messBoxPlane, m_weimanzu, award_pos, m_tishikuangBack, m_paomadeng, notice_pos, m_Mask, m_noticeK;
+    std::shared_ptr<engine::Text> mes_txt;
+    std::vector<std::shared_ptr<engine::GameObject>> clone_award;
+    int32_t length = -1;
+    std::shared_ptr<engine::GameObject> m_globalNotice;
+    std::shared_ptr<engine::Text> m_globalNoticeText;
+    std::shared_ptr<engine::GameObject> m_messageBox;
+    std::shared_ptr<engine::Text> m_messageBoxTitle, m_messageBoxContent, m_messageBoxOk;
+    std::function<void(bool)> m_messageBoxCallback;
+    float m_delayDuration = -1.0f;
+    std::string m_delayMessage;
+
+    // --- the tip layer ---
+    std::shared_ptr<engine::GameObject> m_globalTip, detailTipPanel, exchangePanel, energy_contentPanel, other_contentTip, m_noUseTipPanel,
+        m_usePlane, m_compPlane, m_runeTip, m_dropPlane;
+    std::shared_ptr<engine::Text> m_exTitle, m_exContentTip, m_exContent, m_exCurrent, m_exCost, m_exGain;
+    std::shared_ptr<engine::Button> m_exBuy;
+
+    // --- the invitation box ---
+    std::shared_ptr<engine::GameObject> mesbox, mes_panel, return_panel;
+    std::shared_ptr<engine::Text> mes_const, Invate_Id, mes_return, return_ok;
+    std::shared_ptr<engine::Button> const_ok, const_no, return_btn, m_closeInvate;
+    float time_finish = 0.0f, time_sart = 0.0f;
+    bool is_be_invate = false;
+
+    void _ME(core::ModuleEventOf<Module_Global>& e);
+    void _ME(core::ModuleEventOf<player::Module_Player>& e);
+    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
+
+    // --- the lock and covers ---
+    void UpdateLocker(const std::string& info, bool show, int32_t maskType);
+    void UpdatePVELocker(const std::string& info, int32_t show, float duraction);
+    void ChangePVELockerText(const std::string& info);
+    void UpdateFadeMask(float targetAlpha, float duration);
+    void ResetFadeMask();
+    void OpenStoryMask();
+    void CloseStoryMask() { ShowAnim(false); }
+    void ShowAnim(bool black);
+    void UpdateGlobalLayerShowState(int32_t type, int32_t state);
+    void UpdateGlobalLayerIndex(int32_t now);
+    int32_t GetGlobalLayerShowState() const;
+    void RestoreGlobalLayerState(int32_t state);
+
+    // --- the top bar ---
+    void InitializeGlobalLayer();
+    void UpdateTextLevel();
+    void UpdateTextName();
+    void UpdateTextVitality();
+    void UpdateTextGold();
+    void UpdateTextGem();
+    void UpdateExpBar();
+
+    // --- messages ---
+    void ShowMessage(const std::string& message, float duration = -1.0f, bool delay = false);
+    void showWardmes(const std::vector<std::string>& labels, const std::vector<int32_t>& stars);
+    void notice_insText(const std::string& notice);
+    void ClosePao();
+    void ShowGlobalNotice(const std::string& message, float stayDuration = 3.0f, float fadeDuration = 1.5f);
+    void ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, std::function<void(bool)> callback);
+    void OnMessageBoxCallback(bool ok);
+
+    // --- the tip layer ---
+    void SetActivePanel(TipType type);
+    void HideTipLayer();
+    void UpdateExchangeTipPanel(TipType type, bool isChangeColor);
+    // The buy buttons' rules: a day's purchases below the limit (0: no limit for sweeps), enough currency where it counts.
+    static bool CanBuyGold(int32_t owned, int32_t price, int32_t times, int32_t limit) { return owned >= price && times < limit; }
+    static bool CanBuySweep(int32_t times, int32_t limit) { return limit == 0 || times < limit; }
+    // A price list's entry for the purchases made today, clamped to its last entry.
+    template <class List>
+    static auto PriceAt(const List& prices, int32_t times) -> decltype(prices.front()) {
+        const std::size_t at = times < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(times), prices.size() - 1);
+        return prices[at];
+    }
+
+    // --- the invitation box ---
+    void Be_invation();
+    void agreeFiled(int32_t result);
+    void Invate_fail();
+    void roomkey();
+    void overtime(int32_t argee);
+    void CloseReturnPanel();
+
+    void OnRenderUpdate() override;
+    void PoolReset() override;
+
+protected:
+    void OnOpen() override;
+    void OnReturn() override { HideTipLayer(); }
+
+private:
+    std::shared_ptr<engine::GameObject> AddTemplate(const std::string& name, const std::string& instanceName, bool active);
+    engine::Routine AwardRows(int32_t count, std::vector<std::string> labels, std::vector<int32_t> stars);
+    engine::Routine ReleaseAwards();
+    void SetTipPanels(TipType type);
+};
+
+}  // namespace global

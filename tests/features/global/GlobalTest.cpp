@@ -1,0 +1,365 @@
+// The global services and the overlay: the composed client with the overlay's templates of data/ in the asset
+// registry's download folder and a small text and item table. Stand-ins only for modules not built yet (unlock
+// rules, the match state) and for the outside world.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <span>
+
+#include "FreshProcess.h"
+#include "boot/assets/AssetManager.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "core/CoreHost.h"
+#include "core/EventManager.h"
+#include "core/Game.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/scene/Engine.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/TempDir.h"
+#include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
+#include "features/global/Window_Global.h"
+#include "features/items/PropItemInfo.h"
+#include "game/Composition.h"
+#include "util/TimeDate.h"
+#include "net/messages/Group05_System.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using global::Module_Announcement;
+using global::Module_Global;
+using global::Window_Global;
+
+class GlobalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterAll();
+        game::Install(eng);
+        core::Game::RegisterTypes();
+        boot::AssetManager::Initialize();
+        boot::AssetManager::downloadAssetPath(downloads.path().string());
+        boot::AssetManager::SetManifest(std::make_shared<engine::ManifestAsset>("manifest"));
+        for (const char* b : {"window_global", "global_assets"}) Download(fs::path(GAME_SOURCE_DIR) / "data/bundles" / b, b);
+        ASSERT_TRUE(boot::AssetManager::LoadAsset("global_assets", "global_layer"));
+        host = core::CoreHost::CreateInScene();
+        LoadTables();
+        global = core::Module::Create<Module_Global>("module_global");
+        global->Initialize();
+        Frames(1);
+    }
+    void TearDown() override { game::ResetAll(); }
+
+    void Download(const fs::path& folder, const std::string& name) {
+        auto packed = engine::AssetBundle::Pack(folder);
+        ASSERT_TRUE(packed) << folder;
+        ASSERT_TRUE(engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
+                                            std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size())));
+    }
+    void LoadTables() {
+        boot::ConfigTexts texts;
+        texts.name = "config_configtexts";
+        for (int id : {7, 9, 200, 204, 223, 233}) {
+            auto t = std::make_shared<boot::ConfigText>();
+            t->ID = id;
+            std::vector<std::string> rows;
+            for (int i = 0; i < 40; ++i) rows.push_back(std::to_string(id) + ":" + std::to_string(i));
+            t->text = rows;
+            texts.items.push_back(t);
+        }
+        items::PropItemInfos props;
+        props.name = "config_propiteminfos";
+        for (int id : {1, 2, 3}) {
+            auto r = std::make_shared<items::PropItemInfo>();
+            r->ID = id;
+            r->itemName = "item" + std::to_string(id);
+            r->itemType = id == 3 ? items::PropType::Rune : items::PropType::UseableProp;
+            props.items.push_back(r);
+        }
+        using CEM = configxml::ConfigExtendedMethods;
+        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
+                                         std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props))});
+    }
+    void Frames(int n, float dt = 0.05f) {
+        for (int i = 0; i < n; ++i) eng.Tick(dt);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / 0.05f + 0.5f)); }
+    void Events() {
+        for (const char* name : {Module_Global::EventUIScreenFadeInEnd, Module_Global::EventShowawardmes, Module_Global::EventCloseShowNotice})
+            core::EventManager::AddModuleListener(name, core::Handler::BindEvent<core::ModuleEventOf<Module_Global>>(
+                                                            this, name, [this](core::ModuleEventOf<Module_Global>& e) { events.push_back(e.moduleEvent); }));
+    }
+    std::shared_ptr<Window_Global> W() { return global->globalWindow(); }
+
+    engine::Engine eng;
+    enginetest::TempDir downloads;
+    std::shared_ptr<core::CoreHost> host;
+    std::shared_ptr<Module_Global> global;
+    std::vector<std::string> events;
+};
+
+TEST(NoticeText, ItemTagsAndColourRunsAreReadWithoutTouchingOtherText) {
+    auto t = std::make_shared<boot::ConfigText>();
+    t->ID = 7;
+    t->text = std::vector<std::string>{"Sword"};
+    boot::ConfigTexts texts;
+    texts.name = "config_configtexts";
+    texts.items.push_back(t);
+    game::RegisterAll();
+    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                                                configxml::ConfigExtendedMethods::ToXml(texts))});
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"(red)Ann/ got <item7> x7", "<color=red>Ann</color> got Sword x7"},
+        {"<item7> on 2024/05/01", "Sword on 2024/05/01"},
+        {"see http://a/b", "see http://a/b"},
+        {"<b>bold</b> (1+2) open(green)run", "\xEF\xBC\x9C" "b>bold\xEF\xBC\x9C/b> (1+2) open<color=green>run</color>"},
+        {"<item7><item7>", "SwordSword"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Module_Global::TobeString(c.in), c.out) << c.in;
+    game::ResetAll();
+}
+
+TEST_F(GlobalTest, TheLockKeepsItsPriorityDelayAndReleasesOnReset) {
+    ASSERT_TRUE(W());
+    Module_Global::LockUI("", 0.0f, 0.0f, 2, 7);
+    Module_Global::LockUI("", 0.0f, 0.0f, 1, 7);
+    EXPECT_EQ(Module_Global::lockPriority(), 2);
+    Module_Global::UnLockUI();
+    EXPECT_TRUE(Module_Global::isLocked());
+    Module_Global::UnLockUI(5);
+    EXPECT_FALSE(Module_Global::isLocked());
+
+    // A delay blocks input at once and shows nothing until it passes.
+    Module_Global::LockUI("wait", 0.5f, 0.0f, 0, 7);
+    EXPECT_TRUE(W()->m_locker->activeSelf());
+    EXPECT_FALSE(W()->m_lockerInfo->gameObject()->activeSelf());
+    Seconds(0.2f);
+    Module_Global::UnLockUI();
+    Seconds(0.5f);
+    EXPECT_FALSE(W()->m_locker->activeSelf()) << "released before it showed";
+
+    // The timed release uses the lock's own priority.
+    Module_Global::LockUI("", 0.5f, 3.0f, 1, 7);
+    Seconds(0.6f);
+    EXPECT_TRUE(W()->m_lockerInfo->gameObject()->activeSelf());
+    Seconds(3.1f);
+    EXPECT_FALSE(Module_Global::isLocked());
+
+    // A data reset never leaves the screen blocked.
+    Module_Global::LockUI("", 0.0f, 0.0f, 9, 7);
+    core::Game::onGameDataReset.Invoke();
+    EXPECT_FALSE(Module_Global::isLocked());
+    EXPECT_FALSE(W()->m_locker->activeSelf());
+}
+
+TEST_F(GlobalTest, FadesRunTheirOnePendingCallbackInOrder) {
+    std::vector<std::string> calls;
+    Events();
+    Module_Global::FadeIn(1.0f, 0.5f, [&] { calls.push_back("A"); });
+    Module_Global::FadeOut(0.0f, 0.5f, [&] { calls.push_back("B"); });
+    EXPECT_EQ(calls, std::vector<std::string>{"A"});
+    Seconds(0.6f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "EventUIScreenFadeInEnd"), 0);
+    EXPECT_TRUE(Module_Global::isFadeIn()) << "the interrupted fade-in never ended";
+
+    // A reset during a fade runs the waiting callback instead of dropping it.
+    Module_Global::FadeInOutScreen(1.0f, 0.2f, 0.0f, 0.2f, 0.2f, [&] { calls.push_back("C"); });
+    core::Game::onGameDataReset.Invoke();
+    EXPECT_EQ(calls.back(), "C");
+    EXPECT_FALSE(Module_Global::isFadeIn());
+}
+
+TEST_F(GlobalTest, ReturnCallbacksAreKeptOnceAtTheirLatestPlace) {
+    std::vector<int> calls;
+    static const int a = 0, b = 0;
+    const auto ha = core::Handler::Bind(&a, &a, [&] { calls.push_back(1); });
+    const auto hb = core::Handler::Bind(&b, &b, [&] { calls.push_back(2); });
+    Module_Global::AddReturnCallback(ha);
+    Module_Global::AddReturnCallback(hb);
+    Module_Global::AddReturnCallback(ha);
+    Module_Global::OnGlobalReturnButton();
+    EXPECT_EQ(calls, (std::vector<int>{2, 1}));
+}
+
+TEST_F(GlobalTest, AwardBatchesFollowEachOtherOneSecondAfterTheLastRow) {
+    Events();
+    auto item = [](uint16_t id, uint32_t n) {
+        auto p = std::make_shared<net::PItem2>();
+        p->itemTypeId = id;
+        p->num = n;
+        p->star = 4;
+        return p;
+    };
+    global->ShowAwardmes({item(1, 5), item(99, 1), item(3, 1), item(2, 2)});
+    global->ShowAwardmes({item(2, 1)});
+    global->ShowAwardmes({item(99, 1)});  // no record: dropped
+    EXPECT_EQ(std::count(events.begin(), events.end(), "EventShowawardmes"), 1);
+    EXPECT_EQ(global->queuedAwards(), 1u);
+    Seconds(0.3f);
+    EXPECT_EQ(W()->length, -1) << "two rows placed";
+    EXPECT_TRUE(W()->clone_award[0]->activeSelf() && W()->clone_award[1]->activeSelf());
+    EXPECT_GT(W()->clone_award[0]->transform()->localPosition().y, W()->clone_award[1]->transform()->localPosition().y);
+    Seconds(1.1f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "EventShowawardmes"), 2);
+    EXPECT_EQ(global->queuedAwards(), 0u);
+}
+
+TEST_F(GlobalTest, MarqueeQueuesNoticesAndClosesAfterTheLast) {
+    Events();
+    global->ReceiveNotice("one");
+    global->ReceiveNotice("two");
+    EXPECT_LE(global->noticeStack().size(), 1u);
+    // The marquee's texts report as they scroll: the second starts once the first has moved its width.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (events.empty() && std::chrono::steady_clock::now() < deadline) Frames(1);
+    EXPECT_TRUE(global->noticeStack().empty());
+    EXPECT_GE(std::count(events.begin(), events.end(), "EventCloseShowNotice"), 1);
+    EXPECT_LE(global->noticeIndex(), 0);
+    EXPECT_FALSE(global->notic_play());
+    EXPECT_FALSE(W()->m_paomadeng->activeSelf());
+}
+
+TEST_F(GlobalTest, RankedHoursIncludeBothEnds) {
+    EXPECT_FALSE(Module_Global::IsStayLoLTime()) << "no settings yet";
+    auto settings = net::PacketObject::Create<net::ScSystemSetting>();
+    settings->rankPvpTimes = {3600, 7200, 9000};
+    global->_Packet(*settings);
+    const int32_t now = util::TimeFunctions::GetTimeOfDay();
+    settings->rankPvpTimes = {static_cast<uint32_t>(now), static_cast<uint32_t>(now)};
+    global->_Packet(*settings);
+    EXPECT_TRUE(Module_Global::IsStayLoLTime());
+    settings->rankPvpTimes = {static_cast<uint32_t>(now + 1), static_cast<uint32_t>(now)};
+    global->_Packet(*settings);
+    EXPECT_FALSE(Module_Global::IsStayLoLTime()) << "an end below its start matches nothing";
+}
+
+TEST_F(GlobalTest, ASecondMessageBoxAnswersTheFirstWithFalse) {
+    std::vector<std::string> answers;
+    Module_Global::ShowMessageBox("first", [&](bool ok) { answers.push_back(std::string("first:") + (ok ? "1" : "0")); });
+    EXPECT_EQ(W()->m_messageBoxTitle->text(), "9:2");
+    Module_Global::ShowMessageBox("t", "second", [&](bool ok) { answers.push_back(std::string("second:") + (ok ? "1" : "0")); });
+    EXPECT_EQ(W()->m_messageBoxContent->text(), "second");
+    W()->OnMessageBoxCallback(true);
+    EXPECT_EQ(answers, (std::vector<std::string>{"first:0", "second:1"}));
+}
+
+TEST_F(GlobalTest, TheLayerStateIsOneInteger) {
+    W()->m_globalCanvas->sortingOrder = 5;
+    Module_Global::ShowGlobalLayerDefault(1, false);
+    EXPECT_EQ(Module_Global::GetGlobalLayerShowState(), 83);
+    Module_Global::ShowGlobalLayerDefault(0, true);
+    Module_Global::SetGlobalLayerIndex(0);
+    EXPECT_EQ(W()->m_globalCanvas->sortingOrder, 1);
+    Module_Global::RestoreGlobalLayerState(83);
+    EXPECT_TRUE(W()->m_globalLayer->activeSelf());
+    EXPECT_TRUE(W()->m_return->activeSelf());
+    EXPECT_FALSE(W()->m_avatar->activeSelf());
+    EXPECT_FALSE(W()->m_rightBar->activeSelf());
+    EXPECT_EQ(W()->m_globalCanvas->sortingOrder, 1) << "the order is not restored";
+    Module_Global::SetGlobalLayerIndex(-1);
+    EXPECT_EQ(W()->m_globalCanvas->sortingOrder, 3) << "the template's order";
+    Module_Global::ShowGlobalLayerDefault(2, false);
+    EXPECT_FALSE(W()->m_globalLayer->activeSelf());
+}
+
+TEST_F(GlobalTest, AnUnansweredInvitationClosesAfterFifteenSecondsOfGameTime) {
+    W()->Be_invation();
+    EXPECT_TRUE(W()->mesbox->activeSelf());
+    Seconds(14.5f);
+    EXPECT_TRUE(W()->mesbox->activeSelf());
+    Seconds(1.0f);
+    EXPECT_FALSE(W()->mesbox->activeSelf());
+    EXPECT_FALSE(W()->is_be_invate);
+}
+
+TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
+    EXPECT_TRUE(Window_Global::CanBuyGold(10, 10, 2, 3));
+    EXPECT_FALSE(Window_Global::CanBuyGold(10, 10, 3, 3));
+    EXPECT_FALSE(Window_Global::CanBuyGold(9, 10, 0, 3));
+    EXPECT_TRUE(Window_Global::CanBuySweep(50, 0));
+    EXPECT_FALSE(Window_Global::CanBuySweep(3, 3));
+    const std::vector<int> prices{10, 20};
+    EXPECT_EQ(Window_Global::PriceAt(prices, 3), 20);
+    EXPECT_EQ(Window_Global::PriceAt(prices, 0), 10);
+}
+
+TEST(Bulletins, KeysImagesAndGoTargets) {
+    EXPECT_NE(Module_Announcement::ReadKey(1, 23), Module_Announcement::ReadKey(12, 3));
+    EXPECT_TRUE(Module_Announcement::IsSafeAssetName("act_01"));
+    for (const char* bad : {"../x", "a/b", "a.png", ""}) EXPECT_FALSE(Module_Announcement::IsSafeAssetName(bad)) << bad;
+    EXPECT_EQ(Module_Announcement::GoTarget("17-2"), std::make_pair(17, 2));
+    EXPECT_EQ(Module_Announcement::GoTarget("0"), std::make_pair(0, -1));
+    EXPECT_EQ(Module_Announcement::GoTarget(""), std::make_pair(0, -1));
+    net::PBulletin b;
+    b.content = "1&t&s&../evil&c&h&body";
+    auto n = Module_Announcement::Change(b);
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(n->ActivetyImg.empty());
+    b.content = "1&t&s";
+    EXPECT_FALSE(Module_Announcement::Change(b));
+}
+
+class AnnouncementTest : public GlobalTest {
+protected:
+    void SetUp() override {
+        GlobalTest::SetUp();
+        ann = core::Module::Create<Module_Announcement>("module_announcement");
+        ann->Initialize();
+    }
+    static std::shared_ptr<net::PBulletin> Bulletin(uint16_t id, int8_t type, int8_t hot, uint32_t open, uint32_t end) {
+        auto b = std::make_shared<net::PBulletin>();
+        b->id = id;
+        b->type = type;
+        b->menuHot = hot;
+        b->openTime = open;
+        b->endTime = end;
+        b->content = "0&title&&&&head&body";
+        return b;
+    }
+    std::shared_ptr<Module_Announcement> ann;
+};
+
+TEST_F(AnnouncementTest, ReadMarksFollowTheStoredTimeWithinThePeriod) {
+    auto& store = engine::KeyValueStore::Shared();
+    store.SetString(Module_Announcement::ReadKey(1, 0), "2000");
+    store.SetString(Module_Announcement::ReadKey(2, 0), "2001");
+    store.SetString(Module_Announcement::ReadKey(3, 0), "not a time");
+    auto all = net::PacketObject::Create<net::ScSystemBulletin>();
+    all->bulletins = {Bulletin(1, 1, 1, 1000, 2000), Bulletin(2, 1, 1, 1000, 2000), Bulletin(3, 0, 1, 1000, 2000), Bulletin(4, 0, 0, 1, 2)};
+    ann->_Packet(*all);
+    EXPECT_EQ(ann->NotClick(), (std::vector<int32_t>{2, 3}));
+    ASSERT_EQ(ann->ActiveList().size(), 2u);
+    ann->ChangeList(ann->ActiveList()[0]);
+    EXPECT_EQ(ann->NotClick(), (std::vector<int32_t>{2}));
+    auto expire = net::PacketObject::Create<net::ScSystemBulletinExpire>();
+    expire->bulletinId = 2;
+    ann->_Packet(*expire);
+    EXPECT_TRUE(ann->NotClick().empty());
+    EXPECT_EQ(ann->NoticeList().size(), 1u);
+}
+
+TEST_F(AnnouncementTest, TheRouterPreparesOnlyAnUnlockedFeature) {
+    std::vector<int32_t> prepared;
+    bool pvpUnlocked = false;
+    // Stand-ins for the guide's unlock table and the PVP module, not built yet.
+    Module_Global::Services::isActiveFunction.Set([&](int32_t f) { return f != 17 || pvpUnlocked; });
+    Module_Announcement::Services::prepare.Set([&](int32_t type, int32_t) { prepared.push_back(type); });
+    ann->OpenWindow(17, -1);
+    EXPECT_TRUE(prepared.empty());
+    pvpUnlocked = true;
+    ann->OpenWindow(17, 2);
+    EXPECT_EQ(prepared, std::vector<int32_t>{17});
+    EXPECT_EQ(ann->subType, 2);
+    for (int type : {0, 14, 51}) ann->OpenWindow(type, 1);
+    EXPECT_EQ(prepared.size(), 1u);
+}
+
+}  // namespace
