@@ -5,6 +5,7 @@
 #include "ui/UIDynamicImage.h"
 #include "ui/window/Window_Alert.h"
 #include "ui/window/Window_DefaultLoading.h"
+#include "features/global/Module_Loading.h"
 #include "ui/window/Window_UltimateMask.h"
 
 namespace windowtest {
@@ -132,6 +133,8 @@ TEST_F(StandardWindowsTest, TheLoadingBarGoesOnAcrossLoadingsAndRestartsAfterAHi
 // and kept over the level change; the first load shows its decoration, the later ones the bar and the tips.
 TEST_F(StandardWindowsTest, TheLoadsShowTheDefaultLoadingWindowAsAnOverlay) {
     ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo")) << "a base bundle, loaded at the launch";
+    // The loading module, as the game's start makes it, swaps the loading windows.
+    core::Module::Create<global::Module_Loading>("module_loading")->Initialize();
     struct Seen {
         std::shared_ptr<Window_DefaultLoading> window;
         bool shown = false, animating = true, fullScreen = true, global = false, onStack = true, bar = false, decoration = false;
