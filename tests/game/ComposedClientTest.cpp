@@ -40,7 +40,6 @@
 #include "features/player/Module_Player.h"
 #include "net/messages/Group01_Login.h"
 #include "settings/UISoundEffect.h"
-#include "features/player/Window_System.h"
 #include "features/items/PropItemInfo.h"
 #include "game/Composition.h"
 #include "game/StandIns.h"
@@ -247,8 +246,8 @@ TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
     EXPECT_EQ(range.x, action::CombatConfig::stouchSensitivityRange().x);
     EXPECT_EQ(range.y, action::CombatConfig::stouchSensitivityRange().y);
 
-    // The role's messages reach the player module first, then the profile module; the system window and the UI
-    // sounds read the role from there.
+    // The role's messages reach the player module first, then the profile module; the UI sounds read the role
+    // from there.
     auto session = net::Session::instance();
     const auto roleInfo = session->HandlerNames(10004);
     ASSERT_GE(roleInfo.size(), 2u);
@@ -259,7 +258,7 @@ TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
     role->role->roleName = "Aria";
     role->role->roleProto = 2;
     player::Module_Player::instance()->_Packet_999(*role);
-    EXPECT_EQ(player::Window_System::Services::roleName(), "Aria");
+    EXPECT_EQ(player::Module_Player::instance()->name_(), "Aria");
     EXPECT_EQ(settings::UISoundEffect::playerClass(), std::optional<int32_t>(2));
 }
 

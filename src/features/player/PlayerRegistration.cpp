@@ -1,19 +1,14 @@
 #include "features/player/PlayerRegistration.h"
 
-#include <any>
 #include <optional>
 
 #include "boot/config/ConfigManager.h"
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/monster/MonsterCreature.h"
-#include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/Logger.h"
-#include "core/ModuleEvent.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "features/global/Module_Global.h"
-#include "features/items/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/PlayerAvatars.h"
@@ -21,129 +16,18 @@
 #include "net/messages/Records.h"
 #include "settings/UISoundEffect.h"
 #include "stage/levels/Level_PVE.h"
-#include "ui/AtlasHelper.h"
 #include "ui/window/Window.h"
 
 namespace player {
 
 namespace {
 
-// What the UI and the settings ask of the role, the profile module and the global module.
-void BindPlayerServices() {
-    using Services = player::Window_System::Services;
+// What the UI sounds ask of the role.
+void BindRoleSound() {
     settings::UISoundEffect::playerClass.Set([]() -> std::optional<int32_t> {
         auto p = Module_Player::instance();
         return p ? std::optional<int32_t>(p->proto()) : std::nullopt;
     });
-    Services::roleName.Set([] {
-        auto p = Module_Player::instance();
-        return p ? p->name_() : std::string();
-    });
-    Services::roleLevel.Set([] {
-        auto p = Module_Player::instance();
-        return p ? p->level() : 0;
-    });
-    Services::roleId.Set([] {
-        auto p = Module_Player::instance();
-        return p ? p->id_() : uint64_t{0};
-    });
-    Services::introduction.Set([] {
-        auto p = Module_Player::instance();
-        return p ? p->roleInfo()->sign : std::string();
-    });
-    Services::setIntroduction.Set([](const std::string& text) {
-        if (auto p = Module_Player::instance()) p->roleInfo()->sign = text;
-    });
-    Services::diamonds.Set([] {
-        auto p = Module_Player::instance();
-        return p ? p->roleInfo()->diamond : 0u;
-    });
-    Services::coins.Set([] {
-        auto p = Module_Player::instance();
-        return p ? p->roleInfo()->coin : 0u;
-    });
-    Services::headBox.Set([] {
-        auto p = Module_Player::instance();
-        return p ? p->avatarBox() : 0;
-    });
-    Services::changedName.Set([] {
-        auto s = Module_Set::instance();
-        return s && s->changedname;
-    });
-    Services::accountBound.Set([] {
-        auto s = Module_Set::instance();
-        return s && s->account_IS;
-    });
-    Services::openChangeName.Set([] {
-        auto s = Module_Set::instance();
-        return s && s->openChangeName;
-    });
-    Services::setOpenChangeName.Set([](bool v) {
-        if (auto s = Module_Set::instance()) s->openChangeName = v;
-    });
-    Services::renamePrice.Set([]() -> std::optional<Services::Price> {
-        auto s = Module_Set::instance();
-        if (!s || !s->spend_num) return std::nullopt;
-        return Services::Price{s->spend_num->itemTypeId, s->spend_num->price};
-    });
-    Services::changeName.Set([](const std::string& name) {
-        if (auto s = Module_Set::instance()) s->Change_Name(name);
-    });
-    Services::changeIntroud.Set([](const std::string& text) {
-        if (auto s = Module_Set::instance()) s->Change_Introud(text);
-    });
-    Services::getReward.Set([](const std::string& code) {
-        if (auto s = Module_Set::instance()) s->GetReward(code);
-    });
-    Services::collectHeadFrames.Set([] {
-        std::vector<int32_t> ids;
-        if (auto s = Module_Set::instance()) {
-            s->GetAllHead();
-            for (const auto& item : s->AllheadItems()) ids.push_back(item->ID);
-        }
-        return ids;
-    });
-    Services::selectedFrame.Set([] {
-        auto s = Module_Set::instance();
-        return s ? int32_t{s->SelectBoxID} : 0;
-    });
-    Services::setSelectedFrame.Set([](int16_t id) {
-        if (auto s = Module_Set::instance()) s->SelectBoxID = id;
-    });
-    Services::changeHeadFrame.Set([] {
-        if (auto s = Module_Set::instance()) s->Change_HeadKuang();
-    });
-    Services::refreshHeadCell.Set([](const std::shared_ptr<engine::RectTransform>& cell, int32_t id) {
-        auto go = cell ? cell->gameObject() : nullptr;
-        if (!go) return;
-        go->GetOrAddComponent<HeadBoxItme>()->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(id));
-    });
-    Services::setItemIcon.Set([](const std::shared_ptr<engine::GameObject>& target, int32_t itemId) {
-        boot::AtlasHelper::SetItemIcon(target, boot::ConfigManager::Get<items::PropItemInfo>(itemId));
-    });
-    Services::toast.Set([](const std::string& text) { global::Module_Global::ShowMessage(text); });
-    // The profile module's answers reach the system window while it is open.
-    static const int tag = 0;
-    const auto forward = core::Handler::BindEvent<core::ModuleEventOf<Module_Set>>(&tag, &tag, [](core::ModuleEventOf<Module_Set>& e) {
-        auto w = ui::Window::GetOpenedWindow<player::Window_System>();
-        if (!w) return;
-        const auto number = [](const std::any& a) {
-            if (const auto* v = std::any_cast<int8_t>(&a)) return int32_t{*v};
-            if (const auto* v = std::any_cast<int32_t>(&a)) return *v;
-            return int32_t{0};
-        };
-        const std::string& name = e.moduleEvent;
-        if (name == Module_Set::EventHeadChange) w->OnHeadChange();
-        else if (name == Module_Set::EventIntroudChange) w->OnIntroudChange(number(e.param1));
-        else if (name == Module_Set::EventBangAward) w->OnBangAward(number(e.param2));
-        else if (name == Module_Set::EventBindAccount) w->OnBindAccount(number(e.param1));
-        else if (name == Module_Set::EventNameChange) {
-            const auto* text = std::any_cast<std::string>(&e.param1);
-            w->OnNameChange(text ? *text : std::string(), number(e.param2));
-        }
-    });
-    core::EventManager::RemoveModuleListener(forward);
-    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, forward);
 }
 
 // A fighter's record until character growth builds the real one: a copy of its class record without buffs and
@@ -202,7 +86,7 @@ void RegisterPlayer() {
     engine::ComponentRegistry::RegisterOnce<PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});
     ui::RegisterWindow<Window_System>(Window_System::kName);
-    BindPlayerServices();
+    BindRoleSound();
     BindFightingRoles();
 }
 

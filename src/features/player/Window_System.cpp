@@ -1,6 +1,8 @@
 #include "features/player/Window_System.h"
 
 #include <algorithm>
+#include <any>
+#include <optional>
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -10,8 +12,13 @@
 #include "core/text/Utf16.h"
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
+#include "features/global/Module_Global.h"
+#include "features/player/Module_Player.h"
+#include "features/player/PlayerAvatars.h"
+#include "net/messages/Records.h"
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
+#include "ui/AtlasHelper.h"
 #include "util/TextChecks.h"
 
 namespace player {
@@ -40,6 +47,22 @@ std::string TextOf(const std::shared_ptr<engine::InputField>& input) { return in
 
 void Clear(const std::shared_ptr<engine::InputField>& input) {
     if (input) input->SetText({});
+}
+
+void ToastText(const std::string& text) { global::Module_Global::ShowMessage(text); }
+
+// The role record; an empty one before the player module is up.
+const net::PRoleInfo& Role() {
+    static const net::PRoleInfo none;
+    auto p = Module_Player::instance();
+    return p && p->roleInfo() ? *p->roleInfo() : none;
+}
+
+// A module event's result parameter, as the profile module raises it.
+int32_t ResultOf(const std::any& a) {
+    if (const auto* v = std::any_cast<int8_t>(&a)) return *v;
+    if (const auto* v = std::any_cast<int32_t>(&a)) return *v;
+    return 0;
 }
 
 int32_t Length(const std::string& s) { return static_cast<int32_t>(util::Utf16Length(s)); }
@@ -98,7 +121,7 @@ std::string Window_System::Text(const std::shared_ptr<boot::ConfigText>& table, 
     return table ? (*table)[index] : std::string();
 }
 
-void Window_System::Toast(const std::shared_ptr<boot::ConfigText>& table, int32_t index) { Services::toast(Text(table, index)); }
+void Window_System::Toast(const std::shared_ptr<boot::ConfigText>& table, int32_t index) { ToastText(Text(table, index)); }
 
 void Window_System::SetLabel(const std::string& path, const std::shared_ptr<boot::ConfigText>& table, int32_t index) {
     auto go = gameObject() ? gameObject()->Find(path) : nullptr;
@@ -217,14 +240,23 @@ void Window_System::OnOpen() {
     if (m_logoutBtn)
         if (auto go = m_logoutBtn->gameObject()) go->SetActive(!HidesLogout(_sdkType));
 
-    m_headFrames = std::make_shared<std::vector<int32_t>>(Services::collectHeadFrames());
+    m_headFrames = std::make_shared<std::vector<int32_t>>();
+    auto set = Module_Set::instance();
+    if (set) {
+        set->GetAllHead();
+        for (const auto& item : set->AllheadItems()) m_headFrames->push_back(item->ID);
+    }
     AllHeadData = std::make_unique<ui::DataSource<int32_t>>(
-        m_headFrames, m_headList, [](const ui::DataSource<int32_t>::Node& node, const int32_t& id) { Services::refreshHeadCell(node, id); },
+        m_headFrames, m_headList,
+        [](const ui::DataSource<int32_t>::Node& node, const int32_t& id) {
+            if (auto go = node ? node->gameObject() : nullptr)
+                go->GetOrAddComponent<HeadBoxItme>()->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(id));
+        },
         [this](const ui::DataSource<int32_t>::Node& node, const int32_t& id) { OnHeadCellClick(node, id); });
 
-    if (auto price = Services::renamePrice()) {
+    if (const auto price = set ? set->spend_num : std::nullopt) {
         for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/zuan", "tip_Panel/detail_panel/surename_plane/suremoney/zuan"})
-            if (auto go = gameObject()->Find(path)) Services::setItemIcon(go, price->itemTypeId);
+            if (auto go = gameObject()->Find(path)) boot::AtlasHelper::SetItemIcon(go, boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId));
         for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/kuo", "tip_Panel/detail_panel/surename_plane/suremoney/kuo"})
             if (auto go = gameObject()->Find(path))
                 if (auto text = go->GetComponent<engine::Text>()) text->SetText(std::to_string(price->price));
@@ -233,17 +265,31 @@ void Window_System::OnOpen() {
 
 void Window_System::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
     ClosePopups();
-    if (m_nameText) m_nameText->SetText(Services::roleName());
-    if (m_levelText) m_levelText->SetText(std::to_string(Services::roleLevel()));
+    const auto& role = Role();
+    if (m_nameText) m_nameText->SetText(role.roleName);
+    if (m_levelText) m_levelText->SetText(std::to_string(role.level));
     if (m_accountText) m_accountText->SetText("UID：" + std::to_string(Services::accountId()));
-    if (m_introduceText) m_introduceText->SetText(SignText(Services::introduction()));
-    Services::setSelectedFrame(static_cast<int16_t>(Services::headBox()));
+    if (m_introduceText) m_introduceText->SetText(SignText(role.sign));
+    auto set = Module_Set::instance();
+    if (set) set->SelectBoxID = role.headBox;
     if (AllHeadData) AllHeadData->UpdateItems();
     if (m_bindBtn)
-        if (auto go = m_bindBtn->gameObject()) go->SetActive(!Services::accountBound() && _sdkType == 0);
-    if (Services::openChangeName()) {
-        Services::setOpenChangeName(false);
+        if (auto go = m_bindBtn->gameObject()) go->SetActive(!(set && set->account_IS) && _sdkType == 0);
+    if (set && set->openChangeName) {
+        set->openChangeName = false;
         OpenRename();
+    }
+}
+
+void Window_System::_ME(core::ModuleEventOf<Module_Set>& e) {
+    const std::string& name = e.moduleEvent;
+    if (name == Module_Set::EventHeadChange) OnHeadChange();
+    else if (name == Module_Set::EventIntroudChange) OnIntroudChange(ResultOf(e.param1));
+    else if (name == Module_Set::EventBangAward) OnBangAward(ResultOf(e.param2));
+    else if (name == Module_Set::EventBindAccount) OnBindAccount(ResultOf(e.param1));
+    else if (name == Module_Set::EventNameChange) {
+        const auto* text = std::any_cast<std::string>(&e.param1);
+        OnNameChange(text ? *text : std::string(), ResultOf(e.param2));
     }
 }
 
@@ -274,26 +320,33 @@ void Window_System::RefreshHeadFrame(int32_t frameId) {
 void Window_System::OpenHeadFrames() {
     SetShown(m_details, false);
     SetShown(m_headPlane, true);
-    const int32_t before = Services::selectedFrame();
-    const int32_t current = Services::headBox();
-    Services::setSelectedFrame(static_cast<int16_t>(current));
+    auto set = Module_Set::instance();
+    if (!set) return;
+    const int32_t before = set->SelectBoxID;
+    set->SelectBoxID = Role().headBox;
     RefreshHeadFrame(before);
-    RefreshHeadFrame(current);
+    RefreshHeadFrame(set->SelectBoxID);
 }
 
 void Window_System::OnHeadCellClick(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId) {
-    engine::KeyValueStore::Shared().SetInt(HeadFrameSeenKey(Services::roleId(), frameId), frameId);
+    engine::KeyValueStore::Shared().SetInt(HeadFrameSeenKey(Role().roleId, frameId), frameId);
     if (auto go = cell ? cell->gameObject() : nullptr) {
         SetShown(go->Find("click"), true);
         SetShown(go->Find("newUnLock"), false);
     }
-    const int32_t before = Services::selectedFrame();
-    Services::setSelectedFrame(static_cast<int16_t>(frameId));
+    auto set = Module_Set::instance();
+    if (!set) return;
+    const int32_t before = set->SelectBoxID;
+    set->SelectBoxID = static_cast<int16_t>(frameId);
     RefreshHeadFrame(before);
 }
 
 void Window_System::ApplyHeadFrame() {
-    if (Services::headBox() != Services::selectedFrame()) return Services::changeHeadFrame();
+    auto set = Module_Set::instance();
+    if (Role().headBox != (set ? set->SelectBoxID : 0)) {
+        if (set) set->Change_HeadKuang();
+        return;
+    }
     Toast(system_txt, 1);
 }
 
@@ -307,10 +360,11 @@ void Window_System::OnHeadChange() {
 void Window_System::OpenRename() {
     OpenPopup(m_changeName);
     Clear(m_nameInput);
-    const bool paid = Services::changedName();
+    auto set = Module_Set::instance();
+    const bool paid = set && set->changedname;
     if (paid)
         if (auto go = gameObject()->Find("tip_Panel/detail_panel/changename/cnamesuremoney/remain"))
-            if (auto text = go->GetComponent<engine::Text>()) text->SetText(util::FormatFunctions::Format(Text(system_txt, 43), Services::diamonds()));
+            if (auto text = go->GetComponent<engine::Text>()) text->SetText(util::FormatFunctions::Format(Text(system_txt, 43), Role().diamond));
     SetShown(m_paidChange, paid);
     SetShown(m_paidSure, paid);
     SetShown(m_freeChange, !paid);
@@ -335,27 +389,30 @@ void Window_System::CheckName() {
         Clear(m_nameInput);
         return Toast(system_txt, 6);
     }
-    if (Length(name) < min || Length(name) > max) return Services::toast(util::FormatFunctions::Format(Text(login_txt, 46), min, max));
-    if (name == Services::roleName()) return Toast(system_txt, 69);
+    if (Length(name) < min || Length(name) > max) return ToastText(util::FormatFunctions::Format(Text(login_txt, 46), min, max));
+    if (name == Role().roleName) return Toast(system_txt, 69);
     if (!IsRoleNameText(name)) {
         Clear(m_nameInput);
         return Toast(system_txt, 36);
     }
     if (util::TextCheckFunctions::ContainsSensitiveWord(name)) {
         core::Logger::LogError("包含敏感字符");
-        return Services::toast(Text(boot::ConfigManager::Get<boot::ConfigText>(kNameText), 5));
+        return ToastText(Text(boot::ConfigManager::Get<boot::ConfigText>(kNameText), 5));
     }
     SetShown(m_changeName, false);
     SetShown(m_sureName, true);
 }
 
-void Window_System::RenameFree() { Services::changeName(TextOf(m_nameInput)); }
+void Window_System::RenameFree() {
+    if (auto set = Module_Set::instance()) set->Change_Name(TextOf(m_nameInput));
+}
 
 void Window_System::RenamePaid() {
-    const auto price = Services::renamePrice();
+    auto set = Module_Set::instance();
+    const auto price = set ? set->spend_num : std::nullopt;
     const uint32_t cost = price ? price->price : 0;
     const int32_t item = price ? price->itemTypeId : 0;
-    const uint32_t owned = item == 2 ? Services::diamonds() : item == 1 ? Services::coins() : 0;
+    const uint32_t owned = item == 2 ? Role().diamond : item == 1 ? Role().coin : 0;
     if (owned < cost) {
         SetShown(m_sureName, false);
         SetShown(m_moneyless, true);
@@ -367,7 +424,7 @@ void Window_System::RenamePaid() {
 void Window_System::GoRecharge() {
     Services::openRecharge();
     Hide(false, false, 1.0f);
-    Services::setOpenChangeName(true);
+    if (auto set = Module_Set::instance()) set->openChangeName = true;
 }
 
 void Window_System::OnNameChange(const std::string& name, int32_t result) {
@@ -387,21 +444,21 @@ void Window_System::OnNameChange(const std::string& name, int32_t result) {
 
 void Window_System::OpenIntroud() {
     OpenPopup(m_introud);
-    if (m_introudInput) m_introudInput->SetText(Services::introduction());
+    if (m_introudInput) m_introudInput->SetText(Role().sign);
 }
 
 void Window_System::SubmitIntroud() {
     const std::string text = TextOf(m_introudInput);
     if (text.empty()) return Toast(system_txt, 6);
     if (util::TextCheckFunctions::ContainsSensitiveWord(text))
-        return Services::toast(Text(boot::ConfigManager::Get<boot::ConfigText>(kNameText), 5));
-    Services::changeIntroud(text);
+        return ToastText(Text(boot::ConfigManager::Get<boot::ConfigText>(kNameText), 5));
+    if (auto set = Module_Set::instance()) set->Change_Introud(text);
 }
 
 void Window_System::OnIntroudChange(int32_t result) {
     if (result != 0) return Toast(system_txt, 33);
     const std::string text = TextOf(m_introudInput);
-    Services::setIntroduction(text);
+    if (auto p = Module_Player::instance(); p && p->roleInfo()) p->roleInfo()->sign = text;
     if (m_introduceText) m_introduceText->SetText(SignText(text));
     ClosePopups();
 }
@@ -414,7 +471,7 @@ void Window_System::OpenAward() {
 void Window_System::SubmitAward() {
     const std::string code = TextOf(m_awardInput);
     if (code.empty()) return Toast(system_txt, 6);
-    Services::getReward(code);
+    if (auto set = Module_Set::instance()) set->GetReward(code);
 }
 
 void Window_System::OnBangAward(int32_t result) {
@@ -465,7 +522,7 @@ void Window_System::CheckAccountName() {
     const std::string name = TextOf(m_registerName);
     if (!CheckRegisterName(name)) return;
     if (util::TextCheckFunctions::ContainsSensitiveWord(name))
-        return Services::toast(Text(boot::ConfigManager::Get<boot::ConfigText>(kNameText), 5));
+        return ToastText(Text(boot::ConfigManager::Get<boot::ConfigText>(kNameText), 5));
     Services::checkRepetName(name);
 }
 
@@ -499,7 +556,7 @@ void Window_System::Bind() {
 }
 
 void Window_System::OnBindAccount(int32_t result) {
-    if (result != 0) return Services::toast(Services::loginResult(result));
+    if (result != 0) return ToastText(Services::loginResult(result));
     isClickRegisterBtn = true;
     Toast(system_txt, 31);
     ClosePopups();

@@ -2,10 +2,10 @@
 // The player's profile and account window ("window_system"), an overlay: the role's name, level, account number and
 // introduction, and pop-up panels for renaming (free the first time), the introduction, a gift code, binding a guest
 // account, logging out, and the way to the settings window. The requests and their answers belong to the profile and
-// login modules and the channel SDK, reached through Services; their answers come back through the On... handlers.
+// login modules and the channel SDK: the profile module's are called directly and answer through `_ME`, the login
+// module's and the SDK's wait behind Services.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "features/player/Module_Set.h"
 #include "ui/DataSource.h"
+#include "ui/window/ModuleHandlers.h"
 #include "ui/window/Window.h"
 
 namespace boot {
@@ -30,49 +32,17 @@ public:
     // What neither an account name nor a password may contain.
     static const std::u16string InvalidCustomChars;
 
+    // The services whose modules are not built yet; unbound, nothing happens and a result is empty.
     struct Services {
         static inline core::Hook<int32_t()> sdkType{"Window_System::Services::sdkType"};  // SdkManager's channel SDK type; 0 none
-        // The role record and the profile module (Module_Set).
-        static inline core::Hook<std::string()> roleName{"Window_System::Services::roleName"};
-        static inline core::Hook<int32_t()> roleLevel{"Window_System::Services::roleLevel"};
         static inline core::Hook<uint64_t()> accountId{"Window_System::Services::accountId"};  // Module_Login::account
-        static inline core::Hook<std::string()> introduction{"Window_System::Services::introduction"};
-        static inline core::Hook<void(const std::string&)> setIntroduction{"Window_System::Services::setIntroduction"};
-        static inline core::Hook<uint32_t()> diamonds{"Window_System::Services::diamonds"};
-        static inline core::Hook<uint32_t()> coins{"Window_System::Services::coins"};
-        static inline core::Hook<bool()> changedName{"Window_System::Services::changedName"};
-        static inline core::Hook<bool()> accountBound{"Window_System::Services::accountBound"};  // Module_Set::account_IS
-        static inline core::Hook<bool()> openChangeName{"Window_System::Services::openChangeName"};
-        static inline core::Hook<void(bool)> setOpenChangeName{"Window_System::Services::setOpenChangeName"};
-        struct Price {
-            int32_t itemTypeId = 0;
-            uint32_t price = 0;
-        };
-        static inline core::Hook<std::optional<Price>()> renamePrice{"Window_System::Services::renamePrice"};
-        // Requests.
-        static inline core::Hook<void(const std::string& name)> changeName{"Window_System::Services::changeName"};
-        static inline core::Hook<void(const std::string& text)> changeIntroud{"Window_System::Services::changeIntroud"};
-        static inline core::Hook<void(const std::string& code)> getReward{"Window_System::Services::getReward"};
-        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount{"Window_System::Services::bindAccount"};  // with the UI locked
-        static inline core::Hook<void(const std::string& name)> checkRepetName{"Window_System::Services::checkRepetName"};
-        static inline core::Hook<void(bool toLogin)> logOut{"Window_System::Services::logOut"};
-        static inline core::Hook<void()> switchAccount{"Window_System::Services::switchAccount"};
+        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount{"Window_System::Services::bindAccount"};  // Module_Login, with the UI locked
+        static inline core::Hook<void(const std::string& name)> checkRepetName{"Window_System::Services::checkRepetName"};  // Module_Login::CheckRepetName
+        static inline core::Hook<void(bool toLogin)> logOut{"Window_System::Services::logOut"};  // Module_Login::LogOut
+        static inline core::Hook<void()> switchAccount{"Window_System::Services::switchAccount"};  // SdkManager::SDK_SwitchAccount
+        static inline core::Hook<std::string(int32_t code)> loginResult{"Window_System::Services::loginResult"};  // Module_Login::Result
         static inline core::Hook<void()> openRecharge{"Window_System::Services::openRecharge"};  // home icon 32 through the window router
         static inline core::Hook<void()> showReward{"Window_System::Services::showReward"};    // the item tip of the gift code's reward
-        static inline core::Hook<std::string(int32_t code)> loginResult{"Window_System::Services::loginResult"};  // Module_Login::Result
-        // The head frames (Module_Set): the role's current frame, the frames to offer, the one chosen in the
-        // window, the change request, and how a cell shows a frame (the head-frame cell of the friends' side).
-        static inline core::Hook<uint64_t()> roleId{"Window_System::Services::roleId"};
-        static inline core::Hook<int32_t()> headBox{"Window_System::Services::headBox"};
-        static inline core::Hook<std::vector<int32_t>()> collectHeadFrames{"Window_System::Services::collectHeadFrames"};
-        static inline core::Hook<int32_t()> selectedFrame{"Window_System::Services::selectedFrame"};
-        static inline core::Hook<void(int16_t)> setSelectedFrame{"Window_System::Services::setSelectedFrame"};
-        static inline core::Hook<void()> changeHeadFrame{"Window_System::Services::changeHeadFrame"};
-        static inline core::Hook<void(const std::shared_ptr<engine::RectTransform>& cell, int32_t frameId)> refreshHeadCell{"Window_System::Services::refreshHeadCell"};
-        // An item's icon on an image (the rename price's currency).
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& target, int32_t itemId)> setItemIcon{"Window_System::Services::setItemIcon"};
-        // A toast of the global service with the default duration.
-        static inline core::Hook<void(const std::string& text)> toast{"Window_System::Services::toast"};
     };
 
     // The persisted key of a frame the player has tapped: "{role},{frame}", holding the frame's id.
@@ -128,7 +98,10 @@ public:
     // The introduction, or text 221 index 72 when it is empty.
     std::string SignText(const std::string& introduction) const;
 
-    // The modules' answers.
+    // The profile module's answers, each to its On... handler.
+    void _ME(core::ModuleEventOf<Module_Set>& e);
+    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers() { return {UI_ME(Window_System, Module_Set)}; }
+
     void OnHeadChange();
     void OnNameChange(const std::string& name, int32_t result);
     void OnIntroudChange(int32_t result);

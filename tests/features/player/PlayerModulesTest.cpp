@@ -86,8 +86,6 @@ TEST_F(PlayerTest, TheRoleRecordGivesClassAvatarCurrenciesAndTheClientsAnswers) 
     // What the rest of the client reads of the role.
     EXPECT_EQ(settings::UISoundEffect::playerClass(), std::optional<int32_t>(2));
     EXPECT_EQ(game::PlayerId(), 77u);
-    EXPECT_EQ(player::Window_System::Services::roleName(), "Aria");
-    EXPECT_EQ(player::Window_System::Services::diamonds(), 8u);
 }
 
 TEST_F(PlayerTest, TheHeadFrameFollowsTheProfileModulesAnswer) {

@@ -1,20 +1,34 @@
-// The profile and account window: its panels, the rename checks, the account binding rules, logout by channel, the
-// gift code and the way to the settings window.
+// The profile and account window on the composed client, with its modules talking to a scripted game server on
+// 127.0.0.1: its panels, the rename checks, the account binding rules, logout by channel, the introduction, the gift
+// code, the head frames and the way to the settings window.
 #include <set>
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "config_xml/ConfigExtendedMethods.h"
+#include "core/EventManager.h"
+#include "core/Game.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/storage/KeyValueStore.h"
-#include "settings/Window_Settings.h"
+#include "features/global/Module_Global.h"
+#include "features/items/PropItemInfo.h"
+#include "features/player/Module_Player.h"
+#include "features/player/Module_Set.h"
 #include "features/player/Window_System.h"
+#include "net/ScriptedServer.h"
+#include "net/Session.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Group05_System.h"
+#include "settings/Window_Settings.h"
 #include "ui/window/WindowFixture.h"
 
 namespace featuretest {
 namespace {
 
+using player::Module_Player;
+using player::Module_Set;
 using player::Window_System;
 using Services = Window_System::Services;
 
@@ -22,7 +36,35 @@ class WindowSystemTest : public windowtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        // Each text names its table and index ("221:6").
+        LoadTables();
+        core::Game::Initialize();
+        core::LogicObject::CreateModules();
+        set = Module_Set::instance();
+        ASSERT_TRUE(set && Module_Player::instance() && global::Module_Global::instance());
+        core::EventManager::AddModuleListener(
+            core::ModuleEvent::GLOBAL,
+            core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(this, &toasts, [this](core::ModuleEventOf<global::Module_Global>& e) {
+                const auto* text = std::any_cast<std::string>(&e.param1);
+                if (e.moduleEvent == global::Module_Global::EventShowMessage) toasts.push_back(text ? *text : std::string());
+            }));
+        // The login module is not built: the account number stands in for it.
+        Services::accountId.Set([] { return uint64_t{4321}; });
+
+        session = net::Session::instance();
+        ASSERT_TRUE(session);
+        session->Connect(server.host(), server.port(), [](net::Session&) {});
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(Until([&] { return session->connected(); }));
+    }
+    void TearDown() override {
+        if (session) session->Disconnect();
+        session.reset();
+        set.reset();
+        WindowTest::TearDown();
+    }
+
+    // Each text names its table and index ("221:6"); head frames 901 to 903; coins (1) and diamonds (2).
+    static void LoadTables() {
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
         for (int32_t table : {221, 200, 218, 217, 227}) {
@@ -33,13 +75,60 @@ protected:
             t->text = rows;
             texts.items.push_back(t);
         }
-        boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts))});
-        Services::toast.Set([this](const std::string& t) { toasts.push_back(t); });
-        Services::roleName.Set([] { return std::string("Hero"); });
-        Services::roleLevel.Set([] { return 12; });
-        Services::accountId.Set([] { return uint64_t{4321}; });
+        items::PropItemInfos props;
+        props.name = "config_propiteminfos";
+        const auto add = [&](int32_t id, items::PropType type, int32_t subType) {
+            auto r = std::make_shared<items::PropItemInfo>();
+            r->ID = id;
+            r->itemType = type;
+            r->subType = subType;
+            props.items.push_back(r);
+        };
+        add(1, items::PropType::Currency, 1);
+        add(2, items::PropType::Currency, 2);
+        for (int32_t id : {901, 902, 903}) add(id, items::PropType::HeadAvatar, 0);
+        using CEM = configxml::ConfigExtendedMethods;
+        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
+                                         std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props))});
     }
+
+    // The server's role record: "Hero", level 12, role 7 wearing frame 902.
+    void SendRole(uint32_t diamonds = 0, uint32_t renames = 0, const std::string& sign = {}) {
+        auto m = net::PacketObject::Create<net::ScRoleInfo>();
+        m->role = net::PacketObject::Create<net::PRoleInfo>();
+        m->role->roleId = 7;
+        m->role->roleName = "Hero";
+        m->role->level = 12;
+        m->role->headBox = 902;
+        m->role->diamond = diamonds;
+        m->role->updateNameTimes = renames;
+        m->role->sign = sign;
+        server.SendMessage(*m);
+        ASSERT_TRUE(Until([&] { return Module_Player::instance()->name_() == "Hero" && set->changedname == (renames != 0); }));
+    }
+    // A server message, then frames until `done` holds.
+    template <class M, class Fill, class Done>
+    void Answer(Fill&& fill, Done&& done) {
+        auto m = net::PacketObject::Create<M>();
+        fill(*m);
+        server.SendMessage(*m);
+        EXPECT_TRUE(Until(done)) << M::kName << " last toast: " << LastToast();
+    }
+    // The next request the client sent, pings left out, as a whole frame.
+    nettest::Bytes NextRequest() {
+        uint16_t id = 0;
+        nettest::Bytes payload;
+        while (server.ReadFrame(id, payload))
+            if (id != net::CsPing::kID) return nettest::Frame(id, payload);
+        return {};
+    }
+    template <class M, class Fill>
+    static nettest::Bytes Request(Fill&& fill) {
+        auto m = net::PacketObject::Create<M>();
+        fill(*m);
+        return nettest::FrameOf(*m);
+    }
+
     std::shared_ptr<Window_System> Open() {
         std::shared_ptr<ui::Window> got;
         ui::Window::ShowAsync(Window_System::kName, [&](const std::shared_ptr<ui::Window>& w) { got = w; });
@@ -47,12 +136,27 @@ protected:
         Settle();
         return std::dynamic_pointer_cast<Window_System>(got);
     }
+    static void Click(const std::shared_ptr<Window_System>& w, const std::string& path) {
+        auto go = w->gameObject()->Find(path);
+        ASSERT_TRUE(go) << path;
+        go->GetComponent<engine::Button>()->Click();
+    }
+    static std::string Label(const std::shared_ptr<Window_System>& w, const std::string& path) {
+        auto go = w->gameObject()->Find(path);
+        auto text = go ? go->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : std::string("<none>");
+    }
     std::string LastToast() const { return toasts.empty() ? std::string() : toasts.back(); }
+
+    nettest::ScriptedServer server;
+    std::shared_ptr<net::Session> session;
+    std::shared_ptr<Module_Set> set;
     std::vector<std::string> toasts;
 };
 
 TEST_F(WindowSystemTest, TheMainViewAndItsButtonsFollowTheRoleAndTheChannel) {
-    Services::sdkType.Set([] { return 4; });
+    Services::sdkType.Set([] { return 4; });  // the channel SDK is not built
+    SendRole();
     auto w = Open();
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->isFullScreen);
@@ -66,7 +170,7 @@ TEST_F(WindowSystemTest, TheMainViewAndItsButtonsFollowTheRoleAndTheChannel) {
     EXPECT_FALSE(w->m_detailPanel->activeSelf());
 
     // The settings button: the settings window from here, this one hidden.
-    w->gameObject()->Find("details/Gameset_btn")->GetComponent<engine::Button>()->Click();
+    Click(w, "details/Gameset_btn");
     ASSERT_TRUE(Until([] { return ui::Window::GetOpenedWindow<settings::Window_Settings>() != nullptr; }));
     Settle();
     auto s = ui::Window::GetOpenedWindow<settings::Window_Settings>();
@@ -74,10 +178,26 @@ TEST_F(WindowSystemTest, TheMainViewAndItsButtonsFollowTheRoleAndTheChannel) {
     EXPECT_FALSE(w->actived());
 }
 
-TEST_F(WindowSystemTest, RenameChecksRunInOrder) {
+TEST_F(WindowSystemTest, TheBindButtonShowsForAGuestWithoutAChannel) {
+    struct Case {
+        bool bound;
+        bool shown;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        ui::Window::DestroyWindows();
+        set->account_IS = c.bound;
+        auto w = Open();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->m_bindBtn->gameObject()->activeSelf(), c.shown);
+    }
+}
+
+TEST_F(WindowSystemTest, RenameChecksRunInOrderAndTheServerDecides) {
+    SendRole();
     auto w = Open();
     ASSERT_TRUE(w);
-    w->OpenRename();
+    Click(w, "details/playerInfo_plane/name/Button");
     EXPECT_TRUE(w->m_changeName->activeSelf());
     EXPECT_FALSE(w->m_details->activeSelf());
     EXPECT_TRUE(w->m_freeChange->activeSelf()) << "the first rename is free";
@@ -98,49 +218,69 @@ TEST_F(WindowSystemTest, RenameChecksRunInOrder) {
         toasts.clear();
         w->OpenRename();
         w->m_nameInput->SetText(c.name);
-        w->CheckName();
+        Click(w, "tip_Panel/detail_panel/changename/cnamesurefree");
         EXPECT_EQ(LastToast(), c.toast);
         EXPECT_EQ(w->m_sureName->activeSelf(), c.confirm);
     }
-    std::string asked;
-    Services::changeName.Set([&](const std::string& n) { asked = n; });
-    w->RenameFree();
-    EXPECT_EQ(asked, "\u52c7\u8005");
-    // Refused by the server: the rename panel again, the input cleared; accepted: the new name shown.
-    w->OnNameChange("", 2);
-    EXPECT_EQ(LastToast(), "221:59");
-    EXPECT_TRUE(w->m_changeName->activeSelf());
-    EXPECT_EQ(w->m_nameInput->text(), "");
-    w->OnNameChange("Brave", 0);
-    EXPECT_EQ(w->m_nameText->text(), "Brave");
-    EXPECT_TRUE(w->m_details->activeSelf());
+    Click(w, "tip_Panel/detail_panel/surename_plane/surefree");
+    EXPECT_EQ(NextRequest(), Request<net::CsRoleNameUpdate>([](auto& m) { m.newName = "\u52c7\u8005"; }));
 
-    // Paid: not enough diamonds shows the recharge offer; the way there reopens the rename next time.
-    Services::changedName.Set([] { return true; });
-    Services::renamePrice.Set([] { return std::optional<Services::Price>(Services::Price{2, 100}); });
-    uint32_t diamonds = 50;
-    Services::diamonds.Set([&] { return diamonds; });
-    bool reopen = false;
-    Services::openChangeName.Set([&] { return reopen; });
-    Services::setOpenChangeName.Set([&](bool v) { reopen = v; });
+    // Refused: the rename panel again, the input cleared; accepted: the new name shown.
+    Answer<net::ScRoleNameUpdate>([](auto& m) { m.result = 2; }, [&] { return !toasts.empty() && LastToast() == "221:59"; });
+    EXPECT_TRUE(w->m_changeName->activeSelf());
+    EXPECT_FALSE(w->m_sureName->activeSelf());
+    EXPECT_EQ(w->m_nameInput->text(), "");
+    EXPECT_FALSE(set->changedname);
+    Answer<net::ScRoleNameUpdate>(
+        [](auto& m) {
+            m.result = 0;
+            m.newName = "Brave";
+        },
+        [&] { return w->m_nameText->text() == "Brave"; });
+    EXPECT_TRUE(w->m_details->activeSelf());
+    EXPECT_EQ(Module_Player::instance()->name_(), "Brave");
+    EXPECT_TRUE(set->changedname);
+}
+
+TEST_F(WindowSystemTest, APaidRenameCountsTheCurrencyAndComesBackAfterRecharge) {
+    set->spend_num = Module_Set::Price{2, 100};  // no message carries the price yet
+    SendRole(50, 1);
+    int recharges = 0;
+    Services::openRecharge.Set([&] { ++recharges; });  // the window router is not built
+    auto w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Label(w, "tip_Panel/detail_panel/changename/cnamesuremoney/kuo"), "100");
+    EXPECT_EQ(Label(w, "tip_Panel/detail_panel/surename_plane/suremoney/kuo"), "100");
     w->OpenRename();
     EXPECT_TRUE(w->m_paidChange->activeSelf());
+    EXPECT_FALSE(w->m_freeChange->activeSelf());
+    EXPECT_EQ(Label(w, "tip_Panel/detail_panel/changename/cnamesuremoney/remain"), "221:43");
     w->m_nameInput->SetText("Other");
-    w->CheckName();
-    asked.clear();
-    w->RenamePaid();
-    EXPECT_TRUE(w->m_moneyless->activeSelf());
-    EXPECT_TRUE(asked.empty());
-    w->GoRecharge();
+    Click(w, "tip_Panel/detail_panel/changename/cnamesuremoney");
+    ASSERT_TRUE(w->m_sureName->activeSelf());
+    Click(w, "tip_Panel/detail_panel/surename_plane/suremoney");
+    EXPECT_TRUE(w->m_moneyless->activeSelf()) << "50 diamonds of 100";
+    EXPECT_FALSE(w->m_sureName->activeSelf());
+
+    Click(w, "tip_Panel/detail_panel/moneyless_plane/shopsure");
     Settle();
-    EXPECT_TRUE(reopen);
+    EXPECT_EQ(recharges, 1);
+    EXPECT_TRUE(set->openChangeName);
+    EXPECT_FALSE(w->actived());
     w->Show(true);
-    EXPECT_FALSE(reopen);
+    Settle();
+    EXPECT_FALSE(set->openChangeName);
     EXPECT_TRUE(w->m_changeName->activeSelf()) << "opened again after the detour";
-    diamonds = 150;
+
+    Answer<net::ScRoleMoneyInfo>(
+        [](auto& m) {
+            m.type = 2;
+            m.num = 150;
+        },
+        [] { return Module_Player::instance()->roleInfo()->diamond == 150u; });
     w->m_nameInput->SetText("Other");
     w->RenamePaid();
-    EXPECT_EQ(asked, "Other");
+    EXPECT_EQ(NextRequest(), Request<net::CsRoleNameUpdate>([](auto& m) { m.newName = "Other"; }));
 }
 
 TEST_F(WindowSystemTest, AccountBindingRules) {
@@ -165,10 +305,17 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
     EXPECT_EQ(Window_System::SurePasswordCode("secret1", "secret2"), 12);
     EXPECT_EQ(Window_System::SurePasswordCode("secret1", "secret1"), 0);
 
+    // The login module is not built: its binding and name check stand in.
     std::pair<std::string, std::string> bound;
+    std::vector<std::string> checked;
     Services::bindAccount.Set([&](const std::string& n, const std::string& p) { bound = {n, p}; });
-    w->OpenAccount();
+    Services::checkRepetName.Set([&](const std::string& n) { checked.push_back(n); });
+    Services::loginResult.Set([](int32_t code) { return "login:" + std::to_string(code); });
+    Click(w, "details/iphone_btn");
+    EXPECT_TRUE(w->m_account->activeSelf());
     w->m_registerName->SetText("player1");
+    Click(w, "tip_Panel/detail_panel/account_plane/checkBtn");
+    EXPECT_EQ(checked, std::vector<std::string>{"player1"});
     w->m_registerPassword->SetText("secret1");
     EXPECT_FALSE(w->m_surePassword->isFocused());
     w->m_registerPassword->onEndEdit.Invoke("secret1");
@@ -185,83 +332,91 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
     EXPECT_TRUE(w->m_sureRight->activeSelf());
     Frames(1);
     EXPECT_TRUE(w->m_registerBtn->interactable());
-    w->Bind();
+    Click(w, "tip_Panel/detail_panel/account_plane/registerBtn");
     EXPECT_EQ(bound, (std::pair<std::string, std::string>{"player1", "secret1"}));
-    w->OnBindAccount(0);
+
+    // The platform's answer comes as the profile module's event.
+    set->DispatchModuleEvent(Module_Set::EventBindAccount, std::any(int32_t{3}));
+    EXPECT_EQ(LastToast(), "login:3");
+    EXPECT_TRUE(w->m_account->activeSelf()) << "a refusal leaves the panel open";
+    EXPECT_FALSE(w->isClickRegisterBtn);
+    set->DispatchModuleEvent(Module_Set::EventBindAccount, std::any(int32_t{0}));
     EXPECT_TRUE(w->isClickRegisterBtn);
     EXPECT_EQ(LastToast(), "221:31");
     EXPECT_FALSE(w->m_bindBtn->gameObject()->activeSelf());
-    // After a binding the field checks are off: Enter changes no marks.
+    // After a binding the field checks are off: Enter changes no marks, the name is not checked.
     w->OpenAccount();
     w->m_registerPassword->SetText("x");
     w->OnEnterKey();
     EXPECT_FALSE(w->m_passwordWrong->activeSelf());
     EXPECT_FALSE(w->m_passwordRight->activeSelf());
+    w->m_registerName->SetText("player2");
+    w->CheckAccountName();
+    EXPECT_EQ(checked.size(), 1u);
 }
 
 TEST_F(WindowSystemTest, TheHeadFramePanelChoosesAndAppliesAFrame) {
-    int32_t worn = 902, selected = 0, changes = 0;
-    std::vector<int32_t> refreshed;
-    Services::roleId.Set([] { return uint64_t{7}; });
-    Services::headBox.Set([&] { return worn; });
-    Services::collectHeadFrames.Set([] { return std::vector<int32_t>{901, 902, 903}; });
-    Services::selectedFrame.Set([&] { return selected; });
-    Services::setSelectedFrame.Set([&](int16_t id) { selected = id; });
-    Services::changeHeadFrame.Set([&] { ++changes; });
-    Services::refreshHeadCell.Set([&](const std::shared_ptr<engine::RectTransform>&, int32_t id) { refreshed.push_back(id); });
+    SendRole();
     auto w = Open();
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->AllHeadData);
-    EXPECT_EQ(w->AllHeadData->count(), 3);
-    EXPECT_EQ(selected, 902) << "showing the window selects the worn frame";
+    EXPECT_EQ(w->AllHeadData->count(), 3) << "every head frame of the item table";
+    EXPECT_EQ(set->SelectBoxID, 902) << "showing the window selects the worn frame";
 
-    selected = 901;
-    w->gameObject()->Find("details/avatar_back")->GetComponent<engine::Button>()->Click();
+    set->SelectBoxID = 901;
+    Click(w, "details/avatar_back");
     EXPECT_TRUE(w->m_headPlane->activeSelf());
     EXPECT_FALSE(w->m_details->activeSelf());
-    EXPECT_EQ(selected, 902);
+    EXPECT_EQ(set->SelectBoxID, 902);
     Frames(2);
     ASSERT_TRUE(w->m_headList);
-    EXPECT_EQ(std::set<int32_t>(refreshed.begin(), refreshed.end()), (std::set<int32_t>{901, 902, 903}))
-        << "the list binds its cells once it shows";
-    refreshed.clear();
-    selected = 901;
-    w->OpenHeadFrames();
-    EXPECT_EQ(refreshed, (std::vector<int32_t>{901, 902})) << "the cells of the old and the new selection";
+    const auto cell = [&](int i) { return w->m_headList->GetNodeByIndex(i)->gameObject(); };
+    const auto selected = [&] {
+        std::vector<bool> on;
+        for (int i = 0; i < 3; ++i) on.push_back(cell(i)->Find("click")->activeSelf());
+        return on;
+    };
+    EXPECT_EQ(selected(), (std::vector<bool>{false, true, false})) << "each cell drawn with the profile module's selection";
 
     // Tapping a cell: seen, marked and selected; the old selection's cell redrawn.
-    auto cell = w->m_headList->GetNodeByIndex(2);
-    ASSERT_TRUE(cell);
-    cell->gameObject()->Find("click")->SetActive(false);
-    refreshed.clear();
-    w->OnHeadCellClick(cell, 903);
+    cell(2)->Find("click")->SetActive(false);
+    w->OnHeadCellClick(w->m_headList->GetNodeByIndex(2), 903);
     EXPECT_EQ(engine::KeyValueStore::Shared().GetInt(Window_System::HeadFrameSeenKey(7, 903)), 903);
     EXPECT_EQ(Window_System::HeadFrameSeenKey(7, 903), "7,903");
-    EXPECT_TRUE(cell->gameObject()->Find("click")->activeSelf());
-    EXPECT_FALSE(cell->gameObject()->Find("newUnLock")->activeSelf());
-    EXPECT_EQ(selected, 903);
-    EXPECT_EQ(refreshed, std::vector<int32_t>{902});
+    EXPECT_FALSE(cell(2)->Find("newUnLock")->activeSelf());
+    EXPECT_EQ(set->SelectBoxID, 903);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, true}));
 
-    w->gameObject()->Find("tip_Panel/head_plane/sure")->GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(changes, 1);
-    worn = 903;
-    w->OnHeadChange();
-    EXPECT_TRUE(w->m_details->activeSelf());
+    // Refused: the profile module's toast, the worn frame stays; accepted: worn, and the panel closes.
+    Click(w, "tip_Panel/head_plane/sure");
+    EXPECT_EQ(NextRequest(), Request<net::CsRoleHeadChange>([](auto& m) { m.head = 903; }));
+    Answer<net::ScRoleHeadChange>([](auto& m) { m.result = 1; }, [&] { return LastToast() == "221:32"; });
+    EXPECT_TRUE(w->m_headPlane->activeSelf());
+    EXPECT_EQ(Module_Player::instance()->avatarBox(), 902);
+    Click(w, "tip_Panel/head_plane/sure");
+    EXPECT_EQ(NextRequest(), Request<net::CsRoleHeadChange>([](auto& m) { m.head = 903; }));
+    Answer<net::ScRoleHeadChange>([](auto& m) { m.result = 0; }, [&] { return w->m_details->activeSelf(); });
     EXPECT_FALSE(w->m_headPlane->activeSelf());
+    EXPECT_EQ(Module_Player::instance()->avatarBox(), 903);
+
+    // The worn frame is not asked for again: the next request the server sees is the gift code.
     toasts.clear();
     w->ApplyHeadFrame();
-    EXPECT_EQ(changes, 1) << "the worn frame is not asked for again";
     EXPECT_EQ(LastToast(), "221:1");
+    set->GetReward("after");
+    EXPECT_EQ(NextRequest(), Request<net::CsSystemCodeReward>([](auto& m) { m.code = "after"; }));
+    engine::KeyValueStore::Shared().DeleteKey(Window_System::HeadFrameSeenKey(7, 903));
 }
 
-TEST_F(WindowSystemTest, LogoutByChannelAndTheGiftCode) {
+TEST_F(WindowSystemTest, LogoutGoesByTheChannel) {
     struct Case {
         int32_t sdk;
         bool shown, direct;
-    } cases[] = {{17, true, true}, {0, true, true}, {2, true, false}};
+    } cases[] = {{17, true, true}, {0, true, true}, {1, true, true}, {2, true, false}, {9, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sdk);
         ui::Window::DestroyWindows();
+        // The channel SDK and the login module are not built.
         Services::sdkType.Set([&] { return c.sdk; });
         int logouts = 0, switches = 0;
         Services::logOut.Set([&](bool toLogin) { logouts += toLogin; });
@@ -270,27 +425,57 @@ TEST_F(WindowSystemTest, LogoutByChannelAndTheGiftCode) {
         ASSERT_TRUE(w);
         EXPECT_EQ(w->m_logoutBtn->gameObject()->activeSelf(), c.shown);
         w->OpenLogout();
-        w->ConfirmLogout();
+        EXPECT_TRUE(w->m_logout->activeSelf());
+        Click(w, "tip_Panel/detail_panel/Logout_plane/yes_btn");
         EXPECT_EQ(logouts, c.direct ? 1 : 0);
         EXPECT_EQ(switches, c.direct ? 0 : 1);
         EXPECT_TRUE(w->m_details->activeSelf());
     }
-    auto w = ui::Window::GetOpenedWindow<Window_System>();
-    std::string code;
+}
+
+TEST_F(WindowSystemTest, TheIntroductionAndTheGiftCodeGoToTheServer) {
+    SendRole(0, 0, "hello");
     int rewards = 0;
-    Services::getReward.Set([&](const std::string& c) { code = c; });
-    Services::showReward.Set([&] { ++rewards; });
-    w->OpenAward();
-    w->SubmitAward();
+    Services::showReward.Set([&] { ++rewards; });  // the item tips are not built
+    auto w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->m_introduceText->text(), "hello");
+
+    Click(w, "details/playerInfo_plane/introducte_btn");
+    EXPECT_TRUE(w->m_introud->activeSelf());
+    EXPECT_EQ(w->m_introudInput->text(), "hello");
+    w->m_introudInput->SetText("");
+    Click(w, "tip_Panel/detail_panel/introud_plane/introudsure");
+    EXPECT_EQ(LastToast(), "221:6");
+    w->m_introudInput->SetText("brave and kind");
+    Click(w, "tip_Panel/detail_panel/introud_plane/introudsure");
+    EXPECT_EQ(NextRequest(), Request<net::CsRoleIntroUpdate>([](auto& m) { m.newIntro = "brave and kind"; }));
+    Answer<net::ScRoleIntroUpdate>([](auto& m) { m.result = 1; }, [&] { return LastToast() == "221:33"; });
+    EXPECT_TRUE(w->m_introud->activeSelf());
+    EXPECT_EQ(Module_Player::instance()->roleInfo()->sign, "hello");
+    Answer<net::ScRoleIntroUpdate>([](auto& m) { m.result = 0; }, [&] { return w->m_details->activeSelf(); });
+    EXPECT_EQ(w->m_introduceText->text(), "brave and kind");
+    EXPECT_EQ(Module_Player::instance()->roleInfo()->sign, "brave and kind");
+
+    Click(w, "details/award_btn");
+    EXPECT_TRUE(w->m_award->activeSelf());
+    toasts.clear();
+    Click(w, "tip_Panel/detail_panel/award_plane/sure");
     EXPECT_EQ(LastToast(), "221:6");
     w->m_awardInput->SetText("GIFT-2024");
-    w->SubmitAward();
-    EXPECT_EQ(code, "GIFT-2024");
-    w->OnBangAward(5);
+    Click(w, "tip_Panel/detail_panel/award_plane/sure");
+    EXPECT_EQ(NextRequest(), Request<net::CsSystemCodeReward>([](auto& m) { m.code = "GIFT-2024"; }));
+    Answer<net::ScSystemCodeReward>([](auto& m) { m.result = 5; }, [&] { return LastToast() == "221:64"; });
     EXPECT_TRUE(w->m_award->activeSelf()) << "a refusal leaves the panel open";
+    EXPECT_EQ(w->m_awardInput->text(), "");
     EXPECT_EQ(rewards, 0);
-    w->OnBangAward(0);
-    EXPECT_EQ(rewards, 1);
+    Answer<net::ScSystemCodeReward>(
+        [](auto& m) {
+            m.result = 0;
+            m.reward = net::PacketObject::Create<net::PReward>();
+            m.reward->diamond = 10;
+        },
+        [&] { return rewards == 1; });
     EXPECT_FALSE(w->m_award->activeSelf());
 }
 
