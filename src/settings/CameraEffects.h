@@ -1,7 +1,9 @@
 #pragma once
 // The camera image effects the video settings switch: the post-processing stack with the models
 // of its profile, and the two lightweight effects used without it. Only their switches are kept
-// here; what the effects draw belongs to the combat presentation.
+// here; what the effects draw belongs to the combat presentation. The light bloom here is only the start scene's
+// switch: scenes carry the presentation's image effect of the same name (the one registered for templates), which
+// the settings find by that name.
 #include <memory>
 
 #include "engine/scene/Component.h"

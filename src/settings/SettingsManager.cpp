@@ -51,6 +51,14 @@ const char* Mark(bool ok) { return ok ? "#00FF00" : "#FF0000"; }
 const char* Passed(bool ok) { return ok ? "passed" : "failed"; }
 
 // An active scene object of that name, searched in every loaded scene and among the kept ones.
+// The light bloom of a camera by its kind's name: the image effect of the presentation (made from the scenes'
+// templates), or the start scene's stand-in switch.
+std::shared_ptr<engine::Component> LightBloom(const engine::GameObject& go) {
+    for (const auto& c : go.GetComponents<engine::Component>())
+        if (std::string_view(c->TypeName()) == FastMobileBloomDOF::StaticTypeName()) return c;
+    return nullptr;
+}
+
 std::shared_ptr<engine::GameObject> FindSceneObject(std::string_view name) {
     auto& scenes = engine::Engine::Current().scenes();
     auto search = [&](engine::Scene& scene) -> std::shared_ptr<engine::GameObject> {
@@ -571,7 +579,7 @@ bool SettingsManager::CheckCamera() {
         if (main) {
             if (auto go = main->gameObject()) {
                 m_post = go->GetComponent<PostProcessingBehaviour>();
-                m_postLow = go->GetComponent<FastMobileBloomDOF>();
+                m_postLow = LightBloom(*go);
                 m_lutLow = go->GetComponent<ColorCorrectionLookup>();
             }
         } else if (core::Game::started) {
@@ -593,7 +601,7 @@ void SettingsManager::_ApplyVideoSettings(const std::shared_ptr<engine::Camera>&
     camera->allowMSAA = m_msaaLevel > 0;
     auto go = camera->gameObject();
     auto post = go ? go->GetComponent<PostProcessingBehaviour>() : nullptr;
-    auto postLow = go ? go->GetComponent<FastMobileBloomDOF>() : nullptr;
+    auto postLow = go ? LightBloom(*go) : nullptr;
     auto lutLow = go ? go->GetComponent<ColorCorrectionLookup>() : nullptr;
     if (post) post->SetEnabled(false);
     if (postLow) postLow->SetEnabled(false);

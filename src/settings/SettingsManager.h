@@ -195,7 +195,7 @@ private:
     // The camera the settings were last applied to and its effects (not owned).
     std::weak_ptr<engine::Camera> m_mainCamera;
     std::weak_ptr<PostProcessingBehaviour> m_post;
-    std::weak_ptr<FastMobileBloomDOF> m_postLow;
+    std::weak_ptr<engine::Component> m_postLow;  // the light bloom: the image effect, or the start scene's switch
     std::weak_ptr<ColorCorrectionLookup> m_lutLow;
     engine::RoutineHandle m_changeResolution;
     float m_resChangeStartTime = -1.0f;

@@ -68,8 +68,7 @@ void RegisterUIAudioAndPads() {
             f.Read("lockY", pad.lockY);
             f.Read("moveFix", pad.moveFix);
         });
-    ComponentRegistry::RegisterOnce<NewInputFile>(
-        [](NewInputFile& field, engine::TemplateFields& f) { engine::ReadInputFieldFields(field, f); });
+    ComponentRegistry::RegisterOnce<NewInputFile>();
 }
 
 }  // namespace
@@ -83,7 +82,6 @@ void RegisterSettings() {
     // A scene's camera carries the post effects the video settings switch.
     engine::ComponentRegistry::RegisterOnce<PostProcessingBehaviour>(
         [](PostProcessingBehaviour& post, engine::TemplateFields&) { post.profile = std::make_shared<PostProcessingProfile>(); });
-    engine::ComponentRegistry::RegisterOnce<FastMobileBloomDOF>({});
     engine::ComponentRegistry::RegisterOnce<ColorCorrectionLookup>({});
     // The level music and its zones, as the scenes carry them.
     engine::ComponentRegistry::RegisterOnce<AudioHelper>([](AudioHelper& h, engine::TemplateFields& f) {

@@ -41,25 +41,6 @@ namespace {
 using engine::ComponentRegistry;
 using engine::TemplateFields;
 
-void ReadBase(TweenBase& t, TemplateFields& f) {
-    f.Read("autoStart", t.autoStart);
-    f.Read("oneShot", t.oneShot);
-    f.Read("currentAsFrom", t.currentAsFrom);
-    f.Read("ignoreTimeScale", t.ignoreTimeScale);
-    f.Read("delayStart", t.delayStart);
-    float number = t.duration();
-    if (f.Read("duration", number)) t.duration(number);
-    number = t.timeScale();
-    if (f.Read("timeScale", number)) t.timeScale(number);
-    f.Read("loop", t.loop);
-    f.Read("loopCount", t.loopCount);
-    int kind = static_cast<int>(t.loopType);
-    if (f.Read("loopType", kind) && kind >= 0 && kind <= 2) t.loopType = static_cast<engine::LoopType>(kind);
-    kind = static_cast<int>(t.ease());
-    if (f.Read("ease", kind) && kind >= 0 && kind <= 35) t.ease(static_cast<engine::Ease>(kind));
-    f.Read("curve", t.curve);
-}
-
 // A list's settings; the content, viewport and template are paths below the list's object.
 void ReadScrollView(ScrollView& v, TemplateFields& f) {
     f.Read("content", v.contentPath);
@@ -81,14 +62,6 @@ void ReadScrollView(ScrollView& v, TemplateFields& f) {
     f.Read("pageMoveDuration", v.pageMoveDuration);
     flag = v.disableDrag();
     if (f.Read("disableDrag", flag)) v.disableDrag(flag);
-}
-
-// The base settings and the two ends.
-template <class T>
-void ReadEnds(T& t, TemplateFields& f) {
-    ReadBase(t, f);
-    f.Read("from", t.from);
-    f.Read("to", t.to);
 }
 
 }  // namespace
@@ -118,42 +91,14 @@ void RegisterUIConfigTables() {
 }
 
 void RegisterUIComponents() {
-    ComponentRegistry::RegisterOnce<TweenAlpha>([](TweenAlpha& t, TemplateFields& f) {
-        ReadEnds(t, f);
-        f.Read("startVisible", t.startVisible);
-    });
-    ComponentRegistry::RegisterOnce<TweenColor>([](TweenColor& t, TemplateFields& f) {
-        ReadEnds(t, f);
-    });
-    ComponentRegistry::RegisterOnce<TweenFillAmount>([](TweenFillAmount& t, TemplateFields& f) {
-        ReadEnds(t, f);
-    });
-    ComponentRegistry::RegisterOnce<TweenPosition>([](TweenPosition& t, TemplateFields& f) {
-        ReadEnds(t, f);
-        f.Read("toAsAdditive", t.toAsAdditive);
-        f.Read("lockX", t.lockX);
-        f.Read("lockY", t.lockY);
-    });
-    ComponentRegistry::RegisterOnce<TweenRotation>([](TweenRotation& t, TemplateFields& f) {
-        ReadEnds(t, f);
-        f.Read("useWorldSpace", t.useWorldSpace);
-    });
-    ComponentRegistry::RegisterOnce<TweenScale>([](TweenScale& t, TemplateFields& f) {
-        ReadEnds(t, f);
-        f.Read("startVisible", t.startVisible);
-    });
-    ComponentRegistry::RegisterOnce<TweenSize>([](TweenSize& t, TemplateFields& f) {
-        ReadEnds(t, f);
-        f.Read("toAsAdditive", t.toAsAdditive);
-    });
-    ComponentRegistry::RegisterOnce<TweenScrollView>([](TweenScrollView& t, TemplateFields& f) {
-        ReadBase(t, f);
-        f.Read("count", t.count);
-        int kind = static_cast<int>(t.targetType);
-        if (f.Read("targetType", kind) && (kind == 0 || kind == 1)) t.targetType = static_cast<TweenScrollView::TargetType>(kind);
-        f.Read("random", t.random);
-        f.Read("snapIndex", t.snapIndex);
-    });
+    ComponentRegistry::RegisterOnce<TweenAlpha>();
+    ComponentRegistry::RegisterOnce<TweenColor>();
+    ComponentRegistry::RegisterOnce<TweenFillAmount>();
+    ComponentRegistry::RegisterOnce<TweenPosition>();
+    ComponentRegistry::RegisterOnce<TweenRotation>();
+    ComponentRegistry::RegisterOnce<TweenScale>();
+    ComponentRegistry::RegisterOnce<TweenSize>();
+    ComponentRegistry::RegisterOnce<TweenScrollView>();
     ComponentRegistry::RegisterOnce<UIAtlasTarget>([](UIAtlasTarget& t, TemplateFields& f) {
         std::string atlas = t.atlas(), sprite = t.sprite();
         bool native = t.useNativeSize();
@@ -165,7 +110,7 @@ void RegisterUIComponents() {
     ComponentRegistry::RegisterOnce<UIManager>([](UIManager& m, TemplateFields& f) { f.Read("fadeDuration", m.fadeDuration); });
     ComponentRegistry::RegisterOnce<ChangeFont>({});
     ComponentRegistry::RegisterOnce<Delaypaomadeng>({});
-    ComponentRegistry::RegisterOnce<Chathyperlink>([](Chathyperlink& t, TemplateFields& f) { engine::ReadTextFields(t, f); });
+    ComponentRegistry::RegisterOnce<Chathyperlink>();
     ComponentRegistry::RegisterOnce<SliderAnimControlCenter>({});
     ComponentRegistry::RegisterOnce<PreviewSliderMono>({});
     ComponentRegistry::RegisterOnce<UIEyeMask>({});

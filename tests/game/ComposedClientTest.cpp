@@ -19,11 +19,13 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/monster/PetCreature.h"
+#include "combat/view/camera/ImageEffects.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
 #include "core/SceneObject.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/http/HttpRequest.h"
@@ -138,6 +140,13 @@ protected:
     std::vector<std::string> problems;  // warning and error lines of the game log
 };
 
+// Every subsystem's component kinds together: no name is registered by two kinds (one would shadow the other).
+TEST_F(ComposedClient, EachComponentNameBelongsToOneKind) {
+    std::string names;
+    for (const auto& name : engine::ComponentRegistry::duplicates()) names += name + " ";
+    EXPECT_EQ(names, "");
+}
+
 TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     ASSERT_TRUE(Launch());
     // Level 0 loaded through the pipeline: its scene from its bundle, its environment, its windows.
@@ -208,7 +217,10 @@ TEST_F(ComposedClient, SettingsStartFromTheSampleConstantsAndReachTheCameras) {
     EXPECT_EQ(camera->allowMSAA, settings::SettingsManager::msaaLevel() > 0);
     auto go = camera->gameObject();
     EXPECT_TRUE(go->GetComponent<settings::PostProcessingBehaviour>()->enabled());
-    EXPECT_FALSE(go->GetComponent<settings::FastMobileBloomDOF>()->enabled());
+    // The scene's light bloom is the presentation's image effect, not the settings' switch.
+    ASSERT_TRUE(go->GetComponent<view::FastMobileBloomDOF>());
+    EXPECT_FALSE(go->GetComponent<view::FastMobileBloomDOF>()->enabled());
+    EXPECT_FALSE(go->GetComponent<settings::FastMobileBloomDOF>());
     EXPECT_FALSE(go->GetComponent<settings::ColorCorrectionLookup>()->enabled());
 
     // The interface root draws with its own camera, keeps the fix camera and locks presses on its event system.

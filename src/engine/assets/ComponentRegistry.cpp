@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <charconv>
+#include <typeinfo>
 #include <map>
 
 #include "engine/assets/EngineComponents.h"
@@ -14,9 +15,18 @@
 namespace engine {
 namespace {
 
-std::map<std::string, ComponentFactory>& Factories() {
-    static std::map<std::string, ComponentFactory> factories;
+struct Kind {
+    ComponentFactory factory;
+    const std::type_info* type = nullptr;  // the registering C++ type; none for a plain factory
+    ComponentRegistry::Reset reset = nullptr;
+};
+std::map<std::string, Kind>& Factories() {
+    static std::map<std::string, Kind> factories;
     return factories;
+}
+std::vector<std::string>& Duplicates() {
+    static std::vector<std::string> names;
+    return names;
 }
 bool g_engineKinds = false;  // the engine's own kinds were registered since the last Clear
 
@@ -49,7 +59,7 @@ void Fill(const std::shared_ptr<GameObject>& object, const TemplateNode& node, c
         auto it = Factories().find(data.type);
         if (it != Factories().end()) {
             TemplateFields fields(data, path, &binds);
-            component = it->second(fields);
+            component = it->second.factory(fields);
             for (const auto& name : fields.Unread())
                 Console::Warning("Template [" + path + "]: " + data.type + " has no field '" + name + "'; skipped");
         } else {
@@ -193,9 +203,30 @@ std::vector<std::string> TemplateFields::Unread() const {
     return unread;
 }
 
-void ComponentRegistry::Register(const std::string& typeName, ComponentFactory factory) {
-    Factories()[typeName] = std::move(factory);
+void ComponentRegistry::Add(const std::string& typeName, ComponentFactory factory, const std::type_info* type, Reset reset,
+                            bool once) {
+    auto [it, added] = Factories().try_emplace(typeName);
+    if (!added) {
+        const bool sameType = type && it->second.type && *type == *it->second.type;
+        if (sameType && once) return;
+        if (!sameType) {
+            Duplicates().push_back(typeName);
+            Console::Error("ComponentRegistry: the component name '" + typeName +
+                           "' is registered twice, by two different kinds; the first stays");
+            return;
+        }
+    }
+    it->second = Kind{std::move(factory), type, reset};
 }
+
+bool ComponentRegistry::ResetFields(Component& component) {
+    auto it = Factories().find(component.TypeName());
+    if (it == Factories().end() || !it->second.reset || typeid(component) != *it->second.type) return false;
+    it->second.reset(component);
+    return true;
+}
+
+const std::vector<std::string>& ComponentRegistry::duplicates() { return Duplicates(); }
 
 void ComponentRegistry::Unregister(const std::string& typeName) { Factories().erase(typeName); }
 
@@ -203,6 +234,7 @@ bool ComponentRegistry::Has(const std::string& typeName) { return Factories().co
 
 void ComponentRegistry::Clear() {
     Factories().clear();
+    Duplicates().clear();
     ListenerRegistry::Clear();
     g_engineKinds = false;
 }

@@ -10,14 +10,9 @@
 
 namespace engine {
 
-// Registers each engine kind that nobody registered yet (a game's own factory of the same name stays).
+// Registers each engine kind that nobody registered yet (a game's own factory of the same name stays). A game's
+// kind derived from one (a text, an input field) reads the base's settings through the inherited field list.
 void RegisterEngineComponents();
-// The fields of a text and of an input field, for the game's own kinds derived from them.
-class Text;
-class InputField;
-class TemplateFields;
-void ReadTextFields(Text& text, TemplateFields& fields);
-void ReadInputFieldFields(InputField& field, TemplateFields& fields);
 
 std::shared_ptr<Sprite> FindLoadedSprite(const std::string& reference);
 std::shared_ptr<Texture2D> FindLoadedTexture(const std::string& reference);

@@ -8,14 +8,30 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
+
+class AudioSource;
+class TemplateFields;
+// A clip of a loaded bundle, written "bundle/clip"; one not found leaves the source without a clip.
+void ReadAudioSourceClip(AudioSource& source, TemplateFields& fields, const std::string& name);
 
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
 public:
     AudioSource() = default;
     AudioSource(const AudioSource&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("clip", &AudioSource::clip, ReadWith(&ReadAudioSourceClip));
+        v("volume", &AudioSource::volume);
+        v("loop", &AudioSource::loop);
+        v("playOnAwake", &AudioSource::playOnAwake);
+        v("spatialBlend", &AudioSource::spatialBlend);
+        v("minDistance", &AudioSource::minDistance);
+        v("maxDistance", &AudioSource::maxDistance);
+    }
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;

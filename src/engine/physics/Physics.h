@@ -16,6 +16,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 
@@ -23,6 +24,11 @@ class Collider : public Component {
 public:
     Collider() = default;
     Collider(const Collider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("isTrigger", &Collider::isTrigger);
+        v("center", &Collider::center);
+    }
 
     bool isTrigger = false;
     Vector3 center{};
@@ -39,6 +45,11 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Collider::Fields(v);
+        v("size", &BoxCollider::size);
+    }
     Vector3 size{1, 1, 1};
     Bounds bounds() const override;
 };
@@ -48,6 +59,11 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
     SphereCollider(const SphereCollider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Collider::Fields(v);
+        v("radius", &SphereCollider::radius);
+    }
     float radius = 0.5f;
     Bounds bounds() const override;
 };
@@ -57,6 +73,11 @@ class Rigidbody : public Component {
 public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("useGravity", &Rigidbody::useGravity);
+        v("isKinematic", &Rigidbody::isKinematic);
+    }
     bool useGravity = true;
     bool isKinematic = false;
 };

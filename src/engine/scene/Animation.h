@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/FrameSteps.h"
 
 namespace engine {
@@ -18,11 +19,22 @@ struct AnimationClip {
     bool loop = false;
 };
 
+class Animation;
+class TemplateFields;
+// A clip written as its name ("clip"), "length" and "loop" flag.
+void ReadAnimationClip(Animation& animation, TemplateFields& fields, const std::string& name);
+
 class Animation : public Component, public FrameStepped {
     ENGINE_COMPONENT(Animation)
 public:
     Animation() = default;
     Animation(const Animation&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("playAutomatically", &Animation::playAutomatically);
+        v("speed", &Animation::speed);
+        v("clip", &Animation::clip, ReadWith(&ReadAnimationClip));
+    }
 
     std::shared_ptr<const AnimationClip> clip;
     bool playAutomatically = true;

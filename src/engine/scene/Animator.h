@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/FrameSteps.h"
 
 namespace engine {
@@ -103,6 +104,10 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return name == n; }
 };
 
+class TemplateFields;
+// A controller written in the template: "states" as "name length [layer]", "behaviours" by registered name.
+void ReadAnimatorController(Animator& animator, TemplateFields& fields, const std::string& name);
+
 class Animator : public Component, public FrameStepped {
     ENGINE_COMPONENT(Animator)
 public:
@@ -111,9 +116,16 @@ public:
 
     Animator() = default;
     // A copy makes its own behaviours.
-    Animator(const Animator& o)
-        : Component(o), speed(o.speed), updateMode(o.updateMode), cullingMode(o.cullingMode), controller_(o.controller_),
-          layers_(o.layers_), params_(o.params_) {}
+    Animator(const Animator& o) : Component(o) { CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("speed", &Animator::speed);
+        v("updateMode", &Animator::updateMode, FieldRange{0, 2});
+        v("cullingMode", &Animator::cullingMode, FieldRange{0, 2});
+        v("controller", &Animator::controller_, ReadWith(&ReadAnimatorController));
+        v("layers", &Animator::layers_, kNotInTemplate);
+        v("params", &Animator::params_, kNotInTemplate);
+    }
     ~Animator() override;
 
     // A stable 32-bit hash of a name (FNV-1a), the key of states and parameters.

@@ -8,6 +8,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/RenderTexture.h"
 
 namespace engine {
@@ -24,6 +25,18 @@ public:
 
     Camera() = default;
     Camera(const Camera&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("depth", &Camera::depth);
+        v("cullingMask", &Camera::cullingMask);
+        v("orthographic", &Camera::orthographic);
+        v("orthographicSize", &Camera::orthographicSize);
+        v("fieldOfView", &Camera::fieldOfView);
+        v("nearClipPlane", &Camera::nearClipPlane);
+        v("farClipPlane", &Camera::farClipPlane);
+        v("backgroundColor", &Camera::backgroundColor);
+        v("clearFlags", &Camera::clearFlags, FieldRange{0, 3});
+    }
 
     float depth = 0.0f;
     int32_t cullingMask = -1;

@@ -5,6 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 
@@ -16,6 +17,17 @@ public:
 
     Light() = default;
     Light(const Light&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("type", &Light::type, FieldRange{0, 3});
+        v("color", &Light::color);
+        v("intensity", &Light::intensity);
+        v("range", &Light::range);
+        v("spotAngle", &Light::spotAngle);
+        v("shadows", &Light::shadows, FieldRange{0, 2});
+        v("shadowStrength", &Light::shadowStrength);
+        v("cullingMask", &Light::cullingMask);
+    }
 
     Type type = Type::Directional;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -2,6 +2,7 @@
 // Particle systems as state records: playing and paused flags, a play count, the simulated
 // time and the simulation speed. No particles exist.
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/FrameSteps.h"
 
 namespace engine {
@@ -11,6 +12,14 @@ class ParticleSystem : public Component, public FrameStepped {
 public:
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("duration", &ParticleSystem::duration);
+        v("loop", &ParticleSystem::loop);
+        v("playOnAwake", &ParticleSystem::playOnAwake);
+        v("simulationSpeed", &ParticleSystem::simulationSpeed);
+        v("useUnscaledTime", &ParticleSystem::useUnscaledTime);
+    }
 
     float duration = 5.0f;
     bool loop = true;

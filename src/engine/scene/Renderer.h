@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Material.h"
 
 namespace engine {
@@ -15,6 +16,11 @@ class Renderer : public Component {
 public:
     Renderer() = default;
     Renderer(const Renderer&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("sortingLayerName", &Renderer::sortingLayerName);
+        v("sortingOrder", &Renderer::sortingOrder);
+    }
 
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     std::string sortingLayerName = "Default";

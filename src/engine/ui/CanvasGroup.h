@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 
@@ -14,6 +15,13 @@ class CanvasGroup : public Component {
 public:
     CanvasGroup() = default;
     CanvasGroup(const CanvasGroup&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("alpha", &CanvasGroup::alpha_, &CanvasGroup::SetAlpha);
+        v("interactable", &CanvasGroup::interactable);
+        v("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        v("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    }
 
     float alpha() const { return alpha_; }
     void SetAlpha(float a);  // clamped to 0..1
@@ -33,6 +41,14 @@ public:
 
     Canvas() = default;
     Canvas(const Canvas&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("renderMode", &Canvas::renderMode, FieldRange{0, 2});
+        v("sortingOrder", &Canvas::sortingOrder);
+        v("overrideSorting", &Canvas::overrideSorting);
+        v("sortingLayerName", &Canvas::sortingLayerName);
+        v("planeDistance", &Canvas::planeDistance);
+    }
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     std::weak_ptr<Camera> worldCamera;
@@ -55,6 +71,13 @@ public:
 
     CanvasScaler() = default;
     CanvasScaler(const CanvasScaler&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("uiScaleMode", &CanvasScaler::uiScaleMode, FieldRange{0, 2});
+        v("referenceResolution", &CanvasScaler::referenceResolution);
+        v("screenMatchMode", &CanvasScaler::screenMatchMode, FieldRange{0, 2});
+        v("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    }
 
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     Vector2 referenceResolution{800.0f, 600.0f};

@@ -15,6 +15,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/GraphicRaycaster.h"
 
@@ -26,7 +27,11 @@ class EventSystem : public Component {
     ENGINE_COMPONENT(EventSystem)
 public:
     EventSystem() = default;
-    EventSystem(const EventSystem& o) : Component(o), hitTest(o.hitTest) {}
+    EventSystem(const EventSystem& o) : Component(o) { CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("hitTest", &EventSystem::hitTest, kNotInTemplate);
+    }
 
     // The most recently enabled event system that is still running.
     static std::shared_ptr<EventSystem> current();
@@ -60,7 +65,13 @@ public:
 
 protected:
     BaseInputModule() = default;
-    BaseInputModule(const BaseInputModule& o) : Component(o), disableDownEvent(o.disableDownEvent) {}
+    BaseInputModule(const BaseInputModule& o) : Component(o) { CopyOwnFields(*this, o); }
+
+public:
+    template <class V>
+    static void Fields(V& v) {
+        v("disableDownEvent", &BaseInputModule::disableDownEvent, kNotInTemplate);
+    }
 };
 
 class PointerInputModule : public BaseInputModule {

@@ -6,14 +6,29 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
 
+class Image;
+class RawImage;
+class TemplateFields;
+// Asset references of templates: a sprite as "bundle/atlas/sprite", a texture as "bundle/texture".
+void ReadImageSprite(Image& image, TemplateFields& fields, const std::string& name);
+void ReadRawImageTexture(RawImage& raw, TemplateFields& fields, const std::string& name);
+
 class Graphic : public Component {
 public:
+    template <class V>
+    static void Fields(V& v) {
+        v("color", &Graphic::color_, &Graphic::SetColor);
+        v("saturation", &Graphic::saturation_, &Graphic::SetSaturation);
+        v("raycastTarget", &Graphic::raycastTarget);
+    }
+
     Color color() const { return color_; }
     void SetColor(const Color& c);
     // 1 = full colour, 0 = grey (the greying of SetGray).
@@ -59,6 +74,16 @@ class Text : public Graphic {
 public:
     Text() = default;
     Text(const Text&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Graphic::Fields(v);
+        v("text", &Text::text_, &Text::SetText);
+        v("fontSize", &Text::fontSize);
+        v("font", &Text::font);
+        v("supportRichText", &Text::supportRichText);
+        v("lineSpacing", &Text::lineSpacing);
+        v("alignment", &Text::alignment, FieldRange{0, 8});
+    }
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
@@ -83,6 +108,17 @@ public:
 
     Image() = default;
     Image(const Image&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Graphic::Fields(v);
+        v("sprite", &Image::sprite_, ReadWith(&ReadImageSprite));
+        v("fillAmount", &Image::fillAmount_, &Image::SetFillAmount);
+        v("preserveAspect", &Image::preserveAspect);
+        v("type", &Image::type, FieldRange{0, 3});
+        v("fillMethod", &Image::fillMethod, FieldRange{0, 4});
+        v("fillOrigin", &Image::fillOrigin);
+        v("fillClockwise", &Image::fillClockwise);
+    }
 
     std::shared_ptr<Sprite> sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> s);
@@ -109,6 +145,11 @@ class RawImage : public Graphic {
 public:
     RawImage() = default;
     RawImage(const RawImage&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Graphic::Fields(v);
+        v("texture", &RawImage::texture, ReadWith(&ReadRawImageTexture));
+    }
 
     std::shared_ptr<Texture2D> texture;
     std::shared_ptr<RenderTexture> renderTexture;  // shown instead of `texture` when set

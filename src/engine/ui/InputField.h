@@ -14,7 +14,13 @@ class InputField : public Selectable {
     ENGINE_COMPONENT(InputField)
 public:
     InputField() = default;
-    InputField(const InputField& o) : Selectable(o), textComponent(o.textComponent), text_(o.text_) {}
+    InputField(const InputField& o) : Selectable(o) { CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        Selectable::Fields(v);
+        v("textComponent", &InputField::textComponent, kNotInTemplate);
+        v("text", &InputField::text_, &InputField::SetTextWithoutNotify);
+    }
 
     std::weak_ptr<Text> textComponent;
     UIEvent<const std::string&> onValueChanged;

@@ -1,6 +1,7 @@
 #pragma once
 // The sizes a layout group reads from one of its children; -1 leaves a size to the child's own content.
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 
@@ -9,6 +10,17 @@ class LayoutElement : public Component {
 public:
     LayoutElement() = default;
     LayoutElement(const LayoutElement&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("ignoreLayout", &LayoutElement::ignoreLayout);
+        v("minWidth", &LayoutElement::minWidth);
+        v("minHeight", &LayoutElement::minHeight);
+        v("preferredWidth", &LayoutElement::preferredWidth);
+        v("preferredHeight", &LayoutElement::preferredHeight);
+        v("flexibleWidth", &LayoutElement::flexibleWidth);
+        v("flexibleHeight", &LayoutElement::flexibleHeight);
+        v("layoutPriority", &LayoutElement::layoutPriority);
+    }
 
     bool ignoreLayout = false;
     float minWidth = -1.0f, minHeight = -1.0f;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/Graphic.h"
@@ -13,8 +14,18 @@
 
 namespace engine {
 
+class Slider;
+class TemplateFields;
+// The bar of a slider: an object path from the template root, bound once the tree is built.
+void ReadSliderFillRect(Slider& slider, TemplateFields& fields, const std::string& name);
+
 class Selectable : public Component {
 public:
+    template <class V>
+    static void Fields(V& v) {
+        v("interactable", &Selectable::interactable_, &Selectable::SetInteractable);
+        v("ignoreInteractable", &Selectable::ignoreInteractable);
+    }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }
     // A game addition: when set, the widget reacts even while not interactable.
@@ -65,7 +76,13 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
     ENGINE_COMPONENT(Toggle)
 public:
     Toggle() = default;
-    Toggle(const Toggle& o) : Selectable(o), IPointerClickHandler(), ISubmitHandler(), group_(o.group_), isOn_(o.isOn_) {}
+    Toggle(const Toggle& o) : Selectable(o), IPointerClickHandler(), ISubmitHandler() { CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        Selectable::Fields(v);
+        v("group", &Toggle::group_, kNotInTemplate);
+        v("isOn", &Toggle::isOn_, [](Toggle& t, bool on) { t.Set(on, false); });
+    }
 
     bool isOn() const { return isOn_; }
     // Sets the value; fires onValueChanged, then (a game addition) onValueChangedInverse with the negation.
@@ -99,6 +116,15 @@ class Slider : public Selectable {
 public:
     Slider() = default;
     Slider(const Slider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Selectable::Fields(v);
+        v("minValue", &Slider::min_, &Slider::SetMinValue);
+        v("maxValue", &Slider::max_, &Slider::SetMaxValue);
+        v("wholeNumbers", &Slider::wholeNumbers_, &Slider::SetWholeNumbers);
+        v("value", &Slider::value_, &Slider::SetValueWithoutNotify);
+        v("fillRect", &Slider::fillRect, ReadWith(&ReadSliderFillRect));
+    }
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }

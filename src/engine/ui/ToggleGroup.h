@@ -22,7 +22,11 @@ public:
     using ToggleStateEvent = UIEvent<const std::shared_ptr<Toggle>&>;
 
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& o) : Component(o), allowSwitchOff(o.allowSwitchOff) {}
+    ToggleGroup(const ToggleGroup& o) : Component(o) { CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    }
 
     bool allowSwitchOff = false;
     ToggleEvent& onAnyToggleOn() { return m_onAnyToggleOn; }

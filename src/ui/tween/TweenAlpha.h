@@ -2,6 +2,7 @@
 // Fades the alpha of the object's canvas group (added when missing).
 #include <memory>
 
+#include "engine/scene/ComponentFields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/tween/TweenBase.h"
 
@@ -11,7 +12,14 @@ class TweenAlpha : public TweenBase {
     ENGINE_COMPONENT(TweenAlpha)
 public:
     TweenAlpha() = default;
-    TweenAlpha(const TweenAlpha& o) : TweenBase(o), from(o.from), to(o.to), startVisible(o.startVisible) {}
+    TweenAlpha(const TweenAlpha& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenAlpha::from);
+        v("to", &TweenAlpha::to);
+        v("startVisible", &TweenAlpha::startVisible);
+    }
 
     float from = 0.0f;
     float to = 1.0f;

@@ -5,20 +5,7 @@
 
 namespace ui {
 
-TweenBase::TweenBase(const TweenBase& o)
-    : engine::Component(o),
-      autoStart(o.autoStart),
-      oneShot(o.oneShot),
-      currentAsFrom(o.currentAsFrom),
-      ignoreTimeScale(o.ignoreTimeScale),
-      delayStart(o.delayStart),
-      loop(o.loop),
-      loopCount(o.loopCount),
-      loopType(o.loopType),
-      curve(o.curve),
-      m_duration(o.m_duration),
-      m_timeScale(o.m_timeScale),
-      m_ease(o.m_ease) {}
+TweenBase::TweenBase(const TweenBase& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
 
 void TweenBase::duration(float value) {
     if (value == m_duration) return;

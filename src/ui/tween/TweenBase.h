@@ -12,6 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Tween.h"
@@ -76,6 +77,25 @@ public:
 protected:
     TweenBase() = default;
     TweenBase(const TweenBase& o);
+
+public:
+    template <class V>
+    static void Fields(V& v) {
+        v("autoStart", &TweenBase::autoStart);
+        v("oneShot", &TweenBase::oneShot);
+        v("currentAsFrom", &TweenBase::currentAsFrom);
+        v("ignoreTimeScale", &TweenBase::ignoreTimeScale);
+        v("delayStart", &TweenBase::delayStart);
+        v("duration", &TweenBase::m_duration, [](TweenBase& t, float value) { t.duration(value); });
+        v("timeScale", &TweenBase::m_timeScale, [](TweenBase& t, float value) { t.timeScale(value); });
+        v("loop", &TweenBase::loop);
+        v("loopCount", &TweenBase::loopCount);
+        v("loopType", &TweenBase::loopType, engine::FieldRange{0, 2});
+        v("ease", &TweenBase::m_ease, engine::FieldRange{0, 35}, [](TweenBase& t, engine::Ease value) { t.ease(value); });
+        v("curve", &TweenBase::curve);
+    }
+
+protected:
 
     virtual void SetEase(const std::shared_ptr<engine::Tween>& run);
     virtual std::shared_ptr<engine::Tween> SetTweener(const std::shared_ptr<engine::Tween>& run);

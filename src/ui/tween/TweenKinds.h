@@ -3,6 +3,7 @@
 // local scale and the rectangle's size.
 #include <memory>
 
+#include "engine/scene/ComponentFields.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 #include "ui/tween/TweenBase.h"
@@ -14,7 +15,13 @@ class TweenColor : public TweenBase {
     ENGINE_COMPONENT(TweenColor)
 public:
     TweenColor() = default;
-    TweenColor(const TweenColor& o) : TweenBase(o), from(o.from), to(o.to) {}
+    TweenColor(const TweenColor& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenColor::from);
+        v("to", &TweenColor::to);
+    }
 
     engine::Color from = engine::Color::white();
     engine::Color to = engine::Color::white();
@@ -33,7 +40,13 @@ class TweenFillAmount : public TweenBase {
     ENGINE_COMPONENT(TweenFillAmount)
 public:
     TweenFillAmount() = default;
-    TweenFillAmount(const TweenFillAmount& o) : TweenBase(o), from(o.from), to(o.to) {}
+    TweenFillAmount(const TweenFillAmount& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenFillAmount::from);
+        v("to", &TweenFillAmount::to);
+    }
 
     float from = 0.0f;
     float to = 1.0f;
@@ -51,7 +64,14 @@ class TweenScale : public TweenBase {
     ENGINE_COMPONENT(TweenScale)
 public:
     TweenScale() = default;
-    TweenScale(const TweenScale& o) : TweenBase(o), from(o.from), to(o.to), startVisible(o.startVisible) {}
+    TweenScale(const TweenScale& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenScale::from);
+        v("to", &TweenScale::to);
+        v("startVisible", &TweenScale::startVisible);
+    }
 
     engine::Vector3 from;
     engine::Vector3 to;
@@ -67,8 +87,16 @@ class TweenPosition : public TweenBase {
     ENGINE_COMPONENT(TweenPosition)
 public:
     TweenPosition() = default;
-    TweenPosition(const TweenPosition& o)
-        : TweenBase(o), from(o.from), to(o.to), toAsAdditive(o.toAsAdditive), lockX(o.lockX), lockY(o.lockY) {}
+    TweenPosition(const TweenPosition& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenPosition::from);
+        v("to", &TweenPosition::to);
+        v("toAsAdditive", &TweenPosition::toAsAdditive);
+        v("lockX", &TweenPosition::lockX);
+        v("lockY", &TweenPosition::lockY);
+    }
 
     engine::Vector2 from;
     engine::Vector2 to;
@@ -87,7 +115,14 @@ class TweenRotation : public TweenBase {
     ENGINE_COMPONENT(TweenRotation)
 public:
     TweenRotation() = default;
-    TweenRotation(const TweenRotation& o) : TweenBase(o), from(o.from), to(o.to), useWorldSpace(o.useWorldSpace) {}
+    TweenRotation(const TweenRotation& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenRotation::from);
+        v("to", &TweenRotation::to);
+        v("useWorldSpace", &TweenRotation::useWorldSpace);
+    }
 
     engine::Vector3 from;
     engine::Vector3 to;
@@ -103,7 +138,14 @@ class TweenSize : public TweenBase {
     ENGINE_COMPONENT(TweenSize)
 public:
     TweenSize() = default;
-    TweenSize(const TweenSize& o) : TweenBase(o), from(o.from), to(o.to), toAsAdditive(o.toAsAdditive) {}
+    TweenSize(const TweenSize& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenSize::from);
+        v("to", &TweenSize::to);
+        v("toAsAdditive", &TweenSize::toAsAdditive);
+    }
 
     engine::Vector2 from;
     engine::Vector2 to;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Routine.h"
 #include "ui/toolkit/ScrollView.h"
@@ -19,8 +20,15 @@ public:
     enum class TargetType { Grid = 0, Index = 1 };
 
     TweenScrollView() = default;
-    TweenScrollView(const TweenScrollView& o)
-        : TweenBase(o), count(o.count), targetType(o.targetType), random(o.random), snapIndex(o.snapIndex) {}
+    TweenScrollView(const TweenScrollView& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("count", &TweenScrollView::count);
+        v("targetType", &TweenScrollView::targetType, engine::FieldRange{0, 1});
+        v("random", &TweenScrollView::random);
+        v("snapIndex", &TweenScrollView::snapIndex);
+    }
 
     int32_t count = 0;  // for Index: the visible rows of the latest run start
     TargetType targetType = TargetType::Grid;

@@ -14,6 +14,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace core {
 class Event_;
@@ -46,6 +47,13 @@ public:
 
     Camera_Combat() = default;
     Camera_Combat(const Camera_Combat&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("updatePosition", &Camera_Combat::updatePosition);
+        v("updateRotation", &Camera_Combat::updateRotation);
+        v("removeCameraEdge", &Camera_Combat::removeCameraEdge);
+        v("lockZ", &Camera_Combat::lockZ);
+    }
 
     // --- statics on the current camera (nothing, none or false without one) ---
     static std::shared_ptr<Camera_Combat> current() { return s_current.lock(); }

@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 class Camera;
@@ -29,6 +30,14 @@ public:
 
     FreeCamera() = default;
     FreeCamera(const FreeCamera&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("moveSpeed", &FreeCamera::moveSpeed);
+        v("rotateSpeed", &FreeCamera::rotateSpeed);
+        v("zoomSpeed", &FreeCamera::zoomSpeed);
+        v("updateInput", &FreeCamera::updateInput);
+        v("lockMovement", &FreeCamera::lockMovement);
+    }
 
     float moveSpeed = 0.1f;
     float rotateSpeed = 0.5f;
@@ -79,6 +88,12 @@ class FlyCam : public engine::Component {
 public:
     FlyCam() = default;
     FlyCam(const FlyCam&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("rotateSpeed", &FlyCam::rotateSpeed);
+        v("moveSpeed", &FlyCam::moveSpeed);
+        v("magnitudeMax", &FlyCam::magnitudeMax);
+    }
 
     int currentWaypoint = 0;
     float rotateSpeed = 1;

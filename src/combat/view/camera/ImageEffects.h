@@ -9,6 +9,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 class Camera;
@@ -113,6 +114,24 @@ public:
 
     FastMobileBloomDOF() = default;
     FastMobileBloomDOF(const FastMobileBloomDOF&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("EnableBloom", &FastMobileBloomDOF::EnableBloom);
+        v("EnableDOF", &FastMobileBloomDOF::EnableDOF);
+        v("EnableRadialBlur", &FastMobileBloomDOF::EnableRadialBlur);
+        v("BlurSize", &FastMobileBloomDOF::BlurSize);
+        v("BlurIterations", &FastMobileBloomDOF::BlurIterations);
+        v("bloomThreshold", &FastMobileBloomDOF::bloomThreshold);
+        v("BloomIntensity", &FastMobileBloomDOF::BloomIntensity);
+        v("DOFFocalFix", &FastMobileBloomDOF::DOFFocalFix);
+        v("DOFFocalLength", &FastMobileBloomDOF::DOFFocalLength);
+        v("DOFFocalSize", &FastMobileBloomDOF::DOFFocalSize);
+        v("DOFAperture", &FastMobileBloomDOF::DOFAperture);
+        v("RadialBlurCenterX", &FastMobileBloomDOF::RadialBlurCenterX);
+        v("RadialBlurCenterY", &FastMobileBloomDOF::RadialBlurCenterY);
+        v("RadialBlurSampleDistance", &FastMobileBloomDOF::RadialBlurSampleDistance);
+        v("RadialBlurStrength", &FastMobileBloomDOF::RadialBlurStrength);
+    }
 
     bool EnableBloom = true;
     bool EnableDOF = true;

@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 class GameObject;
@@ -32,6 +33,10 @@ public:
 
     SpringCollider() = default;
     SpringCollider(const SpringCollider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("radius", &SpringCollider::radius);
+    }
 
     bool debug = true;
     float radius = 0.02f;
@@ -62,6 +67,16 @@ public:
 
     SpringBone() = default;
     SpringBone(const SpringBone&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("boneAxis", &SpringBone::boneAxis);
+        v("radius", &SpringBone::radius);
+        v("stiffnessForce", &SpringBone::stiffnessForce);
+        v("dragForce", &SpringBone::dragForce);
+        v("threshold", &SpringBone::threshold);
+        v("hasChestCollider", &SpringBone::hasChestCollider);
+        v("hasWaistCollider", &SpringBone::hasWaistCollider);
+    }
 
     std::weak_ptr<engine::Transform> child;
     engine::Vector3 boneAxis{0, 1, 0};
@@ -118,6 +133,11 @@ public:
 
     SpringManager() = default;
     SpringManager(const SpringManager&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("dynamicRatio", &SpringManager::dynamicRatio);
+        v("windStrength", &SpringManager::windStrength);
+    }
 
     float dynamicRatio = 1;
     engine::Vector3 windStrength{0.005f, 0, 0};
