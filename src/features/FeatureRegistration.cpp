@@ -35,6 +35,7 @@
 #include "ui/AtlasHelper.h"
 #include "ui/tween/Delaypaomadeng.h"
 #include "ui/window/Window.h"
+#include "features/login/LoginRegistration.h"
 #include "features/login/SensitiveKeywordInfo.h"
 #include "features/npc/NpcActionInfo.h"
 #include "features/npc/NpcInfo.h"
@@ -265,9 +266,11 @@ void RegisterFeatures() {
         return d;
     });
     pet::PetAssets::Register();
+    login::RegisterLogin();
 }
 
 void ResetFeatures() {
+    login::ResetLogin();
     items::PropItemInfo::ClearCache();
     login::SensitiveKeywordInfo::defaultConfig() = login::SensitiveKeywordInfo::BuiltIn();
 }

@@ -13,6 +13,9 @@
 #include "core/Logger.h"
 #include "core/Root.h"
 #include "features/global/Module_Global.h"
+#include "features/login/Module_Login.h"
+#include "features/login/RoleWindows.h"
+#include "features/login/Window_Login.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
@@ -56,6 +59,21 @@ void LockStateChanged(bool locked, const std::string& info, int32_t maskType) {
     if (auto global = global::Module_Global::instance()) global->DispatchModuleEvent("EventUILockStateChanged", locked, info, maskType);
 }
 
+// The role-creation story's windows, in order; each one's continuation opens the next.
+void OpenRoleWindow(std::size_t index) {
+    static const char* const kOrder[] = {login::Window_Sex::kName, login::Window_Profession::kName, login::Window_Name::kName};
+    if (index >= std::size(kOrder)) {
+        if (auto m = login::Module_Login::instance()) m->GoHome(false);
+        return;
+    }
+    Window("open", kOrder[index]);
+    ui::Window::ShowAsync(kOrder[index], [index](const std::shared_ptr<ui::Window>& w) {
+        if (auto s = std::dynamic_pointer_cast<login::IBackToStory>(w)) s->onBackToStory = [index] { OpenRoleWindow(index + 1); };
+    });
+}
+
+void PlayRoleCreation() { OpenRoleWindow(0); }
+
 }  // namespace
 
 void LockUI(const std::string& info, float delay, float, int32_t priority, int32_t maskType) {
@@ -97,8 +115,6 @@ void ShowGlobalNotice(int32_t text, float stay, float fade) {
     global->DispatchModuleEvent("EventGlobalShowGlobalNotice", notice, stay, fade);
 }
 
-bool SDK_QuitGame() { return false; }
-
 uint64_t PlayerId() {
     auto player = player::Module_Player::instance();
     return player ? player->id_() : 0;
@@ -108,7 +124,6 @@ const std::vector<std::string>& WindowRequests() { return Windows(); }
 
 void RegisterStandIns() {
     core::Root::backKey.showGlobalNotice.Set(&ShowGlobalNotice);
-    core::Root::backKey.sdkQuitGame.Set(&SDK_QuitGame);
     util::PurchaseCountFunctions::playerId.Set(&PlayerId);
     ui::WindowServices::lockUI.Set(&LockUI);
     ui::WindowServices::unlockUI.Set([] { UnLockUI(0); });
@@ -116,7 +131,12 @@ void RegisterStandIns() {
     ui::WindowServices::removeReturnCallback.Set(&RemoveReturnCallback);
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
-    level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
+    // The story module: the role-creation story opens its three windows in turn, then enters the game with the
+    // tutorial skipped.
+    login::Window_Login::showStory.Set([](int32_t plot, int32_t, bool) {
+        if (plot != login::Window_Login::kRoleCreationPlot) return;
+        PlayRoleCreation();
+    });
     // The battle windows (combat, ultimate mask, settlement).
     combat::BattleLevelServices::showWindow.Set([](const std::string& name, float) { Window("open", name); });
     combat::BattleLevelServices::hideWindow.Set([](const std::string& name) { Window("hide", name); });

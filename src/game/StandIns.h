@@ -5,8 +5,6 @@
 //
 //   Module_Global::ShowGlobalNotice  the back key's notice: the text's first entry raised on the global module as
 //                                    "EventGlobalShowGlobalNotice" (text, stay, fade); the overlay window is not built
-//   SdkManager::SDK_QuitGame         the back key's quit: the headless client has no channel quit flow (false), so
-//                                    the game quits the application itself
 //   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
 //                                    role arrives); the bag counts of the player module, the farming target and the
 //                                    head-frame cells stay unbound (no bag module yet: none owned)
@@ -17,7 +15,9 @@
 //                                    the return callbacks: a handler is registered once (moved to the end when added
 //                                    again) and the return button calls them in registration order
 //   the level controllers            the base level under every level name whose class is not built yet
-//   Window_Login                     the window the login level opens: recorded (WindowRequests) and logged
+//   Module_Story::ShowStory          the role-creation story (plot 1001): window_sex, window_profession and
+//                                    window_name in turn (each recorded in WindowRequests), then the game is entered
+//                                    with the tutorial skipped
 //   the battle windows               combat, ultimate mask and settlement windows of the battle levels: recorded
 //   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
 //                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
@@ -52,7 +52,6 @@ public:
 };
 
 void ShowGlobalNotice(int32_t text, float stay, float fade);
-bool SDK_QuitGame();
 uint64_t PlayerId();
 
 void LockUI(const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType);
