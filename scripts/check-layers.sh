@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 # The layers, bottom to top: the one table of the order. A layer is a folder of src/ with everything under it
 # (combat holds combat/action and combat/view; features holds one folder per feature).
-LAYERS=(engine core util config_xml boot net ui settings level combat stage features tools game)
+LAYERS=(engine core util config_xml boot net devserver ui settings level combat stage features tools game)
 
 declare -A rank
 for i in "${!LAYERS[@]}"; do rank[${LAYERS[$i]}]=$i; done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build's packages, builds the headless client and the local development server, starts the server
-# on 127.0.0.1 (it serves data/ as the update and status server) and runs the client's launch against it.
-# Arguments go to the client (e.g. --help, --fast).
+# on 127.0.0.1 (it serves data/ as the update and status server, the account platform and the game server) and runs
+# the client against it: the launch, then the login (a guest by default; --account NAME [--password P] for a named
+# account, --no-login to stop at the login level). Arguments go to the client (e.g. --help, --fast).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,7 +30,7 @@ for arg in "$@"; do
   [ "$arg" = "--help" ] && exec "$build/client" --help
 done
 url_file=$(mktemp)
-"$build/devserver" --data data --url-file "$url_file" &
+"$build/devserver" --data data --state "${DEVSERVER_STATE:-$build/devserver-state}" --url-file "$url_file" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$url_file"' EXIT
 for _ in $(seq 1 100); do

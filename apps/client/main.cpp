@@ -1,5 +1,6 @@
 // The headless client: boots the engine layer and runs the launch sequence against the update server, showing the
-// status line and the progress bar on the terminal, until the login level would load.
+// status line and the progress bar on the terminal, then logs in through the login window's own buttons (a guest,
+// or a named account) and runs until the game is entered.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -31,6 +32,9 @@
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/login/AutoLogin.h"
+#include "features/login/Module_Login.h"
+#include "features/login/SdkManager.h"
 #include "game/Composition.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
@@ -52,16 +56,22 @@ struct Options {
     fs::path data = "data";
     fs::path home;
     double timeout = 120;  // seconds of frame time for the whole launch
+    bool login = true;     // log in and enter the game; false: stop at the login level
+    std::string account;   // empty: a guest
+    std::string password;
 };
 
 void PrintHelp() {
     std::puts(
         "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
+        "              [--guest | --account NAME [--password TEXT] | --no-login]\n"
         "\n"
-        "Runs the headless client: the launch sequence (server status, version check, bundle\n"
-        "update with its progress on the terminal, base bundles and config tables), then the game\n"
-        "from the login level on. Exits 0 once the game has been reached; 1 when the server cannot\n"
-        "be reached, the client may not enter or the launch does not finish; 2 on bad arguments.\n"
+        "Runs the launch sequence of the headless client: server status, version check, bundle\n"
+        "update (progress on the terminal), base bundles and config tables, the login level; then\n"
+        "logs in by pressing the login window's own buttons, creates a role on the account's first\n"
+        "login (the first profession and a dice name) and enters the game. Exits 0 once the game is\n"
+        "entered (with --no-login: once the login level is in force); 1 when the server cannot be\n"
+        "reached, the client may not enter or the login is refused; 2 on bad arguments.\n"
         "\n"
         "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
         "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
@@ -74,6 +84,11 @@ void PrintHelp() {
         "  --fast        do not wait for real time between frames, except while a network answer or a file\n"
         "                save is awaited\n"
         "  --log         show the game's log lines (off in a running client)\n"
+        "  --guest       log in as this device's guest account (the default)\n"
+        "  --account N   log in with the named account N, registered first when the platform does not\n"
+        "                know it; the password comes from --password or the variable QORB_PASSWORD\n"
+        "  --password P  the named account's password (6 to 18 letters or digits)\n"
+        "  --no-login    stop at the login level, as a launch check\n"
         "  --help        show this text");
 }
 
@@ -101,6 +116,17 @@ int Parse(int argc, char** argv, Options& o) {
             o.paced = false;
         } else if (a == "--log") {
             o.log = true;
+        } else if (a == "--guest") {
+            o.account.clear();
+        } else if (a == "--no-login") {
+            o.login = false;
+        } else if (a == "--account" || a == "--password") {
+            const char* v = value(argv[i]);
+            if (!v || !*v) {
+                if (v) std::fprintf(stderr, "client: %s needs a value\n", std::string(a).c_str());
+                return 2;
+            }
+            (a == "--account" ? o.account : o.password) = v;
         } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
                    a == "--timeout") {
             const char* v = value(argv[i]);
@@ -118,6 +144,13 @@ int Parse(int argc, char** argv, Options& o) {
             }
         } else {
             std::fprintf(stderr, "client: unknown option '%s' (see --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    if (!o.account.empty() && o.password.empty()) {
+        if (const char* env = std::getenv("QORB_PASSWORD")) o.password = env;
+        if (o.password.empty()) {
+            std::fprintf(stderr, "client: --account needs a password (--password or QORB_PASSWORD)\n");
             return 2;
         }
     }
@@ -188,6 +221,8 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine.clock().SetTargetFrameRate(options.fps);
     game::RegisterAll();
+    // No Android side here: the build's channel SDK is not on this device, so the game's own account login runs.
+    login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;
     game::Install(engine);
     game::UseServer(options.server);
     const std::string statusUrl = boot::ServerStatusRequest::PlatformApiUrl(boot::ServerStatusRequest::kApi);
@@ -197,8 +232,15 @@ int main(int argc, char** argv) {
     screen.info = scene.info;
     screen.bar = scene.progress;
     if (options.log) engine::Console::SetEnabled(true);
-    // The run ends once level 0, the login level, has loaded and is in force.
+    // Without login the run ends once level 0, the login level, has loaded and is in force; with it, once the
+    // game is entered and no level is loading.
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
+    std::unique_ptr<login::AutoLogin> autoLogin;
+    auto entered = [&] { return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0; };
+    auto done = [&] {
+        if (!options.login) return reachedLogin();
+        return entered() || (autoLogin && !autoLogin->failure().empty());
+    };
 
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -206,7 +248,7 @@ int main(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     long long frame = 0;
-    while (!g_stop && !reachedLogin() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
+    while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) && engine.clock().realtimeSinceStartup() < options.timeout) {
         float dt = step;
         if (options.paced) {
@@ -220,13 +262,35 @@ int main(int argc, char** argv) {
         }
         engine.Tick(dt);
         screen.Poll();
+        if (options.login && reachedLogin() && !autoLogin) {
+            login::AutoLogin::Options o;
+            o.guest = options.account.empty();
+            o.account = options.account;
+            o.password = options.password;
+            autoLogin = std::make_unique<login::AutoLogin>(o);
+            std::printf("[login] the login level is up; logging in as %s\n", o.guest ? "a guest" : o.account.c_str());
+        }
+        if (autoLogin) autoLogin->Step();
         ++frame;
     }
     engine.SendApplicationQuit();
     // Bundles go before the engine's registries do.
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
-    if (reachedLogin()) {
+    if (options.login && entered()) {
+        auto m = login::Module_Login::instance();
+        std::printf("client: entered the game as account %u (%s)%s; level %d in force after %.1f s (%lld frames)\n",
+                    m ? m->account.acc_id : 0u, m ? m->account.acc_name.c_str() : "", autoLogin->createdRole() ? ", new role created" : "",
+                    level::Level::currentLevel(), engine.clock().realtimeSinceStartup(), frame);
+        autoLogin.reset();
+        return 0;
+    }
+    if (options.login && autoLogin && !autoLogin->failure().empty()) {
+        std::fprintf(stderr, "client: %s\n", autoLogin->failure().c_str());
+        return 1;
+    }
+    autoLogin.reset();
+    if (!options.login && reachedLogin()) {
         std::printf("client: loaded the login level (scene %s) after %.1f s (%lld frames)\n", level::Level::current->map.c_str(),
                     engine.clock().realtimeSinceStartup(), frame);
         return 0;

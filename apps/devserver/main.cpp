@@ -1,5 +1,6 @@
 // The local development server: serves the data/ launch content over HTTP on 127.0.0.1 as the account platform's
-// status and the update server (version text, asset hash list, bundles named by the MD5 of their names, avatars).
+// status and the update server (version text, asset hash list, bundles named by the MD5 of their names, avatars),
+// the account platform's login endpoints and a stateful game server (accounts and roles kept under --state).
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <memory>
 #include <thread>
 
+#include "devserver/AccountPlatform.h"
+#include "devserver/DevStore.h"
+#include "devserver/GameServer.h"
 #include "engine/http/LocalHttpServer.h"
 #include "tools/DevContent.h"
 #include "tools/RoomServer.h"
@@ -31,12 +35,13 @@ struct Options {
     std::string roomScript;
     int gamePort = 0;
     int roomPort = 0;
+    std::string state = "devserver-state";
 };
 
 void PrintHelp() {
     std::puts(
         "usage: devserver [--data DIR] [--alias A] [--build N] [--version TEXT] [--status N]\n"
-        "                 [--message TEXT] [--url-file FILE]\n"
+        "                 [--message TEXT] [--url-file FILE] [--state DIR] [--game-port N]\n"
         "                 [--room-script FILE [--game-port N] [--room-port N]]\n"
         "\n"
         "Serves DIR/bundles (each folder one bundle, packed) on 127.0.0.1 at an ephemeral port:\n"
@@ -44,7 +49,11 @@ void PrintHelp() {
         "  GET  /A/version                       the version text (default 1.2.13.0-1.2.13.514)\n"
         "  GET  /A/N/assets/Android/<md5>        the asset hash list and the bundles\n"
         "  GET  /A/N/assets/Avatars/<list>       an empty avatar hash list\n"
+        "  POST /user, /user/auth, /user/guest, /user/exist, /user/bind   the account platform\n"
         "The address is printed and, with --url-file, written to FILE. Runs until SIGINT/SIGTERM.\n"
+        "Without --room-script it is also the game server on 127.0.0.1 (--game-port, ephemeral unless given): login\n"
+        "with the platform's ticket, role creation, entering the game, logout. Accounts (passwords only as salted\n"
+        "hashes) and roles live in DIR/devserver.db under --state (default devserver-state); a fresh folder is empty.\n"
         "With --room-script it is also a game server and a room server on 127.0.0.1 (ephemeral ports unless given)\n"
         "for lock-step battles, run by the script (matching, room entry and loading, the seeded start, input relay,\n"
         "frames, room over, a dropped room; see src/tools/RoomServer.h and data/devserver/).");
@@ -69,6 +78,7 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--message") o.message = v;
         else if (a == "--url-file") o.urlFile = v;
         else if (a == "--room-script") o.roomScript = v;
+        else if (a == "--state") o.state = v;
         else if (a == "--game-port" || a == "--room-port") {
             try {
                 (a == "--game-port" ? o.gamePort : o.roomPort) = std::stoi(v);
@@ -100,6 +110,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // The store and the game address outlive the HTTP server whose routes use them.
+    devserver::DevStore store;
+    devserver::GameAddress game;
     engine::LocalHttpServer server(1.0);
     tools::DevContent content;
     content.data = o.data;
@@ -116,6 +129,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& [name, file] : *served) std::printf("devserver: bundle %-14s -> %s\n", name.c_str(), file.c_str());
+    std::unique_ptr<devserver::GameServer> gameServer;
+    if (o.roomScript.empty()) {
+        if (!store.Open(o.state, error)) {
+            std::fprintf(stderr, "devserver: %s\n", error.c_str());
+            return 1;
+        }
+        gameServer = std::make_unique<devserver::GameServer>(store);
+        if (!gameServer->Start(o.gamePort)) {
+            std::fprintf(stderr, "devserver: cannot listen for the game server\n");
+            return 1;
+        }
+        game.port = gameServer->port();
+        devserver::ServeAccountPlatform(server, store, game);
+        std::printf("devserver: game server on 127.0.0.1:%d, state in %s\n", game.port, o.state.c_str());
+    }
     if (!server.Start()) return 1;
     const std::string url = server.Url("/");
     std::printf("devserver: serving %s at %s\n", o.data.c_str(), url.c_str());
@@ -137,15 +165,21 @@ int main(int argc, char** argv) {
         std::printf("devserver: game server on 127.0.0.1:%d, room server on 127.0.0.1:%d\n", rooms->gamePort(), rooms->roomPort());
         std::fflush(stdout);
     }
-    std::size_t shown = 0;
+    std::size_t shown = 0, gameShown = 0;
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (gameServer) {
+            const auto lines = gameServer->log();
+            for (; gameShown < lines.size(); ++gameShown) std::printf("devserver: game: %s\n", lines[gameShown].c_str());
+            std::fflush(stdout);
+        }
         if (!rooms) continue;
         const auto lines = rooms->log();
         for (; shown < lines.size(); ++shown) std::printf("devserver: room: %s\n", lines[shown].c_str());
         std::fflush(stdout);
     }
     if (rooms) rooms->Stop();
+    if (gameServer) gameServer->Stop();
     std::printf("devserver: stopped, %zu requests served\n", server.requests().size());
     return 0;
 }

@@ -11,6 +11,9 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
+#include "features/login/Module_Login.h"
+#include "features/login/RoleWindows.h"
+#include "features/login/Window_Login.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
@@ -39,9 +42,20 @@ void Window(const char* what, const std::string& name) {
     core::Logger::LogInfo("Window [{0}] would {1} now; it is not built yet.", name, what);
 }
 
-}  // namespace
+// The role-creation story's windows, in order; each one's continuation opens the next.
+void OpenRoleWindow(std::size_t index) {
+    static const char* const kOrder[] = {login::Window_Sex::kName, login::Window_Profession::kName, login::Window_Name::kName};
+    if (index >= std::size(kOrder)) {
+        if (auto m = login::Module_Login::instance()) m->GoHome(false);
+        return;
+    }
+    Window("open", kOrder[index]);
+    ui::Window::ShowAsync(kOrder[index], [index](const std::shared_ptr<ui::Window>& w) {
+        if (auto s = std::dynamic_pointer_cast<login::IBackToStory>(w)) s->onBackToStory = [index] { OpenRoleWindow(index + 1); };
+    });
+}
 
-bool SDK_QuitGame() { return false; }
+}  // namespace
 
 uint64_t PlayerId() {
     auto player = player::Module_Player::instance();
@@ -51,11 +65,14 @@ uint64_t PlayerId() {
 const std::vector<std::string>& WindowRequests() { return Windows(); }
 
 void RegisterStandIns() {
-    core::Root::backKey.sdkQuitGame.Set(&SDK_QuitGame);
     util::PurchaseCountFunctions::playerId.Set(&PlayerId);
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
-    level::Level_Login::showWindow.Set([](const std::string& name) { Window("open", name); });
+    // The story module: the role-creation story opens its three windows in turn, then enters the game with the
+    // tutorial skipped.
+    login::Window_Login::showStory.Set([](int32_t plot, int32_t, bool) {
+        if (plot == login::Window_Login::kRoleCreationPlot) OpenRoleWindow(0);
+    });
     // The battle windows: those built (the ultimate mask) open and hide for real; the rest (combat, settlement) are
     // recorded.
     combat::BattleLevelServices::showWindow.Set([](const std::string& name, float fadeInSpeed) {

@@ -3,14 +3,14 @@
 // it stands in for and does the least its callers need; the composition registers them, so the running client
 // and the tests use the same ones, and building the real service replaces one binding here.
 //
-//   SdkManager::SDK_QuitGame         the back key's quit: the headless client has no channel quit flow (false), so
-//                                    the game quits the application itself
 //   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
 //                                    role arrives); the bag counts of the player module, the farming target and the
 //                                    head-frame cells stay unbound (no bag module yet: none owned)
 //   the level controllers            the base level under every level name whose class is not built yet
-//   Window_Login                     the window the login level opens: recorded (WindowRequests) and logged
-//   the battle windows               combat, ultimate mask and settlement windows of the battle levels: recorded
+//   Module_Story::ShowStory          the role-creation story (plot 1001): window_sex, window_profession and
+//                                    window_name in turn, then the game entered with the tutorial skipped
+//   the battle windows               combat and settlement windows of the battle levels: recorded (WindowRequests);
+//                                    the built ones (the ultimate mask) open for real
 //   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
 //                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
 //                                    and is alive
@@ -42,7 +42,6 @@ public:
     }
 };
 
-bool SDK_QuitGame();
 uint64_t PlayerId();
 
 // The windows asked for since the start (or the last reset), in order: "open window_login", ...

@@ -39,6 +39,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
+#include "features/login/SdkManager.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group01_Login.h"
 #include "settings/UISoundEffect.h"
@@ -163,7 +164,7 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     ASSERT_TRUE(login->directionalLight());
     EXPECT_EQ(login->directionalLight()->gameObject()->name(), "sun");
     EXPECT_EQ(login->edge(), (engine::Vector3{1, 0, 0.5f})) << "the edge component of the combat layer";
-    EXPECT_EQ(game::WindowRequests(), std::vector<std::string>{"open window_login"});
+    EXPECT_TRUE(RunUntil([] { return ui::Window::GetOpenedWindow("window_login") != nullptr; })) << "the login level opens its window";
     // A resolution change refits the cameras under "cameras", inactive ones too, and no other.
     const engine::Rect odd{0.1f, 0.1f, 0.5f, 0.5f};
     auto hidden = engine::GameObject::CreateChild(login->root()->FindChild("cameras"), "hidden");
@@ -192,7 +193,7 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     std::vector<std::string> modules;
     for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
     EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_ai", "module_announcement", "module_battle", "module_global", "module_loading",
-                                                 "module_match", "module_pet",
+                                                 "module_login", "module_match", "module_pet",
                                                  "module_player", "module_pve", "module_pveEvent", "module_pvp", "module_set", "module_team"}));
     EXPECT_TRUE(net::Session::instance());
     EXPECT_TRUE(global::Module_Global::instance());
@@ -275,6 +276,7 @@ TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
 }
 
 TEST_F(ComposedClient, BackKeyShowsTheNoticeThenQuits) {
+    login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;  // a device without the channel's SDK
     ASSERT_TRUE(Launch());
     struct Notice {
         std::string text;

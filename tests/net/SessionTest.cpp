@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "features/login/Module_Login.h"
+
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -29,6 +31,13 @@
 #include "util/TextLookup.h"
 
 namespace {
+
+// The probe's handlers of a message: the composed client's own modules (the login module handles ScLogin) aside.
+std::vector<std::string> ProbeHandlers(const net::Session& session, uint16_t id) {
+    std::vector<std::string> names = session.HandlerNames(id);
+    std::erase_if(names, [](const std::string& n) { return !n.starts_with("Module_NetProbe::"); });
+    return names;
+}
 
 using namespace net;
 using namespace nettest;
@@ -211,11 +220,11 @@ TEST_F(SessionTest, ConnectFirstPingAndServerClock) {
 TEST_F(SessionTest, HandlersRunByPriorityAndFailuresStayPerHandler) {
     EXPECT_TRUE(netLog.Contains("Session::RegisterPacketCallBack: PacketCallBack method has invalid parameters: "
                                 "[module: Module_NetProbe, method: _PacketBad, paramCount: 2, paramType: int]"));
-    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+    EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID),
               (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet", "Module_NetProbe::_Packet_50"}));
     // Registering the same receiver and method again leaves one entry.
     session->RegisterPacketCallBack(*probe, CORE_PACKET_HANDLER(Module_NetProbe, _Packet), 0);
-    EXPECT_EQ(session->HandlerNames(ScLogin::kID).size(), 3u);
+    EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID).size(), 3u);
 
     ConnectToServer();
     auto& pool = PacketObjectOf<ScLogin>::pool();
@@ -305,6 +314,9 @@ TEST_F(SessionTest, MessagesQueuedBehindTheBatchOfAClosingSocketAreDeliveredBefo
 // A reconnect that completes before the next root update: the old connection is reported lost
 // first, then the new one is up, and no loss follows while it stays up.
 TEST_F(SessionTest, AReconnectWithinOneFrameReportsTheOldLossBeforeTheNewConnection) {
+    // The order of the session's own reports is under test: the login module's answer to a loss (its message box
+    // outside the login level) stays out of it.
+    if (auto m = login::Module_Login::instance()) m->Destroy();
     std::vector<std::string> order;
     session->AddEventListener("OnSessionConnected", core::Handler::Bind(this, &order, [&] { order.push_back("connected"); }));
     session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(this, &session, [&] { order.push_back("lost"); }));
@@ -546,18 +558,18 @@ TEST_F(SessionTest, OneHandlerIsRemovedByReceiverAndMethod) {
     const int warnings = netLog.Count(LogLevel::Warning, "");
 
     session->RemovePacketCallBack(*probe, plain);
-    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+    EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID),
               (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet_50"}));
     // Gone already, another receiver, or no single-message method: nothing changes, nothing is logged.
     session->RemovePacketCallBack(*probe, plain);
     session->RemovePacketCallBack(*session, CORE_PACKET_HANDLER(Module_NetProbe, _Packet_50));
     session->RemovePacketCallBack(*probe, CORE_PACKET_HANDLER(Module_NetProbe, _PacketBad));
-    EXPECT_EQ(session->HandlerNames(ScLogin::kID).size(), 2u);
+    EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID).size(), 2u);
     EXPECT_EQ(netLog.Count(LogLevel::Warning, ""), warnings);
 
     // Registered again after the game start it runs behind the sorted ones.
     session->RegisterPacketCallBack(*probe, plain, 0);
-    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+    EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID),
               (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet_50", "Module_NetProbe::_Packet"}));
 
     // A handler that removes itself during a dispatch: the others of that message still run.
@@ -565,7 +577,7 @@ TEST_F(SessionTest, OneHandlerIsRemovedByReceiverAndMethod) {
     SendLogins({5, 1});
     ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 5; }));
     EXPECT_EQ(g_trace, (std::vector<std::string>{"899:5", "-50", "0", "-50", "0"}));
-    EXPECT_EQ(session->HandlerNames(ScLogin::kID),
+    EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID),
               (std::vector<std::string>{"Module_NetProbe::_Packet_50", "Module_NetProbe::_Packet"}));
 }
 

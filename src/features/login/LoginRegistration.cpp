@@ -1,16 +1,47 @@
 #include "features/login/LoginRegistration.h"
 
 #include "boot/config/ConfigManager.h"
+#include "core/Game.h"
+#include "core/Root.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "features/login/CredentialStore.h"
+#include "features/login/Module_Login.h"
+#include "features/login/RoleCreationInfo.h"
+#include "features/login/RoleWindows.h"
+#include "features/login/SdkManager.h"
 #include "features/login/SensitiveKeywordInfo.h"
+#include "features/login/Window_Login.h"
+#include "level/Level.h"
+#include "ui/window/Window.h"
 
 namespace login {
 
 void RegisterLogin() {
+    core::Game::RegisterModule<Module_Login>("module_login");
+    ui::RegisterWindow<Window_Login>(Window_Login::kName);
+    ui::RegisterWindow<Window_Sex>(Window_Sex::kName);
+    ui::RegisterWindow<Window_Profession>(Window_Profession::kName);
+    ui::RegisterWindow<Window_Name>(Window_Name::kName);
+    engine::ComponentRegistry::RegisterOnce<VocationItem>({});
+    boot::ConfigManager::RegisterTable<NameConfigInfos>();
+    boot::ConfigManager::RegisterTable<ProfessionInfos>();
     boot::ConfigManager::RegisterTable<SensitiveKeywordInfos>();
     SensitiveKeywordInfo::BindWordSource();
+
+    // The login level opens the login window; the bridge starts with the game.
+    level::Level_Login::showWindow.Set([](const std::string& name) { ui::Window::ShowAsync(name); });
+    static const int key = 0;
+    core::Game::onGameStarted.Add(&key, &key, [] { SdkManager::Get().Start(); });
+    core::Root::backKey.sdkQuitGame.Set([] { return SdkManager::Get().SDK_QuitGame(); });
 }
 
-// Loaded rows replace the built-in words.
-void ResetLogin() { SensitiveKeywordInfo::defaultConfig() = SensitiveKeywordInfo::BuiltIn(); }
+void ResetLogin() {
+    SdkManager::Reset();
+    CredentialStore::Reset();
+    SdkManager::buildChannel = SdkTypeEnum::MDravikSDK;
+    Module_Login::allowLocalAccounts = false;
+    // Loaded rows replace the built-in words.
+    SensitiveKeywordInfo::defaultConfig() = SensitiveKeywordInfo::BuiltIn();
+}
 
 }  // namespace login

@@ -1,6 +1,5 @@
 #pragma once
-// The login feature's start-up: the sensitive-word table and its words for the text checks; the reset gives back the
-// built-in words.
+// The account and login feature: its module, windows, tables and the plug points it provides.
 namespace login {
 
 void RegisterLogin();

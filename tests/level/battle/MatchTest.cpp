@@ -227,7 +227,8 @@ TEST_F(MatchTest, SharedRoomsListenForTheGameConnectionsLossOnce) {
     pvp->Connect(&room);
     pvp->Connect(&room);
     EXPECT_TRUE(pvp->useGameSession());
-    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), 1u) << "two shared rooms in a row";
+    // The login module listens too (it returns to login on a loss): the rooms add one listener between them.
+    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), 2u) << "two shared rooms in a row";
     EXPECT_FALSE(pvp->connecting()) << "no second connection";
     EXPECT_TRUE(Logged("Stream connected to server [127.0.0.1:4100], use game session: True"));
 
@@ -236,7 +237,7 @@ TEST_F(MatchTest, SharedRoomsListenForTheGameConnectionsLossOnce) {
     EXPECT_TRUE(core::ObjectManager::enableUpdate()) << "the shared connection's loss ends the room";
     EXPECT_EQ(Names(*events), std::vector<std::string>{"EventPVPRoomLostConnection"});
     EXPECT_FALSE(pvp->useGameSession());
-    EXPECT_TRUE(game->Listeners("OnSessionLostConnection").empty());
+    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), 1u) << "the login module's listener only";
 
     room.port = 4101;
     pvp->Connect(&room);

@@ -1,0 +1,122 @@
+#include "devserver/AccountPlatform.h"
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevStore.h"
+#include "engine/http/LocalHttpServer.h"
+
+namespace devserver {
+
+using nlohmann::json;
+using Reply = engine::LocalHttpServer::Reply;
+
+namespace {
+
+constexpr int kWrongPassword = 1101, kNoAccount = 1102, kTaken = 1103, kBadInput = 1104, kBadRequest = 1201;
+
+Reply Answer(const json& j) {
+    Reply r;
+    r.body = j.dump();
+    r.contentType = "application/json";
+    return r;
+}
+Reply Code(int code) { return Answer(json{{"code", code}}); }
+
+// The JSON object of the body, or none.
+std::optional<json> Body(const engine::LocalHttpServer::Request& req) {
+    json j = json::parse(UnescapeBody(req.body), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    return j;
+}
+
+std::string Text(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool ValidName(const std::string& name) { return !name.empty() && name.size() <= 64; }
+bool ValidDigest(const std::string& d) {
+    return d.size() == 32 && d.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+Reply LoggedIn(DevStore& store, const Account& a, const GameAddress& game) {
+    const std::string ticket = store.IssueTicket(a.id);
+    if (ticket.empty()) return Code(kBadRequest);
+    return Answer(json{{"code", 0},
+                       {"data",
+                        {{"valid_time", 600}, {"tick", ticket}, {"acc_id", a.id}, {"acc_name", a.name},
+                         {"server", {{"host", game.host}, {"port", game.port}}}}}});
+}
+
+}  // namespace
+
+std::string UnescapeBody(const std::string& body) {
+    std::string out;
+    out.reserve(body.size());
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '%' && i + 2 < body.size()) {
+            const int hi = hex(body[i + 1]), lo = hex(body[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi << 4 | lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += body[i];
+    }
+    return out;
+}
+
+void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, const GameAddress& game) {
+    server.Route("/user", [&store](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        const std::string name = Text(*j, "name"), digest = Text(*j, "password");
+        if (!ValidName(name) || !ValidDigest(digest)) return Code(kBadInput);
+        const auto r = store.Register(name, digest);
+        return Code(r == DevStore::Result::Ok ? 0 : r == DevStore::Result::Exists ? kTaken : kBadRequest);
+    });
+    server.Route("/user/auth", [&store, &game](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        const std::string name = Text(*j, "name"), digest = Text(*j, "password");
+        if (!ValidName(name) || !ValidDigest(digest)) return Code(kBadInput);
+        Account a;
+        switch (store.Authenticate(name, digest, a)) {
+            case DevStore::Result::Ok: return LoggedIn(store, a, game);
+            case DevStore::Result::WrongPassword: return Code(kWrongPassword);
+            case DevStore::Result::NoAccount: return Code(kNoAccount);
+            default: return Code(kBadRequest);
+        }
+    });
+    server.Route("/user/guest", [&store, &game](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        const std::string name = Text(*j, "name");
+        if (!ValidName(name)) return Code(kBadInput);
+        auto a = store.Guest(name);
+        return a ? LoggedIn(store, *a, game) : Code(kTaken);  // the name belongs to a named account
+    });
+    server.Route("/user/exist", [&store](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        return Answer(json{{"code", 0}, {"data", store.Exists(Text(*j, "name"))}});
+    });
+    server.Route("/user/bind", [&store](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        auto it = j->find("account");
+        const std::string name = Text(*j, "new_name"), digest = Text(*j, "password");
+        if (it == j->end() || !it->is_number_unsigned() || !ValidName(name) || !ValidDigest(digest)) return Code(kBadInput);
+        const auto r = store.Bind(it->get<uint32_t>(), name, digest);
+        return Code(r == DevStore::Result::Ok ? 0 : r == DevStore::Result::Exists ? kTaken : kNoAccount);
+    });
+}
+
+}  // namespace devserver

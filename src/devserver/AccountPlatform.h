@@ -1,0 +1,31 @@
+#pragma once
+// The account platform's endpoints for development, on the development HTTP server: registration, named and guest
+// logins, the name check and binding, each a POST of a form-escaped JSON body answered in the reply shapes the
+// client reads strictly ({"code": n} or {"code": n, "data": ...}). A login hands out a fresh ticket for the game
+// server named in `game`. Bodies hold password digests: nothing here logs them.
+//
+// Codes: 0 success; 1101 wrong password; 1102 no such account; 1103 the name is taken; 1104 a bad name or
+// password digest; 1201 the request is not the expected JSON.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class LocalHttpServer;
+}
+
+namespace devserver {
+
+class DevStore;
+
+struct GameAddress {
+    std::string host = "127.0.0.1";
+    int32_t port = 0;
+};
+
+// Routes the platform's paths on `server`; the store and the address must outlive it.
+void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, const GameAddress& game);
+
+// The body the client posts: "%xx" escapes undone.
+std::string UnescapeBody(const std::string& body);
+
+}  // namespace devserver

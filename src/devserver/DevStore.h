@@ -1,0 +1,70 @@
+#pragma once
+// The development server's state: accounts (named ones with a salted, slow hash of the password digest they are
+// sent, guests by name), the login tickets the platform hands out and the roles, in one SQLite file under the
+// server's data folder. A fresh folder starts empty; a second run finds what the first one stored. Safe from any
+// thread: the platform answers on its HTTP threads, the game server on its own.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace devserver {
+
+struct Account {
+    uint32_t id = 0;
+    std::string name;
+    bool guest = false;
+};
+
+struct Role {
+    uint64_t roleId = 0;
+    uint32_t accountId = 0;
+    std::string name;
+    int32_t gender = 0;
+    int32_t proto = 0;
+    int32_t level = 1;
+    uint32_t exp = 0;
+    uint32_t coin = 0;
+    uint32_t diamond = 0;
+    int64_t createdAt = 0;
+};
+
+class DevStore {
+public:
+    enum class Result { Ok, Exists, NoAccount, WrongPassword, Failed };
+
+    // Opens (or creates) folder/devserver.db; false with the reason in `error`.
+    bool Open(const std::string& folder, std::string& error);
+    ~DevStore();
+
+    // Named accounts: the client sends the MD5 digest of the password, which is stored only as a salted hash.
+    Result Register(const std::string& name, const std::string& digest);
+    Result Authenticate(const std::string& name, const std::string& digest, Account& out);
+    // A guest is known by its name alone: made on first sight.
+    std::optional<Account> Guest(const std::string& name);
+    bool Exists(const std::string& name);
+    // Turns a guest account into a named one.
+    Result Bind(uint32_t accountId, const std::string& name, const std::string& digest);
+
+    // A new ticket for the account (random, single use, valid for ten minutes).
+    std::string IssueTicket(uint32_t accountId);
+    // The account the ticket was issued to, once; none for an unknown, used or stale ticket.
+    std::optional<uint32_t> RedeemTicket(const std::string& ticket, uint32_t accountId);
+
+    std::optional<Role> RoleOf(uint32_t accountId);
+    Result CreateRole(Role& role);  // Exists when the name is taken or the account has a role
+
+private:
+    bool Exec(const char* sql);
+    std::optional<Account> FindAccount(const std::string& name, std::string* salt, std::string* hash);
+    std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+};
+
+// PBKDF2-HMAC-SHA256 of the text with the salt, hex.
+std::string SlowHash(const std::string& text, const std::string& salt);
+std::string RandomHex(std::size_t bytes);
+
+}  // namespace devserver

@@ -1,0 +1,78 @@
+#pragma once
+// The development game server: the game protocol on TCP on 127.0.0.1, stateful, backed by the DevStore. It logs
+// a client in with the account platform's ticket, lists and creates its role (with the server's name checks),
+// enters the game with the role's first data, and handles logout and a lost connection. One thread runs every
+// connection; a message without a handler is noted and passed over.
+//
+// Adding an answer is one function in one place (RegisterHandlers in GameServer.cpp):
+//     On<net::CsSomething>([](Client& c, net::CsSomething& m) { auto r = Make<net::ScSomething>(); ...; c.Send(*r); });
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "devserver/DevStore.h"
+
+namespace net {
+class PacketObject;
+}
+
+namespace devserver {
+
+class GameServer {
+public:
+    struct Client {
+        int fd = -1;
+        std::vector<uint8_t> in;
+        std::optional<uint32_t> account;  // logged in
+        std::optional<Role> role;
+        bool entered = false;
+        GameServer* server = nullptr;
+        void Send(const net::PacketObject& message);
+        void Close();
+    };
+    using Handler = std::function<void(Client&, net::PacketObject&)>;
+
+    explicit GameServer(DevStore& store) : m_store(store) {}
+    ~GameServer();
+
+    // Listens on 127.0.0.1 (0: an ephemeral port) and serves on a thread of its own.
+    bool Start(int port = 0);
+    void Stop();
+    int port() const { return m_port; }
+    // What the server did, one line each (no secrets).
+    std::vector<std::string> log() const;
+
+    template <class T>
+    void On(std::function<void(Client&, T&)> handler) {
+        m_handlers[T::kID] = [handler](Client& c, net::PacketObject& m) { handler(c, static_cast<T&>(m)); };
+    }
+
+    static constexpr int32_t kMinNameLength = 2;
+    static constexpr int32_t kMaxNameLength = 11;
+
+private:
+    void RegisterHandlers();
+    void Run();
+    void Accept();
+    void Read(Client& c);
+    void Note(const std::string& line);
+
+    DevStore& m_store;
+    std::unordered_map<uint16_t, Handler> m_handlers;
+    std::vector<std::unique_ptr<Client>> m_clients;
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+};
+
+}  // namespace devserver

@@ -1,0 +1,43 @@
+#pragma once
+// A player at the keyboard for the headless client: presses the login window's own buttons (guest, or a named
+// account that is registered first when the platform does not know it), goes through the role-creation windows
+// with the first profession and a dice name, and stops once the game is entered. It only presses what a player
+// could press, one step a frame, so the windows' own checks and events run as they do for a person.
+#include <cstdint>
+#include <string>
+
+namespace login {
+
+class AutoLogin {
+public:
+    struct Options {
+        bool guest = true;
+        std::string account;
+        std::string password;
+    };
+    explicit AutoLogin(Options options);
+    ~AutoLogin();
+    AutoLogin(const AutoLogin&) = delete;
+    AutoLogin& operator=(const AutoLogin&) = delete;
+
+    // One step; call once a frame.
+    void Step();
+    bool entered() const;
+    // A refusal that a retry will not mend (a wrong password, a refused login): the text of it.
+    const std::string& failure() const { return m_failure; }
+    bool createdRole() const { return m_createdRole; }
+
+private:
+    void OnLoginEvent(const std::string& name, int32_t code);
+    Options m_options;
+    enum class Phase { Start, Typing, Waiting, Registering, Done } m_phase = Phase::Start;
+    int32_t m_lastAuth = 0;
+    bool m_authSeen = false, m_registerSeen = false;
+    int32_t m_registerCode = 0;
+    int32_t m_diceTries = 0;
+    bool m_createdRole = false;
+    bool m_nameSent = false;  // a role name is with the server: no second press until it answers
+    std::string m_failure;
+};
+
+}  // namespace login
