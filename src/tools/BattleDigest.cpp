@@ -1,5 +1,6 @@
 #include "tools/BattleDigest.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -59,8 +60,20 @@ std::string BattleDigest::StateLine(int32_t frame) {
         s << " level.mask=" << level->stateMask() << " level.time=" << level->battleTime() << " level.sec=" << level->battleTimeSec();
     const auto ai = combat::Module_AI::instance();
     if (ai) s << " ai.paused=" << ai->pauseAI;
+    // Creatures are named by their place in creation order, not by object ID: a client may make other logic
+    // objects (windows, effects) in between at its own pace, which shifts IDs but never the fight.
+    std::vector<std::shared_ptr<combat::Creature>> creatures;
     core::ObjectManager::Foreach<combat::Creature>([&](const std::shared_ptr<combat::Creature>& c) {
-        const std::string p = " c" + std::to_string(c->id()) + ".";
+        creatures.push_back(c);
+        return true;
+    });
+    const auto indexOf = [&](const std::shared_ptr<combat::Creature>& c) -> long {
+        const auto it = std::find(creatures.begin(), creatures.end(), c);
+        return it == creatures.end() ? -1 : static_cast<long>(it - creatures.begin());
+    };
+    for (std::size_t n = 0; n < creatures.size(); ++n) {
+        const auto& c = creatures[n];
+        const std::string p = " c" + std::to_string(n) + ".";
         const auto& pos = c->LogicPosition();
         s << p << "name=" << (c->name.empty() ? "-" : c->name) << p << "x=" << Bits(pos.x()) << p << "y=" << Bits(pos.y()) << p
           << "dir=" << static_cast<int32_t>(c->direction()) << p << "health=" << c->health() << p << "rage=" << Bits(c->rage()) << p
@@ -75,10 +88,9 @@ std::string BattleDigest::StateLine(int32_t frame) {
             if (const auto& b = buffs[i]) s << p << "buff" << i << '=' << b->ID() << ':' << b->length << '/' << b->duration;
         if (ai && ai->Contains(c)) {
             const auto lock = ai->GetLockEnermy(*c);
-            s << p << "ai.lock=" << (lock ? lock->id() : -1) << p << "ai.select=" << Bits(ai->GetCreatureSelectAITime(c));
+            s << p << "ai.lock=" << (lock ? indexOf(lock) : -1) << p << "ai.select=" << Bits(ai->GetCreatureSelectAITime(c));
         }
-        return true;
-    });
+    }
     return s.str();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/Root.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "features/global/Module_Global.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/RoleCreationInfo.h"
@@ -33,6 +34,7 @@ void RegisterLogin() {
     static const int key = 0;
     core::Game::onGameStarted.Add(&key, &key, [] { SdkManager::Get().Start(); });
     core::Root::backKey.sdkQuitGame.Set([] { return SdkManager::Get().SDK_QuitGame(); });
+    Window_Login::showGlobalLayer.Set([](bool show) { global::Module_Global::ShowGlobalLayer(show); });
 }
 
 void ResetLogin() {
