@@ -65,11 +65,14 @@ protected:
     std::vector<int32_t> kills;
     std::string stateA, stateB;
 
-    void Start(const std::string& scripts = {}) {
+    // The sample data with these scripts and, when given, these class records.
+    void Start(const std::string& scripts = {}, const std::string& classes = {}) {
         std::map<std::string, std::string> rows;
-        if (!scripts.empty())
-            rows["config_sceneeventinfos"] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_sceneeventinfos\">" +
-                                             scripts + "</config>";
+        const auto table = [&rows](const std::string& name, const std::string& items) {
+            rows[name] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">" + items + "</config>";
+        };
+        if (!scripts.empty()) table("config_sceneeventinfos", scripts);
+        if (!classes.empty()) table("config_creatureinfos", classes);
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data", rows);
         ASSERT_TRUE(arena->loaded);
         engine = core::Module::Create<Module_PVEEvent>("module_pveEvent");
@@ -218,8 +221,8 @@ protected:
     std::unique_ptr<PveAssists> assists;
     int32_t knownNpc = 0;  // the one NPC record, fighting as monster 101
 
-    void Begin() {
-        Start();
+    void Begin(const std::string& classes = {}) {
+        Start({}, classes);
         pve = core::Module::Create<Module_PVE>("module_pve");
         PveAssists::Port port;
         port.targetGroupMonsters = [this](int32_t, int32_t) { return monsters; };
@@ -269,19 +272,14 @@ TEST_F(AssistsTest, AnNpcAssistantIsAFriendlyMonsterAndASecondOneIsRefused) {
 }
 
 TEST_F(AssistsTest, APlayerAssistantIsATeamPlayerDrivenByTheAI) {
-    Begin();
-    combat::BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo&) {
-        auto info = std::make_shared<combat::CreatureInfo>();
-        info->ID = 1;
-        info->models = std::vector<std::string>{"m_player"};
-        info->maxHealth = info->health = 500;
-        return info;
-    });
+    // A class without a state machine: the AI's room index does not replace the assistant's team index.
+    Begin("<item ID=\"1\" models=\"m_player;\" maxHealth=\"500\" health=\"500\" />");
     pve->assistMemberInfo = std::make_shared<net::PAssistMemberInfo>();
     pve->assistMemberInfo->type = 0;
     pve->assistMemberInfo->memberInfo = std::make_shared<net::PTeamMemberInfo>();
     pve->assistMemberInfo->memberInfo->roleName = "Mira";
     pve->assistMemberInfo->memberInfo->roleId = 900;
+    pve->assistMemberInfo->memberInfo->roleProto = 1;
     LogCapture capture;
     assists->OnCreateAssistMember(7, 3.0f, "");
     const auto a = assists->assistCreature();

@@ -1,4 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "../StepUntil.h"
 
 #include "LoggedLines.h"
 #include "engine/storage/KeyValueStore.h"
@@ -13,6 +21,9 @@
 #include "stage/Module_PVE.h"
 #include "features/global/Module_Global.h"
 #include "features/player/Module_Player.h"
+#include "core/ObjectManager.h"
+#include "engine/time/Clock.h"
+#include "net/Session.h"
 #include "net/messages/Group01_Login.h"
 #include "settings/Window_Settings.h"
 #include "stage/levels/Level_PVE.h"
@@ -501,6 +512,70 @@ TEST_F(PveStageModuleTest, TheComposedClientAnswersForTheRoleAndTheStage) {
     EXPECT_EQ(Services::stageStatistic(9), 0.0f) << "no such statistic";
     EXPECT_FALSE(Services::campaignStage()) << "not in a stage level";
     EXPECT_FALSE(Services::pvpLevel());
+}
+
+}  // namespace
+
+namespace {
+
+// A listening socket on 127.0.0.1 with an ephemeral port: the kernel completes the game session's connect.
+struct Listener {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    Listener() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(fd, 4) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            return;
+        port = ntohs(a.sin_port);
+    }
+    ~Listener() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// A team room on the game server's address has no socket of its own: the stage starts when the game connection
+// can send for it, and is refused while that connection is down.
+TEST_F(PveStageModuleTest, ATeamStageStartsOnARoomSharingTheGameConnection) {
+    Listener server;
+    ASSERT_NE(server.port, 0);
+    auto session = core::Module::Create<net::Session>("session");
+    session->UpdateServer("127.0.0.1", server.port);
+    auto team = core::Module::Create<level::battle::Module_Team>("module_team");
+    team->Initialize();
+    team->stage = 12;
+    net::PRoomInfo room;
+    room.host = "127.0.0.1";
+    room.port = static_cast<uint16_t>(server.port);
+    team->Connect(&room);
+    ASSERT_TRUE(team->useGameSession());
+    net::ScTeamStartLoading start;
+    auto leader = std::make_shared<net::PTeamMemberInfo>();
+    leader->teamLeader = 1;
+    leader->isFirst = 1;
+    start.members.push_back(leader);
+
+    LogCapture log;
+    pve->StartTeamLevel(start);
+    EXPECT_TRUE(LoggedIn(log.lines, "We are not in team mode")) << "the game connection is down";
+    EXPECT_TRUE(calls.empty());
+
+    session->Connect(nullptr);
+    ASSERT_TRUE(StepUntil([&] { return session->connected(); }, [] {
+        engine::Clock::Current().Advance(0.02f);
+        core::ObjectManager::RootUpdate(0.02f);
+    }, std::chrono::seconds(10)));
+    EXPECT_FALSE(team->connected()) << "no connection of its own";
+    pve->StartTeamLevel(start);
+    EXPECT_TRUE(pve->isTeamMode);
+    EXPECT_EQ(pve->stageId(), 12);
+    EXPECT_TRUE(pve->isFirstEnterStage) << "the leader's first entry";
+    EXPECT_EQ(calls, (std::vector<std::string>{"home 0", "home 15", "load 302"})) << "an awakening room reopens its chase panel";
+    team->Destroy();
+    session->Destroy();
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "LoggedLines.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Engine.h"
+#include "level/Level.h"
+#include "settings/AudioHolder.h"
+#include "settings/AudioManager.h"
 #include "stage/EngineFixture.h"
 #include "util/LogCapture.h"
 
@@ -130,8 +136,19 @@ TEST_F(SceneEventEngineTest, PauseFirstEntryAndStageOver) {
     bool first = true, again = false;
     Module_PVEEvent::isFirstEnterStage.Set([&] { return first; });
     Module_PVEEvent::enterForFirstTime.Set([&] { return again; });
-    std::vector<std::string> played;
-    Module_PVEEvent::playAudio.Set([&](const std::string& name, int32_t, bool) { played.push_back(name); });
+    // The script's sounds play through the audio manager; the level preloaded the clip.
+    engine::Engine scene;
+    auto& audio = settings::AudioManager::CreateInScene();
+    settings::AudioManager::Initialize();
+    auto stageLevel = core::LogicObject::_Create<level::Level>("level_plain");
+    level::Level::current = stageLevel;
+    stageLevel->AppednPreloadObject("win", std::make_shared<engine::AudioClipAsset>("win", std::make_shared<engine::AudioClip>("win", 5.0f)));
+    const auto played = [&audio] {
+        std::vector<std::string> names;
+        for (const auto& h : audio.playList())
+            if (h->source && h->source->clip && h->source->isPlaying()) names.push_back(h->source->clip->name);
+        return names;
+    };
     Load(Script(1, Rule(1, C("EnterScene"), B("KillMonster", "MonsterID=\"1\"")) +
                        Rule(1, C("StageFirstTime"), B("KillMonster", "MonsterID=\"2\"")) +
                        Rule(1, C("EnterForFirstTime"), B("KillMonster", "MonsterID=\"3\"")) +
@@ -157,9 +174,11 @@ TEST_F(SceneEventEngineTest, PauseFirstEntryAndStageOver) {
     EXPECT_TRUE(engine->isEnd);
     EXPECT_TRUE(engine->eventList().empty());
     EXPECT_FALSE(engine->enableUpdate);
-    EXPECT_EQ(played, (std::vector<std::string>{"win"})) << "behaviours after the clear still run";
+    EXPECT_EQ(played(), (std::vector<std::string>{"win"})) << "behaviours after the clear still run";
     engine->ClearCache();
     EXPECT_FALSE(engine->isEnd);
+    level::Level::current.reset();
+    stageLevel->Destroy();
 }
 
 TEST_F(SceneEventEngineTest, MessagesWaitForTheTransportToEnd) {

@@ -254,11 +254,12 @@ TEST_F(LevelBattleTest, LoadCompleteCreatesThePlayerAndOpensTheCombatWindows) {
 
 TEST_F(LevelBattleTest, TeamMembersAreMadeFromTheirRecords) {
     level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
-    combat::BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo&) { return Info(); });
+    testsupport::LoadConfigRows({ClassTable(2)});
     EXPECT_FALSE(level->CreateTeamPlayer(nullptr, {}, 0));
     for (uint64_t role : {9, 7}) {
         auto info = net::PacketObject::Create<net::PTeamMemberInfo>();
         info->roleId = role;
+        info->roleProto = 2;
         info->roleName = "member";
         info->avatar = "a_" + std::to_string(role);
         const int32_t index = role == 7 ? 1 : 0;
@@ -308,11 +309,11 @@ TEST_F(LevelBattleTest, TheFightingPetStandsAtItsDisplayPlace) {
 // A member's pet item gives a pet beside the member, facing as it does and held still; a member without one
 // has none.
 TEST_F(LevelBattleTest, TeamMembersBringThePetOfTheirPetItem) {
-    testsupport::LoadPetPlace(50);
-    combat::BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo&) { return Info(); });
+    testsupport::LoadPetPlace(50, {ClassTable(2)});
     combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
     auto info = net::PacketObject::Create<net::PTeamMemberInfo>();
     info->roleId = 9;
+    info->roleProto = 2;
     info->pet = testsupport::PetItem(50);
     auto c = level->CreateTeamPlayer(info, engine::Vector3{4, 0, 0}, 0);
     ASSERT_TRUE(c);

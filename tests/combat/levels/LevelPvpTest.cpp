@@ -31,12 +31,13 @@ using level::battle::Module_PVP;
 
 class PvpLevelTest : public CombatTest {
 protected:
+    static constexpr int32_t kClass = 2;
     void SetUp() override {
         CombatTest::SetUp();
         core::Game::Initialize();
         core::Game::Start();
         level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
-        combat::BattleLevelServices::matchPlayerInfo.Set([](const net::PMatchInfo&) { return Info(); });
+        testsupport::LoadConfigRows({ClassTable(kClass)});
         auto config = action::CombatConfig::BuiltIn();
         config->pvpStart = core::Vector2_(-3, 3);
         config->prepareDuration = 1000;
@@ -57,7 +58,7 @@ protected:
         for (uint64_t role : {7, 9}) {
             auto p = net::PacketObject::Create<net::PMatchInfo>();
             p->roleId = role;
-            p->roleProto = 2;
+            p->roleProto = kClass;
             if (pets) p->pet = testsupport::PetItem(50);
             info->infoList.push_back(p);
         }
@@ -222,7 +223,7 @@ TEST_F(PvpLevelTest, ARobotMatchPausesTheAIOutsideTheFight) {
 // Each room player's pet comes from its pet item beside it, held with its owner until the room starts, and
 // under pet AI.
 TEST_F(PvpLevelTest, RoomPlayersPetsWaitForTheRoomAndFollowTheirAI) {
-    testsupport::LoadPetPlace(50);
+    testsupport::LoadPetPlace(50, {ClassTable(kClass)});
     combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
     Match(false, true);
     Load();

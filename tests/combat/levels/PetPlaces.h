@@ -12,13 +12,15 @@
 
 namespace testsupport {
 
-// Display entry `id`: entry 0, record 0 at (1, 0, 0), size 2, turned (0, 45, 0); and the pets' AI record.
-inline void LoadPetPlace(int32_t id) {
-    LoadConfigRows({{"config_showcreatureinfos", "ShowCreatureInfo",
-                     "<item ID=\"" + std::to_string(id) +
-                         "\"><forDatas><forData index=\"0\"><datas><data size=\"2\" pos=\"1,0,0\" rotation=\"0,45,0\" />"
-                         "</datas></forData></forDatas></item>"},
-                    {"config_aiconfigs", "AIConfig", "<item ID=\"3001\" />"}});
+// Display entry `id`: entry 0, record 0 at (1, 0, 0), size 2, turned (0, 45, 0); the pets' AI record; and
+// `more` tables.
+inline void LoadPetPlace(int32_t id, std::vector<ConfigRows> more = {}) {
+    more.push_back({"config_showcreatureinfos", "ShowCreatureInfo",
+                    "<item ID=\"" + std::to_string(id) +
+                        "\"><forDatas><forData index=\"0\"><datas><data size=\"2\" pos=\"1,0,0\" rotation=\"0,45,0\" />"
+                        "</datas></forData></forDatas></item>"});
+    more.push_back({"config_aiconfigs", "AIConfig", "<item ID=\"3001\" />"});
+    LoadConfigRows(more);
 }
 
 inline std::optional<combat::PetSpec> PetSpecOf(int32_t id) {

@@ -4,12 +4,14 @@
 #include "OtherLevelFixture.h"
 #include "UnitScenes.h"
 #include "engine/platform/EngineHooks.h"
+#include "features/player/Module_Player.h"
 #include "combat/levels/Level_Battle.h"
 #include "core/Live.h"
 #include "level/LevelInfo.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Team.h"
 #include "net/Session.h"
+#include "net/messages/Group01_Login.h"
 #include "net/messages/Group07_TeamRoom.h"
 #include "stage/levels/Level_PveTeam.h"
 #include "stage/StageInfo.h"
@@ -39,23 +41,21 @@ protected:
     static constexpr uint64_t kSelf = 20;
     std::shared_ptr<net::Session> session;
     std::shared_ptr<Module_Team> team;
+    std::shared_ptr<player::Module_Player> player;
 
     // A room of these members in this order (the local player is role 20), started from a team room.
     void Begin(const std::vector<Member>& members, const std::map<std::string, std::string>& extra = {}) {
         auto tables = UnitTables();
         for (const auto& [name, items] : extra) tables[name] = items;
+        // The classes of the own role and the members: what the composed client copies their fighters from.
+        std::string classes;
+        for (int32_t proto : {1, 2, 4})
+            classes += Item(proto, "models=\"m_player;\" maxHealth=\"500\" health=\"500\"");
+        tables["config_creatureinfos"] = classes;
         tables["config_monsterinfos"] = Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"");
         StartWith(tables);
-        const auto record = [] {
-            auto info = std::make_shared<combat::CreatureInfo>();
-            info->ID = 1;
-            info->models = std::vector<std::string>{"m_player"};
-            info->maxHealth = info->health = 500;
-            return info;
-        };
         level::battle::RoomServices::roleId.Set([] { return kSelf; });
-        combat::Creature::playerCreatureInfo.Set([record](int32_t, bool, bool) { return record(); });
-        combat::BattleLevelServices::teamMemberInfo.Set([record](const net::PTeamMemberInfo&) { return record(); });
+        Role(1, 1);
         session = core::Module::Create<net::Session>("session");
         session->UpdateServer("127.0.0.1", 4100);
         team = core::Module::Create<Module_Team>("module_team");
@@ -68,6 +68,7 @@ protected:
         for (const auto& m : members) {
             auto info = std::make_shared<net::PTeamMemberInfo>();
             info->roleId = m.roleId;
+            info->roleProto = 1;
             info->roleName = "r" + std::to_string(m.roleId);
             info->teamLeader = m.leader ? 1 : 0;
             start.members.push_back(info);
@@ -75,7 +76,22 @@ protected:
         team->_Packet(start);
         pve->isTeamMode = true;
     }
+    // The own role as the server tells it to the player module.
+    void Role(uint8_t proto, uint8_t lvl) {
+        if (!player) {
+            player = core::Module::Create<player::Module_Player>("module_player");
+            player->Initialize();
+        }
+        auto role = net::PacketObject::Create<net::ScRoleInfo>();
+        role->role = net::PacketObject::Create<net::PRoleInfo>();
+        role->role->roleId = kSelf;
+        role->role->roleProto = proto;
+        role->role->level = lvl;
+        player->_Packet_999(*role);
+    }
     void TearDown() override {
+        if (player) player->Destroy();
+        player.reset();
         if (team) team->Destroy();
         team.reset();
         if (session) session->Destroy();
@@ -171,6 +187,7 @@ TEST_F(TeamLevelTest, AnOfflineMembersCreatureIsDroppedSoItsNextLifeIsNoMember) 
     // The destroyed creature goes back to its pool and serves as the next one made.
     auto stranger = std::make_shared<net::PTeamMemberInfo>();
     stranger->roleId = 77;
+    stranger->roleProto = 1;
     auto next = static_cast<combat::Level_Battle&>(*other).CreateTeamPlayer(stranger, engine::Vector3{}, 5);
     ASSERT_TRUE(next);
     ASSERT_FALSE(next->enableUpdate);
@@ -231,8 +248,7 @@ TEST_F(TeamLevelTest, InARoomTheScriptSeesTheLeadersLevelAndClassAloneTheOwn) {
     team->GetMember(0)->roleProto = 2;
     team->GetMember(1)->level = 9;
     team->GetMember(1)->roleProto = 4;
-    combat::MonsterCreature::playerLevel.Set([] { return 3; });
-    stage::PveLevelServices::playerProto.Set([] { return std::optional<int32_t>(2); });
+    Role(2, 3);
     pve->currrentStage = std::make_shared<stage::StageInfo>();
     pve->currrentStage->levelCorrection = true;
     other->OnCreateCreatures();
