@@ -12,6 +12,8 @@
 #include "engine/ui/LayoutElement.h"
 #include "settings/SettingsManager.h"
 #include "settings/Window_Settings.h"
+#include "combat/creature/Creature.h"
+#include "level/battle/Module_Battle.h"
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
 #include "ui/window/WindowFixture.h"
@@ -277,8 +279,24 @@ TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
          std::make_shared<engine::ConfigTableAsset>("config_propiteminfos", "PropItemInfo",
                                                     "<config name=\"config_propiteminfos\"><item ID=\"1001\" itemNameId=\"9208\" "
                                                     "itemType=\"Weapon\" subType=\"1\" /></config>")});
-    // Stands in for the local fighter: its weapon needs a combat creature of a loaded move set in the battle module.
-    Services::playerWeapon.Set([] { return std::optional<int32_t>(1001); });
+    // The local fighter of the battle module, on a level that preloaded its model, holds weapon 1001.
+    WriteBundle("m_hero", "<asset name=\"m_hero\" kind=\"template\"><node name=\"m_hero\"/></asset>");
+    ASSERT_TRUE(LoadLevel("fight", "map_fight", {"m_hero"}));
+    auto battle = level::battle::Module_Battle::instance();
+    if (!battle) {
+        battle = core::Module::Create<level::battle::Module_Battle>("module_battle");
+        battle->Initialize();
+    }
+    auto hero = std::make_shared<combat::CreatureInfo>();
+    hero->ID = 7;
+    hero->name = "hero";
+    hero->models = std::vector<std::string>{"m_hero"};
+    hero->scale = 1;
+    hero->maxHealth = hero->health = 1000;
+    hero->weaponItemID = 1001;
+    auto fighter = combat::Creature::Create(hero, engine::Vector3{}, engine::Vector3{}, false, hero->name, "", true, false);
+    ASSERT_TRUE(fighter);
+    battle->current(fighter);
 
     auto w = Open(1);
     ASSERT_TRUE(w);
