@@ -1,5 +1,9 @@
 // The settings window on the composed client: its pages by where it was opened from, the edited copies and the
 // live volumes, saving and storing one page, the recommendation, and leaving.
+#include <fstream>
+#include <sstream>
+
+#include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "config_xml/ConfigExtendedMethods.h"
@@ -8,6 +12,10 @@
 #include "engine/ui/LayoutElement.h"
 #include "settings/SettingsManager.h"
 #include "settings/Window_Settings.h"
+#include "combat/creature/Creature.h"
+#include "level/battle/Module_Battle.h"
+#include "stage/Module_PVE.h"
+#include "stage/StageInfo.h"
 #include "ui/window/WindowFixture.h"
 
 namespace settingstest {
@@ -32,6 +40,44 @@ protected:
     static bool Shown(const std::shared_ptr<Window_Settings>& w, int page) { return w->m_tabs[static_cast<std::size_t>(page)].first->activeSelf(); }
     static bool Open(const std::shared_ptr<Window_Settings>& w, int page) { return w->m_tabs[static_cast<std::size_t>(page)].second->activeSelf(); }
     static bool On(const Window_Settings::ToggleChoice& c, const char* name) { return c.Find(name) && c.Find(name)->isOn(); }
+
+    // The data's level records and general settings (the training level, the home level).
+    static void LoadDataTables() {
+        std::vector<std::shared_ptr<engine::AssetObject>> tables;
+        for (const auto& [name, type] : {std::pair{"config_levelinfos", "LevelInfo"}, std::pair{"config_generalconfiginfos", "GeneralConfigInfo"}}) {
+            std::ifstream in(windowtest::fs::path(GAME_SOURCE_DIR) / "data/bundles/data" / (std::string(name) + ".xml"), std::ios::binary);
+            std::ostringstream xml;
+            xml << in.rdbuf();
+            tables.push_back(std::make_shared<engine::ConfigTableAsset>(name, type, xml.str()));
+        }
+        boot::ConfigManager::LoadTables(tables);
+    }
+    // The fight the window opens over: a data record's level on a plain scene, optionally played as another kind.
+    void RunLevel(int32_t id, std::optional<level::LevelInfo::LevelType> as = std::nullopt) {
+        auto record = boot::ConfigManager::Get<level::LevelInfo>(id);
+        ASSERT_TRUE(record) << id;
+        auto info = std::make_shared<level::LevelInfo>(*record);
+        if (as) info->type = *as;
+        WriteBundle("map_fight", "<asset name=\"map_fight\" kind=\"template\"><node name=\"map_fight\"><node name=\"sceneRoot\"><node "
+                                 "name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/></node></node><node "
+                                 "name=\"startPos\"/></node></node></asset>");
+        level::Level::Load(info->name, "map_fight", &core::LogicClassOf<level::Level>(), "", info);
+        ASSERT_TRUE(Until([] { return !level::Level::loading; }));
+        ASSERT_EQ(level::Level::currentLevel(), id);
+    }
+    // The stage module in a stage opened from that panel.
+    static std::shared_ptr<stage::Module_PVE> Stage(stage::PVEReOpenPanel panel, int32_t stageId) {
+        auto pve = stage::Module_PVE::instance();
+        if (!pve) {
+            pve = core::Module::Create<stage::Module_PVE>("module_pve");
+            pve->Initialize();
+        }
+        pve->reopenPanelType(panel);
+        auto info = std::make_shared<stage::StageInfo>();
+        info->ID = stageId;
+        pve->currrentStage = info;
+        return pve;
+    }
 };
 
 TEST_F(WindowSettingsTest, FromTheSystemWindowTheVideoPageEditsAndSavesACopy) {
@@ -111,18 +157,26 @@ TEST_F(WindowSettingsTest, VolumesAreHeardWhileTheyMoveAndPutBackWhenNotSaved) {
 }
 
 TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
+    using level::LevelInfo;
+    using stage::PVEReOpenPanel;
+    LoadDataTables();
     struct Case {
         const char* title;
+        int32_t level;
+        std::optional<LevelInfo::LevelType> as;
+        PVEReOpenPanel panel;
         bool campaign, training;
         int selected;
         bool conditionsShown;
-    } cases[] = {{"a campaign stage", true, false, 2, true},
-                 {"the training level", true, true, 3, true},
-                 {"another kind of fight", false, false, 3, false}};
+    } cases[] = {{"a campaign stage", 3, std::nullopt, PVEReOpenPanel::ChasePanel, true, false, 2, true},
+                 {"the training level", 5, LevelInfo::LevelType::PVE, PVEReOpenPanel::ChasePanel, true, true, 3, true},  // played as a campaign stage
+                 {"another kind of fight", 4, std::nullopt, PVEReOpenPanel::PetPanel, false, false, 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        Services::campaignStage.Set([&] { return c.campaign; });
-        Services::trainingLevel.Set([&] { return c.training; });
+        RunLevel(c.level, c.as);
+        Stage(c.panel, 7);
+        EXPECT_EQ(Services::campaignStage(), c.campaign);
+        EXPECT_EQ(Services::trainingLevel(), c.training);
         auto w = Open(1);
         ASSERT_TRUE(w);
         EXPECT_EQ(Shown(w, 2), c.conditionsShown);
@@ -136,32 +190,37 @@ TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
         EXPECT_FALSE(core::Game::paused());
     }
     // Leaving is refused in stage 1 and where the campaign task forbids it; no pause in player-versus-player.
-    Services::pveStageId.Set([] { return 1; });
+    Stage(PVEReOpenPanel::PetPanel, 1);
     auto w = Open(1);
     EXPECT_FALSE(w->m_btnQuit->interactable());
     w->OnReturn();
     Settle();
-    Services::pveStageId.Set([] { return 7; });
-    Services::leavingAllowed.Set([] { return false; });
-    Services::pvpLevel.Set([] { return true; });
+    Stage(PVEReOpenPanel::PetPanel, 7);
+    Services::leavingAllowed.Set([] { return false; });  // the campaign's task rules are not built yet
+    RunLevel(2);  // the duel
+    EXPECT_TRUE(Services::pvpLevel());
     w = Open(1);
     EXPECT_FALSE(w->m_btnQuit->interactable());
     EXPECT_FALSE(core::Game::paused());
-    int left = 0;
-    Services::leaveFight.Set([&] { ++left; });
+    // Quit leaves the fight for home.
     w->OnBtnQuit();
-    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(level::Level::loading);
+    EXPECT_EQ(level::Level::nextLevel(), boot::GeneralConfigInfo::shomeLevel());
 }
 
 TEST_F(WindowSettingsTest, TheStagePageShowsItsStarConditions) {
     using Item = Window_Settings::ChaseConditionItem;
-    Services::campaignStage.Set([] { return true; });
-    Services::chaseCondition.Set([](int32_t i) -> std::optional<Services::StarCondition> {
+    using DT = stage::EnumPVEDataType;
+    LoadDataTables();
+    RunLevel(3);
+    auto pve = Stage(stage::PVEReOpenPanel::ChasePanel, 7);
+    Services::chaseCondition.Set([](int32_t i) -> std::optional<Services::StarCondition> {  // the campaign's conditions are not built yet
         if (i == 0) return Services::StarCondition{Item::GameTime, 60, "within a minute"};
         if (i == 1) return Services::StarCondition{Item::Combo, 60, "a combo of 60"};
         return std::nullopt;
     });
-    Services::stageStatistic.Set([](int32_t type) { return type == Item::GameTime ? 59.7f : type == Item::Combo ? 59.0f : 0.0f; });
+    pve->SetPveGameData(DT::GameTime, 59.7);
+    pve->SetPveGameData(DT::Combo, 59.0);
     auto w = Open(1);
     ASSERT_TRUE(w);
     ASSERT_EQ(w->m_conditionItems.size(), 3u);
@@ -178,7 +237,8 @@ TEST_F(WindowSettingsTest, TheStagePageShowsItsStarConditions) {
     EXPECT_EQ(none.type, Item::Health);
     EXPECT_EQ(none.tarValue, 0);
     // Shown again: the rows built once are refreshed.
-    Services::stageStatistic.Set([](int32_t) { return 61.0f; });
+    pve->SetPveGameData(DT::GameTime, 61.0);
+    pve->SetPveGameData(DT::Combo, 61.0);
     w->OnReturn();
     Settle();
     ui::Window::ShowAsync(Window_Settings::kName, 1.0f, {}, {}, false, {int32_t(1)});
@@ -194,6 +254,10 @@ TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
     t->ID = 9207;
     t->text = std::vector<std::string>{"{0} combos", "group {0}", "{0}", "rage {0}"};
     texts.items.push_back(t);
+    auto blade = std::make_shared<boot::ConfigText>();
+    blade->ID = 9208;
+    blade->text = std::vector<std::string>{"Blade"};
+    texts.items.push_back(blade);
     settings::ComboInputInfos combos;
     combos.name = "config_comboinputinfos";
     auto info = std::make_shared<settings::ComboInputInfo>();
@@ -211,9 +275,28 @@ TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
     combos.items.push_back(info);
     boot::ConfigManager::LoadTables(
         {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts)),
-         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo", configxml::ConfigExtendedMethods::ToXml(combos))});
-    Services::playerWeapon.Set([] { return std::optional<int32_t>(1001); });
-    Services::itemName.Set([](int32_t) { return std::string("Blade"); });
+         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo", configxml::ConfigExtendedMethods::ToXml(combos)),
+         std::make_shared<engine::ConfigTableAsset>("config_propiteminfos", "PropItemInfo",
+                                                    "<config name=\"config_propiteminfos\"><item ID=\"1001\" itemNameId=\"9208\" "
+                                                    "itemType=\"Weapon\" subType=\"1\" /></config>")});
+    // The local fighter of the battle module, on a level that preloaded its model, holds weapon 1001.
+    WriteBundle("m_hero", "<asset name=\"m_hero\" kind=\"template\"><node name=\"m_hero\"/></asset>");
+    ASSERT_TRUE(LoadLevel("fight", "map_fight", {"m_hero"}));
+    auto battle = level::battle::Module_Battle::instance();
+    if (!battle) {
+        battle = core::Module::Create<level::battle::Module_Battle>("module_battle");
+        battle->Initialize();
+    }
+    auto hero = std::make_shared<combat::CreatureInfo>();
+    hero->ID = 7;
+    hero->name = "hero";
+    hero->models = std::vector<std::string>{"m_hero"};
+    hero->scale = 1;
+    hero->maxHealth = hero->health = 1000;
+    hero->weaponItemID = 1001;
+    auto fighter = combat::Creature::Create(hero, engine::Vector3{}, engine::Vector3{}, false, hero->name, "", true, false);
+    ASSERT_TRUE(fighter);
+    battle->current(fighter);
 
     auto w = Open(1);
     ASSERT_TRUE(w);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,11 +6,10 @@
 #include "LoggedLines.h"
 #include "StepUntil.h"
 #include "core/Game.h"
-#include "core/LevelServices.h"
 #include "core/Platform.h"
 #include "engine/scene/Renderer.h"
 #include "ui/UIEffects.h"
-#include "ui/UIFixture.h"
+#include "ui/window/WindowFixture.h"
 
 namespace uitest {
 namespace {
@@ -17,59 +17,57 @@ namespace {
 using ui::UIDynamicEffect;
 using Object = UIDynamicEffect::Object;
 
-class EffectTest : public UITest {
+// The effects come from bundles through a running level, which answers frames later and pools what goes back.
+class EffectTest : public windowtest::WindowTest {
 protected:
-    void SetUp() override {
-        UITest::SetUp();
-        // The level answers later, in the order asked.
-        UIDynamicEffect::loadEffect.Set([this](const std::string& name, std::function<void(const Object&)> done) {
-            asked.push_back(name);
-            pending.push_back([name, done] {
-                auto tpl = engine::GameObject::CreateTemplate(name);
-                engine::GameObject::CreateChild(tpl, "spark")->AddComponent<engine::Renderer>();
-                done(tpl);
-            });
-        });
-        level::LevelServices::backEffect.Set([this](const Object& e) {
-            pooled.push_back(e->name());
-            e->SetActive(false);
-            return true;
-        });
+    void RunLevel() {
+        for (const char* name : {"eff_glow", "eff_star", "burst", "eff_hit"})
+            WriteBundle(name, std::string("<asset name=\"") + name + "\" kind=\"template\"><node name=\"" + name +
+                                  "\"><node name=\"spark\"><component type=\"Renderer\"/></node></node></asset>");
+        ASSERT_TRUE(LoadLevel("a", "map_a"));
     }
-    void Answer() {
-        auto all = std::move(pending);
-        pending.clear();
-        for (auto& a : all) a();
+    static std::shared_ptr<engine::GameObject> UIObject(const std::string& name) {
+        auto go = engine::GameObject::Create(name);
+        go->AddComponent<engine::RectTransform>();
+        return go;
     }
-    std::vector<std::string> asked, pooled;
-    std::vector<std::function<void()>> pending;
+    // Whether the level's effect pool holds it (its loads fill the pool as well).
+    static bool Pooled(const std::shared_ptr<engine::GameObject>& effect) {
+        const auto& pool = level::Level::current->effectPool();
+        return std::find(pool.begin(), pool.end(), effect) != pool.end();
+    }
 };
 
 TEST_F(EffectTest, OnlyTheLatestNameShowsItsInstance) {
+    RunLevel();
     auto holder = UIObject("Button");
     holder->SetActive(false);
     auto effect = holder->AddComponent<UIDynamicEffect>();
     effect->Configure("eff_glow", "UI", 5, false);
     holder->SetActive(true);
     Frames(1);  // the start step asks for the template
-    Answer();
-    ASSERT_TRUE(effect->current());
+    ASSERT_TRUE(Until([&] { return effect->current() != nullptr; }));
     EXPECT_EQ(effect->current()->name(), "eff_glow");
     EXPECT_EQ(effect->current()->parent(), holder);
     EXPECT_EQ(effect->current()->Find("spark")->GetComponent<engine::Renderer>()->sortingOrder, 5);
+    auto glow = effect->current();
     effect->effectName("eff_glow");  // the same name: no load
-    EXPECT_EQ(asked.size(), 1u);
+    Frames(3);
+    EXPECT_EQ(effect->current(), glow);
+    EXPECT_FALSE(Pooled(glow));
     effect->effectName("eff_star");
     effect->effectName("burst");
-    Answer();
+    ASSERT_TRUE(Until([&] { return effect->current() && effect->current()->name() == "burst"; }));
+    Frames(5);  // the stale answer too
     EXPECT_EQ(effect->current()->name(), "burst");
     int shown = 0;
     for (const auto& c : holder->children()) shown += c->activeSelf();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(pooled, std::vector<std::string>{"eff_glow"});  // the pooled name went back, hidden
+    EXPECT_TRUE(Pooled(glow));  // the pooled name went back, hidden
+    EXPECT_FALSE(glow->activeSelf());
     auto burst = effect->current();
     effect->effectName("eff_glow");
-    Answer();
+    ASSERT_TRUE(Until([&] { return effect->current() && effect->current()->name() == "eff_glow"; }));
     EXPECT_FALSE(engine::Live(burst));  // neither prefix: destroyed
 }
 
@@ -84,11 +82,13 @@ TEST_F(EffectTest, SortingBeforeTheGameStartsAppliesToTheOwnObject) {
 }
 
 TEST_F(EffectTest, LoadersAnswerForStillMatchingTargets) {
+    RunLevel();
     auto a = UIObject("A"), b = UIObject("B");
     std::vector<std::string> answers;
     UIDynamicEffect::LoadEffect({a, b}, "eff_hit", "UI", 3, [&](const Object& t) { answers.push_back(t ? t->name() : "none"); });
     b->GetComponent<UIDynamicEffect>()->Configure("other", "UI", 3, false);
-    Answer();
+    ASSERT_TRUE(Until([&] { return !answers.empty(); }));
+    Frames(5);  // "other" has no bundle: its answer is nothing
     EXPECT_EQ(answers, std::vector<std::string>{"eff_hit"});
     EXPECT_TRUE(a->GetComponent<UIDynamicEffect>()->current());
     EXPECT_FALSE(b->GetComponent<UIDynamicEffect>()->current());

@@ -38,6 +38,13 @@ class CreatureTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
+        game::RegisterAll();
+        // The buff runtime logs each buff it is asked for that no table row names: the data has none of these.
+        core::Platform::log.Set([this](core::LogSeverity, const std::string& line) {
+            log.push_back(line);
+            static const std::string kAsked = "Buff::Create: Create buff failed, invalid config ID [";
+            if (const auto at = line.find(kAsked); at != std::string::npos) buffs.push_back(std::stoi(line.substr(at + kAsked.size())));
+        });
         eng = std::make_unique<engine::Engine>();
         host = core::CoreHost::CreateInScene();
         eng->Tick(0.0f);
@@ -45,11 +52,9 @@ protected:
             if (model == "missing") return nullptr;
             return engine::GameObject::Create(model);
         });
-        Creature::createBuff.Set([this](Creature&, int32_t id) { buffs.push_back(id); });
     }
     void TearDown() override {
         level::LevelServices::getPreloadObjectFromPool.Reset();
-        Creature::createBuff.Reset();
         Creature::playerCreatureInfo.Reset();
         Creature::playerAvatar.Reset();
         CoreTest::TearDown();
@@ -375,7 +380,6 @@ TEST_F(CreatureTest, SkillsAndWeapons) {
 TEST_F(CreatureTest, MadeByConfigIdFromTheDataBundle) {
     boot::ConfigManager::Clear();
     combat::RegisterCombat();
-    Creature::createBuff.Set([this](Creature&, int32_t id) { buffs.push_back(id); });  // the registration binds the buff runtime
     auto bundle = engine::AssetBundle::LoadFromFile(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
     ASSERT_TRUE(bundle);
     boot::ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));

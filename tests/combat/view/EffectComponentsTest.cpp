@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../CombatFixture.h"
+#include "StepUntil.h"
+#include "boot/assets/AssetManager.h"
 #include "combat/view/EffectComponents.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/TempDir.h"
+#include "level/Level.h"
 #include "engine/scene/Animator.h"
 #include "engine/platform/EngineHooks.h"
 #include "engine/time/Clock.h"
@@ -112,27 +118,41 @@ TEST_F(EffectComponentsTest, AlphaFadeOfThreeMaterialsCompletesOnce) {
 }
 
 TEST_F(EffectComponentsTest, AlphaFadeWaitsForItsDynamicEffect) {
-    std::function<void(const std::shared_ptr<GameObject>&)> pending;
-    ui::UIDynamicEffect::loadEffect.Set(
-        [&](const std::string&, std::function<void(const std::shared_ptr<GameObject>&)> done) { pending = std::move(done); });
+    // A running level that did not preload the effect: it answers from the effect's bundle a few frames later.
+    enginetest::TempDir downloads;
+    game::Install(*eng);  // the asset registry's loads run in the engine's frames
+    boot::AssetManager::Initialize();
+    boot::AssetManager::downloadAssetPath(downloads.path().string());
+    boot::AssetManager::SetManifest(std::make_shared<engine::ManifestAsset>("manifest"));
+    const std::string scene =
+        "<bundle name=\"map_a\" format=\"1\"><asset name=\"map_a\" kind=\"template\"><node name=\"map_a\"><node name=\"sceneRoot\">"
+        "<node name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/></node></node><node "
+        "name=\"startPos\"/></node></node></asset></bundle>";
+    const std::string glow =
+        "<bundle name=\"eff_glow\" format=\"1\"><asset name=\"eff_glow\" kind=\"template\"><node name=\"eff_glow\"/></asset></bundle>";
+    for (const auto& [name, xml] : {std::pair{"map_a", scene}, std::pair{"eff_glow", glow}})
+        ASSERT_TRUE(engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
+                                            std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
+    level::Level::Load("a", "map_a", &core::LogicClassOf<level::Level>(), "", nullptr);
+    ASSERT_TRUE(StepUntil([] { return !level::Level::loading; }, [&] { eng->Tick(0.05f); }));
+    ASSERT_TRUE(level::Level::current);
+
     auto root = GameObject::Create("ui_fx");
     std::vector<std::shared_ptr<engine::Material>> mats{AlphaSystem(root, "a"), AlphaSystem(root, "b")};
     auto de = root->AddComponent<ui::UIDynamicEffect>();
     auto fade = root->AddComponent<view::TweenAlphaParticle>();
     fade->autoStart = false;
     de->effectName("eff_glow");
-    ASSERT_TRUE(pending);
 
     fade->PlayReverse();
     EXPECT_EQ(fade->waitAction(), 1);
     EXPECT_EQ(fade->tweenCount(), 0);
     EXPECT_FLOAT_EQ(mats[0]->GetFloat(view::TweenAlphaParticle::kAlpha), 0.5f);
 
-    pending(nullptr);
+    EXPECT_TRUE(StepUntil([&] { return fade->tweenCount() > 0; }, [&] { eng->Tick(0.0f); }));  // no time passes: the fade has not moved yet
     EXPECT_EQ(fade->tweenCount(), 2);
     EXPECT_FALSE(fade->forward());
     for (auto& m : mats) EXPECT_FLOAT_EQ(m->GetFloat(view::TweenAlphaParticle::kAlpha), 1.0f);
-    ui::UIDynamicEffect::loadEffect.Reset();
 }
 
 TEST_F(EffectComponentsTest, UvOffsetWrapsAfterPassingOne) {
