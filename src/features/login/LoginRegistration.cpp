@@ -12,7 +12,9 @@
 #include "features/login/SdkManager.h"
 #include "features/login/SensitiveKeywordInfo.h"
 #include "features/login/Window_Login.h"
+#include "features/player/Window_System.h"
 #include "level/Level.h"
+#include "stage/levels/Level_PVE.h"
 #include "ui/window/Window.h"
 
 namespace login {
@@ -35,6 +37,24 @@ void RegisterLogin() {
     core::Game::onGameStarted.Add(&key, &key, [] { SdkManager::Get().Start(); });
     core::Root::backKey.sdkQuitGame.Set([] { return SdkManager::Get().SDK_QuitGame(); });
     Window_Login::showGlobalLayer.Set([](bool show) { global::Module_Global::ShowGlobalLayer(show); });
+
+    // What the system window and the stage end ask of the login: the channel, the account, the log-out, the
+    // name check and the result texts.
+    const auto logOut = [](bool toLogin) {
+        if (auto m = Module_Login::instance()) m->LogOut(toLogin);
+    };
+    using Services = player::Window_System::Services;
+    Services::sdkType.Set([] { return static_cast<int32_t>(SdkManager::Get().sdkType()); });
+    Services::accountId.Set([]() -> uint64_t {
+        auto m = Module_Login::instance();
+        return m && m->hasAccount ? m->account.acc_id : 0;
+    });
+    Services::logOut.Set(logOut);
+    Services::checkRepetName.Set([](const std::string& name) {
+        if (auto m = Module_Login::instance()) m->CheckRepetName(name);
+    });
+    Services::loginResult.Set([](int32_t code) { return Module_Login::Result(code); });
+    stage::PveLevelServices::logOut.Set(logOut);
 }
 
 void ResetLogin() {
