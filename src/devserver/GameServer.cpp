@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "core/text/Utf16.h"
+#include "net/Socket.h"
 #include "net/Packet.h"
 #include "net/PacketObject.h"
 #include "net/messages/Group01_Login.h"
@@ -22,25 +23,6 @@ namespace {
 template <class T>
 std::shared_ptr<T> Make() {
     return net::PacketObject::Create<T>();
-}
-
-int Listen(int port, int& bound) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    bound = ntohs(a.sin_port);
-    return fd;
 }
 
 // The role's first data as the client's role record carries it.
@@ -162,7 +144,7 @@ void GameServer::RegisterHandlers() {
 bool GameServer::Start(int port) {
     net::PacketObject::CollectAllRegisteredPackets();
     RegisterHandlers();
-    m_listen = Listen(port, m_port);
+    m_listen = net::Socket::ListenLoopback(port, m_port);
     if (m_listen < 0) return false;
     m_stop = false;
     m_thread = std::thread([this] { Run(); });

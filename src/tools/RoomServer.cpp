@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "net/Socket.h"
 #include "net/Packet.h"
 #include "net/PacketObject.h"
 #include "net/messages/Group01_Login.h"
@@ -24,25 +25,6 @@
 namespace tools {
 
 namespace {
-
-int Listen(int port, int& bound) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    bound = ntohs(a.sin_port);
-    return fd;
-}
 
 template <class T>
 std::shared_ptr<T> Make() {
@@ -171,8 +153,8 @@ bool RoomServer::LoadStream(const std::string& file, Step& step, std::string& er
 
 bool RoomServer::Start(int gamePort, int roomPort) {
     net::PacketObject::CollectAllRegisteredPackets();
-    m_gameListen = Listen(gamePort, m_gamePort);
-    if (!m_shared) m_roomListen = Listen(roomPort, m_roomPort);
+    m_gameListen = net::Socket::ListenLoopback(gamePort, m_gamePort);
+    if (!m_shared) m_roomListen = net::Socket::ListenLoopback(roomPort, m_roomPort);
     if (m_gameListen < 0 || (!m_shared && m_roomListen < 0)) {
         Stop();
         return false;
