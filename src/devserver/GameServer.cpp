@@ -14,6 +14,7 @@
 #include "net/Packet.h"
 #include "net/PacketObject.h"
 #include "net/messages/Group01_Login.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
 
 namespace devserver {
@@ -131,6 +132,21 @@ void GameServer::RegisterHandlers() {
         c.Send(*Make<net::ScEnterGame>());
         c.entered = true;
         Note("role " + c.role->name + " entered the game");
+    });
+    // The bulletins: one notice, open for a day from now; its content is the client's seven parts joined by '&'
+    // (go target, title, subtitle, picture, caption, heading, body).
+    On<net::CsSystemBulletin>([this](Client& c, net::CsSystemBulletin&) {
+        auto r = Make<net::ScSystemBulletin>();
+        auto b = Make<net::PBulletin>();
+        b->id = 1;
+        b->type = 1;
+        b->content = "&Welcome&Development server&&&Welcome&This server runs on your own machine; its accounts and roles stay in its state folder.";
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        b->openTime = static_cast<uint32_t>(now);
+        b->endTime = static_cast<uint32_t>(now + 24 * 3600);
+        r->bulletins.push_back(b);
+        c.Send(*r);
+        Note("bulletins sent to account " + std::to_string(c.account.value_or(0)));
     });
     On<net::CsLogout>([this](Client& c, net::CsLogout&) {
         auto r = Make<net::ScLogout>();

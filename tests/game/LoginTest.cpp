@@ -18,6 +18,7 @@
 #include "engine/http/LocalHttpServer.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
+#include "features/global/Module_Announcement.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
@@ -120,6 +121,15 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
         EXPECT_FALSE(login::CredentialStore::Get(login::CredentialStore::kGuestName).empty());
         EXPECT_EQ(engine::KeyValueStore::Shared().GetString(engine::Platform::device().uniqueIdentifier), "")
             << "the guest credential is not in the plain store";
+        // Entering the game asks for the bulletins; the server's notice arrives in its seven parts.
+        ASSERT_TRUE(run.RunUntil([] {
+            auto a = global::Module_Announcement::instance();
+            return a && !a->NoticeList().empty();
+        }));
+        const auto& notice = global::Module_Announcement::instance()->NoticeList().front();
+        EXPECT_EQ(notice.menuTitle, "Welcome");
+        EXPECT_EQ(notice.subTitle, "Development server");
+        EXPECT_EQ(notice.activeyTitle, "Welcome");
     }
     {
         ClientRun run(server.Url("/"));
