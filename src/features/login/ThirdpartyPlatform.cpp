@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include "boot/launch/ServerConfigInfo.h"
+#include "boot/launch/ServerStatus.h"
 #include "core/Logger.h"
 #include "core/CoreHost.h"
 #include "engine/scene/Engine.h"
@@ -19,22 +20,8 @@ using core::Logger;
 
 std::string PlatformConst::PlatformApiUrl(const std::string& api) { return boot::ServerConfigInfo::selected().fullHost + api; }
 
-std::string ThirdpartyPlatform::EscapeBody(const std::string& text) {
-    static const std::string kEscaped = "!\"#$%&'+,/:;<=>?@[\\]^`{|}";
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x21 || c > 0x7E || kEscaped.find(static_cast<char>(c)) != std::string::npos) {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
+// The platform takes the same form escaping as the status request.
+std::string ThirdpartyPlatform::EscapeBody(const std::string& text) { return boot::ServerStatusRequest::EscapeBody(text); }
 
 void ThirdpartyPlatform::LogFailure(const std::string& url, const std::string& message) {
     // The body is left out: it holds the password digest, tokens or the ticket.
