@@ -88,7 +88,9 @@ bool DevStore::Open(const std::string& folder, std::string& error) {
                     Exec("CREATE TABLE IF NOT EXISTS tickets (ticket TEXT PRIMARY KEY, account INTEGER NOT NULL, expires INTEGER NOT NULL)") &&
                     Exec("CREATE TABLE IF NOT EXISTS roles (id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER UNIQUE NOT NULL,"
                          " name TEXT UNIQUE NOT NULL, gender INTEGER, proto INTEGER, level INTEGER, exp INTEGER, coin INTEGER,"
-                         " diamond INTEGER, created INTEGER)");
+                         " diamond INTEGER, created INTEGER)") &&
+                    Exec("CREATE TABLE IF NOT EXISTS role_state (role INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+                         " PRIMARY KEY (role, key))");
     if (!ok) error = std::string("cannot set up ") + path + ": " + sqlite3_errmsg(m_db);
     return ok;
 }
@@ -201,6 +203,28 @@ DevStore::Result DevStore::CreateRole(Role& role) {
     if (rc != SQLITE_DONE) return Result::Failed;
     role.roleId = static_cast<uint64_t>(sqlite3_last_insert_rowid(m_db));
     return Result::Ok;
+}
+
+bool DevStore::UpdateRole(const Role& role) {
+    std::lock_guard lock(m_mutex);
+    Stmt q(m_db, "UPDATE roles SET level = ?, exp = ?, coin = ?, diamond = ? WHERE id = ?");
+    q.Int(1, role.level).Int(2, role.exp).Int(3, role.coin).Int(4, role.diamond).Int(5, static_cast<int64_t>(role.roleId));
+    return q.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+std::optional<std::string> DevStore::LoadState(uint64_t roleId, const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    Stmt q(m_db, "SELECT value FROM role_state WHERE role = ? AND key = ?");
+    q.Int(1, static_cast<int64_t>(roleId)).Text(2, key);
+    if (q.Step() != SQLITE_ROW) return std::nullopt;
+    return q.Col(0);
+}
+
+bool DevStore::SaveState(uint64_t roleId, const std::string& key, const std::string& value) {
+    std::lock_guard lock(m_mutex);
+    Stmt q(m_db, "INSERT INTO role_state (role, key, value) VALUES (?, ?, ?) ON CONFLICT (role, key) DO UPDATE SET value = excluded.value");
+    q.Int(1, static_cast<int64_t>(roleId)).Text(2, key).Text(3, value);
+    return q.Step() == SQLITE_DONE;
 }
 
 }  // namespace devserver

@@ -55,6 +55,13 @@ public:
 
     std::optional<Role> RoleOf(uint32_t accountId);
     Result CreateRole(Role& role);  // Exists when the name is taken or the account has a role
+    // Saves the role's money and growth (level, experience, coin, diamond).
+    bool UpdateRole(const Role& role);
+
+    // A feature's state for a role, as one text value under a key of the feature's own ("bag", "campaign"): none
+    // when never saved. A feature keeps its records there in a form of its choosing.
+    std::optional<std::string> LoadState(uint64_t roleId, const std::string& key);
+    bool SaveState(uint64_t roleId, const std::string& key, const std::string& value);
 
 private:
     bool Exec(const char* sql);

@@ -10,21 +10,16 @@
 #include <chrono>
 
 #include "core/text/Utf16.h"
+#include "devserver/Answers.h"
 #include "net/Socket.h"
 #include "net/Packet.h"
 #include "net/PacketObject.h"
 #include "net/messages/Group01_Login.h"
-#include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
 
 namespace devserver {
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> Make() {
-    return net::PacketObject::Create<T>();
-}
 
 // The role's first data as the client's role record carries it.
 std::shared_ptr<net::PRoleInfo> RoleRecord(const Role& r) {
@@ -129,24 +124,10 @@ void GameServer::RegisterHandlers() {
         auto info = Make<net::ScRoleInfo>();
         info->role = RoleRecord(*c.role);
         c.Send(*info);
+        for (auto& send : m_onEnter) send(c);
         c.Send(*Make<net::ScEnterGame>());
         c.entered = true;
         Note("role " + c.role->name + " entered the game");
-    });
-    // The bulletins: one notice, open for a day from now; its content is the client's seven parts joined by '&'
-    // (go target, title, subtitle, picture, caption, heading, body).
-    On<net::CsSystemBulletin>([this](Client& c, net::CsSystemBulletin&) {
-        auto r = Make<net::ScSystemBulletin>();
-        auto b = Make<net::PBulletin>();
-        b->id = 1;
-        b->type = 1;
-        b->content = "&Welcome&Development server&&&Welcome&This server runs on your own machine; its accounts and roles stay in its state folder.";
-        const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-        b->openTime = static_cast<uint32_t>(now);
-        b->endTime = static_cast<uint32_t>(now + 24 * 3600);
-        r->bulletins.push_back(b);
-        c.Send(*r);
-        Note("bulletins sent to account " + std::to_string(c.account.value_or(0)));
     });
     On<net::CsLogout>([this](Client& c, net::CsLogout&) {
         auto r = Make<net::ScLogout>();
@@ -155,6 +136,9 @@ void GameServer::RegisterHandlers() {
         Note("account " + std::to_string(c.account.value_or(0)) + " logged out");
         c.Close();
     });
+#define ANSWERS(Feature) Register##Feature##Answers(*this);
+#include "devserver/Answers.def"
+#undef ANSWERS
 }
 
 bool GameServer::Start(int port) {

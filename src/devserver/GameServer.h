@@ -4,8 +4,12 @@
 // enters the game with the role's first data, and handles logout and a lost connection. One thread runs every
 // connection; a message without a handler is noted and passed over.
 //
-// Adding an answer is one function in one place (RegisterHandlers in GameServer.cpp):
-//     On<net::CsSomething>([](Client& c, net::CsSomething& m) { auto r = Make<net::ScSomething>(); ...; c.Send(*r); });
+// The session's own answers (login, roles, entering, logout) are in GameServer.cpp. A feature answers in a file of
+// its own, src/devserver/<Feature>Answers.cpp, with `void Register<Feature>Answers(GameServer&)` and one line in
+// src/devserver/Answers.def:
+//     server.On<net::CsSomething>([&server](Client& c, net::CsSomething& m) { auto r = Make<net::ScSomething>(); ...; c.Send(*r); });
+// Its state per role goes to the store (`LoadState`/`SaveState`); what the client needs on entering the game is
+// sent by an `OnEnter` sender.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,12 +22,14 @@
 #include <vector>
 
 #include "devserver/DevStore.h"
-
-namespace net {
-class PacketObject;
-}
+#include "net/PacketObject.h"
 
 namespace devserver {
+
+template <class T>
+std::shared_ptr<T> Make() {
+    return net::PacketObject::Create<T>();
+}
 
 class GameServer {
 public:
@@ -54,6 +60,14 @@ public:
         m_handlers[T::kID] = [handler](Client& c, net::PacketObject& m) { handler(c, static_cast<T&>(m)); };
     }
 
+    // Runs when the client enters the game, after its role record and before the entering answer, in the order
+    // added.
+    void OnEnter(std::function<void(Client&)> sender) { m_onEnter.push_back(std::move(sender)); }
+
+    DevStore& store() { return m_store; }
+    // Adds a line to the server's log.
+    void Note(const std::string& line);
+
     static constexpr int32_t kMinNameLength = 2;
     static constexpr int32_t kMaxNameLength = 11;
 
@@ -62,10 +76,10 @@ private:
     void Run();
     void Accept();
     void Read(Client& c);
-    void Note(const std::string& line);
 
     DevStore& m_store;
     std::unordered_map<uint16_t, Handler> m_handlers;
+    std::vector<std::function<void(Client&)>> m_onEnter;
     std::vector<std::unique_ptr<Client>> m_clients;
     int m_listen = -1;
     int m_port = 0;

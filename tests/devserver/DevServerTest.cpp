@@ -31,7 +31,7 @@ struct TempDir {
 
 const std::string kDigest = "5ebe2294ecd0e0f08eab7690d2a6ee69";  // MD5 of "secret"
 
-TEST(DevStore, AccountsAndRolesSurviveARestartAndPasswordsAreNotStoredInTheClear) {
+TEST(DevStore, AccountsRolesAndTheirStateSurviveARestartAndPasswordsAreNotStoredInTheClear) {
     TempDir dir;
     uint32_t id = 0;
     {
@@ -51,6 +51,12 @@ TEST(DevStore, AccountsAndRolesSurviveARestartAndPasswordsAreNotStoredInTheClear
         again.accountId = id + 100;
         again.name = "Ada";
         EXPECT_EQ(store.CreateRole(again), devserver::DevStore::Result::Exists) << "a taken name";
+        role.coin = 77;
+        role.level = 3;
+        EXPECT_TRUE(store.UpdateRole(role));
+        EXPECT_TRUE(store.SaveState(role.roleId, "bag", "first"));
+        EXPECT_TRUE(store.SaveState(role.roleId, "bag", "it's second"));
+        EXPECT_FALSE(store.LoadState(role.roleId, "campaign")) << "never saved";
     }
     devserver::DevStore store;
     std::string error;
@@ -63,6 +69,10 @@ TEST(DevStore, AccountsAndRolesSurviveARestartAndPasswordsAreNotStoredInTheClear
     auto role = store.RoleOf(id);
     ASSERT_TRUE(role);
     EXPECT_EQ(role->name, "Ada");
+    EXPECT_EQ(role->coin, 77u);
+    EXPECT_EQ(role->level, 3);
+    EXPECT_EQ(store.LoadState(role->roleId, "bag").value_or(""), "it's second") << "the last save wins";
+    EXPECT_FALSE(store.LoadState(role->roleId + 1, "bag")) << "another role's state";
 
     std::ifstream file(dir.path / "devserver.db", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
