@@ -4,7 +4,11 @@
 // object's size with no object model at all (no pool, no manager, no events).
 // The listening form gives each object one listener on itself and one global listener, so
 // that destroying it also takes its handlers out of the global list.
+//
+// The heap keeps what it is given back (no trimming, no separate maps for large blocks): otherwise the anchor's
+// cost swings with what the heap held before it ran, several times over between runs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <vector>
@@ -16,6 +20,12 @@
 #include "core/ObjectManager.h"
 
 namespace {
+
+const bool kHeapSettled = [] {
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    return true;
+}();
 
 struct Churn : core::LogicObject {
     int heard = 0;
@@ -33,6 +43,7 @@ void PerObject(benchmark::State& state, int count) {
 
 template <int N>
 void BM_BareLoop(benchmark::State& state) {
+    benchmark::DoNotOptimize(kHeapSettled);
     std::vector<std::shared_ptr<SameSize>> objects;
     objects.reserve(N);
     for (auto _ : state) {

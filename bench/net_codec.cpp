@@ -1,7 +1,8 @@
-// Encoding and decoding throughput of the wire codec over a mix of messages, beside a plain
-// memcpy of the same bytes.
+// Encoding and decoding throughput of the wire codec over a mix of messages, beside a plain memcpy of the same
+// bytes into a reused buffer (target: encode and decode within 4x of it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "BenchRatio.h"
@@ -130,9 +131,27 @@ void BM_Decode(benchmark::State& state) {
     state.counters["msgs"] = benchmark::Counter(static_cast<double>(state.iterations() * encoded.frames.size()), benchmark::Counter::kIsRate);
 }
 
+// The anchor: the same bytes copied into one buffer reused for every frame, as a reader that keeps its buffer
+// copies them.
 template <Kind kind>
 void BM_Memcpy(benchmark::State& state) {
     const Encoded encoded = FramesOf(kind);
+    std::vector<uint8_t> buffer;
+    for (const auto& frame : encoded.frames) buffer.resize(std::max(buffer.size(), frame.size()));
+    for (auto _ : state) {
+        for (const auto& frame : encoded.frames) {
+            std::memcpy(buffer.data(), frame.data(), frame.size());
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded.bytes));
+}
+
+// A copy into a new vector per frame (allocated and zero-filled first): what a reader that allocates per message
+// pays before decoding anything.
+void BM_MemcpyAllocating(benchmark::State& state) {
+    const Encoded encoded = FramesOf(Kind::All);
     for (auto _ : state) {
         for (const auto& frame : encoded.frames) {
             std::vector<uint8_t> copy(frame.size());
@@ -145,6 +164,7 @@ void BM_Memcpy(benchmark::State& state) {
 
 BENCHMARK(BM_Decode<Kind::All>)->Name("BM_Decode");
 BENCHMARK(BM_Memcpy<Kind::All>)->Name("BM_MemcpySameBytes");
+BENCHMARK(BM_MemcpyAllocating);
 // The mix's decode by kind of message, each beside a memcpy of its own frames: where the time goes.
 BENCHMARK(BM_Decode<Kind::Small>)->Name("BM_DecodeSmall");
 BENCHMARK(BM_Memcpy<Kind::Small>)->Name("BM_MemcpySmall");
@@ -157,4 +177,4 @@ BENCHMARK(BM_Memcpy<Kind::Records>)->Name("BM_MemcpyRecords");
 
 BENCH_RATIO_MAIN({"BM_Encode", "BM_MemcpySameBytes"}, {"BM_Decode", "BM_MemcpySameBytes"},
                  {"BM_DecodeSmall", "BM_MemcpySmall"}, {"BM_DecodeText", "BM_MemcpyText"},
-                 {"BM_DecodeRecords", "BM_MemcpyRecords"})
+                 {"BM_DecodeRecords", "BM_MemcpyRecords"}, {"BM_MemcpyAllocating", "BM_MemcpySameBytes"})

@@ -85,6 +85,7 @@ int32_t EventDispatcher::listenersCount() const {
 
 ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo) {
     if (m_destroyed) return nullptr;
+    if (EventManager::IsFrameEvent(name)) m_frameEventsHeard = true;
     auto it = m_names.find(name);
     if (it == m_names.end()) it = m_names.emplace(std::string(name), NameState{}).first;
     if (!it->second.listeners) it->second.listeners = std::make_shared<ListenerList>();
@@ -160,6 +161,8 @@ void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event
     if (m_destroyed) return;
     _DispatchEvent(name, taken, e);
 }
+
+bool EventDispatcher::FrameEventsHeard() const { return m_frameEventsHeard || EventManager::FrameEventsHeardGlobally(); }
 
 bool EventDispatcher::Listened(std::string_view name) const {
     if (m_destroyed) return false;

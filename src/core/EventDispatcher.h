@@ -131,6 +131,8 @@ protected:
     // The dispatcher's own destruction: listeners back to the pool, its handlers removed
     // everywhere, unregistered. Returns false when it was already destroyed.
     bool DestroyDispatcher();
+    // False when nothing can hear a frame event of this dispatcher: its dispatch may be skipped.
+    bool FrameEventsHeard() const;
     // Singleton<T> can never be destroyed.
     bool m_canBeDestroyed = true;
     bool m_destroyed = false;
@@ -156,6 +158,7 @@ private:
     uint32_t m_lives = 0;  // raised by every destruction: a dispatch running across one stops
     bool m_dispatching = false;
     bool m_registered = false;  // in the event manager's registry
+    bool m_frameEventsHeard = false;  // an own listener of a frame event was added once (EventManager::IsFrameEvent)
     int32_t m_dispatchCount = 0;
 };
 

@@ -17,6 +17,7 @@ struct Hub {
     std::size_t dispatchers = 0;  // registered ones; each dispatcher carries its own flag
     Pool<EventListener> listenerPool{1000};
     StringMap<std::unique_ptr<EventManager::GlobalListeners>> globals;
+    bool frameEventsHeard = false;  // a global listener of a frame event was added since the last reset
     // Every listener whose handler has a receiver, own or global, by that receiver.
     using ByReceiver = std::unordered_map<const void*, std::vector<EventListener*>>;
     ByReceiver byReceiver;
@@ -54,6 +55,7 @@ void EventManager::ResetGlobalListeners() {
         for (auto& ls : g->list)
             if (ls) BackListener(ls);
     h.globals.clear();
+    h.frameEventsHeard = false;
     h.listenerPool.Clear();
 }
 Pool<EventListener>& EventManager::listenerPool() { return H().listenerPool; }
@@ -165,8 +167,11 @@ void EventManager::RemoveGlobalAt(GlobalListeners& g, std::size_t index) {
     if (g.walkers == 0) Tidy(g.list, g.holes);
 }
 
+bool EventManager::FrameEventsHeardGlobally() { return H().frameEventsHeard; }
+
 ListenerPtr EventManager::_AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo) {
     auto& h = H();
+    if (IsFrameEvent(name)) h.frameEventsHeard = true;
     auto it = h.globals.find(name);
     if (it == h.globals.end()) it = h.globals.emplace(std::string(name), std::make_unique<GlobalListeners>()).first;
     ListenerList& list = it->second->list;

@@ -32,6 +32,10 @@ public:
 
     // None when no global listener of the name was ever added.
     static GlobalListeners* GetGlobalListeners(std::string_view name);
+    // The names every logic object dispatches twice a frame. Until one of them is heard (by a global listener, or
+    // by an own listener of the dispatcher), their dispatch is skipped without hashing the name.
+    static bool IsFrameEvent(std::string_view name) { return name == "OnEnterFrame" || name == "OnQuitFrame"; }
+    static bool FrameEventsHeardGlobally();
     // A dispatch ends its walk over a global list (it started one by raising `walkers`).
     static void EndWalk(GlobalListeners& list);
 

@@ -91,6 +91,7 @@ void LogicObject::Destroy() {
 void LogicObject::PoolReset() { name.clear(); }
 
 void LogicObject::DispatchFrameEvent(std::string_view eventName) {
+    if (!FrameEventsHeard()) return;
     auto& shared = globalEvent();
     if (shared && !shared->inUse) DispatchEvent(eventName, shared, false);
     else DispatchEvent(eventName);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "core/EventManager.h"
 #include "core/LogicObject.h"
 #include "core/ObjectManager.h"
 #include "level/LevelRegistration.h"
@@ -304,3 +305,34 @@ TEST_F(ObjectManagerTest, WrappedIdsSkipLiveObjects) {
 }
 
 }  // namespace
+
+namespace {
+struct FrameEar : LogicObject {
+    int enters = 0, quits = 0;
+    void OnEnter() { ++enters; }
+    void OnQuit() { ++quits; }
+};
+}  // namespace
+
+// Frame events are skipped while nothing could hear them; a listener added later, own or global, hears the next
+// frame's.
+TEST_F(ObjectManagerTest, FrameEventsReachListenersAddedAtAnyTime) {
+    auto quiet = Make("quiet");
+    auto ear = LogicObject::_Create<FrameEar>("ear", true);
+    ear->enableUpdate = true;
+    ObjectManager::LogicUpdate(33);
+    ear->AddEventListener("OnEnterFrame", ear.get(), &FrameEar::OnEnter);
+    ObjectManager::LogicUpdate(33);
+    EXPECT_EQ(ear->enters, 1);
+    EXPECT_EQ(ear->quits, 0);
+
+    auto global = LogicObject::_Create<FrameEar>("global", true);
+    global->enableUpdate = true;
+    core::EventManager::AddEventListener("OnQuitFrame", global.get(), &FrameEar::OnQuit);
+    ObjectManager::LogicUpdate(33);
+    EXPECT_EQ(ear->enters, 2);
+    EXPECT_EQ(global->quits, 3) << "every updated object's quit is heard by the global listener";
+    core::EventManager::RemoveEventListener(global.get());
+    ear->Destroy();
+    global->Destroy();
+}

@@ -351,11 +351,20 @@ void Module_AI::AddCreatureToSelectAIList(const std::shared_ptr<Creature>& c, do
             if (e.selectTime <= 0) e.selectTime = dur;
             return;
         }
-    m_selectAICreatureDic.push_back({c, dur, 0});
-    std::stable_sort(m_selectAICreatureDic.begin(), m_selectAICreatureDic.end(), [](const SelectAICreature& a, const SelectAICreature& b) {
+    // Kept in role order as it is built: the new entry goes after those of its role (where a stable sort would put
+    // it), unless the order was lost (a role changed, an entry's creature went), when the whole list is sorted again.
+    const auto byRole = [](const SelectAICreature& a, const SelectAICreature& b) {
         auto ca = a.creature.get(), cb = b.creature.get();
         return (ca ? ca->roleId : 0) < (cb ? cb->roleId : 0);
-    });
+    };
+    auto& list = m_selectAICreatureDic;
+    if (std::is_sorted(list.begin(), list.end(), byRole)) {
+        const SelectAICreature entry{c, dur, 0};
+        list.insert(std::upper_bound(list.begin(), list.end(), entry, byRole), entry);
+        return;
+    }
+    list.push_back({c, dur, 0});
+    std::stable_sort(list.begin(), list.end(), byRole);
 }
 
 void Module_AI::RemoveCreaturFromSelectAIList(const std::shared_ptr<Creature>& c) {

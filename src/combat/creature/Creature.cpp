@@ -296,6 +296,8 @@ void Creature::PoolReset() {
     uiName.clear();
     icon.clear();
     info.clear();
+    m_animatorFound.reset();
+    m_animatorRoot.reset();
 }
 
 // ---- attributes ----

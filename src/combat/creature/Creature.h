@@ -499,6 +499,10 @@ protected:
     void PoolReset() override;
 
 private:
+    // The animator found last and the node it was found under: asked for every frame, searched for only when the
+    // node changed or the animator left it.
+    mutable std::weak_ptr<engine::Animator> m_animatorFound;
+    mutable std::weak_ptr<engine::GameObject> m_animatorRoot;
     void PlayEnteredState(const action::StateMachineState& now, float blend);
     static int32_t Trunc(double v);
     void SetHealth(int32_t value, bool fromDamage);

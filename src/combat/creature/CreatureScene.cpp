@@ -152,7 +152,14 @@ std::shared_ptr<engine::GameObject> Creature::model() const {
 
 std::shared_ptr<engine::Animator> Creature::animator() const {
     auto root = activeRootNode();
-    return root ? root->GetComponentInChildren<engine::Animator>(true) : nullptr;
+    if (!root) return nullptr;
+    if (auto found = m_animatorFound.lock(); found && !found->destroyed() && m_animatorRoot.lock() == root) {
+        if (auto go = found->gameObject(); go && go->IsChildOf(*root)) return found;
+    }
+    auto found = root->GetComponentInChildren<engine::Animator>(true);
+    m_animatorFound = found;
+    m_animatorRoot = root;
+    return found;
 }
 
 std::shared_ptr<engine::GameObject> Creature::hairNode() const {

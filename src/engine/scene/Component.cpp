@@ -17,9 +17,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    if (destroyed() || !enabled_) return false;
-    auto go = gameObject();
-    return go && go->inScene() && go->activeInHierarchy();
+    return !destroyed() && enabled_ && ownerRaw_ && ownerRaw_->running();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {

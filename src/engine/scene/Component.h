@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class FrameStepped;
+
 class GameObject;
 class Transform;
 class Component;
@@ -118,6 +120,8 @@ protected:
 
 private:
     std::weak_ptr<GameObject> gameObject_;
+    GameObject* ownerRaw_ = nullptr;  // the same owner for the per-frame walk; cleared when it goes
+    FrameStepped* stepped_ = nullptr;  // this, when it steps itself each frame (found once, when registered)
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable not yet

@@ -20,13 +20,13 @@ std::vector<Engine*>& LiveEngines() {
     return live;
 }
 
-bool Runs(const GameObject& go) { return go.inScene() && go.activeInHierarchy(); }
+}  // namespace
 
-bool Runs(const Component& c) {
-    if (c.destroyed()) return false;
-    auto go = c.gameObject();
-    return go && Runs(*go);
-}
+bool Engine::Runs(const GameObject& go) { return go.running(); }
+
+bool Engine::Runs(const Component& c) { return !c.destroyed() && c.ownerRaw_ && c.ownerRaw_->running(); }
+
+namespace {
 
 constexpr int kMaxFixedStepsPerFrame = 10;
 }  // namespace
@@ -87,7 +87,10 @@ void Engine::Guard(Component& c, const char* what, F&& call) {
 
 // ---- lifecycle ----
 
-void Engine::Register(const std::shared_ptr<Component>& c) { components_.push_back(c); }
+void Engine::Register(const std::shared_ptr<Component>& c) {
+    c->stepped_ = dynamic_cast<FrameStepped*>(c.get());
+    components_.push_back(c);
+}
 
 void Engine::OnAttached(const std::shared_ptr<Component>& c) {
     Register(c);
@@ -205,6 +208,7 @@ void Engine::DestroyComponentNow(Component& c) {
         list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     }
     c.MarkDestroyed();
+    c.ownerRaw_ = nullptr;
 }
 
 void Engine::DeferDestroy(const std::shared_ptr<GameObject>& object) {
@@ -331,9 +335,7 @@ void Engine::RunAnimationPhase() {
     const float unscaled = clock_.unscaledDeltaTime();
     for (const auto& c : RunningComponents()) {
         if (!c->enabled_ || !Runs(*c)) continue;
-        if (auto* stepped = dynamic_cast<FrameStepped*>(c.get())) {
-            Guard(*c, "FrameStep", [&] { stepped->FrameStep(scaled, unscaled); });
-        }
+        if (auto* stepped = c->stepped_) Guard(*c, "FrameStep", [&] { stepped->FrameStep(scaled, unscaled); });
     }
 }
 

@@ -95,6 +95,8 @@ private:
     RoutineHandle Launch(Routine routine, std::string name, const std::shared_ptr<Component>& host);
     void StopRoutineByName(const Component* host, std::string_view name);
 
+    static bool Runs(const GameObject& go);
+    static bool Runs(const Component& c);
     void RunHooks(FramePhase phase);
     void RunUpdatePhase();
     void RunLatePhase();

@@ -19,7 +19,31 @@ std::shared_ptr<Object> CloneMap::Find(const Object* original) const {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    for (auto& child : children_) child->parentRaw_ = nullptr;
+    for (auto& c : components_) c->ownerRaw_ = nullptr;
+}
+
+void GameObject::LinkParent(const std::shared_ptr<GameObject>& parent) {
+    parent_ = parent;
+    parentRaw_ = parent.get();
+}
+
+const GameObject& GameObject::RootNode() const {
+    const GameObject* node = this;
+    while (node->parentRaw_) node = node->parentRaw_;
+    return *node;
+}
+
+bool GameObject::running() const {
+    if (!activeSelf_ || destroyed()) return false;
+    const GameObject* node = this;
+    while (node->parentRaw_) {
+        node = node->parentRaw_;
+        if (!node->activeSelf_) return false;
+    }
+    return node->scene_ != nullptr;
+}
 
 std::shared_ptr<GameObject> GameObject::Create(std::string name) {
     auto go = std::make_shared<GameObject>(Key{}, std::move(name));
@@ -35,7 +59,7 @@ std::shared_ptr<GameObject> GameObject::CreateChild(const std::shared_ptr<GameOb
         go->MarkAsset();
     }
     if (Live(parent)) {
-        go->parent_ = parent;
+        go->LinkParent(parent);
         parent->children_.push_back(go);
     } else {
         if (parent) Console::Error("CreateChild: the parent is destroyed; the object is made a root");
@@ -63,7 +87,7 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::ParentChainActive() const {
-    for (auto p = parent(); p; p = p->parent()) {
+    for (const GameObject* p = parentRaw_; p; p = p->parentRaw_) {
         if (!p->activeSelf_) return false;
     }
     return true;
@@ -71,30 +95,18 @@ bool GameObject::ParentChainActive() const {
 
 bool GameObject::activeInHierarchy() const { return activeSelf_ && !destroyed() && ParentChainActive(); }
 
-bool GameObject::inScene() const {
-    if (destroyed()) return false;
-    auto r = root();
-    return r && r->scene_ != nullptr;
-}
+bool GameObject::inScene() const { return !destroyed() && RootNode().scene_ != nullptr; }
 
-Scene* GameObject::scene() const {
-    if (destroyed()) return nullptr;
-    auto r = root();
-    return r ? r->scene_ : nullptr;
-}
+Scene* GameObject::scene() const { return destroyed() ? nullptr : RootNode().scene_; }
 
 bool GameObject::dontDestroyOnLoad() const {
     Scene* s = scene();
     return s != nullptr && s == &Engine::Current().scenes().keptScene();
 }
 
-namespace {
-bool Runs(const GameObject& go) { return go.inScene() && go.activeInHierarchy(); }
-}  // namespace
-
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_ || destroyed()) return;
-    const bool wasRunning = Runs(*this);
+    const bool wasRunning = running();
     activeSelf_ = active;
     Engine::Current().RunStateChanged(*this, wasRunning);
 }
@@ -115,16 +127,13 @@ std::shared_ptr<GameObject> GameObject::GetChild(int index) const {
 }
 
 std::shared_ptr<GameObject> GameObject::root() const {
-    auto node = std::const_pointer_cast<GameObject>(shared_from_this());
-    while (auto p = node->parent()) node = p;
-    return node;
+    return std::const_pointer_cast<GameObject>(RootNode().shared_from_this());
 }
 
 bool GameObject::IsChildOf(const GameObject& ancestor) const {
     for (const GameObject* node = this; node;) {
         if (node == &ancestor) return true;
-        auto p = node->parent_.lock();
-        node = p.get();
+        node = node->parentRaw_;
     }
     return false;
 }
@@ -146,7 +155,7 @@ void GameObject::DetachFromParentOrScene() {
         auto it = std::find(list->begin(), list->end(), self);
         if (it != list->end()) list->erase(it);
     }
-    parent_.reset();
+    LinkParent(nullptr);
     scene_ = nullptr;
 }
 
@@ -161,7 +170,7 @@ void GameObject::SetParent(const std::shared_ptr<GameObject>& newParent, bool wo
         return;
     }
     auto self = shared_from_this();
-    const bool wasRunning = Runs(*this);
+    const bool wasRunning = running();
     auto t = transform();
     const Vector3 worldPos = t->position();
     const Quaternion worldRot = t->rotation();
@@ -170,7 +179,7 @@ void GameObject::SetParent(const std::shared_ptr<GameObject>& newParent, bool wo
 
     DetachFromParentOrScene();
     if (newParent) {
-        parent_ = newParent;
+        LinkParent(newParent);
         newParent->children_.push_back(self);
     } else {
         AttachAsRoot(oldScene);
@@ -292,12 +301,15 @@ std::shared_ptr<Component> GameObject::AddComponent(std::shared_ptr<Component> c
             asTransform->SetLocalRotation(current->localRotation());
             asTransform->SetLocalScale(current->localScale());
             asTransform->gameObject_ = self;
+            asTransform->ownerRaw_ = this;
             if (isTemplate_) asTransform->MarkAsset();
             current->MarkDestroyed();
+            current->ownerRaw_ = nullptr;
             components_.front() = asTransform;
             return asTransform;
         }
         component->gameObject_ = self;
+        component->ownerRaw_ = this;
         if (isTemplate_) component->MarkAsset();
         components_.push_back(component);
         return component;
@@ -307,6 +319,7 @@ std::shared_ptr<Component> GameObject::AddComponent(std::shared_ptr<Component> c
         AddComponent(std::make_shared<Transform>());
     }
     component->gameObject_ = self;
+    component->ownerRaw_ = this;
     if (isTemplate_) component->MarkAsset();
     components_.push_back(component);
     Engine::Current().OnAttached(component);
@@ -330,6 +343,7 @@ std::shared_ptr<GameObject> GameObject::CopyTree(const GameObject& original, Clo
             continue;
         }
         cc->gameObject_ = copy;
+        cc->ownerRaw_ = copy.get();
         if (asTemplate) cc->MarkAsset();
         map.Add(c.get(), cc);
         copy->components_.push_back(std::move(cc));
@@ -337,7 +351,7 @@ std::shared_ptr<GameObject> GameObject::CopyTree(const GameObject& original, Clo
     for (const auto& child : original.children_) {
         if (child->destroyed()) continue;
         auto cc = CopyTree(*child, map, asTemplate);
-        cc->parent_ = copy;
+        cc->LinkParent(copy);
         copy->children_.push_back(std::move(cc));
     }
     return copy;
@@ -368,7 +382,7 @@ std::shared_ptr<GameObject> GameObject::Instantiate(const std::shared_ptr<GameOb
     const Quaternion worldRot = src->rotation();
     const Vector3 worldScale = src->lossyScale();
     if (parent) {
-        copy->parent_ = parent;
+        copy->LinkParent(parent);
         parent->children_.push_back(copy);
         if (keepWorldPlacement) {
             dst->SetRotation(worldRot);

@@ -58,6 +58,8 @@ public:
 
     // In a scene (not a template, not destroyed).
     bool inScene() const;
+    // In a scene and active in the hierarchy: the object's components run.
+    bool running() const;
     Scene* scene() const;
     bool isTemplate() const { return isTemplate_; }
     bool pendingDestroy() const { return pendingDestroy_; }
@@ -140,6 +142,8 @@ private:
     void CollectInChildren(const std::function<void(const std::shared_ptr<Component>&)>& visit,
                            bool includeInactive) const;
     static std::shared_ptr<GameObject> CopyTree(const GameObject& original, CloneMap& map, bool asTemplate);
+    void LinkParent(const std::shared_ptr<GameObject>& parent);
+    const GameObject& RootNode() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -150,6 +154,9 @@ private:
     bool destroying_ = false;
     Scene* scene_ = nullptr;  // roots only
     std::weak_ptr<GameObject> parent_;
+    // The same parent, for the per-frame walk, which climbs to the root for every component and must not count
+    // references to do it; cleared when the parent goes.
+    GameObject* parentRaw_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
 

@@ -188,3 +188,39 @@ TEST_F(SceneTree, LayerRangeAndInstanceIdSigns) {
     EXPECT_NE(GameObject::Create("x")->GetInstanceID(), go->GetInstanceID());
     EXPECT_EQ(go->tag(), "Untagged");
 }
+
+// The per-frame walk climbs parents without counting references: a child that outlives its freed parent is a root
+// of no scene, and a component that outlives its destroyed, freed object runs nowhere.
+TEST_F(SceneTree, ChildAndComponentOutlivingTheirOwnersRunNowhere) {
+    auto root = GameObject::Create("root");
+    auto mid = Child(root, "mid");
+    auto leaf = Child(mid, "leaf");
+    auto rec = leaf->AddComponent<Recorder>();
+    EXPECT_TRUE(leaf->running());
+    EXPECT_TRUE(rec->isActiveAndEnabled());
+    mid->SetActive(false);
+    EXPECT_FALSE(leaf->running());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetActive(true);
+    EXPECT_EQ(leaf->root(), root);
+    EXPECT_TRUE(leaf->IsChildOf(*root));
+
+    auto shape = GameObject::CreateTemplate("shape");
+    auto part = Child(shape, "part");
+    std::weak_ptr<GameObject> shapeGone = shape;
+    shape.reset();
+    ASSERT_TRUE(shapeGone.expired()) << "the check means something only once the parent is freed";
+    EXPECT_FALSE(part->running());
+    EXPECT_FALSE(part->inScene());
+    EXPECT_EQ(part->root(), part);
+    EXPECT_EQ(part->parent(), nullptr);
+
+    std::weak_ptr<GameObject> rootGone = root;
+    DestroyImmediate(root);
+    root.reset();
+    mid.reset();
+    leaf.reset();
+    ASSERT_TRUE(rootGone.expired());
+    EXPECT_FALSE(rec->isActiveAndEnabled());
+    engine.Tick(0.016f);  // the frame's walk passes the orphaned component by
+}
