@@ -248,32 +248,16 @@ void RoomServer::Close(Connection& c) {
 }
 
 void RoomServer::Read(Connection& c) {
-    uint8_t buffer[4096];
-    const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-    if (n <= 0) {
+    const auto status = c.in.Read(c.fd, [&](uint16_t, net::PacketObject* message) {
+        if (message) Handle(c, *message);
+        return c.fd >= 0;
+    });
+    if (status == net::ServerFrames::Status::PeerClosed) {
         Note(std::string(c.game ? "game" : "room") + " connection closed by the client");
         Close(c);
-        return;
-    }
-    c.in.insert(c.in.end(), buffer, buffer + n);
-    while (c.in.size() >= 6) {
-        const uint32_t length = (uint32_t{c.in[0]} << 24 | uint32_t{c.in[1]} << 16 | uint32_t{c.in[2]} << 8 | c.in[3]) & 0xFFFFFFu;
-        if (length < 2 || length > 65536) {
-            Note("a frame of length " + std::to_string(length) + " closes the connection");
-            Close(c);
-            return;
-        }
-        if (c.in.size() < length + 4) return;
-        std::vector<uint8_t> frame(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(length + 4));
-        c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(length + 4));
-        const uint16_t id = static_cast<uint16_t>(frame[4] << 8 | frame[5]);
-        auto packet = net::Packet::Build(static_cast<int64_t>(length) << 16 | id, std::move(frame), true);
-        auto message = net::PacketObject::Create(*packet);
-        packet->Destroy();
-        if (!message) continue;
-        Handle(c, *message);
-        message->Destroy();
-        if (c.fd < 0) return;
+    } else if (status == net::ServerFrames::Status::BadLength) {
+        Note("a frame of length " + std::to_string(c.in.badLength()) + " closes the connection");
+        Close(c);
     }
 }
 

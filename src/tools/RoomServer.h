@@ -43,6 +43,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/ServerFrames.h"
+
 namespace net {
 class PacketObject;
 }
@@ -92,7 +94,7 @@ private:
         bool chaseStart = false;
         int chaseOver = kNoChaseOver;  // the reported result's state
         int32_t input = 0;
-        std::vector<uint8_t> in;
+        net::ServerFrames in;
     };
 
     void Run();
