@@ -102,6 +102,7 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
         else if (c == "time-limit" && step.args.size() == 1) m_timeLimit = static_cast<int32_t>(step.args[0]);
         else if (c == "stage" && step.args.size() == 1) m_stage = static_cast<int32_t>(step.args[0]);
         else if (c == "proto" && step.args.size() == 1) m_proto = static_cast<int32_t>(step.args[0]);
+        else if (c == "pet" && step.args.size() == 1 && step.args[0] > 0 && step.args[0] <= 0xFFFF) m_pet = static_cast<uint16_t>(step.args[0]);
         else if (c == "shared") m_shared = true;
         else {
             static const char* const kSteps[] = {"await-match", "team-room", "await-game", "await-enter", "start-loading", "await-loaded",
@@ -184,6 +185,19 @@ std::vector<std::string> RoomServer::log() const {
 void RoomServer::Note(const std::string& line) {
     std::lock_guard lock(m_logMutex);
     m_log.push_back(line);
+}
+
+std::shared_ptr<net::PItem> RoomServer::PetItem(uint64_t role) const {
+    auto pet = Make<net::PItem>();
+    pet->itemId = role * 100 + 1;
+    pet->itemTypeId = m_pet;
+    pet->num = 1;
+    pet->growAttr = Make<net::PItemGrowAttr>();
+    pet->growAttr->petAttr = Make<net::PPetAttr>();
+    pet->growAttr->petAttr->level = 1;
+    pet->growAttr->petAttr->grade = 1;
+    pet->growAttr->petAttr->status = 1;
+    return pet;
 }
 
 int RoomServer::SlotOf(uint64_t role) const {
@@ -423,6 +437,7 @@ bool RoomServer::RunStep(const Step& step) {
                 p->roleId = role;
                 p->roleName = "role" + std::to_string(role);
                 p->roleProto = static_cast<uint8_t>(m_proto);
+                if (m_pet) p->pet = PetItem(role);
                 info->infoList.push_back(p);
             }
             info->room = room();
@@ -454,6 +469,7 @@ bool RoomServer::RunStep(const Step& step) {
                 m->roleId = role;
                 m->roleName = "role" + std::to_string(role);
                 m->roleProto = static_cast<uint8_t>(m_proto);
+                if (m_pet) m->pet = PetItem(role);
                 r->members.push_back(m);
             }
             SendRoom(*r);
