@@ -27,7 +27,8 @@ class SneakLevelTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) { return Info(); });
+        testsupport::LoadConfigRows({ClassTable(2)});
+        BecomeRole(2);
         SneakServices::opponentInfo.Set([] { return Info(); });
         SneakServices::sendSneakOver.Set([this](bool success) { reports.push_back(success); });
         SneakServices::isSneakSuccess.Set([this] { return !reports.empty() && reports.back(); });
@@ -118,7 +119,8 @@ TEST_F(SneakLevelTest, AnAnswerWithoutAnArmedOpponentIsReportedLost) {
 TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
     testsupport::LoadConfigRows({{"config_proptobuffinfos", "PropToBuffInfo",
                                   "<item ID=\"1\" propId=\"11\" buffId=\"0\" effect=\"eff_fire\" />"
-                                  "<item ID=\"2\" propId=\"12\" buffId=\"999\" effect=\"\" />"}});
+                                  "<item ID=\"2\" propId=\"12\" buffId=\"999\" effect=\"\" />"},
+                                 ClassTable(2)});
     SneakServices::propIds.Set([] { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{11, 12, 13}); });
     std::vector<std::string> played;
     SneakServices::playEffect.Set([&played](combat::Creature&, const std::string& effect) { played.push_back(effect); });
@@ -134,8 +136,7 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
 }
 
 TEST_F(SneakLevelTest, TheAIPlaysOnlyWhileFighting) {
-    core::Game::Initialize();  // the AI module
-    core::Game::Start();
+    StartGame(2);  // the AI module
     Load();
     auto ai = combat::Module_AI::instance();
     ASSERT_TRUE(ai);
@@ -151,13 +152,11 @@ TEST_F(SneakLevelTest, TheAIPlaysOnlyWhileFighting) {
 // Both fighters' pets get pet AI; the opponent's pet stands beside it by its item type's display entry, and
 // without one the duel goes on without it.
 TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
-    core::Game::Initialize();  // the AI module
-    core::Game::Start();
-    combat::BattleLevelServices::fightingPet.Set([] { return testsupport::PetSpecOf(50); });
-    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
+    StartGame(2);  // the AI module
     auto item = testsupport::PetItem(50);
     SneakServices::opponentPet.Set([&item] { return item; });
-    testsupport::LoadPetPlace(50);
+    testsupport::LoadPetPlace(50, {ClassTable(2)});
+    testsupport::OwnFightingPet(50);
     log.clear();
     Load();
     auto ai = combat::Module_AI::instance();
