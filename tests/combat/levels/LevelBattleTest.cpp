@@ -63,9 +63,10 @@ protected:
     // Classes 11 and 12: a man with weapon 1 or 2.
     static testsupport::ConfigRows VictoryClasses() {
         auto rows = ClassTable(11);
+        rows.items.clear();
         for (const int32_t id : {11, 12}) {
-            const std::string row = ClassTable(id).items;
-            rows.items = (id == 11 ? "" : rows.items) + row.substr(0, row.size() - 2) + " weaponID=\"" + std::to_string(id - 10) + "\" gender=\"1\" />";
+            const std::string row = ClassTable(id).items;  // ending in "/>"
+            rows.items += row.substr(0, row.size() - 2) + "weaponID=\"" + std::to_string(id - 10) + "\" gender=\"1\" />";
         }
         return rows;
     }
