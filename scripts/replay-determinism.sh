@@ -4,8 +4,9 @@
 #   and a PVE fight (AI slimes placed by a PVE level's router);
 # - the composed client plays the sample PVE stage from its start request to its result (the PveStage test of
 #   tests_game, which writes the digest of each of its frames to the file named by PVE_STAGE_DIGESTS);
-# - two composed clients fight a PVP duel through the room server (the PvpDuel test of tests_game, which writes the
-#   digest of each room frame to PVP_DUEL_DIGESTS and its state lines to PVP_DUEL_STATES; docs/desync.md).
+# - two composed clients fight a PVP duel with their pets under AI through the room server (the PvpDuel test of
+#   tests_game, which writes the digest of each room frame to PVP_DUEL_DIGESTS and its state lines to
+#   PVP_DUEL_STATES; docs/desync.md).
 # Each digest stream must be identical in the three builds.
 # Run after scripts/test.sh, which made the two g++ builds.
 set -euo pipefail

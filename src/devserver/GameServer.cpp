@@ -196,37 +196,22 @@ void GameServer::Accept() {
 }
 
 void GameServer::Read(Client& c) {
-    uint8_t buffer[4096];
-    const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-    if (n <= 0) {
-        Note("connection of account " + std::to_string(c.account.value_or(0)) + " lost");
-        c.Close();
-        return;
-    }
-    c.in.insert(c.in.end(), buffer, buffer + n);
-    while (c.in.size() >= 6) {
-        const uint32_t length = (uint32_t{c.in[0]} << 24 | uint32_t{c.in[1]} << 16 | uint32_t{c.in[2]} << 8 | c.in[3]) & 0xFFFFFFu;
-        if (length < 2 || length > 65536) {
-            Note("a frame of length " + std::to_string(length) + " closes the connection");
-            c.Close();
-            return;
-        }
-        if (c.in.size() < length + 4) return;
-        std::vector<uint8_t> frame(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(length + 4));
-        c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(length + 4));
-        const uint16_t id = static_cast<uint16_t>(frame[4] << 8 | frame[5]);
-        auto packet = net::Packet::Build(static_cast<int64_t>(length) << 16 | id, std::move(frame), true);
-        auto message = net::PacketObject::Create(*packet);
-        packet->Destroy();
+    const auto status = c.in.Read(c.fd, [&](uint16_t id, net::PacketObject* message) {
         if (!message) {
             Note("message " + std::to_string(id) + " could not be read; passed over");
-            continue;
+            return true;
         }
         auto it = m_handlers.find(id);
         if (it != m_handlers.end()) it->second(c, *message);
         else Note("message " + std::to_string(id) + " has no answer here; passed over");
-        message->Destroy();
-        if (c.fd < 0) return;
+        return c.fd >= 0;
+    });
+    if (status == net::ServerFrames::Status::PeerClosed) {
+        Note("connection of account " + std::to_string(c.account.value_or(0)) + " lost");
+        c.Close();
+    } else if (status == net::ServerFrames::Status::BadLength) {
+        Note("a frame of length " + std::to_string(c.in.badLength()) + " closes the connection");
+        c.Close();
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include "devserver/DevStore.h"
 #include "net/PacketObject.h"
+#include "net/ServerFrames.h"
 
 namespace devserver {
 
@@ -35,7 +36,7 @@ class GameServer {
 public:
     struct Client {
         int fd = -1;
-        std::vector<uint8_t> in;
+        net::ServerFrames in;
         std::optional<uint32_t> account;  // logged in
         std::optional<Role> role;
         bool entered = false;

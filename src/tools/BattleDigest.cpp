@@ -11,6 +11,7 @@
 #include "combat/ai/Module_AI.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
+#include "combat/monster/PetCreature.h"
 #include "combat/levels/Level_Battle.h"
 #include "core/ObjectManager.h"
 #include "level/battle/Module_Battle.h"
@@ -86,6 +87,8 @@ std::string BattleDigest::StateLine(int32_t frame) {
         s << p << "buffs=" << buffs.size();
         for (std::size_t i = 0; i < buffs.size(); ++i)
             if (const auto& b = buffs[i]) s << p << "buff" << i << '=' << b->ID() << ':' << b->length << '/' << b->duration;
+        if (const auto* pet = dynamic_cast<const combat::PetCreature*>(c.get()))
+            for (const auto& [state, skill] : pet->skills) s << p << "skill." << state << '=' << Bits(skill.cd) << '/' << skill.useCount;
         if (ai && ai->Contains(c)) {
             const auto lock = ai->GetLockEnermy(*c);
             s << p << "ai.lock=" << (lock ? indexOf(lock) : -1) << p << "ai.select=" << Bits(ai->GetCreatureSelectAITime(c));

@@ -6,7 +6,8 @@
 //
 // The room's generator state and draw count; the level's state mask and battle time; then every creature in the
 // object manager's order (tagged c<ID>): its position (the doubles' bits), facing, health, rage, dead flags, state
-// with its frame and time, each buff with its remaining time, and its AI (registered, locked enemy, choice timer).
+// with its frame and time, each buff with its remaining time, a pet's skills (cooldown, uses), and its AI
+// (registered, locked enemy, choice timer).
 // The digest of a line is its FNV-1a hash.
 #include <cstdint>
 #include <string>

@@ -102,6 +102,7 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
         else if (c == "time-limit" && step.args.size() == 1) m_timeLimit = static_cast<int32_t>(step.args[0]);
         else if (c == "stage" && step.args.size() == 1) m_stage = static_cast<int32_t>(step.args[0]);
         else if (c == "proto" && step.args.size() == 1) m_proto = static_cast<int32_t>(step.args[0]);
+        else if (c == "pet" && step.args.size() == 1 && step.args[0] > 0 && step.args[0] <= 0xFFFF) m_pet = static_cast<uint16_t>(step.args[0]);
         else if (c == "shared") m_shared = true;
         else {
             static const char* const kSteps[] = {"await-match", "team-room", "await-game", "await-enter", "start-loading", "await-loaded",
@@ -186,6 +187,19 @@ void RoomServer::Note(const std::string& line) {
     m_log.push_back(line);
 }
 
+std::shared_ptr<net::PItem> RoomServer::PetItem(uint64_t role) const {
+    auto pet = Make<net::PItem>();
+    pet->itemId = role * 100 + 1;
+    pet->itemTypeId = m_pet;
+    pet->num = 1;
+    pet->growAttr = Make<net::PItemGrowAttr>();
+    pet->growAttr->petAttr = Make<net::PPetAttr>();
+    pet->growAttr->petAttr->level = 1;
+    pet->growAttr->petAttr->grade = 1;
+    pet->growAttr->petAttr->status = 1;
+    return pet;
+}
+
 int RoomServer::SlotOf(uint64_t role) const {
     for (std::size_t i = 0; i < m_roles.size(); ++i)
         if (m_roles[i] == role) return static_cast<int>(i);
@@ -248,32 +262,16 @@ void RoomServer::Close(Connection& c) {
 }
 
 void RoomServer::Read(Connection& c) {
-    uint8_t buffer[4096];
-    const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-    if (n <= 0) {
+    const auto status = c.in.Read(c.fd, [&](uint16_t, net::PacketObject* message) {
+        if (message) Handle(c, *message);
+        return c.fd >= 0;
+    });
+    if (status == net::ServerFrames::Status::PeerClosed) {
         Note(std::string(c.game ? "game" : "room") + " connection closed by the client");
         Close(c);
-        return;
-    }
-    c.in.insert(c.in.end(), buffer, buffer + n);
-    while (c.in.size() >= 6) {
-        const uint32_t length = (uint32_t{c.in[0]} << 24 | uint32_t{c.in[1]} << 16 | uint32_t{c.in[2]} << 8 | c.in[3]) & 0xFFFFFFu;
-        if (length < 2 || length > 65536) {
-            Note("a frame of length " + std::to_string(length) + " closes the connection");
-            Close(c);
-            return;
-        }
-        if (c.in.size() < length + 4) return;
-        std::vector<uint8_t> frame(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(length + 4));
-        c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(length + 4));
-        const uint16_t id = static_cast<uint16_t>(frame[4] << 8 | frame[5]);
-        auto packet = net::Packet::Build(static_cast<int64_t>(length) << 16 | id, std::move(frame), true);
-        auto message = net::PacketObject::Create(*packet);
-        packet->Destroy();
-        if (!message) continue;
-        Handle(c, *message);
-        message->Destroy();
-        if (c.fd < 0) return;
+    } else if (status == net::ServerFrames::Status::BadLength) {
+        Note("a frame of length " + std::to_string(c.in.badLength()) + " closes the connection");
+        Close(c);
     }
 }
 
@@ -439,6 +437,7 @@ bool RoomServer::RunStep(const Step& step) {
                 p->roleId = role;
                 p->roleName = "role" + std::to_string(role);
                 p->roleProto = static_cast<uint8_t>(m_proto);
+                if (m_pet) p->pet = PetItem(role);
                 info->infoList.push_back(p);
             }
             info->room = room();
@@ -470,6 +469,7 @@ bool RoomServer::RunStep(const Step& step) {
                 m->roleId = role;
                 m->roleName = "role" + std::to_string(role);
                 m->roleProto = static_cast<uint8_t>(m_proto);
+                if (m_pet) m->pet = PetItem(role);
                 r->members.push_back(m);
             }
             SendRoom(*r);

@@ -7,6 +7,7 @@
 // Script lines ('#' starts a comment):
 //   mode pvp|team        roles R1 R2 ...     seed N     shared     timeout SECONDS     time-limit MS     stage N
 //   proto P              the class every role's match and member record names (default 0)
+//   pet T                every role's match and member record carries a pet item of type T, grade 1, fighting
 //   await-match          every role's game connection asked for a match: ScMatchSingle (0, 3) and ScMatchInfo
 //                        (the roles in order, the room on the room port) to each
 //   team-room            ScTeamRoom (the room) on every game connection that has connected
@@ -43,8 +44,11 @@
 #include <thread>
 #include <vector>
 
+#include "net/ServerFrames.h"
+
 namespace net {
 class PacketObject;
+struct PItem;
 }
 
 namespace tools {
@@ -92,7 +96,7 @@ private:
         bool chaseStart = false;
         int chaseOver = kNoChaseOver;  // the reported result's state
         int32_t input = 0;
-        std::vector<uint8_t> in;
+        net::ServerFrames in;
     };
 
     void Run();
@@ -107,6 +111,8 @@ private:
     bool RunStep(const Step& step);
     int Members() const { return static_cast<int>(m_roles.size()); }
     int SlotOf(uint64_t role) const;
+    // The script's pet item for a role.
+    std::shared_ptr<net::PItem> PetItem(uint64_t role) const;
     void Note(const std::string& line);
 
     // Reads a play step's stream; false with the reason in `error`.
@@ -125,6 +131,7 @@ private:
     int32_t m_timeLimit = 90000;
     int32_t m_stage = 1;
     int32_t m_proto = 0;
+    uint16_t m_pet = 0;  // the pet item type of every role; 0: none
 
     int m_gameListen = -1, m_roomListen = -1;
     int m_gamePort = 0, m_roomPort = 0;

@@ -8,8 +8,10 @@
 
 #include "../core/CoreFixture.h"
 #include "ConfigRows.h"
+#include "OwnRole.h"
 #include "combat/creature/Creature.h"
 #include "core/CoreHost.h"
+#include "core/Game.h"
 #include "core/LevelServices.h"
 #include "engine/scene/Engine.h"
 
@@ -25,9 +27,25 @@ protected:
             [](const std::string& model) { return engine::GameObject::Create(model); });
     }
     void TearDown() override {
+        if (player) player->Destroy();
+        player.reset();
         CoreTest::TearDown();
         host.reset();
         eng.reset();
+    }
+
+    // Starts the game (its modules, the AI among them); the role, if any, moves to the game's player module.
+    void StartGame(uint8_t proto = 0, uint64_t roleId = 7) {
+        if (player) player->Destroy();
+        player.reset();
+        core::Game::Initialize();
+        core::Game::Start();
+        if (proto) BecomeRole(proto, roleId);
+    }
+
+    // The own role of class `proto` (ClassTable), in the player module.
+    void BecomeRole(uint8_t proto, uint64_t roleId = 7) {
+        if (auto made = testsupport::OwnRole(proto, roleId)) player = made;
     }
 
     static std::shared_ptr<combat::CreatureInfo> Info(int32_t health = 1000, int32_t attack = 100) {
@@ -55,4 +73,5 @@ protected:
 
     std::unique_ptr<engine::Engine> eng;
     std::shared_ptr<core::CoreHost> host;
+    std::shared_ptr<player::Module_Player> player;  // made here, without a started game
 };

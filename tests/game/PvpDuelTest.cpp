@@ -1,6 +1,7 @@
 // A PVP duel of two composed clients, each a process of its own (the second is this test program again), through
 // the development room server on 127.0.0.1: matched on the game server, the duel level loaded by the level
-// pipeline with both room players made from their class records, then the room's recorded input stream
+// pipeline with both room players made from their class records and each one's pet (the room's pet item, made by
+// the pet module from the pet tables) under the AI, then the room's recorded input stream
 // (data/samples/replay/duel.inputs) played as frames with every slot's word. After every room frame each client
 // writes the fight's state line (the generator, the level, every creature: position, facing, health, rage, state,
 // buffs, AI); the two streams must be identical. The second client is the slow one: it runs an engine frame only
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,7 +26,9 @@
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "StepUntil.h"
+#include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
+#include "combat/monster/PetCreature.h"
 #include "combat/levels/Level_PVP.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
@@ -55,12 +59,13 @@ using level::battle::Module_Battle;
 using level::battle::Module_PVP;
 
 constexpr int32_t kDuelLevel = 2;  // "level_duel" of the sample content, a PVP level
+constexpr int32_t kPet = 2001;     // the sample pet, which every room player brings
 constexpr int32_t kPauseFrom = 60, kPauseTo = 180;  // room frames the slow client keeps the game paused
 constexpr std::size_t kBatch = 12;  // room messages the slow client lets gather before each engine frame
 
 std::string Script() {
-    return "mode pvp\nroles 101 102\nproto 1\nseed 20261228\ntime-limit 20000\nawait-match\nawait-enter\nstart-loading\n"
-           "await-loaded\nstart\nplay " + (clienttest::kData / "samples/replay/duel.inputs").string() + " 2\nawait-over\nover 101 0\n";
+    return "mode pvp\nroles 101 102\nproto 1\npet " + std::to_string(kPet) +
+           "\nseed 20261228\ntime-limit 20000\nawait-match\nawait-enter\nstart-loading\nawait-loaded\nstart\nplay " + (clienttest::kData / "samples/replay/duel.inputs").string() + " 2\nawait-over\nover 101 0\n";
 }
 
 class PvpDuel : public ::testing::Test {
@@ -108,7 +113,13 @@ protected:
             if (decided) return;
             states.push_back(tools::BattleDigest::StateLine(b.roomFrame()));
             if (!level) return;
-            for (const auto& c : level->players()) lowestHealth = std::min(lowestHealth, c->health());
+            for (const auto& c : level->players()) {
+                lowestHealth = std::min(lowestHealth, c->health());
+                if (const auto pet = c->Pet.get()) {
+                    const auto [start, fresh] = petStarts.emplace(c->name, pet->LogicPosition());
+                    petsActed = petsActed || (!fresh && !(start->second == pet->LogicPosition()));
+                }
+            }
             decided = level->isEnding();
         });
         auto session = net::Session::instance();
@@ -157,6 +168,8 @@ protected:
     std::vector<std::string> errors;
     std::vector<std::string> states;
     int32_t lowestHealth = INT32_MAX;
+    std::map<std::string, core::Vector3_> petStarts;  // by owner
+    bool petsActed = false;
     bool decided = false;
 };
 
@@ -234,6 +247,17 @@ TEST_F(PvpDuel, TwoClientsFightTheSameFightFrameByFrame) {
     ASSERT_EQ(level->players().size(), 2u) << Errors();
     EXPECT_EQ(level->player(), level->players()[0]);
     EXPECT_LT(lowestHealth, level->players()[0]->maxHealth()) << "the fighters hit each other";
+    // Each fighter's pet, made by the pet module from its pet item and the pet tables, fought under the AI.
+    const auto ai = combat::Module_AI::instance();
+    ASSERT_TRUE(ai);
+    for (const auto& c : level->players()) {
+        const auto pet = c->Pet.get();
+        ASSERT_TRUE(pet) << c->name << "\n" << Errors();
+        EXPECT_EQ(pet->petInfo ? pet->petInfo->ID : 0, kPet);
+        EXPECT_TRUE(ai->Contains(pet));
+    }
+    EXPECT_TRUE(petsActed) << "the pets moved in the fight";
+    EXPECT_NE(states.back().find(".name=pet "), std::string::npos) << "the digest covers the pets";
     EXPECT_GT(Module_Battle::instance()->random().count(), 0u) << "the fight drew from the room's generator";
 
     EXPECT_EQ(peerStates.size(), states.size());

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 
+#include "OwnRole.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/scene/GameObject.h"
@@ -126,8 +127,10 @@ TEST_F(UISoundTest, ListsPickByThePlayersClass) {
     } cases[] = {{two, 1, "a"}, {two, 2, "b"}, {two, 3, std::nullopt}, {two, std::nullopt, std::nullopt}, {one, 3, "only"},
                  {one, std::nullopt, "only"}, {Names{std::vector<std::string>{}}, 1, std::nullopt}, {std::nullopt, 1, std::nullopt}};
     for (const auto& c : cases) {
-        UISoundEffect::playerClass.Set([&] { return c.proto; });
+        // The role's class, or no role yet.
+        const auto role = c.proto ? testsupport::OwnRole(static_cast<uint8_t>(*c.proto)) : nullptr;
         EXPECT_EQ(UISoundEffect::GetSound(c.list), c.expected) << (c.proto ? *c.proto : -1);
+        if (role) role->Destroy();
     }
     EXPECT_EQ(UISoundEffect::GetSound(two, 1), "b");
     EXPECT_EQ(UISoundEffect::GetSound(two, -1), std::nullopt);

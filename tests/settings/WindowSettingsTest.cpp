@@ -7,9 +7,11 @@
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "config_xml/ConfigExtendedMethods.h"
+#include "core/EventManager.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/LayoutElement.h"
+#include "features/global/Module_Global.h"
 #include "settings/SettingsManager.h"
 #include "settings/Window_Settings.h"
 #include "combat/creature/Creature.h"
@@ -81,8 +83,15 @@ protected:
 };
 
 TEST_F(WindowSettingsTest, FromTheSystemWindowTheVideoPageEditsAndSavesACopy) {
-    std::vector<std::pair<int32_t, int32_t>> messages;
-    Services::showMessage.Set([&](int32_t t, int32_t i) { messages.emplace_back(t, i); });
+    // The overlay shows the saved message (text 9105, entry 0) on the next frame.
+    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(
+        "config_configtexts", "ConfigText", "<config name=\"config_configtexts\"><item ID=\"9105\" text=\"saved;\" /></config>")});
+    core::Module::Create<global::Module_Global>("module_global")->Initialize();
+    std::vector<std::string> messages;
+    core::EventManager::AddModuleListener(
+        global::Module_Global::EventShowMessage,
+        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+            this, &messages, [&](core::ModuleEventOf<global::Module_Global>& e) { messages.push_back(std::any_cast<std::string>(e.param1)); }));
     SettingsManager::current(VideoSettings::high);
     auto w = Open(0);
     ASSERT_TRUE(w);
@@ -113,7 +122,8 @@ TEST_F(WindowSettingsTest, FromTheSystemWindowTheVideoPageEditsAndSavesACopy) {
     EXPECT_TRUE(SettingsManager::current().EqualsTo(VideoSettings::low));
     EXPECT_TRUE(VideoSettings::ReadFromCache().EqualsTo(VideoSettings::low));
     EXPECT_FALSE(w->m_btnSave->interactable());
-    EXPECT_EQ(messages, (std::vector<std::pair<int32_t, int32_t>>{{9105, 0}}));
+    Frames(1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"saved"}));
 
     // Leaving goes back to the system window.
     w->m_btnBack->Click();

@@ -28,7 +28,10 @@
 #include "settings/Window_Settings.h"
 #include "stage/levels/Level_PVE.h"
 #include "net/messages/Group24_Union.h"
-#include "util/LogCapture.h"
+#include "core/Platform.h"
+#include "engine/assets/AssetObject.h"
+#include "level/Level.h"
+#include "level/LevelInfo.h"
 
 using namespace stagetest;
 using namespace stage;
@@ -44,13 +47,22 @@ protected:
     std::vector<std::shared_ptr<net::PacketObject>> sent;
     std::vector<std::string> calls;
     std::vector<std::string> pveEvents;
+    struct {
+        std::vector<std::string> lines;
+    } log;
 
     void SetUp() override {
         EngineTest::SetUp();
         pve = core::Module::Create<Module_PVE>("module_pve");
         pve->Initialize();
-        Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) { sent.push_back(std::move(m)); });
-        Module_PVE::loadLevel.Set([this](int32_t id) { calls.push_back("load " + std::to_string(id)); });
+        Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) { sent.push_back(std::move(m)); });  // the server
+        // The level loads the stage asks for: with no level records loaded, the level loader says which it was asked.
+        core::Platform::log.Set([this](core::LogSeverity, const std::string& line) {
+            log.lines.push_back(line);
+            static const std::string kLoad = "Could not load level from id [";
+            if (const auto at = line.find(kLoad); at != std::string::npos)
+                calls.push_back("load " + line.substr(at + kLoad.size(), line.find(']', at) - at - kLoad.size()));
+        });
         Module_PVE::setHomeAction.Set([this](int32_t a) { calls.push_back("home " + std::to_string(a)); });
         Module_PVE::openUnionBossWindow.Set([this] { calls.push_back("boss window"); });
         Module_PVE::bordlandsResult.Set([this](PVEOverState s) { calls.push_back("bordlands " + core::EnumToString(s)); });
@@ -94,7 +106,7 @@ protected:
 };
 
 TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
-    LogCapture log;
+    log.lines.clear();
     Module_PVE::chaseTaskEnterTimes.Set([](int32_t) { return 0; });
     pve->OnScRoleStartChase(*ChaseStart(0, 2, 2), true);
     EXPECT_EQ(pve->reopenPanelType(), PVEReOpenPanel::ChasePanel);
@@ -314,7 +326,7 @@ TEST_F(PveStageModuleTest, BossRewardInBothOrders) {
     // A failed reply resumes the events; team mode refuses the request.
     reply(1, 0);
     EXPECT_FALSE(engine->pauseEvent());
-    LogCapture log;
+    log.lines.clear();
     pve->isTeamMode = true;
     sent.clear();
     pve->SendBossReward(5);
@@ -336,13 +348,12 @@ TEST_F(PveStageModuleTest, DeveloperOperations) {
     EXPECT_EQ(member->value, "team_member");
 
     // The made-up reward goes through the reply's handler: 3 items of the record types, counts 1 to 9.
-    {
-        LogCapture log;
-        pve->TestBossReward();
-        EXPECT_TRUE(LoggedIn(log.lines, "there are no item records"));
-        EXPECT_TRUE(pve->bossRewards.empty());
-    }
-    Module_PVE::allItemTypeIds.Set([] { return std::vector<int32_t>{101, 202}; });
+    pve->TestBossReward();
+    EXPECT_TRUE(LoggedIn(log.lines, "there are no item records"));
+    EXPECT_TRUE(pve->bossRewards.empty());
+    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(
+        "config_propiteminfos", "PropItemInfo",
+        "<config name=\"config_propiteminfos\"><item ID=\"101\" itemType=\"UseableProp\" /><item ID=\"202\" itemType=\"Rune\" /></config>")});
     for (int round = 0; round < 20; ++round) {
         pveEvents.clear();
         pve->TestBossReward();
@@ -357,13 +368,15 @@ TEST_F(PveStageModuleTest, DeveloperOperations) {
 }
 
 TEST_F(PveStageModuleTest, LabyrinthPropsAndTheirAssets) {
-    LogCapture log;
+    log.lines.clear();
     testsupport::LoadConfigRows({{"config_stageinfos", "StageInfo", "<item ID=\"12\" levelInfoId=\"302\" />"},
                                  {"config_proptobuffinfos", "PropToBuffInfo",
                                   "<item ID=\"1\" propId=\"5\" effect=\"eff_shield\" />"
                                   "<item ID=\"2\" propId=\"6\" effect=\"eff_trap\" />"
-                                  "<item ID=\"3\" propId=\"5\" effect=\"eff_late\" />"}});
-    Module_PVE::isTrapProp.Set([](int32_t id) { return id == 6; });
+                                  "<item ID=\"3\" propId=\"5\" effect=\"eff_late\" />"},
+                                 {"config_propiteminfos", "PropItemInfo",
+                                  "<item ID=\"5\" itemType=\"LabyrinthProp\" subType=\"3\" />"
+                                  "<item ID=\"6\" itemType=\"LabyrinthProp\" subType=\"1\" />"}});
     pve->OnScLabyrinthChallenge(12, {6, 5, 9, 5}, 0);
     EXPECT_TRUE(LoggedIn(log.lines, "PropToBuffInfo id 3 repeats the prop id 5"));
     EXPECT_EQ(pve->FillLabyrithBuffAsset(), (std::vector<std::string>{"eff_trap", "eff_shield", "eff_shield"}));
@@ -428,14 +441,18 @@ TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
     EXPECT_FALSE(pve->recordAutoBattle);
     store.DeleteKey(Module_PVE::AUTO_BATTLE);
 
-    Module_PVEEvent::isPveLevel.Set([] { return true; });
+    auto stageLevel = std::make_shared<level::Level>();  // the stage's level is running
+    auto stageInfo = std::make_shared<level::LevelInfo>();
+    stageInfo->type = level::LevelInfo::LevelType::PVE;
+    stageLevel->levelInfo(stageInfo);
+    level::Level::current = stageLevel;
     Module_PVE::lastChaseTaskHasThreeStars.Set([] { return true; });
     EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::Enable);
     pve->OnPVEStart(11, PVEReOpenPanel::PetPanel, false);
     EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::EnableNotThreeStars);
     pve->OnScRoleStartBordland(12, 0);
     EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::EnableNotStageClear);
-    Module_PVEEvent::isPveLevel.Set([] { return false; });
+    level::Level::current.reset();
     EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::Disable);
 
     // A transport holds the stage messages back.
@@ -558,7 +575,7 @@ TEST_F(PveStageModuleTest, ATeamStageStartsOnARoomSharingTheGameConnection) {
     leader->isFirst = 1;
     start.members.push_back(leader);
 
-    LogCapture log;
+    log.lines.clear();
     pve->StartTeamLevel(start);
     EXPECT_TRUE(LoggedIn(log.lines, "We are not in team mode")) << "the game connection is down";
     EXPECT_TRUE(calls.empty());

@@ -8,6 +8,7 @@
 #include "settings/AudioHolder.h"
 #include "settings/AudioManager.h"
 #include "stage/EngineFixture.h"
+#include "stage/Module_PVE.h"
 #include "util/LogCapture.h"
 
 using namespace stagetest;
@@ -133,9 +134,11 @@ TEST_F(SceneEventEngineTest, LedgerDerivesDeathConditions) {
 }
 
 TEST_F(SceneEventEngineTest, PauseFirstEntryAndStageOver) {
-    bool first = true, again = false;
-    Module_PVEEvent::isFirstEnterStage.Set([&] { return first; });
-    Module_PVEEvent::enterForFirstTime.Set([&] { return again; });
+    // The stage module's entry flags: the stage's first entry, not the first entry of the day.
+    auto pve = core::Module::Create<Module_PVE>("module_pve");
+    pve->Initialize();
+    pve->isFirstEnterStage = true;
+    pve->enterForFirstTime = false;
     // The script's sounds play through the audio manager; the level preloaded the clip.
     engine::Engine scene;
     auto& audio = settings::AudioManager::CreateInScene();
@@ -179,6 +182,7 @@ TEST_F(SceneEventEngineTest, PauseFirstEntryAndStageOver) {
     EXPECT_FALSE(engine->isEnd);
     level::Level::current.reset();
     stageLevel->Destroy();
+    pve->Destroy();
 }
 
 TEST_F(SceneEventEngineTest, MessagesWaitForTheTransportToEnd) {

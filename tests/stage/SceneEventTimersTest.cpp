@@ -4,7 +4,10 @@
 
 #include "LoggedLines.h"
 #include "level/battle/Module_Battle.h"
+#include "level/Level.h"
+#include "level/LevelInfo.h"
 #include "stage/EngineFixture.h"
+#include "stage/Module_PVE.h"
 #include "util/LogCapture.h"
 
 using namespace stagetest;
@@ -14,12 +17,23 @@ namespace {
 
 class SceneEventTimersTest : public EngineTest {
 protected:
-    double gameTime = 0;
+    std::shared_ptr<Module_PVE> pve;
     void SetUp() override {
         EngineTest::SetUp();
-        Module_PVEEvent::isPveLevel.Set([] { return true; });
-        Module_PVEEvent::addGameTime.Set([this](double s) { gameTime += s; });
+        // A stage's level runs, and its clock counts in the stage module's statistics.
+        auto info = std::make_shared<level::LevelInfo>();
+        info->type = level::LevelInfo::LevelType::PVE;
+        level::Level::current = std::make_shared<level::Level>();
+        level::Level::current->levelInfo(info);
+        pve = core::Module::Create<Module_PVE>("module_pve");
+        pve->Initialize();
     }
+    void TearDown() override {
+        pve->Destroy();
+        level::Level::current.reset();
+        EngineTest::TearDown();
+    }
+    double gameTime() const { return pve->GetPveGameData(EnumPVEDataType::GameTime); }
     void Frames(int n, int32_t diff = 33) {
         for (int i = 0; i < n; ++i) engine->UpdateCountDownTimer(diff);
     }
@@ -41,7 +55,7 @@ TEST_F(SceneEventTimersTest, ShownCountdownCountsWholeSecondsThenEnds) {
     EXPECT_EQ(Distinct(Take()), (std::vector<std::string>{"EventCountDown:2", "EventCountDown:1", "EventCountDown:0", "EventMonsterDeath:9"}));
     Frames(5);
     EXPECT_TRUE(Take().empty()) << "an ended timer stays at 0 and ends once";
-    EXPECT_NEAR(gameTime, 96 * 0.033, 1e-9);
+    EXPECT_NEAR(gameTime(), 96 * 0.033, 1e-5);
 }
 
 TEST_F(SceneEventTimersTest, RestartChangeDeleteAndPause) {
@@ -67,7 +81,7 @@ TEST_F(SceneEventTimersTest, RestartChangeDeleteAndPause) {
     engine->pauseCountDown = true;
     Frames(10);
     EXPECT_DOUBLE_EQ(engine->timers()[0]->amount, 3);
-    EXPECT_EQ(gameTime, 0);
+    EXPECT_EQ(gameTime(), 0);
     engine->pauseCountDown = false;
 
     // Cut below zero: it ends now instead of stalling the script.

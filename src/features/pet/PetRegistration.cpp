@@ -4,11 +4,13 @@
 
 #include "boot/config/ConfigManager.h"
 #include "combat/levels/Level_Battle.h"
+#include "combat/monster/PetCreature.h"
 #include "core/Game.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetAssets.h"
 #include "features/pet/PetConfigs.h"
 #include "features/pet/PetUpGradeInfo.h"
+#include "stage/levels/UnitSceneEventData.h"
 
 namespace pet {
 
@@ -27,6 +29,8 @@ void RegisterPet() {
         const auto pet = PetInfo::Create(item);
         return pet ? BattleSpec(*pet) : std::nullopt;
     });
+    // A stage's fighters bring the pets the battle made for them.
+    stage::UnitSceneEventData::petOf.Set([](const combat::Creature& c) -> std::shared_ptr<combat::Creature> { return c.Pet.get(); });
 }
 
 void ResetPet() {}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../core/CoreFixture.h"
+#include "../ConfigRows.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/CombatRegistration.h"
 #include "combat/action/CombatConfig.h"
@@ -13,6 +14,8 @@
 #include "core/Event.h"
 #include "core/LevelServices.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/TemplateNode.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "level/Level.h"
@@ -48,18 +51,25 @@ protected:
         eng = std::make_unique<engine::Engine>();
         host = core::CoreHost::CreateInScene();
         eng->Tick(0.0f);
-        level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& model) -> std::shared_ptr<engine::GameObject> {
-            if (model == "missing") return nullptr;
-            return engine::GameObject::Create(model);
-        });
+        level::Level::current = std::make_shared<level::Level>();
+        PreloadModels(*level::Level::current);
     }
     void TearDown() override {
-        level::LevelServices::getPreloadObjectFromPool.Reset();
-        Creature::playerCreatureInfo.Reset();
+        level::Level::current.reset();
         Creature::playerAvatar.Reset();
         CoreTest::TearDown();
         host.reset();
         eng.reset();
+    }
+
+    // The models a level has preloaded: those the records here name ("missing" is not among them).
+    static void PreloadModels(level::Level& lv, std::vector<std::string> models = {"m_slime", "m_slime_awake"}) {
+        for (const std::string& model : models) {
+            std::string error;
+            auto node = engine::ParseTemplate("<node name=\"" + model + "\"/>", &error);
+            ASSERT_TRUE(node) << error;
+            lv.AppednPreloadObject(model, std::make_shared<engine::TemplateAsset>(model, node));
+        }
     }
 
     static std::shared_ptr<CreatureInfo> Info() {
@@ -270,6 +280,7 @@ TEST_F(CreatureTest, EnteringTheSceneGoesUnderTheLevelRootOnTheGround) {
     auto lv = std::make_shared<level::Level>();
     lv->RecreateEnvironments(eng->scenes().activeScene());
     ASSERT_EQ(lv->root(), root);
+    PreloadModels(*lv);
     level::Level::current = lv;
     auto c = Creature::Create(Info(), engine::Vector3{2, 3, 0.5f}, engine::Vector3{}, false, "", "", true, false);
     level::Level::current.reset();
@@ -302,12 +313,10 @@ TEST_F(CreatureTest, CreationFailsSoftly) {
 }
 
 TEST_F(CreatureTest, PlayersTakeTheLocalSlotAndAnnounceThemselves) {
-    Creature::playerCreatureInfo.Set([](int32_t id, bool withBuffs, bool) {
-        auto info = Info();
-        info->ID = id;
-        if (!withBuffs) info->buffs.reset();
-        return info;
-    });
+    // A player's record is its class record (the role's class, here 3).
+    testsupport::LoadConfigRows({{"config_creatureinfos", "CreatureInfo",
+                                  "<item ID=\"3\" name=\"slime\" models=\"m_slime;m_slime_awake;\" scale=\"1\" maxHealth=\"1000\" "
+                                  "health=\"800\" maxRage=\"100\" attack=\"100\" hitColliderSize=\"0.4,1.8\" buffs=\"11;12;\" />"}});
     int added = 0;
     core::EventManager::AddEventListener("OnPlayerAddToScene", core::Handler::Bind(&added, &added, [&] { ++added; }));
     auto c = Creature::Create(3, {}, {}, true, "hero", "", false, false, true);
@@ -384,6 +393,7 @@ TEST_F(CreatureTest, MadeByConfigIdFromTheDataBundle) {
     ASSERT_TRUE(bundle);
     boot::ConfigManager::LoadTables(bundle->LoadAllAssets(engine::AssetKind::Config));
     bundle->Unload(false);
+    PreloadModels(*level::Level::current, {"model_hero_sword", "model_hero_sword_awake", "model_goblin"});
 
     auto row = boot::ConfigManager::Get<CreatureInfo>(102);
     ASSERT_TRUE(row);

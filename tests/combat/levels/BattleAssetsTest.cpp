@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "../../core/CoreFixture.h"
 #include "../CombatData.h"
+#include "OwnRole.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/assets/MoveSetAssets.h"
 #include "combat/creature/CreatureInfo.h"
@@ -26,9 +29,16 @@ std::string Table(const std::string& name, const std::string& items) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">\n" + items + "</config>\n";
 }
 
-// Weapon 1 (the sample's long sword, item 1001) and a gun, weapon 3 with item 3001.
+// Weapon 1 (the sample's long sword, item 1001) and a gun, weapon 3 with item 3001; beside the sample's classes,
+// class 5: a woman with the long sword, no off hand and no buffs.
 std::map<std::string, std::string> Tables() {
-    return {{"config_weaponinfos",
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/bundles/data/config_creatureinfos.xml", std::ios::binary);
+    std::string creatures((std::istreambuf_iterator<char>(in)), {});
+    creatures.insert(creatures.rfind("</config>"),
+                     "<item ID=\"5\" models=\"model_hero_sword;model_hero_sword_awake;\" gender=\"0\" weaponID=\"1\" weaponItemID=\"1001\" "
+                     "offWeaponID=\"-1\" offWeaponItemID=\"-1\" buffs=\"\" />\n");
+    return {{"config_creatureinfos", creatures},
+            {"config_weaponinfos",
              Table("config_weaponinfos",
                    "<item ID=\"1\" name=\"LongSword\" victoryCameraAnimation=\"cam_victory_nan_sword\"><weapons>"
                    "<weapon name=\"iron sword\" weaponItemId=\"1001\"><singleWeapons>"
@@ -44,9 +54,11 @@ protected:
         CoreTest::SetUp();
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data", Tables());
         ASSERT_TRUE(arena->loaded);
-        level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
+        player = testsupport::OwnRole(1, 7);
     }
     void TearDown() override {
+        if (player) player->Destroy();
+        player.reset();
         arena.reset();
         CoreTest::TearDown();
     }
@@ -71,6 +83,7 @@ protected:
     static long Count(const V& list, const std::string& name) { return std::count(list.begin(), list.end(), name); }
 
     std::unique_ptr<combattest::Arena> arena;
+    std::shared_ptr<player::Module_Player> player;
 };
 
 TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
@@ -113,15 +126,7 @@ TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
 }
 
 TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
-    auto own = std::make_shared<combat::CreatureInfo>();
-    own->gender = 0;
-    own->weaponID = 1;
-    own->weaponItemID = 1001;
-    own->offWeaponID = -1;
-    own->offWeaponItemID = -1;
-    own->buffs = std::vector<int32_t>{};
-    combat::Creature::playerCreatureInfo.Set([own](int32_t, bool, bool) { return own; });
-    combat::BattleLevelServices::playerProto.Set([] { return 1; });
+    testsupport::OwnRole(5, 7);
     BattleAssets::dressAssets.Set([](V& out) { out.push_back("dress"); });
     BattleAssets::fightingPetAssets.Set([](V& out) { out.push_back("fighting_pet"); });
 
@@ -129,12 +134,12 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
     BattleAssets::BuildPlayerPreloadAssets(list);
     const V head{"mat_character_shadow_self", "model_hero_sword", "model_hero_sword_awake", "animator_weapon_1_0", "w_sword", "fx_glow",
                  "fx_trail", "cam_victory_nv_sword"};
-    EXPECT_EQ(list, Join(Join(head, action::MoveSetAssets::GetAllAssets(1, -1, 1, 0, 1001, -1, true, false)), V{"dress", "fighting_pet"}));
+    EXPECT_EQ(list, Join(Join(head, action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, true, false)), V{"dress", "fighting_pet"}));
 
     list.clear();
     BattleAssets::BuildPlayerSimplePreloadAssets(list);
     EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_0", "w_sword", "fx_glow", "fx_trail"},
-                              MoveSets(1, -1, 1001, -1, true, 0)),
+                              action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, false, true)),
                          V{"dress"}));
 
     // Another player's display form: the fashion's weapon alone, no buffs, no pet; the fashion's equipment as the
@@ -172,7 +177,9 @@ TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
     };
     EXPECT_EQ(byWay(&pet, 0), Join(V{"before", "pet_walk"}, simple(1)));
     EXPECT_EQ(byWay(&pet, 2), Join(V{"before", "pet_fight"}, simple(3)));
-    EXPECT_EQ(byWay(&pet, 1), (V{"before", "pet_fight"})) << "no battle creature record for the pet";
+    V template1;  // the sample's pet creature template with the grade's state machine: class 0, gender 1
+    BattleAssets::BuildWeaponPreloadAssets(0, 1, 1, 0, -1, 0, template1, false);
+    EXPECT_EQ(byWay(&pet, 1), Join(V{"before", "pet_fight"}, template1));
     EXPECT_EQ(byWay(&pet, 3), (V{"before", "pet_fight"}));
     EXPECT_EQ(byWay(nullptr, 0), V{"before"});
     const pet::PetInfo bare;

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "level/battle/Module_Battle.h"
+#include "stage/Module_PVE.h"
 
 namespace {
 
@@ -77,11 +78,12 @@ TEST_F(DamageNumbersTest, PlainDamageOnAPlayerShowsNothingButBuffEffectsDo) {
     auto plain = core::Event_::Pop(monster, Damage(5, false));
     BattleDamageNumbers::OnDealCreatureBuff(*plain);
     EXPECT_EQ(BattleDamageNumbers::numbers().back()->creature.lock(), player);
-    // Dealt damage is counted for the stage and shown.
-    double attack = 0;
-    BattleDamageNumbers::addAttack.Set([&attack](double d) { attack += d; });
+    // Dealt damage is counted for the stage's statistics and shown.
+    auto stage = core::Module::Create<stage::Module_PVE>("module_pve");
+    stage->Initialize();
     BattleDamageNumbers::OnDealCreatureDamage(*plain);
-    EXPECT_EQ(attack, 5);
+    EXPECT_EQ(stage->GetPveGameData(stage::EnumPVEDataType::Attack), 5.0f);
+    stage->Destroy();
     EXPECT_EQ(BattleDamageNumbers::numbers().back()->creature.lock(), monster);
 }
 

@@ -60,6 +60,17 @@ protected:
     }
     int32_t Count(const std::string& call) const { return static_cast<int32_t>(std::count(level->calls.begin(), level->calls.end(), call)); }
 
+    // Classes 11 and 12: a man with weapon 1 or 2.
+    static testsupport::ConfigRows VictoryClasses() {
+        auto rows = ClassTable(11);
+        rows.items.clear();
+        for (const int32_t id : {11, 12}) {
+            const std::string row = ClassTable(id).items;  // ending in "/>"
+            rows.items += row.substr(0, row.size() - 2) + "weaponID=\"" + std::to_string(id - 10) + "\" gender=\"1\" />";
+        }
+        return rows;
+    }
+
     std::shared_ptr<ProbeBattle> level;
     std::vector<int32_t> seconds;
 };
@@ -231,7 +242,8 @@ TEST_F(LevelBattleTest, SlowMotionRunsOnUnscaledTime) {
 }
 
 TEST_F(LevelBattleTest, LoadCompleteCreatesThePlayerAndOpensTheCombatWindows) {
-    combat::Creature::playerCreatureInfo.Set([](int32_t id, bool, bool) { return id == -1 ? Info() : nullptr; });
+    testsupport::LoadConfigRows({ClassTable(2)});
+    BecomeRole(2);
     level->OnLoadStart();
     level->OnLoadComplete();
     ASSERT_TRUE(level->player());
@@ -253,8 +265,8 @@ TEST_F(LevelBattleTest, LoadCompleteCreatesThePlayerAndOpensTheCombatWindows) {
 }
 
 TEST_F(LevelBattleTest, TeamMembersAreMadeFromTheirRecords) {
-    level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
     testsupport::LoadConfigRows({ClassTable(2)});
+    BecomeRole(2, 7);
     EXPECT_FALSE(level->CreateTeamPlayer(nullptr, {}, 0));
     for (uint64_t role : {9, 7}) {
         auto info = net::PacketObject::Create<net::PTeamMemberInfo>();
@@ -279,11 +291,10 @@ TEST_F(LevelBattleTest, TeamMembersAreMadeFromTheirRecords) {
 // The fighting pet stands at the player's start plus its display place, scaled by the place's size and turned
 // as it says; without a display entry there is no pet.
 TEST_F(LevelBattleTest, TheFightingPetStandsAtItsDisplayPlace) {
-    combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) { return Info(); });
-    combat::BattleLevelServices::fightingPet.Set([] { return testsupport::PetSpecOf(50); });
+    BecomeRole(2);
     for (bool placed : {true, false}) {
-        if (placed) testsupport::LoadPetPlace(50);
-        else testsupport::LoadConfigRows({});
+        testsupport::LoadPetPlace(50, {ClassTable(2)}, placed);
+        testsupport::OwnFightingPet(50);
         log.clear();
         level->OnLoadStart();
         level->OnCreateCreatures();
@@ -310,7 +321,6 @@ TEST_F(LevelBattleTest, TheFightingPetStandsAtItsDisplayPlace) {
 // has none.
 TEST_F(LevelBattleTest, TeamMembersBringThePetOfTheirPetItem) {
     testsupport::LoadPetPlace(50, {ClassTable(2)});
-    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
     auto info = net::PacketObject::Create<net::PTeamMemberInfo>();
     info->roleId = 9;
     info->roleProto = 2;
@@ -337,17 +347,12 @@ TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
     testsupport::LoadConfigRows({{"config_weaponinfos", "WeaponInfo",
                                   "<item ID=\"1\" name=\"a\" victoryCameraAnimation=\"cam_nv_win\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"
                                   "<item ID=\"2\" name=\"b\" victoryCameraAnimation=\"cam_nv_bad\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"},
-                                 {"config_statemachineinfos", "StateMachineInfo", "<item ID=\"1\" /><item ID=\"2\" />"}});
-    int32_t weapon = 2;
+                                 {"config_statemachineinfos", "StateMachineInfo", "<item ID=\"1\" /><item ID=\"2\" />"},
+                                 VictoryClasses()});
     auto config = action::CombatConfig::BuiltIn();
     config->endWindowDelay = 0.5f;
     action::CombatConfig::defaultConfig() = config;
-    combat::Creature::playerCreatureInfo.Set([&weapon](int32_t, bool, bool) {
-        auto info = Info();
-        info->weaponID = weapon;
-        info->gender = 1;
-        return info;
-    });
+    BecomeRole(12);  // weapon 2
     auto camera = engine::GameObject::Create("combat_camera");
     combat::BattleLevelServices::cameraNode.Set([camera] { return camera->transform(); });
     const auto shot = [this](const std::string& name, const std::string& body) {
@@ -370,7 +375,7 @@ TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
     EXPECT_TRUE(other->gameObject()->activeSelf());
 
     // Through the victory sequence: the client's fade-in completes at once and the shot follows.
-    weapon = 1;
+    BecomeRole(11);  // weapon 1
     level->OnCreateCreatures();
     level->EnterState(BattleStates::Fighting);
     level->EnterState(BattleStates::Winning);

@@ -36,8 +36,8 @@ protected:
         CombatTest::SetUp();
         core::Game::Initialize();
         core::Game::Start();
-        level::battle::RoomServices::roleId.Set([] { return uint64_t{7}; });
         testsupport::LoadConfigRows({ClassTable(kClass)});
+        BecomeRole(kClass, 7);
         auto config = action::CombatConfig::BuiltIn();
         config->pvpStart = core::Vector2_(-3, 3);
         config->prepareDuration = 1000;
@@ -224,7 +224,6 @@ TEST_F(PvpLevelTest, ARobotMatchPausesTheAIOutsideTheFight) {
 // under pet AI.
 TEST_F(PvpLevelTest, RoomPlayersPetsWaitForTheRoomAndFollowTheirAI) {
     testsupport::LoadPetPlace(50, {ClassTable(kClass)});
-    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
     Match(false, true);
     Load();
     ASSERT_EQ(level->players().size(), 2u);

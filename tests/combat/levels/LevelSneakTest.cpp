@@ -11,10 +11,10 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/levels/BattleAssets.h"
-#include "combat/view/dress/CharacterEquip.h"
 #include "combat/levels/Level_Sneak.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
+#include "features/pet/PetAssets.h"
 #include "net/messages/Records.h"
 
 namespace {
@@ -27,7 +27,8 @@ class SneakLevelTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) { return Info(); });
+        testsupport::LoadConfigRows({ClassTable(2)});
+        BecomeRole(2);
         SneakServices::opponentInfo.Set([] { return Info(); });
         SneakServices::sendSneakOver.Set([this](bool success) { reports.push_back(success); });
         SneakServices::isSneakSuccess.Set([this] { return !reports.empty() && reports.back(); });
@@ -118,7 +119,8 @@ TEST_F(SneakLevelTest, AnAnswerWithoutAnArmedOpponentIsReportedLost) {
 TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
     testsupport::LoadConfigRows({{"config_proptobuffinfos", "PropToBuffInfo",
                                   "<item ID=\"1\" propId=\"11\" buffId=\"0\" effect=\"eff_fire\" />"
-                                  "<item ID=\"2\" propId=\"12\" buffId=\"999\" effect=\"\" />"}});
+                                  "<item ID=\"2\" propId=\"12\" buffId=\"999\" effect=\"\" />"},
+                                 ClassTable(2)});
     SneakServices::propIds.Set([] { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{11, 12, 13}); });
     std::vector<std::string> played;
     SneakServices::playEffect.Set([&played](combat::Creature&, const std::string& effect) { played.push_back(effect); });
@@ -134,8 +136,7 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
 }
 
 TEST_F(SneakLevelTest, TheAIPlaysOnlyWhileFighting) {
-    core::Game::Initialize();  // the AI module
-    core::Game::Start();
+    StartGame(2);  // the AI module
     Load();
     auto ai = combat::Module_AI::instance();
     ASSERT_TRUE(ai);
@@ -151,13 +152,11 @@ TEST_F(SneakLevelTest, TheAIPlaysOnlyWhileFighting) {
 // Both fighters' pets get pet AI; the opponent's pet stands beside it by its item type's display entry, and
 // without one the duel goes on without it.
 TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
-    core::Game::Initialize();  // the AI module
-    core::Game::Start();
-    combat::BattleLevelServices::fightingPet.Set([] { return testsupport::PetSpecOf(50); });
-    combat::BattleLevelServices::petOfItem.Set([](const net::PItem& item) { return testsupport::PetSpecOf(item.itemTypeId); });
+    StartGame(2);  // the AI module
     auto item = testsupport::PetItem(50);
     SneakServices::opponentPet.Set([&item] { return item; });
-    testsupport::LoadPetPlace(50);
+    testsupport::LoadPetPlace(50, {ClassTable(2)});
+    testsupport::OwnFightingPet(50);
     log.clear();
     Load();
     auto ai = combat::Module_AI::instance();
@@ -181,23 +180,14 @@ TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
 // The opponent's weapon state machine, class models, dress, weapon animators and pet item are preloaded after the
 // player's own list; a pet item without an ID is no pet.
 TEST_F(SneakLevelTest, ThePreloadHoldsTheOpponentsItems) {
-    testsupport::LoadConfigRows({{"config_creatureinfos", "CreatureInfo", "<item ID=\"3\" models=\"model_rival;model_rival_awake;\" />"},
-                                 {"config_statemachineinfos", "StateMachineInfo",
-                                  "<item ID=\"2\"><hitEffects><hitEffect itemID=\"1001\" startFrame=\"0\" effect=\"fx_rival_hit\" />"
-                                  "</hitEffects></item>"}});
-    view::CharacterEquip::itemRecord.Set([](int32_t id) -> view::DressItemPtr {
-        auto d = std::make_shared<view::DressItem>();
-        d->ID = id;
-        d->source = reinterpret_cast<const void*>(static_cast<intptr_t>(id));
-        if (id == 1001) {
-            d->itemType = view::DressItem::kWeapon;
-            d->subType = 2;
-        } else {
-            d->itemType = view::DressItem::kFashionCloth;
-            d->mesh = {"mesh_coat_" + std::to_string(id)};
-        }
-        return d;
-    });
+    // The opponent's class 3, its weapon item 1001 (a katana) and coat 2001, and pet 50.
+    testsupport::LoadPetPlace(50, {{"config_creatureinfos", "CreatureInfo", "<item ID=\"3\" models=\"model_rival;model_rival_awake;\" />"},
+                                   {"config_statemachineinfos", "StateMachineInfo",
+                                    "<item ID=\"2\"><hitEffects><hitEffect itemID=\"1001\" startFrame=\"0\" effect=\"fx_rival_hit\" />"
+                                    "</hitEffects></item>"},
+                                   {"config_propiteminfos", "PropItemInfo",
+                                    "<item ID=\"1001\" itemType=\"Weapon\" subType=\"2\" />"
+                                    "<item ID=\"2001\" itemType=\"FashionCloth\" mesh=\"mesh_coat_2001;\" />"}});
     auto fashion = net::PacketObject::Create<net::PFashion>();
     fashion->weapon = 1001;
     fashion->clothes = 2001;
@@ -206,20 +196,22 @@ TEST_F(SneakLevelTest, ThePreloadHoldsTheOpponentsItems) {
     SneakServices::opponentFashion.Set([&fashion] { return fashion; });
     SneakServices::opponentPet.Set([&pet] { return pet; });
     SneakServices::opponentProto.Set([] { return 3; });
-    combat::BattleAssets::itemPetAssets.Set(
-        [](const net::PItem& item, std::vector<std::string>& out) { out.push_back("pet_" + std::to_string(item.itemTypeId)); });
+    std::vector<std::string> petAssets;  // the pet's battle creature in full battle form
+    pet::PetAssets::BuildPetPreloadAssets(petAssets, *pet::PetInfo::Create(*pet));
+    ASSERT_EQ(petAssets.front(), "m_wolf");
 
     std::vector<std::string> own;
     combat::BattleAssets::BuildPlayerPreloadAssets(own);
     auto expected = own;
-    expected.insert(expected.end(), {"fx_rival_hit", "model_rival", "model_rival_awake", "mesh_coat_2001", "animator_weapon_2_0", "animator_weapon_2_1", "pet_50"});
+    expected.insert(expected.end(), {"fx_rival_hit", "model_rival", "model_rival_awake", "mesh_coat_2001", "animator_weapon_2_0", "animator_weapon_2_1"});
+    expected.insert(expected.end(), petAssets.begin(), petAssets.end());
     std::vector<std::string> list;
     EXPECT_EQ(level->OnBuildPreloadAssets(list), expected);
 
     pet->itemId = 0;
     std::vector<std::string> withoutPet;
     level->OnBuildPreloadAssets(withoutPet);
-    EXPECT_EQ(std::count(withoutPet.begin(), withoutPet.end(), "pet_50"), 0);
+    EXPECT_EQ(std::count(withoutPet.begin(), withoutPet.end(), "m_wolf"), 0);
     EXPECT_EQ(withoutPet.back(), "animator_weapon_2_1");
 }
 

@@ -18,18 +18,21 @@ class TrainingLevelTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) {
-            auto info = Info();
-            info->attack = 120;
-            info->elementAttack = 30;
-            return info;
-        });
+        testsupport::LoadConfigRows({TrainingClass()});
+        BecomeRole(2);
         level = core::LogicObject::_Create<Level_Test>("level_training");
         level->OnLoadStart();
     }
     void TearDown() override {
         level.reset();
         CombatTest::TearDown();
+    }
+    // The role's class record: attack 120, element attack 30.
+    static testsupport::ConfigRows TrainingClass() {
+        auto rows = ClassTable(2);
+        const std::string attack = "attack=\"100\"";
+        rows.items.replace(rows.items.find(attack), attack.size(), "attack=\"120\" elementAttack=\"30\"");
+        return rows;
     }
     std::shared_ptr<Level_Test> level;
 };
@@ -82,10 +85,9 @@ TEST_F(TrainingLevelTest, ClassIsRegisteredUnderItsName) {
 }
 
 TEST_F(TrainingLevelTest, TheFightingPetTrainsUnderPetAI) {
-    core::Game::Initialize();  // the AI module
-    core::Game::Start();
-    testsupport::LoadPetPlace(50);
-    combat::BattleLevelServices::fightingPet.Set([] { return testsupport::PetSpecOf(50); });
+    StartGame(2);  // the AI module
+    testsupport::LoadPetPlace(50, {TrainingClass()});
+    testsupport::OwnFightingPet(50);
     level->OnLoadComplete();
     auto ai = combat::Module_AI::instance();
     ASSERT_TRUE(ai && level->player() && level->enermy());

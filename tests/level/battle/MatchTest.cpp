@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "BattleFixture.h"
+#include "OwnRole.h"
 #include "boot/GeneralConfigInfo.h"
+#include "core/EventManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "features/global/Module_Global.h"
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
 #include "level/battle/Module_Team.h"
@@ -25,7 +28,7 @@ protected:
         BattleTest::SetUp();
         match = Module_Match::instance();
         ASSERT_TRUE(match);
-        RoomServices::roleId.Set([] { return uint64_t{7}; });
+        testsupport::OwnRole(1, 7);
         RoomServices::showText.Set([this](int32_t text, int32_t index) { shown.emplace_back(text, index); });
     }
     template <class T>
@@ -203,8 +206,11 @@ TEST_F(MatchTest, TheLobbyEntryAndTheTeamsQuitRules) {
     EXPECT_EQ(opened, 2);
 
     auto team = Module_Team::instance();
-    std::vector<std::string> messages;
-    RoomServices::showMessage.Set([&](const std::string& text) { messages.push_back(text); });
+    std::vector<std::string> messages;  // the overlay's messages
+    core::EventManager::AddModuleListener(
+        global::Module_Global::EventShowMessage,
+        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+            this, &messages, [&](core::ModuleEventOf<global::Module_Global>& e) { messages.push_back(std::any_cast<std::string>(e.param1)); }));
     team->allowQuit = false;
     team->QuitTeam(false);
     EXPECT_EQ(messages, std::vector<std::string>{"当前队伍不允许主动离队"});

@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "BattleFixture.h"
+#include "OwnRole.h"
 #include "StepUntil.h"
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
 #include "level/battle/Module_Team.h"
 #include "net/Session.h"
+#include "stage/Module_PVE.h"
 #include "net/messages/Group03_Room.h"
 #include "tools/RoomServer.h"
 
@@ -48,7 +50,7 @@ protected:
 
     void Connect(uint64_t role, int slot) {
         m_slot = slot;
-        RoomServices::roleId.Set([role] { return role; });
+        testsupport::OwnRole(1, role);
         observer.Attach();
         net::Session::instance()->Connect("127.0.0.1", server.gamePort(), nullptr);
     }
@@ -115,7 +117,7 @@ TEST_F(RoomTest, PeerPlaysTheSecondRoleOfTheDuel) {
     const char* port = std::getenv("LOCKSTEP_PEER_GAME_PORT");
     const char* out = std::getenv("LOCKSTEP_PEER_OUT");
     if (!port || !out) GTEST_SKIP() << "run by RoomTest.TwoClientsOfADuelRunTheSameFrames";
-    RoomServices::roleId.Set([] { return uint64_t{102}; });
+    testsupport::OwnRole(1, 102);
     observer.Attach();
     m_slot = 1;
     net::Session::instance()->Connect("127.0.0.1", std::atoi(port), nullptr);
@@ -226,7 +228,7 @@ TEST_F(RoomTest, AWordTheRoomConnectionDroppedIsSentOnceItIsUp) {
     std::string error;
     ASSERT_TRUE(server.Load("mode pvp\nroles 101\nawait-enter\nawait-inputs 1\n", error)) << error;
     ASSERT_TRUE(server.Start());
-    RoomServices::roleId.Set([] { return uint64_t{101}; });
+    testsupport::OwnRole(1, 101);
     StartLoading(true);
     lockstep::MakeDuel(0);
     battle->OnInputChanged({Key(1, 15, false, true)}, 1);
@@ -269,7 +271,7 @@ TEST_F(RoomTest, ATeamRunTakesItsFrameActionsFromTheRoom) {
     ASSERT_TRUE(StartServer("team_run.script"));
     m_match = false;
     m_lastFrame = 6;
-    RoomServices::pveTeamMode.Set([] { return true; });
+    stage::Module_PVE::instance()->isTeamMode = true;  // the stage module runs a team stage
     Connect(201, 0);
     std::vector<std::pair<Module_Battle::FrameAction, std::optional<std::vector<int32_t>>>> actions;
     auto team = Module_Team::instance();

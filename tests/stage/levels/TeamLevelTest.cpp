@@ -54,7 +54,6 @@ protected:
         tables["config_creatureinfos"] = classes;
         tables["config_monsterinfos"] = Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"");
         StartWith(tables);
-        level::battle::RoomServices::roleId.Set([] { return kSelf; });
         Role(1, 1);
         session = core::Module::Create<net::Session>("session");
         session->UpdateServer("127.0.0.1", 4100);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OtherLevelFixture.h"
+#include "OwnRole.h"
 #include "core/Game.h"
 #include "stage/levels/Level_PveTeam.h"
 #include "stage/levels/Level_PveUnionBoss.h"
@@ -73,13 +74,7 @@ TEST_F(UnionBossLevelTest, TheGuildsCloseSendsTheResultByTheBloodLeft) {
 
 TEST_F(UnionBossLevelTest, ThePlayerPassesThroughForTheWholeFight) {
     Begin();
-    combat::Creature::playerCreatureInfo.Set([](int32_t, bool, bool) {
-        auto info = std::make_shared<combat::CreatureInfo>();
-        info->ID = 1;
-        info->models = std::vector<std::string>{"m_player"};
-        info->maxHealth = info->health = 500;
-        return info;
-    });
+    const auto role = testsupport::OwnRole(1);  // the sample's sword fighter
     other->OnCreateCreatures();
     auto player = other->player();
     ASSERT_TRUE(player);
@@ -88,6 +83,7 @@ TEST_F(UnionBossLevelTest, ThePlayerPassesThroughForTheWholeFight) {
     player->etherealCount(1);
     player->etherealCount(0);
     EXPECT_FALSE(player->bodyColliderEnabled);
+    if (role) role->Destroy();
 }
 
 TEST_F(UnionBossLevelTest, TheTeamAndBossLevelsAreRegisteredUnderTheirNames) {
