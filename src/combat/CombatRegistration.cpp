@@ -3,7 +3,7 @@
 #include <string>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/action/AIConfig.h"
 #include "combat/attack/AttackCollider.h"
 #include "combat/ai/Module_AI.h"

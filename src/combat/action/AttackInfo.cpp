@@ -1,8 +1,8 @@
 #include "combat/action/AttackInfo.h"
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
 #include "combat/action/CreatureStateInfo.h"
+#include "combat/buff/BuffInfo.h"
 
 namespace action {
 

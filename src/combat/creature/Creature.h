@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/CreatureFields.h"
 #include "combat/creature/CreatureInfo.h"
 #include "core/CreatureDirection.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/CreatureFields.h"
 #include "core/PoolObject.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/expression/NValue.h"
 
 namespace expression {
