@@ -12,6 +12,7 @@
 #include "combat/assets/MoveSetAssets.h"
 #include "combat/scene/PVETriggerCollider.h"
 #include "core/Game.h"
+#include "combat/attack/CreatureCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
 #include "combat/action/StateMachineState.h"
@@ -113,6 +114,22 @@ void ReadCollider(Collider_& c, TemplateFields& f) {
     if (f.Read("m_enableSnapshot", flag)) c.enableSnapshot(flag);
 }
 
+// A creature's body box (or hit box) from its collider slots: size 2 x size by height, raised by half the height
+// plus the offset.
+void ShapeBox(Creature& c, bool hitBox, bool size, bool offset) {
+    if (hitBox) {
+        auto hit = c.hitCollider.lock();
+        if (!hit) return;
+        if (size) hit->size(core::Vector2_(2 * c.hitColliderSize(), c.height()));
+        if (offset) hit->offset(core::Vector2_(0, c.height() * 0.5 + c.hitColliderOffset()));
+        return;
+    }
+    auto body = c.collider.lock();
+    if (!body) return;
+    if (size) body->size(core::Vector2_(2 * c.colliderSize(), c.colliderHeight()));
+    if (offset) body->offset(core::Vector2_(0, c.colliderHeight() * 0.5 + c.colliderOffset()));
+}
+
 // The level's start point carries the edge; its effects get the constants' pool copies.
 void BindLevelServices() {
     using level::LevelHooks;
@@ -187,6 +204,7 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<view::BindInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
+    action::StateMachineState::clearAttackBox.Set([](action::StateMachineState& s) { ClearAttackBox(s); });
     view::RegisterCreatureView();
     view::CharacterEquip::BindLevelLoader();
     view::RegisterEffects();
@@ -194,6 +212,21 @@ void RegisterCombat() {
         auto receiver = c.hitCollider.lock();
         if (receiver) receiver->Clear();
         return receiver != nullptr;
+    });
+    Creature::attackBoxEnabled.Set([](Creature& c, bool enabled) {
+        if (auto box = c.attackCollider.lock()) box->SetEnabled(enabled);
+    });
+    Creature::shapeBox.Set(ShapeBox);
+    Creature::destroyPet.Set([](Creature& c) {
+        if (auto pet = c.Pet.get()) pet->Destroy();
+    });
+    PetCreature::ownerDistance.Set([](const Creature& pet, const Creature& owner) { return Module_AI::PlainDistance(pet, owner); });
+    PetCreature::levelIsNormal.Set([] { return Module_AI::levelIsNormal(); });
+    Creature::resetDeadCombo.Set([](Creature& c) {
+        if (auto receiver = c.hitCollider.lock()) receiver->UpdateDeadCombo(true);
+    });
+    action::AttackInfo::buffAssets.Set([](int32_t id, std::vector<std::string>& list) {
+        if (auto info = ConfigManager::Get<BuffInfo>(id)) info->GetAllAssets(list);
     });
     Creature::createBuff.Set([](Creature& c, int32_t id) {
         Buff::Create(id, std::static_pointer_cast<Creature>(c.shared_from_this()), nullptr);
