@@ -70,49 +70,6 @@ namespace combat {
 namespace {
 
 using engine::ComponentRegistry;
-using engine::TemplateFields;
-
-// Logic values are doubles: read them from the text at full precision ("x", "x y", "x y z").
-bool ReadDoubles(TemplateFields& f, const std::string& name, double* out, int count) {
-    std::string text;
-    if (!f.Read(name, text)) return false;
-    double values[3] = {};
-    if (!engine::ParseDoubles(text, values, count)) {
-        core::Logger::LogWarning("{0}.{1} = \"{2}\" is not {3} number(s); kept the default", f.data().type, name, text, count);
-        return false;
-    }
-    for (int k = 0; k < count; ++k) out[k] = values[k];
-    return true;
-}
-
-bool ReadDouble(TemplateFields& f, const std::string& name, double& out) { return ReadDoubles(f, name, &out, 1); }
-
-bool ReadVector2(TemplateFields& f, const std::string& name, core::Vector2_& out) {
-    double v[2];
-    if (!ReadDoubles(f, name, v, 2)) return false;
-    out = core::Vector2_(v[0], v[1]);
-    return true;
-}
-
-void ReadCollider(Collider_& c, TemplateFields& f) {
-    f.Read("ignoreSameGroup", c.ignoreSameGroup);
-    bool flag = c.isTrigger();
-    if (f.Read("isTrigger", flag)) c.isTrigger(flag);
-    flag = c.isActive();
-    if (f.Read("isActive", flag)) c.isActive(flag);
-    int number = c.layer();
-    if (f.Read("m_layer", number)) c.layer(number);
-    number = c.targetMask();
-    if (f.Read("m_targetMask", number)) c.targetMask(number);
-    flag = c.syncPosition();
-    if (f.Read("m_syncPosition", flag)) c.syncPosition(flag);
-    double p[3];
-    if (ReadDoubles(f, "m_position", p, 3)) c.position(core::Vector3_(p[0], p[1], p[2]));
-    core::Vector2_ v;
-    if (ReadVector2(f, "m_offset", v)) c.offset(v);
-    flag = c.enableSnapshot();
-    if (f.Read("m_enableSnapshot", flag)) c.enableSnapshot(flag);
-}
 
 // A creature's body box (or hit box) from its collider slots: size 2 x size by height, raised by half the height
 // plus the offset.
@@ -302,49 +259,15 @@ void ResetCombatCore() {
 
 void RegisterCombatComponents() {
     view::RegisterCameraAndRenderComponents();
-    ComponentRegistry::RegisterOnce<Box2DCollider>([](Box2DCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        core::Vector2_ v;
-        if (ReadVector2(f, "m_size", v)) c.size(v);
-    });
-    ComponentRegistry::RegisterOnce<Sphere2DCollider>([](Sphere2DCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        double r = 0;
-        if (ReadDouble(f, "m_radius", r)) c.radius(r);
-    });
-    ComponentRegistry::RegisterOnce<BoxSphereCollider>([](BoxSphereCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        core::Vector2_ v;
-        if (ReadVector2(f, "m_boxSize", v)) c.boxSize(v);
-        if (ReadVector2(f, "m_sphereOffset", v)) c.sphereOffset(v);
-        double r = 0;
-        if (ReadDouble(f, "m_radius", r)) c.radius(r);
-    });
-    ComponentRegistry::RegisterOnce<DebugCollider>([](DebugCollider& d, TemplateFields& f) {
-        bool draw = d.drawCollider();
-        if (f.Read("m_drawCollider", draw)) d.drawCollider(draw);
-        float number = d.smooth();
-        if (f.Read("m_smooth", number)) d.smooth(number);
-        number = d.lineWidth();
-        if (f.Read("m_lineWidth", number)) d.lineWidth(number);
-        engine::Color color = d.color();
-        if (f.Read("m_color", color)) d.color(color);
-    });
-    ComponentRegistry::RegisterOnce<CreatureHitCollider>([](CreatureHitCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        core::Vector2_ v;
-        if (ReadVector2(f, "m_size", v)) c.size(v);
-    });
-    ComponentRegistry::RegisterOnce<CreatureAttackCollider>([](CreatureAttackCollider& c, TemplateFields& f) { ReadCollider(c, f); });
-    ComponentRegistry::RegisterOnce<EffectAttackCollider>([](EffectAttackCollider& c, TemplateFields& f) { ReadCollider(c, f); });
+    ComponentRegistry::RegisterOnce<Box2DCollider>();
+    ComponentRegistry::RegisterOnce<Sphere2DCollider>();
+    ComponentRegistry::RegisterOnce<BoxSphereCollider>();
+    ComponentRegistry::RegisterOnce<DebugCollider>();
+    ComponentRegistry::RegisterOnce<CreatureHitCollider>();
+    ComponentRegistry::RegisterOnce<CreatureAttackCollider>();
+    ComponentRegistry::RegisterOnce<EffectAttackCollider>();
     ComponentRegistry::RegisterOnce<ColliderTriggerListener>({});
-    ComponentRegistry::RegisterOnce<LevelEdge>([](LevelEdge& e, TemplateFields& f) {
-        ReadDouble(f, "left", e.left);
-        ReadDouble(f, "right", e.right);
-        ReadDouble(f, "fix", e.fix);
-        ReadDouble(f, "up", e.up);
-        ReadDouble(f, "down", e.down);
-    });
+    ComponentRegistry::RegisterOnce<LevelEdge>();
     view::RegisterEffectComponents();
 }
 
