@@ -3,7 +3,7 @@
 #include <string>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/action/AIConfig.h"
 #include "combat/attack/AttackCollider.h"
 #include "combat/ai/Module_AI.h"
@@ -12,6 +12,7 @@
 #include "combat/assets/MoveSetAssets.h"
 #include "combat/scene/PVETriggerCollider.h"
 #include "core/Game.h"
+#include "combat/attack/CreatureCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/attack/FrameEvents.h"
 #include "combat/action/StateMachineState.h"
@@ -69,48 +70,21 @@ namespace combat {
 namespace {
 
 using engine::ComponentRegistry;
-using engine::TemplateFields;
 
-// Logic values are doubles: read them from the text at full precision ("x", "x y", "x y z").
-bool ReadDoubles(TemplateFields& f, const std::string& name, double* out, int count) {
-    std::string text;
-    if (!f.Read(name, text)) return false;
-    double values[3] = {};
-    if (!engine::ParseDoubles(text, values, count)) {
-        core::Logger::LogWarning("{0}.{1} = \"{2}\" is not {3} number(s); kept the default", f.data().type, name, text, count);
-        return false;
+// A creature's body box (or hit box) from its collider slots: size 2 x size by height, raised by half the height
+// plus the offset.
+void ShapeBox(Creature& c, bool hitBox, bool size, bool offset) {
+    if (hitBox) {
+        auto hit = c.hitCollider.lock();
+        if (!hit) return;
+        if (size) hit->size(core::Vector2_(2 * c.hitColliderSize(), c.height()));
+        if (offset) hit->offset(core::Vector2_(0, c.height() * 0.5 + c.hitColliderOffset()));
+        return;
     }
-    for (int k = 0; k < count; ++k) out[k] = values[k];
-    return true;
-}
-
-bool ReadDouble(TemplateFields& f, const std::string& name, double& out) { return ReadDoubles(f, name, &out, 1); }
-
-bool ReadVector2(TemplateFields& f, const std::string& name, core::Vector2_& out) {
-    double v[2];
-    if (!ReadDoubles(f, name, v, 2)) return false;
-    out = core::Vector2_(v[0], v[1]);
-    return true;
-}
-
-void ReadCollider(Collider_& c, TemplateFields& f) {
-    f.Read("ignoreSameGroup", c.ignoreSameGroup);
-    bool flag = c.isTrigger();
-    if (f.Read("isTrigger", flag)) c.isTrigger(flag);
-    flag = c.isActive();
-    if (f.Read("isActive", flag)) c.isActive(flag);
-    int number = c.layer();
-    if (f.Read("m_layer", number)) c.layer(number);
-    number = c.targetMask();
-    if (f.Read("m_targetMask", number)) c.targetMask(number);
-    flag = c.syncPosition();
-    if (f.Read("m_syncPosition", flag)) c.syncPosition(flag);
-    double p[3];
-    if (ReadDoubles(f, "m_position", p, 3)) c.position(core::Vector3_(p[0], p[1], p[2]));
-    core::Vector2_ v;
-    if (ReadVector2(f, "m_offset", v)) c.offset(v);
-    flag = c.enableSnapshot();
-    if (f.Read("m_enableSnapshot", flag)) c.enableSnapshot(flag);
+    auto body = c.collider.lock();
+    if (!body) return;
+    if (size) body->size(core::Vector2_(2 * c.colliderSize(), c.colliderHeight()));
+    if (offset) body->offset(core::Vector2_(0, c.colliderHeight() * 0.5 + c.colliderOffset()));
 }
 
 // The level's start point carries the edge; its effects get the constants' pool copies.
@@ -187,6 +161,7 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<view::BindInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
+    action::StateMachineState::clearAttackBox.Set([](action::StateMachineState& s) { ClearAttackBox(s); });
     view::RegisterCreatureView();
     view::CharacterEquip::BindLevelLoader();
     view::RegisterEffects();
@@ -194,6 +169,21 @@ void RegisterCombat() {
         auto receiver = c.hitCollider.lock();
         if (receiver) receiver->Clear();
         return receiver != nullptr;
+    });
+    Creature::attackBoxEnabled.Set([](Creature& c, bool enabled) {
+        if (auto box = c.attackCollider.lock()) box->SetEnabled(enabled);
+    });
+    Creature::shapeBox.Set(ShapeBox);
+    Creature::destroyPet.Set([](Creature& c) {
+        if (auto pet = c.Pet.get()) pet->Destroy();
+    });
+    PetCreature::ownerDistance.Set([](const Creature& pet, const Creature& owner) { return Module_AI::PlainDistance(pet, owner); });
+    PetCreature::levelIsNormal.Set([] { return Module_AI::levelIsNormal(); });
+    Creature::resetDeadCombo.Set([](Creature& c) {
+        if (auto receiver = c.hitCollider.lock()) receiver->UpdateDeadCombo(true);
+    });
+    action::AttackInfo::buffAssets.Set([](int32_t id, std::vector<std::string>& list) {
+        if (auto info = ConfigManager::Get<BuffInfo>(id)) info->GetAllAssets(list);
     });
     Creature::createBuff.Set([](Creature& c, int32_t id) {
         Buff::Create(id, std::static_pointer_cast<Creature>(c.shared_from_this()), nullptr);
@@ -269,49 +259,15 @@ void ResetCombatCore() {
 
 void RegisterCombatComponents() {
     view::RegisterCameraAndRenderComponents();
-    ComponentRegistry::RegisterOnce<Box2DCollider>([](Box2DCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        core::Vector2_ v;
-        if (ReadVector2(f, "m_size", v)) c.size(v);
-    });
-    ComponentRegistry::RegisterOnce<Sphere2DCollider>([](Sphere2DCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        double r = 0;
-        if (ReadDouble(f, "m_radius", r)) c.radius(r);
-    });
-    ComponentRegistry::RegisterOnce<BoxSphereCollider>([](BoxSphereCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        core::Vector2_ v;
-        if (ReadVector2(f, "m_boxSize", v)) c.boxSize(v);
-        if (ReadVector2(f, "m_sphereOffset", v)) c.sphereOffset(v);
-        double r = 0;
-        if (ReadDouble(f, "m_radius", r)) c.radius(r);
-    });
-    ComponentRegistry::RegisterOnce<DebugCollider>([](DebugCollider& d, TemplateFields& f) {
-        bool draw = d.drawCollider();
-        if (f.Read("m_drawCollider", draw)) d.drawCollider(draw);
-        float number = d.smooth();
-        if (f.Read("m_smooth", number)) d.smooth(number);
-        number = d.lineWidth();
-        if (f.Read("m_lineWidth", number)) d.lineWidth(number);
-        engine::Color color = d.color();
-        if (f.Read("m_color", color)) d.color(color);
-    });
-    ComponentRegistry::RegisterOnce<CreatureHitCollider>([](CreatureHitCollider& c, TemplateFields& f) {
-        ReadCollider(c, f);
-        core::Vector2_ v;
-        if (ReadVector2(f, "m_size", v)) c.size(v);
-    });
-    ComponentRegistry::RegisterOnce<CreatureAttackCollider>([](CreatureAttackCollider& c, TemplateFields& f) { ReadCollider(c, f); });
-    ComponentRegistry::RegisterOnce<EffectAttackCollider>([](EffectAttackCollider& c, TemplateFields& f) { ReadCollider(c, f); });
+    ComponentRegistry::RegisterOnce<Box2DCollider>();
+    ComponentRegistry::RegisterOnce<Sphere2DCollider>();
+    ComponentRegistry::RegisterOnce<BoxSphereCollider>();
+    ComponentRegistry::RegisterOnce<DebugCollider>();
+    ComponentRegistry::RegisterOnce<CreatureHitCollider>();
+    ComponentRegistry::RegisterOnce<CreatureAttackCollider>();
+    ComponentRegistry::RegisterOnce<EffectAttackCollider>();
     ComponentRegistry::RegisterOnce<ColliderTriggerListener>({});
-    ComponentRegistry::RegisterOnce<LevelEdge>([](LevelEdge& e, TemplateFields& f) {
-        ReadDouble(f, "left", e.left);
-        ReadDouble(f, "right", e.right);
-        ReadDouble(f, "fix", e.fix);
-        ReadDouble(f, "up", e.up);
-        ReadDouble(f, "down", e.down);
-    });
+    ComponentRegistry::RegisterOnce<LevelEdge>();
     view::RegisterEffectComponents();
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/PacketHandlers.h"

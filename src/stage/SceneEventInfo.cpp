@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/buff/BuffInfo.h"
 #include "core/Logger.h"
 #include "core/text/Utf16.h"
 #include "level/LevelInfo.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/forms/Forms.h"
 #include "config_xml/RoundTrip.h"
 

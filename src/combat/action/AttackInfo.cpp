@@ -1,7 +1,6 @@
 #include "combat/action/AttackInfo.h"
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
 #include "combat/action/CreatureStateInfo.h"
 
 namespace action {
@@ -60,8 +59,7 @@ const AttackInfo::PassiveTransition* AttackInfo::FindTransition(int32_t groupMas
 }
 
 std::vector<std::string>& AttackInfo::GetAllAssets(std::vector<std::string>& list, int32_t proto, int32_t gender) const {
-    for (const auto* buff : {&selfBuff, &targetBuff})
-        if (auto info = boot::ConfigManager::Get<combat::BuffInfo>(buff->buff)) info->GetAllAssets(list);
+    for (const auto* buff : {&selfBuff, &targetBuff}) buffAssets(buff->buff, list);
     if (soundEffect && !soundEffect->isEmpty()) soundEffect->GetAllAssets(list, proto, gender);
     return list;
 }

@@ -9,7 +9,6 @@
 #include "combat/action/StateMachineTransition.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/TransitionInfo.h"
-#include "combat/creature/Creature.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 
@@ -36,7 +35,7 @@ const StateMachineParam& EmptyParam() {
 
 }  // namespace
 
-std::shared_ptr<StateMachine> StateMachine::Create(const std::shared_ptr<StateMachineInfo>& info, combat::Creature* creature, bool isAI,
+std::shared_ptr<StateMachine> StateMachine::Create(const std::shared_ptr<StateMachineInfo>& info, StateMachineOwner* creature, bool isAI,
                                                    const std::vector<std::shared_ptr<StateMachineInfo>>& subs) {
     auto m = PoolObject::Create(false);
     m->info = info;
@@ -49,9 +48,9 @@ std::shared_ptr<StateMachine> StateMachine::Create(const std::shared_ptr<StateMa
     return m;
 }
 
-std::shared_ptr<combat::Creature> StateMachine::owner() const {
+std::shared_ptr<StateMachineOwner> StateMachine::owner() const {
     if (!m_creature) return nullptr;
-    auto self = std::static_pointer_cast<combat::Creature>(m_creature->shared_from_this());
+    auto self = std::static_pointer_cast<StateMachineOwner>(m_creature->shared_from_this());
     return core::IsLive(self) ? self : nullptr;
 }
 
@@ -302,10 +301,10 @@ bool StateMachine::UpdateTransitions() {
     return true;
 }
 
-std::shared_ptr<combat::Creature> StateMachine::FindCreature(int32_t id) {
+std::shared_ptr<StateMachineOwner> StateMachine::FindCreature(int32_t id) {
     if (id == 0) return nullptr;
-    return core::ObjectManager::FindObjectOf<combat::Creature>(
-        [id](const std::shared_ptr<combat::Creature>& c) { return static_cast<int32_t>(c->id()) == id; });
+    return core::ObjectManager::FindObjectOf<StateMachineOwner>(
+        [id](const std::shared_ptr<StateMachineOwner>& c) { return static_cast<int32_t>(c->id()) == id; });
 }
 
 int32_t StateMachine::CheckTransition() {
@@ -443,7 +442,7 @@ void StateMachine::Pending(int32_t duration, bool nextState, bool preventShake) 
 void StateMachine::pending(bool value) {
     m_pending = value;
     if (!value) m_pendingTime = 0;
-    if (m_creature) m_creature->hitShake = !m_preventShake && currentState && currentState->passive && m_pending;
+    if (m_creature) m_creature->HitShake(!m_preventShake && currentState && currentState->passive && m_pending);
     UpdatePlayable();
 }
 
@@ -470,11 +469,11 @@ void StateMachine::passiveMask(int32_t value) {
     SetParam(P::passiveCatchState, (value & (1 << PASSIVE_CATCH)) != 0);
 }
 
-void StateMachine::passiveSource(const std::shared_ptr<combat::Creature>& value) {
+void StateMachine::passiveSource(const std::shared_ptr<StateMachineOwner>& value) {
     if (!m_passiveSource.Is(value.get()) || (!value && m_passiveSource.get())) {
         if (currentState) currentState->ClearSourcePassive(m_passiveSource.get());
     }
-    m_passiveSource = core::Ref<combat::Creature>(value);
+    m_passiveSource = core::Ref<StateMachineOwner>(value);
 }
 
 bool StateMachine::AcceptKeyNow(int32_t key) const {

@@ -5,7 +5,7 @@
 // it looks for a transition, counts hit-stop down by the global logic delta and advances the
 // current state by the elapsed milliseconds scaled by `speed` (truncated toward zero).
 //
-//   auto m = StateMachine::Create(info, creature, isAI, {off, passive});
+//   auto m = StateMachine::Create(info, owner, isAI, {off, passive});
 //   m->Rebuild();                      // parameters, states, transitions; enters the default state
 //   m->onEnterState.Add(...);          // the owner attaches its hooks, writes its parameters
 //   m->Update(diff);                   // each logic frame
@@ -21,15 +21,12 @@
 #include <vector>
 
 #include "boot/StateMachineInfo.h"
+#include "combat/action/StateMachineOwner.h"
 #include "combat/action/StateMachineParam.h"
 #include "core/Hook.h"
 #include "core/Live.h"
 #include "core/Multicast.h"
 #include "core/PoolObject.h"
-
-namespace combat {
-class Creature;
-}
 
 namespace action {
 
@@ -45,7 +42,7 @@ public:
     // The awake entries whose states include the one of this animator hash (bound by character growth; unbound: none).
     static inline core::Hook<std::vector<int32_t>(int32_t stateHash)> awakeSkills{"StateMachine::awakeSkills"};
 
-    static std::shared_ptr<StateMachine> Create(const std::shared_ptr<StateMachineInfo>& info, combat::Creature* creature, bool isAI,
+    static std::shared_ptr<StateMachine> Create(const std::shared_ptr<StateMachineInfo>& info, StateMachineOwner* owner, bool isAI,
                                                 const std::vector<std::shared_ptr<StateMachineInfo>>& subStateMachines);
 
     // ---- building and parameters ----
@@ -105,8 +102,8 @@ public:
     bool preventShake() const { return m_preventShake; }
     int32_t passiveMask() const { return m_passiveMask; }
     void passiveMask(int32_t value);
-    std::shared_ptr<combat::Creature> passiveSource() const { return m_passiveSource.get(); }
-    void passiveSource(const std::shared_ptr<combat::Creature>& value);
+    std::shared_ptr<StateMachineOwner> passiveSource() const { return m_passiveSource.get(); }
+    void passiveSource(const std::shared_ptr<StateMachineOwner>& value);
 
     double speed = 1.0;
     int32_t transtionGroupId = 0;
@@ -116,7 +113,7 @@ public:
     std::vector<std::shared_ptr<StateMachineTransition>> preStateTransitions;
     std::vector<std::shared_ptr<StateMachineTransition>> anyStateTransitions;
     std::shared_ptr<StateMachineState> currentState;
-    combat::Creature* creature() const { return m_creature; }
+    StateMachineOwner* creature() const { return m_creature; }
     const std::shared_ptr<StateMachineState>& laydown() const { return m_laydown; }
 
     core::Multicast<StateMachineState*, StateMachineState*, float> onEnterState;
@@ -125,7 +122,7 @@ public:
     core::Multicast<> onRebuild;
 
     // The machine's creature as a shared reference (null when it is gone).
-    std::shared_ptr<combat::Creature> owner() const;
+    std::shared_ptr<StateMachineOwner> owner() const;
 
 protected:
     void OnInitialize() override;
@@ -136,7 +133,7 @@ private:
     // The transition groups in use: the machine's own, then each sub move set's normal group.
     std::vector<std::shared_ptr<TransitionInfo>> Groups() const;
     void RegisterKeys(const StateMachineTransition& t);
-    static std::shared_ptr<combat::Creature> FindCreature(int32_t id);
+    static std::shared_ptr<StateMachineOwner> FindCreature(int32_t id);
 
     bool m_freezing = false;
     bool m_playable = true;
@@ -146,9 +143,9 @@ private:
     int32_t m_nextPendingTime = 0;
     int32_t m_passiveMask = 0;
     bool m_preventShake = false;
-    combat::Creature* m_creature = nullptr;
+    StateMachineOwner* m_creature = nullptr;
     std::shared_ptr<StateMachineState> m_laydown;
-    core::Ref<combat::Creature> m_passiveSource;
+    core::Ref<StateMachineOwner> m_passiveSource;
     std::array<StateMachineParam, MAX_PARAMS_COUNT> m_parameters{};
     int32_t m_cachedParamIndex = 0;
     std::map<std::string, int32_t> m_cachedParams;

@@ -6,8 +6,6 @@
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineTransition.h"
 #include "combat/action/TransitionInfo.h"
-#include "combat/attack/AttackCollider.h"
-#include "combat/creature/Creature.h"
 #include "core/Mathd.h"
 #include "level/Level.h"
 
@@ -49,7 +47,7 @@ core::Vector3_ ToLogic(const core::Vector3_& cm, bool forward) {
 
 }  // namespace
 
-combat::Creature* StateMachineState::owner() const { return m_stateMachine ? m_stateMachine->creature() : nullptr; }
+StateMachineOwner* StateMachineState::owner() const { return m_stateMachine ? m_stateMachine->creature() : nullptr; }
 
 std::shared_ptr<StateMachineState> StateMachineState::Create(StateMachine* stateMachine, const std::shared_ptr<StateMachineInfo>& parent,
                                                              const std::shared_ptr<StateMachineInfo::StateDetail>& info,
@@ -113,8 +111,8 @@ void StateMachineState::OnInitialize() {
     m_bindInfo = !set ? std::vector<StateMachineInfo::WeaponBind>{}
                  : off ? set->offWeaponBinds : passive ? set->passiveWeaponBinds : set->defaultWeaponBinds;
     std::shared_ptr<AnimClipInfo> clip;
-    const combat::Creature* c = owner();
-    if (c && c->gender == 0) clip = FindClip(ReplaceAll(d.animation, "_nan_", "_nv_"));
+    const StateMachineOwner* c = owner();
+    if (c && c->animationGender() == 0) clip = FindClip(ReplaceAll(d.animation, "_nan_", "_nv_"));
     if (!clip) clip = FindClip(d.animation);
     if (clip) {
         frameCount = clip->frameCount;
@@ -144,7 +142,7 @@ bool StateMachineState::coolingDown() const { return info && level::Level::level
 
 void StateMachineState::Enter() {
     StateMachine& m = *m_stateMachine;
-    combat::Creature* c = owner();
+    StateMachineOwner* c = owner();
     const auto& d = *info;
     if (isRun) m_speed = c ? c->speedRun() : 1.0;
     else if (passive || d.ignoreAttackSpeed || isIdle || isDie) m_speed = 1.0;
@@ -217,15 +215,14 @@ void StateMachineState::Enter() {
     // Root motion starts from the offset (not at loop re-entries), mirrored by facing.
     core::Vector3_ start = looping ? core::Vector3_() : motionOffset;
     if (c && !c->isForward()) start.x(-start.x());
-    currentMotionPos = c ? start + c->position_ : start;
+    currentMotionPos = c ? start + c->LogicPosition() : start;
     m_motionIndex = m_motionFrameY < 1 ? 0 : static_cast<int32_t>(m_motionFrameX);
     m_inMotion = m_motion != nullptr;
 
     m_waitToDefault = m_waitToLayDown = m_waitToLoop = m_ended = false;
     if (c) {
-        // The last action's box must not hit anyone walking into it later; frame 0 may set a new one.
-        if (auto box = c->attackCollider.lock())
-            box->SetAttackBox(StateMachineInfo::AttackBox::empty(), StateMachineInfo::Effect::empty(), c->isForward());
+        // Frame 0 may set a new box.
+        clearAttackBox(*this);
         c->ResetStateView(*this);
     }
     HandleFrameEvent();
@@ -239,10 +236,10 @@ void StateMachineState::Update(int32_t diff) {
 
 void StateMachineState::_Update(int32_t d) {
     StateMachine& m = *m_stateMachine;
-    combat::Creature* c = owner();
+    StateMachineOwner* c = owner();
     if (info->fatalRadius > 0 && c) {
         if (auto source = m.passiveSource(); source && source->stateMachine()) {
-            const bool inside = core::Vector3_::Distance(source->position_, c->position_) < info->fatalRadius;
+            const bool inside = core::Vector3_::Distance(source->LogicPosition(), c->LogicPosition()) < info->fatalRadius;
             if (inside != fatal) source->stateMachine()->SetParam(P::fatal, static_cast<int64_t>(inside ? 1 : -1), true);
             fatal = inside;
         }
@@ -293,7 +290,7 @@ void StateMachineState::HandleFrameEvent() {
     if (f == d.moveBreakFrame) m.SetParam(P::moveBreak, true);
     if (f == d.ignoreFrame) m_checkKeyTransition = false;
     if (f == d.landingFrame) {
-        combat::Creature* c = owner();
+        StateMachineOwner* c = owner();
         if (c && !c->onGround()) {
             m_falling = true;
             if (m_motionIndex >= 2) TakeFallSpeedFromMotion();
@@ -310,7 +307,7 @@ void StateMachineState::Quit() {
 }
 
 void StateMachineState::ClearSpecialStates() {
-    combat::Creature* c = owner();
+    StateMachineOwner* c = owner();
     if (c) {
         if (!m_toughs.empty()) c->RemoveToughState(m_toughs);
         if (invincibleCount > 0) c->AddInvincibleCount(-invincibleCount);
@@ -318,7 +315,7 @@ void StateMachineState::ClearSpecialStates() {
         if (etherealCount > 0) c->etherealCount(c->etherealCount() - etherealCount);
         if (passiveEtherealCount > 0) c->passiveEtherealCount(c->passiveEtherealCount() - passiveEtherealCount);
         if (rimCount > 0) c->rimCount(c->rimCount() - rimCount);
-        if (darkCount > 0) combat::Creature::darkScreen(-darkCount, 0.0f, true);
+        if (darkCount > 0) c->DarkScreen(-darkCount, 0.0f, true);
     }
     m_toughs.clear();
     if (m_stateMachine) {
@@ -332,7 +329,7 @@ void StateMachineState::ClearSpecialStates() {
     m_rimLight = true;
 }
 
-void StateMachineState::ClearSourcePassive(const std::shared_ptr<combat::Creature>& source) {
+void StateMachineState::ClearSourcePassive(const std::shared_ptr<StateMachineOwner>& source) {
     if (fatal && source && source->stateMachine()) source->stateMachine()->SetParam(P::fatal, static_cast<int64_t>(-1), true);
 }
 
@@ -393,9 +390,9 @@ void StateMachineState::UpdateAnimMotion() {
     double t = f == e ? 1.0 : static_cast<double>(m_time % kFrameMs) / kFrameMs;
     t = core::Mathd::Clamp01(t);
     const core::Vector3_ p = core::Vector3_::Lerp(Point(*m_motion, f - 1), Point(*m_motion, f), t);
-    combat::Creature* c = owner();
+    StateMachineOwner* c = owner();
     const bool forward = !c || c->isForward();
-    core::Vector3_ pos = (c ? c->motionOrigin : core::Vector3_()) + ToLogic(p - Point(*m_motion, 0), forward);
+    core::Vector3_ pos = (c ? c->MotionOrigin() : core::Vector3_()) + ToLogic(p - Point(*m_motion, 0), forward);
     if (pos.y() < 0) pos.y(0);
     currentMotionPos = pos;
 }
@@ -407,15 +404,15 @@ void StateMachineState::TakeFallSpeedFromMotion() {
         m_fallSpeed = core::Vector3_(defaultFallSpeed.x(), defaultFallSpeed.y(), 0);
         return;
     }
-    combat::Creature* c = owner();
+    StateMachineOwner* c = owner();
     const bool forward = !c || c->isForward();
     m_fallSpeed = core::Vector3_(forward ? v.z() : -v.z(), v.y() < 0 ? v.y() : defaultFallSpeed.y(), 0);
 }
 
 engine::Vector3 StateMachineState::SimulateMotion(float time, int32_t dir, const core::Vector3_& origin) const {
-    combat::Creature* c = owner();
+    StateMachineOwner* c = owner();
     if (!m_motion || m_motionFrameX < 1) {
-        const core::Vector3_ p = c ? c->position_ : origin;
+        const core::Vector3_ p = c ? c->LogicPosition() : origin;
         return engine::Vector3{static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())};
     }
     const float clamped = time > 0 ? time : 0.0f;

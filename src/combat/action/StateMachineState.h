@@ -16,13 +16,13 @@
 #include "core/Vector.h"
 
 namespace combat {
-class Creature;
 struct SkilLEntry;
 }  // namespace combat
 
 namespace action {
 
 class StateMachine;
+class StateMachineOwner;
 class StateMachineTransition;
 class TransitionInfo;
 
@@ -36,6 +36,9 @@ public:
     // The frame events beyond the frame markers (attack sections, counters, buffs, effects and
     // the rest), run for every frame the state reaches; bound by the frame-event runtime.
     static inline core::Hook<void(StateMachineState&)> frameEvents{"StateMachineState::frameEvents"};
+    // Empties the owner's attack box at a state entry, so that the last action's box hits no one walking into it
+    // later; bound by the frame-event runtime.
+    static inline core::Hook<void(StateMachineState&)> clearAttackBox{"StateMachineState::clearAttackBox"};
     // The attack and bullet damage multiplier of a skill at a level (usePrev: fall back to lower
     // levels); bound by character growth.
     static inline core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage{"StateMachineState::overrideDamage"};
@@ -53,7 +56,7 @@ public:
     void _Update(int32_t diff);
     void HandleFrameEvent();
     void ClearSpecialStates();
-    void ClearSourcePassive(const std::shared_ptr<combat::Creature>& source);
+    void ClearSourcePassive(const std::shared_ptr<StateMachineOwner>& source);
 
     // Root motion.
     void ResetMotion();
@@ -97,7 +100,7 @@ public:
     bool IsSkill() const { return info && ((info->buffs && !info->buffs->empty()) || info->hasAttackBox); }
     bool coolingDown() const;
     StateMachine* stateMachine() const { return m_stateMachine; }
-    combat::Creature* owner() const;
+    StateMachineOwner* owner() const;
     const std::vector<std::shared_ptr<StateMachineTransition>>& transitions() const { return m_transitions; }
     std::vector<int32_t>& toughs() { return m_toughs; }
 

@@ -2,9 +2,7 @@
 
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
-#include "combat/creature/Creature.h"
 #include "core/Logger.h"
-#include "util/NearestTarget.h"
 
 namespace action {
 
@@ -100,10 +98,7 @@ int32_t StateMachineTransition::Check(const StateMachineState& now) {
     const double d = (target.info ? target.info->trackDistance : 0) * 0.1;
     if (d > 0) {
         auto self = m.owner();
-        auto found = self ? util::NearestTargetFunctions::SelectNearestTarget(self, d, true, 1) : nullptr;
-        if (!found) return keyPassed && m_info->forceUIResult != 0 ? m_info->forceUIResult : FAILED;
-        if (!self->TargetInFront(*found)) self->TurnBack();
-        self->LogicPosition(found->position_);
+        if (!self || !self->TrackNearestFoe(d)) return keyPassed && m_info->forceUIResult != 0 ? m_info->forceUIResult : FAILED;
     }
     return m_info->preventInputReset ? 256 : Passed;
 }

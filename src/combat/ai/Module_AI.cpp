@@ -10,6 +10,7 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/action/WeaponInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/monster/MonsterCreature.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/TransitionInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/view/FlyingEffectInfo.h"
 
 namespace action {

@@ -43,6 +43,11 @@ public:
 
     AttackCollider() = default;
     AttackCollider(const AttackCollider&) = default;
+    // A template gives the collider's settings only: the box and the circle are the attack's, set at run time.
+    template <class V>
+    static void Fields(V& v) {
+        Collider_::Fields(v);
+    }
 
     core::Ref<Creature> creature;
 

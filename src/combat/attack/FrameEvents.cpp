@@ -7,7 +7,6 @@
 #include "combat/attack/AttackCollider.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
-#include "combat/view/CreatureBehaviour.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/monster/PetCreature.h"
 #include "engine/platform/Random.h"
@@ -49,7 +48,7 @@ bool At(float x, int32_t f) { return static_cast<float>(f) == x; }
 
 void UpdateRimLightState(State& s, int32_t hold) {
     s.m_holdRimCount += hold;
-    Creature* c = s.owner();
+    Creature* c = Creature::Of(s.owner());
     if (!c || !core::IsLive(c)) return;
     if (s.m_rimLight) {
         if (s.rimCount > 0) c->rimCount(c->rimCount() - s.rimCount);
@@ -62,7 +61,7 @@ void UpdateRimLightState(State& s, int32_t hold) {
 }
 
 void RefreshCurrentFrameState(State& s) {
-    Creature* c = s.owner();
+    Creature* c = Creature::Of(s.owner());
     action::StateMachine* m = s.stateMachine();
     auto box = c ? c->attackCollider.lock() : nullptr;
     if (!box || !m || !s.info) return;
@@ -73,8 +72,14 @@ void RefreshCurrentFrameState(State& s) {
         box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(), c->isForward());
 }
 
+void ClearAttackBox(State& s) {
+    Creature* c = Creature::Of(s.owner());
+    if (auto box = c ? c->attackCollider.lock() : nullptr)
+        box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(), c->isForward());
+}
+
 void HandleFrameEvents(State& s) {
-    Creature* c = s.owner();
+    Creature* c = Creature::Of(s.owner());
     action::StateMachine* m = s.stateMachine();
     if (!c || !m || !s.info) return;
     const auto& d = *s.info;
@@ -197,7 +202,7 @@ void HandleFrameEvents(State& s) {
     }
     if (Next(d.cameraShakes, s.m_curShakeIdx, f)) ++s.m_curShakeIdx;
     if (auto* hide = Next(d.hideWeapons, s.m_curHideIdx, f)) {
-        if (auto v = c->behaviour.lock()) v->SetWeaponVisibility(-1, !hide->hide, s.off);
+        FrameEventViews::weaponVisibility(*c, !hide->hide, s.off);
         ++s.m_curHideIdx;
     }
 }

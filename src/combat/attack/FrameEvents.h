@@ -24,9 +24,13 @@ struct FrameEventViews {
     // A flying effect entry launched from the owner with the machine's hit effect of the current weapon.
     static inline core::Hook<void(Creature&, const action::StateMachineInfo::FlyingEffect&, const action::StateMachineInfo::Effect&)>
         playFlyingEffect{"FrameEventViews::playFlyingEffect"};
+    // A hide-weapon entry: the weapons of the owner's view shown or hidden (off: the off-hand set's state).
+    static inline core::Hook<void(Creature&, bool visible, bool off)> weaponVisibility{"FrameEventViews::weaponVisibility"};
 };
 
 void HandleFrameEvents(action::StateMachineState& state);
+// Empties the owner's attack box (a state entry).
+void ClearAttackBox(action::StateMachineState& state);
 // Changes the number of held rim-light ranges by `hold` and brings the owner's rim counter in
 // line: it always holds the state's count while the rim light is allowed, 0 while it is not.
 void UpdateRimLightState(action::StateMachineState& state, int32_t hold);

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/expression/DataHandler.h"
 #include "core/EventDispatcher.h"
 #include "core/Hook.h"

@@ -6,7 +6,6 @@
 #include "combat/action/AttackInfo.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
-#include "combat/attack/CreatureHitCollider.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
@@ -295,7 +294,7 @@ bool ImmuneDeath(Buff& b, Slot& s, const Row& row, bool) {
     o->rage(rage + r);
     s.amount0 += o->health() - health;
     s.amount1 += o->rage() - rage;
-    if (auto receiver = o->hitCollider.lock()) receiver->Clear();
+    Creature::clearHitInfo(*o);
     if (auto m = o->stateMachine()) {
         m->SetParam(P::forcePassive, static_cast<int64_t>(0));
         m->SetParam(P::immuneDeath, true);

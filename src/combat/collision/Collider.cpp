@@ -6,18 +6,7 @@
 
 namespace combat {
 
-Collider_::Collider_(const Collider_& o)
-    : engine::Component(o),
-      ignoreSameGroup(o.ignoreSameGroup),
-      lastCheckPosition(o.lastCheckPosition),
-      m_isTrigger(o.m_isTrigger),
-      m_isActive(o.m_isActive),
-      m_layer(o.m_layer),
-      m_targetMask(o.m_targetMask),
-      m_syncPosition(o.m_syncPosition),
-      m_enableSnapshot(o.m_enableSnapshot),
-      m_position(o.m_position),
-      m_offset(o.m_offset) {}
+Collider_::Collider_(const Collider_& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
 
 void Collider_::isTrigger(bool v) {
     m_isTrigger = v;

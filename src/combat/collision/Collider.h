@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/collision/DoubleFields.h"
 #include "combat/collision/Shapes.h"
 #include "core/Vector.h"
 #include "engine/scene/Component.h"
@@ -65,6 +66,24 @@ public:
     // True: the world scans once per recorded state (UpdateSnapshot) instead of once.
     bool enableSnapshot() const { return m_enableSnapshot; }
     void enableSnapshot(bool v) { m_enableSnapshot = v; }
+
+    // The settings (engine/scene/ComponentFields.h), in the order a template gives them; a template writes the flags,
+    // the layer, the position and the offset through their setters.
+    template <class V>
+    static void Fields(V& v) {
+        v("ignoreSameGroup", &Collider_::ignoreSameGroup);
+        v("lastCheckPosition", &Collider_::lastCheckPosition, engine::kNotInTemplate);
+        v("isTrigger", &Collider_::m_isTrigger, [](Collider_& c, bool value) { c.isTrigger(value); });
+        v("isActive", &Collider_::m_isActive, [](Collider_& c, bool value) { c.isActive(value); });
+        v("m_layer", &Collider_::m_layer, [](Collider_& c, int32_t value) { c.layer(value); });
+        v("m_targetMask", &Collider_::m_targetMask);
+        v("m_syncPosition", &Collider_::m_syncPosition, [](Collider_& c, bool value) { c.syncPosition(value); });
+        v("m_position", &Collider_::m_position,
+          ReadThrough<core::Vector3_, ReadVector3Field>([](Collider_& c, const core::Vector3_& p) { c.position(p); }));
+        v("m_offset", &Collider_::m_offset,
+          ReadThrough<core::Vector2_, ReadVector2Field>([](Collider_& c, const core::Vector2_& o) { c.offset(o); }));
+        v("m_enableSnapshot", &Collider_::m_enableSnapshot);
+    }
 
     // Sets or clears one bit of the target mask; layers outside 0..31 are ignored.
     void AddLayerToTarget(int32_t layer);

@@ -11,14 +11,7 @@
 
 namespace combat {
 
-DebugCollider::DebugCollider(const DebugCollider& o)
-    : engine::Component(o),
-      m_drawCollider(o.m_drawCollider),
-      m_smooth(o.m_smooth),
-      m_lineWidth(o.m_lineWidth),
-      m_color(o.m_color),
-      m_box(o.m_box),
-      m_sphere(o.m_sphere) {}
+DebugCollider::DebugCollider(const DebugCollider& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
 
 void DebugCollider::drawCollider(bool v) {
     m_drawCollider = v;

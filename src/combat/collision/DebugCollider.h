@@ -20,6 +20,16 @@ class DebugCollider : public engine::Component {
 public:
     DebugCollider() = default;
     DebugCollider(const DebugCollider& o);
+    // The settings, each written through its setter; the followed shapes are copied, never written in templates.
+    template <class V>
+    static void Fields(V& v) {
+        v("m_drawCollider", &DebugCollider::m_drawCollider, [](DebugCollider& d, bool value) { d.drawCollider(value); });
+        v("m_smooth", &DebugCollider::m_smooth, [](DebugCollider& d, float value) { d.smooth(value); });
+        v("m_lineWidth", &DebugCollider::m_lineWidth, [](DebugCollider& d, float value) { d.lineWidth(value); });
+        v("m_color", &DebugCollider::m_color, [](DebugCollider& d, const engine::Color& value) { d.color(value); });
+        v("m_box", &DebugCollider::m_box, engine::kNotInTemplate);
+        v("m_sphere", &DebugCollider::m_sphere, engine::kNotInTemplate);
+    }
 
     // The shader of the line's material.
     static constexpr const char* kLineShader = "Mobile/Particles/Alpha Blended";

@@ -21,6 +21,12 @@ class Box2DCollider : public Collider_ {
 public:
     Box2DCollider() = default;
     Box2DCollider(const Box2DCollider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Collider_::Fields(v);
+        v("m_size", &Box2DCollider::m_size,
+          ReadThrough<core::Vector2_, ReadVector2Field>([](Box2DCollider& c, const core::Vector2_& s) { c.size(s); }));
+    }
 
     Box2D box() const { return m_box; }
     const core::Vector2_& size() const { return m_size; }
@@ -48,6 +54,12 @@ class Sphere2DCollider : public Collider_ {
 public:
     Sphere2DCollider() = default;
     Sphere2DCollider(const Sphere2DCollider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Collider_::Fields(v);
+        v("m_radius", &Sphere2DCollider::m_radius,
+          ReadThrough<double, ReadDoubleField>([](Sphere2DCollider& c, double r) { c.radius(r); }));
+    }
 
     Sphere2D sphere() const { return m_sphere; }
     double radius() const { return m_radius; }
@@ -74,6 +86,16 @@ class BoxSphereCollider : public Collider_ {
 public:
     BoxSphereCollider() = default;
     BoxSphereCollider(const BoxSphereCollider&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        Collider_::Fields(v);
+        v("m_boxSize", &BoxSphereCollider::m_boxSize,
+          ReadThrough<core::Vector2_, ReadVector2Field>([](BoxSphereCollider& c, const core::Vector2_& s) { c.boxSize(s); }));
+        v("m_sphereOffset", &BoxSphereCollider::m_sphereOffset,
+          ReadThrough<core::Vector2_, ReadVector2Field>([](BoxSphereCollider& c, const core::Vector2_& o) { c.sphereOffset(o); }));
+        v("m_radius", &BoxSphereCollider::m_radius,
+          ReadThrough<double, ReadDoubleField>([](BoxSphereCollider& c, double r) { c.radius(r); }));
+    }
 
     Box2D box() const { return m_box; }
     Sphere2D sphere() const { return m_sphere; }

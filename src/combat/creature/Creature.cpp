@@ -7,9 +7,7 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineParam.h"
-#include "combat/monster/PetCreature.h"
-#include "combat/view/CreatureBehaviour.h"
-#include "combat/view/render/SpringBones.h"
+#include "combat/creature/CreatureViews.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/LevelServices.h"
@@ -211,7 +209,7 @@ void Creature::OnCreate(const std::optional<std::vector<int32_t>>& buffs) {
         bodyColliderEnabled = false;
         UpdateAllColliderState(false);
     }
-    if (auto springs = springManager()) springs->SetEnabled(springs->enabled() && useSpringBone);
+    CreatureViews::limitSprings(*this);
 }
 
 void Creature::OnAddedToScene() {
@@ -231,7 +229,7 @@ void Creature::OnAddedToScene() {
     m_activeRootNode = m_morphNodes[0];
     // The view on the normal node holds the boxes; the logic position below places them.
     bindView(*this);
-    if (auto springs = springManager()) springs->Initialize();
+    CreatureViews::initSprings(*this);
     bodyColliderRemoved = false;
     bodyColliderEnabled = true;
     UpdateAllColliderState(true);
@@ -281,7 +279,7 @@ void Creature::OnDestroy() {
     avatarBox = DEFAULT_AVATAR_BOX;
     m_lastTeamIndex = -1;
     m_useAI = false;
-    if (auto pet = Pet.get()) pet->Destroy();
+    destroyPet(*this);
     Pet.reset();
     roleId = 0;
     roleProto = 0;
@@ -539,7 +537,7 @@ void Creature::direction(core::CreatureDirection value) {
     m_isForward = value == core::CreatureDirection::FORWARD;
     // The node's forward axis points along +x facing forward, along -x facing back.
     eulerAngles(engine::Vector3{0, m_isForward ? 90.0f : 270.0f, 0});
-    if (auto v = behaviour.lock()) v->UpdateWeaponEffectInvert();
+    CreatureViews::weaponInvert(*this);
     position(engine::Vector3{static_cast<float>(position_.x()), static_cast<float>(position_.y()), static_cast<float>(position_.z())});
     Raise("OnCreatureDirectionChanged");
 }
@@ -556,14 +554,14 @@ void Creature::weaponItemID(int32_t value) {
     if (value == m_weaponItemID) return;
     m_weaponItemID = value;
     WriteParam(action::StateMachineParam::weaponItemID, static_cast<int64_t>(value));
-    if (auto v = behaviour.lock()) v->UpdateWeaponModel(0);
+    CreatureViews::weaponModel(*this, 0);
 }
 
 void Creature::offWeaponItemID(int32_t value) {
     if (value == m_offWeaponItemID) return;
     m_offWeaponItemID = value;
     WriteParam(action::StateMachineParam::offWeaponItemID, static_cast<int64_t>(value));
-    if (auto v = behaviour.lock()) v->UpdateWeaponModel(1);
+    CreatureViews::weaponModel(*this, 1);
 }
 
 void Creature::UpdateWeapon(int32_t weaponID, int32_t itemID, bool off) {

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/BuffInfo.h"
+#include "combat/action/StateMachineOwner.h"
+#include "combat/creature/BuffEffectKinds.h"
 #include "combat/creature/CreatureFields.h"
 #include "combat/creature/CreatureInfo.h"
 #include "core/CreatureDirection.h"
@@ -39,6 +40,7 @@ class SpringManager;
 namespace combat {
 
 class Buff;
+class BuffInfo;
 class Creature;
 class CreatureAttackCollider;
 class CreatureCollider;
@@ -52,13 +54,7 @@ struct HitFrom {
     bool bullet = false;
 };
 
-struct SkilLEntry {
-    int32_t SkillId = 0;
-    int32_t Level = 0;
-    double Addtion = 0;  // the protocol addition × 0.0001
-};
-
-class Creature : public core::SceneObject, public core::IRenderObject {
+class Creature : public action::StateMachineOwner, public core::IRenderObject {
 public:
     using Fields43 = std::array<double, kCreatureFieldCount>;
 
@@ -136,13 +132,13 @@ public:
     void health(int32_t value);
     int32_t maxHealth() const { return Trunc(m_fields[5]); }
     void maxHealth(int32_t value);
-    double rage() const { return m_fields[28]; }
-    void rage(double value);
+    double rage() const final { return m_fields[28]; }
+    void rage(double value) final;
     double maxRage() const { return m_fields[6]; }
     void maxRage(double value);
-    double speedRun() const { return m_fields[13]; }
+    double speedRun() const final { return m_fields[13]; }
     void speedRun(double value) { SetSpeed(CreatureFields::MoveSpeed, value); }
-    double speedAttack() const { return m_fields[12]; }
+    double speedAttack() const final { return m_fields[12]; }
     void speedAttack(double value) { SetSpeed(CreatureFields::AttackSpeed, value); }
     double attack() const { return m_fields[7]; }
     void attack(double v) { _SetField(CreatureFields::Attack, v); }
@@ -196,8 +192,8 @@ public:
     // On the victim: absorption, reduction, health, the hit events and reflection; takes the record over.
     void TakeDamage(const std::shared_ptr<Creature>& source, const std::shared_ptr<DamageInfo>& d);
     // Direct damage or healing from buffs and reflection.
-    void TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t damage, BuffInfo::EffectTypes effectType,
-                      BuffInfo::EffectFlags effectFlag);
+    void TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t damage, BuffEffectKinds::EffectTypes effectType,
+                      BuffEffectKinds::EffectFlags effectFlag);
     // The health setter of damage and healing ("OnCreatureHealthChanged" says it came from damage).
     void _health(int32_t value) { SetHealth(value, true); }
     void Kill() { health(0); }
@@ -214,11 +210,11 @@ public:
     void _RemoveBuff(const std::shared_ptr<Buff>& buff);
     // Asks the buffs of that ID (of that effect type) to leave with end code 1.
     void RemoveBuff(int32_t id, bool ignorePending = false);
-    void RemoveBuff(BuffInfo::EffectTypes type, bool ignorePending = false);
+    void RemoveBuff(BuffEffectKinds::EffectTypes type, bool ignorePending = false);
     std::shared_ptr<Buff> GetBuffByID(int32_t id) const;
-    std::vector<std::shared_ptr<Buff>> GetBuffsByType(BuffInfo::EffectTypes type) const;
+    std::vector<std::shared_ptr<Buff>> GetBuffsByType(BuffEffectKinds::EffectTypes type) const;
     const std::vector<std::shared_ptr<Buff>>& GetBuffList() const { return m_buffs; }
-    bool HasBuffType(BuffInfo::EffectTypes type) const;
+    bool HasBuffType(BuffEffectKinds::EffectTypes type) const;
     bool HasBuffType(const BuffInfo& info) const;
     bool HasBuff(int32_t id) const;
     bool HasBuff(const BuffInfo* info) const;
@@ -255,15 +251,15 @@ public:
     void invincibleCount(int32_t value);
     // Raises or lowers the count, held within int32: a monster walking off holds the highest count, and the
     // stage's, a state's or a frame's invincibility may still be added on top of it.
-    void AddInvincibleCount(int32_t delta);
-    int32_t weakCount() const { return m_weakCount; }
-    void weakCount(int32_t value);
-    int32_t etherealCount() const { return m_etherealCount; }
-    void etherealCount(int32_t value);
-    int32_t passiveEtherealCount() const { return m_passiveEtherealCount; }
-    void passiveEtherealCount(int32_t value);
-    int32_t rimCount() const { return m_rimCount; }
-    void rimCount(int32_t value);
+    void AddInvincibleCount(int32_t delta) final;
+    int32_t weakCount() const final { return m_weakCount; }
+    void weakCount(int32_t value) final;
+    int32_t etherealCount() const final { return m_etherealCount; }
+    void etherealCount(int32_t value) final;
+    int32_t passiveEtherealCount() const final { return m_passiveEtherealCount; }
+    void passiveEtherealCount(int32_t value) final;
+    int32_t rimCount() const final { return m_rimCount; }
+    void rimCount(int32_t value) final;
     int32_t clearAttackCount() const { return m_clearAttackCount; }
     void clearAttackCount(int32_t value);
     int32_t HawkEyeCount() const { return m_hawkEyeCount; }
@@ -276,10 +272,10 @@ public:
     int32_t rimMode() const { return m_rimMode; }
     void UpdateRimLight();
 
-    int32_t maxEnergy() const { return m_maxEnergy; }
+    int32_t maxEnergy() const final { return m_maxEnergy; }
     void maxEnergy(int32_t value);
-    int32_t energy() const { return m_energy; }
-    void energy(int32_t value);
+    int32_t energy() const final { return m_energy; }
+    void energy(int32_t value) final;
     int32_t bulletCount() const { return m_bulletCount; }
     void bulletCount(int32_t value);
 
@@ -292,10 +288,10 @@ public:
     // ---- facing ----
     core::CreatureDirection direction() const { return m_direction; }
     virtual void direction(core::CreatureDirection value);
-    bool isForward() const { return m_isForward; }
+    bool isForward() const final { return m_isForward; }
 
     // ---- weapons and skills ----
-    int32_t weaponID() const { return m_weaponID; }
+    int32_t weaponID() const final { return m_weaponID; }
     void weaponID(int32_t value);
     int32_t offWeaponID() const { return m_offWeaponID; }
     void offWeaponID(int32_t value);
@@ -309,8 +305,8 @@ public:
     // no move set has that ID.
     virtual bool UpdateStateMachine(int32_t weaponID, const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
     void UpdateSkills(const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
-    int32_t GetSkillLevel(int32_t skillID) const;
-    const SkilLEntry* GetSkillEntry(int32_t skillID) const;
+    int32_t GetSkillLevel(int32_t skillID) const final;
+    const SkilLEntry* GetSkillEntry(int32_t skillID) const final;
     const std::map<int32_t, SkilLEntry>& skills() const { return m_skills; }
 
     // ---- morph ----
@@ -344,7 +340,9 @@ public:
     void UpdateInverter(bool refreshRenderers);
 
     // ---- state machine and its hooks ----
-    const std::shared_ptr<action::StateMachine>& stateMachine() const { return m_stateMachine; }
+    // The creature that owns a state machine (the creature is the one owner there is), or null.
+    static Creature* Of(action::StateMachineOwner* owner) { return static_cast<Creature*>(owner); }
+    const std::shared_ptr<action::StateMachine>& stateMachine() const final { return m_stateMachine; }
     action::StateMachineState* currentState() const { return m_currentState; }
     bool HasState(int32_t stateID) const;
     bool HasState(const std::string& name) const;
@@ -362,21 +360,32 @@ public:
     // Puts the model's animator at the current state's animation clock at once (presentation only), unless the
     // creature lies down; the Force form also while lying down.
     void UpdateAnimator();
-    void UpdateAnimatorForce();
+    void UpdateAnimatorForce() final;
     // Shown again: the animation clock takes the state's time and the animator follows.
     void OnEnable() override;
     // The presentation reset of a state entry or a model switch: weapons and layers (nothing without a view), and
     // the spring bones.
-    void ResetStateView(const action::StateMachineState& state);
+    void ResetStateView(const action::StateMachineState& state) final;
     // The view shakes the model during a hit reaction's hit-stop.
     bool hitShake = false;
+    void HitShake(bool shake) final { hitShake = shake; }
     // The animation blend chosen by the last state entry, in seconds.
     float lastBlendTime = 0;
     // Clears the hit receiver's counts (a chain of hit reactions ended); true when a receiver did,
     // which raised "OnCreatureHitInfoCleared" itself. Bound by hit resolution.
     static inline core::Hook<bool(Creature&)> clearHitInfo{"Creature::clearHitInfo"};
+    // On death: the hit receiver counts the hits taken while dead from zero; bound by hit resolution.
+    static inline core::Hook<void(Creature&)> resetDeadCombo{"Creature::resetDeadCombo"};
+    // The attack box switched on or off alone; bound by hit resolution.
+    static inline core::Hook<void(Creature&, bool enabled)> attackBoxEnabled{"Creature::attackBoxEnabled"};
+    // The body box (or the hit box) takes its size, its offset or both from the collider slots; bound by hit
+    // resolution.
+    static inline core::Hook<void(Creature&, bool hitBox, bool size, bool offset)> shapeBox{"Creature::shapeBox"};
+    // Destroys the creature's pet with it; bound by the pets.
+    static inline core::Hook<void(Creature&)> destroyPet{"Creature::destroyPet"};
     // Screen darkening steps of the battle camera (count, alpha, fade); bound by the presentation.
     static inline core::Hook<void(int32_t, float, bool)> darkScreen{"Creature::darkScreen"};
+    void DarkScreen(int32_t count, float alpha, bool fade) final { darkScreen(count, alpha, fade); }
     // The battle's input word for a team index; bound to the battle module.
     static inline core::Hook<int32_t(int32_t teamIndex)> battleInput{"Creature::battleInput"};
     // The current level's edge (x left, y right; left above right: none); bound by the level.
@@ -387,7 +396,7 @@ public:
     // ---- tough states ----
     int32_t AddToughState(int32_t level);
     void RemoveToughState(int32_t toughID);
-    void RemoveToughState(const std::vector<int32_t>& ids);
+    void RemoveToughState(const std::vector<int32_t>& ids) final;
     int32_t AddBreakToughState(int32_t level);
     void RemoveBreakToughState(int32_t toughID);
     void RemoveBreakToughState(const std::vector<int32_t>& ids);
@@ -398,8 +407,9 @@ public:
     // ---- movement, ground and facing ----
     core::Vector3_ position_;   // the logic position; written through LogicPosition
     core::Vector3_ motionOrigin;
-    virtual void LogicPosition(const core::Vector3_& value);
-    const core::Vector3_& LogicPosition() const { return position_; }
+    void LogicPosition(const core::Vector3_& value) override;
+    const core::Vector3_& LogicPosition() const final { return position_; }
+    const core::Vector3_& MotionOrigin() const final { return motionOrigin; }
     double x() const { return m_x; }
     double y() const { return m_y; }
     double cy() const { return m_y + colliderOffset(); }
@@ -417,14 +427,15 @@ public:
     int32_t moveState() const { return m_moveState; }
     void moveState(int32_t value);
     bool moving = false, rightMoving = false, leftMoving = false, canMove = false;
-    bool onGround() const { return m_onGround; }
+    bool onGround() const final { return m_onGround; }
     void onGround(bool value) { m_onGround = value; }
     bool syncLogicPosition = false;
     bool checkEdge() const { return m_checkEdge; }
     void checkEdge(bool value) { m_checkEdge = value; }
     virtual bool realMoving() const;
     void UpdateDirection();
-    void TurnBack();
+    void TurnBack() final;
+    bool TrackNearestFoe(double distance) final;
     void FaceTo(const Creature& other);
     void FaceTo(const core::Vector3_& pos);
     bool SameDirectionWith(const Creature& other) const { return direction() == other.direction(); }
@@ -477,6 +488,7 @@ public:
     int32_t roleProto = 0;
     std::string uiName;
     int32_t gender = 0;
+    int32_t animationGender() const final { return gender; }
     std::string icon, info;
     int32_t baseExp = 0, type = 0;
     int32_t comboCount = 0;

@@ -5,8 +5,9 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
-#include "combat/view/CreatureBehaviour.h"
+#include "combat/creature/CreatureViews.h"
 #include "core/ObjectManager.h"
+#include "util/NearestTarget.h"
 
 namespace combat {
 
@@ -18,7 +19,7 @@ void Creature::LogicPosition(const Vector3_& value) {
     m_x = value.x();
     m_y = value.y();
     // The boxes of the collision world follow inside the logic update.
-    if (auto v = behaviour.lock()) v->UpdateColliderPositions();
+    CreatureViews::placeBoxes(*this);
 }
 
 bool Creature::realMoving() const { return canMove && moving && m_currentState && m_currentState->isRun; }
@@ -40,6 +41,15 @@ void Creature::UpdateDirection() {
 
 void Creature::TurnBack() {
     direction(direction() == core::CreatureDirection::FORWARD ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD);
+}
+
+bool Creature::TrackNearestFoe(double distance) {
+    const auto self = std::static_pointer_cast<Creature>(shared_from_this());
+    const auto found = util::NearestTargetFunctions::SelectNearestTarget(self, distance, true, 1);
+    if (!found) return false;
+    if (!TargetInFront(*found)) TurnBack();
+    LogicPosition(found->position_);
+    return true;
 }
 
 void Creature::FaceTo(const Creature& other) {

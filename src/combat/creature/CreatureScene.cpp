@@ -1,16 +1,8 @@
 // The creature's binding to its scene tree: the collider slots and the boxes they shape, the render layers of
 // the model and its parts, the model offset and the asset names derived from weapon and gender.
-#include "boot/config/ConfigManager.h"
-#include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateMachineState.h"
-#include "combat/attack/AttackCollider.h"
-#include "combat/attack/CreatureCollider.h"
-#include "combat/attack/CreatureHitCollider.h"
 #include "combat/creature/Creature.h"
-#include "combat/view/CreatureBehaviour.h"
-#include "combat/view/dress/CharacterEquip.h"
-#include "combat/view/render/InvertHelper.h"
-#include "combat/view/render/SpringBones.h"
+#include "combat/creature/CreatureViews.h"
 #include "core/text/Format.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Transform.h"
@@ -19,20 +11,13 @@ namespace combat {
 
 namespace {
 using F = CreatureFields;
-constexpr int32_t kModelLayer = 8, kMainWeaponLayer = 9, kOffWeaponLayer = 10, kJewelryLayer = 11, kEffectLayer = 12;
 }  // namespace
 
 // ---- collider slots ----
 
 void Creature::UpdateColliders() {
-    if (auto body = collider.lock()) {
-        body->size(core::Vector2_(2 * colliderSize(), colliderHeight()));
-        body->offset(core::Vector2_(0, colliderHeight() * 0.5 + colliderOffset()));
-    }
-    if (auto hit = hitCollider.lock()) {
-        hit->size(core::Vector2_(2 * hitColliderSize(), height()));
-        hit->offset(core::Vector2_(0, height() * 0.5 + hitColliderOffset()));
-    }
+    shapeBox(*this, false, true, true);
+    shapeBox(*this, true, true, true);
 }
 
 void Creature::SetColliderSlots(double size, double hitSize, double h, double colliderH, double offset, double hitOffset) {
@@ -43,60 +28,54 @@ void Creature::SetColliderSlots(double size, double hitSize, double h, double co
     SetColliderSlot(F::ColliderOffset, offset);
     SetColliderSlot(F::HitColliderOffset, hitOffset);
     UpdateColliders();
-    if (auto v = behaviour.lock()) v->UpdateRenderGuard();
+    CreatureViews::renderGuard(*this);
 }
 
 void Creature::colliderSize(double v) {
     v = std::max(0.0, v);
     if (v == colliderSize()) return;
     SetColliderSlot(F::ColliderSize, v);
-    if (auto body = collider.lock()) body->size(core::Vector2_(2 * v, colliderHeight()));
+    shapeBox(*this, false, true, false);
 }
 
 void Creature::colliderHeight(double v) {
     v = std::max(0.0, v);
     if (v == colliderHeight()) return;
     SetColliderSlot(F::ColliderHeight, v);
-    if (auto body = collider.lock()) {
-        body->size(core::Vector2_(2 * colliderSize(), v));
-        body->offset(core::Vector2_(0, v * 0.5 + colliderOffset()));
-    }
+    shapeBox(*this, false, true, true);
 }
 
 void Creature::colliderOffset(double v) {
     if (v == colliderOffset()) return;
     SetColliderSlot(F::ColliderOffset, v);
-    if (auto body = collider.lock()) body->offset(core::Vector2_(0, colliderHeight() * 0.5 + v));
+    shapeBox(*this, false, false, true);
 }
 
 void Creature::hitColliderSize(double v) {
     v = std::max(0.0, v);
     if (v == hitColliderSize()) return;
     SetColliderSlot(F::HitColliderSize, v);
-    if (auto hit = hitCollider.lock()) hit->size(core::Vector2_(2 * v, height()));
-    if (auto b = behaviour.lock()) b->UpdateRenderGuard();
+    shapeBox(*this, true, true, false);
+    CreatureViews::renderGuard(*this);
 }
 
 void Creature::height(double v) {
     v = std::max(0.0, v);
     if (v == height()) return;
     SetColliderSlot(F::Height, v);
-    if (auto hit = hitCollider.lock()) {
-        hit->size(core::Vector2_(2 * hitColliderSize(), v));
-        hit->offset(core::Vector2_(0, v * 0.5 + hitColliderOffset()));
-    }
-    if (auto b = behaviour.lock()) b->UpdateRenderGuard();
+    shapeBox(*this, true, true, true);
+    CreatureViews::renderGuard(*this);
 }
 
 void Creature::hitColliderOffset(double v) {
     if (v == hitColliderOffset()) return;
     SetColliderSlot(F::HitColliderOffset, v);
-    if (auto hit = hitCollider.lock()) hit->offset(core::Vector2_(0, height() * 0.5 + v));
+    shapeBox(*this, true, false, true);
 }
 
 void Creature::UpdateAllColliderState(bool enabled) {
     collidersEnabled = enabled;
-    if (auto b = behaviour.lock()) b->UpdateAllColliderState(enabled);
+    CreatureViews::boxesEnabled(*this, enabled);
 }
 
 // ---- nodes ----
@@ -104,25 +83,11 @@ void Creature::UpdateAllColliderState(bool enabled) {
 std::shared_ptr<engine::GameObject> Creature::activeRootNode() const { return m_activeRootNode ? m_activeRootNode : m_morphNodes[0]; }
 
 void Creature::SwitchViewTo() {
-    if (auto old = behaviour.lock()) {
-        old->UpdateAllColliderState(false);
-        if (auto a = old->attackCollider()) a->ClearTouchedColliders();
-        if (auto h = old->hitCollider()) h->ClearTouchedColliders();
-    }
+    CreatureViews::leaveView(*this);
     bindView(*this);
     // The render hook advances the model's animator itself.
     if (auto a = animator()) a->SetEnabled(false);
-    if (auto v = behaviour.lock()) {
-        v->UpdateWeaponModel(2);
-        v->UpdateWeaponAnimator();
-        v->UpdateAllColliderState(isCombat && collidersEnabled);
-        v->UpdateAwakeState();
-    }
-    if (auto m = model()) {
-        auto inverter = m->GetOrAddComponent<view::InvertHelper>();
-        inverter->invert(!m_isForward);
-    }
-    if (auto springs = springManager()) springs->Initialize();
+    CreatureViews::enterView(*this);
     if (m_currentState) ResetStateView(*m_currentState);
     UpdateRimLight();
     UpdateColliders();
@@ -130,20 +95,7 @@ void Creature::SwitchViewTo() {
     UpdateAnimator();
 }
 
-void Creature::ResetStateView(const action::StateMachineState& state) {
-    if (auto springs = springManager()) {
-        springs->SetState(useSpringBone && !(state.info && state.info->disableSpringManager));
-        springs->SetExtendColliderState(state.isVictory);
-    }
-    auto v = behaviour.lock();
-    if (!v) return;
-    v->SetWeaponVisibility(-1, state.showOffWeapon(), true);
-    v->SetWeaponVisibility(-1, true, false);
-    v->SetWeaponBind(state.bindInfo(), false);
-    if (state.off)
-        if (auto offSet = boot::ConfigManager::Get<action::StateMachineInfoOff>(1)) v->SetWeaponBind(offSet->defaultWeaponBinds, true);
-    SetLayer(-1);
-}
+void Creature::ResetStateView(const action::StateMachineState& state) { CreatureViews::stateView(*this, state); }
 
 std::shared_ptr<engine::GameObject> Creature::model() const {
     auto root = activeRootNode();
@@ -168,11 +120,6 @@ std::shared_ptr<engine::GameObject> Creature::hairNode() const {
     return m && !name.empty() ? m->FindInDescendants(name) : nullptr;
 }
 
-std::shared_ptr<view::SpringManager> Creature::springManager() const {
-    auto root = activeRootNode();
-    return root ? root->GetComponent<view::SpringManager>() : nullptr;
-}
-
 std::shared_ptr<engine::GameObject> Creature::shadow() const {
     auto root = activeRootNode();
     return root ? root->FindChild("shadow") : nullptr;
@@ -194,41 +141,9 @@ std::string Creature::GetAnimatorNameSimple(int32_t weaponID, int32_t g) {
 
 // ---- layers ----
 
-namespace {
-std::shared_ptr<engine::GameObject> EffectsNode(const std::shared_ptr<engine::GameObject>& root) {
-    return root ? root->FindInDescendants("effects") : nullptr;
-}
+void Creature::ResetLayers() { CreatureViews::layer(*this, -1); }
 
-// Every state entry resets the layers: the walk allocates nothing.
-void Layer(const std::shared_ptr<engine::GameObject>& node, int32_t layer) {
-    if (node) view::SetTreeLayer(*node, layer);
-}
-}  // namespace
-
-void Creature::ResetLayers() {
-    auto m = model();
-    if (!m) return;
-    Layer(m, kModelLayer);
-    Layer(hairNode(), kModelLayer);
-    Layer(shadow(), kModelLayer);
-    Layer(EffectsNode(activeRootNode()), kEffectLayer);
-    if (auto equip = characterEquip.lock()) equip->SetJewelryLayer(kJewelryLayer);
-    if (auto b = behaviour.lock()) b->SetWeaponLayer(kMainWeaponLayer, kOffWeaponLayer);
-}
-
-void Creature::SetLayer(int32_t layer, bool) {
-    if (layer < 0) {
-        ResetLayers();
-        return;
-    }
-    auto m = model();
-    if (!m) return;
-    Layer(m, layer);
-    Layer(hairNode(), layer);
-    Layer(shadow(), layer);
-    Layer(EffectsNode(activeRootNode()), layer);
-    if (auto b = behaviour.lock()) b->SetWeaponLayer(layer, layer);
-}
+void Creature::SetLayer(int32_t layer, bool) { CreatureViews::layer(*this, layer < 0 ? -1 : layer); }
 
 // ---- model offset ----
 
@@ -244,11 +159,7 @@ void Creature::UpdateModelOffset() {
 }
 
 void Creature::UpdateInverter(bool refreshRenderers) {
-    if (destroyed()) return;
-    auto m = model();
-    auto node = m ? m : activeRootNode();
-    if (!node) return;
-    if (auto inverter = node->GetComponent<view::InvertHelper>()) inverter->Refresh(refreshRenderers);
+    if (!destroyed()) CreatureViews::refreshInverter(*this, refreshRenderers);
 }
 
 }  // namespace combat

@@ -10,8 +10,7 @@
 #include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
-#include "combat/view/CreatureBehaviour.h"
-#include "combat/view/render/SpringBones.h"
+#include "combat/creature/CreatureViews.h"
 #include "core/Event.h"
 #include "core/Logger.h"
 #include "engine/scene/Animator.h"
@@ -72,8 +71,7 @@ bool Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vec
     m.SetParam(StateMachineParam::weaponItemID, m_weaponItemID);
     m.SetParam(StateMachineParam::offWeaponItemID, m_offWeaponItemID);
     m.SetParam(StateMachineParam::onGround, m_onGround);
-    if (auto v = behaviour.lock()) v->UpdateWeaponAnimator();
-    if (auto springs = springManager()) springs->currentWeapon(m_weaponID);
+    CreatureViews::weaponAnimator(*this);
     return true;
 }
 
@@ -93,7 +91,7 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
     using action::CombatConfig;
     m_currentState = now;
     if (!now) return;
-    if (auto v = behaviour.lock()) v->ResetTimer();
+    CreatureViews::stateEntered(*this);
     if (now->off) bulletCount(m_bulletCount - 1);
     float blend = overrideBlendTime >= 0 ? overrideBlendTime : 0.0f;
     if (old && overrideBlendTime < 0 && old != now) {
@@ -123,7 +121,7 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
 void Creature::OnQuitState(StateMachineState* old, StateMachineState* now, float) {
     Raise("OnCreatureQuitState", old, now);
     if (!old || (!old->passive && now && !now->passive && !now->preventTurn())) UpdateDirection();
-    RemoveBuff(BuffInfo::EffectTypes::Freez, true);
+    RemoveBuff(BuffEffectKinds::EffectTypes::Freez, true);
 }
 
 void Creature::OnStateEnded(StateMachineState* state) {

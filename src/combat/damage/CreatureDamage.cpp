@@ -5,7 +5,6 @@
 #include "combat/action/AttackInfo.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
-#include "combat/attack/CreatureHitCollider.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
@@ -154,14 +153,14 @@ void Creature::TakeDamage(const std::shared_ptr<Creature>& source, const std::sh
     if (sourceLive && core::IsLive(source) && isDead) source->Raise("OnCreatureKill", self, d);
     if (reflect >= 1 && core::IsLive(source))
         source->TakeUIDamage(self, reflect,
-                             BuffInfo::EffectTypes::ReflectDamage, BuffInfo::EffectFlags::Damage);
+                             BuffEffectKinds::EffectTypes::ReflectDamage, BuffEffectKinds::EffectFlags::Damage);
 }
 
-void Creature::TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t damage, BuffInfo::EffectTypes effectType,
-                            BuffInfo::EffectFlags effectFlag) {
+void Creature::TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t damage, BuffEffectKinds::EffectTypes effectType,
+                            BuffEffectKinds::EffectFlags effectFlag) {
     if (damage < 1) return;
     auto d = DamageInfo::CreateUIDamage(damage, effectType, effectFlag);
-    const bool heal = effectFlag == BuffInfo::EffectFlags::Heal;
+    const bool heal = effectFlag == BuffEffectKinds::EffectFlags::Heal;
     d->realDamage = d->realWeaponDamage = std::min(damage, heal ? maxHealth() - health() : health());
     if (heal) {
         _health(health() + d->realDamage);
@@ -204,7 +203,7 @@ void Creature::SetHealth(int32_t value, bool fromDamage) {
             m_stateMachine->SetParam(action::StateMachineParam::isDead, true);
             m_stateMachine->SetParam(action::StateMachineParam::key, static_cast<int64_t>(0));
         }
-        if (auto receiver = hitCollider.lock()) receiver->UpdateDeadCombo(true);
+        resetDeadCombo(*this);
         Raise("OnCreatureDead");
     }
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "combat/BuffInfo.h"
+#include "combat/creature/BuffEffectKinds.h"
 #include "combat/creature/CreatureFields.h"
 #include "core/PoolObject.h"
 
@@ -17,8 +17,8 @@ namespace combat {
 
 class DamageInfo : public core::PoolObject<DamageInfo> {
 public:
-    using EffectTypes = BuffInfo::EffectTypes;
-    using EffectFlags = BuffInfo::EffectFlags;
+    using EffectTypes = BuffEffectKinds::EffectTypes;
+    using EffectFlags = BuffEffectKinds::EffectFlags;
     using AttackPtr = std::shared_ptr<const action::AttackInfo>;
 
     bool fromBuff = false, preCalculate = false, uiDamage = false, isHeal = false;

@@ -72,14 +72,9 @@ void CommonMath::AttachCommonMath(DataHandler& handler) {
     handler.AttachMethod("Min", min);
 }
 
-VariableScope::VariableScope(DataHandler* handler, std::span<const combat::BuffInfo::ExpressionVariable> variables)
-    : m_handler(handler) {
-    if (!m_handler) return;
-    m_names.reserve(variables.size());
-    for (const auto& v : variables) {
-        m_handler->SetVariable(v.name, std::make_shared<NValue>(v.value));
-        m_names.push_back(v.name);
-    }
+void VariableScope::Put(const std::string& name, double value) {
+    m_handler->SetVariable(name, std::make_shared<NValue>(value));
+    m_names.push_back(name);
 }
 
 void VariableScope::Dispose() {

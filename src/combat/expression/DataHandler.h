@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "combat/BuffInfo.h"
 #include "combat/expression/NValue.h"
 
 namespace expression {
@@ -71,12 +70,17 @@ public:
 // ends (a value the handler held before under that name is not restored).
 class VariableScope {
 public:
-    VariableScope(DataHandler* handler, std::span<const combat::BuffInfo::ExpressionVariable> variables);
-    // The variables as a buff slot holds them: none when the row has none.
-    template <class Optional>
-        requires std::same_as<Optional, std::optional<std::vector<combat::BuffInfo::ExpressionVariable>>>
-    VariableScope(DataHandler* handler, const Optional& variables)
-        : VariableScope(handler, variables ? std::span(*variables) : std::span<const combat::BuffInfo::ExpressionVariable>()) {}
+    // The constants are any list of records with a `name` and a `value` (a buff level's variables), or such a
+    // list as a buff slot holds it: an optional, none when the row has none.
+    template <class Variables>
+    VariableScope(DataHandler* handler, const Variables& variables) : m_handler(handler) {
+        if (!m_handler) return;
+        if constexpr (requires { variables.has_value(); }) {
+            if (variables) Put(*variables);
+        } else {
+            Put(variables);
+        }
+    }
     ~VariableScope() { Dispose(); }
     VariableScope(const VariableScope&) = delete;
     VariableScope& operator=(const VariableScope&) = delete;
@@ -85,6 +89,13 @@ public:
     void Dispose();
 
 private:
+    template <class List>
+    void Put(const List& variables) {
+        m_names.reserve(std::size(variables));
+        for (const auto& v : variables) Put(v.name, v.value);
+    }
+    void Put(const std::string& name, double value);
+
     DataHandler* m_handler;
     std::vector<std::string> m_names;
 };

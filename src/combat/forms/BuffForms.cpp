@@ -1,7 +1,7 @@
 // Buff effects, buff triggers, their parameter triggers and grow values.
 #include <array>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/forms/Forms.h"
 #include "config_xml/forms/FormHelpers.h"
 

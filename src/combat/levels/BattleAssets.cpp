@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/assets/MoveSetAssets.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/Level_Battle.h"

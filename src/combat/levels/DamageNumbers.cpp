@@ -3,7 +3,7 @@
 #include <any>
 #include <cstdio>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/levels/Level_Battle.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/assets/MoveSetAssets.h"
 #include "combat/buff/Buff.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/levels/BattleAssets.h"

@@ -1,9 +1,7 @@
 #include "combat/monster/PetCreature.h"
 
 #include "boot/config/ConfigManager.h"
-#include "combat/attack/AttackCollider.h"
 #include "combat/action/StateMachineState.h"
-#include "combat/ai/Module_AI.h"
 #include "level/Level.h"
 #include "core/Logger.h"
 
@@ -47,7 +45,7 @@ std::shared_ptr<PetCreature> PetCreature::Create(const std::shared_ptr<Creature>
     // It can hit but is neither hit nor pushed: the attack box alone stays on.
     pet->bodyColliderEnabled = false;
     pet->UpdateAllColliderState(false);
-    if (auto attack = pet->attackCollider.lock()) attack->SetEnabled(true);
+    attackBoxEnabled(*pet, true);
     pet->teamIndex = MonsterCreature::GetMonsterRoomIndex();
     pet->Buffs = info->buffs;
     // The skill's initial buffs only: a second full creation pass would create buff 0 again and, for a
@@ -86,9 +84,9 @@ void PetCreature::ResetSkill(int32_t rCount, int32_t cd) {
 void PetCreature::OnUpdate(int32_t diff) {
     auto owner = m_parent.get();
     if (owner && core::IsLive(level::Level::current)) {
-        const int32_t d = Module_AI::PlainDistance(*this, *owner);
+        const int32_t d = ownerDistance(*this, *owner);
         if (d > 4) {
-            const bool normal = Module_AI::levelIsNormal();
+            const bool normal = levelIsNormal();
             const double ox = normal && owner->gameObject() ? owner->gameObject()->transform()->position().x : owner->x();
             const double px = normal && gameObject() ? gameObject()->transform()->position().x : x();
             direction(ox > px ? core::CreatureDirection::FORWARD : core::CreatureDirection::BACK);

@@ -46,6 +46,11 @@ public:
                                                const engine::Vector3& pos, const engine::Vector3& rot, bool player,
                                                const std::string& name, const std::string& uiName, bool combat, bool useSpringBone);
 
+    // The AI's distance between two creatures in tenths (the pet and its owner), and whether the current level is a
+    // non-battle one; bound by the AI.
+    static inline core::Hook<int32_t(const Creature& pet, const Creature& owner)> ownerDistance{"PetCreature::ownerDistance"};
+    static inline core::Hook<bool()> levelIsNormal{"PetCreature::levelIsNormal"};
+
     void DisableSkills(bool flag) { disableSkill = flag; }
     bool CanUseSkill(const std::string& stateName) const;
     PetSkillData* GetSkillByState(const std::string& state);

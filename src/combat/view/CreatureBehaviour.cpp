@@ -132,6 +132,7 @@ std::shared_ptr<CreatureBehaviour> CreatureBehaviour::BindTo(combat::Creature& c
 }
 
 void RegisterCreatureView() {
+    BindCreatureViewSteps();
     combat::Creature::bindView.Set([](combat::Creature& c) { CreatureBehaviour::BindTo(c); });
     combat::Creature::knockbackView.Set([](combat::Creature& c, double d) {
         if (auto v = CreatureBehaviour::Of(c)) v->Knockback(d);

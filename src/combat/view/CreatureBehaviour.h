@@ -155,7 +155,9 @@ private:
 // The render layer of a node and everything below it, leaving out "Bip001" subtrees; allocates nothing.
 void SetTreeLayer(engine::GameObject& node, int layer);
 
-// Binds the creature's view hooks (the binding and the view's share of a hit slide).
+// Binds the creature's view hooks (the binding, the view's share of a hit slide and the presentation steps).
 void RegisterCreatureView();
+// Binds the creature's presentation steps (combat/creature/CreatureViews.h).
+void BindCreatureViewSteps();
 
 }  // namespace view

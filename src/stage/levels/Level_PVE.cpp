@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"

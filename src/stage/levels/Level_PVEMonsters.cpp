@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
 #include "combat/action/AnimClipInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
@@ -15,6 +14,7 @@
 #include "combat/action/StateMachineState.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/buff/Buff.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/DamageNumbers.h"
 #include "combat/monster/MonsterCreature.h"

@@ -7,7 +7,7 @@
 #include "../../util/LogCapture.h"
 #include "../ConfigRows.h"
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/expression/DataHandler.h"
 #include "game/Composition.h"
 

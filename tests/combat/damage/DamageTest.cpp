@@ -7,6 +7,7 @@
 
 #include "../CombatFixture.h"
 #include "combat/action/AttackInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
 #include "core/Event.h"

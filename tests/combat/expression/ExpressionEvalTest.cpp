@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/buff/BuffInfo.h"
 #include "combat/expression/ExpressionTestUtil.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "OwnRole.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/assets/MoveSetAssets.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/BattleAssets.h"
 #include "combat/levels/Level_Battle.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "../CombatFixture.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/levels/DamageNumbers.h"
 #include "core/Event.h"

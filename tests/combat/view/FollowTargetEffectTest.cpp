@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "EffectsFixture.h"
-#include "combat/BuffInfo.h"
 #include "combat/buff/Buff.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/view/effects/FollowTargetEffect.h"

@@ -8,8 +8,8 @@
 #include "combat/buff/Buff.h"
 #include "combat/buff/BuffTriggers.h"
 #include "combat/creature/Creature.h"
-#include "combat/levels/Level_Sneak.h"
 #include "combat/monster/PetCreature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "combat/view/EffectComponents.h"
 #include "combat/view/effects/CreatureEffects.h"
 #include "combat/view/effects/Effect.h"
@@ -66,7 +66,7 @@ void DestroyHeld(const std::shared_ptr<void>& held) {
 }
 
 std::shared_ptr<void> PlayStateEffect(action::StateMachineState& s, const SMI::Effect& entry) {
-    auto* c = s.owner();
+    auto* c = combat::Creature::Of(s.owner());
     auto player = c && core::IsLive(c) ? CreatureEffects::Of(*c) : nullptr;
     auto effect = player ? player->PlayEffect(entry, nullptr) : nullptr;
     if (!core::IsLive(effect)) return nullptr;
@@ -98,6 +98,9 @@ void PlayFollowEffects(combat::Buff& buff, const std::shared_ptr<combat::Creatur
 void RegisterEffects() {
     engine::ComponentRegistry::RegisterOnce<CreatureEffects>({});
     combat::FrameEventViews::playEffect.Set(PlayStateEffect);
+    combat::FrameEventViews::weaponVisibility.Set([](combat::Creature& c, bool visible, bool off) {
+        if (auto v = c.behaviour.lock()) v->SetWeaponVisibility(-1, visible, off);
+    });
     combat::FrameEventViews::playFlyingEffect.Set([](combat::Creature& c, const SMI::FlyingEffect& e, const SMI::Effect& hit) {
         if (auto player = CreatureEffects::Of(c)) player->PlayEffect(e, hit);
     });
@@ -113,12 +116,6 @@ void RegisterEffects() {
         if (auto player = CreatureEffects::Of(victim)) player->PlayEffect(hit, nullptr);
     });
     combat::BuffTriggers::playFollowEffects.Set(PlayFollowEffects);
-    combat::SneakServices::playEffect.Set([](combat::Creature& c, const std::string& name) {
-        SMI::Effect e;
-        e.effect = name;
-        e.follow = true;
-        if (auto player = CreatureEffects::Of(c)) player->PlayEffect(e, nullptr);
-    });
     using level::LevelHooks;
     LevelHooks::attachEffect.Set([](const std::shared_ptr<engine::GameObject>& node) -> std::shared_ptr<engine::Component> {
         return node ? node->GetOrAddComponent<LevelEffect>() : nullptr;

@@ -1,4 +1,4 @@
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,144 @@
+// The creature's presentation steps (combat/creature/CreatureViews.h), bound from the creature view's
+// registration: what the logic asks of its view component, render layers, mirroring and spring bones.
+#include "boot/config/ConfigManager.h"
+#include "combat/action/StateMachineKinds.h"
+#include "combat/action/StateMachineState.h"
+#include "combat/attack/AttackCollider.h"
+#include "combat/attack/CreatureHitCollider.h"
+#include "combat/creature/Creature.h"
+#include "combat/creature/CreatureViews.h"
+#include "combat/view/CreatureBehaviour.h"
+#include "combat/view/dress/CharacterEquip.h"
+#include "combat/view/render/InvertHelper.h"
+#include "combat/view/render/SpringBones.h"
+
+namespace combat {
+
+std::shared_ptr<view::SpringManager> Creature::springManager() const {
+    auto root = activeRootNode();
+    return root ? root->GetComponent<view::SpringManager>() : nullptr;
+}
+
+}  // namespace combat
+
+namespace view {
+
+namespace {
+
+using combat::Creature;
+using combat::CreatureViews;
+constexpr int32_t kModelLayer = 8, kMainWeaponLayer = 9, kOffWeaponLayer = 10, kJewelryLayer = 11, kEffectLayer = 12;
+
+std::shared_ptr<engine::GameObject> EffectsNode(const std::shared_ptr<engine::GameObject>& root) {
+    return root ? root->FindInDescendants("effects") : nullptr;
+}
+
+// Every state entry resets the layers: the walk allocates nothing.
+void Layer(const std::shared_ptr<engine::GameObject>& node, int32_t layer) {
+    if (node) SetTreeLayer(*node, layer);
+}
+
+void ResetLayers(Creature& c) {
+    auto m = c.model();
+    if (!m) return;
+    Layer(m, kModelLayer);
+    Layer(c.hairNode(), kModelLayer);
+    Layer(c.shadow(), kModelLayer);
+    Layer(EffectsNode(c.activeRootNode()), kEffectLayer);
+    if (auto equip = c.characterEquip.lock()) equip->SetJewelryLayer(kJewelryLayer);
+    if (auto b = c.behaviour.lock()) b->SetWeaponLayer(kMainWeaponLayer, kOffWeaponLayer);
+}
+
+void SetLayer(Creature& c, int32_t layer) {
+    if (layer < 0) {
+        ResetLayers(c);
+        return;
+    }
+    auto m = c.model();
+    if (!m) return;
+    Layer(m, layer);
+    Layer(c.hairNode(), layer);
+    Layer(c.shadow(), layer);
+    Layer(EffectsNode(c.activeRootNode()), layer);
+    if (auto b = c.behaviour.lock()) b->SetWeaponLayer(layer, layer);
+}
+
+void StateView(Creature& c, const action::StateMachineState& state) {
+    if (auto springs = c.springManager()) {
+        springs->SetState(c.useSpringBone && !(state.info && state.info->disableSpringManager));
+        springs->SetExtendColliderState(state.isVictory);
+    }
+    auto v = c.behaviour.lock();
+    if (!v) return;
+    v->SetWeaponVisibility(-1, state.showOffWeapon(), true);
+    v->SetWeaponVisibility(-1, true, false);
+    v->SetWeaponBind(state.bindInfo(), false);
+    if (state.off)
+        if (auto offSet = boot::ConfigManager::Get<action::StateMachineInfoOff>(1)) v->SetWeaponBind(offSet->defaultWeaponBinds, true);
+    c.SetLayer(-1);
+}
+
+void EnterView(Creature& c) {
+    if (auto v = c.behaviour.lock()) {
+        v->UpdateWeaponModel(2);
+        v->UpdateWeaponAnimator();
+        v->UpdateAllColliderState(c.isCombat && c.collidersEnabled);
+        v->UpdateAwakeState();
+    }
+    if (auto m = c.model()) {
+        auto inverter = m->GetOrAddComponent<InvertHelper>();
+        inverter->invert(!c.isForward());
+    }
+    if (auto springs = c.springManager()) springs->Initialize();
+}
+
+}  // namespace
+
+void BindCreatureViewSteps() {
+    CreatureViews::weaponInvert.Set([](Creature& c) {
+        if (auto v = c.behaviour.lock()) v->UpdateWeaponEffectInvert();
+    });
+    CreatureViews::weaponModel.Set([](Creature& c, int32_t hand) {
+        if (auto v = c.behaviour.lock()) v->UpdateWeaponModel(hand);
+    });
+    CreatureViews::weaponAnimator.Set([](Creature& c) {
+        if (auto v = c.behaviour.lock()) v->UpdateWeaponAnimator();
+        if (auto springs = c.springManager()) springs->currentWeapon(c.weaponID());
+    });
+    CreatureViews::placeBoxes.Set([](Creature& c) {
+        if (auto v = c.behaviour.lock()) v->UpdateColliderPositions();
+    });
+    CreatureViews::boxesEnabled.Set([](Creature& c, bool enabled) {
+        if (auto v = c.behaviour.lock()) v->UpdateAllColliderState(enabled);
+    });
+    CreatureViews::renderGuard.Set([](Creature& c) {
+        if (auto v = c.behaviour.lock()) v->UpdateRenderGuard();
+    });
+    CreatureViews::leaveView.Set([](Creature& c) {
+        if (auto old = c.behaviour.lock()) {
+            old->UpdateAllColliderState(false);
+            if (auto a = old->attackCollider()) a->ClearTouchedColliders();
+            if (auto h = old->hitCollider()) h->ClearTouchedColliders();
+        }
+    });
+    CreatureViews::enterView.Set(EnterView);
+    CreatureViews::stateView.Set(StateView);
+    CreatureViews::stateEntered.Set([](Creature& c) {
+        if (auto v = c.behaviour.lock()) v->ResetTimer();
+    });
+    CreatureViews::layer.Set(SetLayer);
+    CreatureViews::refreshInverter.Set([](Creature& c, bool refreshRenderers) {
+        auto m = c.model();
+        auto node = m ? m : c.activeRootNode();
+        if (!node) return;
+        if (auto inverter = node->GetComponent<InvertHelper>()) inverter->Refresh(refreshRenderers);
+    });
+    CreatureViews::initSprings.Set([](Creature& c) {
+        if (auto springs = c.springManager()) springs->Initialize();
+    });
+    CreatureViews::limitSprings.Set([](Creature& c) {
+        if (auto springs = c.springManager()) springs->SetEnabled(springs->enabled() && c.useSpringBone);
+    });
+}
+
+}  // namespace view
