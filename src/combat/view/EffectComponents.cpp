@@ -179,36 +179,12 @@ void LevelEffect::OnVideoSettingsUpdate() {
 
 void RegisterEffectComponents() {
     using engine::ComponentRegistry;
-    using engine::TemplateFields;
-    ComponentRegistry::RegisterOnce<PauseResumParticles>({});
-    ComponentRegistry::RegisterOnce<RealtimeParticle>([](RealtimeParticle& c, TemplateFields& f) {
-        bool realtime = c.realtime();
-        if (f.Read("m_realtime", realtime)) c.realtime(realtime);
-    });
-    ComponentRegistry::RegisterOnce<TweenAlphaParticle>([](TweenAlphaParticle& c, TemplateFields& f) {
-        f.Read("from", c.from);
-        f.Read("to", c.to);
-        f.Read("startVisible", c.startVisible);
-        float duration = c.duration();
-        if (f.Read("duration", duration)) c.duration(duration);
-        f.Read("autoStart", c.autoStart);
-        f.Read("currentAsFrom", c.currentAsFrom);
-    });
-    ComponentRegistry::RegisterOnce<UVAnimation>([](UVAnimation& c, TemplateFields& f) {
-        f.Read("pauseTimer", c.pauseTimer);
-        f.Read("uvDefaultTiling", c.uvDefaultTiling);
-        f.Read("uvDefaultOffset", c.uvDefaultOffset);
-        f.Read("uvOffsetSpeed", c.uvOffsetSpeed);
-        f.Read("matDefaultColor", c.matDefaultColor);
-    });
-    ComponentRegistry::RegisterOnce<UVScrollerAndAnimator>([](UVScrollerAndAnimator& c, TemplateFields& f) {
-        f.Read("speedX", c.speedX);
-        f.Read("speedY", c.speedY);
-        f.Read("tileX", c.tileX);
-        f.Read("tileY", c.tileY);
-        f.Read("UVName", c.UVName);
-    });
-    ComponentRegistry::RegisterOnce<LevelEffect>({});
+    ComponentRegistry::RegisterOnce<PauseResumParticles>();
+    ComponentRegistry::RegisterOnce<RealtimeParticle>();
+    ComponentRegistry::RegisterOnce<TweenAlphaParticle>();
+    ComponentRegistry::RegisterOnce<UVAnimation>();
+    ComponentRegistry::RegisterOnce<UVScrollerAndAnimator>();
+    ComponentRegistry::RegisterOnce<LevelEffect>();
 }
 
 }  // namespace view

@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/ParticleSystem.h"
@@ -38,7 +39,14 @@ public:
     static constexpr const char* kAlpha = "_AlphaChannel";
 
     TweenAlphaParticle() = default;
-    TweenAlphaParticle(const TweenAlphaParticle& o) : TweenBase(o), from(o.from), to(o.to), startVisible(o.startVisible) {}
+    TweenAlphaParticle(const TweenAlphaParticle& o) : TweenBase(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        TweenBase::Fields(v);
+        v("from", &TweenAlphaParticle::from);
+        v("to", &TweenAlphaParticle::to);
+        v("startVisible", &TweenAlphaParticle::startVisible);
+    }
 
     float from = 0.0f;
     float to = 1.0f;
@@ -72,9 +80,16 @@ class UVAnimation : public engine::Component {
     ENGINE_COMPONENT(UVAnimation)
 public:
     UVAnimation() = default;
-    UVAnimation(const UVAnimation& o)
-        : Component(o), pauseTimer(o.pauseTimer), uvDefaultTiling(o.uvDefaultTiling), uvDefaultOffset(o.uvDefaultOffset),
-          uvOffsetSpeed(o.uvOffsetSpeed), matDefaultColor(o.matDefaultColor), _renderer(o._renderer) {}
+    UVAnimation(const UVAnimation& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("pauseTimer", &UVAnimation::pauseTimer);
+        v("uvDefaultTiling", &UVAnimation::uvDefaultTiling);
+        v("uvDefaultOffset", &UVAnimation::uvDefaultOffset);
+        v("uvOffsetSpeed", &UVAnimation::uvOffsetSpeed);
+        v("matDefaultColor", &UVAnimation::matDefaultColor);
+        v("_renderer", &UVAnimation::_renderer, engine::kNotInTemplate);
+    }
 
     bool pauseTimer = false;  // true: game time (stops while paused); false: unscaled time
     engine::Vector2 uvDefaultTiling{1.0f, 1.0f};
@@ -103,8 +118,15 @@ class UVScrollerAndAnimator : public engine::Component {
     ENGINE_COMPONENT(UVScrollerAndAnimator)
 public:
     UVScrollerAndAnimator() = default;
-    UVScrollerAndAnimator(const UVScrollerAndAnimator& o)
-        : Component(o), speedX(o.speedX), speedY(o.speedY), tileX(o.tileX), tileY(o.tileY), UVName(o.UVName) {}
+    UVScrollerAndAnimator(const UVScrollerAndAnimator& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("speedX", &UVScrollerAndAnimator::speedX);
+        v("speedY", &UVScrollerAndAnimator::speedY);
+        v("tileX", &UVScrollerAndAnimator::tileX);
+        v("tileY", &UVScrollerAndAnimator::tileY);
+        v("UVName", &UVScrollerAndAnimator::UVName);
+    }
 
     float speedX = 0.0f;
     float speedY = 0.5f;
@@ -129,7 +151,11 @@ public:
     enum class EffectLevel : int32_t { Low = 0, Medium = 1, High = 2, Fantasic = 3, Count = 4 };
 
     LevelEffect() = default;
-    LevelEffect(const LevelEffect& o) : Component(o), m_effectLevel(o.m_effectLevel) {}
+    LevelEffect(const LevelEffect& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("effectLevel", &LevelEffect::m_effectLevel, engine::kNotInTemplate);
+    }
 
     EffectLevel effectLevel() const { return m_effectLevel; }
     void effectLevel(EffectLevel value) {
