@@ -29,6 +29,7 @@ public:
 #define BuffApplyTypes_LIST(X) X(Additive, 0) X(Override, 1) X(Discard, 2) X(OverrideEx, 3)
     CORE_ENUM_IN_CLASS(ApplyTypes, int32_t, BuffApplyTypes_LIST)
 
+// clang-format off
 #define BuffEffectTypes_LIST(X)                                                                                   \
     X(Unknow, 0) X(ModifyAttribute, 1) X(Invincible, 2) X(Tough, 3) X(Revive, 4) X(Dispel, 5) X(AddBuff, 6)        \
     X(Shield, 7) X(ReflectDamage, 8) X(NightWatch, 9) X(Steady, 10) X(ImmuneDeath, 11) X(Berserker, 12) X(Heal, 13) \
@@ -36,17 +37,20 @@ public:
     X(BreakTough, 20) X(SetDuration, 21) X(SlowClock, 22) X(HawkEye, 23) X(Mark, 24) X(MaskColor, 25)               \
     X(SwitchMorph, 26) X(DarkScreen, 27) X(SwitchMorphModel, 28) X(DamageTargetLimit, 29)                           \
     X(DamageForTargetProperty, 30) X(Count, 31)
+// clang-format on
     CORE_ENUM_IN_CLASS(EffectTypes, int32_t, BuffEffectTypes_LIST)
 
 #define BuffEffectFlags_LIST(X) X(Unknow, 0) X(Damage, 1) X(Heal, 2) X(Flame, 3) X(Poisoning, 4) X(Count, 5)
     CORE_ENUM_IN_CLASS(EffectFlags, int32_t, BuffEffectFlags_LIST)
 
+// clang-format off
 #define BuffTriggerTypes_LIST(X)                                                                                    \
     X(Normal, 0) X(StartFight, 1) X(Dead, 2) X(TakeDamage, 3) X(Attacked, 4) X(Shooted, 5) X(CritHurted, 6)          \
     X(Health, 7) X(TargetHealth, 8) X(Rage, 9) X(TargetRage, 10) X(Field, 11) X(TargetField, 12) X(TotalDamage, 13)  \
     X(ElementDamage, 14) X(FirstHit, 15) X(FollowEffectEnd, 16) X(Kill, 17) X(Combo, 18) X(ComboBreak, 19)           \
     X(PercentDamage, 20) X(UseSkill, 21) X(DealDamage, 22) X(Attack, 23) X(Crit, 24) X(DamageOverFlow, 25)           \
     X(EnterState, 26) X(Count, 27)
+// clang-format on
     CORE_ENUM_IN_CLASS(BuffTriggerTypes, int32_t, BuffTriggerTypes_LIST)
 
 #define BuffParamTriggerTypes_LIST(X) X(None, 0) X(TakeDamage, 1)
