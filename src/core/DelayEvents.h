@@ -14,6 +14,7 @@
 #include "core/Pool.h"
 #include "core/Singleton.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace core {
 
@@ -83,7 +84,11 @@ class Delay : public engine::Component {
 
 public:
     Delay() = default;
-    Delay(const Delay& o) : engine::Component(o), delayTime(o.delayTime) {}
+    Delay(const Delay& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("delayTime", &Delay::delayTime);
+    }
 
     float delayTime = 1.0f;
     void Start() override;

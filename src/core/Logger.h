@@ -15,8 +15,10 @@ namespace core {
 #define LogCategory_LIST(X) X(GAME, 0)
 CORE_ENUM(LogCategory, int32_t, LogCategory_LIST)
 
+// clang-format off
 #define LogType_LIST(X) \
     X(INFO, 0) X(WARNING, 1) X(ERROR, 2) X(BATTLE, 3) X(SEND, 4) X(RECV, 5) X(DETAIL, 6) X(EXCEPTION, 7) X(CHAT, 8) X(CPP, 9)
+// clang-format on
 CORE_ENUM(LogType, int32_t, LogType_LIST)
 
 class Logger {

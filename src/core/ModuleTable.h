@@ -7,6 +7,7 @@
 
 namespace core {
 
+// clang-format off
 #define CORE_MODULE_TABLE(X)                                                                                   \
     X(session, "session") X(moduleActive, "module_active") X(moduleAI, "module_ai")                            \
     X(moduleAnnouncement, "module_announcement") X(moduleAnswerOption, "module_answerOption")                  \
@@ -26,6 +27,7 @@ namespace core {
     X(moduleTask, "module_task") X(moduleTeam, "module_team") X(moduleUnion, "module_union")                   \
     X(moduleWelfare, "module_welfare") X(moduleWish, "module_wish")                                            \
     X(moduleDatingEventItemConfig, "module_datingEventItemConfig") X(moduleDatingNextEvent, "module_datingNextEvent")
+// clang-format on
 
 // Slots of the static module accessors, in creation order.
 enum class ModuleSlot : int {

@@ -13,6 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -225,7 +226,12 @@ class AutoDestroy : public engine::Component {
 
 public:
     AutoDestroy() = default;
-    AutoDestroy(const AutoDestroy& o) : engine::Component(o), delay(o.delay), m_enabled(o.m_enabled) {}
+    AutoDestroy(const AutoDestroy& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("delay", &AutoDestroy::delay);
+        v("enabled", &AutoDestroy::m_enabled, [](AutoDestroy& a, bool on) { a.enabled(on); });
+    }
 
     int32_t delay = 1500;
     bool enabled() const { return m_enabled; }

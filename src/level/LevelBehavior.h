@@ -5,6 +5,7 @@
 
 #include "core/Live.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace level {
 
@@ -14,7 +15,11 @@ class LevelBehavior : public engine::Component {
     ENGINE_COMPONENT(LevelBehavior)
 public:
     LevelBehavior() = default;
-    LevelBehavior(const LevelBehavior& o) : engine::Component(o), canDestroyLevel(o.canDestroyLevel) {}
+    LevelBehavior(const LevelBehavior& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("canDestroyLevel", &LevelBehavior::canDestroyLevel, engine::kNotInTemplate);
+    }
 
     std::shared_ptr<Level> level() const { return m_level.get(); }
     // A level that is not alive is refused with an error line; the old one stays.

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/ui/Tween.h"
 
 namespace core {
@@ -31,9 +32,16 @@ class AudioHelper : public engine::Component {
     ENGINE_COMPONENT(AudioHelper)
 public:
     AudioHelper() = default;
-    AudioHelper(const AudioHelper& o)
-        : engine::Component(o), fadeInVolume(o.fadeInVolume), fadeInDuration(o.fadeInDuration), fadeOutVolume(o.fadeOutVolume),
-          fadeOutDuration(o.fadeOutDuration), mixWeight(o.mixWeight), audioName(o.audioName) {}
+    AudioHelper(const AudioHelper& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("fadeInVolume", &AudioHelper::fadeInVolume);
+        v("fadeInDuration", &AudioHelper::fadeInDuration);
+        v("fadeOutVolume", &AudioHelper::fadeOutVolume);
+        v("fadeOutDuration", &AudioHelper::fadeOutDuration);
+        v("mixWeight", &AudioHelper::mixWeight);
+        v("audioName", &AudioHelper::audioName);
+    }
 
     float fadeInVolume = 1.0f;
     float fadeInDuration = 2.5f;
@@ -94,9 +102,18 @@ class AudioBGMTrigger : public engine::Component, public engine::TriggerReceiver
     ENGINE_COMPONENT(AudioBGMTrigger)
 public:
     AudioBGMTrigger() = default;
-    AudioBGMTrigger(const AudioBGMTrigger& o)
-        : engine::Component(o), engine::TriggerReceiver(), fadeInVolume(o.fadeInVolume), fadeInDuration(o.fadeInDuration),
-          fadeOutDuration(o.fadeOutDuration), mixWeight(o.mixWeight), audioName(o.audioName), m_muteMainBGM(o.m_muteMainBGM) {}
+    AudioBGMTrigger(const AudioBGMTrigger& o) : engine::Component(o), engine::TriggerReceiver() {
+        engine::CopyOwnFields(*this, o);
+    }
+    template <class V>
+    static void Fields(V& v) {
+        v("fadeInVolume", &AudioBGMTrigger::fadeInVolume);
+        v("fadeInDuration", &AudioBGMTrigger::fadeInDuration);
+        v("fadeOutDuration", &AudioBGMTrigger::fadeOutDuration);
+        v("mixWeight", &AudioBGMTrigger::mixWeight);
+        v("audioName", &AudioBGMTrigger::audioName);
+        v("muteMainBGM", &AudioBGMTrigger::m_muteMainBGM, [](AudioBGMTrigger& t, bool mute) { t.muteMainBGM(mute); });
+    }
 
     float fadeInVolume = 1.0f;
     float fadeInDuration = 2.5f;

@@ -56,18 +56,8 @@ void RegisterUIAudioAndPads() {
     using engine::ComponentRegistry;
     if (!ComponentRegistry::Has(UIAudio::StaticTypeName())) ComponentRegistry::Register<UIAudio>();
     if (!ComponentRegistry::Has(UIAudioSimple::StaticTypeName())) ComponentRegistry::Register<UIAudioSimple>();
-    if (!ComponentRegistry::Has(UIMovementPad::StaticTypeName()))
-        ComponentRegistry::Register<UIMovementPad>([](UIMovementPad& pad, engine::TemplateFields& f) {
-            f.Read("simpleMoveSpeed", pad.simpleMoveSpeed);
-            f.Read("LockX", pad.LockX);
-            f.Read("LockY", pad.LockY);
-        });
-    if (!ComponentRegistry::Has(UITouchPad::StaticTypeName()))
-        ComponentRegistry::Register<UITouchPad>([](UITouchPad& pad, engine::TemplateFields& f) {
-            f.Read("lockX", pad.lockX);
-            f.Read("lockY", pad.lockY);
-            f.Read("moveFix", pad.moveFix);
-        });
+    if (!ComponentRegistry::Has(UIMovementPad::StaticTypeName())) ComponentRegistry::Register<UIMovementPad>();
+    if (!ComponentRegistry::Has(UITouchPad::StaticTypeName())) ComponentRegistry::Register<UITouchPad>();
     ComponentRegistry::RegisterOnce<NewInputFile>();
 }
 
@@ -84,23 +74,8 @@ void RegisterSettings() {
         [](PostProcessingBehaviour& post, engine::TemplateFields&) { post.profile = std::make_shared<PostProcessingProfile>(); });
     engine::ComponentRegistry::RegisterOnce<ColorCorrectionLookup>({});
     // The level music and its zones, as the scenes carry them.
-    engine::ComponentRegistry::RegisterOnce<AudioHelper>([](AudioHelper& h, engine::TemplateFields& f) {
-        f.Read("fadeInVolume", h.fadeInVolume);
-        f.Read("fadeInDuration", h.fadeInDuration);
-        f.Read("fadeOutVolume", h.fadeOutVolume);
-        f.Read("fadeOutDuration", h.fadeOutDuration);
-        f.Read("mixWeight", h.mixWeight);
-        f.Read("audioName", h.audioName);
-    });
-    engine::ComponentRegistry::RegisterOnce<AudioBGMTrigger>([](AudioBGMTrigger& t, engine::TemplateFields& f) {
-        f.Read("fadeInVolume", t.fadeInVolume);
-        f.Read("fadeInDuration", t.fadeInDuration);
-        f.Read("fadeOutDuration", t.fadeOutDuration);
-        f.Read("mixWeight", t.mixWeight);
-        f.Read("audioName", t.audioName);
-        bool mute = false;
-        if (f.Read("muteMainBGM", mute)) t.muteMainBGM(mute);
-    });
+    engine::ComponentRegistry::RegisterOnce<AudioHelper>();
+    engine::ComponentRegistry::RegisterOnce<AudioBGMTrigger>();
     engine::ComponentRegistry::RegisterOnce<AudioListenerHelper>({});
     SetMusicZoneLayers();
     core::Game::initializeInput.Set([] { InputManager::Initialize(); });

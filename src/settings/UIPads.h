@@ -16,6 +16,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/UIEvent.h"
 
@@ -32,8 +33,13 @@ class UIMovementPad : public engine::Component, public engine::IPointerDownHandl
     ENGINE_COMPONENT(UIMovementPad)
 public:
     UIMovementPad() = default;
-    UIMovementPad(const UIMovementPad& o)
-        : engine::Component(o), simpleMoveSpeed(o.simpleMoveSpeed), LockX(o.LockX), LockY(o.LockY) {}
+    UIMovementPad(const UIMovementPad& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("simpleMoveSpeed", &UIMovementPad::simpleMoveSpeed);
+        v("LockX", &UIMovementPad::LockX);
+        v("LockY", &UIMovementPad::LockY);
+    }
 
     engine::UIEvent<engine::Vector2> onTouchBegin;
     engine::UIEvent<engine::Vector2> onTouchEnd;
@@ -74,7 +80,13 @@ class UITouchPad : public engine::Component, public engine::IPointerDownHandler,
     ENGINE_COMPONENT(UITouchPad)
 public:
     UITouchPad() = default;
-    UITouchPad(const UITouchPad& o) : engine::Component(o), lockX(o.lockX), lockY(o.lockY), moveFix(o.moveFix) {}
+    UITouchPad(const UITouchPad& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("lockX", &UITouchPad::lockX);
+        v("lockY", &UITouchPad::lockY);
+        v("moveFix", &UITouchPad::moveFix);
+    }
 
     engine::UIEvent<engine::Vector2> onTouchBegin;                  // start point
     engine::UIEvent<engine::Vector2> onTouchEnd;                    // end point

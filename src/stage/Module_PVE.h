@@ -41,9 +41,11 @@ namespace stage {
 
 using level::battle::PVEOverState;
 
+// clang-format off
 #define PVEReOpenPanel_LIST(X)                                                                                       \
     X(None, -1) X(ChasePanel, 0) X(Borderlands, 1) X(Labyrinth, 2) X(RunePanel, 3) X(EquipPanel, 4) X(PetPanel, 5) \
     X(UnionBoss, 6) X(Awake, 7) X(Count, 8)
+// clang-format on
 CORE_ENUM(PVEReOpenPanel, int32_t, PVEReOpenPanel_LIST)
 
 #define EnumPVEAutoBattleState_LIST(X) X(Disable, 0) X(Enable, 1) X(EnableNotStageClear, 2) X(EnableNotThreeStars, 3)

@@ -44,6 +44,8 @@ public:
     virtual std::string ToString() const;
 };
 
+// Each macro below opens a class body the formatter cannot see.
+// clang-format off
 #define STAGE_BEHAVIOUR(Class, Event)                                                                       \
     class Class final : public SSceneBehaviourBase {                                                        \
     public:                                                                                                 \
@@ -259,5 +261,6 @@ STAGE_BEHAVIOUR(SCreateAssistantBehaviour, "EventCreateAssistant")
 };
 
 #undef STAGE_BEHAVIOUR
+// clang-format on
 
 }  // namespace stage

@@ -23,6 +23,7 @@ class MonsterInfo;
 
 class SceneEventInfo : public boot::ConfigItem {
 public:
+// clang-format off
 #define SceneBehaviouType_LIST(X)                                                                                     \
     X(None, 0) X(CreateMonster, 1) X(KillMonster, 2) X(StartCountDown, 3) X(AddTimerValue, 4) X(DelTimer, 5)           \
     X(StageClear, 6) X(StageFail, 7) X(AddBuffer, 8) X(StartStoryDialogue, 9) X(ShowMessage, 10)                       \
@@ -31,13 +32,16 @@ public:
     X(CreateTrigger, 22) X(OperateTrigger, 23) X(OperateSceneArea, 24) X(CreateSceneActor, 25)                          \
     X(OperateSceneActor, 26) X(DelSceneActorEvent, 27) X(CreateLittle, 28) X(BuildRandom, 29) X(MoveMonsterPos, 30)     \
     X(CreateAssistant, 31)
+// clang-format on
     CORE_ENUM_IN_CLASS(SceneBehaviouType, int32_t, SceneBehaviouType_LIST)
 
+// clang-format off
 #define SceneConditionType_LIST(X)                                                                               \
     X(None, 0) X(EnterScene, 1) X(CountDownEnd, 2) X(MonsterDeath, 3) X(StageFirstTime, 4) X(StoryDialogueEnd, 5)  \
     X(CounterNumber, 6) X(MonsterLeaveEnd, 7) X(MonsterHPLess, 8) X(GuideEnd, 9) X(BossComingEnd, 10)               \
     X(PlayerVocation, 11) X(EnterTrigger, 12) X(SceneActorState, 13) X(WindowCombatVisible, 14)                     \
     X(EnterForFirstTime, 15) X(RandomInfo, 16) X(MonsterAttack, 17)
+// clang-format on
     CORE_ENUM_IN_CLASS(SceneConditionType, int32_t, SceneConditionType_LIST)
 
     // The parameter names of one type: integer slots in order, then the string and vector names.

@@ -11,10 +11,12 @@
 
 namespace ui {
 
+// clang-format off
 #define ColorManagerType_LIST(X)                                                                                   \
     X(IsFightingAttribute, 0) X(IsMatrialEnough, 1) X(IsMoneyEnough, 2) X(TaskSuccessRate, 3) X(TimesUseUp, 4)     \
         X(UnlockPetNameColor, 5) X(PetQuality, 6) X(TaskType, 7) X(PetSummonMatrialEnough, 8) X(SuitActive, 9)     \
             X(NpcAttributeActive, 10)
+// clang-format on
 CORE_ENUM(ColorManagerType, int32_t, ColorManagerType_LIST)
 
 class ColorGroup {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Texture.h"
 #include "engine/ui/Graphic.h"
 
@@ -23,8 +24,14 @@ public:
     using Callback = std::function<void(const std::shared_ptr<UIAtlasTarget>&)>;
 
     UIAtlasTarget() = default;
-    UIAtlasTarget(const UIAtlasTarget& o)
-        : engine::Component(o), m_sprite(o.m_sprite), m_atlas(o.m_atlas), m_useNativeSize(o.m_useNativeSize) {}
+    UIAtlasTarget(const UIAtlasTarget& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    // Templates store the names without asking for the sprite (the start step asks).
+    template <class V>
+    static void Fields(V& v) {
+        v("sprite", &UIAtlasTarget::m_sprite);
+        v("atlas", &UIAtlasTarget::m_atlas);
+        v("useNativeSize", &UIAtlasTarget::m_useNativeSize);
+    }
 
     // The object's target (added when missing) shows the sprite; a missing object does nothing.
     static void SetSprite(const std::shared_ptr<engine::GameObject>& o, const std::string& atlas, const std::string& sprite,
@@ -46,12 +53,6 @@ public:
     bool useNativeSize() const { return m_useNativeSize; }
     void useNativeSize(bool value);
     const std::shared_ptr<engine::Sprite>& current() const { return m_current; }
-    // Template settings: stores the names without asking for the sprite (the start step asks).
-    void Configure(std::string atlas, std::string sprite, bool useNativeSize) {
-        m_atlas = std::move(atlas);
-        m_sprite = std::move(sprite);
-        m_useNativeSize = useNativeSize;
-    }
 
     void Start() override { UpdateSprite(); }
     void OnDestroy() override;

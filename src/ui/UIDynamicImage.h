@@ -13,6 +13,7 @@
 
 #include "core/Hook.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Texture.h"
@@ -53,8 +54,16 @@ public:
     };
 
     UIDynamicImage() = default;
-    UIDynamicImage(const UIDynamicImage& o)
-        : Component(o), timeout(o.timeout), m_image(o.m_image), m_useNativeSize(o.m_useNativeSize) {}
+    UIDynamicImage(const UIDynamicImage& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    // A template's image is shown at once (no native size); its native-size switch goes through the setter.
+    template <class V>
+    static void Fields(V& v) {
+        v("image", &UIDynamicImage::m_image,
+          [](UIDynamicImage& d, std::string name) { d.UpdateImage(name, Texture{}, false); });
+        v("useNativeSize", &UIDynamicImage::m_useNativeSize,
+          [](UIDynamicImage& d, bool native) { d.useNativeSize(native); });
+        v("timeout", &UIDynamicImage::timeout);
+    }
 
     int32_t timeout = 0;  // seconds; below 1 counts as 1
 

@@ -13,6 +13,7 @@
 
 #include "core/Hook.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "util/UiStandIns.h"
@@ -26,9 +27,15 @@ public:
     using OnLoaded = std::function<void(const std::shared_ptr<UIDynamicEffect>&, const Object& effectTemplate)>;
 
     UIDynamicEffect() = default;
-    UIDynamicEffect(const UIDynamicEffect& o)
-        : Component(o), m_effectName(o.m_effectName), m_sortingLayer(o.m_sortingLayer), m_sortingOrder(o.m_sortingOrder),
-          m_realtime(o.m_realtime) {}
+    UIDynamicEffect(const UIDynamicEffect& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    // Templates store the settings without loading or applying anything.
+    template <class V>
+    static void Fields(V& v) {
+        v("effectName", &UIDynamicEffect::m_effectName);
+        v("sortingLayer", &UIDynamicEffect::m_sortingLayer);
+        v("sortingOrder", &UIDynamicEffect::m_sortingOrder);
+        v("realtime", &UIDynamicEffect::m_realtime);
+    }
 
     // The running level's template of an effect, handed to the callback (now or later); unbound: the level's
     // preloaded object of that name, or none.
@@ -48,7 +55,7 @@ public:
     void realtime(bool value);
     const Object& current() const { return m_current; }
 
-    // Template settings, stored without loading or applying anything.
+    // All four settings, stored without loading or applying anything.
     void Configure(std::string name, std::string layer, int32_t order, bool realtime) {
         m_effectName = std::move(name);
         m_sortingLayer = std::move(layer);

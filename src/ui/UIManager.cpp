@@ -28,15 +28,9 @@ bool HasPart(const std::shared_ptr<engine::GameObject>& go) {
 
 }  // namespace
 
-UIManager::UIManager(const UIManager& o)
-    : engine::Component(o),
-      core::SingletonBehaviourOf<UIManager>(),
-      fadeDuration(o.fadeDuration),
-      defaultCamera(o.defaultCamera),
-      _fixCamera(o._fixCamera),
-      window_defaultLoading(o.window_defaultLoading),
-      window_global(o.window_global),
-      eventSystem(o.eventSystem) {}
+UIManager::UIManager(const UIManager& o) : engine::Component(o), core::SingletonBehaviourOf<UIManager>() {
+    engine::CopyOwnFields(*this, o);
+}
 
 UIManager::OnUIEvent* UIManager::Notification(EventInterfaceTypes kind) {
     switch (kind) {

@@ -17,6 +17,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/EventSystem.h"
@@ -51,6 +52,15 @@ public:
 
     UIManager() = default;
     UIManager(const UIManager& o);
+    template <class V>
+    static void Fields(V& v) {
+        v("fadeDuration", &UIManager::fadeDuration);
+        v("defaultCamera", &UIManager::defaultCamera, engine::kNotInTemplate);
+        v("_fixCamera", &UIManager::_fixCamera, engine::kNotInTemplate);
+        v("window_defaultLoading", &UIManager::window_defaultLoading, engine::kNotInTemplate);
+        v("window_global", &UIManager::window_global, engine::kNotInTemplate);
+        v("eventSystem", &UIManager::eventSystem, engine::kNotInTemplate);
+    }
 
     // Settings.
     float fadeDuration = 0.2f;

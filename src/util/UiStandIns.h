@@ -13,6 +13,7 @@
 #include "engine/scene/Animator.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/UIEvent.h"
@@ -33,7 +34,15 @@ public:
 
 protected:
     PressButtonBase() = default;
-    PressButtonBase(const PressButtonBase& o) : Component(o), pressDelay(o.pressDelay) {}
+    PressButtonBase(const PressButtonBase& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+
+public:
+    template <class V>
+    static void Fields(V& v) {
+        v("pressDelay", &PressButtonBase::pressDelay);
+    }
+
+protected:
     bool m_pressed = false;
     bool m_pointerDown = false;
     ButtonPressedEvent m_onPressed;
@@ -81,7 +90,12 @@ class PauseResumParticles : public engine::Component {
     ENGINE_COMPONENT(PauseResumParticles)
 public:
     PauseResumParticles() = default;
-    PauseResumParticles(const PauseResumParticles& o) : Component(o), m_paused(o.m_paused), m_speed(o.m_speed) {}
+    PauseResumParticles(const PauseResumParticles& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("m_paused", &PauseResumParticles::m_paused, engine::kNotInTemplate);
+        v("m_speed", &PauseResumParticles::m_speed, engine::kNotInTemplate);
+    }
 
     bool paused() const { return m_paused; }
     void paused(bool value) {
@@ -122,7 +136,11 @@ class RealtimeParticle : public engine::Component {
     ENGINE_COMPONENT(RealtimeParticle)
 public:
     RealtimeParticle() = default;
-    RealtimeParticle(const RealtimeParticle& o) : Component(o), m_realtime(o.m_realtime) {}
+    RealtimeParticle(const RealtimeParticle& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("m_realtime", &RealtimeParticle::m_realtime, [](RealtimeParticle& c, bool on) { c.realtime(on); });
+    }
 
     bool realtime() const { return m_realtime; }
     void realtime(bool value) {

@@ -15,6 +15,7 @@ CORE_ENUM(StateMachineParamTypes, int32_t, StateMachineParamTypes_LIST)
 class StateMachineParam {
 public:
     // The fixed parameters: the index is the slot.
+// clang-format off
 #define STATE_MACHINE_FIXED_PARAMS(X)                                                                                 \
     X(section, Long) X(key, Long) X(exit, Bool) X(moveBreak, Bool) X(moving, Bool) X(state, Long) X(groupMask, Long)   \
     X(prevGroupMask, Long) X(targetGroupMask, Long) X(configID, Long) X(targetConfigID, Long) X(forcePassive, Long)    \
@@ -23,6 +24,7 @@ public:
     X(speedRun, Double) X(speedAttack, Double) X(weaponItemID, Long) X(offWeaponItemID, Long) X(hasLaydownTime, Bool) \
     X(nextLayDownTime, Long) X(prevEthreal, Long) X(prevPassiveEthreal, Long) X(stateType, Long) X(loopCount, Long)    \
     X(totalFrame, Long) X(freezing, Bool) X(onGround, Bool) X(morph, Long) X(energy, Long) X(energyRate, Double)
+// clang-format on
     enum Index : int32_t {
 #define STATE_MACHINE_PARAM_INDEX(n, t) n,
         STATE_MACHINE_FIXED_PARAMS(STATE_MACHINE_PARAM_INDEX)

@@ -12,9 +12,11 @@
 
 namespace action {
 
+// clang-format off
 #define ConditionMode_LIST(X)                                                                                    \
     X(None, 0) X(If, 1) X(IfNot, 2) X(Greater, 3) X(Less, 4) X(Equals, 6) X(NotEqual, 7) X(Contains, 8) X(Except, 9) \
         X(Between, 10) X(NotBetween, 11) X(GEquals, 12) X(LEquals, 13)
+// clang-format on
 CORE_ENUM(ConditionMode, int32_t, ConditionMode_LIST)
 
 class TransitionInfo : public boot::ConfigItem {

@@ -33,12 +33,14 @@ public:
     using EffectTypes = BuffEffectKinds::EffectTypes;
     using EffectFlags = BuffEffectKinds::EffectFlags;
 
+// clang-format off
 #define BuffTriggerTypes_LIST(X)                                                                                    \
     X(Normal, 0) X(StartFight, 1) X(Dead, 2) X(TakeDamage, 3) X(Attacked, 4) X(Shooted, 5) X(CritHurted, 6)          \
     X(Health, 7) X(TargetHealth, 8) X(Rage, 9) X(TargetRage, 10) X(Field, 11) X(TargetField, 12) X(TotalDamage, 13)  \
     X(ElementDamage, 14) X(FirstHit, 15) X(FollowEffectEnd, 16) X(Kill, 17) X(Combo, 18) X(ComboBreak, 19)           \
     X(PercentDamage, 20) X(UseSkill, 21) X(DealDamage, 22) X(Attack, 23) X(Crit, 24) X(DamageOverFlow, 25)           \
     X(EnterState, 26) X(Count, 27)
+// clang-format on
     CORE_ENUM_IN_CLASS(BuffTriggerTypes, int32_t, BuffTriggerTypes_LIST)
 
 #define BuffParamTriggerTypes_LIST(X) X(None, 0) X(TakeDamage, 1)

@@ -6,6 +6,7 @@
 
 namespace combat {
 
+// clang-format off
 #define CreatureFields_LIST(X)                                                                                     \
     X(Unused0, 0) X(Type, 1) X(Strength, 2) X(Artifice, 3) X(Vitality, 4) X(MaxHealth, 5) X(MaxRage, 6)           \
     X(Attack, 7) X(Defense, 8) X(CritMul, 9) X(Crit, 10) X(Resilience, 11) X(AttackSpeed, 12) X(MoveSpeed, 13)     \
@@ -15,6 +16,7 @@ namespace combat {
     X(AttackRageMul, 30) X(AttackedRageMul, 31) X(RegenRageMul, 32) X(RegenHealthMul, 33) X(DamageIncrease, 34)    \
     X(DamageReduce, 35) X(RegenRagePercent, 36) X(RegenHealthPercent, 37) X(HitColliderSize, 38) X(Height, 39)     \
     X(ColliderHeight, 40) X(ColliderOffset, 41) X(HitColliderOffset, 42) X(Count, 43)
+// clang-format on
 CORE_ENUM(CreatureFields, int32_t, CreatureFields_LIST)
 
 #define CreatureCamp_LIST(X) X(None, 0) X(MonsterCamp, 1) X(PlayerCamp, 2)

@@ -22,10 +22,12 @@ namespace expression {
 class DataHandler;
 struct ExpressionToken;
 
+// clang-format off
 #define BehaviourTreeOperator_LIST(X)                                                                             \
     X(NOP, 0) X(GreaterThan, 1) X(GreaterEqual, 2) X(LessThan, 3) X(LessEqual, 4) X(EqualEuqal, 5) X(Unequal, 6) \
     X(Division, 7) X(Percent, 8) X(Multiply, 9) X(Addition, 10) X(Subtraction, 11) X(Equal, 12) X(And, 13)        \
     X(Or, 14) X(Revert, 15)
+// clang-format on
 CORE_ENUM(BehaviourTreeOperator, int32_t, BehaviourTreeOperator_LIST)
 
 // The comparisons of the language: == and != need the same kind (a number and a text are

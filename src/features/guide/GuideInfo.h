@@ -19,11 +19,13 @@ CORE_ENUM(EnumGuideType, int32_t, EnumGuideType_LIST)
 CORE_ENUM(EnumGuideCondition, int32_t, EnumGuideCondition_LIST)
 #define EnumGuideRestrain_LIST(X) X(None, 0) X(CheckID, 1) X(Rune, 2) X(CurrentWeapon, 3) X(ProtoID, 4)
 CORE_ENUM(EnumGuideRestrain, int32_t, EnumGuideRestrain_LIST)
+// clang-format off
 #define EnumGuideContitionType_LIST(X)                                                                       \
     X(None, 0) X(OpenWindow, 1) X(EnterStage, 2) X(GuideEnd, 3) X(StoryEnd, 4) X(PlayerLevel, 5)              \
     X(RuneMaxLevel, 6) X(GetProp, 7) X(OpenLabyrinth, 8) X(OpenBorderland, 9) X(TaskFinish, 10)               \
     X(TaskChanllenge, 11) X(PVPChanllenge, 12) X(SpecialTweenEnd, 13) X(EnterTrain, 14) X(DailyFinish, 15)    \
     X(DefalutOperateGuideEnd, 16)
+// clang-format on
 CORE_ENUM(EnumGuideContitionType, int32_t, EnumGuideContitionType_LIST)
 
 class GuideInfo : public boot::ConfigItem {

@@ -16,9 +16,11 @@ CORE_ENUM(EnumTaskType, int32_t, EnumTaskType_LIST)
 #define EnumTaskConditionType_LIST(X) \
     X(FinishAll, 0) X(FinishOne, 1) X(FinishTwo, 2) X(FinishThree, 3) X(FinishFour, 4) X(FinishFive, 5) X(Max, 6)
 CORE_ENUM(EnumTaskConditionType, int32_t, EnumTaskConditionType_LIST)
+// clang-format off
 #define EnumTaskCondition_LIST(X)                                                                             \
     X(None, 0) X(MoodValue, 1) X(EnergyValue, 2) X(FinishAllEvent, 3) X(ChooseGoodAnswer, 4) X(ConsumeGold, 5) \
         X(Gift, 6) X(DateScore, 7) X(FinishSceneEvent, 8) X(Max, 9)
+// clang-format on
 CORE_ENUM(EnumTaskCondition, int32_t, EnumTaskCondition_LIST)
 
 class TaskConfig : public boot::ConfigItem {

@@ -7,6 +7,7 @@
 
 #include "core/Hook.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/items/PropItemInfo.h"
@@ -17,7 +18,12 @@ class PlayerAvatar : public engine::Component {
     ENGINE_COMPONENT(PlayerAvatar)
 public:
     PlayerAvatar() = default;
-    PlayerAvatar(const PlayerAvatar& o) : engine::Component(o), m_useNativeSize(o.m_useNativeSize) {}
+    PlayerAvatar(const PlayerAvatar& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("m_useNativeSize", &PlayerAvatar::m_useNativeSize,
+          [](PlayerAvatar& a, bool native) { a.useNativeSize(native); });
+    }
 
     bool useNativeSize() const { return m_useNativeSize; }
     void useNativeSize(bool value);

@@ -79,10 +79,7 @@ void BindFightingRoles() {
 void RegisterPlayer() {
     core::Game::RegisterModule<Module_Player>("module_player");
     core::Game::RegisterModule<Module_Set>("module_set");
-    engine::ComponentRegistry::RegisterOnce<PlayerAvatar>([](PlayerAvatar& a, engine::TemplateFields& f) {
-        bool native = false;
-        if (f.Read("m_useNativeSize", native)) a.useNativeSize(native);
-    });
+    engine::ComponentRegistry::RegisterOnce<PlayerAvatar>();
     engine::ComponentRegistry::RegisterOnce<PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});
     ui::RegisterWindow<Window_System>(Window_System::kName);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/DebugGui.h"
 
@@ -20,7 +21,13 @@ public:
         std::string color = "white";
     };
     play_controul() = default;
-    play_controul(const play_controul& o) : Component(o), replaytime(o.replaytime), isloop(o.isloop), rotate1(o.rotate1) {}
+    play_controul(const play_controul& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("replaytime", &play_controul::replaytime);
+        v("isloop", &play_controul::isloop);
+        v("rotate1", &play_controul::rotate1);
+    }
 
     std::weak_ptr<engine::GameObject> taget;
     float replaytime = 3.0f;

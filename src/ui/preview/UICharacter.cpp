@@ -42,12 +42,9 @@ std::shared_ptr<engine::RenderTexture> NewSharedTexture(const std::string& name)
 
 }  // namespace
 
-UICharacter::UICharacter(const UICharacter& o)
-    : LinkedWindowBehaviour(o), engine::IDragHandler(o), dragSpeed(o.dragSpeed), tweenAnimation(o.tweenAnimation),
-      tweenDuration(o.tweenDuration), m_offset(o.m_offset), m_cameraName(o.m_cameraName),
-      m_dragTargetName(o.m_dragTargetName), m_enableDrag(o.m_enableDrag), m_setCamera(o.m_setCamera),
-      m_cameraPosition(o.m_cameraPosition), m_cameraRotation(o.m_cameraRotation), m_fov(o.m_fov),
-      m_excludeLayers(o.m_excludeLayers) {}
+UICharacter::UICharacter(const UICharacter& o) : LinkedWindowBehaviour(o), engine::IDragHandler(o) {
+    engine::CopyOwnFields(*this, o);
+}
 
 // ---- shared textures and bindings ----
 

@@ -9,6 +9,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Transform.h"
@@ -24,6 +25,21 @@ class UICharacter : public LinkedWindowBehaviour, public engine::IDragHandler {
 public:
     UICharacter() = default;
     UICharacter(const UICharacter& o);
+    template <class V>
+    static void Fields(V& v) {
+        v("dragSpeed", &UICharacter::dragSpeed);
+        v("tweenAnimation", &UICharacter::tweenAnimation);
+        v("tweenDuration", &UICharacter::tweenDuration);
+        v("cameraName", &UICharacter::m_cameraName, [](UICharacter& c, std::string s) { c.cameraName(s); });
+        v("dragTargetName", &UICharacter::m_dragTargetName, [](UICharacter& c, std::string s) { c.dragTargetName(s); });
+        v("excludeLayers", &UICharacter::m_excludeLayers, [](UICharacter& c, std::string s) { c.excludeLayers(s); });
+        v("enableDrag", &UICharacter::m_enableDrag, [](UICharacter& c, bool on) { c.enableDrag(on); });
+        v("offset", &UICharacter::m_offset, engine::kNotInTemplate);
+        v("setCamera", &UICharacter::m_setCamera, engine::kNotInTemplate);
+        v("cameraPosition", &UICharacter::m_cameraPosition, engine::kNotInTemplate);
+        v("cameraRotation", &UICharacter::m_cameraRotation, engine::kNotInTemplate);
+        v("fov", &UICharacter::m_fov, engine::kNotInTemplate);
+    }
 
     static constexpr const char* kShader = "ZUMK/UI/RenderTexture";
 

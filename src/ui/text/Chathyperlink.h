@@ -46,7 +46,14 @@ public:
     };
 
     Chathyperlink() = default;
-    Chathyperlink(const Chathyperlink& o) : engine::Text(o), engine::IPointerClickHandler(), gettxt(o.gettxt) {}
+    Chathyperlink(const Chathyperlink& o) : engine::Text(o), engine::IPointerClickHandler() {
+        engine::CopyOwnFields(*this, o);
+    }
+    template <class V>
+    static void Fields(V& v) {
+        engine::Text::Fields(v);
+        v("gettxt", &Chathyperlink::gettxt, engine::kNotInTemplate);
+    }
 
     // The component that performs link actions, added to a text's object when it first holds a link.
     static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& go)> addLinkActions{"Chathyperlink::addLinkActions"};

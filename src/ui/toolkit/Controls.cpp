@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "core/Logger.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -413,6 +415,13 @@ engine::Routine MultiDropdown::DestroyLater(std::shared_ptr<engine::GameObject> 
 }
 
 // --- ImageShape ---
+
+void ImageShape::ReadCorners(ImageShape& shape, engine::TemplateFields& fields, const std::string& name) {
+    for (const auto& text : fields.List(name)) {
+        engine::Vector2 p;
+        if (std::sscanf(text.c_str(), "%f,%f", &p.x, &p.y) == 2) shape.cornners.push_back(p);
+    }
+}
 
 bool ImageShape::HitTest(engine::Vector2 p) const {
     const size_t n = cornners.size();

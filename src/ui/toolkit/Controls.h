@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventExecutor.h"
@@ -16,6 +17,10 @@
 #include "engine/ui/Tween.h"
 #include "ui/toolkit/ScrollView.h"
 
+namespace engine {
+class TemplateFields;
+}
+
 namespace ui {
 
 // Dot k of the current block stands for page b + k, b = current - current mod limit.
@@ -25,9 +30,18 @@ public:
     enum class ChildrenType { Template = 0, Custom = 1 };
 
     PageNavigator() = default;
-    PageNavigator(const PageNavigator& o)
-        : ToggleGroup(o), m_view(o.m_view), m_interactable(o.m_interactable), m_childrenType(o.m_childrenType),
-          m_template(o.m_template), m_limit(o.m_limit) {}
+    PageNavigator(const PageNavigator& o) : ToggleGroup(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        ToggleGroup::Fields(v);
+        v("view", &PageNavigator::m_view, engine::kNotInTemplate);
+        v("interactable", &PageNavigator::m_interactable, [](PageNavigator& n, bool on) { n.interactable(on); });
+        v("childrenType", &PageNavigator::m_childrenType, engine::FieldRange{0, 1},
+          [](PageNavigator& n, ChildrenType type) { n.childrenType(type); });
+        v("template", &PageNavigator::m_template, engine::kNotInTemplate);
+        v("limit", &PageNavigator::m_limit, engine::FieldRange{1, INT32_MAX},
+          [](PageNavigator& n, int limit) { n.limit(limit); });
+    }
 
     std::shared_ptr<ScrollView> view() const { return m_view.lock(); }
     void view(const std::shared_ptr<ScrollView>& v) { SetView(v); }
@@ -82,9 +96,19 @@ public:
     static constexpr int kMaxOptions = 31;
     MultiDropdown() = default;
     MultiDropdown(const MultiDropdown& o)
-        : Selectable(o), engine::IPointerClickHandler(), engine::ISubmitHandler(), engine::ICancelHandler(),
-          m_Template(o.m_Template), m_ItemText(o.m_ItemText), m_ItemImage(o.m_ItemImage), m_Value(o.m_Value),
-          m_AllIndex(o.m_AllIndex), m_Options(o.m_Options) {}
+        : Selectable(o), engine::IPointerClickHandler(), engine::ISubmitHandler(), engine::ICancelHandler() {
+        engine::CopyOwnFields(*this, o);
+    }
+    template <class V>
+    static void Fields(V& v) {
+        Selectable::Fields(v);
+        v("m_Template", &MultiDropdown::m_Template, engine::kNotInTemplate);
+        v("m_ItemText", &MultiDropdown::m_ItemText, engine::kNotInTemplate);
+        v("m_ItemImage", &MultiDropdown::m_ItemImage, engine::kNotInTemplate);
+        v("value", &MultiDropdown::m_Value, engine::kNotInTemplate);
+        v("allIndex", &MultiDropdown::m_AllIndex, [](MultiDropdown& d, int index) { d.allIndex(index); });
+        v("options", &MultiDropdown::m_Options, engine::kNotInTemplate);
+    }
 
     std::shared_ptr<engine::RectTransform> m_Template;
     std::shared_ptr<engine::Text> m_ItemText;
@@ -143,8 +167,16 @@ class ImageShape : public engine::Image, public engine::ICanvasRaycastFilter {
     ENGINE_COMPONENT(ImageShape)
 public:
     ImageShape() = default;
-    ImageShape(const ImageShape& o)
-        : Image(o), engine::ICanvasRaycastFilter(), cornners(o.cornners), disableHitTest(o.disableHitTest), inverse(o.inverse) {}
+    ImageShape(const ImageShape& o) : Image(o), engine::ICanvasRaycastFilter() { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        Image::Fields(v);
+        v("disableHitTest", &ImageShape::disableHitTest);
+        v("inverse", &ImageShape::inverse);
+        v("cornners", &ImageShape::cornners, engine::ReadWith(&ReadCorners));
+    }
+    // The polygon of a template: one "x,y" value per point; a malformed point is skipped.
+    static void ReadCorners(ImageShape& shape, engine::TemplateFields& fields, const std::string& name);
 
     std::vector<engine::Vector2> cornners;
     bool disableHitTest = false;

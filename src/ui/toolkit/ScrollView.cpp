@@ -34,13 +34,9 @@ bool IsLeft(const engine::PointerEventData& e) { return e.button == engine::Poin
 ScrollView::ScrollView(const ScrollView& o)
     : Component(o), engine::IPointerDownHandler(), engine::IPointerUpHandler(),
       engine::IInitializePotentialDragHandler(), engine::IBeginDragHandler(), engine::IDragHandler(),
-      engine::IEndDragHandler(), engine::IScrollHandler(), contentPath(o.contentPath),
-      viewportPath(o.viewportPath), templatePath(o.templatePath), movementType(o.movementType),
-      elasticity(o.elasticity), inertia(o.inertia), decelerationRate(o.decelerationRate),
-      scrollSensitivity(o.scrollSensitivity), pageMoveThreshold(o.pageMoveThreshold),
-      pageMoveDuration(o.pageMoveDuration), m_Content(o.m_Content), m_Viewport(o.m_Viewport),
-      m_Template(o.m_Template), m_Padding(o.m_Padding), m_ScrollType(o.m_ScrollType), m_Progress(o.m_Progress),
-      m_PageView(o.m_PageView), m_DisableDrag(o.m_DisableDrag) {}
+      engine::IEndDragHandler(), engine::IScrollHandler() {
+    engine::CopyOwnFields(*this, o);
+}
 
 ScrollView::~ScrollView() = default;
 

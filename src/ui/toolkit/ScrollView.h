@@ -16,6 +16,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/UIEvent.h"
@@ -44,6 +45,29 @@ public:
     ScrollView() = default;
     ScrollView(const ScrollView& o);
     ~ScrollView() override;
+    // The content, viewport and template of a template are paths below the list's object.
+    template <class V>
+    static void Fields(V& v) {
+        v("content", &ScrollView::contentPath);
+        v("viewport", &ScrollView::viewportPath);
+        v("template", &ScrollView::templatePath);
+        v("padding", &ScrollView::m_Padding, [](ScrollView& s, float padding) { s.padding(padding); });
+        v("scrollType", &ScrollView::m_ScrollType, engine::FieldRange{0, 1},
+          [](ScrollView& s, ScrollType type) { s.scrollType(type); });
+        v("movementType", &ScrollView::movementType, engine::FieldRange{0, 2});
+        v("elasticity", &ScrollView::elasticity);
+        v("inertia", &ScrollView::inertia);
+        v("decelerationRate", &ScrollView::decelerationRate);
+        v("scrollSensitivity", &ScrollView::scrollSensitivity);
+        v("pageView", &ScrollView::m_PageView, [](ScrollView& s, bool on) { s.pageView(on); });
+        v("pageMoveThreshold", &ScrollView::pageMoveThreshold);
+        v("pageMoveDuration", &ScrollView::pageMoveDuration);
+        v("disableDrag", &ScrollView::m_DisableDrag, [](ScrollView& s, bool off) { s.disableDrag(off); });
+        v("m_Content", &ScrollView::m_Content, engine::kNotInTemplate);
+        v("m_Viewport", &ScrollView::m_Viewport, engine::kNotInTemplate);
+        v("m_Template", &ScrollView::m_Template, engine::kNotInTemplate);
+        v("m_Progress", &ScrollView::m_Progress, engine::kNotInTemplate);
+    }
 
     // Template settings: paths below the list's object, resolved when it wakes if the reference is unset.
     std::string contentPath, viewportPath, templatePath;

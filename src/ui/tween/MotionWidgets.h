@@ -11,6 +11,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventExecutor.h"
@@ -42,9 +43,15 @@ class UIEyeTween : public engine::Component {
 public:
     static constexpr const char* BLUR_PARAMETER_NAME = "_Distortion";
     UIEyeTween() = default;
-    UIEyeTween(const UIEyeTween& o)
-        : Component(o), curve(o.curve), gaussMat(o.gaussMat), gaussBeginValue(o.gaussBeginValue),
-          gaussEndValue(o.gaussEndValue), gaussCurve(o.gaussCurve) {}
+    UIEyeTween(const UIEyeTween& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("curve", &UIEyeTween::curve);
+        v("gaussMat", &UIEyeTween::gaussMat, engine::kNotInTemplate);
+        v("gaussBeginValue", &UIEyeTween::gaussBeginValue);
+        v("gaussEndValue", &UIEyeTween::gaussEndValue);
+        v("gaussCurve", &UIEyeTween::gaussCurve);
+    }
 
     engine::AnimationCurve curve;  // the opening ease; its last key time is the duration
     std::function<void()> onComplete;
@@ -77,7 +84,12 @@ class ArrowLoopAnim : public engine::Component {
     ENGINE_COMPONENT(ArrowLoopAnim)
 public:
     ArrowLoopAnim() = default;
-    ArrowLoopAnim(const ArrowLoopAnim& o) : Component(o), delta(o.delta), totalDuraction(o.totalDuraction) {}
+    ArrowLoopAnim(const ArrowLoopAnim& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("delta", &ArrowLoopAnim::delta);
+        v("totalDuraction", &ArrowLoopAnim::totalDuraction);
+    }
 
     engine::Vector3 m_originalPos;
     engine::Vector3 m_destinationPos;
@@ -97,7 +109,12 @@ class CircularMap : public engine::Component {
     ENGINE_COMPONENT(CircularMap)
 public:
     CircularMap() = default;
-    CircularMap(const CircularMap& o) : Component(o), speed(o.speed), maplist(o.maplist) {}
+    CircularMap(const CircularMap& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("speed", &CircularMap::speed);
+        v("maplist", &CircularMap::maplist, engine::kNotInTemplate);
+    }
 
     float speed = 5.0f;
     std::vector<std::shared_ptr<engine::Transform>> maplist;
@@ -116,8 +133,13 @@ class emojiController : public engine::Component {
     ENGINE_COMPONENT(emojiController)
 public:
     emojiController() = default;
-    emojiController(const emojiController& o)
-        : Component(o), ImageSprite(o.ImageSprite), AutoPlay(o.AutoPlay), FPS(o.FPS) {}
+    emojiController(const emojiController& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("ImageSprite", &emojiController::ImageSprite, engine::kNotInTemplate);
+        v("AutoPlay", &emojiController::AutoPlay);
+        v("FPS", &emojiController::FPS);
+    }
 
     std::shared_ptr<engine::Image> img;
     std::vector<std::shared_ptr<engine::Sprite>> ImageSprite;
@@ -143,6 +165,12 @@ class SelfRotate : public engine::Component {
 public:
     SelfRotate() = default;
     SelfRotate(const SelfRotate&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("x", &SelfRotate::x);
+        v("y", &SelfRotate::y);
+        v("z", &SelfRotate::z);
+    }
     float x = 0.0f, y = 0.0f, z = 0.0f;
     void Update() override;
 };
@@ -153,6 +181,10 @@ class RotateOnDrop : public engine::Component, public engine::IDragHandler {
 public:
     RotateOnDrop() = default;
     RotateOnDrop(const RotateOnDrop&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("speed", &RotateOnDrop::speed);
+    }
     std::shared_ptr<engine::Transform> target;
     float speed = 1.0f;
     void OnDrag(engine::PointerEventData& eventData) override;
@@ -182,6 +214,12 @@ class SimpleSyncPos : public engine::Component {
 public:
     SimpleSyncPos() = default;
     SimpleSyncPos(const SimpleSyncPos&) = default;
+    template <class V>
+    static void Fields(V& v) {
+        v("syncPosition", &SimpleSyncPos::syncPosition);
+        v("syncRotation", &SimpleSyncPos::syncRotation);
+        v("syncState", &SimpleSyncPos::syncState);
+    }
     std::shared_ptr<engine::Transform> syncTarget;
     engine::Vector3 offset;
     bool syncPosition = true;

@@ -12,6 +12,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -110,8 +111,13 @@ public:
     using EndCallback = std::function<void()>;
 
     SliderAnimControlCenter() = default;
-    SliderAnimControlCenter(const SliderAnimControlCenter& o)
-        : Component(o), duration(o.duration), sliderRange(o.sliderRange) {}
+    SliderAnimControlCenter(const SliderAnimControlCenter& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    // Set by Play, never by templates.
+    template <class V>
+    static void Fields(V& v) {
+        v("duration", &SliderAnimControlCenter::duration, engine::kNotInTemplate);
+        v("sliderRange", &SliderAnimControlCenter::sliderRange, engine::kNotInTemplate);
+    }
 
     // Moves the handle from start to end over duration seconds of fixed steps. Null (nothing started) when the
     // handle or its root is missing or destroyed. A run in progress on the same bar is replaced and its end

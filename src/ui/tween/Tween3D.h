@@ -7,6 +7,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/Transform.h"
 
 namespace ui {
@@ -49,7 +50,12 @@ class TweenRotation3D : public TweenBase3D {
     ENGINE_COMPONENT(TweenRotation3D)
 public:
     TweenRotation3D() = default;
-    TweenRotation3D(const TweenRotation3D& o) : TweenBase3D(o), form(o.form), to(o.to) {}
+    TweenRotation3D(const TweenRotation3D& o) : TweenBase3D(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("form", &TweenRotation3D::form);
+        v("to", &TweenRotation3D::to);
+    }
 
     engine::Vector3 form;
     engine::Vector3 to;

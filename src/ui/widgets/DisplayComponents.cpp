@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text/Format.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "ui/UIManager.h"
@@ -50,6 +51,11 @@ float UIRandomEvent::GenerateRandom() const {
         return static_cast<float>(engine::Random::Range(lo, hi));
     }
     return engine::Random::Range(min, max);
+}
+
+void UISingleContainer::ReadAlwaysVisible(UISingleContainer& c, engine::TemplateFields& fields,
+                                          const std::string& name) {
+    c.alwaysVisible = fields.List(name);
 }
 
 void UISingleContainer::currentVisible(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,7 +19,8 @@
 
 namespace engine {
 class GameObject;
-}
+class TemplateFields;
+}  // namespace engine
 
 namespace ui {
 
@@ -30,9 +32,16 @@ public:
     using RandomEventString = engine::UIEvent<const std::string&>;
 
     UIRandomEvent() = default;
-    UIRandomEvent(const UIRandomEvent& o)
-        : Component(o), min(o.min), max(o.max), autoStart(o.autoStart), oneShot(o.oneShot),
-          isInteger(o.isInteger), delay(o.delay) {}
+    UIRandomEvent(const UIRandomEvent& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("min", &UIRandomEvent::min);
+        v("max", &UIRandomEvent::max);
+        v("autoStart", &UIRandomEvent::autoStart);
+        v("oneShot", &UIRandomEvent::oneShot);
+        v("isInteger", &UIRandomEvent::isInteger);
+        v("delay", &UIRandomEvent::delay);
+    }
 
     float min = 0.0f;
     float max = 1.0f;
@@ -70,8 +79,15 @@ class UISingleContainer : public engine::Component {
     ENGINE_COMPONENT(UISingleContainer)
 public:
     UISingleContainer() = default;
-    UISingleContainer(const UISingleContainer& o)
-        : Component(o), alwaysVisible(o.alwaysVisible), m_currentVisible(o.m_currentVisible) {}
+    UISingleContainer(const UISingleContainer& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("alwaysVisible", &UISingleContainer::alwaysVisible, engine::ReadWith(&ReadAlwaysVisible));
+        v("currentVisible", &UISingleContainer::m_currentVisible,
+          [](UISingleContainer& c, std::string path) { c.currentVisible(path); });
+    }
+    // A template names the always visible children one value each.
+    static void ReadAlwaysVisible(UISingleContainer& c, engine::TemplateFields& fields, const std::string& name);
 
     std::vector<std::string> alwaysVisible;  // names of direct children always shown
 
@@ -92,7 +108,12 @@ class UIOverridePlaneDistance : public engine::Component {
     ENGINE_COMPONENT(UIOverridePlaneDistance)
 public:
     UIOverridePlaneDistance() = default;
-    UIOverridePlaneDistance(const UIOverridePlaneDistance& o) : Component(o), m_opd(o.m_opd), m_npd(o.m_npd) {}
+    UIOverridePlaneDistance(const UIOverridePlaneDistance& o) : Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("m_opd", &UIOverridePlaneDistance::m_opd);
+        v("m_npd", &UIOverridePlaneDistance::m_npd, engine::kNotInTemplate);
+    }
 
     engine::Vector3 m_oap;
     engine::Vector3 m_olp;

@@ -11,6 +11,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/EventExecutor.h"
 #include "engine/ui/Graphic.h"
@@ -71,9 +72,20 @@ class OnDragCreature : public engine::Component,
 public:
     OnDragCreature() = default;
     OnDragCreature(const OnDragCreature& o)
-        : Component(o), engine::IBeginDragHandler(), engine::IDragHandler(), engine::IEndDragHandler(),
-          leftMax(o.leftMax), rightMax(o.rightMax), upMax(o.upMax), downMax(o.downMax), inertia(o.inertia),
-          caSensitivity(o.caSensitivity), stopTime(o.stopTime), ctSensitivity(o.ctSensitivity) {}
+        : Component(o), engine::IBeginDragHandler(), engine::IDragHandler(), engine::IEndDragHandler() {
+        engine::CopyOwnFields(*this, o);
+    }
+    template <class V>
+    static void Fields(V& v) {
+        v("leftMax", &OnDragCreature::leftMax);
+        v("rightMax", &OnDragCreature::rightMax);
+        v("upMax", &OnDragCreature::upMax);
+        v("downMax", &OnDragCreature::downMax);
+        v("inertia", &OnDragCreature::inertia);
+        v("caSensitivity", &OnDragCreature::caSensitivity);
+        v("ctSensitivity", &OnDragCreature::ctSensitivity);
+        v("stopTime", &OnDragCreature::stopTime);
+    }
 
     float leftMax = -5.0f;
     float rightMax = 5.0f;
@@ -112,9 +124,19 @@ public:
 
     UIDragResizeObject() = default;
     UIDragResizeObject(const UIDragResizeObject& o)
-        : Component(o), engine::IBeginDragHandler(), engine::IDragHandler(), engine::IEndDragHandler(),
-          draggble(o.draggble), resizable(o.resizable), resizeEdge(o.resizeEdge), maxSize(o.maxSize),
-          minSize(o.minSize), titleBar(o.titleBar), clampEdge(o.clampEdge) {}
+        : Component(o), engine::IBeginDragHandler(), engine::IDragHandler(), engine::IEndDragHandler() {
+        engine::CopyOwnFields(*this, o);
+    }
+    template <class V>
+    static void Fields(V& v) {
+        v("draggble", &UIDragResizeObject::draggble);
+        v("resizable", &UIDragResizeObject::resizable);
+        v("resizeEdge", &UIDragResizeObject::resizeEdge);
+        v("maxSize", &UIDragResizeObject::maxSize);
+        v("minSize", &UIDragResizeObject::minSize);
+        v("titleBar", &UIDragResizeObject::titleBar, engine::kNotInTemplate);
+        v("clampEdge", &UIDragResizeObject::clampEdge);
+    }
 
     bool draggble = true;
     bool resizable = true;

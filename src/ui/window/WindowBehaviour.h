@@ -27,7 +27,11 @@ class WindowBehaviour : public core::SceneObjectBehaviour {
     ENGINE_COMPONENT(WindowBehaviour)
 public:
     WindowBehaviour() = default;
-    WindowBehaviour(const WindowBehaviour& o) : core::SceneObjectBehaviour(o), globalLock(o.globalLock) {}
+    WindowBehaviour(const WindowBehaviour& o) : core::SceneObjectBehaviour(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("globalLock", &WindowBehaviour::globalLock);
+    }
 
     // While this window animates, new presses are blocked in the whole interface.
     bool globalLock = true;

@@ -12,7 +12,7 @@ namespace ui {
 
 void RegisterWindowSystem() {
     using engine::ComponentRegistry;
-    ComponentRegistry::RegisterOnce<WindowBehaviour>([](WindowBehaviour& b, engine::TemplateFields& f) { f.Read("globalLock", b.globalLock); });
+    ComponentRegistry::RegisterOnce<WindowBehaviour>();
     ComponentRegistry::RegisterOnce<BindWidgetBehavior>();
     ComponentRegistry::RegisterOnce<LinkedWindowBehaviour>();
     engine::StateMachineBehaviour::Register("UIAnimatorState", [] { return std::make_shared<UIAnimatorState>(); });
