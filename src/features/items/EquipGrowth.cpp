@@ -6,7 +6,15 @@
 
 #include "boot/config/ConfigManager.h"
 #include "combat/action/WeaponAttribute.h"
+#include "boot/GeneralConfigInfo.h"
 #include "combat/action/WeaponInfo.h"
+#include "combat/view/render/InvertHelper.h"
+#include "core/SceneObject.h"
+#include "engine/scene/GameObject.h"
+#include "level/Level.h"
+#include "ui/tween/MotionWidgets.h"
+#include "ui/window/WindowServices.h"
+#include "util/SceneTree.h"
 #include "core/Logger.h"
 #include "features/forging/EvolveEquipInfo.h"
 #include "features/forging/IntentifyEquipInfo.h"
@@ -522,6 +530,75 @@ std::shared_ptr<UIModel::Placements> Module_Equip::GetShowInfoData(const PItemPt
     core::Logger::LogWarning("cause ShowCreatureInfo.Id = [{0}] with itemTypeId = [{1}] cannot be finded,we use itemTypeId = [{2}] to instead!",
                              recordId, item->itemTypeId, first ? std::to_string(first->index) : std::string("null"));
     return toList(first);
+}
+
+void Module_Equip::LoadModel(const PItemPtr& item, int32_t layer, bool hidePlayer, int32_t type) {
+    if (!item || !level::Level::IsLevelLive(level::Level::current) || level::Level::currentLevel() != boot::GeneralConfigInfo::shomeLevel()) return;
+    auto assets = std::make_shared<std::vector<std::string>>(GetItemAllAssets(item));
+    if (hidePlayer) Services::hideHomeObjects({});
+    ui::WindowServices::lockUI("", 0.5f, 0.0f, 0, 7);
+    level::Level::PrepareAssetsStatic(*assets, [assets, item, layer, hidePlayer, type](bool ok) {
+        if (!ok) {
+            ui::WindowServices::unlockUI();
+            return;
+        }
+        const auto start = level::Level::IsLevelLive(level::Level::current) ? level::Level::current->startPos() : nullptr;
+        const auto placements = GetShowInfoData(item, type);
+        const EquipType slot = GetEquipTypeByItem(item);
+        int32_t index = 0;
+        for (const auto& [model, effects] : GetItemModelsAndEffects(item)) {
+            std::shared_ptr<engine::GameObject> object = start ? start->FindChild(model) : nullptr;
+            if (!object && start) {
+                object = level::Level::GetPreloadObjectStatic(model, true);
+                if (object) object->SetParent(start, false);
+                else core::Logger::LogError("equip with propId {1} and asset name {0} cannot be loaded,please check config", model, item->itemTypeId);
+            }
+            SetWeaponInfo(object, util::CollectionMethods::GetArrayValue(placements.get(), index++), layer, slot);
+            UpdateWeaponEffects(object, effects, layer);
+        }
+        ui::WindowServices::unlockUI();
+        std::vector<std::string> keep = *assets;
+        if (!hidePlayer) keep.push_back("player");
+        Services::hideHomeObjects(keep);
+    });
+}
+
+void Module_Equip::SetWeaponInfo(const std::shared_ptr<engine::GameObject>& object, const std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos>& data,
+                                 int32_t layer, EquipType type) {
+    if (!object || !data) return;
+    if (auto start = level::Level::IsLevelLive(level::Level::current) ? level::Level::current->startPos() : nullptr) object->SetParent(start, false);
+    object->SetActive(true);
+    util::SceneTreeFunctions::SetLayer(object->transform(), layer);
+    object->transform()->SetLocalPosition(data->pos);
+    object->transform()->SetLocalEulerAngles(data->rotation);
+    object->GetOrAddComponent<ui::WeaponRotation>()->type = static_cast<int32_t>(type);
+}
+
+void Module_Equip::UpdateWeaponEffects(const std::shared_ptr<engine::GameObject>& object, const std::vector<std::string>& effects, int32_t layer) {
+    if (!object) return;
+    for (const auto& name : effects) {
+        const auto held = object->GetComponentsInChildren<engine::Transform>(true);
+        if (std::any_of(held.begin(), held.end(), [&](const auto& t) { return t && t->gameObject() != object && t->gameObject()->name() == name; }))
+            continue;
+        const auto effect = level::Level::GetPreloadObjectFromPoolStatic(name);
+        if (!effect) {
+            core::Logger::LogError("Could not load weapon effect [{0}]", name);
+            continue;
+        }
+        if (!effect->GetComponent<view::EffectInvertHelper>()) {
+            core::Logger::LogError("Invalid weapon effect [{0}]", name);
+            level::Level::BackEffectStatic(effect);
+            continue;
+        }
+        effect->SetName(name);
+        effect->SetActive(true);
+        if (auto timed = effect->GetComponent<core::AutoDestroy>()) timed->enabled(false);
+        util::SceneTreeFunctions::SetLayer(effect->transform(), layer);
+        effect->SetParent(object, false);
+        effect->transform()->SetLocalPosition(engine::Vector3::zero());
+        effect->transform()->SetLocalEulerAngles(engine::Vector3::zero());
+        effect->transform()->SetLocalScale(engine::Vector3::one());
+    }
 }
 
 }  // namespace items

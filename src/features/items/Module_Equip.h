@@ -111,6 +111,8 @@ public:
         static inline core::Hook<void()> refreshGiftList{"Module_Equip::Services::refreshGiftList"};
         // Module_Rune: the lock mark of the first rune record of that instance (all runes, else the equipped ones).
         static inline core::Hook<void(uint64_t itemId, int32_t type)> runeChangeLock{"Module_Equip::Services::runeChangeLock"};
+        // The home hub: hide every object of the home scene except those named (Module_Home).
+        static inline core::Hook<void(const std::vector<std::string>& except)> hideHomeObjects{"Module_Equip::Services::hideHomeObjects"};
         // The GM module's item grant.
         static inline core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddItem{"Module_Equip::Services::gmAddItem"};
     };
@@ -289,6 +291,13 @@ public:
     // The placements of the item's models in that record: the entry of its type ID, else the first entry; none
     // without a record or an entry.
     static std::shared_ptr<UIModel::Placements> GetShowInfoData(const PItemPtr& item, int32_t wType);
+    // Shows the item's models at the home level's start node (nothing outside the home level), with the UI locked
+    // until the assets are loaded; the other objects of the home scene are hidden, the player too when asked.
+    static void LoadModel(const PItemPtr& item, int32_t layer, bool hidePlayer, int32_t type);
+    static void SetWeaponInfo(const std::shared_ptr<engine::GameObject>& object, const std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos>& data,
+                              int32_t layer, EquipType type);
+    // Attaches the effects the object does not carry yet, from the level's effect pool.
+    static void UpdateWeaponEffects(const std::shared_ptr<engine::GameObject>& object, const std::vector<std::string>& effects, int32_t layer);
 
     void _Packet(net::ScRoleBagInfo& p);
     void _Packet(net::ScRoleEquipedItems& p);
