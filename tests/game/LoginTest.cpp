@@ -1,6 +1,7 @@
 // The composed client logs in against the development server started here on 127.0.0.1: the account platform on
 // the update server's HTTP port and the stateful game server beside it. The first run of a device creates its guest
 // account and role through the role-creation windows; a second run on the same device finds the same role.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -167,7 +168,7 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
     bool created = false;
     using items::Module_Equip;
     const auto bag = [] { return Module_Equip::instance(); };
-    uint64_t weaponId = 0;
+    uint64_t weaponId = 0, roleId = 0;
     {
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
@@ -218,6 +219,17 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         EXPECT_EQ(bag()->GetProp(3)->isLock, 1);
         EXPECT_EQ(bag()->GetPropCount(12001), 1);
         EXPECT_TRUE(bag()->GetPropFromBag(1002));
+        roleId = player::Module_Player::instance()->id_();
+    }
+    // A stored bag that does not read is noted and starts again rather than failing the login.
+    ASSERT_TRUE(store.SaveState(roleId, "bag", "not a bag"));
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
+        EXPECT_EQ(bag()->GetPropCount(12001), 6);
+        const auto log = game->log();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("did not read") != std::string::npos; }));
     }
 }
 
