@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         gameServer = std::make_unique<devserver::GameServer>(store);
+        gameServer->SetDataFolder(o.data.string());
         if (!gameServer->Start(o.gamePort)) {
             std::fprintf(stderr, "devserver: cannot listen for the game server\n");
             return 1;

@@ -66,6 +66,10 @@ public:
     void OnEnter(std::function<void(Client&)> sender) { m_onEnter.push_back(std::move(sender)); }
 
     DevStore& store() { return m_store; }
+    // The sample content (data/) whose config tables some answers follow; set before Start. Empty: none, and
+    // those answers refuse what needs a table.
+    void SetDataFolder(std::string folder) { m_data = std::move(folder); }
+    const std::string& dataFolder() const { return m_data; }
     // Adds a line to the server's log.
     void Note(const std::string& line);
 
@@ -79,6 +83,7 @@ private:
     void Read(Client& c);
 
     DevStore& m_store;
+    std::string m_data;
     std::unordered_map<uint16_t, Handler> m_handlers;
     std::vector<std::function<void(Client&)>> m_onEnter;
     std::vector<std::unique_ptr<Client>> m_clients;

@@ -4,8 +4,7 @@
 // and the tests use the same ones, and building the real service replaces one binding here.
 //
 //   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
-//                                    role arrives); the bag counts of the player module, the farming target and the
-//                                    head-frame cells stay unbound (no bag module yet: none owned)
+//                                    role arrives)
 //   the level controllers            the base level under every level name whose class is not built yet
 //   Module_Story::ShowStory          the role-creation story (plot 1001): window_sex, window_profession and
 //                                    window_name in turn, then the game entered with the tutorial skipped

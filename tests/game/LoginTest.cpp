@@ -1,6 +1,7 @@
 // The composed client logs in against the development server started here on 127.0.0.1: the account platform on
 // the update server's HTTP port and the stateful game server beside it. The first run of a device creates its guest
 // account and role through the role-creation windows; a second run on the same device finds the same role.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Announcement.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
@@ -81,6 +84,7 @@ protected:
         std::string error;
         ASSERT_TRUE(store.Open(state.string(), error)) << error;
         game = std::make_unique<devserver::GameServer>(store);
+        game->SetDataFolder(clienttest::kData.string());
         ASSERT_TRUE(game->Start());
         address.port = game->port();
         devserver::ServeAccountPlatform(server, store, address);
@@ -156,6 +160,76 @@ TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswor
         EXPECT_FALSE(run.LogIn({false, "player01", "wrong999"}, failure, created));
         EXPECT_NE(failure.find("1101"), std::string::npos) << failure;
         EXPECT_FALSE(net::Session::instance()->connected()) << "a refused authentication never reaches the game server";
+    }
+}
+
+TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
+    std::string failure;
+    bool created = false;
+    using items::Module_Equip;
+    const auto bag = [] { return Module_Equip::instance(); };
+    uint64_t weaponId = 0, roleId = 0;
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        // A new role's bag: a weapon of its class worn, emblems, strengthen stones and debris.
+        ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
+        auto player = player::Module_Player::instance();
+        const auto weapon = bag()->weapon();
+        weaponId = weapon->itemId;
+        EXPECT_EQ(bag()->weaponID(), player->proto()) << "the weapon fits the class";
+        EXPECT_EQ(player->GetCount(3), 20u);
+        EXPECT_EQ(bag()->GetPropCount(10101), 10);
+        ASSERT_TRUE(items::Module_Cangku::instance()->GetItemByGUID(weaponId));
+
+        // Strengthen with two stones (100 experience): level 1 for 500 gold, answered by the item's new record.
+        bag()->InitIntenAndEvoDic();
+        const auto stones = bag()->GetProp(10101);
+        ASSERT_TRUE(stones);
+        const uint32_t gold = player->coinCount();
+        bag()->SendIntentiEquip(weapon, {{stones, 2}});
+        // Records are looked up afresh: a later bag list replaces them.
+        const auto strength = [&] {
+            const auto w = bag()->GetProp(weaponId);
+            return w && w->growAttr && w->growAttr->equipAttr ? w->growAttr->equipAttr->strength : -1;
+        };
+        ASSERT_TRUE(run.RunUntil([&] { return strength() == 1; }));
+        EXPECT_EQ(bag()->GetPropCount(10101), 8);
+        ASSERT_TRUE(run.RunUntil([&] { return player->coinCount() == gold - 500; }));
+        EXPECT_EQ(bag()->lastOperateType(), items::EnumOperateEquipType::None);
+
+        // Compose five debris into a katana.
+        bag()->Compose_ID(1);
+        bag()->SendComposeAnyOne();
+        ASSERT_TRUE(run.RunUntil([&] { return bag()->GetPropCount(12001) == 1 && bag()->GetPropFromBag(1002); }));
+
+        // The lock shows once the server confirms it.
+        const uint64_t emblem = bag()->ChangeToItemID(3);
+        items::Module_Cangku::instance()->SetLock(emblem, 1);
+        EXPECT_EQ(bag()->GetProp(emblem)->isLock, 0);
+        ASSERT_TRUE(run.RunUntil([&] { return bag()->GetProp(emblem) && bag()->GetProp(emblem)->isLock == 1; }));
+    }
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_FALSE(created);
+        ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
+        EXPECT_EQ(bag()->weapon()->itemId, weaponId);
+        EXPECT_EQ(bag()->weapon()->growAttr->equipAttr->strength, 1) << "the server kept the growth";
+        EXPECT_EQ(bag()->GetProp(3)->isLock, 1);
+        EXPECT_EQ(bag()->GetPropCount(12001), 1);
+        EXPECT_TRUE(bag()->GetPropFromBag(1002));
+        roleId = player::Module_Player::instance()->id_();
+    }
+    // A stored bag that does not read is noted and starts again rather than failing the login.
+    ASSERT_TRUE(store.SaveState(roleId, "bag", "not a bag"));
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
+        EXPECT_EQ(bag()->GetPropCount(12001), 6);
+        const auto log = game->log();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("did not read") != std::string::npos; }));
     }
 }
 

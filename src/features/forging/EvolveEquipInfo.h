@@ -1,5 +1,5 @@
 #pragma once
-// Equipment evolving materials, suits and souls with their costs.
+// Equipment advance rows, insoul levels, suits and souls with their costs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +8,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 #include "features/items/ItemAttachAttr.h"
+#include "features/items/ItemTypes.h"
 
 namespace forging {
 
@@ -23,12 +24,41 @@ public:
         }
     };
 
+    items::EquipType type = items::EquipType::None;
+    int32_t level = 0;       // the advance level
+    int32_t costNumber = 0;  // gold
     std::vector<EvolveMaterial> materials;
+    std::optional<std::vector<items::ItemAttachAttr>> attributes;
 
     template <class V>
     void Fields(V& v) {
+        v("type", type);
+        v("level", level);
+        v("costNumber", costNumber);
         v("materials", materials);
+        v("attributes", attributes);
         ConfigItem::Fields(v);
+    }
+};
+
+// One insoul (element) level of a weapon, rows in level order from 0: the experience that finishes the level and
+// what one insoul action costs and gives.
+class Insoul : public boot::ConfigItem {
+public:
+    int32_t exp = 0;
+    int32_t lingshi = 0;  // element stones per action
+    int32_t gold = 0;     // gold per action
+    int32_t exp_one = 0;  // experience per action
+    int32_t attribute = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        ConfigItem::Fields(v);
+        v("exp", exp);
+        v("lingshi", lingshi);
+        v("gold", gold);
+        v("exp_one", exp_one);
+        v("attribute", attribute);
     }
 };
 
@@ -114,6 +144,7 @@ public:
 };
 
 class EvolveEquipInfos : public boot::ConfigOf<EvolveEquipInfo> {};
+class Insouls : public boot::ConfigOf<Insoul> {};
 class SuitInfos : public boot::ConfigOf<SuitInfo> {};
 class SoulInfos : public boot::ConfigOf<SoulInfo> {};
 class SoulCosts : public boot::ConfigOf<SoulCost> {};

@@ -14,6 +14,7 @@ void RegisterForging() {
     using boot::ConfigManager;
     ConfigManager::RegisterTable<IntentifyEquipInfos>();
     ConfigManager::RegisterTable<EvolveEquipInfos>();
+    ConfigManager::RegisterTable<Insouls>();
     ConfigManager::RegisterTable<EquipDisplayAnimInfos>();
     ConfigManager::RegisterTable<SuitInfos>();
     ConfigManager::RegisterTable<SoulInfos>();

@@ -6,15 +6,22 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/creature/CreatureInfo.h"
+#include "combat/levels/Level_Test.h"
+#include "core/Game.h"
 #include "combat/monster/PetCreature.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemBinders.h"
 #include "features/items/ItemCells.h"
+#include "features/items/ItemConfigs.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/items/UIModel.h"
+#include "features/player/Module_Player.h"
+#include "features/player/PlayerAvatars.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
 
@@ -25,7 +32,12 @@ void RegisterItems() {
     engine::ComponentRegistry::RegisterOnce<MatrialBehavior>({});
     engine::ComponentRegistry::RegisterOnce<TargetMatrialBehaviour>({});
     engine::ComponentRegistry::RegisterOnce<WeaponBaseInfo>({});
+    core::Game::RegisterModule<Module_Equip>("module_equip");
+    core::Game::RegisterModule<Module_Cangku>("module_cangku");
     ConfigManager::RegisterTable<PropItemInfos>();
+    ConfigManager::RegisterTable<Compounds>();
+    ConfigManager::RegisterTable<DropWindows>();
+    ConfigManager::RegisterTable<TipInfos>();
     engine::ComponentRegistry::RegisterOnce<UIModel>({});
 
     util::ItemIconSource::BindAtlases();
@@ -67,6 +79,21 @@ void RegisterItems() {
         const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
         util::RecordMethods::ToCreatureInfo(a, i);
     });
+    // The bag's counts and finds for the role's currencies held as items and the head-frame cells.
+    player::Module_Player::propCount.Set([](int32_t itemId) -> uint32_t {
+        auto bag = Module_Equip::instance();
+        return bag ? static_cast<uint32_t>(bag->GetPropCount(itemId)) : 0u;
+    });
+    player::HeadBoxItme::ownsItem.Set([](int32_t itemId) {
+        auto ware = Module_Cangku::instance();
+        return ware && ware->GetItemByID(itemId) != nullptr;
+    });
+    player::HeadBoxItme::bagHasProp.Set([](int32_t itemId) {
+        auto bag = Module_Equip::instance();
+        return bag && bag->HasProp(itemId);
+    });
+    // The test level dresses its characters in random fashion.
+    combat::Level_Test::randomEquipments.Set(&Module_Equip::SelectRandomEquipments);
     // The settings window names the fighter's weapon by its item record.
     settings::Window_Settings::Services::itemName.Set([](int32_t itemId) {
         auto item = PropItemInfo::Find(itemId);

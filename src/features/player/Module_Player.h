@@ -1,7 +1,7 @@
 #pragma once
 // The own role as the game server reports it: the role record, the class, the currencies and the class avatar.
 // Other modules and windows read the role from here. The bag's item counts come from the bag module through
-// `propCount` (unbound: none).
+// `propCount`, which the items bind.
 #include <cstdint>
 #include <memory>
 #include <string>

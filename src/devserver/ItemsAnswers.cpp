@@ -1,0 +1,510 @@
+// The bag on the development server: each role's item records in its state ("bag"), sent on entering the game and
+// on request, worn and taken off, composed, strengthened, advanced and locked by the item tables of the sample
+// content.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "devserver/Answers.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Group05_System.h"
+#include "net/messages/Group16_Equip.h"
+#include "net/messages/Records.h"
+
+namespace devserver {
+
+namespace {
+
+
+// One held item as the server keeps it.
+struct Held {
+    uint64_t id = 0;
+    uint16_t type = 0;
+    uint32_t num = 0;
+    bool worn = false;
+    int32_t lock = 0;
+    uint32_t strength = 0, strengthExpr = 0, advance = 0, level = 0, expr = 0, star = 0, suit = 0;
+};
+
+struct Bag {
+    uint64_t nextId = 1;
+    std::vector<Held> items;
+    Held* Find(uint64_t id) {
+        for (auto& h : items)
+            if (h.id == id) return &h;
+        return nullptr;
+    }
+};
+
+// The item tables of the sample content, read once when the answers are registered: only the columns the answers
+// use, from the config tables' XML (enums by name or number).
+struct ItemRow {
+    std::string type;  // the item kind's name
+    int32_t subType = 0;
+    uint32_t swallowedExpr = 0;
+};
+struct StrengthRow {
+    std::string slot;
+    int32_t level = 0, exp = 0, costNumber = 0;
+};
+struct AdvanceRow {
+    std::string slot;
+    int32_t level = 0, costNumber = 0;
+    std::vector<std::pair<int32_t, uint32_t>> materials;
+};
+struct Recipe {
+    int32_t sourceTypeId = 0, sourceNum = 0, coin = 0;
+    std::vector<std::pair<int32_t, int32_t>> items;
+    int32_t ProductTypeId() const { return items.empty() ? 0 : items.front().first; }
+};
+
+struct Tables {
+    std::map<int32_t, ItemRow> items;
+    std::vector<StrengthRow> strength;
+    std::vector<AdvanceRow> advance;
+    std::map<int32_t, Recipe> compounds;
+
+    const ItemRow* Item(int32_t id) const {
+        const auto it = items.find(id);
+        return it == items.end() ? nullptr : &it->second;
+    }
+};
+
+// The names of the kinds and slots the answers tell apart, by number as well.
+std::string KindName(std::string v) {
+    static const std::map<std::string, std::string> numbers = {{"1", "Weapon"}, {"3", "FashionCloth"}, {"10", "IntentyProp"}};
+    const auto it = numbers.find(v);
+    return it == numbers.end() ? v : it->second;
+}
+std::string SlotName(std::string v) {
+    static const std::map<std::string, std::string> numbers = {{"1", "Weapon"}, {"2", "Gun"}, {"3", "Cloth"}};
+    const auto it = numbers.find(v);
+    return it == numbers.end() ? v : it->second;
+}
+
+bool ReadDocument(const std::string& folder, const std::string& file, pugi::xml_document& doc) {
+    return doc.load_file((folder + "/bundles/data/" + file).c_str());
+}
+
+// The members of a record list: the child elements of the field's wrapper element.
+template <class F>
+void Members(const pugi::xml_node& item, const char* field, F each) {
+    for (const auto& member : item.child(field).children()) each(member);
+}
+
+Tables LoadTables(const std::string& folder) {
+    Tables t;
+    if (folder.empty()) return t;
+    pugi::xml_document doc;
+    if (ReadDocument(folder, "config_propiteminfos.xml", doc))
+        for (const auto& i : doc.child("config").children("item"))
+            t.items[i.attribute("ID").as_int()] = {KindName(i.attribute("itemType").as_string()), i.attribute("subType").as_int(),
+                                                   i.attribute("swallowedExpr").as_uint()};
+    if (ReadDocument(folder, "config_intentifyequipinfos.xml", doc))
+        for (const auto& i : doc.child("config").children("item"))
+            t.strength.push_back({SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(), i.attribute("exp").as_int(),
+                                  i.attribute("costNumber").as_int()});
+    if (ReadDocument(folder, "config_evolveequipinfos.xml", doc))
+        for (const auto& i : doc.child("config").children("item")) {
+            AdvanceRow row{SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(), i.attribute("costNumber").as_int(), {}};
+            Members(i, "materials", [&](const pugi::xml_node& m) { row.materials.push_back({m.attribute("propId").as_int(), m.attribute("num").as_uint()}); });
+            t.advance.push_back(std::move(row));
+        }
+    if (ReadDocument(folder, "config_compounds.xml", doc))
+        for (const auto& i : doc.child("config").children("item")) {
+            Recipe r{i.attribute("sourceTypeId").as_int(), i.attribute("sourceNum").as_int(), i.attribute("coin").as_int(), {}};
+            Members(i, "items", [&](const pugi::xml_node& m) { r.items.push_back({m.attribute("itemId").as_int(), m.attribute("count").as_int()}); });
+            t.compounds[i.attribute("ID").as_int()] = std::move(r);
+        }
+    return t;
+}
+
+// The state's text: a first line "next <id>", then one item a line of twelve numbers. A line that does not read
+// is dropped.
+std::string Write(const Bag& bag) {
+    std::ostringstream out;
+    out << "next " << bag.nextId << "\n";
+    for (const auto& h : bag.items)
+        out << h.id << ' ' << h.type << ' ' << h.num << ' ' << h.worn << ' ' << h.lock << ' ' << h.strength << ' ' << h.strengthExpr << ' '
+            << h.advance << ' ' << h.level << ' ' << h.expr << ' ' << h.star << ' ' << h.suit << "\n";
+    return out.str();
+}
+
+std::optional<Bag> Parse(const std::string& text) {
+    Bag bag;
+    std::istringstream in(text);
+    std::string line, word;
+    if (!std::getline(in, line)) return std::nullopt;
+    std::istringstream first(line);
+    if (!(first >> word >> bag.nextId) || word != "next") return std::nullopt;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        Held h;
+        uint32_t type = 0;
+        int worn = 0;
+        if (!(l >> h.id >> type >> h.num >> worn >> h.lock >> h.strength >> h.strengthExpr >> h.advance >> h.level >> h.expr >> h.star >> h.suit))
+            continue;
+        if (type > 0xFFFF || h.id == 0) continue;
+        h.type = static_cast<uint16_t>(type);
+        h.worn = worn != 0;
+        bag.nextId = std::max(bag.nextId, h.id + 1);
+        bag.items.push_back(h);
+    }
+    return bag;
+}
+
+// The equipment slot of an item type, by the client's rule; "None" for anything else.
+std::string Slot(const Tables& t, uint16_t type) {
+    const auto* d = t.Item(type);
+    if (!d) return "None";
+    if (d->type == "Weapon") return d->subType == 100 ? "Gun" : "Weapon";
+    if (d->type != "FashionCloth") return "None";
+    return d->subType == 5 ? "Hair" : d->subType == 6 ? "Accessory" : d->subType == 11 ? "Guise" : "Cloth";
+}
+
+bool IsEquipment(const Tables& t, uint16_t type) {
+    const auto* d = t.Item(type);
+    return d && (d->type == "Weapon" || d->type == "FashionCloth");
+}
+
+// A new role's bag: a weapon of its class worn, and a few materials, debris and emblems to try the bag with.
+Bag StartingBag(const Tables& t, int32_t proto) {
+    Bag bag;
+    auto add = [&](int32_t type, uint32_t num, bool worn) {
+        if (!t.Item(type)) return;
+        Held h;
+        h.id = bag.nextId++;
+        h.type = static_cast<uint16_t>(type);
+        h.num = num;
+        h.worn = worn;
+        bag.items.push_back(h);
+    };
+    int32_t weapon = 0;
+    for (const auto& [id, d] : t.items)
+        if (d.type == "Weapon" && d.subType == proto) {
+            weapon = id;
+            break;
+        }
+    add(weapon, 1, true);
+    for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{{3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}})
+        add(type, num, false);
+    return bag;
+}
+
+std::shared_ptr<net::PItem> Record(const Held& h) {
+    auto p = Make<net::PItem>();
+    p->itemId = h.id;
+    p->itemTypeId = h.type;
+    p->num = h.num;
+    p->timeLimit = -1;
+    p->isLock = static_cast<int8_t>(h.lock);
+    auto grow = Make<net::PItemGrowAttr>();
+    auto equip = Make<net::PEquipAttr>();
+    equip->strength = static_cast<uint8_t>(h.strength);
+    equip->strengthExpr = h.strengthExpr;
+    equip->advance = static_cast<uint8_t>(h.advance);
+    equip->level = static_cast<uint8_t>(h.level);
+    equip->expr = h.expr;
+    equip->star = static_cast<uint8_t>(h.star);
+    grow->equipAttr = equip;
+    grow->suitId = static_cast<uint16_t>(h.suit);
+    p->growAttr = grow;
+    return p;
+}
+
+// The total experience of a strengthen level, 0 below the first row.
+int64_t LevelExp(const Tables& t, const std::string& slot, uint32_t level) {
+    for (const auto& r : t.strength)
+        if (r.slot == slot && r.level == static_cast<int32_t>(level)) return r.exp;
+    return 0;
+}
+
+// The gold for an experience total, each row's cost spread over its span (as the client prices it).
+int64_t Cost(const Tables& t, const std::string& slot, int64_t exp) {
+    int64_t sum = 0, previous = 0;
+    for (const auto& r : t.strength) {
+        if (r.slot != slot) continue;
+        if (exp >= r.exp) {
+            sum += r.costNumber;
+            previous = r.exp;
+            continue;
+        }
+        if (r.exp > previous)
+            sum += static_cast<int64_t>(std::nearbyint(static_cast<float>(exp - previous) / static_cast<float>(r.exp - previous) * static_cast<float>(r.costNumber)));
+        break;
+    }
+    return sum;
+}
+
+class ItemServer {
+public:
+    ItemServer(GameServer& server) : m_server(server), m_tables(LoadTables(server.dataFolder())) {
+        if (m_tables.items.empty()) m_server.Note("no item table: the bag answers hold only what the state has");
+    }
+
+    Bag Load(Client& c) {
+        const auto text = m_server.store().LoadState(c.role->roleId, "bag");
+        if (text)
+            if (auto bag = Parse(*text)) return *bag;
+        if (text) m_server.Note("the bag of role " + std::to_string(c.role->roleId) + " did not read; it starts again");
+        Bag bag = StartingBag(m_tables, c.role->proto);
+        Save(c, bag);
+        return bag;
+    }
+    void Save(Client& c, const Bag& bag) { m_server.store().SaveState(c.role->roleId, "bag", Write(bag)); }
+
+    void SendBag(Client& c, const Bag& bag) {
+        auto unworn = Make<net::ScRoleBagInfo>();
+        auto worn = Make<net::ScRoleEquipedItems>();
+        for (const auto& h : bag.items) (h.worn ? worn->itemInfo : unworn->itemInfo).push_back(Record(h));
+        c.Send(*unworn);
+        c.Send(*worn);
+    }
+
+    void SendItem(Client& c, const Held& h) {
+        auto m = Make<net::ScRoleItemInfo>();
+        m->item = Record(h);
+        c.Send(*m);
+    }
+
+    void Consume(Client& c, Bag& bag, uint64_t id, uint32_t num) {
+        Held* h = bag.Find(id);
+        if (!h) return;
+        const uint32_t taken = std::min(num, h->num);
+        h->num -= taken;
+        auto m = Make<net::ScRoleConsumeItem>();
+        m->itemId = id;
+        m->itemTypeId = h->type;
+        m->num = taken;
+        if (h->num == 0) std::erase_if(bag.items, [id](const Held& x) { return x.id == id; });
+        c.Send(*m);
+    }
+
+    void Add(Client& c, Bag& bag, uint16_t type, uint32_t num) {
+        Held h;
+        h.id = bag.nextId++;
+        h.type = type;
+        h.num = num;
+        bag.items.push_back(h);
+        auto m = Make<net::ScRoleAddItem>();
+        m->itemId = h.id;
+        m->itemTypeId = type;
+        m->num = num;
+        c.Send(*m);
+    }
+
+    bool Pay(Client& c, int64_t gold) {
+        if (gold <= 0) return true;
+        if (gold > c.role->coin) return false;
+        c.role->coin -= static_cast<uint32_t>(gold);
+        m_server.store().UpdateRole(*c.role);
+        auto m = Make<net::ScRoleMoneyInfo>();
+        m->type = 1;
+        m->num = c.role->coin;
+        c.Send(*m);
+        return true;
+    }
+
+    void Wear(Client& c, const std::vector<uint64_t>& ids, bool on) {
+        Bag bag = Load(c);
+        int8_t result = 0;
+        for (uint64_t id : ids) {
+            Held* h = bag.Find(id);
+            if (!h || !IsEquipment(m_tables, h->type) || h->worn == on) {
+                result = 1;
+                break;
+            }
+        }
+        if (result == 0) {
+            for (uint64_t id : ids) {
+                Held* h = bag.Find(id);
+                if (on)
+                    for (auto& other : bag.items)
+                        if (other.worn && other.id != id && Slot(m_tables, other.type) == Slot(m_tables, h->type)) other.worn = false;
+                h->worn = on;
+            }
+            Save(c, bag);
+        }
+        if (on) {
+            auto r = Make<net::ScEquipChange>();
+            r->result = result;
+            c.Send(*r);
+        } else {
+            auto r = Make<net::ScEquipDown>();
+            r->result = result;
+            c.Send(*r);
+        }
+    }
+
+    // 1 no such recipe, 2 too few parts, 3 too little gold.
+    void Compose(Client& c, uint16_t composeId) {
+        auto reply = Make<net::ScRoleItemCompose>();
+        const auto it = m_tables.compounds.find(composeId);
+        const Recipe* recipe = it == m_tables.compounds.end() ? nullptr : &it->second;
+        Bag bag = Load(c);
+        uint32_t held = 0;
+        if (recipe)
+            for (const auto& h : bag.items)
+                if (h.type == recipe->sourceTypeId) held += h.num;
+        if (!recipe || recipe->ProductTypeId() == 0 || !m_tables.Item(recipe->ProductTypeId())) reply->result = 1;
+        else if (recipe->sourceNum < 0 || held < static_cast<uint32_t>(recipe->sourceNum)) reply->result = 2;
+        else if (!Pay(c, recipe->coin)) reply->result = 3;
+        if (reply->result == 0) {
+            uint32_t left = static_cast<uint32_t>(recipe->sourceNum);
+            std::vector<std::pair<uint64_t, uint32_t>> takes;
+            for (const auto& h : bag.items)
+                if (left > 0 && h.type == recipe->sourceTypeId) {
+                    const uint32_t n = std::min(left, h.num);
+                    takes.push_back({h.id, n});
+                    left -= n;
+                }
+            for (const auto& [id, n] : takes) Consume(c, bag, id, n);
+            const auto& [product, productCount] = recipe->items.front();
+            const uint32_t count = static_cast<uint32_t>(std::max(1, productCount));
+            Add(c, bag, static_cast<uint16_t>(product), count);
+            auto p = Make<net::PItem2>();
+            p->itemTypeId = static_cast<uint16_t>(product);
+            p->num = count;
+            reply->items.push_back(p);
+            Save(c, bag);
+        }
+        c.Send(*reply);
+        m_server.Note("compose " + std::to_string(composeId) + ": " + std::to_string(reply->result));
+    }
+
+    // 1 no such item, 2 a material not held or not a strengthen material, 3 too little gold, 4 at the level cap.
+    void Strengthen(Client& c, net::CsEquipStrength& m) {
+        auto reply = Make<net::ScEquipStrength>();
+        Bag bag = Load(c);
+        Held* item = bag.Find(m.equipUid);
+        const std::string slot = item ? Slot(m_tables, item->type) : "None";
+        int64_t gained = 0;
+        if (!item || (slot != "Weapon" && slot != "Gun" && slot != "Cloth")) reply->result = 1;
+        for (const auto& mat : m.materials) {
+            if (reply->result != 0) break;
+            Held* h = mat ? bag.Find(mat->uid) : nullptr;
+            const auto* d = h ? m_tables.Item(h->type) : nullptr;
+            if (!h || !d || d->type != "IntentyProp" || h->num < mat->num || h == item) reply->result = 2;
+            else gained += static_cast<int64_t>(d->swallowedExpr) * mat->num;
+        }
+        if (reply->result == 0 && m.materials.empty()) reply->result = 2;
+        int64_t total = 0, cap = 0;
+        if (reply->result == 0) {
+            // The cap is the next advance level, or the current level while its advance is due.
+            const uint32_t level = item->strength;
+            uint32_t capLevel = level > 0 && level % 10 == 0 && item->advance < level / 10 ? level : level - level % 10 + 10;
+            int32_t maxLevel = -1;
+            for (const auto& r : m_tables.strength)
+                if (r.slot == slot) maxLevel = std::max(maxLevel, r.level);
+            capLevel = std::min<uint32_t>(capLevel, static_cast<uint32_t>(std::max(maxLevel, 0)));
+            const int64_t current = LevelExp(m_tables, slot, level) + item->strengthExpr;
+            cap = LevelExp(m_tables, slot, capLevel);
+            total = std::min(current + gained, cap);
+            if (total <= current) reply->result = 4;
+            else if (!Pay(c, Cost(m_tables, slot, total) - Cost(m_tables, slot, current))) reply->result = 3;
+        }
+        if (reply->result == 0) {
+            const uint64_t itemId = item->id;
+            for (const auto& mat : m.materials) Consume(c, bag, mat->uid, mat->num);
+            item = bag.Find(itemId);
+            uint32_t reached = 0;
+            for (const auto& r : m_tables.strength)
+                if (r.slot == slot && r.exp <= total) reached = std::max<uint32_t>(reached, static_cast<uint32_t>(std::max(r.level, 0)));
+            item->strength = reached;
+            item->strengthExpr = static_cast<uint32_t>(total - LevelExp(m_tables, slot, reached));
+            Save(c, bag);
+        }
+        c.Send(*reply);
+        if (reply->result == 0) SendItem(c, *item);
+        m_server.Note("strengthen " + std::to_string(m.equipUid) + ": " + std::to_string(reply->result));
+    }
+
+    // 1 no such item or no advance due, 2 materials missing, 3 too little gold.
+    void Advance(Client& c, uint64_t equipUid) {
+        auto reply = Make<net::ScEquipAdvance>();
+        Bag bag = Load(c);
+        Held* item = bag.Find(equipUid);
+        const std::string slot = item ? Slot(m_tables, item->type) : "None";
+        const AdvanceRow* row = nullptr;
+        if (item && item->strength > 0 && item->strength % 10 == 0 && item->advance < item->strength / 10)
+            for (const auto& r : m_tables.advance)
+                if (r.slot == slot && r.level == static_cast<int32_t>(item->advance + 1)) row = &r;
+        if (!row) reply->result = 1;
+        std::vector<std::pair<uint64_t, uint32_t>> takes;
+        if (row)
+            for (const auto& [propId, num] : row->materials) {
+                uint32_t left = num;
+                for (const auto& h : bag.items)
+                    if (left > 0 && h.type == propId) {
+                        const uint32_t n = std::min(left, h.num);
+                        takes.push_back({h.id, n});
+                        left -= n;
+                    }
+                if (left > 0) reply->result = 2;
+            }
+        if (reply->result == 0 && !Pay(c, row->costNumber)) reply->result = 3;
+        if (reply->result == 0) {
+            for (const auto& [id, n] : takes) Consume(c, bag, id, n);
+            item = bag.Find(equipUid);
+            item->advance += 1;
+            Save(c, bag);
+        }
+        c.Send(*reply);
+        if (reply->result == 0) SendItem(c, *item);
+        m_server.Note("advance " + std::to_string(equipUid) + ": " + std::to_string(reply->result));
+    }
+
+    // A lock of an item the role holds is kept and confirmed with the item's record; any other is refused silently.
+    void Lock(Client& c, uint64_t itemId, int8_t isLock) {
+        Bag bag = Load(c);
+        Held* h = bag.Find(itemId);
+        if (!h || (isLock != 0 && isLock != 1)) {
+            m_server.Note("lock of item " + std::to_string(itemId) + " refused");
+            return;
+        }
+        h->lock = isLock;
+        Save(c, bag);
+        SendItem(c, *h);
+    }
+
+private:
+    GameServer& m_server;
+    Tables m_tables;
+};
+
+}  // namespace
+
+void RegisterItemsAnswers(GameServer& server) {
+    auto items = std::make_shared<ItemServer>(server);
+    server.OnEnter([items](Client& c) { items->SendBag(c, items->Load(c)); });
+    server.On<net::CsRoleBagInfo>([items](Client& c, net::CsRoleBagInfo&) {
+        if (c.role) items->SendBag(c, items->Load(c));
+    });
+    server.On<net::CsEquipChange>([items](Client& c, net::CsEquipChange& m) {
+        if (c.role) items->Wear(c, m.itemIds, true);
+    });
+    server.On<net::CsEquipDown>([items](Client& c, net::CsEquipDown& m) {
+        if (c.role) items->Wear(c, m.itemIds, false);
+    });
+    server.On<net::CsRoleItemCompose>([items](Client& c, net::CsRoleItemCompose& m) {
+        if (c.role) items->Compose(c, m.composeId);
+    });
+    server.On<net::CsEquipStrength>([items](Client& c, net::CsEquipStrength& m) {
+        if (c.role) items->Strengthen(c, m);
+    });
+    server.On<net::CsEquipAdvance>([items](Client& c, net::CsEquipAdvance& m) {
+        if (c.role) items->Advance(c, m.equipUid);
+    });
+    server.On<net::CsSystemPropLock>([items](Client& c, net::CsSystemPropLock& m) {
+        if (c.role) items->Lock(c, m.itemId, m.isLock);
+    });
+}
+
+}  // namespace devserver
