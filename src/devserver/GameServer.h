@@ -65,6 +65,10 @@ public:
     void OnEnter(std::function<void(Client&)> sender) { m_onEnter.push_back(std::move(sender)); }
 
     DevStore& store() { return m_store; }
+    // The connected client that entered the game with this role; null when it is not online. For answers that
+    // reach another player (an invitation); valid only inside a handler, on the server's thread.
+    Client* EnteredClient(uint64_t roleId);
+    std::vector<Client*> EnteredClients();
     // Adds a line to the server's log.
     void Note(const std::string& line);
 
