@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "core/text/Format.h"
+#include "features/global/DropSources.h"
 #include "features/global/TipType.h"
 #include "util/TextLookup.h"
 
@@ -67,6 +69,7 @@ public:
     static constexpr const char* EventUpdateTimeTip = "EventUpdateTimeTip";
     static constexpr const char* EventComposeTip = "EventComposeTip";
     static constexpr const char* EventUpdateExchangeTip = "EventUpdateExchangeTip";
+    static constexpr const char* EventShowDropChase = "EventShowDropChase";
     static constexpr const char* EventBeinvited = "EventBeinvited";
     static constexpr const char* EventArgeesucced = "EventArgeesucced";
     static constexpr const char* EventArgeeFailed = "EventArgeeFailed";
@@ -91,6 +94,28 @@ public:
         // Module_Player::isHaveExpCard and GetExpBarProgress.
         static inline core::Hook<bool()> hasExpCard{"Module_Global::Services::hasExpCard"};
         static inline core::Hook<float()> expBarProgress{"Module_Global::Services::expBarProgress"};
+        // Module_Player::ClickExpBtn: asks the server for the exp buff list (the overlay keeps the tap).
+        static inline core::Hook<void()> askExpBuffs{"Module_Global::Services::askExpBuffs"};
+        // Module_Equip::currentBagProp: the first bag item of a type, none without one; and the use request
+        // (Module_Player::SendUsePropBag).
+        static inline core::Hook<std::shared_ptr<net::PItem>(uint16_t itemTypeId)> firstBagItem{"Module_Global::Services::firstBagItem"};
+        static inline core::Hook<void(uint64_t itemId, uint16_t count)> sendUseProp{"Module_Global::Services::sendUseProp"};
+        // The drop sources of the game's state (stage tasks, team stages, pet training, the home pet copy,
+        // labyrinths; the stage campaign and its neighbours), open or not; `noStageSources` leaves out all but the
+        // active stages. Unbound, none.
+        static inline core::Hook<std::vector<DropInfo>(int32_t itemTypeId, bool noStageSources)> stateDropSources{
+            "Module_Global::Services::stateDropSources"};
+        // Taking a source of the game's state (stage 15, team stage -3, labyrinth 19, pet task -1, home pet copy -2).
+        static inline core::Hook<void(const DropInfo& source)> takeStateSource{"Module_Global::Services::takeStateSource"};
+        // Module_Guide::HasFinishGuide: unbound, every guide is finished.
+        static inline core::Hook<bool(int32_t guide)> hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
+        // Module_Charge::HasMonthCard and HasSeasonCard: the card buttons of the top bar.
+        static inline core::Hook<bool()> hasMonthCard{"Module_Global::Services::hasMonthCard"};
+        static inline core::Hook<bool()> hasSeasonCard{"Module_Global::Services::hasSeasonCard"};
+        // The current level is the bordlands (Level_Bordlands): no card buttons there.
+        static inline core::Hook<bool()> inBordlands{"Module_Global::Services::inBordlands"};
+        // Module_Forging::InsoulGold while Module_Forging::InsoulItem is chosen; none otherwise.
+        static inline core::Hook<std::optional<int64_t>()> insoulGold{"Module_Global::Services::insoulGold"};
     };
 
     // --- toasts ---
@@ -219,6 +244,13 @@ public:
     };
     TargetMatrial& targetMatrial() { return m_targetMatrial; }
 
+    // --- drop sources ---
+    // The item's drop sources, the open ones first, each group in the order found; empty without an item record.
+    const std::vector<DropInfo>& GetDropJump(int32_t itemTypeId);
+    const std::shared_ptr<std::vector<DropInfo>>& dropList() const { return m_dropList; }
+    // Goes to a source that is open: the purchase panel, the router, or the game state's own way.
+    void DropSkip(const DropInfo& source);
+
     // --- match invitations ---
     void Refuse(uint64_t invateID);
     void Argee(uint64_t invateID);
@@ -259,6 +291,9 @@ private:
     std::vector<std::string> m_messageTexts = std::vector<std::string>(4);
     TargetMatrial m_targetMatrial;
     std::shared_ptr<net::PMatchInfo> m_roleinfo;
+    std::shared_ptr<std::vector<DropInfo>> m_dropList = std::make_shared<std::vector<DropInfo>>();
+    std::vector<DropInfo> m_openList, m_closeList;
+    DropInfo m_lastDrop;
 };
 
 }  // namespace global
