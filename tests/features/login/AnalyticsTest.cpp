@@ -4,6 +4,8 @@
 
 #include "FreshProcess.h"
 #include "core/Game.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/TempDir.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/login/PlatformRecords.h"
@@ -22,6 +24,7 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterAll();
+        engine::Folders::SetBase(device.path());  // the guest credential's secure store
         TalkingDataManager::library.Set([this](const AnalyticsCall& c) { calls.push_back(c); });
         td = core::Module::Create<Module_TalkingData>("module_talkingData");
         td->Initialize();
@@ -40,6 +43,7 @@ protected:
         }
         return out;
     }
+    enginetest::TempDir device;
     std::shared_ptr<Module_TalkingData> td;
     std::vector<AnalyticsCall> calls;
 };
