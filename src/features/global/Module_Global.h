@@ -109,6 +109,23 @@ public:
         static inline core::Hook<void(const DropInfo& source)> takeStateSource{"Module_Global::Services::takeStateSource"};
         // Module_Guide::HasFinishGuide: unbound, every guide is finished.
         static inline core::Hook<bool(int32_t guide)> hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
+        // Module_Chase's fatigue purchase: purchases left today, the diamond price of the next one, the fatigue it
+        // gives and the fatigue cap; none before the campaign's data.
+        struct FatigueOffer {
+            int32_t left = 0;
+            int32_t price = 0;
+            int32_t gain = 0;
+            int32_t limit = 0;
+        };
+        static inline core::Hook<std::optional<FatigueOffer>()> fatigueOffer{"Module_Global::Services::fatigueOffer"};
+        // Module_Skill::skillInfo: the skill points and today's skill-point purchases; none before the skill data.
+        struct SkillPoints {
+            int32_t skillPoint = 0;
+            int32_t buyTimes = 0;
+        };
+        static inline core::Hook<std::optional<SkillPoints>()> skillPoints{"Module_Global::Services::skillPoints"};
+        // Module_Charge::CalcCardDays of the month card's (false) or the season card's (true) end time.
+        static inline core::Hook<double(bool season)> cardDays{"Module_Global::Services::cardDays"};
         // Module_Charge::HasMonthCard and HasSeasonCard: the card buttons of the top bar.
         static inline core::Hook<bool()> hasMonthCard{"Module_Global::Services::hasMonthCard"};
         static inline core::Hook<bool()> hasSeasonCard{"Module_Global::Services::hasSeasonCard"};

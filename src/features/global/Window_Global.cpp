@@ -148,6 +148,11 @@ void Window_Global::OnOpen() {
         Listen(m_btnAddGem, this, [] { ui::Window::ShowAsync("window_charge"); }, "OnAddGem");
         Listen(m_btnAvatar, this, [] { ui::Window::ShowAsync("window_system", 2.0f); }, "OnAvatar");
         Listen(m_btnReturn, this, [] { Module_Global::OnGlobalReturnButton(); }, "OnReturnButton");
+        // The card buttons are optional in the template; each opens its card's tip with the days left.
+        if (m_monthCard)
+            Listen(m_monthCard->GetComponent<engine::Button>(), this, [this] { UpdateMonthCard(1011, Module_Global::Services::cardDays(false)); }, "OnMonthCard");
+        if (m_seasonCard)
+            Listen(m_seasonCard->GetComponent<engine::Button>(), this, [this] { UpdateMonthCard(1012, Module_Global::Services::cardDays(true)); }, "OnSeasonCard");
         Listen(m_btnBuff, this, [this] {
             m_expBuffTapped = true;
             Module_Global::Services::askExpBuffs();
@@ -429,6 +434,8 @@ void Window_Global::OnFeatureEvent(const core::ModuleEvent& e) {
     } else if (module == "module_forging") {
         if (name != "EventGoldChange") return;
         if (const auto gold = Module_Global::Services::insoulGold()) UiTextFunctions::SetText(m_txtGold, std::to_string(*gold));
+    } else if (module == "module_skill") {
+        if (name == "EventBuySkillPointSuccess") UpdateExchangeTipPanel(TipType::BuySkillPointTip, false);
     } else if (module == "module_story") {
         if (name == "EventStoryMaskEnd") CloseStoryMask();
     } else if (module == "module_guide") {
@@ -982,6 +989,37 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
         if (m_exBuy) m_exBuy->SetInteractable(CanBuySweep(role->dayBuySweepTimes, settings->buySweepLimit));
         arm([] { Module_Global::Services::sendBuy(TipType::MoppingUpTip); });
+    } else if (type == TipType::BuyEnergencyTip) {
+        UiTextFunctions::SetText(m_exTitle, 204, 5);
+        UiTextFunctions::SetText(m_exContentTip, 204, isChangeColor ? 18 : 6);
+        const auto offer = Module_Global::Services::fatigueOffer();
+        if (!offer) return;
+        const int32_t left = std::max(offer->left, 0);
+        UiTextFunctions::SetText(m_exContent, 214, 2, left == 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0) : std::to_string(left));
+        if (role) UiTextFunctions::SetText(m_exCurrent, 204, 7, role->fatigue, offer->limit);
+        if (!boot::ConfigManager::Get<items::PropItemInfo>(2)) return;
+        const int32_t diamonds = costOf(2);
+        UiTextFunctions::SetText(m_exCost, shortage(offer->price, diamonds < offer->price));
+        UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(offer->gain));
+        if (m_exBuy) m_exBuy->SetInteractable(CanBuyFatigue(left, diamonds, offer->price));
+        arm([] { Module_Global::Services::sendBuy(TipType::BuyEnergencyTip); });
+    } else if (type == TipType::BuySkillPointTip) {
+        UiTextFunctions::SetText(m_exTitle, 240, 27);
+        UiTextFunctions::SetText(m_exContentTip, 240, 28);
+        const auto skill = Module_Global::Services::skillPoints();
+        if (!skill || !settings) return;
+        UiTextFunctions::SetText(m_exCurrent, 240, 29, skill->skillPoint, settings->skillPointLimit);
+        UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buySkillPointNum));
+        if (settings->buySkillPointPrice.empty()) return;
+        const int32_t left = int32_t{settings->buySkillPointLimit} - skill->buyTimes;
+        UiTextFunctions::SetText(m_exContent, 214, 2, left <= 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0) : std::to_string(left));
+        const auto& price = PriceAt(settings->buySkillPointPrice, skill->buyTimes);
+        if (!price || !boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId)) return;
+        const int32_t owned = costOf(price->itemTypeId);
+        if (auto analytics = login::Module_TalkingData::instance()) analytics->buySkillCost = price->price;
+        UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
+        if (m_exBuy) m_exBuy->SetInteractable(left > 0 && owned >= price->price);
+        arm([] { Module_Global::Services::sendBuy(TipType::BuySkillPointTip); });
     }
 }
 

@@ -170,6 +170,7 @@ public:
     // The buy buttons' rules: a day's purchases below the limit (0: no limit for sweeps), enough currency where it counts.
     static bool CanBuyGold(int32_t owned, int32_t price, int32_t times, int32_t limit) { return owned >= price && times < limit; }
     static bool CanBuySweep(int32_t times, int32_t limit) { return limit == 0 || times < limit; }
+    static bool CanBuyFatigue(int32_t left, int32_t diamonds, int32_t price) { return left >= 1 && diamonds >= price; }
     // A price list's entry for the purchases made today, clamped to its last entry.
     template <class List>
     static auto PriceAt(const List& prices, int32_t times) -> decltype(prices.front()) {

@@ -420,11 +420,26 @@ TEST_F(GlobalTest, DropSourcesListTheOpenOnesFirstAndLeadWhereTheySay) {
     EXPECT_FALSE(W()->m_dropPlane->activeSelf());
 }
 
+TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
+    // The campaign's fatigue offer stands in for the campaign module, not built yet.
+    Module_Global::Services::fatigueOffer.Set([] { return Module_Global::Services::FatigueOffer{0, 10, 60, 120}; });
+    global->OpenExchangeTip(global::TipType::BuyEnergencyTip, true);
+    EXPECT_TRUE(W()->energy_contentPanel->activeSelf());
+    EXPECT_TRUE(W()->m_exContent->gameObject()->activeSelf());
+    EXPECT_EQ(W()->m_exContentTip->text(), "204:18") << "opened because fatigue ran short";
+    EXPECT_FALSE(W()->m_exBuy->interactable());
+    global->OpenExchangeTip(global::TipType::BuyEnergencyTip, false);
+    EXPECT_EQ(W()->m_exContentTip->text(), "204:6");
+}
+
 TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
     EXPECT_TRUE(Window_Global::CanBuyGold(10, 10, 2, 3));
     EXPECT_FALSE(Window_Global::CanBuyGold(10, 10, 3, 3));
     EXPECT_FALSE(Window_Global::CanBuyGold(9, 10, 0, 3));
     EXPECT_TRUE(Window_Global::CanBuySweep(50, 0));
+    EXPECT_FALSE(Window_Global::CanBuyFatigue(0, 100, 10)) << "none left, whatever the diamonds";
+    EXPECT_TRUE(Window_Global::CanBuyFatigue(1, 10, 10));
+    EXPECT_FALSE(Window_Global::CanBuyFatigue(1, 9, 10));
     EXPECT_FALSE(Window_Global::CanBuySweep(3, 3));
     const std::vector<int> prices{10, 20};
     EXPECT_EQ(Window_Global::PriceAt(prices, 3), 20);
