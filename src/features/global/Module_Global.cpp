@@ -518,6 +518,45 @@ int32_t Module_Global::TargetMatrial::OwnCount() const {
     return static_cast<int32_t>(player->GetCount(itemId));
 }
 
+void Module_Global::TargetMatrial::Init(int32_t item, int32_t count, std::any value, OnShow shown) {
+    isFinish = false;
+    isProcess = true;
+    data = std::move(value);
+    onShow = std::move(shown);
+    itemId = item;
+    targetCount = count;
+    windowStack = ui::Window::GetWindowStackClone();
+}
+
+bool Module_Global::TargetMatrial::ConditionFinish() {
+    if (windowStack.empty() || !isFinish || !isProcess) return false;
+    ui::Window::ShowAsync(windowStack, [](const std::shared_ptr<ui::Window>& top) {
+        auto g = Module_Global::instance();
+        auto host = g ? g->globalWindow() : nullptr;
+        if (!host) return;
+        host->StartRoutine([](std::shared_ptr<ui::Window> window) -> engine::Routine {
+            co_await engine::WaitForFrames(2);
+            auto m = Module_Global::instance();
+            if (!m) co_return;
+            auto& t = m->targetMatrial();
+            if (t.onShow) t.onShow(window, t.data);
+            co_await engine::WaitForFrames(2);
+            if (auto again = Module_Global::instance()) again->targetMatrial().Clear();
+        }(top), "TargetMatrialShown");
+    });
+    return true;
+}
+
+void Module_Global::SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any data, OnShow rOnShow, bool rHideCompose) {
+    m_targetMatrial.Init(itemTypeId, count, std::move(data), std::move(rOnShow));
+    const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+    if (!item) return;
+    auto player = player::Module_Player::instance();
+    const int32_t own = player ? static_cast<int32_t>(player->GetCount(itemTypeId)) : 0;
+    if (own < count && item->diamonds > 0) return Services::openExchange(itemTypeId, count, own);
+    UpdateGlobalTip(static_cast<uint16_t>(itemTypeId), rHideCompose, true);
+}
+
 // --- drop sources ---
 
 const std::vector<DropInfo>& Module_Global::GetDropJump(int32_t itemTypeId) {
@@ -549,7 +588,7 @@ const std::vector<DropInfo>& Module_Global::GetDropJump(int32_t itemTypeId) {
 }
 
 void Module_Global::DropSkip(const DropInfo& source) {
-    m_lastDrop = source;
+    m_targetMatrial.dropInfo = source;
     if (source.windowType > 100) {
         OpenExchangeTip(static_cast<TipType>(util::ParseFunctions::Parse<int32_t>(source.wName)), false);
         return;

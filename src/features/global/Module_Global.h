@@ -22,6 +22,7 @@
 #include "core/text/Format.h"
 #include "features/global/DropSources.h"
 #include "features/global/TipType.h"
+#include "ui/window/Window.h"
 #include "util/TextLookup.h"
 
 namespace net {
@@ -124,6 +125,8 @@ public:
             int32_t buyTimes = 0;
         };
         static inline core::Hook<std::optional<SkillPoints>()> skillPoints{"Module_Global::Services::skillPoints"};
+        // Window_Exchange::Show with the item, the count wanted and the count owned.
+        static inline core::Hook<void(int32_t itemId, int32_t demand, int32_t own)> openExchange{"Module_Global::Services::openExchange"};
         // Module_Charge::CalcCardDays of the month card's (false) or the season card's (true) end time.
         static inline core::Hook<double(bool season)> cardDays{"Module_Global::Services::cardDays"};
         // Module_Charge::HasMonthCard and HasSeasonCard: the card buttons of the top bar.
@@ -243,22 +246,37 @@ public:
     const std::shared_ptr<const items::PropItemInfo>& currentOpenInfo() const { return m_currentOpenInfo; }
     void currentOpenInfo(std::shared_ptr<const items::PropItemInfo> info) { m_currentOpenInfo = std::move(info); }
 
-    // The material the player is collecting.
+    // The material the player is collecting: the wanted item and count, the window stack when the hunt began, and
+    // whom to tell when enough has been brought home.
+    using OnShow = std::function<void(const std::shared_ptr<ui::Window>& window, const std::any& data)>;
     class TargetMatrial {
     public:
         int32_t itemId = 0;
         int32_t targetCount = 0;
+        DropInfo dropInfo;
+        ui::Window::Stack windowStack;
+        OnShow onShow;
         bool isFinish = false;
         bool isProcess = false;
         std::any data;
         // A currency's amount, else the bag count of the item; 0 for an item without a record.
         int32_t OwnCount() const;
+        void Init(int32_t item, int32_t count, std::any value, OnShow shown);
+        // A finished hunt restores the saved windows and tells `onShow` two frames after the top one is shown,
+        // then ends; false when there is nothing to restore.
+        bool ConditionFinish();
+        // Ends the hunt; the count and the callback keep their values.
         void Clear() {
             itemId = 0;
+            dropInfo = DropInfo();
             data.reset();
             isFinish = isProcess = false;
+            windowStack.clear();
         }
     };
+    // Starts a hunt for `count` of an item: too few owned of an item with a diamond price opens the exchange window,
+    // otherwise the item's tip with its drop sources.
+    void SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any data, OnShow rOnShow, bool rHideCompose);
     TargetMatrial& targetMatrial() { return m_targetMatrial; }
 
     // --- drop sources ---
@@ -310,7 +328,6 @@ private:
     std::shared_ptr<net::PMatchInfo> m_roleinfo;
     std::shared_ptr<std::vector<DropInfo>> m_dropList = std::make_shared<std::vector<DropInfo>>();
     std::vector<DropInfo> m_openList, m_closeList;
-    DropInfo m_lastDrop;
 };
 
 }  // namespace global

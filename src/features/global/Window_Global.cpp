@@ -228,8 +228,9 @@ void Window_Global::OnOpen() {
         m_useCount = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/use/back/number");
         m_compBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/compBtn");
         m_compBtnText = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/compBtn/Text");
-        m_noUseDrop = Find<engine::Button>(m_globalTip, "tip/tip_nouse/get_Btn");
-        m_canUseDrop = Find<engine::Button>(m_globalTip, "tip/tip_canuse/get_Btn");
+        // The drop buttons take a button component when the template lacks one.
+        if (auto go = FindObject(m_globalTip, "tip/tip_nouse/get_Btn")) m_noUseDrop = go->GetOrAddComponent<engine::Button>();
+        if (auto go = FindObject(m_globalTip, "tip/tip_canuse/get_Btn")) m_canUseDrop = go->GetOrAddComponent<engine::Button>();
         Listen(m_useBtn, this, [this] { UseItem(); }, "UseItem");
         Listen(m_minusBtn, this, [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") - 1); }, "OnMinus");
         Listen(m_addBtn, this, [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") + 1); }, "OnAdd");

@@ -87,6 +87,7 @@ protected:
             r->itemName = "item" + std::to_string(id);
             r->itemType = id == 3 ? items::PropType::Rune : items::PropType::UseableProp;
             if (id == 2) r->dropType = std::vector<std::string>{"3", "5-2", "-1"};
+            if (id == 2) r->diamonds = 5;
             props.items.push_back(r);
         }
         global::DropWindows drops;
@@ -430,6 +431,27 @@ TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
     EXPECT_FALSE(W()->m_exBuy->interactable());
     global->OpenExchangeTip(global::TipType::BuyEnergencyTip, false);
     EXPECT_EQ(W()->m_exContentTip->text(), "204:6");
+}
+
+TEST_F(GlobalTest, AHuntShowsTheItemsSourcesOrTheExchangeAndEndsWithoutWindowsToRestore) {
+    std::vector<int32_t> exchanged;
+    Module_Global::Services::openExchange.Set([&](int32_t item, int32_t demand, int32_t own) { exchanged = {item, demand, own}; });  // not built
+    auto& hunt = global->targetMatrial();
+    // Too few of an item with a diamond price: the exchange window.
+    global->SetTargetMatrial(2, 5, 7, {}, false);
+    EXPECT_TRUE(hunt.isProcess);
+    EXPECT_EQ(exchanged, (std::vector<int32_t>{2, 5, 0}));
+    // An item without a price: its tip with the drop-source button.
+    global->SetTargetMatrial(1, 5, 7, {}, false);
+    EXPECT_TRUE(W()->m_usePlane->activeSelf());
+    EXPECT_TRUE(W()->m_canUseDrop->gameObject()->activeSelf());
+    // Finished but with no windows saved: nothing to restore; a clear keeps the count.
+    hunt.isFinish = true;
+    EXPECT_FALSE(hunt.ConditionFinish());
+    hunt.Clear();
+    EXPECT_FALSE(hunt.isProcess);
+    EXPECT_EQ(hunt.itemId, 0);
+    EXPECT_EQ(hunt.targetCount, 5);
 }
 
 TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
