@@ -785,7 +785,7 @@ void Window_Global::SetActivePanel(TipType type) {
 
 void Window_Global::HideTipLayer() { SetActive(m_globalTip, false); }
 
-void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop, const std::shared_ptr<net::PItem>& item) {
+void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop, [[maybe_unused]] const std::shared_ptr<net::PItem>& item) {
     // The experience and activity-point pseudo items have records of their own.
     const auto record = itemTypeId == 13   ? items::PropItemInfo::exp()
                         : itemTypeId == 14 ? items::PropItemInfo::activepoint()
@@ -802,7 +802,8 @@ void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bo
     SetActive(m_canUseDrop ? m_canUseDrop->gameObject() : nullptr, drop);
     if (drop) Listen(m_canUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
     auto player = player::Module_Player::instance();
-    const int32_t owned = player ? static_cast<int32_t>(player->GetCount(item ? static_cast<int32_t>(item->itemTypeId) : itemTypeId)) : 0;
+    // The count of the type: the warehouse's count of one instance is not kept apart yet.
+    const int32_t owned = player ? static_cast<int32_t>(player->GetCount(itemTypeId)) : 0;
     PrepareUse(owned);
     SetActive(m_compBtn ? m_compBtn->gameObject() : nullptr, false);
     if (record->itemType == items::PropType::UseableProp) {
