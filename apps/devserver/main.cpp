@@ -3,6 +3,7 @@
 // the account platform's login endpoints and a stateful game server (accounts and roles kept under --state).
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         game.port = gameServer->port();
+        // The order-signing key is the deployment's, never built in; without one each run draws its own.
+        if (const char* key = std::getenv("QORB_SIGNING_KEY")) devserver::PlatformSigning::key = key;
         devserver::ServeAccountPlatform(server, store, game);
         std::printf("devserver: game server on 127.0.0.1:%d, state in %s\n", game.port, o.state.c_str());
     }

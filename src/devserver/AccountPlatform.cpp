@@ -1,5 +1,10 @@
 #include "devserver/AccountPlatform.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <mutex>
+
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevStore.h"
@@ -49,6 +54,24 @@ Reply LoggedIn(DevStore& store, const Account& a, const GameAddress& game) {
 }
 
 }  // namespace
+
+std::string PlatformSigning::Sign(const std::string& text) {
+    static std::mutex mutex;
+    std::string k;
+    {
+        std::lock_guard lock(mutex);
+        if (key.empty()) key = RandomHex(32);
+        k = key;
+    }
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), k.data(), static_cast<int>(k.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length))
+        return {};
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) out += {digits[mac[i] >> 4], digits[mac[i] & 15]};
+    return out;
+}
 
 std::string UnescapeBody(const std::string& body) {
     std::string out;
@@ -107,6 +130,29 @@ void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, cons
         auto j = Body(req);
         if (!j) return Code(kBadRequest);
         return Answer(json{{"code", 0}, {"data", store.Exists(Text(*j, "name"))}});
+    });
+    // Channel orders signed for the payment: the order's fields, the platform's own order number and its signature.
+    server.Route("/sdk/order/vivo", [](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        const std::string number = Text(*j, "cpOrderNumber"), amount = Text(*j, "orderAmount");
+        if (number.empty() || amount.empty()) return Code(kBadInput);
+        const std::string signature = PlatformSigning::Sign(number + "&" + amount + "&" + Text(*j, "extInfo"));
+        return Answer(json{{"code", 0},
+                           {"data",
+                            {{"respCode", "200"}, {"signMethod", "HMAC-SHA256"}, {"accessKey", signature.substr(0, 32)}, {"orderAmount", amount},
+                             {"orderNumber", "V" + number}, {"respMsg", "ok"}, {"signature", signature}}}});
+    });
+    server.Route("/sdk/order/jl", [](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        const std::string number = Text(*j, "out_order_no");
+        if (number.empty()) return Code(kBadInput);
+        const std::string signature = PlatformSigning::Sign(number + "&" + Text(*j, "total_fee") + "&" + Text(*j, "user_id"));
+        return Answer(json{{"code", 0},
+                           {"data",
+                            {{"status", "200010000"}, {"description", "ok"}, {"order_no", "J" + number}, {"api_key", signature},
+                             {"user_id", Text(*j, "user_id")}, {"out_order_no", number}, {"submit_time", Text(*j, "submit_time")}}}});
     });
     server.Route("/user/bind", [&store](const engine::LocalHttpServer::Request& req) {
         auto j = Body(req);

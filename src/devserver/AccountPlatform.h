@@ -22,6 +22,14 @@ struct GameAddress {
     int32_t port = 0;
 };
 
+// The key the platform signs channel orders with: a setting of the deployment (apps/devserver takes it from
+// QORB_SIGNING_KEY); empty, a random key for this run. Never logged or answered.
+struct PlatformSigning {
+    static inline std::string key;
+    // HMAC-SHA256 of the text with the key, lower-case hex.
+    static std::string Sign(const std::string& text);
+};
+
 // Routes the platform's paths on `server`; the store and the address must outlive it.
 void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, const GameAddress& game);
 

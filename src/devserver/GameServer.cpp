@@ -160,6 +160,19 @@ void GameServer::Stop() {
     m_listen = -1;
 }
 
+GameServer::Client* GameServer::EnteredClient(uint64_t roleId) {
+    for (auto& c : m_clients)
+        if (c->fd >= 0 && c->entered && c->role && c->role->roleId == roleId) return c.get();
+    return nullptr;
+}
+
+std::vector<GameServer::Client*> GameServer::EnteredClients() {
+    std::vector<Client*> out;
+    for (auto& c : m_clients)
+        if (c->fd >= 0 && c->entered && c->role) out.push_back(c.get());
+    return out;
+}
+
 void GameServer::Note(const std::string& line) {
     std::lock_guard lock(m_logMutex);
     m_log.push_back(line);

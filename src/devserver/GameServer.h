@@ -70,6 +70,10 @@ public:
     // those answers refuse what needs a table.
     void SetDataFolder(std::string folder) { m_data = std::move(folder); }
     const std::string& dataFolder() const { return m_data; }
+    // The connected client that entered the game with this role; null when it is not online. For answers that
+    // reach another player (an invitation); valid only inside a handler, on the server's thread.
+    Client* EnteredClient(uint64_t roleId);
+    std::vector<Client*> EnteredClients();
     // Adds a line to the server's log.
     void Note(const std::string& line);
 

@@ -2,7 +2,14 @@
 // the update server's HTTP port and the stateful game server beside it. The first run of a device creates its guest
 // account and role through the role-creation windows; a second run on the same device finds the same role.
 #include <algorithm>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +29,12 @@
 #include "features/global/Module_Announcement.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
+#include "features/global/Module_Global.h"
+#include "features/global/Window_Global.h"
+#include "net/Packet.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Group02_Match.h"
+#include "net/messages/Group05_System.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
@@ -72,6 +85,64 @@ struct ClientRun {
         failure = autoLogin.failure();
         created = autoLogin.createdRole();
         return ok && autoLogin.entered();
+    }
+};
+
+// A second player on the development server, speaking the protocol itself: its account and role made in the
+// server's store, its ticket issued there. Reads never block: the composed client's frames run between them.
+struct RawPlayer {
+    int fd = -1;
+    std::vector<uint8_t> in;
+    std::deque<std::shared_ptr<net::PacketObject>> received;
+
+    bool Connect(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~RawPlayer() {
+        if (fd >= 0) ::close(fd);
+    }
+    void Send(const net::PacketObject& m) {
+        auto packet = m.BuildPacket();
+        packet->Flush();
+        const auto bytes = packet->bytes();
+        packet->Destroy();
+        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+    void Poll() {
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+            uint8_t buffer[4096];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return;
+            in.insert(in.end(), buffer, buffer + n);
+        }
+        while (in.size() >= 6) {
+            const uint32_t length = (uint32_t{in[0]} << 24 | uint32_t{in[1]} << 16 | uint32_t{in[2]} << 8 | in[3]) & 0xFFFFFFu;
+            if (in.size() < length + 4) return;
+            std::vector<uint8_t> frame(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length + 4));
+            in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length + 4));
+            const uint16_t id = static_cast<uint16_t>(frame[4] << 8 | frame[5]);
+            auto packet = net::Packet::Build(static_cast<int64_t>(length) << 16 | id, std::move(frame), true);
+            if (auto m = net::PacketObject::Create(*packet)) received.push_back(m);
+            packet->Destroy();
+        }
+    }
+    // The first received message of kind T, taken out; none yet.
+    template <class T>
+    std::shared_ptr<T> Take() {
+        Poll();
+        for (auto it = received.begin(); it != received.end(); ++it)
+            if ((*it)->packetID() == T::kID) {
+                auto m = std::static_pointer_cast<T>(*it);
+                received.erase(it);
+                return m;
+            }
+        return nullptr;
     }
 };
 
@@ -231,6 +302,86 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         const auto log = game->log();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("did not read") != std::string::npos; }));
     }
+}
+
+// Invitations between two players on the development server: the composed client is invited by a second player
+// and answers from the overlay's box; an unanswered box closes after 15 s of game time and sends nothing; a player
+// who cannot take an invitation refuses it unseen.
+TEST_F(LoginAgainstDevServer, AFriendMatchInvitationIsRefusedAcceptedOrLeftToExpire) {
+    auto guest = store.Guest("inviter-device");
+    ASSERT_TRUE(guest);
+    devserver::Role inviterRole;
+    inviterRole.accountId = guest->id;
+    inviterRole.name = "Inviter";
+    ASSERT_EQ(store.CreateRole(inviterRole), devserver::DevStore::Result::Ok);
+    std::string failure;
+    bool created = false;
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    const uint64_t invitee = player::Module_Player::instance()->roleInfo()->roleId;
+
+    RawPlayer inviter;
+    ASSERT_TRUE(inviter.Connect(game->port()));
+    const auto await = [&]<class T>(std::shared_ptr<T>& out) { return run.RunUntil([&] { return (out = inviter.template Take<T>()) != nullptr; }); };
+    {
+        auto login = net::PacketObject::Create<net::CsLogin>();
+        login->accId = guest->id;
+        login->tick = store.IssueTicket(guest->id);
+        inviter.Send(*login);
+        std::shared_ptr<net::ScLogin> answer;
+        ASSERT_TRUE(await(answer));
+        ASSERT_EQ(answer->result, 0);
+        inviter.Send(*net::PacketObject::Create<net::CsEnterGame>());
+        std::shared_ptr<net::ScEnterGame> entered;
+        ASSERT_TRUE(await(entered));
+    }
+    const auto invite = [&] {
+        auto m = net::PacketObject::Create<net::CsMatchInvite>();
+        m->targetId = invitee;
+        m->pvpType = 1;
+        inviter.Send(*m);
+        std::shared_ptr<net::ScMatchInvite> sent;
+        EXPECT_TRUE(await(sent));
+        EXPECT_EQ(sent ? sent->result : -1, 0);
+    };
+    auto overlay = global::Module_Global::instance()->globalWindow();
+    ASSERT_TRUE(overlay && overlay->mesbox && overlay->m_closeInvate && overlay->const_ok);
+    const auto boxShown = [&] { return run.RunUntil([&] { return overlay->mesbox->activeSelf(); }); };
+
+    // The box's close button refuses, with the one-space reason.
+    invite();
+    ASSERT_TRUE(boxShown());
+    EXPECT_EQ(overlay->Invate_Id->text(), std::to_string(inviterRole.roleId));
+    overlay->m_closeInvate->Click();
+    std::shared_ptr<net::ScRefuseInvite> refused;
+    ASSERT_TRUE(await(refused));
+    EXPECT_EQ(refused->roleId, invitee);
+    EXPECT_EQ(refused->reason, " ");
+
+    // Left alone, the box closes after 15 s of game time and nothing is sent.
+    invite();
+    ASSERT_TRUE(boxShown());
+    for (int i = 0; i < 14 * 30; ++i) run.eng.Tick(1.0f / 30);
+    EXPECT_TRUE(overlay->mesbox->activeSelf()) << "still open before the limit";
+    for (int i = 0; i < 2 * 30; ++i) run.eng.Tick(1.0f / 30);
+    EXPECT_FALSE(overlay->mesbox->activeSelf());
+
+    // Accepting pairs both players.
+    invite();
+    ASSERT_TRUE(boxShown());
+    overlay->const_ok->Click();
+    std::shared_ptr<net::ScMatchInviteSuccess> paired;
+    ASSERT_TRUE(await(paired));
+    ASSERT_EQ(paired->infoList.size(), 2u);
+    EXPECT_EQ(paired->infoList[1]->roleId, invitee);
+    EXPECT_FALSE(inviter.Take<net::ScRefuseInvite>()) << "the expired invitation was never answered";
+
+    // A player who cannot take invitations (the fight function still locked) refuses at once and sees nothing.
+    global::Module_Global::Services::isActiveFunction.Set([](int32_t function) { return function != 14; });
+    invite();
+    ASSERT_TRUE(await(refused));
+    EXPECT_EQ(refused->reason, " ");
+    EXPECT_FALSE(overlay->mesbox->activeSelf());
 }
 
 }  // namespace

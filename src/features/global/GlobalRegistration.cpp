@@ -1,15 +1,20 @@
 #include "features/global/GlobalRegistration.h"
 
 #include "combat/levels/Level_Battle.h"
+#include "boot/config/ConfigManager.h"
 #include "core/Game.h"
 #include "core/Root.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Module_Loading.h"
+#include "features/global/Window_Announcement.h"
 #include "features/global/Window_Global.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
 #include "settings/Window_Settings.h"
+#include "features/player/Window_System.h"
+#include "stage/levels/Level_PVE.h"
+#include "util/DataFiles.h"
 #include "stage/Module_PVE.h"
 #include "ui/tween/Delaypaomadeng.h"
 #include "ui/window/Window.h"
@@ -23,6 +28,8 @@ void RegisterGlobal() {
     core::Game::RegisterModule<Module_Global>("module_global");
     core::Game::RegisterModule<Module_Loading>("module_loading");
     ui::RegisterWindow<Window_Global>(Window_Global::kName);
+    ui::RegisterWindow<Window_Announcement>(Window_Announcement::kName);
+    boot::ConfigManager::RegisterTable<DropWindows>();
 
     ui::WindowServices::lockUI.Set([](const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType) {
         Module_Global::LockUI(info, delay, delayUnlock, priority, maskType);
@@ -43,6 +50,22 @@ void RegisterGlobal() {
     level::battle::RoomServices::showMessage.Set([](const std::string& text) { Module_Global::ShowMessage(text); });
     net::Session::showMessageNextFrame.Set([](int32_t text, int32_t index, float duration) { Module_Global::ShowMessageNextFrame(text, index, duration); });
     settings::Window_Settings::Services::showMessage.Set([](int32_t text, int32_t index) { Module_Global::ShowMessageNextFrame(text, index, -1.0f); });
+    combat::BattleLevelServices::fadeOut.Set([](float alpha, float duration) { Module_Global::FadeOut(alpha, duration); });
+    stage::PveLevelServices::setPVELockState.Set(&Module_Global::SetPVELockState);
+    util::ToastSink::show.Set([](const std::string& message, float duration) { Module_Global::ShowMessage(message, duration); });
+    level::battle::RoomServices::setWaitLoadingText.Set([](int32_t text, int32_t index) {
+        if (auto loading = Module_Loading::instance()) loading->SetWaitLoadingText(text, index);
+    });
+    // The settings window covers the overlay's layer while it is open and gives it back after.
+    using SettingsServices = settings::Window_Settings::Services;
+    SettingsServices::overlayState.Set(&Module_Global::GetGlobalLayerShowState);
+    SettingsServices::restoreOverlay.Set(&Module_Global::RestoreGlobalLayerState);
+    SettingsServices::overlayLayer.Set(&Module_Global::SetGlobalLayerIndex);
+    SettingsServices::showOverlay.Set([](bool topRightBar) { Module_Global::ShowGlobalLayerDefault(1, topRightBar); });
+    // The system window's recharge button goes through the router (feature 32).
+    player::Window_System::Services::openRecharge.Set([] {
+        if (auto a = Module_Announcement::instance()) a->OpenWindow(32, 0);
+    });
     stage::Module_PVE::showText.Set([](int32_t table, int32_t row) { Module_Global::ShowMessage(table, row, -1.0f); });
 }
 

@@ -139,21 +139,21 @@ std::vector<core::PacketHandlerInfo> Module_Announcement::PacketHandlers() {
 }
 
 void Module_Announcement::_Packet(net::ScSystemBulletin& p) {
-    m_activeList.clear();
-    m_noticeList.clear();
+    m_activeList->clear();
+    m_noticeList->clear();
     m_notClick.clear();
     if (p.bulletins.empty()) return;
     for (const auto& b : p.bulletins) {
         if (!b) continue;
         auto n = Change(*b);
         if (!n) continue;
-        if (n->type == 0) m_activeList.push_back(std::move(*n));
-        else if (n->type == 1) m_noticeList.push_back(std::move(*n));
+        if (n->type == 0) m_activeList->push_back(std::move(*n));
+        else if (n->type == 1) m_noticeList->push_back(std::move(*n));
     }
-    LocalSelect(m_noticeList);
-    LocalSelect(m_activeList);
-    if (!m_activeList.empty()) {
-        m_pInfo = m_activeList.front();
+    LocalSelect(*m_noticeList);
+    LocalSelect(*m_activeList);
+    if (!m_activeList->empty()) {
+        m_pInfo = m_activeList->front();
         m_hasPInfo = true;
     }
     DispatchModuleEvent(EventAllInfo);
@@ -163,8 +163,8 @@ void Module_Announcement::_Packet(net::ScSystemNewBulletin& p) {
     if (!p.bulletin) return;
     auto n = Change(*p.bulletin);
     if (!n) return;
-    if (n->type == 1) m_noticeList.push_back(*n);
-    else if (n->type == 0) m_activeList.push_back(*n);
+    if (n->type == 1) m_noticeList->push_back(*n);
+    else if (n->type == 0) m_activeList->push_back(*n);
     if (n->MenuHot != 0 && !Contains(m_notClick, n->id)) m_notClick.push_back(n->id);
     DispatchModuleEvent(EventNewNotice, *n);
     Noticehint();
@@ -173,12 +173,12 @@ void Module_Announcement::_Packet(net::ScSystemNewBulletin& p) {
 void Module_Announcement::_Packet(net::ScSystemBulletinExpire& p) {
     const int32_t id = p.bulletinId;
     std::erase(m_notClick, id);
-    for (auto* list : {&m_activeList, &m_noticeList}) {
+    for (auto* list : {m_activeList.get(), m_noticeList.get()}) {
         auto it = std::find_if(list->begin(), list->end(), [id](const Nooo& n) { return n.id == id; });
         if (it == list->end()) continue;
         const Nooo gone = *it;
         list->erase(it);
-        DispatchModuleEvent(EventNoticeClose, gone, list == &m_activeList ? 0 : 1);
+        DispatchModuleEvent(EventNoticeClose, gone, list == m_activeList.get() ? 0 : 1);
     }
     Noticehint();
 }
@@ -250,16 +250,16 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
 }
 
 void Module_Announcement::OnEnterGame() {
-    m_activeList.clear();
-    m_noticeList.clear();
+    m_activeList->clear();
+    m_noticeList->clear();
     m_notClick.clear();
     GetAllBulletin();
     subType = -1;
 }
 
 void Module_Announcement::PoolReset() {
-    m_activeList.clear();
-    m_noticeList.clear();
+    m_activeList->clear();
+    m_noticeList->clear();
     m_notClick.clear();
     m_pInfo = Nooo();
     m_hasPInfo = false;

@@ -29,6 +29,8 @@ struct Nooo {
     int32_t MenuHot = 0;
     uint32_t timeOpen = 0, timeEnd = 0;
     std::string activeBtn, menuTitle, subTitle, ActivetyImg, ActivetyTxt, activeyTitle, activetiyContent;
+    // A list row is its bulletin: the same id is the same row.
+    friend bool operator==(const Nooo& a, const Nooo& b) { return a.id == b.id; }
 };
 
 class Module_Announcement : public core::ModuleOf<Module_Announcement> {
@@ -57,8 +59,11 @@ public:
         static inline core::Hook<bool()> unionBossShown{"Module_Announcement::Services::unionBossShown"};
     };
 
-    const std::vector<Nooo>& ActiveList() const { return m_activeList; }
-    const std::vector<Nooo>& NoticeList() const { return m_noticeList; }
+    const std::vector<Nooo>& ActiveList() const { return *m_activeList; }
+    const std::vector<Nooo>& NoticeList() const { return *m_noticeList; }
+    // The lists themselves, which the announcement window's list views show without copying.
+    const std::shared_ptr<std::vector<Nooo>>& activeListRef() const { return m_activeList; }
+    const std::shared_ptr<std::vector<Nooo>>& noticeListRef() const { return m_noticeList; }
     const std::vector<int32_t>& NotClick() const { return m_notClick; }
     const Nooo* PInfo() const { return m_hasPInfo ? &m_pInfo : nullptr; }
     int32_t subType = -1;
@@ -95,7 +100,7 @@ private:
     void LocalSelect(const std::vector<Nooo>& list);
     static uint64_t RoleId();
 
-    std::vector<Nooo> m_activeList, m_noticeList;
+    std::shared_ptr<std::vector<Nooo>> m_activeList = std::make_shared<std::vector<Nooo>>(), m_noticeList = std::make_shared<std::vector<Nooo>>();
     std::vector<int32_t> m_notClick;
     Nooo m_pInfo;
     bool m_hasPInfo = false;

@@ -9,6 +9,7 @@
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "engine/time/Clock.h"
+#include "features/global/Module_Announcement.h"
 #include "features/global/Window_Global.h"
 #include "features/items/PropItemInfo.h"
 #include "features/player/Module_Player.h"
@@ -22,6 +23,8 @@
 #include "ui/UIManager.h"
 #include "boot/assets/AssetManager.h"
 #include "util/TimeDate.h"
+#include "util/Parse.h"
+#include "util/TextLookup.h"
 
 namespace global {
 
@@ -515,6 +518,99 @@ int32_t Module_Global::TargetMatrial::OwnCount() const {
     return static_cast<int32_t>(player->GetCount(itemId));
 }
 
+void Module_Global::TargetMatrial::Init(int32_t item, int32_t count, std::any value, OnShow shown) {
+    isFinish = false;
+    isProcess = true;
+    data = std::move(value);
+    onShow = std::move(shown);
+    itemId = item;
+    targetCount = count;
+    windowStack = ui::Window::GetWindowStackClone();
+}
+
+bool Module_Global::TargetMatrial::ConditionFinish() {
+    if (windowStack.empty() || !isFinish || !isProcess) return false;
+    ui::Window::ShowAsync(windowStack, [](const std::shared_ptr<ui::Window>& top) {
+        auto g = Module_Global::instance();
+        auto host = g ? g->globalWindow() : nullptr;
+        if (!host) return;
+        host->StartRoutine([](std::shared_ptr<ui::Window> window) -> engine::Routine {
+            co_await engine::WaitForFrames(2);
+            auto m = Module_Global::instance();
+            if (!m) co_return;
+            auto& t = m->targetMatrial();
+            if (t.onShow) t.onShow(window, t.data);
+            co_await engine::WaitForFrames(2);
+            if (auto again = Module_Global::instance()) again->targetMatrial().Clear();
+        }(top), "TargetMatrialShown");
+    });
+    return true;
+}
+
+void Module_Global::SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any data, OnShow rOnShow, bool rHideCompose) {
+    m_targetMatrial.Init(itemTypeId, count, std::move(data), std::move(rOnShow));
+    const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+    if (!item) return;
+    auto player = player::Module_Player::instance();
+    const int32_t own = player ? static_cast<int32_t>(player->GetCount(itemTypeId)) : 0;
+    if (own < count && item->diamonds > 0) return Services::openExchange(itemTypeId, count, own);
+    UpdateGlobalTip(static_cast<uint16_t>(itemTypeId), rHideCompose, true);
+}
+
+// --- drop sources ---
+
+const std::vector<DropInfo>& Module_Global::GetDropJump(int32_t itemTypeId) {
+    m_dropList->clear();
+    m_openList.clear();
+    m_closeList.clear();
+    const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+    if (!item) return *m_dropList;
+    bool noStageSources = false;
+    for (const auto& entry : item->dropType.value_or(std::vector<std::string>{})) {
+        const auto dash = entry.find('-', entry.empty() || entry[0] != '-' ? 0 : 1);
+        const int32_t id = util::ParseFunctions::Parse<int32_t>(dash == std::string::npos ? entry : entry.substr(0, dash));
+        const int32_t lable = dash == std::string::npos ? -1 : util::ParseFunctions::Parse<int32_t>(entry.substr(dash + 1));
+        if (id == -1) noStageSources = true;
+        const auto window = boot::ConfigManager::Get<DropWindow>(id);
+        if (!window) continue;
+        DropInfo d;
+        d.windowType = id;
+        d.desc = util::TextLookupFunctions::GetString(window->descID, 0);
+        d.open = Active(id);
+        d.wName = window->windowName;
+        d.lable = lable;
+        (d.open ? m_openList : m_closeList).push_back(std::move(d));
+    }
+    for (auto& d : Services::stateDropSources(itemTypeId, noStageSources)) (d.open ? m_openList : m_closeList).push_back(std::move(d));
+    m_dropList->insert(m_dropList->end(), m_openList.begin(), m_openList.end());
+    m_dropList->insert(m_dropList->end(), m_closeList.begin(), m_closeList.end());
+    return *m_dropList;
+}
+
+void Module_Global::DropSkip(const DropInfo& source) {
+    m_targetMatrial.dropInfo = source;
+    if (source.windowType > 100) {
+        OpenExchangeTip(static_cast<TipType>(util::ParseFunctions::Parse<int32_t>(source.wName)), false);
+        return;
+    }
+    switch (source.windowType) {
+        case 15:
+        case -3:
+        case -1:
+        case -2:
+        case 19:
+            Services::takeStateSource(source);
+            break;
+        default:
+            if (auto a = Module_Announcement::instance()) a->OpenWindow(source.windowType, source.lable);
+            break;
+    }
+    if (auto w = globalWindow()) {
+        if (w->m_dropPlane) w->m_dropPlane->SetActive(false);
+        w->HideTipLayer();
+    }
+}
+
 // --- match invitations ---
 
 void Module_Global::Refuse(uint64_t invateID) {
@@ -614,6 +710,9 @@ void Module_Global::OnGameDataReset() {
     s.fadeIn = s.fadeOut = false;
     RunPendingFade();
     m_currentOpenInfo.reset();
+    m_dropList->clear();
+    m_openList.clear();
+    m_closeList.clear();
     m_targetMatrial.Clear();
 }
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "core/text/Format.h"
+#include "features/global/DropSources.h"
 #include "features/global/TipType.h"
+#include "ui/window/Window.h"
 #include "util/TextLookup.h"
 
 namespace net {
@@ -67,6 +70,7 @@ public:
     static constexpr const char* EventUpdateTimeTip = "EventUpdateTimeTip";
     static constexpr const char* EventComposeTip = "EventComposeTip";
     static constexpr const char* EventUpdateExchangeTip = "EventUpdateExchangeTip";
+    static constexpr const char* EventShowDropChase = "EventShowDropChase";
     static constexpr const char* EventBeinvited = "EventBeinvited";
     static constexpr const char* EventArgeesucced = "EventArgeesucced";
     static constexpr const char* EventArgeeFailed = "EventArgeeFailed";
@@ -91,6 +95,47 @@ public:
         // Module_Player::isHaveExpCard and GetExpBarProgress.
         static inline core::Hook<bool()> hasExpCard{"Module_Global::Services::hasExpCard"};
         static inline core::Hook<float()> expBarProgress{"Module_Global::Services::expBarProgress"};
+        // Module_Player::ClickExpBtn: asks the server for the exp buff list (the overlay keeps the tap).
+        static inline core::Hook<void()> askExpBuffs{"Module_Global::Services::askExpBuffs"};
+        // Module_Equip::currentBagProp: the first bag item of a type, none without one; and the use request
+        // (Module_Player::SendUsePropBag).
+        static inline core::Hook<std::shared_ptr<net::PItem>(uint16_t itemTypeId)> firstBagItem{"Module_Global::Services::firstBagItem"};
+        static inline core::Hook<void(uint64_t itemId, uint16_t count)> sendUseProp{"Module_Global::Services::sendUseProp"};
+        // The drop sources of the game's state (stage tasks, team stages, pet training, the home pet copy,
+        // labyrinths; the stage campaign and its neighbours), open or not; `noStageSources` leaves out all but the
+        // active stages. Unbound, none.
+        static inline core::Hook<std::vector<DropInfo>(int32_t itemTypeId, bool noStageSources)> stateDropSources{
+            "Module_Global::Services::stateDropSources"};
+        // Taking a source of the game's state (stage 15, team stage -3, labyrinth 19, pet task -1, home pet copy -2).
+        static inline core::Hook<void(const DropInfo& source)> takeStateSource{"Module_Global::Services::takeStateSource"};
+        // Module_Guide::HasFinishGuide: unbound, every guide is finished.
+        static inline core::Hook<bool(int32_t guide)> hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
+        // Module_Chase's fatigue purchase: purchases left today, the diamond price of the next one, the fatigue it
+        // gives and the fatigue cap; none before the campaign's data.
+        struct FatigueOffer {
+            int32_t left = 0;
+            int32_t price = 0;
+            int32_t gain = 0;
+            int32_t limit = 0;
+        };
+        static inline core::Hook<std::optional<FatigueOffer>()> fatigueOffer{"Module_Global::Services::fatigueOffer"};
+        // Module_Skill::skillInfo: the skill points and today's skill-point purchases; none before the skill data.
+        struct SkillPoints {
+            int32_t skillPoint = 0;
+            int32_t buyTimes = 0;
+        };
+        static inline core::Hook<std::optional<SkillPoints>()> skillPoints{"Module_Global::Services::skillPoints"};
+        // Window_Exchange::Show with the item, the count wanted and the count owned.
+        static inline core::Hook<void(int32_t itemId, int32_t demand, int32_t own)> openExchange{"Module_Global::Services::openExchange"};
+        // Module_Charge::CalcCardDays of the month card's (false) or the season card's (true) end time.
+        static inline core::Hook<double(bool season)> cardDays{"Module_Global::Services::cardDays"};
+        // Module_Charge::HasMonthCard and HasSeasonCard: the card buttons of the top bar.
+        static inline core::Hook<bool()> hasMonthCard{"Module_Global::Services::hasMonthCard"};
+        static inline core::Hook<bool()> hasSeasonCard{"Module_Global::Services::hasSeasonCard"};
+        // The current level is the bordlands (Level_Bordlands): no card buttons there.
+        static inline core::Hook<bool()> inBordlands{"Module_Global::Services::inBordlands"};
+        // Module_Forging::InsoulGold while Module_Forging::InsoulItem is chosen; none otherwise.
+        static inline core::Hook<std::optional<int64_t>()> insoulGold{"Module_Global::Services::insoulGold"};
     };
 
     // --- toasts ---
@@ -201,23 +246,45 @@ public:
     const std::shared_ptr<const items::PropItemInfo>& currentOpenInfo() const { return m_currentOpenInfo; }
     void currentOpenInfo(std::shared_ptr<const items::PropItemInfo> info) { m_currentOpenInfo = std::move(info); }
 
-    // The material the player is collecting.
+    // The material the player is collecting: the wanted item and count, the window stack when the hunt began, and
+    // whom to tell when enough has been brought home.
+    using OnShow = std::function<void(const std::shared_ptr<ui::Window>& window, const std::any& data)>;
     class TargetMatrial {
     public:
         int32_t itemId = 0;
         int32_t targetCount = 0;
+        DropInfo dropInfo;
+        ui::Window::Stack windowStack;
+        OnShow onShow;
         bool isFinish = false;
         bool isProcess = false;
         std::any data;
         // A currency's amount, else the bag count of the item; 0 for an item without a record.
         int32_t OwnCount() const;
+        void Init(int32_t item, int32_t count, std::any value, OnShow shown);
+        // A finished hunt restores the saved windows and tells `onShow` two frames after the top one is shown,
+        // then ends; false when there is nothing to restore.
+        bool ConditionFinish();
+        // Ends the hunt; the count and the callback keep their values.
         void Clear() {
             itemId = 0;
+            dropInfo = DropInfo();
             data.reset();
             isFinish = isProcess = false;
+            windowStack.clear();
         }
     };
+    // Starts a hunt for `count` of an item: too few owned of an item with a diamond price opens the exchange window,
+    // otherwise the item's tip with its drop sources.
+    void SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any data, OnShow rOnShow, bool rHideCompose);
     TargetMatrial& targetMatrial() { return m_targetMatrial; }
+
+    // --- drop sources ---
+    // The item's drop sources, the open ones first, each group in the order found; empty without an item record.
+    const std::vector<DropInfo>& GetDropJump(int32_t itemTypeId);
+    const std::shared_ptr<std::vector<DropInfo>>& dropList() const { return m_dropList; }
+    // Goes to a source that is open: the purchase panel, the router, or the game state's own way.
+    void DropSkip(const DropInfo& source);
 
     // --- match invitations ---
     void Refuse(uint64_t invateID);
@@ -259,6 +326,8 @@ private:
     std::vector<std::string> m_messageTexts = std::vector<std::string>(4);
     TargetMatrial m_targetMatrial;
     std::shared_ptr<net::PMatchInfo> m_roleinfo;
+    std::shared_ptr<std::vector<DropInfo>> m_dropList = std::make_shared<std::vector<DropInfo>>();
+    std::vector<DropInfo> m_openList, m_closeList;
 };
 
 }  // namespace global

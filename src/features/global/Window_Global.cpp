@@ -13,8 +13,15 @@
 #include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
 #include "features/items/PropItemInfo.h"
+#include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
+#include "level/Level.h"
+#include "level/LevelInfo.h"
+#include "ui/toolkit/ScrollView.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Records.h"
+#include "core/text/Format.h"
+#include <cmath>
 #include "ui/tween/Delaypaomadeng.h"
 #include "util/Parse.h"
 #include "util/UiText.h"
@@ -39,6 +46,21 @@ int32_t Number(const std::any& a) {
     if (const auto* v = std::any_cast<bool>(&a)) return *v ? 1 : 0;
     if (const auto* v = std::any_cast<TipType>(&a)) return static_cast<int32_t>(*v);
     return 0;
+}
+
+// The text of a boxed number or text; empty for any other kind.
+std::string AnyText(const std::any& a) {
+    if (const auto* v = std::any_cast<std::string>(&a)) return *v;
+    if (const auto* v = std::any_cast<double>(&a)) return util::FormatFunctions::Format("{0}", *v);
+    if (const auto* v = std::any_cast<float>(&a)) return util::FormatFunctions::Format("{0}", *v);
+    if (const auto* v = std::any_cast<int64_t>(&a)) return std::to_string(*v);
+    if (const auto* v = std::any_cast<uint64_t>(&a)) return std::to_string(*v);
+    if (const auto* v = std::any_cast<uint32_t>(&a)) return std::to_string(*v);
+    if (a.has_value() && (a.type() == typeid(int32_t) || a.type() == typeid(int8_t) || a.type() == typeid(uint16_t) || a.type() == typeid(bool)))
+        return std::to_string(Number(a));
+    if (const auto* v = std::any_cast<int16_t>(&a)) return std::to_string(*v);
+    if (const auto* v = std::any_cast<uint8_t>(&a)) return std::to_string(*v);
+    return {};
 }
 
 void SetActive(const std::shared_ptr<engine::GameObject>& go, bool active) {
@@ -92,6 +114,11 @@ void Window_Global::OnOpen() {
     auto root = gameObject();
 
     m_dropPlane = AddTemplate("global_diaoluoxinxi", "global_diaoluoxinxi", false);
+    if (m_dropPlane) {
+        m_dropList = FindObject(m_dropPlane, "havesources_Panel");
+        m_noSources = FindObject(m_dropPlane, "nosources_Txt");
+        m_dropView = Find<ui::ScrollView>(m_dropPlane, "havesources_Panel/scrollView");
+    }
 
     m_globalLayer = AddTemplate("global_layer", "global_layer", false);
     if (m_globalLayer) {
@@ -121,6 +148,15 @@ void Window_Global::OnOpen() {
         Listen(m_btnAddGem, this, [] { ui::Window::ShowAsync("window_charge"); }, "OnAddGem");
         Listen(m_btnAvatar, this, [] { ui::Window::ShowAsync("window_system", 2.0f); }, "OnAvatar");
         Listen(m_btnReturn, this, [] { Module_Global::OnGlobalReturnButton(); }, "OnReturnButton");
+        // The card buttons are optional in the template; each opens its card's tip with the days left.
+        if (m_monthCard)
+            Listen(m_monthCard->GetComponent<engine::Button>(), this, [this] { UpdateMonthCard(1011, Module_Global::Services::cardDays(false)); }, "OnMonthCard");
+        if (m_seasonCard)
+            Listen(m_seasonCard->GetComponent<engine::Button>(), this, [this] { UpdateMonthCard(1012, Module_Global::Services::cardDays(true)); }, "OnSeasonCard");
+        Listen(m_btnBuff, this, [this] {
+            m_expBuffTapped = true;
+            Module_Global::Services::askExpBuffs();
+        }, "OnExpBuff");
     }
 
     if (auto notice = AddTemplate("global_notice", "global_notice", false)) {
@@ -146,8 +182,19 @@ void Window_Global::OnOpen() {
         Listen(return_btn, this, [this] { CloseReturnPanel(); }, "OnReturnOk");
     }
 
-    AddTemplate("global_decompose_info", "global_decompose_info", false);
-    AddTemplate("global_combateffective", "global_combateffective", false);
+    m_decompose = AddTemplate("global_decompose_info", "global_decompose_info", false);
+    for (const char* button : {"Image/sure", "top/button"})
+        Listen(Find<engine::Button>(m_decompose, button), this, [this] { HideDecomposeInfo(); }, "HideDecomposeInfo");
+    m_combatEffective = AddTemplate("global_combateffective", "global_combateffective", false);
+    if (m_combatEffective) {
+        m_fightValue = Find<engine::Text>(m_combatEffective, "value");
+        m_fightUpNode = FindObject(m_combatEffective, "upnode");
+        m_fightDownNode = FindObject(m_combatEffective, "downnode");
+        m_fightUp = FindObject(m_combatEffective, "upnode/value_up");
+        m_fightDown = FindObject(m_combatEffective, "downnode/value_down");
+        SetActive(m_fightUp, false);
+        SetActive(m_fightDown, false);
+    }
 
     m_globalTip = AddTemplate("global_tip", "global_tip", false);
     if (m_globalTip) {
@@ -172,6 +219,22 @@ void Window_Global::OnOpen() {
         m_exCost = Find<engine::Text>(m_globalTip, "charge/exChangePanel/costItem/numberdi/count");
         m_exGain = Find<engine::Text>(m_globalTip, "charge/exChangePanel/getItem/numberdi/count");
         m_exBuy = Find<engine::Button>(m_globalTip, "charge/exChangePanel/yes_button");
+        m_useArea = FindObject(m_globalTip, "tip/tip_canuse/bottom/use");
+        m_useBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/use/useBtn");
+        m_useBtnText = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/use/useBtn/Text");
+        m_minusBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/use/minus");
+        m_addBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/use/add");
+        m_maxBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/use/max");
+        m_useCount = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/use/back/number");
+        m_compBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/compBtn");
+        m_compBtnText = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/compBtn/Text");
+        // The drop buttons take a button component when the template lacks one.
+        if (auto go = FindObject(m_globalTip, "tip/tip_nouse/get_Btn")) m_noUseDrop = go->GetOrAddComponent<engine::Button>();
+        if (auto go = FindObject(m_globalTip, "tip/tip_canuse/get_Btn")) m_canUseDrop = go->GetOrAddComponent<engine::Button>();
+        Listen(m_useBtn, this, [this] { UseItem(); }, "UseItem");
+        Listen(m_minusBtn, this, [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") - 1); }, "OnMinus");
+        Listen(m_addBtn, this, [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") + 1); }, "OnAdd");
+        Listen(m_maxBtn, this, [this] { SetUseCount(m_useOwned); }, "OnMax");
         static const int kSceneKey = 0;
         core::EventManager::AddEventListener("OnSceneLoadStart",
                                              core::Handler::BindEvent<core::Event_>(this, &kSceneKey, [this](core::Event_&) { HideTipLayer(); }, "OnSceneLoadStart"));
@@ -208,6 +271,11 @@ void Window_Global::OnOpen() {
         m_storyMask = story->GetComponent<engine::Image>();
         story->SetActive(false);
     }
+    // The modules the overlay follows by name: their events arrive on the one module-event channel.
+    static const int kFeatureKey = 0;
+    core::EventManager::AddEventListener(core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kFeatureKey, [this](core::Event_& e) {
+        if (const auto* me = dynamic_cast<const core::ModuleEvent*>(&e)) OnFeatureEvent(*me);
+    }, "OnFeatureEvent"));
     static const int kOpenErrorKey = 0;
     core::EventManager::AddEventListener("UI_WINDOW_OPEN_ERROR",
                                          core::Handler::BindEvent<core::Event_>(this, &kOpenErrorKey, [this](core::Event_&) { CloseStoryMask(); }, "CloseStoryMask"));
@@ -303,8 +371,22 @@ void Window_Global::_ME(core::ModuleEventOf<Module_Global>& e) {
         UpdateGlobalLayerIndex(Param<int32_t>(e.param1, -1));
     } else if (name == Module_Global::EventGlobalLayerInitialize) {
         InitializeGlobalLayer();
+        UpdateCard();
     } else if (name == Module_Global::EventUpdateExchangeTip) {
         UpdateExchangeTipPanel(static_cast<TipType>(Number(e.param1)), Param<bool>(e.param2));
+    } else if (name == Module_Global::EventUpdateTip) {
+        UpdateAvalibleTip(Number(e.param1), Param<bool>(e.param2), Param<bool>(e.param3), nullptr);
+    } else if (name == Module_Global::EventUpdateTimeTip) {
+        const auto item = Param<std::shared_ptr<net::PItem>>(e.param1);
+        if (item) UpdateAvalibleTip(item->itemTypeId, Param<bool>(e.param2), Param<bool>(e.param3), item);
+    } else if (name == Module_Global::EventUpdateItemTip) {
+        // A reward: its tip without a drop-source jump.
+        const auto item = Param<std::shared_ptr<net::PItem2>>(e.param1);
+        if (item) UpdateAvalibleTip(item->itemTypeId, Param<bool>(e.param2), false, nullptr);
+    } else if (name == Module_Global::EventShowDropChase) {
+        SetjumpInfo(Number(e.param1));
+    } else if (name == Module_Global::EventGlobalShowDecomposeInfo) {
+        ShowDecomposeInfo(Number(e.param1), Number(e.param2), Number(e.param3), Param<std::function<void()>>(e.param4));
     } else if (name == Module_Global::EventBeinvited) {
         Be_invation();
     } else if (name == Module_Global::EventArgeeFailed) {
@@ -320,6 +402,46 @@ void Window_Global::_ME(core::ModuleEventOf<player::Module_Player>& e) {
         else if (kind == 2) UpdateTextGem();
     } else if (name == player::Module_Player::EventPlayerNameChanged) {
         UpdateTextName();
+    } else if (name == "EventPlayerFatigueChanged") {
+        UpdateTextVitality();
+    } else if (name == "EventBuySuccessFatigue") {
+        HideTipLayer();
+    } else if (name == "EventBuySuccessCoin") {
+        UpdateExchangeTipPanel(TipType::BuyGoldTip, false);
+    } else if (name == "EventBuySuccessSweep") {
+        UpdateExchangeTipPanel(TipType::MoppingUpTip, false);
+    } else if (name == "EventPlayerExpChanged") {
+        UpdateExpBar();
+    } else if (name == "EventPlayerLevelChanged") {
+        UpdateTextLevel();
+        UpdateExpBar();
+    } else if (name == "EventHaveExpBuffList") {
+        const auto effect = std::dynamic_pointer_cast<net::PEffect>(e.msg);
+        UpdateExpBuff(true, effect.get());
+    } else if (name == "EventNoExpBuffList") {
+        UpdateExpBuff(false, nullptr);
+    } else if (name == "EventCombatFightChnage") {
+        // Both values are read through their text, whatever number kind carries them.
+        const auto value = [](const std::any& a) { return util::ParseFunctions::Parse<int32_t>(AnyText(a)); };
+        SetCombatFight(value(e.param1), value(e.param2));
+    }
+}
+
+void Window_Global::OnFeatureEvent(const core::ModuleEvent& e) {
+    const std::string module = e.baseModule ? e.baseModule->name : std::string();
+    const std::string& name = e.moduleEvent;
+    if (module == "module_charge") {
+        if (name == "NoticeChargeInfoChange") UpdateCard();
+    } else if (module == "module_forging") {
+        if (name != "EventGoldChange") return;
+        if (const auto gold = Module_Global::Services::insoulGold()) UiTextFunctions::SetText(m_txtGold, std::to_string(*gold));
+    } else if (module == "module_skill") {
+        if (name == "EventBuySkillPointSuccess") UpdateExchangeTipPanel(TipType::BuySkillPointTip, false);
+    } else if (module == "module_story") {
+        if (name == "EventStoryMaskEnd") CloseStoryMask();
+    } else if (module == "module_guide") {
+        if (name == "EventWillTriggerGuideStory") OpenStoryMask();
+        else if (name == "EventTriggerDifferentGuideStory") CloseStoryMask();
     }
 }
 
@@ -395,6 +517,11 @@ void Window_Global::OpenStoryMask() {
 }
 
 void Window_Global::UpdateGlobalLayerShowState(int32_t type, int32_t state) {
+    ApplyLayerState(type, state);
+    UpdateCard();
+}
+
+void Window_Global::ApplyLayerState(int32_t type, int32_t state) {
     if (type == 1) {
         auto p = player::Module_Player::instance();
         SetActive(m_avatar, state == 0);
@@ -422,9 +549,10 @@ int32_t Window_Global::GetGlobalLayerShowState() const {
 }
 
 void Window_Global::RestoreGlobalLayerState(int32_t state) {
-    UpdateGlobalLayerShowState(0, state & 1);
-    UpdateGlobalLayerShowState(1, (state >> 1) & 3);
-    UpdateGlobalLayerShowState(2, (state >> 3) & 1);
+    ApplyLayerState(0, state & 1);
+    ApplyLayerState(1, (state >> 1) & 3);
+    ApplyLayerState(2, (state >> 3) & 1);
+    UpdateCard();
 }
 
 // --- the top bar ---
@@ -469,6 +597,72 @@ void Window_Global::UpdateTextGem() {
 void Window_Global::UpdateExpBar() {
     auto p = player::Module_Player::instance();
     if (p && m_expBar) m_expBar->SetFillAmount(Module_Global::Services::expBarProgress());
+}
+
+void Window_Global::UpdateCard() {
+    const bool bordlands = Module_Global::Services::inBordlands();
+    SetActive(m_monthCard, !bordlands && Module_Global::Services::hasMonthCard());
+    SetActive(m_seasonCard, !bordlands && Module_Global::Services::hasSeasonCard());
+}
+
+void Window_Global::UpdateExpBuff(bool haveExp, const net::PEffect* effect) {
+    SetActive(m_buff, haveExp);
+    if (!haveExp || !effect || !m_expBuffTapped) return;
+    m_expBuffTapped = false;
+    UpdateMonthCard(ExpBuffItem(effect->id), static_cast<double>(effect->remainTime));
+}
+
+void Window_Global::UpdateMonthCard(int32_t itemTypeId, double remain) {
+    SetActivePanel(TipType::NoUseTip);
+    auto record = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "top/equipinfo"), record ? record->itemName : std::string());
+    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "remain"), util::FormatFunctions::Format("{0}", static_cast<int64_t>(remain)));
+}
+
+void Window_Global::SetCombatFight(int32_t news, int32_t olds) {
+    if (news == olds || !m_combatEffective) return;
+    auto config = boot::GeneralConfigInfo::defaultConfig();
+    const float duration = config ? config->fightTime : 0.0f;
+    const float closeDelay = config ? config->fightDelayClose : 0.0f;
+    m_combatEffective->SetActive(true);
+    if (m_fightIdle) {
+        m_fightIdle = false;
+        m_fightShown = olds;
+        UiTextFunctions::SetText(m_fightValue, std::to_string(olds));
+    }
+    // A change during a count goes on from the number shown.
+    StopRoutine("CountCombatFight");
+    StartRoutine(CountCombatFight(m_fightShown, news, duration, closeDelay), "CountCombatFight");
+    const bool rose = news > olds;
+    const auto& tpl = rose ? m_fightUp : m_fightDown;
+    if (!tpl) return;
+    auto copy = engine::GameObject::Instantiate(tpl, rose ? m_fightUpNode : m_fightDownNode);
+    const int64_t delta = rose ? int64_t{news} - olds : int64_t{olds} - news;
+    if (auto text = copy->GetComponent<engine::Text>()) text->SetText((rose ? "+" : "-") + std::to_string(delta));
+    else if (auto child = Find<engine::Text>(copy, "Text")) child->SetText((rose ? "+" : "-") + std::to_string(delta));
+    if (auto rt = copy->rectTransform()) rt->SetAnchoredPosition({0.0f, 0.0f});
+    copy->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    copy->SetActive(true);
+}
+
+engine::Routine Window_Global::CountCombatFight(int32_t from, int32_t to, float duration, float closeDelay) {
+    m_fightTarget = to;
+    for (float t = 0.0f; t < duration;) {
+        co_await engine::NextFrame();
+        t += engine::Clock::Current().deltaTime();
+        const double k = std::min(1.0, static_cast<double>(t) / duration);
+        m_fightShown = static_cast<int32_t>(std::lround(from + (static_cast<double>(to) - from) * k));
+        UiTextFunctions::SetText(m_fightValue, std::to_string(m_fightShown));
+    }
+    m_fightShown = to;
+    UiTextFunctions::SetText(m_fightValue, std::to_string(to));
+    m_fightIdle = true;
+    static const int kKey = 0;
+    core::DelayEvents::Remove("fightEnd");
+    core::DelayEvents::Add(core::Handler::Bind(this, &kKey, [this] {
+        core::DelayEvents::Remove("fightEnd");
+        if (m_fightIdle) SetActive(m_combatEffective, false);
+    }), closeDelay, "fightEnd");
 }
 
 // --- messages ---
@@ -591,6 +785,157 @@ void Window_Global::SetActivePanel(TipType type) {
 
 void Window_Global::HideTipLayer() { SetActive(m_globalTip, false); }
 
+void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop, [[maybe_unused]] const std::shared_ptr<net::PItem>& item) {
+    // The experience and activity-point pseudo items have records of their own.
+    const auto record = itemTypeId == 13   ? items::PropItemInfo::exp()
+                        : itemTypeId == 14 ? items::PropItemInfo::activepoint()
+                                           : boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+    if (!record) return;
+    m_tipItem = itemTypeId;
+    if (!isContainsBtn) {
+        SetActivePanel(TipType::NoUseTip);
+        SetActive(m_noUseDrop ? m_noUseDrop->gameObject() : nullptr, drop);
+        if (drop) Listen(m_noUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
+        return;
+    }
+    SetActivePanel(TipType::CanUseTip);
+    SetActive(m_canUseDrop ? m_canUseDrop->gameObject() : nullptr, drop);
+    if (drop) Listen(m_canUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
+    auto player = player::Module_Player::instance();
+    // The count of the type: the warehouse's count of one instance is not kept apart yet.
+    const int32_t owned = player ? static_cast<int32_t>(player->GetCount(itemTypeId)) : 0;
+    PrepareUse(owned);
+    SetActive(m_compBtn ? m_compBtn->gameObject() : nullptr, false);
+    if (record->itemType == items::PropType::UseableProp) {
+        SetActive(m_useArea, owned >= 1);
+        UiTextFunctions::SetText(m_useBtnText, 200, record->subType == 3 || record->subType == 4 ? 30 : 23);
+        return;
+    }
+    SetActive(m_useArea, false);
+    const bool composes = record->compose > 0;
+    SetActive(m_compBtn ? m_compBtn->gameObject() : nullptr, composes);
+    if (composes) {
+        UiTextFunctions::SetText(m_compBtnText, 200, 24);
+        Listen(m_compBtn, this, [this] {
+            if (auto g = Module_Global::instance()) g->UpdateComposeTip(static_cast<uint16_t>(m_tipItem));
+        }, "OnCompose");
+    }
+}
+
+void Window_Global::PrepareUse(int32_t have) {
+    m_useOwned = have;
+    if (have < 1) return;
+    SetUseCount(1);
+}
+
+void Window_Global::SetUseCount(int32_t count) {
+    count = std::clamp(count, 1, std::max(1, m_useOwned));
+    UiTextFunctions::SetText(m_useCount, std::to_string(count));
+    if (m_minusBtn) m_minusBtn->SetInteractable(count > 1);
+    if (m_addBtn) m_addBtn->SetInteractable(count < m_useOwned);
+    if (m_maxBtn) m_maxBtn->SetInteractable(m_useOwned > 0);
+}
+
+void Window_Global::UseItem() {
+    const auto count = util::ParseFunctions::Parse<uint16_t>(m_useCount ? m_useCount->text() : "");
+    const auto record = boot::ConfigManager::Get<items::PropItemInfo>(m_tipItem);
+    if (record) {
+        if (auto g = Module_Global::instance()) g->currentOpenInfo(record);
+        if (record->itemType == items::PropType::UseableProp) {
+            if (auto bagItem = Module_Global::Services::firstBagItem(static_cast<uint16_t>(m_tipItem))) {
+                if (auto analytics = login::Module_TalkingData::instance()) analytics->useItem = bagItem;
+                if (record->subType >= 2 && record->subType <= 6) Module_Global::Services::sendUseProp(bagItem->itemId, count);
+            }
+        }
+    }
+    SetActive(m_usePlane, false);
+    HideTipLayer();
+}
+
+void Window_Global::ShowDecomposeInfo(int32_t item, int32_t piece, int32_t count, std::function<void()> onHide) {
+    if (!m_decompose) {
+        if (onHide) onHide();
+        return;
+    }
+    const auto pieceRecord = boot::ConfigManager::Get<items::PropItemInfo>(piece);
+    const auto itemRecord = boot::ConfigManager::Get<items::PropItemInfo>(item);
+    if (auto quality = FindObject(m_decompose, "Image/item/quality")) {
+        const std::string shown = std::to_string(pieceRecord ? pieceRecord->quality : 1);
+        for (const auto& child : quality->children()) child->SetActive(child->name() == shown);
+    }
+    UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/item/name"), 9501, 0, pieceRecord ? pieceRecord->itemName : std::string("null"));
+    UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/item/num"), 9501, 1, count);
+    UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/tip/Text"), 9501, 2, itemRecord ? itemRecord->itemName : std::string("null"));
+    if (onHide) onDecomposeInfoHide.push_back(std::move(onHide));
+    m_decompose->SetActive(true);
+}
+
+void Window_Global::HideDecomposeInfo() {
+    SetActive(m_decompose, false);
+    auto chain = std::move(onDecomposeInfoHide);
+    onDecomposeInfoHide.clear();
+    for (auto& f : chain)
+        if (f) f();
+}
+
+void Window_Global::SetjumpInfo(int32_t itemTypeId) {
+    auto g = Module_Global::instance();
+    if (!g || !boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId)) {
+        core::Logger::LogError("can not find debris id from propitem {0}", itemTypeId);
+        return;
+    }
+    if (!m_dropSource)
+        m_dropSource = std::make_unique<ui::DataSource<DropInfo>>(
+            g->dropList(), m_dropView,
+            [](const ui::DataSource<DropInfo>::Node& row, const DropInfo& d) {
+                auto go = row ? row->gameObject() : nullptr;
+                if (!go) return;
+                UiTextFunctions::SetText(Find<engine::Text>(go, "name"), d.desc);
+                if (auto b = go->GetComponent<engine::Button>()) b->SetInteractable(d.open);
+                SetActive(FindObject(go, "Image"), d.open);
+            },
+            [this](const ui::DataSource<DropInfo>::Node&, const DropInfo& d) { TakeSource(d); });
+    SetActive(m_dropPlane, true);
+    SetActive(m_dropList, false);
+    SetActive(m_noSources, true);
+    const bool any = !g->GetDropJump(itemTypeId).empty();
+    if (m_dropSource) m_dropSource->UpdateItems();
+    SetActive(m_dropList, any);
+    SetActive(m_noSources, !any);
+}
+
+void Window_Global::SetDropBtn(int32_t jumpId, const std::shared_ptr<engine::Button>& button) {
+    auto g = Module_Global::instance();
+    if (!button || !g) return;
+    button->gameObject()->SetActive(!g->GetDropJump(jumpId).empty());
+    Listen(button, this, [this, jumpId] { SetjumpInfo(jumpId); }, "SetjumpInfo");
+}
+
+void Window_Global::TakeSource(const DropInfo& source) {
+    if (!source.open) return;
+    auto config = boot::GeneralConfigInfo::defaultConfig();
+    if (config && !Module_Global::Services::hasFinishGuide.Or(true, config->dropOpenID)) return Module_Global::ShowMessage(204, 40);
+    if (level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel()) {
+        if (auto g = Module_Global::instance()) g->DropSkip(source);
+        return;
+    }
+    StopRoutine("GoHomeThenTake");
+    StartRoutine(GoHomeThenTake(source), "GoHomeThenTake");
+}
+
+engine::Routine Window_Global::GoHomeThenTake(DropInfo source) {
+    level::LevelLoader::goHome();
+    co_await engine::WaitUntil([] { return !level::Level::loading && level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel(); });
+    if (auto g = Module_Global::instance()) g->DropSkip(source);
+}
+
+void Window_Global::SetNumber(const std::shared_ptr<engine::GameObject>& cell, int32_t count) {
+    auto text = Find<engine::Text>(cell, "numberdi/count");
+    if (!text) return;
+    text->gameObject()->SetActive(count > 0);
+    if (count > 0) UiTextFunctions::SetText(text, 204, 30, count);
+}
+
 void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
     SetActivePanel(type);
     if (m_exContent) m_exContent->gameObject()->SetActive(type == TipType::BuyEnergencyTip || type == TipType::BuySkillPointTip);
@@ -630,6 +975,7 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         const auto& price = PriceAt(settings->buyCoinPrice, role->dayBuyCoinTimes);
         if (!price) return;
         const int32_t owned = costOf(price->itemTypeId);
+        if (auto analytics = login::Module_TalkingData::instance()) analytics->buyCoinCost = price->price;
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
         if (m_exBuy) m_exBuy->SetInteractable(CanBuyGold(owned, price->price, role->dayBuyCoinTimes, settings->buyCoinLimit));
         arm([] { Module_Global::Services::sendBuy(TipType::BuyGoldTip); });
@@ -645,6 +991,37 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
         if (m_exBuy) m_exBuy->SetInteractable(CanBuySweep(role->dayBuySweepTimes, settings->buySweepLimit));
         arm([] { Module_Global::Services::sendBuy(TipType::MoppingUpTip); });
+    } else if (type == TipType::BuyEnergencyTip) {
+        UiTextFunctions::SetText(m_exTitle, 204, 5);
+        UiTextFunctions::SetText(m_exContentTip, 204, isChangeColor ? 18 : 6);
+        const auto offer = Module_Global::Services::fatigueOffer();
+        if (!offer) return;
+        const int32_t left = std::max(offer->left, 0);
+        UiTextFunctions::SetText(m_exContent, 214, 2, left == 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0) : std::to_string(left));
+        if (role) UiTextFunctions::SetText(m_exCurrent, 204, 7, role->fatigue, offer->limit);
+        if (!boot::ConfigManager::Get<items::PropItemInfo>(2)) return;
+        const int32_t diamonds = costOf(2);
+        UiTextFunctions::SetText(m_exCost, shortage(offer->price, diamonds < offer->price));
+        UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(offer->gain));
+        if (m_exBuy) m_exBuy->SetInteractable(CanBuyFatigue(left, diamonds, offer->price));
+        arm([] { Module_Global::Services::sendBuy(TipType::BuyEnergencyTip); });
+    } else if (type == TipType::BuySkillPointTip) {
+        UiTextFunctions::SetText(m_exTitle, 240, 27);
+        UiTextFunctions::SetText(m_exContentTip, 240, 28);
+        const auto skill = Module_Global::Services::skillPoints();
+        if (!skill || !settings) return;
+        UiTextFunctions::SetText(m_exCurrent, 240, 29, skill->skillPoint, settings->skillPointLimit);
+        UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buySkillPointNum));
+        if (settings->buySkillPointPrice.empty()) return;
+        const int32_t left = int32_t{settings->buySkillPointLimit} - skill->buyTimes;
+        UiTextFunctions::SetText(m_exContent, 214, 2, left <= 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0) : std::to_string(left));
+        const auto& price = PriceAt(settings->buySkillPointPrice, skill->buyTimes);
+        if (!price || !boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId)) return;
+        const int32_t owned = costOf(price->itemTypeId);
+        if (auto analytics = login::Module_TalkingData::instance()) analytics->buySkillCost = price->price;
+        UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
+        if (m_exBuy) m_exBuy->SetInteractable(left > 0 && owned >= price->price);
+        arm([] { Module_Global::Services::sendBuy(TipType::BuySkillPointTip); });
     }
 }
 
@@ -742,6 +1119,12 @@ void Window_Global::PoolReset() {
     m_showPveLocker = false;
     m_storyMaskDelayEventId = 0;
     m_defaultGlobalIndex = 1;
+    m_fightIdle = true;
+    m_fightShown = m_fightTarget = 0;
+    m_expBuffTapped = false;
+    m_tipItem = m_useOwned = 0;
+    m_dropSource.reset();
+    onDecomposeInfoHide.clear();
     ui::Window::PoolReset();
 }
 

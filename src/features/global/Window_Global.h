@@ -12,11 +12,17 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/global/DropSources.h"
 #include "features/global/TipType.h"
+#include "ui/DataSource.h"
 #include "ui/window/Window.h"
 
 namespace player {
 class Module_Player;
+}
+namespace net {
+struct PEffect;
+struct PItem;
 }
 
 namespace global {
@@ -68,6 +74,23 @@ public:
         m_usePlane, m_compPlane, m_runeTip, m_dropPlane;
     std::shared_ptr<engine::Text> m_exTitle, m_exContentTip, m_exContent, m_exCurrent, m_exCost, m_exGain;
     std::shared_ptr<engine::Button> m_exBuy;
+    // The action tip's use area and compose button, the drop buttons, the decompose panel.
+    std::shared_ptr<engine::GameObject> m_useArea, m_decompose;
+    std::shared_ptr<engine::Button> m_useBtn, m_minusBtn, m_addBtn, m_maxBtn, m_compBtn, m_noUseDrop, m_canUseDrop;
+    std::shared_ptr<engine::Text> m_useBtnText, m_useCount, m_compBtnText;
+    int32_t m_tipItem = 0;   // the item the tip shows
+    int32_t m_useOwned = 0;  // what the stepper counts up to
+    std::vector<std::function<void()>> onDecomposeInfoHide;
+    std::shared_ptr<engine::GameObject> m_dropList, m_noSources;
+    std::shared_ptr<ui::ScrollView> m_dropView;
+    std::unique_ptr<ui::DataSource<DropInfo>> m_dropSource;
+
+    // --- the combat power display ---
+    std::shared_ptr<engine::GameObject> m_combatEffective, m_fightUpNode, m_fightDownNode, m_fightUp, m_fightDown;
+    std::shared_ptr<engine::Text> m_fightValue;
+    bool m_fightIdle = true;
+    bool m_expBuffTapped = false;  // the buff button was pressed: the next buff list opens its tip
+    int32_t m_fightShown = 0, m_fightTarget = 0;
 
     // --- the invitation box ---
     std::shared_ptr<engine::GameObject> mesbox, mes_panel, return_panel;
@@ -78,6 +101,9 @@ public:
 
     void _ME(core::ModuleEventOf<Module_Global>& e);
     void _ME(core::ModuleEventOf<player::Module_Player>& e);
+    // The events of the modules the overlay follows by their registered name (the charge, forging, story and
+    // guide modules), whose classes it does not reach.
+    void OnFeatureEvent(const core::ModuleEvent& e);
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
 
     // --- the lock and covers ---
@@ -102,6 +128,16 @@ public:
     void UpdateTextGold();
     void UpdateTextGem();
     void UpdateExpBar();
+    // The month- and season-card buttons: shown for a holder, never in the bordlands.
+    void UpdateCard();
+    // The exp-buff button follows the buff list; a list that answers the player's tap opens the buff's tip.
+    void UpdateExpBuff(bool haveExp, const net::PEffect* effect);
+    // The item shown for an exp buff: effects 1 to 4 are items 621 to 624, any other is item 0.
+    static int32_t ExpBuffItem(int32_t effectId) { return effectId >= 1 && effectId <= 4 ? 620 + effectId : 0; }
+    // The tip of a card or buff item with its time left (days for a card, seconds for a buff).
+    void UpdateMonthCard(int32_t itemTypeId, double remain);
+    // The combat power counts from the old value to the new one, with the change floating up or down.
+    void SetCombatFight(int32_t news, int32_t olds);
 
     // --- messages ---
     void ShowMessage(const std::string& message, float duration = -1.0f, bool delay = false);
@@ -114,11 +150,27 @@ public:
 
     // --- the tip layer ---
     void SetActivePanel(TipType type);
+    // The item tip: plain, or with the use area or the compose button when it offers buttons.
+    void UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop, const std::shared_ptr<net::PItem>& item);
+    // The use stepper over what is owned: minus above 1, plus below the owned count, max with any owned.
+    void PrepareUse(int32_t have);
+    void SetUseCount(int32_t count);
+    void UseItem();
+    void ShowDecomposeInfo(int32_t item, int32_t piece, int32_t count, std::function<void()> onHide);
+    void HideDecomposeInfo();
+    // The drop-source panel of an item: its open sources first; a source taken outside home goes home first.
+    void SetjumpInfo(int32_t itemTypeId);
+    // A button that opens the drop sources of an item: shown only when there is one.
+    void SetDropBtn(int32_t jumpId, const std::shared_ptr<engine::Button>& button);
+    void TakeSource(const DropInfo& source);
+    // The "numberdi/count" of an item cell: shown for a count above 0.
+    static void SetNumber(const std::shared_ptr<engine::GameObject>& cell, int32_t count);
     void HideTipLayer();
     void UpdateExchangeTipPanel(TipType type, bool isChangeColor);
     // The buy buttons' rules: a day's purchases below the limit (0: no limit for sweeps), enough currency where it counts.
     static bool CanBuyGold(int32_t owned, int32_t price, int32_t times, int32_t limit) { return owned >= price && times < limit; }
     static bool CanBuySweep(int32_t times, int32_t limit) { return limit == 0 || times < limit; }
+    static bool CanBuyFatigue(int32_t left, int32_t diamonds, int32_t price) { return left >= 1 && diamonds >= price; }
     // A price list's entry for the purchases made today, clamped to its last entry.
     template <class List>
     static auto PriceAt(const List& prices, int32_t times) -> decltype(prices.front()) {
@@ -145,7 +197,10 @@ private:
     std::shared_ptr<engine::GameObject> AddTemplate(const std::string& name, const std::string& instanceName, bool active);
     engine::Routine AwardRows(int32_t count, std::vector<std::string> labels, std::vector<int32_t> stars);
     engine::Routine ReleaseAwards();
+    engine::Routine GoHomeThenTake(DropInfo source);
+    engine::Routine CountCombatFight(int32_t from, int32_t to, float duration, float closeDelay);
     void SetTipPanels(TipType type);
+    void ApplyLayerState(int32_t type, int32_t state);
 };
 
 }  // namespace global

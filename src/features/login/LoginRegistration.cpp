@@ -7,6 +7,8 @@
 #include "features/global/Module_Global.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
+#include "features/login/Module_Sdk.h"
+#include "features/login/Module_TalkingData.h"
 #include "features/login/RoleCreationInfo.h"
 #include "features/login/RoleWindows.h"
 #include "features/login/SdkManager.h"
@@ -21,6 +23,11 @@ namespace login {
 
 void RegisterLogin() {
     core::Game::RegisterModule<Module_Login>("module_login");
+    core::Game::RegisterModule<Module_TalkingData>("module_talkingData");
+    core::Game::RegisterModule<Module_Sdk>("module_sdk");
+    SdkManager::roleQuitReport.Set([] {
+        if (auto m = Module_Sdk::instance()) m->ReportQuit();
+    });
     ui::RegisterWindow<Window_Login>(Window_Login::kName);
     ui::RegisterWindow<Window_Sex>(Window_Sex::kName);
     ui::RegisterWindow<Window_Profession>(Window_Profession::kName);
@@ -34,7 +41,10 @@ void RegisterLogin() {
     // The login level opens the login window; the bridge starts with the game.
     level::Level_Login::showWindow.Set([](const std::string& name) { ui::Window::ShowAsync(name); });
     static const int key = 0;
-    core::Game::onGameStarted.Add(&key, &key, [] { SdkManager::Get().Start(); });
+    core::Game::onGameStarted.Add(&key, &key, [] {
+        SdkManager::Get().Start();
+        TalkingDataManager::Start();
+    });
     core::Root::backKey.sdkQuitGame.Set([] { return SdkManager::Get().SDK_QuitGame(); });
     Window_Login::showGlobalLayer.Set([](bool show) { global::Module_Global::ShowGlobalLayer(show); });
 
@@ -53,14 +63,24 @@ void RegisterLogin() {
     Services::checkRepetName.Set([](const std::string& name) {
         if (auto m = Module_Login::instance()) m->CheckRepetName(name);
     });
+    Services::bindAccount.Set([](const std::string& name, const std::string& password) {
+        if (auto m = Module_Login::instance()) m->BindAccount(name, password, true);
+    });
+    Services::switchAccount.Set([] { SdkManager::Get().SDK_SwitchAccount(); });
+    global::Module_Global::Services::loggedIn.Set([] {
+        auto m = Module_Login::instance();
+        return m && m->ok;
+    });
     Services::loginResult.Set([](int32_t code) { return Module_Login::Result(code); });
     stage::PveLevelServices::logOut.Set(logOut);
 }
 
 void ResetLogin() {
+    TalkingDataManager::Reset();
     SdkManager::Reset();
     CredentialStore::Reset();
     SdkManager::buildChannel = SdkTypeEnum::MDravikSDK;
+    SdkManager::notifyBase.clear();
     Module_Login::allowLocalAccounts = false;
     // Loaded rows replace the built-in words.
     SensitiveKeywordInfo::defaultConfig() = SensitiveKeywordInfo::BuiltIn();

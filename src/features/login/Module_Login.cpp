@@ -156,6 +156,23 @@ void Module_Login::CheckRepetName(const std::string& name) {
     });
 }
 
+void Module_Login::BindAccount(const std::string& name, const std::string& password, bool lockUI) {
+    if (!hasAccount) {
+        Logger::LogError("Module_Login: no account to bind.");
+        if (auto set = player::Module_Set::instance()) set->DispatchModuleEvent(player::Module_Set::EventBindAccount, int32_t{-1});
+        return;
+    }
+    if (lockUI) Lock(0.1f, 7);
+    std::weak_ptr<Module_Login> self = std::static_pointer_cast<Module_Login>(shared_from_this());
+    ThirdpartyPlatform::BindAcount(account.acc_id, name, password, [self, lockUI](const PlatformReply& reply) {
+        auto m = self.lock();
+        if (!m || !core::ModuleIsLive(m.get())) return;
+        if (lockUI) Unlock();
+        if (reply.code == 0) SetAccountBound(true);
+        if (auto set = player::Module_Set::instance()) set->DispatchModuleEvent(player::Module_Set::EventBindAccount, reply.code);
+    });
+}
+
 // --- the connect step and the answer ---
 
 void Module_Login::Login() {

@@ -76,6 +76,9 @@ public:
     void LoginSDK(const std::shared_ptr<AccountInfo>& info);
     void Register(const std::string& accName, const std::string& password, bool lockUI);
     void CheckRepetName(const std::string& name);
+    // Turns the current (guest) account into a named one; the answer is the profile module's "EventBindAccount"
+    // with the platform's code, and code 0 marks the account bound.
+    void BindAccount(const std::string& name, const std::string& password, bool lockUI);
     // The connect step.
     void Login();
     void CreatePlayer();

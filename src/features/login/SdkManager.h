@@ -5,6 +5,7 @@
 // Off the device there is no Android side: every call is refused with an error line and its caller hears nothing.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,56 @@
 #include "features/login/ParametersTools.h"
 #include "features/login/PlatformRecords.h"
 
+namespace net {
+struct PProductInfo;
+struct ScSystemUcSign;
+}  // namespace net
+
 namespace login {
+
+// What a payment is built from: the server's price in whole units, the product, the server's order number and,
+// for the UC channel, its signed order.
+struct PayOrder {
+    uint32_t amount = 0;
+    std::shared_ptr<const net::PProductInfo> product;
+    uint64_t orderNumber = 0;
+    std::shared_ptr<const net::ScSystemUcSign> ucSign;
+};
+
+// The signing records posted to the account platform (every field, in declaration order) and its answers.
+struct VivoSignInfo {
+    std::string notifyUrl, orderAmount, orderDesc, orderTitle, orderTime, cpOrderNumber, extInfo;
+    template <class V>
+    void Fields(V& v) {
+        v("notifyUrl", notifyUrl), v("orderAmount", orderAmount), v("orderDesc", orderDesc), v("orderTitle", orderTitle);
+        v("orderTime", orderTime), v("cpOrderNumber", cpOrderNumber), v("extInfo", extInfo);
+    }
+};
+struct JLSignInfo {
+    std::string user_id, out_order_no, subject, submit_time, total_fee = "1", deal_price = "1", deliver_type = "1", notify_url, ext_info;
+    template <class V>
+    void Fields(V& v) {
+        v("user_id", user_id), v("out_order_no", out_order_no), v("subject", subject), v("submit_time", submit_time);
+        v("total_fee", total_fee), v("deal_price", deal_price), v("deliver_type", deliver_type), v("notify_url", notify_url);
+        v("ext_info", ext_info);
+    }
+};
+struct VivoSignData {
+    std::string respCode, signMethod, accessKey, orderAmount, orderNumber, respMsg, signature;
+    template <class V>
+    void Fields(V& v) {
+        v("respCode", respCode), v("signMethod", signMethod), v("accessKey", accessKey), v("orderAmount", orderAmount);
+        v("orderNumber", orderNumber), v("respMsg", respMsg), v("signature", signature);
+    }
+};
+struct JlSignData {
+    std::string status, description, order_no, api_key, user_id, out_order_no, submit_time;
+    template <class V>
+    void Fields(V& v) {
+        v("status", status), v("description", description), v("order_no", order_no), v("api_key", api_key);
+        v("user_id", user_id), v("out_order_no", out_order_no), v("submit_time", submit_time);
+    }
+};
 
 enum class SdkTypeEnum : int32_t {
     NoSDK = 0, QihooSDK = 1, UcSDK = 2, MiSDK = 3, VivoSDK = 4, OppoSDK = 5, HwSDK = 6, LenovoSDK = 7, CoolpadSDK = 8,
@@ -79,6 +129,45 @@ public:
     void PaySuccess(const std::string& orderId);
     void PayFailed(const std::string& text);
     void ShowMessage(const std::string& text);
+
+    // --- payments ---
+    // The fixed base of the payment notification addresses, a setting of the deployment; empty: the selected
+    // server entry's platform address.
+    static inline std::string notifyBase;
+    // The game server's order for a price: a UC signed order (hundredths) or an order number.
+    void SendOrderMsg(uint32_t amount);
+    // The channel payment of an order; nothing without a channel SDK.
+    void CallSDK_Pay(const PayOrder& order);
+    // The channel's parameter text; none for a channel without payments, a missing product, or a channel whose
+    // order is signed first (its payment starts from the platform's answer).
+    std::optional<std::string> GetCurrentPayInfo(const PayOrder& order);
+    std::optional<std::string> GetVivoPayInfo(const std::string& orderNumber, uint32_t amount, const net::PProductInfo& product,
+                                              const std::string& accessKey, const std::string& extra);
+    void GetVivoSign(const PayOrder& order);
+    void GetJlSign(const PayOrder& order);
+    // "role,account,product" in decimal; a part without its record is empty.
+    static std::string ExtraText(uint16_t productId);
+    // The amount in hundredths, without wrapping.
+    static std::string Hundredths(uint32_t amount) { return std::to_string(uint64_t{amount} * 100u); }
+    static std::string NotifyUrl(const std::string& api);
+
+    // --- role reports (kinds: 1 enter, 2 create, 3 level-up, 4 quit) ---
+    // Module_Friend::FriendList, not built yet: the friends' role ids in list order; unbound, none.
+    static inline core::Hook<std::vector<uint64_t>()> friendRoleIds{"SdkManager::friendRoleIds"};
+    void SDK_UpdateRole(int32_t updateTime, int32_t createRoleTime, bool isFirstCreatRole);
+    static std::string GetTypeTime(int32_t time);
+    std::string Get360BaseRoleInfo(const std::string& type);
+    std::string Get360Currency(bool have);
+    std::string Get360Friends(const std::vector<uint64_t>& list);
+    std::string Get360Rankings(bool have);
+    std::string GetUcRoleInfo(int32_t cTime);
+    std::string GetVivoRoleInfo();
+    std::string GetOppoRoleInfo();
+    std::string GetHwRoleInfo();
+    std::string GetBiliRoleInfo(const std::string& type);
+    std::string GetZavroRoleInfo(int32_t type);
+    void SDK_UpdateRoleQihoo(const std::string& rolebase, const std::string& currencys, const std::string& friendsText, const std::string& rankingsText);
+    void SDK_UpdateRoleOther(const std::string& roleInfo);
 
     // --- the focus and the camera ---
     void OnUnLockUi(bool focused);

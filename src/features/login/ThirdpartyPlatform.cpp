@@ -2,6 +2,8 @@
 
 #include <openssl/rand.h>
 
+#include <cctype>
+
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/ServerStatus.h"
 #include "core/Logger.h"
@@ -38,7 +40,30 @@ engine::Routine RunRequest(std::shared_ptr<engine::HttpRequest> request, std::fu
 
 }  // namespace
 
+bool ThirdpartyPlatform::IsSecureAddress(const std::string& url) {
+    const auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string u = lower(url);
+    if (u.starts_with("https://")) return u.size() > 8;
+    if (!u.starts_with("http://")) return false;
+    const std::string rest = u.substr(7);
+    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string::npos) return false;  // no user part to hide the host behind
+    std::string host = authority;
+    if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
 void ThirdpartyPlatform::Start(const std::string& url, const Json& body, bool typed, Finish done) {
+    if (!IsSecureAddress(url)) {
+        core::Logger::LogError("ThirdpartyPlatform: the account platform's address {0} is not HTTPS; nothing is sent (plain HTTP only to 127.0.0.1 or localhost).",
+                               url);
+        done(false, {}, "the account platform's address is not HTTPS");
+        return;
+    }
     const std::string escaped = EscapeBody(body.dump());
     auto request = engine::HttpRequest::PostRaw(url, std::vector<uint8_t>(escaped.begin(), escaped.end()), "application/x-www-form-urlencoded");
     if (typed) request->headers.emplace_back("content-type", "application/json");

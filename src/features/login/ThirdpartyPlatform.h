@@ -99,6 +99,9 @@ public:
     // The body form: the bytes of the JSON text with the reserved ones written as %xx (lower case).
     static std::string EscapeBody(const std::string& json);
     static std::string NewGuid();
+    // Whether the platform may be asked at this address: HTTPS, or plain HTTP only to this machine (127.0.0.1,
+    // localhost, [::1]: the development server). The requests carry the password digest and the tickets.
+    static bool IsSecureAddress(const std::string& url);
     // The component the platform's routines run on: the core's host on "_objectManager"; none without one.
     static std::shared_ptr<engine::Component> RoutineHost();
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "FreshProcess.h"
+#include "StepUntil.h"
 #include "boot/assets/AssetManager.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
@@ -20,9 +21,12 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
+#include "features/global/DropSources.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
+#include "features/global/Window_Announcement.h"
 #include "features/global/Window_Global.h"
+#include "ui/toolkit/ScrollView.h"
 #include "features/items/PropItemInfo.h"
 #include "game/Composition.h"
 #include "util/TimeDate.h"
@@ -33,7 +37,11 @@ namespace {
 namespace fs = std::filesystem;
 using global::Module_Announcement;
 using global::Module_Global;
+using global::Window_Announcement;
 using global::Window_Global;
+
+// The tutorial guide is not built: a module under its name raises its events.
+class GuideStandIn : public core::ModuleOf<GuideStandIn> {};
 
 class GlobalTest : public ::testing::Test {
 protected:
@@ -78,11 +86,23 @@ protected:
             r->ID = id;
             r->itemName = "item" + std::to_string(id);
             r->itemType = id == 3 ? items::PropType::Rune : items::PropType::UseableProp;
+            if (id == 2) r->dropType = std::vector<std::string>{"3", "5-2", "-1"};
+            if (id == 2) r->diamonds = 5;
             props.items.push_back(r);
+        }
+        global::DropWindows drops;
+        drops.name = "config_dropwindows";
+        for (int id : {3, 5, 103}) {
+            auto d = std::make_shared<global::DropWindow>();
+            d->ID = id;
+            d->windowName = id == 103 ? "3" : "window_" + std::to_string(id);
+            d->descID = id == 3 ? 223 : 233;
+            drops.items.push_back(d);
         }
         using CEM = configxml::ConfigExtendedMethods;
         boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
-                                         std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props))});
+                                         std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
+                                         std::make_shared<engine::ConfigTableAsset>(drops.name, "DropWindow", CEM::ToXml(drops))});
     }
     void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) eng.Tick(dt);
@@ -280,11 +300,168 @@ TEST_F(GlobalTest, AnUnansweredInvitationClosesAfterFifteenSecondsOfGameTime) {
     EXPECT_FALSE(W()->is_be_invate);
 }
 
+TEST_F(GlobalTest, ItemTipsOfferTheirButtonsByKindAndTheStepperStaysInRange) {
+    // A rune never offers buttons: the plain tip.
+    global->UpdateGlobalTip(3);
+    EXPECT_TRUE(W()->m_noUseTipPanel->activeSelf());
+    EXPECT_FALSE(W()->m_usePlane->activeSelf());
+    // A useable item not owned: the action tip without its use area, the use label by sub-type.
+    global->UpdateGlobalTip(1);
+    EXPECT_TRUE(W()->m_usePlane->activeSelf());
+    EXPECT_FALSE(W()->m_useArea->activeSelf());
+    EXPECT_EQ(W()->m_useBtnText->text(), "200:23");
+    EXPECT_FALSE(W()->m_compBtn->gameObject()->activeSelf());
+    // Five owned (the bag is not built): the stepper counts within them.
+    W()->PrepareUse(5);
+    W()->m_useArea->SetActive(true);
+    EXPECT_EQ(W()->m_useCount->text(), "1");
+    EXPECT_FALSE(W()->m_minusBtn->interactable());
+    EXPECT_TRUE(W()->m_addBtn->interactable());
+    W()->m_maxBtn->Click();
+    EXPECT_EQ(W()->m_useCount->text(), "5");
+    EXPECT_FALSE(W()->m_addBtn->interactable());
+    EXPECT_TRUE(W()->m_minusBtn->interactable());
+    W()->m_addBtn->Click();
+    EXPECT_EQ(W()->m_useCount->text(), "5");
+
+    // The use button closes the tip whatever it sends; without a bag item it sends nothing.
+    W()->m_useBtn->Click();
+    EXPECT_FALSE(W()->m_globalTip->activeSelf());
+
+    global->UpdateGlobalTip(1, true);
+    EXPECT_TRUE(W()->m_noUseTipPanel->activeSelf()) << "forced without buttons";
+    EXPECT_FALSE(W()->m_usePlane->activeSelf());
+}
+
+TEST_F(GlobalTest, DecomposeResultsShownTogetherAreAllAnsweredInOrderWhenThePanelCloses) {
+    std::vector<int> hidden;
+    global->ShowItemDecomposeInfo(1, 2, 3, [&] { hidden.push_back(1); });
+    global->ShowItemDecomposeInfo(1, 2, 4, [&] { hidden.push_back(2); });
+    EXPECT_TRUE(W()->m_decompose->activeSelf());
+    EXPECT_TRUE(hidden.empty());
+    W()->HideDecomposeInfo();
+    EXPECT_EQ(hidden, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(W()->m_decompose->activeSelf());
+    W()->HideDecomposeInfo();
+    EXPECT_EQ(hidden.size(), 2u) << "each once";
+}
+
+TEST_F(GlobalTest, TheOverlayFollowsThePlayerAndTheModulesItHearsByName) {
+    // Combat power: equal values show nothing; a rise floats its difference and counts to the new value.
+    W()->SetCombatFight(100, 100);
+    EXPECT_FALSE(W()->m_combatEffective->activeSelf());
+    W()->SetCombatFight(1200, 1000);
+    EXPECT_TRUE(W()->m_combatEffective->activeSelf());
+    Seconds(0.5f);
+    EXPECT_EQ(W()->m_fightValue->text(), "1200");
+    bool floated = false;
+    for (const auto& c : W()->m_fightUpNode->children())
+        if (c->activeSelf())
+            if (auto t = c->GetComponent<engine::Text>()) floated = floated || t->text() == "+200";
+    EXPECT_TRUE(floated);
+
+    // The exp buff list: the button follows it; only a tapped list opens the buff's tip, of item 0 for an unknown id.
+    W()->UpdateExpBuff(true, nullptr);
+    EXPECT_TRUE(W()->m_buff->activeSelf());
+    EXPECT_EQ(Window_Global::ExpBuffItem(2), 622);
+    EXPECT_EQ(Window_Global::ExpBuffItem(7), 0);
+    W()->UpdateExpBuff(false, nullptr);
+    EXPECT_FALSE(W()->m_buff->activeSelf());
+
+    // The guide's and the story's events by module name: the story mask opens and closes.
+    auto guide = core::Module::Create<GuideStandIn>("module_guide");
+    guide->DispatchModuleEvent("EventWillTriggerGuideStory");
+    EXPECT_TRUE(W()->m_storyMask->gameObject()->activeSelf());
+    guide->DispatchModuleEvent("EventTriggerDifferentGuideStory");
+    EXPECT_FALSE(W()->m_storyMask->gameObject()->activeSelf());
+    guide->Destroy();
+}
+
+TEST_F(GlobalTest, DropSourcesListTheOpenOnesFirstAndLeadWhereTheySay) {
+    // Stand-ins for the guide's unlock table and the stage campaign, not built yet.
+    Module_Global::Services::isActiveFunction.Set([](int32_t f) { return f != 3; });
+    bool stagesAsked = true;
+    Module_Global::Services::stateDropSources.Set([&](int32_t, bool noStageSources) {
+        stagesAsked = !noStageSources;
+        global::DropInfo stage;
+        stage.windowType = 15;
+        stage.desc = "active stage";
+        stage.chaseId = 1001;
+        stage.open = true;
+        return std::vector<global::DropInfo>{stage};
+    });
+    const auto& list = global->GetDropJump(2);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].windowType, 5);
+    EXPECT_EQ(list[0].lable, 2);
+    EXPECT_EQ(list[0].desc, "233:0");
+    EXPECT_EQ(list[1].windowType, 15) << "an open stage before a closed window";
+    EXPECT_EQ(list[2].windowType, 3);
+    EXPECT_FALSE(list[2].open);
+    EXPECT_FALSE(stagesAsked) << "the -1 entry leaves out the stage sources";
+
+    W()->SetjumpInfo(2);
+    EXPECT_TRUE(W()->m_dropPlane->activeSelf());
+    EXPECT_TRUE(W()->m_dropList->activeSelf());
+    EXPECT_FALSE(W()->m_noSources->activeSelf());
+    EXPECT_EQ(W()->m_dropView->dataCount(), 3);
+    Module_Global::Services::stateDropSources.Set([](int32_t, bool) { return std::vector<global::DropInfo>{}; });
+    W()->SetjumpInfo(1);
+    EXPECT_FALSE(W()->m_dropList->activeSelf());
+    EXPECT_TRUE(W()->m_noSources->activeSelf());
+
+    // A purchase source opens its panel, which hides the drop sources.
+    global::DropInfo buy;
+    buy.windowType = 103;
+    buy.wName = "3";
+    buy.open = true;
+    global->DropSkip(buy);
+    EXPECT_TRUE(W()->exchangePanel->activeSelf());
+    EXPECT_TRUE(W()->other_contentTip->activeSelf()) << "the gold panel";
+    EXPECT_FALSE(W()->m_dropPlane->activeSelf());
+}
+
+TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
+    // The campaign's fatigue offer stands in for the campaign module, not built yet.
+    Module_Global::Services::fatigueOffer.Set([] { return Module_Global::Services::FatigueOffer{0, 10, 60, 120}; });
+    global->OpenExchangeTip(global::TipType::BuyEnergencyTip, true);
+    EXPECT_TRUE(W()->energy_contentPanel->activeSelf());
+    EXPECT_TRUE(W()->m_exContent->gameObject()->activeSelf());
+    EXPECT_EQ(W()->m_exContentTip->text(), "204:18") << "opened because fatigue ran short";
+    EXPECT_FALSE(W()->m_exBuy->interactable());
+    global->OpenExchangeTip(global::TipType::BuyEnergencyTip, false);
+    EXPECT_EQ(W()->m_exContentTip->text(), "204:6");
+}
+
+TEST_F(GlobalTest, AHuntShowsTheItemsSourcesOrTheExchangeAndEndsWithoutWindowsToRestore) {
+    std::vector<int32_t> exchanged;
+    Module_Global::Services::openExchange.Set([&](int32_t item, int32_t demand, int32_t own) { exchanged = {item, demand, own}; });  // not built
+    auto& hunt = global->targetMatrial();
+    // Too few of an item with a diamond price: the exchange window.
+    global->SetTargetMatrial(2, 5, 7, {}, false);
+    EXPECT_TRUE(hunt.isProcess);
+    EXPECT_EQ(exchanged, (std::vector<int32_t>{2, 5, 0}));
+    // An item without a price: its tip with the drop-source button.
+    global->SetTargetMatrial(1, 5, 7, {}, false);
+    EXPECT_TRUE(W()->m_usePlane->activeSelf());
+    EXPECT_TRUE(W()->m_canUseDrop->gameObject()->activeSelf());
+    // Finished but with no windows saved: nothing to restore; a clear keeps the count.
+    hunt.isFinish = true;
+    EXPECT_FALSE(hunt.ConditionFinish());
+    hunt.Clear();
+    EXPECT_FALSE(hunt.isProcess);
+    EXPECT_EQ(hunt.itemId, 0);
+    EXPECT_EQ(hunt.targetCount, 5);
+}
+
 TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
     EXPECT_TRUE(Window_Global::CanBuyGold(10, 10, 2, 3));
     EXPECT_FALSE(Window_Global::CanBuyGold(10, 10, 3, 3));
     EXPECT_FALSE(Window_Global::CanBuyGold(9, 10, 0, 3));
     EXPECT_TRUE(Window_Global::CanBuySweep(50, 0));
+    EXPECT_FALSE(Window_Global::CanBuyFatigue(0, 100, 10)) << "none left, whatever the diamonds";
+    EXPECT_TRUE(Window_Global::CanBuyFatigue(1, 10, 10));
+    EXPECT_FALSE(Window_Global::CanBuyFatigue(1, 9, 10));
     EXPECT_FALSE(Window_Global::CanBuySweep(3, 3));
     const std::vector<int> prices{10, 20};
     EXPECT_EQ(Window_Global::PriceAt(prices, 3), 20);
@@ -360,6 +537,58 @@ TEST_F(AnnouncementTest, TheRouterPreparesOnlyAnUnlockedFeature) {
     EXPECT_EQ(ann->subType, 2);
     for (int type : {0, 14, 51}) ann->OpenWindow(type, 1);
     EXPECT_EQ(prepared.size(), 1u);
+}
+
+TEST_F(AnnouncementTest, TheWindowShowsTheTabsTheDetailAndItsGoTarget) {
+    Download(fs::path(GAME_SOURCE_DIR) / "data/bundles/window_announcement", "window_announcement");
+    std::vector<int32_t> prepared;
+    Module_Announcement::Services::prepare.Set([&](int32_t type, int32_t) { prepared.push_back(type); });  // the PVP module is not built
+    auto all = net::PacketObject::Create<net::ScSystemBulletin>();
+    all->bulletins = {Bulletin(1, 0, 1, 0, 4000000000u), Bulletin(2, 0, 0, 0, 4000000000u), Bulletin(5, 1, 1, 0, 4000000000u)};
+    all->bulletins[0]->content = "17-2&First&second line&&A caption&Head&intro[sprit=icon_1:3]outro";
+    all->bulletins[1]->content = "0&Other&&&&Plain&no picture here";
+    all->bulletins[2]->content = "&Notice&&&&Read me&text[sprit=../up:2]tail";
+    ann->_Packet(*all);
+    ASSERT_EQ(ann->NotClick(), (std::vector<int32_t>{5, 1}));
+
+    std::shared_ptr<Window_Announcement> w;
+    ui::Window::ShowAsync(Window_Announcement::kName, [&](const std::shared_ptr<ui::Window>& got) { w = std::dynamic_pointer_cast<Window_Announcement>(got); });
+    ASSERT_TRUE(StepUntil([&] { return w != nullptr; }, [&] { Frames(1); }, std::chrono::seconds(10)));
+    Frames(3);
+    // The activity tab opens on its first bulletin, which is read from then on.
+    EXPECT_EQ(w->m_activeView->dataCount(), 2);
+    ASSERT_TRUE(ann->PInfo());
+    EXPECT_EQ(ann->PInfo()->id, 1);
+    EXPECT_EQ(w->m_titleText->text(), "\xE3\x80\x80Head");
+    EXPECT_EQ(w->m_caption->text(), "A caption");
+    EXPECT_EQ(w->m_body1->text(), "intro");
+    EXPECT_EQ(w->m_body2->text(), "outro");
+    EXPECT_EQ(w->pictureItem(), 3);
+    EXPECT_EQ(w->goTarget(), std::make_pair(17, 2));
+    EXPECT_TRUE(w->m_goBtn->gameObject()->activeSelf());
+    EXPECT_EQ(ann->NotClick(), std::vector<int32_t>{5});
+    EXPECT_FALSE(w->m_activeHint->activeSelf());
+    EXPECT_TRUE(w->m_noticeHint->activeSelf());
+    w->m_goBtn->Click();
+    EXPECT_EQ(prepared, std::vector<int32_t>{17});
+
+    // A bulletin without a target hides the button; the notice tab shows its list and reads its first one.
+    w->ChangeList(&ann->ActiveList()[1]);
+    EXPECT_FALSE(w->m_goBtn->gameObject()->activeSelf());
+    w->m_noticeTab->SetIsOn(true);
+    EXPECT_TRUE(w->m_noticeView->gameObject()->activeSelf());
+    EXPECT_FALSE(w->m_activeView->gameObject()->activeSelf());
+    EXPECT_EQ(ann->PInfo()->id, 5);
+    EXPECT_EQ(w->m_body2->text(), "tail") << "an unsafe sprite name shows no picture, the texts still";
+    EXPECT_FALSE(w->m_noticeHint->activeSelf());
+
+    // An expired notice leaves an empty tab: the toast and no detail.
+    auto expire = net::PacketObject::Create<net::ScSystemBulletinExpire>();
+    expire->bulletinId = 5;
+    ann->_Packet(*expire);
+    EXPECT_EQ(w->m_noticeView->dataCount(), 0);
+    w->NoticeBtnClick();
+    EXPECT_FALSE(w->m_detail->activeSelf());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "FreshProcess.h"
+#include "game/Composition.h"
 #include "features/login/ParametersTools.h"
 #include "features/login/PlatformRecords.h"
 #include "features/login/RoleCreationInfo.h"
@@ -18,6 +19,35 @@ TEST(PlatformClient, EscapesTheBodyByteForByte) {
     EXPECT_EQ(ThirdpartyPlatform::EscapeBody(R"({"name":"abc"})"), "%7b%22name%22%3a%22abc%22%7d");
     EXPECT_EQ(ThirdpartyPlatform::EscapeBody("a b-_.~*()"), "a%20b-_.~*()");
     EXPECT_EQ(ThirdpartyPlatform::EscapeBody("\xc3\xa9\n"), "%c3%a9%0a");
+}
+
+TEST(PlatformClient, AsksThePlatformOnlyOverHttpsOrOnThisMachine) {
+    const struct {
+        const char* url;
+        bool secure;
+    } cases[] = {
+        {"https://platform.example.com/user/auth", true},
+        {"HTTPS://platform.example.com/", true},
+        {"http://127.0.0.1:8080/user/auth", true},
+        {"http://localhost/user", true},
+        {"http://[::1]:9000/user", true},
+        {"http://platform.example.com/user/auth", false},
+        {"http://127.0.0.1.example.com/user", false},
+        {"http://localhost@platform.example.com/user", false},
+        {"http://localhost.example.com:80/", false},
+        {"ftp://127.0.0.1/", false},
+        {"127.0.0.1/user", false},
+        {"https://", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ThirdpartyPlatform::IsSecureAddress(c.url), c.secure) << c.url;
+
+    // A refused address fails the request at once, as a failed transfer does, and sends nothing.
+    game::RegisterAll();
+    int32_t code = 0;
+    auto handle = ThirdpartyPlatform::Request("http://platform.example.com/user", Json::object(), [&](const PlatformReply& r) { code = r.code; });
+    EXPECT_TRUE(handle->isDone());
+    EXPECT_EQ(code, -1);
+    game::ResetAll();
 }
 
 TEST(PlatformClient, ReadsRepliesStrictly) {
