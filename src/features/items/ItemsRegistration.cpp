@@ -11,6 +11,7 @@
 #include "combat/monster/PetCreature.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "features/global/Module_Global.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemBinders.h"
 #include "features/items/ItemCells.h"
@@ -91,6 +92,11 @@ void RegisterItems() {
     player::HeadBoxItme::bagHasProp.Set([](int32_t itemId) {
         auto bag = Module_Equip::instance();
         return bag && bag->HasProp(itemId);
+    });
+    // The overlay's tip finds the bag's record of an item type.
+    global::Module_Global::Services::firstBagItem.Set([](uint16_t itemTypeId) -> std::shared_ptr<net::PItem> {
+        auto bag = Module_Equip::instance();
+        return bag ? bag->GetPropFromBag(static_cast<int32_t>(itemTypeId)) : nullptr;
     });
     // The test level dresses its characters in random fashion.
     combat::Level_Test::randomEquipments.Set(&Module_Equip::SelectRandomEquipments);
