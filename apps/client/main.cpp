@@ -279,8 +279,10 @@ int main(int argc, char** argv) {
     boot::AssetManager::Reset();
     if (options.login && entered()) {
         auto m = login::Module_Login::instance();
+        // A guest's account name is its only credential: it is not printed.
+        const std::string name = options.account.empty() ? std::string("guest") : m ? m->account.acc_name : std::string();
         std::printf("client: entered the game as account %u (%s)%s; level %d in force after %.1f s (%lld frames)\n",
-                    m ? m->account.acc_id : 0u, m ? m->account.acc_name.c_str() : "", autoLogin->createdRole() ? ", new role created" : "",
+                    m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
                     level::Level::currentLevel(), engine.clock().realtimeSinceStartup(), frame);
         autoLogin.reset();
         return 0;
