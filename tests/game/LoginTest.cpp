@@ -19,6 +19,11 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
+#include "features/home/Level_Home.h"
+#include "features/home/Module_Home.h"
+#include "features/home/Window_Home.h"
+#include "features/npc/Module_Npc.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
@@ -31,6 +36,11 @@
 #include "game/StartScene.h"
 #include "level/Level.h"
 #include "net/Session.h"
+#include "boot/GeneralConfigInfo.h"
+#include "combat/creature/Creature.h"
+#include "settings/Window_Settings.h"
+#include "stage/Module_PVE.h"
+#include "ui/window/Window.h"
 
 namespace {
 
@@ -157,6 +167,85 @@ TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswor
         EXPECT_NE(failure.find("1101"), std::string::npos) << failure;
         EXPECT_FALSE(net::Session::instance()->connected()) << "a refused authentication never reaches the game server";
     }
+}
+
+// After login the game enters the home: the home scene with the own character on its start node and the main
+// menu open on its main panel; the bond records and the pet task state arrive. Training and back lands on the
+// fight panel the player left from; a stage's reopen kind is pressed on the next return and cleared.
+TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
+    using home::HomeIcons;
+    using home::Window_Home;
+    std::string failure;
+    bool created = false;
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    const auto menu = [] {
+        auto w = ui::Window::GetOpenedWindow<Window_Home>();
+        return w && w->actived() && !level::Level::loading ? w : nullptr;
+    };
+    const auto homeLevel = [] { return std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); };
+    ASSERT_TRUE(run.RunUntil([&] { return menu() && homeLevel() && homeLevel()->master(); }));
+    EXPECT_EQ(level::Level::currentLevel(), boot::GeneralConfigInfo::shomeLevel());
+    const auto master = homeLevel()->master();
+    ASSERT_TRUE(master->gameObject());
+    EXPECT_EQ(master->gameObject()->name(), "player");
+    EXPECT_EQ(master->gameObject()->transform()->parent(), homeLevel()->startPos()->transform());
+    EXPECT_TRUE(master->gameObject()->activeInHierarchy());
+    EXPECT_EQ(homeLevel()->cameraShowType(), home::CameraShowType::Home);
+    EXPECT_FALSE(homeLevel()->HasOtherCameraShow());
+    EXPECT_EQ(menu()->current(), Window_Home::Main);
+    ASSERT_TRUE(run.RunUntil([] {
+        auto npcs = npc::Module_Npc::instance();
+        auto hub = home::Module_Home::instance();
+        return npcs && npcs->allNpcs().size() == 2 && hub && hub->LocalPetInfo;
+    }));
+    EXPECT_EQ(npc::Module_Npc::instance()->GetTargetNpc(npc::NpcTypeID::WishNpc)->mode(), "model_hero_sword");
+    // A window asks for the ranking set-up: its camera and stage show, the main camera stops drawing.
+    home::Module_Home::instance()->DispatchParams(home::Module_Home::EventSwitchCameraMode, home::CameraShowType::Rank);
+    EXPECT_EQ(homeLevel()->cameraShowType(), home::CameraShowType::Rank);
+    ASSERT_TRUE(homeLevel()->rankCamera && homeLevel()->mainCamera());
+    EXPECT_TRUE(homeLevel()->rankCamera->gameObject()->activeSelf());
+    EXPECT_FALSE(homeLevel()->mainCamera()->enabled());
+    EXPECT_TRUE(homeLevel()->HasOtherCameraShow());
+    homeLevel()->SwitchCameraByType(home::CameraShowType::Home);
+    EXPECT_FALSE(homeLevel()->HasOtherCameraShow());
+    // A summon on the pet stage: an egg opens with the UI held, the summon effect plays, and the hold ends with it.
+    home::Module_Home::instance()->DispatchParams(home::Module_Home::EventSwitchCameraMode, home::CameraShowType::PetSummon);
+    ASSERT_TRUE(homeLevel()->petCamera && homeLevel()->summonEffect);
+    EXPECT_TRUE(homeLevel()->petCamera->gameObject()->activeSelf());
+    home::Module_Home::instance()->DispatchParams(home::Module_Home::EventSummonSuccess);
+    EXPECT_TRUE(homeLevel()->eggAnimator);
+    EXPECT_TRUE(global::Module_Global::isLocked());
+    ASSERT_TRUE(run.RunUntil([] { return !global::Module_Global::isLocked(); }));
+    EXPECT_TRUE(homeLevel()->summonEffect->activeSelf());
+    homeLevel()->SwitchCameraByType(home::CameraShowType::Home);
+    // A red dot raised by a feature shows on its button: the quest's second mark only.
+    home::Module_Home::instance()->UpdateIconState(HomeIcons::Quest, true, 1);
+    const auto& quest = menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Quest)];
+    ASSERT_TRUE(quest.mark0 && quest.mark1);
+    EXPECT_FALSE(quest.mark0->activeSelf());
+    EXPECT_TRUE(quest.mark1->activeSelf());
+    // The dungeon panel shows the pet task that can be opened.
+    menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Dungeon)].Invoke();
+    EXPECT_EQ(menu()->current(), Window_Home::Dungeon);
+    ASSERT_TRUE(menu()->m_petHighlight);
+    EXPECT_TRUE(menu()->m_petHighlight->gameObject()->activeSelf());
+
+    // Training from the fight panel, then the settings window's leave: home again, on the fight panel.
+    menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Fight)].Invoke();
+    menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Train)].Invoke();
+    ASSERT_TRUE(run.RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel(); }));
+    settings::Window_Settings::Services::leaveFight();
+    ASSERT_TRUE(run.RunUntil([&] { return menu() && homeLevel() && homeLevel()->master(); }));
+    EXPECT_EQ(menu()->current(), Window_Home::Fight);
+    EXPECT_EQ(home::Module_Home::instance()->nextAction, HomeIcons::Unused);
+
+    // A stage's reopen kind: its campaign page is pressed once on the return, then cleared.
+    stage::Module_PVE::instance()->reopenPanelType(stage::PVEReOpenPanel::ChasePanel);
+    EXPECT_EQ(home::Module_Home::instance()->nextAction, HomeIcons::Attack);
+    level::LevelLoader::goHome();
+    ASSERT_TRUE(run.RunUntil([&] { return menu() && homeLevel() && homeLevel()->master() && menu()->current() == Window_Home::Main; }));
+    EXPECT_EQ(home::Module_Home::instance()->nextAction, HomeIcons::Unused);
 }
 
 }  // namespace
