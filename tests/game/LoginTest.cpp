@@ -40,6 +40,7 @@
 #include "combat/creature/Creature.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
+#include "ui/ShowCreatureInfo.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -200,6 +201,32 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
         return npcs && npcs->allNpcs().size() == 2 && hub && hub->LocalPetInfo;
     }));
     EXPECT_EQ(npc::Module_Npc::instance()->GetTargetNpc(npc::NpcTypeID::WishNpc)->mode(), "model_hero_sword");
+    // The hub's characters under the start node: an NPC wearing its bond record's outfit, which the scene keeps;
+    // a screen that shows none of them, then the player alone.
+    auto hub = home::Module_Home::instance();
+    auto npc = hub->CreatNpc(4, {1, 0, 2}, {0, 180, 0}, "npc_wish");
+    ASSERT_TRUE(npc && npc->gameObject());
+    EXPECT_EQ(homeLevel()->npc(), npc);
+    EXPECT_EQ(npc->gameObject()->transform()->parent(), homeLevel()->startPos()->transform());
+    EXPECT_FALSE(hub->CreatNpc(9, {}, {}, "nobody")) << "an NPC without a record";
+    hub->HideOthers(nullptr);
+    EXPECT_FALSE(master->gameObject()->activeSelf());
+    EXPECT_FALSE(npc->gameObject()->activeSelf());
+    EXPECT_FALSE(home::Module_Home::playerVisible());
+    hub->HideOthers(std::string(home::Module_Home::PLAYER_OBJECT_NAME));
+    EXPECT_TRUE(master->gameObject()->activeSelf());
+    EXPECT_FALSE(npc->gameObject()->activeSelf());
+    EXPECT_TRUE(home::Module_Home::playerVisible());
+    // A window lines the character up, and the hub puts it back.
+    auto place = std::make_shared<ui::ShowCreatureInfo::SizeAndPos>();
+    place->pos = {3, 0, 1};
+    place->size = 2;
+    hub->DispatchParams(home::Module_Home::EventSetMasterPosition, place);
+    EXPECT_DOUBLE_EQ(master->LogicPosition().x(), 3.0);
+    EXPECT_FLOAT_EQ(master->gameObject()->transform()->localScale().x, 2.0f);
+    hub->ResetPlayer();
+    EXPECT_DOUBLE_EQ(master->LogicPosition().x(), homeLevel()->originMasterPos().x());
+    EXPECT_FLOAT_EQ(master->gameObject()->transform()->localScale().x, 1.0f);
     // A window asks for the ranking set-up: its camera and stage show, the main camera stops drawing.
     home::Module_Home::instance()->DispatchParams(home::Module_Home::EventSwitchCameraMode, home::CameraShowType::Rank);
     EXPECT_EQ(homeLevel()->cameraShowType(), home::CameraShowType::Rank);

@@ -172,6 +172,7 @@ TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
     };
     EXPECT_EQ(byWay(&pet, 0), Join(V{"before", "pet_walk"}, simple(1)));
     EXPECT_EQ(byWay(&pet, 2), Join(V{"before", "pet_fight"}, simple(3)));
+    pet::PetAssets::battleCreature.Set([](const pet::PetInfo&) { return std::shared_ptr<combat::CreatureInfo>(); });
     EXPECT_EQ(byWay(&pet, 1), (V{"before", "pet_fight"})) << "no battle creature record for the pet";
     EXPECT_EQ(byWay(&pet, 3), (V{"before", "pet_fight"}));
     EXPECT_EQ(byWay(nullptr, 0), V{"before"});
@@ -198,7 +199,7 @@ TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
 
     // NPCs: an unknown one adds nothing; the levels' "_npc_N" entries come here.
     list = {"before"};
-    EXPECT_EQ(BattleAssets::BuildNpcSimplePreloadAssets(4, list), V{"before"});
+    EXPECT_EQ(BattleAssets::BuildNpcSimplePreloadAssets(9, list), V{"before"});
     BattleAssets::npcLook.Set([](int32_t id) {
         return id == 4 ? std::optional<BattleAssets::NpcLook>(BattleAssets::NpcLook{"npc_model", 1}) : std::nullopt;
     });
