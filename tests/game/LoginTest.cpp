@@ -257,6 +257,11 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     EXPECT_EQ(menu()->current(), Window_Home::Dungeon);
     ASSERT_TRUE(menu()->m_petHighlight);
     EXPECT_TRUE(menu()->m_petHighlight->gameObject()->activeSelf());
+    // Opening it (the task panel's confirm): the server opens it for the day and the menu shows the task panel.
+    home::Module_Home::instance()->Opentask();
+    ASSERT_TRUE(run.RunUntil([] { return home::Module_Home::instance()->PetTaskopen; }));
+    ASSERT_TRUE(menu()->m_tips);
+    EXPECT_TRUE(menu()->m_tips->activeSelf());
 
     // Training from the fight panel, then the settings window's leave: home again, on the fight panel.
     menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Fight)].Invoke();
