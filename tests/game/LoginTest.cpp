@@ -23,7 +23,9 @@
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
+#include "features/items/PropItemInfo.h"
 #include "features/npc/Module_Npc.h"
+#include "features/pet/PetInfo.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
@@ -217,6 +219,34 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     EXPECT_TRUE(master->gameObject()->activeSelf());
     EXPECT_FALSE(npc->gameObject()->activeSelf());
     EXPECT_TRUE(home::Module_Home::playerVisible());
+    // Pets on show (pet 60's places in the sample data): the fighting pet beside the character, kept when asked
+    // for again; a pet of the pet screens whose load a screen showing the player alone stops, then shown.
+    auto shownPet = std::make_shared<pet::PetInfo>();
+    shownPet->CPetInfo = std::make_shared<items::PropItemInfo>();
+    shownPet->CPetInfo->ID = 60;
+    shownPet->upGradeRecord = std::make_shared<pet::PetUpGradeInfo>();
+    auto grade = std::make_shared<pet::PetUpGradeInfo::UpGradeInfo>();
+    grade->mode = grade->fightMode = "model_hero_sword";
+    grade->stateMachine = grade->UIstateMachine = 1;
+    shownPet->upGradeRecord->upGradeInfos.push_back(grade);
+    homeLevel()->CreateFightingPet(shownPet);
+    ASSERT_TRUE(run.RunUntil([&] { return homeLevel()->fightingPet() != nullptr; }));
+    const auto fighting = homeLevel()->fightingPet();
+    EXPECT_EQ(fighting->gameObject()->name(), "FightingPet");
+    EXPECT_EQ(fighting->gameObject()->transform()->parent(), homeLevel()->startPos()->transform());
+    homeLevel()->CreateFightingPet(shownPet);
+    EXPECT_FALSE(homeLevel()->loadingPet()) << "the same pet is shown already";
+    EXPECT_EQ(homeLevel()->fightingPet(), fighting);
+    homeLevel()->CreatePet(shownPet, false);
+    EXPECT_TRUE(homeLevel()->loadingPet());
+    hub->HideOthers(std::string(home::Module_Home::PLAYER_OBJECT_NAME));
+    EXPECT_FALSE(homeLevel()->loadingPet());
+    homeLevel()->CreatePet(shownPet, false);
+    ASSERT_TRUE(run.RunUntil([&] { return homeLevel()->pet() != nullptr; }));
+    EXPECT_EQ(homeLevel()->pet()->name(), "pet");
+    EXPECT_FLOAT_EQ(homeLevel()->pet()->transform()->localScale().x, 1.5f);
+    homeLevel()->DestroyFightPet();
+    EXPECT_FALSE(homeLevel()->fightingPet());
     // A window lines the character up, and the hub puts it back.
     auto place = std::make_shared<ui::ShowCreatureInfo::SizeAndPos>();
     place->pos = {3, 0, 1};

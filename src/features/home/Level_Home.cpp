@@ -2,10 +2,13 @@
 
 #include <any>
 
+#include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/action/StateMachine.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
+#include "combat/view/effects/CreatureEffects.h"
+#include "combat/view/effects/Effect.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Live.h"
@@ -165,6 +168,7 @@ void Level_Home::PoolReset() {
     petCameraPos = petCameraRotation = engine::Vector3{};
     autoSummon = 0;
     m_master.reset(), m_npc.reset(), m_pet.reset(), m_fightingPet.reset();
+    m_lockEffect.reset();
     m_originMasterPos = m_originPetPos = m_recordMasterPos = core::Vector3_();
     m_duringTheatryStory = false;
     m_showType = CameraShowType::Home;
@@ -330,28 +334,45 @@ void Level_Home::StopLoadPet() {
     m_loadCoroutine = {};
 }
 
-void Level_Home::StartPetLoad(const std::shared_ptr<pet::PetInfo>& rPet, int32_t way, bool fighting) {
+void Level_Home::StartPetLoad(const std::shared_ptr<pet::PetInfo>& rPet, int32_t way, bool fighting, bool playUnlockEffect) {
     m_petAssets.clear();
     pet::PetAssets::BuildPetSimplePreloadAssets(rPet.get(), m_petAssets, way);
     m_petLoading = true;
     const int32_t generation = ++m_petLoadGeneration;
-    auto handle = StartCoroutine(PrepareAssets(&m_petAssets, [this, rPet, fighting, generation](bool) {
+    auto handle = StartCoroutine(PrepareAssets(&m_petAssets, [this, rPet, fighting, playUnlockEffect, generation](bool) {
         // A stopped or replaced load does not make its pet.
         if (generation != m_petLoadGeneration || !*this) return;
         m_petLoading = false;
         m_loadCoroutine = {};
-        OnPetAssets(rPet, fighting);
+        OnPetAssets(rPet, fighting, playUnlockEffect);
     }));
     if (m_petLoading && generation == m_petLoadGeneration) m_loadCoroutine = handle;
 }
 
 void Level_Home::CreatePet(const std::shared_ptr<pet::PetInfo>& rPet, bool playUnlockEffect) {
-    static_cast<void>(playUnlockEffect);
     if (!rPet) return;
     StopLoadPet();
     DestroyCreature(m_pet);
+    if (core::IsLive(m_lockEffect)) m_lockEffect->Destroy();
+    m_lockEffect.reset();
     if (!rPet->UpGradeInfo()) return;
-    StartPetLoad(rPet, 0, false);
+    StartPetLoad(rPet, 0, false, playUnlockEffect);
+}
+
+void Level_Home::PlayPetEffect(const std::shared_ptr<pet::PetInfo>& rPet, bool playUnlockEffect) {
+    auto pets = pet::Module_Pet::instance();
+    const bool owned = pets && pets->Contains(rPet->ID());
+    if (owned && !playUnlockEffect) return;
+    const auto& config = boot::GeneralConfigInfo::defaultConfig();
+    const auto effect = config ? (owned ? config->unlockEffect : config->lockEffect) : nullptr;
+    if (!effect || effect->effect.empty()) return;
+    const core::Ref<combat::Creature> shown(m_pet);
+    StartCoroutine(PrepareAsset(effect->effect, [this, shown, effect, owned](const level::PreloadObject*) {
+        auto c = shown.get();
+        if (!c || !*this) return;
+        auto played = view::CreatureEffects::Of(*c) ? view::CreatureEffects::Of(*c)->PlayEffect(*effect, nullptr) : nullptr;
+        if (!owned) m_lockEffect = played;
+    }));
 }
 
 void Level_Home::CreateFightingPet(const std::shared_ptr<pet::PetInfo>& rPet) {
@@ -363,10 +384,10 @@ void Level_Home::CreateFightingPet(const std::shared_ptr<pet::PetInfo>& rPet) {
         if (m_fightingPet->weaponID() == grade->UIstateMachine) return;  // the same pet is shown already
         DestroyCreature(m_fightingPet);
     }
-    StartPetLoad(rPet, 2, true);
+    StartPetLoad(rPet, 2, true, false);
 }
 
-void Level_Home::OnPetAssets(const std::shared_ptr<pet::PetInfo>& rPet, bool fighting) {
+void Level_Home::OnPetAssets(const std::shared_ptr<pet::PetInfo>& rPet, bool fighting, bool playUnlockEffect) {
     auto home = Module_Home::instance();
     const auto grade = rPet ? rPet->UpGradeInfo() : nullptr;
     const auto place = rPet ? PlaceOf(rPet->ID(), fighting ? 0 : 1) : nullptr;
@@ -380,6 +401,7 @@ void Level_Home::OnPetAssets(const std::shared_ptr<pet::PetInfo>& rPet, bool fig
     t->SetLocalScale(t->localScale() * place->size);
     if (!fighting) {
         m_pet = c;
+        PlayPetEffect(rPet, playUnlockEffect);
         return;
     }
     m_fightingPet = c;

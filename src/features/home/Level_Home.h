@@ -25,6 +25,9 @@ class Event_;
 namespace pet {
 class PetInfo;
 }
+namespace view {
+class Effect;
+}
 
 namespace home {
 
@@ -48,6 +51,7 @@ public:
     const std::shared_ptr<combat::Creature>& master() const { return m_master; }
     const std::shared_ptr<combat::Creature>& npc() const { return m_npc; }
     const std::shared_ptr<combat::Creature>& fightingPet() const { return m_fightingPet; }
+    const std::shared_ptr<view::Effect>& lockEffect() const { return m_lockEffect; }
     // The shown pet's scene object; none when it is gone.
     std::shared_ptr<engine::GameObject> pet() const;
     core::Vector3_ originMasterPos() const { return m_originMasterPos; }
@@ -88,10 +92,13 @@ public:
 
 private:
     void OnMasterAssets(bool ok);
-    void StartPetLoad(const std::shared_ptr<pet::PetInfo>& rPet, int32_t way, bool fighting);
-    void OnPetAssets(const std::shared_ptr<pet::PetInfo>& rPet, bool fighting);
+    void StartPetLoad(const std::shared_ptr<pet::PetInfo>& rPet, int32_t way, bool fighting, bool playUnlockEffect);
+    void OnPetAssets(const std::shared_ptr<pet::PetInfo>& rPet, bool fighting, bool playUnlockEffect);
+    // The unlock effect on an owned pet (when asked), the lock effect, kept, on one the player does not own.
+    void PlayPetEffect(const std::shared_ptr<pet::PetInfo>& rPet, bool playUnlockEffect);
 
     std::shared_ptr<combat::Creature> m_master, m_npc, m_pet, m_fightingPet;
+    std::shared_ptr<view::Effect> m_lockEffect;
     core::Vector3_ m_originMasterPos, m_originPetPos, m_recordMasterPos;
     bool m_duringTheatryStory = false;
     CameraShowType m_showType = CameraShowType::Home;
