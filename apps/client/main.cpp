@@ -38,6 +38,7 @@
 #include "game/Composition.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
+#include "ui/window/Window.h"
 #include "util/Maths.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// The frames a run waits after entering for the entered level's first window.
+constexpr int kWindowFrames = 90;
 
 struct Options {
     long long frames = -1;  // -1: until the launch ends
@@ -273,6 +277,13 @@ int main(int argc, char** argv) {
         if (autoLogin) autoLogin->Step();
         ++frame;
     }
+    // The entered level shows its first window (the home its main menu) within a few frames of its load.
+    for (int extra = 0; options.login && entered() && !ui::Window::current() && extra < kWindowFrames; ++extra, ++frame) {
+        engine::AwaitBackgroundWork(period);
+        engine.Tick(step);
+    }
+    const auto shown = ui::Window::current();
+    const std::string window = shown ? shown->name : std::string("no window");
     engine.SendApplicationQuit();
     // Bundles go before the engine's registries do.
     engine::HttpClient::Main().AbortAll();
@@ -281,9 +292,9 @@ int main(int argc, char** argv) {
         auto m = login::Module_Login::instance();
         // A guest's account name is its only credential: it is not printed.
         const std::string name = options.account.empty() ? std::string("guest") : m ? m->account.acc_name : std::string();
-        std::printf("client: entered the game as account %u (%s)%s; level %d in force after %.1f s (%lld frames)\n",
+        std::printf("client: entered the game as account %u (%s)%s; level %d in force with %s open after %.1f s (%lld frames)\n",
                     m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
-                    level::Level::currentLevel(), engine.clock().realtimeSinceStartup(), frame);
+                    level::Level::currentLevel(), window.c_str(), engine.clock().realtimeSinceStartup(), frame);
         autoLogin.reset();
         return 0;
     }

@@ -3,24 +3,46 @@
 #include <optional>
 
 #include "boot/config/ConfigManager.h"
+#include "combat/levels/BattleAssets.h"
+#include "core/Game.h"
+#include "features/npc/Module_Npc.h"
 #include "features/npc/NpcActionInfo.h"
 #include "features/npc/NpcInfo.h"
 #include "features/npc/TaskConfig.h"
+#include "stage/SceneEventInfo.h"
 #include "stage/levels/Level_PVE.h"
 
 namespace npc {
 
 void RegisterNpc() {
     using boot::ConfigManager;
+    core::Game::RegisterModule<Module_Npc>("module_npc");
     ConfigManager::RegisterTable<NpcInfos>();
     ConfigManager::RegisterTable<NpcActionInfos>();
+    ConfigManager::RegisterTable<NpcGoodFeelingInfos>();
+    ConfigManager::RegisterTable<NpcPerfusionInfos>();
     ConfigManager::RegisterTable<TaskConfigs>();
     stage::PveLevelServices::npcMonsterId.Set([](int32_t npcId) -> std::optional<int32_t> {
         const auto npc = ConfigManager::Get<NpcInfo>(npcId);
         return npc ? std::optional<int32_t>(npc->monsterId) : std::nullopt;
     });
+    stage::SceneEventInfo::npcExists.Set([](int32_t npcId) { return ConfigManager::Get<NpcInfo>(npcId) != nullptr; });
+    // An NPC's look in a fight: its bond record's model when the bond list holds it, else its config model.
+    combat::BattleAssets::npcLook.Set([](int32_t npcId) -> std::optional<combat::BattleAssets::NpcLook> {
+        const auto config = ConfigManager::Get<NpcInfo>(npcId);
+        if (!config) return std::nullopt;
+        combat::BattleAssets::NpcLook look;
+        look.stateMachine = config->stateMachine;
+        look.model = config->mode;
+        if (auto m = Module_Npc::instance()) {
+            const auto it = m->allNpcInfo().find(static_cast<NpcTypeID>(npcId));
+            if (it != m->allNpcInfo().end() && it->second) look.model = it->second->mode();
+        }
+        if (look.model.empty()) look.model = Module_Npc::kDefaultModel;
+        return look;
+    });
 }
 
-void ResetNpc() {}
+void ResetNpc() { NpcMessage::defaultNpc().reset(); }
 
 }  // namespace npc

@@ -1,6 +1,6 @@
 #pragma once
-// The NPC feature's start-up: the NPC, NPC action and NPC task tables, and the monster of an NPC the PVE level asks
-// for.
+// The NPC feature's start-up: the bond module, the NPC, NPC action, bond level, star and NPC task tables, and what
+// the fights and stages ask of an NPC (its monster, its look, whether it exists).
 namespace npc {
 
 void RegisterNpc();

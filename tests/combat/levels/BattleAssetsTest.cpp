@@ -206,7 +206,7 @@ TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
 
     // NPCs: an unknown one adds nothing; the levels' "_npc_N" entries come here.
     list = {"before"};
-    EXPECT_EQ(BattleAssets::BuildNpcSimplePreloadAssets(4, list), V{"before"});
+    EXPECT_EQ(BattleAssets::BuildNpcSimplePreloadAssets(9, list), V{"before"});
     BattleAssets::npcLook.Set([](int32_t id) {
         return id == 4 ? std::optional<BattleAssets::NpcLook>(BattleAssets::NpcLook{"npc_model", 1}) : std::nullopt;
     });
