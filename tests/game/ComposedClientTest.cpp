@@ -192,7 +192,8 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     // The modules that exist, in the fixed creation order, and the whole message registry.
     std::vector<std::string> modules;
     for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
-    EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_ai", "module_announcement", "module_battle", "module_global", "module_loading",
+    // (module_chase is the campaign's stand-in in its slot.)
+    EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_ai", "module_announcement", "module_battle", "module_chase", "module_global", "module_loading",
                                                  "module_login", "module_match", "module_pet",
                                                  "module_player", "module_pve", "module_pveEvent", "module_pvp", "module_set", "module_team"}));
     EXPECT_TRUE(net::Session::instance());
