@@ -300,3 +300,45 @@ TEST_F(BattleUITest, TheExperienceTextLooksItsLevelsUpByIdWithinTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+class HudPanelsTest : public BattleUITest {};
+
+TEST_F(HudPanelsTest, MonsterTipsShowTheirSidesArrowsAndTipsCountTheirTimeDown) {
+    using W = battleui::Window_Combat;
+    const auto tipNode = [](const char* side) {
+        auto node = GameObject::Create(side);
+        for (const char* a : {"bossarrow", "monsterarrow", "npcarrow"}) GameObject::CreateChild(node, a)->SetActive(false);
+        return node;
+    };
+    auto leftNode = tipNode("left"), rightNode = tipNode("right");
+    auto left = ui::CustomSecondPanel::Create<W::MonsterTip>(leftNode->transform(), true);
+    auto right = ui::CustomSecondPanel::Create<W::MonsterTip>(rightNode->transform(), false);
+    // A monster on the right only: both tips are up, the left one with no arrow.
+    for (const auto& tip : {left, right}) tip->SetMonsterTipVisible(2);
+    EXPECT_TRUE(leftNode->activeSelf() && rightNode->activeSelf());
+    for (const char* a : {"bossarrow", "monsterarrow", "npcarrow"}) EXPECT_FALSE(leftNode->Find(a)->activeSelf()) << a;
+    EXPECT_TRUE(rightNode->Find("monsterarrow")->activeSelf());
+    EXPECT_FALSE(rightNode->Find("bossarrow")->activeSelf());
+    // A boss on the left and an NPC on the right; then nothing: both tips go.
+    for (const auto& tip : {left, right}) tip->SetMonsterTipVisible(4 | 32);
+    EXPECT_TRUE(leftNode->Find("bossarrow")->activeSelf() && rightNode->Find("npcarrow")->activeSelf());
+    for (const auto& tip : {left, right}) tip->SetMonsterTipVisible(0);
+    EXPECT_FALSE(leftNode->activeSelf() || rightNode->activeSelf());
+
+    // A tip lasts its time of logic ticks, never below 0.
+    auto tipRoot = GameObject::Create("trap_tip_panel");
+    GameObject::CreateChild(tipRoot, "text")->AddComponent<engine::Text>();
+    auto tip = ui::CustomSecondPanel::Create<W::LabyrinthTipPanel>(tipRoot->transform());
+    tip->RefreshTip("a trap", 5.0);
+    EXPECT_TRUE(tipRoot->activeSelf());
+    EXPECT_EQ(tip->tipText->text(), "a trap");
+    tip->CheckCountDownEnd(4.9);
+    EXPECT_TRUE(tipRoot->activeSelf());
+    tip->CheckCountDownEnd(0.2);
+    EXPECT_FALSE(tipRoot->activeSelf());
+    EXPECT_EQ(tip->aliveTime, 0.0);
+}
+
+}  // namespace
