@@ -1,6 +1,7 @@
 // The headless client: boots the engine layer and runs the launch sequence against the update server, showing the
 // status line and the progress bar on the terminal, then logs in through the login window's own buttons (a guest,
-// or a named account) and runs until the game is entered.
+// or a named account) and runs until the game is entered; with --fight it then plays the sample campaign stage
+// through the combat window's pads and leaves its settlement for home.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "engine/time/BackgroundWork.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "features/battleui/AutoFight.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
@@ -61,6 +63,7 @@ struct Options {
     fs::path home;
     double timeout = 120;  // seconds of frame time for the whole launch
     bool login = true;     // log in and enter the game; false: stop at the login level
+    bool fight = false;    // after entering, play a campaign stage through the combat window
     std::string account;   // empty: a guest
     std::string password;
 };
@@ -68,7 +71,7 @@ struct Options {
 void PrintHelp() {
     std::puts(
         "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
-        "              [--guest | --account NAME [--password TEXT] | --no-login]\n"
+        "              [--guest | --account NAME [--password TEXT] | --no-login] [--fight]\n"
         "\n"
         "Runs the launch sequence of the headless client: server status, version check, bundle\n"
         "update (progress on the terminal), base bundles and config tables, the login level; then\n"
@@ -93,6 +96,8 @@ void PrintHelp() {
         "                know it; the password comes from --password or the variable QORB_PASSWORD\n"
         "  --password P  the named account's password (6 to 18 letters or digits)\n"
         "  --no-login    stop at the login level, as a launch check\n"
+        "  --fight       once in the game, play the sample campaign stage through the combat window's pads\n"
+        "                and leave its settlement for home\n"
         "  --help        show this text");
 }
 
@@ -124,6 +129,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.account.clear();
         } else if (a == "--no-login") {
             o.login = false;
+        } else if (a == "--fight") {
+            o.fight = true;
         } else if (a == "--account" || a == "--password") {
             const char* v = value(argv[i]);
             if (!v || !*v) {
@@ -241,9 +248,12 @@ int main(int argc, char** argv) {
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
     std::unique_ptr<login::AutoLogin> autoLogin;
     auto entered = [&] { return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0; };
+    std::unique_ptr<battleui::AutoFight> autoFight;
     auto done = [&] {
         if (!options.login) return reachedLogin();
-        return entered() || (autoLogin && !autoLogin->failure().empty());
+        if (autoLogin && !autoLogin->failure().empty()) return true;
+        if (options.fight) return autoFight && autoFight->done();
+        return entered();
     };
 
     const float step = 1.0f / static_cast<float>(options.fps);
@@ -275,6 +285,15 @@ int main(int argc, char** argv) {
             std::printf("[login] the login level is up; logging in as %s\n", o.guest ? "a guest" : o.account.c_str());
         }
         if (autoLogin) autoLogin->Step();
+        if (options.fight && !autoFight && entered()) {
+            autoFight = std::make_unique<battleui::AutoFight>(battleui::AutoFight::Options{});
+            std::printf("[fight] in the game; asking for the sample stage\n");
+        }
+        if (autoFight) {
+            autoFight->Step();
+            for (const auto& line : autoFight->TakeLines()) std::printf("[fight] %s\n", line.c_str());
+            std::fflush(stdout);
+        }
         ++frame;
     }
     // The entered level shows its first window (the home its main menu) within a few frames of its load.
@@ -288,6 +307,17 @@ int main(int argc, char** argv) {
     // Bundles go before the engine's registries do.
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
+    if (options.fight && autoFight && autoFight->done()) {
+        std::printf("client: played the sample stage through the combat window and came home after %.1f s (%lld frames)\n",
+                    engine.clock().realtimeSinceStartup(), frame);
+        autoLogin.reset();
+        autoFight.reset();
+        return 0;
+    }
+    if (options.fight && entered()) {
+        std::fprintf(stderr, "client: entered the game but the fight did not end (stopped after %lld frames)\n", frame);
+        return 1;
+    }
     if (options.login && entered()) {
         auto m = login::Module_Login::instance();
         // A guest's account name is its only credential: it is not printed.

@@ -18,6 +18,8 @@
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
+#include "net/messages/Group15_Chase.h"
+#include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "util/PurchaseCounts.h"
@@ -64,7 +66,16 @@ uint64_t PlayerId() {
 
 const std::vector<std::string>& WindowRequests() { return Windows(); }
 
+std::vector<core::PacketHandlerInfo> CampaignStandIn::PacketHandlers() { return {CORE_PACKET_HANDLER(CampaignStandIn, _Packet)}; }
+
+void CampaignStandIn::_Packet(net::ScChaseTaskStart& p) {
+    if (p.result != 0) return;
+    if (auto pve = stage::Module_PVE::instance()) pve->OnScRoleStartChase(p, true);
+}
+
 void RegisterStandIns() {
+    // In the campaign module's slot until it is built.
+    core::Game::RegisterModule<CampaignStandIn>("module_chase");
     util::PurchaseCountFunctions::playerId.Set(&PlayerId);
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
@@ -73,18 +84,6 @@ void RegisterStandIns() {
     login::Window_Login::showStory.Set([](int32_t plot, int32_t, bool) {
         if (plot == login::Window_Login::kRoleCreationPlot) OpenRoleWindow(0);
     });
-    // The battle windows: those built (the ultimate mask) open and hide for real; the rest (combat, settlement) are
-    // recorded.
-    combat::BattleLevelServices::showWindow.Set([](const std::string& name, float fadeInSpeed) {
-        if (!core::Game::GetType(name)) Window("open", name);
-        else if (fadeInSpeed > 0.0f) ui::Window::ShowAsync(name, fadeInSpeed);
-        else ui::Window::ShowAsync(name);
-    });
-    combat::BattleLevelServices::hideWindow.Set([](const std::string& name) {
-        if (core::Game::GetType(name)) ui::Window::Hide(name, true);
-        else Window("hide", name);
-    });
-
     using namespace level::battle;
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };
     // Real creatures answer for themselves; the stand-in for the rest.

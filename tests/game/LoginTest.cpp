@@ -1,6 +1,8 @@
 // The composed client logs in against the development server started here on 127.0.0.1: the account platform on
 // the update server's HTTP port and the stateful game server beside it. The first run of a device creates its guest
-// account and role through the role-creation windows; a second run on the same device finds the same role.
+// account and role through the role-creation windows; a second run on the same device finds the same role. In the
+// game, the client asks for the sample campaign stage, plays it through the combat window's pads, sees the result
+// the server answered on the settlement and goes home from it, as `client --fight` does.
 #include <algorithm>
 #include <netinet/in.h>
 #include <arpa/inet.h>
@@ -47,7 +49,11 @@
 #include "stage/Module_PVE.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/window/Window.h"
+#include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/login/AutoLogin.h"
+#include "stage/Module_PVE.h"
+#include "ui/window/Window.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
@@ -227,6 +233,34 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
         EXPECT_EQ(player->roleInfo()->roleId, roleId);
         EXPECT_EQ(player->roleInfo()->roleName, roleName);
     }
+}
+
+TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromItsSettlement) {
+    std::string failure;
+    bool created = false;
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    battleui::AutoFight fight({});
+    std::vector<std::string> seen;
+    bool won = false;
+    std::string gold;
+    // A whole fight: a longer bound than a single answer's.
+    ASSERT_TRUE(StepUntil([&] {
+        fight.Step();
+        for (auto& line : fight.TakeLines()) seen.push_back(std::move(line));
+        if (auto w = ui::Window::GetOpenedWindow<battleui::Window_Settlement>(); w && w->actived() && w->win_Panel) {
+            won = won || w->win_Panel->activeSelf();
+            if (w->win_goldAddText && !w->win_goldAddText->text().empty()) gold = w->win_goldAddText->text();
+        }
+        return fight.done();
+    }, [&run] { run.Frame(); }, std::chrono::seconds(240))) << (seen.empty() ? std::string() : seen.back());
+    EXPECT_TRUE(won);
+    EXPECT_EQ(gold, "+100") << "the server's reward";
+    EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
+    EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
+    const auto served = game->log();
+    EXPECT_NE(std::find(served.begin(), served.end(), "chase over with state 0"), served.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "back home"), seen.end());
 }
 
 TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswordIsRefused) {

@@ -2,12 +2,12 @@
 // development server's game mode (data/devserver/pve_stage.script): the start request is granted, the level loads
 // its gate with the pipeline and makes the player from the own role's class, the script places two waves of AI
 // guards, carries the player to the hall (loaded beside the gate), places the AI warden and clears the stage once
-// he falls; the result goes to the game server and its answer ends the battle. The player is driven through the
-// virtual keys, as the combat window's pads and attack button push them: it walks up to the nearest monster and
-// swings at it, and the sample move sets' attack boxes do the rest. The test stands in for the outside world (the
-// servers, the wall clock, the login's role record, the pads) and for the campaign module that is not built yet (it
-// hands the start answer to the stage module). Played twice, the state of every creature after every frame is the
-// same.
+// he falls; the result goes to the game server and its answer ends the battle on the settlement window. The player
+// is driven through the combat window's pads, as a player's touches reach them: it walks up to the nearest monster
+// and taps to swing at it, and the sample move sets' attack boxes do the rest; the window collects the statistics
+// the result reports. The test stands in for the outside world (the servers, the wall clock, the login's role
+// record); the composition's campaign stand-in hands the start answer to the stage module. Played twice, the state
+// of every creature after every frame is the same.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -65,7 +65,12 @@
 #include "stage/levels/Level_PVE.h"
 #include "stage/levels/UnitSceneEventData.h"
 #include "core/Module.h"
+#include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/player/Module_Player.h"
+#include "settings/UIPads.h"
+#include "ui/window/Window.h"
 #include "core/PacketHandlers.h"
 #include "net/Session.h"
 #include "tools/DevContent.h"
@@ -104,14 +109,6 @@ uint64_t FrameDigest() {
     return h;
 }
 
-// The campaign module is not built yet: this stands in for its handling of the start answer.
-class CampaignStandIn : public core::ModuleOf<CampaignStandIn> {
-public:
-    static std::vector<core::PacketHandlerInfo> PacketHandlers() { return {CORE_PACKET_HANDLER(CampaignStandIn, _Packet)}; }
-    void _Packet(net::ScChaseTaskStart& p) {
-        if (auto pve = stage::Module_PVE::instance()) pve->OnScRoleStartChase(p, true);
-    }
-};
 
 // One line a frame: its index and its digest in hex.
 void WriteDigests(const char* path, const std::vector<uint64_t>& digests) {
@@ -145,12 +142,8 @@ protected:
         std::string error;
         ASSERT_TRUE(game->LoadFile((clienttest::kData / "devserver/pve_stage.script").string(), error)) << error;
         ASSERT_TRUE(game->Start());
-        campaign = core::Module::Create<CampaignStandIn>("module_campaign_standin");
-        campaign->Initialize();
     }
     void ShutDown() {
-        if (campaign) campaign->Destroy();
-        campaign.reset();
         game->Stop();
         ::game::ResetAll();
         scene = {};
@@ -210,6 +203,9 @@ protected:
         int64_t dealt = 0;
         int32_t hitsTaken = 0, maxCombo = 0;
         std::vector<int32_t> killed;
+        // Frames the combat window drove the player; its highest combo; it showed the player on the left.
+        int32_t hudFrames = 0, hudMaxCombo = -1;
+        bool hudPlayer = false, settled = false, autoBattleOffered = false;
     };
     Play PlayStage() {
         Play play;
@@ -284,8 +280,6 @@ protected:
                 play.fallen += m ? 1 : 0;
                 it = standing.erase(it);  // a pooled monster comes back as a new one
             }
-            std::shared_ptr<combat::MonsterCreature> nearest;
-            double best = 0;
             auto ai = combat::Module_AI::instance();
             for (const auto& m : s->GetTargetGroupMonsters(-1, -1)) {
                 if (ai && ai->Contains(m)) ++play.underAI;
@@ -301,34 +295,30 @@ protected:
                                                 : boot::GeneralConfigInfo::playerHealthColor();
                     play.coloured += image && image->color() == campColour ? 1 : 0;
                 }
-                if (!hero) continue;
-                const double d = std::abs(m->LogicPosition().x() - hero->LogicPosition().x());
-                if (!nearest || d < best) nearest = m, best = d;
             }
-            int32_t walk = -1;  // the movement pad's touch index: 0 left, 1 right
-            bool swing = false;
-            if (nearest && hero && !hero->isDead) {
-                const double dx = nearest->LogicPosition().x() - hero->LogicPosition().x();
-                if (std::abs(dx) > 1.2) {
-                    walk = dx > 0 ? 1 : 0;
-                    ++play.walked;
-                } else {
-                    swing = true;  // in reach
-                    ++play.swung;
-                }
-            }
-            using settings::InputManager;
-            if (walk != held) {
-                if (held >= 0) InputManager::SetTouchState(settings::TouchID::Movement, settings::InputStates::NONE, held, false);
-                if (walk >= 0) InputManager::SetTouchState(settings::TouchID::Movement, settings::InputStates::DOWN, walk, false);
-                held = walk;
-            }
-            if (swing) InputManager::SetTouchState(settings::TouchID::Touch, settings::InputStates::DOWN, 0, true);
+            // The combat window's pads, as a finger on them reports: a walk toward the nearest monster on the
+            // movement pad, a tap on the touch pad once it is in reach.
+            auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            if (!hud) return;
+            ++play.hudFrames;
+            const auto touch = battleui::AutoFight::DrivePads(*hud, *s, held);
+            play.autoBattleOffered = play.autoBattleOffered || touch.autoBattleOff;
+            play.walked += touch.walk >= 0 ? 1 : 0;
+            play.swung += touch.swing ? 1 : 0;
         };
         play.ended = RunUntil([] { return Stage() && Stage()->IsState(BattleStates::Ended); }, steer);
         if (auto p = play.player) p->RemoveEventListener(this);
         core::EventManager::RemoveEventListener(this);
-        if (held >= 0) settings::InputManager::SetTouchState(settings::TouchID::Movement, settings::InputStates::NONE, held, false);
+        if (auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>()) {
+            play.hudMaxCombo = hud->maxCombo();
+            play.hudPlayer = hud->player() == play.player && hud->hero1() == play.player;
+            if (held >= 0 && hud->m_movementPad) hud->m_movementPad->onTouchEnd.Invoke({});
+        }
+        // The battle ends on the settlement, which shows the stage won.
+        play.settled = RunUntil([] {
+            auto w = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            return w && w->actived() && w->win_Panel && w->win_Panel->activeSelf();
+        });
         return play;
     }
 
@@ -338,7 +328,6 @@ protected:
     ::game::StartScene scene;
     std::vector<std::string> errors;
     std::unique_ptr<tools::RoomServer> game;
-    std::shared_ptr<CampaignStandIn> campaign;
     int32_t held = -1;  // the movement pad's touch index held down, -1 for none
     bool answerLate = false;  // no answer to the result came: frames run on without waiting
     core::PseudoRandom random{7};
@@ -382,6 +371,12 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
                            std::to_string(play.dealt) + " kills";
         for (const auto& [id, n] : kills) want += " " + std::to_string(id) + "x" + std::to_string(n);
         EXPECT_EQ(std::count(served.begin(), served.end(), want), 1) << want;
+        // The combat window showed the player and drove the fight; the result window closed it.
+        EXPECT_GT(play.hudFrames, 0);
+        EXPECT_TRUE(play.hudPlayer);
+        EXPECT_EQ(play.hudMaxCombo, play.maxCombo);
+        EXPECT_TRUE(play.settled);
+        EXPECT_TRUE(play.autoBattleOffered);
         EXPECT_LT(play.player->healthRate(), 1.0);
         EXPECT_GT(play.dealt, 0);
         EXPECT_GT(play.hitsTaken, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "core/Hook.h"
 #include "engine/scene/Component.h"
@@ -15,6 +16,7 @@ class Event_;
 namespace engine {
 class Camera;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace combat {
@@ -22,24 +24,39 @@ namespace combat {
 class Creature;
 class DamageInfo;
 
-// The number a pooled object carries. The battle UI's own view is not built: it keeps what it was last told.
+// One floating number over a creature: the weapon damage (normal or critical look), the element damage in the look
+// of its element, or a buff effect's amount in the look of its kind. The template's groups "attack" (2 texts),
+// "element" (6) and "buff" (5) each hold one text per look, picked by index; the number never hides itself.
 class DamageNumber : public engine::Component {
     ENGINE_COMPONENT(DamageNumber)
 public:
+    enum class EnumDamageDisplayType : int32_t { None = 0, Attack = 1, Element = 2, Buff = 4 };
+
     DamageNumber() = default;
     DamageNumber(const DamageNumber& o) : engine::Component(o) {}
 
     void InitCamera(std::shared_ptr<engine::Camera> battle, std::shared_ptr<engine::Camera> ui);
     void ResetTransPosition(const std::shared_ptr<Creature>& creature, bool isBuff);
     void ShowDamageNumber(const std::shared_ptr<DamageInfo>& info);
+    void ShowBuffDamageNumber(int32_t buffDamage, int32_t flag);
+    void ShowAttDamageNumber(int32_t weaponDamage, bool isCritical, int32_t elementDamage, int32_t type);
+    // The text of a group at an index; none (and a warning) outside the group.
+    std::shared_ptr<engine::Text> GetTargetText(EnumDamageDisplayType type, int32_t index);
 
     std::weak_ptr<Creature> creature;
     bool isBuff = false;
     int32_t shownDamage = 0;
     int32_t shows = 0;
+    std::shared_ptr<engine::GameObject> attackParent, elementParent, buffParent;
+    std::vector<std::shared_ptr<engine::Text>> attackTexts, elementTexts, buffTexts;
 
 private:
+    void InitComponent();
+    void SetDamageParentVisible(int32_t type);
+    void InitTextData();
+
     std::shared_ptr<engine::Camera> m_battleCamera, m_uiCamera;
+    bool m_found = false;
 };
 
 class BattleDamageNumbers {

@@ -143,42 +143,7 @@ void Level_PVE::OnLoadComplete() {
     }
     m_lastShotState = false;
     ListenGlobalEvents();
-    ListenPlayerStatistics();
     RefreshAllBuff();
-}
-
-void Level_PVE::ListenPlayerStatistics() {
-    m_maxCombo = 0;
-    if (!m_player) return;
-    using Type = EnumPVEDataType;
-    const auto on = [this](const char* event, auto&& handle) {
-        m_player->AddEventListener(event, core::Handler::BindEvent<core::Event_>(this, event, std::forward<decltype(handle)>(handle)));
-    };
-    const auto set = [](Type type, double value) {
-        if (auto pve = Module_PVE::instance()) pve->SetPveGameData(type, value);
-    };
-    const auto add = [](Type type, double value) {
-        if (auto pve = Module_PVE::instance()) pve->AddPveGameData(type, value);
-    };
-    on("OnCreatureHealthChanged", [this, set](core::Event_&) { set(Type::Health, m_player->healthRate()); });
-    on("OnCreatureRageChanged", [this, set](core::Event_&) { set(Type::Rage, m_player->rageRate()); });
-    on("OnCreatureAttacked", [add](core::Event_&) { add(Type::BeHitedTimes, 1); });
-    on("OnCreatureAttack", [this, set](core::Event_&) {
-        if (m_player->comboCount <= m_maxCombo) return;
-        m_maxCombo = m_player->comboCount;
-        set(Type::Combo, m_maxCombo);
-    });
-    on("OnCreatureEnterState", [add](core::Event_& e) {
-        const auto* state = std::any_cast<std::shared_ptr<action::StateMachineState>>(&e.param2);
-        if (!state || !*state) return;
-        if ((*state)->isUltimate) add(Type::UltimateTimes, 1);
-        else if ((*state)->isExecution) add(Type::ExecutionTimes, 1);
-    });
-    on("OnCreatureDealDamage", [](core::Event_& e) { combat::BattleDamageNumbers::OnDealCreatureDamage(e); });
-    on("OnCreatureTakeDamageIndirect", [add](core::Event_& e) {
-        const auto* info = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
-        add(Type::Attack, info && *info ? static_cast<double>((*info)->finalDamage) : 0.0);
-    });
 }
 
 void Level_PVE::ListenGlobalEvents() {

@@ -215,10 +215,6 @@ public:
     void RefreshAllBuff();
     // Camera shots, window displays and every creature's death, from any sender; the player's morph.
     void ListenGlobalEvents();
-    // The player's side of the stage statistics, as the combat window collects them: health and rage rates, the
-    // highest combo, hits taken, ultimates and executions entered, and the damage dealt (directly or through a pet
-    // or a buff).
-    void ListenPlayerStatistics();
     // A labyrinth stage starts the player at the health rate the maze kept, with its anger added.
     void ApplyLabyrinthRates();
     // The router of the scene-event engine's module events; also the over messages of the stage neighbours.
@@ -347,7 +343,6 @@ protected:
     int32_t m_monsterTip = 0;
     bool m_duringDialog = false;
     bool m_lastShotState = false;
-    int32_t m_maxCombo = 0;
     int32_t m_delayTransportEvent = -1;
     int32_t m_beginTransportDelayId = 0;
     int32_t m_transportDarkId = 0;

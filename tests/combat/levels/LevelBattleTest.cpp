@@ -15,7 +15,6 @@
 #include "engine/assets/TemplateNode.h"
 #include "engine/scene/Animation.h"
 #include "core/ObjectManager.h"
-#include "game/StandIns.h"
 #include "level/battle/BattleServices.h"
 #include "net/messages/Records.h"
 #include "settings/LevelMusic.h"
@@ -190,9 +189,9 @@ TEST_F(LevelBattleTest, EndStatesOpenTheEndWindow) {
     EXPECT_EQ(level->victoryTime(), -500);
     level->OnUpdate(10);
     EXPECT_TRUE(level->IsState(BattleStates::Ended));
-    const auto& windows = game::WindowRequests();
-    EXPECT_NE(std::find(windows.begin(), windows.end(), "hide window_combat"), windows.end());
-    EXPECT_EQ(windows.back(), "open window_settlement");
+    // The level asks the window framework for its end window by name (nothing to open here: the framework says so).
+    for (int i = 0; i < 3; ++i) eng->Tick(0.03f);
+    EXPECT_TRUE(Logged("open window [window_settlement]"));
 
     // A level that holds the end keeps Losing until it lets go.
     level->holdEnd = true;
@@ -253,10 +252,10 @@ TEST_F(LevelBattleTest, LoadCompleteCreatesThePlayerAndOpensTheCombatWindows) {
     auto listener = level->player()->gameObject()->Find("audioListener");
     ASSERT_TRUE(listener);
     EXPECT_TRUE(listener->GetComponent<settings::AudioListenerHelper>());
-    const auto& windows = game::WindowRequests();
-    ASSERT_GE(windows.size(), 2u);
-    EXPECT_EQ(windows[windows.size() - 2], "open window_combat");
-    EXPECT_EQ(windows.back(), "open window_ultimatemask");
+    // The level asks the window framework for its HUD and its mask by name (nothing to open here: it says so).
+    for (int i = 0; i < 3; ++i) eng->Tick(0.03f);
+    EXPECT_TRUE(Logged("open window [window_combat]"));
+    EXPECT_TRUE(Logged("open window [window_ultimatemask]"));
 
     // The preload list carries the battle windows, musics and the damage number template.
     const auto assets = level->BuildPreloadAssets();

@@ -84,7 +84,7 @@ TEST_F(LevelAssetsTest, AnEffectTheLevelDidNotPreloadIsLoadedOnDemand) {
     EXPECT_EQ(effect->current()->parent(), holder);
 }
 
-// The battle levels open the windows that are built (the mask) and record the others.
+// The battle levels open their windows by name: the HUD and the mask.
 TEST_F(LevelAssetsTest, TheBattleLevelsOpenTheUltimateMask) {
     using S = combat::BattleLevelServices;
     S::showWindow("window_combat", 0.0f);
@@ -92,7 +92,7 @@ TEST_F(LevelAssetsTest, TheBattleLevelsOpenTheUltimateMask) {
     ASSERT_TRUE(Until([] { return Window::GetOpenedWindow<ui::Window_UltimateMask>() != nullptr; }));
     auto mask = Window::GetOpenedWindow<ui::Window_UltimateMask>();
     EXPECT_FALSE(mask->actived()) << "it waits hidden for the camera shots";
-    EXPECT_EQ(game::WindowRequests(), std::vector<std::string>{"open window_combat"});
+    EXPECT_TRUE(Until([] { return Window::GetOpenedWindow("window_combat") != nullptr; }));
     mask->Show(true);
     S::hideWindow("window_ultimatemask");
     EXPECT_FALSE(mask->actived()) << "hidden at once";

@@ -1,0 +1,138 @@
+#include "features/battleui/AutoFight.h"
+
+#include <cmath>
+
+#include "combat/creature/Creature.h"
+#include "combat/monster/MonsterCreature.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/battleui/AvatarCombat.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
+#include "level/Level.h"
+#include "net/PacketObject.h"
+#include "net/Session.h"
+#include "net/messages/Group15_Chase.h"
+#include "settings/UIPads.h"
+#include "stage/Module_PVE.h"
+#include "stage/levels/Level_PVE.h"
+#include "ui/window/Window.h"
+
+namespace battleui {
+
+namespace {
+
+constexpr double kReach = 1.2;        // close enough to swing
+constexpr int32_t kReportEvery = 90;  // frames between two HUD reports
+
+std::string Fill(const std::shared_ptr<engine::Image>& image) {
+    return image ? std::to_string(static_cast<int>(std::lround(image->fillAmount() * 100))) + "%" : "-";
+}
+
+}  // namespace
+
+std::vector<std::string> AutoFight::TakeLines() {
+    std::vector<std::string> out;
+    out.swap(m_lines);
+    return out;
+}
+
+void AutoFight::Step() {
+    auto session = net::Session::instance();
+    switch (m_phase) {
+        case Phase::Start: {
+            if (!session || !session->connected() || level::Level::loading) return;
+            auto request = net::PacketObject::Create<net::CsChaseTaskStart>();
+            request->taskId = m_options.task;
+            request->assistInfo = nullptr;
+            session->Send(request);
+            Say("asked for campaign task " + std::to_string(m_options.task));
+            m_phase = Phase::Waiting;
+            return;
+        }
+        case Phase::Waiting: {
+            auto hud = ui::Window::GetOpenedWindow<Window_Combat>();
+            if (!hud || !hud->actived() || level::Level::loading) return;
+            Say("the combat window is up");
+            m_phase = Phase::Fighting;
+            return;
+        }
+        case Phase::Fighting: {
+            auto settlement = ui::Window::GetOpenedWindow<Window_Settlement>();
+            if (settlement && settlement->actived()) {
+                if (auto hud = ui::Window::GetOpenedWindow<Window_Combat>(); hud && m_held >= 0 && hud->m_movementPad) hud->m_movementPad->onTouchEnd.Invoke({});
+                m_held = -1;
+                const bool won = settlement->win_Panel && settlement->win_Panel->activeSelf();
+                Say(std::string("the settlement shows the stage ") + (won ? "won" : "lost"));
+                if (won && settlement->win_goldAddText) Say("gold " + settlement->win_goldAddText->text());
+                m_phase = Phase::Settling;
+                return;
+            }
+            Drive();
+            return;
+        }
+        case Phase::Settling: {
+            auto settlement = ui::Window::GetOpenedWindow<Window_Settlement>();
+            if (!settlement || !settlement->bgBtn || !settlement->bgBtn->interactable()) return;
+            Say("pressed the next step");
+            settlement->bgBtn->Click();
+            m_phase = Phase::Leaving;
+            return;
+        }
+        case Phase::Leaving:
+            if (level::Level::loading || std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current)) return;
+            Say("back home");
+            m_phase = Phase::Done;
+            return;
+        case Phase::Done: return;
+    }
+}
+
+void AutoFight::Drive() {
+    auto hud = ui::Window::GetOpenedWindow<Window_Combat>();
+    auto stage = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+    if (!hud || !stage || !hud->player()) return;
+    ++m_frames;
+    const bool endless = hud->m_timeInfinityObj && hud->m_timeInfinityObj->activeSelf();
+    const auto timer = endless ? std::string("endless") : hud->m_battleTimer ? hud->m_battleTimer->text() : std::string();
+    if (m_frames % kReportEvery == 1)
+        Say("HUD: time " + timer + ", health " + Fill(hud->m_avatarLeft ? hud->m_avatarLeft->healthBar : nullptr) + ", enemy " +
+            Fill(hud->m_avatarRight ? hud->m_avatarRight->healthBar : nullptr) + ", highest combo " + std::to_string(hud->maxCombo()));
+    if (DrivePads(*hud, *stage, m_held).autoBattleOff) Say("switched auto battle off");
+}
+
+AutoFight::Touch AutoFight::DrivePads(Window_Combat& hud, const stage::Level_PVE& stage, int32_t& held) {
+    Touch touch;
+    auto hero = hud.player();
+    if (!hero || !hud.m_movementPad || !hud.m_touchPad) return touch;
+    // Auto battle would fight for the player: the thumbs take the pads back, as a player switches it off.
+    if (const auto& off = hud.m_autoBattleOffBtn; off && off->gameObject()->activeInHierarchy()) {
+        off->Click();
+        touch.autoBattleOff = true;
+    }
+    std::shared_ptr<combat::MonsterCreature> nearest;
+    double best = 0;
+    for (const auto& m : stage.GetTargetGroupMonsters(-1, -1)) {
+        if (!m || m->isDead) continue;
+        const double d = std::abs(m->LogicPosition().x() - hero->LogicPosition().x());
+        if (!nearest || d < best) nearest = m, best = d;
+    }
+    if (nearest && !hero->isDead) {
+        const double dx = nearest->LogicPosition().x() - hero->LogicPosition().x();
+        if (std::abs(dx) > kReach) touch.walk = dx > 0 ? 1 : 0;
+        else touch.swing = true;
+    }
+    if (touch.walk != held) {
+        if (held >= 0) hud.m_movementPad->onTouchEnd.Invoke({});
+        if (touch.walk >= 0) hud.m_movementPad->onTouchBegin.Invoke({touch.walk == 0 ? -1.0f : 1.0f, 0.0f});
+        held = touch.walk;
+    }
+    if (touch.swing) {
+        hud.m_touchPad->onTouchBegin.Invoke({});
+        hud.m_touchPad->onTouchEnd.Invoke({});
+    }
+    return touch;
+}
+
+}  // namespace battleui

@@ -1,0 +1,56 @@
+#pragma once
+// A player's thumbs for the headless client: asks for a campaign stage once the game is entered (as the campaign
+// window's start button does), then plays it through the combat HUD's own pads, walking up to the nearest monster
+// and tapping to swing, and on the settlement presses the next-step button, which leads home. It only touches
+// what a player could touch, so the HUD's rules and the battle's input run as they do for a person.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stage {
+class Level_PVE;
+}
+
+namespace battleui {
+
+class Window_Combat;
+
+class AutoFight {
+public:
+    // What one frame of thumbs did on the HUD.
+    struct Touch {
+        int32_t walk = -1;           // the direction held on the movement pad: 0 left, 1 right, -1 none
+        bool swing = false;          // a tap on the touch pad
+        bool autoBattleOff = false;  // auto battle was on and got switched off
+    };
+    // One frame on the HUD's pads: auto battle off when it is on, then a walk toward the nearest monster of the
+    // stage, or a tap once it is in reach. `held` keeps the direction held from frame to frame.
+    static Touch DrivePads(Window_Combat& hud, const stage::Level_PVE& stage, int32_t& held);
+
+    struct Options {
+        uint16_t task = 1;
+    };
+    explicit AutoFight(Options options) : m_options(options) {}
+
+    // One step; call once a frame.
+    void Step();
+    // Back home after the settlement.
+    bool done() const { return m_phase == Phase::Done; }
+    const std::string& failure() const { return m_failure; }
+    // What a player saw since the last call, one line each.
+    std::vector<std::string> TakeLines();
+
+private:
+    void Drive();
+    void Say(std::string line) { m_lines.push_back(std::move(line)); }
+
+    Options m_options;
+    enum class Phase { Start, Waiting, Fighting, Settling, Leaving, Done } m_phase = Phase::Start;
+    int32_t m_held = -1;   // the movement pad's direction held: 0 left, 1 right, -1 none
+    int32_t m_frames = 0;  // frames in the fight
+    int32_t m_lastTimer = -1;
+    std::string m_failure;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace battleui

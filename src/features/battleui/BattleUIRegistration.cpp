@@ -1,0 +1,43 @@
+#include "features/battleui/BattleUIRegistration.h"
+
+#include "combat/levels/DamageNumbers.h"
+#include "combat/levels/Level_Battle.h"
+#include "core/Event.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/Camera.h"
+#include "features/battleui/AvatarCombat.h"
+#include "features/battleui/BuffEffectBehaviour.h"
+#include "features/battleui/ComboNumber.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
+#include "stage/levels/Level_PVE.h"
+#include "ui/UIManager.h"
+#include "ui/window/Window.h"
+
+namespace battleui {
+
+void RegisterBattleUI() {
+    ui::RegisterWindow<Window_Combat>(Window_Combat::kName);
+    ui::RegisterWindow<Window_Settlement>(Window_Settlement::kName);
+    engine::ComponentRegistry::RegisterOnce<AvatarCombat>({});
+    engine::ComponentRegistry::RegisterOnce<BuffEffectBehaviour>({});
+    engine::ComponentRegistry::RegisterOnce<ComboNumber>([](ComboNumber& c, engine::TemplateFields& f) {
+        f.Read("numDur", c.numDur);
+        f.Read("fontWaitDur", c.fontWaitDur);
+        f.Read("startDur", c.startDur);
+        f.Read("flickerDur", c.flickerDur);
+    });
+    // The battle levels open and hide their windows by name: the HUD, the result and the ultimate mask.
+    combat::BattleLevelServices::showWindow.Set([](const std::string& name, float fadeInSpeed) {
+        if (fadeInSpeed > 0.0f) ui::Window::ShowAsync(name, fadeInSpeed);
+        else ui::Window::ShowAsync(name);
+    });
+    combat::BattleLevelServices::hideWindow.Set([](const std::string& name) { ui::Window::Hide(name, true); });
+    // The damage numbers follow the UI's world camera.
+    combat::BattleDamageNumbers::uiCamera.Set([] { return ui::UIManager::worldCamera(); });
+    stage::PveLevelServices::isCombatWindowEvent.Set([](const core::Event_& e) { return dynamic_cast<Window_Combat*>(e.sender) != nullptr; });
+}
+
+void ResetBattleUI() {}
+
+}  // namespace battleui

@@ -1,0 +1,241 @@
+#pragma once
+// The combat HUD ("window_combat"): the head-up display of every fight. On opening it finds the two fighters,
+// binds the portrait bars and the combo counter to them, has the battle module pool the damage numbers under
+// it, wires its pads and buttons and listens to the creatures, the level and the stage modules. It holds no
+// combat rules: the pads and buttons write touch states and one-shot presses into the input manager, whose
+// virtual keys the battle reads, and on PVE levels it collects the stage's statistics for the result.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/creature/Creature.h"
+#include "core/Live.h"
+#include "engine/math/Vector.h"
+#include "stage/Module_PVE.h"
+#include "ui/window/ModuleHandlers.h"
+#include "ui/window/SubWindow.h"
+#include "ui/window/Window.h"
+
+namespace core {
+class Event_;
+}
+namespace engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+namespace settings {
+class UIMovementPad;
+class UITouchPad;
+}  // namespace settings
+namespace stage {
+class Module_PVEEvent;
+}  // namespace stage
+namespace level::battle {
+class Module_PVP;
+}
+
+namespace battleui {
+
+class AvatarCombat;
+class ComboNumber;
+
+using stage::EnumPVEAutoBattleState;
+
+class Window_Combat : public ui::Window {
+public:
+    static constexpr const char* kName = "window_combat";
+    static constexpr int32_t COMBAT_AWAKE_BTN_ID = 111;
+    static constexpr float sqrt2 = 0.7071f;
+
+    // The revive panel (node "revivepanel"): a paid revival after the player's death; in team mode a 15 s
+    // countdown gives up on its own.
+    class PlayerRevivePanel : public ui::CustomSecondPanel {
+    public:
+        static constexpr double ALIVE_TIME = 15.0;
+        std::function<void()> onCancelClick;
+        int32_t currentReviveCostCount = 0;
+        std::shared_ptr<engine::Button> m_reviveBtn;
+        std::shared_ptr<engine::Button> m_cancelBtn, m_exitBtn;
+        std::shared_ptr<engine::Text> m_costCountText, m_restReviveText, m_countDownText, m_contentText;
+        double m_restTime = 0;
+
+        void Widgets(ui::WidgetBinder& b) override;
+        void AddEvent() override;
+        void SetPanelVisible(bool visible) override;
+        bool OpenRevivePanel();
+        void OnReviveClick();
+        void OnCancelClick();
+        void CheckCountDownEnd(double deltaTime);
+    };
+
+    // The tip panel (node "trap_tip_panel"): a labyrinth trap item or a scene-event message for a while.
+    class LabyrinthTipPanel : public ui::CustomSecondPanel {
+    public:
+        std::shared_ptr<engine::Text> tipText;
+        double aliveTime = 0;
+        void Widgets(ui::WidgetBinder& b) override;
+        void RefreshTip(const std::string& text, double duractionTime);
+        void CheckCountDownEnd(double deltaTime);
+        void CloseTip() { SetPanelVisible(false); }
+    };
+
+    // A monster tip at one screen edge (the children "left" and "right" of "position_node").
+    class MonsterTip : public ui::CustomSecondPanel {
+    public:
+        explicit MonsterTip(bool left) : m_left(left) {}
+        bool m_left;
+        std::shared_ptr<engine::GameObject> m_bossTip, m_monTip, m_npcObj;
+        void Widgets(ui::WidgetBinder& b) override;
+        void SetMonsterTipVisible(int32_t tip);
+    };
+
+    // The boss notice (node "bossnotice"): up to two bosses by name.
+    class BossNotice : public ui::CustomSecondPanel {
+    public:
+        std::vector<std::shared_ptr<engine::Text>> m_names;
+        void Widgets(ui::WidgetBinder& b) override;
+        void RefreshBossNotice(int32_t bossId1, int32_t bossId2);
+    };
+
+    // --- widgets ---
+    std::shared_ptr<engine::Text> m_battleTimer;
+    std::shared_ptr<engine::GameObject> m_timeInfinityObj;
+    std::shared_ptr<engine::Text> m_info;
+    std::shared_ptr<engine::GameObject> m_effectNode;
+    std::shared_ptr<engine::Text> m_unionBossTime;
+    std::shared_ptr<engine::GameObject> m_bossTimeObj;
+    std::shared_ptr<AvatarCombat> m_avatarLeft, m_avatarRight;
+    std::shared_ptr<engine::GameObject> m_comboObj;
+    std::shared_ptr<ComboNumber> m_comboNum;
+    std::shared_ptr<engine::GameObject> m_pveEventObj;
+    std::shared_ptr<engine::Text> m_pveEventTimeText;
+    std::shared_ptr<engine::GameObject> m_transportTip, m_leftTransortTip, m_rightTransportTip;
+    std::shared_ptr<engine::GameObject> m_bossWhiteObj;
+    std::shared_ptr<engine::Button> m_btnShoot, m_btnBurst, m_btnAwake, m_btnPause;
+    std::shared_ptr<engine::Image> m_awakeBar;
+    std::shared_ptr<engine::CanvasGroup> m_awakeCR, m_awakeBarCR, m_moveCR, m_btnLeft, m_btnRight;
+    std::shared_ptr<settings::UIMovementPad> m_movementPad;
+    std::shared_ptr<settings::UITouchPad> m_touchPad;
+    std::shared_ptr<engine::RectTransform> m_touchGuard;
+    std::shared_ptr<engine::GameObject> m_autoParent;
+    std::shared_ptr<engine::Button> m_autoBattleOnBtn, m_autoBattleOffBtn;
+
+    void Widgets(ui::WidgetBinder& b) override;
+
+    // --- module events ---
+    void _ME(core::ModuleEventOf<stage::Module_PVE>& e);
+    void _ME(core::ModuleEventOf<stage::Module_PVEEvent>& e);
+    void _ME(core::ModuleEventOf<level::battle::Module_PVP>& e);
+    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
+
+    // The movement pad's class of a direction: 1 left, 2 right, 0 neither (x 0 or not a number).
+    static int32_t DirectionClass(engine::Vector2 dir);
+    // The touch pad's swipe index of a direction: 1 right, 2 up, 3 down, 4 left; a split ratio of 1 splits at 45
+    // degrees.
+    static int32_t SwipeIndex(engine::Vector2 dir, float splitRatio);
+
+    // --- pads (the pads call these once a frame while touched) ---
+    void OnMovementPadBegin(engine::Vector2 dir);
+    void OnMovementPadMove(engine::Vector2 dir, engine::Vector2 delta);
+    void OnMovementPadEnd(engine::Vector2 dir);
+    void OnTouchPadBegin(engine::Vector2 p);
+    void OnTouchPadMove(engine::Vector2 dir, engine::Vector2 delta);
+    void OnTouchPadStay(float delta);
+    void OnTouchPadEnd(engine::Vector2 p);
+
+    // --- buttons ---
+    void OnBtnShoot();
+    void OnBtnBurst();
+    void OnBtnAwake();
+    void OnBtnPause();
+    void OnAutoOnClick();
+    void OnAutoOffClick();
+
+    void UpdateShootButtonState();
+    void UpdateBurstButtonState();
+    void UpdateAwakeButtonState();
+    void UpdateInputSettings();
+    void InitTouchAndMoveAlpha();
+    void ChangeAutoBattle(bool useAI);
+    void ApplyAutoBattle();
+
+    void DefaultEndState();
+    void OnPauseExit();
+
+    // --- state a test or the level reads ---
+    bool isPvP() const { return m_isPvP; }
+    bool isPvE() const { return m_isPvE; }
+    bool isTrain() const { return m_isTrain; }
+    std::shared_ptr<combat::Creature> hero1() const { return m_hero1.get(); }
+    std::shared_ptr<combat::Creature> hero2() const { return m_hero2.get(); }
+    std::shared_ptr<combat::Creature> player() const { return m_player.get(); }
+    int32_t comboCount() const { return m_comboCount; }
+    int32_t maxCombo() const { return m_maxCombo; }
+    int32_t lastMovement() const { return m_lastMovement; }
+    bool logicUpdates() const { return m_logicUpdates; }
+    int32_t shotShowHide() const { return m_shotShowHide; }
+    EnumPVEAutoBattleState autoBtnState() const { return m_autoBtnState; }
+    const std::shared_ptr<PlayerRevivePanel>& revivePanel() const { return m_pvePlayerRevivePanel; }
+    const std::shared_ptr<LabyrinthTipPanel>& tipPanel() const { return m_labyrinthTipPanel; }
+    const std::shared_ptr<MonsterTip>& leftMonTip() const { return m_leftMonTip; }
+    const std::shared_ptr<MonsterTip>& rightMonTip() const { return m_rightMonTip; }
+    const std::shared_ptr<BossNotice>& bossNotice() const { return m_bossNotice; }
+
+    void OnUpdate(int32_t diff) override;
+    void OnRenderUpdate() override;
+    void PoolReset() override;
+
+protected:
+    void OnOpen() override;
+    void OnClose() override;
+    void OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) override;
+    void _Show(float speed, ui::WindowArgs args) override;
+    void OnAnimationComplete(bool show) override;
+    void OnReturn() override {}
+
+private:
+    void ChooseFighters();
+    void InitHero2();
+    void AddPVEListner();
+    void ListenPlayer();
+    void OnCreatureAttack(core::Event_& e);
+    void OnComboExit();
+    void OnCreatureRealDead(core::Event_& e);
+    void OnBattleTimer(core::Event_& e);
+    void InitPVERightAvatar(core::Event_& e);
+    void OnCameraShotUIState(core::Event_& e);
+    void OnCameraShotState(core::Event_& e);
+    void SendGameOver();
+    void SetPadsEnabled(bool enabled);
+    void InitAutoBattleBtn();
+    bool AwakeButtonShown() const;
+    void Send(int32_t source, int32_t state, int32_t index, bool oneShot);
+    void MovementRow(int32_t cls, bool held);
+    void Unlisten();
+
+    bool m_isPvP = false, m_isTrain = false, m_isPvE = false;
+    core::Ref<combat::Creature> m_hero1, m_hero2, m_player;
+    std::weak_ptr<combat::Creature> m_listened1, m_listened2, m_listenedPlayer;
+    int32_t m_comboCount = 0;
+    int32_t m_maxCombo = 0;
+    int32_t m_lastTransportDir = 0;
+    int32_t m_shotShowHide = 0;
+    bool m_logicUpdates = false;
+    bool m_awakeShown = false;
+    engine::Vector2 m_movementPos, m_guardSize;
+    int32_t m_lastMovement = 0;
+    bool m_touchStarted = false, m_touchParsed = false;
+    EnumPVEAutoBattleState m_autoBtnState = EnumPVEAutoBattleState::Disable;
+    std::shared_ptr<PlayerRevivePanel> m_pvePlayerRevivePanel;
+    std::shared_ptr<LabyrinthTipPanel> m_labyrinthTipPanel;
+    std::shared_ptr<MonsterTip> m_leftMonTip, m_rightMonTip;
+    std::shared_ptr<BossNotice> m_bossNotice;
+};
+
+}  // namespace battleui
