@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "config_xml/XmlParse.h"
+#include "core/Logger.h"
 
 namespace configxml {
 
@@ -821,6 +822,94 @@ private:
     uint32_t stamp_ = 0;
 };
 
+// The first field of a read record holding a number no row may hold: NaN anywhere, an infinity in a vector
+// (positions, directions, scales) or in a speed. Nested records and lists are looked into; "" when all is well.
+bool SpeedName(std::string_view name) {
+    std::string lower = text::ToLowerAscii(name);
+    return lower.find("speed") != std::string::npos;
+}
+std::string BadNumberField(const TypeDesc& t, const void* obj, int depth);
+std::string BadValue(const TypeDesc& t, const void* p, std::string_view name, int depth) {
+    const auto finite = [](auto... v) { return (std::isfinite(static_cast<double>(v)) && ...); };
+    const auto notNaN = [](auto... v) { return (!std::isnan(static_cast<double>(v)) && ...); };
+    switch (t.kind) {
+        case Kind::Float: {
+            const float v = *static_cast<const float*>(p);
+            return notNaN(v) && (finite(v) || !SpeedName(name)) ? std::string() : std::string(name);
+        }
+        case Kind::Double: {
+            const double v = *static_cast<const double*>(p);
+            return notNaN(v) && (finite(v) || !SpeedName(name)) ? std::string() : std::string(name);
+        }
+        case Kind::EVec2: {
+            const auto& v = *static_cast<const engine::Vector2*>(p);
+            return finite(v.x, v.y) ? std::string() : std::string(name);
+        }
+        case Kind::EVec3: {
+            const auto& v = *static_cast<const engine::Vector3*>(p);
+            return finite(v.x, v.y, v.z) ? std::string() : std::string(name);
+        }
+        case Kind::EVec4: {
+            const auto& v = *static_cast<const engine::Vector4*>(p);
+            return finite(v.x, v.y, v.z, v.w) ? std::string() : std::string(name);
+        }
+        case Kind::EQuat: {
+            const auto& v = *static_cast<const engine::Quaternion*>(p);
+            return finite(v.x, v.y, v.z, v.w) ? std::string() : std::string(name);
+        }
+        case Kind::DVec2: {
+            const auto& v = *static_cast<const core::Vector2_*>(p);
+            return finite(v.x(), v.y()) ? std::string() : std::string(name);
+        }
+        case Kind::DVec3: {
+            const auto& v = *static_cast<const core::Vector3_*>(p);
+            return finite(v.x(), v.y(), v.z()) ? std::string() : std::string(name);
+        }
+        case Kind::DVec4: {
+            const auto& v = *static_cast<const core::Vector4_*>(p);
+            return finite(v.x(), v.y(), v.z(), v.w()) ? std::string() : std::string(name);
+        }
+        case Kind::List: {
+            if (!t.element || !t.listPresent || !t.listPresent(p)) return {};
+            const std::size_t n = t.listSize(p);
+            for (std::size_t i = 0; i < n; ++i)
+                if (auto bad = BadValue(*t.element, t.listAt(p, i), name, depth); !bad.empty())
+                    return bad + "[" + std::to_string(i) + "]";
+            return {};
+        }
+        case Kind::Ref: {
+            const void* pointee = t.refGet ? t.refGet(p) : nullptr;
+            if (!pointee || !t.element) return {};
+            const TypeDesc* dynamic = t.refDynamic ? t.refDynamic(p) : nullptr;
+            auto bad = BadNumberField(dynamic ? *dynamic : *t.element, pointee, depth + 1);
+            return bad.empty() ? bad : std::string(name) + "." + bad;
+        }
+        case Kind::Record: {
+            auto bad = BadNumberField(t, p, depth + 1);
+            return bad.empty() ? bad : std::string(name) + "." + bad;
+        }
+        default: return {};
+    }
+}
+std::string BadNumberField(const TypeDesc& t, const void* obj, int depth) {
+    if (depth > 8) return {};
+    for (const FieldDesc& f : t.fields) {
+        if (!f.type || f.Hidden()) continue;
+        if (auto bad = BadValue(*f.type, f.At(obj), f.name, depth); !bad.empty()) return bad;
+    }
+    return {};
+}
+
+// A row with a number it may not hold is refused: an empty entry, as a row its form reads as nothing.
+void RefuseBadNumbers(boot::Config& table, const TypeDesc& itemType, void* item, std::string_view tableName) {
+    const std::string bad = BadNumberField(itemType, item, 0);
+    if (bad.empty()) return;
+    const boot::ConfigItem* record = itemType.asConstConfigItem ? itemType.asConstConfigItem(item) : nullptr;
+    core::Logger::LogWarning("Config table [{0}]: row {1} refused: field [{2}] holds no usable number.", tableName,
+                             record ? std::to_string(record->ID) : std::string("?"), bad);
+    table.DropLastItem();
+}
+
 bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string_view str, std::string_view node) {
     boot::Config* table = t.asConfig(obj);
     auto name = text::FindConfigName(str);
@@ -852,17 +941,27 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
             if (planned) {
                 if (!itemType.autoAttribute) itemType.asConfigItem(item)->___source = ctx.source;
                 scanner.Read(ctx, item, scanned);
+                RefuseBadNumbers(*table, itemType, item, *name);
             } else if (!ConfigExtendedMethods::ReadObject(ctx, itemType, item, scanned.text, scanned.content, node)) {
                 table->DropLastItem();
+            } else {
+                RefuseBadNumbers(*table, itemType, item, *name);
             }
             continue;
         }
         auto m = text::FindElement(str, "item", text::ElementForm::Item, p);
-        if (!m) break;
+        if (!m) {
+            // A table cut short (an item never closed) would load shorter without a word.
+            core::Logger::LogWarning("Config table [{0}]: the item at byte {1} is not closed; the rows after it are not read.",
+                                     *name, p);
+            break;
+        }
         from = m->end;
         void* item = table->AddItem();
         if (item && !ConfigExtendedMethods::ReadObject(ctx, itemType, item, m->text, m->content, node))
             table->DropLastItem();
+        else if (item)
+            RefuseBadNumbers(*table, itemType, item, *name);
     }
     table->name = std::string(*name);
     return true;

@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,6 +59,8 @@ void GameServer::Client::Send(const net::PacketObject& message) {
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) {
+            // Also a client that stopped reading: its send time-out ran out, and one thread serves every client.
+            if (server) server->Note("an answer could not be sent; the connection is closed");
             Close();
             return;
         }
@@ -175,6 +178,8 @@ std::vector<GameServer::Client*> GameServer::EnteredClients() {
 
 void GameServer::Note(const std::string& line) {
     std::lock_guard lock(m_logMutex);
+    // A flood of bad messages notes a line each: the oldest go, so the log cannot grow without bound.
+    if (m_log.size() >= kMaxLogLines) m_log.erase(m_log.begin(), m_log.begin() + kMaxLogLines / 2);
     m_log.push_back(line);
 }
 
@@ -201,6 +206,9 @@ void GameServer::Accept() {
     if (fd < 0) return;
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A client that never reads its answers must not hold up the one thread that serves them all.
+    timeval sendTimeout{kSendTimeoutSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     auto c = std::make_unique<Client>();
     c->fd = fd;
     c->server = this;

@@ -14,6 +14,7 @@
 #include "game/StandIns.h"
 #include "level/LevelRegistration.h"
 #include "net/NetRegistration.h"
+#include "net/Session.h"
 #include "settings/SettingsRegistration.h"
 #include "stage/StageRegistration.h"
 #include "ui/UIRegistration.h"
@@ -38,6 +39,8 @@ void RegisterAll() {
 }
 
 void ResetAll() {
+    // No connect or receive thread may still run while the state it reads is reset.
+    net::Session::StopAll();
     ResetStandIns();
     features::ResetFeatures();
     stage::ResetStage();

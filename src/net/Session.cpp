@@ -37,6 +37,12 @@ const core::PacketHandlerInfo& SystemSettingHandler() {
 
 Session* g_instance = nullptr;
 
+// Every session object alive, touched on the main thread only.
+std::vector<Session*>& LiveSessions() {
+    static auto* sessions = new std::vector<Session*>();
+    return *sessions;
+}
+
 std::string Address(const std::string& host, int32_t port) { return "[" + host + ":" + std::to_string(port) + "]"; }
 
 }  // namespace
@@ -47,11 +53,13 @@ Session::Session() {
     m_gameSession = true;
     m_acceptAll = true;
     m_pingInterval = 5.0f;
+    LiveSessions().push_back(this);
 }
 
-Session::Session(bool) {}
+Session::Session(bool) { LiveSessions().push_back(this); }
 
 Session::~Session() {
+    std::erase(LiveSessions(), this);
     StopConnectAttempt();
     if (m_receiver) m_receiver->Destroy();
     if (m_sender) m_sender->Destroy();
@@ -64,6 +72,13 @@ void Session::Register() {
 }
 
 void Session::ResetHandlers() { Table().RemoveReceiver(nullptr); }
+
+void Session::StopAll() {
+    for (Session* session : std::vector<Session*>(LiveSessions())) {
+        session->StopConnectAttempt(true);
+        session->Disconnect();
+    }
+}
 
 std::shared_ptr<Session> Session::instance() {
     if (!g_instance || !core::IsLive(g_instance)) return nullptr;
@@ -309,10 +324,10 @@ void Session::Connect(ConnectCallback callback) {
     });
 }
 
-void Session::StopConnectAttempt() {
+void Session::StopConnectAttempt(bool wait) {
     if (m_connectCancel) m_connectCancel->store(true, std::memory_order_release);
     if (m_connectThread.joinable()) {
-        bool done = false;
+        bool done = wait;
         if (m_completion) {
             std::lock_guard lock(m_completion->mutex);
             done = m_completion->done;

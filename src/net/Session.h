@@ -54,6 +54,9 @@ public:
     static void Register();
     // Empties the handler table every session shares.
     static void ResetHandlers();
+    // Every session's connection closed and its connect and receive threads ended and joined: the process-wide
+    // reset runs this before it clears anything those threads read (the log sink, the catalogue, hooks).
+    static void StopAll();
     // The global overlay's short message: entry `index` of text table `text` on the next frame
     // (bound by the global module; none before it is).
     static inline core::Hook<void(int32_t text, int32_t index, float duration)> showMessageNextFrame{"Session::showMessageNextFrame"};
@@ -145,7 +148,8 @@ private:
     // The registered message type a handler takes, or none when it takes no single message.
     static const PacketTypeInfo* HandlerType(const core::PacketHandlerInfo& handler);
     void CompleteConnect();
-    void StopConnectAttempt();
+    // `wait`: join a connect thread that is still running (after its cancel), rather than leave it to end alone.
+    void StopConnectAttempt(bool wait = false);
     void RunDelayedCalls();
     // Swaps out what the receive thread queued and dispatches it.
     void DispatchReceived();

@@ -7,8 +7,11 @@
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/PacketHandlers.h"
+#include "core/text/Format.h"
 #include "engine/platform/Random.h"
 #include "engine/storage/KeyValueStore.h"
+#include "level/LevelInfo.h"
+#include "level/battle/BattleServices.h"
 #include "net/Session.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group07_TeamRoom.h"
@@ -92,6 +95,15 @@ void Module_PVE::OnPVEStart(int32_t stageId, PVEReOpenPanel type, bool teamMode)
     currrentStage = boot::ConfigManager::Get<StageInfo>(stageId);
     core::Logger::LogDetail("pve stage start! stage = {0},sceneEventId = {1}", stageId, stageEventId());
     reopenPanelType(type);
+    if (currrentStage && !level::LevelInfo::findById(currrentStage->levelInfoId)) {
+        // Loading would do nothing: the stage could never be played or finished. Said to the player as well.
+        const std::string error = util::FormatFunctions::Format(
+            "Stage [{0}] cannot start: its level [{1}] is not in the level table.", stageId, currrentStage->levelInfoId);
+        core::Logger::LogError("{0}", error);
+        level::battle::RoomServices::showMessage(error);
+        currrentStage.reset();
+        return;
+    }
     if (currrentStage)
         loadLevel(currrentStage->levelInfoId);
     else

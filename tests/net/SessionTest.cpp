@@ -335,11 +335,13 @@ TEST_F(SessionTest, AReconnectWithinOneFrameReportsTheOldLossBeforeTheNewConnect
     EXPECT_EQ(order, (std::vector<std::string>{"lost", "module lost", "connected", "callback up"}));
     EXPECT_TRUE(session->connected());
 
-    // A reconnect still pending at the next root update: the loss now, the new connection later.
+    // A reconnect whose attempt may or may not have ended by the next root update (a loopback connect often
+    // completes at once): the loss comes at that update, before any news of the new connection.
     order.clear();
     session->Connect(server.host(), server.port(), [&](Session& s) { order.push_back(s.connected() ? "callback up" : "callback down"); });
     Frame();
-    EXPECT_EQ(order, (std::vector<std::string>{"lost", "module lost"}));
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2), (std::vector<std::string>{"lost", "module lost"}));
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(FramesUntil([&] { return order.size() == 4; }));
     for (int i = 0; i < 3; ++i) Frame();

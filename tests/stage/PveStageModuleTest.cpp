@@ -85,7 +85,11 @@ protected:
                 }));
         testsupport::LoadConfigRows({{"config_stageinfos", "StageInfo",
                                       "<item ID=\"11\" levelInfoId=\"301\" sceneEventId=\"40\" autoFight=\"ThreeStars\" />"
-                                      "<item ID=\"12\" levelInfoId=\"302\" sceneEventId=\"41\" autoFight=\"StageClear\" />"},
+                                      "<item ID=\"12\" levelInfoId=\"302\" sceneEventId=\"41\" autoFight=\"StageClear\" />"
+                                      "<item ID=\"13\" levelInfoId=\"399\" sceneEventId=\"41\" />"},
+                                     {"config_levelinfos", "LevelInfo",
+                                      "<item ID=\"301\" type=\"PVE\" name=\"a\" maps=\"map_a;\" script=\"level_pve\" />"
+                                      "<item ID=\"302\" type=\"PVE\" name=\"b\" maps=\"map_b;\" script=\"level_pve\" />"},
                                      {"config_configtexts", "ConfigText",
                                       "<item ID=\"402\" text=\"over0;over1;over2;over3;over4;over5;\" />"
                                       "<item ID=\"403\" text=\"reborn0;reborn1;reborn2;\" />"}});
@@ -144,6 +148,9 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
         {[&] { pve->OnPVEStart(12, PVEReOpenPanel::UnionBoss, false); }, PVEReOpenPanel::UnionBoss,
          {"home 0", "boss window", "home 29", "load 302"}, false},
         {[&] { pve->OnPVEStart(1, PVEReOpenPanel::None, false); }, PVEReOpenPanel::None, {"home 0"}, false},
+        // A stage naming a level the table lacks: no load, the error told to the player.
+        {[&] { pve->OnPVEStart(13, PVEReOpenPanel::None, false); }, PVEReOpenPanel::None,
+         {"home 0", "toast Stage [13] cannot start: its level [399] is not in the level table."}, false},
     };
     for (const Case& c : cases) {
         calls.clear();

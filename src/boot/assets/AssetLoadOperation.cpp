@@ -59,6 +59,7 @@ void AssetLoadOperation::Request() {
 void AssetLoadOperation::RequestDownload() {
     state_ = LoadState::Downloading;
     request_ = engine::HttpRequest::Get(source_);
+    request_->allowLocalFile = AssetManager::IsOwnFolderURI(source_);
     engine::HttpClient::Main().Send(request_);
     stallSince_ = engine::Time::realtimeSinceStartup();
     stallBytes_ = 0;

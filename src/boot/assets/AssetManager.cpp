@@ -73,6 +73,15 @@ std::string AssetManager::GetStreamingAssetsPath(bool isUri) {
     return isUri ? "file://" + path : path;
 }
 
+bool AssetManager::IsOwnFolderURI(const std::string& uri) {
+    if (uri.find("..") != std::string::npos) return false;
+    for (const std::string& own : {GetStreamingAssetsPath(true), GetDownloadAssetbundlePath(true)}) {
+        const std::string folder = own.empty() || own.back() == '/' ? own : own + "/";
+        if (folder.size() > 7 && uri.compare(0, folder.size(), folder) == 0) return true;
+    }
+    return false;
+}
+
 std::string AssetManager::GetDownloadAssetbundlePath(bool isUri) {
     std::string path = Slashed(util::FileFunctions::GetDataPath()) + "/DownloadAssets";
     return isUri ? "file://" + path : path;

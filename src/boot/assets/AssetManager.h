@@ -62,6 +62,8 @@ public:
 
     static std::string GetStreamingAssetsPath(bool isUri = true);
     static std::string GetDownloadAssetbundlePath(bool isUri = true);
+    // A file:// address inside the client's own bundle folders (the package's or the downloaded ones).
+    static bool IsOwnFolderURI(const std::string& uri);
     // The digest-form file name of a bundle: 32 lowercase hex digits of the MD5 of its name.
     static std::string FileNameOf(const std::string& name);
     static std::optional<std::string> GetAssetPath(const std::string& asset);

@@ -1,5 +1,6 @@
 #include "boot/launch/HashListFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -144,6 +145,38 @@ bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::s
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (!engine::WriteFileAtomic(path, bytes)) {
         Logger::LogException("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed", path);
+        return false;
+    }
+    return true;
+}
+
+bool HashListFile::RemoveFromHashListFile(const std::string& fileName, const std::vector<std::string>& names) {
+    const std::string path = hashListFilePath() + fileName;
+    std::error_code ec;
+    if (names.empty() || !IsSafeName(fileName) || !fs::is_regular_file(path, ec)) return true;
+    auto bytes = engine::ReadFileBytes(path);
+    if (!bytes) {
+        Logger::LogException("HashListFile::RemoveFromHashListFile: Save hash list file [{0}] failed", path);
+        return false;
+    }
+    const std::string old(bytes->begin(), bytes->end());
+    std::string text;
+    for (size_t start = 0; start < old.size();) {
+        size_t end = old.find('\n', start);
+        if (end == std::string::npos) end = old.size();
+        std::string_view line(old.data() + start, end - start);
+        std::string_view lineHash, lineName;
+        const bool drop = ReadHashLine(line, lineHash, lineName) &&
+                          std::find(names.begin(), names.end(), lineName) != names.end();
+        if (!drop) {
+            text += line;
+            text += '\n';
+        }
+        start = end + 1;
+    }
+    std::span<const uint8_t> out(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (!engine::WriteFileAtomic(path, out)) {
+        Logger::LogException("HashListFile::RemoveFromHashListFile: Save hash list file [{0}] failed", path);
         return false;
     }
     return true;

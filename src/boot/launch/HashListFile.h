@@ -37,6 +37,8 @@ public:
     static std::string ParseAssetHashListData(const HashList& list);
     // Records one file's hash. A name that could leave its folder or break a line is refused with an error line.
     static bool ReplaceHashListFile(const std::string& fileName, const std::string& name, const std::string& hash);
+    // Drops the lines of these names (a bundle deleted from its folder must not stay listed as present).
+    static bool RemoveFromHashListFile(const std::string& fileName, const std::vector<std::string>& names);
     static void DeleteHashListFile(const std::string& fileName);
     // The MD5 of a file's content (lowercase hex), or "" on failure.
     static std::string GetFileHash(const std::string& path);

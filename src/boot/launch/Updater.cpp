@@ -222,27 +222,39 @@ engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgr
     co_await engine::Wait(request);
     std::vector<std::string> updates;
     HashList newList;
-    if (std::string error = RequestError(*request, "Unkndow error."); !error.empty()) {
+    std::string error = RequestError(*request, "Unkndow error.");
+    if (error.empty()) {
+        newList = HashListFile::ParseAssetHashListData(request->text());
+        // Applied, a list without a single bundle would delete every downloaded one.
+        if (newList.empty()) error = "the asset hash list has no bundle; refused, the downloaded bundles are kept";
+    }
+    if (!error.empty()) {
         Logger::LogError("Updater::CheckBundleUpdate: Url = {0}, errMsg = {1}", url, error);
     } else {
-        newList = HashListFile::ParseAssetHashListData(request->text());
         // Bundles fetched later on demand are held to the same digests.
         AssetManager::expectedHash.Set([listed = std::make_shared<const HashList>(newList)](const std::string& file) {
             const std::string* h = listed->Find(file);
             return h ? std::optional<std::string>(*h) : std::nullopt;
         });
         const HashList oldList = HashListFile::ParseAssetHashListFile(source.assetListFileName);
+        std::vector<std::string> dropped;
         for (const auto& [name, hash] : oldList.entries()) {
             const std::string* now = newList.Find(name);
-            if (now && *now != hash) {
+            if (!HashListFile::IsSafeName(name)) continue;  // never a path outside the bundle folder
+            std::error_code ec;
+            const fs::path file = fs::path(source.downloadAssetPath) / name;
+            if (now && (*now != hash || !fs::is_regular_file(file, ec))) {
+                // A listed file that is gone (deleted, or a crash before its save) is fetched again too.
                 if (logging)
                     Logger::LogDetail("Add file to update list: name: {0}, hash: {1}, newHash: {2}", name, hash, *now);
                 updates.push_back(name);
-            } else if (!now && HashListFile::IsSafeName(name)) {
-                std::error_code ec;
-                fs::remove(fs::path(source.downloadAssetPath) / name, ec);
+            } else if (!now) {
+                fs::remove(file, ec);
+                dropped.push_back(name);
             }
         }
+        // The line goes with its file: a line kept for a deleted bundle would claim it up to date for ever.
+        HashListFile::RemoveFromHashListFile(source.assetListFileName, dropped);
         for (size_t i = 0; i < source.internalAssets.size(); ++i) {
             const std::string& name = source.internalAssets[i];
             if (oldList.Contains(name)) continue;

@@ -42,6 +42,9 @@ public:
     double timeoutSeconds = 0;         // whole request; 0 = none
     double connectTimeoutSeconds = 0;  // 0 = libcurl's default
     size_t maxBodyBytes = size_t{256} << 20;  // a longer body fails the request rather than exhaust memory
+    // file:// addresses are opened only when set: for an address the client made from its own data folder, never
+    // for one that came from a server, a config table or a message (those are http or https only).
+    bool allowLocalFile = false;
 
     // Results. Valid once isDone(); progress and downloadedBytes also while running.
     bool isSent() const { return sent_; }

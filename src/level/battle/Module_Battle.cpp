@@ -92,7 +92,8 @@ void Module_Battle::OnDestroy() {
 void Module_Battle::PoolReset() {
     m_frames.clear();
     m_idleFrames.clear();
-    m_framePool.clear();
+    m_queuedBytes = 0;
+    m_roomOver = false;
     m_current.reset();
     m_frameActionData.reset();
     m_inputUnsent = false;
@@ -107,6 +108,7 @@ void Module_Battle::OnGameDataReset() {
     ListenCreature(false);
     m_current.reset();
     m_teamMode = m_isPvP = m_fightStarted = false;
+    m_roomOver = false;
     ResetTeamData();
 }
 
@@ -138,8 +140,10 @@ void Module_Battle::ResetInput() {
 }
 
 void Module_Battle::ResetTeamData() {
-    for (FrameData* f : m_frames) m_idleFrames.push_back(f);
-    m_frames.clear();
+    // The pool is given back: a room that ended must not keep what its frames took.
+    std::deque<std::unique_ptr<FrameData>>().swap(m_frames);
+    std::vector<std::unique_ptr<FrameData>>().swap(m_idleFrames);
+    m_queuedBytes = 0;
     ResetInput();
     m_frameActionData.reset();
     m_roomRunning = false;
@@ -301,31 +305,37 @@ bool Module_Battle::RoomAccepts(std::string_view what) const {
     return false;
 }
 
-void Module_Battle::Seed(uint64_t seed, const char* from) {
+bool Module_Battle::Seed(uint64_t seed, const char* from) {
+    if (m_roomOver) {
+        core::Logger::LogWarning("Module_Battle: room start ({0}) after the room is over refused.", from);
+        return false;
+    }
     m_random.seed(seed);
     m_roomRunning = true;
     m_roomFrame = 0;
     core::Logger::LogDetail(std::string("Module_Battle::") + (std::string_view(from) == "PVP" ? "ScRoomStart" : "ScTeamStart") +
                                 ": Set random seed to <color=#00FF00FF><b>{0}</b></color> from <color=#00FF00FF><b>{1}</b></color>",
                             seed, from);
+    return true;
 }
 
-void Module_Battle::ReceiveInput(int32_t guid, int32_t input, const char* from) {
+bool Module_Battle::ReceiveInput(int32_t guid, int32_t input, const char* from) {
     if (guid < 0 || guid >= m_roomSize) {
         core::Logger::LogWarning(std::string("Module_Battle::_Packet(") + from + "): Receive invalid input packet. [guid: {0}, input: {1}]",
                                  guid, input);
-        return;
+        return false;
     }
     m_teamInputs[static_cast<std::size_t>(guid)] = input;
+    return true;
 }
 
-void Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr<net::ScInputChanged>>* inputs) {
-    if (!RoomAccepts(inputs ? "ScFrameUpdateInput" : "ScFrameUpdate")) return;
+bool Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr<net::ScInputChanged>>* inputs) {
+    if (!RoomAccepts(inputs ? "ScFrameUpdateInput" : "ScFrameUpdate")) return false;
     if (inputs) {
         if (static_cast<int32_t>(inputs->size()) > m_roomSize) {
             core::Logger::LogWarning("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: {0} inputs for a room of {1}; refused.",
                                      inputs->size(), m_roomSize);
-            return;
+            return false;
         }
         std::bitset<256> slots;
         for (const auto& in : *inputs) {
@@ -333,7 +343,7 @@ void Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr
             if (slots.test(in->guid)) {
                 core::Logger::LogWarning("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: slot {0} given twice; refused.",
                                          in->guid);
-                return;
+                return false;
             }
             slots.set(in->guid);
         }
@@ -342,36 +352,64 @@ void Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr
     }
     int32_t rest = diff;
     do {
-        Queue(std::min(rest, MAX_SLICE), FrameAction::None, std::nullopt, {});
+        if (!Queue(std::min(rest, MAX_SLICE), FrameAction::None, std::nullopt, {})) return false;
         for (auto& w : m_teamInputs) w = Keep(w);  // relayed instant keys act in the first slice only
         rest -= MAX_SLICE;
     } while (rest > 0);
+    return true;
 }
 
-void Module_Battle::ReceiveAction(FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
-    if (!RoomAccepts(core::EnumToString(action) + " frame")) return;
-    Queue(ACTION_FRAME_DIFF, action, std::move(parameters), std::move(strParams));
+bool Module_Battle::ReceiveAction(FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
+    if (!RoomAccepts(core::EnumToString(action) + " frame")) return false;
+    return Queue(ACTION_FRAME_DIFF, action, std::move(parameters), std::move(strParams));
 }
 
-void Module_Battle::Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
-    FrameData* f = nullptr;
+std::size_t Module_Battle::BytesOf(const FrameData& frame) {
+    return sizeof(FrameData) + (frame.parameters ? frame.parameters->capacity() * sizeof(int32_t) : 0) +
+           frame.strParams.capacity();
+}
+
+bool Module_Battle::Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
+    std::unique_ptr<FrameData> f;
     if (!m_idleFrames.empty()) {
-        f = m_idleFrames.back();
+        f = std::move(m_idleFrames.back());
         m_idleFrames.pop_back();
     } else {
-        m_framePool.push_back(std::make_unique<FrameData>());
-        f = m_framePool.back().get();
+        f = std::make_unique<FrameData>();
     }
     f->diff = diff;
     f->inputStates = m_teamInputs;
     f->action = action;
     f->parameters = std::move(parameters);
     f->strParams = std::move(strParams);
-    m_frames.push_back(f);
+    const std::size_t bytes = BytesOf(*f);
+    if (m_frames.size() >= MAX_QUEUED_FRAMES || m_queuedBytes + bytes > MAX_QUEUED_BYTES) {
+        DropRoom(m_frames.size() + 1, m_queuedBytes + bytes);
+        return false;
+    }
+    m_queuedBytes += bytes;
+    m_frames.push_back(std::move(f));
+    return true;
+}
+
+void Module_Battle::DropRoom(std::size_t frames, std::size_t bytes) {
+    std::shared_ptr<RoomSession> room;
+    if (m_isPvP) room = Module_PVP::instance();
+    else room = Module_Team::instance();
+    const std::string name =
+        room && !room->room().host.empty() ? room->room().host + ":" + std::to_string(room->room().port) : std::string("none");
+    core::Logger::LogError(
+        "Module_Battle: the {0} room [{1}] queued {2} frames ({3} bytes), over the bound of {4} frames or {5} bytes; "
+        "dropped as a lost connection.",
+        m_isPvP ? "PVP" : "team", name, frames, bytes, MAX_QUEUED_FRAMES, MAX_QUEUED_BYTES);
+    ResetTeamData();
+    m_roomOver = true;
+    if (room) room->DropRoom();
 }
 
 int32_t Module_Battle::CatchUpCount(std::size_t queued) {
-    return static_cast<int32_t>(std::ceil(static_cast<float>(queued) / 30.0f + 1.0f));
+    const float n = std::ceil(static_cast<float>(queued) / 30.0f + 1.0f);
+    return n >= static_cast<float>(MAX_CATCH_UP) ? MAX_CATCH_UP : static_cast<int32_t>(n);
 }
 
 void Module_Battle::OnRootUpdate(float) {
@@ -384,10 +422,13 @@ void Module_Battle::OnRootUpdate(float) {
 
 bool Module_Battle::RunQueuedFrame() {
     if (m_frames.empty()) return false;
-    FrameData* f = m_frames.front();
+    // Held here while it runs: a room that ends during the frame gives the pool back.
+    std::unique_ptr<FrameData> f = std::move(m_frames.front());
     m_frames.pop_front();
+    const std::size_t bytes = BytesOf(*f);
+    m_queuedBytes = bytes > m_queuedBytes ? 0 : m_queuedBytes - bytes;
     FrameUpdate(*f);
-    m_idleFrames.push_back(f);
+    if (m_roomRunning) m_idleFrames.push_back(std::move(f));
     return true;
 }
 
@@ -401,38 +442,37 @@ void Module_Battle::FrameUpdate(FrameData& frame) {
 
 // ---- the handlers ----------------------------------------------------------------------
 
-void Module_Battle::Receive(net::PacketObject& message) {
-    roomMessage(message);
+bool Module_Battle::Receive(net::PacketObject& message) {
+    const bool accepted = Take(message);
+    if (accepted) roomMessage(*this, message);
+    return accepted;
+}
+
+bool Module_Battle::Take(net::PacketObject& message) {
     switch (message.packetID()) {
         case net::ScInputChanged::kID: {
             auto& p = static_cast<net::ScInputChanged&>(message);
-            ReceiveInput(p.guid, p.input, "ScInputChanged");
-            break;
+            return ReceiveInput(p.guid, p.input, "ScInputChanged");
         }
-        case net::ScFrameUpdate::kID: ReceiveFrame(static_cast<net::ScFrameUpdate&>(message).diff, nullptr); break;
+        case net::ScFrameUpdate::kID: return ReceiveFrame(static_cast<net::ScFrameUpdate&>(message).diff, nullptr);
         case net::ScFrameUpdateInput::kID: {
             auto& p = static_cast<net::ScFrameUpdateInput&>(message);
-            ReceiveFrame(p.diff, &p.inputs);
-            break;
+            return ReceiveFrame(p.diff, &p.inputs);
         }
         case net::ScTeamTransportStart::kID:
             core::Logger::LogInfo("create frame as Team room transport scene start loading! ");
-            ReceiveAction(FrameAction::StartTransport, std::nullopt);
-            break;
+            return ReceiveAction(FrameAction::StartTransport, std::nullopt);
         case net::ScTeamTransportOver::kID:
             core::Logger::LogInfo("create frame as Team transport completed!");
-            ReceiveAction(FrameAction::TransportOver, std::nullopt);
-            break;
+            return ReceiveAction(FrameAction::TransportOver, std::nullopt);
         case net::ScTeamReborn::kID: {
             auto& p = static_cast<net::ScTeamReborn&>(message);
             core::Logger::LogDetail("recv msg Team member [{0}] reborn", p.guid);
-            ReceiveAction(FrameAction::PlayerReborn, std::vector<int32_t>{p.guid});
-            break;
+            return ReceiveAction(FrameAction::PlayerReborn, std::vector<int32_t>{p.guid});
         }
         case net::ScTeamQuit::kID: {
             auto& p = static_cast<net::ScTeamQuit&>(message);
-            ReceiveAction(FrameAction::MemberQuit, std::vector<int32_t>{p.reason, p.guid});
-            break;
+            return ReceiveAction(FrameAction::MemberQuit, std::vector<int32_t>{p.reason, p.guid});
         }
         case net::CScTeamBehaviour::kID: {
             auto& p = static_cast<net::CScTeamBehaviour&>(message);
@@ -448,14 +488,16 @@ void Module_Battle::Receive(net::PacketObject& message) {
             }
             const auto action = static_cast<FrameAction>(value);
             core::Logger::LogInfo("recv CScTeamBehaviour..............frame action is {0}", core::EnumToString(action));
-            ReceiveAction(action, std::move(params), p.strParam);
-            break;
+            return ReceiveAction(action, std::move(params), p.strParam);
         }
         case net::ScRoomOver::kID:
-        case net::ScTeamRequestEnd::kID: ResetTeamData(); break;
-        case net::ScRoomStart::kID: Seed(static_cast<net::ScRoomStart&>(message).seed, "PVP"); break;
-        case net::ScTeamStart::kID: Seed(static_cast<net::ScTeamStart&>(message).seed, "Team"); break;
-        default: break;
+        case net::ScTeamRequestEnd::kID:
+            ResetTeamData();
+            m_roomOver = true;
+            return true;
+        case net::ScRoomStart::kID: return Seed(static_cast<net::ScRoomStart&>(message).seed, "PVP");
+        case net::ScTeamStart::kID: return Seed(static_cast<net::ScTeamStart&>(message).seed, "Team");
+        default: return false;
     }
 }
 

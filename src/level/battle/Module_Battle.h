@@ -11,8 +11,14 @@
 //
 // Only the room in use may drive the frames: a lock-step message that did not come over its connection, a frame
 // outside a running room, a slot the room does not have or more inputs than the room has members is refused with
-// a warning, never indexed blindly.
+// a warning, never indexed blindly. A room start after the room is over is refused too: the room that ended stays
+// ended until a room is entered again.
+//
+// The queue is bounded by frames and by memory: a room that sends more than the client can replay is dropped as a
+// lost connection. One engine frame replays at most MAX_CATCH_UP frames; the frame pool is given back when the
+// room ends.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -53,6 +59,9 @@ public:
     static constexpr int32_t MAX_TEAM_MEMBER_COUNT = 40;
     static constexpr int32_t MAX_SLICE = 33;        // ms of one replayed slice
     static constexpr int32_t ACTION_FRAME_DIFF = 30;  // ms of a frame that carries an action
+    static constexpr std::size_t MAX_QUEUED_FRAMES = 9000;              // five minutes of 33 ms slices
+    static constexpr std::size_t MAX_QUEUED_BYTES = std::size_t{8} << 20;  // the frames and their parameters
+    static constexpr int32_t MAX_CATCH_UP = 60;                         // logic updates of one engine frame
 
 #define Module_Battle_FrameAction_LIST(X) \
     X(None, 0) X(StartTransport, 1) X(TransportOver, 2) X(PlayerReborn, 3) X(MemberQuit, 4) X(StoryChangeStep, 5)
@@ -97,12 +106,17 @@ public:
     void ResetFrameAction() { m_frameActionData.reset(); }
 
     // Lock-step messages as the room delivered them (the handlers check where they came from first).
-    void ReceiveInput(int32_t guid, int32_t input, const char* from);
-    void ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr<net::ScInputChanged>>* inputs);
-    void ReceiveAction(FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams = {});
-    void Seed(uint64_t seed, const char* from);
-    // Every lock-step message by its class, as a handler would take it after the source check (the offline replay).
-    void Receive(net::PacketObject& message);
+    bool ReceiveInput(int32_t guid, int32_t input, const char* from);
+    bool ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr<net::ScInputChanged>>* inputs);
+    bool ReceiveAction(FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams = {});
+    // The room's generator seeded and the room running; refused after the room is over.
+    bool Seed(uint64_t seed, const char* from);
+    // Every lock-step message by its class, as a handler would take it after the source check (the offline replay);
+    // false when the battle refused it.
+    bool Receive(net::PacketObject& message);
+    // A room was entered: its start may be taken (once).
+    void RoomEntered() { m_roomOver = false; }
+    bool roomOver() const { return m_roomOver; }
 
     // Runs the oldest queued frame as one logic update; false with none queued.
     bool RunQueuedFrame();
@@ -141,7 +155,10 @@ public:
     const Inputs& inputStates() const { return m_inputStates; }
     const Inputs& teamInputs() const { return m_teamInputs; }
     std::size_t queuedFrames() const { return m_frames.size(); }
-    const std::deque<FrameData*>& frames() const { return m_frames; }
+    std::size_t queuedBytes() const { return m_queuedBytes; }
+    // Frames held for reuse while the room runs, queued or idle.
+    std::size_t pooledFrames() const { return m_frames.size() + m_idleFrames.size(); }
+    const std::deque<std::unique_ptr<FrameData>>& frames() const { return m_frames; }
     const core::PseudoRandom& random() const { return m_random; }
     // Frames run since the room started.
     int32_t roomFrame() const { return m_roomFrame; }
@@ -155,8 +172,9 @@ public:
 
     // After each replayed frame (the state digest of tests).
     static inline core::Hook<void(const Module_Battle&, const FrameData&)> frameRun{"Module_Battle::frameRun"};
-    // Each lock-step message taken from the room, before it acts (the recorder of tests).
-    static inline core::Hook<void(const net::PacketObject&)> roomMessage{"Module_Battle::roomMessage"};
+    // Each lock-step message the battle accepted from the room, once it acted (the recorder of tests and tools);
+    // the module gives the room's size.
+    static inline core::Hook<void(const Module_Battle&, const net::PacketObject&)> roomMessage{"Module_Battle::roomMessage"};
 
 private:
     void OnSceneLoadStart();
@@ -168,7 +186,12 @@ private:
     bool FromRoom(const net::PacketObject& message) const;
     // A frame may run now: a room has started and not ended; else a warning.
     bool RoomAccepts(std::string_view what) const;
-    void Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams);
+    bool Take(net::PacketObject& message);
+    // False when the queue is over its bound: the room is then dropped.
+    bool Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams);
+    static std::size_t BytesOf(const FrameData& frame);
+    // The room in use dropped as a lost connection (its queue outgrew the bound).
+    void DropRoom(std::size_t frames, std::size_t bytes);
     void FrameUpdate(FrameData& frame);
     void ListenCreature(bool listen);
     // Room mode: the current word to the room in use, or marked unsent while its connection is down.
@@ -181,9 +204,10 @@ private:
     bool m_teamMode = false;
     bool m_isPvP = false;
     bool m_fightStarted = false;
-    std::deque<FrameData*> m_frames;
-    std::vector<std::unique_ptr<FrameData>> m_framePool;
-    std::vector<FrameData*> m_idleFrames;
+    std::deque<std::unique_ptr<FrameData>> m_frames;
+    std::vector<std::unique_ptr<FrameData>> m_idleFrames;
+    std::size_t m_queuedBytes = 0;
+    bool m_roomOver = false;
     std::shared_ptr<core::LogicObject> m_current;
     int32_t m_state = 0;
     bool m_inputUnsent = false;

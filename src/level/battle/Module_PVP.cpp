@@ -61,6 +61,7 @@ void Module_PVP::_Packet(net::ScRoomEnter& p) {
     entered = p.result == 0;
     loading = ended = false;
     m_reward.reset();
+    if (auto battle = Module_Battle::instance()) battle->RoomEntered();
     DispatchModuleEvent(EventEnterMatchRoom);
 }
 
@@ -87,6 +88,11 @@ void Module_PVP::_Packet(std::shared_ptr<net::ScRoomLoading> p) {
 
 void Module_PVP::_Packet(net::ScRoomStart& p) {
     if (!Delivered(p, "Module_PVP")) return;
+    if (ended) {
+        // The logic update was switched back on at the room's end: a late start must not switch it off again.
+        core::Logger::LogWarning("Module_PVP: room start after the room is over refused.");
+        return;
+    }
     core::Logger::LogInfo("PVP loading completed!");
     loading = false;
     m_loadingProgress = false;

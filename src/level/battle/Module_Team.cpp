@@ -84,6 +84,7 @@ void Module_Team::_Packet(net::ScTeamRoomEnter& p) {
     m_loadingType = EnumPVELoadingType::None;
     ended = false;
     result = -1;
+    if (auto battle = Module_Battle::instance()) battle->RoomEntered();
     DispatchModuleEvent(EventTeamRoomConnected);
 }
 
@@ -134,6 +135,10 @@ void Module_Team::_Packet(std::shared_ptr<net::ScTeamRoomLoading> p) {
 
 void Module_Team::_Packet(net::ScTeamStart& p) {
     if (!Delivered(p, "Module_Team")) return;
+    if (ended) {
+        core::Logger::LogWarning("Module_Team: room start after the room is over refused.");
+        return;
+    }
     core::Logger::LogInfo("Team loading completed!");
     loading = false;
     m_loadingProgress = false;

@@ -42,6 +42,14 @@ bool RoomSession::CanSend() const {
     return game && game->connected();
 }
 
+void RoomSession::DropRoom() {
+    if (!m_useGameSession && (connected() || connecting())) {
+        Disconnect();
+        return;
+    }
+    OnRoomLost();
+}
+
 bool RoomSession::Delivered() const { return s_dispatching == this || (m_useGameSession && s_dispatching == nullptr); }
 
 bool RoomSession::Delivered(const net::PacketObject& message, const char* who) const {

@@ -31,6 +31,9 @@ public:
     void Send(std::shared_ptr<net::PacketObject> message) override;
     // A message sent now would go out: the own connection, or the shared game connection, is up.
     bool CanSend() const;
+    // The room given up as lost: its own connection closed (the loss is reported at the root update), or, when
+    // it shares the game connection, reported lost at once without closing that.
+    void DropRoom();
     void OnRootUpdate(float diff) override;
     void OnDestroy() override;
 

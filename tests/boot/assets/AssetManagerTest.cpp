@@ -153,6 +153,25 @@ TEST_F(AssetManagerTest, ServerUrlRules) {
     EXPECT_EQ(AssetManager::serverURL(), "http://h/assets/Android/");
 }
 
+// Bundles load over file:// only from the client's own folders; an address from a server never opens a local file.
+TEST_F(AssetManagerTest, OnlyTheOwnBundleFoldersAreLocalFileAddresses) {
+    const std::string streaming = AssetManager::GetStreamingAssetsPath(true);
+    const std::string downloaded = AssetManager::GetDownloadAssetbundlePath(true);
+    struct Case {
+        std::string uri;
+        bool own;
+    } cases[] = {
+        {streaming + "/Android/b", true},
+        {downloaded + "/b", true},
+        {downloaded + "/../../etc/passwd", false},
+        {downloaded + "x/b", false},
+        {"file:///etc/passwd", false},
+        {"http://h/assets/Android/b", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AssetManager::IsOwnFolderURI(c.uri), c.own) << c.uri;
+}
+
 TEST_F(AssetManagerTest, DownloadFolderWinsOverBuiltInCopy) {
     const std::string file = AssetManager::FileNameOf("b");
     WriteFile(engine::Folders::Root(engine::DataFolder::Data) / "resources" / "internal_assetlist.xml",

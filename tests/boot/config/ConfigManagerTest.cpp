@@ -11,6 +11,7 @@
 #include "combat/creature/CreatureInfo.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/Root.h"
+#include "engine/math/Vector.h"
 #include "settings/InputKey.h"
 #include "settings/UISoundEffect.h"
 #include "util/TextLookup.h"
@@ -64,6 +65,22 @@ public:
     }
 };
 class SelfInfos : public boot::ConfigOf<SelfInfo> {};
+
+// A row with numbers that have a meaning: a position, a speed, a limit that may be unbounded.
+class PlaceInfo : public boot::ConfigItem {
+public:
+    engine::Vector3 position;
+    float moveSpeed = 0;
+    double limit = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("position", position);
+        v("moveSpeed", moveSpeed);
+        v("limit", limit);
+        ConfigItem::Fields(v);
+    }
+};
+class PlaceInfos : public boot::ConfigOf<PlaceInfo> {};
 
 }  // namespace cfgtest
 
@@ -225,6 +242,35 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) 
     EXPECT_FLOAT_EQ(combat::CreatureEXPInfo::GetExpGrogress(2, 200), 0.5f);
     settings::UISoundEffect::Reset();
     settings::AudioInLogicInfo::Reset();
+}
+
+// NaN anywhere, an infinity in a position or a speed: the row is refused with a line naming table, row and field.
+// A table cut short warns that its rows after the cut are not read.
+TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
+    ConfigManager::RegisterTable<cfgtest::PlaceInfos>();
+    engine::LogCapture log;
+    const std::string rows =
+        "<item ID=\"1\" position=\"1,2,3\" moveSpeed=\"2\" limit=\"Infinity\" />"
+        "<item ID=\"2\" position=\"1,NaN,3\" moveSpeed=\"2\" />"
+        "<item ID=\"3\" position=\"1,2,3\" moveSpeed=\"Infinity\" />"
+        "<item ID=\"4\" position=\"1,2,3\" limit=\"NaN\" />"
+        "<item ID=\"5\" position=\"-Infinity,0,0\" />"
+        "<item ID=\"6\" position=\"0,0,0\" />"
+        "<item ID=\"7\" position=\"0,0,0";
+    LoadData("<asset name=\"config_placeinfos\" kind=\"config\" type=\"PlaceInfo\"><![CDATA[<config name=\"config_placeinfos\">" +
+             rows + "]]></asset>");
+    std::vector<int32_t> ids;
+    ConfigManager::Foreach<cfgtest::PlaceInfo>([&ids](const cfgtest::PlaceInfo& r) {
+        ids.push_back(r.ID);
+        return true;
+    });
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 6})) << "an unbounded limit is a number; the rest are refused";
+    EXPECT_TRUE(log.Contains("Config table [config_placeinfos]: row 2 refused: field [position] holds no usable number."));
+    EXPECT_TRUE(log.Contains("row 3 refused: field [moveSpeed]"));
+    EXPECT_TRUE(log.Contains("row 4 refused: field [limit]"));
+    EXPECT_TRUE(log.Contains("row 5 refused: field [position]"));
+    EXPECT_TRUE(log.Contains("Config table [config_placeinfos]: the item at byte "));
+    EXPECT_TRUE(log.Contains("is not closed; the rows after it are not read."));
 }
 
 TEST_F(ConfigManagerTest, MissingDataBundleSendsNoEvent) {

@@ -155,6 +155,41 @@ TEST_F(Downloads, BundleUpdateComparesListsAndDeletesWhatTheServerDropped) {
     EXPECT_EQ(Updater::m_downloaded, 2);
 }
 
+// An empty reply is refused; a bundle the server dropped loses its file and its line; a listed file that is
+// missing (left so by an older client) is fetched again, so a bad reply never keeps later launches from updating.
+TEST_F(Downloads, ABadListReplyNeverLeavesAListedBundleMissing) {
+    engine::LogCapture log;
+    const std::string ha = Md5("a"), hb = Md5("b");
+    boot::HashListFile::ReplaceHashListFile("assetlist", "a", ha);
+    boot::HashListFile::ReplaceHashListFile("assetlist", "b", hb);
+    boottest::WriteFile(dir / "bundles" / "a", "a");
+    boottest::WriteFile(dir / "bundles" / "b", "b");
+    auto listed = [&] {
+        auto list = engine::ReadFileBytes(dir / "data" / "assetlist");
+        return list ? std::string(list->begin(), list->end()) : std::string("<missing>");
+    };
+    for (const char* reply : {"", "\n\n", "not a list\n"}) {
+        server.Serve("/assets/" + Md5("assetlist"), 200, reply);
+        ASSERT_TRUE(Run(Updater::CheckBundleUpdate({})));
+        EXPECT_EQ(Saved("a"), "a") << reply;
+        EXPECT_EQ(Saved("b"), "b") << reply;
+        EXPECT_EQ(listed(), ha + "|a\n" + hb + "|b\n") << reply;
+    }
+    EXPECT_TRUE(log.Contains("the asset hash list has no bundle; refused, the downloaded bundles are kept"));
+
+    server.Serve("/assets/" + Md5("assetlist"), 200, ha + "|a\n");
+    ASSERT_TRUE(Run(Updater::CheckBundleUpdate({})));
+    EXPECT_EQ(Saved("b"), "<missing>");
+    EXPECT_EQ(listed(), ha + "|a\n") << "the dropped bundle's line goes with its file";
+
+    boot::HashListFile::ReplaceHashListFile("assetlist", "b", hb);  // as an older client left it
+    server.Serve("/assets/" + Md5("assetlist"), 200, ha + "|a\n" + hb + "|b\n");
+    server.Serve("/assets/b", 200, "b");
+    ASSERT_TRUE(Run(Updater::CheckBundleUpdate({})));
+    EXPECT_EQ(Saved("b"), "b") << "a listed file that is missing is fetched again";
+    EXPECT_EQ(server.RequestCount("/assets/a"), 0u);
+}
+
 // A second run after the content changed: the stored bundle is replaced in place. Frames that do not wait for
 // the save on its worker thread used up the launch's frame time before it ended.
 TEST_F(Downloads, AStaleStoredBundleIsReplacedWithinTheFastClientsFrameTime) {

@@ -86,6 +86,7 @@ TEST_F(Http, FailuresAreReportedNotHidden) {
         {server.Url("/unknown-route"), false, true, 404},
         {"http://127.0.0.1:1/", true, false, 0},  // nothing listens there
         {"ftp://127.0.0.1/x", true, false, 0},    // not a protocol we speak
+        {"file://" GAME_SOURCE_DIR "/CMakeLists.txt", true, false, 0},  // a local file the request did not allow
     };
     std::vector<std::shared_ptr<HttpRequest>> requests;
     for (const auto& c : cases) {
@@ -103,6 +104,15 @@ TEST_F(Http, FailuresAreReportedNotHidden) {
         EXPECT_FALSE(requests[i]->error().empty());
     }
     EXPECT_EQ(requests[0]->text(), "no such file");
+}
+
+// A local file opens only for a request that allows it (an address the client made from its own folders).
+TEST_F(Http, ALocalFileOpensOnlyWhenTheRequestAllowsIt) {
+    auto local = HttpRequest::Get("file://" GAME_SOURCE_DIR "/CMakeLists.txt");
+    local->allowLocalFile = true;
+    ASSERT_TRUE(HttpClient::SendBlocking(local));
+    EXPECT_FALSE(local->isError()) << local->error();
+    EXPECT_NE(local->text().find("project("), std::string::npos);
 }
 
 TEST_F(Http, TimeOutEndsAStalledResponse) {

@@ -30,7 +30,7 @@ protected:
     }
     std::vector<int32_t> QueuedDiffs() const {
         std::vector<int32_t> d;
-        for (const auto* f : battle->frames()) d.push_back(f->diff);
+        for (const auto& f : battle->frames()) d.push_back(f->diff);
         return d;
     }
 };
@@ -151,7 +151,8 @@ TEST_F(LockstepInput, AnActionFrameCarriesTheRelayedKeysWhichActAgainInTheNextUp
 }
 
 TEST_F(LockstepInput, OneEngineFrameCatchesUpByTheQueueLength) {
-    const std::pair<std::size_t, int32_t> cases[] = {{1, 2}, {30, 2}, {31, 3}, {60, 3}, {61, 4}};
+    const std::pair<std::size_t, int32_t> cases[] = {{1, 2}, {30, 2}, {31, 3}, {60, 3}, {61, 4}, {1740, 59}, {1741, 60},
+                                                     {100000, Module_Battle::MAX_CATCH_UP}};
     for (auto [queued, runs] : cases) EXPECT_EQ(Module_Battle::CatchUpCount(queued), runs) << queued;
 
     RunningRoom();
@@ -227,6 +228,35 @@ TEST_F(LockstepInput, BadRoomInputIsRefusedAndLogged) {
     EXPECT_EQ(battle->queuedFrames(), 0u) << "nor after its end";
 }
 
+// Frames that carry large parameters reach the memory bound first: the room is dropped, and a room that ended
+// gives its frame pool back.
+TEST_F(LockstepInput, TheQueueIsBoundedByMemoryAndTheEndedRoomsPoolIsGivenBack) {
+    StartLoading(false);
+    battle->Seed(1, "Team");
+    for (int i = 0; i < 40; ++i) battle->ReceiveFrame(255, nullptr);
+    while (battle->RunQueuedFrame()) {
+    }
+    EXPECT_EQ(battle->queuedFrames(), 0u);
+    EXPECT_EQ(battle->pooledFrames(), 320u) << "kept for reuse while the room runs";
+    auto end = net::PacketObject::Create<net::ScTeamRequestEnd>();
+    battle->Receive(*end);
+    EXPECT_EQ(battle->pooledFrames(), 0u);
+
+    battle->RoomEntered();
+    battle->Seed(1, "Team");
+    const std::string big(std::size_t{1} << 20, 'x');
+    int taken = 0;
+    while (taken < 20 && battle->ReceiveAction(Module_Battle::FrameAction::StoryChangeStep, std::vector<int32_t>{1, 2, 3}, big))
+        ++taken;
+    EXPECT_EQ(taken, 7);
+    EXPECT_TRUE(Logged("Module_Battle: the team room [none] queued 8 frames ("));
+    EXPECT_TRUE(Logged("dropped as a lost connection."));
+    EXPECT_FALSE(battle->roomRunning());
+    EXPECT_EQ(battle->queuedBytes(), 0u);
+    EXPECT_FALSE(battle->Seed(1, "Team")) << "the dropped room stays ended";
+    end->Destroy();
+}
+
 TEST_F(LockstepInput, MembersRelayOnlyStorySteps) {
     StartLoading(false);
     battle->Seed(1, "Team");
@@ -251,7 +281,7 @@ TEST_F(LockstepInput, MembersRelayOnlyStorySteps) {
         battle->Receive(*msg);
         msg->Destroy();
         ASSERT_EQ(battle->queuedFrames(), 1u);
-        const auto* f = battle->frames().front();
+        const auto* f = battle->frames().front().get();
         EXPECT_EQ(f->diff, 30);
         EXPECT_EQ(f->action, c.action) << c.ints.size();
         EXPECT_EQ(f->parameters, c.params);

@@ -37,6 +37,39 @@ TEST_F(LockstepReplay, TheCheckedInRecordingReplaysToItsDigestStream) {
     EXPECT_EQ(battle->queuedFrames(), 0u);
 }
 
+// A hostile room of two: inputs for slots it does not have, a frame naming too many, a second start after its
+// end. The recording keeps what the battle accepted and the room's size, so the replay runs the same frames.
+TEST_F(LockstepReplay, AHostileRoomsRecordingReplaysAsTheLiveRun) {
+    const std::vector<std::string> live = {"input 0 5", "input 7 9", "frameinput 33 0:1 5:3", "frame 40", "step",
+                                           "frameinput 10 0:1 1:2 0:3", "step", "step", "over", "seed 9 size 2", "frame 33",
+                                           "step"};
+    StartLoading(true);
+    lockstep::MakeDuel(-1);
+    battle->roomSize(2);
+    lockstep::Observer observer;
+    observer.Attach();
+    auto start = net::PacketObject::Create<net::ScRoomStart>();
+    start->seed = 20261228;
+    battle->Receive(*start);
+    start->Destroy();
+    lockstep::Replay(*battle, live);
+    const auto liveDigests = observer.digests;
+    ASSERT_EQ(liveDigests.size(), 3u);
+    EXPECT_TRUE(Logged("Module_Battle: room start (PVP) after the room is over refused."));
+    for (const auto& line : observer.recording) {
+        EXPECT_EQ(line.find("input 7"), std::string::npos) << "a refused message is not recorded";
+        EXPECT_NE(line, "frameinput 10 0:1 1:2 0:3");
+        EXPECT_NE(line, "seed 9 size 2");
+    }
+    EXPECT_EQ(observer.recording.front(), "seed 20261228 size 2");
+
+    const auto recording = observer.recording;
+    game::ResetAll();
+    SetUp();
+    lockstep::Observer replay;
+    EXPECT_EQ(ReplayOffline(recording, replay), liveDigests);
+}
+
 TEST_F(LockstepReplay, ADigestStreamTellsDifferentInputsApart) {
     auto recording = lockstep::ReadLines(kData + "duel.rec");
     lockstep::Observer a;

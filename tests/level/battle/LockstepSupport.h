@@ -89,13 +89,16 @@ struct Observer {
             digests.push_back(DigestLine(b, f));
             recording.push_back("step");
         });
-        Module_Battle::roomMessage.Set([this](const net::PacketObject& m) { recording.push_back(LineOf(m)); });
+        Module_Battle::roomMessage.Set(
+            [this](const Module_Battle& b, const net::PacketObject& m) { recording.push_back(LineOf(b, m)); });
     }
 
-    static std::string LineOf(const net::PacketObject& m) {
+    static std::string LineOf(const Module_Battle& battle, const net::PacketObject& m) {
         std::ostringstream s;
         switch (m.packetID()) {
-            case net::ScRoomStart::kID: s << "seed " << static_cast<const net::ScRoomStart&>(m).seed; break;
+            case net::ScRoomStart::kID:
+                s << "seed " << static_cast<const net::ScRoomStart&>(m).seed << " size " << battle.roomSize();
+                break;
             case net::ScInputChanged::kID: {
                 const auto& p = static_cast<const net::ScInputChanged&>(m);
                 s << "input " << int{p.guid} << ' ' << p.input;
@@ -135,6 +138,9 @@ inline void Replay(Module_Battle& battle, const std::vector<std::string>& lines)
         } else if (kind == "seed") {
             auto p = net::PacketObject::Create<net::ScRoomStart>();
             s >> p->seed;
+            std::string word;
+            int32_t size = 0;
+            if (s >> word >> size && word == "size") battle.roomSize(size);  // the room's slots, as it ran
             battle.Receive(*p);
             p->Destroy();
         } else if (kind == "input") {

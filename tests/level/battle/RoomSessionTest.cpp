@@ -223,6 +223,49 @@ TEST_F(RoomTest, LosingTheRoomConnectionEndsTheBattleWithoutAHang) {
     EXPECT_EQ(battle->roomFrame(), ran) << "no frame of the lost room runs afterwards";
 }
 
+// A room that floods the client with frames: the queue stops at its bound, the room is dropped as a lost
+// connection with a line naming it, and the frames it queued are given back.
+TEST_F(RoomTest, ARoomThatFloodsFramesIsDroppedAtTheQueuesBound) {
+    std::string frames = "frames";
+    for (int i = 0; i < 2000; ++i) frames += " 255";  // 16,000 slices of 33 ms from 14 kB on the wire
+    std::string error;
+    ASSERT_TRUE(server.Load("mode pvp\nroles 101\nseed 7\nawait-match\nawait-enter\nstart-loading\nawait-loaded\n"
+                            "start\n" + frames + "\n", error))
+        << error;
+    ASSERT_TRUE(server.Start());
+    Connect(101, 0);
+    auto pvp = Module_PVP::instance();
+    ASSERT_TRUE(FramesUntil([&] { return server.finished() && pvp->progress() == 1 && !pvp->connected(); }))
+        << ::testing::PrintToString(server.log());
+    EXPECT_TRUE(Logged("Module_Battle: the PVP room [127.0.0.1:" + std::to_string(server.roomPort()) + "] queued 9001 frames"));
+    EXPECT_TRUE(Logged("dropped as a lost connection."));
+    EXPECT_FALSE(pvp->entered);
+    EXPECT_TRUE(core::ObjectManager::enableUpdate());
+    EXPECT_FALSE(battle->roomRunning());
+    EXPECT_EQ(battle->pooledFrames(), 0u);
+    EXPECT_LT(battle->roomFrame(), 9000) << "the frames it flooded never ran";
+}
+
+// A room start after the room is over neither reseeds the battle nor switches the logic update off again.
+TEST_F(RoomTest, ARoomStartAfterTheRoomIsOverIsRefused) {
+    std::string error;
+    ASSERT_TRUE(server.Load("mode pvp\nroles 101\nseed 7\nawait-match\nawait-enter\nstart-loading\nawait-loaded\n"
+                            "start\nframes 33\nover 0 0\nstart\nframes 33\n", error))
+        << error;
+    ASSERT_TRUE(server.Start());
+    m_lastFrame = 1000;  // the harness sends no room over of its own
+    Connect(101, 0);
+    auto pvp = Module_PVP::instance();
+    ASSERT_TRUE(FramesUntil([&] { return server.finished() && Logged("ScFrameUpdate outside a running room refused"); }))
+        << ::testing::PrintToString(server.log());
+    EXPECT_TRUE(pvp->ended);
+    EXPECT_TRUE(Logged("Module_Battle: room start (PVP) after the room is over refused."));
+    EXPECT_TRUE(Logged("Module_PVP: room start after the room is over refused."));
+    EXPECT_TRUE(core::ObjectManager::enableUpdate()) << "the ended room's logic update stays on";
+    EXPECT_FALSE(battle->roomRunning());
+    EXPECT_EQ(CountLoggedIn(log, "Set random seed to"), 1);
+}
+
 // A key held while the room connection is not up yet: the word reaches the room once it is, and only once.
 TEST_F(RoomTest, AWordTheRoomConnectionDroppedIsSentOnceItIsUp) {
     std::string error;

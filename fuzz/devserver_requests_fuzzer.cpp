@@ -1,0 +1,89 @@
+// Feeds byte streams to the development game server, each over a connection of its own that ends after it and a
+// ping: the server must answer and close that connection, and go on serving the next input.
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FuzzInput.h"
+#include "devserver/DevStore.h"
+#include "devserver/GameServer.h"
+#include "net/Packet.h"
+#include "net/messages/Group01_Login.h"
+
+namespace {
+
+devserver::DevStore* g_store = nullptr;
+devserver::GameServer* g_server = nullptr;
+std::vector<uint8_t> g_ping;
+std::string g_folder;
+
+// The store's temporary folder goes when the run ends.
+void Cleanup() {
+    if (g_server) g_server->Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+}
+
+int Connect(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    for (size_t sent = 0; sent < size;) {
+        const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::QuietLogs();
+    g_folder = (std::filesystem::temp_directory_path() / "devserver-fuzz-XXXXXX").string();
+    if (!::mkdtemp(g_folder.data())) abort();
+    std::atexit(Cleanup);
+    g_store = new devserver::DevStore();
+    std::string error;
+    if (!g_store->Open(g_folder, error)) abort();
+    g_server = new devserver::GameServer(*g_store);
+    if (!g_server->Start()) abort();
+    auto ping = net::PacketObject::Create<net::CsPing>();
+    auto packet = ping->BuildPacket();
+    packet->Flush();
+    g_ping = packet->bytes();
+    packet->Destroy();
+    ping->Destroy();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const int fd = Connect(g_server->port());
+    if (fd < 0) __builtin_trap();  // the server stopped listening
+    const bool open = WriteAll(fd, data, size) && WriteAll(fd, g_ping.data(), g_ping.size());
+    ::shutdown(fd, SHUT_WR);  // the end of the stream: the server answers what it could read, then closes
+    // A server that does not close within 10 s has hung on the input.
+    for (int waited = 0; open; waited += 10) {
+        if (waited >= 10000) __builtin_trap();
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        uint8_t buffer[4096];
+        if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;
+    }
+    ::close(fd);
+    return 0;
+}

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A fuzzing campaign: every libFuzzer target run to a given number of executions (default 10 million), as many at
+# once as the core budget allows, each on a scratch copy of its corpus. What a run finds is merged back into
+# fuzz/corpus/<name> (libFuzzer's -merge keeps only inputs that add coverage); crashes, hangs and leaks are kept in
+# the campaign folder and fail the script. Figures (executions, time, corpus size) go to <campaign>/summary.txt.
+#
+#   bash scripts/fuzz-campaign.sh [RUNS] [CORES]        e.g. bash scripts/fuzz-campaign.sh 20000 3
+#   FUZZ_TARGETS="hash_list format" bash scripts/fuzz-campaign.sh    only those targets
+#
+# Builds as scripts/fuzz-regress.sh does (clang, ASan + UBSan, build/fuzz unless FUZZ_BUILD_DIR is set).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-10000000}
+cores=${2:-${FUZZ_CORES:-3}}
+build=${FUZZ_BUILD_DIR:-build/fuzz}
+campaign=${FUZZ_CAMPAIGN_DIR:-$build/campaign}
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DGAME_FUZZERS=ON -DGAME_SANITIZE=ON -DGAME_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j "${FUZZ_JOBS:-$cores}" --target fuzzers
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+targets=()
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$FUZZ_TARGETS"
+else
+  for corpus in fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+fi
+mkdir -p "$campaign"
+
+# One target: fuzz a scratch corpus to the count, then merge what it found into the checked-in corpus.
+run_one() {
+  local name=$1 target="$build/fuzz/fuzz_$1" dir="$campaign/$1"
+  rm -rf "$dir" && mkdir -p "$dir/corpus" "$dir/findings"
+  cp fuzz/corpus/"$name"/* "$dir/corpus/" 2>/dev/null || true
+  local start=$SECONDS status=0
+  "$target" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/run.log" 2>&1 || status=$?
+  local merged=0
+  if [ "$status" -eq 0 ]; then
+    # Merged into a copy of the checked-in corpus: only inputs that add coverage to it are written there.
+    rm -rf "$dir/merge" && cp -r fuzz/corpus/"$name" "$dir/merge"
+    "$target" -merge=1 -timeout=10 -rss_limit_mb=2048 "$dir/merge" "$dir/corpus" >"$dir/merge.log" 2>&1 || status=$?
+    # New inputs under 4 kB go into the checked-in corpus; larger ones stay in the campaign folder.
+    for f in "$dir"/merge/*; do
+      [ -e "$f" ] || continue
+      if [ ! -e fuzz/corpus/"$name"/"$(basename "$f")" ] && [ "$(stat -c %s "$f")" -le 4096 ]; then
+        cp "$f" fuzz/corpus/"$name"/ && merged=$((merged + 1))
+      fi
+    done
+  fi
+  local execs
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/run.log" | grep -o '[0-9]*$' || echo "?")
+  local findings
+  findings=$(find "$dir/findings" -type f | wc -l)
+  printf '%-20s %s executions in %d s, exit %d, %d findings, %d new corpus inputs, corpus %d\n' "$name" "$execs" \
+    $((SECONDS - start)) "$status" "$findings" "$merged" "$(find fuzz/corpus/"$name" -type f | wc -l)" \
+    >"$dir/summary"
+  if [ "$status" -eq 0 ] && [ "$findings" -eq 0 ]; then touch "$dir/ok"; fi
+}
+
+failed=()
+running=0
+for name in "${targets[@]}"; do
+  if [ ! -x "$build/fuzz/fuzz_$name" ]; then
+    echo "fuzz-campaign: no target fuzz_$name" >&2
+    failed+=("$name")
+    continue
+  fi
+  while [ "$running" -ge "$cores" ]; do
+    wait -n || true
+    running=$((running - 1))
+  done
+  echo "fuzz-campaign: $name to $runs executions"
+  run_one "$name" &
+  running=$((running + 1))
+done
+wait
+
+: >"$campaign/summary.txt"
+for name in "${targets[@]}"; do
+  if [ -f "$campaign/$name/summary" ]; then cat "$campaign/$name/summary" >>"$campaign/summary.txt"; fi
+  if [ -x "$build/fuzz/fuzz_$name" ] && [ ! -f "$campaign/$name/ok" ]; then failed+=("$name"); fi
+done
+cat "$campaign/summary.txt"
+if ((${#failed[@]})); then
+  echo "fuzz-campaign: failed: ${failed[*]} (logs and findings in $campaign/<name>/)" >&2
+  exit 1
+fi
