@@ -87,11 +87,12 @@ std::string TableText() {
 template <int... N>
 void Generate(Data& data, std::integer_sequence<int, N...>) {
     (data.readers.push_back([](std::string_view text) -> std::shared_ptr<boot::Config> {
-         return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<bench::BenchInfos<N>>>(0, text);
-     }),
+        return configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<bench::BenchInfos<N>>>(0, text);
+    }),
      ...);
     for (int i = 0; i < bench::kTables; ++i)
-        boot::ConfigManager::RegisterFactory("BenchInfo" + std::to_string(i), data.readers[static_cast<std::size_t>(i)]);
+        boot::ConfigManager::RegisterFactory("BenchInfo" + std::to_string(i),
+                                             data.readers[static_cast<std::size_t>(i)]);
     (data.texts.push_back(TableText<N>()), ...);
 }
 
@@ -101,8 +102,8 @@ const Data& TestData() {
         Generate(d, std::make_integer_sequence<int, bench::kTables>{});
         std::string doc = "<bundle name=\"data\" format=\"1\">";
         for (int i = 0; i < bench::kTables; ++i)
-            doc += "<asset name=\"config_" + std::to_string(i) + "\" kind=\"config\" type=\"BenchInfo" + std::to_string(i) +
-                   "\"><![CDATA[" + d.texts[static_cast<std::size_t>(i)] + "]]></asset>";
+            doc += "<asset name=\"config_" + std::to_string(i) + "\" kind=\"config\" type=\"BenchInfo" +
+                   std::to_string(i) + "\"><![CDATA[" + d.texts[static_cast<std::size_t>(i)] + "]]></asset>";
         doc += "</bundle>";
         d.bundle.path = fs::temp_directory_path() / ("bench_boot_data_" + std::to_string(::getpid()));
         std::ofstream(d.bundle.path, std::ios::binary) << doc;

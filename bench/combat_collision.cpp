@@ -107,7 +107,8 @@ void RunPass(benchmark::State& state, int colliders) {
     state.counters["allocs_per_pass"] = static_cast<double>(benchalloc::allocations.load() - quiet) / 64.0;
     const double pairs = static_cast<double>(colliders / 3) * world->count();
     state.counters["pairs_per_pass"] = pairs;
-    state.counters["ns_per_pair"] = benchmark::Counter(passes * pairs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pair"] =
+        benchmark::Counter(passes * pairs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Pass30(benchmark::State& state) { RunPass(state, 30); }
@@ -121,7 +122,8 @@ BENCHMARK(BM_Pass3000)->Unit(benchmark::kMicrosecond);
 void BM_ScanFloor3000(benchmark::State& state) {
     const int colliders = 3000;
     std::vector<unsigned char> flags(colliders);
-    for (int k = 0; k < colliders; ++k) flags[static_cast<std::size_t>(k)] = static_cast<unsigned char>(k % 3 == 2 ? 4 : 3);
+    for (int k = 0; k < colliders; ++k)
+        flags[static_cast<std::size_t>(k)] = static_cast<unsigned char>(k % 3 == 2 ? 4 : 3);
     for (auto _ : state) {
         long seen = 0;
         for (int t = 0; t < colliders / 3; ++t) {

@@ -52,7 +52,8 @@ void BM_WriteTable(benchmark::State& st) {
         std::string doc = configxml::ConfigExtendedMethods::ToXml(*table);
         benchmark::DoNotOptimize(doc);
     }
-    st.counters["records/s"] = benchmark::Counter(double(kRecords) * double(st.iterations()), benchmark::Counter::kIsRate);
+    st.counters["records/s"] =
+        benchmark::Counter(double(kRecords) * double(st.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteTable)->Unit(benchmark::kMillisecond);
 
@@ -63,7 +64,8 @@ void BM_ReadTable(benchmark::State& st) {
         if (!table || table->items.size() != kRecords) st.SkipWithError("table not read back");
         benchmark::DoNotOptimize(table);
     }
-    st.counters["records/s"] = benchmark::Counter(double(kRecords) * double(st.iterations()), benchmark::Counter::kIsRate);
+    st.counters["records/s"] =
+        benchmark::Counter(double(kRecords) * double(st.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond);
 

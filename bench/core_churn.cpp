@@ -37,8 +37,9 @@ struct SameSize {
 };
 
 void PerObject(benchmark::State& state, int count) {
-    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(count),
-                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <int N>
@@ -92,5 +93,7 @@ BENCHMARK_TEMPLATE(BM_CreateDestroyListening, 16000)->Unit(benchmark::kMicroseco
 
 }  // namespace
 
-BENCH_RATIO_MAIN({"BM_CreateDestroy<1000>", "BM_BareLoop<1000>"}, {"BM_CreateDestroyListening<1000>", "BM_BareLoop<1000>"},
-                 {"BM_CreateDestroy<16000>", "BM_BareLoop<16000>"}, {"BM_CreateDestroyListening<16000>", "BM_BareLoop<16000>"})
+BENCH_RATIO_MAIN({"BM_CreateDestroy<1000>", "BM_BareLoop<1000>"},
+                 {"BM_CreateDestroyListening<1000>", "BM_BareLoop<1000>"},
+                 {"BM_CreateDestroy<16000>", "BM_BareLoop<16000>"},
+                 {"BM_CreateDestroyListening<16000>", "BM_BareLoop<16000>"})

@@ -39,7 +39,8 @@ void BM_FrameLoop(benchmark::State& state) {
     }
     const long allocations = benchalloc::allocations.load() - before;
     state.counters["ns_per_object_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     for (auto& o : objects) o->Destroy();
     core::ObjectManager::LogicUpdate(0);

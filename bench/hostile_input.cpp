@@ -18,8 +18,14 @@ void BM_RichTextMarkup(benchmark::State& state, std::string unit) {
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_RichTextMarkup, ColourEnds, std::string("[-]"))->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity();
-BENCHMARK_CAPTURE(BM_RichTextMarkup, SizeTags, std::string("[s7]"))->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity();
+BENCHMARK_CAPTURE(BM_RichTextMarkup, ColourEnds, std::string("[-]"))
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Complexity();
+BENCHMARK_CAPTURE(BM_RichTextMarkup, SizeTags, std::string("[s7]"))
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Complexity();
 
 void BM_BundleIndex(benchmark::State& state) {
     std::string index = "<bundle name=\"big\" format=\"1\">";

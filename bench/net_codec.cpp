@@ -90,7 +90,8 @@ void BM_Encode(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["msgs"] = benchmark::Counter(static_cast<double>(state.iterations() * mix.size()), benchmark::Counter::kIsRate);
+    state.counters["msgs"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * mix.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Encode);
 
@@ -128,7 +129,8 @@ void BM_Decode(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * encoded.bytes));
-    state.counters["msgs"] = benchmark::Counter(static_cast<double>(state.iterations() * encoded.frames.size()), benchmark::Counter::kIsRate);
+    state.counters["msgs"] = benchmark::Counter(static_cast<double>(state.iterations() * encoded.frames.size()),
+                                                benchmark::Counter::kIsRate);
 }
 
 // The anchor: the same bytes copied into one buffer reused for every frame, as a reader that keeps its buffer

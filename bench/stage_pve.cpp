@@ -97,6 +97,13 @@ void BM_PveStageLogicAndEngineFrame(benchmark::State& state) {
     state.counters["engine_us_per_frame"] = engineFrame;
     state.counters["engine_over_logic"] = engineFrame / logic;
 }
-BENCHMARK(BM_PveStageLogicAndEngineFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PveStageLogicAndEngineFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

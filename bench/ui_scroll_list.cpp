@@ -29,7 +29,8 @@ void BM_ScrollList(benchmark::State& state) {
     content->SetPivot({0.5f, 1.0f});
     auto item = engine::GameObject::CreateChild(contentObject, "Item");
     item->AddComponent<engine::RectTransform>()->SetSizeDelta({400.0f, 90.0f});
-    for (int k = 0; k < 4; ++k) engine::GameObject::CreateChild(item, std::to_string(k))->AddComponent<engine::RectTransform>();
+    for (int k = 0; k < 4; ++k)
+        engine::GameObject::CreateChild(item, std::to_string(k))->AddComponent<engine::RectTransform>();
     auto list = listObject->AddComponent<ui::ScrollView>();
     list->contentPath = "Content";
     list->templatePath = "Content/Item";

@@ -42,7 +42,8 @@ static void BM_ParseInt(benchmark::State& state) {
 BENCHMARK(BM_ParseInt);
 
 // Texts both readers take: whole numbers, fractions, signs and exponents as config tables hold them.
-static const std::string kDoubleTexts[] = {"0.125", "42", "-7.5", "1200.75", "3.14159265358979", "2.5e3", "0.001", "-0.0625"};
+static const std::string kDoubleTexts[] = {"0.125", "42",    "-7.5",   "1200.75", "3.14159265358979",
+                                           "2.5e3", "0.001", "-0.0625"};
 constexpr std::size_t kDoubleTextCount = sizeof(kDoubleTexts) / sizeof(kDoubleTexts[0]);
 
 static void BM_ParseDouble(benchmark::State& state) {

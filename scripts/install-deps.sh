@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, skipping those already present.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config ccache lld clang libclang-rt-14-dev
+  g++ cmake ninja-build pkg-config ccache lld clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libpugixml-dev libpcre2-dev libsqlite3-dev libpng-dev libjpeg-dev

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/check-layers.sh
 bash scripts/check-wording.sh
+bash scripts/check-format.sh
 if (($# == 0)); then
   for mode in asan optimised; do
     start=$SECONDS

@@ -57,7 +57,7 @@ struct Options {
     long long frames = -1;  // -1: until the launch ends
     int fps = 30;
     bool paced = true;
-    bool log = false;  // the game's own log lines, which the root switches off at start
+    bool log = false;    // the game's own log lines, which the root switches off at start
     std::string server;  // the update/status server's address; empty: the built-in server list
     fs::path data = "data";
     fs::path home;
@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
     // later launch checks against the server. The lock goes with the process.
     const int homeLock = ::open((options.home / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (homeLock < 0 || ::flock(homeLock, LOCK_EX | LOCK_NB) != 0) {
-        std::fprintf(stderr, "client: the home %s is in use by another client run (see --home)\n", options.home.c_str());
+        std::fprintf(stderr, "client: the home %s is in use by another client run (see --home)\n",
+                     options.home.c_str());
         return 2;
     }
 
@@ -247,7 +248,9 @@ int main(int argc, char** argv) {
     // game is entered and no level is loading.
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
     std::unique_ptr<login::AutoLogin> autoLogin;
-    auto entered = [&] { return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0; };
+    auto entered = [&] {
+        return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0;
+    };
     std::unique_ptr<battleui::AutoFight> autoFight;
     auto done = [&] {
         if (!options.login) return reachedLogin();
@@ -297,7 +300,8 @@ int main(int argc, char** argv) {
         ++frame;
     }
     // The entered level shows its first window (the home its main menu) within a few frames of its load.
-    for (int extra = 0; options.login && entered() && !ui::Window::current() && extra < kWindowFrames; ++extra, ++frame) {
+    for (int extra = 0; options.login && entered() && !ui::Window::current() && extra < kWindowFrames;
+         ++extra, ++frame) {
         engine::AwaitBackgroundWork(period);
         engine.Tick(step);
     }
@@ -308,8 +312,9 @@ int main(int argc, char** argv) {
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
     if (options.fight && autoFight && autoFight->done()) {
-        std::printf("client: played the sample stage through the combat window and came home after %.1f s (%lld frames)\n",
-                    engine.clock().realtimeSinceStartup(), frame);
+        std::printf(
+            "client: played the sample stage through the combat window and came home after %.1f s (%lld frames)\n",
+            engine.clock().realtimeSinceStartup(), frame);
         autoLogin.reset();
         autoFight.reset();
         return 0;
@@ -321,10 +326,13 @@ int main(int argc, char** argv) {
     if (options.login && entered()) {
         auto m = login::Module_Login::instance();
         // A guest's account name is its only credential: it is not printed.
-        const std::string name = options.account.empty() ? std::string("guest") : m ? m->account.acc_name : std::string();
-        std::printf("client: entered the game as account %u (%s)%s; level %d in force with %s open after %.1f s (%lld frames)\n",
-                    m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
-                    level::Level::currentLevel(), window.c_str(), engine.clock().realtimeSinceStartup(), frame);
+        const std::string name = options.account.empty() ? std::string("guest")
+                                 : m                     ? m->account.acc_name
+                                                         : std::string();
+        std::printf(
+            "client: entered the game as account %u (%s)%s; level %d in force with %s open after %.1f s (%lld frames)\n",
+            m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
+            level::Level::currentLevel(), window.c_str(), engine.clock().realtimeSinceStartup(), frame);
         autoLogin.reset();
         return 0;
     }
@@ -334,16 +342,17 @@ int main(int argc, char** argv) {
     }
     autoLogin.reset();
     if (!options.login && reachedLogin()) {
-        std::printf("client: loaded the login level (scene %s) after %.1f s (%lld frames)\n", level::Level::current->map.c_str(),
-                    engine.clock().realtimeSinceStartup(), frame);
+        std::printf("client: loaded the login level (scene %s) after %.1f s (%lld frames)\n",
+                    level::Level::current->map.c_str(), engine.clock().realtimeSinceStartup(), frame);
         return 0;
     }
     if (boot::Updater::serverStatus.status < 0)
-        std::fprintf(stderr, "client: the server at %s cannot be reached (server status request failed); cannot enter\n",
+        std::fprintf(stderr,
+                     "client: the server at %s cannot be reached (server status request failed); cannot enter\n",
                      statusUrl.c_str());
     else if (!boot::Updater::passed)
-        std::fprintf(stderr, "client: the server does not let this client in: %s\n", boot::Updater::serverStatus.message.c_str());
-    else
-        std::fprintf(stderr, "client: the launch did not finish (stopped after %lld frames)\n", frame);
+        std::fprintf(stderr, "client: the server does not let this client in: %s\n",
+                     boot::Updater::serverStatus.message.c_str());
+    else std::fprintf(stderr, "client: the launch did not finish (stopped after %lld frames)\n", frame);
     return 1;
 }

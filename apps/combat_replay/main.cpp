@@ -83,9 +83,13 @@ int RunAIFight(const std::string& bundle) {
     };
     while (!fight.over() && fight.frame < kMaxFrames) step();
     for (int32_t i = 0; i < 10; ++i) step();
-    std::fprintf(stderr, "combat_replay: AI fight of %d frames: %d hits taken by the hero, %d by the monsters, %d buff frames, %s\n",
-                 fight.frame, heroHits, slimeHits, buffFrames,
-                 fight.heroDead() ? "the hero died" : fight.monstersDead() ? "the monsters died" : "nobody died");
+    std::fprintf(
+        stderr,
+        "combat_replay: AI fight of %d frames: %d hits taken by the hero, %d by the monsters, %d buff frames, %s\n",
+        fight.frame, heroHits, slimeHits, buffFrames,
+        fight.heroDead()       ? "the hero died"
+        : fight.monstersDead() ? "the monsters died"
+                               : "nobody died");
     if (heroHits == 0 || slimeHits == 0 || buffFrames == 0 || !fight.over()) {
         std::fprintf(stderr, "combat_replay: the AI fight did not cover hits, buffs and a death\n");
         return 1;
@@ -108,8 +112,10 @@ int RunPveFight(const std::string& bundle) {
         std::printf("pve %d %016" PRIx64 "\n", frame, fight.Digest());
     }
     const int32_t fallen = fight.placed() - fight.standing();
-    std::fprintf(stderr, "combat_replay: PVE fight of %d frames: %d of %d slimes fell, the hero has %d of %d health%s\n", fight.frame,
-                 fallen, fight.placed(), fight.hero->health(), heroHealth, fight.hero->isDead ? " (dead)" : "");
+    std::fprintf(stderr,
+                 "combat_replay: PVE fight of %d frames: %d of %d slimes fell, the hero has %d of %d health%s\n",
+                 fight.frame, fallen, fight.placed(), fight.hero->health(), heroHealth,
+                 fight.hero->isDead ? " (dead)" : "");
     if (fallen == 0 || fight.hero->health() == heroHealth) {
         std::fprintf(stderr, "combat_replay: the PVE fight did not cover hits on both sides and a death\n");
         return 1;
@@ -167,7 +173,8 @@ int main(int argc, char** argv) {
         b->teamIndex = 1;
         b->direction(core::CreatureDirection::BACK);
         int32_t current[2] = {0, 0};
-        combat::Creature::battleInput.Set([&current](int32_t slot) { return slot >= 0 && slot < 2 ? current[slot] : 0; });
+        combat::Creature::battleInput.Set(
+            [&current](int32_t slot) { return slot >= 0 && slot < 2 ? current[slot] : 0; });
         std::vector<int64_t> state;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             current[0] = frames[i].words[0];
@@ -184,8 +191,8 @@ int main(int argc, char** argv) {
         }
         if (std::fflush(stdout) != 0) rc = 1;
         for (const auto& c : {a, b})
-            std::fprintf(stderr, "combat_replay: fighter %d ends at x %.4f in %s after %zu frames\n", c->teamIndex, c->x(),
-                         c->currentState() ? c->currentState()->name.c_str() : "none", frames.size());
+            std::fprintf(stderr, "combat_replay: fighter %d ends at x %.4f in %s after %zu frames\n", c->teamIndex,
+                         c->x(), c->currentState() ? c->currentState()->name.c_str() : "none", frames.size());
     }
     if (const int fought = RunAIFight(bundle); fought != 0) return fought;
     if (const int fought = RunPveFight(bundle); fought != 0) return fought;

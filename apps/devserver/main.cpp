@@ -87,8 +87,7 @@ int Parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "devserver: %s wants a number\n", a.c_str());
                 return 2;
             }
-        }
-        else if (a == "--status") {
+        } else if (a == "--status") {
             try {
                 o.status = std::stoi(v);
             } catch (...) {
@@ -166,7 +165,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "devserver: cannot listen for the game and room servers\n");
             return 1;
         }
-        std::printf("devserver: game server on 127.0.0.1:%d, room server on 127.0.0.1:%d\n", rooms->gamePort(), rooms->roomPort());
+        std::printf("devserver: game server on 127.0.0.1:%d, room server on 127.0.0.1:%d\n", rooms->gamePort(),
+                    rooms->roomPort());
         std::fflush(stdout);
     }
     std::size_t shown = 0, gameShown = 0;
@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (gameServer) {
             const auto lines = gameServer->log();
-            for (; gameShown < lines.size(); ++gameShown) std::printf("devserver: game: %s\n", lines[gameShown].c_str());
+            for (; gameShown < lines.size(); ++gameShown)
+                std::printf("devserver: game: %s\n", lines[gameShown].c_str());
             std::fflush(stdout);
         }
         if (!rooms) continue;

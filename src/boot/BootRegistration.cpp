@@ -27,8 +27,9 @@ namespace {
 
 // A scene object's body: a loader object named like the scene object loads the template of the asset's bundle
 // and calls back with the instance under it (at once when the bundle is at hand).
-std::shared_ptr<engine::GameObject> LoadSceneObjectAsset(const std::string& name, const std::string& asset,
-                                                         std::function<void(std::shared_ptr<engine::GameObject>)> onLoad) {
+std::shared_ptr<engine::GameObject> LoadSceneObjectAsset(
+    const std::string& name, const std::string& asset,
+    std::function<void(std::shared_ptr<engine::GameObject>)> onLoad) {
     auto loader = AssetLoader::Create(nullptr, name, asset, [onLoad](AssetLoader& l) { onLoad(l.loadedObject()); });
     return loader ? loader->gameObject() : nullptr;
 }

@@ -96,7 +96,9 @@ bool GeneralConfigInfo::NeedForbideRuneAndForgeWhenSettlement(int32_t taskId) {
     return Holds(defaultConfig()->forbidRuneAndForgeChaseIds, taskId);
 }
 
-bool GeneralConfigInfo::NeedIgnoreToChaseList(int32_t guideId) { return Holds(defaultConfig()->ignoreToChaseListGuideIds, guideId); }
+bool GeneralConfigInfo::NeedIgnoreToChaseList(int32_t guideId) {
+    return Holds(defaultConfig()->ignoreToChaseListGuideIds, guideId);
+}
 
 float GeneralConfigInfo::sguideInvalidTime() {
     const float t = defaultConfig()->guideInvalidTime;

@@ -217,9 +217,13 @@ public:
     static std::shared_ptr<InterludeTime> sinterludeWindowTime();
     static std::shared_ptr<InterludeTime> sinterludeTextTime();
     static float slabyrinthTriggerTime() { return defaultConfig()->labyrinthTriggerTime; }
-    static const std::optional<std::vector<int32_t>>& splayerLimitInScene() { return defaultConfig()->playerLimitInScene; }
+    static const std::optional<std::vector<int32_t>>& splayerLimitInScene() {
+        return defaultConfig()->playerLimitInScene;
+    }
     static bool IsPercentAttribute(uint16_t attrId);
-    static bool IsPercentAttribute(int32_t attrId) { return IsPercentAttribute(static_cast<uint16_t>(attrId & 0xFFFF)); }
+    static bool IsPercentAttribute(int32_t attrId) {
+        return IsPercentAttribute(static_cast<uint16_t>(attrId & 0xFFFF));
+    }
     // The value wrapped in the colour tag of record `id`'s noEnoughColor, or in red without that record.
     static std::string GetColorString(const std::optional<std::string>& str, int32_t id = 0);
 

@@ -90,20 +90,22 @@ void ShapeBox(Creature& c, bool hitBox, bool size, bool offset) {
 // The level's start point carries the edge; its effects get the constants' pool copies.
 void BindLevelServices() {
     using level::LevelHooks;
-    LevelHooks::attachEdge.Set([](const std::shared_ptr<engine::GameObject>& startPos) -> std::shared_ptr<engine::Component> {
-        return startPos ? startPos->GetOrAddComponent<LevelEdge>() : nullptr;
-    });
+    LevelHooks::attachEdge.Set(
+        [](const std::shared_ptr<engine::GameObject>& startPos) -> std::shared_ptr<engine::Component> {
+            return startPos ? startPos->GetOrAddComponent<LevelEdge>() : nullptr;
+        });
     LevelHooks::readEdge.Set([](const std::shared_ptr<engine::Component>& c) -> std::optional<std::array<double, 5>> {
         auto e = std::dynamic_pointer_cast<LevelEdge>(c);
         if (!e) return std::nullopt;
         return std::array<double, 5>{e->left, e->right, e->fix, e->up, e->down};
     });
-    LevelHooks::writeEdge.Set([](const std::shared_ptr<engine::Component>& c, std::optional<double> left, std::optional<double> right) {
-        auto e = std::dynamic_pointer_cast<LevelEdge>(c);
-        if (!e) return;
-        if (left) e->left = *left;
-        if (right) e->right = *right;
-    });
+    LevelHooks::writeEdge.Set(
+        [](const std::shared_ptr<engine::Component>& c, std::optional<double> left, std::optional<double> right) {
+            auto e = std::dynamic_pointer_cast<LevelEdge>(c);
+            if (!e) return;
+            if (left) e->left = *left;
+            if (right) e->right = *right;
+        });
     LevelHooks::effectPoolCount.Set([] { return action::CombatConfig::sdefaultEffectPoolCount(); });
 }
 
@@ -128,7 +130,8 @@ void BindBattleCamera() {
         if (const auto camera = Camera_Combat::current()) camera->OverrideSmooth(static_cast<float>(smooth));
     });
     S::cameraLookTo.Set([](double x) {
-        if (const auto camera = Camera_Combat::current()) camera->LookTo(engine::Vector3(static_cast<float>(x), 0.0f, 0.0f));
+        if (const auto camera = Camera_Combat::current())
+            camera->LookTo(engine::Vector3(static_cast<float>(x), 0.0f, 0.0f));
     });
     S::cameraAudioListenerOff.Set([] { Camera_Combat::EnableDisableAudioListener(false); });
 }
@@ -177,7 +180,8 @@ void RegisterCombat() {
     Creature::destroyPet.Set([](Creature& c) {
         if (auto pet = c.Pet.get()) pet->Destroy();
     });
-    PetCreature::ownerDistance.Set([](const Creature& pet, const Creature& owner) { return Module_AI::PlainDistance(pet, owner); });
+    PetCreature::ownerDistance.Set(
+        [](const Creature& pet, const Creature& owner) { return Module_AI::PlainDistance(pet, owner); });
     PetCreature::levelIsNormal.Set([] { return Module_AI::levelIsNormal(); });
     Creature::resetDeadCombo.Set([](Creature& c) {
         if (auto receiver = c.hitCollider.lock()) receiver->UpdateDeadCombo(true);
@@ -194,7 +198,8 @@ void RegisterCombat() {
     configxml::forms::RegisterAIForms();
     settings::InputDefaults::movementType.Set([] { return action::CombatConfig::sdefaultMovementType(); });
     settings::InputDefaults::touchSensitivity.Set([] { return action::CombatConfig::sdefaultTouchSensitivity(); });
-    settings::Window_Settings::Services::touchSensitivityRange.Set([] { return action::CombatConfig::stouchSensitivityRange(); });
+    settings::Window_Settings::Services::touchSensitivityRange.Set(
+        [] { return action::CombatConfig::stouchSensitivityRange(); });
     configxml::forms::RegisterCreatureForms();
     RegisterCombatComponents();
     BindLevelServices();
@@ -206,20 +211,22 @@ void RegisterCombat() {
 
 void BindCreatureServices() {
     using level::battle::Module_Battle;
-    view::Camera_Combat::shotSubject.Set([](const core::SceneObject& o) -> std::optional<view::Camera_Combat::ShotSubject> {
-        const auto* c = dynamic_cast<const Creature*>(&o);
-        const auto* state = c ? c->currentState() : nullptr;
-        if (!state) return std::nullopt;
-        return view::Camera_Combat::ShotSubject{c->weaponItemID(), state->ID(), state->normalizedTime(),
-                                                c->direction() == core::CreatureDirection::FORWARD};
-    });
+    view::Camera_Combat::shotSubject.Set(
+        [](const core::SceneObject& o) -> std::optional<view::Camera_Combat::ShotSubject> {
+            const auto* c = dynamic_cast<const Creature*>(&o);
+            const auto* state = c ? c->currentState() : nullptr;
+            if (!state) return std::nullopt;
+            return view::Camera_Combat::ShotSubject{c->weaponItemID(), state->ID(), state->normalizedTime(),
+                                                    c->direction() == core::CreatureDirection::FORWARD};
+        });
     Creature::battleInput.Set([](int32_t teamIndex) {
         auto battle = Module_Battle::instance();
         return battle ? battle->GetInput(teamIndex) : 0;
     });
     Creature::levelEdge.Set([] {
         const auto& current = level::Level::current;
-        const auto e = current && current->edgeComponent() ? level::LevelHooks::readEdge(current->edgeComponent()) : std::nullopt;
+        const auto e =
+            current && current->edgeComponent() ? level::LevelHooks::readEdge(current->edgeComponent()) : std::nullopt;
         return e ? core::Vector2_((*e)[0], (*e)[1]) : core::Vector2_(1, 0);
     });
     using level::battle::BattleCreatures;

@@ -28,8 +28,7 @@ void Config::CopyTo(const std::shared_ptr<Config>& target, bool merge) const {
     const auto middle = list.begin() + static_cast<std::ptrdiff_t>(own);
     if (std::is_sorted(list.begin(), middle, byID) && std::is_sorted(middle, list.end(), byID))
         std::inplace_merge(list.begin(), middle, list.end(), byID);
-    else
-        std::stable_sort(list.begin(), list.end(), byID);
+    else std::stable_sort(list.begin(), list.end(), byID);
     target->SetItems(list);
 }
 

@@ -113,8 +113,9 @@ private:
 
 // Records that hand out references to themselves keep an allocation each.
 template <class T>
-constexpr bool kBlockAllocated = std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
-                                 !requires(T& t) { t.weak_from_this(); };
+constexpr bool kBlockAllocated = std::is_default_constructible_v<T> && !std::is_abstract_v<T> && !requires(T & t) {
+    t.weak_from_this();
+};
 
 }  // namespace detail
 
@@ -228,7 +229,7 @@ private:
         blocks_.push_back(block_);
     }
 
-    std::shared_ptr<detail::RecordBlock<T>> block_;  // the block records are added to
+    std::shared_ptr<detail::RecordBlock<T>> block_;    // the block records are added to
     std::vector<std::shared_ptr<const void>> blocks_;  // every block of the records read, while the table holds them
 };
 

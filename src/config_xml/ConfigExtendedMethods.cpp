@@ -248,7 +248,8 @@ core::Vector4_ ReadVector(std::string_view str) {
         std::size_t i = 0;
         while (i <= str.size() && n < 4) {
             std::size_t comma = str.find(',', i);
-            std::string_view piece = str.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+            std::string_view piece =
+                str.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
             if (!piece.empty()) c[n++] = parse::ParseDouble(piece);
             if (comma == std::string_view::npos) break;
             i = comma + 1;
@@ -366,8 +367,8 @@ double ParseDouble(std::string_view str) {
 void ReadScalar(const TypeDesc& t, void* dst, std::string_view str) {
     switch (t.kind) {
         case Kind::Bool:  // the writer's "1" and "0" in line
-            *static_cast<bool*>(dst) = str.size() == 1 && (str[0] == '0' || str[0] == '1') ? str[0] == '1'
-                                                                                          : parse::ParseBool(str);
+            *static_cast<bool*>(dst) =
+                str.size() == 1 && (str[0] == '0' || str[0] == '1') ? str[0] == '1' : parse::ParseBool(str);
             break;
         case Kind::Char16: {
             std::string s = parse::ParseStringValue(text::Unescape(str));
@@ -421,7 +422,9 @@ void ReadDoubleValue(const ReadContext&, const TypeDesc&, void* dst, std::string
 void ReadTextValue(const ReadContext&, const TypeDesc&, void* dst, std::string_view str) {
     AssignText(*static_cast<std::string*>(dst), str);
 }
-void ReadScalarValue(const ReadContext&, const TypeDesc& t, void* dst, std::string_view str) { ReadScalar(t, dst, str); }
+void ReadScalarValue(const ReadContext&, const TypeDesc& t, void* dst, std::string_view str) {
+    ReadScalar(t, dst, str);
+}
 
 // A list of plain numbers or texts with no entity and no element: members split at ";" in one
 // pass, as ReadList splits them; any other text goes to ReadList.
@@ -550,7 +553,8 @@ bool ItemAt(std::string_view s, std::size_t p) {
 std::size_t CountItemStarts(std::string_view s) {
     std::size_t n = 0;
     const char* d = s.data();
-    for (std::size_t i = text::FindAnyOf(d, 0, s.size(), '<'); i < s.size(); i = text::FindAnyOf(d, i + 1, s.size(), '<'))
+    for (std::size_t i = text::FindAnyOf(d, 0, s.size(), '<'); i < s.size();
+         i = text::FindAnyOf(d, i + 1, s.size(), '<'))
         if (ItemAt(s, i)) ++n;
     return n;
 }
@@ -596,11 +600,11 @@ struct RecordPlan {
         std::ptrdiff_t offset;
         const TypeDesc* type;
         ValueRead read;
-        bool skipped;      // left as constructed (the item rule for "__" and "<" names)
-        bool hidden;       // always its empty read
-        bool canBeAbsent;  // an empty attribute reads as absent
-        bool oddName;      // a name the tag scan cannot record: looked up with the attribute search
-        bool plainName;    // only name characters: the whole run the tag scan takes for a name
+        bool skipped;           // left as constructed (the item rule for "__" and "<" names)
+        bool hidden;            // always its empty read
+        bool canBeAbsent;       // an empty attribute reads as absent
+        bool oddName;           // a name the tag scan cannot record: looked up with the attribute search
+        bool plainName;         // only name characters: the whole run the tag scan takes for a name
         std::size_t attribute;  // where its attribute is taken: the first field of its name
     };
     std::vector<Field> fields;
@@ -628,14 +632,16 @@ struct RecordPlan {
             bool odd = false, plain = true;
             for (char c : f.name) {
                 const auto u = static_cast<unsigned char>(c);
-                plain = plain && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-                                  u >= 0x80 || u == ':' || u == '-' || u == '.');
+                plain = plain && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                                  u == '_' || u >= 0x80 || u == ':' || u == '-' || u == '.');
             }
-            for (char c : f.name) odd = odd || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
-                                        c == '\v' || c == '=' || c == '"' || c == '<' || c == '>';
+            for (char c : f.name)
+                odd = odd || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '=' ||
+                      c == '"' || c == '<' || c == '>';
             const bool canBeAbsent = (f.type->kind == Kind::List && f.type->nullable) ||
                                      (f.type->kind == Kind::Ref && f.type->element->kind == Kind::Record);
-            fields.push_back({&f, f.name, NameHead(f.name.data(), f.name.size()), f.offset, f.type, ValueReadOf(*f.type), skipRule && (text::StartsWith(f.name, "__") || hidden), hidden,
+            fields.push_back({&f, f.name, NameHead(f.name.data(), f.name.size()), f.offset, f.type,
+                              ValueReadOf(*f.type), skipRule && (text::StartsWith(f.name, "__") || hidden), hidden,
                               canBeAbsent, odd && !hidden, plain && !f.name.empty(), fields.size()});
         }
         for (std::size_t k = 0; k < fields.size(); ++k)
@@ -765,8 +771,8 @@ private:
             std::array<uint8_t, 256> t{};
             for (int c = 0; c < 256; ++c) {
                 const auto u = static_cast<unsigned char>(c);
-                const bool word = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-                                  u == '_' || u >= 0x80;
+                const bool word =
+                    (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
                 const bool name = word || u == ':' || u == '-' || u == '.';
                 const bool space = u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v';
                 t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((name ? kName : 0) | (space ? kSpace : 0));
@@ -790,7 +796,9 @@ private:
     }
 
     // The first '"', '/', '<' or '>' at or after i (n when none).
-    static std::size_t FindStop(const char* d, std::size_t i, std::size_t n) { return text::FindAnyOf(d, i, n, '"', '/', '<', '>'); }
+    static std::size_t FindStop(const char* d, std::size_t i, std::size_t n) {
+        return text::FindAnyOf(d, i, n, '"', '/', '<', '>');
+    }
 
     // An attribute to its field: the field that followed the previous one in the last row is tried
     // first, since rows repeat their attribute order. Only the first of a repeated name counts.
@@ -952,16 +960,15 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
         auto m = text::FindElement(str, "item", text::ElementForm::Item, p);
         if (!m) {
             // A table cut short (an item never closed) would load shorter without a word.
-            core::Logger::LogWarning("Config table [{0}]: the item at byte {1} is not closed; the rows after it are not read.",
-                                     *name, p);
+            core::Logger::LogWarning(
+                "Config table [{0}]: the item at byte {1} is not closed; the rows after it are not read.", *name, p);
             break;
         }
         from = m->end;
         void* item = table->AddItem();
         if (item && !ConfigExtendedMethods::ReadObject(ctx, itemType, item, m->text, m->content, node))
             table->DropLastItem();
-        else if (item)
-            RefuseBadNumbers(*table, itemType, item, *name);
+        else if (item) RefuseBadNumbers(*table, itemType, item, *name);
     }
     table->name = std::string(*name);
     return true;

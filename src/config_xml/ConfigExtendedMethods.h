@@ -20,11 +20,11 @@
 namespace configxml {
 
 struct FieldWalkOptions {
-    bool skipID = true;          // the field "ID" (written in the head instead)
-    bool skipDunder = false;     // names beginning with "__"
-    bool skipFalseBool = true;   // false booleans are left out
+    bool skipID = true;                       // the field "ID" (written in the head instead)
+    bool skipDunder = false;                  // names beginning with "__"
+    bool skipFalseBool = true;                // false booleans are left out
     std::vector<std::string_view> skipNames;  // further names written elsewhere (in the head)
-    bool attributeAtDepthOne = false;  // an attribute's text is written again with an empty node at depth 1
+    bool attributeAtDepthOne = false;         // an attribute's text is written again with an empty node at depth 1
     // A further test, for walks whose skip set depends on the record.
     std::function<bool(const FieldDesc& field, const void* value)> skip;
 };
@@ -58,12 +58,14 @@ public:
     static std::string ToXml(const engine::Color& col);
 
     // Runtime forms of the writers.
-    static std::optional<std::string> WriteValue(const TypeDesc& type, const void* obj, std::string_view node, int depth,
-                                                 bool list);
-    static std::optional<std::string> WriteList(const TypeDesc& type, const void* list, std::string_view node, int depth);
+    static std::optional<std::string> WriteValue(const TypeDesc& type, const void* obj, std::string_view node,
+                                                 int depth, bool list);
+    static std::optional<std::string> WriteList(const TypeDesc& type, const void* list, std::string_view node,
+                                                int depth);
     // A record whose dynamic description is known: its own form, the item writer, the
     // table writer, or empty text.
-    static std::optional<std::string> WriteObject(const TypeDesc& type, const void* obj, std::string_view node, int depth);
+    static std::optional<std::string> WriteObject(const TypeDesc& type, const void* obj, std::string_view node,
+                                                  int depth);
     static std::string WriteItem(const TypeDesc& type, const void* obj, int depth);
     // The field walk: `head` already written; appends attributes, children and the end.
     static std::string FieldWalk(const TypeDesc& type, const void* obj, std::string head, std::string_view closeTag,
@@ -101,7 +103,8 @@ public:
                           const text::AttributeList& attributes, std::string_view sub);
     // Typed helpers for record readers.
     template <class T>
-    static T Nested(const ReadContext& ctx, std::string_view str, std::string_view sub = {}, std::string_view node = {}) {
+    static T Nested(const ReadContext& ctx, std::string_view str, std::string_view sub = {},
+                    std::string_view node = {}) {
         T value{};
         ReadInto(ctx, TypeOf<T>(), &value, str, sub, node);
         return value;

@@ -36,7 +36,6 @@ class Config;
 
 namespace configxml {
 
-
 struct TypeDesc;
 
 struct FieldDesc {
@@ -64,7 +63,7 @@ struct TypeDesc {
     std::string name;        // qualified name, as logs show it
     std::string simpleName;  // last component; config tables match "config_" + its lower case
     Kind kind = Kind::Opaque;
-    bool nullable = false;   // optional<string> / optional<vector<T>>
+    bool nullable = false;              // optional<string> / optional<vector<T>>
     const TypeDesc* element = nullptr;  // List: element type; Ref: pointee type
 
     // Storage of one value of this type.
@@ -83,7 +82,7 @@ struct TypeDesc {
 
     // Ref
     const void* (*refGet)(const void* p) = nullptr;
-    void* (*refMake)(void* p) = nullptr;  // stores a new pointee with constructor values
+    void* (*refMake)(void* p) = nullptr;                     // stores a new pointee with constructor values
     const TypeDesc* (*refDynamic)(const void* p) = nullptr;  // description of the pointee's class
 
     // Record
@@ -112,12 +111,16 @@ struct TypeDesc {
 // Marks a record type for field-by-field reading of every field ("AutoAttribute").
 // A record opts in with:  static constexpr bool kAutoAttribute = true;
 template <class T>
-concept AutoAttributed = requires { requires T::kAutoAttribute; };
+concept AutoAttributed = requires {
+    requires T::kAutoAttribute;
+};
 
 // A record names the base whose Fields it calls with  using FieldsBase = Base;
 // config items need not: their base ConfigItem is known.
 template <class T>
-concept HasFieldsBase = requires { typename T::FieldsBase; };
+concept HasFieldsBase = requires {
+    typename T::FieldsBase;
+};
 
 // Registry of descriptions by C++ type, for dispatch on a dynamic type.
 void RegisterDynamic(std::type_index type, const TypeDesc* desc);
@@ -153,18 +156,33 @@ std::string DemangledName(const std::type_info& info);
 const TypeDesc& ConfigItemBaseDesc();
 bool IsStrictConfigItem(const std::type_info& info);
 
-template <class T> struct IsSharedPtrT : std::false_type {};
-template <class T> struct IsSharedPtrT<std::shared_ptr<T>> : std::true_type { using Elem = T; };
-template <class T> struct IsVectorT : std::false_type {};
-template <class T, class A> struct IsVectorT<std::vector<T, A>> : std::true_type { using Elem = T; };
-template <class T> struct IsOptionalT : std::false_type {};
-template <class T> struct IsOptionalT<std::optional<T>> : std::true_type { using Elem = T; };
-template <class T> struct ListTraits : std::false_type {};
-template <class E, class A> struct ListTraits<std::vector<E, A>> : std::true_type {
+template <class T>
+struct IsSharedPtrT : std::false_type {};
+template <class T>
+struct IsSharedPtrT<std::shared_ptr<T>> : std::true_type {
+    using Elem = T;
+};
+template <class T>
+struct IsVectorT : std::false_type {};
+template <class T, class A>
+struct IsVectorT<std::vector<T, A>> : std::true_type {
+    using Elem = T;
+};
+template <class T>
+struct IsOptionalT : std::false_type {};
+template <class T>
+struct IsOptionalT<std::optional<T>> : std::true_type {
+    using Elem = T;
+};
+template <class T>
+struct ListTraits : std::false_type {};
+template <class E, class A>
+struct ListTraits<std::vector<E, A>> : std::true_type {
     using Vec = std::vector<E, A>;
     static constexpr bool kNullable = false;
 };
-template <class E, class A> struct ListTraits<std::optional<std::vector<E, A>>> : std::true_type {
+template <class E, class A>
+struct ListTraits<std::optional<std::vector<E, A>>> : std::true_type {
     using Vec = std::vector<E, A>;
     static constexpr bool kNullable = true;
 };
@@ -295,7 +313,10 @@ void Build(TypeDesc& d) {
         d.reset = [](void* p) { *static_cast<T*>(p) = T{}; };
         if constexpr (kNullable) {
             d.listPresent = [](const void* p) { return static_cast<const T*>(p)->has_value(); };
-            d.listSize = [](const void* p) { auto& o = *static_cast<const T*>(p); return o ? o->size() : std::size_t{0}; };
+            d.listSize = [](const void* p) {
+                auto& o = *static_cast<const T*>(p);
+                return o ? o->size() : std::size_t{0};
+            };
             d.listAt = [](const void* p, std::size_t i) -> const void* { return &(**static_cast<const T*>(p))[i]; };
             d.listResize = [](void* p, std::size_t n) -> void* {
                 auto& o = *static_cast<T*>(p);
@@ -338,7 +359,8 @@ void Build(TypeDesc& d) {
         d.reset = [](void* p) {
             if constexpr (std::is_copy_assignable_v<T>) *static_cast<T*>(p) = T{};
         };
-        if constexpr (!std::is_abstract_v<T>) d.makeShared = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        if constexpr (!std::is_abstract_v<T>)
+            d.makeShared = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
         if constexpr (AutoAttributed<T>) d.autoAttribute = true;
         ConfigHooks<T>::Fill(d);
         if constexpr (!std::is_abstract_v<T>) {
@@ -352,7 +374,8 @@ void Build(TypeDesc& d) {
                     bool basePrivate = false;
                     if (f.flags & core::kFieldPrivate)
                         for (const auto& bf : base.fields)
-                            if ((bf.flags & core::kFieldPrivate) && bf.name == f.name && bf.offset + baseOffset == f.offset)
+                            if ((bf.flags & core::kFieldPrivate) && bf.name == f.name &&
+                                bf.offset + baseOffset == f.offset)
                                 basePrivate = true;
                     if (!basePrivate) kept.push_back(f);
                 }

@@ -11,15 +11,34 @@
 namespace configxml {
 
 enum class Kind : uint8_t {
-    Bool, Char16, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Float, Double,
-    String,    // std::string, or std::optional<std::string> when nullable
+    Bool,
+    Char16,
+    Int8,
+    UInt8,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Int64,
+    UInt64,
+    Float,
+    Double,
+    String,  // std::string, or std::optional<std::string> when nullable
     Enum,
-    EVec2, EVec3, EVec4, EQuat, EColor, EKeyframe, ECurve,  // engine value kinds
-    DVec2, DVec3, DVec4,                                  // double-precision vectors
-    List,      // std::vector<T>, or std::optional<std::vector<T>> when nullable
-    Ref,       // std::shared_ptr<R>: a record held by reference, null = absent
-    Record,    // a described type held by value (or the pointee of a Ref)
-    Opaque,    // a member the XML form cannot express (compiled formulas, caches)
+    EVec2,
+    EVec3,
+    EVec4,
+    EQuat,
+    EColor,
+    EKeyframe,
+    ECurve,  // engine value kinds
+    DVec2,
+    DVec3,
+    DVec4,   // double-precision vectors
+    List,    // std::vector<T>, or std::optional<std::vector<T>> when nullable
+    Ref,     // std::shared_ptr<R>: a record held by reference, null = absent
+    Record,  // a described type held by value (or the pointee of a Ref)
+    Opaque,  // a member the XML form cannot express (compiled formulas, caches)
 };
 
 template <class T>

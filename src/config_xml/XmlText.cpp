@@ -97,8 +97,9 @@ std::string Indent(int depth) { return std::string(depth > 0 ? static_cast<std::
 
 std::string Unescape(std::string_view s) {
     if (s.find('&') == std::string_view::npos) return std::string(s);
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&#47;", '/'}, {"&#59;", ';'}};
+    static constexpr std::pair<std::string_view, char> kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},
+                                                                      {"&quot;", '"'}, {"&apos;", '\''}, {"&#47;", '/'},
+                                                                      {"&#59;", ';'}};
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
@@ -175,8 +176,8 @@ AttributeList::AttributeList(std::string_view s) : s_(s) {
         std::array<uint8_t, 256> t{};
         for (int c = 0; c < 256; ++c) {
             const char ch = static_cast<char>(c);
-            t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((IsNameChar(ch) ? kName : 0) | (EndsName(ch) ? kEnd : 0) |
-                                                                  (IsSpace(ch) ? kSpace : 0));
+            t[static_cast<std::size_t>(c)] = static_cast<uint8_t>(
+                (IsNameChar(ch) ? kName : 0) | (EndsName(ch) ? kEnd : 0) | (IsSpace(ch) ? kSpace : 0));
         }
         return t;
     }();
@@ -227,7 +228,8 @@ bool SameName(std::string_view a, std::string_view b) {
 void AttributeList::Add(std::string_view name, std::string_view value) {
     // Only the first of a repeated name is kept: it is the one FindAttribute finds.
     const unsigned bit = (static_cast<unsigned char>(name.front()) * 31u + static_cast<unsigned char>(name.back()) +
-                          static_cast<unsigned>(name.size()) * 7u) & 255u;
+                          static_cast<unsigned>(name.size()) * 7u) &
+                         255u;
     uint64_t& word = seen_[bit >> 6];
     const uint64_t mask = uint64_t(1) << (bit & 63);
     if (word & mask) {
@@ -300,7 +302,8 @@ std::optional<std::string_view> FindContainer(std::string_view s, std::string_vi
     EndTagCursor exactEnds(s, name, false);
     // The last blank-tolerant end tag of the text: the content runs to it when no exact one follows.
     std::size_t lastSpaced = std::string_view::npos;
-    for (std::size_t i = s.rfind('<'); i != std::string_view::npos; i = i == 0 ? std::string_view::npos : s.rfind('<', i - 1))
+    for (std::size_t i = s.rfind('<'); i != std::string_view::npos;
+         i = i == 0 ? std::string_view::npos : s.rfind('<', i - 1))
         if (EndTagAt(s, i, name, true)) {
             lastSpaced = i;
             break;

@@ -77,9 +77,9 @@ private:
 };
 
 enum class ElementForm {
-    Plain,      // (<N[^/<]+/>)|(?:(<N[^/<>]*>)((?:(?!</N>).|\s)+)</N>)
-    Item,       // the same with [^/<>]+ in the start tag (the table reader's items)
-    Spaced,     // (<\s*N[^/<]+/>)|(?:(<\s*N[^/<>]*>)((?:(?!<\s*/\s*N\s*>).|\s)+)<\s*/\s*N\s*>)
+    Plain,   // (<N[^/<]+/>)|(?:(<N[^/<>]*>)((?:(?!</N>).|\s)+)</N>)
+    Item,    // the same with [^/<>]+ in the start tag (the table reader's items)
+    Spaced,  // (<\s*N[^/<]+/>)|(?:(<\s*N[^/<>]*>)((?:(?!<\s*/\s*N\s*>).|\s)+)<\s*/\s*N\s*>)
 };
 
 struct ElementMatch {

@@ -38,16 +38,22 @@ constexpr EnumTable<E, N> MakeEnumTable(std::string_view typeName, bool isFlags,
 }
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNamesOf(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    EnumNamesOf(e);
+};
 
 template <NamedEnum E>
 inline constexpr auto kEnumTable = EnumNamesOf(E{});
 
 template <NamedEnum E>
-constexpr const auto& EnumTableOf() { return kEnumTable<E>; }
+constexpr const auto& EnumTableOf() {
+    return kEnumTable<E>;
+}
 
 template <NamedEnum E>
-constexpr std::string_view EnumTypeName() { return EnumTableOf<E>().typeName; }
+constexpr std::string_view EnumTypeName() {
+    return EnumTableOf<E>().typeName;
+}
 
 // The name of a value, or empty when no enumerator has it.
 template <NamedEnum E>
@@ -127,42 +133,46 @@ std::optional<E> EnumTryParse(std::string_view text) {
 #define CORE_ENUM_VALUE_(name, value) name = value,
 #define CORE_ENUM_ENTRY_(name, value) ::core::EnumEntry<Enum_>{Enum_::name, #name},
 
-#define CORE_ENUM_TABLE_(Name, Flags, LIST)                                       \
-    constexpr auto EnumNamesOf(Name) {                                            \
-        using Enum_ = Name;                                                       \
-        constexpr ::core::EnumEntry<Name> entries_[] = {LIST(CORE_ENUM_ENTRY_)};  \
-        return ::core::MakeEnumTable<Name>(#Name, Flags, entries_);               \
+#define CORE_ENUM_TABLE_(Name, Flags, LIST)                                      \
+    constexpr auto EnumNamesOf(Name) {                                           \
+        using Enum_ = Name;                                                      \
+        constexpr ::core::EnumEntry<Name> entries_[] = {LIST(CORE_ENUM_ENTRY_)}; \
+        return ::core::MakeEnumTable<Name>(#Name, Flags, entries_);              \
     }
 
-#define CORE_FLAG_OPERATORS_(Name, Friend)                                                                   \
-    Friend constexpr Name operator|(Name a, Name b) {                                                        \
-        return static_cast<Name>(static_cast<std::underlying_type_t<Name>>(a) | static_cast<std::underlying_type_t<Name>>(b)); \
-    }                                                                                                        \
-    Friend constexpr Name operator&(Name a, Name b) {                                                        \
-        return static_cast<Name>(static_cast<std::underlying_type_t<Name>>(a) & static_cast<std::underlying_type_t<Name>>(b)); \
-    }                                                                                                        \
-    Friend constexpr Name operator^(Name a, Name b) {                                                        \
-        return static_cast<Name>(static_cast<std::underlying_type_t<Name>>(a) ^ static_cast<std::underlying_type_t<Name>>(b)); \
-    }                                                                                                        \
-    Friend constexpr Name operator~(Name a) { return static_cast<Name>(~static_cast<std::underlying_type_t<Name>>(a)); } \
-    Friend constexpr Name& operator|=(Name& a, Name b) { return a = a | b; }                                 \
-    Friend constexpr Name& operator&=(Name& a, Name b) { return a = a & b; }                                 \
+#define CORE_FLAG_OPERATORS_(Name, Friend)                                       \
+    Friend constexpr Name operator|(Name a, Name b) {                            \
+        return static_cast<Name>(static_cast<std::underlying_type_t<Name>>(a) |  \
+                                 static_cast<std::underlying_type_t<Name>>(b));  \
+    }                                                                            \
+    Friend constexpr Name operator&(Name a, Name b) {                            \
+        return static_cast<Name>(static_cast<std::underlying_type_t<Name>>(a) &  \
+                                 static_cast<std::underlying_type_t<Name>>(b));  \
+    }                                                                            \
+    Friend constexpr Name operator^(Name a, Name b) {                            \
+        return static_cast<Name>(static_cast<std::underlying_type_t<Name>>(a) ^  \
+                                 static_cast<std::underlying_type_t<Name>>(b));  \
+    }                                                                            \
+    Friend constexpr Name operator~(Name a) {                                    \
+        return static_cast<Name>(~static_cast<std::underlying_type_t<Name>>(a)); \
+    }                                                                            \
+    Friend constexpr Name& operator|=(Name& a, Name b) { return a = a | b; }     \
+    Friend constexpr Name& operator&=(Name& a, Name b) { return a = a & b; }     \
     Friend constexpr bool HasFlag(Name set, Name flag) { return (set & flag) == flag; }
 
-#define CORE_ENUM(Name, Underlying, LIST)                     \
-    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) };  \
+#define CORE_ENUM(Name, Underlying, LIST)                    \
+    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) }; \
     CORE_ENUM_TABLE_(Name, false, LIST)
 
-#define CORE_ENUM_IN_CLASS(Name, Underlying, LIST)            \
-    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) };  \
+#define CORE_ENUM_IN_CLASS(Name, Underlying, LIST)           \
+    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) }; \
     friend CORE_ENUM_TABLE_(Name, false, LIST)
 
-#define CORE_FLAGS(Name, Underlying, LIST)                    \
-    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) };  \
-    CORE_ENUM_TABLE_(Name, true, LIST)                        \
+#define CORE_FLAGS(Name, Underlying, LIST)                   \
+    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) }; \
+    CORE_ENUM_TABLE_(Name, true, LIST)                       \
     CORE_FLAG_OPERATORS_(Name, inline)
 
-#define CORE_FLAGS_IN_CLASS(Name, Underlying, LIST)           \
-    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) };  \
-    friend CORE_ENUM_TABLE_(Name, true, LIST)                 \
-    CORE_FLAG_OPERATORS_(Name, friend)
+#define CORE_FLAGS_IN_CLASS(Name, Underlying, LIST)          \
+    enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) }; \
+    friend CORE_ENUM_TABLE_(Name, true, LIST) CORE_FLAG_OPERATORS_(Name, friend)

@@ -84,9 +84,10 @@ private:
 
     std::any& param(std::size_t i) { return i == 0 ? param1 : i == 1 ? param2 : i == 2 ? param3 : param4; }
     template <class D>
-    static constexpr bool kStoredApart = !(sizeof(D) <= sizeof(void*) && alignof(D) <= alignof(void*) &&
-                                           std::is_nothrow_move_constructible_v<D>) &&
-                                         std::is_default_constructible_v<D> && std::is_move_assignable_v<D>;
+    static constexpr bool kStoredApart =
+        !(sizeof(D) <= sizeof(void*) && alignof(D) <= alignof(void*) &&
+          std::is_nothrow_move_constructible_v<D>)&&std::is_default_constructible_v<D> &&
+        std::is_move_assignable_v<D>;
     // Buffers of emptied parameters of one type (holding a default value), per thread.
     template <class D>
     static std::vector<std::any>& Spares() {

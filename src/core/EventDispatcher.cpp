@@ -16,14 +16,9 @@ void EventListener::Set(std::string_view n, const Handler& handler, EventDispatc
 
 bool EventListener::Invoke(Event_& e) {
     switch (m_handler.kind()) {
-        case HandlerKind::None:
-            return false;
-        case HandlerKind::Void:
-            m_handler.Call();
-            return true;
-        case HandlerKind::Normal:
-            m_handler.Call(e);
-            return true;
+        case HandlerKind::None: return false;
+        case HandlerKind::Void: m_handler.Call(); return true;
+        case HandlerKind::Normal: m_handler.Call(e); return true;
         case HandlerKind::Module: {
             auto* me = dynamic_cast<ModuleEvent*>(&e);
             if (me && ModuleIsLive(me->baseModule.get())) {
@@ -32,15 +27,18 @@ bool EventListener::Invoke(Event_& e) {
                 m_handler.Call(e);
                 return true;
             }
-            std::string module = me && ModuleIsLive(me->baseModule.get()) ? ModuleTypeName(me->baseModule.get()) : "null";
-            Logger::LogError("Module Event invalid! [handler:{0}, event:{1}, targetModule:{2}, evenModule:{3}]", m_handler.name(),
-                             me ? me->moduleEvent : e.name, ShortTypeName(m_handler.paramType()), module);
+            std::string module =
+                me && ModuleIsLive(me->baseModule.get()) ? ModuleTypeName(me->baseModule.get()) : "null";
+            Logger::LogError("Module Event invalid! [handler:{0}, event:{1}, targetModule:{2}, evenModule:{3}]",
+                             m_handler.name(), me ? me->moduleEvent : e.name, ShortTypeName(m_handler.paramType()),
+                             module);
             return false;
         }
         case HandlerKind::Dynamic:
             if (typeid(e) != m_handler.paramType()) {
-                Logger::LogError("Event handler [{0}] has wrong param type, ignore. [event:{3}, targetType:{1}, eventType:{2}]", m_handler.name(),
-                                 ShortTypeName(m_handler.paramType()), ShortTypeName(typeid(e)), e.name);
+                Logger::LogError(
+                    "Event handler [{0}] has wrong param type, ignore. [event:{3}, targetType:{1}, eventType:{2}]",
+                    m_handler.name(), ShortTypeName(m_handler.paramType()), ShortTypeName(typeid(e)), e.name);
                 return false;
             }
             m_handler.Call(e);
@@ -83,7 +81,8 @@ int32_t EventDispatcher::listenersCount() const {
     return n;
 }
 
-ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo) {
+ListenerPtr EventDispatcher::_AddEventListener(std::string_view name, const Handler& handler,
+                                               std::string_view extendInfo) {
     if (m_destroyed) return nullptr;
     if (EventManager::IsFrameEvent(name)) m_frameEventsHeard = true;
     auto it = m_names.find(name);
@@ -147,7 +146,6 @@ void EventDispatcher::RemoveTarget(const void* target) {
     }
 }
 
-
 void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event_> e, bool pool) {
     bool taken = false;
     struct ReturnEvent {
@@ -162,7 +160,9 @@ void EventDispatcher::DispatchEvent(std::string_view name, std::shared_ptr<Event
     _DispatchEvent(name, taken, e);
 }
 
-bool EventDispatcher::FrameEventsHeard() const { return m_frameEventsHeard || EventManager::FrameEventsHeardGlobally(); }
+bool EventDispatcher::FrameEventsHeard() const {
+    return m_frameEventsHeard || EventManager::FrameEventsHeardGlobally();
+}
 
 bool EventDispatcher::Listened(std::string_view name) const {
     if (m_destroyed) return false;
@@ -205,7 +205,7 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
     // leave the depth of a name, the dispatch count or a walk of the global list behind.
     struct End {
         EventDispatcher* self;
-        NameState* entry;  // node of m_names: stable until Destroy empties the map
+        NameState* entry;                        // node of m_names: stable until Destroy empties the map
         EventManager::GlobalListeners* globals;  // when this dispatch walks them
         uint32_t life;
         ~End() {
@@ -214,7 +214,8 @@ void EventDispatcher::_DispatchEvent(std::string_view name, bool& taken, std::sh
             self->m_dispatchCount -= 1;
             self->m_dispatching = self->m_dispatchCount > 0;
             if (entry->depth > 0) entry->depth -= 1;
-            if (entry->depth == 0 && entry->holes > 0 && entry->listeners) EventManager::Compact(*entry->listeners, entry->holes);
+            if (entry->depth == 0 && entry->holes > 0 && entry->listeners)
+                EventManager::Compact(*entry->listeners, entry->holes);
         }
     } end{this, &entry, g > 0 ? globals : nullptr, m_lives};
 

@@ -35,7 +35,7 @@ public:
 class EventListener {
 public:
     std::string name;
-    std::string extendInfo;  // module listeners: the module-event name, or "GLOBAL_MODULE_EVENT" for all
+    std::string extendInfo;             // module listeners: the module-event name, or "GLOBAL_MODULE_EVENT" for all
     EventDispatcher* sender = nullptr;  // none for a global listener
 
     void Set(std::string_view name, const Handler& handler, EventDispatcher* sender, std::string_view extendInfo);
@@ -54,8 +54,8 @@ private:
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     Handler m_handler;
-    uint32_t m_slot = 0;                 // position in its list
-    uint32_t m_receiverSlot = kNoSlot;   // position among its receiver's listeners
+    uint32_t m_slot = 0;                // position in its list
+    uint32_t m_receiverSlot = kNoSlot;  // position among its receiver's listeners
 };
 
 using ListenerPtr = std::shared_ptr<EventListener>;
@@ -85,21 +85,31 @@ public:
     int32_t listenersCount() const;
     int32_t dispatchCount() const { return m_dispatchCount; }
 
-    ListenerPtr AddEventListener(std::string_view name, const Handler& handler) { return _AddEventListener(name, handler, {}); }
+    ListenerPtr AddEventListener(std::string_view name, const Handler& handler) {
+        return _AddEventListener(name, handler, {});
+    }
     template <class O, class M>
-    ListenerPtr AddEventListener(std::string_view name, O* obj, M method) { return AddEventListener(name, Handler(obj, method)); }
+    ListenerPtr AddEventListener(std::string_view name, O* obj, M method) {
+        return AddEventListener(name, Handler(obj, method));
+    }
     // Only a handler of a ModuleEventOf<M> is taken; it listens under "GLOBAL_MODULE_EVENT".
     ListenerPtr AddModuleListener(std::string_view moduleEvent, const Handler& handler);
     template <class O, class M>
-    ListenerPtr AddModuleListener(std::string_view moduleEvent, O* obj, M method) { return AddModuleListener(moduleEvent, Handler(obj, method)); }
+    ListenerPtr AddModuleListener(std::string_view moduleEvent, O* obj, M method) {
+        return AddModuleListener(moduleEvent, Handler(obj, method));
+    }
 
     void RemoveEventListener(std::string_view name, const Handler& handler) { _RemoveEventListener(name, handler); }
     template <class O, class M>
-    void RemoveEventListener(std::string_view name, O* obj, M method) { _RemoveEventListener(name, Handler(obj, method)); }
+    void RemoveEventListener(std::string_view name, O* obj, M method) {
+        _RemoveEventListener(name, Handler(obj, method));
+    }
     void RemoveModuleListener(const Handler& handler) { _RemoveEventListener(ModuleEvent::GLOBAL, handler); }
     // Every own listener whose handler targets the receiver.
     template <class T>
-    void RemoveEventListener(const T* receiver) { RemoveTarget(TargetOf(receiver)); }
+    void RemoveEventListener(const T* receiver) {
+        RemoveTarget(TargetOf(receiver));
+    }
     virtual void RemoveTarget(const void* target);
 
     // Dispatches; afterwards returns the caller's event to its pool when `pool` is true.
@@ -157,7 +167,7 @@ private:
     StringMap<NameState> m_names;
     uint32_t m_lives = 0;  // raised by every destruction: a dispatch running across one stops
     bool m_dispatching = false;
-    bool m_registered = false;  // in the event manager's registry
+    bool m_registered = false;        // in the event manager's registry
     bool m_frameEventsHeard = false;  // an own listener of a frame event was added once (EventManager::IsFrameEvent)
     int32_t m_dispatchCount = 0;
 };

@@ -96,10 +96,12 @@ void EventManager::UnindexReceiver(EventListener& ls) {
     ls.m_receiverSlot = EventListener::kNoSlot;
 }
 
-ListenerPtr EventManager::PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender, std::string_view extendInfo) {
+ListenerPtr EventManager::PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender,
+                                      std::string_view extendInfo) {
     if (!handler) {
-        Logger::LogException("EventManager::PopListener: Event handler can not be null. [event: {0}, handler: {1}, sender: {2}, extendInfo: {3}]", name,
-                             "null", sender ? ShortTypeName(typeid(*sender)) : std::string("null"), extendInfo);
+        Logger::LogException(
+            "EventManager::PopListener: Event handler can not be null. [event: {0}, handler: {1}, sender: {2}, extendInfo: {3}]",
+            name, "null", sender ? ShortTypeName(typeid(*sender)) : std::string("null"), extendInfo);
         return nullptr;
     }
     auto ls = H().listenerPool.Pop();
@@ -119,7 +121,8 @@ void EventManager::BackListeners(const ListenerList& list) {
     for (const auto& ls : list) BackListener(ls);
 }
 
-ListenerPtr EventManager::FindListener(const ListenerList& list, std::string_view name, const Handler& handler, const EventDispatcher* sender) {
+ListenerPtr EventManager::FindListener(const ListenerList& list, std::string_view name, const Handler& handler,
+                                       const EventDispatcher* sender) {
     if (const void* target = handler.target()) {
         auto& index = H().byReceiver;
         auto it = index.find(target);
@@ -169,7 +172,8 @@ void EventManager::RemoveGlobalAt(GlobalListeners& g, std::size_t index) {
 
 bool EventManager::FrameEventsHeardGlobally() { return H().frameEventsHeard; }
 
-ListenerPtr EventManager::_AddEventListener(std::string_view name, const Handler& handler, std::string_view extendInfo) {
+ListenerPtr EventManager::_AddEventListener(std::string_view name, const Handler& handler,
+                                            std::string_view extendInfo) {
     auto& h = H();
     if (IsFrameEvent(name)) h.frameEventsHeard = true;
     auto it = h.globals.find(name);

@@ -25,7 +25,8 @@ public:
     static bool IsRegistered(const EventDispatcher* d);
     static std::size_t dispatcherCount();
 
-    static ListenerPtr PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender, std::string_view extendInfo);
+    static ListenerPtr PopListener(std::string_view name, const Handler& handler, EventDispatcher* sender,
+                                   std::string_view extendInfo);
     static void BackListener(const ListenerPtr& ls);
     static void BackListeners(const ListenerList& list);
     static Pool<EventListener>& listenerPool();
@@ -39,19 +40,29 @@ public:
     // A dispatch ends its walk over a global list (it started one by raising `walkers`).
     static void EndWalk(GlobalListeners& list);
 
-    static ListenerPtr AddEventListener(std::string_view name, const Handler& handler) { return _AddEventListener(name, handler, {}); }
+    static ListenerPtr AddEventListener(std::string_view name, const Handler& handler) {
+        return _AddEventListener(name, handler, {});
+    }
     template <class O, class M>
-    static ListenerPtr AddEventListener(std::string_view name, O* obj, M method) { return AddEventListener(name, Handler(obj, method)); }
+    static ListenerPtr AddEventListener(std::string_view name, O* obj, M method) {
+        return AddEventListener(name, Handler(obj, method));
+    }
     static ListenerPtr AddModuleListener(std::string_view moduleEvent, const Handler& handler);
     template <class O, class M>
-    static ListenerPtr AddModuleListener(std::string_view moduleEvent, O* obj, M method) { return AddModuleListener(moduleEvent, Handler(obj, method)); }
-    static void RemoveEventListener(std::string_view name, const Handler& handler) { _RemoveEventListener(name, handler); }
+    static ListenerPtr AddModuleListener(std::string_view moduleEvent, O* obj, M method) {
+        return AddModuleListener(moduleEvent, Handler(obj, method));
+    }
+    static void RemoveEventListener(std::string_view name, const Handler& handler) {
+        _RemoveEventListener(name, handler);
+    }
     static void RemoveModuleListener(const Handler& handler) { _RemoveEventListener(ModuleEvent::GLOBAL, handler); }
     // Removes that very record from the global list of its name.
     static void RemoveEventListener(const ListenerPtr& listener);
     // Every handler of the receiver, from every registered dispatcher and every global list.
     template <class T>
-    static void RemoveEventListener(const T* receiver) { RemoveTarget(TargetOf(receiver)); }
+    static void RemoveEventListener(const T* receiver) {
+        RemoveTarget(TargetOf(receiver));
+    }
     static void RemoveTarget(const void* target);
     // Every global listener and every idle listener dropped (the process reset; never during a dispatch).
     static void ResetGlobalListeners();
@@ -61,7 +72,8 @@ public:
 
     // The live listener of `list` (of that name, added to `sender` or global) whose handler
     // equals `handler`, found among its receiver's listeners rather than by walking the list.
-    static ListenerPtr FindListener(const ListenerList& list, std::string_view name, const Handler& handler, const EventDispatcher* sender);
+    static ListenerPtr FindListener(const ListenerList& list, std::string_view name, const Handler& handler,
+                                    const EventDispatcher* sender);
     // Drops the holes of a list, keeping its order and each listener's position.
     static void Compact(ListenerList& list, int32_t& holes);
     // Drops trailing holes, and all of them once they are half of the list.

@@ -41,7 +41,9 @@ struct NullFieldVisitor {
 };
 
 template <class T>
-concept Described = requires(T& t, NullFieldVisitor& v) { t.Fields(v); };
+concept Described = requires(T& t, NullFieldVisitor& v) {
+    t.Fields(v);
+};
 
 // Runs v over obj's fields; const objects are walked read-only by the same list.
 template <Described T, class V>
@@ -53,16 +55,25 @@ void VisitFields(const T& obj, V&& v) {
     const_cast<T&>(obj).Fields(v);
 }
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> inline constexpr bool kIsVector = IsVector<std::remove_cv_t<T>>::value;
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+inline constexpr bool kIsVector = IsVector<std::remove_cv_t<T>>::value;
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> inline constexpr bool kIsOptional = IsOptional<std::remove_cv_t<T>>::value;
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+inline constexpr bool kIsOptional = IsOptional<std::remove_cv_t<T>>::value;
 
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T> inline constexpr bool kIsSharedPtr = IsSharedPtr<std::remove_cv_t<T>>::value;
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+inline constexpr bool kIsSharedPtr = IsSharedPtr<std::remove_cv_t<T>>::value;
 
 }  // namespace core

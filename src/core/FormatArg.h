@@ -28,21 +28,24 @@ public:
     }
     FormatArg(float v) : m_value(v) {}
     FormatArg(double v) : m_value(v) {}
-    FormatArg(const char* v) { if (v) m_value = std::string_view(v); }
+    FormatArg(const char* v) {
+        if (v) m_value = std::string_view(v);
+    }
     FormatArg(std::string_view v) : m_value(v) {}
     FormatArg(const std::string& v) : m_value(std::string_view(v)) {}
     FormatArg(std::string&& v) : m_value(std::move(v)) {}
     template <class E>
-        requires std::is_enum_v<E>
-    FormatArg(E v) {
-        if constexpr (NamedEnum<E>) m_value = EnumToString(v);
-        else {
-            m_value = static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v));
-            m_bits = sizeof(E) * 8;
+        requires std::is_enum_v<E> FormatArg(E v) {
+            if constexpr (NamedEnum<E>) m_value = EnumToString(v);
+            else {
+                m_value = static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v));
+                m_bits = sizeof(E) * 8;
+            }
         }
-    }
     template <class T>
-        requires requires(const T& t) { { t.ToString() } -> std::convertible_to<std::string>; }
+        requires requires(const T& t) {
+            { t.ToString() } -> std::convertible_to<std::string>;
+        }
     FormatArg(const T& v) : m_value(std::string(v.ToString())) {}
     template <class T>
     FormatArg(const std::shared_ptr<T>& p) {

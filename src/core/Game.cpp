@@ -22,25 +22,96 @@ namespace {
 
 // The registered names in registration order: windows, levels, modules, then the numbered
 // NPC-destiny windows.
-constexpr std::string_view kTypeNames[] = {
-    "window_active", "window_alert", "window_announcement", "window_answerOption", "window_applyFriend", "window_assist",
-    "window_attribute", "window_awake", "window_awakeinit", "window_awaketeam", "window_bordlands", "window_bordrank",
-    "window_cangku", "window_charge", "window_chase", "window_chat", "window_collection", "window_combat", "window_countdown",
-    "window_createRoom", "window_debug", "window_defaultLoading", "window_equip", "window_equipinfo", "window_evolution",
-    "window_exchange", "window_exchangeshop", "window_forging", "window_friend", "window_gift", "window_global", "window_gm",
-    "window_goodFeeling", "window_home", "window_interlude", "window_itemTip", "window_labyrinth", "window_liulangshangdian",
-    "window_login", "window_mailbox", "window_merge", "window_name", "window_npcDestiny", "window_npcRelationShip",
-    "window_npcUpLv", "window_profession", "window_pvp", "window_rune", "window_settings", "window_settlement", "window_sex",
-    "window_shizhuangdian", "window_skill", "window_soul", "window_sprite", "window_strength", "window_sublimation",
-    "window_summon", "window_system", "window_teamMatch", "window_train", "window_ultimateMask", "window_union",
-    "window_unionboss", "window_upload", "window_welfare", "window_wish",
-    "level", "level_3dClick", "level_battle", "level_bordlands", "level_home", "level_labyrinth", "level_login", "level_pve",
-    "level_pveTeam", "level_pveUnionBoss", "level_pvp", "level_sneak", "level_test",
+constexpr std::string_view kTypeNames[] = {"window_active",
+                                           "window_alert",
+                                           "window_announcement",
+                                           "window_answerOption",
+                                           "window_applyFriend",
+                                           "window_assist",
+                                           "window_attribute",
+                                           "window_awake",
+                                           "window_awakeinit",
+                                           "window_awaketeam",
+                                           "window_bordlands",
+                                           "window_bordrank",
+                                           "window_cangku",
+                                           "window_charge",
+                                           "window_chase",
+                                           "window_chat",
+                                           "window_collection",
+                                           "window_combat",
+                                           "window_countdown",
+                                           "window_createRoom",
+                                           "window_debug",
+                                           "window_defaultLoading",
+                                           "window_equip",
+                                           "window_equipinfo",
+                                           "window_evolution",
+                                           "window_exchange",
+                                           "window_exchangeshop",
+                                           "window_forging",
+                                           "window_friend",
+                                           "window_gift",
+                                           "window_global",
+                                           "window_gm",
+                                           "window_goodFeeling",
+                                           "window_home",
+                                           "window_interlude",
+                                           "window_itemTip",
+                                           "window_labyrinth",
+                                           "window_liulangshangdian",
+                                           "window_login",
+                                           "window_mailbox",
+                                           "window_merge",
+                                           "window_name",
+                                           "window_npcDestiny",
+                                           "window_npcRelationShip",
+                                           "window_npcUpLv",
+                                           "window_profession",
+                                           "window_pvp",
+                                           "window_rune",
+                                           "window_settings",
+                                           "window_settlement",
+                                           "window_sex",
+                                           "window_shizhuangdian",
+                                           "window_skill",
+                                           "window_soul",
+                                           "window_sprite",
+                                           "window_strength",
+                                           "window_sublimation",
+                                           "window_summon",
+                                           "window_system",
+                                           "window_teamMatch",
+                                           "window_train",
+                                           "window_ultimateMask",
+                                           "window_union",
+                                           "window_unionboss",
+                                           "window_upload",
+                                           "window_welfare",
+                                           "window_wish",
+                                           "level",
+                                           "level_3dClick",
+                                           "level_battle",
+                                           "level_bordlands",
+                                           "level_home",
+                                           "level_labyrinth",
+                                           "level_login",
+                                           "level_pve",
+                                           "level_pveTeam",
+                                           "level_pveUnionBoss",
+                                           "level_pvp",
+                                           "level_sneak",
+                                           "level_test",
 #define CORE_MODULE_TYPE_NAME_(accessor, name) name,
-    CORE_MODULE_TABLE(CORE_MODULE_TYPE_NAME_)
+                                           CORE_MODULE_TABLE(CORE_MODULE_TYPE_NAME_)
 #undef CORE_MODULE_TYPE_NAME_
-    "window_npcdestiny1", "window_npcdestiny2", "window_npcdestiny3", "window_npcdestiny4", "window_npcdestiny5",
-    "window_npcdestiny6", "window_npcdestiny7"};
+                                               "window_npcdestiny1",
+                                           "window_npcdestiny2",
+                                           "window_npcdestiny3",
+                                           "window_npcdestiny4",
+                                           "window_npcdestiny5",
+                                           "window_npcdestiny6",
+                                           "window_npcdestiny7"};
 static_assert(std::size(kTypeNames) == 138);
 
 struct Registry {
@@ -99,7 +170,8 @@ void LogicObject::CreateModules() {
     for (const auto& m : ObjectManager::GetAll<Module>()) m->Initialize();
 }
 
-void Game::RegisterModule(std::string_view name, const LogicClass& type, std::shared_ptr<Module> (*create)(std::string_view)) {
+void Game::RegisterModule(std::string_view name, const LogicClass& type,
+                          std::shared_ptr<Module> (*create)(std::string_view)) {
     const int slot = ModuleSlotOf(name);
     if (slot < 0) {
         Logger::LogError("Game::RegisterModule: [{0}] is not a module name.", name);
@@ -199,13 +271,9 @@ std::shared_ptr<void> Game::LoadLevel(const level::LevelInfo* info, bool async) 
     return loadLevelByRecord(info, async);
 }
 
-std::shared_ptr<void> Game::LoadLevel(int32_t levelID, bool async) {
-    return loadLevelById(levelID, async);
-}
+std::shared_ptr<void> Game::LoadLevel(int32_t levelID, bool async) { return loadLevelById(levelID, async); }
 
-void Game::LoadLevel(std::string_view name, bool async) {
-    loadLevelByName(name, async);
-}
+void Game::LoadLevel(std::string_view name, bool async) { loadLevelByName(name, async); }
 
 void Game::LoadLevelGuard(int32_t levelID, bool async) {
     if (levelID == currentLevel.Or(-1)) return;

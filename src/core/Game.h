@@ -53,9 +53,11 @@ public:
     template <class T>
     static void RegisterModule(std::string_view name) {
         PacketHandlerTable::EnsureDeclared<T>();
-        RegisterModule(name, LogicClassOf<T>(), [](std::string_view n) -> std::shared_ptr<Module> { return Module::Create<T>(n); });
+        RegisterModule(name, LogicClassOf<T>(),
+                       [](std::string_view n) -> std::shared_ptr<Module> { return Module::Create<T>(n); });
     }
-    static void RegisterModule(std::string_view name, const LogicClass& type, std::shared_ptr<Module> (*create)(std::string_view));
+    static void RegisterModule(std::string_view name, const LogicClass& type,
+                               std::shared_ptr<Module> (*create)(std::string_view));
     static bool IsModuleRegistered(std::string_view name);
 
     // Creates the modules once, initialises input and audio, marks the game started,
@@ -87,7 +89,8 @@ public:
     static inline Hook<void()> initializeAudio{"Game::initializeAudio"};
     // Set by the level framework (level::RegisterLevel): the loads by record, by ID and by name,
     // and the ID of the level in force (-1 for none).
-    static inline Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord{"Game::loadLevelByRecord"};
+    static inline Hook<std::shared_ptr<void>(const level::LevelInfo* info, bool async)> loadLevelByRecord{
+        "Game::loadLevelByRecord"};
     static inline Hook<std::shared_ptr<void>(int32_t levelID, bool async)> loadLevelById{"Game::loadLevelById"};
     static inline Hook<void(std::string_view name, bool async)> loadLevelByName{"Game::loadLevelByName"};
     static inline Hook<int32_t()> currentLevel{"Game::currentLevel"};

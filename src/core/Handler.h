@@ -31,33 +31,33 @@ public:
     Handler() = default;
 
     template <class O, class C, class R>
-        requires std::is_base_of_v<C, O>
-    Handler(O* obj, R (C::*method)(), const char* name = nullptr) {
-        Init<C, R (C::*)(), void>(obj, static_cast<C*>(obj), method, name);
-    }
+        requires std::is_base_of_v<C, O> Handler(O* obj, R (C::*method)(), const char* name = nullptr) {
+            Init<C, R (C::*)(), void>(obj, static_cast<C*>(obj), method, name);
+        }
     template <class O, class C, class R, class E>
-        requires(std::is_base_of_v<C, O> && std::is_base_of_v<Event_, E>)
+        requires(std::is_base_of_v<C, O>&& std::is_base_of_v<Event_, E>)
     Handler(O* obj, R (C::*method)(E&), const char* name = nullptr) {
         Init<C, R (C::*)(E&), E>(obj, static_cast<C*>(obj), method, name);
     }
     Handler(void (*fn)(), const char* name = nullptr) { InitFree<void (*)(), void>(fn, name); }
     template <class E>
-        requires std::is_base_of_v<Event_, E>
-    Handler(void (*fn)(E&), const char* name = nullptr) {
-        InitFree<void (*)(E&), E>(fn, name);
-    }
+        requires std::is_base_of_v<Event_, E> Handler(void (*fn)(E&), const char* name = nullptr) {
+            InitFree<void (*)(E&), E>(fn, name);
+        }
 
     // A handler around any callable, identified by (target, key) instead of a method.
     static Handler Bind(const void* target, const void* key, std::function<void()> fn, const char* name = nullptr);
     template <class E = Event_>
         requires std::is_base_of_v<Event_, E>
-    static Handler BindEvent(const void* target, const void* key, std::function<void(E&)> fn, const char* name = nullptr) {
+    static Handler BindEvent(const void* target, const void* key, std::function<void(E&)> fn,
+                             const char* name = nullptr) {
         Handler h;
         h.m_target = target;
         h.m_object = nullptr;
         std::memcpy(h.m_method, &key, sizeof key);
         h.SetKind<E>();
-        h.m_callable = std::make_shared<std::function<void(Event_&)>>([f = std::move(fn)](Event_& e) { f(static_cast<E&>(e)); });
+        h.m_callable =
+            std::make_shared<std::function<void(Event_&)>>([f = std::move(fn)](Event_& e) { f(static_cast<E&>(e)); });
         h.m_invoke = &InvokeCallable;
         h.m_name = name;
         return h;
@@ -65,7 +65,8 @@ public:
 
     explicit operator bool() const { return m_invoke != nullptr; }
     friend bool operator==(const Handler& a, const Handler& b) {
-        return a.m_invoke == b.m_invoke && a.m_target == b.m_target && std::memcmp(a.m_method, b.m_method, sizeof a.m_method) == 0;
+        return a.m_invoke == b.m_invoke && a.m_target == b.m_target &&
+               std::memcmp(a.m_method, b.m_method, sizeof a.m_method) == 0;
     }
 
     const void* target() const { return m_target; }
@@ -87,7 +88,8 @@ private:
         } else {
             m_param = &typeid(E);
             if constexpr (std::is_same_v<E, Event_>) m_kind = HandlerKind::Normal;
-            else if constexpr (std::is_base_of_v<ModuleEvent, E> && !std::is_same_v<E, ModuleEvent>) m_kind = HandlerKind::Module;
+            else if constexpr (std::is_base_of_v<ModuleEvent, E> && !std::is_same_v<E, ModuleEvent>)
+                m_kind = HandlerKind::Module;
             else m_kind = HandlerKind::Dynamic;
         }
     }

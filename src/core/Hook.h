@@ -52,7 +52,8 @@ public:
     using Function = std::function<R(Args...)>;
 
     explicit Hook(std::string name) : HookBase(std::move(name)) {}
-    Hook(std::string name, Function builtIn) : HookBase(std::move(name)), m_builtIn(builtIn), m_fn(std::move(builtIn)) {}
+    Hook(std::string name, Function builtIn)
+        : HookBase(std::move(name)), m_builtIn(builtIn), m_fn(std::move(builtIn)) {}
 
     // Binds the provider; an empty function unbinds.
     void Set(Function fn) { m_fn = std::move(fn); }
@@ -71,7 +72,8 @@ public:
     // The provider's answer, or `fallback` when unbound.
     template <class D>
         requires(!std::is_void_v<R>)
-    R Or(D&& fallback, Args... args) const {
+    R Or(D&& fallback, Args... args)
+    const {
         if (m_fn) return m_fn(std::forward<Args>(args)...);
         return static_cast<R>(std::forward<D>(fallback));
     }

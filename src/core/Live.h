@@ -37,7 +37,8 @@ template <class T>
 uint64_t LifeOf(const T& obj) {
     if constexpr (requires { obj.guid(); }) {
         const auto& g = obj.guid();
-        return static_cast<uint64_t>(static_cast<uint32_t>(g.hash)) << 32 | static_cast<uint64_t>(g.id) << 8 | g.version;
+        return static_cast<uint64_t>(static_cast<uint32_t>(g.hash)) << 32 | static_cast<uint64_t>(g.id) << 8 |
+               g.version;
     } else {
         return static_cast<uint32_t>(obj.version());
     }

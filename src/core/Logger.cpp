@@ -31,9 +31,9 @@ struct Tables {
 
     void Fill() {
         categories = {{0, "GAME"}};
-        tags = {{0, "INF"}, {1, "WAN"}, {2, "ERR"}, {3, "BAT"}, {4, "SEND"},
+        tags = {{0, "INF"},  {1, "WAN"}, {2, "ERR"}, {3, "BAT"},  {4, "SEND"},
                 {5, "RECV"}, {6, "DET"}, {7, "EXC"}, {8, "CHAT"}, {9, "PACK"}};
-        colours = {{0, "lime"}, {1, "yellow"}, {2, "red"}, {3, "aqua"}, {4, "#FFFF80"},
+        colours = {{0, "lime"},    {1, "yellow"}, {2, "red"}, {3, "aqua"},      {4, "#FFFF80"},
                    {5, "#00FFFF"}, {6, "orange"}, {7, "red"}, {8, "#FFA5FCFF"}, {9, "#54FFFFFF"}};
     }
 };
@@ -92,7 +92,8 @@ bool Logger::IsLogTypeEnabled(int32_t type) { return TypeEnabled(type); }
 
 std::string Logger::TimePrefix() { return FloatToString(Platform::time()); }
 
-std::string Logger::FormatLine(int32_t category, int32_t type, std::string_view msg, const FormatArg* args, std::size_t count) {
+std::string Logger::FormatLine(int32_t category, int32_t type, std::string_view msg, const FormatArg* args,
+                               std::size_t count) {
     auto& t = T();
     std::string colour, catTag, typeTag;
     {
@@ -123,7 +124,9 @@ std::string Logger::FormatLine(int32_t category, int32_t type, std::string_view 
 
 void Logger::Write(int32_t category, int32_t type, std::string_view msg, const FormatArg* args, std::size_t count) {
     std::string line = FormatLine(category, type, msg, args, count);
-    LogSeverity severity = type == 1 ? LogSeverity::Warning : (type == 2 || type == 7) ? LogSeverity::Error : LogSeverity::Info;
+    LogSeverity severity = type == 1                  ? LogSeverity::Warning
+                           : (type == 2 || type == 7) ? LogSeverity::Error
+                                                      : LogSeverity::Info;
     Platform::log(severity, line);
     PushBuilder(std::move(line));
 }

@@ -38,19 +38,43 @@ public:
     static void Log(int32_t category, int32_t type, std::string_view msg, const A&... args) {
         Emit(category, type, msg, args...);
     }
-    template <class... A> static void LogInfo(std::string_view msg, const A&... args) { Emit(0, 0, msg, args...); }
-    template <class... A> static void LogWarning(std::string_view msg, const A&... args) { Emit(0, 1, msg, args...); }
-    template <class... A> static void LogError(std::string_view msg, const A&... args) { Emit(0, 2, msg, args...); }
-    template <class... A> static void LogDetail(std::string_view msg, const A&... args) { Emit(0, 6, msg, args...); }
-    template <class... A> static void LogException(std::string_view msg, const A&... args) { Emit(0, 7, msg, args...); }
-    template <class... A> static void LogChat(std::string_view msg, const A&... args) { Emit(0, 8, msg, args...); }
+    template <class... A>
+    static void LogInfo(std::string_view msg, const A&... args) {
+        Emit(0, 0, msg, args...);
+    }
+    template <class... A>
+    static void LogWarning(std::string_view msg, const A&... args) {
+        Emit(0, 1, msg, args...);
+    }
+    template <class... A>
+    static void LogError(std::string_view msg, const A&... args) {
+        Emit(0, 2, msg, args...);
+    }
+    template <class... A>
+    static void LogDetail(std::string_view msg, const A&... args) {
+        Emit(0, 6, msg, args...);
+    }
+    template <class... A>
+    static void LogException(std::string_view msg, const A&... args) {
+        Emit(0, 7, msg, args...);
+    }
+    template <class... A>
+    static void LogChat(std::string_view msg, const A&... args) {
+        Emit(0, 8, msg, args...);
+    }
     // The exception's full text, or "Unknow Exception." for none.
     static void LogException(const std::exception* e);
     static void LogException(const std::exception& e) { LogException(&e); }
     static void LogException(std::exception_ptr e);
     // Lines prefixed with the engine time in seconds.
-    template <class... A> static void NLog(std::string_view msg, const A&... args) { EmitTimed(0, msg, args...); }
-    template <class... A> static void NLogError(std::string_view msg, const A&... args) { EmitTimed(2, msg, args...); }
+    template <class... A>
+    static void NLog(std::string_view msg, const A&... args) {
+        EmitTimed(0, msg, args...);
+    }
+    template <class... A>
+    static void NLogError(std::string_view msg, const A&... args) {
+        EmitTimed(2, msg, args...);
+    }
 
     // type >= 0: that type on or off; type < 0: every type on, or every tagged type off.
     static void SetLogState(int32_t type, bool state);
@@ -61,7 +85,8 @@ public:
     static std::string FixEditorStyle(std::string msg) { return msg; }
 
     // The finished line for the given parts, as it goes to the console.
-    static std::string FormatLine(int32_t category, int32_t type, std::string_view msg, const FormatArg* args, std::size_t count);
+    static std::string FormatLine(int32_t category, int32_t type, std::string_view msg, const FormatArg* args,
+                                  std::size_t count);
     // Restores the built-in tables and switches (tests).
     static void Reset();
 

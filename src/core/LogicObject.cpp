@@ -9,7 +9,8 @@
 namespace core {
 
 std::string ObjectGUID::ToString(bool format) const {
-    const std::string fmt = format ? "LObjectGuid {{{{ hash: {0}, id: {1}, version: {2} }}}}" : "LObjectGuid {{ hash: {0}, id: {1}, version: {2} }}";
+    const std::string fmt = format ? "LObjectGuid {{{{ hash: {0}, id: {1}, version: {2} }}}}"
+                                   : "LObjectGuid {{ hash: {0}, id: {1}, version: {2} }}";
     return util::FormatFunctions::Format(fmt, hash, id, version);
 }
 

@@ -121,7 +121,8 @@ const LogicClass& LogicClassOf() {
         c.key = TypeKeyOf<T>();
         c.type = &typeid(T);
         c.m_name = ShortTypeName<T>();
-        if constexpr (std::is_base_of_v<LogicObject, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        if constexpr (std::is_base_of_v<LogicObject, T> && !std::is_abstract_v<T> &&
+                      std::is_default_constructible_v<T>) {
             c.construct = []() -> std::shared_ptr<LogicObject> {
                 auto obj = std::make_shared<T>();
                 obj->m_hash = TypeKeyOf<T>();

@@ -9,7 +9,9 @@
 namespace core {
 
 bool ModuleIsLive(const Module* module) { return IsLive(module); }
-std::string ModuleTypeName(const Module* module) { return module ? ShortTypeName(typeid(*module)) : std::string("null"); }
+std::string ModuleTypeName(const Module* module) {
+    return module ? ShortTypeName(typeid(*module)) : std::string("null");
+}
 
 namespace {
 std::unordered_map<TypeKey, std::vector<PacketHandlerInfo>>& HandlerTables() {
@@ -18,7 +20,9 @@ std::unordered_map<TypeKey, std::vector<PacketHandlerInfo>>& HandlerTables() {
 }
 }  // namespace
 
-void PacketHandlerTable::Set(TypeKey key, std::vector<PacketHandlerInfo> handlers) { HandlerTables()[key] = std::move(handlers); }
+void PacketHandlerTable::Set(TypeKey key, std::vector<PacketHandlerInfo> handlers) {
+    HandlerTables()[key] = std::move(handlers);
+}
 
 const std::vector<PacketHandlerInfo>* PacketHandlerTable::Of(TypeKey moduleClass) {
     auto it = HandlerTables().find(moduleClass);
@@ -29,7 +33,8 @@ bool ParsePacketHandlerName(std::string_view method, int32_t& priority) {
     constexpr std::string_view prefix = "_Packet";
     if (method.substr(0, prefix.size()) != prefix) return false;
     std::string_view rest = method.substr(prefix.size());
-    if (!rest.empty() && rest.front() == '_' && rest.size() > 1 && rest[1] >= '0' && rest[1] <= '9') rest.remove_prefix(1);
+    if (!rest.empty() && rest.front() == '_' && rest.size() > 1 && rest[1] >= '0' && rest[1] <= '9')
+        rest.remove_prefix(1);
     std::size_t digits = 0;
     while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
     if (digits == 0) {
@@ -77,7 +82,8 @@ void Module::OnDestroy() {
     Game::onEnterGame.Remove(this, &Module::OnEnterGame);
 }
 
-void Module::DispatchModuleEvent(std::string_view e, std::any param1, std::any param2, std::any param3, std::any param4) {
+void Module::DispatchModuleEvent(std::string_view e, std::any param1, std::any param2, std::any param3,
+                                 std::any param4) {
     auto self = std::static_pointer_cast<Module>(shared_from_this());
     auto ev = ModuleEvent::Pop(self, e, nullptr);
     ev->SetParams(std::move(param1), std::move(param2), std::move(param3), std::move(param4));
@@ -91,7 +97,8 @@ void Module::DispatchModuleEvent(std::string_view e, std::shared_ptr<net::Packet
 
 std::shared_ptr<ModuleEvent> ModuleEvent::Pop(const std::shared_ptr<Module>& module, std::string_view name,
                                               std::shared_ptr<net::PacketObject> msg) {
-    const ModuleEventType type = module ? (module->eventType.pop ? module->eventType : module->moduleEventType()) : ModuleEventTypeOf<Module>();
+    const ModuleEventType type =
+        module ? (module->eventType.pop ? module->eventType : module->moduleEventType()) : ModuleEventTypeOf<Module>();
     auto e = type.pop();
     e->baseModule = module;
     e->msg = std::move(msg);

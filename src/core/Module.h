@@ -24,7 +24,8 @@ struct ModuleEventType {
 
 template <class M>
 ModuleEventType ModuleEventTypeOf() {
-    return {&typeid(ModuleEventOf<M>), [] { return std::static_pointer_cast<ModuleEvent>(Event_::Pop<ModuleEventOf<M>>()); }};
+    return {&typeid(ModuleEventOf<M>),
+            [] { return std::static_pointer_cast<ModuleEvent>(Event_::Pop<ModuleEventOf<M>>()); }};
 }
 
 class Module : public LogicObject {
@@ -37,8 +38,8 @@ public:
     virtual void OnModuleCreated() {}
     virtual void OnWillEnterGame() {}
     virtual void OnEnterGame() {}
-    virtual void DispatchModuleEvent(std::string_view e, std::any param1 = {}, std::any param2 = {}, std::any param3 = {},
-                                     std::any param4 = {});
+    virtual void DispatchModuleEvent(std::string_view e, std::any param1 = {}, std::any param2 = {},
+                                     std::any param3 = {}, std::any param4 = {});
     virtual void DispatchModuleEvent(std::string_view e, std::shared_ptr<net::PacketObject> msg);
 
     // The module-event class of this module's own class.

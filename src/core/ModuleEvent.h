@@ -37,7 +37,7 @@ public:
                                             std::shared_ptr<net::PacketObject> msg = nullptr);
     template <class M>
     static std::shared_ptr<ModuleEventOf<M>> Pop(const std::shared_ptr<M>& module, std::string_view name,
-                                                       std::shared_ptr<net::PacketObject> msg = nullptr);
+                                                 std::shared_ptr<net::PacketObject> msg = nullptr);
 };
 
 template <class M>

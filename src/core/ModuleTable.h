@@ -34,7 +34,7 @@ enum class ModuleSlot : int {
 #define CORE_MODULE_SLOT_(accessor, name) accessor,
     CORE_MODULE_TABLE(CORE_MODULE_SLOT_)
 #undef CORE_MODULE_SLOT_
-    Count
+        Count
 };
 
 inline constexpr int kModuleCount = static_cast<int>(ModuleSlot::Count);

@@ -20,7 +20,8 @@ public:
         Key key = MakeKey(TargetOf(obj), method);
         if (Find(key) >= 0) return;
         C* self = obj;
-        m_entries.push_back({key, std::make_shared<std::function<void(Args...)>>([self, method](Args... a) { (self->*method)(a...); })});
+        m_entries.push_back({key, std::make_shared<std::function<void(Args...)>>(
+                                      [self, method](Args... a) { (self->*method)(a...); })});
     }
     // A free callable identified by (target, tag).
     void Add(const void* target, const void* tag, std::function<void(Args...)> fn) {
@@ -79,7 +80,8 @@ private:
     }
     int Find(const Key& k) const {
         for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].fn && m_entries[i].key.target == k.target && std::memcmp(m_entries[i].key.method, k.method, sizeof k.method) == 0)
+            if (m_entries[i].fn && m_entries[i].key.target == k.target &&
+                std::memcmp(m_entries[i].key.method, k.method, sizeof k.method) == 0)
                 return static_cast<int>(i);
         return -1;
     }

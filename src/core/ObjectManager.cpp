@@ -55,7 +55,8 @@ void ObjectManager::CompactObjects() {
 }
 
 void ObjectManager::CheckWalk(uint64_t stamp) const {
-    if (stamp != m_listChanges) throw std::logic_error("Collection was modified; enumeration operation may not execute.");
+    if (stamp != m_listChanges)
+        throw std::logic_error("Collection was modified; enumeration operation may not execute.");
 }
 
 void ObjectManager::FrameStep(float unscaledSeconds, float smoothedSeconds) {
@@ -157,13 +158,15 @@ std::shared_ptr<LogicObject> ObjectManager::FindObject(std::string_view name) {
     return nullptr;
 }
 
-std::shared_ptr<LogicObject> ObjectManager::FindObject(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
+std::shared_ptr<LogicObject> ObjectManager::FindObject(
+    const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
     for (const auto& o : Get().m_objects)
         if (o && pred(o)) return o;
     return nullptr;
 }
 
-std::vector<std::shared_ptr<LogicObject>> ObjectManager::FindObjects(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
+std::vector<std::shared_ptr<LogicObject>> ObjectManager::FindObjects(
+    const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred) {
     std::vector<std::shared_ptr<LogicObject>> out;
     for (const auto& o : Get().m_objects)
         if (o && pred(o)) out.push_back(o);

@@ -36,8 +36,10 @@ public:
     static void LogicUpdate(int32_t diff);
 
     static std::shared_ptr<LogicObject> FindObject(std::string_view name);
-    static std::shared_ptr<LogicObject> FindObject(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred);
-    static std::vector<std::shared_ptr<LogicObject>> FindObjects(const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred);
+    static std::shared_ptr<LogicObject> FindObject(
+        const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred);
+    static std::vector<std::shared_ptr<LogicObject>> FindObjects(
+        const std::function<bool(const std::shared_ptr<LogicObject>&)>& pred);
     template <class T>
     static std::shared_ptr<T> FindObject(std::string_view name);
     template <class T, class P>

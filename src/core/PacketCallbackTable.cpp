@@ -29,7 +29,8 @@ bool PacketCallbackTable::Remove(int32_t id, const Module& receiver, const Packe
 
 void PacketCallbackTable::SortByPriority() {
     for (auto& [id, list] : m_lists)
-        std::stable_sort(list.begin(), list.end(), [](const PacketCallback& a, const PacketCallback& b) { return a.priority > b.priority; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const PacketCallback& a, const PacketCallback& b) { return a.priority > b.priority; });
 }
 
 void PacketCallbackTable::RemoveReceiver(const Module* receiver) {
@@ -37,7 +38,8 @@ void PacketCallbackTable::RemoveReceiver(const Module* receiver) {
         m_lists.clear();
         return;
     }
-    for (auto& [id, list] : m_lists) std::erase_if(list, [receiver](const PacketCallback& c) { return c.receiver.Is(receiver); });
+    for (auto& [id, list] : m_lists)
+        std::erase_if(list, [receiver](const PacketCallback& c) { return c.receiver.Is(receiver); });
 }
 
 const std::vector<PacketCallback>* PacketCallbackTable::Of(int32_t id) const {
@@ -51,7 +53,8 @@ void PacketCallbackTable::Dispatch(int32_t id, const std::shared_ptr<void>& mess
     // Read the size afresh: a handler may remove callbacks (a module going away).
     for (std::size_t i = 0; i < list->size(); ++i) {
         const PacketCallback c = (*list)[i];
-        if (auto receiver = c.receiver.get(); receiver && c.handler->invoke) c.handler->invoke(*c.handler, *receiver, message);
+        if (auto receiver = c.receiver.get(); receiver && c.handler->invoke)
+            c.handler->invoke(*c.handler, *receiver, message);
     }
 }
 

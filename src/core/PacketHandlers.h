@@ -29,16 +29,18 @@ namespace core {
 class Module;
 
 struct PacketHandlerInfo {
-    std::string method;                           // the handler's name
-    int32_t paramCount = 0;                       // parameters the method takes
-    const std::type_info* paramType = nullptr;    // the class of its one parameter, or none
-    std::string paramTypeName;                    // short name of that class, or ""
-    unsigned char key[2 * sizeof(void*)] = {};    // the method's identity
+    std::string method;                         // the handler's name
+    int32_t paramCount = 0;                     // parameters the method takes
+    const std::type_info* paramType = nullptr;  // the class of its one parameter, or none
+    std::string paramTypeName;                  // short name of that class, or ""
+    unsigned char key[2 * sizeof(void*)] = {};  // the method's identity
     // Calls the handler with a message whose dynamic class is exactly paramType, passed as
     // a pointer to the complete object (dynamic_cast<void*>) that shares its ownership.
     void (*invoke)(const PacketHandlerInfo&, Module& receiver, const std::shared_ptr<void>& message) = nullptr;
 
-    bool SameMethod(const PacketHandlerInfo& o) const { return std::memcmp(key, o.key, sizeof key) == 0 && method == o.method; }
+    bool SameMethod(const PacketHandlerInfo& o) const {
+        return std::memcmp(key, o.key, sizeof key) == 0 && method == o.method;
+    }
 };
 
 // "^_Packet(?:_?(\d+))?" at the start of the name: true for a handler; its priority is the
@@ -107,7 +109,8 @@ private:
         return info;
     }
     template <class Mp>
-    static PacketHandlerInfo Make(const char* name, Mp method, int32_t count, const std::type_info* type, std::string typeName) {
+    static PacketHandlerInfo Make(const char* name, Mp method, int32_t count, const std::type_info* type,
+                                  std::string typeName) {
         static_assert(sizeof(Mp) <= sizeof(PacketHandlerInfo::key));
         PacketHandlerInfo info;
         info.method = name;

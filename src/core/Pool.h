@@ -21,7 +21,9 @@ namespace core {
 // members overrides it and calls its base's, so that a pool of the base type (one per
 // concrete class of logic objects and events) resets the whole object.
 template <class T>
-concept HasPoolReset = requires(T& t) { t.PoolReset(); };
+concept HasPoolReset = requires(T& t) {
+    t.PoolReset();
+};
 
 inline constexpr int32_t kDefaultPoolSize = 256;
 inline constexpr int32_t kReservedIdle = 1024;
@@ -48,12 +50,12 @@ public:
     static Factory DefaultFactory() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             return [] { return std::make_shared<T>(); };
-        else
-            return nullptr;
+        else return nullptr;
     }
 
 protected:
-    PoolBase(int32_t maxSize, Factory factory) : m_maxSize(maxSize > 0 ? maxSize : kDefaultPoolSize), m_factory(std::move(factory)) {
+    PoolBase(int32_t maxSize, Factory factory)
+        : m_maxSize(maxSize > 0 ? maxSize : kDefaultPoolSize), m_factory(std::move(factory)) {
         if (!m_factory) Logger::LogException("Pool object class has no default constructor!");
     }
     std::shared_ptr<T> Make() const { return m_factory ? m_factory() : nullptr; }
@@ -93,7 +95,8 @@ public:
     using typename PoolBase<T>::Factory;
 
     Pool() : Pool(kDefaultPoolSize) {}
-    explicit Pool(int32_t maxSize, Factory factory = PoolBase<T>::DefaultFactory()) : PoolBase<T>(maxSize, std::move(factory)) {}
+    explicit Pool(int32_t maxSize, Factory factory = PoolBase<T>::DefaultFactory())
+        : PoolBase<T>(maxSize, std::move(factory)) {}
 
     // An idle object, or a new one, or null when there is no factory.
     std::shared_ptr<T> Pop() {
@@ -145,7 +148,8 @@ public:
     using typename PoolBase<T>::Factory;
 
     ThreadSafePool() : ThreadSafePool(kDefaultPoolSize) {}
-    explicit ThreadSafePool(int32_t maxSize, Factory factory = PoolBase<T>::DefaultFactory()) : PoolBase<T>(maxSize, std::move(factory)) {}
+    explicit ThreadSafePool(int32_t maxSize, Factory factory = PoolBase<T>::DefaultFactory())
+        : PoolBase<T>(maxSize, std::move(factory)) {}
 
     std::shared_ptr<T> Pop() {
         {

@@ -54,8 +54,10 @@ void Root::disableLoggerTime(bool v) {
 
 void Root::UpdateLoggerState() {
     Logger::SetLogState(6, true);
-    Logger::LogDetail("Set logger state to <b><color=#00EEAA>{0}</color></b>",
-                      m_disableLoggerTime ? "Normal" : m_loggerTimeTest ? "TimeTest" : "TimeTest + Normal");
+    Logger::LogDetail("Set logger state to <b><color=#00EEAA>{0}</color></b>", m_disableLoggerTime ? "Normal"
+                                                                               : m_loggerTimeTest
+                                                                                   ? "TimeTest"
+                                                                                   : "TimeTest + Normal");
     if (!m_disableLoggerTime) {
         Logger::SetLogState(-1, !m_loggerTimeTest);
         Logger::SetLogState(10, true);
@@ -111,7 +113,9 @@ int32_t Layers::LayerToMask(std::initializer_list<int32_t> layers) {
     return static_cast<int32_t>(mask);
 }
 
-int32_t Layers::LayerToMask(std::initializer_list<std::string_view> names) { return engine::LayerNames::GetMask(names); }
+int32_t Layers::LayerToMask(std::initializer_list<std::string_view> names) {
+    return engine::LayerNames::GetMask(names);
+}
 std::string Layers::LayerToName(int32_t layer) { return engine::LayerNames::LayerToName(layer); }
 int32_t Layers::NameToLayer(std::string_view name) { return engine::LayerNames::NameToLayer(name); }
 int32_t Layers::NameToSortingLayer(std::string_view name) { return engine::SortingLayers::NameToID(name); }

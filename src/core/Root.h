@@ -62,9 +62,12 @@ public:
     // Services of later subsystems the back key uses (global constants, the global notice,
     // the channel SDK's quit flow, the engine's quit).
     struct BackKeyServices {
-        static inline Hook<float()> waitToQuit{"Root::BackKeyServices::waitToQuit"};                          // seconds; the global constant swaitToQuit
-        static inline Hook<void(int32_t text, float stay, float fade)> showGlobalNotice{"Root::BackKeyServices::showGlobalNotice"};
-        static inline Hook<bool()> sdkQuitGame{"Root::BackKeyServices::sdkQuitGame"};                          // true when the channel ends the application
+        static inline Hook<float()> waitToQuit{
+            "Root::BackKeyServices::waitToQuit"};  // seconds; the global constant swaitToQuit
+        static inline Hook<void(int32_t text, float stay, float fade)> showGlobalNotice{
+            "Root::BackKeyServices::showGlobalNotice"};
+        static inline Hook<bool()> sdkQuitGame{
+            "Root::BackKeyServices::sdkQuitGame"};  // true when the channel ends the application
         static inline Hook<void()> quitApplication{"Root::BackKeyServices::quitApplication"};
     };
     static inline BackKeyServices backKey;
@@ -86,13 +89,15 @@ private:
 
 class Layers {
 public:
-    static constexpr int32_t DEFAULT = 0, UI = 5, MODEL = 8, WEAPON = 9, WEAPON_OFF = 10, JEWELRY = 11, EFFECT = 12, EFFECT_BUFF = 13,
-                             GROUND = 14, BGM_TRIGGER = 15, BGM_LISTENER = 16, Dialog = 17, PetNode = 18, Awake = 19, CHARACTER = 20,
-                             INVISIBLE = 21, DarkMask = 22, Soul = 23, PvpNode = 24, RankNode = 25, MainNode = 27;
-    static constexpr int32_t MASK_DEFAULT = 1 << DEFAULT, MASK_UI = 1 << UI, MASK_MODEL = 1 << MODEL, MASK_WEAPON = 1 << WEAPON,
-                             MASK_WEAPON_OFF = 1 << WEAPON_OFF, MASK_JEWELRY = 1 << JEWELRY, MASK_EFFECT = 1 << EFFECT,
-                             MASK_EFFECT_BUFF = 1 << EFFECT_BUFF, MASK_GROUND = 1 << GROUND, MASK_BGM_TRIGGER = 1 << BGM_TRIGGER,
-                             MASK_BGM_LISTENER = 1 << BGM_LISTENER, MASK_CHARACTER = 1 << CHARACTER, MASK_INVISIBLE = 1 << INVISIBLE,
+    static constexpr int32_t DEFAULT = 0, UI = 5, MODEL = 8, WEAPON = 9, WEAPON_OFF = 10, JEWELRY = 11, EFFECT = 12,
+                             EFFECT_BUFF = 13, GROUND = 14, BGM_TRIGGER = 15, BGM_LISTENER = 16, Dialog = 17,
+                             PetNode = 18, Awake = 19, CHARACTER = 20, INVISIBLE = 21, DarkMask = 22, Soul = 23,
+                             PvpNode = 24, RankNode = 25, MainNode = 27;
+    static constexpr int32_t MASK_DEFAULT = 1 << DEFAULT, MASK_UI = 1 << UI, MASK_MODEL = 1 << MODEL,
+                             MASK_WEAPON = 1 << WEAPON, MASK_WEAPON_OFF = 1 << WEAPON_OFF, MASK_JEWELRY = 1 << JEWELRY,
+                             MASK_EFFECT = 1 << EFFECT, MASK_EFFECT_BUFF = 1 << EFFECT_BUFF, MASK_GROUND = 1 << GROUND,
+                             MASK_BGM_TRIGGER = 1 << BGM_TRIGGER, MASK_BGM_LISTENER = 1 << BGM_LISTENER,
+                             MASK_CHARACTER = 1 << CHARACTER, MASK_INVISIBLE = 1 << INVISIBLE,
                              MASK_DARK_MASK = 1 << DarkMask, MASK_SOUL = 1 << Soul, MASK_PVPNODE = 1 << PvpNode,
                              MASK_RANKNODE = 1 << RankNode, MASK_MAINNODE = 1 << MainNode;
     static constexpr const char* SORTING_DEFAULT = "Default";

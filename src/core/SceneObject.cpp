@@ -13,7 +13,9 @@ namespace core {
 namespace {
 
 // Frame time cut down to whole milliseconds, in seconds (truncated, not rounded).
-float WholeMilliseconds(float seconds) { return static_cast<float>(std::floor(static_cast<double>(seconds) * 1000.0) / 1000.0); }
+float WholeMilliseconds(float seconds) {
+    return static_cast<float>(std::floor(static_cast<double>(seconds) * 1000.0) / 1000.0);
+}
 
 bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
 
@@ -61,18 +63,21 @@ void SceneObjectBehaviour::LateUpdate() {
 
 std::shared_ptr<SceneObject> SceneObject::Make(std::string_view name, const LogicClass& type) {
     if (!type.DerivesFrom<SceneObject>()) {
-        Logger::LogError("Could not create SceneObject [{0}] due to class type mismatch. Target type: [{1}]", name, type.name());
+        Logger::LogError("Could not create SceneObject [{0}] due to class type mismatch. Target type: [{1}]", name,
+                         type.name());
         return nullptr;
     }
     return std::static_pointer_cast<SceneObject>(LogicObject::_Create(name, type, true));
 }
 
-std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const LogicClass& type, const std::string& asset, bool active) {
+std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const LogicClass& type,
+                                                 const std::string& asset, bool active) {
     return Create(name, type, asset, engine::Vector3{}, engine::Vector3{}, active);
 }
 
-std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const LogicClass& type, const std::string& asset,
-                                                 const engine::Vector3& position, const engine::Vector3& euler, bool active) {
+std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const LogicClass& type,
+                                                 const std::string& asset, const engine::Vector3& position,
+                                                 const engine::Vector3& euler, bool active) {
     auto obj = Make(name, type);
     if (!obj) return nullptr;
     auto preload = level::LevelServices::getPreloadObject(asset, true);
@@ -90,12 +95,13 @@ bool SceneObject::AlreadyLinked(const std::shared_ptr<engine::GameObject>& go) {
     auto b = go->GetComponent<SceneObjectBehaviour>();
     auto s = b ? b->sceneObject() : nullptr;
     if (!s) return false;
-    Logger::LogError("Could not bind GameObject [{0}], it is already linked to SceneObject [{1}].", go->name(), s->name);
+    Logger::LogError("Could not bind GameObject [{0}], it is already linked to SceneObject [{1}].", go->name(),
+                     s->name);
     return true;
 }
 
-std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const LogicClass& type, const std::shared_ptr<engine::GameObject>& go,
-                                                 bool active) {
+std::shared_ptr<SceneObject> SceneObject::Create(std::string_view name, const LogicClass& type,
+                                                 const std::shared_ptr<engine::GameObject>& go, bool active) {
     if (!go || go->destroyed()) return nullptr;
     if (AlreadyLinked(go)) return nullptr;
     auto obj = Make(name, type);
@@ -112,8 +118,8 @@ std::shared_ptr<engine::GameObject> SceneObject::FromLevelPool(const std::string
     return go;
 }
 
-bool SceneObject::BindFromLevel(const std::shared_ptr<engine::GameObject>& go, const engine::Vector3* position, const engine::Vector3* euler,
-                                bool active) {
+bool SceneObject::BindFromLevel(const std::shared_ptr<engine::GameObject>& go, const engine::Vector3* position,
+                                const engine::Vector3* euler, bool active) {
     if (!go || AlreadyLinked(go)) return false;
     if (position) go->transform()->SetPosition(*position);
     if (euler) go->transform()->SetEulerAngles(*euler);
@@ -136,7 +142,8 @@ void SceneObject::Place(const engine::Vector3& position, const engine::Vector3& 
     m_transform->SetEulerAngles(euler);
 }
 
-void SceneObject::LoadAsset(const std::string& asset, const engine::Vector3& position, const engine::Vector3& euler, bool active) {
+void SceneObject::LoadAsset(const std::string& asset, const engine::Vector3& position, const engine::Vector3& euler,
+                            bool active) {
     assetName = asset;
     // The logic object may have been destroyed (and even reused) before the load ends.
     Ref<SceneObject> ref(std::static_pointer_cast<SceneObject>(shared_from_this()));

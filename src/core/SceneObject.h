@@ -65,29 +65,34 @@ public:
 
     // Made from the running level's preloaded template of the asset when there is one,
     // else from an asset instance; none when `type` is no scene object class.
-    static std::shared_ptr<SceneObject> Create(std::string_view name, const LogicClass& type, const std::string& assetName, bool active = true);
-    static std::shared_ptr<SceneObject> Create(std::string_view name, const LogicClass& type, const std::string& assetName,
-                                               const engine::Vector3& position, const engine::Vector3& eulerAngles, bool active = true);
+    static std::shared_ptr<SceneObject> Create(std::string_view name, const LogicClass& type,
+                                               const std::string& assetName, bool active = true);
+    static std::shared_ptr<SceneObject> Create(std::string_view name, const LogicClass& type,
+                                               const std::string& assetName, const engine::Vector3& position,
+                                               const engine::Vector3& eulerAngles, bool active = true);
     // Bound to an existing engine object; none when it is missing or already bound to a live
     // scene object.
-    static std::shared_ptr<SceneObject> Create(std::string_view name, const LogicClass& type, const std::shared_ptr<engine::GameObject>& go,
-                                               bool active = true);
+    static std::shared_ptr<SceneObject> Create(std::string_view name, const LogicClass& type,
+                                               const std::shared_ptr<engine::GameObject>& go, bool active = true);
     // The typed forms look in the level's effect pool first.
     template <class T>
     static std::shared_ptr<T> Create(std::string_view name, const std::string& assetName, bool active = true);
     template <class T>
-    static std::shared_ptr<T> Create(std::string_view name, const std::string& assetName, const engine::Vector3& position,
-                                     const engine::Vector3& eulerAngles, bool active = true);
+    static std::shared_ptr<T> Create(std::string_view name, const std::string& assetName,
+                                     const engine::Vector3& position, const engine::Vector3& eulerAngles,
+                                     bool active = true);
     template <class T>
-    static std::shared_ptr<T> Create(std::string_view name, const std::shared_ptr<engine::GameObject>& go, bool active = true);
+    static std::shared_ptr<T> Create(std::string_view name, const std::shared_ptr<engine::GameObject>& go,
+                                     bool active = true);
 
     // How an asset instance is loaded (the asset loader of the bundles): it calls onLoad with
     // the instance, at once or in a later frame, and returns the loader's own engine object
     // while the load is pending (null when onLoad already ran). Without one, an empty engine
     // object named like the asset stands in for the template, as for a template that does
     // not load.
-    using AssetLoad = std::shared_ptr<engine::GameObject>(const std::string& name, const std::string& asset,
-                                                          std::function<void(std::shared_ptr<engine::GameObject>)> onLoad);
+    using AssetLoad =
+        std::shared_ptr<engine::GameObject>(const std::string& name, const std::string& asset,
+                                            std::function<void(std::shared_ptr<engine::GameObject>)> onLoad);
     static inline Hook<AssetLoad> assetLoader{"SceneObject::assetLoader"};
 
     void AddToScene();
@@ -106,15 +111,21 @@ public:
     void eulerAngles(const engine::Vector3& e) {
         if (m_transform) m_transform->SetEulerAngles(e);
     }
-    engine::Vector3 localEulerAngles() const { return m_transform ? m_transform->localEulerAngles() : engine::Vector3{}; }
+    engine::Vector3 localEulerAngles() const {
+        return m_transform ? m_transform->localEulerAngles() : engine::Vector3{};
+    }
     void localEulerAngles(const engine::Vector3& e) {
         if (m_transform) m_transform->SetLocalEulerAngles(e);
     }
-    engine::Quaternion rotation() const { return m_transform ? m_transform->rotation() : engine::Quaternion::identity(); }
+    engine::Quaternion rotation() const {
+        return m_transform ? m_transform->rotation() : engine::Quaternion::identity();
+    }
     void rotation(const engine::Quaternion& q) {
         if (m_transform) m_transform->SetRotation(q);
     }
-    engine::Quaternion localRotation() const { return m_transform ? m_transform->localRotation() : engine::Quaternion::identity(); }
+    engine::Quaternion localRotation() const {
+        return m_transform ? m_transform->localRotation() : engine::Quaternion::identity();
+    }
     void localRotation(const engine::Quaternion& q) {
         if (m_transform) m_transform->SetLocalRotation(q);
     }
@@ -152,7 +163,9 @@ public:
 
 protected:
     // The component to bind with; subtypes name their own SceneObjectBehaviour type.
-    virtual std::shared_ptr<SceneObjectBehaviour> BindBehaviour(engine::GameObject& go) { return go.GetOrAddComponent<SceneObjectBehaviour>(); }
+    virtual std::shared_ptr<SceneObjectBehaviour> BindBehaviour(engine::GameObject& go) {
+        return go.GetOrAddComponent<SceneObjectBehaviour>();
+    }
     virtual void OnAddedToScene() {}
     void OnDestroy() override;
 
@@ -165,10 +178,11 @@ private:
     static std::shared_ptr<SceneObject> Make(std::string_view name, const LogicClass& type);
     static bool AlreadyLinked(const std::shared_ptr<engine::GameObject>& go);
     void BindExisting(const std::shared_ptr<engine::GameObject>& go, bool active);
-    void LoadAsset(const std::string& asset, const engine::Vector3& position, const engine::Vector3& euler, bool active);
+    void LoadAsset(const std::string& asset, const engine::Vector3& position, const engine::Vector3& euler,
+                   bool active);
     void Place(const engine::Vector3& position, const engine::Vector3& euler);
-    bool BindFromLevel(const std::shared_ptr<engine::GameObject>& go, const engine::Vector3* position, const engine::Vector3* euler,
-                       bool active);
+    bool BindFromLevel(const std::shared_ptr<engine::GameObject>& go, const engine::Vector3* position,
+                       const engine::Vector3* euler, bool active);
 
     std::weak_ptr<SceneObjectBehaviour> m_baseBehaviour;
     std::shared_ptr<engine::GameObject> m_loader;
@@ -179,16 +193,19 @@ private:
 
 protected:
     static std::shared_ptr<engine::GameObject> FromLevelPool(const std::string& asset, bool clonePreloadToo);
-    bool BindPooled(const std::shared_ptr<engine::GameObject>& go, const engine::Vector3* position, const engine::Vector3* euler, bool active) {
+    bool BindPooled(const std::shared_ptr<engine::GameObject>& go, const engine::Vector3* position,
+                    const engine::Vector3* euler, bool active) {
         return BindFromLevel(go, position, euler, active);
     }
-    void LoadAssetAt(const std::string& asset, const engine::Vector3& position, const engine::Vector3& euler, bool active) {
+    void LoadAssetAt(const std::string& asset, const engine::Vector3& position, const engine::Vector3& euler,
+                     bool active) {
         LoadAsset(asset, position, euler, active);
     }
 };
 
 template <class T>
-std::shared_ptr<T> SceneObject::Create(std::string_view name, const std::shared_ptr<engine::GameObject>& go, bool active) {
+std::shared_ptr<T> SceneObject::Create(std::string_view name, const std::shared_ptr<engine::GameObject>& go,
+                                       bool active) {
     return std::static_pointer_cast<T>(Create(name, LogicClassOf<T>(), go, active));
 }
 

@@ -74,9 +74,24 @@ struct Vector3_ {
     double y() const { return m_y; }
     double z() const { return m_z; }
     // A setter given the value the component holds (+0 and -0 alike) changes nothing.
-    void x(double v) { if (v != m_x) { m_x = v; Recompute(); } }
-    void y(double v) { if (v != m_y) { m_y = v; Recompute(); } }
-    void z(double v) { if (v != m_z) { m_z = v; Recompute(); } }
+    void x(double v) {
+        if (v != m_x) {
+            m_x = v;
+            Recompute();
+        }
+    }
+    void y(double v) {
+        if (v != m_y) {
+            m_y = v;
+            Recompute();
+        }
+    }
+    void z(double v) {
+        if (v != m_z) {
+            m_z = v;
+            Recompute();
+        }
+    }
     void Set(double x, double y, double z) {
         m_x = x;
         m_y = y;
@@ -109,8 +124,12 @@ struct Vector3_ {
         return Vector3_(a.m_x + (b.m_x - a.m_x) * t, a.m_y + (b.m_y - a.m_y) * t, a.m_z + (b.m_z - a.m_z) * t);
     }
 
-    friend Vector3_ operator+(const Vector3_& a, const Vector3_& b) { return Vector3_(a.m_x + b.m_x, a.m_y + b.m_y, a.m_z + b.m_z); }
-    friend Vector3_ operator-(const Vector3_& a, const Vector3_& b) { return Vector3_(a.m_x - b.m_x, a.m_y - b.m_y, a.m_z - b.m_z); }
+    friend Vector3_ operator+(const Vector3_& a, const Vector3_& b) {
+        return Vector3_(a.m_x + b.m_x, a.m_y + b.m_y, a.m_z + b.m_z);
+    }
+    friend Vector3_ operator-(const Vector3_& a, const Vector3_& b) {
+        return Vector3_(a.m_x - b.m_x, a.m_y - b.m_y, a.m_z - b.m_z);
+    }
     friend Vector3_ operator*(const Vector3_& a, double d) { return Vector3_(a.m_x * d, a.m_y * d, a.m_z * d); }
     friend Vector3_ operator*(double d, const Vector3_& a) { return Vector3_(a.m_x * d, a.m_y * d, a.m_z * d); }
     friend bool operator==(const Vector3_& a, const Vector3_& b) { return (a - b).m_sqrMagnitude < 9.99999944e-11; }
@@ -151,10 +170,30 @@ struct Vector4_ {
     double y() const { return m_y; }
     double z() const { return m_z; }
     double w() const { return m_w; }
-    void x(double v) { if (v != m_x) { m_x = v; Recompute(); } }
-    void y(double v) { if (v != m_y) { m_y = v; Recompute(); } }
-    void z(double v) { if (v != m_z) { m_z = v; Recompute(); } }
-    void w(double v) { if (v != m_w) { m_w = v; Recompute(); } }
+    void x(double v) {
+        if (v != m_x) {
+            m_x = v;
+            Recompute();
+        }
+    }
+    void y(double v) {
+        if (v != m_y) {
+            m_y = v;
+            Recompute();
+        }
+    }
+    void z(double v) {
+        if (v != m_z) {
+            m_z = v;
+            Recompute();
+        }
+    }
+    void w(double v) {
+        if (v != m_w) {
+            m_w = v;
+            Recompute();
+        }
+    }
     double sqrMagnitude() const { return m_sqrMagnitude; }
     double magnitude() const { return m_magnitude; }
     double dx() const { return m_dx; }
@@ -165,7 +204,8 @@ struct Vector4_ {
     explicit operator Vector3_() const { return Vector3_(m_x, m_y, m_z); }
     explicit operator Vector2_() const { return Vector2_(m_x, m_y); }
     engine::Vector4 ToEngine() const {
-        return engine::Vector4(static_cast<float>(m_x), static_cast<float>(m_y), static_cast<float>(m_z), static_cast<float>(m_w));
+        return engine::Vector4(static_cast<float>(m_x), static_cast<float>(m_y), static_cast<float>(m_z),
+                               static_cast<float>(m_w));
     }
 
 private:
@@ -182,7 +222,8 @@ private:
         }
     }
 
-    double m_x = 0, m_y = 0, m_z = 0, m_w = 0, m_sqrMagnitude = 0, m_magnitude = 0, m_dx = 0, m_dy = 0, m_dz = 0, m_dw = 0;
+    double m_x = 0, m_y = 0, m_z = 0, m_w = 0, m_sqrMagnitude = 0, m_magnitude = 0, m_dx = 0, m_dy = 0, m_dz = 0,
+           m_dw = 0;
 };
 
 inline const Vector2_ Vector2_::zero{};

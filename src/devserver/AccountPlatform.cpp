@@ -49,7 +49,10 @@ Reply LoggedIn(DevStore& store, const Account& a, const GameAddress& game) {
     if (ticket.empty()) return Code(kBadRequest);
     return Answer(json{{"code", 0},
                        {"data",
-                        {{"valid_time", 600}, {"tick", ticket}, {"acc_id", a.id}, {"acc_name", a.name},
+                        {{"valid_time", 600},
+                         {"tick", ticket},
+                         {"acc_id", a.id},
+                         {"acc_name", a.name},
                          {"server", {{"host", game.host}, {"port", game.port}}}}}});
 }
 
@@ -65,7 +68,8 @@ std::string PlatformSigning::Sign(const std::string& text) {
     }
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), k.data(), static_cast<int>(k.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length))
+    if (!HMAC(EVP_sha256(), k.data(), static_cast<int>(k.size()), reinterpret_cast<const unsigned char*>(text.data()),
+              text.size(), mac, &length))
         return {};
     static const char* digits = "0123456789abcdef";
     std::string out;
@@ -140,26 +144,38 @@ void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, cons
         const std::string signature = PlatformSigning::Sign(number + "&" + amount + "&" + Text(*j, "extInfo"));
         return Answer(json{{"code", 0},
                            {"data",
-                            {{"respCode", "200"}, {"signMethod", "HMAC-SHA256"}, {"accessKey", signature.substr(0, 32)}, {"orderAmount", amount},
-                             {"orderNumber", "V" + number}, {"respMsg", "ok"}, {"signature", signature}}}});
+                            {{"respCode", "200"},
+                             {"signMethod", "HMAC-SHA256"},
+                             {"accessKey", signature.substr(0, 32)},
+                             {"orderAmount", amount},
+                             {"orderNumber", "V" + number},
+                             {"respMsg", "ok"},
+                             {"signature", signature}}}});
     });
     server.Route("/sdk/order/jl", [](const engine::LocalHttpServer::Request& req) {
         auto j = Body(req);
         if (!j) return Code(kBadRequest);
         const std::string number = Text(*j, "out_order_no");
         if (number.empty()) return Code(kBadInput);
-        const std::string signature = PlatformSigning::Sign(number + "&" + Text(*j, "total_fee") + "&" + Text(*j, "user_id"));
+        const std::string signature =
+            PlatformSigning::Sign(number + "&" + Text(*j, "total_fee") + "&" + Text(*j, "user_id"));
         return Answer(json{{"code", 0},
                            {"data",
-                            {{"status", "200010000"}, {"description", "ok"}, {"order_no", "J" + number}, {"api_key", signature},
-                             {"user_id", Text(*j, "user_id")}, {"out_order_no", number}, {"submit_time", Text(*j, "submit_time")}}}});
+                            {{"status", "200010000"},
+                             {"description", "ok"},
+                             {"order_no", "J" + number},
+                             {"api_key", signature},
+                             {"user_id", Text(*j, "user_id")},
+                             {"out_order_no", number},
+                             {"submit_time", Text(*j, "submit_time")}}}});
     });
     server.Route("/user/bind", [&store](const engine::LocalHttpServer::Request& req) {
         auto j = Body(req);
         if (!j) return Code(kBadRequest);
         auto it = j->find("account");
         const std::string name = Text(*j, "new_name"), digest = Text(*j, "password");
-        if (it == j->end() || !it->is_number_unsigned() || !ValidName(name) || !ValidDigest(digest)) return Code(kBadInput);
+        if (it == j->end() || !it->is_number_unsigned() || !ValidName(name) || !ValidDigest(digest))
+            return Code(kBadInput);
         const auto r = store.Bind(it->get<uint32_t>(), name, digest);
         return Code(r == DevStore::Result::Ok ? 0 : r == DevStore::Result::Exists ? kTaken : kNoAccount);
     });

@@ -14,8 +14,11 @@ void RegisterAnnouncementAnswers(GameServer& server) {
         auto b = Make<net::PBulletin>();
         b->id = 1;
         b->type = 1;
-        b->content = "&Welcome&Development server&&&Welcome&This server runs on your own machine; its accounts and roles stay in its state folder.";
-        const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        b->content =
+            "&Welcome&Development server&&&Welcome&This server runs on your own machine; its accounts and roles stay in its state folder.";
+        const auto now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         b->openTime = static_cast<uint32_t>(now);
         b->endTime = static_cast<uint32_t>(now + 24 * 3600);
         r->bulletins.push_back(b);

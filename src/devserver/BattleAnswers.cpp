@@ -22,7 +22,8 @@ void RegisterBattleAnswers(GameServer& server) {
         r->stageId = m.taskId;
         r->isFirst = 1;
         c.Send(*r);
-        server.Note("chase start " + std::to_string(m.taskId) + " for account " + std::to_string(c.account.value_or(0)));
+        server.Note("chase start " + std::to_string(m.taskId) + " for account " +
+                    std::to_string(c.account.value_or(0)));
     });
     // A result is taken as the client reports it: a success wins three stars and the reward, anything else none.
     server.On<net::CsChaseTaskOver>([&server](Client& c, net::CsChaseTaskOver& m) {

@@ -16,7 +16,8 @@ constexpr int kIterations = 20000;
 constexpr int64_t kTicketSeconds = 600;
 
 int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string Hex(const unsigned char* p, std::size_t n) {
@@ -57,8 +58,9 @@ std::string RandomHex(std::size_t bytes) {
 
 std::string SlowHash(const std::string& text, const std::string& salt) {
     unsigned char out[32];
-    if (PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                          static_cast<int>(salt.size()), kIterations, EVP_sha256(), sizeof out, out) != 1)
+    if (PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          kIterations, EVP_sha256(), sizeof out, out) != 1)
         return {};
     return Hex(out, sizeof out);
 }
@@ -82,15 +84,20 @@ bool DevStore::Open(const std::string& folder, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
-    const bool ok = Exec("PRAGMA journal_mode=WAL") &&
-                    Exec("CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT UNIQUE NOT NULL,"
-                         " guest INTEGER NOT NULL, salt TEXT NOT NULL, hash TEXT NOT NULL)") &&
-                    Exec("CREATE TABLE IF NOT EXISTS tickets (ticket TEXT PRIMARY KEY, account INTEGER NOT NULL, expires INTEGER NOT NULL)") &&
-                    Exec("CREATE TABLE IF NOT EXISTS roles (id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER UNIQUE NOT NULL,"
-                         " name TEXT UNIQUE NOT NULL, gender INTEGER, proto INTEGER, level INTEGER, exp INTEGER, coin INTEGER,"
-                         " diamond INTEGER, created INTEGER)") &&
-                    Exec("CREATE TABLE IF NOT EXISTS role_state (role INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
-                         " PRIMARY KEY (role, key))");
+    const bool ok =
+        Exec("PRAGMA journal_mode=WAL") &&
+        Exec(
+            "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT UNIQUE NOT NULL,"
+            " guest INTEGER NOT NULL, salt TEXT NOT NULL, hash TEXT NOT NULL)") &&
+        Exec(
+            "CREATE TABLE IF NOT EXISTS tickets (ticket TEXT PRIMARY KEY, account INTEGER NOT NULL, expires INTEGER NOT NULL)") &&
+        Exec(
+            "CREATE TABLE IF NOT EXISTS roles (id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER UNIQUE NOT NULL,"
+            " name TEXT UNIQUE NOT NULL, gender INTEGER, proto INTEGER, level INTEGER, exp INTEGER, coin INTEGER,"
+            " diamond INTEGER, created INTEGER)") &&
+        Exec(
+            "CREATE TABLE IF NOT EXISTS role_state (role INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+            " PRIMARY KEY (role, key))");
     if (!ok) error = std::string("cannot set up ") + path + ": " + sqlite3_errmsg(m_db);
     return ok;
 }
@@ -120,7 +127,8 @@ DevStore::Result DevStore::Authenticate(const std::string& name, const std::stri
     auto a = FindAccount(name, &salt, &hash);
     if (!a || a->guest) return Result::NoAccount;
     const std::string given = SlowHash(digest, salt);
-    if (given.size() != hash.size() || CRYPTO_memcmp(given.data(), hash.data(), hash.size()) != 0) return Result::WrongPassword;
+    if (given.size() != hash.size() || CRYPTO_memcmp(given.data(), hash.data(), hash.size()) != 0)
+        return Result::WrongPassword;
     out = *a;
     return Result::Ok;
 }
@@ -195,8 +203,15 @@ std::optional<Role> DevStore::RoleOf(uint32_t accountId) {
 DevStore::Result DevStore::CreateRole(Role& role) {
     std::lock_guard lock(m_mutex);
     role.createdAt = Now();
-    Stmt q(m_db, "INSERT INTO roles (account, name, gender, proto, level, exp, coin, diamond, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    q.Int(1, role.accountId).Text(2, role.name).Int(3, role.gender).Int(4, role.proto).Int(5, role.level).Int(6, role.exp);
+    Stmt q(
+        m_db,
+        "INSERT INTO roles (account, name, gender, proto, level, exp, coin, diamond, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    q.Int(1, role.accountId)
+        .Text(2, role.name)
+        .Int(3, role.gender)
+        .Int(4, role.proto)
+        .Int(5, role.level)
+        .Int(6, role.exp);
     q.Int(7, role.coin).Int(8, role.diamond).Int(9, role.createdAt);
     const int rc = q.Step();
     if (rc == SQLITE_CONSTRAINT) return Result::Exists;
@@ -208,7 +223,11 @@ DevStore::Result DevStore::CreateRole(Role& role) {
 bool DevStore::UpdateRole(const Role& role) {
     std::lock_guard lock(m_mutex);
     Stmt q(m_db, "UPDATE roles SET level = ?, exp = ?, coin = ?, diamond = ? WHERE id = ?");
-    q.Int(1, role.level).Int(2, role.exp).Int(3, role.coin).Int(4, role.diamond).Int(5, static_cast<int64_t>(role.roleId));
+    q.Int(1, role.level)
+        .Int(2, role.exp)
+        .Int(3, role.coin)
+        .Int(4, role.diamond)
+        .Int(5, static_cast<int64_t>(role.roleId));
     return q.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
 }
 
@@ -222,7 +241,9 @@ std::optional<std::string> DevStore::LoadState(uint64_t roleId, const std::strin
 
 bool DevStore::SaveState(uint64_t roleId, const std::string& key, const std::string& value) {
     std::lock_guard lock(m_mutex);
-    Stmt q(m_db, "INSERT INTO role_state (role, key, value) VALUES (?, ?, ?) ON CONFLICT (role, key) DO UPDATE SET value = excluded.value");
+    Stmt q(
+        m_db,
+        "INSERT INTO role_state (role, key, value) VALUES (?, ?, ?) ON CONFLICT (role, key) DO UPDATE SET value = excluded.value");
     q.Int(1, static_cast<int64_t>(roleId)).Text(2, key).Text(3, value);
     return q.Step() == SQLITE_DONE;
 }

@@ -80,7 +80,9 @@ void GameServer::RegisterHandlers() {
     On<net::CsPing>([](Client& c, net::CsPing&) {
         auto r = Make<net::ScPing>();
         r->type = 0;
-        r->timestamp = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+        r->timestamp = static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
         c.Send(*r);
     });
     On<net::CsLogin>([this](Client& c, net::CsLogin& m) {
@@ -95,7 +97,8 @@ void GameServer::RegisterHandlers() {
         c.account = *account;
         c.role = m_store.RoleOf(*account);
         r->result = c.role ? 0 : 1;
-        Note("account " + std::to_string(*account) + (c.role ? " logged in with role " + c.role->name : " logged in without a role"));
+        Note("account " + std::to_string(*account) +
+             (c.role ? " logged in with role " + c.role->name : " logged in without a role"));
         c.Send(*r);
     });
     On<net::CsCreateRole>([this](Client& c, net::CsCreateRole& m) {

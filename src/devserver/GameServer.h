@@ -79,7 +79,7 @@ public:
 
     static constexpr int32_t kMinNameLength = 2;
     static constexpr int32_t kMaxNameLength = 11;
-    static constexpr int kSendTimeoutSeconds = 2;        // then a client that does not read is dropped
+    static constexpr int kSendTimeoutSeconds = 2;       // then a client that does not read is dropped
     static constexpr std::size_t kMaxLogLines = 20000;  // the newest kept
 
 private:

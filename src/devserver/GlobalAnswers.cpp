@@ -102,8 +102,8 @@ void RegisterGlobalAnswers(GameServer& server) {
         Client* inviter = standing ? server.EnteredClient(m.roleId) : nullptr;
         answer->result = inviter ? 0 : 1;
         c.Send(*answer);
-        server.Note("role " + std::to_string(c.role->roleId) + " accepted the invitation of " + std::to_string(m.roleId) + ": " +
-                    std::to_string(answer->result));
+        server.Note("role " + std::to_string(c.role->roleId) + " accepted the invitation of " +
+                    std::to_string(m.roleId) + ": " + std::to_string(answer->result));
         if (!inviter) return;
         // The room itself is not served here: the pairing names its key only.
         auto paired = Make<net::ScMatchInviteSuccess>();
@@ -120,7 +120,8 @@ void RegisterGlobalAnswers(GameServer& server) {
     server.On<net::CsRefuseInvite>([&server, invitations](Client& c, net::CsRefuseInvite& m) {
         if (!c.entered || !c.role) return;
         invitations->open.erase({c.role->roleId, m.roleId});
-        server.Note("role " + std::to_string(c.role->roleId) + " refused the invitation of " + std::to_string(m.roleId));
+        server.Note("role " + std::to_string(c.role->roleId) + " refused the invitation of " +
+                    std::to_string(m.roleId));
         if (Client* inviter = server.EnteredClient(m.roleId)) {
             auto refused = Make<net::ScRefuseInvite>();
             refused->roleId = c.role->roleId;

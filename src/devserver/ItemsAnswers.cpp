@@ -22,7 +22,6 @@ namespace devserver {
 
 namespace {
 
-
 // One held item as the server keeps it.
 struct Held {
     uint64_t id = 0;
@@ -79,7 +78,9 @@ struct Tables {
 
 // The names of the kinds and slots the answers tell apart, by number as well.
 std::string KindName(std::string v) {
-    static const std::map<std::string, std::string> numbers = {{"1", "Weapon"}, {"3", "FashionCloth"}, {"10", "IntentyProp"}};
+    static const std::map<std::string, std::string> numbers = {{"1", "Weapon"},
+                                                               {"3", "FashionCloth"},
+                                                               {"10", "IntentyProp"}};
     const auto it = numbers.find(v);
     return it == numbers.end() ? v : it->second;
 }
@@ -105,22 +106,33 @@ Tables LoadTables(const std::string& folder) {
     pugi::xml_document doc;
     if (ReadDocument(folder, "config_propiteminfos.xml", doc))
         for (const auto& i : doc.child("config").children("item"))
-            t.items[i.attribute("ID").as_int()] = {KindName(i.attribute("itemType").as_string()), i.attribute("subType").as_int(),
+            t.items[i.attribute("ID").as_int()] = {KindName(i.attribute("itemType").as_string()),
+                                                   i.attribute("subType").as_int(),
                                                    i.attribute("swallowedExpr").as_uint()};
     if (ReadDocument(folder, "config_intentifyequipinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item"))
-            t.strength.push_back({SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(), i.attribute("exp").as_int(),
-                                  i.attribute("costNumber").as_int()});
+            t.strength.push_back({SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(),
+                                  i.attribute("exp").as_int(), i.attribute("costNumber").as_int()});
     if (ReadDocument(folder, "config_evolveequipinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
-            AdvanceRow row{SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(), i.attribute("costNumber").as_int(), {}};
-            Members(i, "materials", [&](const pugi::xml_node& m) { row.materials.push_back({m.attribute("propId").as_int(), m.attribute("num").as_uint()}); });
+            AdvanceRow row{SlotName(i.attribute("type").as_string()),
+                           i.attribute("level").as_int(),
+                           i.attribute("costNumber").as_int(),
+                           {}};
+            Members(i, "materials", [&](const pugi::xml_node& m) {
+                row.materials.push_back({m.attribute("propId").as_int(), m.attribute("num").as_uint()});
+            });
             t.advance.push_back(std::move(row));
         }
     if (ReadDocument(folder, "config_compounds.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
-            Recipe r{i.attribute("sourceTypeId").as_int(), i.attribute("sourceNum").as_int(), i.attribute("coin").as_int(), {}};
-            Members(i, "items", [&](const pugi::xml_node& m) { r.items.push_back({m.attribute("itemId").as_int(), m.attribute("count").as_int()}); });
+            Recipe r{i.attribute("sourceTypeId").as_int(),
+                     i.attribute("sourceNum").as_int(),
+                     i.attribute("coin").as_int(),
+                     {}};
+            Members(i, "items", [&](const pugi::xml_node& m) {
+                r.items.push_back({m.attribute("itemId").as_int(), m.attribute("count").as_int()});
+            });
             t.compounds[i.attribute("ID").as_int()] = std::move(r);
         }
     return t;
@@ -132,8 +144,9 @@ std::string Write(const Bag& bag) {
     std::ostringstream out;
     out << "next " << bag.nextId << "\n";
     for (const auto& h : bag.items)
-        out << h.id << ' ' << h.type << ' ' << h.num << ' ' << h.worn << ' ' << h.lock << ' ' << h.strength << ' ' << h.strengthExpr << ' '
-            << h.advance << ' ' << h.level << ' ' << h.expr << ' ' << h.star << ' ' << h.suit << "\n";
+        out << h.id << ' ' << h.type << ' ' << h.num << ' ' << h.worn << ' ' << h.lock << ' ' << h.strength << ' '
+            << h.strengthExpr << ' ' << h.advance << ' ' << h.level << ' ' << h.expr << ' ' << h.star << ' ' << h.suit
+            << "\n";
     return out.str();
 }
 
@@ -149,7 +162,8 @@ std::optional<Bag> Parse(const std::string& text) {
         Held h;
         uint32_t type = 0;
         int worn = 0;
-        if (!(l >> h.id >> type >> h.num >> worn >> h.lock >> h.strength >> h.strengthExpr >> h.advance >> h.level >> h.expr >> h.star >> h.suit))
+        if (!(l >> h.id >> type >> h.num >> worn >> h.lock >> h.strength >> h.strengthExpr >> h.advance >> h.level >>
+              h.expr >> h.star >> h.suit))
             continue;
         if (type > 0xFFFF || h.id == 0) continue;
         h.type = static_cast<uint16_t>(type);
@@ -193,7 +207,8 @@ Bag StartingBag(const Tables& t, int32_t proto) {
             break;
         }
     add(weapon, 1, true);
-    for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{{3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}})
+    for (const auto& [type, num] :
+         std::vector<std::pair<int32_t, uint32_t>>{{3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}})
         add(type, num, false);
     return bag;
 }
@@ -237,7 +252,9 @@ int64_t Cost(const Tables& t, const std::string& slot, int64_t exp) {
             continue;
         }
         if (r.exp > previous)
-            sum += static_cast<int64_t>(std::nearbyint(static_cast<float>(exp - previous) / static_cast<float>(r.exp - previous) * static_cast<float>(r.costNumber)));
+            sum += static_cast<int64_t>(
+                std::nearbyint(static_cast<float>(exp - previous) / static_cast<float>(r.exp - previous) *
+                               static_cast<float>(r.costNumber)));
         break;
     }
     return sum;
@@ -327,7 +344,8 @@ public:
                 Held* h = bag.Find(id);
                 if (on)
                     for (auto& other : bag.items)
-                        if (other.worn && other.id != id && Slot(m_tables, other.type) == Slot(m_tables, h->type)) other.worn = false;
+                        if (other.worn && other.id != id && Slot(m_tables, other.type) == Slot(m_tables, h->type))
+                            other.worn = false;
                 h->worn = on;
             }
             Save(c, bag);
@@ -399,7 +417,8 @@ public:
         if (reply->result == 0) {
             // The cap is the next advance level, or the current level while its advance is due.
             const uint32_t level = item->strength;
-            uint32_t capLevel = level > 0 && level % 10 == 0 && item->advance < level / 10 ? level : level - level % 10 + 10;
+            uint32_t capLevel =
+                level > 0 && level % 10 == 0 && item->advance < level / 10 ? level : level - level % 10 + 10;
             int32_t maxLevel = -1;
             for (const auto& r : m_tables.strength)
                 if (r.slot == slot) maxLevel = std::max(maxLevel, r.level);
@@ -416,7 +435,8 @@ public:
             item = bag.Find(itemId);
             uint32_t reached = 0;
             for (const auto& r : m_tables.strength)
-                if (r.slot == slot && r.exp <= total) reached = std::max<uint32_t>(reached, static_cast<uint32_t>(std::max(r.level, 0)));
+                if (r.slot == slot && r.exp <= total)
+                    reached = std::max<uint32_t>(reached, static_cast<uint32_t>(std::max(r.level, 0)));
             item->strength = reached;
             item->strengthExpr = static_cast<uint32_t>(total - LevelExp(m_tables, slot, reached));
             Save(c, bag);

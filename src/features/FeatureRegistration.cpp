@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#define FEATURE(ns, Name)   \
-    namespace ns {          \
-    void Register##Name();  \
-    void Reset##Name();     \
+#define FEATURE(ns, Name)  \
+    namespace ns {         \
+    void Register##Name(); \
+    void Reset##Name();    \
     }
 #include "features/Features.def"
 #undef FEATURE

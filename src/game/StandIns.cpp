@@ -46,14 +46,16 @@ void Window(const char* what, const std::string& name) {
 
 // The role-creation story's windows, in order; each one's continuation opens the next.
 void OpenRoleWindow(std::size_t index) {
-    static const char* const kOrder[] = {login::Window_Sex::kName, login::Window_Profession::kName, login::Window_Name::kName};
+    static const char* const kOrder[] = {login::Window_Sex::kName, login::Window_Profession::kName,
+                                         login::Window_Name::kName};
     if (index >= std::size(kOrder)) {
         if (auto m = login::Module_Login::instance()) m->GoHome(false);
         return;
     }
     Window("open", kOrder[index]);
     ui::Window::ShowAsync(kOrder[index], [index](const std::shared_ptr<ui::Window>& w) {
-        if (auto s = std::dynamic_pointer_cast<login::IBackToStory>(w)) s->onBackToStory = [index] { OpenRoleWindow(index + 1); };
+        if (auto s = std::dynamic_pointer_cast<login::IBackToStory>(w))
+            s->onBackToStory = [index] { OpenRoleWindow(index + 1); };
     });
 }
 
@@ -66,7 +68,9 @@ uint64_t PlayerId() {
 
 const std::vector<std::string>& WindowRequests() { return Windows(); }
 
-std::vector<core::PacketHandlerInfo> CampaignStandIn::PacketHandlers() { return {CORE_PACKET_HANDLER(CampaignStandIn, _Packet)}; }
+std::vector<core::PacketHandlerInfo> CampaignStandIn::PacketHandlers() {
+    return {CORE_PACKET_HANDLER(CampaignStandIn, _Packet)};
+}
 
 void CampaignStandIn::_Packet(net::ScChaseTaskStart& p) {
     if (p.result != 0) return;
@@ -88,20 +92,22 @@ void RegisterStandIns() {
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };
     // Real creatures answer for themselves; the stand-in for the rest.
     using combat::Creature;
-    BattleCreatures::teamIndex.Set(
-        [standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->teamIndex : Creature::BattleTeamIndex(o); });
-    BattleCreatures::bulletCount.Set(
-        [standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->bulletCount : Creature::BattleBulletCount(o); });
-    BattleCreatures::alive.Set([standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->alive : Creature::BattleAlive(o); });
+    BattleCreatures::teamIndex.Set([standIn](const core::LogicObject& o) {
+        return standIn(o) ? standIn(o)->teamIndex : Creature::BattleTeamIndex(o);
+    });
+    BattleCreatures::bulletCount.Set([standIn](const core::LogicObject& o) {
+        return standIn(o) ? standIn(o)->bulletCount : Creature::BattleBulletCount(o);
+    });
+    BattleCreatures::alive.Set(
+        [standIn](const core::LogicObject& o) { return standIn(o) ? standIn(o)->alive : Creature::BattleAlive(o); });
     RoomServices::roleId.Set(&PlayerId);
-    RoomServices::showText.Set([](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
+    RoomServices::showText.Set(
+        [](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
     RoomServices::defaultTimeLimit.Set([] { return action::CombatConfig::sdefaultTimeLimit(); });
     // Character growth: the skill levels.
     action::MoveSetAssets::skillLevel.Set([](int32_t) { return kNoSkillLevel; });
 }
 
-void ResetStandIns() {
-    Windows().clear();
-}
+void ResetStandIns() { Windows().clear(); }
 
 }  // namespace game

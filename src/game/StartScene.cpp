@@ -43,7 +43,8 @@ std::shared_ptr<engine::Camera> MainCamera() {
     go->SetTag("MainCamera");
     engine::DontDestroyOnLoad(go);
     auto camera = go->AddComponent<engine::Camera>();
-    go->AddComponent<settings::PostProcessingBehaviour>()->profile = std::make_shared<settings::PostProcessingProfile>();
+    go->AddComponent<settings::PostProcessingBehaviour>()->profile =
+        std::make_shared<settings::PostProcessingProfile>();
     go->AddComponent<settings::FastMobileBloomDOF>();
     go->AddComponent<settings::ColorCorrectionLookup>();
     return camera;

@@ -33,8 +33,8 @@ struct StartScene {
     std::shared_ptr<engine::EventSystem> eventSystem;
     std::shared_ptr<engine::GameObject> launch;  // "launch": the launcher and what it shows
     std::shared_ptr<boot::Launcher> launcher;
-    std::shared_ptr<engine::Text> info;          // the status line
-    std::shared_ptr<engine::Slider> progress;    // the bar
+    std::shared_ptr<engine::Text> info;        // the status line
+    std::shared_ptr<engine::Slider> progress;  // the bar
 };
 
 // Builds the scene in the running engine; the launch starts with its next frames.

@@ -27,7 +27,8 @@ HookAudit AuditHooks() {
         return std::any_of(kWaiting.begin(), kWaiting.end(), [&](const WaitingHook& w) { return w.hook == name; });
     };
     for (size_t i = 1; i < all.size(); ++i)
-        if (all[i] == all[i - 1] && (audit.duplicated.empty() || audit.duplicated.back() != all[i])) audit.duplicated.push_back(all[i]);
+        if (all[i] == all[i - 1] && (audit.duplicated.empty() || audit.duplicated.back() != all[i]))
+            audit.duplicated.push_back(all[i]);
     audit.bound = static_cast<int>(all.size() - unbound.size());
     audit.waiting = static_cast<int>(unbound.size());
     for (const auto& name : unbound)

@@ -22,7 +22,7 @@ struct HookAudit {
     int waiting = 0;
     std::vector<std::string> unlisted;  // unbound and not in the table
     std::vector<std::string> listedButBound;
-    std::vector<std::string> unknown;  // in the table, but no hook has that name
+    std::vector<std::string> unknown;     // in the table, but no hook has that name
     std::vector<std::string> duplicated;  // two live hooks of one name
 };
 // Checks the registry against the table; meaningful after RegisterAll().

@@ -87,10 +87,12 @@ void Level::CreateEnvironmentComponents(engine::Scene& scene) {
         return;
     }
     const auto roots = scene.roots();
-    if (roots.size() > 1) core::Logger::LogWarning("Level can only have one root object, Level: [name:{0}, map:{1}]", name, map);
+    if (roots.size() > 1)
+        core::Logger::LogWarning("Level can only have one root object, Level: [name:{0}, map:{1}]", name, map);
     std::shared_ptr<GameObject> root;
     if (roots.empty()) {
-        core::Logger::LogWarning("Could not find any root object in current level, create default. Level: [name:{0}, map:{1}]", name, map);
+        core::Logger::LogWarning(
+            "Could not find any root object in current level, create default. Level: [name:{0}, map:{1}]", name, map);
         root = GameObject::Create("levelRoot");
     } else {
         for (const auto& r : roots)
@@ -136,7 +138,9 @@ void Level::CreateEnvironmentComponents(engine::Scene& scene) {
         }
     }
     if (!m_mainCamera) {
-        core::Logger::LogWarning("Could not find any camera attached to current level, use default camera. Level: [name:{0}, map:{1}]", name, map);
+        core::Logger::LogWarning(
+            "Could not find any camera attached to current level, use default camera. Level: [name:{0}, map:{1}]", name,
+            map);
         auto main = GameObject::CreateChild(cameras, "main");
         main->transform()->SetLocalPosition({0, 0, -5});
         main->SetTag("MainCamera");
@@ -167,7 +171,8 @@ void Level::CreateEnvironmentComponents(engine::Scene& scene) {
     const engine::Vector3 at = start->position();
     if (!(at == engine::Vector3{})) {
         core::Logger::LogError("Level [{0}:{1}] has invalid startPos [{2}], please fix it in editor.", m_levelID, name,
-                               "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ")");
+                               "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) +
+                                   ")");
         const engine::Vector3 turn = start->eulerAngles();
         for (const auto& r : scene.roots()) {
             auto t = r->transform();
@@ -199,7 +204,8 @@ void Level::_SetDOFFocusTarget(const std::shared_ptr<engine::Transform>& target,
     m_dofFocusTarget = target;
     m_dofFix = fix;
     m_dofProjectToPlan = projectToPlane;
-    if (target) m_cachedDOFPosition = target->position() == engine::Vector3{} ? engine::Vector3{1, 1, 1} : engine::Vector3{};
+    if (target)
+        m_cachedDOFPosition = target->position() == engine::Vector3{} ? engine::Vector3{1, 1, 1} : engine::Vector3{};
     else m_cachedDOFPosition = {};
 }
 
@@ -220,7 +226,8 @@ bool Level::_RequestDOFFocusDistance_(const std::shared_ptr<engine::Component>& 
 
 engine::Vector3 Level::edge() const {
     const auto e = m_edge ? LevelHooks::readEdge(m_edge) : std::nullopt;
-    return e ? engine::Vector3{static_cast<float>((*e)[0]), static_cast<float>((*e)[1]), static_cast<float>((*e)[2])} : engine::Vector3{1, 0, 0};
+    return e ? engine::Vector3{static_cast<float>((*e)[0]), static_cast<float>((*e)[1]), static_cast<float>((*e)[2])}
+             : engine::Vector3{1, 0, 0};
 }
 engine::Vector2 Level::zEdge() const {
     const auto e = m_edge ? LevelHooks::readEdge(m_edge) : std::nullopt;
@@ -368,7 +375,8 @@ void Level::SetEffectMaterialFromPool(int32_t id, std::shared_ptr<engine::Materi
     m_effectMaterialPool.emplace_back(id, std::move(material));
 }
 
-std::vector<std::shared_ptr<engine::Material>> Level::GetEffectMaterialFromPool(const std::vector<std::shared_ptr<engine::Material>>& materials) const {
+std::vector<std::shared_ptr<engine::Material>> Level::GetEffectMaterialFromPool(
+    const std::vector<std::shared_ptr<engine::Material>>& materials) const {
     std::vector<std::shared_ptr<engine::Material>> out(materials.size());
     for (std::size_t i = 0; i < materials.size(); ++i)
         if (materials[i]) out[i] = GetEffectMaterialFromPool(materials[i]->GetInstanceID());
@@ -511,7 +519,9 @@ void Level::BackEffectStatic(const std::shared_ptr<GameObject>& effect) {
     if (IsLevelLive(current)) current->BackEffect(effect);
     else if (effect) engine::Destroy(effect);
 }
-bool Level::ShowHideSceneObjectsStatic(bool show) { return IsLevelLive(current) && current->ShowHideSceneObjects(show); }
+bool Level::ShowHideSceneObjectsStatic(bool show) {
+    return IsLevelLive(current) && current->ShowHideSceneObjects(show);
+}
 void Level::SetDOFFocusTarget(const std::shared_ptr<engine::Transform>& target, float fix, bool projectToPlane) {
     if (IsLevelLive(current)) current->_SetDOFFocusTarget(target, fix, projectToPlane);
 }
@@ -523,11 +533,13 @@ bool Level::RequestDOFFocusDistance(const std::shared_ptr<engine::Component>& po
 void Level::AppednPreloadObjectStatic(const std::string& assetName, std::shared_ptr<engine::AssetObject> asset) {
     if (current) current->AppednPreloadObject(assetName, std::move(asset));
 }
-engine::RoutineHandle Level::PrepareAssetsStatic(std::vector<std::string>& assets, std::function<void(bool)> onComplete) {
+engine::RoutineHandle Level::PrepareAssetsStatic(std::vector<std::string>& assets,
+                                                 std::function<void(bool)> onComplete) {
     if (!current) return {};
     return current->StartCoroutine(current->PrepareAssets(&assets, std::move(onComplete)));
 }
-engine::RoutineHandle Level::PrepareAssetStatic(const std::string& assetName, std::function<void(const PreloadObject*)> onComplete) {
+engine::RoutineHandle Level::PrepareAssetStatic(const std::string& assetName,
+                                                std::function<void(const PreloadObject*)> onComplete) {
     if (!current) return {};
     return current->StartCoroutine(current->PrepareAsset(assetName, std::move(onComplete)));
 }

@@ -50,18 +50,24 @@ namespace level {
 // What a level uses of the layers above it; unbound hooks mean none of that service.
 struct LevelHooks {
     // The edge component of the start point, got or added; its bounds (left, right, fix, up, down) read and set.
-    static inline core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> attachEdge{"LevelHooks::attachEdge"};
-    static inline core::Hook<std::optional<std::array<double, 5>>(const std::shared_ptr<engine::Component>&)> readEdge{"LevelHooks::readEdge"};
-    static inline core::Hook<void(const std::shared_ptr<engine::Component>&, std::optional<double> left, std::optional<double> right)>
+    static inline core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> attachEdge{
+        "LevelHooks::attachEdge"};
+    static inline core::Hook<std::optional<std::array<double, 5>>(const std::shared_ptr<engine::Component>&)> readEdge{
+        "LevelHooks::readEdge"};
+    static inline core::Hook<void(const std::shared_ptr<engine::Component>&, std::optional<double> left,
+                                  std::optional<double> right)>
         writeEdge{"LevelHooks::writeEdge"};
     // The scene-effect component of "effects", got or added.
-    static inline core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)> attachEffect{"LevelHooks::attachEffect"};
+    static inline core::Hook<std::shared_ptr<engine::Component>(const std::shared_ptr<engine::GameObject>&)>
+        attachEffect{"LevelHooks::attachEffect"};
     // The copies each preloaded effect gets in the pool (the combat constants' default effect pool count).
     static inline core::Hook<int32_t()> effectPoolCount{"LevelHooks::effectPoolCount"};
     // The materials of an effect's invert helper, got or added and initialised.
-    static inline core::Hook<std::vector<std::shared_ptr<engine::Material>>(const std::shared_ptr<engine::GameObject>&)> invertMaterials{"LevelHooks::invertMaterials"};
+    static inline core::Hook<std::vector<std::shared_ptr<engine::Material>>(const std::shared_ptr<engine::GameObject>&)>
+        invertMaterials{"LevelHooks::invertMaterials"};
     // An NPC's simple preload assets appended to the list.
-    static inline core::Hook<void(int32_t npcId, std::vector<std::string>& assets)> npcSimplePreloadAssets{"LevelHooks::npcSimplePreloadAssets"};
+    static inline core::Hook<void(int32_t npcId, std::vector<std::string>& assets)> npcSimplePreloadAssets{
+        "LevelHooks::npcSimplePreloadAssets"};
 };
 
 // A loaded asset the level holds: the bundle's object and, for a template, its scene object.
@@ -124,12 +130,15 @@ public:
     static bool IsLevelLive(const std::shared_ptr<Level>& level) { return level && static_cast<bool>(*level); }
 
     // --- Loading ---
-    static void Load(const std::string& name, const std::string& map, const core::LogicClass* type, const std::string& loadingWindow,
-                     std::shared_ptr<const LevelInfo> info);
-    static std::shared_ptr<engine::RoutineHandle> LoadAsync(const std::string& name, const std::string& map, const core::LogicClass* type,
-                                                            const std::string& loadingWindow, std::shared_ptr<const LevelInfo> info);
+    static void Load(const std::string& name, const std::string& map, const core::LogicClass* type,
+                     const std::string& loadingWindow, std::shared_ptr<const LevelInfo> info);
+    static std::shared_ptr<engine::RoutineHandle> LoadAsync(const std::string& name, const std::string& map,
+                                                            const core::LogicClass* type,
+                                                            const std::string& loadingWindow,
+                                                            std::shared_ptr<const LevelInfo> info);
     template <class T>
-    static void Load(const std::string& name, const std::string& map, const std::string& loadingWindow, std::shared_ptr<const LevelInfo> info) {
+    static void Load(const std::string& name, const std::string& map, const std::string& loadingWindow,
+                     std::shared_ptr<const LevelInfo> info) {
         Request(name, map, &core::LogicClassOf<T>(), loadingWindow, std::move(info), false);
     }
     template <class T>
@@ -154,8 +163,10 @@ public:
     static bool RequestDOFFocusDistance(const std::shared_ptr<engine::Component>& post, float& distance, bool force);
     static void AppednPreloadObjectStatic(const std::string& assetName, std::shared_ptr<engine::AssetObject> asset);
     // Started on the current level (none, and nothing runs, without one).
-    static engine::RoutineHandle PrepareAssetsStatic(std::vector<std::string>& assets, std::function<void(bool)> onComplete);
-    static engine::RoutineHandle PrepareAssetStatic(const std::string& assetName, std::function<void(const PreloadObject*)> onComplete);
+    static engine::RoutineHandle PrepareAssetsStatic(std::vector<std::string>& assets,
+                                                     std::function<void(bool)> onComplete);
+    static engine::RoutineHandle PrepareAssetStatic(const std::string& assetName,
+                                                    std::function<void(const PreloadObject*)> onComplete);
 
     // --- Instance ---
     const std::shared_ptr<engine::GameObject>& root() const { return m_root; }
@@ -220,7 +231,8 @@ public:
     bool ShowHideSceneObjects(bool show);
     std::shared_ptr<engine::Material> GetEffectMaterialFromPool(int32_t id) const;
     void SetEffectMaterialFromPool(int32_t id, std::shared_ptr<engine::Material> material);
-    std::vector<std::shared_ptr<engine::Material>> GetEffectMaterialFromPool(const std::vector<std::shared_ptr<engine::Material>>& materials) const;
+    std::vector<std::shared_ptr<engine::Material>> GetEffectMaterialFromPool(
+        const std::vector<std::shared_ptr<engine::Material>>& materials) const;
     std::size_t effectMaterialCount() const { return m_effectMaterialPool.size(); }
 
     engine::Routine PrepareAssets(std::vector<std::string>* assets, std::function<void(bool)> onComplete);
@@ -258,8 +270,9 @@ public:
     void OnDestroy() override;
 
 protected:
-    static void Request(const std::string& name, const std::string& map, const core::LogicClass* type, const std::string& loadingWindow,
-                        std::shared_ptr<const LevelInfo> info, bool async, std::shared_ptr<engine::RoutineHandle>* handle = nullptr);
+    static void Request(const std::string& name, const std::string& map, const core::LogicClass* type,
+                        const std::string& loadingWindow, std::shared_ptr<const LevelInfo> info, bool async,
+                        std::shared_ptr<engine::RoutineHandle>* handle = nullptr);
     static engine::Routine LoadRoutine(std::shared_ptr<Level> level, bool async);
     engine::Routine LoadScene(bool async);
     // A loaded asset stored under its lower-case name with its effect copies; `bundle` is listed when given.
@@ -292,7 +305,8 @@ protected:
     std::shared_ptr<settings::AudioHelper> m_audioHelper;
     std::vector<engine::RoutineHandle> m_coroutines;
     std::vector<std::shared_ptr<engine::GameObject>> m_effectPool;
-    std::vector<std::pair<int32_t, std::shared_ptr<engine::Material>>> m_effectMaterialPool;  // by original's instance ID
+    std::vector<std::pair<int32_t, std::shared_ptr<engine::Material>>>
+        m_effectMaterialPool;   // by original's instance ID
     std::string m_sceneBundle;  // the bundle the scene came from, held while the level lives
 };
 

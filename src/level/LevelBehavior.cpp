@@ -12,7 +12,9 @@ namespace level {
 
 void LevelBehavior::Awake() {
     static int key = 0;
-    core::EventManager::AddEventListener("OnResolutionChanged", core::Handler::Bind(this, &key, [this] { FixCameras(); }, "FixCameras"));
+    core::EventManager::AddEventListener("OnResolutionChanged",
+                                         core::Handler::Bind(
+                                             this, &key, [this] { FixCameras(); }, "FixCameras"));
 }
 
 void LevelBehavior::level(const std::shared_ptr<Level>& value) {
@@ -29,7 +31,8 @@ void LevelBehavior::FixCameras() {
     if (!lv || !lv->root()) return;
     auto cameras = lv->root()->FindChild("cameras");
     if (!cameras) return;
-    for (const auto& camera : cameras->GetComponentsInChildren<engine::Camera>(true)) ui::UIManager::FixCameraRect(camera);
+    for (const auto& camera : cameras->GetComponentsInChildren<engine::Camera>(true))
+        ui::UIManager::FixCameraRect(camera);
 }
 
 void LevelBehavior::OnDestroy() {

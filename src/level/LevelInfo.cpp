@@ -14,7 +14,8 @@ void LevelInfo::OnLoad() {
             if (!util::IsWhiteSpace(m)) validMaps.push_back(m);
     if (validMaps.empty()) {
         const char* fallback = ID == 0 ? "level_login" : "level_home";
-        core::Logger::LogWarning("Level config [{0}:{1}] dose not have a valid map assigned, use {2}.", ID, name, fallback);
+        core::Logger::LogWarning("Level config [{0}:{1}] dose not have a valid map assigned, use {2}.", ID, name,
+                                 fallback);
         validMaps.emplace_back(fallback);
     }
     if (script.empty()) {
@@ -67,7 +68,8 @@ std::shared_ptr<void> LevelLoader::LoadLevel(const LevelInfo* info, bool async) 
     if (!info) return nullptr;
     const std::string map = info->SelectMap();
     if (map.empty()) {
-        core::Logger::LogInfo("Could not load level [ID:{0}, name:{1}], level must have a map assigned.", info->ID, info->name);
+        core::Logger::LogInfo("Could not load level [ID:{0}, name:{1}], level must have a map assigned.", info->ID,
+                              info->name);
         return nullptr;
     }
     const core::LogicClass* type = core::Game::GetType(info->script);

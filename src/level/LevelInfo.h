@@ -87,12 +87,13 @@ class LoadingInfos : public boot::ConfigOf<LoadingInfo> {};
 
 struct LevelLoader {
     // Level::Load and Level::LoadAsync: (level object name, map, class, loading window, record).
-    static inline core::Hook<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&, const LevelInfo&)>
+    static inline core::Hook<void(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
+                                  const LevelInfo&)>
         load{"LevelLoader::load"};
     // Game::GoHome: the configured home level, asynchronously.
     static inline core::Hook<void()> goHome{"LevelLoader::goHome"};
-    static inline core::Hook<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&, const std::string&,
-                                                   const LevelInfo&)>
+    static inline core::Hook<std::shared_ptr<void>(const std::string&, const std::string&, const core::LogicClass&,
+                                                   const std::string&, const LevelInfo&)>
         loadAsync{"LevelLoader::loadAsync"};
 
     // The game's loads: by record (one of its maps, its class from the name registry, its loading

@@ -69,8 +69,8 @@ struct Holding {
 
 // --- Requests ---
 
-void DelayLevelLoadInfo::Set(std::string name_, std::string map_, std::string window_, bool async_, const core::LogicClass* type_,
-                                    std::shared_ptr<const LevelInfo> info_) {
+void DelayLevelLoadInfo::Set(std::string name_, std::string map_, std::string window_, bool async_,
+                             const core::LogicClass* type_, std::shared_ptr<const LevelInfo> info_) {
     name = std::move(name_);
     map = std::move(map_);
     loadingWindow = std::move(window_);
@@ -80,8 +80,8 @@ void DelayLevelLoadInfo::Set(std::string name_, std::string map_, std::string wi
     if (!name.empty()) core::Logger::LogWarning("Level::Load: Try to load level {0} while in loading state...", name);
 }
 
-void Level::Load(const std::string& name, const std::string& map, const core::LogicClass* type, const std::string& loadingWindow,
-                 std::shared_ptr<const LevelInfo> info) {
+void Level::Load(const std::string& name, const std::string& map, const core::LogicClass* type,
+                 const std::string& loadingWindow, std::shared_ptr<const LevelInfo> info) {
     if (!type || !type->DerivesFrom<Level>()) {
         core::Logger::LogError("Invalid level type [{0}]", type ? type->name() : std::string("null"));
         return;
@@ -89,8 +89,9 @@ void Level::Load(const std::string& name, const std::string& map, const core::Lo
     Request(name, map, type, loadingWindow, std::move(info), false);
 }
 
-std::shared_ptr<engine::RoutineHandle> Level::LoadAsync(const std::string& name, const std::string& map, const core::LogicClass* type,
-                                                        const std::string& loadingWindow, std::shared_ptr<const LevelInfo> info) {
+std::shared_ptr<engine::RoutineHandle> Level::LoadAsync(const std::string& name, const std::string& map,
+                                                        const core::LogicClass* type, const std::string& loadingWindow,
+                                                        std::shared_ptr<const LevelInfo> info) {
     if (!type || !type->DerivesFrom<Level>()) {
         core::Logger::LogError("Invalid level type [{0}]", type ? type->name() : std::string("null"));
         return nullptr;
@@ -100,8 +101,9 @@ std::shared_ptr<engine::RoutineHandle> Level::LoadAsync(const std::string& name,
     return handle;
 }
 
-void Level::Request(const std::string& name, const std::string& map, const core::LogicClass* type, const std::string& loadingWindow,
-                    std::shared_ptr<const LevelInfo> info, bool async, std::shared_ptr<engine::RoutineHandle>* handle) {
+void Level::Request(const std::string& name, const std::string& map, const core::LogicClass* type,
+                    const std::string& loadingWindow, std::shared_ptr<const LevelInfo> info, bool async,
+                    std::shared_ptr<engine::RoutineHandle>* handle) {
     if (loading) {
         m_pendingLoading.Set(name, map, loadingWindow, async, type, std::move(info));
         return;
@@ -156,12 +158,14 @@ engine::Routine Level::LoadScene(bool async) {
     // needs none.
     const bool present = engine::SceneLoader::FindScene(map) != nullptr;
     if (!async) {
-        if (!present && boot::AssetManager::manifest() && boot::AssetManager::LoadAsset(map, map, engine::AssetKind::Template))
+        if (!present && boot::AssetManager::manifest() &&
+            boot::AssetManager::LoadAsset(map, map, engine::AssetKind::Template))
             m_sceneBundle = map;
         engine::SceneLoader::LoadScene(map);
         co_return;
     }
-    std::shared_ptr<boot::AssetLoadOperation> bundle = present ? nullptr : LevelLoading::StartLoad(map, engine::AssetKind::Template);
+    std::shared_ptr<boot::AssetLoadOperation> bundle =
+        present ? nullptr : LevelLoading::StartLoad(map, engine::AssetKind::Template);
     if (bundle) {
         while (!bundle->isDone()) {
             DispatchProgress(*self, bundle->progress() * 0.5f * 0.39f);
@@ -285,7 +289,8 @@ engine::Routine Level::LoadPreloadAssets() {
     std::vector<int> holderAt(m_preloadAssets.size(), -1);
     for (std::size_t h = 0; h < holders.size(); ++h) {
         auto it = std::find(m_preloadAssets.begin(), m_preloadAssets.end(), holders[h].audioName);
-        if (it != m_preloadAssets.end()) holderAt[static_cast<std::size_t>(it - m_preloadAssets.begin())] = static_cast<int>(h);
+        if (it != m_preloadAssets.end())
+            holderAt[static_cast<std::size_t>(it - m_preloadAssets.begin())] = static_cast<int>(h);
     }
     auto initialize = [&](std::size_t position, const std::shared_ptr<engine::AudioClip>& clip) {
         if (holderAt[position] >= 0) holders[static_cast<std::size_t>(holderAt[position])].Initialize(clip, self.get());
@@ -293,7 +298,9 @@ engine::Routine Level::LoadPreloadAssets() {
 
     if (IsLevelLive(current) && current != self && !current->m_preloadAssets.empty()) {
         for (auto& previous : current->m_preloadAssets) {
-            if (previous.empty() || std::find(m_preloadAssets.begin(), m_preloadAssets.end(), previous) != m_preloadAssets.end()) continue;
+            if (previous.empty() ||
+                std::find(m_preloadAssets.begin(), m_preloadAssets.end(), previous) != m_preloadAssets.end())
+                continue;
             const std::string released = previous;
             previous.clear();
             LevelLoading::ReleaseBundle(released);
@@ -334,7 +341,8 @@ engine::Routine Level::LoadPreloadAssets() {
     }
 }
 
-void PreloadAudioHolder::Initialize(const std::shared_ptr<engine::AudioClip>& clip, core::EventDispatcher* level) const {
+void PreloadAudioHolder::Initialize(const std::shared_ptr<engine::AudioClip>& clip,
+                                    core::EventDispatcher* level) const {
     for (const auto& helper : helpers) helper->Initialize(clip, level);
     for (const auto& trigger : triggers) trigger->Initialize(clip, level);
 }
@@ -384,7 +392,8 @@ engine::Routine Level::PrepareAssets(std::vector<std::string>* assets, std::func
     DistinctNames(*assets);
     while (!assets->empty()) {
         const std::string name = assets->front();
-        std::shared_ptr<boot::AssetLoadOperation> load = FindPreloadObject(name) ? nullptr : LevelLoading::StartLoad(name);
+        std::shared_ptr<boot::AssetLoadOperation> load =
+            FindPreloadObject(name) ? nullptr : LevelLoading::StartLoad(name);
         if (load) {
             Holding holding{name};
             co_await engine::Wait(load);

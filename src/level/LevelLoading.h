@@ -14,7 +14,8 @@ struct LevelLoading {
     // The component carrying the program's root (core::Root); none once it is gone.
     static std::shared_ptr<engine::Component> RootBehaviour();
     // A load of the asset of that name from the bundle of that name; none when it cannot start.
-    static std::shared_ptr<boot::AssetLoadOperation> StartLoad(const std::string& name, engine::AssetKind kind = engine::AssetKind::Any);
+    static std::shared_ptr<boot::AssetLoadOperation> StartLoad(const std::string& name,
+                                                               engine::AssetKind kind = engine::AssetKind::Any);
     // The holding a load took on the bundle given back; blank names are ignored.
     static void ReleaseBundle(const std::string& name);
 };

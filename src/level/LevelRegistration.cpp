@@ -47,27 +47,34 @@ void RegisterLevel() {
     core::Game::BindType<Level_Login>("level_login");
     core::Game::BindType<Level_3DClick>("level_3dClick");
 
-    LevelInfo::findById.Set([](int32_t id) -> const LevelInfo* { return boot::ConfigManager::Get<LevelInfo>(id).get(); });
+    LevelInfo::findById.Set(
+        [](int32_t id) -> const LevelInfo* { return boot::ConfigManager::Get<LevelInfo>(id).get(); });
     LevelInfo::findByName.Set([](const std::string& name) -> const LevelInfo* {
         return boot::ConfigManager::Find<LevelInfo>([&name](const LevelInfo& info) { return info.name == name; }).get();
     });
-    core::ObjectManager::advanceRealTime.Set([](int32_t ms) { Level::realTime = Mathd::AddWrapped(Level::realTime, ms); });
-    core::ObjectManager::advanceLevelTime.Set([](int32_t ms) { Level::levelTime = Mathd::AddWrapped(Level::levelTime, ms); });
-    core::Game::loadLevelByRecord.Set([](const LevelInfo* info, bool async) { return LevelLoader::LoadLevel(info, async); });
+    core::ObjectManager::advanceRealTime.Set(
+        [](int32_t ms) { Level::realTime = Mathd::AddWrapped(Level::realTime, ms); });
+    core::ObjectManager::advanceLevelTime.Set(
+        [](int32_t ms) { Level::levelTime = Mathd::AddWrapped(Level::levelTime, ms); });
+    core::Game::loadLevelByRecord.Set(
+        [](const LevelInfo* info, bool async) { return LevelLoader::LoadLevel(info, async); });
     core::Game::loadLevelById.Set([](int32_t id, bool async) { return LevelLoader::LoadLevel(id, async); });
     core::Game::loadLevelByName.Set([](std::string_view name, bool async) { LevelLoader::LoadLevel(name, async); });
     core::Game::currentLevel.Set([] { return Level::currentLevel(); });
-    LevelLoader::load.Set([](const std::string& name, const std::string& map, const core::LogicClass& type, const std::string& window,
+    LevelLoader::load.Set([](const std::string& name, const std::string& map, const core::LogicClass& type,
+                             const std::string& window,
                              const LevelInfo& info) { Level::Load(name, map, &type, window, Copy(info)); });
-    LevelLoader::loadAsync.Set([](const std::string& name, const std::string& map, const core::LogicClass& type, const std::string& window,
-                                  const LevelInfo& info) -> std::shared_ptr<void> {
+    LevelLoader::loadAsync.Set([](const std::string& name, const std::string& map, const core::LogicClass& type,
+                                  const std::string& window, const LevelInfo& info) -> std::shared_ptr<void> {
         return Level::LoadAsync(name, map, &type, window, Copy(info));
     });
     LevelLoader::goHome.Set([] { core::Game::LoadLevel(boot::GeneralConfigInfo::shomeLevel(), true); });
 
     // What the layers below use of the running level.
-    LevelServices::getPreloadObject.Set([](const std::string& name, bool clone) { return Level::GetPreloadObjectStatic(name, clone); });
-    LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) { return Level::GetPreloadObjectFromPoolStatic(name); });
+    LevelServices::getPreloadObject.Set(
+        [](const std::string& name, bool clone) { return Level::GetPreloadObjectStatic(name, clone); });
+    LevelServices::getPreloadObjectFromPool.Set(
+        [](const std::string& name) { return Level::GetPreloadObjectFromPoolStatic(name); });
     LevelServices::backEffect.Set([](const std::shared_ptr<engine::GameObject>& effect) {
         if (!Level::IsLevelLive(Level::current)) return false;
         Level::current->BackEffect(effect);
@@ -82,7 +89,8 @@ void RegisterLevel() {
         return Level::current->audioHelper()->globalVolume();
     });
     settings::AudioHooks::setLevelMusicVolume.Set([](float volume, float duration) {
-        if (Level::IsLevelLive(Level::current) && Level::current->audioHelper()) Level::current->audioHelper()->SetGlobalVolume(volume, duration);
+        if (Level::IsLevelLive(Level::current) && Level::current->audioHelper())
+            Level::current->audioHelper()->SetGlobalVolume(volume, duration);
     });
     settings::SettingsLevelHooks::currentIsBattle.Set([]() -> std::optional<bool> {
         if (!Level::IsLevelLive(Level::current)) return std::nullopt;
@@ -108,19 +116,20 @@ void RegisterLevel() {
         });
     });
     // Images and effects of the interface named by asset: the running level's, loaded on demand when it has none.
-    ui::UIDynamicImage::loadTexture.Set([](const std::string& name, std::function<void(const ui::UIDynamicImage::Texture&)> done) {
-        if (!Level::IsLevelLive(Level::current)) return done(nullptr);
-        Level::PrepareAssetStatic(name, [done](const PreloadObject* p) {
-            auto texture = p ? std::dynamic_pointer_cast<engine::TextureAsset>(p->asset) : nullptr;
-            done(texture ? texture->texture : nullptr);
+    ui::UIDynamicImage::loadTexture.Set(
+        [](const std::string& name, std::function<void(const ui::UIDynamicImage::Texture&)> done) {
+            if (!Level::IsLevelLive(Level::current)) return done(nullptr);
+            Level::PrepareAssetStatic(name, [done](const PreloadObject* p) {
+                auto texture = p ? std::dynamic_pointer_cast<engine::TextureAsset>(p->asset) : nullptr;
+                done(texture ? texture->texture : nullptr);
+            });
         });
-    });
-    ui::UIDynamicEffect::loadEffect.Set([](const std::string& name, std::function<void(const ui::UIDynamicEffect::Object&)> done) {
-        if (!Level::IsLevelLive(Level::current)) return done(nullptr);
-        Level::PrepareAssetStatic(name, [done](const PreloadObject* p) { done(p ? p->object : nullptr); });
-    });
+    ui::UIDynamicEffect::loadEffect.Set(
+        [](const std::string& name, std::function<void(const ui::UIDynamicEffect::Object&)> done) {
+            if (!Level::IsLevelLive(Level::current)) return done(nullptr);
+            Level::PrepareAssetStatic(name, [done](const PreloadObject* p) { done(p ? p->object : nullptr); });
+        });
     ui::Window_DefaultLoading::selectRandomInfo.Set([] { return LoadingInfo::SelectRandomInfo(); });
-
 }
 
 void ResetLevel() {

@@ -53,7 +53,9 @@ void Level_3DClick::MobilePick() {
 }
 
 void Level_3DClick::MousePick() {
-    if (!engine::Input::GetMouseButtonDown(0) || !CanChooseMonster() || !engine::EventSystem::current() || IsPointerOverUIObject()) return;
+    if (!engine::Input::GetMouseButtonDown(0) || !CanChooseMonster() || !engine::EventSystem::current() ||
+        IsPointerOverUIObject())
+        return;
     CheckRayFormPos(engine::Input::mousePosition());
 }
 
@@ -62,7 +64,8 @@ bool Level_3DClick::IsPointerOverUIObject() {
     if (!system) return false;
     // The pointer is the first finger while one is down, else the mouse.
     const engine::Vector2 at = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
-                                                               : engine::Vector2{engine::Input::mousePosition().x, engine::Input::mousePosition().y};
+                                                               : engine::Vector2{engine::Input::mousePosition().x,
+                                                                                 engine::Input::mousePosition().y};
     s_raycastResults.clear();
     system->RaycastAll(at, s_raycastResults);
     return !s_raycastResults.empty();
@@ -76,7 +79,8 @@ void Level_3DClick::CheckRayFormPos(const engine::Vector3& touchPos) {
     static std::vector<engine::RaycastHit> hits;  // main thread only; kept for its storage
     engine::Physics::RaycastAll(camera->ScreenPointToRay(touchPos), CHOOSE_MONSTER_DISTANCE, PICK_LAYER_MASK, hits);
     for (const auto& hit : hits)
-        if (hit.transform && std::find(m_hitList.begin(), m_hitList.end(), hit.transform) == m_hitList.end()) m_hitList.push_back(hit.transform);
+        if (hit.transform && std::find(m_hitList.begin(), m_hitList.end(), hit.transform) == m_hitList.end())
+            m_hitList.push_back(hit.transform);
     hits.clear();
     if (!m_hitList.empty() && !CheckSceneObjFirst()) CheckPlayers();
     m_hitList.clear();

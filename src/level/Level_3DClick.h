@@ -33,10 +33,12 @@ public:
     // Other players shown on both maps (the labyrinth and bordlands modules).
     static inline core::Hook<void(bool visible)> setPlayerVisible{"Level_3DClick::setPlayerVisible"};
     // A clicked scene object and a clicked walker ("EventClickSceneObjSuccess", "EventClickScenePlayerSuccess").
-    static inline core::Hook<void(const std::shared_ptr<engine::Transform>&)> clickSceneObj{"Level_3DClick::clickSceneObj"};
+    static inline core::Hook<void(const std::shared_ptr<engine::Transform>&)> clickSceneObj{
+        "Level_3DClick::clickSceneObj"};
     static inline core::Hook<void(const std::shared_ptr<engine::Component>&)> clickPlayer{"Level_3DClick::clickPlayer"};
     // The map walker component of an object; none when it carries none.
-    static inline core::Hook<std::shared_ptr<engine::Component>(const engine::GameObject&)> walkerOf{"Level_3DClick::walkerOf"};
+    static inline core::Hook<std::shared_ptr<engine::Component>(const engine::GameObject&)> walkerOf{
+        "Level_3DClick::walkerOf"};
 
     // The most other-player walkers a map scene creates; 0 until Init3DDefalutData has run.
     static int32_t defaultShowPlayerLimit() { return s_defaultShowPlayerLimit; }

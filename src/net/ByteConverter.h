@@ -17,9 +17,9 @@ concept WireNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, long double>;
 
 // The unsigned integer of T's width that carries T's bits.
 template <class T>
-using BitsOf = std::conditional_t<sizeof(T) == 1, uint8_t,
-               std::conditional_t<sizeof(T) == 2, uint16_t,
-               std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+using BitsOf = std::conditional_t<
+    sizeof(T) == 1, uint8_t,
+    std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
 
 // The bits with their byte order reversed on a little-endian machine: big-endian either way.
 template <class U>

@@ -311,7 +311,8 @@ std::vector<bool> Packet::ReadBooleanElements(uint16_t count) {
     if (count == 0 || !Charge(count / 8 + 1)) return values;
     const int32_t k = CheckRead(count);
     values.resize(count);
-    for (int32_t i = 0; i < k; ++i) values[static_cast<std::size_t>(i)] = m_rbytes[static_cast<std::size_t>(m_readPos + i)] == 1;
+    for (int32_t i = 0; i < k; ++i)
+        values[static_cast<std::size_t>(i)] = m_rbytes[static_cast<std::size_t>(m_readPos + i)] == 1;
     m_readPos += k;
     return values;
 }
@@ -371,9 +372,19 @@ std::string DecodeUtf8(const uint8_t* s, std::size_t n) {
         }
         std::size_t len = 0;
         uint32_t cp = 0, min = 0;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; min = 0x10000; }
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+            min = 0x10000;
+        }
         std::size_t j = 1;
         if (len != 0) {
             for (; j < len && i + j < n && (s[i + j] & 0xC0) == 0x80; ++j) cp = (cp << 6) | (s[i + j] & 0x3F);
@@ -564,7 +575,9 @@ struct WireIterator {
 
     const uint8_t* at;
     T operator*() const { return ByteConverter::Load<T>(at); }
-    T operator[](difference_type i) const { return ByteConverter::Load<T>(at + i * static_cast<difference_type>(sizeof(T))); }
+    T operator[](difference_type i) const {
+        return ByteConverter::Load<T>(at + i * static_cast<difference_type>(sizeof(T)));
+    }
     WireIterator& operator++() {
         at += sizeof(T);
         return *this;
@@ -674,10 +687,11 @@ void Packet::Reader::Bytes(std::vector<uint8_t>& out) {
 void Packet::Reader::SBytes(std::vector<int8_t>& out) {
     const uint16_t count = Number<uint16_t>();
     if (count == 0) return out.clear();
-    if (Left() < count) return Short([&] {
-        const auto bytes = m_packet.ReadByteElements(count);
-        out.assign(bytes.begin(), bytes.end());
-    });
+    if (Left() < count)
+        return Short([&] {
+            const auto bytes = m_packet.ReadByteElements(count);
+            out.assign(bytes.begin(), bytes.end());
+        });
     if (!Charge(count)) return out.clear();
     out.assign(m_cur, m_cur + count);
     m_cur += count;

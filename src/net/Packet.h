@@ -212,7 +212,9 @@ public:
     template <ByteConverter::WireNumber T>
     T ReadNumber();
     template <ByteConverter::WireNumber T>
-    std::vector<T> ReadNumberArray() { return ReadNumberElements<T>(ReadUInt16()); }
+    std::vector<T> ReadNumberArray() {
+        return ReadNumberElements<T>(ReadUInt16());
+    }
 
 private:
     template <ByteConverter::WireNumber T>
@@ -394,12 +396,14 @@ std::string DecodeUtf8(const uint8_t* bytes, std::size_t count);
 namespace detail {
 template <class T>
 inline constexpr bool kIsWireScalar =
-    std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> || std::is_same_v<T, int8_t> ||
-    std::is_same_v<T, int16_t> || std::is_same_v<T, uint16_t> || std::is_same_v<T, int32_t> ||
-    std::is_same_v<T, uint32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t> ||
-    std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string>;
-template <class T> struct IsWireType : std::bool_constant<kIsWireScalar<T>> {};
-template <class T> struct IsWireType<std::vector<T>> : std::bool_constant<kIsWireScalar<T>> {};
+    std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> || std::is_same_v<T, int8_t> || std::is_same_v<T, int16_t> ||
+    std::is_same_v<T, uint16_t> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+    std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t> || std::is_same_v<T, float> ||
+    std::is_same_v<T, double> || std::is_same_v<T, std::string>;
+template <class T>
+struct IsWireType : std::bool_constant<kIsWireScalar<T>> {};
+template <class T>
+struct IsWireType<std::vector<T>> : std::bool_constant<kIsWireScalar<T>> {};
 }  // namespace detail
 
 template <class T>
@@ -428,10 +432,10 @@ T Packet::ReadNumber() {
 // The array forms are compiled once, in Packet.cpp, for every wire number type.
 #define NET_PACKET_NUMBER_TYPES_(X) \
     X(int16_t) X(uint16_t) X(int32_t) X(uint32_t) X(int64_t) X(uint64_t) X(float) X(double)
-#define NET_PACKET_EXTERN_(T)                                                   \
-    extern template std::vector<T> Packet::ReadNumberElements<T>(uint16_t);     \
-    extern template void Packet::Writer::Numbers<T>(const std::vector<T>&);     \
-    extern template void Packet::Reader::AnyNumbers<T>(std::vector<T>&);        \
+#define NET_PACKET_EXTERN_(T)                                               \
+    extern template std::vector<T> Packet::ReadNumberElements<T>(uint16_t); \
+    extern template void Packet::Writer::Numbers<T>(const std::vector<T>&); \
+    extern template void Packet::Reader::AnyNumbers<T>(std::vector<T>&);    \
     extern template T Packet::Reader::Checked<T>();
 NET_PACKET_NUMBER_TYPES_(NET_PACKET_EXTERN_)
 #undef NET_PACKET_EXTERN_

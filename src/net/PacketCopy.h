@@ -14,7 +14,8 @@ namespace util {
 
 struct PacketCopyMethods {
     template <class T>
-    static void CopyTo(const std::vector<std::shared_ptr<T>>& arr, std::optional<std::vector<std::shared_ptr<T>>>& tar) {
+    static void CopyTo(const std::vector<std::shared_ptr<T>>& arr,
+                       std::optional<std::vector<std::shared_ptr<T>>>& tar) {
         if (tar) {
             net::PacketObject::BackArray(*tar);
             tar->resize(arr.size());

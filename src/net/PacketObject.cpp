@@ -74,9 +74,11 @@ void PacketObject::ForgetRegisteredPackets() {
 
 bool IsSecretFieldName(std::string_view name) {
     // Login tickets, passwords, device identities and room keys (a room's entry credential).
-    static constexpr std::array<std::string_view, 18> kSecret = {
-        "tick", "ticket", "token", "password", "passwd", "pwd", "pass", "deviceid", "device_id",
-        "machinenumber", "machineid", "udid", "imei", "idfa", "mac", "sign", "roomkey", "room_key"};
+    static constexpr std::array<std::string_view, 18> kSecret = {"tick",      "ticket",        "token",     "password",
+                                                                 "passwd",    "pwd",           "pass",      "deviceid",
+                                                                 "device_id", "machinenumber", "machineid", "udid",
+                                                                 "imei",      "idfa",          "mac",       "sign",
+                                                                 "roomkey",   "room_key"};
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return std::find(kSecret.begin(), kSecret.end(), lower) != kSecret.end();

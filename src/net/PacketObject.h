@@ -181,17 +181,30 @@ void CopyArray(const std::vector<std::shared_ptr<R>>& arr, std::vector<std::shar
 
 namespace detail {
 
-template <class T> struct RecordOf { using type = void; };
-template <class R> struct RecordOf<std::shared_ptr<R>> { using type = R; };
-template <class T> struct RecordArrayOf { using type = void; };
-template <class R> struct RecordArrayOf<std::vector<std::shared_ptr<R>>> { using type = R; };
+template <class T>
+struct RecordOf {
+    using type = void;
+};
+template <class R>
+struct RecordOf<std::shared_ptr<R>> {
+    using type = R;
+};
+template <class T>
+struct RecordArrayOf {
+    using type = void;
+};
+template <class R>
+struct RecordArrayOf<std::vector<std::shared_ptr<R>>> {
+    using type = R;
+};
 
 template <class T>
 inline constexpr bool kIsRecord = std::is_base_of_v<PacketObject, typename RecordOf<T>::type>;
 template <class T>
 inline constexpr bool kIsRecordArray = std::is_base_of_v<PacketObject, typename RecordArrayOf<T>::type>;
 
-template <class T> inline constexpr bool kAlwaysFalse = false;
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
 
 // n records from R's pool under one lock, appended to out, for reading over: their fields
 // are left as they were, since the reader sets every one, and the caller marks each live
@@ -293,8 +306,8 @@ struct HeadReader {
 // The cursors walk a field list themselves, so that a field's read or write works on the
 // cursor directly.
 struct ReadVisitor : Packet::Reader {
-    using Packet::Reader::Reader;
     using Packet::Reader::cursor;
+    using Packet::Reader::Reader;
 
     // A record of a final class is read without the virtual call, so that its fields inline.
     template <class R>
@@ -641,12 +654,12 @@ std::shared_ptr<PacketObject> PacketObjectOf<T>::MakeToRead() {
     return Make(false);
 }
 
-
 template <class T>
 core::ThreadSafePool<PacketObject>& PacketObjectOf<T>::pool() {
     // Never destroyed: objects may come back from other statics' destructors at exit.
-    static auto* instance = new core::ThreadSafePool<PacketObject>(
-        MAX_POOL_SIZE, [] { return std::shared_ptr<PacketObject>(std::make_shared<T>()); });
+    static auto* instance = new core::ThreadSafePool<PacketObject>(MAX_POOL_SIZE, [] {
+        return std::shared_ptr<PacketObject>(std::make_shared<T>());
+    });
     return *instance;
 }
 
@@ -719,8 +732,13 @@ void PacketObjectOf<T>::ZeroFields() {
 // The registry entry of a class.
 template <class T>
 constexpr PacketTypeInfo MakePacketTypeInfo() {
-    return PacketTypeInfo{T::kID,          T::kGroup, T::kDirection, T::kName, &PacketObjectOf<T>::MakeBase,
-                          &typeid(T),      &PacketObjectOf<T>::MakeToRead};
+    return PacketTypeInfo{T::kID,
+                          T::kGroup,
+                          T::kDirection,
+                          T::kName,
+                          &PacketObjectOf<T>::MakeBase,
+                          &typeid(T),
+                          &PacketObjectOf<T>::MakeToRead};
 }
 
 }  // namespace net

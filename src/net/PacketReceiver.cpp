@@ -22,7 +22,8 @@ namespace {
 std::string PeerOf(const Socket* socket) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (!socket || ::getpeername(socket->fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return "unknown peer";
+    if (!socket || ::getpeername(socket->fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return "unknown peer";
     char host[INET6_ADDRSTRLEN] = {};
     if (address.ss_family == AF_INET) {
         const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
@@ -105,8 +106,8 @@ bool PacketReceiver::Receive() {
 }
 
 bool PacketReceiver::ProcessData() {
-    while (m_cutter.available() >= static_cast<std::size_t>(Packet::headerSize) && !m_stop.load(std::memory_order_acquire) &&
-           m_socket->connected()) {
+    while (m_cutter.available() >= static_cast<std::size_t>(Packet::headerSize) &&
+           !m_stop.load(std::memory_order_acquire) && m_socket->connected()) {
         uint16_t id = 0;
         uint32_t length = 0;
         const auto result = m_cutter.Next(m_frame, id, length);
@@ -131,9 +132,9 @@ bool PacketReceiver::ProcessData() {
         }
         m_frame = {};
         if (overBudget) {
-            LogError("PacketReceiver dropped message " + std::to_string(id) + " (" + std::string(DefinedPacketName(id)) +
-                     ") from " + m_peer + ": its " + std::to_string(length) + "-byte frame would decode to more than " +
-                     std::to_string(m_limits.messageBytes) + " bytes");
+            LogError("PacketReceiver dropped message " + std::to_string(id) + " (" +
+                     std::string(DefinedPacketName(id)) + ") from " + m_peer + ": its " + std::to_string(length) +
+                     "-byte frame would decode to more than " + std::to_string(m_limits.messageBytes) + " bytes");
             continue;
         }
         if (!message) continue;
@@ -149,8 +150,9 @@ bool PacketReceiver::ProcessData() {
         }
         if (full) {
             message->Destroy();
-            LogException("PacketReceiver closed the connection to " + m_peer + ": its queued messages would hold more than " +
-                         std::to_string(m_limits.queuedBytes) + " bytes");
+            LogException("PacketReceiver closed the connection to " + m_peer +
+                         ": its queued messages would hold more than " + std::to_string(m_limits.queuedBytes) +
+                         " bytes");
             m_socket->Disconnect();
             return false;
         }

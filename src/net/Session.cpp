@@ -26,12 +26,14 @@ core::PacketCallbackTable& Table() {
 
 // The game session's own handlers; the table keeps references to them.
 const core::PacketHandlerInfo& PingHandler() {
-    static const auto info = core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScPing&)>(&Session::_Packet));
+    static const auto info =
+        core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScPing&)>(&Session::_Packet));
     return info;
 }
 const core::PacketHandlerInfo& SystemSettingHandler() {
     static const auto info =
-        core::PacketHandlerTable::Handle("_Packet", static_cast<void (Session::*)(ScSystemSetting&)>(&Session::_Packet));
+        core::PacketHandlerTable::Handle("_Packet",
+                                         static_cast<void (Session::*)(ScSystemSetting&)>(&Session::_Packet));
     return info;
 }
 
@@ -134,8 +136,8 @@ void Session::RegisterPacketCallBack(core::Module& receiver, const core::PacketH
     const PacketTypeInfo* type = HandlerType(handler);
     if (!type) {
         LogWarning("Session::RegisterPacketCallBack: PacketCallBack method has invalid parameters: [module: " +
-                   core::ShortTypeName(typeid(receiver)) + ", method: " + handler.method +
-                   ", paramCount: " + std::to_string(handler.paramCount) + ", paramType: " + handler.paramTypeName + "]");
+                   core::ShortTypeName(typeid(receiver)) + ", method: " + handler.method + ", paramCount: " +
+                   std::to_string(handler.paramCount) + ", paramType: " + handler.paramTypeName + "]");
         return;
     }
     Table().Add(type->id, receiver, handler, priority);
@@ -154,7 +156,8 @@ std::vector<std::string> Session::HandlerNames(uint16_t id) const {
     std::vector<std::string> names;
     if (const auto* list = Table().Of(id))
         for (const auto& c : *list)
-            if (auto receiver = c.receiver.get()) names.push_back(core::ModuleTypeName(receiver.get()) + "::" + c.handler->method);
+            if (auto receiver = c.receiver.get())
+                names.push_back(core::ModuleTypeName(receiver.get()) + "::" + c.handler->method);
     return names;
 }
 
@@ -313,15 +316,15 @@ void Session::Connect(ConnectCallback callback) {
     }
     m_connectCancel = std::make_shared<std::atomic<bool>>(false);
     m_completion = std::make_shared<Completion>();
-    m_connectThread = std::thread([socket = m_socket, address, port = m_port, cancel = m_connectCancel,
-                                   completion = m_completion] {
-        std::string error;
-        const bool ok = socket->Connect(address, port, *cancel, error);
-        std::lock_guard lock(completion->mutex);
-        completion->ok = ok;
-        completion->error = std::move(error);
-        completion->done = true;
-    });
+    m_connectThread =
+        std::thread([socket = m_socket, address, port = m_port, cancel = m_connectCancel, completion = m_completion] {
+            std::string error;
+            const bool ok = socket->Connect(address, port, *cancel, error);
+            std::lock_guard lock(completion->mutex);
+            completion->ok = ok;
+            completion->error = std::move(error);
+            completion->done = true;
+        });
 }
 
 void Session::StopConnectAttempt(bool wait) {
@@ -362,7 +365,8 @@ void Session::CompleteConnect() {
     std::vector<ConnectCallback> callbacks;
     callbacks.swap(m_onConnect);
     if (!ok && !error.empty())
-        LogException("Exception occured while connecting to server " + Address(m_host, m_port) + "! Exception: " + error);
+        LogException("Exception occured while connecting to server " + Address(m_host, m_port) +
+                     "! Exception: " + error);
     if (ok && m_socket && m_socket->connected()) {
         m_state = SessionState::CONNECTED;
         LogInfo("Connected to server " + Address(m_host, m_port) + "!");

@@ -59,7 +59,8 @@ public:
     static void StopAll();
     // The global overlay's short message: entry `index` of text table `text` on the next frame
     // (bound by the global module; none before it is).
-    static inline core::Hook<void(int32_t text, int32_t index, float duration)> showMessageNextFrame{"Session::showMessageNextFrame"};
+    static inline core::Hook<void(int32_t text, int32_t index, float duration)> showMessageNextFrame{
+        "Session::showMessageNextFrame"};
     // The game-server session, or nothing before one exists or once it is destroyed.
     static std::shared_ptr<Session> instance();
 
@@ -105,7 +106,8 @@ public:
     // The handler table.
     bool isSession() const override { return true; }
     core::ModuleEventType moduleEventType() const override { return core::ModuleEventTypeOf<Session>(); }
-    void RegisterPacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler, int32_t priority) override;
+    void RegisterPacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler,
+                                int32_t priority) override;
     // The first entry of the handler's message ID with this receiver and method.
     void RemovePacketCallBack(core::Module& receiver, const core::PacketHandlerInfo& handler);
     void RemovePacketCallBacks(core::Module* receiver) override;

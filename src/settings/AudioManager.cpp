@@ -38,7 +38,9 @@ AudioManager& AudioManager::CreateInScene() {
 void AudioManager::Awake() { SingletonBehaviourOf<AudioManager>::Awake(); }
 
 void AudioManager::OnEngineDestroy() {
-    if (m_listening) core::EventManager::RemoveEventListener(SettingsManager::kAudioSettingsUpdate, core::Handler(this, &AudioManager::OnAudioSettingsChanged));
+    if (m_listening)
+        core::EventManager::RemoveEventListener(SettingsManager::kAudioSettingsUpdate,
+                                                core::Handler(this, &AudioManager::OnAudioSettingsChanged));
     m_listening = false;
     SingletonBehaviourOf<AudioManager>::OnEngineDestroy();
 }
@@ -61,7 +63,8 @@ void AudioManager::Initialize() {
     s_initialized = true;
     m->m_pool = engine::GameObject::CreateChild(h->gameObject(), "pool");
     m->m_playing = engine::GameObject::CreateChild(h->gameObject(), "playing");
-    core::EventManager::AddEventListener(SettingsManager::kAudioSettingsUpdate, m, &AudioManager::OnAudioSettingsChanged);
+    core::EventManager::AddEventListener(SettingsManager::kAudioSettingsUpdate, m,
+                                         &AudioManager::OnAudioSettingsChanged);
     m->m_listening = true;
 }
 
@@ -89,7 +92,8 @@ void AudioManager::AddRemoveTypeList(const std::shared_ptr<AudioHolder>& holder,
     else EraseOne(list, holder);
 }
 
-std::shared_ptr<AudioHolder> AudioManager::CreateAudioHolder(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip, bool play,
+std::shared_ptr<AudioHolder> AudioManager::CreateAudioHolder(const std::string& name,
+                                                             const std::shared_ptr<engine::AudioClip>& clip, bool play,
                                                              int32_t type) {
     std::shared_ptr<AudioHolder> holder;
     while (!m_cachedAudioSources.empty() && !holder) {
@@ -119,7 +123,8 @@ std::shared_ptr<AudioHolder> AudioManager::CreateAudioHolder(const std::string& 
     return holder;
 }
 
-engine::Routine AudioManager::WaitPlayComplete(std::shared_ptr<AudioHolder> holder, int32_t type, float bgmFadeDuration) {
+engine::Routine AudioManager::WaitPlayComplete(std::shared_ptr<AudioHolder> holder, int32_t type,
+                                               float bgmFadeDuration) {
     const uint32_t clears = m_clearCount;
     // The predicate holds a plain pointer: the routine's own copy keeps the holder alive.
     co_await engine::WaitUntil([h = holder.get()] { return !h->live() || (!h->isPlaying() && !h->isPaused()); });
@@ -154,40 +159,50 @@ void AudioManager::OnAudioSettingsChanged() {
 
 // --- Playing ---
 
-void AudioManager::PlayAudio(const std::string& audio, AudioTypes type, bool loop, int32_t overrideType, OnPlay onPlay, const std::string& bundle) {
-    if (auto* m = instance()) m->_PlayAudio(audio, static_cast<int32_t>(type), loop, std::move(onPlay), bundle, overrideType, false, -1);
-}
-
-void AudioManager::PlayAudio(const std::string& audio, bool loop, OnPlay onPlay, const std::string& bundle, AudioTypes type, int32_t overrideType,
-                             bool muteBGM, float bgmFadeDuration) {
+void AudioManager::PlayAudio(const std::string& audio, AudioTypes type, bool loop, int32_t overrideType, OnPlay onPlay,
+                             const std::string& bundle) {
     if (auto* m = instance())
-        m->_PlayAudio(audio, static_cast<int32_t>(type), loop, std::move(onPlay), bundle, overrideType, muteBGM, bgmFadeDuration);
+        m->_PlayAudio(audio, static_cast<int32_t>(type), loop, std::move(onPlay), bundle, overrideType, false, -1);
 }
 
-void AudioManager::PlaySound(const std::string& audio, bool loop, int32_t overrideType, OnPlay onPlay, const std::string& bundle) {
+void AudioManager::PlayAudio(const std::string& audio, bool loop, OnPlay onPlay, const std::string& bundle,
+                             AudioTypes type, int32_t overrideType, bool muteBGM, float bgmFadeDuration) {
+    if (auto* m = instance())
+        m->_PlayAudio(audio, static_cast<int32_t>(type), loop, std::move(onPlay), bundle, overrideType, muteBGM,
+                      bgmFadeDuration);
+}
+
+void AudioManager::PlaySound(const std::string& audio, bool loop, int32_t overrideType, OnPlay onPlay,
+                             const std::string& bundle) {
     if (auto* m = instance()) m->_PlayAudio(audio, SOUND, loop, std::move(onPlay), bundle, overrideType, false, -1);
 }
 
-void AudioManager::PlayVoice(const std::string& audio, bool loop, int32_t overrideType, OnPlay onPlay, const std::string& bundle) {
+void AudioManager::PlayVoice(const std::string& audio, bool loop, int32_t overrideType, OnPlay onPlay,
+                             const std::string& bundle) {
     if (auto* m = instance()) m->_PlayAudio(audio, VOICE, loop, std::move(onPlay), bundle, overrideType, false, -1);
 }
 
-void AudioManager::PlayMusic(const std::string& audio, bool loop, OnPlay onPlay, const std::string& bundle, bool muteBGM, float bgmFadeDuration) {
+void AudioManager::PlayMusic(const std::string& audio, bool loop, OnPlay onPlay, const std::string& bundle,
+                             bool muteBGM, float bgmFadeDuration) {
     if (auto* m = instance()) m->_PlayAudio(audio, MUSIC, loop, std::move(onPlay), bundle, 1, muteBGM, bgmFadeDuration);
 }
 
-void AudioManager::PlayMusicMix(const std::string& audio, float bgmFadeDuration) { PlayMusic(audio, false, nullptr, {}, true, bgmFadeDuration); }
+void AudioManager::PlayMusicMix(const std::string& audio, float bgmFadeDuration) {
+    PlayMusic(audio, false, nullptr, {}, true, bgmFadeDuration);
+}
 void AudioManager::PlayMusicMix(const std::string& audio, bool loop, float bgmFadeDuration) {
     PlayMusic(audio, loop, nullptr, {}, true, bgmFadeDuration);
 }
 
-engine::Routine AudioManager::PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle, int32_t overrideType) {
+engine::Routine AudioManager::PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source,
+                                        std::string bundle, int32_t overrideType) {
     auto* m = instance();
     if (!m) co_return;
     co_await m->_PlayAudio(std::move(audio), std::move(source), std::move(bundle), overrideType);
 }
 
-engine::Routine AudioManager::_PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle, int32_t overrideType) {
+engine::Routine AudioManager::_PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source,
+                                         std::string bundle, int32_t overrideType) {
     if (!activeAndEnabled() || audio.empty()) co_return;
     if (source.expired()) {
         core::Logger::LogError("AudioManager::_PlayAudio: Custom AudioSource can not be null.");
@@ -195,9 +210,8 @@ engine::Routine AudioManager::_PlayAudio(std::string audio, std::weak_ptr<engine
     }
     if (overrideType == 2 && KeepExisting(audio)) co_return;
     auto result = std::make_shared<std::shared_ptr<engine::AudioClip>>();
-    std::function<void(const std::shared_ptr<engine::AudioClip>&)> receive = [result](const std::shared_ptr<engine::AudioClip>& clip) {
-        *result = clip;
-    };
+    std::function<void(const std::shared_ptr<engine::AudioClip>&)> receive =
+        [result](const std::shared_ptr<engine::AudioClip>& clip) { *result = clip; };
     auto load = host()->StartRoutine(_LoadAudioClip(bundle, audio, std::move(receive)), "_LoadAudioClip");
     co_await load;
     auto target = source.lock();
@@ -217,8 +231,8 @@ bool AudioManager::KeepExisting(std::string_view name) {
     return false;
 }
 
-void AudioManager::_PlayAudio(const std::string& audio, int32_t type, bool loop, OnPlay onPlay, const std::string& bundle, int32_t overrideType,
-                              bool muteBGM, float bgmFadeDuration) {
+void AudioManager::_PlayAudio(const std::string& audio, int32_t type, bool loop, OnPlay onPlay,
+                              const std::string& bundle, int32_t overrideType, bool muteBGM, float bgmFadeDuration) {
     if (!activeAndEnabled() || audio.empty()) return;
     if (overrideType == 2 && KeepExisting(audio)) return;
     m_loading.push_back(audio);
@@ -251,14 +265,16 @@ engine::Routine AudioManager::_LoadAudioClip(std::string bundle, std::string aud
         if (AudioHooks::releaseBundle) AudioHooks::releaseBundle(from);
         if (clip) {
             m_cachedAudioClips.push_back(clip);
-            if (static_cast<int32_t>(m_cachedAudioClips.size()) >= MAX_CACHED_AUDIOS) m_cachedAudioClips.erase(m_cachedAudioClips.begin());
+            if (static_cast<int32_t>(m_cachedAudioClips.size()) >= MAX_CACHED_AUDIOS)
+                m_cachedAudioClips.erase(m_cachedAudioClips.begin());
         }
     }
     onLoad(clip);
 }
 
-void AudioManager::OnClipLoaded(const std::string& audio, int32_t type, bool loop, const OnPlay& onPlay, const std::string& bundle,
-                                int32_t overrideType, bool muteBGM, float bgmFadeDuration, const std::shared_ptr<engine::AudioClip>& clip) {
+void AudioManager::OnClipLoaded(const std::string& audio, int32_t type, bool loop, const OnPlay& onPlay,
+                                const std::string& bundle, int32_t overrideType, bool muteBGM, float bgmFadeDuration,
+                                const std::shared_ptr<engine::AudioClip>& clip) {
     auto pending = std::find(m_loading.begin(), m_loading.end(), audio);
     if (pending == m_loading.end()) return;  // stopped or cleared meanwhile
     m_loading.erase(pending);
@@ -271,8 +287,9 @@ void AudioManager::OnClipLoaded(const std::string& audio, int32_t type, bool loo
     if (overrideType == 1) _Stop(audio);
     auto holder = CreateAudioHolder(audio, clip, true, type);
     holder->loop(loop);
-    holder->volume(type == SOUND ? SettingsManager::realSoundVolume()
-                                 : type == VOICE ? SettingsManager::realVoiceVolume() : SettingsManager::realBgmVolume());
+    holder->volume(type == SOUND   ? SettingsManager::realSoundVolume()
+                   : type == VOICE ? SettingsManager::realVoiceVolume()
+                                   : SettingsManager::realBgmVolume());
     holder->globalBgmVolume = -1;
     if (muteBGM && AudioHooks::levelMusicVolume && AudioHooks::setLevelMusicVolume) {
         if (auto level = AudioHooks::levelMusicVolume()) {
@@ -296,10 +313,12 @@ bool AudioManager::IsInPlayListOrLoading(std::string_view name) {
 }
 
 bool AudioManager::_IsPlaying(std::string_view name) const {
-    return std::any_of(m_playList.begin(), m_playList.end(), [&](const auto& h) { return NameIs(h, name) && h->isPlaying(); });
+    return std::any_of(m_playList.begin(), m_playList.end(),
+                       [&](const auto& h) { return NameIs(h, name) && h->isPlaying(); });
 }
 bool AudioManager::_IsPaused(std::string_view name) const {
-    return std::any_of(m_playList.begin(), m_playList.end(), [&](const auto& h) { return NameIs(h, name) && h->isPaused(); });
+    return std::any_of(m_playList.begin(), m_playList.end(),
+                       [&](const auto& h) { return NameIs(h, name) && h->isPaused(); });
 }
 bool AudioManager::_IsPlaying(int32_t id) const {
     auto it = m_hashList.find(id);
@@ -345,16 +364,36 @@ bool AudioManager::IsPlaying(std::string_view name) { return instance() && insta
 bool AudioManager::IsPlaying(int32_t id) { return instance() && instance()->_IsPlaying(id); }
 bool AudioManager::IsPaused(std::string_view name) { return instance() && instance()->_IsPaused(name); }
 bool AudioManager::IsPaused(int32_t id) { return instance() && instance()->_IsPaused(id); }
-void AudioManager::Pause(std::string_view name) { if (auto* m = instance()) m->_Pause(name); }
-void AudioManager::Pause(int32_t id) { if (auto* m = instance()) m->_Pause(id); }
-void AudioManager::Resum(std::string_view name) { if (auto* m = instance()) m->_Resum(name); }
-void AudioManager::Resum(int32_t id) { if (auto* m = instance()) m->_Resum(id); }
-void AudioManager::PauseAll(AudioTypes type) { if (auto* m = instance()) m->_PauseAll(static_cast<int32_t>(type)); }
-void AudioManager::ResumAll(AudioTypes type) { if (auto* m = instance()) m->_ResumAll(static_cast<int32_t>(type)); }
-void AudioManager::Stop(std::string_view name) { if (auto* m = instance()) m->_Stop(name); }
-void AudioManager::Stop(int32_t id) { if (auto* m = instance()) m->_Stop(id); }
-void AudioManager::StopAll(AudioTypes type) { if (auto* m = instance()) m->_StopAll(static_cast<int32_t>(type)); }
-void AudioManager::Clear() { if (auto* m = instance()) m->_Clear(); }
+void AudioManager::Pause(std::string_view name) {
+    if (auto* m = instance()) m->_Pause(name);
+}
+void AudioManager::Pause(int32_t id) {
+    if (auto* m = instance()) m->_Pause(id);
+}
+void AudioManager::Resum(std::string_view name) {
+    if (auto* m = instance()) m->_Resum(name);
+}
+void AudioManager::Resum(int32_t id) {
+    if (auto* m = instance()) m->_Resum(id);
+}
+void AudioManager::PauseAll(AudioTypes type) {
+    if (auto* m = instance()) m->_PauseAll(static_cast<int32_t>(type));
+}
+void AudioManager::ResumAll(AudioTypes type) {
+    if (auto* m = instance()) m->_ResumAll(static_cast<int32_t>(type));
+}
+void AudioManager::Stop(std::string_view name) {
+    if (auto* m = instance()) m->_Stop(name);
+}
+void AudioManager::Stop(int32_t id) {
+    if (auto* m = instance()) m->_Stop(id);
+}
+void AudioManager::StopAll(AudioTypes type) {
+    if (auto* m = instance()) m->_StopAll(static_cast<int32_t>(type));
+}
+void AudioManager::Clear() {
+    if (auto* m = instance()) m->_Clear();
+}
 
 void AudioManager::_Clear() {
     ++m_clearCount;

@@ -44,12 +44,14 @@ public:
 // hooks mean no level, no level music and no bundles.
 struct AudioHooks {
     // A clip among the running level's preloaded objects.
-    static inline core::Hook<std::shared_ptr<engine::AudioClip>(const std::string&)> preloadedClip{"AudioHooks::preloadedClip"};
+    static inline core::Hook<std::shared_ptr<engine::AudioClip>(const std::string&)> preloadedClip{
+        "AudioHooks::preloadedClip"};
     // The running level's music volume, none when it has no level music.
     static inline core::Hook<std::optional<float>()> levelMusicVolume{"AudioHooks::levelMusicVolume"};
     static inline core::Hook<void(float volume, float duration)> setLevelMusicVolume{"AudioHooks::setLevelMusicVolume"};
     // Starts loading a clip of that name from a bundle; none when it cannot start.
-    static inline core::Hook<std::shared_ptr<AudioClipRequest>(const std::string& bundle, const std::string& clip)> loadClip{"AudioHooks::loadClip"};
+    static inline core::Hook<std::shared_ptr<AudioClipRequest>(const std::string& bundle, const std::string& clip)>
+        loadClip{"AudioHooks::loadClip"};
     // Releases the reference the load took on the bundle.
     static inline core::Hook<void(const std::string& bundle)> releaseBundle{"AudioHooks::releaseBundle"};
 };
@@ -71,22 +73,22 @@ public:
     static void Initialize();
     static bool initialized() { return s_initialized; }
 
-    static void PlayAudio(const std::string& audio, AudioTypes type, bool loop = false, int32_t overrideType = 0, OnPlay onPlay = nullptr,
-                          const std::string& bundle = {});
-    static void PlayAudio(const std::string& audio, bool loop, OnPlay onPlay, const std::string& bundle, AudioTypes type, int32_t overrideType,
-                          bool muteBGM, float bgmFadeDuration);
-    static void PlaySound(const std::string& audio, bool loop = false, int32_t overrideType = 0, OnPlay onPlay = nullptr,
-                          const std::string& bundle = {});
-    static void PlayVoice(const std::string& audio, bool loop = false, int32_t overrideType = 0, OnPlay onPlay = nullptr,
-                          const std::string& bundle = {});
-    static void PlayMusic(const std::string& audio, bool loop = false, OnPlay onPlay = nullptr, const std::string& bundle = {},
-                          bool muteBGM = true, float bgmFadeDuration = -1);
+    static void PlayAudio(const std::string& audio, AudioTypes type, bool loop = false, int32_t overrideType = 0,
+                          OnPlay onPlay = nullptr, const std::string& bundle = {});
+    static void PlayAudio(const std::string& audio, bool loop, OnPlay onPlay, const std::string& bundle,
+                          AudioTypes type, int32_t overrideType, bool muteBGM, float bgmFadeDuration);
+    static void PlaySound(const std::string& audio, bool loop = false, int32_t overrideType = 0,
+                          OnPlay onPlay = nullptr, const std::string& bundle = {});
+    static void PlayVoice(const std::string& audio, bool loop = false, int32_t overrideType = 0,
+                          OnPlay onPlay = nullptr, const std::string& bundle = {});
+    static void PlayMusic(const std::string& audio, bool loop = false, OnPlay onPlay = nullptr,
+                          const std::string& bundle = {}, bool muteBGM = true, float bgmFadeDuration = -1);
     static void PlayMusicMix(const std::string& audio, float bgmFadeDuration = -1);
     static void PlayMusicMix(const std::string& audio, bool loop, float bgmFadeDuration);
     // A routine for the caller to run: plays the clip on the caller's own source (no holder, no
     // id, no settings volume; untouched by pause, stop and clear).
-    static engine::Routine PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle = {},
-                                     int32_t overrideType = 0);
+    static engine::Routine PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source,
+                                     std::string bundle = {}, int32_t overrideType = 0);
 
     static bool IsInPlayListOrLoading(std::string_view name);
     static bool IsPlaying(std::string_view name);
@@ -114,7 +116,8 @@ public:
     const std::vector<std::string>& loading() const { return m_loading; }
     int32_t lastId() const { return m_cachedID; }
 
-    std::shared_ptr<AudioHolder> CreateAudioHolder(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip, bool play,
+    std::shared_ptr<AudioHolder> CreateAudioHolder(const std::string& name,
+                                                   const std::shared_ptr<engine::AudioClip>& clip, bool play,
                                                    int32_t type);
     void OnAudioSettingsChanged();
 
@@ -137,11 +140,13 @@ public:
     static void Reset();
 
 private:
-    void _PlayAudio(const std::string& audio, int32_t type, bool loop, OnPlay onPlay, const std::string& bundle, int32_t overrideType,
-                    bool muteBGM, float bgmFadeDuration);
-    void OnClipLoaded(const std::string& audio, int32_t type, bool loop, const OnPlay& onPlay, const std::string& bundle, int32_t overrideType,
-                      bool muteBGM, float bgmFadeDuration, const std::shared_ptr<engine::AudioClip>& clip);
-    engine::Routine _PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle, int32_t overrideType);
+    void _PlayAudio(const std::string& audio, int32_t type, bool loop, OnPlay onPlay, const std::string& bundle,
+                    int32_t overrideType, bool muteBGM, float bgmFadeDuration);
+    void OnClipLoaded(const std::string& audio, int32_t type, bool loop, const OnPlay& onPlay,
+                      const std::string& bundle, int32_t overrideType, bool muteBGM, float bgmFadeDuration,
+                      const std::shared_ptr<engine::AudioClip>& clip);
+    engine::Routine _PlayAudio(std::string audio, std::weak_ptr<engine::AudioSource> source, std::string bundle,
+                               int32_t overrideType);
     engine::Routine _LoadAudioClip(std::string bundle, std::string audio,
                                    std::function<void(const std::shared_ptr<engine::AudioClip>&)> onLoad);
     engine::Routine WaitPlayComplete(std::shared_ptr<AudioHolder> holder, int32_t type, float bgmFadeDuration);

@@ -13,7 +13,8 @@ std::unordered_map<int32_t, std::shared_ptr<InputKeyInfo>>& Cache() {
 }
 
 bool IsOneShot(InputKeyType t) {
-    return t == InputKeyType::Down || t == InputKeyType::Up || t == InputKeyType::Click || t == InputKeyType::DoubleClick;
+    return t == InputKeyType::Down || t == InputKeyType::Up || t == InputKeyType::Click ||
+           t == InputKeyType::DoubleClick;
 }
 
 }  // namespace
@@ -32,8 +33,8 @@ std::shared_ptr<InputKeyInfo> InputKeyInfo::GetCachedKeyInfo(int32_t id) {
 
 void InputKeyInfo::ClearCache() { Cache().clear(); }
 
-void InputKey::Set(int32_t _ID, std::string _key, InputKeyType _type, TouchID _touchID, int32_t _touchIndex, int32_t _delay, int32_t _value,
-                   std::string _name, std::string _desc) {
+void InputKey::Set(int32_t _ID, std::string _key, InputKeyType _type, TouchID _touchID, int32_t _touchIndex,
+                   int32_t _delay, int32_t _value, std::string _name, std::string _desc) {
     ID = _ID;
     key = std::move(_key);
     type = _type;
@@ -57,8 +58,8 @@ void InputKey::Set(const std::shared_ptr<InputKeyInfo>& config) {
         Set(-1, {}, InputKeyType::Down, TouchID::None, 0, 0, 0, {}, {});
         return;
     }
-    Set(config->ID, config->virtualName, config->type, config->touchID, config->touchIndex, config->delay, config->value, config->name,
-        config->desc);
+    Set(config->ID, config->virtualName, config->type, config->touchID, config->touchIndex, config->delay,
+        config->value, config->name, config->desc);
     bindDirection = config->bindDirection;
     mutexKeys = config->mutexKeys;
 }
@@ -68,7 +69,9 @@ void InputKey::delay(int32_t ms) {
     floatDelay = static_cast<float>(ms) * 0.001f;
 }
 
-std::vector<int32_t> InputKey::ParseMutexIds() const { return util::ParseFunctions::ParseString<int32_t>(mutexKeys, false, " ;"); }
+std::vector<int32_t> InputKey::ParseMutexIds() const {
+    return util::ParseFunctions::ParseString<int32_t>(mutexKeys, false, " ;");
+}
 
 void InputKey::Reset() {
     m_state = m_touchState = 0;

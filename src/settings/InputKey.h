@@ -35,7 +35,7 @@ public:
     int32_t delay = 0;  // ms; negative: Press and Hold fire on the press itself
     int32_t value = 0;  // 1..13 action codes, 14 move toward -x, 15 toward +x
     int32_t bindDirection = 0;
-    std::string mutexKeys;  // key IDs separated by blanks or ';'
+    std::string mutexKeys;    // key IDs separated by blanks or ';'
     std::string virtualName;  // the engine virtual button; empty: the row is no key
     std::string name;
     std::string desc;
@@ -80,14 +80,14 @@ public:
     bool oneShot = true;
 
     InputKey() { Set(nullptr); }
-    InputKey(int32_t _ID, std::string _key, InputKeyType _type, TouchID _touchID, int32_t _touchIndex, int32_t _delay, int32_t _value,
-             std::string _name, std::string _desc) {
+    InputKey(int32_t _ID, std::string _key, InputKeyType _type, TouchID _touchID, int32_t _touchIndex, int32_t _delay,
+             int32_t _value, std::string _name, std::string _desc) {
         Set(_ID, std::move(_key), _type, _touchID, _touchIndex, _delay, _value, std::move(_name), std::move(_desc));
     }
     explicit InputKey(const std::shared_ptr<InputKeyInfo>& config) { Set(config); }
 
-    void Set(int32_t _ID, std::string _key, InputKeyType _type, TouchID _touchID, int32_t _touchIndex, int32_t _delay, int32_t _value,
-             std::string _name, std::string _desc);
+    void Set(int32_t _ID, std::string _key, InputKeyType _type, TouchID _touchID, int32_t _touchIndex, int32_t _delay,
+             int32_t _value, std::string _name, std::string _desc);
     void Set(const std::shared_ptr<InputKeyInfo>& config);
 
     bool fired() const { return m_customFired || m_fired || m_touchFired; }

@@ -63,7 +63,8 @@ void InputManager::LoadInputKeys() {
     m_inputKeys.assign(records.size(), nullptr);
     m_changedKeys.assign(records.size(), nullptr);
     if (records.empty()) {
-        core::Logger::LogError("InputManager::Initialize: Could not load input keys from config [config_inputkeyinfos], table is empty!");
+        core::Logger::LogError(
+            "InputManager::Initialize: Could not load input keys from config [config_inputkeyinfos], table is empty!");
         return;
     }
     int32_t built = 0;
@@ -145,7 +146,8 @@ int32_t InputManager::_GetButtonState(const std::string& button) const {
 
 int32_t InputManager::RandomState(const InputKey& key) const {
     int32_t s = 0;
-    if (randomKey && key.value <= 13 && engine::Random::value() < static_cast<float>(keyChance)) s = engine::Random::Range(1, 4);
+    if (randomKey && key.value <= 13 && engine::Random::value() < static_cast<float>(keyChance))
+        s = engine::Random::Range(1, 4);
     if (!randomMovement || key.value < 14) return s;
     if (key.fired()) {
         if (engine::Random::value() < static_cast<float>(turnChance)) return 0;

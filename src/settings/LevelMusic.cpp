@@ -23,14 +23,18 @@ void PutOnLayer(const std::shared_ptr<engine::GameObject>& root, int layer) {
 float Ceiling(float real) { return real * SettingsManager::realBgmVolume(); }
 
 // A fade of a source's volume from where it is to `to`.
-std::shared_ptr<engine::Tween> FadeSource(const std::shared_ptr<engine::AudioSource>& source, float to, float duration, engine::Ease ease,
-                                          const std::shared_ptr<const engine::Object>& owner, std::function<void()> step) {
+std::shared_ptr<engine::Tween> FadeSource(const std::shared_ptr<engine::AudioSource>& source, float to, float duration,
+                                          engine::Ease ease, const std::shared_ptr<const engine::Object>& owner,
+                                          std::function<void()> step) {
     const float from = source->volume;
     std::weak_ptr<engine::AudioSource> weak = source;
-    auto tween = engine::Tween::To(duration, [weak, from, to, step](float p) {
-        if (auto s = weak.lock()) s->volume = from + (to - from) * p;
-        if (step) step();
-    }, owner);
+    auto tween = engine::Tween::To(
+        duration,
+        [weak, from, to, step](float p) {
+            if (auto s = weak.lock()) s->volume = from + (to - from) * p;
+            if (step) step();
+        },
+        owner);
     tween->SetEase(ease);
     return tween;
 }
@@ -83,9 +87,13 @@ void AudioHelper::Initialize(const std::shared_ptr<engine::AudioClip>& clip, cor
     }
     if (fadeInVolume < 0) fadeInVolume = 1.0f;
     if (fadeOutVolume < 0) fadeOutVolume = 0.0f;
-    if (level) level->AddEventListener("OnSceneUnloadAssets", core::Handler::Bind(this, &kUnloadKey, [this] { Teardown(); }, "Teardown"));
+    if (level)
+        level->AddEventListener("OnSceneUnloadAssets", core::Handler::Bind(
+                                                           this, &kUnloadKey, [this] { Teardown(); }, "Teardown"));
     core::EventManager::AddEventListener(SettingsManager::kAudioSettingsUpdate,
-                                         core::Handler::Bind(this, &kSettingsKey, [this] { OnAudioSettingsChanged(); }, "OnAudioSettingsChanged"));
+                                         core::Handler::Bind(
+                                             this, &kSettingsKey, [this] { OnAudioSettingsChanged(); },
+                                             "OnAudioSettingsChanged"));
     Go();
 }
 
@@ -98,7 +106,8 @@ void AudioHelper::Go() {
     m_source->Play();
     m_realVolume = fadeInVolume;
     Kill(m_tweener);
-    m_tweener = FadeSource(m_source, Ceiling(fadeInVolume), fadeInDuration, engine::Ease::InExpo, shared_from_this(), [this] { TweenUpdate(); });
+    m_tweener = FadeSource(m_source, Ceiling(fadeInVolume), fadeInDuration, engine::Ease::InExpo, shared_from_this(),
+                           [this] { TweenUpdate(); });
 }
 
 void AudioHelper::BuildBgmList() {
@@ -150,8 +159,8 @@ void AudioHelper::SetGlobalVolume(float volume, float tweenDuration) {
     }
     if (tweenDuration <= 0.0f) tweenDuration = volume < m_globalVolume ? fadeOutDuration : fadeInDuration;
     const float from = m_globalVolume;
-    m_gTweener = engine::Tween::To(tweenDuration, [this, from, volume](float p) { globalVolume(from + (volume - from) * p); },
-                                   shared_from_this());
+    m_gTweener = engine::Tween::To(
+        tweenDuration, [this, from, volume](float p) { globalVolume(from + (volume - from) * p); }, shared_from_this());
     m_gTweener->SetEase(engine::Ease::OutQuad).OnComplete([this] { m_gTweener.reset(); });
 }
 
@@ -185,7 +194,8 @@ void AudioHelper::UpdateMixVolumes() {
 
 void AudioHelper::Fade(float to, float duration, engine::Ease ease, bool ceiling, bool complete) {
     Kill(m_tweener);
-    m_tweener = FadeSource(m_source, to, duration, ease, shared_from_this(), ceiling ? std::function<void()>([this] { TweenUpdate(); }) : nullptr);
+    m_tweener = FadeSource(m_source, to, duration, ease, shared_from_this(),
+                           ceiling ? std::function<void()>([this] { TweenUpdate(); }) : nullptr);
     if (complete) m_tweener->OnComplete([this] { TweenComplete(); });
 }
 
@@ -252,9 +262,13 @@ void AudioBGMTrigger::Initialize(const std::shared_ptr<engine::AudioClip>& clip,
         if (auto sphere = go ? go->GetComponent<engine::SphereCollider>() : nullptr) sphere->SetEnabled(false);
     }
     if (fadeInVolume < 0) fadeInVolume = 1.0f;
-    if (level) level->AddEventListener("OnSceneUnloadAssets", core::Handler::Bind(this, &kUnloadKey, [this] { Teardown(); }, "Teardown"));
+    if (level)
+        level->AddEventListener("OnSceneUnloadAssets", core::Handler::Bind(
+                                                           this, &kUnloadKey, [this] { Teardown(); }, "Teardown"));
     core::EventManager::AddEventListener(SettingsManager::kAudioSettingsUpdate,
-                                         core::Handler::Bind(this, &kSettingsKey, [this] { OnAudioSettingsChanged(); }, "OnAudioSettingsChanged"));
+                                         core::Handler::Bind(
+                                             this, &kSettingsKey, [this] { OnAudioSettingsChanged(); },
+                                             "OnAudioSettingsChanged"));
 }
 
 void AudioBGMTrigger::helper(const std::shared_ptr<AudioHelper>& value) {
@@ -310,7 +324,8 @@ void AudioBGMTrigger::FadeInOut() {
         m_source->volume = 0.0f;
         m_source->Stop();
         m_source->Play();
-        m_tweener = FadeSource(m_source, Ceiling(m_realVolume), fadeInDuration, engine::Ease::InExpo, shared_from_this(), [this] { TweenUpdate(); });
+        m_tweener = FadeSource(m_source, Ceiling(m_realVolume), fadeInDuration, engine::Ease::InExpo,
+                               shared_from_this(), [this] { TweenUpdate(); });
     } else {
         m_tweener = FadeSource(m_source, 0.0f, fadeOutDuration, engine::Ease::OutExpo, shared_from_this(), nullptr);
     }

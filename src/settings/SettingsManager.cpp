@@ -99,7 +99,9 @@ void SettingsManager::Awake() {
 }
 
 void SettingsManager::OnEngineDestroy() {
-    if (m_listening) core::EventManager::RemoveEventListener(kSceneCreateEnvironment, core::Handler(this, &SettingsManager::OnSceneCreateEnvironment));
+    if (m_listening)
+        core::EventManager::RemoveEventListener(kSceneCreateEnvironment,
+                                                core::Handler(this, &SettingsManager::OnSceneCreateEnvironment));
     m_listening = false;
     m_changeResolution.Stop();
     SingletonBehaviourOf<SettingsManager>::OnEngineDestroy();
@@ -153,17 +155,20 @@ void SettingsManager::_CheckHardwareEnvironment() {
     if (core::Game::started) return;
     core::Logger::LogInfo("Checking Hardware Environment...");
     const auto& d = Platform::device();
-    core::Logger::LogDetail("Device Info: <color=#00DDFF>Device: [{0}-{1}], Type: {2}, OS: {3}, OS Family: {4}</color>", d.model, d.name, d.type,
-                            d.operatingSystem, d.operatingSystemFamily);
+    core::Logger::LogDetail("Device Info: <color=#00DDFF>Device: [{0}-{1}], Type: {2}, OS: {3}, OS Family: {4}</color>",
+                            d.model, d.name, d.type, d.operatingSystem, d.operatingSystemFamily);
     const auto at = d.processorType.find('@');
     core::Logger::LogDetail("CPU Info: <color=#00DDFF>{0} @ {1:F2}Ghz x {2} processors</color>",
                             at == std::string::npos ? d.processorType : d.processorType.substr(0, at),
                             static_cast<float>(d.processorFrequency) * 0.001f, d.processorCount);
-    core::Logger::LogDetail("Graphics Device Info: <color=#00DDFF>Vendor: {0}, Device: {1}, Actived tier: {2}, ColorGamut: {3}</color>",
-                            d.graphicsDeviceVendor, d.graphicsDeviceName, engine::GraphicsTierName(d.graphicsTier), d.activeColorGamut);
-    core::Logger::LogDetail("Graphics API: <color=#00DDFF>{0}, Version: {1}, Multi Thread Rendering: {2}, Shader Level: {3}</color>",
-                            d.graphicsDeviceType, d.graphicsDeviceVersion, d.graphicsMultiThreaded, d.graphicsShaderLevel);
-    core::Logger::LogDetail("Memory Info: <color=#00DDFF>RAM: {0} mb, SGRAM: {1} mb</color>", d.systemMemorySize, d.graphicsMemorySize);
+    core::Logger::LogDetail(
+        "Graphics Device Info: <color=#00DDFF>Vendor: {0}, Device: {1}, Actived tier: {2}, ColorGamut: {3}</color>",
+        d.graphicsDeviceVendor, d.graphicsDeviceName, engine::GraphicsTierName(d.graphicsTier), d.activeColorGamut);
+    core::Logger::LogDetail(
+        "Graphics API: <color=#00DDFF>{0}, Version: {1}, Multi Thread Rendering: {2}, Shader Level: {3}</color>",
+        d.graphicsDeviceType, d.graphicsDeviceVersion, d.graphicsMultiThreaded, d.graphicsShaderLevel);
+    core::Logger::LogDetail("Memory Info: <color=#00DDFF>RAM: {0} mb, SGRAM: {1} mb</color>", d.systemMemorySize,
+                            d.graphicsMemorySize);
 
     m_supportPostEffect = d.supportsImageEffects;
     _CheckRenderTextureSupport();
@@ -174,7 +179,8 @@ void SettingsManager::_CheckHardwareEnvironment() {
     core::Logger::LogInfo(
         "Checking Hardware Environment Complete, <color=#00DDFF>HDR: <color={0}><b>{1}</b></color>, Post Effect: <color={2}><b>{3}</b></color>, "
         "HDR Format: <color={4}><b>{5}</b></color>, Final Tier: <color=#00FF00><b>{6}</b></color></color>",
-        Mark(m_supportHDR), Passed(m_supportHDR), Mark(m_supportPostEffect), Passed(m_supportPostEffect), Mark(m_HDRFormat >= 0),
+        Mark(m_supportHDR), Passed(m_supportHDR), Mark(m_supportPostEffect), Passed(m_supportPostEffect),
+        Mark(m_HDRFormat >= 0),
         m_HDRFormat < 0 ? std::string("None") : std::string(engine::RenderTextureFormatName(m_HDRFormat)),
         engine::GraphicsTierName(Platform::device().graphicsTier));
 
@@ -195,8 +201,9 @@ void SettingsManager::_CheckRenderTextureSupport() {
         const bool supported = d.SupportsRenderTextureFormat(format);
         if (!supported) unsupported += std::string(engine::RenderTextureFormatName(format)) + ", ";
         if (format == 2) {
-            core::Logger::LogInfo("HDR Render Format [<color=#00DDFF><b>{0}</b></color>] is [<color={1}><b>{2}</b></color>]",
-                                  engine::RenderTextureFormatName(format), Mark(supported), supported ? "Supported" : "Unsupported");
+            core::Logger::LogInfo(
+                "HDR Render Format [<color=#00DDFF><b>{0}</b></color>] is [<color={1}><b>{2}</b></color>]",
+                engine::RenderTextureFormatName(format), Mark(supported), supported ? "Supported" : "Unsupported");
             if (supported) candidate = 2;
         }
     }
@@ -217,7 +224,8 @@ void SettingsManager::_CheckHDRSupport() {
     auto go = FindSceneObject("hdrTest");
     auto camera = go ? go->GetComponent<engine::Camera>() : nullptr;
     if (!camera || !camera->targetTexture) {
-        core::Logger::LogError("SettingsManager::CheckHDRSupport: Missing or invalid test camera, HDR support is disabled...");
+        core::Logger::LogError(
+            "SettingsManager::CheckHDRSupport: Missing or invalid test camera, HDR support is disabled...");
         m_supportHDR = false;
         return;
     }
@@ -230,14 +238,17 @@ void SettingsManager::_CheckHDRSupport() {
     if (!m_supportHDR) Platform::device().graphicsTier = engine::GraphicsTier::Tier1;
 }
 
-bool SettingsManager::_CheckHDRSupportWithTier(const std::shared_ptr<engine::Camera>& camera, engine::GraphicsTier tier) {
+bool SettingsManager::_CheckHDRSupportWithTier(const std::shared_ptr<engine::Camera>& camera,
+                                               engine::GraphicsTier tier) {
     Platform::device().graphicsTier = tier;
     camera->Render();
     const auto target = camera->targetTexture;
     engine::Texture2D texture(target->width(), target->height());
     auto previous = engine::RenderTexture::active();
     engine::RenderTexture::SetActive(target);
-    engine::ReadPixels(texture, engine::Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())), 0, 0);
+    engine::ReadPixels(texture,
+                       engine::Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())), 0,
+                       0);
     texture.Apply();
     engine::RenderTexture::SetActive(previous);
     m_supportHDR = SameColor(texture.GetPixel(1, 1).ToColor(), engine::Color{1, 0, 0, 1});
@@ -294,7 +305,8 @@ void SettingsManager::_CheckResolutionSupport() {
     for (const auto& r : list)
         if (r.width >= largest.width && r.height >= largest.height) largest = r;
     m_originResolution = m_HDResolution = largest;
-    m_deviceAspectRatio = largest.height > 0 ? static_cast<float>(largest.width) / static_cast<float>(largest.height) : 1.0f;
+    m_deviceAspectRatio =
+        largest.height > 0 ? static_cast<float>(largest.width) / static_cast<float>(largest.height) : 1.0f;
 
     // 64-bit: screen sizes are outside data, and the sums must not overflow.
     const int64_t targetWidth = (2 * static_cast<int64_t>(largest.width)) / 3;
@@ -312,7 +324,8 @@ void SettingsManager::_CheckResolutionSupport() {
         bestAspect = aspectDistance;
     }
     m_LDResolution = candidate;
-    if (static_cast<float>(m_LDResolution.width) <= 0.3f * static_cast<float>(m_HDResolution.width)) m_LDResolution = m_HDResolution;
+    if (static_cast<float>(m_LDResolution.width) <= 0.3f * static_cast<float>(m_HDResolution.width))
+        m_LDResolution = m_HDResolution;
 
     if (m_LDResolution.width == m_HDResolution.width) {
         const double factor = m_HDResolution.height <= 720 ? 0.8 : 2.0 / 3.0;
@@ -336,8 +349,8 @@ void SettingsManager::_CheckResolutionSupport() {
         "Resolution Info: <color=#00DDFF>AspectRatio: <color=#00FF00><b>[{0:F2}]</b></color>, Original: "
         "<color=#00FF00><b>[{7:F0}x{8:F0}@{9:F0}Hz]</b></color>, HD mode: <color=#00FF00><b>[{1:F0}x{2:F0}@{3:F0}Hz]</b></color>, LD mode: "
         "<color=#00FF00><b>[{4:F0}x{5:F0}@{6:F0}Hz]</b></color></color>",
-        util::FormatFunctions::Format("{0:F2}", m_deviceAspectRatio), hd.width, hd.height, hd.refreshRate, ld.width, ld.height, ld.refreshRate,
-        o.width, o.height, o.refreshRate);
+        util::FormatFunctions::Format("{0:F2}", m_deviceAspectRatio), hd.width, hd.height, hd.refreshRate, ld.width,
+        ld.height, ld.refreshRate, o.width, o.height, o.refreshRate);
 }
 
 // --- Records ---
@@ -391,7 +404,8 @@ void SettingsManager::enableHDR(bool value) {
 }
 bool SettingsManager::enablePosEffect() { return M().m_enablePosEffect; }
 void SettingsManager::enablePosEffect(bool value) {
-    if (value != M().m_enablePosEffect) StoreVideo(&SettingsManager::m_enablePosEffect, &VideoSettings::postEffect, value, false);
+    if (value != M().m_enablePosEffect)
+        StoreVideo(&SettingsManager::m_enablePosEffect, &VideoSettings::postEffect, value, false);
 }
 bool SettingsManager::enableDOF() { return M().m_enableDOF; }
 void SettingsManager::enableDOF(bool value) {
@@ -399,7 +413,8 @@ void SettingsManager::enableDOF(bool value) {
 }
 int32_t SettingsManager::effectLevel() { return M().m_effectLevel; }
 void SettingsManager::effectLevel(int32_t value) {
-    if (value != M().m_effectLevel) StoreVideo(&SettingsManager::m_effectLevel, &VideoSettings::effectLevel, value, false);
+    if (value != M().m_effectLevel)
+        StoreVideo(&SettingsManager::m_effectLevel, &VideoSettings::effectLevel, value, false);
 }
 int32_t SettingsManager::FPS() { return M().m_FPS; }
 void SettingsManager::FPS(int32_t value) {
@@ -409,7 +424,8 @@ void SettingsManager::FPS(int32_t value) {
 int32_t SettingsManager::msaaLevel() { return M().m_msaaLevel; }
 void SettingsManager::msaaLevel(int32_t value) {
     // Compared before quantising: 3 against a live 2 still writes and re-applies.
-    if (value != M().m_msaaLevel) StoreVideo(&SettingsManager::m_msaaLevel, &VideoSettings::MSAA, QuantiseMsaa(value), false);
+    if (value != M().m_msaaLevel)
+        StoreVideo(&SettingsManager::m_msaaLevel, &VideoSettings::MSAA, QuantiseMsaa(value), false);
 }
 bool SettingsManager::HD() { return M().m_HD; }
 void SettingsManager::HD(bool value) {
@@ -426,23 +442,41 @@ void SettingsManager::SetLive(T SettingsManager::*live, T value, void (SettingsM
 }
 
 bool SettingsManager::enableBloom() { return M().m_enableBloom; }
-void SettingsManager::enableBloom(bool v) { SetLive(&SettingsManager::m_enableBloom, v, &SettingsManager::_UpdateVideoSettings); }
+void SettingsManager::enableBloom(bool v) {
+    SetLive(&SettingsManager::m_enableBloom, v, &SettingsManager::_UpdateVideoSettings);
+}
 bool SettingsManager::enableColorGrading() { return M().m_enableColorGrading; }
-void SettingsManager::enableColorGrading(bool v) { SetLive(&SettingsManager::m_enableColorGrading, v, &SettingsManager::_UpdateVideoSettings); }
+void SettingsManager::enableColorGrading(bool v) {
+    SetLive(&SettingsManager::m_enableColorGrading, v, &SettingsManager::_UpdateVideoSettings);
+}
 bool SettingsManager::enableLut() { return M().m_enableLut; }
-void SettingsManager::enableLut(bool v) { SetLive(&SettingsManager::m_enableLut, v, &SettingsManager::_UpdateVideoSettings); }
+void SettingsManager::enableLut(bool v) {
+    SetLive(&SettingsManager::m_enableLut, v, &SettingsManager::_UpdateVideoSettings);
+}
 float SettingsManager::volume() { return M().m_volume; }
-void SettingsManager::volume(float v) { SetLive(&SettingsManager::m_volume, v, &SettingsManager::_UpdateAudioSettings); }
+void SettingsManager::volume(float v) {
+    SetLive(&SettingsManager::m_volume, v, &SettingsManager::_UpdateAudioSettings);
+}
 float SettingsManager::bgmVolume() { return M().m_bgmVolume; }
-void SettingsManager::bgmVolume(float v) { SetLive(&SettingsManager::m_bgmVolume, v, &SettingsManager::_UpdateAudioSettings); }
+void SettingsManager::bgmVolume(float v) {
+    SetLive(&SettingsManager::m_bgmVolume, v, &SettingsManager::_UpdateAudioSettings);
+}
 float SettingsManager::voiceVolume() { return M().m_voiceVolume; }
-void SettingsManager::voiceVolume(float v) { SetLive(&SettingsManager::m_voiceVolume, v, &SettingsManager::_UpdateAudioSettings); }
+void SettingsManager::voiceVolume(float v) {
+    SetLive(&SettingsManager::m_voiceVolume, v, &SettingsManager::_UpdateAudioSettings);
+}
 float SettingsManager::soundVolume() { return M().m_soundVolume; }
-void SettingsManager::soundVolume(float v) { SetLive(&SettingsManager::m_soundVolume, v, &SettingsManager::_UpdateAudioSettings); }
+void SettingsManager::soundVolume(float v) {
+    SetLive(&SettingsManager::m_soundVolume, v, &SettingsManager::_UpdateAudioSettings);
+}
 int32_t SettingsManager::movementType() { return M().m_movementType; }
-void SettingsManager::movementType(int32_t v) { SetLive(&SettingsManager::m_movementType, v, &SettingsManager::_UpdateInputSettings); }
+void SettingsManager::movementType(int32_t v) {
+    SetLive(&SettingsManager::m_movementType, v, &SettingsManager::_UpdateInputSettings);
+}
 float SettingsManager::touchSensitivity() { return M().m_touchSensitivity; }
-void SettingsManager::touchSensitivity(float v) { SetLive(&SettingsManager::m_touchSensitivity, v, &SettingsManager::_UpdateInputSettings); }
+void SettingsManager::touchSensitivity(float v) {
+    SetLive(&SettingsManager::m_touchSensitivity, v, &SettingsManager::_UpdateInputSettings);
+}
 
 float SettingsManager::realVolume() { return M().m_realVolume; }
 float SettingsManager::realBgmVolume() { return M().m_realBgmVolume; }
@@ -474,7 +508,9 @@ void SettingsManager::UpdateSettings() { M()._UpdateVideoSettings(); }
 void SettingsManager::UpdateAudioSettings() { M()._UpdateAudioSettings(); }
 void SettingsManager::UpdateInputSettings() { M()._UpdateInputSettings(); }
 
-void SettingsManager::SetResolution(int32_t width, int32_t height, bool fullscreen) { M()._SetResolution(width, height, -1, fullscreen, true); }
+void SettingsManager::SetResolution(int32_t width, int32_t height, bool fullscreen) {
+    M()._SetResolution(width, height, -1, fullscreen, true);
+}
 void SettingsManager::SetResolution(int32_t width, int32_t height, int32_t refreshrate, bool fullscreen) {
     M()._SetResolution(width, height, refreshrate, fullscreen, true);
 }
@@ -519,7 +555,8 @@ bool SettingsManager::ValidateResolution() const {
     return engine::Time::unscaledTime() - m_resChangeStartTime > kResolutionTimeout;
 }
 
-void SettingsManager::_SetResolution(int32_t width, int32_t height, int32_t refreshrate, bool fullscreen, bool dispatchEvent) {
+void SettingsManager::_SetResolution(int32_t width, int32_t height, int32_t refreshrate, bool fullscreen,
+                                     bool dispatchEvent) {
     m_HD = width >= m_HDResolution.width && height >= m_HDResolution.height;
     const bool full = fullscreen || Platform::app().isMobilePlatform();
     if (refreshrate < 1) Platform::SetResolution(width, height, full);
@@ -537,7 +574,8 @@ void SettingsManager::_UpdateVideoSettings() {
 void SettingsManager::_UpdateVideoSettings(bool canUseDOF) {
     Platform::app().antiAliasing = m_msaaLevel;
     const auto& rec = S().recommend;
-    const int fps = m_FPS <= 30 ? 30 : (static_cast<int32_t>(rec.type) >= static_cast<int32_t>(PresetTypes::High) ? 40 : 30);
+    const int fps =
+        m_FPS <= 30 ? 30 : (static_cast<int32_t>(rec.type) >= static_cast<int32_t>(PresetTypes::High) ? 40 : 30);
     engine::Clock::Current().SetTargetFrameRate(fps);
     if (!CheckCamera()) return;
 
@@ -584,7 +622,8 @@ bool SettingsManager::CheckCamera() {
             }
         } else if (core::Game::started) {
             core::Logger::LogException("SettingsManager::CheckCamera: Current level <b>[{0}]</b> missing main camera.",
-                                       SettingsLevelHooks::currentOrNextLevel ? SettingsLevelHooks::currentOrNextLevel() : std::string());
+                                       SettingsLevelHooks::currentOrNextLevel ? SettingsLevelHooks::currentOrNextLevel()
+                                                                              : std::string());
         }
     }
     auto post = m_post.lock();

@@ -24,7 +24,7 @@
 namespace engine {
 class Camera;
 class Component;
-}
+}  // namespace engine
 
 namespace settings {
 
@@ -38,8 +38,10 @@ struct SettingsLevelHooks {
     // The running level's battle flag, none when no level is live.
     static inline core::Hook<std::optional<bool>()> currentIsBattle{"SettingsLevelHooks::currentIsBattle"};
     // The battle flag of the level that sent an event, none when the sender is not a live level.
-    static inline core::Hook<std::optional<bool>(const core::EventDispatcher*)> senderIsBattle{"SettingsLevelHooks::senderIsBattle"};
-    static inline core::Hook<std::shared_ptr<engine::Camera>()> currentMainCamera{"SettingsLevelHooks::currentMainCamera"};
+    static inline core::Hook<std::optional<bool>(const core::EventDispatcher*)> senderIsBattle{
+        "SettingsLevelHooks::senderIsBattle"};
+    static inline core::Hook<std::shared_ptr<engine::Camera>()> currentMainCamera{
+        "SettingsLevelHooks::currentMainCamera"};
     static inline core::Hook<std::string()> currentOrNextLevel{"SettingsLevelHooks::currentOrNextLevel"};
 };
 

@@ -13,7 +13,8 @@
 namespace settings {
 namespace {
 
-VideoSettings Preset(PresetTypes type, int32_t fps, int32_t msaa, int32_t effect, bool post, bool hdr, bool hd, bool dof) {
+VideoSettings Preset(PresetTypes type, int32_t fps, int32_t msaa, int32_t effect, bool post, bool hdr, bool hd,
+                     bool dof) {
     VideoSettings v;
     v.type = type;
     v.FPS = fps;
@@ -39,7 +40,9 @@ int32_t Truncate(float value) {
 // The slack keeps a read-back volume on its percent: 30 reads as 0.3f, and 0.3f * 100 is just
 // below 30 in single precision, which would lose a percent at every save.
 constexpr float kPercentSlack = 0.001f;
-uint32_t PercentByte(float volume) { return static_cast<uint32_t>(std::clamp(Truncate(volume * 100.0f + kPercentSlack), 0, 100)); }
+uint32_t PercentByte(float volume) {
+    return static_cast<uint32_t>(std::clamp(Truncate(volume * 100.0f + kPercentSlack), 0, 100));
+}
 
 // The stored integer of a key, or `fallback` when there is none. A value of another type is
 // logged and read as absent.
@@ -61,7 +64,8 @@ R ReadRecord(int32_t fallback) {
     R record;
     record.FromInt(stored);
     if (engine::KeyValueStore::Shared().HasKey(R::CACHE_NAME) && record.ToInt() != stored)
-        core::Logger::LogWarning("Stored settings [{0}] hold an invalid value {1}, read as [{2}].", R::CACHE_NAME, stored, record.ToString());
+        core::Logger::LogWarning("Stored settings [{0}] hold an invalid value {1}, read as [{2}].", R::CACHE_NAME,
+                                 stored, record.ToString());
     return record;
 }
 
@@ -136,8 +140,9 @@ VideoSettings VideoSettings::ReadFromCache() { return ReadRecord<VideoSettings>(
 std::string VideoSettings::ToString(bool color) const {
     const std::string name(core::EnumName(type));
     if (!color)
-        return util::FormatFunctions::Format("type: {0}, FPS: {1}, MSAA: {2}, effectLevel: {3}, postEffect: {4}, HDR: {5}, HD: {6}, DOF: {7}",
-                                             name, FPS, MSAA, effectLevel, postEffect, HDR, HD, DOF);
+        return util::FormatFunctions::Format(
+            "type: {0}, FPS: {1}, MSAA: {2}, effectLevel: {3}, postEffect: {4}, HDR: {5}, HD: {6}, DOF: {7}", name, FPS,
+            MSAA, effectLevel, postEffect, HDR, HD, DOF);
     return Colored({{"type", name},
                     {"FPS", Text(FPS)},
                     {"MSAA", Text(MSAA)},
@@ -186,8 +191,9 @@ AudioSettings AudioSettings::ReadFromCache() { return ReadRecord<AudioSettings>(
 
 std::string AudioSettings::ToString(bool color) const {
     if (!color)
-        return util::FormatFunctions::Format("volume: {0:F2}, bgmVolume: {1:F2}, voiceVolume: {2:F2}, soundVolume: {3:F2}", volume,
-                                             bgmVolume, voiceVolume, soundVolume);
+        return util::FormatFunctions::Format(
+            "volume: {0:F2}, bgmVolume: {1:F2}, voiceVolume: {2:F2}, soundVolume: {3:F2}", volume, bgmVolume,
+            voiceVolume, soundVolume);
     return Colored({{"volume", Text(volume)},
                     {"bgmVolume", Text(bgmVolume)},
                     {"voiceVolume", Text(voiceVolume)},
@@ -197,7 +203,8 @@ std::string AudioSettings::ToString(bool color) const {
 // --- Input ---
 
 int32_t InputSettings::ToInt() const {
-    const uint32_t bits = (static_cast<uint32_t>(movementType) & 0xFu) | ((static_cast<uint32_t>(Truncate(touchSensitivity)) & 0xFFu) << 4);
+    const uint32_t bits = (static_cast<uint32_t>(movementType) & 0xFu) |
+                          ((static_cast<uint32_t>(Truncate(touchSensitivity)) & 0xFFu) << 4);
     return static_cast<int32_t>(bits);
 }
 
@@ -217,7 +224,9 @@ void InputSettings::WriteToCache() const { WriteRecord(*this); }
 InputSettings InputSettings::ReadFromCache() { return ReadRecord<InputSettings>(-1); }
 
 std::string InputSettings::ToString(bool color) const {
-    if (!color) return util::FormatFunctions::Format("movementType: {0}, touchSensitivity: {1:F2}", movementType, touchSensitivity);
+    if (!color)
+        return util::FormatFunctions::Format("movementType: {0}, touchSensitivity: {1:F2}", movementType,
+                                             touchSensitivity);
     return Colored({{"movementType", Text(movementType)}, {"touchSensitivity", Text(touchSensitivity)}});
 }
 

@@ -30,7 +30,7 @@ namespace {
 // The UI root's event hook plays the UI sounds of the target's record.
 void BindUISounds() {
     ui::UISoundHooks::find.Set([](const std::shared_ptr<engine::GameObject>& target,
-                                engine::EventInterfaceTypes kind) -> std::optional<ui::UISoundHooks::Sound> {
+                                  engine::EventInterfaceTypes kind) -> std::optional<ui::UISoundHooks::Sound> {
         const auto record = UISoundEffect::GetSound(target);
         const auto* list = record->ListOf(kind);
         if (!list) return std::nullopt;
@@ -44,7 +44,8 @@ void BindUISounds() {
         else AudioManager::PlayMusic(name, false, nullptr, {}, true, -1);
     });
     ui::UISoundHooks::stop.Set([](const std::string& name) { AudioManager::Stop(name); });
-    ui::UISoundHooks::isInPlayListOrLoading.Set([](const std::string& name) { return AudioManager::IsInPlayListOrLoading(name); });
+    ui::UISoundHooks::isInPlayListOrLoading.Set(
+        [](const std::string& name) { return AudioManager::IsInPlayListOrLoading(name); });
     ui::PreviewServices::msaaLevel.Set([] { return SettingsManager::msaaLevel(); });
     // A window's root plays its show and hide sounds.
     ui::WindowServices::objectSounds.Set([](const std::shared_ptr<engine::GameObject>& go) {
@@ -71,7 +72,9 @@ void RegisterSettings() {
     configxml::forms::RegisterComboInputForms();
     // A scene's camera carries the post effects the video settings switch.
     engine::ComponentRegistry::RegisterOnce<PostProcessingBehaviour>(
-        [](PostProcessingBehaviour& post, engine::TemplateFields&) { post.profile = std::make_shared<PostProcessingProfile>(); });
+        [](PostProcessingBehaviour& post, engine::TemplateFields&) {
+            post.profile = std::make_shared<PostProcessingProfile>();
+        });
     engine::ComponentRegistry::RegisterOnce<ColorCorrectionLookup>({});
     // The level music and its zones, as the scenes carry them.
     engine::ComponentRegistry::RegisterOnce<AudioHelper>();

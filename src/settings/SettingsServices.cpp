@@ -13,7 +13,8 @@ namespace {
 // bundle has an audio asset of that name.
 class BundleClipRequest : public AudioClipRequest {
 public:
-    explicit BundleClipRequest(std::shared_ptr<boot::AssetLoadOperation> operation) : m_operation(std::move(operation)) {}
+    explicit BundleClipRequest(std::shared_ptr<boot::AssetLoadOperation> operation)
+        : m_operation(std::move(operation)) {}
     bool KeepWaiting() override {
         if (!done && m_operation->isDone()) {
             done = true;
@@ -28,11 +29,12 @@ private:
 
 // Each load makes the audio manager a holder of the bundle; it gives the holding back after the load.
 void LoadClipsFromBundles() {
-    AudioHooks::loadClip.Set([](const std::string& bundle, const std::string& clip) -> std::shared_ptr<AudioClipRequest> {
-        auto operation = boot::AssetManager::LoadAssetAsync(bundle, clip, engine::AssetKind::AudioClip);
-        if (!operation) return nullptr;
-        return std::make_shared<BundleClipRequest>(std::move(operation));
-    });
+    AudioHooks::loadClip.Set(
+        [](const std::string& bundle, const std::string& clip) -> std::shared_ptr<AudioClipRequest> {
+            auto operation = boot::AssetManager::LoadAssetAsync(bundle, clip, engine::AssetKind::AudioClip);
+            if (!operation) return nullptr;
+            return std::make_shared<BundleClipRequest>(std::move(operation));
+        });
     AudioHooks::releaseBundle.Set([](const std::string& bundle) { boot::AssetManager::UnloadAssetBundle(bundle); });
 }
 

@@ -28,7 +28,9 @@ namespace settings {
 
 constexpr int32_t kNoPointer = std::numeric_limits<int32_t>::min();
 
-class UIMovementPad : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
+class UIMovementPad : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler,
                       public engine::IDragHandler {
     ENGINE_COMPONENT(UIMovementPad)
 public:
@@ -75,7 +77,9 @@ private:
     int32_t m_pointerID = kNoPointer;
 };
 
-class UITouchPad : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
+class UITouchPad : public engine::Component,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler,
                    public engine::IDragHandler {
     ENGINE_COMPONENT(UITouchPad)
 public:

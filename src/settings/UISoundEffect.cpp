@@ -92,7 +92,9 @@ const UISoundEffect::Names* UISoundEffect::ListOf(engine::EventInterfaceTypes ki
 
 void UISoundEffect::OnLoad() {
     isEmpty = tag.empty();
-    if (isEmpty) core::Logger::LogWarning("UISoundEffect::Initialize: Invalid UISoundEffect config [{0}], tag can not be null or empty", ID);
+    if (isEmpty)
+        core::Logger::LogWarning(
+            "UISoundEffect::Initialize: Invalid UISoundEffect config [{0}], tag can not be null or empty", ID);
 }
 
 void UISoundEffect::InitializeOnce() {

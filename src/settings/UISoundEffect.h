@@ -35,8 +35,9 @@ public:
     AudioTypes type = AudioTypes::Sound;
     bool override = false;  // voice and music: restart one still playing when asked again
     Names onEnable, onDisable;
-    Names onPointerEnter, onPointerExit, onPointerDown, onPointerUp, onPointerClick, onInitializePotentialDrag, onBeginDrag, onDrag,
-        onEndDrag, onDrop, onScroll, onUpdateSelected, onSelect, onDeselect, onMove, onSubmit, onCancel;
+    Names onPointerEnter, onPointerExit, onPointerDown, onPointerUp, onPointerClick, onInitializePotentialDrag,
+        onBeginDrag, onDrag, onEndDrag, onDrop, onScroll, onUpdateSelected, onSelect, onDeselect, onMove, onSubmit,
+        onCancel;
 
     // The player's class, counted from 1; none before the player's data. Bound by the player module.
     static inline core::Hook<std::optional<int32_t>()> playerClass{"UISoundEffect::playerClass"};
@@ -110,8 +111,8 @@ public:
     std::string upInsoulSucc = "audio_voc_ui_jingliu_work01";
     std::vector<std::string> upWeaStageSucc{"audio_voc_ui_jingliu_work02", "audio_voc_ui_jingliu_work03"};
     std::string enterStageSucc = "audio_ui_enterstage";
-    std::vector<std::string> petTrain{"audio_voc_ui_xiao_chongwu01", "audio_voc_ui_xi_chongwu01", "XX", "audio_voc_ui_qiao_chongwu01",
-                                      "audio_voc_ui_weila_chongwu01"};
+    std::vector<std::string> petTrain{"audio_voc_ui_xiao_chongwu01", "audio_voc_ui_xi_chongwu01", "XX",
+                                      "audio_voc_ui_qiao_chongwu01", "audio_voc_ui_weila_chongwu01"};
     std::string petSummon = "audio_ui_snd_chongwu01";
 
     // The shared record feature code reads; never none.

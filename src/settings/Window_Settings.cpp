@@ -30,12 +30,12 @@ int32_t NameNumber(const engine::Toggle& t) {
     }
 }
 
-void OnClick(const std::shared_ptr<engine::Button>& b, Window_Settings* w, void (Window_Settings::*method)(), const char* name) {
+void OnClick(const std::shared_ptr<engine::Button>& b, Window_Settings* w, void (Window_Settings::*method)(),
+             const char* name) {
     if (b) b->onClick.AddListener([w, method] { (w->*method)(); }, w, name);
 }
 
 }  // namespace
-
 
 // --- ToggleChoice ---
 
@@ -96,7 +96,8 @@ void Window_Settings::OnOpen() {
     if (!root) return;
     m_comboIcons.assign(10, nullptr);
     for (int i = 0; i < 10; ++i)
-        if (auto go = root->Find("panel/3/des/i" + std::to_string(i))) m_comboIcons[static_cast<std::size_t>(i)] = go->GetComponent<engine::Image>();
+        if (auto go = root->Find("panel/3/des/i" + std::to_string(i)))
+            m_comboIcons[static_cast<std::size_t>(i)] = go->GetComponent<engine::Image>();
     auto menu = root->Find("menu");
     auto panel = root->Find("panel");
     m_tabs.clear();
@@ -134,7 +135,8 @@ void Window_Settings::UpdateTexts() {
     SetText(9101, "panel/buttons/group0/backtogame/label", 2);
     SetText(9101, "panel/buttons/group0/endcombat/label", Services::trainingLevel() ? 3 : 4);
     SetText(9102, "panel/0/game_quality/quality_text", 1);
-    for (int i = 0; i < 5; ++i) SetText(9102, "panel/0/game_quality/gametoggle_group/" + std::to_string(i) + "/Text", 2 + i);
+    for (int i = 0; i < 5; ++i)
+        SetText(9102, "panel/0/game_quality/gametoggle_group/" + std::to_string(i) + "/Text", 2 + i);
     SetText(9102, "panel/0/fps_quality/fps_text", 7);
     SetText(9102, "panel/0/fps_quality/thirtyText", 9);
     SetText(9102, "panel/0/fps_quality/sixtyText", 10);
@@ -147,8 +149,8 @@ void Window_Settings::UpdateTexts() {
     SetText(9102, "panel/0/gaoqing_quality/gaoqing_text", 17);
     for (int i = 0; i < 4; ++i) SetText(9102, "panel/0/effect_quality/" + std::to_string(i) + "_Text", 18 + i);
     SetText(9102, "panel/0/HDR_quality/DOF_text", 22);
-    const char* audio[] = {"panel/1/sound_text", "panel/1/game_all/Text", "panel/1/game_sound/Text", "panel/1/game_music/Text",
-                           "panel/1/game_phonetics/Text"};
+    const char* audio[] = {"panel/1/sound_text", "panel/1/game_all/Text", "panel/1/game_sound/Text",
+                           "panel/1/game_music/Text", "panel/1/game_phonetics/Text"};
     for (int i = 0; i < 5; ++i) SetText(9103, audio[i], i);
     SetText(9104, "panel/4/movement/text", 0);
     for (int i = 0; i < 3; ++i) SetText(9104, "panel/4/movement/toggles/" + std::to_string(i) + "/label", 1 + i);
@@ -175,7 +177,8 @@ void Window_Settings::InitializePanels() {
     m_menu.onOn = [this](engine::Toggle& t) { OnMenuChanged(t); };
     m_quality.onOn = [this](engine::Toggle& t) {
         auto go = t.gameObject();
-        SetCurrent(VideoSettings::GetFromLevel(go ? std::optional<std::string>(go->name()) : std::nullopt, m_current), false);
+        SetCurrent(VideoSettings::GetFromLevel(go ? std::optional<std::string>(go->name()) : std::nullopt, m_current),
+                   false);
     };
     m_fps.onOn = [this](engine::Toggle& t) {
         m_current.FPS = NameNumber(t);
@@ -290,7 +293,9 @@ void Window_Settings::UpdateConditionPanel() {
         m_conditionInitialized = true;
         m_conditionItems.clear();
         for (int32_t i = 0; i < static_cast<int32_t>(m_childNames.size()); ++i) {
-            auto child = m_conditionTrans->gameObject() ? m_conditionTrans->gameObject()->FindChild(m_childNames[static_cast<std::size_t>(i)]) : nullptr;
+            auto child = m_conditionTrans->gameObject()
+                             ? m_conditionTrans->gameObject()->FindChild(m_childNames[static_cast<std::size_t>(i)])
+                             : nullptr;
             auto row = ui::CustomSecondPanel::Create<ChaseConditionItem>(child ? child->transform() : nullptr);
             row->SetPreviewCondition(Services::chaseCondition(i));
             m_conditionItems.push_back(row);
@@ -356,14 +361,16 @@ void Window_Settings::UpdateComboPanel() {
     tpl->SetActive(false);
 }
 
-void Window_Settings::SetSingleComboSpell(const std::shared_ptr<engine::GameObject>& row, const ComboInputInfo::SpellGroup& group) {
+void Window_Settings::SetSingleComboSpell(const std::shared_ptr<engine::GameObject>& row,
+                                          const ComboInputInfo::SpellGroup& group) {
     auto texts = boot::ConfigManager::Get<boot::ConfigText>(9207);
     auto setText = [&](const std::shared_ptr<engine::GameObject>& go, int32_t index, const util::FormatArg& arg) {
         auto text = go ? go->GetComponent<engine::Text>() : nullptr;
         if (text && texts) text->SetText(util::FormatFunctions::Format((*texts)[index], arg));
     };
     setText(row->Find("group"), 1, group.group.value_or(std::string()));
-    const std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>> combos = group.spells.value_or(std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>>{});
+    const std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>> combos =
+        group.spells.value_or(std::vector<std::shared_ptr<ComboInputInfo::SingleSpell>>{});
     // The list lays the rows out by this height: one entry line per combo below the group title.
     row->GetOrAddComponent<engine::LayoutElement>()->minHeight = 35.0f + 50.0f * static_cast<float>(combos.size());
     auto spells = row->Find("spells");
@@ -382,7 +389,8 @@ void Window_Settings::SetSingleComboSpell(const std::shared_ptr<engine::GameObje
         util::SceneTreeFunctions::AddChild(spells->transform(), entry->transform());
         if (auto rt = entry->rectTransform()) rt->SetAnchoredPosition({0.0f, -50.0f * static_cast<float>(j)});
         setText(entry->Find("spellName"), 2,
-                "<color=" + configxml::ConfigExtendedMethods::ToXml(spell.textColor) + ">" + spell.spellName + "</color>");
+                "<color=" + configxml::ConfigExtendedMethods::ToXml(spell.textColor) + ">" + spell.spellName +
+                    "</color>");
         if (auto rage = entry->Find("rage")) {
             rage->SetActive(spell.rage > 0);
             if (spell.rage > 0) setText(rage, 3, spell.rage);

@@ -30,8 +30,10 @@ public:
     // What the window uses of the fight, the levels and the global overlay; unbound: not in a fight of any kind,
     // leaving always allowed, no overlay.
     struct Services {
-        static inline core::Hook<engine::Vector2()> touchSensitivityRange{"Window_Settings::Services::touchSensitivityRange"};  // CombatConfig::stouchSensitivityRange
-        static inline core::Hook<bool()> campaignStage{"Window_Settings::Services::campaignStage"};                     // the reopen panel is the campaign's
+        static inline core::Hook<engine::Vector2()> touchSensitivityRange{
+            "Window_Settings::Services::touchSensitivityRange"};  // CombatConfig::stouchSensitivityRange
+        static inline core::Hook<bool()> campaignStage{
+            "Window_Settings::Services::campaignStage"};  // the reopen panel is the campaign's
         static inline core::Hook<bool()> trainingLevel{"Window_Settings::Services::trainingLevel"};
         static inline core::Hook<bool()> pvpLevel{"Window_Settings::Services::pvpLevel"};
         static inline core::Hook<int32_t()> pveStageId{"Window_Settings::Services::pveStageId"};
@@ -40,7 +42,8 @@ public:
         // Leaving the fight: the stage reported over and the level left (home, the open field or the labyrinth).
         static inline core::Hook<void()> leaveFight{"Window_Settings::Services::leaveFight"};
         // Module_Global::ShowMessageNextFrame(text, index, default duration).
-        static inline core::Hook<void(int32_t text, int32_t index)> showMessage{"Window_Settings::Services::showMessage"};
+        static inline core::Hook<void(int32_t text, int32_t index)> showMessage{
+            "Window_Settings::Services::showMessage"};
         // The global overlay: its show state, restoring it, its layer index, showing it (top-right bar or not).
         static inline core::Hook<int32_t()> overlayState{"Window_Settings::Services::overlayState"};
         static inline core::Hook<void(int32_t state)> restoreOverlay{"Window_Settings::Services::restoreOverlay"};
@@ -53,7 +56,8 @@ public:
             int32_t value = 0;
             std::string description;
         };
-        static inline core::Hook<std::optional<StarCondition>(int32_t index)> chaseCondition{"Window_Settings::Services::chaseCondition"};
+        static inline core::Hook<std::optional<StarCondition>(int32_t index)> chaseCondition{
+            "Window_Settings::Services::chaseCondition"};
         // The running stage's statistic of a type (EnumPVEDataType).
         static inline core::Hook<float(int32_t type)> stageStatistic{"Window_Settings::Services::stageStatistic"};
         // The local player creature's weapon item ID (none without a player) and an item's name.
@@ -64,7 +68,17 @@ public:
     // One star-condition row of the stage page.
     class ChaseConditionItem : public ui::CustomSecondPanel {
     public:
-        enum EnumPVEDataType : int32_t { Health = 0, Rage, Combo, BeHitedTimes, GameTime, UltimateTimes, ExecutionTimes, Attack, Count };
+        enum EnumPVEDataType : int32_t {
+            Health = 0,
+            Rage,
+            Combo,
+            BeHitedTimes,
+            GameTime,
+            UltimateTimes,
+            ExecutionTimes,
+            Attack,
+            Count
+        };
         // The statistics for which less is better.
         static constexpr EnumPVEDataType CHECK_LESS_VALUE[] = {BeHitedTimes, GameTime};
 
@@ -102,7 +116,8 @@ public:
     bool m_lock = false;
     std::shared_ptr<engine::RectTransform> m_marker;
     engine::Vector2 m_markerPos;
-    std::vector<std::pair<std::shared_ptr<engine::GameObject>, std::shared_ptr<engine::GameObject>>> m_tabs;  // menu toggle, panel
+    std::vector<std::pair<std::shared_ptr<engine::GameObject>, std::shared_ptr<engine::GameObject>>>
+        m_tabs;  // menu toggle, panel
     VideoSettings m_current;
     AudioSettings m_currentAudio;
     InputSettings m_currentInput;

@@ -34,7 +34,9 @@ core::PacketHandlerInfo HandlerOf(void (Module_PVE::*method)(M)) {
 constexpr int32_t kHomeIcons[] = {15, 20, 19, 10, 9, 13, 29, 28};
 
 // Toward zero into 32 bits, negatives to 0.
-uint32_t ToUnsigned(float v) { return v <= 0 || std::isnan(v) ? 0u : v >= 4294967295.0f ? 4294967295u : static_cast<uint32_t>(v); }
+uint32_t ToUnsigned(float v) {
+    return v <= 0 || std::isnan(v) ? 0u : v >= 4294967295.0f ? 4294967295u : static_cast<uint32_t>(v);
+}
 
 }  // namespace
 
@@ -97,17 +99,16 @@ void Module_PVE::OnPVEStart(int32_t stageId, PVEReOpenPanel type, bool teamMode)
     reopenPanelType(type);
     if (currrentStage && !level::LevelInfo::findById(currrentStage->levelInfoId)) {
         // Loading would do nothing: the stage could never be played or finished. Said to the player as well.
-        const std::string error = util::FormatFunctions::Format(
-            "Stage [{0}] cannot start: its level [{1}] is not in the level table.", stageId, currrentStage->levelInfoId);
+        const std::string error =
+            util::FormatFunctions::Format("Stage [{0}] cannot start: its level [{1}] is not in the level table.",
+                                          stageId, currrentStage->levelInfoId);
         core::Logger::LogError("{0}", error);
         level::battle::RoomServices::showMessage(error);
         currrentStage.reset();
         return;
     }
-    if (currrentStage)
-        loadLevel(currrentStage->levelInfoId);
-    else
-        core::Logger::LogError("pve ready to start,load stage error ,stageId is {0},please check config", stageId);
+    if (currrentStage) loadLevel(currrentStage->levelInfoId);
+    else core::Logger::LogError("pve ready to start,load stage error ,stageId is {0},please check config", stageId);
 }
 
 void Module_PVE::OnScRoleStartChase(const net::ScChaseTaskStart& chaseTasks, bool chase) {
@@ -136,7 +137,8 @@ void Module_PVE::InitBuffDic() {
     for (const auto& row : boot::ConfigManager::GetAll<combat::PropToBuffInfo>()) {
         if (!row) continue;
         if (!propToBuffDic.emplace(row->propId, row).second)
-            core::Logger::LogError("PropToBuffInfo id {0} repeats the prop id {1}; the first row is kept", row->ID, row->propId);
+            core::Logger::LogError("PropToBuffInfo id {0} repeats the prop id {1}; the first row is kept", row->ID,
+                                   row->propId);
     }
 }
 
@@ -177,8 +179,10 @@ void Module_PVE::StartTeamLevel(const net::ScTeamStartLoading& p) {
         core::Logger::LogError("PVE::StartTeamLevel: We are not in team mode!");
         return;
     }
-    core::Logger::LogInfo("PVE::StartTeamLevel: Start new team stage [{0}], mode [{1}]", team->stage, core::EnumToString(team->mode));
-    OnPVEStart(team->stage, team->mode == level::battle::TeamMode::Awake ? PVEReOpenPanel::ChasePanel : PVEReOpenPanel::None, true);
+    core::Logger::LogInfo("PVE::StartTeamLevel: Start new team stage [{0}], mode [{1}]", team->stage,
+                          core::EnumToString(team->mode));
+    OnPVEStart(team->stage,
+               team->mode == level::battle::TeamMode::Awake ? PVEReOpenPanel::ChasePanel : PVEReOpenPanel::None, true);
     isFirstEnterStage = false;
     for (const auto& m : p.members)
         if (m && m->teamLeader != 0) {
@@ -273,8 +277,8 @@ void Module_PVE::_Packet(net::ScSpriteTaskOver& p) {
     DispatchModuleEvent(EventGameOverSettlement, std::any(settlementReward));
 }
 
-void Module_PVE::SetPVESettlement(const std::shared_ptr<net::PReward>& reward, std::shared_ptr<void> chanllengeTask, int32_t overStar,
-                                  int32_t friendPoint) {
+void Module_PVE::SetPVESettlement(const std::shared_ptr<net::PReward>& reward, std::shared_ptr<void> chanllengeTask,
+                                  int32_t overStar, int32_t friendPoint) {
     if (reward) settlementReward = reward->Clone();
     addFriendPoint = friendPoint;
     settlementStar = overStar;
@@ -307,7 +311,8 @@ void Module_PVE::_Packet(net::ScChaseBossReward& p) {
         if (m_hasDisplayBossReward) DispatchModuleEvent(EventDisplayBossReward, std::any(bossRewards));
         return;
     }
-    core::Logger::LogError("获取随机boss奖励异常，result is {0} reward is {1}", p.result, std::string(p.reward.empty() ? "invalid" : "valid"));
+    core::Logger::LogError("获取随机boss奖励异常，result is {0} reward is {1}", p.result,
+                           std::string(p.reward.empty() ? "invalid" : "valid"));
     if (auto engine = Module_PVEEvent::instance(); engine && engine->pauseEvent()) engine->pauseEvent(false);
 }
 
@@ -334,7 +339,8 @@ void Module_PVE::TestBossReward() {
     reply->result = 0;
     for (int i = 0; i < 3; ++i) {
         auto item = net::PacketObject::Create<net::PItem2>();
-        item->itemTypeId = static_cast<uint16_t>(types[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(types.size())))]);
+        item->itemTypeId = static_cast<uint16_t>(
+            types[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(types.size())))]);
         item->num = static_cast<uint32_t>(engine::Random::Range(1, 10));
         reply->reward.push_back(std::move(item));
     }
@@ -417,7 +423,8 @@ EnumPVEAutoBattleState Module_PVE::GetAutoBattleState() const {
         case EnumPVEAutoBattleType::StageClear:
             return isFirstEnterStage ? EnumPVEAutoBattleState::EnableNotStageClear : EnumPVEAutoBattleState::Enable;
         case EnumPVEAutoBattleType::ThreeStars:
-            return CheckThreeStarsAutoBattle() ? EnumPVEAutoBattleState::Enable : EnumPVEAutoBattleState::EnableNotThreeStars;
+            return CheckThreeStarsAutoBattle() ? EnumPVEAutoBattleState::Enable
+                                               : EnumPVEAutoBattleState::EnableNotThreeStars;
         default: return EnumPVEAutoBattleState::Disable;
     }
 }
@@ -426,9 +433,13 @@ bool Module_PVE::CheckThreeStarsAutoBattle() const {
     return m_reopenPanel == PVEReOpenPanel::ChasePanel && lastChaseTaskHasThreeStars();
 }
 
-void Module_PVE::GetLocalAutoBattleRecord() { recordAutoBattle = engine::KeyValueStore::Shared().GetInt(AUTO_BATTLE, 1) > 0; }
+void Module_PVE::GetLocalAutoBattleRecord() {
+    recordAutoBattle = engine::KeyValueStore::Shared().GetInt(AUTO_BATTLE, 1) > 0;
+}
 
-void Module_PVE::SaveLocalAutoBattleRecord() const { engine::KeyValueStore::Shared().SetInt(AUTO_BATTLE, recordAutoBattle ? 1 : 0); }
+void Module_PVE::SaveLocalAutoBattleRecord() const {
+    engine::KeyValueStore::Shared().SetInt(AUTO_BATTLE, recordAutoBattle ? 1 : 0);
+}
 
 void Module_PVE::DispathTransportSceneToUI(bool begin) {
     duringTranspostScene = begin;

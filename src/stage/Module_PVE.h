@@ -68,25 +68,39 @@ public:
 
     // The neighbours a stage's start and result reach; each owner binds its own (src/game binds stand-ins for those
     // not built). Unbound: nothing happens, or false / -1.
-    static inline core::Hook<void(std::shared_ptr<net::PacketObject>)> send{"Module_PVE::send"};  // built in: the game connection
-    static inline core::Hook<void(int32_t levelId)> loadLevel{"Module_PVE::loadLevel"};               // built in: Game::LoadLevel(id, true)
-    static inline core::Hook<void(int32_t homeIcon)> setHomeAction{"Module_PVE::setHomeAction"};          // the home module's next action (0 none)
-    static inline core::Hook<int32_t()> homeAction{"Module_PVE::homeAction"};  // unbound: the action this module set last
-    static inline core::Hook<void()> openUnionBossWindow{"Module_PVE::openUnionBossWindow"};                    // the union module's OpenBossWindow flag
-    static inline core::Hook<void()> clearSneakSuccess{"Module_PVE::clearSneakSuccess"};                      // the labyrinth module's flag
-    static inline core::Hook<int32_t(int32_t stageId)> chaseTaskEnterTimes{"Module_PVE::chaseTaskEnterTimes"};  // the campaign's enter count, -1 unknown
+    static inline core::Hook<void(std::shared_ptr<net::PacketObject>)> send{
+        "Module_PVE::send"};  // built in: the game connection
+    static inline core::Hook<void(int32_t levelId)> loadLevel{
+        "Module_PVE::loadLevel"};  // built in: Game::LoadLevel(id, true)
+    static inline core::Hook<void(int32_t homeIcon)> setHomeAction{
+        "Module_PVE::setHomeAction"};  // the home module's next action (0 none)
+    static inline core::Hook<int32_t()> homeAction{
+        "Module_PVE::homeAction"};  // unbound: the action this module set last
+    static inline core::Hook<void()> openUnionBossWindow{
+        "Module_PVE::openUnionBossWindow"};  // the union module's OpenBossWindow flag
+    static inline core::Hook<void()> clearSneakSuccess{"Module_PVE::clearSneakSuccess"};  // the labyrinth module's flag
+    static inline core::Hook<int32_t(int32_t stageId)> chaseTaskEnterTimes{
+        "Module_PVE::chaseTaskEnterTimes"};  // the campaign's enter count, -1 unknown
     static inline core::Hook<bool()> lastChaseTaskHasThreeStars{"Module_PVE::lastChaseTaskHasThreeStars"};
-    static inline core::Hook<void(int32_t overStar)> onChaseTaskFinish{"Module_PVE::onChaseTaskFinish"};      // the campaign module's finish; also its
-    static inline core::Hook<std::shared_ptr<void>()> lastChaseTaskInfo{"Module_PVE::lastChaseTaskInfo"};     // last started task record, or none
-    static inline core::Hook<void()> clearPetLevelTask{"Module_PVE::clearPetLevelTask"};                      // the campaign's pet-copy flag
-    static inline core::Hook<void(PVEOverState)> bordlandsResult{"Module_PVE::bordlandsResult"};            // Success: win, GameOver: lose and fail
+    static inline core::Hook<void(int32_t overStar)> onChaseTaskFinish{
+        "Module_PVE::onChaseTaskFinish"};  // the campaign module's finish; also its
+    static inline core::Hook<std::shared_ptr<void>()> lastChaseTaskInfo{
+        "Module_PVE::lastChaseTaskInfo"};  // last started task record, or none
+    static inline core::Hook<void()> clearPetLevelTask{
+        "Module_PVE::clearPetLevelTask"};  // the campaign's pet-copy flag
+    static inline core::Hook<void(PVEOverState)> bordlandsResult{
+        "Module_PVE::bordlandsResult"};  // Success: win, GameOver: lose and fail
     static inline core::Hook<void(PVEOverState)> labyrinthResult{"Module_PVE::labyrinthResult"};
     static inline core::Hook<void(PVEOverState)> unionResult{"Module_PVE::unionResult"};
-    static inline core::Hook<void()> exitAwakeRoom{"Module_PVE::exitAwakeRoom"};                          // the awakening match's room exit
-    static inline core::Hook<void(int32_t table, int32_t row)> showText{"Module_PVE::showText"};     // the global overlay's toast
-    static inline core::Hook<void()> setLevelBehaviourCanDestory{"Module_PVE::setLevelBehaviourCanDestory"};            // the PVE level's scene may go
-    static inline core::Hook<bool(int32_t itemId)> isTrapProp{"Module_PVE::isTrapProp"};               // the item record is a trap (type 8, sub 1)
-    static inline core::Hook<std::vector<int32_t>()> allItemTypeIds{"Module_PVE::allItemTypeIds"};         // the IDs of every item record
+    static inline core::Hook<void()> exitAwakeRoom{"Module_PVE::exitAwakeRoom"};  // the awakening match's room exit
+    static inline core::Hook<void(int32_t table, int32_t row)> showText{
+        "Module_PVE::showText"};  // the global overlay's toast
+    static inline core::Hook<void()> setLevelBehaviourCanDestory{
+        "Module_PVE::setLevelBehaviourCanDestory"};  // the PVE level's scene may go
+    static inline core::Hook<bool(int32_t itemId)> isTrapProp{
+        "Module_PVE::isTrapProp"};  // the item record is a trap (type 8, sub 1)
+    static inline core::Hook<std::vector<int32_t>()> allItemTypeIds{
+        "Module_PVE::allItemTypeIds"};  // the IDs of every item record
     static void ResetHooks();
 
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
@@ -154,8 +168,8 @@ public:
     void SendPVEAwake();
     void SendBossReward(int32_t bossId);
     void DisplayBossReward();
-    void SetPVESettlement(const std::shared_ptr<net::PReward>& reward, std::shared_ptr<void> chanllengeTask, int32_t overStar,
-                          int32_t friendPoint);
+    void SetPVESettlement(const std::shared_ptr<net::PReward>& reward, std::shared_ptr<void> chanllengeTask,
+                          int32_t overStar, int32_t friendPoint);
     void _Packet(net::ScChaseTaskOver& p);
     void _Packet(net::ScSpriteTaskOver& p);
     void _Packet(net::ScChaseRoleReborn& p);

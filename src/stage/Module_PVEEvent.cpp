@@ -32,9 +32,7 @@ bool CreatureLive(const std::shared_ptr<combat::Creature>& c) { return c && core
 
 }  // namespace
 
-void Module_PVEEvent::ResetHooks() {
-    isPveLevel.Set(CurrentLevelIsPve);
-}
+void Module_PVEEvent::ResetHooks() { isPveLevel.Set(CurrentLevelIsPve); }
 
 // ---- script and reset ----
 
@@ -96,8 +94,7 @@ void Module_PVEEvent::InitData() {
     m_deathMonsters.clear();
     if (m_walkingTimers)
         for (auto& t : m_pveTimerList) t->deleted = true;
-    else
-        m_pveTimerList.clear();
+    else m_pveTimerList.clear();
     m_counterDic.clear();
     m_monsterDeathConditionPool.clear();
     for (auto& [weak, info] : m_frameEventDic)
@@ -134,7 +131,8 @@ void Module_PVEEvent::AddCondition(const ConditionPtr& c, bool trigger) {
             break;
         }
         case CType::SceneActorState: {
-            auto it = std::find_if(cache.begin(), cache.end(), [&](const ConditionPtr& x) { return c->IsSameCondition(x.get()); });
+            auto it = std::find_if(cache.begin(), cache.end(),
+                                   [&](const ConditionPtr& x) { return c->IsSameCondition(x.get()); });
             if (it != cache.end()) cache.erase(it);
             break;
         }
@@ -152,11 +150,13 @@ void Module_PVEEvent::AddCondition(const ConditionPtr& c, bool trigger) {
 }
 
 bool Module_PVEEvent::IsContainCondition(const std::vector<ConditionPtr>& cache, const SSceneConditionBase& condition) {
-    return std::any_of(cache.begin(), cache.end(), [&](const ConditionPtr& x) { return x && x->IsSameCondition(&condition); });
+    return std::any_of(cache.begin(), cache.end(),
+                       [&](const ConditionPtr& x) { return x && x->IsSameCondition(&condition); });
 }
 
 void Module_PVEEvent::RemoveCondition(std::vector<ConditionPtr>& cache, const SSceneConditionBase& condition) {
-    auto it = std::find_if(cache.begin(), cache.end(), [&](const ConditionPtr& x) { return x && x->IsSameCondition(&condition); });
+    auto it = std::find_if(cache.begin(), cache.end(),
+                           [&](const ConditionPtr& x) { return x && x->IsSameCondition(&condition); });
     if (it != cache.end()) cache.erase(it);
 }
 
@@ -172,7 +172,8 @@ void Module_PVEEvent::CheckValidBehaviours(CType type) {
     if (m_fireDepth++ == 0) m_firings = 0;
     while (!m_pauseEvent && !m_fireStopped) {
         if (++m_firings > kMaxFirings) {
-            core::Logger::LogError("scene events fired more than {0} passes in one report; the firing stops here", kMaxFirings);
+            core::Logger::LogError("scene events fired more than {0} passes in one report; the firing stops here",
+                                   kMaxFirings);
             m_fireStopped = true;
             break;
         }
@@ -190,15 +191,17 @@ Module_PVEEvent::BehaviourList Module_PVEEvent::GetValidBehaviour() {
     std::vector<std::size_t> done;
     for (std::size_t i = 0; i < m_eventList.size(); ++i) {
         SceneEventData& e = m_eventList[i];
-        const bool all = std::all_of(e.conditions.begin(), e.conditions.end(),
-                                     [&](const ConditionPtr& c) { return IsContainCondition(m_currentCacheCondition, *c); });
+        const bool all = std::all_of(e.conditions.begin(), e.conditions.end(), [&](const ConditionPtr& c) {
+            return IsContainCondition(m_currentCacheCondition, *c);
+        });
         if (!all) continue;
         for (const ConditionPtr& c : e.conditions) RemoveCondition(m_currentCacheCondition, *c);
         e.DecreseLimitTime();
         if (e.needRemove()) done.push_back(i);
         result.insert(result.end(), e.behaviours.begin(), e.behaviours.end());
     }
-    for (auto it = done.rbegin(); it != done.rend(); ++it) m_eventList.erase(m_eventList.begin() + static_cast<std::ptrdiff_t>(*it));
+    for (auto it = done.rbegin(); it != done.rend(); ++it)
+        m_eventList.erase(m_eventList.begin() + static_cast<std::ptrdiff_t>(*it));
     return result;
 }
 
@@ -208,7 +211,9 @@ Module_PVEEvent::BehaviourList Module_PVEEvent::GetForceBehaviour(CType type) {
     row.sceneBehaviorType = BType::CheckStageFirstTime;
     row.parameters = std::vector<int32_t>{0, 0, 0, 0};
     row.strParam = std::string();
-    return {std::make_shared<SCheckStageFirstTimeBehaviour>(&row, [this](const BehaviourPtr& b) { CheckStageFirstEnter(b); })};
+    return {std::make_shared<SCheckStageFirstTimeBehaviour>(&row, [this](const BehaviourPtr& b) {
+        CheckStageFirstEnter(b);
+    })};
 }
 
 void Module_PVEEvent::DispatchBehaviour(const BehaviourList& list) {
@@ -224,16 +229,21 @@ Module_PVEEvent::BehaviourPtr Module_PVEEvent::CreateSSceneBehaviour(const Scene
     };
     const auto dispatch = bind(&Module_PVEEvent::DispathPVEEvent);
     switch (b.sceneBehaviorType) {
-        case BType::CreateMonster: return std::make_shared<SCreateMonsterBehaviour>(&b, bind(&Module_PVEEvent::CreateMonster));
+        case BType::CreateMonster:
+            return std::make_shared<SCreateMonsterBehaviour>(&b, bind(&Module_PVEEvent::CreateMonster));
         case BType::KillMonster: return std::make_shared<SKillMonsterBehaviour>(&b, dispatch);
-        case BType::StartCountDown: return std::make_shared<SStartCountDownBehaviour>(&b, bind(&Module_PVEEvent::AddTimer));
-        case BType::AddTimerValue: return std::make_shared<SAddTimerValueBehaviour>(&b, bind(&Module_PVEEvent::RefreshTimerValue));
+        case BType::StartCountDown:
+            return std::make_shared<SStartCountDownBehaviour>(&b, bind(&Module_PVEEvent::AddTimer));
+        case BType::AddTimerValue:
+            return std::make_shared<SAddTimerValueBehaviour>(&b, bind(&Module_PVEEvent::RefreshTimerValue));
         case BType::DelTimer: return std::make_shared<SDelTimerBehaviour>(&b, bind(&Module_PVEEvent::DelTimer));
         case BType::StageClear: return std::make_shared<SStageClearBehaviour>(&b, bind(&Module_PVEEvent::OnStageOver));
         case BType::StageFail: return std::make_shared<SStageFailBehaviour>(&b, bind(&Module_PVEEvent::OnStageOver));
         case BType::AddBuffer: return std::make_shared<SAddBufferBehaviour>(&b, dispatch);
-        case BType::StartStoryDialogue: return std::make_shared<SStartStoryBehaviour>(&b, bind(&Module_PVEEvent::OnStartStory));
-        case BType::ShowMessage: return std::make_shared<SShowMessageBehaviour>(&b, bind(&Module_PVEEvent::OnShowMessage));
+        case BType::StartStoryDialogue:
+            return std::make_shared<SStartStoryBehaviour>(&b, bind(&Module_PVEEvent::OnStartStory));
+        case BType::ShowMessage:
+            return std::make_shared<SShowMessageBehaviour>(&b, bind(&Module_PVEEvent::OnShowMessage));
         case BType::OperatingCounter:
             return std::make_shared<SOperatingCounterBehaviour>(&b, bind(&Module_PVEEvent::HandleCounterBehaviour));
         case BType::LeaveMonster: return std::make_shared<SLeaveMonsterBehaviour>(&b, dispatch);
@@ -258,7 +268,8 @@ Module_PVEEvent::BehaviourPtr Module_PVEEvent::CreateSSceneBehaviour(const Scene
         case BType::DelSceneActorEvent:
             return std::make_shared<SDelSceneActorEventBehaviour>(&b, bind(&Module_PVEEvent::OnDelSceneActorEvent));
         case BType::CreateLittle: return std::make_shared<SCreateLittleBehaviour>(&b, nullptr);
-        case BType::BuildRandom: return std::make_shared<SBuildRandomBehaviour>(&b, bind(&Module_PVEEvent::OnBuildRandomValue));
+        case BType::BuildRandom:
+            return std::make_shared<SBuildRandomBehaviour>(&b, bind(&Module_PVEEvent::OnBuildRandomValue));
         case BType::MoveMonsterPos: return std::make_shared<SMoveMonsterPosBehaviour>(&b, dispatch);
         case BType::CreateAssistant: return std::make_shared<SCreateAssistantBehaviour>(&b, dispatch);
         default: return nullptr;
@@ -318,8 +329,8 @@ void Module_PVEEvent::OnDelSceneActorEvent(const BehaviourPtr& b) {
     auto& cache = m_currentCacheCondition;
     for (std::size_t i = 0; i < cache.size(); ++i) {
         const ConditionPtr& c = cache[i];
-        if (c->type == CType::SceneActorState && c->GetIntParames(0) == d->logicId() && c->GetIntParames(1) == d->stateInt() &&
-            c->IsSameStrParam(probe.strParam)) {
+        if (c->type == CType::SceneActorState && c->GetIntParames(0) == d->logicId() &&
+            c->GetIntParames(1) == d->stateInt() && c->IsSameStrParam(probe.strParam)) {
             cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -413,7 +424,8 @@ void Module_PVEEvent::ReviveMonster(const std::shared_ptr<combat::MonsterCreatur
     if (monster && core::IsLive(monster)) ReviveMonster(monster->monsterId, monster->monsterGroup);
 }
 
-std::shared_ptr<SMonsterDeathConditon> Module_PVEEvent::GetValidMonsterDeathCondition(int32_t mon, int32_t group, int32_t amount) {
+std::shared_ptr<SMonsterDeathConditon> Module_PVEEvent::GetValidMonsterDeathCondition(int32_t mon, int32_t group,
+                                                                                      int32_t amount) {
     if (m_monsterDeathConditionPool.empty()) return std::make_shared<SMonsterDeathConditon>(mon, group, amount);
     auto c = m_monsterDeathConditionPool.front();
     m_monsterDeathConditionPool.pop_front();
@@ -437,7 +449,9 @@ void Module_PVEEvent::RebuildDeathConditions() {
 
 std::vector<Module_PVEEvent::ConditionPtr> Module_PVEEvent::GetMonsterCondition() {
     std::vector<ConditionPtr> out;
-    const auto add = [&](int32_t mon, int32_t group, int32_t amount) { out.push_back(GetValidMonsterDeathCondition(mon, group, amount)); };
+    const auto add = [&](int32_t mon, int32_t group, int32_t amount) {
+        out.push_back(GetValidMonsterDeathCondition(mon, group, amount));
+    };
 
     // Every monster that counts is dead.
     bool anyLive = false;
@@ -453,10 +467,8 @@ std::vector<Module_PVEEvent::ConditionPtr> Module_PVEEvent::GetMonsterCondition(
             for (const MonsterData& m : list) {
                 if (m.isDestructible() || (skipZero && m.amount == 0)) continue;
                 auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == m.group; });
-                if (it == sums.end())
-                    sums.emplace_back(m.group, m.amount);
-                else
-                    it->second += m.amount;
+                if (it == sums.end()) sums.emplace_back(m.group, m.amount);
+                else it->second += m.amount;
             }
         return sums;
     };
@@ -506,7 +518,8 @@ int32_t Module_PVEEvent::TimerData::amountInt() const { return static_cast<int32
 
 Module_PVEEvent::TimerData* Module_PVEEvent::FindTimer(int32_t id, bool normalOnly) {
     for (auto& t : m_pveTimerList)
-        if (!t->deleted && t->timerId == id && (!normalOnly || t->type == EnumPVETimerType::NormalTimer)) return t.get();
+        if (!t->deleted && t->timerId == id && (!normalOnly || t->type == EnumPVETimerType::NormalTimer))
+            return t.get();
     return nullptr;
 }
 
@@ -577,10 +590,8 @@ void Module_PVEEvent::DelTimer(const BehaviourPtr& b) {
     for (auto it = m_pveTimerList.begin(); it != m_pveTimerList.end(); ++it) {
         if ((*it)->deleted || (*it)->timerId != s->timerId()) continue;
         if ((*it)->isShow) DispatchModuleEvent(EventCountDown, std::any(int32_t{0}));
-        if (m_walkingTimers)
-            (*it)->deleted = true;
-        else
-            m_pveTimerList.erase(it);
+        if (m_walkingTimers) (*it)->deleted = true;
+        else m_pveTimerList.erase(it);
         return;
     }
 }
@@ -668,9 +679,10 @@ uint64_t Module_PVEEvent::FrameEventData::creatureRoleId() const {
 
 std::string Module_PVEEvent::FrameEventData::ToString() const {
     auto c = creature.lock();
-    return util::Util::Format("{0} frameEventItem is [state : {1}, frameCount : {2}, limitTimes = {3}] checkState is {4}",
-                              c ? c->uiName : std::string(), frameEvent ? frameEvent->frameState.value_or("") : std::string(),
-                              frameEvent ? frameEvent->frameCount : 0, frameEvent ? frameEvent->limitTimes : 0, checkState);
+    return util::Util::Format(
+        "{0} frameEventItem is [state : {1}, frameCount : {2}, limitTimes = {3}] checkState is {4}",
+        c ? c->uiName : std::string(), frameEvent ? frameEvent->frameState.value_or("") : std::string(),
+        frameEvent ? frameEvent->frameCount : 0, frameEvent ? frameEvent->limitTimes : 0, checkState);
 }
 
 void Module_PVEEvent::RegisterFrameEvent(const std::shared_ptr<combat::Creature>& c, int32_t frameEventId) {
@@ -681,7 +693,8 @@ void Module_PVEEvent::RegisterFrameEvent(const std::shared_ptr<combat::Creature>
         return;
     }
     auto copy = std::make_shared<SceneFrameEventInfo>(*row);
-    auto it = std::find_if(m_frameEventDic.begin(), m_frameEventDic.end(), [&](const auto& e) { return e.first.lock() == c; });
+    auto it = std::find_if(m_frameEventDic.begin(), m_frameEventDic.end(),
+                           [&](const auto& e) { return e.first.lock() == c; });
     if (it != m_frameEventDic.end()) {
         RemoveFrameEventFromCheckList(c.get());
         it->second = copy;
@@ -689,14 +702,16 @@ void Module_PVEEvent::RegisterFrameEvent(const std::shared_ptr<combat::Creature>
     }
     m_frameEventDic.emplace_back(c, copy);
     std::weak_ptr<combat::Creature> weak = c;
-    c->AddEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(this, c.get(), [this, weak](core::Event_&) {
+    c->AddEventListener("OnCreatureEnterState",
+                        core::Handler::BindEvent<core::Event_>(this, c.get(), [this, weak](core::Event_&) {
                             OnMonsterCheckFrameEvent(weak.lock());
                         }));
 }
 
 void Module_PVEEvent::RemoveFrameEvent(const std::shared_ptr<combat::Creature>& c) {
     if (!CreatureLive(c)) return;
-    auto it = std::find_if(m_frameEventDic.begin(), m_frameEventDic.end(), [&](const auto& e) { return e.first.lock() == c; });
+    auto it = std::find_if(m_frameEventDic.begin(), m_frameEventDic.end(),
+                           [&](const auto& e) { return e.first.lock() == c; });
     if (it == m_frameEventDic.end()) return;
     m_frameEventDic.erase(it);
     c->RemoveEventListener(this);
@@ -706,14 +721,17 @@ void Module_PVEEvent::RemoveFrameEvent(const std::shared_ptr<combat::Creature>& 
 bool Module_PVEEvent::HaveAnyValidFrameEvent(const std::shared_ptr<combat::Creature>& c) const {
     for (const auto& [weak, info] : m_frameEventDic)
         if (c && weak.lock() == c && info)
-            return std::any_of(info->eventItems.begin(), info->eventItems.end(), [](const auto& i) { return i.haveRestTimes(); });
+            return std::any_of(info->eventItems.begin(), info->eventItems.end(),
+                               [](const auto& i) { return i.haveRestTimes(); });
     return false;
 }
 
 void Module_PVEEvent::OnMonsterCheckFrameEvent(const std::shared_ptr<combat::Creature>& c) {
-    if (!CreatureLive(c) || c->health() <= 0 || !c->gameObject() || !c->gameObject()->activeInHierarchy() || !c->currentState())
+    if (!CreatureLive(c) || c->health() <= 0 || !c->gameObject() || !c->gameObject()->activeInHierarchy() ||
+        !c->currentState())
         return;
-    auto it = std::find_if(m_frameEventDic.begin(), m_frameEventDic.end(), [&](const auto& e) { return e.first.lock() == c; });
+    auto it = std::find_if(m_frameEventDic.begin(), m_frameEventDic.end(),
+                           [&](const auto& e) { return e.first.lock() == c; });
     if (it == m_frameEventDic.end() || !it->second) return;
     auto* item = it->second->GetTarFrameEventItem(c->currentState());
     if (!item || !item->haveRestTimes()) {
@@ -723,7 +741,8 @@ void Module_PVEEvent::OnMonsterCheckFrameEvent(const std::shared_ptr<combat::Cre
     AddFrameEventToCheckList(c, item);
 }
 
-void Module_PVEEvent::AddFrameEventToCheckList(const std::shared_ptr<combat::Creature>& c, SceneFrameEventInfo::SceneFrameEventItem* item) {
+void Module_PVEEvent::AddFrameEventToCheckList(const std::shared_ptr<combat::Creature>& c,
+                                               SceneFrameEventInfo::SceneFrameEventItem* item) {
     if (!CreatureLive(c) || !item) return;
     for (FrameEventData& d : m_checkFrameEvents)
         if (d.creature.lock() == c) {
@@ -735,7 +754,9 @@ void Module_PVEEvent::AddFrameEventToCheckList(const std::shared_ptr<combat::Cre
         }
     m_checkFrameEvents.push_back({c, item, true});
     std::stable_sort(m_checkFrameEvents.begin(), m_checkFrameEvents.end(),
-                     [](const FrameEventData& a, const FrameEventData& b) { return a.creatureRoleId() < b.creatureRoleId(); });
+                     [](const FrameEventData& a, const FrameEventData& b) {
+                         return a.creatureRoleId() < b.creatureRoleId();
+                     });
 }
 
 void Module_PVEEvent::RemoveFrameEventFromCheckList(const combat::Creature* c) {
@@ -777,7 +798,8 @@ void Module_PVEEvent::DispatchFrameEvent(FrameEventData& data) {
     DispatchBehaviour(list);
 }
 
-void Module_PVEEvent::DispathCreateLittle(const std::shared_ptr<SCreateLittleBehaviour>& b, const std::shared_ptr<combat::Creature>& c) {
+void Module_PVEEvent::DispathCreateLittle(const std::shared_ptr<SCreateLittleBehaviour>& b,
+                                          const std::shared_ptr<combat::Creature>& c) {
     if (!b) return;
     b->createPos = CreatureLive(c) ? c->LogicPosition() : core::Vector3_();
     DispatchModuleEvent(EventCreateLittle, std::any(BehaviourPtr(b)));

@@ -28,7 +28,7 @@
 namespace combat {
 class Creature;
 class MonsterCreature;
-}
+}  // namespace combat
 
 namespace stage {
 
@@ -70,15 +70,20 @@ public:
 
     // What the engine asks of its neighbours; each layer that owns the service binds it (src/game binds the
     // stand-ins of those not built). Unbound: false, or nothing happens.
-    static inline core::Hook<bool()> isPveLevel{"Module_PVEEvent::isPveLevel"};              // built in: the current level's type is PVE
-    static inline core::Hook<bool()> isFirstEnterStage{"Module_PVEEvent::isFirstEnterStage"};       // the stage module's first-entry flags
+    static inline core::Hook<bool()> isPveLevel{
+        "Module_PVEEvent::isPveLevel"};  // built in: the current level's type is PVE
+    static inline core::Hook<bool()> isFirstEnterStage{
+        "Module_PVEEvent::isFirstEnterStage"};  // the stage module's first-entry flags
     static inline core::Hook<bool()> enterForFirstTime{"Module_PVEEvent::enterForFirstTime"};
-    static inline core::Hook<void(double seconds)> addGameTime{"Module_PVEEvent::addGameTime"};  // the GameTime statistic
+    static inline core::Hook<void(double seconds)> addGameTime{
+        "Module_PVEEvent::addGameTime"};  // the GameTime statistic
     static inline core::Hook<void(int32_t plotId, int32_t storyType)> showStory{"Module_PVEEvent::showStory"};
-    static inline core::Hook<bool(int32_t guideId)> showGuide{"Module_PVEEvent::showGuide"};   // false: no guide of that id
-    static inline core::Hook<void(const std::string& name, int32_t audioType, bool loop)> playAudio{"Module_PVEEvent::playAudio"};
+    static inline core::Hook<bool(int32_t guideId)> showGuide{
+        "Module_PVEEvent::showGuide"};  // false: no guide of that id
+    static inline core::Hook<void(const std::string& name, int32_t audioType, bool loop)> playAudio{
+        "Module_PVEEvent::playAudio"};
     static inline core::Hook<void(const std::string& name)> stopAudio{"Module_PVEEvent::stopAudio"};
-    static inline core::Hook<void()> goHome{"Module_PVEEvent::goHome"};                     // lets the PVE scene go and loads home
+    static inline core::Hook<void()> goHome{"Module_PVEEvent::goHome"};  // lets the PVE scene go and loads home
     static inline core::Hook<void(const SAIPauseStateBehaviour&)> aiPause{"Module_PVEEvent::aiPause"};
     static void ResetHooks();
 
@@ -204,11 +209,13 @@ public:
     void RemoveFrameEvent(const std::shared_ptr<combat::Creature>& c);
     bool HaveAnyValidFrameEvent(const std::shared_ptr<combat::Creature>& c) const;
     void OnMonsterCheckFrameEvent(const std::shared_ptr<combat::Creature>& c);
-    void AddFrameEventToCheckList(const std::shared_ptr<combat::Creature>& c, SceneFrameEventInfo::SceneFrameEventItem* item);
+    void AddFrameEventToCheckList(const std::shared_ptr<combat::Creature>& c,
+                                  SceneFrameEventInfo::SceneFrameEventItem* item);
     void RemoveFrameEventFromCheckList(const combat::Creature* c);
     void CheckFrameEvent();
     void DispatchFrameEvent(FrameEventData& data);
-    void DispathCreateLittle(const std::shared_ptr<SCreateLittleBehaviour>& b, const std::shared_ptr<combat::Creature>& c);
+    void DispathCreateLittle(const std::shared_ptr<SCreateLittleBehaviour>& b,
+                             const std::shared_ptr<combat::Creature>& c);
     void DebugFrameList() const;
     const std::vector<FrameEventData>& checkFrameEvents() const { return m_checkFrameEvents; }
 

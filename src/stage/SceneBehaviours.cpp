@@ -9,10 +9,8 @@ namespace stage {
 
 SSceneBehaviourBase::SSceneBehaviourBase(const SceneEventInfo::SceneBehaviour* b, Callback c, std::string e)
     : eventName(std::move(e)), callback(std::move(c)) {
-    if (b)
-        behaviour = *b;
-    else
-        core::Logger::LogError("create SceneBehaviourBase error ,behaviour data is null");
+    if (b) behaviour = *b;
+    else core::Logger::LogError("create SceneBehaviourBase error ,behaviour data is null");
 }
 
 void SSceneBehaviourBase::HandleBehaviour() {
@@ -24,12 +22,17 @@ int32_t SSceneBehaviourBase::GetIntValue(int index) const {
     return util::CollectionMethods::GetValue(&*behaviour->parameters, index);
 }
 
-std::string SSceneBehaviourBase::GetStringValue() const { return behaviour ? behaviour->strParam.value_or("") : std::string(); }
+std::string SSceneBehaviourBase::GetStringValue() const {
+    return behaviour ? behaviour->strParam.value_or("") : std::string();
+}
 
-engine::Vector4 SSceneBehaviourBase::GetVecValue() const { return behaviour ? behaviour->vecParam : engine::Vector4{0, 0, 0, 0}; }
+engine::Vector4 SSceneBehaviourBase::GetVecValue() const {
+    return behaviour ? behaviour->vecParam : engine::Vector4{0, 0, 0, 0};
+}
 
 std::string SSceneBehaviourBase::ToString() const {
-    const std::string detail = behaviour ? configxml::ConfigExtendedMethods::ToXml(*behaviour, "", 1, false) : std::string();
+    const std::string detail =
+        behaviour ? configxml::ConfigExtendedMethods::ToXml(*behaviour, "", 1, false) : std::string();
     return util::Util::Format("[{0}] : detail {1} is called", std::string(className()), detail);
 }
 
@@ -68,7 +71,8 @@ void SCreateTriggerBehaviour::SplitEffects() {
     if (!m_activeEffect.empty() || text.empty()) return;
     const auto pos = text.find(';');
     m_activeEffect = text.substr(0, pos);
-    m_inactiveEffect = pos == std::string::npos ? std::string() : text.substr(pos + 1, text.find(';', pos + 1) - pos - 1);
+    m_inactiveEffect =
+        pos == std::string::npos ? std::string() : text.substr(pos + 1, text.find(';', pos + 1) - pos - 1);
 }
 
 std::string SCreateTriggerBehaviour::activeState() {

@@ -45,10 +45,8 @@ bool SSceneConditionBase::IsSameStrParam(const std::optional<std::string>& str) 
 
 std::string SSceneConditionBase::GetParamesToString() const {
     std::string text;
-    if (!intParames)
-        text = "null";
-    else if (intParames->empty())
-        text = "len is zero";
+    if (!intParames) text = "null";
+    else if (intParames->empty()) text = "len is zero";
     else
         for (int32_t p : *intParames) text += util::Util::Format("{0}\t", p);
     text += util::Util::Format("str parames is {0}", strParam && !strParam->empty() ? *strParam : std::string("empty"));
@@ -72,7 +70,9 @@ std::string SMonsterDeathConditon::GetParamesToString() const {
     return util::Util::Format("monId = {0},group = {1},Amount = {2}", monsterId(), group(), amount());
 }
 
-std::string SStoryDialogueEndConditon::GetParamesToString() const { return util::Util::Format("plotId = {0}", plotId()); }
+std::string SStoryDialogueEndConditon::GetParamesToString() const {
+    return util::Util::Format("plotId = {0}", plotId());
+}
 
 std::string SCounterNumberConditon::GetParamesToString() const {
     return util::Util::Format("CounterId = {0},numberChange = {1}", CounterId(), numberChange());
@@ -102,7 +102,8 @@ std::string SPlayerVocationConditon::GetParamesToString() const {
 }
 
 std::string SEnterTriggerConditon::GetParamesToString() const {
-    return util::Util::Format("triggerId = {0},triggerType = {1}, playerNum = {2}", triggerId(), triggerType(), playerNum());
+    return util::Util::Format("triggerId = {0},triggerType = {1}, playerNum = {2}", triggerId(), triggerType(),
+                              playerNum());
 }
 
 std::string SSceneActorStateConditon::GetParamesToString() const {

@@ -92,7 +92,8 @@ public:
 
 class SMonsterLeaveEndConditon final : public SSceneConditionBase {
 public:
-    SMonsterLeaveEndConditon(int32_t mon, int32_t group) : SSceneConditionBase(Type::MonsterLeaveEnd, Ints{{mon, group}}) {}
+    SMonsterLeaveEndConditon(int32_t mon, int32_t group)
+        : SSceneConditionBase(Type::MonsterLeaveEnd, Ints{{mon, group}}) {}
     int32_t monsterId() const { return GetIntParames(0); }
     int32_t group() const { return GetIntParames(1); }
     std::string GetParamesToString() const override;
@@ -144,7 +145,8 @@ public:
 class SSceneActorStateConditon final : public SSceneConditionBase {
 public:
     SSceneActorStateConditon(int32_t logicId, std::string state, EnumActorStateType stateType)
-        : SSceneConditionBase(Type::SceneActorState, std::move(state), Ints{{logicId, static_cast<int32_t>(stateType)}}) {}
+        : SSceneConditionBase(Type::SceneActorState, std::move(state),
+                              Ints{{logicId, static_cast<int32_t>(stateType)}}) {}
     int32_t logicId() const { return GetIntParames(0); }
     EnumActorStateType stateType() const { return static_cast<EnumActorStateType>(GetIntParames(1)); }
     std::string state() const { return strParam.value_or(""); }
@@ -163,7 +165,8 @@ public:
 
 class SRandomInfoConditon final : public SSceneConditionBase {
 public:
-    SRandomInfoConditon(int32_t randomId, int32_t value) : SSceneConditionBase(Type::RandomInfo, Ints{{randomId, 0, 0, value}}) {}
+    SRandomInfoConditon(int32_t randomId, int32_t value)
+        : SSceneConditionBase(Type::RandomInfo, Ints{{randomId, 0, 0, value}}) {}
     int32_t randomId() const { return GetIntParames(0); }
     int32_t minValue() const { return GetIntParames(1); }
     int32_t maxValue() const { return GetIntParames(2); }

@@ -17,7 +17,9 @@ namespace stage {
 const SceneEventInfo::ParamRow* SceneEventInfo::BehaviourRow(SceneBehaviouType type) {
     static const std::vector<ParamRow> rows = {
         {{}, "", ""},
-        {{"MonsterID", "Group", "Level", "IsBoss", "CameraAnim", "FrameEventID", "ForceDirection", "GetReward"}, "", "ReletivePos"},
+        {{"MonsterID", "Group", "Level", "IsBoss", "CameraAnim", "FrameEventID", "ForceDirection", "GetReward"},
+         "",
+         "ReletivePos"},
         {{"MonsterID", "Group", "Amout"}, "", ""},
         {{"TimerID", "TimeAmout", "IsShow"}, "", ""},
         {{"TimerID", "TimeAmout", "AbsoluteValue"}, "", ""},
@@ -95,7 +97,9 @@ std::vector<std::string> SplitAt(std::string_view text, char sep) {
     }
 }
 
-void Append(std::vector<std::string>& to, const std::vector<std::string>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Append(std::vector<std::string>& to, const std::vector<std::string>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 int32_t Param(const SceneEventInfo::SceneBehaviour& b, int index) {
     return b.parameters ? util::CollectionMethods::GetValue(&*b.parameters, index) : 0;
@@ -114,7 +118,8 @@ std::vector<int32_t> SceneEventInfo::GetAllMonsters() const {
     for (const SceneEvent& e : sceneEvents) {
         if (!e.behaviours) continue;
         for (const SceneBehaviour& b : *e.behaviours) {
-            if (b.sceneBehaviorType != SceneBehaviouType::CreateMonster && b.sceneBehaviorType != SceneBehaviouType::CreateLittle)
+            if (b.sceneBehaviorType != SceneBehaviouType::CreateMonster &&
+                b.sceneBehaviorType != SceneBehaviouType::CreateLittle)
                 continue;
             const int32_t id = Param(b, 0);
             if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -205,8 +210,9 @@ std::vector<int32_t> SceneEventInfo::GetRewardBoss(const SceneEventInfo& info, s
                     auto more = GetRewardBoss(*to, loadedData);
                     bosses.insert(bosses.end(), more.begin(), more.end());
                 } else {
-                    core::Logger::LogError("sceneevent.id = {0} has a invalid TransportScene behaviour with new eventid {1}",
-                                           info.ID, next);
+                    core::Logger::LogError(
+                        "sceneevent.id = {0} has a invalid TransportScene behaviour with new eventid {1}", info.ID,
+                        next);
                 }
             }
         }
@@ -225,9 +231,11 @@ void SceneEventInfo::CheckSceneEventValid() {
         for (std::size_t i = 0; i < info->sceneEvents.size(); ++i) {
             const SceneEvent& e = info->sceneEvents[i];
             if (!e.conditions || e.conditions->empty())
-                Logger::LogError("sceneEvent id [{0}] has the invalid contidions with index [{1}]", id, static_cast<int32_t>(i));
+                Logger::LogError("sceneEvent id [{0}] has the invalid contidions with index [{1}]", id,
+                                 static_cast<int32_t>(i));
             if (!e.behaviours || e.behaviours->empty()) {
-                Logger::LogError("sceneEvent id [{0}] has the invalid behaviours with index [{1}]", id, static_cast<int32_t>(i));
+                Logger::LogError("sceneEvent id [{0}] has the invalid behaviours with index [{1}]", id,
+                                 static_cast<int32_t>(i));
                 continue;
             }
             for (const SceneBehaviour& b : *e.behaviours) {
@@ -235,7 +243,8 @@ void SceneEventInfo::CheckSceneEventValid() {
                     case SceneBehaviouType::CreateMonster:
                     case SceneBehaviouType::CreateSceneActor:
                         if (!boot::ConfigManager::Get<MonsterInfo>(Param(b, 0)))
-                            Logger::LogError("sceneEvent id {0} has a invalid monster with monsterId = {1}", id, Param(b, 0));
+                            Logger::LogError("sceneEvent id {0} has a invalid monster with monsterId = {1}", id,
+                                             Param(b, 0));
                         created.push_back(Param(b, 0));
                         break;
                     case SceneBehaviouType::StartStoryDialogue: {
@@ -248,8 +257,10 @@ void SceneEventInfo::CheckSceneEventValid() {
                         for (int32_t role : *roles) {
                             if (Param(b, 1) == 1) {
                                 if (!npcExists(role))
-                                    Logger::LogError("sceneEvent id {0} storyId {1} has a invalid npc with npcId = {2}", id, story, role);
-                            } else if (std::find(storyRoles.begin(), storyRoles.end(), std::pair{story, role}) == storyRoles.end()) {
+                                    Logger::LogError("sceneEvent id {0} storyId {1} has a invalid npc with npcId = {2}",
+                                                     id, story, role);
+                            } else if (std::find(storyRoles.begin(), storyRoles.end(), std::pair{story, role}) ==
+                                       storyRoles.end()) {
                                 storyRoles.emplace_back(story, role);
                             }
                         }
@@ -257,7 +268,8 @@ void SceneEventInfo::CheckSceneEventValid() {
                     }
                     case SceneBehaviouType::TransportScene:
                         if (!level::LevelInfo::findById(Param(b, 0)))
-                            Logger::LogError("sceneEvent id {0} has a invalid TransportScene event with levelId = {1}", id, Param(b, 0));
+                            Logger::LogError("sceneEvent id {0} has a invalid TransportScene event with levelId = {1}",
+                                             id, Param(b, 0));
                         hasEnd = true;
                         break;
                     case SceneBehaviouType::StageClear:
@@ -268,8 +280,10 @@ void SceneEventInfo::CheckSceneEventValid() {
         }
         for (const auto& [story, role] : storyRoles)
             if (std::find(created.begin(), created.end(), role) == created.end())
-                Logger::LogError("sceneEvent id {0} havn't create monster with monId = {2} that be used in story {3}", id, story, role, story);
-        if (!hasEnd) Logger::LogError("sceneEvent id [{0}] has the invalid end(without backtohome or stageclear event)", id);
+                Logger::LogError("sceneEvent id {0} havn't create monster with monId = {2} that be used in story {3}",
+                                 id, story, role, story);
+        if (!hasEnd)
+            Logger::LogError("sceneEvent id [{0}] has the invalid end(without backtohome or stageclear event)", id);
     }
 }
 
@@ -291,11 +305,10 @@ void SceneEventInfo::CheckRandomBoss() {
             Logger::LogError("task {0} has a invalid stage with stageID {1}", task.id, task.stageId);
             continue;
         }
-        auto it = std::find_if(byScript.begin(), byScript.end(), [&](const auto& e) { return e.first == stageRow->sceneEventId; });
-        if (it == byScript.end())
-            byScript.emplace_back(stageRow->sceneEventId, task);
-        else
-            it->second = task;
+        auto it = std::find_if(byScript.begin(), byScript.end(),
+                               [&](const auto& e) { return e.first == stageRow->sceneEventId; });
+        if (it == byScript.end()) byScript.emplace_back(stageRow->sceneEventId, task);
+        else it->second = task;
     }
     for (const auto& [scriptId, task] : byScript) {
         std::vector<int32_t> loaded;
@@ -303,8 +316,8 @@ void SceneEventInfo::CheckRandomBoss() {
         if (bosses.empty()) continue;
         for (int32_t boss : bosses)
             if (std::find(task.bossID.begin(), task.bossID.end(), boss) == task.bossID.end())
-                Logger::LogError("scene event id = {0} has the reward boss[{1}],but task bossId is [{2}]", scriptId, list(bosses),
-                                 list(task.bossID));
+                Logger::LogError("scene event id = {0} has the reward boss[{1}],but task bossId is [{2}]", scriptId,
+                                 list(bosses), list(task.bossID));
     }
 }
 
@@ -312,7 +325,8 @@ bool SceneFrameEventInfo::SceneFrameEventItem::TriggerFrameEvent(const action::S
     return state && IsValidState(state->name) && state->currentFrame() >= frameCount;
 }
 
-SceneFrameEventInfo::SceneFrameEventItem* SceneFrameEventInfo::GetTarFrameEventItem(const action::StateMachineState* state) {
+SceneFrameEventInfo::SceneFrameEventItem* SceneFrameEventInfo::GetTarFrameEventItem(
+    const action::StateMachineState* state) {
     if (!state || eventItems.empty()) return nullptr;
     for (auto& item : eventItems)
         if (item.IsValidState(state->name)) return &item;

@@ -32,7 +32,7 @@ public:
     X(CreateTrigger, 22) X(OperateTrigger, 23) X(OperateSceneArea, 24) X(CreateSceneActor, 25)                          \
     X(OperateSceneActor, 26) X(DelSceneActorEvent, 27) X(CreateLittle, 28) X(BuildRandom, 29) X(MoveMonsterPos, 30)     \
     X(CreateAssistant, 31)
-// clang-format on
+    // clang-format on
     CORE_ENUM_IN_CLASS(SceneBehaviouType, int32_t, SceneBehaviouType_LIST)
 
 // clang-format off
@@ -41,7 +41,7 @@ public:
     X(CounterNumber, 6) X(MonsterLeaveEnd, 7) X(MonsterHPLess, 8) X(GuideEnd, 9) X(BossComingEnd, 10)               \
     X(PlayerVocation, 11) X(EnterTrigger, 12) X(SceneActorState, 13) X(WindowCombatVisible, 14)                     \
     X(EnterForFirstTime, 15) X(RandomInfo, 16) X(MonsterAttack, 17)
-// clang-format on
+    // clang-format on
     CORE_ENUM_IN_CLASS(SceneConditionType, int32_t, SceneConditionType_LIST)
 
     // The parameter names of one type: integer slots in order, then the string and vector names.
@@ -97,12 +97,15 @@ public:
 
     // The assets of a monster's action state machines as the machine lists them for a non-player creature (main
     // machine, off-hand machine 1, class 0, gender 1); bound by the action layer's owner, nothing when unbound.
-    static inline core::Hook<std::vector<std::string>(int32_t stateMachineId)> stateMachineAssets{"SceneEventInfo::stateMachineAssets"};
+    static inline core::Hook<std::vector<std::string>(int32_t stateMachineId)> stateMachineAssets{
+        "SceneEventInfo::stateMachineAssets"};
     // The assets the story module lists for a dialogue; nothing when unbound.
-    static inline core::Hook<std::vector<std::string>(int32_t plotId, int32_t storyType)> storyAssets{"SceneEventInfo::storyAssets"};
+    static inline core::Hook<std::vector<std::string>(int32_t plotId, int32_t storyType)> storyAssets{
+        "SceneEventInfo::storyAssets"};
 
     // What the developer checks read of the story and task tables (bound by their owners; unbound: none).
-    static inline core::Hook<std::optional<std::vector<int32_t>>(int32_t storyId)> storyTalkingRoles{"SceneEventInfo::storyTalkingRoles"};  // none: no story
+    static inline core::Hook<std::optional<std::vector<int32_t>>(int32_t storyId)> storyTalkingRoles{
+        "SceneEventInfo::storyTalkingRoles"};  // none: no story
     static inline core::Hook<bool(int32_t npcId)> npcExists{"SceneEventInfo::npcExists"};
     struct StageTask {
         int32_t id = 0;

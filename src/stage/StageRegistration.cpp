@@ -62,14 +62,16 @@ void BindCreatureHooks() {
         return ToSpec(*info);
     });
     combat::MonsterCreature::monsterSpecOfModel.Set([](const std::string& model) -> std::optional<combat::MonsterSpec> {
-        auto info = boot::ConfigManager::Find<MonsterInfo>([&](const MonsterInfo& r) { return r.GetModel(0) == model; });
+        auto info =
+            boot::ConfigManager::Find<MonsterInfo>([&](const MonsterInfo& r) { return r.GetModel(0) == model; });
         if (!info) return std::nullopt;
         return ToSpec(*info);
     });
     // The bar over a stage monster: the first of the stage's UI assets, as the current level preloaded it.
     combat::MonsterCreature::healthBarTemplate.Set(
         [] { return level::Level::GetPreloadObjectStatic(Level_PVE::PVE_UI_ASSET_NAME[0], false); });
-    PveLevelServices::setHealthBarVisible.Set([](combat::MonsterCreature& m, bool visible) { m.SetHealthBarVisible(visible); });
+    PveLevelServices::setHealthBarVisible.Set(
+        [](combat::MonsterCreature& m, bool visible) { m.SetHealthBarVisible(visible); });
     combat::MonsterCreature::attributeTable.Set([](int32_t id) {
         combat::MonsterCreature::AttributeTable t;
         auto info = boot::ConfigManager::Get<MonsterAttriubuteInfo>(id);
@@ -80,14 +82,16 @@ void BindCreatureHooks() {
         if (!info) return t;
         t.usedID = info->ID;
         for (const auto& r : info->monsterAttriubutes)
-            t.rows.push_back({r.level, static_cast<double>(r.health), static_cast<double>(r.attack), static_cast<double>(r.defence),
-                              r.critical, r.criticalMul, r.resilience, static_cast<double>(r.firm), r.attackSpeed});
+            t.rows.push_back({r.level, static_cast<double>(r.health), static_cast<double>(r.attack),
+                              static_cast<double>(r.defence), r.critical, r.criticalMul, r.resilience,
+                              static_cast<double>(r.firm), r.attackSpeed});
         return t;
     });
-    combat::PVETriggerCollider::addCondition.Set([](int32_t id, combat::PVETriggerCollider::EnumTriggerType type, int32_t count) {
-        if (auto e = Module_PVEEvent::instance())
-            e->AddCondition(std::make_shared<SEnterTriggerConditon>(id, static_cast<int32_t>(type), count), true);
-    });
+    combat::PVETriggerCollider::addCondition.Set(
+        [](int32_t id, combat::PVETriggerCollider::EnumTriggerType type, int32_t count) {
+            if (auto e = Module_PVEEvent::instance())
+                e->AddCondition(std::make_shared<SEnterTriggerConditon>(id, static_cast<int32_t>(type), count), true);
+        });
     SceneEventInfo::stateMachineAssets.Set(
         [](int32_t id) { return action::MoveSetAssets::GetAllAssets(id, 1, 0, 1, -1, -1, false, false); });
 }
@@ -108,7 +112,8 @@ void BindResultHooks() {
     });
     Module_PVEEvent::playAudio.Set([](const std::string& name, int32_t type, bool loop) {
         // A type outside the table plays as a sound.
-        const auto kind = type >= -1 && type <= 2 ? static_cast<settings::AudioTypes>(type) : settings::AudioTypes::Sound;
+        const auto kind =
+            type >= -1 && type <= 2 ? static_cast<settings::AudioTypes>(type) : settings::AudioTypes::Sound;
         settings::AudioManager::PlayAudio(name, kind, loop);
     });
     Module_PVEEvent::stopAudio.Set([](const std::string& name) { settings::AudioManager::Stop(name); });

@@ -46,7 +46,8 @@ std::string Describe(const std::string& key, const std::map<std::string, std::st
     if (dot == std::string::npos || key[0] != 'c') return "field " + key;
     const std::string who = key.substr(0, dot);
     const auto name = names.find(who + ".name");
-    return "creature " + who + (name != names.end() ? " (" + name->second + ")" : "") + ", field " + key.substr(dot + 1);
+    return "creature " + who + (name != names.end() ? " (" + name->second + ")" : "") + ", field " +
+           key.substr(dot + 1);
 }
 
 }  // namespace
@@ -55,10 +56,11 @@ std::string BattleDigest::StateLine(int32_t frame) {
     std::ostringstream s;
     s << "frame=" << frame;
     if (const auto battle = level::battle::Module_Battle::instance())
-        s << " room.seed=" << std::hex << battle->random().nSeed() << std::dec << " room.draws=" << battle->random().count()
-          << " room.frame=" << battle->roomFrame();
+        s << " room.seed=" << std::hex << battle->random().nSeed() << std::dec
+          << " room.draws=" << battle->random().count() << " room.frame=" << battle->roomFrame();
     if (const auto level = std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current))
-        s << " level.mask=" << level->stateMask() << " level.time=" << level->battleTime() << " level.sec=" << level->battleTimeSec();
+        s << " level.mask=" << level->stateMask() << " level.time=" << level->battleTime()
+          << " level.sec=" << level->battleTimeSec();
     const auto ai = combat::Module_AI::instance();
     if (ai) s << " ai.paused=" << ai->pauseAI;
     // Creatures are named by their place in creation order, not by object ID: a client may make other logic
@@ -76,22 +78,25 @@ std::string BattleDigest::StateLine(int32_t frame) {
         const auto& c = creatures[n];
         const std::string p = " c" + std::to_string(n) + ".";
         const auto& pos = c->LogicPosition();
-        s << p << "name=" << (c->name.empty() ? "-" : c->name) << p << "x=" << Bits(pos.x()) << p << "y=" << Bits(pos.y()) << p
-          << "dir=" << static_cast<int32_t>(c->direction()) << p << "health=" << c->health() << p << "rage=" << Bits(c->rage()) << p
-          << "dead=" << c->isDead << c->realDead;
+        s << p << "name=" << (c->name.empty() ? "-" : c->name) << p << "x=" << Bits(pos.x()) << p
+          << "y=" << Bits(pos.y()) << p << "dir=" << static_cast<int32_t>(c->direction()) << p
+          << "health=" << c->health() << p << "rage=" << Bits(c->rage()) << p << "dead=" << c->isDead << c->realDead;
         if (const auto* st = c->currentState())
-            s << p << "state=" << st->ID() << p << "state.frame=" << st->currentFrame() << p << "state.time=" << st->time();
-        else
-            s << p << "state=none";
+            s << p << "state=" << st->ID() << p << "state.frame=" << st->currentFrame() << p
+              << "state.time=" << st->time();
+        else s << p << "state=none";
         const auto& buffs = c->GetBuffList();
         s << p << "buffs=" << buffs.size();
         for (std::size_t i = 0; i < buffs.size(); ++i)
-            if (const auto& b = buffs[i]) s << p << "buff" << i << '=' << b->ID() << ':' << b->length << '/' << b->duration;
+            if (const auto& b = buffs[i])
+                s << p << "buff" << i << '=' << b->ID() << ':' << b->length << '/' << b->duration;
         if (const auto* pet = dynamic_cast<const combat::PetCreature*>(c.get()))
-            for (const auto& [state, skill] : pet->skills) s << p << "skill." << state << '=' << Bits(skill.cd) << '/' << skill.useCount;
+            for (const auto& [state, skill] : pet->skills)
+                s << p << "skill." << state << '=' << Bits(skill.cd) << '/' << skill.useCount;
         if (ai && ai->Contains(c)) {
             const auto lock = ai->GetLockEnermy(*c);
-            s << p << "ai.lock=" << (lock ? indexOf(lock) : -1) << p << "ai.select=" << Bits(ai->GetCreatureSelectAITime(c));
+            s << p << "ai.lock=" << (lock ? indexOf(lock) : -1) << p
+              << "ai.select=" << Bits(ai->GetCreatureSelectAITime(c));
         }
     }
     return s.str();
@@ -118,7 +123,8 @@ std::string BattleDigest::FirstDifference(const std::vector<std::string>& a, con
         if (a[i] == b[i]) continue;
         const auto fa = Fields(a[i]), fb = Fields(b[i]);
         std::map<std::string, std::string> ma(fa.begin(), fa.end()), mb(fb.begin(), fb.end());
-        const std::string frame = "line " + std::to_string(i + 1) + " (frame " + (ma.count("frame") ? ma["frame"] : "?") + ")";
+        const std::string frame =
+            "line " + std::to_string(i + 1) + " (frame " + (ma.count("frame") ? ma["frame"] : "?") + ")";
         for (const auto& [key, value] : fa) {
             const auto other = mb.find(key);
             if (other == mb.end()) return frame + ", " + Describe(key, ma) + ": " + value + " vs missing";
@@ -129,7 +135,8 @@ std::string BattleDigest::FirstDifference(const std::vector<std::string>& a, con
         return frame + ": the fields come in another order";
     }
     if (a.size() != b.size())
-        return "line " + std::to_string(n + 1) + ": one stream ends (" + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " lines)";
+        return "line " + std::to_string(n + 1) + ": one stream ends (" + std::to_string(a.size()) + " vs " +
+               std::to_string(b.size()) + " lines)";
     return {};
 }
 

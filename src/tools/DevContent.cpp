@@ -11,8 +11,9 @@ namespace tools {
 
 namespace fs = std::filesystem;
 
-std::optional<std::vector<std::pair<std::string, std::string>>> ServeDevContent(engine::LocalHttpServer& server, const DevContent& content,
-                                                                              std::string& error) {
+std::optional<std::vector<std::pair<std::string, std::string>>> ServeDevContent(engine::LocalHttpServer& server,
+                                                                                const DevContent& content,
+                                                                                std::string& error) {
     const std::string base = "/" + (content.alias.empty() ? "" : content.alias + "/");
     const std::string assets = base + content.build + "/assets/" + content.platform + "/";
     std::vector<std::pair<std::string, std::string>> served;
@@ -40,11 +41,15 @@ std::optional<std::vector<std::pair<std::string, std::string>>> ServeDevContent(
     server.Serve(assets + util::MathMethods::GetMD5(boot::AssetManager::hashFileName), 200, hashList);
     server.Serve(base + content.build + "/assets/Avatars/" + boot::Updater::kAvatarListFileName, 200, "");
     server.Serve(base + "version", 200, content.version);
-    const nlohmann::json status = {
-        {"code", 0},
-        {"data",
-         {{"status", content.status}, {"white", false}, {"message", content.message}, {"lowest_version", "1.2.13.0"},
-          {"latest_version", "1.2.13.514"}, {"download_server", ""}, {"asset_server", ""}}}};
+    const nlohmann::json status = {{"code", 0},
+                                   {"data",
+                                    {{"status", content.status},
+                                     {"white", false},
+                                     {"message", content.message},
+                                     {"lowest_version", "1.2.13.0"},
+                                     {"latest_version", "1.2.13.514"},
+                                     {"download_server", ""},
+                                     {"asset_server", ""}}}};
     server.Serve("/res/update_info", 200, status.dump());
     return served;
 }

@@ -24,7 +24,8 @@ struct DevContent {
 
 // Routes the content on `server` (before it starts). The served bundles as (bundle name, file name); none, with the
 // reason in `error`, when the data folder has no bundle or one cannot be packed.
-std::optional<std::vector<std::pair<std::string, std::string>>> ServeDevContent(engine::LocalHttpServer& server, const DevContent& content,
-                                                                              std::string& error);
+std::optional<std::vector<std::pair<std::string, std::string>>> ServeDevContent(engine::LocalHttpServer& server,
+                                                                                const DevContent& content,
+                                                                                std::string& error);
 
 }  // namespace tools

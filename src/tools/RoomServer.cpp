@@ -74,7 +74,8 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
             words >> file;
             int64_t every = 0;
             if (file.empty() || (!(words >> every) && !words.eof()) || every < 0) {
-                error = "line " + std::to_string(number) + ": play takes a stream file and the milliseconds between its lines";
+                error = "line " + std::to_string(number) +
+                        ": play takes a stream file and the milliseconds between its lines";
                 return false;
             }
             step.args.push_back(every);
@@ -102,13 +103,36 @@ bool RoomServer::Load(const std::string& text, std::string& error) {
         else if (c == "time-limit" && step.args.size() == 1) m_timeLimit = static_cast<int32_t>(step.args[0]);
         else if (c == "stage" && step.args.size() == 1) m_stage = static_cast<int32_t>(step.args[0]);
         else if (c == "proto" && step.args.size() == 1) m_proto = static_cast<int32_t>(step.args[0]);
-        else if (c == "pet" && step.args.size() == 1 && step.args[0] > 0 && step.args[0] <= 0xFFFF) m_pet = static_cast<uint16_t>(step.args[0]);
+        else if (c == "pet" && step.args.size() == 1 && step.args[0] > 0 && step.args[0] <= 0xFFFF)
+            m_pet = static_cast<uint16_t>(step.args[0]);
         else if (c == "shared") m_shared = true;
         else {
-            static const char* const kSteps[] = {"await-match", "team-room", "await-game", "await-enter", "start-loading", "await-loaded",
-                                                 "start", "frames", "frameinput", "await-inputs", "transport-start", "transport-over",
-                                                 "reborn", "quit", "behaviour", "await-over", "over", "end", "drop", "room-announce", "game-frames", "await-transported",
-                                                 "await-chase-start", "chase-start", "await-chase-over", "chase-over"};
+            static const char* const kSteps[] = {"await-match",
+                                                 "team-room",
+                                                 "await-game",
+                                                 "await-enter",
+                                                 "start-loading",
+                                                 "await-loaded",
+                                                 "start",
+                                                 "frames",
+                                                 "frameinput",
+                                                 "await-inputs",
+                                                 "transport-start",
+                                                 "transport-over",
+                                                 "reborn",
+                                                 "quit",
+                                                 "behaviour",
+                                                 "await-over",
+                                                 "over",
+                                                 "end",
+                                                 "drop",
+                                                 "room-announce",
+                                                 "game-frames",
+                                                 "await-transported",
+                                                 "await-chase-start",
+                                                 "chase-start",
+                                                 "await-chase-over",
+                                                 "chase-over"};
             if (std::find(std::begin(kSteps), std::end(kSteps), c) == std::end(kSteps)) {
                 error = "line " + std::to_string(number) + ": unknown step '" + c + "'";
                 return false;
@@ -138,9 +162,11 @@ bool RoomServer::LoadStream(const std::string& file, Step& step, std::string& er
         int64_t diff = 0;
         if (!(words >> diff)) continue;
         row.push_back(diff);
-        for (uint64_t word = 0; words >> std::hex >> word;) row.push_back(static_cast<int32_t>(static_cast<uint32_t>(word)));
+        for (uint64_t word = 0; words >> std::hex >> word;)
+            row.push_back(static_cast<int32_t>(static_cast<uint32_t>(word)));
         if (diff < 0 || diff > 255 || !words.eof() || row.size() > m_roles.size() + 1) {
-            error = file + " line " + std::to_string(number) + ": not a frame length (0..255) and at most one word a member";
+            error = file + " line " + std::to_string(number) +
+                    ": not a frame length (0..255) and at most one word a member";
             return false;
         }
         step.rows.push_back(std::move(row));
@@ -348,7 +374,8 @@ void RoomServer::Handle(Connection& c, net::PacketObject& message) {
         case net::CsTeamRoomLoading::kID: {
             if (!c.room) break;
             const bool team = message.packetID() == net::CsTeamRoomLoading::kID;
-            const int progress = team ? static_cast<net::CsTeamRoomLoading&>(message).progress : static_cast<net::CsRoomLoading&>(message).progress;
+            const int progress = team ? static_cast<net::CsTeamRoomLoading&>(message).progress
+                                      : static_cast<net::CsRoomLoading&>(message).progress;
             // A team room's scene transport reports with type 2.
             (team && static_cast<net::CsTeamRoomLoading&>(message).type == 2 ? c.transport : c.progress) = progress;
             if (team) {
@@ -410,9 +437,12 @@ void RoomServer::Handle(Connection& c, net::PacketObject& message) {
 
 bool RoomServer::RunStep(const Step& step) {
     const std::string& c = step.command;
-    const auto arg = [&](std::size_t i, int64_t fallback = 0) { return i < step.args.size() ? step.args[i] : fallback; };
+    const auto arg = [&](std::size_t i, int64_t fallback = 0) {
+        return i < step.args.size() ? step.args[i] : fallback;
+    };
     const auto countOf = [&](auto pred) {
-        return static_cast<int>(std::count_if(m_connections.begin(), m_connections.end(), [&](const auto& x) { return x->fd >= 0 && pred(*x); }));
+        return static_cast<int>(std::count_if(m_connections.begin(), m_connections.end(),
+                                              [&](const auto& x) { return x->fd >= 0 && pred(*x); }));
     };
     const auto room = [&] {
         auto r = Make<net::PRoomInfo>();
@@ -481,7 +511,8 @@ bool RoomServer::RunStep(const Step& step) {
         }
         return true;
     }
-    if (c == "await-loaded") return countOf([](const Connection& x) { return x.room && x.progress >= 100; }) >= Members();
+    if (c == "await-loaded")
+        return countOf([](const Connection& x) { return x.room && x.progress >= 100; }) >= Members();
     if (c == "start") {
         m_inputs = 0;
         if (m_team) {
@@ -547,7 +578,8 @@ bool RoomServer::RunStep(const Step& step) {
         return true;
     }
     if (c == "await-inputs") return m_inputs >= arg(0);
-    if (c == "await-transported") return countOf([](const Connection& x) { return x.room && x.transport >= 100; }) >= Members();
+    if (c == "await-transported")
+        return countOf([](const Connection& x) { return x.room && x.transport >= 100; }) >= Members();
     if (c == "transport-start" || c == "transport-over") {
         for (auto& conn : m_connections) conn->transport = 0;
         std::shared_ptr<net::PacketObject> r;
@@ -606,7 +638,8 @@ bool RoomServer::RunStep(const Step& step) {
         }
         return true;
     }
-    if (c == "await-chase-over") return countOf([](const Connection& x) { return x.game && x.chaseOver != kNoChaseOver; }) >= 1;
+    if (c == "await-chase-over")
+        return countOf([](const Connection& x) { return x.game && x.chaseOver != kNoChaseOver; }) >= 1;
     if (c == "chase-over") {
         for (auto& conn : m_connections) {
             if (conn->fd < 0 || !conn->game || conn->chaseOver == kNoChaseOver) continue;

@@ -49,7 +49,7 @@
 namespace net {
 class PacketObject;
 struct PItem;
-}
+}  // namespace net
 
 namespace tools {
 
@@ -119,7 +119,7 @@ private:
     bool LoadStream(const std::string& file, Step& step, std::string& error) const;
 
     std::vector<Step> m_steps;
-    std::string m_folder;  // the script's folder, where its streams are
+    std::string m_folder;      // the script's folder, where its streams are
     std::size_t m_played = 0;  // lines of the running play step sent
     std::chrono::steady_clock::time_point m_playAt;
     bool m_team = false;

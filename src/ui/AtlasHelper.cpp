@@ -2,7 +2,8 @@
 
 namespace boot {
 
-const std::array<std::string, 8> AtlasHelper::icon_currencies = {"", "s_gold", "s_diamond", "s_hunteremblem", "", "", "s_praycoin", "s_praycoin"};
+const std::array<std::string, 8> AtlasHelper::icon_currencies = {"", "s_gold", "s_diamond",  "s_hunteremblem",
+                                                                 "", "",       "s_praycoin", "s_praycoin"};
 
 const std::string& AtlasHelper::CurrencyIcon(int32_t currency) {
     return icon_currencies[currency >= 0 && currency <= 7 ? static_cast<std::size_t>(currency) : 0];

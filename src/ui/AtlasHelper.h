@@ -20,7 +20,7 @@ namespace boot {
 // What the icon setters take: a scene object, a scene-tree node or an image.
 template <class T>
 concept AtlasTargetHolder = std::is_base_of_v<engine::GameObject, T> || std::is_base_of_v<engine::Transform, T> ||
-                            std::is_base_of_v<engine::Image, T>;
+    std::is_base_of_v<engine::Image, T>;
 
 // The atlases of the UI icons and the currency sprites, and the setters that put an icon on a target through
 // its UIAtlasTarget (a missing target does nothing).
@@ -48,11 +48,11 @@ struct AtlasHelper {
         return ItemIcon(static_cast<int32_t>(item->itemType), item->subType, item->icon);
     }
 
-#define BOOT_ATLAS_SETTER(Setter, atlasName)                                                                            \
-    template <AtlasTargetHolder T>                                                                                     \
-    static void Setter(const std::shared_ptr<T>& target, const std::string& sprite, OnComplete onComplete = nullptr,   \
-                       bool useNativeSize = false) {                                                                  \
-        Put(target, atlasName, sprite, std::move(onComplete), useNativeSize);                                          \
+#define BOOT_ATLAS_SETTER(Setter, atlasName)                                                                         \
+    template <AtlasTargetHolder T>                                                                                   \
+    static void Setter(const std::shared_ptr<T>& target, const std::string& sprite, OnComplete onComplete = nullptr, \
+                       bool useNativeSize = false) {                                                                 \
+        Put(target, atlasName, sprite, std::move(onComplete), useNativeSize);                                        \
     }
     BOOT_ATLAS_SETTER(SetChargeLarge, chargeLarge)
     BOOT_ATLAS_SETTER(SetShared, Shared)
@@ -63,8 +63,8 @@ struct AtlasHelper {
 #undef BOOT_ATLAS_SETTER
 
     // Skill icons are set on nodes only.
-    static void SetSkillIcon(const std::shared_ptr<engine::Transform>& target, const std::string& sprite, OnComplete onComplete = nullptr,
-                             bool useNativeSize = false) {
+    static void SetSkillIcon(const std::shared_ptr<engine::Transform>& target, const std::string& sprite,
+                             OnComplete onComplete = nullptr, bool useNativeSize = false) {
         Put(target, Skillicon, sprite, std::move(onComplete), useNativeSize);
     }
     template <AtlasTargetHolder T>
@@ -82,8 +82,8 @@ struct AtlasHelper {
 private:
     // The target's own overload of UIAtlasTarget::SetSprite takes it (the holder kinds are unrelated types).
     template <class T>
-    static void Put(const std::shared_ptr<T>& target, const std::string& atlas, const std::string& sprite, OnComplete onComplete,
-                    bool useNativeSize) {
+    static void Put(const std::shared_ptr<T>& target, const std::string& atlas, const std::string& sprite,
+                    OnComplete onComplete, bool useNativeSize) {
         ui::UIAtlasTarget::SetSprite(target, atlas, sprite, std::move(onComplete), useNativeSize);
     }
 };

@@ -61,7 +61,6 @@ private:
     const Entry* Find(ColorManagerType type) const;
 
 public:
-
     template <class V>
     void Fields(V& v) {
         v("Colors", Colors);

@@ -36,13 +36,15 @@ public:
 
     DataSource() = default;
     explicit DataSource(List list) { m_list = std::move(list); }
-    DataSource(List list, const std::shared_ptr<ScrollView>& view, EventHandler onSetData = {}, EventHandler onClick = {})
+    DataSource(List list, const std::shared_ptr<ScrollView>& view, EventHandler onSetData = {},
+               EventHandler onClick = {})
         : m_onSetData(std::move(onSetData)), m_onClick(std::move(onClick)) {
         m_list = list ? std::move(list) : nullptr;
         if (!m_list) m_array = std::make_shared<std::vector<T>>();
         Install(view);
     }
-    DataSource(Array array, const std::shared_ptr<ScrollView>& view, EventHandler onSetData = {}, EventHandler onClick = {})
+    DataSource(Array array, const std::shared_ptr<ScrollView>& view, EventHandler onSetData = {},
+               EventHandler onClick = {})
         : m_onSetData(std::move(onSetData)), m_onClick(std::move(onClick)) {
         m_array = array.items ? std::move(array.items) : std::make_shared<std::vector<T>>();
         Install(view);
@@ -85,11 +87,7 @@ public:
 
     // Removes the first equal record. For int records RemoveItem(n) is the index form, as in the original
     // overloads; RemoveRecord removes by value for every type.
-    void RemoveItem(const T& item)
-        requires(!std::is_same_v<T, int>)
-    {
-        RemoveRecord(item);
-    }
+    void RemoveItem(const T& item) requires(!std::is_same_v<T, int>) { RemoveRecord(item); }
     void RemoveRecord(const T& item) {
         if (m_list) {
             auto it = std::find(m_list->begin(), m_list->end(), item);
@@ -109,7 +107,8 @@ public:
             if (m_list->empty()) {
                 core::Logger::LogWarning("DataSource: nothing to remove from an empty list.");
             } else {
-                if (index < 0 || index >= static_cast<int>(m_list->size())) index = static_cast<int>(m_list->size()) - 1;
+                if (index < 0 || index >= static_cast<int>(m_list->size()))
+                    index = static_cast<int>(m_list->size()) - 1;
                 m_list->erase(m_list->begin() + index);
             }
         } else if (m_array && !m_array->empty()) {
@@ -232,7 +231,8 @@ private:
             auto it = std::find(m_array->begin(), m_array->end(), item);
             if (repeat || it == m_array->end()) {
                 auto grown = std::make_shared<std::vector<T>>(*m_array);
-                if (index >= 0 && index < static_cast<int>(grown->size()) + 1) grown->insert(grown->begin() + index, item);
+                if (index >= 0 && index < static_cast<int>(grown->size()) + 1)
+                    grown->insert(grown->begin() + index, item);
                 else grown->push_back(item);
                 m_array = std::move(grown);
             } else {

@@ -7,26 +7,26 @@
 
 namespace ui {
 
-void UIAtlasTarget::SetSprite(const std::shared_ptr<engine::GameObject>& o, const std::string& atlas, const std::string& sprite,
-                              Callback onComplete, bool useNativeSize) {
+void UIAtlasTarget::SetSprite(const std::shared_ptr<engine::GameObject>& o, const std::string& atlas,
+                              const std::string& sprite, Callback onComplete, bool useNativeSize) {
     if (!engine::Live(o)) return;
     SetSprite(o->GetOrAddComponent<UIAtlasTarget>(), atlas, sprite, std::move(onComplete), useNativeSize);
 }
 
-void UIAtlasTarget::SetSprite(const std::shared_ptr<engine::Transform>& t, const std::string& atlas, const std::string& sprite,
-                              Callback onComplete, bool useNativeSize) {
+void UIAtlasTarget::SetSprite(const std::shared_ptr<engine::Transform>& t, const std::string& atlas,
+                              const std::string& sprite, Callback onComplete, bool useNativeSize) {
     if (!engine::Live(t)) return;
     SetSprite(t->gameObject(), atlas, sprite, std::move(onComplete), useNativeSize);
 }
 
-void UIAtlasTarget::SetSprite(const std::shared_ptr<engine::Image>& image, const std::string& atlas, const std::string& sprite,
-                              Callback onComplete, bool useNativeSize) {
+void UIAtlasTarget::SetSprite(const std::shared_ptr<engine::Image>& image, const std::string& atlas,
+                              const std::string& sprite, Callback onComplete, bool useNativeSize) {
     if (!engine::Live(image)) return;
     SetSprite(image->gameObject(), atlas, sprite, std::move(onComplete), useNativeSize);
 }
 
-void UIAtlasTarget::SetSprite(const std::shared_ptr<UIAtlasTarget>& t, const std::string& atlas, const std::string& sprite,
-                              Callback onComplete, bool useNativeSize) {
+void UIAtlasTarget::SetSprite(const std::shared_ptr<UIAtlasTarget>& t, const std::string& atlas,
+                              const std::string& sprite, Callback onComplete, bool useNativeSize) {
     if (!engine::Live(t)) return;
     t->m_sprite = sprite;
     t->m_atlas = atlas;
@@ -40,14 +40,15 @@ void UIAtlasTarget::UpdateSprite(Callback onComplete) {
     image();
     const std::string atlasName = m_atlas, spriteName = m_sprite;
     std::weak_ptr<engine::Component> self = shared_from_this();
-    boot::AtlasManager::GetSprite(atlasName, spriteName, [self, atlasName, spriteName, onComplete](const std::shared_ptr<engine::Sprite>& s) {
-        auto c = self.lock();
-        if (!engine::Live(c)) return;
-        auto& target = static_cast<UIAtlasTarget&>(*c);
-        // A later request replaced this one.
-        if (target.m_atlas != atlasName || target.m_sprite != spriteName) return;
-        target.Apply(s, onComplete);
-    });
+    boot::AtlasManager::GetSprite(atlasName, spriteName,
+                                  [self, atlasName, spriteName, onComplete](const std::shared_ptr<engine::Sprite>& s) {
+                                      auto c = self.lock();
+                                      if (!engine::Live(c)) return;
+                                      auto& target = static_cast<UIAtlasTarget&>(*c);
+                                      // A later request replaced this one.
+                                      if (target.m_atlas != atlasName || target.m_sprite != spriteName) return;
+                                      target.Apply(s, onComplete);
+                                  });
 }
 
 void UIAtlasTarget::Apply(const std::shared_ptr<engine::Sprite>& s, const Callback& onComplete) {

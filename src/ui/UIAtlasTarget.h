@@ -34,12 +34,12 @@ public:
     }
 
     // The object's target (added when missing) shows the sprite; a missing object does nothing.
-    static void SetSprite(const std::shared_ptr<engine::GameObject>& o, const std::string& atlas, const std::string& sprite,
-                          Callback onComplete = nullptr, bool useNativeSize = false);
-    static void SetSprite(const std::shared_ptr<engine::Transform>& t, const std::string& atlas, const std::string& sprite,
-                          Callback onComplete = nullptr, bool useNativeSize = false);
-    static void SetSprite(const std::shared_ptr<engine::Image>& image, const std::string& atlas, const std::string& sprite,
-                          Callback onComplete = nullptr, bool useNativeSize = false);
+    static void SetSprite(const std::shared_ptr<engine::GameObject>& o, const std::string& atlas,
+                          const std::string& sprite, Callback onComplete = nullptr, bool useNativeSize = false);
+    static void SetSprite(const std::shared_ptr<engine::Transform>& t, const std::string& atlas,
+                          const std::string& sprite, Callback onComplete = nullptr, bool useNativeSize = false);
+    static void SetSprite(const std::shared_ptr<engine::Image>& image, const std::string& atlas,
+                          const std::string& sprite, Callback onComplete = nullptr, bool useNativeSize = false);
     static void SetSprite(const std::shared_ptr<UIAtlasTarget>& t, const std::string& atlas, const std::string& sprite,
                           Callback onComplete = nullptr, bool useNativeSize = false);
 

@@ -15,11 +15,14 @@ namespace {
 
 std::string Lower(const std::string& s) {
     std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) { return a.size() == b.size() && Lower(a) == Lower(b); }
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && Lower(a) == Lower(b);
+}
 
 }  // namespace
 
@@ -163,10 +166,12 @@ engine::Routine UIDynamicImage::RequestImage(std::string url, OnComplete onCompl
     Texture texture;
     Bytes bytes;
     if (request->isError()) {
-        Logger::LogError("UIDynamicImage::RequestImage: Failed to download image from [{0}], err: {1}", key, request->error());
+        Logger::LogError("UIDynamicImage::RequestImage: Failed to download image from [{0}], err: {1}", key,
+                         request->error());
     } else if (request->responseCode() != 200) {
-        Logger::LogError("UIDynamicImage::RequestImage: Failed to download image from [{0}], invalid response code: {1}", key,
-                         request->responseCode());
+        Logger::LogError(
+            "UIDynamicImage::RequestImage: Failed to download image from [{0}], invalid response code: {1}", key,
+            request->responseCode());
     } else {
         auto decoded = std::make_shared<engine::Texture2D>();
         if (engine::LoadImage(*decoded, request->data(), true)) {
@@ -175,8 +180,8 @@ engine::Routine UIDynamicImage::RequestImage(std::string url, OnComplete onCompl
             bytes = std::make_shared<const std::vector<uint8_t>>(request->data());
             Logger::LogInfo("UIDynamicImage::RequestImage: Download complete, url:[{0}]", url);
         } else {
-            Logger::LogError("UIDynamicImage::RequestImage: Failed to decode image data from [{0}], data length: [{1}]", key,
-                             static_cast<uint64_t>(request->data().size()));
+            Logger::LogError("UIDynamicImage::RequestImage: Failed to decode image data from [{0}], data length: [{1}]",
+                             key, static_cast<uint64_t>(request->data().size()));
         }
     }
     const auto callbacks = std::move(holder->onComplete);
@@ -282,7 +287,8 @@ void UIDynamicImage::UpdateImage(OnLoaded onLoaded) {
         if (auto s = self.lock(); s && engine::Live(s)) s->Complete(name, texture, bytes);
     };
     if (m_isWeb) {
-        engine::Engine::Current().StartRoutine(RequestImage(name, done, std::max(timeout, 1)), "UIDynamicImage.RequestImage");
+        engine::Engine::Current().StartRoutine(RequestImage(name, done, std::max(timeout, 1)),
+                                               "UIDynamicImage.RequestImage");
         return;
     }
     RequestTexture(name, [done](const Texture& texture) { done(texture, nullptr); });
@@ -330,7 +336,8 @@ void UIDynamicImage::UpdateImage(const Texture& texture, const Bytes& bytes) {
     if (!m_isWeb || !texture) return;
     const std::string key = Lower(m_image);
     auto& cached = Cached();
-    auto it = std::find_if(cached.begin(), cached.end(), [&](const std::shared_ptr<CacheHolder>& c) { return c->url == key; });
+    auto it = std::find_if(cached.begin(), cached.end(),
+                           [&](const std::shared_ptr<CacheHolder>& c) { return c->url == key; });
     if (it != cached.end()) {
         (*it)->refCount((*it)->refCount() + 1);
         m_refCache = *it;

@@ -69,12 +69,13 @@ public:
 
     // The running level loads the texture asset of a name and hands it to the callback (now or later; none when
     // there is no such texture or no level); unbound, no texture.
-    static inline core::Hook<void(const std::string&, std::function<void(const Texture&)>)> loadTexture{"UIDynamicImage::loadTexture"};
+    static inline core::Hook<void(const std::string&, std::function<void(const Texture&)>)> loadTexture{
+        "UIDynamicImage::loadTexture"};
     static inline size_t maxDownloadBytes = size_t{16} << 20;
 
     static bool IsAddress(const std::string& name);
-    static void LoadImage(const std::shared_ptr<engine::GameObject>& target, const std::string& image, OnLoaded onLoaded,
-                          bool useNativeSize = false);
+    static void LoadImage(const std::shared_ptr<engine::GameObject>& target, const std::string& image,
+                          OnLoaded onLoaded, bool useNativeSize = false);
     static void LoadImage(const std::string& image, std::function<void(const Texture&)> onLoaded, bool useNativeSize,
                           const std::vector<std::shared_ptr<engine::GameObject>>& targets);
     static void LoadImageCreated(const std::shared_ptr<engine::GameObject>& target, const std::string& name,

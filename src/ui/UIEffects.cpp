@@ -25,7 +25,9 @@ void Settle(const UIDynamicEffect::Object& node, const UIDynamicEffect::Object& 
 
 // --- UIDynamicEffect ---
 
-bool UIDynamicEffect::IsPooled(const std::string& name) { return name.rfind("effect_", 0) == 0 || name.rfind("eff_", 0) == 0; }
+bool UIDynamicEffect::IsPooled(const std::string& name) {
+    return name.rfind("effect_", 0) == 0 || name.rfind("eff_", 0) == 0;
+}
 
 void UIDynamicEffect::RequestTemplate(const std::string& name, std::function<void(const Object&)> done) {
     if (loadEffect) {
@@ -215,8 +217,8 @@ std::shared_ptr<UIEffectManager> UIEffectManager::Instance() {
     return kept;
 }
 
-void UIEffectManager::PlayEffect(const UIDynamicEffect::Object& node, const UIDynamicEffect::Object& effect, float delay,
-                                 std::function<void(const UIDynamicEffect::Object&)> onPlay) {
+void UIEffectManager::PlayEffect(const UIDynamicEffect::Object& node, const UIDynamicEffect::Object& effect,
+                                 float delay, std::function<void(const UIDynamicEffect::Object&)> onPlay) {
     if (!engine::Live(node) || !engine::Live(effect)) return;
     if (delay > 0.0f) {
         Instance()->StartRoutine(DelayedPlay(node, effect, delay, std::move(onPlay)), "PlayEffect");
@@ -227,22 +229,25 @@ void UIEffectManager::PlayEffect(const UIDynamicEffect::Object& node, const UIDy
     if (onPlay) onPlay(effect);
 }
 
-engine::Routine UIEffectManager::DelayedPlay(std::weak_ptr<engine::GameObject> node, std::weak_ptr<engine::GameObject> effect,
-                                             float delay, std::function<void(const UIDynamicEffect::Object&)> onPlay) {
+engine::Routine UIEffectManager::DelayedPlay(std::weak_ptr<engine::GameObject> node,
+                                             std::weak_ptr<engine::GameObject> effect, float delay,
+                                             std::function<void(const UIDynamicEffect::Object&)> onPlay) {
     co_await engine::WaitForSeconds(delay);
     auto n = node.lock();
     auto e = effect.lock();
     if (n && e) PlayEffect(n, e, 0.0f, onPlay);
 }
 
-void UIEffectManager::PlayEffectAsync(const UIDynamicEffect::Object& node, const std::string& effect, const std::string& name,
-                                      float delay, std::function<void(const UIDynamicEffect::Object&)> onLoaded) {
+void UIEffectManager::PlayEffectAsync(const UIDynamicEffect::Object& node, const std::string& effect,
+                                      const std::string& name, float delay,
+                                      std::function<void(const UIDynamicEffect::Object&)> onLoaded) {
     if (!engine::Live(node)) return;
     Instance()->StartRoutine(LoadAndPlay(node, effect, name, delay, std::move(onLoaded)), "PlayEffectAsync");
 }
 
-engine::Routine UIEffectManager::LoadAndPlay(std::weak_ptr<engine::GameObject> node, std::string effect, std::string name,
-                                             float delay, std::function<void(const UIDynamicEffect::Object&)> onLoaded) {
+engine::Routine UIEffectManager::LoadAndPlay(std::weak_ptr<engine::GameObject> node, std::string effect,
+                                             std::string name, float delay,
+                                             std::function<void(const UIDynamicEffect::Object&)> onLoaded) {
     const std::string shownName = name.empty() ? effect : name;
     if (auto clone = level::LevelServices::getPreloadObject.Or(nullptr, effect, true)) {
         clone->SetActive(false);
@@ -257,8 +262,9 @@ engine::Routine UIEffectManager::LoadAndPlay(std::weak_ptr<engine::GameObject> n
     if (op)
         if (auto tpl = op->GetAsset<engine::TemplateAsset>()) instance = tpl->Instantiate();
     if (!instance) {
-        core::Logger::LogWarning("UIEffectManager::PlayEffectAsync: Play effect {0} failed, could not load asset bundle [{1}]", name,
-                                 effect);
+        core::Logger::LogWarning(
+            "UIEffectManager::PlayEffectAsync: Play effect {0} failed, could not load asset bundle [{1}]", name,
+            effect);
         co_return;
     }
     boot::AssetManager::UnloadAssetBundle(effect);

@@ -39,7 +39,8 @@ public:
 
     // The running level's template of an effect, handed to the callback (now or later); unbound: the level's
     // preloaded object of that name, or none.
-    static inline core::Hook<void(const std::string&, std::function<void(const Object&)>)> loadEffect{"UIDynamicEffect::loadEffect"};
+    static inline core::Hook<void(const std::string&, std::function<void(const Object&)>)> loadEffect{
+        "UIDynamicEffect::loadEffect"};
     static void RequestTemplate(const std::string& name, std::function<void(const Object&)> done);
     static bool IsPooled(const std::string& name);
 
@@ -68,18 +69,21 @@ public:
     void BackEffect();
 
     static void LoadEffect(const Object& target, const std::string& name, OnLoaded onLoaded);
-    static void LoadEffect(const Object& target, const std::string& name, const std::string& layer, int32_t order, OnLoaded onLoaded);
-    static void LoadEffect(const std::vector<Object>& targets, const std::string& name, std::function<void(const Object&)> onLoaded);
-    static void LoadEffect(const std::vector<Object>& targets, const std::string& name, const std::string& layer, int32_t order,
+    static void LoadEffect(const Object& target, const std::string& name, const std::string& layer, int32_t order,
+                           OnLoaded onLoaded);
+    static void LoadEffect(const std::vector<Object>& targets, const std::string& name,
                            std::function<void(const Object&)> onLoaded);
+    static void LoadEffect(const std::vector<Object>& targets, const std::string& name, const std::string& layer,
+                           int32_t order, std::function<void(const Object&)> onLoaded);
 
     void Start() override;
     void OnDestroy() override;
 
 private:
-    static void LoadOne(const Object& target, const std::string& name, const std::string* layer, int32_t order, OnLoaded onLoaded);
-    static void LoadMany(const std::vector<Object>& targets, const std::string& name, const std::string* layer, int32_t order,
-                         std::function<void(const Object&)> onLoaded);
+    static void LoadOne(const Object& target, const std::string& name, const std::string* layer, int32_t order,
+                        OnLoaded onLoaded);
+    static void LoadMany(const std::vector<Object>& targets, const std::string& name, const std::string* layer,
+                         int32_t order, std::function<void(const Object&)> onLoaded);
     void ApplySorting();
     void CallLoaded();
 

@@ -52,9 +52,9 @@ void UIManager::Reset() {
 
 void UIManager::Awake() {
     // The hook first: the same listener identity is removed again on destruction.
-    engine::EventExecutor::onPreExecute.AddListener(
-        [this](const std::shared_ptr<engine::GameObject>& target, EventInterfaceTypes kind) { OnPreExecute(target, kind); }, this,
-        kPreExecute);
+    engine::EventExecutor::onPreExecute.AddListener([this](const std::shared_ptr<engine::GameObject>& target,
+                                                           EventInterfaceTypes kind) { OnPreExecute(target, kind); },
+                                                    this, kPreExecute);
     m_hooked = true;
 
     auto go = gameObject();
@@ -158,7 +158,8 @@ void UIManager::ApplyResolution() {
     const float width = static_cast<float>(camera->pixelWidth()), height = static_cast<float>(camera->pixelHeight());
     if (width <= 0.0f || height <= 0.0f) {
         // A zero-sized view has no aspect: keep the previous values rather than fill them with infinities.
-        Logger::LogWarning("UIManager: the UI camera has an empty view ({0}x{1}), resolution unchanged.", Int(width), Int(height));
+        Logger::LogWarning("UIManager: the UI camera has an empty view ({0}x{1}), resolution unchanged.", Int(width),
+                           Int(height));
         return;
     }
     m_realViewResolution = {width, height};
@@ -173,13 +174,15 @@ void UIManager::ApplyResolution() {
     }
     camera->rect = LetterboxRect();
     m_viewResolution = {static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};
-    if (m_viewResolution.y > 0.0f) m_referenceResolution.x = m_referenceResolution.y * m_viewResolution.x / m_viewResolution.y;
+    if (m_viewResolution.y > 0.0f)
+        m_referenceResolution.x = m_referenceResolution.y * m_viewResolution.x / m_viewResolution.y;
     m_maxResolution = {std::ceil(m_viewResolution.y * boot::GeneralConfigInfo::smaxAspectRatio()), m_viewResolution.y};
     Logger::LogDetail(
         "Resolution Changed: <color=#00DDFF>View: <color=#00FF00><b>[{0},{1}]</b></color>, Fixed View: <color=#00FF00><b>[{2},{3}]</b></color>, "
         "Ref: <color=#00FF00><b>[{4},{5}]</b></color>, Max: <color=#00FF00><b>[{7},{8}]</b></color>, Aspect: <color=#00FF00><b>[{6:F2}]</b></color></color>",
         Int(m_realViewResolution.x), Int(m_realViewResolution.y), Int(m_viewResolution.x), Int(m_viewResolution.y),
-        Int(m_referenceResolution.x), Int(m_referenceResolution.y), m_aspect, Int(m_maxResolution.x), Int(m_maxResolution.y));
+        Int(m_referenceResolution.x), Int(m_referenceResolution.y), m_aspect, Int(m_maxResolution.x),
+        Int(m_maxResolution.y));
 }
 
 void UIManager::_FixCameraRect(const std::shared_ptr<engine::Camera>& camera) const {
@@ -231,10 +234,16 @@ void UIManager::PlayUISound(const UISoundHooks::Sound& sound) {
 std::shared_ptr<engine::Camera> UIManager::worldCamera() { return instance() ? instance()->_worldCamera() : nullptr; }
 std::shared_ptr<engine::Camera> UIManager::fixCamera() { return instance() ? instance()->_fixCamera.lock() : nullptr; }
 std::shared_ptr<engine::Canvas> UIManager::canvas() { return instance() ? instance()->_canvas() : nullptr; }
-std::shared_ptr<engine::CanvasScaler> UIManager::canvasScaler() { return instance() ? instance()->_canvasScaler() : nullptr; }
-engine::Vector2 UIManager::realViewResolution() { return instance() ? instance()->m_realViewResolution : engine::Vector2{}; }
+std::shared_ptr<engine::CanvasScaler> UIManager::canvasScaler() {
+    return instance() ? instance()->_canvasScaler() : nullptr;
+}
+engine::Vector2 UIManager::realViewResolution() {
+    return instance() ? instance()->m_realViewResolution : engine::Vector2{};
+}
 engine::Vector2 UIManager::viewResolution() { return instance() ? instance()->m_viewResolution : engine::Vector2{}; }
-engine::Vector2 UIManager::referenceResolution() { return instance() ? instance()->m_referenceResolution : engine::Vector2{}; }
+engine::Vector2 UIManager::referenceResolution() {
+    return instance() ? instance()->m_referenceResolution : engine::Vector2{};
+}
 engine::Vector2 UIManager::maxResolution() { return instance() ? instance()->m_maxResolution : engine::Vector2{}; }
 float UIManager::aspect() { return instance() ? instance()->m_aspect : 0.0f; }
 float UIManager::refAspect() { return instance() ? instance()->m_refAspect : 0.0f; }

@@ -111,9 +111,12 @@ void RegisterWidgetComponents() {
     engine::ListenerRegistry::RegisterEvent<UIRandomEvent>("onEventString", [](UIRandomEvent& r, Call call) {
         r.onEventString().AddListener([call](const std::string& v) { call(v); });
     });
-    engine::ListenerRegistry::RegisterMethod<UIRandomEvent>("Execute", [](UIRandomEvent& r, const std::string&) { r.Execute(); });
+    engine::ListenerRegistry::RegisterMethod<UIRandomEvent>("Execute",
+                                                            [](UIRandomEvent& r, const std::string&) { r.Execute(); });
     engine::ListenerRegistry::RegisterMethod<UIRandomEvent>("ExecuteImmediately",
-                                                            [](UIRandomEvent& r, const std::string&) { r.ExecuteImmediately(); });
+                                                            [](UIRandomEvent& r, const std::string&) {
+                                                                r.ExecuteImmediately();
+                                                            });
     ComponentRegistry::RegisterOnce<UIRandomEvent>();
     ComponentRegistry::RegisterOnce<UISingleContainer>();
     ComponentRegistry::RegisterOnce<UIOverridePlaneDistance>();

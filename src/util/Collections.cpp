@@ -10,8 +10,9 @@ namespace util {
 namespace detail {
 
 void WarnGetValue(bool list, bool missing, std::size_t length, int index) {
-    const std::string error = missing ? std::string(list ? "list is null" : "array is null")
-                                      : FormatFunctions::Format(list ? "list count is {0}" : "array len is {0}", length);
+    const std::string error = missing
+                                  ? std::string(list ? "list is null" : "array is null")
+                                  : FormatFunctions::Format(list ? "list count is {0}" : "array len is {0}", length);
     log::Warning(FormatFunctions::Format(list ? "list get value failed,error is:[{0}],index:[{1}]"
                                               : "array get value failed, error is:[{0}],index:[{1}]",
                                          error, index));
@@ -32,8 +33,8 @@ bool CollectionMethods::Contains(const std::vector<std::string>& arr, std::strin
     return false;
 }
 
-void CollectionMethods::AddRange(std::vector<std::string>& list, const std::vector<std::optional<std::string>>* elements,
-                                 bool lower) {
+void CollectionMethods::AddRange(std::vector<std::string>& list,
+                                 const std::vector<std::optional<std::string>>* elements, bool lower) {
     if (!elements) return;
     for (const auto& e : *elements) {
         if (!lower) {
@@ -47,10 +48,8 @@ void CollectionMethods::AddRange(std::vector<std::string>& list, const std::vect
 void CollectionMethods::AddRange(std::vector<std::string>& list, const std::vector<std::string>* elements, bool lower) {
     if (!elements) return;
     for (const auto& e : *elements) {
-        if (!lower)
-            list.push_back(e);
-        else if (!e.empty())
-            list.push_back(AsciiToLower(e));
+        if (!lower) list.push_back(e);
+        else if (!e.empty()) list.push_back(AsciiToLower(e));
     }
 }
 

@@ -24,10 +24,8 @@ bool EqualsIgnoreCaseOrdinal(std::string_view a, std::string_view b);
 
 template <class T>
 T MakeDefault() {
-    if constexpr (core::kIsSharedPtr<T>)
-        return std::make_shared<typename T::element_type>();
-    else
-        return T{};
+    if constexpr (core::kIsSharedPtr<T>) return std::make_shared<typename T::element_type>();
+    else return T{};
 }
 }  // namespace detail
 
@@ -163,7 +161,9 @@ struct CollectionMethods {
         return out;
     }
     template <class T>
-    static std::vector<T> SimpleClone(const std::vector<T>& arr) { return arr; }
+    static std::vector<T> SimpleClone(const std::vector<T>& arr) {
+        return arr;
+    }
     template <class T>
     static void Clear(std::vector<T>& arr) {
         for (auto& e : arr) e = T{};
@@ -182,7 +182,9 @@ struct CollectionMethods {
         return T{};
     }
     template <class T>
-    static T GetValue(const std::vector<T>& list, int index) { return GetValue(&list, index); }
+    static T GetValue(const std::vector<T>& list, int index) {
+        return GetValue(&list, index);
+    }
     // The same with the array form of the warning.
     template <class T>
     static T GetArrayValue(const std::vector<T>* arr, int index) {
@@ -206,8 +208,12 @@ struct CollectionMethods {
     }
 
     // --- bit masks (bit numbers, not masks) ---
-    static bool BitMask(int32_t check, int bit) { return bit >= 0 && bit < 32 && ((static_cast<uint32_t>(check) >> bit) & 1u); }
-    static bool BitMask(int64_t check, int bit) { return bit >= 0 && bit < 64 && ((static_cast<uint64_t>(check) >> bit) & 1u); }
+    static bool BitMask(int32_t check, int bit) {
+        return bit >= 0 && bit < 32 && ((static_cast<uint32_t>(check) >> bit) & 1u);
+    }
+    static bool BitMask(int64_t check, int bit) {
+        return bit >= 0 && bit < 64 && ((static_cast<uint64_t>(check) >> bit) & 1u);
+    }
     static int32_t BitMask(int32_t check, int bit, bool value) {
         if (bit < 0 || bit > 31) return check;
         const uint32_t m = 1u << bit;

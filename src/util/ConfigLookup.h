@@ -15,7 +15,8 @@ template <class T>
 struct ConfigLookup {
     using Match = std::function<bool(const T&)>;
     static inline core::Hook<std::shared_ptr<T>(int32_t id)> byId{core::ShortTypeName<ConfigLookup>() + "::byId"};
-    static inline core::Hook<std::shared_ptr<T>(const Match& match)> byTest{core::ShortTypeName<ConfigLookup>() + "::byTest"};
+    static inline core::Hook<std::shared_ptr<T>(const Match& match)> byTest{core::ShortTypeName<ConfigLookup>() +
+                                                                            "::byTest"};
 
     static std::shared_ptr<T> Get(int32_t id) { return byId(id); }
     static std::shared_ptr<T> Find(const Match& match) { return byTest(match); }

@@ -70,7 +70,9 @@ PathParts Split(std::string_view path) {
     return p;
 }
 
-std::string Join(const std::string& folder, const std::string& name) { return folder.empty() ? name : folder + "/" + name; }
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
 
 // The highest N among folder/stem_N.ext; 0 when there is none.
 int LastSeriesNumber(const engine::FileRoot& root, const PathParts& p) {
@@ -138,27 +140,30 @@ const std::string& FileFunctions::GetExternalDataPath() {
             path = engine::Folders::Root(engine::DataFolder::Data).generic_string();
         }
         s.externalPath = FolderText(path);
-        log::Info(FormatFunctions::Format("External data path set to: <color=#00DDFF><b>{0}</b></color>", *s.externalPath));
+        log::Info(
+            FormatFunctions::Format("External data path set to: <color=#00DDFF><b>{0}</b></color>", *s.externalPath));
     }
     return *s.externalPath;
 }
 
-std::optional<std::vector<uint8_t>> FileFunctions::LoadFile(std::string_view path, bool useLastAutoIncrease, bool external) {
+std::optional<std::vector<uint8_t>> FileFunctions::LoadFile(std::string_view path, bool useLastAutoIncrease,
+                                                            bool external) {
     const PathParts p = Split(path);
     if (IsWhiteSpace(path) || IsWhiteSpace(p.normal)) {
-        log::Error(FormatFunctions::Format(
-            "Util::LoadFile: Invalid path [{0}], path can not be null or empty or whitespace", path));
+        log::Error(
+            FormatFunctions::Format("Util::LoadFile: Invalid path [{0}], path can not be null or empty or whitespace",
+                                    path));
         return std::nullopt;
     }
     const engine::FileRoot root(external ? externalDataPath() : dataPath());
     if (!root.IsFolder(p.folder)) return std::nullopt;
     if (p.file.empty()) {
-        log::Error(FormatFunctions::Format("Util::LoadFile: Invalid path [{0}], file name can not be null or empty", path));
+        log::Error(
+            FormatFunctions::Format("Util::LoadFile: Invalid path [{0}], file name can not be null or empty", path));
         return std::nullopt;
     }
     std::string target = p.normal;
-    if (useLastAutoIncrease)
-        target = Join(p.folder, p.stem + "_" + std::to_string(LastSeriesNumber(root, p)) + p.ext);
+    if (useLastAutoIncrease) target = Join(p.folder, p.stem + "_" + std::to_string(LastSeriesNumber(root, p)) + p.ext);
     if (!root.FullPath(target)) return std::nullopt;  // refused: it would leave the folder (logged there)
     try {
         if (!root.Exists(target) || root.IsFolder(target)) return std::nullopt;
@@ -180,12 +185,14 @@ std::optional<std::string> FileFunctions::SaveFile(std::string_view path, std::s
                                                    bool autoIncreaseSuffix, bool external) {
     const PathParts p = Split(path);
     if (IsWhiteSpace(path) || IsWhiteSpace(p.normal)) {
-        log::Error(FormatFunctions::Format(
-            "Util::SaveFile: Invalid path [{0}], path can not be null or empty or whitespace", path));
+        log::Error(
+            FormatFunctions::Format("Util::SaveFile: Invalid path [{0}], path can not be null or empty or whitespace",
+                                    path));
         return std::nullopt;
     }
     if (p.file.empty()) {
-        log::Error(FormatFunctions::Format("Util::SaveFile: Invalid path [{0}], file name can not be null or empty", path));
+        log::Error(
+            FormatFunctions::Format("Util::SaveFile: Invalid path [{0}], file name can not be null or empty", path));
         return std::nullopt;
     }
     const engine::FileRoot root(external ? externalDataPath() : dataPath());
@@ -213,8 +220,8 @@ std::optional<std::string> FileFunctions::SaveFile(std::string_view path, std::s
     }
 }
 
-std::optional<std::string> FileFunctions::SaveFile(std::string_view path, std::string_view data, bool autoIncreaseSuffix,
-                                                   bool external) {
+std::optional<std::string> FileFunctions::SaveFile(std::string_view path, std::string_view data,
+                                                   bool autoIncreaseSuffix, bool external) {
     return SaveFile(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()),
                     autoIncreaseSuffix, external);
 }
@@ -237,7 +244,8 @@ std::shared_ptr<engine::AndroidObject> FileFunctions::velka() {
 std::optional<engine::BridgeValue> FileFunctions::CallVelka(const std::string& method, const engine::BridgeArgs& args) {
     auto handle = velka();
     if (!handle) {
-        log::Exception(FormatFunctions::Format("Util::CallVelka: class {0} is not available ({1})", kVelkaClass, method));
+        log::Exception(
+            FormatFunctions::Format("Util::CallVelka: class {0} is not available ({1})", kVelkaClass, method));
         return std::nullopt;
     }
     auto result = handle->CallStatic(method, args);
@@ -277,8 +285,7 @@ void FileFunctions::Reset() { S() = State{}; }
 bool FileFunctions::SaveImageToPhotoLibrary(const std::string& path, std::string message) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
-    if (message.empty())
-        message = TextLookupFunctions::GetString(9005, 3, std::filesystem::path(path).stem().string());
+    if (message.empty()) message = TextLookupFunctions::GetString(9005, 3, std::filesystem::path(path).stem().string());
     const bool saved = CallVelkaBool("SaveImageToAlbum", {path});
     auto& toast = ToastSink::show;
     if (toast) toast(saved ? message : TextLookupFunctions::GetString(9005, 1), -1.0f);

@@ -7,7 +7,8 @@ namespace util {
 std::optional<std::vector<ExpBarFunctions::Image>> ExpBarFunctions::GetExpBars(const Trans& expParent) {
     if (!engine::Live(expParent)) return std::nullopt;
     std::vector<Image> bars;
-    for (const char* path : {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"}) {
+    for (const char* path :
+         {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"}) {
         auto o = expParent->gameObject()->Find(path);
         bars.push_back(o ? o->GetComponent<engine::Image>() : nullptr);
     }

@@ -20,7 +20,9 @@ namespace detail {
 void LogMergeFailure(const char* what);
 
 template <class T>
-concept HasStartFrame = requires(const T& t) { t.startFrame; };
+concept HasStartFrame = requires(const T& t) {
+    t.startFrame;
+};
 
 template <class T>
 struct ElementOf {
@@ -50,9 +52,9 @@ bool StartFrameOf(const E& e, int64_t& frame) {
 
 // Small integers (char16, u8, i16, u16, i32 and enums on them) add as 32-bit signed.
 template <class T>
-inline constexpr bool kSmallInt =
-    (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int8_t> && !std::is_same_v<T, char> &&
-     sizeof(T) <= 4 && !(std::is_unsigned_v<T> && sizeof(T) == 4));
+inline constexpr bool kSmallInt = (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int8_t> &&
+                                   !std::is_same_v<T, char> && sizeof(T) <= 4 &&
+                                   !(std::is_unsigned_v<T> && sizeof(T) == 4));
 template <class T>
 inline constexpr bool kWideNumber = std::is_same_v<T, uint32_t> || std::is_same_v<T, int64_t> ||
                                     std::is_same_v<T, uint64_t> || std::is_floating_point_v<T>;
@@ -68,7 +70,8 @@ struct MergeFunctions {
     template <class T>
         requires detail::kSmallInt<T>
     static int32_t SameTypeObjectAdd(T a, T b) {
-        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(a)) + static_cast<uint32_t>(static_cast<int32_t>(b)));
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(a)) +
+                                    static_cast<uint32_t>(static_cast<int32_t>(b)));
     }
     template <class E>
         requires std::is_enum_v<E>
@@ -81,8 +84,7 @@ struct MergeFunctions {
     static T SameTypeObjectAdd(T a, T b) {
         if constexpr (std::is_integral_v<T>)
             return static_cast<T>(static_cast<std::make_unsigned_t<T>>(a) + static_cast<std::make_unsigned_t<T>>(b));
-        else
-            return a + b;
+        else return a + b;
     }
     // Other kinds keep the first value.
     static bool SameTypeObjectAdd(bool a, bool) { return a; }
@@ -152,8 +154,7 @@ struct MergeFunctions {
         if (!a && !b) return std::nullopt;
         if constexpr (detail::kSmallInt<T> || detail::kWideNumber<T> || std::is_enum_v<T>)
             return SameTypeObjectAdd(a.value_or(T{}), b.value_or(T{}));
-        else
-            return a ? SameTypeObjectAdd(*a, b.value_or(*a)) : *b;
+        else return a ? SameTypeObjectAdd(*a, b.value_or(*a)) : *b;
     }
 
     // Per axis the shorter turn from `from` to `to`, t clamped to 0..1.
@@ -167,12 +168,9 @@ private:
     static T MergeField(const T& a, const T& b) {
         if constexpr (detail::kSmallInt<T>)
             return static_cast<T>(SameTypeObjectAdd(a, b));  // stored back at the field's own width
-        else if constexpr (std::is_enum_v<T>)
-            return static_cast<T>(SameTypeObjectAdd(a, b));
-        else if constexpr (requires { SameTypeObjectAdd(a, b); })
-            return SameTypeObjectAdd(a, b);
-        else
-            return a;
+        else if constexpr (std::is_enum_v<T>) return static_cast<T>(SameTypeObjectAdd(a, b));
+        else if constexpr (requires { SameTypeObjectAdd(a, b); }) return SameTypeObjectAdd(a, b);
+        else return a;
     }
     template <class R>
     static void MergeFields(R& out, const R& a, const R& b) {

@@ -11,17 +11,19 @@ namespace util {
 struct NearestTargetFunctions {
     // sameCamp: 0 any creature, 1 other camps only, else the source's camp only.
     template <class C>
-    static std::shared_ptr<C> SelectFrontNearestTarget(const std::shared_ptr<C>& source, double maxDistance, int sameCamp) {
+    static std::shared_ptr<C> SelectFrontNearestTarget(const std::shared_ptr<C>& source, double maxDistance,
+                                                       int sameCamp) {
         return Search<C>(source, maxDistance, sameCamp, Side::Front).front;
     }
     template <class C>
-    static std::shared_ptr<C> SelectBackNearestTarget(const std::shared_ptr<C>& source, double maxDistance, int sameCamp) {
+    static std::shared_ptr<C> SelectBackNearestTarget(const std::shared_ptr<C>& source, double maxDistance,
+                                                      int sameCamp) {
         return Search<C>(source, maxDistance, sameCamp, Side::Back).back;
     }
     // The front is preferred whatever frontFirst says, as the one caller expects.
     template <class C>
-    static std::shared_ptr<C> SelectNearestTarget(const std::shared_ptr<C>& source, double maxDistance, bool /*frontFirst*/,
-                                                  int sameCamp) {
+    static std::shared_ptr<C> SelectNearestTarget(const std::shared_ptr<C>& source, double maxDistance,
+                                                  bool /*frontFirst*/, int sameCamp) {
         auto found = Search<C>(source, maxDistance, sameCamp, Side::Both);
         return found.front ? found.front : found.back;
     }

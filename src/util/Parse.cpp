@@ -114,14 +114,10 @@ bool ReadHex(std::string_view s, int bits, uint64_t& out) {
     int significant = 0;
     for (char c : s) {
         int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else
-            return false;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else return false;
         if (significant == 0 && v == 0) continue;
         if (++significant > bits / 4) return false;
         out = (out << 4) | static_cast<uint64_t>(v);
@@ -308,7 +304,8 @@ bool ReadEnumText(std::string_view text, bool ignoreCase, int64_t minValue, uint
 
 std::string ShortTypeName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const auto angle = name.find('<');
     const auto cut = name.rfind("::", angle);

@@ -64,7 +64,21 @@ bool LookupEnumName(std::string_view name, bool ignoreCase, uint64_t& out) {
 }  // namespace detail
 
 // A value read by a kind chosen at run time.
-enum class ParseKind : uint8_t { Bool, Char, UInt8, Int8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Float, Double, Text };
+enum class ParseKind : uint8_t {
+    Bool,
+    Char,
+    UInt8,
+    Int8,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Int64,
+    UInt64,
+    Float,
+    Double,
+    Text
+};
 using ParsedValue = std::variant<std::monostate, bool, char16_t, uint8_t, int8_t, int16_t, uint16_t, int32_t, uint32_t,
                                  int64_t, uint64_t, float, double, std::string>;
 
@@ -79,10 +93,14 @@ struct ParseFunctions {
     // Enum by member name in any letter case, several names joined by ",", or by number.
     // Failure: an error line and 0.
     template <class T>
-    static T ParseEnum(std::string_view str) { return ParseEnumImpl<T>(str, true); }
+    static T ParseEnum(std::string_view str) {
+        return ParseEnumImpl<T>(str, true);
+    }
     // The same with the letter case of names significant.
     template <class T>
-    static T ParseEnumExact(std::string_view str) { return ParseEnumImpl<T>(str, false); }
+    static T ParseEnumExact(std::string_view str) {
+        return ParseEnumImpl<T>(str, false);
+    }
 
     // Splits at any of the separator characters (default: space and ';') and reads each piece.
     template <class T>
@@ -176,10 +194,8 @@ std::vector<T> ParseFunctions::ParseString(std::string_view str, bool hasEmpty, 
         const auto cut = str.find_first_of(separators, start);
         const auto piece = str.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
         if (hasEmpty || !piece.empty()) {
-            if constexpr (std::is_same_v<T, std::string>)
-                out.emplace_back(piece);
-            else
-                out.push_back(Parse<T>(piece));
+            if constexpr (std::is_same_v<T, std::string>) out.emplace_back(piece);
+            else out.push_back(Parse<T>(piece));
         }
         if (cut == std::string_view::npos) break;
         start = cut + 1;

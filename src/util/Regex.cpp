@@ -14,7 +14,8 @@ Regex::Regex(std::string_view pattern, bool ignoreCase) {
     PCRE2_SIZE offset = 0;
     uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
     if (ignoreCase) options |= PCRE2_CASELESS;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error, &offset, nullptr);
+    code_ =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error, &offset, nullptr);
     // Without the JIT every match call checks the subject's UTF-8 from its start offset on, so a text with many
     // matches takes quadratic time; the JIT code takes invalid sequences as it meets them. Where the JIT is
     // missing the interpreter still gives the same matches.
@@ -28,7 +29,8 @@ int RunMatch(void* code, std::string_view subject, std::size_t start, pcre2_matc
     const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
     int rc = pcre2_match(Code(code), text, subject.size(), start, 0, data, nullptr);
     // A pattern too deep for the JIT's stack runs again in the interpreter.
-    if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = pcre2_match(Code(code), text, subject.size(), start, PCRE2_NO_JIT, data, nullptr);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        rc = pcre2_match(Code(code), text, subject.size(), start, PCRE2_NO_JIT, data, nullptr);
     return rc;
 }
 }  // namespace
@@ -55,10 +57,8 @@ std::vector<Regex::Match> Regex::Matches(std::string_view subject) const {
         m.end = ov[1];
         const uint32_t pairs = pcre2_get_ovector_count(data);
         for (uint32_t g = 0; g < pairs; ++g) {
-            if (ov[2 * g] == PCRE2_UNSET)
-                m.groups.emplace_back();
-            else
-                m.groups.push_back(subject.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
+            if (ov[2 * g] == PCRE2_UNSET) m.groups.emplace_back();
+            else m.groups.push_back(subject.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
         }
         out.push_back(std::move(m));
         if (ov[1] == ov[0]) {

@@ -13,7 +13,7 @@ namespace util {
 class Regex {
 public:
     struct Match {
-        std::size_t start = 0, end = 0;       // byte offsets of the whole match
+        std::size_t start = 0, end = 0;        // byte offsets of the whole match
         std::vector<std::string_view> groups;  // 0 = whole match; empty view for a group that did not take part
     };
 

@@ -98,7 +98,8 @@ Node SceneTreeFunctions::FindChild(const Node& node, std::string_view name, bool
     return nullptr;
 }
 
-Node SceneTreeFunctions::FindChild(const Node& node, const std::function<bool(const Node&)>& test, bool includeInactive) {
+Node SceneTreeFunctions::FindChild(const Node& node, const std::function<bool(const Node&)>& test,
+                                   bool includeInactive) {
     if (!Present(node) || !test) return nullptr;
     for (const auto& c : Children(node)) {
         if (!includeInactive && !SelfActive(c)) continue;
@@ -152,20 +153,17 @@ void SceneTreeFunctions::DisableAllChildren(const Node& node, char prefix, bool 
 void SceneTreeFunctions::DisableAllChildren(const Node& node, std::string_view exclude, bool showExclude) {
     if (!Present(node)) return;
     for (const auto& c : Children(node)) {
-        if (c->name() != exclude)
-            c->gameObject()->SetActive(false);
-        else if (showExclude)
-            c->gameObject()->SetActive(true);
+        if (c->name() != exclude) c->gameObject()->SetActive(false);
+        else if (showExclude) c->gameObject()->SetActive(true);
     }
 }
 
-void SceneTreeFunctions::DisableAllChildren(const Node& node, const std::vector<std::string>* excludes, bool showExclude) {
+void SceneTreeFunctions::DisableAllChildren(const Node& node, const std::vector<std::string>* excludes,
+                                            bool showExclude) {
     if (!Present(node)) return;
     for (const auto& c : Children(node)) {
-        if (!Listed(excludes, c->name()))
-            c->gameObject()->SetActive(false);
-        else if (showExclude)
-            c->gameObject()->SetActive(true);
+        if (!Listed(excludes, c->name())) c->gameObject()->SetActive(false);
+        else if (showExclude) c->gameObject()->SetActive(true);
     }
 }
 
@@ -205,7 +203,8 @@ void SceneTreeFunctions::SetLayer(const Node& node, int layer, const std::vector
     for (const auto& c : Children(node)) SetLayer(c, layer, excludes);
 }
 
-void SceneTreeFunctions::SetEffectSortingLayer(const SceneObject& effect, const std::string& sortingLayer, int sortingOrder) {
+void SceneTreeFunctions::SetEffectSortingLayer(const SceneObject& effect, const std::string& sortingLayer,
+                                               int sortingOrder) {
     if (!engine::Live(effect)) return;
     for (auto& r : effect->GetComponentsInChildren<engine::Renderer>(true)) {
         r->sortingLayerName = sortingLayer;

@@ -73,7 +73,8 @@ std::string TextCheckFunctions::ValidateSensitiveWords(std::string_view input, s
             }
             int left = 0, right = 0;
             if (ApproximatelyEquals(word, text, i, wl, static_cast<int>(text.size()), left, right)) {
-                text = text.substr(0, static_cast<std::size_t>(left)) + rep + text.substr(static_cast<std::size_t>(right) + 1);
+                text = text.substr(0, static_cast<std::size_t>(left)) + rep +
+                       text.substr(static_cast<std::size_t>(right) + 1);
                 i = left + static_cast<int>(rep.size());
             } else {
                 ++i;

@@ -17,6 +17,8 @@ std::optional<std::string> TextLookupFunctions::TryGetEntry(int32_t id, int32_t 
     return TextSource::Entry(*texts, index);
 }
 
-std::string TextLookupFunctions::GetEntry(int32_t id, int32_t index) { return TryGetEntry(id, index).value_or(std::string()); }
+std::string TextLookupFunctions::GetEntry(int32_t id, int32_t index) {
+    return TryGetEntry(id, index).value_or(std::string());
+}
 
 }  // namespace util

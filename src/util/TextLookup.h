@@ -23,7 +23,7 @@ struct TextSource {
     // The table's safe indexer: "" for an index out of range.
     static std::string Entry(const std::vector<std::string>& texts, int32_t index) {
         return index >= 0 && static_cast<std::size_t>(index) < texts.size() ? texts[static_cast<std::size_t>(index)]
-                                                                             : std::string();
+                                                                            : std::string();
     }
 };
 
@@ -32,8 +32,8 @@ void WarnMissingText(int32_t id);
 
 // An integer in the second position selects the entry, as the original overloads chose.
 template <class A>
-inline constexpr bool kIsIndexArg = std::is_integral_v<A> && !std::is_same_v<A, bool> &&
-                                    (std::is_signed_v<A> ? sizeof(A) <= 4 : sizeof(A) < 4);
+inline constexpr bool kIsIndexArg =
+    std::is_integral_v<A> && !std::is_same_v<A, bool> && (std::is_signed_v<A> ? sizeof(A) <= 4 : sizeof(A) < 4);
 }  // namespace detail
 
 struct TextLookupFunctions {
@@ -43,10 +43,8 @@ struct TextLookupFunctions {
     template <class A, class... R>
     static std::string GetString(int32_t id, const A& a, const R&... rest) {
         if constexpr (detail::kIsIndexArg<A>) {
-            if constexpr (sizeof...(R) == 0)
-                return GetEntry(id, static_cast<int32_t>(a));
-            else
-                return Filled(id, static_cast<int32_t>(a), rest...);
+            if constexpr (sizeof...(R) == 0) return GetEntry(id, static_cast<int32_t>(a));
+            else return Filled(id, static_cast<int32_t>(a), rest...);
         } else {
             return Filled(id, 0, a, rest...);
         }

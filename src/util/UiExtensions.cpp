@@ -115,7 +115,8 @@ UiExtensionMethods::Trans UiExtensionMethods::AddNewChild(const Trans& parent) {
     return Settle(engine::GameObject::Create("child"), parent);
 }
 
-std::shared_ptr<engine::RectTransform> UiExtensionMethods::AddNewUIChild(const std::shared_ptr<engine::RectTransform>& parent) {
+std::shared_ptr<engine::RectTransform> UiExtensionMethods::AddNewUIChild(
+    const std::shared_ptr<engine::RectTransform>& parent) {
     auto made = engine::GameObject::Create("child");
     if (!engine::Live(parent)) return nullptr;
     auto rect = made->GetOrAddComponent<engine::RectTransform>();
@@ -141,8 +142,8 @@ std::optional<std::vector<UiExtensionMethods::Trans>> UiExtensionMethods::GetChi
     return out;
 }
 
-std::optional<std::vector<UiExtensionMethods::Trans>> UiExtensionMethods::GetChildList(const Trans& trans, int startIndex,
-                                                                                        int count) {
+std::optional<std::vector<UiExtensionMethods::Trans>> UiExtensionMethods::GetChildList(const Trans& trans,
+                                                                                       int startIndex, int count) {
     if (!engine::Live(trans)) return std::nullopt;
     startIndex = std::max(startIndex, 0);
     count = std::max(count, 0);
@@ -188,16 +189,16 @@ void UiExtensionMethods::SetGray(const Trans& t, bool gray) {
 
 void UiExtensionMethods::SetSaturation(const Object& t, float saturation, bool containChild) {
     if (!engine::Live(t)) return;
-    auto graphics = containChild ? t->GetComponentsInChildren<engine::Graphic>(true) : t->GetComponents<engine::Graphic>();
+    auto graphics =
+        containChild ? t->GetComponentsInChildren<engine::Graphic>(true) : t->GetComponents<engine::Graphic>();
     for (auto& g : graphics) g->SetSaturation(saturation);
 }
 
-void UiExtensionMethods::SetKeyWord(const std::shared_ptr<engine::Material>& material, const std::string& keyword, bool enable) {
+void UiExtensionMethods::SetKeyWord(const std::shared_ptr<engine::Material>& material, const std::string& keyword,
+                                    bool enable) {
     if (!material) return;
-    if (enable)
-        material->EnableKeyword(keyword);
-    else
-        material->DisableKeyword(keyword);
+    if (enable) material->EnableKeyword(keyword);
+    else material->DisableKeyword(keyword);
 }
 
 std::shared_ptr<engine::Sprite> UiExtensionMethods::ToSprite(const std::shared_ptr<engine::Texture2D>& texture) {

@@ -35,7 +35,8 @@ struct UiExtensionMethods {
         return c ? GetComponentDefault<T>(c->gameObject()) : nullptr;
     }
     // The type given as a value: null when it is missing and cannot be added (an abstract type).
-    static std::shared_ptr<engine::Component> GetComponentDefault(const Object& obj, const engine::ComponentType& type) {
+    static std::shared_ptr<engine::Component> GetComponentDefault(const Object& obj,
+                                                                  const engine::ComponentType& type) {
         return engine::Live(obj) ? obj->GetOrAddComponent(type) : nullptr;
     }
     static std::shared_ptr<engine::Component> GetComponentDefault(const std::shared_ptr<engine::Component>& c,

@@ -34,7 +34,8 @@ void RealtimeParticle::SetRealtime(bool value) {
         if (auto p = w.lock(); engine::Live(p)) p->simulationSpeed = m_realtime ? 0.0f : 1.0f;
     for (auto& a : o->GetComponentsInChildren<engine::Animator>(false))
         if (engine::Live(a))
-            a->updateMode = m_realtime ? engine::Animator::UpdateMode::UnscaledTime : engine::Animator::UpdateMode::Normal;
+            a->updateMode =
+                m_realtime ? engine::Animator::UpdateMode::UnscaledTime : engine::Animator::UpdateMode::Normal;
 }
 
 void RealtimeParticle::Update() {

@@ -14,7 +14,9 @@ void UiTextFunctions::Apply(const Label& label, const std::optional<std::string>
     label->SetText(text.value_or(std::string()));
 }
 
-engine::Color UiTextFunctions::BuildColor(std::string_view str) { return BuildColor(ParseFunctions::Parse<int32_t>(str)); }
+engine::Color UiTextFunctions::BuildColor(std::string_view str) {
+    return BuildColor(ParseFunctions::Parse<int32_t>(str));
+}
 
 engine::Color UiTextFunctions::BuildColor(uint32_t val) {
     return {static_cast<float>((val >> 24) & 0xFF) / 255.0f, static_cast<float>((val >> 16) & 0xFF) / 255.0f,
@@ -54,9 +56,13 @@ std::string CurrencyText(int32_t table, std::optional<std::vector<std::string>>&
 
 std::string UiTextFunctions::GetChargeCurrencyName(int32_t type) { return CurrencyText(60, Currencies().names, type); }
 
-std::string UiTextFunctions::GetChargeCurrencyShortName(int32_t type) { return CurrencyText(61, Currencies().shortNames, type); }
+std::string UiTextFunctions::GetChargeCurrencyShortName(int32_t type) {
+    return CurrencyText(61, Currencies().shortNames, type);
+}
 
-std::string UiTextFunctions::GetChargeCurrencySymbol(int32_t type) { return CurrencyText(62, Currencies().symbols, type); }
+std::string UiTextFunctions::GetChargeCurrencySymbol(int32_t type) {
+    return CurrencyText(62, Currencies().symbols, type);
+}
 
 void UiTextFunctions::ClearCurrencyTexts() { Currencies() = {}; }
 

@@ -23,7 +23,9 @@ struct UiTextFunctions {
     using LabelObject = std::shared_ptr<engine::GameObject>;
 
     // The text as it stands; a null text clears the label.
-    static void SetText(const Label& label, const char* s) { Apply(label, s ? std::optional<std::string>(s) : std::nullopt); }
+    static void SetText(const Label& label, const char* s) {
+        Apply(label, s ? std::optional<std::string>(s) : std::nullopt);
+    }
     static void SetText(const Label& label, std::string_view s) { Apply(label, std::string(s)); }
     static void SetText(const Label& label, const std::string& s) { Apply(label, s); }
     // A format filled with values.
@@ -55,11 +57,15 @@ struct UiTextFunctions {
     static std::string GetChargeCurrencyName(int32_t type);
     static std::string GetChargeCurrencyShortName(int32_t type);
     static std::string GetChargeCurrencySymbol(int32_t type);
-    static std::string GetChargeCurrencyName(ChargeCurrencyTypes t) { return GetChargeCurrencyName(static_cast<int32_t>(t)); }
+    static std::string GetChargeCurrencyName(ChargeCurrencyTypes t) {
+        return GetChargeCurrencyName(static_cast<int32_t>(t));
+    }
     static std::string GetChargeCurrencyShortName(ChargeCurrencyTypes t) {
         return GetChargeCurrencyShortName(static_cast<int32_t>(t));
     }
-    static std::string GetChargeCurrencySymbol(ChargeCurrencyTypes t) { return GetChargeCurrencySymbol(static_cast<int32_t>(t)); }
+    static std::string GetChargeCurrencySymbol(ChargeCurrencyTypes t) {
+        return GetChargeCurrencySymbol(static_cast<int32_t>(t));
+    }
     // Forgets the currency texts read so far.
     static void ClearCurrencyTexts();
 

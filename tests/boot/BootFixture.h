@@ -48,8 +48,10 @@ inline void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 // A packed bundle in the download folder, under its digest name.
-inline void WriteBundle(const std::string& name, const std::string& assets = "<asset name=\"greeting\" kind=\"text\">hi</asset>") {
-    WriteFile(fs::path(boot::AssetManager::downloadAssetPath()) / boot::AssetManager::FileNameOf(name), BundleXml(name, assets));
+inline void WriteBundle(const std::string& name,
+                        const std::string& assets = "<asset name=\"greeting\" kind=\"text\">hi</asset>") {
+    WriteFile(fs::path(boot::AssetManager::downloadAssetPath()) / boot::AssetManager::FileNameOf(name),
+              BundleXml(name, assets));
 }
 // The manifest bundle: bundle name to its direct dependencies.
 inline void WriteManifest(const std::map<std::string, std::vector<std::string>>& deps) {
@@ -59,7 +61,8 @@ inline void WriteManifest(const std::map<std::string, std::vector<std::string>>&
         for (const auto& d : list) body += "<dep>" + d + "</dep>";
         body += "</bundle>";
     }
-    WriteBundle(boot::AssetManager::platform().value_or(""), "<asset name=\"manifest\" kind=\"manifest\">" + body + "</asset>");
+    WriteBundle(boot::AssetManager::platform().value_or(""),
+                "<asset name=\"manifest\" kind=\"manifest\">" + body + "</asset>");
 }
 
 class BootTest : public ::testing::Test {

@@ -19,10 +19,9 @@ using SMI = action::StateMachineInfo;
 using movesets::Sphere;
 using CEM = configxml::ConfigExtendedMethods;
 
-using ConfigXmlAttackBoxes = roundtrip::WithForms<&configxml::forms::RegisterStateMachineForms,
-                                                  &configxml::forms::RegisterComboInputForms,
-                                                  &configxml::forms::RegisterCoreForms,
-                                                  &configxml::forms::RegisterActionForms>;
+using ConfigXmlAttackBoxes =
+    roundtrip::WithForms<&configxml::forms::RegisterStateMachineForms, &configxml::forms::RegisterComboInputForms,
+                         &configxml::forms::RegisterCoreForms, &configxml::forms::RegisterActionForms>;
 using ConfigXmlWeapons = ConfigXmlAttackBoxes;
 using ConfigXmlStates = ConfigXmlAttackBoxes;
 
@@ -32,10 +31,11 @@ TEST_F(ConfigXmlAttackBoxes, SectionsAndFlagEvents) {
     EXPECT_EQ(roundtrip::Check(s, "section", 1), "  <section startFrame=\"12\" />");
     EXPECT_TRUE(roundtrip::Read<SMI::Section>("<section startFrame=\"12\" />", "section").attackBox.isEmpty());
     s.attackBox = Sphere();
-    EXPECT_EQ(roundtrip::Check(s, "section", 2),
-              "    <section startFrame=\"12\">\r\n"
-              "      <attackBox type=\"2\" start=\"0.5,1,0\" size=\"2,2,2\" attackInfo=\"11\" bulletAttackInfo=\"0\" />\r\n"
-              "    </section>");
+    EXPECT_EQ(
+        roundtrip::Check(s, "section", 2),
+        "    <section startFrame=\"12\">\r\n"
+        "      <attackBox type=\"2\" start=\"0.5,1,0\" size=\"2,2,2\" attackInfo=\"11\" bulletAttackInfo=\"0\" />\r\n"
+        "    </section>");
     for (auto [text, type] : {std::pair{"3", SMI::AttackBox::AttackBoxType::None},
                               {"0", SMI::AttackBox::AttackBoxType::None},
                               {"-1", SMI::AttackBox::AttackBoxType::None},
@@ -105,10 +105,11 @@ TEST_F(ConfigXmlStates, HitReactionsCreatureStatesSpellsAndShots) {
     group->spells = std::vector<std::shared_ptr<settings::ComboInputInfo::SingleSpell>>{};
     EXPECT_EQ(CEM::ToXml(group, "group", 1, false), "");
     group->spells->push_back(spell);
-    EXPECT_EQ(roundtrip::Check(group, "group", 1),
-              "  <group group=\"sword\">\r\n    <spells>\r\n"
-              "      <spell spellName=\"Rising\" rage=\"10\" inputs=\"1;2;3;\" textColor=\"#FF\" backColor=\"#FFFFFFFF\"/>\r\n"
-              "    </spells>\r\n  </group>");
+    EXPECT_EQ(
+        roundtrip::Check(group, "group", 1),
+        "  <group group=\"sword\">\r\n    <spells>\r\n"
+        "      <spell spellName=\"Rising\" rage=\"10\" inputs=\"1;2;3;\" textColor=\"#FF\" backColor=\"#FFFFFFFF\"/>\r\n"
+        "    </spells>\r\n  </group>");
 
     view::CameraShotInfo::ShotState shot(0.5f);
     EXPECT_EQ(roundtrip::Check(shot, "shot", 1),
@@ -137,7 +138,12 @@ TEST_F(ConfigXmlStates, StateOverridesCopyTheirOverrides) {
         o->overrides->push_back(d);
     }
     std::string xml = CEM::ToXml(o, "override", 1, false);
-    EXPECT_EQ(xml.rfind("  <override state=\"atk1\" originOverrides=\"\">\r\n    <overrides>\r\n      <override level=\"1\" damageMul=\"2\" />", 0), 0u) << xml;
+    EXPECT_EQ(
+        xml.rfind(
+            "  <override state=\"atk1\" originOverrides=\"\">\r\n    <overrides>\r\n      <override level=\"1\" damageMul=\"2\" />",
+            0),
+        0u)
+        << xml;
     auto back = roundtrip::Read<std::shared_ptr<action::StateOverrideInfo::StateOverride>>(xml, "override");
     ASSERT_TRUE(back->overrides);
     ASSERT_EQ(back->overrides->size(), 2u);

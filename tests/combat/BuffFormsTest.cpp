@@ -68,17 +68,20 @@ TEST_F(ConfigXmlBuffs, Triggers) {
     t->type = BuffInfo::BuffTriggerTypes::Health;
     t->chance = 0.5;
     t->paramss = std::vector<double>{30, 1};
-    EXPECT_EQ(roundtrip::Check(t, "trigger", 1), "  <trigger type=\"Health\" chance=\"0.5\" value=\"30\" isValue=\"1\" />");
+    EXPECT_EQ(roundtrip::Check(t, "trigger", 1),
+              "  <trigger type=\"Health\" chance=\"0.5\" value=\"30\" isValue=\"1\" />");
     EXPECT_EQ(t->paramss->size(), 2u);
 
-    auto read = CEM::FromXml<std::shared_ptr<BuffInfo::BuffTrigger>>(0, "<trigger type=\"Attacked\" lockTrigger=\"1\" actionMask=\"6\" />");
+    auto read = CEM::FromXml<std::shared_ptr<BuffInfo::BuffTrigger>>(
+        0, "<trigger type=\"Attacked\" lockTrigger=\"1\" actionMask=\"6\" />");
     EXPECT_EQ(read->chance, 1);
     EXPECT_EQ(read->triggerCount, 1);
     EXPECT_EQ(read->followTriggerCount, 1);
     EXPECT_EQ((*read->paramss)[1], 6);
     EXPECT_FALSE(read->useExpression);
     EXPECT_EQ(CEM::ToXml(read, "trigger", 0, false), "<trigger type=\"Attacked\" chance=\"1\" />");
-    read = CEM::FromXml<std::shared_ptr<BuffInfo::BuffTrigger>>(0, "<trigger chance=\"0.1\">", "<expression body=\"1\" />");
+    read = CEM::FromXml<std::shared_ptr<BuffInfo::BuffTrigger>>(0, "<trigger chance=\"0.1\">",
+                                                                "<expression body=\"1\" />");
     EXPECT_EQ(read->chance, static_cast<double>(0.1f));
     EXPECT_TRUE(read->useExpression);
 }
@@ -94,11 +97,15 @@ TEST_F(ConfigXmlBuffs, BuffRowGrowValues) {
     row->buffEffects = {Effect(BuffInfo::EffectTypes::Rage, {10, 1})};
     table.items = {row};
     std::string doc = roundtrip::CheckTable(table);
-    EXPECT_NE(doc.find("<item ID=\"8\" textID=\"0\" icon=\"\" duration=\"\" delay=\"\" priority=\"0\" applyType=\"Additive\" parameTrigger=\"\""), std::string::npos);
+    EXPECT_NE(
+        doc.find(
+            "<item ID=\"8\" textID=\"0\" icon=\"\" duration=\"\" delay=\"\" priority=\"0\" applyType=\"Additive\" parameTrigger=\"\""),
+        std::string::npos);
     auto item = CEM::FromXml<std::shared_ptr<BuffInfo>>(0, "<item ID=\"1\" duration=\"3000\" />");
     EXPECT_EQ(item->duration.value(), 3000);
     EXPECT_EQ(item->delay.value(), 0);
-    auto grow = CEM::FromXml<std::shared_ptr<BuffInfo::ParamsGrow>>(0, "<Datas>", "<Data level=\"1\" value=\"2\" />", "Datas");
+    auto grow =
+        CEM::FromXml<std::shared_ptr<BuffInfo::ParamsGrow>>(0, "<Datas>", "<Data level=\"1\" value=\"2\" />", "Datas");
     ASSERT_EQ(grow->Datas.size(), 1u);
     EXPECT_EQ(grow->Datas[0].level, 1);
 }

@@ -64,8 +64,9 @@ protected:
     // A class record as Info() makes it: the composed client copies it for the room's players and team members.
     static testsupport::ConfigRows ClassTable(int32_t id) {
         return {"config_creatureinfos", "CreatureInfo",
-                "<item ID=\"" + std::to_string(id) + "\" name=\"slime\" models=\"m_slime;\" scale=\"1\" maxHealth=\"1000\" "
-                "health=\"1000\" maxRage=\"100\" attack=\"100\" hitColliderSize=\"0.4,1.8\" />"};
+                "<item ID=\"" + std::to_string(id) +
+                    "\" name=\"slime\" models=\"m_slime;\" scale=\"1\" maxHealth=\"1000\" "
+                    "health=\"1000\" maxRage=\"100\" attack=\"100\" hitColliderSize=\"0.4,1.8\" />"};
     }
     std::shared_ptr<combat::Creature> Make(std::shared_ptr<combat::CreatureInfo> info = Info()) {
         return combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{}, false, info->name, "", true, false);

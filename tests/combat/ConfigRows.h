@@ -17,9 +17,10 @@ struct ConfigRows {
 inline void LoadConfigRows(const std::vector<ConfigRows>& tables) {
     std::vector<std::shared_ptr<engine::AssetObject>> assets;
     for (const ConfigRows& t : tables)
-        assets.push_back(std::make_shared<engine::ConfigTableAsset>(
-            t.name, t.type,
-            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + t.name + "\">" + t.items + "</config>"));
+        assets.push_back(
+            std::make_shared<engine::ConfigTableAsset>(t.name, t.type,
+                                                       "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" +
+                                                           t.name + "\">" + t.items + "</config>"));
     boot::ConfigManager::Clear();
     boot::ConfigManager::LoadTables(assets);
 }

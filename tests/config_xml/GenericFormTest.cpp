@@ -30,7 +30,7 @@ struct LogCapture {
 SampleInfo Minimal(int id) {
     SampleInfo s;
     s.ID = id;
-    s.maybe = std::string();   // present but empty texts are written empty
+    s.maybe = std::string();  // present but empty texts are written empty
     s.maybeList = std::vector<int32_t>{};
     return s;
 }
@@ -54,7 +54,7 @@ TEST_F(ConfigXmlWriter, ItemWithPlainFieldsIsOneLine) {
 
 TEST_F(ConfigXmlWriter, AbsentAndEmptyAreTold) {
     SampleInfo s = Minimal(1);
-    s.maybe.reset();  // absent text: an empty attribute, like an empty one
+    s.maybe.reset();      // absent text: an empty attribute, like an empty one
     s.maybeList.reset();  // absent list: an empty attribute; an empty list is left out
     std::string xml = ConfigExtendedMethods::ToXml(s, "", 0);
     EXPECT_NE(xml.find(" maybe=\"\""), std::string::npos);
@@ -150,26 +150,35 @@ TEST_F(ConfigXmlWriter, Colours) {
 TEST_F(ConfigXmlReader, ValueKinds) {
     using CEM = ConfigExtendedMethods;
     auto v3 = CEM::FromXml<engine::Vector3>(0, "1,2,3");
-    EXPECT_EQ(v3.x, 1); EXPECT_EQ(v3.y, 2); EXPECT_EQ(v3.z, 3);
+    EXPECT_EQ(v3.x, 1);
+    EXPECT_EQ(v3.y, 2);
+    EXPECT_EQ(v3.z, 3);
     v3 = CEM::FromXml<engine::Vector3>(0, "1,,2");
-    EXPECT_EQ(v3.y, 2); EXPECT_EQ(v3.z, 0);
+    EXPECT_EQ(v3.y, 2);
+    EXPECT_EQ(v3.z, 0);
     v3 = CEM::FromXml<engine::Vector3>(0, "5");
-    EXPECT_EQ(v3.x, 5); EXPECT_EQ(v3.y, 0);
+    EXPECT_EQ(v3.x, 5);
+    EXPECT_EQ(v3.y, 0);
     v3 = CEM::FromXml<engine::Vector3>(0, "<point x=\"1\" z=\"3\" />");
-    EXPECT_EQ(v3.x, 1); EXPECT_EQ(v3.y, 0); EXPECT_EQ(v3.z, 3);
+    EXPECT_EQ(v3.x, 1);
+    EXPECT_EQ(v3.y, 0);
+    EXPECT_EQ(v3.z, 3);
     auto d3 = CEM::FromXml<core::Vector3_>(0, "3,4,0");
     EXPECT_EQ(d3.magnitude(), 5);
     auto v2 = CEM::FromXml<engine::Vector2>(0, "1,2,3");
-    EXPECT_EQ(v2.x, 1); EXPECT_EQ(v2.y, 2);
+    EXPECT_EQ(v2.x, 1);
+    EXPECT_EQ(v2.y, 2);
     // The writer's final ";" ends the list; it adds no member (each round trip would grow the list).
     auto v2s = CEM::FromXml<std::vector<engine::Vector2>>(0, "1,2;3,4;");
     ASSERT_EQ(v2s.size(), 2u);
     EXPECT_EQ(v2s[1].y, 4);
     EXPECT_EQ(CEM::FromXml<std::vector<std::string>>(0, ";;"), (std::vector<std::string>{"", ""}));
     auto black = CEM::FromXml<engine::Color>(0, "#FF");
-    EXPECT_EQ(black.a, 1); EXPECT_EQ(black.r, 0);
+    EXPECT_EQ(black.a, 1);
+    EXPECT_EQ(black.r, 0);
     auto white = CEM::FromXml<engine::Color>(0, "#FFFFFFFF");
-    EXPECT_EQ(white.r, 1); EXPECT_EQ(white.a, 1);
+    EXPECT_EQ(white.r, 1);
+    EXPECT_EQ(white.a, 1);
     EXPECT_TRUE(CEM::FromXml<bool>(0, "1"));
     EXPECT_TRUE(CEM::FromXml<bool>(0, "True"));
     EXPECT_FALSE(CEM::FromXml<bool>(0, "0"));
@@ -257,7 +266,10 @@ TEST_F(ConfigXmlTable, RoundTripAndNameRules) {
     b->color = {1, 0, 0, 1};
     table.items = {a, b};
     const std::string doc = CEM::ToXml(table);
-    EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_sampleinfos\">\n  <item ID=\"1", 0), 0u);
+    EXPECT_EQ(
+        doc.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_sampleinfos\">\n  <item ID=\"1",
+                  0),
+        0u);
     EXPECT_EQ(doc.substr(doc.size() - 10), "</config>\n");
 
     auto back = CEM::FromXml<std::shared_ptr<sample::SampleInfos>>(42, doc);
@@ -283,8 +295,8 @@ TEST_F(ConfigXmlTable, RoundTripAndNameRules) {
 }
 
 TEST_F(ConfigXmlReader, SourceComesFromTheCaller) {
-    auto item = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(
-        9, "<item ID=\"5\" ___source=\"3\" count=\"2\" />");
+    auto item =
+        ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(9, "<item ID=\"5\" ___source=\"3\" count=\"2\" />");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->___source, 9);
     EXPECT_EQ(item->ID, 5);
@@ -308,7 +320,8 @@ TEST_F(ConfigXmlReader, AttributesAreReadByExactName) {
     value.maybe = " ratio=";
     value.count = 7;
     value.ratio = 0.5;
-    auto back = ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, ConfigExtendedMethods::ToXml(value, "item", 1));
+    auto back =
+        ConfigExtendedMethods::FromXml<std::shared_ptr<SampleInfo>>(0, ConfigExtendedMethods::ToXml(value, "item", 1));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text, "press count=");
     EXPECT_EQ(back->maybe, " ratio=");
@@ -324,14 +337,16 @@ TEST_F(ConfigXmlReader, HostileTextStaysLinear) {
     ASSERT_TRUE(curve);
     EXPECT_TRUE(curve->keys().empty());
     std::string item = "<item ID=\"1\">" + std::string(200000, ' ');
-    auto read = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(
-        0, "<config name=\"config_sampleinfos\">" + item);
+    auto read =
+        ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, "<config name=\"config_sampleinfos\">" +
+                                                                                    item);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->items.empty());
 }
 
 TEST_F(ConfigXmlReader, SelfClosingAfterUnclosedElement) {
-    auto m = configxml::text::FindElement("<keys a> text <keys b=\"1\" />", "keys", configxml::text::ElementForm::Plain);
+    auto m =
+        configxml::text::FindElement("<keys a> text <keys b=\"1\" />", "keys", configxml::text::ElementForm::Plain);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text, "<keys b=\"1\" />");
     EXPECT_TRUE(m->content.empty());
@@ -396,8 +411,8 @@ TEST(ConfigXmlAttributes, OnePassScanFindsWhatEachSearchFinds) {
         "name=\"no tag\" ID=\"9\"",
         "<item ID=\"12345678\" name=\"a > b <c\" rate = \"0123456789abcdef\" />",
     };
-    const std::string_view names[] = {"ID", "name", "count", "maybe", "level", "rate", "a", "b", "c", "d", "e",
-                                      "a.b", "x!ID", "taskID", "", "ID ", "x=\"", "missing"};
+    const std::string_view names[] = {"ID", "name", "count", "maybe", "level",  "rate", "a",   "b",    "c",
+                                      "d",  "e",    "a.b",   "x!ID",  "taskID", "",     "ID ", "x=\"", "missing"};
     for (std::string_view tag : tags) {
         // Every cut of the tag too, each in a buffer of exactly its length so a read past the end is
         // caught: inside a name, right after "=", inside a value with no closing quote, at multiples of eight.
@@ -435,10 +450,35 @@ TEST(ConfigXmlNumbersRead, InLineReadsGiveTheSharedParsesValues) {
         const double d = CEM::FromXml<double>(0, text), pd = configxml::parse::ParseDouble(text);
         EXPECT_EQ(std::memcmp(&d, &pd, sizeof d), 0) << text;
     };
-    for (std::string_view text : {"", "0", "-0", "007", "-5", "999999999", "-999999999", "1234567890", "2147483647",
-                                  "2147483648", "-2147483648", "0.1", "-0.0", "1.", ".5", "-", "1e5", "0x10", "#10",
-                                  " 1", "+3", "123456789012345", "1234567890123456", "0.000000000000001",
-                                  "9007199254740993", "3.4028235e38", "1,5", "16777217", "0.30000001192092896"})
+    for (std::string_view text : {"",
+                                  "0",
+                                  "-0",
+                                  "007",
+                                  "-5",
+                                  "999999999",
+                                  "-999999999",
+                                  "1234567890",
+                                  "2147483647",
+                                  "2147483648",
+                                  "-2147483648",
+                                  "0.1",
+                                  "-0.0",
+                                  "1.",
+                                  ".5",
+                                  "-",
+                                  "1e5",
+                                  "0x10",
+                                  "#10",
+                                  " 1",
+                                  "+3",
+                                  "123456789012345",
+                                  "1234567890123456",
+                                  "0.000000000000001",
+                                  "9007199254740993",
+                                  "3.4028235e38",
+                                  "1,5",
+                                  "16777217",
+                                  "0.30000001192092896"})
         same(text);
     // Plain decimals of up to 16 digits, the point anywhere.
     std::mt19937_64 random(7);
@@ -458,13 +498,13 @@ TEST_F(ConfigXmlTable, RecordsBeyondTheFirstBlockAndFalseItemStarts) {
     // More records than one block holds: later blocks take them, in order.
     std::string doc = "<config name=\"config_sampleinfos\">\n";
     const int count = static_cast<int>(boot::Config::kFirstBlock) + 100;
-    for (int i = 1; i <= count; ++i) doc += "  <item ID=\"" + std::to_string(i) + "\" count=\"" + std::to_string(-i) + "\" />\n";
+    for (int i = 1; i <= count; ++i)
+        doc += "  <item ID=\"" + std::to_string(i) + "\" count=\"" + std::to_string(-i) + "\" />\n";
     doc += "</config>\n";
     auto table = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, doc);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->items.size(), static_cast<std::size_t>(count));
-    for (int i : {1, count / 2, count})
-        EXPECT_EQ(table->items[static_cast<std::size_t>(i - 1)]->count, -i) << i;
+    for (int i : {1, count / 2, count}) EXPECT_EQ(table->items[static_cast<std::size_t>(i - 1)]->count, -i) << i;
     // Many "<item" starts that are no items: nothing is read, and room is not made for them.
     std::string hostile = "<config name=\"config_sampleinfos\">";
     for (int i = 0; i < 200000; ++i) hostile += "<item";
@@ -473,11 +513,13 @@ TEST_F(ConfigXmlTable, RecordsBeyondTheFirstBlockAndFalseItemStarts) {
     EXPECT_TRUE(table->items.empty());
     EXPECT_LE(table->items.capacity(), boot::Config::kFirstBlock);
     // A table text cut anywhere, in a buffer of exactly its length, is read within its bytes.
-    const std::string rows = "<config name=\"config_sampleinfos\"><item ID=\"1\" text=\"abcdefgh\" /><item ID=\"2\" count=\"3\" />";
+    const std::string rows =
+        "<config name=\"config_sampleinfos\"><item ID=\"1\" text=\"abcdefgh\" /><item ID=\"2\" count=\"3\" />";
     for (std::size_t cut = 0; cut <= rows.size(); ++cut) {
         const auto bytes = std::make_unique<char[]>(std::max<std::size_t>(cut, 1));
         std::memcpy(bytes.get(), rows.data(), cut);
-        table = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, std::string_view(bytes.get(), cut));
+        table =
+            ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, std::string_view(bytes.get(), cut));
         if (cut == rows.size()) {
             ASSERT_TRUE(table);
             EXPECT_EQ(table->items.size(), 2u);
@@ -529,7 +571,8 @@ TEST_F(ConfigXmlTable, RowsReadAsEachItemReadAlone) {
             auto m = configxml::text::FindElement(row, "item", configxml::text::ElementForm::Item);
             if (!m) continue;
             SampleInfo alone;
-            if (CEM::ReadObject(configxml::ReadContext{21}, configxml::TypeOf<SampleInfo>(), &alone, m->text, m->content, {}))
+            if (CEM::ReadObject(configxml::ReadContext{21}, configxml::TypeOf<SampleInfo>(), &alone, m->text,
+                                m->content, {}))
                 expectedRecords.push_back(std::to_string(alone.___source) + CEM::ToXml(alone, "item", 1));
         }
         expectedLog = log.lines;

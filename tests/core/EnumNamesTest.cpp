@@ -19,7 +19,8 @@ struct Holder {
 struct Rec {
     int32_t a = 1;
     std::string b = "x";
-    template <class V> void Fields(V& v) {
+    template <class V>
+    void Fields(V& v) {
         v("a", a);
         v("b", b, core::kFieldPrivate);
     }

@@ -133,7 +133,8 @@ TEST_F(EventTest, SameHandlerOnceCancelAndPools) {
     auto first = d.AddEventListener("e", h(A));
     EXPECT_EQ(d.AddEventListener("e", h(A)), first);
     EXPECT_EQ(d.AddEventListener("e", Handler()), nullptr);
-    EXPECT_TRUE(Logged("EventManager::PopListener: Event handler can not be null. [event: e, handler: null, sender: Dispatcher, extendInfo: ]"));
+    EXPECT_TRUE(Logged(
+        "EventManager::PopListener: Event handler can not be null. [event: e, handler: null, sender: Dispatcher, extendInfo: ]"));
     d.AddEventListener("e", h(B));
     EventManager::AddEventListener("e", h(G));
     A.action = [](Event_& e) { e.cancle = true; };
@@ -317,7 +318,8 @@ TEST_F(EventTest, TypedHandlersMatchTheExactType) {
     EXPECT_EQ(t.got, 1);
     d.DispatchEvent("e", Event_::Pop<DerivedEvent>(), true);
     EXPECT_EQ(t.got, 1);
-    EXPECT_TRUE(Logged("Event handler [Typed::On] has wrong param type, ignore. [event:e, targetType:BaseEvent, eventType:DerivedEvent]"));
+    EXPECT_TRUE(Logged(
+        "Event handler [Typed::On] has wrong param type, ignore. [event:e, targetType:BaseEvent, eventType:DerivedEvent]"));
 }
 
 TEST_F(EventTest, ListenerPoolKeepsAThousand) {

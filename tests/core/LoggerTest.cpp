@@ -83,7 +83,8 @@ TEST_F(LoggerTest, ExceptionsAndMalformedFormats) {
 }
 
 TEST_F(LoggerTest, HexKeepsTheIntegerWidth) {
-    core::Logger::LogInfo("{0:X}|{1:X}|{2:x}|{3:X}|{4:X}", int32_t{-1}, int16_t{-2}, int8_t{-1}, int64_t{-1}, uint32_t{0xABu});
+    core::Logger::LogInfo("{0:X}|{1:X}|{2:x}|{3:X}|{4:X}", int32_t{-1}, int16_t{-2}, int8_t{-1}, int64_t{-1},
+                          uint32_t{0xABu});
     EXPECT_EQ(lines.back().line, "<color=lime><b>GAME::INF: </b>FFFFFFFF|FFFE|ff|FFFFFFFFFFFFFFFF|AB</color>");
     EXPECT_EQ(core::FormatArg(int16_t{-2}).bits(), 16);
     EXPECT_EQ(core::FormatArg(1.5).bits(), 0);

@@ -12,10 +12,21 @@ namespace {
 using core::Mathd;
 
 TEST(Mathd, RoundingAndConversions) {
-    const struct { double in; int32_t out; } rounds[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2},
-        {0.49999999999999994, 1}, {1e20, std::numeric_limits<int32_t>::max()},
-        {std::numeric_limits<double>::quiet_NaN(), 0}};
+    const struct {
+        double in;
+        int32_t out;
+    } rounds[] = {{0.5, 0},
+                  {1.5, 2},
+                  {2.5, 2},
+                  {3.5, 4},
+                  {-0.5, 0},
+                  {-1.5, -2},
+                  {-2.5, -2},
+                  {-3.5, -4},
+                  {2.4999, 2},
+                  {0.49999999999999994, 1},
+                  {1e20, std::numeric_limits<int32_t>::max()},
+                  {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : rounds) EXPECT_EQ(Mathd::RoundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(Mathd::CeilToInt(1e20), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(Mathd::CeilToInt(-1e20), std::numeric_limits<int32_t>::min());

@@ -55,8 +55,8 @@ public:
 class Module_Shop : public core::ModuleOf<Module_Shop> {
 public:
     static std::vector<core::PacketHandlerInfo> PacketHandlers() {
-        return {CORE_PACKET_HANDLER(Module_Shop, _Packet), CORE_PACKET_HANDLER(Module_Shop, _Packet_999),
-                CORE_PACKET_HANDLER(Module_Shop, _Packet50), CORE_PACKET_HANDLER(Module_Shop, _PacketLetters),
+        return {CORE_PACKET_HANDLER(Module_Shop, _Packet),    CORE_PACKET_HANDLER(Module_Shop, _Packet_999),
+                CORE_PACKET_HANDLER(Module_Shop, _Packet50),  CORE_PACKET_HANDLER(Module_Shop, _PacketLetters),
                 CORE_PACKET_HANDLER(Module_Shop, _PacketTwo), CORE_PACKET_HANDLER(Module_Shop, NotAHandler)};
     }
     void OnGameStarted() override { g_trace.push_back("shop started"); }
@@ -140,8 +140,9 @@ TEST_F(ModuleTest, PriorityFromHandlerNames) {
         const char* name;
         bool handler;
         int32_t priority;
-    } cases[] = {{"_Packet", true, 0}, {"_Packet_999", true, 899}, {"_Packet999", true, 899}, {"_Packet_50", true, -50},
-                 {"_PacketAbc", true, 0}, {"_Packet_abc", true, 0}, {"OnPacket", false, 0}, {"_packet", false, 0}};
+    } cases[] = {{"_Packet", true, 0},      {"_Packet_999", true, 899}, {"_Packet999", true, 899},
+                 {"_Packet_50", true, -50}, {"_PacketAbc", true, 0},    {"_Packet_abc", true, 0},
+                 {"OnPacket", false, 0},    {"_packet", false, 0}};
     for (const auto& c : cases) {
         int32_t p = -1;
         EXPECT_EQ(core::ParsePacketHandlerName(c.name, p), c.handler) << c.name;
@@ -181,7 +182,8 @@ TEST_F(ModuleTest, NameRegistryAndPause) {
     struct Level_PVE : core::LogicObject {};
     Game::BindType<Level_PVE>("level_pve");
     Game::RegisterTypes();
-    for (const char* name : {"level_pve", "LEVEL_PVE", "Level_Pve"}) EXPECT_EQ(Game::GetType(name), &core::LogicClassOf<Level_PVE>()) << name;
+    for (const char* name : {"level_pve", "LEVEL_PVE", "Level_Pve"})
+        EXPECT_EQ(Game::GetType(name), &core::LogicClassOf<Level_PVE>()) << name;
     EXPECT_EQ(Game::GetType("level_none"), nullptr);
     ASSERT_NE(Game::GetDefaultName<Level_PVE>(), nullptr);
     EXPECT_EQ(*Game::GetDefaultName<Level_PVE>(), "level_pve");

@@ -78,7 +78,7 @@ TEST_F(ObjectManagerTest, ReuseGivesSameInstanceNewIdHigherVersion) {
     EXPECT_EQ(b->destroys, 1);
     EXPECT_FALSE(core::IsLive(b));
     auto again = LogicObject::_Create<Probe>("again", true);
-    EXPECT_EQ(again, b);       // same instance from the pool
+    EXPECT_EQ(again, b);        // same instance from the pool
     EXPECT_EQ(again->id(), 4);  // the marker is consumed first
     EXPECT_EQ(Make("e")->id(), 2);
     EXPECT_EQ(again->version(), oldGuid.version + 1);
@@ -184,13 +184,14 @@ TEST_F(ObjectManagerTest, ReRegisteringDuringLogicPassKeepsItOnTrack) {
         self.Destroy();
     };
     ObjectManager::LogicUpdate(16);
-    EXPECT_EQ(trace, (std::vector<std::string>{"update a", "quit a", "update b", "destroy a", "quit b", "destroy b", "update c",
-                                               "quit c", "update d", "quit d"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"update a", "quit a", "update b", "destroy a", "quit b", "destroy b",
+                                               "update c", "quit c", "update d", "quit d"}));
     EXPECT_TRUE(core::IsLive(c));
     EXPECT_EQ(ObjectManager::objectCount(), 3u);  // c, d, fresh
     trace.clear();
     ObjectManager::LogicUpdate(16);
-    EXPECT_EQ(trace, (std::vector<std::string>{"update c", "quit c", "update d", "quit d", "update fresh", "quit fresh"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"update c", "quit c", "update d", "quit d", "update fresh", "quit fresh"}));
 }
 
 TEST_F(ObjectManagerTest, ExceptionsStayInsideTheirObject) {
@@ -292,16 +293,16 @@ TEST_F(ObjectManagerTest, PoolKeeps256IdleObjects) {
     EXPECT_EQ(pool.size(), 256);
     ObjectManager::LogicUpdate(1);  // drops them from the list
     objs.pop_back();
-    EXPECT_TRUE(last.expired());   // the one the full pool dropped is gone with its last holder
+    EXPECT_TRUE(last.expired());  // the one the full pool dropped is gone with its last holder
 }
 
 // After the 16-bit counter wraps, 0 and IDs still held by objects are skipped.
 TEST_F(ObjectManagerTest, WrappedIdsSkipLiveObjects) {
-    auto keep = Make("keep");                                // ID 1
-    auto x = LogicObject::_Create<Other>("x", true);        // ID 2
+    auto keep = Make("keep");                         // ID 1
+    auto x = LogicObject::_Create<Other>("x", true);  // ID 2
     for (int i = 3; i <= 65535; ++i) ObjectManager::GenerateNextObjectID();
-    x->Destroy();                                             // 2 waits behind a marker
-    EXPECT_EQ(ObjectManager::GenerateNextObjectID(), 2);     // wrapped: 0 and 1 skipped
+    x->Destroy();                                         // 2 waits behind a marker
+    EXPECT_EQ(ObjectManager::GenerateNextObjectID(), 2);  // wrapped: 0 and 1 skipped
 }
 
 }  // namespace

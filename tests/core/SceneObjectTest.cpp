@@ -113,14 +113,16 @@ TEST_F(SceneObjectTest, PlacementAndComponentsByPath) {
     auto body = SceneObject::Create<Body>("body", go);
     body->localEulerAngles({0, 0, 30});
     EXPECT_NEAR(body->localEulerAngles().z, 30.0f, 1e-4f);
-    EXPECT_LT(engine::Quaternion::Angle(body->rotation(), parent->transform()->rotation() * body->localRotation()), 1e-3f);
+    EXPECT_LT(engine::Quaternion::Angle(body->rotation(), parent->transform()->rotation() * body->localRotation()),
+              1e-3f);
     body->rotation(engine::Quaternion::identity());
     EXPECT_NEAR(body->localEulerAngles().y, 270.0f, 1e-3f);  // undoes the parent's turn
     body->localRotation(engine::Quaternion::identity());
     EXPECT_EQ(body->scale(), (engine::Vector3{2, 2, 2}));
     EXPECT_EQ(body->localScale(), (engine::Vector3{1, 1, 1}));
 
-    auto cam = engine::GameObject::CreateChild(engine::GameObject::CreateChild(go, "a"), "b")->AddComponent<engine::Camera>();
+    auto cam =
+        engine::GameObject::CreateChild(engine::GameObject::CreateChild(go, "a"), "b")->AddComponent<engine::Camera>();
     const auto& cameraType = engine::ComponentType::Of<engine::Camera>();
     EXPECT_EQ(body->GetComponent(cameraType, "a/b"), cam);
     EXPECT_EQ(body->GetComponent(cameraType, "a"), nullptr);

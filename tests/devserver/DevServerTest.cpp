@@ -74,7 +74,8 @@ TEST(DevStore, AccountsRolesAndTheirStateSurviveARestartAndPasswordsAreNotStored
     std::string error;
     ASSERT_TRUE(store.Open(dir.path.string(), error)) << error;
     devserver::Account a;
-    EXPECT_EQ(store.Authenticate("alice01", "00000000000000000000000000000000", a), devserver::DevStore::Result::WrongPassword);
+    EXPECT_EQ(store.Authenticate("alice01", "00000000000000000000000000000000", a),
+              devserver::DevStore::Result::WrongPassword);
     EXPECT_EQ(store.Authenticate("nobody", kDigest, a), devserver::DevStore::Result::NoAccount);
     ASSERT_EQ(store.Authenticate("alice01", kDigest, a), devserver::DevStore::Result::Ok);
     EXPECT_EQ(a.id, id);
@@ -127,9 +128,11 @@ TEST(AccountPlatform, AnswersInTheShapesTheClientReadsStrictly) {
     auto bare = login::ReadReply(post("/user", R"({"name":"bob0001","password":")" + kDigest + R"("})"), readError);
     ASSERT_TRUE(bare) << readError;
     EXPECT_EQ(bare->code, 0);
-    EXPECT_EQ(login::ReadReply(post("/user", R"({"name":"bob0001","password":")" + kDigest + R"("})"), readError)->code, 1103);
+    EXPECT_EQ(login::ReadReply(post("/user", R"({"name":"bob0001","password":")" + kDigest + R"("})"), readError)->code,
+              1103);
 
-    auto auth = login::ReadAccountReply(post("/user/auth", R"({"name":"bob0001","password":")" + kDigest + R"("})"), readError);
+    auto auth =
+        login::ReadAccountReply(post("/user/auth", R"({"name":"bob0001","password":")" + kDigest + R"("})"), readError);
     ASSERT_TRUE(auth) << readError;
     ASSERT_EQ(auth->code, 0);
     ASSERT_TRUE(auth->data);
@@ -137,7 +140,9 @@ TEST(AccountPlatform, AnswersInTheShapesTheClientReadsStrictly) {
     EXPECT_EQ(auth->data->server.port, 4242);
     EXPECT_EQ(store.RedeemTicket(auth->data->tick, auth->data->acc_id), auth->data->acc_id);
 
-    auto wrong = login::ReadAccountReply(post("/user/auth", R"({"name":"bob0001","password":"00000000000000000000000000000000"})"), readError);
+    auto wrong = login::ReadAccountReply(post("/user/auth",
+                                              R"({"name":"bob0001","password":"00000000000000000000000000000000"})"),
+                                         readError);
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->code, 1101);
     EXPECT_FALSE(wrong->data);
@@ -190,8 +195,8 @@ struct RawClient {
 
 std::vector<uint8_t> Frame(uint32_t length, uint16_t id, std::vector<uint8_t> body = {}) {
     std::vector<uint8_t> f = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                              static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
-                              static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
+                              static_cast<uint8_t>(length >> 8),  static_cast<uint8_t>(length),
+                              static_cast<uint8_t>(id >> 8),      static_cast<uint8_t>(id)};
     f.insert(f.end(), body.begin(), body.end());
     return f;
 }
@@ -255,7 +260,8 @@ TEST(DevGameServer, AHostileClientNeitherStopsTheServerNorHarmsItsStore) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto taken = std::chrono::steady_clock::now();
     std::size_t offset = 0;
-    while (std::chrono::steady_clock::now() < giveUp && std::chrono::steady_clock::now() - taken < std::chrono::seconds(1)) {
+    while (std::chrono::steady_clock::now() < giveUp &&
+           std::chrono::steady_clock::now() - taken < std::chrono::seconds(1)) {
         const ssize_t n = ::send(flood.fd, burst.data() + offset, burst.size() - offset, MSG_NOSIGNAL);
         if (n > 0) {
             offset = (offset + static_cast<std::size_t>(n)) % burst.size();

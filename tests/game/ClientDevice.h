@@ -27,7 +27,9 @@ inline std::filesystem::path PrepareDevice(const std::string& prefix) {
     engine::Folders::SetBase(pattern);
     engine::Resources::SetRoot(kData / "resources");
     engine::AndroidBridge::SetStaticHandler(settings::SettingsManager::kAndroidSupportClass, "GetCPUInfo",
-                                            [](const engine::BridgeArgs&) { return engine::BridgeResult::Of(std::string("SDM660")); });
+                                            [](const engine::BridgeArgs&) {
+                                                return engine::BridgeResult::Of(std::string("SDM660"));
+                                            });
     return pattern;
 }
 

@@ -164,7 +164,8 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     ASSERT_TRUE(login->directionalLight());
     EXPECT_EQ(login->directionalLight()->gameObject()->name(), "sun");
     EXPECT_EQ(login->edge(), (engine::Vector3{1, 0, 0.5f})) << "the edge component of the combat layer";
-    EXPECT_TRUE(RunUntil([] { return ui::Window::GetOpenedWindow("window_login") != nullptr; })) << "the login level opens its window";
+    EXPECT_TRUE(RunUntil([] { return ui::Window::GetOpenedWindow("window_login") != nullptr; }))
+        << "the login level opens its window";
     // A resolution change refits the cameras under "cameras", inactive ones too, and no other.
     const engine::Rect odd{0.1f, 0.1f, 0.5f, 0.5f};
     auto hidden = engine::GameObject::CreateChild(login->root()->FindChild("cameras"), "hidden");
@@ -193,10 +194,14 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     std::vector<std::string> modules;
     for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
     // (module_chase is the campaign's stand-in in its slot.)
-    EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_ai", "module_announcement", "module_battle", "module_cangku", "module_chase",
-                                                 "module_equip", "module_global", "module_home", "module_loading", "module_login", "module_match",
-                                                 "module_npc", "module_pet", "module_player", "module_pve", "module_pveEvent", "module_pvp",
-                                                 "module_sdk", "module_set", "module_talkingData", "module_team"}));
+    EXPECT_EQ(modules, (std::vector<std::string>{"session",        "module_ai",       "module_announcement",
+                                                 "module_battle",  "module_cangku",   "module_chase",
+                                                 "module_equip",   "module_global",   "module_home",
+                                                 "module_loading", "module_login",    "module_match",
+                                                 "module_npc",     "module_pet",      "module_player",
+                                                 "module_pve",     "module_pveEvent", "module_pvp",
+                                                 "module_sdk",     "module_set",      "module_talkingData",
+                                                 "module_team"}));
     EXPECT_TRUE(net::Session::instance());
     EXPECT_TRUE(global::Module_Global::instance());
     EXPECT_EQ(net::PacketRegistry::Global().size(), net::CatalogueTypes().size());
@@ -285,11 +290,13 @@ TEST_F(ComposedClient, BackKeyShowsTheNoticeThenQuits) {
         float stay = 0, fade = 0;
     };
     std::vector<Notice> notices;
-    core::EventManager::AddModuleListener(
-        "EventGlobalShowGlobalNotice",
-        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(this, &notices, [&](core::ModuleEventOf<global::Module_Global>& e) {
-            notices.push_back({std::any_cast<std::string>(e.param1), std::any_cast<float>(e.param2), std::any_cast<float>(e.param3)});
-        }));
+    core::EventManager::AddModuleListener("EventGlobalShowGlobalNotice",
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              this, &notices, [&](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  notices.push_back({std::any_cast<std::string>(e.param1),
+                                                                     std::any_cast<float>(e.param2),
+                                                                     std::any_cast<float>(e.param3)});
+                                              }));
     eng.input().InjectKeyTap(engine::KeyCode::Escape);
     Frame();
     ASSERT_EQ(notices.size(), 1u);
@@ -324,7 +331,8 @@ TEST_F(ComposedClient, UtilitiesAnswerFromTheLoadedTables) {
     player->fashion = std::make_shared<PFashion>(PFashion{1001});
     EXPECT_EQ(util::RecordMethods::GetProto(player), 1);
     // A robot's weapon item gives its move set from the item records.
-    EXPECT_EQ(combat::RobotCreature::itemSubType(1001), std::optional<int32_t>(items::PropItemInfo::Find(1001)->subType));
+    EXPECT_EQ(combat::RobotCreature::itemSubType(1001),
+              std::optional<int32_t>(items::PropItemInfo::Find(1001)->subType));
     EXPECT_EQ(combat::RobotCreature::itemSubType(424242), std::nullopt);
     // Purchases count under role 0 until the player module knows the role.
     EXPECT_EQ(util::Util::PendingPurchaseKey(7, true), "07-dailyCount");
@@ -338,7 +346,8 @@ TEST_F(ComposedClient, UtilitiesAnswerFromTheLoadedTables) {
     EXPECT_TRUE(level::Level::current->isPvP());
     EXPECT_FALSE(*login) << "destroyed by the load";
     EXPECT_TRUE(level::Level::current->GetPreloadObject("effect_hit", false));
-    EXPECT_EQ(level::Level::current->effectPool().size(), static_cast<size_t>(action::CombatConfig::sdefaultEffectPoolCount()));
+    EXPECT_EQ(level::Level::current->effectPool().size(),
+              static_cast<size_t>(action::CombatConfig::sdefaultEffectPoolCount()));
 
     // A scene object from an asset: the loader brings in the template of the bundle of that name.
     auto loading = core::SceneObject::Create<core::SceneObject>("loading", "loadinginfo");

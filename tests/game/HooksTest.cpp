@@ -50,7 +50,8 @@ TEST(Hooks, TheDocumentIsCurrent) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_TRUE(text.str() == expected) << "docs/hooks.md is stale: run tests_game --gtest_filter=Hooks.* with GAME_WRITE_HOOKS_DOC=1";
+    EXPECT_TRUE(text.str() == expected)
+        << "docs/hooks.md is stale: run tests_game --gtest_filter=Hooks.* with GAME_WRITE_HOOKS_DOC=1";
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ struct RawPlayer {
             in.insert(in.end(), buffer, buffer + n);
         }
         while (in.size() >= 6) {
-            const uint32_t length = (uint32_t{in[0]} << 24 | uint32_t{in[1]} << 16 | uint32_t{in[2]} << 8 | in[3]) & 0xFFFFFFu;
+            const uint32_t length =
+                (uint32_t{in[0]} << 24 | uint32_t{in[1]} << 16 | uint32_t{in[2]} << 8 | in[3]) & 0xFFFFFFu;
             if (in.size() < length + 4) return;
             std::vector<uint8_t> frame(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length + 4));
             in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length + 4));
@@ -245,15 +246,19 @@ TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromIts
     bool won = false;
     std::string gold;
     // A whole fight: a longer bound than a single answer's.
-    ASSERT_TRUE(StepUntil([&] {
-        fight.Step();
-        for (auto& line : fight.TakeLines()) seen.push_back(std::move(line));
-        if (auto w = ui::Window::GetOpenedWindow<battleui::Window_Settlement>(); w && w->actived() && w->win_Panel) {
-            won = won || w->win_Panel->activeSelf();
-            if (w->win_goldAddText && !w->win_goldAddText->text().empty()) gold = w->win_goldAddText->text();
-        }
-        return fight.done();
-    }, [&run] { run.Frame(); }, std::chrono::seconds(240))) << (seen.empty() ? std::string() : seen.back());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fight.Step();
+            for (auto& line : fight.TakeLines()) seen.push_back(std::move(line));
+            if (auto w = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+                w && w->actived() && w->win_Panel) {
+                won = won || w->win_Panel->activeSelf();
+                if (w->win_goldAddText && !w->win_goldAddText->text().empty()) gold = w->win_goldAddText->text();
+            }
+            return fight.done();
+        },
+        [&run] { run.Frame(); }, std::chrono::seconds(240)))
+        << (seen.empty() ? std::string() : seen.back());
     EXPECT_TRUE(won);
     EXPECT_EQ(gold, "+100") << "the server's reward";
     EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
@@ -346,7 +351,8 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
         EXPECT_EQ(bag()->GetPropCount(12001), 6);
         const auto log = game->log();
-        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("did not read") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find("did not read") != std::string::npos; }));
     }
 }
 
@@ -368,7 +374,9 @@ TEST_F(LoginAgainstDevServer, AFriendMatchInvitationIsRefusedAcceptedOrLeftToExp
 
     RawPlayer inviter;
     ASSERT_TRUE(inviter.Connect(game->port()));
-    const auto await = [&]<class T>(std::shared_ptr<T>& out) { return run.RunUntil([&] { return (out = inviter.template Take<T>()) != nullptr; }); };
+    const auto await = [&]<class T>(std::shared_ptr<T>& out) {
+        return run.RunUntil([&] { return (out = inviter.template Take<T>()) != nullptr; });
+    };
     {
         auto login = net::PacketObject::Create<net::CsLogin>();
         login->accId = guest->id;
@@ -525,7 +533,8 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     homeLevel()->SwitchCameraByType(home::CameraShowType::Home);
     EXPECT_FALSE(homeLevel()->HasOtherCameraShow());
     // A summon on the pet stage: an egg opens with the UI held, the summon effect plays, and the hold ends with it.
-    home::Module_Home::instance()->DispatchParams(home::Module_Home::EventSwitchCameraMode, home::CameraShowType::PetSummon);
+    home::Module_Home::instance()->DispatchParams(home::Module_Home::EventSwitchCameraMode,
+                                                  home::CameraShowType::PetSummon);
     ASSERT_TRUE(homeLevel()->petCamera && homeLevel()->summonEffect);
     EXPECT_TRUE(homeLevel()->petCamera->gameObject()->activeSelf());
     home::Module_Home::instance()->DispatchParams(home::Module_Home::EventSummonSuccess);
@@ -554,7 +563,9 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     // Training from the fight panel, then the settings window's leave: home again, on the fight panel.
     menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Fight)].Invoke();
     menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Train)].Invoke();
-    ASSERT_TRUE(run.RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel(); }));
+    ASSERT_TRUE(run.RunUntil([] {
+        return !level::Level::loading && level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel();
+    }));
     settings::Window_Settings::Services::leaveFight();
     ASSERT_TRUE(run.RunUntil([&] { return menu() && homeLevel() && homeLevel()->master(); }));
     EXPECT_EQ(menu()->current(), Window_Home::Fight);
@@ -564,7 +575,8 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     stage::Module_PVE::instance()->reopenPanelType(stage::PVEReOpenPanel::ChasePanel);
     EXPECT_EQ(home::Module_Home::instance()->nextAction, HomeIcons::Attack);
     level::LevelLoader::goHome();
-    ASSERT_TRUE(run.RunUntil([&] { return menu() && homeLevel() && homeLevel()->master() && menu()->current() == Window_Home::Main; }));
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return menu() && homeLevel() && homeLevel()->master() && menu()->current() == Window_Home::Main; }));
     EXPECT_EQ(home::Module_Home::instance()->nextAction, HomeIcons::Unused);
 }
 

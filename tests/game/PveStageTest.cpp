@@ -109,7 +109,6 @@ uint64_t FrameDigest() {
     return h;
 }
 
-
 // One line a frame: its index and its digest in hex.
 void WriteDigests(const char* path, const std::vector<uint64_t>& digests) {
     std::ofstream out(path);
@@ -166,7 +165,8 @@ protected:
     void AwaitResultAnswer() {
         const auto s = Stage();
         const auto session = net::Session::instance();
-        if (answerLate || !s || !s->isPVEFinish() || s->recvOverMsg() || s->IsState(BattleStates::Ended) || !session) return;
+        if (answerLate || !s || !s->isPVEFinish() || s->recvOverMsg() || s->IsState(BattleStates::Ended) || !session)
+            return;
         const auto* receiver = session->receiver();
         if (!receiver) return;
         answerLate = !StepUntil([receiver] { return receiver->queuedCount() > 0; }, [] { std::this_thread::yield(); },
@@ -180,7 +180,9 @@ protected:
         }
         return done();
     }
-    static std::shared_ptr<stage::Level_PVE> Stage() { return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current); }
+    static std::shared_ptr<stage::Level_PVE> Stage() {
+        return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+    }
 
     // One play of stage 1 from the start answer to the battle's end: the frames' digests, the sub-scenes entered.
     struct Play {
@@ -194,7 +196,7 @@ protected:
         int32_t playerWeapon = 0;
         // Monster-frames under AI and out of their idle state; frames the player walked, and swung.
         int32_t underAI = 0, acting = 0, walked = 0, swung = 0;
-        int32_t attacked = 0;  // frames the player spent in an attack state
+        int32_t attacked = 0;              // frames the player spent in an attack state
         int32_t lowestHealth = INT32_MAX;  // the player's, over the fight
         int32_t slot = -1;                 // the battle module's local input slot once the fight began
         bool slotIsPlayer = false;         // the battle module's local creature is the stage's player
@@ -237,19 +239,24 @@ protected:
         play.playerWeapon = play.player->weaponID();
         const auto fighting = [] { return Stage() && !Stage()->isPVEFinish(); };
         auto& hero = *play.player;
-        hero.AddEventListener("OnCreatureDealDamage", core::Handler::BindEvent<core::Event_>(this, "dealt", [&play, fighting](core::Event_& e) {
-            const auto* d = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
-            if (d && *d && fighting()) play.dealt += (*d)->finalDamage;
-        }));
-        hero.AddEventListener("OnCreatureAttacked", core::Handler::BindEvent<core::Event_>(this, "hit", [&play, fighting](core::Event_&) {
-            if (fighting()) ++play.hitsTaken;
-        }));
-        hero.AddEventListener("OnCreatureAttack", core::Handler::BindEvent<core::Event_>(this, "combo", [&play, &hero, fighting](core::Event_&) {
-            if (fighting()) play.maxCombo = std::max(play.maxCombo, hero.comboCount);
-        }));
-        core::EventManager::AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "fell", [&play](core::Event_& e) {
-            if (auto* m = dynamic_cast<combat::MonsterCreature*>(e.sender)) play.killed.push_back(m->monsterId);
-        }));
+        hero.AddEventListener("OnCreatureDealDamage",
+                              core::Handler::BindEvent<core::Event_>(this, "dealt", [&play, fighting](core::Event_& e) {
+                                  const auto* d = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
+                                  if (d && *d && fighting()) play.dealt += (*d)->finalDamage;
+                              }));
+        hero.AddEventListener("OnCreatureAttacked",
+                              core::Handler::BindEvent<core::Event_>(this, "hit", [&play, fighting](core::Event_&) {
+                                  if (fighting()) ++play.hitsTaken;
+                              }));
+        hero.AddEventListener("OnCreatureAttack", core::Handler::BindEvent<core::Event_>(
+                                                      this, "combo", [&play, &hero, fighting](core::Event_&) {
+                                                          if (fighting())
+                                                              play.maxCombo = std::max(play.maxCombo, hero.comboCount);
+                                                      }));
+        core::EventManager::AddEventListener(
+            "OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "fell", [&play](core::Event_& e) {
+                if (auto* m = dynamic_cast<combat::MonsterCreature*>(e.sender)) play.killed.push_back(m->monsterId);
+            }));
         // The player's input goes through the virtual keys, as the combat window's pads and buttons push it: walk up
         // to the nearest hostile monster, then swing.
         held = -1;
@@ -266,10 +273,12 @@ protected:
             auto s = Stage();
             if (!s) return;
             play.digests.push_back(FrameDigest());
-            if (const auto& unit = s->currentUnitSceneEvent(); unit && (play.scenes.empty() || play.scenes.back() != unit->levelMap))
+            if (const auto& unit = s->currentUnitSceneEvent();
+                unit && (play.scenes.empty() || play.scenes.back() != unit->levelMap))
                 play.scenes.push_back(unit->levelMap);
             const auto& hero = s->player();
-            if (const auto* st = hero ? hero->currentState() : nullptr; st && !st->isIdle && !st->isRun && !st->isDie) ++play.attacked;
+            if (const auto* st = hero ? hero->currentState() : nullptr; st && !st->isIdle && !st->isRun && !st->isDie)
+                ++play.attacked;
             if (hero) play.lowestHealth = std::min(play.lowestHealth, hero->health());
             for (auto it = standing.begin(); it != standing.end();) {
                 const auto m = it->second.lock();
@@ -328,7 +337,7 @@ protected:
     ::game::StartScene scene;
     std::vector<std::string> errors;
     std::unique_ptr<tools::RoomServer> game;
-    int32_t held = -1;  // the movement pad's touch index held down, -1 for none
+    int32_t held = -1;        // the movement pad's touch index held down, -1 for none
     bool answerLate = false;  // no answer to the result came: frames run on without waiting
     core::PseudoRandom random{7};
 };
@@ -348,7 +357,8 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
             for (auto& e : errors) all += e + "\n";
             std::string served;
             for (auto& l : game->log()) served += l + "\n";
-            FAIL() << "level " << level::Level::currentLevel() << " frames " << play.digests.size() << "\n" << all << served;
+            FAIL() << "level " << level::Level::currentLevel() << " frames " << play.digests.size() << "\n"
+                   << all << served;
         }
         // The server marks its script done on its own thread just after its last answer went out.
         EXPECT_TRUE(StepUntil([this] { return game->finished() || game->failed(); }, [] { std::this_thread::yield(); },
@@ -366,9 +376,10 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
             else ++it->second;
         }
         std::string want = "chase over data health " +
-                           std::to_string(static_cast<int>(std::nearbyint(static_cast<double>(static_cast<float>(play.player->healthRate()) * 100.0f)))) +
-                           " combo " + std::to_string(play.maxCombo) + " hits " + std::to_string(play.hitsTaken) + " attack " +
-                           std::to_string(play.dealt) + " kills";
+                           std::to_string(static_cast<int>(std::nearbyint(
+                               static_cast<double>(static_cast<float>(play.player->healthRate()) * 100.0f)))) +
+                           " combo " + std::to_string(play.maxCombo) + " hits " + std::to_string(play.hitsTaken) +
+                           " attack " + std::to_string(play.dealt) + " kills";
         for (const auto& [id, n] : kills) want += " " + std::to_string(id) + "x" + std::to_string(n);
         EXPECT_EQ(std::count(served.begin(), served.end(), want), 1) << want;
         // The combat window showed the player and drove the fight; the result window closed it.
@@ -415,7 +426,9 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
             // runs as it did in a fresh one.
             game->Stop();
             game = std::make_unique<tools::RoomServer>();
-            ASSERT_TRUE(game->Load("mode pvp\nroles 1\nawait-chase-start\nchase-start 1\nawait-chase-over\nchase-over 0 3\n", error));
+            ASSERT_TRUE(
+                game->Load("mode pvp\nroles 1\nawait-chase-start\nchase-start 1\nawait-chase-over\nchase-over 0 3\n",
+                           error));
             ASSERT_TRUE(game->Start());
             plays.push_back(PlayStage());
             EXPECT_TRUE(plays.back().ended);

@@ -58,14 +58,15 @@ namespace fs = std::filesystem;
 using level::battle::Module_Battle;
 using level::battle::Module_PVP;
 
-constexpr int32_t kDuelLevel = 2;  // "level_duel" of the sample content, a PVP level
-constexpr int32_t kPet = 2001;     // the sample pet, which every room player brings
+constexpr int32_t kDuelLevel = 2;                   // "level_duel" of the sample content, a PVP level
+constexpr int32_t kPet = 2001;                      // the sample pet, which every room player brings
 constexpr int32_t kPauseFrom = 60, kPauseTo = 180;  // room frames the slow client keeps the game paused
 constexpr std::size_t kBatch = 12;  // room messages the slow client lets gather before each engine frame
 
 std::string Script() {
     return "mode pvp\nroles 101 102\nproto 1\npet " + std::to_string(kPet) +
-           "\nseed 20261228\ntime-limit 20000\nawait-match\nawait-enter\nstart-loading\nawait-loaded\nstart\nplay " + (clienttest::kData / "samples/replay/duel.inputs").string() + " 2\nawait-over\nover 101 0\n";
+           "\nseed 20261228\ntime-limit 20000\nawait-match\nawait-enter\nstart-loading\nawait-loaded\nstart\nplay " +
+           (clienttest::kData / "samples/replay/duel.inputs").string() + " 2\nawait-over\nover 101 0\n";
 }
 
 class PvpDuel : public ::testing::Test {
@@ -139,20 +140,24 @@ protected:
             const int32_t frame = Module_Battle::instance()->roomFrame();
             core::Game::paused(frame >= kPauseFrom && frame < kPauseTo);
             // Behind the room: the next engine frame waits for a batch of the room's messages (or its end).
-            if (const auto* receiver = pvp->receiver(); receiver && Module_Battle::instance()->roomRunning() && !decided)
-                StepUntil([&] { return receiver->queuedCount() >= kBatch || !pvp->connected(); }, [] { std::this_thread::yield(); },
-                          std::chrono::seconds(2));
+            if (const auto* receiver = pvp->receiver();
+                receiver && Module_Battle::instance()->roomRunning() && !decided)
+                StepUntil([&] { return receiver->queuedCount() >= kBatch || !pvp->connected(); },
+                          [] { std::this_thread::yield(); }, std::chrono::seconds(2));
         };
         ASSERT_TRUE(RunUntil([] { return Module_PVP::instance()->ended; }, each)) << Errors();
         core::Game::paused(false);
     }
 
     bool RunUntil(const std::function<bool()>& done, const std::function<void()>& each = {}) {
-        return StepUntil(done, [&] {
-            engine::HttpClient::Main().Wait(2);
-            eng->Tick(1.0f / 30);
-            if (each) each();
-        }, std::chrono::seconds(90));
+        return StepUntil(
+            done,
+            [&] {
+                engine::HttpClient::Main().Wait(2);
+                eng->Tick(1.0f / 30);
+                if (each) each();
+            },
+            std::chrono::seconds(90));
     }
 
     std::string Errors() const {
@@ -221,8 +226,8 @@ TEST_F(PvpDuel, TwoClientsFightTheSameFightFrameByFrame) {
 
     Play(101, server.gamePort(), false);
     int status = -1;
-    const bool peerDone = StepUntil([&] { return ::waitpid(peer, &status, WNOHANG) != 0; }, [] { std::this_thread::yield(); },
-                                    std::chrono::seconds(120));
+    const bool peerDone = StepUntil([&] { return ::waitpid(peer, &status, WNOHANG) != 0; },
+                                    [] { std::this_thread::yield(); }, std::chrono::seconds(120));
     if (!peerDone) {
         ::kill(peer, SIGKILL);
         ::waitpid(peer, &status, 0);
@@ -267,7 +272,8 @@ TEST_F(PvpDuel, TwoClientsFightTheSameFightFrameByFrame) {
     // The determinism check compares this stream across the compilers and optimisation levels.
     if (const char* path = std::getenv("PVP_DUEL_DIGESTS")) {
         std::ofstream digests(path);
-        for (std::size_t i = 0; i < states.size(); ++i) digests << tools::BattleDigest::DigestLine(i, states[i]) << '\n';
+        for (std::size_t i = 0; i < states.size(); ++i)
+            digests << tools::BattleDigest::DigestLine(i, states[i]) << '\n';
         ASSERT_TRUE(digests.flush()) << "cannot write " << path;
     }
     if (const char* path = std::getenv("PVP_DUEL_STATES")) {
@@ -287,8 +293,10 @@ TEST(BattleDigest, TheFirstDifferenceNamesFrameCreatureAndField) {
         {a, ""},
         {{a[0], "frame=2 room.draws=4 c5.name=0:101 c5.health=870 c5.buff0=7:10/300"},
          "line 2 (frame 2), creature c5 (0:101), field health: 880 vs 870"},
-        {{a[0], "frame=2 room.draws=5 c5.name=0:101 c5.health=880 c5.buff0=7:10/300"}, "line 2 (frame 2), field room.draws: 4 vs 5"},
-        {{a[0], "frame=2 room.draws=4 c5.name=0:101 c5.health=880"}, "line 2 (frame 2), creature c5 (0:101), field buff0: 7:10/300 vs missing"},
+        {{a[0], "frame=2 room.draws=5 c5.name=0:101 c5.health=880 c5.buff0=7:10/300"},
+         "line 2 (frame 2), field room.draws: 4 vs 5"},
+        {{a[0], "frame=2 room.draws=4 c5.name=0:101 c5.health=880"},
+         "line 2 (frame 2), creature c5 (0:101), field buff0: 7:10/300 vs missing"},
         {{a[0]}, "line 2: one stream ends (2 vs 1 lines)"},
     };
     for (const auto& c : cases) EXPECT_EQ(tools::BattleDigest::FirstDifference(a, c.b), c.expected);

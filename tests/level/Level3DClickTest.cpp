@@ -40,8 +40,12 @@ protected:
         ASSERT_TRUE(level && level->mainCamera());
         hero = core::LogicObject::_Create<core::LogicObject>("hero");
         level->m_hero = hero;
-        Level_3DClick::clickSceneObj.Set([this](const std::shared_ptr<engine::Transform>& t) { reports.push_back("object " + t->gameObject()->name()); });
-        Level_3DClick::clickPlayer.Set([this](const std::shared_ptr<engine::Component>& w) { reports.push_back("walker " + w->gameObject()->name()); });
+        Level_3DClick::clickSceneObj.Set([this](const std::shared_ptr<engine::Transform>& t) {
+            reports.push_back("object " + t->gameObject()->name());
+        });
+        Level_3DClick::clickPlayer.Set([this](const std::shared_ptr<engine::Component>& w) {
+            reports.push_back("walker " + w->gameObject()->name());
+        });
         Level_3DClick::walkerOf.Set([this](const engine::GameObject& go) {
             asked.push_back(go.name());
             return std::static_pointer_cast<engine::Component>(go.GetComponent<Walker>());
@@ -49,7 +53,8 @@ protected:
     }
 
     // A box straight ahead of the camera at distance d, on a layer.
-    std::shared_ptr<engine::GameObject> Box(const std::shared_ptr<engine::GameObject>& parent, const std::string& name, float d, int layer) {
+    std::shared_ptr<engine::GameObject> Box(const std::shared_ptr<engine::GameObject>& parent, const std::string& name,
+                                            float d, int layer) {
         auto go = parent ? engine::GameObject::CreateChild(parent, name) : engine::GameObject::Create(name);
         auto cam = level->mainCamera()->transform();
         go->transform()->SetPosition(cam->position() + cam->forward() * d);
@@ -65,7 +70,9 @@ protected:
         return Box(root, name + "_body", d, 8);
     }
 
-    static engine::Touch At(engine::Vector2 p, Phase phase, int finger = 0) { return engine::Touch{finger, p, {}, phase}; }
+    static engine::Touch At(engine::Vector2 p, Phase phase, int finger = 0) {
+        return engine::Touch{finger, p, {}, phase};
+    }
     // One frame with these touches.
     void Touches(std::vector<engine::Touch> touches) {
         engine_.input().SetTouches(std::move(touches));
@@ -85,8 +92,8 @@ protected:
 TEST_F(PickTest, SceneObjectsWinOverWalkersAndEachTransformIsListedOnce) {
     MapWalker("near", 3);
     auto door = Box(nullptr, "door", 8, 0);
-    Box(nullptr, "wall", 2, 5);   // not a pick layer
-    Box(nullptr, "far", 30, 0);   // beyond the ray
+    Box(nullptr, "wall", 2, 5);  // not a pick layer
+    Box(nullptr, "far", 30, 0);  // beyond the ray
     Tap(centre);
     EXPECT_EQ(reports, std::vector<std::string>{"object door"});
     EXPECT_TRUE(level->hitList().empty()) << "emptied after the pick";
@@ -133,7 +140,9 @@ TEST_F(PickTest, OnlyATapOutsideTheUIWithOneFingerThatDidNotMovePicks) {
         {"a cancel", {{At(centre, Phase::Began)}, {At(centre, Phase::Canceled)}, {At(centre, Phase::Ended)}}, 0},
         {"begun over a button", {{At(ui, Phase::Began)}, {At(centre, Phase::Ended)}}, 0},
         {"a second finger meanwhile",
-         {{At(centre, Phase::Began)}, {At(centre, Phase::Stationary), At(ui, Phase::Began, 1)}, {At(centre, Phase::Moved), At(ui, Phase::Ended, 1)},
+         {{At(centre, Phase::Began)},
+          {At(centre, Phase::Stationary), At(ui, Phase::Began, 1)},
+          {At(centre, Phase::Moved), At(ui, Phase::Ended, 1)},
           {At(centre, Phase::Ended)}},
          1},
     };

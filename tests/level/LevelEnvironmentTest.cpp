@@ -28,17 +28,24 @@ TEST_F(LevelTest, TheRootIsTheNamedOneAndMissingNodesAreMade) {
     auto empty = LoadNow("empty", "map_empty");
     ASSERT_TRUE(empty->root());
     EXPECT_EQ(empty->root()->name(), "levelRoot");
-    EXPECT_TRUE(Logged("Could not find any root object in current level, create default. Level: [name:empty, map:map_empty]"));
+    EXPECT_TRUE(
+        Logged("Could not find any root object in current level, create default. Level: [name:empty, map:map_empty]"));
     EXPECT_TRUE(Logged("Could not find a valid startPos, use default. Level: [name:empty, map:map_empty]"));
 }
 
 TEST_F(LevelTest, CamerasTheFirstMainOneWinsAndNoneGivesADefault) {
-    WriteScene("map_cams", "<node name=\"levelRoot\"><node name=\"cameras\">"
-                           "<node name=\"one\" tag=\"MainCamera\"><transform p=\"1 2 3\" r=\"10 20 0\" s=\"1 1 1\"/>" + kCamera + "</node>"
-                           "<node name=\"two\" tag=\"MainCamera\">" + kCamera + "</node></node>"
-                           "<node name=\"lights\"><node name=\"spot\"><component type=\"Light\"><f n=\"type\">0</f></component></node>"
-                           "<node name=\"sun\"><component type=\"Light\"><f n=\"type\">1</f></component></node></node>"
-                           "<node name=\"startPos\"/></node>");
+    WriteScene(
+        "map_cams",
+        "<node name=\"levelRoot\"><node name=\"cameras\">"
+        "<node name=\"one\" tag=\"MainCamera\"><transform p=\"1 2 3\" r=\"10 20 0\" s=\"1 1 1\"/>" +
+            kCamera +
+            "</node>"
+            "<node name=\"two\" tag=\"MainCamera\">" +
+            kCamera +
+            "</node></node>"
+            "<node name=\"lights\"><node name=\"spot\"><component type=\"Light\"><f n=\"type\">0</f></component></node>"
+            "<node name=\"sun\"><component type=\"Light\"><f n=\"type\">1</f></component></node></node>"
+            "<node name=\"startPos\"/></node>");
     auto lv = LoadNow("cams", "map_cams");
     ASSERT_TRUE(lv->mainCamera());
     EXPECT_EQ(lv->mainCamera()->gameObject()->name(), "one");
@@ -67,12 +74,14 @@ TEST_F(LevelTest, CamerasTheFirstMainOneWinsAndNoneGivesADefault) {
     EXPECT_EQ(main->tag(), "MainCamera");
     EXPECT_EQ(main->transform()->localPosition(), (engine::Vector3{0, 0, -5}));
     EXPECT_TRUE(bare->cameras().empty()) << "the default camera is not listed";
-    EXPECT_TRUE(Logged("Could not find any camera attached to current level, use default camera. Level: [name:bare, map:map_nocam]"));
+    EXPECT_TRUE(Logged(
+        "Could not find any camera attached to current level, use default camera. Level: [name:bare, map:map_nocam]"));
 }
 
 TEST_F(LevelTest, AStartPointOffTheOriginMovesTheSceneOntoIt) {
-    WriteScene("map_off", "<node name=\"levelRoot\"><transform p=\"1 0 0\" r=\"0 0 0\" s=\"1 1 1\"/>"
-                          "<node name=\"startPos\"><transform p=\"2 0 3\" r=\"0 0 0\" s=\"1 1 1\"/></node></node>");
+    WriteScene("map_off",
+               "<node name=\"levelRoot\"><transform p=\"1 0 0\" r=\"0 0 0\" s=\"1 1 1\"/>"
+               "<node name=\"startPos\"><transform p=\"2 0 3\" r=\"0 0 0\" s=\"1 1 1\"/></node></node>");
     auto lv = LoadNow("off", "map_off");
     EXPECT_TRUE(Logged("Level [-1:off] has invalid startPos"));
     EXPECT_EQ(lv->startPos()->transform()->position(), (engine::Vector3{0, 0, 0}));
@@ -134,7 +143,8 @@ TEST_F(LevelTest, PreloadedObjectsAreFoundByTheirLowerCaseNameAndEffectsArePoole
 TEST_F(LevelTest, ShowingTheSceneObjectsOnlyChangesWhatDiffers) {
     WriteScene("map_a", kPlainRoot);
     auto lv = LoadNow("a", "map_a");
-    level::LevelHooks::attachEffect.Set([](const std::shared_ptr<engine::GameObject>& node) { return node->transform(); });
+    level::LevelHooks::attachEffect.Set(
+        [](const std::shared_ptr<engine::GameObject>& node) { return node->transform(); });
     lv->CreateEnvironments();
     EXPECT_FALSE(Level::ShowHideSceneObjectsStatic(true)) << "already shown";
     EXPECT_TRUE(Level::ShowHideSceneObjectsStatic(false));

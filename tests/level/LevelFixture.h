@@ -17,11 +17,13 @@ namespace leveltest {
 
 // A scene bundle: one template named like the scene whose children are the scene's roots.
 inline void WriteScene(const std::string& name, const std::string& roots) {
-    boottest::WriteBundle(name, "<asset name=\"" + name + "\" kind=\"template\"><node name=\"" + name + "\">" + roots + "</node></asset>");
+    boottest::WriteBundle(name, "<asset name=\"" + name + "\" kind=\"template\"><node name=\"" + name + "\">" + roots +
+                                    "</node></asset>");
 }
 // A bundle holding one template of its own name.
 inline void WriteTemplate(const std::string& name, const std::string& body = {}) {
-    boottest::WriteBundle(name, "<asset name=\"" + name + "\" kind=\"template\"><node name=\"" + name + "\">" + body + "</node></asset>");
+    boottest::WriteBundle(name, "<asset name=\"" + name + "\" kind=\"template\"><node name=\"" + name + "\">" + body +
+                                    "</node></asset>");
 }
 // The usual scene: one root with a camera and a start point at the origin.
 inline const std::string kPlainRoot =
@@ -36,11 +38,12 @@ protected:
         host = core::CoreHost::CreateInScene();
         boot::AssetManager::SetManifest(std::make_shared<engine::ManifestAsset>("manifest"));
         for (const char* name : {"OnSceneLoadStart", "OnSceneLoadProgress", "OnSceneLoadComplete"})
-            core::EventManager::AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [this](core::Event_& e) {
-                std::string entry = e.name;
-                if (e.param1.has_value()) entry += " " + std::to_string(std::any_cast<float>(e.param1));
-                events.push_back(entry);
-            }));
+            core::EventManager::AddEventListener(
+                name, core::Handler::BindEvent<core::Event_>(this, name, [this](core::Event_& e) {
+                    std::string entry = e.name;
+                    if (e.param1.has_value()) entry += " " + std::to_string(std::any_cast<float>(e.param1));
+                    events.push_back(entry);
+                }));
     }
 
     // Frames until no load runs (bounded); true when it ended.

@@ -28,7 +28,8 @@ TEST_F(LevelLoading, GameLoadsLogWhatIsMissing) {
     EXPECT_TRUE(Logged("Could not load level [ID:3, name:pve], level must have a map assigned.")) << "never loaded";
     info.OnLoad();
     core::Game::LoadLevel(&info, false);
-    EXPECT_TRUE(Logged("Could not load level [ID:3, name:pve, script:level_unknown], could not find level script [level_unknown]."));
+    EXPECT_TRUE(Logged(
+        "Could not load level [ID:3, name:pve, script:level_unknown], could not find level script [level_unknown]."));
 }
 
 TEST_F(LevelLoading, ARecordLoadsItsUsableMapsOrTheFallbackScene) {
@@ -54,7 +55,8 @@ TEST_F(LevelLoading, ARecordLoadsItsUsableMapsOrTheFallbackScene) {
         info.maps = c.maps;
         info.OnLoad();
         EXPECT_EQ(info.validMaps, c.valid) << c.id;
-        EXPECT_EQ(static_cast<bool>(Logged("dose not have a valid map assigned, use " + c.valid[0] + ".")), c.warned) << c.id;
+        EXPECT_EQ(static_cast<bool>(Logged("dose not have a valid map assigned, use " + c.valid[0] + ".")), c.warned)
+            << c.id;
         if (c.valid.size() == 1) {
             EXPECT_EQ(info.SelectMap(), c.valid[0]);
         }

@@ -15,22 +15,26 @@ using settings::AudioBGMTrigger;
 using settings::AudioHelper;
 
 std::string Zone(const std::string& name, float x, const std::string& audio, bool mute) {
-    return "<node name=\"" + name + "\"><transform p=\"" + std::to_string(x) + " 0 0\" r=\"0 0 0\" s=\"1 1 1\"/>"
+    return "<node name=\"" + name + "\"><transform p=\"" + std::to_string(x) +
+           " 0 0\" r=\"0 0 0\" s=\"1 1 1\"/>"
            "<component type=\"AudioSource\"><f n=\"minDistance\">2</f></component>"
-           "<component type=\"AudioBGMTrigger\"><f n=\"audioName\">" + audio + "</f><f n=\"muteMainBGM\">" + (mute ? "true" : "false") +
-           "</f></component></node>";
+           "<component type=\"AudioBGMTrigger\"><f n=\"audioName\">" +
+           audio + "</f><f n=\"muteMainBGM\">" + (mute ? "true" : "false") + "</f></component></node>";
 }
 
 class LevelMusicTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        for (const char* clip : {"bgm_main", "bgm_zone"}) boottest::WriteBundle(clip, std::string("<asset name=\"") + clip + "\" kind=\"audio\" length=\"10\"/>");
-        WriteScene("map_music", "<node name=\"levelRoot\">" + kPlainRoot.substr(23, kPlainRoot.size() - 23 - 7) +
-                                    "<node name=\"audios\"><component type=\"AudioSource\"/>"
-                                    "<component type=\"AudioHelper\"><f n=\"audioName\">bgm_main</f></component><node name=\"bgm\">" +
-                                    Zone("near", 10, "bgm_zone", false) + Zone("far", 20, "bgm_zone", true) + "<node name=\"stray\"><component type=\"AudioSource\"/></node>" +
-                                    "</node></node></node>");
+        for (const char* clip : {"bgm_main", "bgm_zone"})
+            boottest::WriteBundle(clip, std::string("<asset name=\"") + clip + "\" kind=\"audio\" length=\"10\"/>");
+        WriteScene(
+            "map_music",
+            "<node name=\"levelRoot\">" + kPlainRoot.substr(23, kPlainRoot.size() - 23 - 7) +
+                "<node name=\"audios\"><component type=\"AudioSource\"/>"
+                "<component type=\"AudioHelper\"><f n=\"audioName\">bgm_main</f></component><node name=\"bgm\">" +
+                Zone("near", 10, "bgm_zone", false) + Zone("far", 20, "bgm_zone", true) +
+                "<node name=\"stray\"><component type=\"AudioSource\"/></node>" + "</node></node></node>");
         level = LoadNow("music", "map_music");
         ASSERT_TRUE(level);
         helper = level->audioHelper();
@@ -43,7 +47,9 @@ protected:
         ears->transform()->SetPosition({x, 0, 0});
         Frames(100);  // past every fade of 2.5 s
     }
-    std::shared_ptr<AudioBGMTrigger> zone(const char* name) { return level->root()->Find(std::string("audios/bgm/") + name)->GetComponent<AudioBGMTrigger>(); }
+    std::shared_ptr<AudioBGMTrigger> zone(const char* name) {
+        return level->root()->Find(std::string("audios/bgm/") + name)->GetComponent<AudioBGMTrigger>();
+    }
     float mainVolume() { return helper->source()->volume; }
 
     std::shared_ptr<level::Level> level;
@@ -140,8 +146,11 @@ TEST_F(LevelMusicTest, TheLevelsEndTearsTheMusicDown) {
 
 TEST_F(LevelTest, ALevelWithoutMainMusicStillRunsItsZones) {
     boottest::WriteBundle("bgm_zone", "<asset name=\"bgm_zone\" kind=\"audio\" length=\"10\"/>");
-    WriteScene("map_quiet", "<node name=\"levelRoot\"><node name=\"startPos\"/><node name=\"audios\"><component type=\"AudioHelper\"/>"
-                            "<node name=\"bgm\">" + Zone("z", 0, "bgm_zone", false) + "</node></node></node>");
+    WriteScene(
+        "map_quiet",
+        "<node name=\"levelRoot\"><node name=\"startPos\"/><node name=\"audios\"><component type=\"AudioHelper\"/>"
+        "<node name=\"bgm\">" +
+            Zone("z", 0, "bgm_zone", false) + "</node></node></node>");
     auto lv = LoadNow("quiet", "map_quiet");
     EXPECT_TRUE(Logged("Level missing main bgm!"));
     ASSERT_TRUE(lv->audioHelper());

@@ -114,7 +114,8 @@ TEST_F(LevelTest, AClassThatIsNoLevelIsRefused) {
 TEST_F(LevelTest, AMissingSceneIsReportedAndTheLoadGoesOn) {
     auto lv = LoadNow("lost", "map_missing");
     ASSERT_TRUE(lv);
-    EXPECT_TRUE(Logged("Cuould not create environments, current level map is not loaded, will destroy latter! Level:[name:lost, map:map_missing]"));
+    EXPECT_TRUE(Logged(
+        "Cuould not create environments, current level map is not loaded, will destroy latter! Level:[name:lost, map:map_missing]"));
     EXPECT_EQ(lv->root(), nullptr);
 }
 
@@ -122,7 +123,8 @@ TEST_F(LevelTest, CompletionCallbacksRunOnceAtTheEndOfTheLoadInProgress) {
     WriteScene("map_a", kPlainRoot);
     std::vector<std::string> order;
     static int key = 0;
-    core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler::Bind(&key, &key, [&] { order.push_back("complete"); }));
+    core::EventManager::AddEventListener("OnSceneLoadComplete",
+                                         core::Handler::Bind(&key, &key, [&] { order.push_back("complete"); }));
     Level::Load("a", "map_a", &core::LogicClassOf<Level>(), "", nullptr);
     Level::onLoadOperationComplete.push_back([&] {
         order.push_back("callback");
@@ -143,7 +145,8 @@ TEST_F(LevelTest, PreloadingReleasesWhatTheNextLevelDoesNotShare) {
     first->preloadAssets = std::vector<std::string>{"keep", "drop", "keep", " ", ""};
     auto a = LoadNow("a", "map_a", false, first);
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->preloadAssets(), (std::vector<std::string>{"keep", "drop"})) << "one load per distinct name, none for blanks";
+    EXPECT_EQ(a->preloadAssets(), (std::vector<std::string>{"keep", "drop"}))
+        << "one load per distinct name, none for blanks";
     EXPECT_EQ(boot::AssetManager::RefCountOf("keep"), 1);
 
     auto second = std::make_shared<level::LevelInfo>();
@@ -225,7 +228,8 @@ TEST_F(LevelTest, ModuleHandlersAreHeardWhileTheLevelLivesAndWrongOnesReported) 
     WriteScene("map_a", kPlainRoot);
     auto probe = LoadNow<Level_Probe>("probe", "map_a");
     ASSERT_TRUE(probe);
-    EXPECT_TRUE(Logged("Level::CollectModuleCallbacks: ModuleEventHandler has invalid parameters: [level: probe, method: OnWrong, paramCount: 1, paramType: Event_]"));
+    EXPECT_TRUE(Logged(
+        "Level::CollectModuleCallbacks: ModuleEventHandler has invalid parameters: [level: probe, method: OnWrong, paramCount: 1, paramType: Event_]"));
     auto module = core::Module::Create<ProbeModule>("module_probe");
     module->Initialize();
     module->DispatchModuleEvent("EventAnything");

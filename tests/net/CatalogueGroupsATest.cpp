@@ -69,74 +69,124 @@ const FrameCase kEmptyFrames[] = {
     {"ScNmlSceneOver", Frame<net::ScNmlSceneOver>(), "00 00 00 02 2B 0B"},
     {"ScMazeSceneCancel", Frame<net::ScMazeSceneCancel>(), "00 00 00 02 2B 74"},
 };
-INSTANTIATE_TEST_SUITE_P(Empty, GroupsAFrames, ::testing::ValuesIn(kEmptyFrames),
-                         cattest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Empty, GroupsAFrames, ::testing::ValuesIn(kEmptyFrames), cattest::CaseName());
 
 const FrameCase kFieldFrames[] = {
     // A labyrinth challenge always sends layer 0: the header and two zero bytes.
-    {"CsMazeChallenge", Frame<net::CsMazeChallenge>([](auto& m) { m.layer = 0; }),
-     "00 00 00 04 2B 6F 00 00"},
+    {"CsMazeChallenge", Frame<net::CsMazeChallenge>([](auto& m) { m.layer = 0; }), "00 00 00 04 2B 6F 00 00"},
     // No buffs: only the two-byte count.
-    {"ScRoleBuffList", Frame<net::ScRoleBuffList>([](auto& m) { m.buffs = {}; }),
-     "00 00 00 04 28 C7 00 00"},
-    {"ScPing", Frame<net::ScPing>([](auto& m) { m.type = 3; m.timestamp = 0x5A0B1C2Du; }),
+    {"ScRoleBuffList", Frame<net::ScRoleBuffList>([](auto& m) { m.buffs = {}; }), "00 00 00 04 28 C7 00 00"},
+    {"ScPing", Frame<net::ScPing>([](auto& m) {
+         m.type = 3;
+         m.timestamp = 0x5A0B1C2Du;
+     }),
      "00 00 00 07 27 1A 03 5A 0B 1C 2D"},
     {"CsLogin", Frame<net::CsLogin>([](auto& m) {
-         m.accId = 258; m.accName = "ab"; m.tick = ""; m.type = 17;
-         m.gameVersion = "1.0"; m.machineNumber = "m"; m.producer = "p"; }),
+         m.accId = 258;
+         m.accName = "ab";
+         m.tick = "";
+         m.type = 17;
+         m.gameVersion = "1.0";
+         m.machineNumber = "m";
+         m.producer = "p";
+     }),
      "00 00 00 14 27 11 00 00 01 02 61 62 00 00 00 11 31 2E 30 00 6D 00 70 00"},
-    {"CsMatchInvite", Frame<net::CsMatchInvite>([](auto& m) { m.targetId = 0x0102030405060708ull; m.pvpType = -1; }),
+    {"CsMatchInvite", Frame<net::CsMatchInvite>([](auto& m) {
+         m.targetId = 0x0102030405060708ull;
+         m.pvpType = -1;
+     }),
      "00 00 00 0B 27 DE 01 02 03 04 05 06 07 08 FF"},
     // An empty match list writes its count 0 between timeLimit and the room's presence byte.
     {"ScMatchInfo", Frame<net::ScMatchInfo>([](auto& m) {
-         m.isRobot = true; m.timeLimit = 30; m.infoList = {}; m.room = nullptr; }),
+         m.isRobot = true;
+         m.timeLimit = 30;
+         m.infoList = {};
+         m.room = nullptr;
+     }),
      "00 00 00 0A 27 DB 01 00 00 00 1E 00 00 00"},
     // Two player creatures: two counts of 2, each followed by two big-endian doubles.
-    {"CsRoomOver", Frame<net::CsRoomOver>([](auto& m) { m.hp = {1.0, 0.5}; m.hpPer = {1.0, 0.25}; }),
+    {"CsRoomOver", Frame<net::CsRoomOver>([](auto& m) {
+         m.hp = {1.0, 0.5};
+         m.hpPer = {1.0, 0.25};
+     }),
      "00 00 00 26 28 4D 00 02 3F F0 00 00 00 00 00 00 3F E0 00 00 00 00 00 00"
      " 00 02 3F F0 00 00 00 00 00 00 3F D0 00 00 00 00 00 00"},
     {"ScFrameUpdateInput", Frame<net::ScFrameUpdateInput>([](auto& m) {
          auto in = cattest::Make<net::ScInputChanged>();
-         in->guid = 1; in->input = 0x01020304;
-         m.diff = 33; m.inputs = {in}; }),
+         in->guid = 1;
+         in->input = 0x01020304;
+         m.diff = 33;
+         m.inputs = {in};
+     }),
      "00 00 00 0A 28 53 21 00 01 01 01 02 03 04"},
-    {"ScFrameUpdateInputNoChanges", Frame<net::ScFrameUpdateInput>([](auto& m) { m.diff = 33; m.inputs = {}; }),
+    {"ScFrameUpdateInputNoChanges", Frame<net::ScFrameUpdateInput>([](auto& m) {
+         m.diff = 33;
+         m.inputs = {};
+     }),
      "00 00 00 05 28 53 21 00 00"},
     // The leader's story step: count 4, four int32 and a single zero byte for the empty text.
     {"CScTeamBehaviour", Frame<net::CScTeamBehaviour>([](auto& m) {
-         m.intParams = {5, 12, 3, 2}; m.strParam = ""; }),
+         m.intParams = {5, 12, 3, 2};
+         m.strParam = "";
+     }),
      "00 00 00 15 1B 6A 00 04 00 00 00 05 00 00 00 0C 00 00 00 03 00 00 00 02 00"},
-    {"CsTeamRequestEndWithoutData", Frame<net::CsTeamRequestEnd>([](auto& m) { m.pveState = 2; m.overData = nullptr; }),
+    {"CsTeamRequestEndWithoutData", Frame<net::CsTeamRequestEnd>([](auto& m) {
+         m.pveState = 2;
+         m.overData = nullptr;
+     }),
      "00 00 00 04 1B 63 02 00"},
     // signed_ stands in the second and third payload bytes.
-    {"ScRoleSignInfo", Frame<net::ScRoleSignInfo>([](auto& m) { m.state = 1; m.signed_ = 0x0102; m.signReward = {}; }),
+    {"ScRoleSignInfo", Frame<net::ScRoleSignInfo>([](auto& m) {
+         m.state = 1;
+         m.signed_ = 0x0102;
+         m.signReward = {};
+     }),
      "00 00 00 07 28 DA 01 01 02 00 00"},
-    {"CsRoleGm", Frame<net::CsRoleGm>([](auto& m) { m.gmType = 3; m.args = {"41203"}; }),
+    {"CsRoleGm", Frame<net::CsRoleGm>([](auto& m) {
+         m.gmType = 3;
+         m.args = {"41203"};
+     }),
      "00 00 00 0C 28 A3 00 03 00 01 34 31 32 30 33 00"},
     {"ScRoleAddItemWithoutGrowth", Frame<net::ScRoleAddItem>([](auto& m) {
-         m.itemId = 7; m.itemTypeId = 0x0203; m.num = 1; m.growAttr = nullptr; }),
+         m.itemId = 7;
+         m.itemTypeId = 0x0203;
+         m.num = 1;
+         m.growAttr = nullptr;
+     }),
      "00 00 00 11 28 C0 00 00 00 00 00 00 00 07 02 03 00 00 00 01 00"},
     {"CsItemDecomposeEmpty", Frame<net::CsItemDecompose>([](auto& m) { m.composeArr = {}; }),
      "00 00 00 04 28 FC 00 00"},
-    {"CsSystemUcSign", Frame<net::CsSystemUcSign>([](auto& m) { m.amount = 600; }),
-     "00 00 00 06 29 17 00 00 02 58"},
-    {"CsSystemPropLock", Frame<net::CsSystemPropLock>([](auto& m) { m.isLock = 1; m.itemId = 9; }),
+    {"CsSystemUcSign", Frame<net::CsSystemUcSign>([](auto& m) { m.amount = 600; }), "00 00 00 06 29 17 00 00 02 58"},
+    {"CsSystemPropLock", Frame<net::CsSystemPropLock>([](auto& m) {
+         m.isLock = 1;
+         m.itemId = 9;
+     }),
      "00 00 00 0B 29 1D 01 00 00 00 00 00 00 00 09"},
     // Notices and mail are UTF-8 with one terminating zero byte.
     {"ScSystemNotice", Frame<net::ScSystemNotice>([](auto& m) { m.notice = "公告 é"; }),
      "00 00 00 0C 29 07 E5 85 AC E5 91 8A 20 C3 A9 00"},
     // Two single bytes, two 8-byte and one 4-byte number: 22 payload bytes.
     {"ScChargeInfo", Frame<net::ScChargeInfo>([](auto& m) {
-         m.monthTotalDay = 30; m.seasonTotalDay = 90; m.monthEndTime = 1700000000;
-         m.seasonEndTime = 1800000000; m.total = 648; }),
+         m.monthTotalDay = 30;
+         m.seasonTotalDay = 90;
+         m.monthEndTime = 1700000000;
+         m.seasonEndTime = 1800000000;
+         m.total = 648;
+     }),
      "00 00 00 18 2A 37 1E 5A 00 00 00 00 65 53 F1 00 00 00 00 00 6B 49 D2 00 00 00 02 88"},
-    {"ScFriendAllPointEmpty", Frame<net::ScFriendAllPoint>([](auto& m) { m.pointInfo = {}; m.friendId = {}; }),
+    {"ScFriendAllPointEmpty", Frame<net::ScFriendAllPoint>([](auto& m) {
+         m.pointInfo = {};
+         m.friendId = {};
+     }),
      "00 00 00 06 2A B2 00 00 00 00"},
-    {"CsShopBuy", Frame<net::CsShopBuy>([](auto& m) { m.shopId = 2; m.itemTypeId = 0x0457; m.num = 5; }),
+    {"CsShopBuy", Frame<net::CsShopBuy>([](auto& m) {
+         m.shopId = 2;
+         m.itemTypeId = 0x0457;
+         m.num = 5;
+     }),
      "00 00 00 0A 29 6E 00 02 04 57 00 00 00 05"},
 };
-INSTANTIATE_TEST_SUITE_P(Fields, GroupsAFrames, ::testing::ValuesIn(kFieldFrames),
-                         cattest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Fields, GroupsAFrames, ::testing::ValuesIn(kFieldFrames), cattest::CaseName());
 
 // ---- reading ---------------------------------------------------------------------------
 
@@ -227,7 +277,10 @@ TEST(GroupsARead, BanActionDecodes) {
 
 // A scene point travels in hundredths; halves go to the even neighbour.
 TEST(GroupsARead, MovementCarriesThePositionInHundredths) {
-    struct Case { float x, y, z; int32_t px, py, pz; };
+    struct Case {
+        float x, y, z;
+        int32_t px, py, pz;
+    };
     const Case cases[] = {
         {1.5f, 0.0f, -2.25f, 150, 0, -225},
         {0.125f, 0.375f, 0.0f, 12, 38, 0},
@@ -273,7 +326,7 @@ TEST(GroupsALifecycle, ClearDropsArraysAndRecordsAndKeepsTheRest) {
     EXPECT_TRUE(start->rebornItem.empty());
     EXPECT_EQ(start->stage, stage);
     EXPECT_TRUE(member->destroyed);
-    EXPECT_FALSE(member->pet);   // the member was cleared as it went back
+    EXPECT_FALSE(member->pet);     // the member was cleared as it went back
     EXPECT_FALSE(pet->destroyed);  // but its nested record was only let go
 }
 

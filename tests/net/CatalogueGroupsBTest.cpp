@@ -65,22 +65,21 @@ struct EncodeCase {
 
 template <class T, class Fill>
 EncodeCase Whole(std::string what, Fill fill, std::string_view frameHex) {
-    return EncodeCase{
-        std::move(what),
-        [fill] {
-            auto msg = PacketObject::Create<T>();
-            fill(*msg);
-            Bytes out = Encode(*msg);
-            msg->Destroy();
-            return out;
-        },
-        [](const Bytes& frame) {
-            auto msg = Decode<T>(Bytes(frame.begin() + Packet::headerSize, frame.end()));
-            Bytes out = Encode(*msg);
-            msg->Destroy();
-            return out;
-        },
-        cattest::FromHex(frameHex)};
+    return EncodeCase{std::move(what),
+                      [fill] {
+                          auto msg = PacketObject::Create<T>();
+                          fill(*msg);
+                          Bytes out = Encode(*msg);
+                          msg->Destroy();
+                          return out;
+                      },
+                      [](const Bytes& frame) {
+                          auto msg = Decode<T>(Bytes(frame.begin() + Packet::headerSize, frame.end()));
+                          Bytes out = Encode(*msg);
+                          msg->Destroy();
+                          return out;
+                      },
+                      cattest::FromHex(frameHex)};
 }
 
 template <class T, class Fill>
@@ -102,10 +101,8 @@ std::shared_ptr<R> Make(const std::function<void(R&)>& fill) {
 
 TEST(CatalogueGroupsB, FramesHaveTheExactBytes) {
     const std::vector<EncodeCase> cases = {
-        Whole<CsChaseInfo>("request without fields is the header alone", NoFields<CsChaseInfo>,
-                           "00 00 00 02 2C ED"),
-        Whole<CsActiveBoxInfo>("daily-group request without fields", NoFields<CsActiveBoxInfo>,
-                               "00 00 00 02 2D C1"),
+        Whole<CsChaseInfo>("request without fields is the header alone", NoFields<CsChaseInfo>, "00 00 00 02 2C ED"),
+        Whole<CsActiveBoxInfo>("daily-group request without fields", NoFields<CsActiveBoxInfo>, "00 00 00 02 2D C1"),
         Whole<CsChaseMoppingUp>(
             "sweep of task 258, 3 times",
             [](CsChaseMoppingUp& m) {
@@ -113,8 +110,8 @@ TEST(CatalogueGroupsB, FramesHaveTheExactBytes) {
                 m.times = 3;
             },
             "00 00 00 05 2D 05 01 02 03"),
-        Whole<CsBuySummon>("one summon stone", [](CsBuySummon& m) { m.count = 1; },
-                           "00 00 00 06 59 E7 00 00 00 01"),
+        Whole<CsBuySummon>(
+            "one summon stone", [](CsBuySummon& m) { m.count = 1; }, "00 00 00 06 59 E7 00 00 00 01"),
         Payload<CsCooperateKickedOut>(
             "kick player 2 from task 1: sixteen bytes",
             [](CsCooperateKickedOut& m) {
@@ -122,8 +119,9 @@ TEST(CatalogueGroupsB, FramesHaveTheExactBytes) {
                 m.playerId = 2;
             },
             "00 00 00 00 00 00 00 01  00 00 00 00 00 00 00 02"),
-        Payload<CsChaseTaskStart>("start without an assist ends with one absent byte",
-                                  [](CsChaseTaskStart& m) { m.taskId = 258; }, "01 02 00"),
+        Payload<CsChaseTaskStart>(
+            "start without an assist ends with one absent byte", [](CsChaseTaskStart& m) { m.taskId = 258; },
+            "01 02 00"),
         Payload<CsEquipSoulComfirm>(
             "declined soul: the item and one zero byte",
             [](CsEquipSoulComfirm& m) {
@@ -138,7 +136,8 @@ TEST(CatalogueGroupsB, FramesHaveTheExactBytes) {
                 m.swallowedIdList = {9};
             },
             "00 00 00 00 00 00 00 07  00 01  00 00 00 00 00 00 00 09"),
-        Payload<CsAwakeUse>("awakening use is the single byte 1", [](CsAwakeUse& m) { m.use = true; }, "01"),
+        Payload<CsAwakeUse>(
+            "awakening use is the single byte 1", [](CsAwakeUse& m) { m.use = true; }, "01"),
         Payload<ScSkillInfo>(
             "skill list without skills",
             [](ScSkillInfo& m) {
@@ -165,7 +164,8 @@ TEST(CatalogueGroupsB, FramesHaveTheExactBytes) {
                 m.roleid = 0x0A0B0C0D0E0F1011ull;
             },
             "00 01 00  00 02 01 03  00 00 0E 10  00  0A 0B 0C 0D 0E 0F 10 11"),
-        Payload<CsBossBoxGet>("box request is four bytes", [](CsBossBoxGet& m) { m.id = 5; }, "00 00 00 05"),
+        Payload<CsBossBoxGet>(
+            "box request is four bytes", [](CsBossBoxGet& m) { m.id = 5; }, "00 00 00 05"),
         Payload<ScWishWish>("wish without decompose info ends with one zero byte", NoFields<ScWishWish>,
                             "00  00 00  00"),
         Payload<ScWishWish>(
@@ -251,13 +251,12 @@ void ExpectEmptyPayloads() {
 
 TEST(CatalogueGroupsB, RequestsWithoutFieldsAreTheHeaderAlone) {
     ExpectEmptyPayloads<ScWorldRankStart, ScWorldRankEnded, CsWorldRankInfo, CsWorldServerInfo, CsChatLeaveMessage,
-                        CsChatAllMessage, CsChatRooms, CsChatRecent, CsHistoryHeads, CsHistoryRunes,
-                        CsHistoryAchieves, CsChaseRoleReborn, CsChaseStarRewards, CsChaseActiveState, CsDailyTasks,
-                        CsDailyTaskInfo, CsCooperateTask, CsSkillInfo, CsSkillBuyPoint, CsWishItemDropInfo,
-                        CsGuideInfo, CsPetInfos, CsPetTaskInfos, CsPetCopyinfo, CsPetCopyopen, CsUnionRefresh,
-                        CsUnionInfo, CsBossHurtSort, CsUnionSelfIntergral, CsUnionIntergral, CsAwakeInfo,
-                        CsWeflareInfo, CsAssistList, CsNpcMission, CsNpcDatingOpenWindow,
-                        CsNpcDatingSettlement>();
+                        CsChatAllMessage, CsChatRooms, CsChatRecent, CsHistoryHeads, CsHistoryRunes, CsHistoryAchieves,
+                        CsChaseRoleReborn, CsChaseStarRewards, CsChaseActiveState, CsDailyTasks, CsDailyTaskInfo,
+                        CsCooperateTask, CsSkillInfo, CsSkillBuyPoint, CsWishItemDropInfo, CsGuideInfo, CsPetInfos,
+                        CsPetTaskInfos, CsPetCopyinfo, CsPetCopyopen, CsUnionRefresh, CsUnionInfo, CsBossHurtSort,
+                        CsUnionSelfIntergral, CsUnionIntergral, CsAwakeInfo, CsWeflareInfo, CsAssistList, CsNpcMission,
+                        CsNpcDatingOpenWindow, CsNpcDatingSettlement>();
 }
 
 // Received bytes and what they must decode to; `canonical` says whether encoding the
@@ -285,10 +284,11 @@ TEST(CatalogueGroupsB, ReceivedBytesDecodeByTheirDeclaredTypes) {
         // A byte 0xFF is 255 where the field is unsigned and -1 where it is signed.
         Decoding<ScUnionBossOver>("union boss end result is unsigned", "FF 00 00 00 00 00 00 00 00",
                                   [](const ScUnionBossOver& m) { EXPECT_EQ(m.result, 255); }),
-        Decoding<ScUnionBossOpen>("union boss open result is signed", "FF 00", [](const ScUnionBossOpen& m) {
-            EXPECT_EQ(m.result, -1);
-            EXPECT_EQ(m.bossinfo, nullptr);
-        }),
+        Decoding<ScUnionBossOpen>("union boss open result is signed", "FF 00",
+                                  [](const ScUnionBossOpen& m) {
+                                      EXPECT_EQ(m.result, -1);
+                                      EXPECT_EQ(m.bossinfo, nullptr);
+                                  }),
         Decoding<ScNpcCompleteMission>("NPC mission result is unsigned", "FF 06",
                                        [](const ScNpcCompleteMission& m) {
                                            EXPECT_EQ(m.result, 255);
@@ -369,17 +369,16 @@ TEST(CatalogueGroupsB, ReceivedBytesDecodeByTheirDeclaredTypes) {
                                         EXPECT_EQ(m.dropinfo[0]->dropRate, 0.125f);
                                         EXPECT_EQ(m.dropinfo[1]->dropRate, 1.0f);
                                     }),
-        Decoding<ScChatRoomMessage>(
-            "world chat line with non-ASCII card and text",
-            "00 00 00 00 00 00 00 6E  00"
-            "  E5 90 8D 2F 31 2F 61 2F 32 2F 33 00"   // "名/1/a/2/3"
-            "  D0 BC D0 B8 D1 80 20 E2 9C 93 20 F0 9F 8E AE 00",  // "мир ✓ 🎮"
-            [](const ScChatRoomMessage& m) {
-                EXPECT_EQ(m.sendId, 110u);
-                EXPECT_EQ(m.type, 0);
-                EXPECT_EQ(m.tag, "名/1/a/2/3");
-                EXPECT_EQ(m.content, "мир ✓ 🎮");
-            }),
+        Decoding<ScChatRoomMessage>("world chat line with non-ASCII card and text",
+                                    "00 00 00 00 00 00 00 6E  00"
+                                    "  E5 90 8D 2F 31 2F 61 2F 32 2F 33 00"               // "名/1/a/2/3"
+                                    "  D0 BC D0 B8 D1 80 20 E2 9C 93 20 F0 9F 8E AE 00",  // "мир ✓ 🎮"
+                                    [](const ScChatRoomMessage& m) {
+                                        EXPECT_EQ(m.sendId, 110u);
+                                        EXPECT_EQ(m.type, 0);
+                                        EXPECT_EQ(m.tag, "名/1/a/2/3");
+                                        EXPECT_EQ(m.content, "мир ✓ 🎮");
+                                    }),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -423,9 +422,8 @@ TEST(CatalogueGroupsB, NestedMessageIsCopiedDeeply) {
 
 // Group sizes, ID ranges and directions as the catalogue's own numbering scheme gives them.
 TEST(CatalogueGroupsB, GroupsHaveTheirClassesIdsAndDirections) {
-    const std::map<int, int> expected = {{13, 27}, {14, 12}, {15, 26}, {16, 19}, {17, 30},
-                                         {18, 8},  {19, 7},  {21, 6},  {23, 29}, {24, 61},
-                                         {25, 30}, {26, 11}, {27, 9},  {28, 2},  {29, 41}};
+    const std::map<int, int> expected = {{13, 27}, {14, 12}, {15, 26}, {16, 19}, {17, 30}, {18, 8}, {19, 7}, {21, 6},
+                                         {23, 29}, {24, 61}, {25, 30}, {26, 11}, {27, 9},  {28, 2}, {29, 41}};
     std::map<int, int> counted;
     for (const PacketTypeInfo& t : CatalogueTypes()) {
         if (t.group < 13) continue;

@@ -40,9 +40,7 @@ struct LayoutCase {
 
 class RecordLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(RecordLayouts, EncodesExactly) {
-    EXPECT_EQ(Hex(GetParam().encode()), Hex(FromHex(GetParam().hex)));
-}
+TEST_P(RecordLayouts, EncodesExactly) { EXPECT_EQ(Hex(GetParam().encode()), Hex(FromHex(GetParam().hex))); }
 
 template <class R>
 std::function<Bytes()> Rec(std::function<void(R&)> fill) {
@@ -57,56 +55,129 @@ const LayoutCase kLayouts[] = {
     // Only the pet growth present: 1, the five pet fields, three absent records, suitId.
     {"GrowAttrWithPetOnly", Rec<net::PItemGrowAttr>([](auto& g) {
          auto pet = cattest::Make<net::PPetAttr>();
-         pet->level = 0x0102; pet->grade = 3; pet->exp = 0x04050607; pet->moodValue = 0x0809; pet->status = 10;
-         g.petAttr = pet; g.runeAttr = nullptr; g.equipAttr = nullptr; g.soulAttr = nullptr; g.suitId = 0x0B0C; }),
+         pet->level = 0x0102;
+         pet->grade = 3;
+         pet->exp = 0x04050607;
+         pet->moodValue = 0x0809;
+         pet->status = 10;
+         g.petAttr = pet;
+         g.runeAttr = nullptr;
+         g.equipAttr = nullptr;
+         g.soulAttr = nullptr;
+         g.suitId = 0x0B0C;
+     }),
      "01 01 02 03 04 05 06 07 08 09 0A 00 00 00 0B 0C"},
     // An item without time limit: -1 as FF FF FF FF; no growth: presence byte 0.
     {"ItemWithoutTimeLimit", Rec<net::PItem>([](auto& i) {
-         i.itemId = 1; i.itemTypeId = 2; i.num = 3; i.growAttr = nullptr; i.timeLimit = -1; i.isLock = 1; }),
+         i.itemId = 1;
+         i.itemTypeId = 2;
+         i.num = 3;
+         i.growAttr = nullptr;
+         i.timeLimit = -1;
+         i.isLock = 1;
+     }),
      "00 00 00 00 00 00 00 01 00 02 00 00 00 03 00 FF FF FF FF 01"},
     {"DroprateupFirstPreviewItem", Rec<net::PDroprateup>([](auto& d) {
-         d.type = 1; d.itemTypeId = -1; d.subType = -2; d.ids = {7}; }),
+         d.type = 1;
+         d.itemTypeId = -1;
+         d.subType = -2;
+         d.ids = {7};
+     }),
      "01 FF FF FF FF FE 00 01 00 07"},
     // Days of the week: a two-byte count, then one byte per day.
     {"BossSetOpenDays", Rec<net::PBossSet>([](auto& b) {
-         b.diffcuttop = 1; b.diffculttype = 2; b.bossautomatic = 0; b.openday = {1, 3, 7}; b.opentime = 72000; }),
+         b.diffcuttop = 1;
+         b.diffculttype = 2;
+         b.bossautomatic = 0;
+         b.openday = {1, 3, 7};
+         b.opentime = 72000;
+     }),
      "01 02 00 00 03 01 03 07 00 01 19 40"},
     // An assist offer without a player card: type, 0, then npcId and addPoint at once.
     {"AssistInfoWithoutPlayer", Rec<net::PAssistInfo>([](auto& a) {
-         a.type = 2; a.playerInfo = nullptr; a.npcId = 0x0304; a.addPoint = 5; }),
+         a.type = 2;
+         a.playerInfo = nullptr;
+         a.npcId = 0x0304;
+         a.addPoint = 5;
+     }),
      "02 00 03 04 05"},
     // A labyrinth player without a pet: the position is 1 and twelve bytes, the pet 0.
     {"MazePlayerWithoutPet", Rec<net::PMazePlayer>([](auto& p) {
-         p.roleId = 9; p.roleName = "n"; p.gender = 1; p.roleProto = 2; p.avatar = "";
-         p.lastMazeLevel = 3; p.mazeLayer = 4; p.layerTime = 5; p.mazeState = 6;
-         p.pos = net::ToPPostion(1.0f, -0.5f, 2.0f); p.fashion = nullptr; p.pet = nullptr; }),
+         p.roleId = 9;
+         p.roleName = "n";
+         p.gender = 1;
+         p.roleProto = 2;
+         p.avatar = "";
+         p.lastMazeLevel = 3;
+         p.mazeLayer = 4;
+         p.layerTime = 5;
+         p.mazeState = 6;
+         p.pos = net::ToPPostion(1.0f, -0.5f, 2.0f);
+         p.fashion = nullptr;
+         p.pet = nullptr;
+     }),
      "00 00 00 00 00 00 00 09 6E 00 01 02 00 03 04 00 00 00 05 06"
      " 01 00 00 00 64 FF FF FF CE 00 00 00 C8 00 00"},
     {"MissionWithoutConditions", Rec<net::PMission>([](auto& m) {
-         m.missionId = 1; m.type = 2; m.npcId = 3; m.scenesID = 4; m.conditions = {}; }),
+         m.missionId = 1;
+         m.type = 2;
+         m.npcId = 3;
+         m.scenesID = 4;
+         m.conditions = {};
+     }),
      "01 02 00 03 00 04 00 00"},
     {"CooperateNegativeRemainTime", Rec<net::PCooperateInfo>([](auto& c) {
-         c.uid = 1; c.taskId = 2; c.ownerId = 3; c.state = -1; c.acceptTime = 4; c.remainTime = -2;
-         c.friendId = 5; c.selfFinishVal = 6; c.assistFinishVal = 7; }),
+         c.uid = 1;
+         c.taskId = 2;
+         c.ownerId = 3;
+         c.state = -1;
+         c.acceptTime = 4;
+         c.remainTime = -2;
+         c.friendId = 5;
+         c.selfFinishVal = 6;
+         c.assistFinishVal = 7;
+     }),
      "00 00 00 00 00 00 00 01 00 02 00 00 00 00 00 00 00 03 FF 00 00 00 04"
      " FF FF FF FF FF FF FF FE 00 00 00 00 00 00 00 05 00 06 00 07"},
     {"PetTaskWithoutPets", Rec<net::PPetTaskInfo>([](auto& t) {
-         t.taskId = 1; t.state = 2; t.restTime = 3; t.count = 0; t.trainPetId = {}; }),
+         t.taskId = 1;
+         t.state = 2;
+         t.restTime = 3;
+         t.count = 0;
+         t.trainPetId = {};
+     }),
      "00 01 02 00 00 00 03 00 00 00"},
     // Chat text is UTF-8 with one terminating zero.
     {"MessageWithNonAsciiText", Rec<net::PMessage>([](auto& m) {
-         m.from = 1; m.to = 2; m.type = 0; m.tag = ""; m.content = "你好, Grüße ✓"; m.leave = true; m.time = 3; }),
+         m.from = 1;
+         m.to = 2;
+         m.type = 0;
+         m.tag = "";
+         m.content = "你好, Grüße ✓";
+         m.leave = true;
+         m.time = 3;
+     }),
      "00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 00 00"
      " E4 BD A0 E5 A5 BD 2C 20 47 72 C3 BC C3 9F 65 20 E2 9C 93 00 01 00 00 00 03"},
     {"PReward", Rec<net::PReward>([](auto& r) {
          auto it = cattest::Make<net::PItem2>();
-         it->itemTypeId = 0x0102; it->level = 3; it->star = 4; it->num = 5; it->source = 0;
-         r.coin = -1; r.diamond = 2; r.activePoint = 3; r.fatigue = -4; r.score = 5; r.expr = 6; r.rewardList = {it}; }),
+         it->itemTypeId = 0x0102;
+         it->level = 3;
+         it->star = 4;
+         it->num = 5;
+         it->source = 0;
+         r.coin = -1;
+         r.diamond = 2;
+         r.activePoint = 3;
+         r.fatigue = -4;
+         r.score = 5;
+         r.expr = 6;
+         r.rewardList = {it};
+     }),
      "FF FF FF FF 00 00 00 02 00 00 00 03 FF FC 00 00 00 05 00 00 00 06"
      " 00 01 01 02 03 04 00 00 00 05 00 00"},
 };
-INSTANTIATE_TEST_SUITE_P(Records, RecordLayouts, ::testing::ValuesIn(kLayouts),
-                         cattest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Records, RecordLayouts, ::testing::ValuesIn(kLayouts), cattest::CaseName());
 
 // The same byte reads as 255 where the tables say unsigned and as -1 where they say signed.
 TEST(RecordSigns, SignedAndUnsignedBytesDiffer) {
@@ -149,7 +220,8 @@ TEST(RecordSigns, SignedAndUnsignedBytesDiffer) {
 
 TEST(RecordPresence, AnyNonZeroPresenceByteMeansPresent) {
     // PApplyInfo: applyId, then playerInfo with presence byte 2.
-    auto a = ReadRecord<net::PApplyInfo>("00 00 00 00 00 00 00 07 02 00 00 00 01 00 00 00 00 00 00 00 02 00 01 01 01 00 00 00 00 00");
+    auto a = ReadRecord<net::PApplyInfo>(
+        "00 00 00 00 00 00 00 07 02 00 00 00 01 00 00 00 00 00 00 00 02 00 01 01 01 00 00 00 00 00");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->applyId, 7u);
     ASSERT_TRUE(a->playerInfo);
@@ -179,12 +251,13 @@ TEST(RecordPresence, TeamMemberWithoutLooksKeepsItsArrays) {
 // ---- scene positions -------------------------------------------------------------------
 
 TEST(ScenePosition, RoundsHundredthsHalfToEven) {
-    struct Case { float x, y, z; int32_t px, py, pz; };
+    struct Case {
+        float x, y, z;
+        int32_t px, py, pz;
+    };
     const Case cases[] = {
-        {1.234f, -0.006f, 10.0f, 123, -1, 1000},
-        {0.125f, 0.015f, -2.5f, 12, 2, -250},
-        {1.5f, 0.0f, -2.25f, 150, 0, -225},
-        {0.125f, 0.375f, 0.0f, 12, 38, 0},
+        {1.234f, -0.006f, 10.0f, 123, -1, 1000}, {0.125f, 0.015f, -2.5f, 12, 2, -250},
+        {1.5f, 0.0f, -2.25f, 150, 0, -225},      {0.125f, 0.375f, 0.0f, 12, 38, 0},
         {-0.125f, -0.375f, 0.005f, -12, -38, 0},
     };
     for (const Case& c : cases) {
@@ -198,12 +271,16 @@ TEST(ScenePosition, RoundsHundredthsHalfToEven) {
 
 TEST(ScenePosition, ConvertsBackByHundredths) {
     auto p = cattest::Make<net::Position>();
-    p->x = 123; p->y = -1; p->z = 1000;
+    p->x = 123;
+    p->y = -1;
+    p->z = 1000;
     engine::Vector3 v = net::ToVector3(*p);
     EXPECT_FLOAT_EQ(v.x, 1.23f);
     EXPECT_FLOAT_EQ(v.y, -0.01f);
     EXPECT_FLOAT_EQ(v.z, 10.0f);
-    p->x = 150; p->y = -5; p->z = 0;
+    p->x = 150;
+    p->y = -5;
+    p->z = 0;
     v = net::ToVector3(*p);
     EXPECT_EQ(v.x, 1.5f);
     EXPECT_EQ(v.y, -0.05f);

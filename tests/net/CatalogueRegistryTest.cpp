@@ -39,8 +39,9 @@ TEST(CatalogueRegistry, EveryClassHasADistinctIdInItsGroupsRange) {
         EXPECT_EQ(c.group, GroupOfId(c.id, c.name)) << c.name;
         std::string_view n(c.name);
         net::Direction want = c.group == 0 || n == "PWishItemDropInfo" ? net::Direction::Record
-                            : n.starts_with("CSc") ? net::Direction::Both
-                            : n.starts_with("Cs") ? net::Direction::ToServer : net::Direction::ToClient;
+                              : n.starts_with("CSc")                   ? net::Direction::Both
+                              : n.starts_with("Cs")                    ? net::Direction::ToServer
+                                                                       : net::Direction::ToClient;
         EXPECT_EQ(static_cast<int>(c.direction), static_cast<int>(want)) << c.name;
         const net::PacketTypeInfo* info = CatalogueRegistry().Find(c.id);
         ASSERT_NE(info, nullptr) << c.name;
@@ -53,10 +54,10 @@ TEST(CatalogueRegistry, HoldsEveryClassOfEveryGroup) {
     std::map<int, int> perGroup;
     const std::vector<ClassCase> all = CatalogueCases();
     for (const ClassCase& c : all) ++perGroup[c.group];
-    const std::map<int, int> expected = {
-        {0, 94}, {1, 11}, {2, 19}, {3, 14}, {4, 67}, {5, 25}, {6, 17}, {7, 19}, {8, 12}, {9, 38},
-        {10, 24}, {11, 37}, {13, 27}, {14, 12}, {15, 26}, {16, 19}, {17, 30}, {18, 8}, {19, 7},
-        {21, 6}, {23, 29}, {24, 61}, {25, 30}, {26, 11}, {27, 9}, {28, 2}, {29, 41}};
+    const std::map<int, int> expected = {{0, 94},  {1, 11},  {2, 19},  {3, 14},  {4, 67},  {5, 25},  {6, 17},
+                                         {7, 19},  {8, 12},  {9, 38},  {10, 24}, {11, 37}, {13, 27}, {14, 12},
+                                         {15, 26}, {16, 19}, {17, 30}, {18, 8},  {19, 7},  {21, 6},  {23, 29},
+                                         {24, 61}, {25, 30}, {26, 11}, {27, 9},  {28, 2},  {29, 41}};
     EXPECT_EQ(perGroup, expected);
     EXPECT_EQ(all.size(), 695u);
 }

@@ -21,15 +21,21 @@ namespace cattest {
 // failure names the case rather than its bytes).
 struct CaseName {
     template <class Info>
-    std::string operator()(const Info& info) const { return info.param.name; }
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
 };
 
 using Bytes = std::vector<uint8_t>;
 
-template <class T> struct IsRecordRef : std::false_type {};
-template <class T> struct IsRecordRef<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsRecordArray : std::false_type {};
-template <class T> struct IsRecordArray<std::vector<std::shared_ptr<T>>> : std::true_type {};
+template <class T>
+struct IsRecordRef : std::false_type {};
+template <class T>
+struct IsRecordRef<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsRecordArray : std::false_type {};
+template <class T>
+struct IsRecordArray<std::vector<std::shared_ptr<T>>> : std::true_type {};
 
 // ---- reference encoder -------------------------------------------------------------
 
@@ -248,9 +254,10 @@ inline Bytes FromHex(std::string_view text) {
     Bytes out;
     int nib = -1;
     for (char c : text) {
-        int v = (c >= '0' && c <= '9') ? c - '0'
-              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-              : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+        int v = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                         : -1;
         if (v < 0) continue;
         if (nib < 0) {
             nib = v;
@@ -261,7 +268,6 @@ inline Bytes FromHex(std::string_view text) {
     }
     return out;
 }
-
 
 // ---- the message base ---------------------------------------------------------------
 

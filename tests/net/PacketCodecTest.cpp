@@ -46,9 +46,20 @@ TEST(PacketCodec, EmptyMessageIsSixByteFrameAndFlushIsOnce) {
 }
 
 TEST(PacketCodec, ScalarsAreBigEndian) {
-    EXPECT_EQ(Written([](Packet& p) { p.Write(true); p.Write(false); }), (Bytes{1, 0}));
-    EXPECT_EQ(Written([](Packet& p) { p.Write(int8_t{-1}); p.Write(uint8_t{0x80}); }), (Bytes{0xFF, 0x80}));
-    EXPECT_EQ(Written([](Packet& p) { p.Write(int16_t{-2}); p.Write(uint16_t{0x0102}); }),
+    EXPECT_EQ(Written([](Packet& p) {
+                  p.Write(true);
+                  p.Write(false);
+              }),
+              (Bytes{1, 0}));
+    EXPECT_EQ(Written([](Packet& p) {
+                  p.Write(int8_t{-1});
+                  p.Write(uint8_t{0x80});
+              }),
+              (Bytes{0xFF, 0x80}));
+    EXPECT_EQ(Written([](Packet& p) {
+                  p.Write(int16_t{-2});
+                  p.Write(uint16_t{0x0102});
+              }),
               (Bytes{0xFF, 0xFE, 0x01, 0x02}));
     EXPECT_EQ(Written([](Packet& p) { p.Write(uint32_t{0x01020304}); }), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(Written([](Packet& p) { p.Write(int64_t{0x0102030405060708}); }), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -161,7 +172,8 @@ TEST(PacketCodec, ModesAreChecked) {
     auto w = Packet::Build(3, 10);
     w->Write(uint16_t{1});
     EXPECT_EQ(w->ReadUInt16(), 0);
-    EXPECT_EQ(log.Count(net::LogLevel::Exception, "Packet not readable!! Packet: [ID: 3, name: Undefined], state: normal"),
+    EXPECT_EQ(log.Count(net::LogLevel::Exception,
+                        "Packet not readable!! Packet: [ID: 3, name: Undefined], state: normal"),
               1);
     EXPECT_EQ(w->ReadByte(), 0);
     EXPECT_EQ(w->ReadString(), "");

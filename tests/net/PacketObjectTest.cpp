@@ -93,10 +93,10 @@ TEST(PacketObject, NestedRecordWireForm) {
     n->many = {MakeRecord(4, "", {})};
     n->class_ = 0;
     auto p = n->BuildPacket();
-    EXPECT_EQ(p->bytes(), (Bytes{0, 0, 0, 1,                                  // seq
-                                 1, 1, 2, 'a', 0, 0, 1, 0, 0, 0, 3,        // presence, record
-                                 0, 1, 0, 4, 0, 0, 0,                      // count, record (no presence)
-                                 0, 0, 0, 0, 0}));                         // class, tick
+    EXPECT_EQ(p->bytes(), (Bytes{0, 0, 0, 1,                         // seq
+                                 1, 1, 2, 'a', 0, 0, 1, 0, 0, 0, 3,  // presence, record
+                                 0, 1, 0, 4,   0, 0, 0,              // count, record (no presence)
+                                 0, 0, 0, 0,   0}));                 // class, tick
     p->Destroy();
 
     // A presence byte of 2 is present.
@@ -290,8 +290,9 @@ TEST(PacketRegistry, RefusesIdZeroAndDuplicates) {
         MakePacketTypeInfo<TestEmpty>(),
     };
     EXPECT_EQ(registry.Collect(types), 2u);
-    EXPECT_TRUE(log.Contains("PacketObject::CollectAllRegisteredPackets: Packet [NoInfo] has invalid packet "
-                             "definition, ID can not be zero."));
+    EXPECT_TRUE(
+        log.Contains("PacketObject::CollectAllRegisteredPackets: Packet [NoInfo] has invalid packet "
+                     "definition, ID can not be zero."));
     EXPECT_TRUE(log.Contains("Packet [60003:Impostor] has duplicated packet ID. Old packet: [TestScalars]"));
     EXPECT_EQ(registry.NameOf(TestScalars::kID), "TestScalars");
     EXPECT_EQ(registry.NameOf(12345), "Undefined");
@@ -393,7 +394,8 @@ void ExpectSameAsCheckedReaders(const std::shared_ptr<T>& msg) {
     const Bytes full = out->bytes();
     out->Destroy();
     std::vector<Bytes> frames;
-    for (std::size_t n = 0; n <= full.size(); ++n) frames.emplace_back(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t n = 0; n <= full.size(); ++n)
+        frames.emplace_back(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t i = 0; i < full.size(); ++i)
         for (uint8_t b : {uint8_t{0}, uint8_t{0xFF}, uint8_t{0xC3}}) {
             Bytes f = full;

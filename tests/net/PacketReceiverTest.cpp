@@ -114,7 +114,8 @@ TEST_F(ReceiverTest, InvalidHeaderDisconnects) {
     server.SendRaw({0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0xEA, 0x62});
     ASSERT_TRUE(WaitUntil([&] { return !socket->connected(); }));
     EXPECT_EQ(log.Count(LogLevel::Exception,
-                        "PacketReceiver got invalid packet data header, header length is 5 but required 6"), 1);
+                        "PacketReceiver got invalid packet data header, header length is 5 but required 6"),
+              1);
     EXPECT_TRUE(server.WaitPeerClosed());
     MessageList none;
     receiver->ReceivedPackets(none);
@@ -265,8 +266,10 @@ TEST_F(SenderTest, FramesArriveWholeAndInOrderFromSeveralThreads) {
 
 TEST_F(SenderTest, FrameOverTheLimitIsDiscarded) {
     sender->Send(PacketOfSize(Packet::maxSize + 1));
-    EXPECT_EQ(log.Count(LogLevel::Exception, "PacketSender::Send: Toooooooooo large packet size, discard!! Packet: "
-                                             "[ID: 60002, curSize: 16777217]"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Exception,
+                        "PacketSender::Send: Toooooooooo large packet size, discard!! Packet: "
+                        "[ID: 60002, curSize: 16777217]"),
+              1);
     EXPECT_EQ(sender->queuedFrames(), 0u);
 
     std::atomic<bool> got{false};
@@ -276,10 +279,12 @@ TEST_F(SenderTest, FrameOverTheLimitIsDiscarded) {
         got = server.ReadFrame(id, payload, 20000ms) && payload.size() == Packet::maxSize - 6u;
     });
     sender->Send(PacketOfSize(Packet::maxSize));
-    WaitUntil([&] {
-        sender->Pump();
-        return sender->queuedFrames() == 0;
-    }, 20000ms);
+    WaitUntil(
+        [&] {
+            sender->Pump();
+            return sender->queuedFrames() == 0;
+        },
+        20000ms);
     reader.join();
     EXPECT_TRUE(got);
     EXPECT_EQ(sender->sendedBytes(), Packet::maxSize);

@@ -7,8 +7,9 @@ namespace {
 
 TEST(ProtocolLoggerFilters, TableLoadsFromItsXmlForm) {
     auto table = configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<net::ProtocolLoggerFilters>>(
-        0, "<config name=\"config_protocolloggerfilters\">\n  <item ID=\"10009\" disabled=\"1\" cpp=\"1\" />\n"
-           "  <item ID=\"10010\" noDetail=\"1\" />\n</config>\n");
+        0,
+        "<config name=\"config_protocolloggerfilters\">\n  <item ID=\"10009\" disabled=\"1\" cpp=\"1\" />\n"
+        "  <item ID=\"10010\" noDetail=\"1\" />\n</config>\n");
     ASSERT_TRUE(table);
     ASSERT_EQ(table->items.size(), 2u);
     EXPECT_EQ(table->items[0]->ID, 10009);

@@ -26,8 +26,9 @@ Bytes Frame(uint16_t id, const Bytes& payload) {
     const uint32_t length = static_cast<uint32_t>(payload.size() + 2);
     Bytes out;
     out.reserve(6 + payload.size());
-    for (uint8_t b : {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 8),
-                      static_cast<uint8_t>(length), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)})
+    for (uint8_t b :
+         {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 8),
+          static_cast<uint8_t>(length), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)})
         out.push_back(b);
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
@@ -102,7 +103,8 @@ bool ScriptedServer::ReadExactly(uint8_t* out, std::size_t count, std::chrono::m
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::size_t got = 0;
     while (got < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd p{m_client, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -117,7 +119,8 @@ bool ScriptedServer::ReadExactly(uint8_t* out, std::size_t count, std::chrono::m
 bool ScriptedServer::ReadFrame(uint16_t& id, Bytes& payload, std::chrono::milliseconds timeout) {
     uint8_t header[6];
     if (!ReadExactly(header, 6, timeout)) return false;
-    const uint32_t length = (uint32_t{header[0]} << 24 | uint32_t{header[1]} << 16 | uint32_t{header[2]} << 8 | header[3]) & 0xFFFFFFu;
+    const uint32_t length =
+        (uint32_t{header[0]} << 24 | uint32_t{header[1]} << 16 | uint32_t{header[2]} << 8 | header[3]) & 0xFFFFFFu;
     id = static_cast<uint16_t>(header[4] << 8 | header[5]);
     if (length < 2) return false;
     payload.resize(length - 2);
@@ -128,7 +131,8 @@ bool ScriptedServer::WaitPeerClosed(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     uint8_t scratch[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd p{m_client, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;

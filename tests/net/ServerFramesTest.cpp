@@ -38,7 +38,9 @@ protected:
         frames = ServerFrames();
         got.clear();
     }
-    void Write(const Bytes& bytes) { ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Write(const Bytes& bytes) {
+        ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     ServerFrames::Status Read() {
         return frames.Read(fds[0], [this](uint16_t id, net::PacketObject* m) {
             got.push_back(std::to_string(id) + (m ? "" : "?"));
@@ -72,12 +74,16 @@ TEST_F(ServerFramesTest, ALengthUnderTheIdOrOverTheFloodLimitEndsTheRead) {
     const struct {
         uint32_t field;
         bool bad;
-    } cases[] = {{1, true}, {2, false}, {ServerFrames::kFloodLimit, false}, {ServerFrames::kFloodLimit + 1, true}, {0xFFFFFF, true}};
+    } cases[] = {{1, true},
+                 {2, false},
+                 {ServerFrames::kFloodLimit, false},
+                 {ServerFrames::kFloodLimit + 1, true},
+                 {0xFFFFFF, true}};
     for (const auto& c : cases) {
         Reopen();
         // The header alone: a bad length is refused before any of the payload comes.
-        Write({static_cast<uint8_t>(c.field >> 24), static_cast<uint8_t>(c.field >> 16), static_cast<uint8_t>(c.field >> 8),
-               static_cast<uint8_t>(c.field), 0xEA, 0x62});
+        Write({static_cast<uint8_t>(c.field >> 24), static_cast<uint8_t>(c.field >> 16),
+               static_cast<uint8_t>(c.field >> 8), static_cast<uint8_t>(c.field), 0xEA, 0x62});
         const auto status = Read();
         EXPECT_EQ(status, c.bad ? ServerFrames::Status::BadLength : ServerFrames::Status::Open) << c.field;
         if (c.bad) EXPECT_EQ(frames.badLength(), c.field);

@@ -53,7 +53,8 @@ public:
     void _Packet_999(ScLogin& m) {
         g_trace.push_back("899:" + std::to_string(m.result));
         if (m.result == 7) throw std::runtime_error("broken handler");
-        if (m.result == 5) Session::instance()->RemovePacketCallBack(*this, CORE_PACKET_HANDLER(Module_NetProbe, _Packet_999));
+        if (m.result == 5)
+            Session::instance()->RemovePacketCallBack(*this, CORE_PACKET_HANDLER(Module_NetProbe, _Packet_999));
         if (m.result == 11) {  // the module goes away and the pool gives it out again at once
             Destroy();
             core::Module::Create<Module_NetProbe>("module_gm")->Initialize();
@@ -159,10 +160,10 @@ protected:
 
 TEST_F(SessionTest, ConnectFirstPingAndServerClock) {
     std::vector<std::string> order;
-    session->AddEventListener("OnSessionConnected", core::Handler::Bind(this, &order, [&] { order.push_back("event"); }));
-    session->Connect(server.host(), server.port(), [&](Session& s) {
-        order.push_back(s.connected() ? "callback connected" : "callback failed");
-    });
+    session->AddEventListener("OnSessionConnected",
+                              core::Handler::Bind(this, &order, [&] { order.push_back("event"); }));
+    session->Connect(server.host(), server.port(),
+                     [&](Session& s) { order.push_back(s.connected() ? "callback connected" : "callback failed"); });
     EXPECT_TRUE(session->connecting());
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(FramesUntil([&] { return !order.empty(); }));
@@ -218,10 +219,12 @@ TEST_F(SessionTest, ConnectFirstPingAndServerClock) {
 }
 
 TEST_F(SessionTest, HandlersRunByPriorityAndFailuresStayPerHandler) {
-    EXPECT_TRUE(netLog.Contains("Session::RegisterPacketCallBack: PacketCallBack method has invalid parameters: "
-                                "[module: Module_NetProbe, method: _PacketBad, paramCount: 2, paramType: int]"));
+    EXPECT_TRUE(
+        netLog.Contains("Session::RegisterPacketCallBack: PacketCallBack method has invalid parameters: "
+                        "[module: Module_NetProbe, method: _PacketBad, paramCount: 2, paramType: int]"));
     EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID),
-              (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet", "Module_NetProbe::_Packet_50"}));
+              (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet",
+                                        "Module_NetProbe::_Packet_50"}));
     // Registering the same receiver and method again leaves one entry.
     session->RegisterPacketCallBack(*probe, CORE_PACKET_HANDLER(Module_NetProbe, _Packet), 0);
     EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID).size(), 3u);
@@ -233,7 +236,8 @@ TEST_F(SessionTest, HandlersRunByPriorityAndFailuresStayPerHandler) {
     ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 9; }));
     EXPECT_EQ(g_trace, (std::vector<std::string>{"899:1", "0", "-50", "899:7", "0", "-50", "899:9", "0", "-50"}));
     EXPECT_EQ(netLog.Count(LogLevel::Exception,
-                           "Session: handler Module_NetProbe::_Packet_999 of [ScLogin] failed: broken handler"), 1);
+                           "Session: handler Module_NetProbe::_Packet_999 of [ScLogin] failed: broken handler"),
+              1);
     // The kept one stays out of the pool. How many idle copies there are depends on whether the reader
     // thread decoded a login after the handlers had given the previous one back.
     ASSERT_TRUE(probe->kept);
@@ -257,16 +261,18 @@ TEST_F(SessionTest, AModuleCreatedAgainInsideADispatchMissesTheRestOfIt) {
     SendLogins({11, 1});
     ASSERT_TRUE(FramesUntil([&] { return g_trace.size() >= 4; }));
     EXPECT_EQ(g_trace.front(), "899:11");
-    EXPECT_THAT(std::vector<std::string>(g_trace.begin() + 1, g_trace.end()), ::testing::UnorderedElementsAre("899:1", "0", "-50"));
+    EXPECT_THAT(std::vector<std::string>(g_trace.begin() + 1, g_trace.end()),
+                ::testing::UnorderedElementsAre("899:1", "0", "-50"));
     EXPECT_EQ(core::ModuleOf<Module_NetProbe>::instance(), probe);
 }
 
 TEST_F(SessionTest, DisconnectIsReportedAsALossAtTheNextRootUpdate) {
     int lost = 0, moduleEvents = 0;
     session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(this, &lost, [&] { ++lost; }));
-    core::EventManager::AddModuleListener(Session::EventLostConnection,
-                                          core::Handler::BindEvent<core::ModuleEventOf<Session>>(
-                                              this, &moduleEvents, [&](core::ModuleEventOf<Session>&) { ++moduleEvents; }));
+    core::EventManager::AddModuleListener(
+        Session::EventLostConnection,
+        core::Handler::BindEvent<core::ModuleEventOf<Session>>(this, &moduleEvents,
+                                                               [&](core::ModuleEventOf<Session>&) { ++moduleEvents; }));
 
     // Never connected: nothing is raised.
     session->Disconnect();
@@ -296,7 +302,8 @@ TEST_F(SessionTest, DisconnectIsReportedAsALossAtTheNextRootUpdate) {
 // The server's last messages and its close can land after the frame's batch was taken: they are still
 // delivered, before the loss.
 TEST_F(SessionTest, MessagesQueuedBehindTheBatchOfAClosingSocketAreDeliveredBeforeTheLoss) {
-    session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(this, &g_trace, [] { g_trace.push_back("lost"); }));
+    session->AddEventListener("OnSessionLostConnection",
+                              core::Handler::Bind(this, &g_trace, [] { g_trace.push_back("lost"); }));
     ConnectToServer();
     Module_NetProbe::onLogin = [&](int8_t result) {
         if (result != 1) return;
@@ -318,16 +325,21 @@ TEST_F(SessionTest, AReconnectWithinOneFrameReportsTheOldLossBeforeTheNewConnect
     // outside the login level) stays out of it.
     if (auto m = login::Module_Login::instance()) m->Destroy();
     std::vector<std::string> order;
-    session->AddEventListener("OnSessionConnected", core::Handler::Bind(this, &order, [&] { order.push_back("connected"); }));
-    session->AddEventListener("OnSessionLostConnection", core::Handler::Bind(this, &session, [&] { order.push_back("lost"); }));
-    core::EventManager::AddModuleListener(Session::EventLostConnection,
-                                          core::Handler::BindEvent<core::ModuleEventOf<Session>>(
-                                              this, &order, [&](core::ModuleEventOf<Session>&) { order.push_back("module lost"); }));
+    session->AddEventListener("OnSessionConnected",
+                              core::Handler::Bind(this, &order, [&] { order.push_back("connected"); }));
+    session->AddEventListener("OnSessionLostConnection",
+                              core::Handler::Bind(this, &session, [&] { order.push_back("lost"); }));
+    core::EventManager::AddModuleListener(
+        Session::EventLostConnection,
+        core::Handler::BindEvent<core::ModuleEventOf<Session>>(this, &order, [&](core::ModuleEventOf<Session>&) {
+            order.push_back("module lost");
+        }));
     ConnectToServer();
     Frame();
     order.clear();
 
-    session->Connect(server.host(), server.port(), [&](Session& s) { order.push_back(s.connected() ? "callback up" : "callback down"); });
+    session->Connect(server.host(), server.port(),
+                     [&](Session& s) { order.push_back(s.connected() ? "callback up" : "callback down"); });
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(WaitUntil([&] { return session->attemptEnded(); }));
     Frame();
@@ -338,10 +350,12 @@ TEST_F(SessionTest, AReconnectWithinOneFrameReportsTheOldLossBeforeTheNewConnect
     // A reconnect whose attempt may or may not have ended by the next root update (a loopback connect often
     // completes at once): the loss comes at that update, before any news of the new connection.
     order.clear();
-    session->Connect(server.host(), server.port(), [&](Session& s) { order.push_back(s.connected() ? "callback up" : "callback down"); });
+    session->Connect(server.host(), server.port(),
+                     [&](Session& s) { order.push_back(s.connected() ? "callback up" : "callback down"); });
     Frame();
     ASSERT_GE(order.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2), (std::vector<std::string>{"lost", "module lost"}));
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2),
+              (std::vector<std::string>{"lost", "module lost"}));
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(FramesUntil([&] { return order.size() == 4; }));
     for (int i = 0; i < 3; ++i) Frame();
@@ -388,12 +402,12 @@ TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
     // An address the host check cannot resolve: closed, the overlay's message (text 1, entry 0)
     // on the next frame, callback at the next root update.
     std::vector<std::pair<std::string, float>> shown;
-    core::EventManager::AddModuleListener(
-        global::Module_Global::EventShowMessage,
-        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
-            this, &shown, [&](core::ModuleEventOf<global::Module_Global>& e) {
-                shown.emplace_back(std::any_cast<std::string>(e.param1), std::any_cast<float>(e.param2));
-            }));
+    core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              this, &shown, [&](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  shown.emplace_back(std::any_cast<std::string>(e.param1),
+                                                                     std::any_cast<float>(e.param2));
+                                              }));
     calls = 0;
     session->Connect("", 1, [&](Session& s) {
         ++calls;
@@ -464,7 +478,7 @@ TEST_F(SessionTest, AHangingNameLookupDoesNotHoldDisconnect) {
     Socket::lookup.Reset();
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(calls, 0);  // the attempt was cut short: its callback is dropped
-    ConnectToServer();  // the next attempt runs as usual
+    ConnectToServer();    // the next attempt runs as usual
     EXPECT_TRUE(session->connected());
 }
 
@@ -572,7 +586,8 @@ TEST_F(SessionTest, OneHandlerIsRemovedByReceiverAndMethod) {
     // Registered again after the game start it runs behind the sorted ones.
     session->RegisterPacketCallBack(*probe, plain, 0);
     EXPECT_EQ(ProbeHandlers(*session, ScLogin::kID),
-              (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet_50", "Module_NetProbe::_Packet"}));
+              (std::vector<std::string>{"Module_NetProbe::_Packet_999", "Module_NetProbe::_Packet_50",
+                                        "Module_NetProbe::_Packet"}));
 
     // A handler that removes itself during a dispatch: the others of that message still run.
     ConnectToServer();

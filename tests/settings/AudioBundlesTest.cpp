@@ -27,8 +27,9 @@ protected:
     void Download(const std::string& name) {
         auto packed = engine::AssetBundle::Pack(fs::path(GAME_SOURCE_DIR) / "data/bundles" / name);
         ASSERT_TRUE(packed);
-        ASSERT_TRUE(engine::WriteFileAtomic(downloads / boot::AssetManager::FileNameOf(name),
-                                            std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size())));
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(downloads / boot::AssetManager::FileNameOf(name),
+                                    std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size())));
     }
 
     enginetest::TempDir downloads;
@@ -53,15 +54,19 @@ TEST_F(AudioBundlesTest, ClipsLoadFromTheirBundleWhichIsReleasedAfterwards) {
 
     // Cached now: the next request plays in its own frame without the bundle.
     holder.reset();
-    AudioManager::PlaySound("audio_ui_button_pay", false, 0, [&](const std::shared_ptr<AudioHolder>& h) { holder = h; });
+    AudioManager::PlaySound("audio_ui_button_pay", false, 0,
+                            [&](const std::shared_ptr<AudioHolder>& h) { holder = h; });
     EXPECT_TRUE(holder);
 
     // A bundle without that clip: the request fails with the manager's line and still gives the bundle back.
     calls = 0;
-    AudioManager::PlaySound("audio_none", false, 0, [&](const std::shared_ptr<AudioHolder>& h) {
-        ++calls;
-        holder = h;
-    }, "audio_ui_button_pay");
+    AudioManager::PlaySound(
+        "audio_none", false, 0,
+        [&](const std::shared_ptr<AudioHolder>& h) {
+            ++calls;
+            holder = h;
+        },
+        "audio_ui_button_pay");
     for (int i = 0; i < 10 && calls == 0; ++i) Frames(1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(holder, nullptr);

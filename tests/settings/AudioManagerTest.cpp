@@ -38,7 +38,9 @@ protected:
         AudioManager::Initialize();
         return m;
     }
-    void Preload(const std::string& name, float length = 1.0f) { preloaded[name] = std::make_shared<engine::AudioClip>(name, length); }
+    void Preload(const std::string& name, float length = 1.0f) {
+        preloaded[name] = std::make_shared<engine::AudioClip>(name, length);
+    }
     // Finishes the pending bundle load of that index (a clip of 1 s, or a failure).
     void Arrive(size_t index, bool ok = true) {
         auto& l = loads.at(index);
@@ -76,7 +78,8 @@ TEST_F(AudioManagerTest, PlaysAtTheVolumeOfItsKindAndFollowsSettingsChanges) {
     std::shared_ptr<AudioHolder> sound, voice, music;
     AudioManager::PlaySound("hit", false, 0, [&](const std::shared_ptr<AudioHolder>& h) { sound = h; });
     AudioManager::PlayVoice("hello", false, 0, [&](const std::shared_ptr<AudioHolder>& h) { voice = h; });
-    AudioManager::PlayAudio("theme", AudioTypes::All, true, 0, [&](const std::shared_ptr<AudioHolder>& h) { music = h; });
+    AudioManager::PlayAudio("theme", AudioTypes::All, true, 0,
+                            [&](const std::shared_ptr<AudioHolder>& h) { music = h; });
     // Preloaded clips start in the request's frame.
     ASSERT_TRUE(sound && voice && music);
     EXPECT_TRUE(AudioManager::IsPlaying("hit"));
@@ -140,7 +143,7 @@ TEST_F(AudioManagerTest, OverrideRulesForRequestsOfOneNameWhileItLoads) {
     auto& m = Manager();
     struct Case {
         int32_t overrideType;
-        size_t holders;   // active holders of the name once both arrived
+        size_t holders;  // active holders of the name once both arrived
         int callbacks;
     } cases[] = {{0, 2, 2}, {1, 1, 1}, {2, 1, 1}};
     for (const auto& c : cases) {
@@ -189,7 +192,13 @@ TEST_F(AudioManagerTest, AFailedLoadIsLoggedAndReleasesItsBundle) {
     Manager();
     bool called = false;
     std::shared_ptr<AudioHolder> got = std::make_shared<AudioHolder>();
-    AudioManager::PlaySound("missing", false, 0, [&](const std::shared_ptr<AudioHolder>& h) { called = true; got = h; }, "sfx");
+    AudioManager::PlaySound(
+        "missing", false, 0,
+        [&](const std::shared_ptr<AudioHolder>& h) {
+            called = true;
+            got = h;
+        },
+        "sfx");
     Arrive(0, false);
     Frames(1);
     EXPECT_TRUE(called);
@@ -292,7 +301,8 @@ TEST_F(AudioManagerTest, ACallersOwnSourceGetsTheClipAndIsLeftAlone) {
     other.reset();
     Arrive(0);
     Frames(2);
-    go->GetComponent<settings::ManagerHost>()->StartRoutine(AudioManager::PlayAudio("door", std::weak_ptr<engine::AudioSource>()));
+    go->GetComponent<settings::ManagerHost>()->StartRoutine(
+        AudioManager::PlayAudio("door", std::weak_ptr<engine::AudioSource>()));
     EXPECT_TRUE(Logged("AudioManager::_PlayAudio: Custom AudioSource can not be null."));
 }
 

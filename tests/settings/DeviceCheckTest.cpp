@@ -22,7 +22,9 @@ protected:
     }
     static void AnswerCpu(const std::string& text) {
         engine::AndroidBridge::SetStaticHandler(SettingsManager::kAndroidSupportClass, "GetCPUInfo",
-                                                [text](const engine::BridgeArgs&) { return engine::BridgeResult::Of(text); });
+                                                [text](const engine::BridgeArgs&) {
+                                                    return engine::BridgeResult::Of(text);
+                                                });
     }
     // A full device check on a fresh manager with this CPU text.
     PresetTypes CheckWith(const std::string& cpu) {
@@ -91,9 +93,11 @@ TEST_F(DeviceCheckTest, AWorkingProbeLeavesTheTestCameraDisabledAndPicksTheTierF
     EXPECT_EQ(camera->renderCount, 1);
     EXPECT_FALSE(camera->enabled());
     EXPECT_EQ(camera->cullingMask, 0);
-    EXPECT_TRUE(Logged("HDR Render Format [<color=#00DDFF><b>RGBAHalf</b></color>] is [<color=#00FF00><b>Supported</b></color>]"));
-    EXPECT_TRUE(Logged("HDR: <color=#00FF00><b>passed</b></color>, Post Effect: <color=#00FF00><b>passed</b></color>, HDR Format: "
-                       "<color=#00FF00><b>RGBAHalf</b></color>, Final Tier: <color=#00FF00><b>Tier2</b></color>"));
+    EXPECT_TRUE(Logged(
+        "HDR Render Format [<color=#00DDFF><b>RGBAHalf</b></color>] is [<color=#00FF00><b>Supported</b></color>]"));
+    EXPECT_TRUE(Logged(
+        "HDR: <color=#00FF00><b>passed</b></color>, Post Effect: <color=#00FF00><b>passed</b></color>, HDR Format: "
+        "<color=#00FF00><b>RGBAHalf</b></color>, Final Tier: <color=#00FF00><b>Tier2</b></color>"));
     EXPECT_TRUE(Logged("CPU Hardware: <color=#00DDFF>SDM845</color>"));
 }
 
@@ -149,12 +153,14 @@ TEST_F(DeviceCheckTest, ResolutionModesFromTheScreenList) {
         const auto& m = SettingsManager::Running();
         EXPECT_EQ(m.OriginResolution(), c.origin) << c.origin.width << " " << c.cpu;
         EXPECT_EQ(m.HDResolution(), c.hd) << c.origin.width << " " << c.cpu;
-        EXPECT_EQ(m.LDResolution(), c.ld) << c.origin.width << " " << c.cpu << ": " << m.LDResolution().width << "x" << m.LDResolution().height;
+        EXPECT_EQ(m.LDResolution(), c.ld)
+            << c.origin.width << " " << c.cpu << ": " << m.LDResolution().width << "x" << m.LDResolution().height;
         EXPECT_FLOAT_EQ(m.deviceAspectRatio(), c.aspect);
     }
-    EXPECT_TRUE(Logged("Resolution Info: <color=#00DDFF>AspectRatio: <color=#00FF00><b>[1.78]</b></color>, Original: "
-                       "<color=#00FF00><b>[1280x720@60Hz]</b></color>, HD mode: <color=#00FF00><b>[1280x720@60Hz]</b></color>, LD mode: "
-                       "<color=#00FF00><b>[1024x576@60Hz]</b></color></color>"));
+    EXPECT_TRUE(Logged(
+        "Resolution Info: <color=#00DDFF>AspectRatio: <color=#00FF00><b>[1.78]</b></color>, Original: "
+        "<color=#00FF00><b>[1280x720@60Hz]</b></color>, HD mode: <color=#00FF00><b>[1280x720@60Hz]</b></color>, LD mode: "
+        "<color=#00FF00><b>[1024x576@60Hz]</b></color></color>"));
 }
 
 TEST_F(DeviceCheckTest, DoesNothingOnceTheGameHasStarted) {

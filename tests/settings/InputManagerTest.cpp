@@ -35,7 +35,8 @@ protected:
         SettingsTest::SetUp();
         InputManager::onInputChanged.Add(this, &reportTag, [this](const InputManager::KeyArray& keys, int32_t count) {
             Report r;
-            for (int32_t i = 0; i < count; ++i) r.emplace_back(keys[static_cast<size_t>(i)]->ID, keys[static_cast<size_t>(i)]->fired());
+            for (int32_t i = 0; i < count; ++i)
+                r.emplace_back(keys[static_cast<size_t>(i)]->ID, keys[static_cast<size_t>(i)]->fired());
             reports.push_back(r);
         });
     }
@@ -57,7 +58,8 @@ protected:
             info->value = r.id;
             table.items.push_back(info);
         }
-        auto asset = std::make_shared<engine::ConfigTableAsset>(table.name, "InputKeyInfo", configxml::ConfigExtendedMethods::ToXml(table));
+        auto asset = std::make_shared<engine::ConfigTableAsset>(table.name, "InputKeyInfo",
+                                                                configxml::ConfigExtendedMethods::ToXml(table));
         boot::ConfigManager::LoadTables({asset});
     }
     // Keys built, input on, the manager on its scene object.
@@ -75,7 +77,8 @@ protected:
 TEST_F(InputManagerTest, EmptyTableIsAnErrorAndLeavesNoKeys) {
     InputManager::Running();
     InputManager::Initialize();
-    EXPECT_TRUE(Logged("InputManager::Initialize: Could not load input keys from config [config_inputkeyinfos], table is empty!"));
+    EXPECT_TRUE(Logged(
+        "InputManager::Initialize: Could not load input keys from config [config_inputkeyinfos], table is empty!"));
     EXPECT_TRUE(InputManager::initialized());
     EXPECT_EQ(InputManager::inputKeyCount(), 0);
     EXPECT_EQ(InputManager::GetKey(1), nullptr);
@@ -201,10 +204,14 @@ TEST_F(InputManagerTest, CustomButtonsAndMutexTimes) {
 }
 
 TEST_F(InputManagerTest, SwitchingOffReportsFiredKeysFirstAndDropsPushes) {
-    Build({{1, "A", InputKeyType::Down, TouchID::Touch, 0}, {2, "B", InputKeyType::Down, TouchID::Touch, 1}, {3, "C", InputKeyType::Down}});
+    Build({{1, "A", InputKeyType::Down, TouchID::Touch, 0},
+           {2, "B", InputKeyType::Down, TouchID::Touch, 1},
+           {3, "C", InputKeyType::Down}});
     std::vector<std::string> order;
     InputManager::onInputEnableDisable.Add(this, &order, [&](bool on) { order.push_back(on ? "on" : "off"); });
-    InputManager::onInputChanged.Add(this, &order, [&](const InputManager::KeyArray&, int32_t count) { order.push_back(std::to_string(count)); });
+    InputManager::onInputChanged.Add(this, &order, [&](const InputManager::KeyArray&, int32_t count) {
+        order.push_back(std::to_string(count));
+    });
     InputManager::SetTouchState(TouchID::Touch, 1, -1, false);
     order.clear();
     InputManager::Enable(false);
@@ -241,8 +248,10 @@ TEST_F(InputManagerTest, ComboSpellsWithoutANameAreNamedByTheirInputSymbols) {
     combo->groups = {group};
     combos.items.push_back(combo);
     boot::ConfigManager::LoadTables(
-        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts)),
-         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo", configxml::ConfigExtendedMethods::ToXml(combos))});
+        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                    configxml::ConfigExtendedMethods::ToXml(texts)),
+         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo",
+                                                    configxml::ConfigExtendedMethods::ToXml(combos))});
     const auto loaded = boot::ConfigManager::Get<settings::ComboInputInfo>(1001);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->groups.size(), 1u);
@@ -269,10 +278,14 @@ TEST(InputKeyTest, FiringRules) {
         int32_t state;
         bool fired;
     } cases[] = {
-        {InputKeyType::Down, 0, -1, 1, true},       {InputKeyType::Down, 0, -1, 3, false},
-        {InputKeyType::Up, 0, -1, 2, true},         {InputKeyType::DoubleClick, 300, 0, 1, true},
-        {InputKeyType::DoubleClick, 300, -1, 1, false}, {InputKeyType::Press, -1, -1, 1, true},
-        {InputKeyType::Press, 0, -1, 1, false},     {InputKeyType::Hold, 0, -1, 3, false},
+        {InputKeyType::Down, 0, -1, 1, true},
+        {InputKeyType::Down, 0, -1, 3, false},
+        {InputKeyType::Up, 0, -1, 2, true},
+        {InputKeyType::DoubleClick, 300, 0, 1, true},
+        {InputKeyType::DoubleClick, 300, -1, 1, false},
+        {InputKeyType::Press, -1, -1, 1, true},
+        {InputKeyType::Press, 0, -1, 1, false},
+        {InputKeyType::Hold, 0, -1, 3, false},
         {InputKeyType::Hold, -5, -1, 0, false},
     };
     for (const auto& c : cases) {

@@ -21,8 +21,8 @@ struct EventLog {
     std::vector<std::string> names;
     std::vector<std::pair<std::string, core::Handler>> handlers;
     EventLog() {
-        for (const char* n : {SettingsManager::kVideoSettingsUpdate, SettingsManager::kAudioSettingsUpdate, SettingsManager::kInputSettingsUpdate,
-                              SettingsManager::kResolutionChanged}) {
+        for (const char* n : {SettingsManager::kVideoSettingsUpdate, SettingsManager::kAudioSettingsUpdate,
+                              SettingsManager::kInputSettingsUpdate, SettingsManager::kResolutionChanged}) {
             std::string name = n;
             handlers.emplace_back(name, core::Handler::Bind(this, n, [this, name] { names.push_back(name); }));
             core::EventManager::AddEventListener(name, handlers.back().second);
@@ -61,7 +61,9 @@ protected:
         auto cam = go->AddComponent<engine::Camera>();
         cam->targetTexture = std::make_shared<engine::RenderTexture>(4, 4, 2);
         engine::AndroidBridge::SetStaticHandler(SettingsManager::kAndroidSupportClass, "GetCPUInfo",
-                                                [cpu](const engine::BridgeArgs&) { return engine::BridgeResult::Of(std::string(cpu)); });
+                                                [cpu](const engine::BridgeArgs&) {
+                                                    return engine::BridgeResult::Of(std::string(cpu));
+                                                });
         SettingsManager::CheckHardwareEnvironment();
         Frames(3);  // the first switch to the stored mode
     }
@@ -130,7 +132,8 @@ TEST_F(SettingsApplyTest, HdToggleRunsOneSwitchThenAppliesTheVideoSettings) {
     SettingsManager::HD(true);  // each switch stops the one before
     EXPECT_TRUE(events.names.empty());
     Frames(2);
-    ASSERT_EQ(events.names, (std::vector<std::string>{SettingsManager::kResolutionChanged, SettingsManager::kVideoSettingsUpdate}));
+    ASSERT_EQ(events.names,
+              (std::vector<std::string>{SettingsManager::kResolutionChanged, SettingsManager::kVideoSettingsUpdate}));
     EXPECT_EQ(Platform::screen().currentResolution(), SettingsManager::Running().HDResolution());
     EXPECT_TRUE(SettingsManager::current().HD);
     EXPECT_FALSE(SettingsManager::Running().resolutionChanging());
@@ -284,8 +287,9 @@ TEST_F(SettingsApplyTest, InputLoadAndLiveValues) {
     InputSettings{2, 60.0f}.WriteToCache();
     EventLog events;
     SettingsManager::LoadInputSettings();
-    EXPECT_TRUE(Logged("Def input settings: [<color=#00DDFF>movementType: <color=#00FF00><b>0</b></color></color>, "
-                       "<color=#00DDFF>touchSensitivity: <color=#00FF00><b>75</b></color></color>]"));
+    EXPECT_TRUE(
+        Logged("Def input settings: [<color=#00DDFF>movementType: <color=#00FF00><b>0</b></color></color>, "
+               "<color=#00DDFF>touchSensitivity: <color=#00FF00><b>75</b></color></color>]"));
     EXPECT_TRUE(Logged("Cur input settings: [<color=#00DDFF>movementType: <color=#00FF00><b>2</b></color></color>"));
     EXPECT_EQ(SettingsManager::movementType(), 2);
     EXPECT_FLOAT_EQ(SettingsManager::touchSensitivity(), 60.0f);

@@ -85,7 +85,8 @@ TEST_F(SettingsRecordsTest, StoredVideoValuesAreBroughtIntoRange) {
         EXPECT_EQ(v.FPS, c.wantFps) << c.fps;
         EXPECT_EQ(v.MSAA, c.wantMsaa) << c.msaa;
         // A value the record could not have written is logged.
-        EXPECT_EQ(CountLogged("Stored settings [cache_settings_video] hold an invalid value"), c.fps == c.wantFps && c.msaa == c.wantMsaa ? 0 : 1);
+        EXPECT_EQ(CountLogged("Stored settings [cache_settings_video] hold an invalid value"),
+                  c.fps == c.wantFps && c.msaa == c.wantMsaa ? 0 : 1);
     }
 }
 
@@ -114,8 +115,13 @@ TEST_F(SettingsRecordsTest, GetFromLevelPicksPresetsByExactText) {
     struct Case {
         std::optional<std::string> text;
         const VideoSettings* want;
-    } cases[] = {{"0", &VideoSettings::low}, {"1", &VideoSettings::medium}, {"2", &VideoSettings::high},
-                 {"3", &VideoSettings::fantasic}, {"4", &current}, {" 1", &current}, {std::nullopt, &current}};
+    } cases[] = {{"0", &VideoSettings::low},
+                 {"1", &VideoSettings::medium},
+                 {"2", &VideoSettings::high},
+                 {"3", &VideoSettings::fantasic},
+                 {"4", &current},
+                 {" 1", &current},
+                 {std::nullopt, &current}};
     for (const auto& c : cases) {
         const auto got = VideoSettings::GetFromLevel(c.text, current);
         EXPECT_EQ(got.ToInt(), c.want->ToInt()) << c.text.value_or("<none>");
@@ -153,9 +159,11 @@ TEST_F(SettingsRecordsTest, InputStoresWholeSensitivityAndDefaultsWhenAbsent) {
 }
 
 TEST_F(SettingsRecordsTest, TextForms) {
-    EXPECT_EQ(VideoSettings::medium.ToString(), "type: Medium, FPS: 30, MSAA: 2, effectLevel: 1, postEffect: True, HDR: True, HD: False, DOF: False");
+    EXPECT_EQ(VideoSettings::medium.ToString(),
+              "type: Medium, FPS: 30, MSAA: 2, effectLevel: 1, postEffect: True, HDR: True, HD: False, DOF: False");
     EXPECT_EQ(VideoSettings::medium.ToString(false), VideoSettings::medium.ToString());
-    EXPECT_EQ((AudioSettings{0.8f, 0.5f, 1.0f, 0.3f}.ToString()), "volume: 0.80, bgmVolume: 0.50, voiceVolume: 1.00, soundVolume: 0.30");
+    EXPECT_EQ((AudioSettings{0.8f, 0.5f, 1.0f, 0.3f}.ToString()),
+              "volume: 0.80, bgmVolume: 0.50, voiceVolume: 1.00, soundVolume: 0.30");
     EXPECT_EQ((InputSettings{1, 75.0f}.ToString()), "movementType: 1, touchSensitivity: 75.00");
     EXPECT_EQ((InputSettings{1, 75.5f}.ToString(true)),
               "<color=#00DDFF>movementType: <color=#00FF00><b>1</b></color></color>, <color=#00DDFF>touchSensitivity: "

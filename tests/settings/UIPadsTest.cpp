@@ -41,7 +41,7 @@ protected:
 TEST_F(UIPadsTest, MovementPadDirectionAgainstTheHalfExtentOnEachSide) {
     struct Case {
         float width, pivotX, dx, expected;
-    } cases[] = {{200, 0.5f, 50, 0.5f}, {200, 0.5f, 150, 1.5f}, {200, 0.5f, -50, -0.5f}, {200, 1.0f, 30, 1.0f},
+    } cases[] = {{200, 0.5f, 50, 0.5f},    {200, 0.5f, 150, 1.5f}, {200, 0.5f, -50, -0.5f}, {200, 1.0f, 30, 1.0f},
                  {200, 1.0f, -50, -0.25f}, {200, 0.25f, 75, 0.5f}, {200, 0.25f, -25, -0.5f}};
     for (const auto& c : cases) {
         auto pad = MakePad<UIMovementPad>({c.width, 100.0f}, {c.pivotX, 0.5f});

@@ -69,7 +69,8 @@ protected:
             table.items.push_back(item);
         }
         boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>(table.name, "UISoundEffect", configxml::ConfigExtendedMethods::ToXml(table))});
+            {std::make_shared<engine::ConfigTableAsset>(table.name, "UISoundEffect",
+                                                        configxml::ConfigExtendedMethods::ToXml(table))});
     }
     // A button-like UI object of that tag and name with a handler of clicks.
     std::shared_ptr<engine::GameObject> Button(const std::string& tag, const std::string& name) {
@@ -124,8 +125,14 @@ TEST_F(UISoundTest, ListsPickByThePlayersClass) {
         Names list;
         std::optional<int32_t> proto;
         std::optional<std::string> expected;
-    } cases[] = {{two, 1, "a"}, {two, 2, "b"}, {two, 3, std::nullopt}, {two, std::nullopt, std::nullopt}, {one, 3, "only"},
-                 {one, std::nullopt, "only"}, {Names{std::vector<std::string>{}}, 1, std::nullopt}, {std::nullopt, 1, std::nullopt}};
+    } cases[] = {{two, 1, "a"},
+                 {two, 2, "b"},
+                 {two, 3, std::nullopt},
+                 {two, std::nullopt, std::nullopt},
+                 {one, 3, "only"},
+                 {one, std::nullopt, "only"},
+                 {Names{std::vector<std::string>{}}, 1, std::nullopt},
+                 {std::nullopt, 1, std::nullopt}};
     for (const auto& c : cases) {
         // The role's class, or no role yet.
         const auto role = c.proto ? testsupport::OwnRole(static_cast<uint8_t>(*c.proto)) : nullptr;
@@ -161,7 +168,8 @@ TEST_F(UISoundTest, UIVoiceAndMusicFollowTheOverrideRule) {
     Click(Button("Voice", "first"));
     Click(Button("Voice", "second"));
     EXPECT_EQ(Playing(AudioManager::VOICE), std::vector<std::string>{"voice2"});
-    EXPECT_EQ(Playing(AudioManager::MUSIC), std::vector<std::string>{"other_piece"}) << "voices leave the UI music alone";
+    EXPECT_EQ(Playing(AudioManager::MUSIC), std::vector<std::string>{"other_piece"})
+        << "voices leave the UI music alone";
 }
 
 TEST_F(UISoundTest, ShowAndHideSoundsOfUIAudio) {
@@ -209,7 +217,8 @@ TEST_F(UISoundTest, LogicSoundsStayBuiltInUnlessTheTableHasRecordZero) {
         item->clickToSucc = pay;
         table.items.push_back(item);
         boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>(table.name, "AudioInLogicInfo", configxml::ConfigExtendedMethods::ToXml(table))});
+            {std::make_shared<engine::ConfigTableAsset>(table.name, "AudioInLogicInfo",
+                                                        configxml::ConfigExtendedMethods::ToXml(table))});
     };
     load(3, "from_three");
     EXPECT_EQ(AudioInLogicInfo::audioConst()->clickToSucc, "audio_ui_button_pay");

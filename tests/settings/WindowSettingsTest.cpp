@@ -34,20 +34,29 @@ class WindowSettingsTest : public windowtest::WindowTest {
 protected:
     std::shared_ptr<Window_Settings> Open(int32_t from) {
         std::shared_ptr<ui::Window> got;
-        ui::Window::ShowAsync(Window_Settings::kName, 1.0f, [&](const std::shared_ptr<ui::Window>& w) { got = w; }, {}, false, {from});
+        ui::Window::ShowAsync(Window_Settings::kName, 1.0f, [&](const std::shared_ptr<ui::Window>& w) { got = w; }, {},
+                              false, {from});
         EXPECT_TRUE(Until([&] { return got != nullptr; }));
         Settle();
         return std::dynamic_pointer_cast<Window_Settings>(got);
     }
-    static bool Shown(const std::shared_ptr<Window_Settings>& w, int page) { return w->m_tabs[static_cast<std::size_t>(page)].first->activeSelf(); }
-    static bool Open(const std::shared_ptr<Window_Settings>& w, int page) { return w->m_tabs[static_cast<std::size_t>(page)].second->activeSelf(); }
-    static bool On(const Window_Settings::ToggleChoice& c, const char* name) { return c.Find(name) && c.Find(name)->isOn(); }
+    static bool Shown(const std::shared_ptr<Window_Settings>& w, int page) {
+        return w->m_tabs[static_cast<std::size_t>(page)].first->activeSelf();
+    }
+    static bool Open(const std::shared_ptr<Window_Settings>& w, int page) {
+        return w->m_tabs[static_cast<std::size_t>(page)].second->activeSelf();
+    }
+    static bool On(const Window_Settings::ToggleChoice& c, const char* name) {
+        return c.Find(name) && c.Find(name)->isOn();
+    }
 
     // The data's level records and general settings (the training level, the home level).
     static void LoadDataTables() {
         std::vector<std::shared_ptr<engine::AssetObject>> tables;
-        for (const auto& [name, type] : {std::pair{"config_levelinfos", "LevelInfo"}, std::pair{"config_generalconfiginfos", "GeneralConfigInfo"}}) {
-            std::ifstream in(windowtest::fs::path(GAME_SOURCE_DIR) / "data/bundles/data" / (std::string(name) + ".xml"), std::ios::binary);
+        for (const auto& [name, type] : {std::pair{"config_levelinfos", "LevelInfo"},
+                                         std::pair{"config_generalconfiginfos", "GeneralConfigInfo"}}) {
+            std::ifstream in(windowtest::fs::path(GAME_SOURCE_DIR) / "data/bundles/data" / (std::string(name) + ".xml"),
+                             std::ios::binary);
             std::ostringstream xml;
             xml << in.rdbuf();
             tables.push_back(std::make_shared<engine::ConfigTableAsset>(name, type, xml.str()));
@@ -60,9 +69,11 @@ protected:
         ASSERT_TRUE(record) << id;
         auto info = std::make_shared<level::LevelInfo>(*record);
         if (as) info->type = *as;
-        WriteBundle("map_fight", "<asset name=\"map_fight\" kind=\"template\"><node name=\"map_fight\"><node name=\"sceneRoot\"><node "
-                                 "name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/></node></node><node "
-                                 "name=\"startPos\"/></node></node></asset>");
+        WriteBundle(
+            "map_fight",
+            "<asset name=\"map_fight\" kind=\"template\"><node name=\"map_fight\"><node name=\"sceneRoot\"><node "
+            "name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/></node></node><node "
+            "name=\"startPos\"/></node></node></asset>");
         level::Level::Load(info->name, "map_fight", &core::LogicClassOf<level::Level>(), "", info);
         ASSERT_TRUE(Until([] { return !level::Level::loading; }));
         ASSERT_EQ(level::Level::currentLevel(), id);
@@ -85,13 +96,15 @@ protected:
 TEST_F(WindowSettingsTest, FromTheSystemWindowTheVideoPageEditsAndSavesACopy) {
     // The overlay shows the saved message (text 9105, entry 0) on the next frame.
     boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(
-        "config_configtexts", "ConfigText", "<config name=\"config_configtexts\"><item ID=\"9105\" text=\"saved;\" /></config>")});
+        "config_configtexts", "ConfigText",
+        "<config name=\"config_configtexts\"><item ID=\"9105\" text=\"saved;\" /></config>")});
     core::Module::Create<global::Module_Global>("module_global")->Initialize();
     std::vector<std::string> messages;
-    core::EventManager::AddModuleListener(
-        global::Module_Global::EventShowMessage,
-        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
-            this, &messages, [&](core::ModuleEventOf<global::Module_Global>& e) { messages.push_back(std::any_cast<std::string>(e.param1)); }));
+    core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              this, &messages, [&](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  messages.push_back(std::any_cast<std::string>(e.param1));
+                                              }));
     SettingsManager::current(VideoSettings::high);
     auto w = Open(0);
     ASSERT_TRUE(w);
@@ -179,7 +192,8 @@ TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
         int selected;
         bool conditionsShown;
     } cases[] = {{"a campaign stage", 3, std::nullopt, PVEReOpenPanel::ChasePanel, true, false, 2, true},
-                 {"the training level", 5, LevelInfo::LevelType::PVE, PVEReOpenPanel::ChasePanel, true, true, 3, true},  // played as a campaign stage
+                 {"the training level", 5, LevelInfo::LevelType::PVE, PVEReOpenPanel::ChasePanel, true, true, 3,
+                  true},  // played as a campaign stage
                  {"another kind of fight", 4, std::nullopt, PVEReOpenPanel::PetPanel, false, false, 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -207,7 +221,7 @@ TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
     Settle();
     Stage(PVEReOpenPanel::PetPanel, 7);
     Services::leavingAllowed.Set([] { return false; });  // the campaign's task rules are not built yet
-    RunLevel(2);  // the duel
+    RunLevel(2);                                         // the duel
     EXPECT_TRUE(Services::pvpLevel());
     w = Open(1);
     EXPECT_FALSE(w->m_btnQuit->interactable());
@@ -224,11 +238,12 @@ TEST_F(WindowSettingsTest, TheStagePageShowsItsStarConditions) {
     LoadDataTables();
     RunLevel(3);
     auto pve = Stage(stage::PVEReOpenPanel::ChasePanel, 7);
-    Services::chaseCondition.Set([](int32_t i) -> std::optional<Services::StarCondition> {  // the campaign's conditions are not built yet
-        if (i == 0) return Services::StarCondition{Item::GameTime, 60, "within a minute"};
-        if (i == 1) return Services::StarCondition{Item::Combo, 60, "a combo of 60"};
-        return std::nullopt;
-    });
+    Services::chaseCondition.Set(
+        [](int32_t i) -> std::optional<Services::StarCondition> {  // the campaign's conditions are not built yet
+            if (i == 0) return Services::StarCondition{Item::GameTime, 60, "within a minute"};
+            if (i == 1) return Services::StarCondition{Item::Combo, 60, "a combo of 60"};
+            return std::nullopt;
+        });
     pve->SetPveGameData(DT::GameTime, 59.7);
     pve->SetPveGameData(DT::Combo, 59.0);
     auto w = Open(1);
@@ -284,11 +299,14 @@ TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
     info->groups = {group};
     combos.items.push_back(info);
     boot::ConfigManager::LoadTables(
-        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts)),
-         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo", configxml::ConfigExtendedMethods::ToXml(combos)),
-         std::make_shared<engine::ConfigTableAsset>("config_propiteminfos", "PropItemInfo",
-                                                    "<config name=\"config_propiteminfos\"><item ID=\"1001\" itemNameId=\"9208\" "
-                                                    "itemType=\"Weapon\" subType=\"1\" /></config>")});
+        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                    configxml::ConfigExtendedMethods::ToXml(texts)),
+         std::make_shared<engine::ConfigTableAsset>(combos.name, "ComboInputInfo",
+                                                    configxml::ConfigExtendedMethods::ToXml(combos)),
+         std::make_shared<engine::ConfigTableAsset>(
+             "config_propiteminfos", "PropItemInfo",
+             "<config name=\"config_propiteminfos\"><item ID=\"1001\" itemNameId=\"9208\" "
+             "itemType=\"Weapon\" subType=\"1\" /></config>")});
     // The local fighter of the battle module, on a level that preloaded its model, holds weapon 1001.
     WriteBundle("m_hero", "<asset name=\"m_hero\" kind=\"template\"><node name=\"m_hero\"/></asset>");
     ASSERT_TRUE(LoadLevel("fight", "map_fight", {"m_hero"}));
@@ -304,7 +322,8 @@ TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
     hero->scale = 1;
     hero->maxHealth = hero->health = 1000;
     hero->weaponItemID = 1001;
-    auto fighter = combat::Creature::Create(hero, engine::Vector3{}, engine::Vector3{}, false, hero->name, "", true, false);
+    auto fighter =
+        combat::Creature::Create(hero, engine::Vector3{}, engine::Vector3{}, false, hero->name, "", true, false);
     ASSERT_TRUE(fighter);
     battle->current(fighter);
 
@@ -321,7 +340,9 @@ TEST_F(WindowSettingsTest, TheComboPageListsTheWeaponsCombos) {
     auto layout = row->GetComponent<engine::LayoutElement>();
     ASSERT_TRUE(layout);
     EXPECT_FLOAT_EQ(layout->minHeight, 135.0f) << "the title and two combo lines";
-    EXPECT_EQ(spells->GetChild(0)->Find("spellName")->GetComponent<engine::Text>()->text().find("Cut</color>") != std::string::npos, true);
+    EXPECT_EQ(spells->GetChild(0)->Find("spellName")->GetComponent<engine::Text>()->text().find("Cut</color>") !=
+                  std::string::npos,
+              true);
     EXPECT_FALSE(spells->GetChild(0)->Find("rage")->activeSelf());
     EXPECT_EQ(spells->GetChild(1)->Find("rage")->GetComponent<engine::Text>()->text(), "rage 30");
     EXPECT_FLOAT_EQ(spells->GetChild(1)->rectTransform()->anchoredPosition().y, -50.0f);

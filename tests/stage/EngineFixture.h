@@ -22,12 +22,15 @@ using stage::Module_PVEEvent;
 using CType = stage::SceneEventInfo::SceneConditionType;
 
 inline constexpr const char* kEngineEvents[] = {
-    Module_PVEEvent::EventCreateMonster,    Module_PVEEvent::EventKillMonster,       Module_PVEEvent::EventAddBuff,
-    Module_PVEEvent::EventStageClear,       Module_PVEEvent::EventStageFail,         Module_PVEEvent::EventLeaveMonster,
-    Module_PVEEvent::EventSetState,         Module_PVEEvent::EventBossComing,        Module_PVEEvent::EventTransportScene,
-    Module_PVEEvent::EventCreateTrigger,    Module_PVEEvent::EventOperateTrigger,    Module_PVEEvent::EventOperateSceneArea,
-    Module_PVEEvent::EventCreateSceneActor, Module_PVEEvent::EventOperateSceneActor, Module_PVEEvent::EventCreateLittle,
-    Module_PVEEvent::EventStartPVEGuide,    Module_PVEEvent::EventMoveMonsterPos,    Module_PVEEvent::EventCreateAssistant,
+    Module_PVEEvent::EventCreateMonster,    Module_PVEEvent::EventKillMonster,
+    Module_PVEEvent::EventAddBuff,          Module_PVEEvent::EventStageClear,
+    Module_PVEEvent::EventStageFail,        Module_PVEEvent::EventLeaveMonster,
+    Module_PVEEvent::EventSetState,         Module_PVEEvent::EventBossComing,
+    Module_PVEEvent::EventTransportScene,   Module_PVEEvent::EventCreateTrigger,
+    Module_PVEEvent::EventOperateTrigger,   Module_PVEEvent::EventOperateSceneArea,
+    Module_PVEEvent::EventCreateSceneActor, Module_PVEEvent::EventOperateSceneActor,
+    Module_PVEEvent::EventCreateLittle,     Module_PVEEvent::EventStartPVEGuide,
+    Module_PVEEvent::EventMoveMonsterPos,   Module_PVEEvent::EventCreateAssistant,
     Module_PVEEvent::EventCountDown,
 };
 
@@ -52,7 +55,8 @@ protected:
             events.push_back(line);
         };
         for (const char* name : kEngineEvents)
-            core::EventManager::AddModuleListener(name, core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(this, name, record));
+            core::EventManager::AddModuleListener(
+                name, core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(this, name, record));
     }
     void TearDown() override {
         core::EventManager::RemoveEventListener(this);
@@ -60,7 +64,8 @@ protected:
     }
 
     // Loads the scripts (items of SceneEventInfo), monsters and frame events, then script `id` into the engine.
-    void Load(const std::string& scripts, int32_t id = 1, const std::string& monsters = "", const std::string& frames = "") {
+    void Load(const std::string& scripts, int32_t id = 1, const std::string& monsters = "",
+              const std::string& frames = "") {
         testsupport::LoadConfigRows({{"config_sceneeventinfos", "SceneEventInfo", scripts},
                                      {"config_monsterinfos", "MonsterInfo", monsters},
                                      {"config_sceneframeeventinfos", "SceneFrameEventInfo", frames}});
@@ -72,8 +77,8 @@ protected:
 
 // One scene event: its times, conditions and behaviours as XML elements.
 inline std::string Rule(int times, const std::string& conditions, const std::string& behaviours) {
-    return "<sceneEvent times=\"" + std::to_string(times) + "\"><conditions>" + conditions + "</conditions><behaviours>" +
-           behaviours + "</behaviours></sceneEvent>";
+    return "<sceneEvent times=\"" + std::to_string(times) + "\"><conditions>" + conditions +
+           "</conditions><behaviours>" + behaviours + "</behaviours></sceneEvent>";
 }
 inline std::string Script(int32_t id, const std::string& rules) {
     return "<item ID=\"" + std::to_string(id) + "\"><sceneEvents>" + rules + "</sceneEvents></item>";

@@ -23,22 +23,26 @@ protected:
     std::string stateA, stateB;
 
     void Start(int limitTimes) {
-        arena = std::make_unique<combattest::Arena>(
-            std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
-            std::map<std::string, std::string>{{"config_sceneframeeventinfos", FrameRows(limitTimes)}});
+        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
+                                                    std::map<std::string, std::string>{
+                                                        {"config_sceneframeeventinfos", FrameRows(limitTimes)}});
         ASSERT_TRUE(arena->loaded);
         engine = core::Module::Create<Module_PVEEvent>("module_pveEvent");
         engine->Initialize();
-        for (const char* name : {Module_PVEEvent::EventCreateMonster, Module_PVEEvent::EventCreateLittle, Module_PVEEvent::EventMoveMonsterPos})
+        for (const char* name : {Module_PVEEvent::EventCreateMonster, Module_PVEEvent::EventCreateLittle,
+                                 Module_PVEEvent::EventMoveMonsterPos})
             core::EventManager::AddModuleListener(
-                name, core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(this, name, [this](core::ModuleEventOf<Module_PVEEvent>& e) {
-                    events.push_back(e.moduleEvent);
-                    dispatched.push_back(std::any_cast<std::shared_ptr<SSceneBehaviourBase>>(e.param1));
-                }));
+                name, core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(
+                          this, name, [this](core::ModuleEventOf<Module_PVEEvent>& e) {
+                              events.push_back(e.moduleEvent);
+                              dispatched.push_back(std::any_cast<std::shared_ptr<SSceneBehaviourBase>>(e.param1));
+                          }));
     }
     std::string FrameRows(int limitTimes) {
         return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_sceneframeeventinfos\"><item ID=\"9\"><eventItems>"
-               "<eventItem frameState=\"" + stateA + "\" frameCount=\"0\" limitTimes=\"" + std::to_string(limitTimes) + "\"><behaviours>"
+               "<eventItem frameState=\"" +
+               stateA + "\" frameCount=\"0\" limitTimes=\"" + std::to_string(limitTimes) +
+               "\"><behaviours>"
                "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"3\" />"
                "<behaviour sceneBehaviorType=\"CreateLittle\" MonsterID=\"4\" Offset=\"2,0,0,0\" />"
                "<behaviour sceneBehaviorType=\"MoveMonsterPos\" MonsterID=\"5\" />"

@@ -69,7 +69,8 @@ protected:
     void Start(const std::string& scripts = {}, const std::string& classes = {}) {
         std::map<std::string, std::string> rows;
         const auto table = [&rows](const std::string& name, const std::string& items) {
-            rows[name] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">" + items + "</config>";
+            rows[name] =
+                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">" + items + "</config>";
         };
         if (!scripts.empty()) table("config_sceneeventinfos", scripts);
         if (!classes.empty()) table("config_creatureinfos", classes);
@@ -81,9 +82,10 @@ protected:
         level = core::LogicObject::_Create<FieldLevel>("level_field");
         core::EventManager::AddModuleListener(
             Module_PVEEvent::EventKillMonster,
-            core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(this, "k", [this](core::ModuleEventOf<Module_PVEEvent>& e) {
-                kills.push_back(std::any_cast<std::shared_ptr<SSceneBehaviourBase>>(e.param1)->GetIntValue(0));
-            }));
+            core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(
+                this, "k", [this](core::ModuleEventOf<Module_PVEEvent>& e) {
+                    kills.push_back(std::any_cast<std::shared_ptr<SSceneBehaviourBase>>(e.param1)->GetIntValue(0));
+                }));
         auto probe = Monster(0);
         std::vector<std::string> names;
         for (const auto& s : probe->stateMachine()->states)
@@ -151,12 +153,9 @@ TEST_F(SceneFieldTest, EdgesMoveOnlyInsideTheStartingEdges) {
         std::vector<int32_t> ints;  // direction, additive, absolute (additive 0 means absolute)
         double left, right;
     } cases[] = {
-        {{1, 100, 0}, -10, 50},  // right +100 stops at 50
-        {{1, -20, 0}, -10, 30},
-        {{0, 0, -30}, -10, 30},  // an absolute left of -30 stops at -10
-        {{0, 0, 5}, 5, 30},
-        {{0, 7, 0}, 12, 30},
-        {{2, 5, 0}, 12, 30},     // no such direction: unchanged
+        {{1, 100, 0}, -10, 50},                                               // right +100 stops at 50
+        {{1, -20, 0}, -10, 30}, {{0, 0, -30}, -10, 30},                       // an absolute left of -30 stops at -10
+        {{0, 0, 5}, 5, 30},     {{0, 7, 0}, 12, 30},    {{2, 5, 0}, 12, 30},  // no such direction: unchanged
     };
     for (const auto& c : cases) {
         field.OnOperateSceneArea(*Make<Area>(Kind::OperateSceneArea, c.ints));
@@ -179,8 +178,10 @@ TEST_F(SceneFieldTest, SceneActorsReportTheStateLeftThenTheStateEntered) {
     }
     ASSERT_FALSE(stateA.empty());
     const std::string a = stateA, b = stateB;
-    Start(Script(1, Rule(-1, C("SceneActorState", "LogicID=\"5\" StateType=\"2\" State=\"" + a + "\""), B("KillMonster", "MonsterID=\"1\"")) +
-                        Rule(-1, C("SceneActorState", "LogicID=\"5\" StateType=\"1\" State=\"" + b + "\""), B("KillMonster", "MonsterID=\"2\""))));
+    Start(Script(1, Rule(-1, C("SceneActorState", "LogicID=\"5\" StateType=\"2\" State=\"" + a + "\""),
+                         B("KillMonster", "MonsterID=\"1\"")) +
+                        Rule(-1, C("SceneActorState", "LogicID=\"5\" StateType=\"1\" State=\"" + b + "\""),
+                             B("KillMonster", "MonsterID=\"2\""))));
     ASSERT_FALSE(stateB.empty());
     TestField field(*level);
     auto actor = Monster(3);
@@ -227,10 +228,18 @@ protected:
         PveAssists::Port port;
         port.targetGroupMonsters = [this](int32_t, int32_t) { return monsters; };
         port.levelEdge = [] { return core::Vector3_(-5, 60, 0); };
-        port.npcMonsterId = [this](int32_t npc) { return npc == knownNpc ? std::optional<int32_t>(101) : std::nullopt; };
-        port.bornAndBuffs = [this](const std::shared_ptr<combat::MonsterCreature>& m) { filed.push_back("born:" + std::to_string(m->monsterId)); };
-        port.listenLittle = [this](const std::shared_ptr<combat::MonsterCreature>& m) { filed.push_back("listen:" + std::to_string(m->monsterId)); };
-        port.fileMonster = [this](const std::shared_ptr<combat::MonsterCreature>& m) { filed.push_back("file:" + std::to_string(m->monsterGroup)); };
+        port.npcMonsterId = [this](int32_t npc) {
+            return npc == knownNpc ? std::optional<int32_t>(101) : std::nullopt;
+        };
+        port.bornAndBuffs = [this](const std::shared_ptr<combat::MonsterCreature>& m) {
+            filed.push_back("born:" + std::to_string(m->monsterId));
+        };
+        port.listenLittle = [this](const std::shared_ptr<combat::MonsterCreature>& m) {
+            filed.push_back("listen:" + std::to_string(m->monsterId));
+        };
+        port.fileMonster = [this](const std::shared_ptr<combat::MonsterCreature>& m) {
+            filed.push_back("file:" + std::to_string(m->monsterGroup));
+        };
         assists = std::make_unique<PveAssists>(*level, port);
     }
     void TearDown() override {

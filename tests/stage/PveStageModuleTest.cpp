@@ -55,7 +55,8 @@ protected:
         EngineTest::SetUp();
         pve = core::Module::Create<Module_PVE>("module_pve");
         pve->Initialize();
-        Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) { sent.push_back(std::move(m)); });  // the server
+        Module_PVE::send.Set(
+            [this](std::shared_ptr<net::PacketObject> m) { sent.push_back(std::move(m)); });  // the server
         // The level loads the stage asks for: with no level records loaded, the level loader says which it was asked.
         core::Platform::log.Set([this](core::LogSeverity, const std::string& line) {
             log.lines.push_back(line);
@@ -65,34 +66,38 @@ protected:
         });
         Module_PVE::setHomeAction.Set([this](int32_t a) { calls.push_back("home " + std::to_string(a)); });
         Module_PVE::openUnionBossWindow.Set([this] { calls.push_back("boss window"); });
-        Module_PVE::bordlandsResult.Set([this](PVEOverState s) { calls.push_back("bordlands " + core::EnumToString(s)); });
-        Module_PVE::labyrinthResult.Set([this](PVEOverState s) { calls.push_back("labyrinth " + core::EnumToString(s)); });
+        Module_PVE::bordlandsResult.Set(
+            [this](PVEOverState s) { calls.push_back("bordlands " + core::EnumToString(s)); });
+        Module_PVE::labyrinthResult.Set(
+            [this](PVEOverState s) { calls.push_back("labyrinth " + core::EnumToString(s)); });
         Module_PVE::exitAwakeRoom.Set([this] { calls.push_back("exit room"); });
         // Toasts go to the global overlay: its module's message event, with the text of the table row.
         global = core::Module::Create<global::Module_Global>("module_global");
         global->Initialize();
-        core::EventManager::AddModuleListener(
-            global::Module_Global::EventShowMessage,
-            core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(this, "toast", [this](core::ModuleEventOf<global::Module_Global>& e) {
-                const auto* text = std::any_cast<std::string>(&e.param1);
-                calls.push_back("toast " + (text ? *text : std::string("?")));
-            }));
-        for (const char* name : {Module_PVE::EventGameOverSettlement, Module_PVE::EventRebornState, Module_PVE::EventRecvBossReward,
-                                 Module_PVE::EventDisplayBossReward, Module_PVE::EventTransportSceneToUI})
-            core::EventManager::AddModuleListener(
-                name, core::Handler::BindEvent<core::ModuleEventOf<Module_PVE>>(this, name, [this](core::ModuleEventOf<Module_PVE>& e) {
-                    pveEvents.push_back(e.moduleEvent);
-                }));
-        testsupport::LoadConfigRows({{"config_stageinfos", "StageInfo",
-                                      "<item ID=\"11\" levelInfoId=\"301\" sceneEventId=\"40\" autoFight=\"ThreeStars\" />"
-                                      "<item ID=\"12\" levelInfoId=\"302\" sceneEventId=\"41\" autoFight=\"StageClear\" />"
-                                      "<item ID=\"13\" levelInfoId=\"399\" sceneEventId=\"41\" />"},
-                                     {"config_levelinfos", "LevelInfo",
-                                      "<item ID=\"301\" type=\"PVE\" name=\"a\" maps=\"map_a;\" script=\"level_pve\" />"
-                                      "<item ID=\"302\" type=\"PVE\" name=\"b\" maps=\"map_b;\" script=\"level_pve\" />"},
-                                     {"config_configtexts", "ConfigText",
-                                      "<item ID=\"402\" text=\"over0;over1;over2;over3;over4;over5;\" />"
-                                      "<item ID=\"403\" text=\"reborn0;reborn1;reborn2;\" />"}});
+        core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, "toast", [this](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      calls.push_back("toast " + (text ? *text : std::string("?")));
+                                                  }));
+        for (const char* name :
+             {Module_PVE::EventGameOverSettlement, Module_PVE::EventRebornState, Module_PVE::EventRecvBossReward,
+              Module_PVE::EventDisplayBossReward, Module_PVE::EventTransportSceneToUI})
+            core::EventManager::AddModuleListener(name, core::Handler::BindEvent<core::ModuleEventOf<Module_PVE>>(
+                                                            this, name, [this](core::ModuleEventOf<Module_PVE>& e) {
+                                                                pveEvents.push_back(e.moduleEvent);
+                                                            }));
+        testsupport::LoadConfigRows(
+            {{"config_stageinfos", "StageInfo",
+              "<item ID=\"11\" levelInfoId=\"301\" sceneEventId=\"40\" autoFight=\"ThreeStars\" />"
+              "<item ID=\"12\" levelInfoId=\"302\" sceneEventId=\"41\" autoFight=\"StageClear\" />"
+              "<item ID=\"13\" levelInfoId=\"399\" sceneEventId=\"41\" />"},
+             {"config_levelinfos", "LevelInfo",
+              "<item ID=\"301\" type=\"PVE\" name=\"a\" maps=\"map_a;\" script=\"level_pve\" />"
+              "<item ID=\"302\" type=\"PVE\" name=\"b\" maps=\"map_b;\" script=\"level_pve\" />"},
+             {"config_configtexts", "ConfigText",
+              "<item ID=\"402\" text=\"over0;over1;over2;over3;over4;over5;\" />"
+              "<item ID=\"403\" text=\"reborn0;reborn1;reborn2;\" />"}});
     }
     void TearDown() override {
         if (global) global->Destroy();
@@ -136,21 +141,35 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
         bool first;
     };
     const std::vector<Case> cases = {
-        {[&] { pve->OnScRoleStartBordland(12, 0); }, PVEReOpenPanel::Borderlands, {"home 0", "home 20", "load 302"}, true},
-        {[&] { pve->OnScLabyrinthChallenge(12, {5, 6}, 3); }, PVEReOpenPanel::Labyrinth, {"home 0", "home 19", "load 302"}, false},
+        {[&] { pve->OnScRoleStartBordland(12, 0); },
+         PVEReOpenPanel::Borderlands,
+         {"home 0", "home 20", "load 302"},
+         true},
+        {[&] {
+             pve->OnScLabyrinthChallenge(12, {5, 6}, 3);
+         },
+         PVEReOpenPanel::Labyrinth,
+         {"home 0", "home 19", "load 302"},
+         false},
         {[&] {
              auto task = net::PacketObject::Create<net::PChaseTask>();
              task->dailyOverTimes = 0;
              task->times = 4;
              pve->OnScStartAwake(task, 12);
          },
-         PVEReOpenPanel::Awake, {"home 0", "home 28", "load 302"}, true},
-        {[&] { pve->OnPVEStart(12, PVEReOpenPanel::UnionBoss, false); }, PVEReOpenPanel::UnionBoss,
-         {"home 0", "boss window", "home 29", "load 302"}, false},
+         PVEReOpenPanel::Awake,
+         {"home 0", "home 28", "load 302"},
+         true},
+        {[&] { pve->OnPVEStart(12, PVEReOpenPanel::UnionBoss, false); },
+         PVEReOpenPanel::UnionBoss,
+         {"home 0", "boss window", "home 29", "load 302"},
+         false},
         {[&] { pve->OnPVEStart(1, PVEReOpenPanel::None, false); }, PVEReOpenPanel::None, {"home 0"}, false},
         // A stage naming a level the table lacks: no load, the error told to the player.
-        {[&] { pve->OnPVEStart(13, PVEReOpenPanel::None, false); }, PVEReOpenPanel::None,
-         {"home 0", "toast Stage [13] cannot start: its level [399] is not in the level table."}, false},
+        {[&] { pve->OnPVEStart(13, PVEReOpenPanel::None, false); },
+         PVEReOpenPanel::None,
+         {"home 0", "toast Stage [13] cannot start: its level [399] is not in the level table."},
+         false},
     };
     for (const Case& c : cases) {
         calls.clear();
@@ -324,10 +343,12 @@ TEST_F(PveStageModuleTest, BossRewardInBothOrders) {
     pveEvents.clear();
     pve->SendBossReward(3001);
     pve->DisplayBossReward();
-    EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventDisplayBossReward})) << "the earlier reward is still held";
+    EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventDisplayBossReward}))
+        << "the earlier reward is still held";
     pveEvents.clear();
     reply(0, 1);
-    EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventRecvBossReward, Module_PVE::EventDisplayBossReward}));
+    EXPECT_EQ(pveEvents,
+              (std::vector<std::string>{Module_PVE::EventRecvBossReward, Module_PVE::EventDisplayBossReward}));
     EXPECT_EQ(pve->bossRewards.size(), 1u);
 
     // A failed reply resumes the events; team mode refuses the request.
@@ -400,7 +421,8 @@ TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
         double value;
         float want;
     };
-    for (const Case& c : std::vector<Case>{{DT::Health, 0.5, 50}, {DT::Health, 0.125, 12}, {DT::Rage, 0.375, 38}, {DT::Combo, 70000, 70000}}) {
+    for (const Case& c : std::vector<Case>{
+             {DT::Health, 0.5, 50}, {DT::Health, 0.125, 12}, {DT::Rage, 0.375, 38}, {DT::Combo, 70000, 70000}}) {
         pve->SetPveGameData(c.type, c.value);
         EXPECT_EQ(pve->GetPveGameData(c.type), c.want) << c.value;
     }
@@ -588,16 +610,19 @@ TEST_F(PveStageModuleTest, ATeamStageStartsOnARoomSharingTheGameConnection) {
     EXPECT_TRUE(calls.empty());
 
     session->Connect(nullptr);
-    ASSERT_TRUE(StepUntil([&] { return session->connected(); }, [] {
-        engine::Clock::Current().Advance(0.02f);
-        core::ObjectManager::RootUpdate(0.02f);
-    }, std::chrono::seconds(10)));
+    ASSERT_TRUE(StepUntil([&] { return session->connected(); },
+                          [] {
+                              engine::Clock::Current().Advance(0.02f);
+                              core::ObjectManager::RootUpdate(0.02f);
+                          },
+                          std::chrono::seconds(10)));
     EXPECT_FALSE(team->connected()) << "no connection of its own";
     pve->StartTeamLevel(start);
     EXPECT_TRUE(pve->isTeamMode);
     EXPECT_EQ(pve->stageId(), 12);
     EXPECT_TRUE(pve->isFirstEnterStage) << "the leader's first entry";
-    EXPECT_EQ(calls, (std::vector<std::string>{"home 0", "home 15", "load 302"})) << "an awakening room reopens its chase panel";
+    EXPECT_EQ(calls, (std::vector<std::string>{"home 0", "home 15", "load 302"}))
+        << "an awakening room reopens its chase panel";
     team->Destroy();
     session->Destroy();
 }

@@ -21,8 +21,8 @@ SSceneConditionBase Rule(CType type, std::optional<std::vector<int32_t>> params,
     return SSceneConditionBase(c);
 }
 
-SceneEventInfo::SceneBehaviour Config(BType type, std::optional<std::vector<int32_t>> params, engine::Vector4 vec = {0, 0, 0, 0},
-                                      std::optional<std::string> str = {}) {
+SceneEventInfo::SceneBehaviour Config(BType type, std::optional<std::vector<int32_t>> params,
+                                      engine::Vector4 vec = {0, 0, 0, 0}, std::optional<std::string> str = {}) {
     SceneEventInfo::SceneBehaviour b;
     b.sceneBehaviorType = type;
     b.parameters = std::move(params);
@@ -45,23 +45,30 @@ TEST_F(SceneObjectsTest, ReportedConditionsMatchRuleConditions) {
     };
     const std::vector<Case> cases = {
         {"enter, no parameters", std::make_shared<SEnterSceneConditon>(), Rule(CType::EnterScene, std::nullopt), true},
-        {"enter, empty parameters", std::make_shared<SEnterSceneConditon>(), Rule(CType::EnterScene, std::vector<int32_t>{}), true},
+        {"enter, empty parameters", std::make_shared<SEnterSceneConditon>(),
+         Rule(CType::EnterScene, std::vector<int32_t>{}), true},
         {"other kind", std::make_shared<SEnterSceneConditon>(), Rule(CType::WindowCombatVisible, std::nullopt), false},
-        {"leave, shorter rule", std::make_shared<SMonsterLeaveEndConditon>(3001, 1), Rule(CType::MonsterLeaveEnd, {{3001}}), false},
-        {"leave, same", std::make_shared<SMonsterLeaveEndConditon>(3001, 1), Rule(CType::MonsterLeaveEnd, {{3001, 1}}), true},
+        {"leave, shorter rule", std::make_shared<SMonsterLeaveEndConditon>(3001, 1),
+         Rule(CType::MonsterLeaveEnd, {{3001}}), false},
+        {"leave, same", std::make_shared<SMonsterLeaveEndConditon>(3001, 1), Rule(CType::MonsterLeaveEnd, {{3001, 1}}),
+         true},
         {"actor, state against none", std::make_shared<SSceneActorStateConditon>(3, "", EnumActorStateType::EnterState),
          Rule(CType::SceneActorState, {{3, 1}}, "StateStand"), false},
         {"actor, both empty", std::make_shared<SSceneActorStateConditon>(3, "", EnumActorStateType::EnterState),
          Rule(CType::SceneActorState, {{3, 1}}, std::nullopt), true},
-        {"hp below", std::make_shared<SMonsterHPLessConditon>(3001, 1, 49), Rule(CType::MonsterHPLess, {{3001, 1, 50}}), true},
-        {"hp at threshold", std::make_shared<SMonsterHPLessConditon>(3001, 1, 50), Rule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
-        {"hp other group", std::make_shared<SMonsterHPLessConditon>(3001, 2, 10), Rule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
+        {"hp below", std::make_shared<SMonsterHPLessConditon>(3001, 1, 49), Rule(CType::MonsterHPLess, {{3001, 1, 50}}),
+         true},
+        {"hp at threshold", std::make_shared<SMonsterHPLessConditon>(3001, 1, 50),
+         Rule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
+        {"hp other group", std::make_shared<SMonsterHPLessConditon>(3001, 2, 10),
+         Rule(CType::MonsterHPLess, {{3001, 1, 50}}), false},
         {"random low end", std::make_shared<SRandomInfoConditon>(7, 2), Rule(CType::RandomInfo, {{7, 2, 4}}), true},
         {"random high end", std::make_shared<SRandomInfoConditon>(7, 4), Rule(CType::RandomInfo, {{7, 2, 4}}), true},
         {"random below", std::make_shared<SRandomInfoConditon>(7, 1), Rule(CType::RandomInfo, {{7, 2, 4}}), false},
         {"random above", std::make_shared<SRandomInfoConditon>(7, 5), Rule(CType::RandomInfo, {{7, 2, 4}}), false},
         {"random other draw", std::make_shared<SRandomInfoConditon>(8, 3), Rule(CType::RandomInfo, {{7, 2, 4}}), false},
-        {"death counts exactly", std::make_shared<SMonsterDeathConditon>(5, 1, 2), Rule(CType::MonsterDeath, {{5, 1, 1}}), false},
+        {"death counts exactly", std::make_shared<SMonsterDeathConditon>(5, 1, 2),
+         Rule(CType::MonsterDeath, {{5, 1, 1}}), false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.reported->IsSameCondition(&c.rule), c.match) << c.what;
     EXPECT_FALSE(SEnterSceneConditon().IsSameCondition(nullptr));
@@ -91,7 +98,8 @@ TEST_F(SceneObjectsTest, ConditionTexts) {
     EXPECT_EQ(Rule(CType::EnterScene, std::vector<int32_t>{}).GetParamesToString(), "len is zerostr parames is empty");
     EXPECT_EQ(SSceneActorStateConditon(3, "Open", EnumActorStateType::ExitState).ToString(),
               "condition type is SceneActorState,parames : logicId = 3,stateType = ExitState, state = Open");
-    EXPECT_EQ(SMonsterAttackConditon(5, 1).ToString(), "condition type is MonsterAttack,parames : monId = 5,group = 1 attack success");
+    EXPECT_EQ(SMonsterAttackConditon(5, 1).ToString(),
+              "condition type is MonsterAttack,parames : monId = 5,group = 1 attack success");
     // A missing parameter reads as 0 with a warning.
     EXPECT_EQ(SEnterSceneConditon().GetIntParames(2), 0);
     EXPECT_FALSE(log.lines.empty());
@@ -100,7 +108,8 @@ TEST_F(SceneObjectsTest, ConditionTexts) {
 TEST_F(SceneObjectsTest, BehaviourAccessorsAndDefaults) {
     LogCapture log;
     int called = 0;
-    auto kill = std::make_shared<SKillMonsterBehaviour>(nullptr, [&](const std::shared_ptr<SSceneBehaviourBase>&) { ++called; });
+    auto kill = std::make_shared<SKillMonsterBehaviour>(nullptr,
+                                                        [&](const std::shared_ptr<SSceneBehaviourBase>&) { ++called; });
     EXPECT_TRUE(LoggedIn(log.lines, "create SceneBehaviourBase error ,behaviour data is null"));
     EXPECT_EQ(kill->type(), BType::None);
     EXPECT_EQ(kill->amount(), 0);
@@ -139,7 +148,8 @@ TEST_F(SceneObjectsTest, BehaviourAccessorsAndDefaults) {
     EXPECT_TRUE(SOperateSceneAreaBehaviour(&area, nullptr).useAbsoluteValue());
     const auto moved = Config(BType::OperateSceneArea, {{1, 3, 12}});
     EXPECT_FALSE(SOperateSceneAreaBehaviour(&moved, nullptr).useAbsoluteValue());
-    EXPECT_EQ(SOperateSceneAreaBehaviour(&moved, nullptr).direction(), SOperateSceneAreaBehaviour::EnumAreaDirction::Right);
+    EXPECT_EQ(SOperateSceneAreaBehaviour(&moved, nullptr).direction(),
+              SOperateSceneAreaBehaviour::EnumAreaDirction::Right);
 
     const auto little = Config(BType::CreateLittle, {{4001, 1, 2}}, {2, 0, 0, 0});
     SCreateLittleBehaviour spawn(&little, nullptr);

@@ -31,28 +31,45 @@ TEST_F(SceneEventEngineTest, ScriptsFireInOrderWithConsumptionAndLimits) {
     };
     const std::vector<Case> cases = {
         {"times 0 fires once", Rule(0, guide(1), kill(1)), {1, 1}, {"EventMonsterDeath:1"}},
-        {"times -1 fires every time", Rule(-1, guide(1), kill(1)), {1, 1, 1},
+        {"times -1 fires every time",
+         Rule(-1, guide(1), kill(1)),
+         {1, 1, 1},
          {"EventMonsterDeath:1", "EventMonsterDeath:1", "EventMonsterDeath:1"}},
-        {"times 3 fires three times", Rule(3, guide(1), kill(1)), {1, 1, 1, 1},
+        {"times 3 fires three times",
+         Rule(3, guide(1), kill(1)),
+         {1, 1, 1, 1},
          {"EventMonsterDeath:1", "EventMonsterDeath:1", "EventMonsterDeath:1"}},
-        {"one cached condition serves the first rule only", Rule(1, enter, kill(1)) + Rule(1, enter, kill(2)), {0, 0},
+        {"one cached condition serves the first rule only",
+         Rule(1, enter, kill(1)) + Rule(1, enter, kill(2)),
+         {0, 0},
          {"EventMonsterDeath:1", "EventMonsterDeath:2"}},
-        {"all conditions needed, in any order", Rule(1, guide(1) + guide(2), kill(1)), {2, 3, 1}, {"EventMonsterDeath:1"}},
-        {"no conditions: every pass while times last", Rule(2, "", kill(7)), {5, 5, 5}, {"EventMonsterDeath:7", "EventMonsterDeath:7"}},
-        {"behaviours in configured order", Rule(1, guide(1), kill(3) + kill(1) + kill(2)), {1},
+        {"all conditions needed, in any order",
+         Rule(1, guide(1) + guide(2), kill(1)),
+         {2, 3, 1},
+         {"EventMonsterDeath:1"}},
+        {"no conditions: every pass while times last",
+         Rule(2, "", kill(7)),
+         {5, 5, 5},
+         {"EventMonsterDeath:7", "EventMonsterDeath:7"}},
+        {"behaviours in configured order",
+         Rule(1, guide(1), kill(3) + kill(1) + kill(2)),
+         {1},
          {"EventMonsterDeath:3", "EventMonsterDeath:1", "EventMonsterDeath:2"}},
     };
     for (const Case& c : cases) {
         Load(Script(1, c.rules));
-        for (int g : c.guides) Report(g ? std::shared_ptr<SSceneConditionBase>(std::make_shared<SGuideEndConditon>(g))
-                                        : std::make_shared<SEnterSceneConditon>());
+        for (int g : c.guides)
+            Report(g ? std::shared_ptr<SSceneConditionBase>(std::make_shared<SGuideEndConditon>(g))
+                     : std::make_shared<SEnterSceneConditon>());
         EXPECT_EQ(Take(), c.want) << c.what;
     }
 }
 
 TEST_F(SceneEventEngineTest, MergeRulesPerKind) {
-    Load(Script(1, Rule(1, C("MonsterHPLess", "MonsterID=\"5\" Group=\"1\" LessThan=\"50\""), B("KillMonster", "MonsterID=\"1\"")) +
-                       Rule(1, C("CounterNumber", "CounterID=\"1\" Number=\"2\""), B("KillMonster", "MonsterID=\"2\""))));
+    Load(Script(1,
+                Rule(1, C("MonsterHPLess", "MonsterID=\"5\" Group=\"1\" LessThan=\"50\""),
+                     B("KillMonster", "MonsterID=\"1\"")) +
+                    Rule(1, C("CounterNumber", "CounterID=\"1\" Number=\"2\""), B("KillMonster", "MonsterID=\"2\""))));
     // The health report of a monster already cached replaces its value.
     engine->AddCondition(std::make_shared<SMonsterHPLessConditon>(5, 1, 80), false);
     engine->AddCondition(std::make_shared<SMonsterHPLessConditon>(5, 1, 70), false);
@@ -105,8 +122,19 @@ TEST_F(SceneEventEngineTest, LedgerDerivesDeathConditions) {
     using V = std::vector<std::vector<int32_t>>;
     EXPECT_EQ(Deaths(*engine), (V{{-1, 1, -1}, {-1, 1, 2}, {5, -1, 2}, {5, 1, -1}, {5, 1, 1}, {5, 1, 2}, {5, 1, 1}}));
     Report(std::make_shared<SMonsterDeathConditon>(5, 2, 1));
-    EXPECT_EQ(Deaths(*engine), (V{{-1, -1, -1}, {-1, 1, -1}, {-1, 2, -1}, {-1, 1, 2}, {-1, 2, 1}, {5, -1, -1}, {5, -1, 3},
-                                  {5, 1, -1}, {5, 1, 1}, {5, 1, 2}, {5, 2, -1}, {5, 2, 1}, {5, 2, 1}}));
+    EXPECT_EQ(Deaths(*engine), (V{{-1, -1, -1},
+                                  {-1, 1, -1},
+                                  {-1, 2, -1},
+                                  {-1, 1, 2},
+                                  {-1, 2, 1},
+                                  {5, -1, -1},
+                                  {5, -1, 3},
+                                  {5, 1, -1},
+                                  {5, 1, 1},
+                                  {5, 1, 2},
+                                  {5, 2, -1},
+                                  {5, 2, 1},
+                                  {5, 2, 1}}));
     EXPECT_EQ(engine->GetMonsterDeathDetail(), (std::map<int32_t, int32_t>{{5, 3}}));
 
     // A revive undoes one death: the group-2 monster lives again.
@@ -145,7 +173,8 @@ TEST_F(SceneEventEngineTest, PauseFirstEntryAndStageOver) {
     settings::AudioManager::Initialize();
     auto stageLevel = core::LogicObject::_Create<level::Level>("level_plain");
     level::Level::current = stageLevel;
-    stageLevel->AppednPreloadObject("win", std::make_shared<engine::AudioClipAsset>("win", std::make_shared<engine::AudioClip>("win", 5.0f)));
+    stageLevel->AppednPreloadObject(
+        "win", std::make_shared<engine::AudioClipAsset>("win", std::make_shared<engine::AudioClip>("win", 5.0f)));
     const auto played = [&audio] {
         std::vector<std::string> names;
         for (const auto& h : audio.playList())
@@ -166,11 +195,11 @@ TEST_F(SceneEventEngineTest, PauseFirstEntryAndStageOver) {
     Report(std::make_shared<SGuideEndConditon>(1));
     EXPECT_TRUE(Take().empty());
     bool endSeenByLevel = true;
-    core::EventManager::AddModuleListener(
-        Module_PVEEvent::EventStageClear,
-        core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(this, &endSeenByLevel, [&](core::ModuleEventOf<Module_PVEEvent>&) {
-            endSeenByLevel = engine->isEnd;
-        }));
+    core::EventManager::AddModuleListener(Module_PVEEvent::EventStageClear,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Module_PVEEvent>>(
+                                              this, &endSeenByLevel, [&](core::ModuleEventOf<Module_PVEEvent>&) {
+                                                  endSeenByLevel = engine->isEnd;
+                                              }));
     engine->pauseEvent(false);
     EXPECT_EQ(Take(), (std::vector<std::string>{"EventStageClear:0"}));
     EXPECT_FALSE(endSeenByLevel) << "the level handles the clear before the reset";

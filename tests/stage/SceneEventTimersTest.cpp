@@ -52,19 +52,22 @@ TEST_F(SceneEventTimersTest, ShownCountdownCountsWholeSecondsThenEnds) {
     EXPECT_EQ(Distinct(shown), (std::vector<std::string>{"EventCountDown:3", "EventCountDown:2"}));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "EventCountDown:3"), 31) << "the start and 30 frames above 2 s";
     Frames(60);
-    EXPECT_EQ(Distinct(Take()), (std::vector<std::string>{"EventCountDown:2", "EventCountDown:1", "EventCountDown:0", "EventMonsterDeath:9"}));
+    EXPECT_EQ(Distinct(Take()), (std::vector<std::string>{"EventCountDown:2", "EventCountDown:1", "EventCountDown:0",
+                                                          "EventMonsterDeath:9"}));
     Frames(5);
     EXPECT_TRUE(Take().empty()) << "an ended timer stays at 0 and ends once";
     EXPECT_NEAR(gameTime(), 96 * 0.033, 1e-5);
 }
 
 TEST_F(SceneEventTimersTest, RestartChangeDeleteAndPause) {
-    Load(Script(1, Rule(-1, C("GuideEnd", "GuideID=\"1\""), B("StartCountDown", "TimerID=\"1\" TimeAmout=\"4000\" IsShow=\"2\"")) +
-                       Rule(-1, C("GuideEnd", "GuideID=\"2\""), B("AddTimerValue", "TimerID=\"1\" AbsoluteValue=\"5000\"")) +
-                       Rule(-1, C("GuideEnd", "GuideID=\"3\""), B("AddTimerValue", "TimerID=\"1\" TimeAmout=\"-2000\"")) +
-                       Rule(-1, C("GuideEnd", "GuideID=\"4\""), B("DelTimer", "TimerID=\"1\"")) +
-                       Rule(-1, C("GuideEnd", "GuideID=\"5\""), B("AddTimerValue", "TimerID=\"1\" TimeAmout=\"-9000\"")) +
-                       Rule(-1, C("CountDownEnd", "TimerID=\"1\""), B("KillMonster", "MonsterID=\"1\""))));
+    Load(Script(
+        1,
+        Rule(-1, C("GuideEnd", "GuideID=\"1\""), B("StartCountDown", "TimerID=\"1\" TimeAmout=\"4000\" IsShow=\"2\"")) +
+            Rule(-1, C("GuideEnd", "GuideID=\"2\""), B("AddTimerValue", "TimerID=\"1\" AbsoluteValue=\"5000\"")) +
+            Rule(-1, C("GuideEnd", "GuideID=\"3\""), B("AddTimerValue", "TimerID=\"1\" TimeAmout=\"-2000\"")) +
+            Rule(-1, C("GuideEnd", "GuideID=\"4\""), B("DelTimer", "TimerID=\"1\"")) +
+            Rule(-1, C("GuideEnd", "GuideID=\"5\""), B("AddTimerValue", "TimerID=\"1\" TimeAmout=\"-9000\"")) +
+            Rule(-1, C("CountDownEnd", "TimerID=\"1\""), B("KillMonster", "MonsterID=\"1\""))));
     Report(std::make_shared<SGuideEndConditon>(1));
     ASSERT_EQ(engine->timers().size(), 1u);
     EXPECT_FALSE(engine->timers()[0]->isShow) << "a new timer is shown only for 1";
@@ -97,9 +100,11 @@ TEST_F(SceneEventTimersTest, RestartChangeDeleteAndPause) {
 TEST_F(SceneEventTimersTest, TimersChangedDuringTheWalk) {
     // Timer 1's end deletes timer 2 and starts timer 4; timer 3 ends in the same frame all the same.
     Load(Script(1, Rule(1, C("EnterScene"),
-                        B("StartCountDown", "TimerID=\"1\" TimeAmout=\"100\"") + B("StartCountDown", "TimerID=\"2\" TimeAmout=\"100\"") +
+                        B("StartCountDown", "TimerID=\"1\" TimeAmout=\"100\"") +
+                            B("StartCountDown", "TimerID=\"2\" TimeAmout=\"100\"") +
                             B("StartCountDown", "TimerID=\"3\" TimeAmout=\"100\"")) +
-                       Rule(1, C("CountDownEnd", "TimerID=\"1\""), B("DelTimer", "TimerID=\"2\"") + B("StartCountDown", "TimerID=\"4\" TimeAmout=\"500\"")) +
+                       Rule(1, C("CountDownEnd", "TimerID=\"1\""),
+                            B("DelTimer", "TimerID=\"2\"") + B("StartCountDown", "TimerID=\"4\" TimeAmout=\"500\"")) +
                        Rule(1, C("CountDownEnd", "TimerID=\"2\""), B("KillMonster", "MonsterID=\"2\"")) +
                        Rule(1, C("CountDownEnd", "TimerID=\"3\""), B("KillMonster", "MonsterID=\"3\"")) +
                        Rule(1, C("BossComingEnd", "BossTimerID=\"5\""), B("KillMonster", "MonsterID=\"5\""))));
@@ -123,12 +128,15 @@ TEST_F(SceneEventTimersTest, TimersChangedDuringTheWalk) {
 TEST_F(SceneEventTimersTest, CountersNestedFiringRandomAndAttacks) {
     auto battle = core::Module::Create<level::battle::Module_Battle>("module_battle");
     battle->Initialize();
-    Load(Script(1, Rule(-1, C("GuideEnd", "GuideID=\"1\""),
-                        B("OperatingCounter", "CounterId=\"1\" NumberChange=\"1\"") + B("KillMonster", "MonsterID=\"1\"")) +
-                       Rule(1, C("CounterNumber", "CounterID=\"1\" Number=\"2\""), B("KillMonster", "MonsterID=\"2\"")) +
-                       Rule(-1, C("GuideEnd", "GuideID=\"2\""), B("BuildRandom", "RandomID=\"7\" MaxValue=\"0\"")) +
-                       Rule(-1, C("RandomInfo", "RandomID=\"7\" MinValue=\"1\" MaxValue=\"1\""), B("KillMonster", "MonsterID=\"7\"")) +
-                       Rule(-1, C("MonsterAttack", "MonsterID=\"5\" Group=\"1\""), B("KillMonster", "MonsterID=\"5\""))));
+    Load(
+        Script(1,
+               Rule(-1, C("GuideEnd", "GuideID=\"1\""),
+                    B("OperatingCounter", "CounterId=\"1\" NumberChange=\"1\"") + B("KillMonster", "MonsterID=\"1\"")) +
+                   Rule(1, C("CounterNumber", "CounterID=\"1\" Number=\"2\""), B("KillMonster", "MonsterID=\"2\"")) +
+                   Rule(-1, C("GuideEnd", "GuideID=\"2\""), B("BuildRandom", "RandomID=\"7\" MaxValue=\"0\"")) +
+                   Rule(-1, C("RandomInfo", "RandomID=\"7\" MinValue=\"1\" MaxValue=\"1\""),
+                        B("KillMonster", "MonsterID=\"7\"")) +
+                   Rule(-1, C("MonsterAttack", "MonsterID=\"5\" Group=\"1\""), B("KillMonster", "MonsterID=\"5\""))));
     Report(std::make_shared<SGuideEndConditon>(1));
     EXPECT_EQ(Take(), (std::vector<std::string>{"EventMonsterDeath:1"}));
     // The nested firing of the counter's value runs before the rest of the outer list.

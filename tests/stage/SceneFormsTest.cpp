@@ -29,14 +29,15 @@ TEST_F(ConfigXmlScene, BehavioursAndConditions) {
               "<behaviour sceneBehaviorType=\"StageClear\"  />");
     EXPECT_FALSE(CEM::FromXml<SceneEventInfo::SceneBehaviour>(0, "<behaviour sceneBehaviorType=\"StageClear\"  />")
                      .parameters.has_value());
-    auto kill = CEM::FromXml<SceneEventInfo::SceneBehaviour>(
-        0, CEM::ToXml(Behaviour(Type::KillMonster, {5, 2, 3, 9}), "behaviour", 0, false));
+    auto kill = CEM::FromXml<SceneEventInfo::SceneBehaviour>(0, CEM::ToXml(Behaviour(Type::KillMonster, {5, 2, 3, 9}),
+                                                                           "behaviour", 0, false));
     EXPECT_EQ(kill.parameters, (std::vector<int32_t>{5, 2, 3}));
     auto audio = Behaviour(Type::PlayAudio, {1, 0});
     audio.strParam = "bgm_boss_01";
     auto setState = Behaviour(Type::SetState, {4, 1, 2});
     setState.strParam = "Idle";
-    auto any = CEM::FromXml<SceneEventInfo::SceneBehaviour>(0, "<b Group=\"3\" sceneBehaviorType=\"setstate\" X=\"1\" />");
+    auto any =
+        CEM::FromXml<SceneEventInfo::SceneBehaviour>(0, "<b Group=\"3\" sceneBehaviorType=\"setstate\" X=\"1\" />");
     EXPECT_EQ(any.sceneBehaviorType, Type::SetState);
     EXPECT_EQ(any.parameters, (std::vector<int32_t>{0, 3, 0}));
 
@@ -101,8 +102,8 @@ TEST_F(ConfigXmlScene, FrameEventsAndMonsterAttributes) {
     EXPECT_EQ(roundtrip::Check(a, "monsterAttriubute", 1),
               "  <monsterAttriubute level=\"5\" health=\"100\" attack=\"20\" defence=\"10\" critical=\"0.25\" "
               "criticalMul=\"1.5\" resilience=\"0\" firm=\"3\" attackSpeed=\"1\" />");
-    auto noFirm = CEM::FromXml<stage::MonsterAttriubuteInfo::MonsterAttriubute>(0, "<m attackSpeed=\"2\" attack=\"7\" />");
+    auto noFirm =
+        CEM::FromXml<stage::MonsterAttriubuteInfo::MonsterAttriubute>(0, "<m attackSpeed=\"2\" attack=\"7\" />");
     EXPECT_EQ(noFirm.attack, 7);
     EXPECT_EQ(noFirm.firm, 0);
 }
-

@@ -47,24 +47,25 @@ TEST_F(StageRecordsTest, MonsterDefaultsAndModels) {
 }
 
 TEST_F(StageRecordsTest, ScriptLoadMonstersAndAssets) {
-    Load("<item ID=\"1\"><sceneEvents>"
-         "<sceneEvent times=\"0\"><behaviours>"
-         "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"3001\" CameraAnim=\"1\" FrameEventID=\"9\" />"
-         "<behaviour sceneBehaviorType=\"CreateTrigger\" TriggerID=\"1\" Effect=\"eff_on;eff_off\" />"
-         "</behaviours></sceneEvent>"
-         "<sceneEvent times=\"-1\"><behaviours>"
-         "<behaviour sceneBehaviorType=\"CreateLittle\" MonsterID=\"3001\" />"
-         "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"3002\" CameraAnim=\"1\" />"
-         "</behaviours></sceneEvent>"
-         "<sceneEvent times=\"3\" />"
-         "</sceneEvents></item>"
-         "<item ID=\"2\" />",
-         "<item ID=\"3001\" montserStateMachineId=\"11\" cameraAnimation=\"cam_wolf\" models=\"Wolf_A;\" />"
-         "<item ID=\"3002\" montserStateMachineId=\"12\" models=\"Bear;\" />"
-         "<item ID=\"4001\" montserStateMachineId=\"13\" />",
-         "<item ID=\"9\"><eventItems><eventItem frameState=\"atk\"><behaviours>"
-         "<behaviour sceneBehaviorType=\"CreateLittle\" MonsterID=\"4001\" />"
-         "</behaviours></eventItem></eventItems></item>");
+    Load(
+        "<item ID=\"1\"><sceneEvents>"
+        "<sceneEvent times=\"0\"><behaviours>"
+        "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"3001\" CameraAnim=\"1\" FrameEventID=\"9\" />"
+        "<behaviour sceneBehaviorType=\"CreateTrigger\" TriggerID=\"1\" Effect=\"eff_on;eff_off\" />"
+        "</behaviours></sceneEvent>"
+        "<sceneEvent times=\"-1\"><behaviours>"
+        "<behaviour sceneBehaviorType=\"CreateLittle\" MonsterID=\"3001\" />"
+        "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"3002\" CameraAnim=\"1\" />"
+        "</behaviours></sceneEvent>"
+        "<sceneEvent times=\"3\" />"
+        "</sceneEvents></item>"
+        "<item ID=\"2\" />",
+        "<item ID=\"3001\" montserStateMachineId=\"11\" cameraAnimation=\"cam_wolf\" models=\"Wolf_A;\" />"
+        "<item ID=\"3002\" montserStateMachineId=\"12\" models=\"Bear;\" />"
+        "<item ID=\"4001\" montserStateMachineId=\"13\" />",
+        "<item ID=\"9\"><eventItems><eventItem frameState=\"atk\"><behaviours>"
+        "<behaviour sceneBehaviorType=\"CreateLittle\" MonsterID=\"4001\" />"
+        "</behaviours></eventItem></eventItems></item>");
     auto script = Script(1);
     ASSERT_TRUE(script);
     ASSERT_EQ(script->sceneEvents.size(), 3u);
@@ -96,22 +97,24 @@ TEST_F(StageRecordsTest, ScriptLoadMonstersAndAssets) {
     EXPECT_TRUE(SceneEventInfo::GetMonsterBaseAssets(nullptr, true).empty());
     MonsterInfo blank;
     blank.models = std::vector<std::string>{"", "Fox"};
-    EXPECT_EQ(SceneEventInfo::GetMonsterBaseAssets(&blank, false), (std::vector<std::string>{"fox", "animator_weapon_0_1"}));
+    EXPECT_EQ(SceneEventInfo::GetMonsterBaseAssets(&blank, false),
+              (std::vector<std::string>{"fox", "animator_weapon_0_1"}));
 }
 
 TEST_F(StageRecordsTest, RewardBossFollowsTransportsOnce) {
     LogCapture log;
-    Load("<item ID=\"1\"><sceneEvents><sceneEvent><behaviours>"
-         "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"5\" GetReward=\"1\" />"
-         "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"6\" GetReward=\"-1\" />"
-         "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"2\" />"
-         "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"1\" />"
-         "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"99\" />"
-         "</behaviours></sceneEvent></sceneEvents></item>"
-         "<item ID=\"2\"><sceneEvents><sceneEvent><behaviours>"
-         "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"1\" />"
-         "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"5\" GetReward=\"1\" />"
-         "</behaviours></sceneEvent></sceneEvents></item>");
+    Load(
+        "<item ID=\"1\"><sceneEvents><sceneEvent><behaviours>"
+        "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"5\" GetReward=\"1\" />"
+        "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"6\" GetReward=\"-1\" />"
+        "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"2\" />"
+        "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"1\" />"
+        "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"99\" />"
+        "</behaviours></sceneEvent></sceneEvents></item>"
+        "<item ID=\"2\"><sceneEvents><sceneEvent><behaviours>"
+        "<behaviour sceneBehaviorType=\"TransportScene\" EventId=\"1\" />"
+        "<behaviour sceneBehaviorType=\"CreateMonster\" MonsterID=\"5\" GetReward=\"1\" />"
+        "</behaviours></sceneEvent></sceneEvents></item>");
     std::vector<int32_t> loaded;
     EXPECT_EQ(SceneEventInfo::GetRewardBoss(*Script(1), loaded), (std::vector<int32_t>{5, 5}));
     EXPECT_EQ(loaded, (std::vector<int32_t>{1, 2}));

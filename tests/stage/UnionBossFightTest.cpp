@@ -40,7 +40,8 @@ protected:
         CoreTest::TearDown();
     }
     std::shared_ptr<combat::MonsterCreature> Boss() {
-        return combat::MonsterCreature::CreateMonster(101, 1, 1, engine::Vector3{}, engine::Vector3{0, 90, 0}, std::nullopt, "", "");
+        return combat::MonsterCreature::CreateMonster(101, 1, 1, engine::Vector3{}, engine::Vector3{0, 90, 0},
+                                                      std::nullopt, "", "");
     }
 };
 

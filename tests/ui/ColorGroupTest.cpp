@@ -17,7 +17,8 @@ TEST(ColorGroup, LookupsByConditionAndValue) {
     using ui::ColorManagerType;
     const auto red = engine::Color::red(), green = engine::Color::green(), blue = engine::Color::blue();
     ui::ColorGroupConfig::Default() = std::make_shared<ColorGroup>();
-    EXPECT_EQ(ColorGroup::GetColor(ColorManagerType::IsMoneyEnough, true), engine::Color::white()) << "nothing initialised yet";
+    EXPECT_EQ(ColorGroup::GetColor(ColorManagerType::IsMoneyEnough, true), engine::Color::white())
+        << "nothing initialised yet";
 
     auto group = std::make_shared<ColorGroup>();
     ColorGroup::Entry rate;

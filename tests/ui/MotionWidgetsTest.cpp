@@ -102,8 +102,7 @@ TEST_F(MotionWidgetsTest, ClothSpinsAboutTheWorldUpAxisEvenWhenTilted) {
     const engine::Vector3 up = go->transform()->rotation() * engine::Vector3::up();
     const engine::Vector3 expectedUp = engine::Quaternion::Euler({0, 0, 45}) * engine::Vector3::up();
     EXPECT_NEAR(up.y, expectedUp.y, 1e-5f);  // the tilt's height is kept; only the world yaw changed
-    const engine::Vector3 expected =
-        engine::Quaternion::AngleAxis(90.0f, engine::Vector3::up()) * expectedUp;
+    const engine::Vector3 expected = engine::Quaternion::AngleAxis(90.0f, engine::Vector3::up()) * expectedUp;
     EXPECT_NEAR(up.x, expected.x, 1e-4f);
     EXPECT_NEAR(up.z, expected.z, 1e-4f);
     boot::GeneralConfigInfo::defaultConfig() = saved;

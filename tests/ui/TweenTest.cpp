@@ -240,7 +240,8 @@ TEST_F(TweenTest, RunLoopKindsAndOwner) {
         LoopType type;
         float end;
     };
-    for (const Case c : {Case{LoopType::Restart, 1.0f}, Case{LoopType::Yoyo, 0.0f}, Case{LoopType::Incremental, 2.0f}}) {
+    for (const Case c :
+         {Case{LoopType::Restart, 1.0f}, Case{LoopType::Yoyo, 0.0f}, Case{LoopType::Incremental, 2.0f}}) {
         float value = -1.0f;
         bool done = false;
         auto run = Tween::To(1.0f, [&](float p) { value = p; });
@@ -254,7 +255,8 @@ TEST_F(TweenTest, RunLoopKindsAndOwner) {
     // A run whose owner is gone stops without completing.
     auto owner = UIObject("owner");
     bool completed = false;
-    auto run = Tween::To(1.0f, [](float) {}, std::weak_ptr<const engine::Object>(owner));
+    auto run = Tween::To(
+        1.0f, [](float) {}, std::weak_ptr<const engine::Object>(owner));
     run->OnComplete([&] { completed = true; });
     engine::DestroyImmediate(owner);
     Step(5);
@@ -313,7 +315,8 @@ TEST_F(TweenTest, RectangleKinds) {
     Step(2);
     EXPECT_EQ(node->rectTransform()->anchoredPosition(), engine::Vector2(5.0f, 4.0f));
     pos->Kill(true);
-    EXPECT_EQ(node->rectTransform()->anchoredPosition(), engine::Vector2(0.0f, 0.0f)) << "reset to the start-step position";
+    EXPECT_EQ(node->rectTransform()->anchoredPosition(), engine::Vector2(0.0f, 0.0f))
+        << "reset to the start-step position";
 
     auto size = node->AddComponent<ui::TweenSize>();
     size->autoStart = false;
@@ -332,7 +335,8 @@ TEST_F(TweenTest, RectangleKinds) {
     spin->to = {0.0f, 0.0f, 10.0f};
     spin->PlayForward();
     Step(2);
-    EXPECT_NEAR(spin->transform()->localEulerAngles().z, 0.0f, 1e-3f) << "the short way through 0, not back through 180";
+    EXPECT_NEAR(spin->transform()->localEulerAngles().z, 0.0f, 1e-3f)
+        << "the short way through 0, not back through 180";
 }
 
 TEST_F(TweenTest, Rotation3DCompletesInTheFrameItsTimeIsReached) {

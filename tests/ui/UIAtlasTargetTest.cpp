@@ -26,9 +26,13 @@ using ui::UIAtlasTarget;
 // An atlas bundle whose sprites are named after the atlas ("<atlas>/a", "<atlas>/b") beside the shared names.
 std::string AtlasAssets(const std::string& atlas) {
     return "<asset name=\"tex\" kind=\"texture\" width=\"8\" height=\"8\"/>"
-           "<asset name=\"" + atlas + "\" kind=\"atlas\" texture=\"tex\">"
+           "<asset name=\"" +
+           atlas +
+           "\" kind=\"atlas\" texture=\"tex\">"
            "<sprite name=\"a\" rect=\"0 0 2 3\"/><sprite name=\"s_gold\" rect=\"0 0 4 4\"/><sprite name=\"s_praycoin\" rect=\"0 0 1 1\"/>"
-           "<sprite name=\"" + atlas + "_only\" rect=\"0 0 1 1\"/>"
+           "<sprite name=\"" +
+           atlas +
+           "_only\" rect=\"0 0 1 1\"/>"
            "</asset>";
 }
 
@@ -39,7 +43,8 @@ protected:
         AtlasManager::Initialize();
         boottest::WriteManifest({});
         LoadManifestNow();
-        for (const char* name : {"atlas_icons", "atlas_rune", "atlas_shared"}) boottest::WriteBundle(name, AtlasAssets(name));
+        for (const char* name : {"atlas_icons", "atlas_rune", "atlas_shared"})
+            boottest::WriteBundle(name, AtlasAssets(name));
         image = engine::GameObject::Create("icon")->AddComponent<engine::Image>();
     }
     void LoadAll() { Frames(10); }
@@ -73,7 +78,8 @@ TEST_F(UIAtlasTargetTest, TheLatestRequestWinsWhicheverAtlasArrivesFirst) {
 
 TEST_F(UIAtlasTargetTest, MissingSpriteHidesTheImageAndSameNameDoesNotReload) {
     int done = 0;
-    UIAtlasTarget::SetSprite(image->gameObject(), "atlas_icons", "a", [&](const std::shared_ptr<UIAtlasTarget>&) { ++done; }, true);
+    UIAtlasTarget::SetSprite(
+        image->gameObject(), "atlas_icons", "a", [&](const std::shared_ptr<UIAtlasTarget>&) { ++done; }, true);
     LoadAll();
     ASSERT_EQ(shown(), "a");
     auto t = target();
@@ -124,7 +130,8 @@ TEST_F(UIAtlasTargetTest, HelperSettersPickTheAtlasAndSprite) {
         std::string sprite;
     };
     // Entries outside the table (FriendPoint 8, Count 9, negatives) take entry 0: no sprite.
-    for (const Case& c : {Case{8, ""}, Case{9, ""}, Case{-3, ""}, Case{6, "s_praycoin"}, Case{7, "s_praycoin"}, Case{4, ""}}) {
+    for (const Case& c :
+         {Case{8, ""}, Case{9, ""}, Case{-3, ""}, Case{6, "s_praycoin"}, Case{7, "s_praycoin"}, Case{4, ""}}) {
         SCOPED_TRACE(c.currency);
         AtlasHelper::SetCurrencyIcon(image, c.currency);
         LoadAll();
@@ -140,7 +147,8 @@ TEST_F(UIAtlasTargetTest, HelperSettersPickTheAtlasAndSprite) {
     EXPECT_EQ(target()->sprite(), "s_gold") << "a currency item without an icon shows its currency";
     item->icon = "own";
     AtlasHelper::SetItemIcon(image->gameObject(), item);
-    EXPECT_EQ(std::make_pair(target()->atlas(), target()->sprite()), std::make_pair(std::string("atlas_icons"), std::string("own")));
+    EXPECT_EQ(std::make_pair(target()->atlas(), target()->sprite()),
+              std::make_pair(std::string("atlas_icons"), std::string("own")));
     item->itemType = items::PropType::Rune;
     AtlasHelper::SetItemIcon(image, item);
     EXPECT_EQ(target()->atlas(), "atlas_rune");
@@ -194,8 +202,8 @@ TEST_F(UIAtlasTargetTest, TemplatesCarryTargetsAndTweens) {
 }
 
 TEST(AtlasHelper, CurrencyAndItemIcons) {
-    const std::pair<int32_t, std::string> cases[] = {{8, ""}, {9, ""}, {-1, ""}, {6, "s_praycoin"}, {7, "s_praycoin"},
-                                                     {4, ""}, {5, ""}, {1, "s_gold"}};
+    const std::pair<int32_t, std::string> cases[] = {{8, ""},           {9, ""}, {-1, ""}, {6, "s_praycoin"},
+                                                     {7, "s_praycoin"}, {4, ""}, {5, ""},  {1, "s_gold"}};
     for (const auto& [currency, sprite] : cases) EXPECT_EQ(AtlasHelper::CurrencyIcon(currency), sprite) << currency;
     EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, ""), std::make_pair(std::string("atlas_icons"), std::string("s_diamond")));
     EXPECT_EQ(AtlasHelper::ItemIcon(5, 2, "own"), std::make_pair(std::string("atlas_icons"), std::string("own")));

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         engine::Texture2D picture(3, 2);
-        png = std::string(reinterpret_cast<const char*>(engine::EncodeToPng(picture)->data()), engine::EncodeToPng(picture)->size());
+        png = std::string(reinterpret_cast<const char*>(engine::EncodeToPng(picture)->data()),
+                          engine::EncodeToPng(picture)->size());
         server.Route("/icon.png", [this](const engine::LocalHttpServer::Request&) {
             ++requests;
             engine::LocalHttpServer::Reply reply;
@@ -57,9 +58,12 @@ protected:
 TEST_F(DynamicImageTest, OneDownloadServesEveryoneAndTheCacheCountsItsUsers) {
     auto a = Make("A"), b = Make("B");
     int loadedA = 0;
-    a->UpdateImage(server.Url("/icon.png"), [&](const std::shared_ptr<UIDynamicImage>& c, const UIDynamicImage::Texture& t) {
-        loadedA += c == a && t != nullptr;
-    }, true);
+    a->UpdateImage(
+        server.Url("/icon.png"),
+        [&](const std::shared_ptr<UIDynamicImage>& c, const UIDynamicImage::Texture& t) {
+            loadedA += c == a && t != nullptr;
+        },
+        true);
     b->image(server.Url("/icon.png"));
     EXPECT_FALSE(a->gameObject()->GetComponent<engine::Image>()->enabled());  // nothing stale while loading
     ASSERT_TRUE(Loaded(a));
@@ -69,7 +73,8 @@ TEST_F(DynamicImageTest, OneDownloadServesEveryoneAndTheCacheCountsItsUsers) {
     ASSERT_TRUE(Shown(a));
     EXPECT_EQ(Shown(a), Shown(b));
     EXPECT_EQ(Shown(a)->width(), 3);
-    EXPECT_TRUE(LoggedIn(log, "UIDynamicImage::RequestImage: Download complete, url:[" + server.Url("/icon.png") + "]"));
+    EXPECT_TRUE(
+        LoggedIn(log, "UIDynamicImage::RequestImage: Download complete, url:[" + server.Url("/icon.png") + "]"));
     ASSERT_EQ(UIDynamicImage::cached().size(), 1u);
     EXPECT_EQ(UIDynamicImage::cached()[0]->refCount(), 2);
     auto texture = Shown(a);
@@ -143,16 +148,20 @@ TEST_F(DynamicImageTest, CallbacksWaitForTheLoadInProgress) {
     d->image(server.Url("/icon.png"));
     int calls = 0;
     UIDynamicImage::Texture got;
-    d->UpdateImage(server.Url("/icon.png"), [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) {
-        ++calls;
-        got = t;
-    }, false);
+    d->UpdateImage(
+        server.Url("/icon.png"),
+        [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) {
+            ++calls;
+            got = t;
+        },
+        false);
     EXPECT_EQ(calls, 0);
     ASSERT_TRUE(Loaded(d));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(got);
     int empties = 0;
-    d->UpdateImage("", [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) { empties += !t; }, false);
+    d->UpdateImage(
+        "", [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) { empties += !t; }, false);
     EXPECT_EQ(empties, 1);
     EXPECT_EQ(Shown(d), nullptr);
     EXPECT_FALSE(d->gameObject()->GetComponent<engine::Image>()->enabled());
@@ -175,7 +184,9 @@ TEST_F(DynamicImageTest, TakingAnEntryOutLeavesTheTextureToTheTaker) {
 TEST_F(DynamicImageTest, ADestroyedTargetTakesNothingLate) {
     auto d = Make("Gone");
     int calls = 0;
-    d->UpdateImage(server.Url("/icon.png"), [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture&) { ++calls; }, false);
+    d->UpdateImage(
+        server.Url("/icon.png"),
+        [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture&) { ++calls; }, false);
     engine::DestroyImmediate(d->gameObject());
     ASSERT_TRUE(StepUntil([] { return UIDynamicImage::downloadQueue().empty(); }, [&] { Frames(1, 0.02f); }));
     EXPECT_EQ(calls, 0);
@@ -185,7 +196,8 @@ TEST_F(DynamicImageTest, ADestroyedTargetTakesNothingLate) {
 // With no target nothing loads and the callback hears of no texture.
 TEST_F(DynamicImageTest, NoTargetLoadsNothing) {
     std::vector<std::string> loaded;
-    UIDynamicImage::LoadImage("x", [&](const UIDynamicImage::Texture& t) { loaded.push_back(t ? t->name : "none"); }, false, {});
+    UIDynamicImage::LoadImage("x", [&](const UIDynamicImage::Texture& t) { loaded.push_back(t ? t->name : "none"); },
+                              false, {});
     EXPECT_EQ(loaded, std::vector<std::string>{"none"});
 }
 

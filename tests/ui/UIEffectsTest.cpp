@@ -85,7 +85,8 @@ TEST_F(EffectTest, LoadersAnswerForStillMatchingTargets) {
     RunLevel();
     auto a = UIObject("A"), b = UIObject("B");
     std::vector<std::string> answers;
-    UIDynamicEffect::LoadEffect({a, b}, "eff_hit", "UI", 3, [&](const Object& t) { answers.push_back(t ? t->name() : "none"); });
+    UIDynamicEffect::LoadEffect({a, b}, "eff_hit", "UI", 3,
+                                [&](const Object& t) { answers.push_back(t ? t->name() : "none"); });
     b->GetComponent<UIDynamicEffect>()->Configure("other", "UI", 3, false);
     ASSERT_TRUE(Until([&] { return !answers.empty(); }));
     Frames(5);  // "other" has no bundle: its answer is nothing
@@ -93,7 +94,8 @@ TEST_F(EffectTest, LoadersAnswerForStillMatchingTargets) {
     EXPECT_TRUE(a->GetComponent<UIDynamicEffect>()->current());
     EXPECT_FALSE(b->GetComponent<UIDynamicEffect>()->current());
     int none = 0;
-    UIDynamicEffect::LoadEffect(Object{}, "eff_hit", [&](const std::shared_ptr<UIDynamicEffect>& c, const Object& t) { none += !c && !t; });
+    UIDynamicEffect::LoadEffect(Object{}, "eff_hit",
+                                [&](const std::shared_ptr<UIDynamicEffect>& c, const Object& t) { none += !c && !t; });
     EXPECT_EQ(none, 1);
 }
 
@@ -122,7 +124,8 @@ TEST_F(EffectTest, AnEffectWithoutABundleIsLogged) {
     auto node = UIObject("Node");
     int played = 0;
     ui::UIEffectManager::PlayEffectAsync(node, "effect_none", "star", 0.0f, [&](const Object&) { ++played; });
-    const char* expected = "UIEffectManager::PlayEffectAsync: Play effect star failed, could not load asset bundle [effect_none]";
+    const char* expected =
+        "UIEffectManager::PlayEffectAsync: Play effect star failed, could not load asset bundle [effect_none]";
     EXPECT_TRUE(StepUntil([&] { return CountLoggedIn(log, expected) > 0; }, [&] { Frames(1); }));
     EXPECT_EQ(played, 0);
 }

@@ -121,9 +121,9 @@ TEST_F(UIManagerTest, ResolutionRule) {
         float heightFix, rectY, viewH, refW, match;
     };
     const Case cases[] = {
-        {1024, 768, 0.75f, 0.125f, 576.0f, 1600.0f, 0.0f},   // narrower than the design: a letterbox band
-        {2160, 1080, 0.0f, 0.0f, 1080.0f, 1800.0f, 1.0f},    // wider: full screen, the design widens
-        {1600, 900, 0.0f, 0.0f, 900.0f, 1600.0f, 1.0f},      // the design aspect itself: the full-screen branch
+        {1024, 768, 0.75f, 0.125f, 576.0f, 1600.0f, 0.0f},  // narrower than the design: a letterbox band
+        {2160, 1080, 0.0f, 0.0f, 1080.0f, 1800.0f, 1.0f},   // wider: full screen, the design widens
+        {1600, 900, 0.0f, 0.0f, 900.0f, 1600.0f, 1.0f},     // the design aspect itself: the full-screen branch
     };
     engine::LogCapture log;
     MakeRoot();
@@ -143,7 +143,8 @@ TEST_F(UIManagerTest, ResolutionRule) {
         EXPECT_FLOAT_EQ(UIManager::referenceResolution().x, c.refW);
         EXPECT_FLOAT_EQ(UIManager::canvasScaler()->matchWidthOrHeight, c.match);
         EXPECT_EQ(UIManager::maxResolution(), engine::Vector2(std::ceil(c.viewH * 2.2f), c.viewH));
-        const std::string view = "View: <color=#00FF00><b>[" + std::to_string(c.w) + "," + std::to_string(c.h) + "]</b></color>, Fixed View";
+        const std::string view =
+            "View: <color=#00FF00><b>[" + std::to_string(c.w) + "," + std::to_string(c.h) + "]</b></color>, Fixed View";
         EXPECT_TRUE(log.Contains(view));
     }
     // Other cameras follow the band; a camera drawing into a texture is left alone.
@@ -200,7 +201,8 @@ TEST_F(UIManagerTest, ASecondRootIsRefused) {
     EXPECT_TRUE(log.Contains("Could not create SingletonBehaviour<UIManager> component twice, ignore."));
     EXPECT_EQ(UIManager::instance(), manager.get());
     int notes = 0;
-    UIManager::onGlobalUIEvent.AddListener([&](const std::shared_ptr<engine::GameObject>&, EventInterfaceTypes) { ++notes; });
+    UIManager::onGlobalUIEvent.AddListener(
+        [&](const std::shared_ptr<engine::GameObject>&, EventInterfaceTypes) { ++notes; });
     engine::BaseEventData data;
     auto target = engine::GameObject::Create("t");
     target->AddComponent<engine::EventTrigger>();
@@ -251,10 +253,11 @@ protected:
 TEST_F(UIEventTest, PreExecuteComesOncePerHandlerComponent) {
     std::vector<EventInterfaceTypes> global;
     int clickNotes = 0;
-    UIManager::onGlobalUIEvent.AddListener([&](const std::shared_ptr<engine::GameObject>& go, EventInterfaceTypes kind) {
-        EXPECT_EQ(go, engine::EventExecutor::m_currentTarget);
-        if (go == target) global.push_back(kind);
-    });
+    UIManager::onGlobalUIEvent.AddListener(
+        [&](const std::shared_ptr<engine::GameObject>& go, EventInterfaceTypes kind) {
+            EXPECT_EQ(go, engine::EventExecutor::m_currentTarget);
+            if (go == target) global.push_back(kind);
+        });
     UIManager::onPointerClick.AddListener([&](const std::shared_ptr<engine::GameObject>&) { ++clickNotes; });
     Touch(0, engine::TouchPhase::Began);
     Touch(0, engine::TouchPhase::Ended);
@@ -262,8 +265,9 @@ TEST_F(UIEventTest, PreExecuteComesOncePerHandlerComponent) {
     EXPECT_EQ(clickNotes, 2) << "the button and the trigger each take the click";
     // The trigger takes selection events too: the press selects it, and the next frame updates the selection.
     const std::vector<EventInterfaceTypes> expected = {
-        EventInterfaceTypes::PointerEnter,   EventInterfaceTypes::Select,    EventInterfaceTypes::PointerDown,
-        EventInterfaceTypes::InitializePotentialDrag, EventInterfaceTypes::UpdateSelected, EventInterfaceTypes::PointerUp,
+        EventInterfaceTypes::PointerEnter,   EventInterfaceTypes::Select,
+        EventInterfaceTypes::PointerDown,    EventInterfaceTypes::InitializePotentialDrag,
+        EventInterfaceTypes::UpdateSelected, EventInterfaceTypes::PointerUp,
         EventInterfaceTypes::PointerClick,   EventInterfaceTypes::PointerClick};
     EXPECT_EQ(global, expected);
     EXPECT_EQ(engine::EventExecutor::m_currentTarget, nullptr);

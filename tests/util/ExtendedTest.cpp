@@ -50,7 +50,8 @@ TEST(Merge, NumbersAndOthers) {
 
 TEST(Merge, ArraysListsAndRecords) {
     EXPECT_EQ(Util::SameTypeObjectAdd(std::vector<int>{1, 2, 3}, std::vector<int>{7}), (std::vector<int>{1, 7, 2, 3}));
-    EXPECT_EQ(Util::SameTypeObjectAdd(std::list<char>{'x'}, std::list<char>{'y', 'z'}), (std::list<char>{'x', 'y', 'z'}));
+    EXPECT_EQ(Util::SameTypeObjectAdd(std::list<char>{'x'}, std::list<char>{'y', 'z'}),
+              (std::list<char>{'x', 'y', 'z'}));
     auto ev = [](int frame, const char* name) { return std::make_shared<FrameEvent>(FrameEvent{frame, name}); };
     auto a0 = ev(10, "a0"), a1 = ev(20, "a1"), b0 = ev(20, "b0");
     EXPECT_EQ(Util::SameTypeObjectAdd(std::vector{a0, a1}, std::vector{b0}), (std::vector{a0, b0}));
@@ -146,10 +147,12 @@ TEST(Collections, AccessRandomAndLoop) {
     EXPECT_EQ(ExtendedMethods::Random(std::vector<int>{42}), 42);
     EXPECT_EQ(ExtendedMethods::Random(std::vector<int>{}), 0);
     int calls = 0;
-    ExtendedMethods::Foreach(std::vector<int>{1, 2, 3, 4, 5}, [&](int x) { return ++calls, x == 3; }, -1);
+    ExtendedMethods::Foreach(
+        std::vector<int>{1, 2, 3, 4, 5}, [&](int x) { return ++calls, x == 3; }, -1);
     EXPECT_EQ(calls, 3);
     calls = 0;
-    ExtendedMethods::Foreach(std::vector<int>{1, 2, 3, 4, 5}, [&](int) { return ++calls, false; }, 10);
+    ExtendedMethods::Foreach(
+        std::vector<int>{1, 2, 3, 4, 5}, [&](int) { return ++calls, false; }, 10);
     EXPECT_EQ(calls, 5);
 }
 
@@ -223,8 +226,10 @@ TEST(Maths, VectorsAndPositions) {
         CreatureDirection dir;
         int32_t check;
         bool same;
-    } facings[] = {{CreatureDirection::FORWARD, -1, false}, {CreatureDirection::BACK, -1, true},
-                   {CreatureDirection::BACK, 0, true},      {CreatureDirection::BACK, 2, false},
+    } facings[] = {{CreatureDirection::FORWARD, -1, false},
+                   {CreatureDirection::BACK, -1, true},
+                   {CreatureDirection::BACK, 0, true},
+                   {CreatureDirection::BACK, 2, false},
                    {CreatureDirection::FORWARD, 2, true}};
     for (const auto& f : facings)
         EXPECT_EQ(ExtendedMethods::SameAs(f.dir, f.check), f.same) << core::EnumName(f.dir) << " " << f.check;

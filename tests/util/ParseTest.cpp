@@ -25,11 +25,20 @@ struct Unsupported {
 
 TEST(Parse, IntegersDecimalAndHex) {
     const std::pair<const char*, int> cases[] = {
-        {"#1F", 31}, {"0x1f", 31}, {"0X1F", 31}, {"#0x1F", 31}, {"#FFFFFFFF", -1}, {" 42 ", 42},
-        {"1e3", 1000}, {"1.0", 1}, {"1.5", 0}, {"5-", -5}, {"-5", -5}, {"+5", 5}, {"abc", 0},
-        {"", 0}, {"1,000", 1000}, {"2147483647", 2147483647}, {"2147483648", 0},
-        {"-2147483648", INT32_MIN}, {"#100000000", 0}, {"#000000FF", 255}, {"- 5", 0}, {"-5-", 0},
-        {".", 0}, {"1e", 0}, {"0x", 0}, {"12abc", 0}, {"1.5e1", 15}, {"15e-1", 0},
+        {"#1F", 31},       {"0x1f", 31},
+        {"0X1F", 31},      {"#0x1F", 31},
+        {"#FFFFFFFF", -1}, {" 42 ", 42},
+        {"1e3", 1000},     {"1.0", 1},
+        {"1.5", 0},        {"5-", -5},
+        {"-5", -5},        {"+5", 5},
+        {"abc", 0},        {"", 0},
+        {"1,000", 1000},   {"2147483647", 2147483647},
+        {"2147483648", 0}, {"-2147483648", INT32_MIN},
+        {"#100000000", 0}, {"#000000FF", 255},
+        {"- 5", 0},        {"-5-", 0},
+        {".", 0},          {"1e", 0},
+        {"0x", 0},         {"12abc", 0},
+        {"1.5e1", 15},     {"15e-1", 0},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Util::Parse<int>(text), expected) << text;
 }
@@ -70,11 +79,25 @@ TEST(Parse, FloatingPoint) {
 
 TEST(Parse, FloatingPointBitsAtTheEdgesOfThePlainForm) {
     // Plain texts and their neighbours in the full number style read to the same bits.
-    const std::pair<const char*, double> cases[] = {
-        {"0.1", 0.1}, {"+0.1", 0.1}, {"0.1 ", 0.1}, {"5.", 5.0}, {"-.5", -0.5}, {"1E+2", 100.0}, {"1e", 0.0},
-        {"-", 0.0}, {".", 0.0}, {"-0", -0.0}, {"-1e-999", -0.0}, {"1.7976931348623157e308", 1.7976931348623157e308},
-        {"1.8e308", 0.0}, {"2.2250738585072014e-308", 2.2250738585072014e-308}, {"3.14159265358979323846264", 3.141592653589793},
-        {"NaN", std::nan("")}, {"-Infinity", -HUGE_VAL}, {"inf", 0.0}, {"1,000.5", 1000.5}};
+    const std::pair<const char*, double> cases[] = {{"0.1", 0.1},
+                                                    {"+0.1", 0.1},
+                                                    {"0.1 ", 0.1},
+                                                    {"5.", 5.0},
+                                                    {"-.5", -0.5},
+                                                    {"1E+2", 100.0},
+                                                    {"1e", 0.0},
+                                                    {"-", 0.0},
+                                                    {".", 0.0},
+                                                    {"-0", -0.0},
+                                                    {"-1e-999", -0.0},
+                                                    {"1.7976931348623157e308", 1.7976931348623157e308},
+                                                    {"1.8e308", 0.0},
+                                                    {"2.2250738585072014e-308", 2.2250738585072014e-308},
+                                                    {"3.14159265358979323846264", 3.141592653589793},
+                                                    {"NaN", std::nan("")},
+                                                    {"-Infinity", -HUGE_VAL},
+                                                    {"inf", 0.0},
+                                                    {"1,000.5", 1000.5}};
     for (const auto& [text, expected] : cases) {
         const double got = Util::Parse<double>(text);
         if (std::isnan(expected)) EXPECT_TRUE(std::isnan(got)) << text;
@@ -83,9 +106,9 @@ TEST(Parse, FloatingPointBitsAtTheEdgesOfThePlainForm) {
 }
 
 TEST(Parse, BoolCharAndText) {
-    const std::pair<const char*, bool> cases[] = {{"TRUE", true}, {" false ", false}, {"0", false}, {"2", true},
-                                                  {"-1", true},   {"1.0", false},     {"#1", true}, {"yes", false},
-                                                  {"", false}};
+    const std::pair<const char*, bool> cases[] = {{"TRUE", true}, {" false ", false}, {"0", false},
+                                                  {"2", true},    {"-1", true},       {"1.0", false},
+                                                  {"#1", true},   {"yes", false},     {"", false}};
     for (const auto& [text, expected] : cases) EXPECT_EQ(Util::Parse<bool>(text), expected) << text;
     EXPECT_EQ(Util::Parse<char16_t>("ab"), u'\0');
     EXPECT_EQ(Util::Parse<char16_t>("中"), u'中');

@@ -35,7 +35,9 @@ public:
     core::Vector3_ position_;
     bool forward = true;
     int camp = 0;
-    bool TargetInFront(const Mob& o) const { return forward ? o.position_.x() >= position_.x() : o.position_.x() <= position_.x(); }
+    bool TargetInFront(const Mob& o) const {
+        return forward ? o.position_.x() >= position_.x() : o.position_.x() <= position_.x();
+    }
     bool SameCampWith(const Mob& o) const { return camp == o.camp; }
 };
 

@@ -47,8 +47,8 @@ TEST(SensitiveWords, LooseMatchingAndFiltering) {
     Tables t;
     t.words = {"bad"};
     const std::pair<const char*, const char*> filtered[] = {
-        {"B.a-D!", "**!"}, {"b1a2d", "**"}, {"xbadx", "x**x"}, {"badbad", "****"},
-        {"bad bad", "** **"}, {"ba", "ba"}, {"   ", "   "}, {"", ""},
+        {"B.a-D!", "**!"},    {"b1a2d", "**"}, {"xbadx", "x**x"}, {"badbad", "****"},
+        {"bad bad", "** **"}, {"ba", "ba"},    {"   ", "   "},    {"", ""},
     };
     for (const auto& [in, out] : filtered) EXPECT_EQ(Util::ValidateSensitiveWords(in, "**"), out) << in;
     EXPECT_TRUE(Util::ContainsSensitiveWord("B.a-D!"));
@@ -77,7 +77,8 @@ TEST(SensitiveWords, EmptyWordsAndReplacements) {
 }
 
 TEST(TextChecks, CharacterClasses) {
-    for (char16_t c : {u' ', u'!', u'/', u'0', u'9', u':', u'@', u'[', u'`', u'{', u'~'}) EXPECT_TRUE(Util::IsSymbol(c)) << int(c);
+    for (char16_t c : {u' ', u'!', u'/', u'0', u'9', u':', u'@', u'[', u'`', u'{', u'~'})
+        EXPECT_TRUE(Util::IsSymbol(c)) << int(c);
     for (char16_t c : {u'\t', u'A', u'z', u'\x7f', u'中'}) EXPECT_FALSE(Util::IsSymbol(c)) << int(c);
     EXPECT_EQ(Util::IsChar(u'Q'), 1);
     EXPECT_EQ(Util::IsChar(u'q'), -1);
@@ -87,7 +88,7 @@ TEST(TextChecks, CharacterClasses) {
 TEST(TextChecks, CountAbbreviation) {
     Tables t;
     const std::pair<int64_t, const char*> cases[] = {
-        {9999, "9999"},        {10000, "1万"},       {15000, "1.5万"}, {123456, "12.3万"},
+        {9999, "9999"},         {10000, "1万"},       {15000, "1.5万"},   {123456, "12.3万"},
         {100000000, "10000万"}, {150000000, "1.5亿"}, {200000000, "2亿"}, {-5, "-5"},
     };
     for (const auto& [n, text] : cases) EXPECT_EQ(Util::GetNumberTaged(n), text) << n;
@@ -137,9 +138,9 @@ TEST(RichText, MarkupBecomesRichText) {
 }
 
 TEST(RichText, MarkupOfAMegabyteStaysLinear) {
-    const std::pair<std::string, std::string> units[] = {
-        {"[-]", "</color>"}, {"[s]", "</size>"}, {"\\n", "\n"}, {"[ab]", "<color=#ab>"}, {"[s7]", "<size=7>"},
-        {"\\0x41", "A"}};
+    const std::pair<std::string, std::string> units[] = {{"[-]", "</color>"},  {"[s]", "</size>"},
+                                                         {"\\n", "\n"},        {"[ab]", "<color=#ab>"},
+                                                         {"[s7]", "<size=7>"}, {"\\0x41", "A"}};
     for (const auto& [unit, out] : units) {
         std::string in, want;
         while (in.size() < (1u << 20)) {

@@ -30,7 +30,8 @@ struct Ui : testing::Test {
         util::ToastSink::show.Reset();
         engine::AndroidBridge::Reset();
     }
-    static std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& p, const std::string& name) {
+    static std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& p,
+                                                     const std::string& name) {
         return engine::GameObject::CreateChild(p, name);
     }
     static std::shared_ptr<engine::Text> Label(const std::shared_ptr<engine::GameObject>& p, const std::string& path) {

@@ -146,7 +146,8 @@ TEST_F(Ui, ColoursAndCurrencies) {
 TEST_F(Ui, ExperienceBars) {
     auto parent = GameObject::Create("exp");
     std::vector<std::shared_ptr<engine::Image>> bars;
-    for (const char* n : {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"})
+    for (const char* n :
+         {"progressbar_filled_01", "progressbar_filled_02", "progressbar_filled_03", "progressbar_filled_04"})
         bars.push_back(Child(parent, n)->AddComponent<engine::Image>());
     auto active = [&] {
         std::vector<int> on;
@@ -161,11 +162,10 @@ TEST_F(Ui, ExperienceBars) {
     EXPECT_EQ(active(), (std::vector<int>{0, 1}));
     EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 1.0f);
     EXPECT_EQ(parent->GetChild(3), bars[1]->gameObject());  // drawn on top
-    Util::SetExpBar(parent->transform(), 5, 0, 0);  // right 0: an empty bar, no division by zero
+    Util::SetExpBar(parent->transform(), 5, 0, 0);          // right 0: an empty bar, no division by zero
     EXPECT_EQ(active(), (std::vector<int>{0, 3}));
     EXPECT_FLOAT_EQ(bars[0]->fillAmount(), 0.0f);
     Util::SetExpBar(static_cast<const std::vector<std::shared_ptr<engine::Image>>*>(nullptr), 1, 1, 1);
-
 }
 
 TEST_F(Ui, PhotoAlbum) {
@@ -175,7 +175,11 @@ TEST_F(Ui, PhotoAlbum) {
     EXPECT_FALSE(Util::SaveImageToPhotoLibrary("/nonexistent/shot.png"));
     EXPECT_TRUE(toasts.empty());
     const std::string file = testing::TempDir() + "shot_1.png";
-    { FILE* f = std::fopen(file.c_str(), "wb"); std::fputs("x", f); std::fclose(f); }
+    {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs("x", f);
+        std::fclose(f);
+    }
     EXPECT_FALSE(Util::SaveImageToPhotoLibrary(file));  // off Android the call fails
     EXPECT_EQ(toasts, (std::vector<std::string>{"failed"}));
     engine::AndroidBridge::SetStaticHandler(Util::kVelkaClass, "SaveImageToAlbum",

@@ -127,8 +127,8 @@ bool AssetLoadOperation::UpdateDownload() {
     if (auto expected = AssetManager::expectedHash(fileName)) {
         std::string got = util::MathMethods::GetMD5(data, false, 0, -1);
         if (got != *expected) {
-            error_ = FormatFunctions::Format("{0}:content digest {1} does not match the listed {2}", request_->responseCode(),
-                                             got, *expected);
+            error_ = FormatFunctions::Format("{0}:content digest {1} does not match the listed {2}",
+                                             request_->responseCode(), got, *expected);
             return false;
         }
     }
@@ -144,7 +144,8 @@ void AssetLoadOperation::OnDownloadComplete() {
 bool AssetLoadOperation::UpdateLoad() {
     if (asset_) return false;
     if (!load_) {
-        error_ = FormatFunctions::Format("AssetManager: Could not load asset {0} from memory cache. source: {1}", name_, source_);
+        error_ = FormatFunctions::Format("AssetManager: Could not load asset {0} from memory cache. source: {1}", name_,
+                                         source_);
         return false;
     }
     const float scale = type_ == LoadType::LoadAsset ? 0.66f : 1.0f;
@@ -155,7 +156,8 @@ bool AssetLoadOperation::UpdateLoad() {
     if (!AssetManager::CheckDependencies(name_)) {
         // A dependency that failed never registers: end with an error rather than wait for ever.
         if (auto missing = AssetManager::MissingDependency(name_)) {
-            error_ = FormatFunctions::Format("AssetManager: Dependency {0} of {1} could not be loaded.", *missing, name_);
+            error_ =
+                FormatFunctions::Format("AssetManager: Dependency {0} of {1} could not be loaded.", *missing, name_);
             if (auto bundle = load_->bundle()) bundle->Unload(false);
             load_.reset();
             return false;
@@ -175,7 +177,8 @@ void AssetLoadOperation::OnLoadComplete() {
 
 bool AssetLoadOperation::UpdateLoadAsset() {
     if (!process_) {
-        error_ = FormatFunctions::Format("AssetManager: Could not load asset type {0} from assetbundle. source: {1}", name_, source_);
+        error_ = FormatFunctions::Format("AssetManager: Could not load asset type {0} from assetbundle. source: {1}",
+                                         name_, source_);
         return false;
     }
     if (!process_->isDone()) {

@@ -126,7 +126,8 @@ public:
 // Writes a downloaded bundle into the download folder and records its digest in the local hash list.
 class AssetBundleSaveOperation {
 public:
-    AssetBundleSaveOperation(const std::string& folder, const std::string& name, std::shared_ptr<engine::HttpRequest> request);
+    AssetBundleSaveOperation(const std::string& folder, const std::string& name,
+                             std::shared_ptr<engine::HttpRequest> request);
     engine::Routine DoSave(std::shared_ptr<AssetBundleSaveOperation> self);
     bool isDone() const { return write_ && write_->isDone(); }
     bool canDispose() const { return dispose; }

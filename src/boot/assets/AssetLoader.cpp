@@ -8,8 +8,9 @@
 
 namespace boot {
 
-std::shared_ptr<AssetLoader> AssetLoader::Create(const std::shared_ptr<engine::GameObject>& parent, const std::string& name,
-                                                 const std::string& assetName, LoadHandler onLoad) {
+std::shared_ptr<AssetLoader> AssetLoader::Create(const std::shared_ptr<engine::GameObject>& parent,
+                                                 const std::string& name, const std::string& assetName,
+                                                 LoadHandler onLoad) {
     auto object = parent ? engine::GameObject::CreateChild(parent, name) : engine::GameObject::Create(name);
     auto t = object->transform();
     t->SetLocalPosition({0, 0, 0});
@@ -39,8 +40,10 @@ void AssetLoader::Check() {
         m_loadedObject = tpl->Instantiate(self, false);
         if (m_loadedObject) m_loadedObject->SetName(m_assetName);
     } else {
-        core::Logger::LogWarning("AssetManager: [{1}] Failed to load {0}.", m_assetName, self ? self->name() : std::string());
-        m_loadedObject = self ? engine::GameObject::CreateChild(self, m_assetName) : engine::GameObject::Create(m_assetName);
+        core::Logger::LogWarning("AssetManager: [{1}] Failed to load {0}.", m_assetName,
+                                 self ? self->name() : std::string());
+        m_loadedObject =
+            self ? engine::GameObject::CreateChild(self, m_assetName) : engine::GameObject::Create(m_assetName);
     }
     if (m_loadedObject && m_loadedObject->transform()) {
         auto t = m_loadedObject->transform();

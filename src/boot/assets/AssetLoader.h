@@ -18,8 +18,9 @@ class AssetLoader : public engine::Component {
 public:
     using LoadHandler = std::function<void(AssetLoader&)>;
 
-    static std::shared_ptr<AssetLoader> Create(const std::shared_ptr<engine::GameObject>& parent, const std::string& name,
-                                               const std::string& assetName, LoadHandler onLoad = nullptr);
+    static std::shared_ptr<AssetLoader> Create(const std::shared_ptr<engine::GameObject>& parent,
+                                               const std::string& name, const std::string& assetName,
+                                               LoadHandler onLoad = nullptr);
     void Load(const std::string& assetName, LoadHandler onLoad = nullptr);
 
     const std::shared_ptr<engine::GameObject>& loadedObject() const { return m_loadedObject; }

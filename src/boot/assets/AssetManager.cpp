@@ -101,7 +101,8 @@ void AssetManager::Initialize() {
     st.streamingAssetPath = GetStreamingAssetsPath(false);
     st.downloadAssetPath = GetDownloadAssetbundlePath(false);
     st.internal = ReadInternalAssetList();
-    if (st.internal.hashList.size() != st.internal.assets.size()) st.internal.hashList.resize(st.internal.assets.size());
+    if (st.internal.hashList.size() != st.internal.assets.size())
+        st.internal.hashList.resize(st.internal.assets.size());
 }
 
 void AssetManager::serverURL(const std::string& value) {
@@ -116,7 +117,9 @@ void AssetManager::SetAssetBundleURL(const std::string& absolutePath) {
     serverURL(base + s().platformAssetPath.value_or("") + "/");
 }
 
-void AssetManager::SetAssetBundleDirectory(const std::string& relativePath) { serverURL(s().streamingAssetURI + relativePath); }
+void AssetManager::SetAssetBundleDirectory(const std::string& relativePath) {
+    serverURL(s().streamingAssetURI + relativePath);
+}
 
 void AssetManager::SetDevelopmentAssetBundleServer() { SetAssetBundleURL(developmentServerUrl); }
 
@@ -153,7 +156,9 @@ std::shared_ptr<AssetLoadOperation> AssetManager::FindPending(const std::string&
     return nullptr;
 }
 
-std::shared_ptr<AssetLoadOperation> AssetManager::PendingOperation(const std::string& name) { return FindPending(name); }
+std::shared_ptr<AssetLoadOperation> AssetManager::PendingOperation(const std::string& name) {
+    return FindPending(name);
+}
 
 std::shared_ptr<AssetLoadOperation> AssetManager::LoadAssetAsync(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -196,7 +201,8 @@ std::shared_ptr<AssetLoadOperation> AssetManager::LoadAssetAsync(const std::stri
 std::shared_ptr<AssetLoadOperation> AssetManager::LoadManifest() {
     Logger::LogDetail("AssetManager: Loading manifest file...");
     auto op = std::make_shared<AssetLoadOperation>(s().platform.value_or(""), s().serverUrl,
-                                                   std::string(engine::ManifestAsset::kAssetName), engine::AssetKind::Manifest);
+                                                   std::string(engine::ManifestAsset::kAssetName),
+                                                   engine::AssetKind::Manifest);
     s().operations.push_back(op);
     return op;
 }
@@ -301,22 +307,26 @@ int32_t AssetManager::RefCountOf(const std::string& name) {
     return it == s().assets.end() ? 0 : it->second->refCount;
 }
 
-std::vector<std::shared_ptr<engine::AssetObject>> AssetManager::GetLoadedAssets(const std::string& name, engine::AssetKind kind) {
+std::vector<std::shared_ptr<engine::AssetObject>> AssetManager::GetLoadedAssets(const std::string& name,
+                                                                                engine::AssetKind kind) {
     auto record = GetLoadedAssetBundle(name);
     if (!record) return {};
     return record->GetAssets(kind);
 }
 
 namespace {
-std::shared_ptr<engine::AssetObject> CloneAsset(const std::shared_ptr<engine::AssetObject>& asset, const std::string& name) {
+std::shared_ptr<engine::AssetObject> CloneAsset(const std::shared_ptr<engine::AssetObject>& asset,
+                                                const std::string& name) {
     // A template hands out a fresh instance; other kinds are shared data.
-    if (auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(asset)) return std::make_shared<engine::TemplateAsset>(name, tpl->root);
+    if (auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(asset))
+        return std::make_shared<engine::TemplateAsset>(name, tpl->root);
     return asset;
 }
 }  // namespace
 
 namespace {
-std::shared_ptr<engine::AssetObject> AssetOfBundle(const std::shared_ptr<Asset>& record, const std::string& name, bool clone) {
+std::shared_ptr<engine::AssetObject> AssetOfBundle(const std::shared_ptr<Asset>& record, const std::string& name,
+                                                   bool clone) {
     auto asset = record ? record->GetAsset(name) : nullptr;
     if (!asset) return nullptr;
     return clone ? CloneAsset(asset, name) : asset;

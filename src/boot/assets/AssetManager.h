@@ -70,21 +70,27 @@ public:
     static bool HasInternalAsset(const std::string& asset);
 
     static bool enableLog() { return s().installed && s().enableLog; }
-    static void enableLog(bool on) { if (s().installed) s().enableLog = on; }
+    static void enableLog(bool on) {
+        if (s().installed) s().enableLog = on;
+    }
     static bool enableLoadingLog() { return s().installed && s().enableLoadingLog; }
-    static void enableLoadingLog(bool on) { if (s().installed) s().enableLoadingLog = on; }
+    static void enableLoadingLog(bool on) {
+        if (s().installed) s().enableLoadingLog = on;
+    }
     // True while a level loads (gates the detail lines with enableLoadingLog); bound by the level framework.
     static inline core::Hook<bool()> levelLoading{"AssetManager::levelLoading"};
     // The digest the update server lists for a downloaded file name, when one is known; a download whose
     // content does not match it fails. Bound by the bundle update from the server's hash list.
-    static inline core::Hook<std::optional<std::string>(const std::string& fileName)> expectedHash{"AssetManager::expectedHash"};
+    static inline core::Hook<std::optional<std::string>(const std::string& fileName)> expectedHash{
+        "AssetManager::expectedHash"};
 
     // Loading.
     static engine::Routine LoadAssets(bool simple, LoadHandler onProgress = nullptr, LoadHandler onComplete = nullptr);
     static std::shared_ptr<AssetLoadOperation> LoadManifest();
     static std::shared_ptr<AssetLoadOperation> LoadAssetAsync(const std::string& name);
     static std::shared_ptr<AssetLoadOperation> LoadAssetAsync(const std::string& name, engine::AssetKind type);
-    static std::shared_ptr<AssetLoadOperation> LoadAssetAsync(const std::string& name, const std::optional<std::string>& assetName,
+    static std::shared_ptr<AssetLoadOperation> LoadAssetAsync(const std::string& name,
+                                                              const std::optional<std::string>& assetName,
                                                               engine::AssetKind type);
     static std::shared_ptr<engine::AssetObject> LoadAsset(const std::string& name, const std::string& assetName,
                                                           engine::AssetKind type = engine::AssetKind::Any);
@@ -99,8 +105,8 @@ public:
     static bool CheckDependencies(const std::string& name);
     // A dependency of `name` that is neither registered nor loading: its load failed, so `name` cannot finish.
     static std::optional<std::string> MissingDependency(const std::string& name);
-    static std::vector<std::shared_ptr<engine::AssetObject>> GetLoadedAssets(const std::string& name,
-                                                                             engine::AssetKind kind = engine::AssetKind::Any);
+    static std::vector<std::shared_ptr<engine::AssetObject>> GetLoadedAssets(
+        const std::string& name, engine::AssetKind kind = engine::AssetKind::Any);
     static std::shared_ptr<engine::AssetObject> GetLoadedAsset(const std::string& name, bool clone = true);
     static std::shared_ptr<engine::AssetObject> GetLoadedGlobalAsset(const std::string& name, bool clone = true);
     static std::shared_ptr<engine::ManifestAsset> manifest() { return s().manifest; }

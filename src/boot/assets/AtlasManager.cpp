@@ -27,13 +27,14 @@ std::shared_ptr<engine::Sprite> Atlas::GetSprite(const std::string& spriteName) 
     return it == m_spriteMap.end() ? nullptr : it->second;
 }
 
-std::vector<std::shared_ptr<engine::Sprite>> Atlas::GetSprites(std::vector<std::shared_ptr<engine::Sprite>> list) const {
+std::vector<std::shared_ptr<engine::Sprite>> Atlas::GetSprites(
+    std::vector<std::shared_ptr<engine::Sprite>> list) const {
     list.insert(list.end(), m_sprites.begin(), m_sprites.end());
     return list;
 }
 
-std::vector<std::shared_ptr<engine::Sprite>> Atlas::GetSprites(const std::function<bool(const engine::Sprite&)>& func,
-                                                               std::vector<std::shared_ptr<engine::Sprite>> list) const {
+std::vector<std::shared_ptr<engine::Sprite>> Atlas::GetSprites(
+    const std::function<bool(const engine::Sprite&)>& func, std::vector<std::shared_ptr<engine::Sprite>> list) const {
     if (!func) return list;
     for (const auto& s : m_sprites)
         if (s && func(*s)) list.push_back(s);
@@ -72,10 +73,13 @@ engine::RoutineHandle AtlasManager::PrepareAtlas(const std::string& atlas, Atlas
 }
 
 engine::RoutineHandle AtlasManager::PrepareAtlas(std::vector<std::string>& atlases, std::function<void()> onComplete) {
-    return AssetManager::StartRoutine(_LoadAtlas(std::exchange(atlases, {}), std::move(onComplete)), "AtlasManager._LoadAtlas");
+    return AssetManager::StartRoutine(_LoadAtlas(std::exchange(atlases, {}), std::move(onComplete)),
+                                      "AtlasManager._LoadAtlas");
 }
 
-engine::Routine AtlasManager::LoadAtlas(std::string atlas, AtlasHandler onComplete) { return _LoadAtlas(std::move(atlas), std::move(onComplete)); }
+engine::Routine AtlasManager::LoadAtlas(std::string atlas, AtlasHandler onComplete) {
+    return _LoadAtlas(std::move(atlas), std::move(onComplete));
+}
 
 engine::Routine AtlasManager::LoadAtlas(std::vector<std::string>& atlases, std::function<void()> onComplete) {
     return _LoadAtlas(std::exchange(atlases, {}), std::move(onComplete));
@@ -95,7 +99,8 @@ std::shared_ptr<Atlas> AtlasManager::Register(const std::string& atlas, const st
     }
     auto cache = std::make_shared<Atlas>();
     std::string lower = asset->name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     cache->name = lower;
     cache->m_sprites = asset->sprites;
     cache->Initialize();
@@ -129,7 +134,8 @@ engine::Routine AtlasManager::_LoadAtlas(std::vector<std::string> atlases, std::
     }
     std::vector<std::string> list;
     for (const auto& a : atlases)
-        if (a.find_first_not_of(" \t\r\n\v\f") != std::string::npos && std::find(list.begin(), list.end(), a) == list.end())
+        if (a.find_first_not_of(" \t\r\n\v\f") != std::string::npos &&
+            std::find(list.begin(), list.end(), a) == list.end())
             list.push_back(a);
     while (!list.empty()) {
         const std::string a = list.front();

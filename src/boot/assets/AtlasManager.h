@@ -24,9 +24,11 @@ public:
     // Rebuilds the map from the array; of two sprites of one name the later wins (with a warning).
     void Initialize();
     std::shared_ptr<engine::Sprite> GetSprite(const std::string& spriteName) const;
-    std::vector<std::shared_ptr<engine::Sprite>> GetSprites(std::vector<std::shared_ptr<engine::Sprite>> list = {}) const;
-    std::vector<std::shared_ptr<engine::Sprite>> GetSprites(const std::function<bool(const engine::Sprite&)>& func,
-                                                            std::vector<std::shared_ptr<engine::Sprite>> list = {}) const;
+    std::vector<std::shared_ptr<engine::Sprite>> GetSprites(
+        std::vector<std::shared_ptr<engine::Sprite>> list = {}) const;
+    std::vector<std::shared_ptr<engine::Sprite>> GetSprites(
+        const std::function<bool(const engine::Sprite&)>& func,
+        std::vector<std::shared_ptr<engine::Sprite>> list = {}) const;
 
 private:
     std::map<std::string, std::shared_ptr<engine::Sprite>> m_spriteMap;
@@ -62,6 +64,7 @@ private:
     // The routine owns its list: the caller's list is emptied when the routine is made, so it need not outlive it.
     static engine::Routine _LoadAtlas(std::vector<std::string> atlases, std::function<void()> onComplete);
     // Waits for the atlas bundle and files the atlas; none when it did not load.
-    static std::shared_ptr<Atlas> Register(const std::string& atlas, const std::shared_ptr<class AssetLoadOperation>& op);
+    static std::shared_ptr<Atlas> Register(const std::string& atlas,
+                                           const std::shared_ptr<class AssetLoadOperation>& op);
 };
 }  // namespace boot

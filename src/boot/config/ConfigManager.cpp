@@ -119,7 +119,8 @@ engine::Routine ConfigManager::LoadConfigs(ProgressHandler onProgress) {
     LoadTables(AssetManager::GetLoadedAssets("data", engine::AssetKind::Config), onProgress);
 }
 
-void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetObject>>& assets, const ProgressHandler& onProgress) {
+void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetObject>>& assets,
+                               const ProgressHandler& onProgress) {
     auto& st = s();
     Clear();
     std::vector<std::shared_ptr<Config>> list;
@@ -134,7 +135,8 @@ void ConfigManager::LoadTables(const std::vector<std::shared_ptr<engine::AssetOb
         list.push_back(table);
     }
     // Tables of one order keep their bundle order.
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->orderID() < b->orderID(); });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->orderID() < b->orderID(); });
     if (st.tables.empty()) Logger::LogWarning("Could not find any config assets!");
 
     std::size_t total = 0;

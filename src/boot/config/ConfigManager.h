@@ -130,12 +130,14 @@ public:
     static engine::Routine Initialize();
     static engine::Routine LoadConfigs(ProgressHandler onProgress = nullptr);
     // The indexing of LoadConfigs over assets already at hand (the bundle's config assets, in bundle order).
-    static void LoadTables(const std::vector<std::shared_ptr<engine::AssetObject>>& assets, const ProgressHandler& onProgress = nullptr);
+    static void LoadTables(const std::vector<std::shared_ptr<engine::AssetObject>>& assets,
+                           const ProgressHandler& onProgress = nullptr);
     // Reads one config asset into its table; none for an unregistered class or unreadable text.
     static std::shared_ptr<Config> ReadTable(const engine::AssetObject* asset);
 
     static int64_t KeyOf(int32_t typeKey, int32_t id) {
-        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(typeKey)) << 32) | static_cast<uint32_t>(id));
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(typeKey)) << 32) |
+                                    static_cast<uint32_t>(id));
     }
 
     template <class T>
@@ -201,10 +203,10 @@ private:
         };
         std::vector<Record> records;
         std::vector<std::shared_ptr<const void>> holders;
-        RecordIndex tableIndexes;         // by type key: the table's index in `indexes`
-        std::vector<TableIndex> indexes;  // by table
+        RecordIndex tableIndexes;                       // by type key: the table's index in `indexes`
+        std::vector<TableIndex> indexes;                // by table
         std::map<std::string, TableFactory> factories;  // by lower-case record class name
-        std::vector<void (*)()> unbind;                  // unbinds the lookups of each registered table
+        std::vector<void (*)()> unbind;                 // unbinds the lookups of each registered table
     };
     static State& s();
 };

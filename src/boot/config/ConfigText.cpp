@@ -52,7 +52,8 @@ const std::vector<std::string>& ConfigText::texts() const {
 
 std::string ConfigText::operator[](int32_t index) const {
     const auto& t = texts();
-    return index >= 0 && static_cast<std::size_t>(index) < t.size() ? t[static_cast<std::size_t>(index)] : std::string();
+    return index >= 0 && static_cast<std::size_t>(index) < t.size() ? t[static_cast<std::size_t>(index)]
+                                                                    : std::string();
 }
 
 void ConfigText::OnLoad() {
@@ -61,8 +62,10 @@ void ConfigText::OnLoad() {
         std::shared_ptr<ConfigText>& (*slot)();
         const std::vector<std::string>* defaults;
     };
-    static const BuiltInSlot slots[] = {
-        {-1, &emptey, &m_emptey}, {50, &time0, &m_time0}, {51, &time1, &m_time1}, {52, &number0, &m_number0}};
+    static const BuiltInSlot slots[] = {{-1, &emptey, &m_emptey},
+                                        {50, &time0, &m_time0},
+                                        {51, &time1, &m_time1},
+                                        {52, &number0, &m_number0}};
     for (const auto& s : slots) {
         if (ID != s.id) continue;
         // The record is held by its table; the static member shares it.
@@ -80,7 +83,8 @@ std::string ConfigText::GetDefalutString(int32_t id, int32_t index) {
     if (!record) return {};
     const int32_t len = static_cast<int32_t>(record->texts().size());
     if (index >= len) {
-        core::Logger::LogWarning("[ConfigText.Id = {0} len = {1}] error : index out of range, index = {2} ", id, len, index);
+        core::Logger::LogWarning("[ConfigText.Id = {0} len = {1}] error : index out of range, index = {2} ", id, len,
+                                 index);
         index = len - 1;
     }
     return (*record)[index];

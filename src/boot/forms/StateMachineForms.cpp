@@ -44,13 +44,13 @@ namespace {
 std::optional<std::string> WriteSection(const SMI::Section& s, std::string_view node, int depth) {
     return WithBox(Head(node, depth) + A("startFrame", CEM::Plain(s.startFrame)), s.attackBox, node, depth);
 }
-bool ReadSection(const ReadContext& ctx, SMI::Section& s, std::string_view str, std::string_view sub, std::string_view) {
+bool ReadSection(const ReadContext& ctx, SMI::Section& s, std::string_view str, std::string_view sub,
+                 std::string_view) {
     s = SMI::Section{};
     s.attackBox = BoxFromContent(ctx, sub);
     CEM::Attr(str, "startFrame", s.startFrame);
     return true;
 }
-
 
 std::string FlagLine(std::string_view node, int depth, int32_t startFrame, std::string extra) {
     return Head(node, depth) + A("startFrame", CEM::Plain(startFrame)) + extra + " />";
@@ -107,7 +107,6 @@ bool ReadBuff(const ReadContext&, SMI::Buff& b, std::string_view str, std::strin
     return true;
 }
 
-
 // ---- frame events ----
 
 // Head with startFrame, then the walk without hidden fields, startFrame and false booleans.
@@ -121,7 +120,8 @@ std::string StartFrameWalk(const TypeDesc& t, const void* obj, int32_t startFram
 std::optional<std::string> WriteEffect(const SMI::Effect& e, std::string_view node, int depth) {
     return StartFrameWalk(TypeOf<SMI::Effect>(), &e, e.startFrame, node, depth);
 }
-bool ReadEffect(const ReadContext& ctx, SMI::Effect& e, std::string_view str, std::string_view sub, std::string_view n) {
+bool ReadEffect(const ReadContext& ctx, SMI::Effect& e, std::string_view str, std::string_view sub,
+                std::string_view n) {
     e = SMI::Effect{};
     return ReadFieldByField(ctx, e, str, sub, n);
 }
@@ -142,7 +142,8 @@ std::optional<std::string> WriteSingleSound(const SMI::SingleSound& s, std::stri
     return Head(node, depth) + A("isVoice", s.isVoice ? "1" : "0") + A("sound", S(s.sound)) + A("weight", I(s.weight)) +
            " " + A("proto", I(s.proto)) + " />";
 }
-bool ReadSingleSound(const ReadContext&, SMI::SingleSound& s, std::string_view str, std::string_view, std::string_view) {
+bool ReadSingleSound(const ReadContext&, SMI::SingleSound& s, std::string_view str, std::string_view,
+                     std::string_view) {
     s = SMI::SingleSound::empty();
     CEM::Attr(str, "isVoice", s.isVoice);
     CEM::RawAttr(str, "sound", s.sound);
@@ -203,7 +204,6 @@ bool ContainsIgnoreCase(const std::vector<std::string>& list, std::string_view n
 
 }  // namespace
 
-
 const std::vector<std::string>& StateOverrideIgnoreFields() {
     static const std::vector<std::string> fields = {"ID", "state", "animation"};
     return fields;
@@ -213,13 +213,15 @@ std::optional<std::string> WriteStateDetail(const SMI::StateDetail& d, std::stri
     const bool override = node == "override";
     std::vector<std::string> allowed;
     if (override && d.__overrideParams) allowed = *d.__overrideParams;
-    std::string head = override ? Head(node, depth) + A("level", I(d.level)) : Head(node, depth) + A("state", S(d.state));
+    std::string head =
+        override ? Head(node, depth) + A("level", I(d.level)) : Head(node, depth) + A("state", S(d.state));
     FieldWalkOptions o;
     o.skipDunder = true;
     o.skipNames = {"state", "level"};
     o.skipFalseBool = !override;
     o.skip = [&](const FieldDesc& f, const void*) {
-        if (override) return ContainsIgnoreCase(StateOverrideIgnoreFields(), f.name) || !ContainsIgnoreCase(allowed, f.name);
+        if (override)
+            return ContainsIgnoreCase(StateOverrideIgnoreFields(), f.name) || !ContainsIgnoreCase(allowed, f.name);
         return f.name == "damageMul";
     };
     return CEM::FieldWalk(TypeOf<SMI::StateDetail>(), &d, std::move(head), node, depth, o);

@@ -21,7 +21,8 @@ enum State { Idle = 0, Requesting = 1, Saving = 2, Finished = 3 };
 }
 
 DownloadOperation::DownloadOperation(std::string source, std::string path, std::string name, std::string expectedHash)
-    : m_source(std::move(source)), m_path(std::move(path)), m_name(std::move(name)), m_expected(std::move(expectedHash)) {
+    : m_source(std::move(source)), m_path(std::move(path)), m_name(std::move(name)),
+      m_expected(std::move(expectedHash)) {
     if (!m_source.empty() && m_source.back() != '/') m_source += '/';
     m_url = m_source + m_name;
     m_savePath = m_path + "/" + m_name;
@@ -82,7 +83,8 @@ bool DownloadOperation::Update() {
             }
         } else if (m_request->isNetworkError()) {
             Fail(util::FormatFunctions::Format("{0}, code: {1}",
-                                               m_request->error().empty() ? std::string("Unknow error") : m_request->error(),
+                                               m_request->error().empty() ? std::string("Unknow error")
+                                                                          : m_request->error(),
                                                m_request->responseCode()));
         } else if (m_request->responseCode() != 200) {
             Fail("Invalid response code: " + std::to_string(m_request->responseCode()));

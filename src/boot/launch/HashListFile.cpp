@@ -101,8 +101,8 @@ HashList HashListFile::ParseAssetHashListFile(const std::string& fileName) {
 bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::string& name, const std::string& hash) {
     const std::string path = hashListFilePath() + fileName;
     if (!IsSafeName(fileName) || !IsSafeName(name) || !IsSafeName(hash)) {
-        Logger::LogError("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed: refused name [{1}]", path,
-                         name);
+        Logger::LogError("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed: refused name [{1}]",
+                         path, name);
         return false;
     }
     const std::string newLine = hash + "|" + name + "\n";
@@ -166,8 +166,8 @@ bool HashListFile::RemoveFromHashListFile(const std::string& fileName, const std
         if (end == std::string::npos) end = old.size();
         std::string_view line(old.data() + start, end - start);
         std::string_view lineHash, lineName;
-        const bool drop = ReadHashLine(line, lineHash, lineName) &&
-                          std::find(names.begin(), names.end(), lineName) != names.end();
+        const bool drop =
+            ReadHashLine(line, lineHash, lineName) && std::find(names.begin(), names.end(), lineName) != names.end();
         if (!drop) {
             text += line;
             text += '\n';

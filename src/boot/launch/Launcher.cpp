@@ -48,7 +48,7 @@ bool ParsePageNumber(const std::string& name, int& out) {
 
 const std::vector<std::string>& Launcher::builtInTexts() {
     static const std::vector<std::string> texts = {
-        "检查设备环境...",   "检查服务器状态...", "检查更新...",           "初始化游戏...",     "更新资源列表...",
+        "检查设备环境...",           "检查服务器状态...",      "检查更新...",      "初始化游戏...",   "更新资源列表...",
         "更新资源列表 ({0}/{1})...", "拼命加载中，请稍后....", "加载配置文件....", "加载登陆场景...",
     };
     return texts;
@@ -214,8 +214,9 @@ engine::Routine Launcher::CheckAssetUpdate() {
     } else if (Updater::passed && Updater::canUpdate) {
         UpdateInfoText(4);
         co_await engine::WaitForSeconds(delayNext);
-        co_await Updater::CheckBundleUpdate(
-            [this](int finished, int total) { UpdateInfoText(util::FormatFunctions::Format(text(5), finished, total)); });
+        co_await Updater::CheckBundleUpdate([this](int finished, int total) {
+            UpdateInfoText(util::FormatFunctions::Format(text(5), finished, total));
+        });
         co_await Updater::CheckAvatarUpdate();
     }
     Report("CheckAssetUpdate");

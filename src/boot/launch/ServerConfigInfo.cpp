@@ -34,7 +34,8 @@ std::string TrimSpaces(std::string s) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
 }
 
 }  // namespace
@@ -43,10 +44,8 @@ ServerConfigInfo::ServerConfigInfo(int32_t id, std::string scheme, std::string h
                                    std::string comment_)
     : ID(id), host(std::move(host_)), port(port_), alias(std::move(alias_)), comment(std::move(comment_)),
       m_isHttp(!scheme.empty()) {
-    if (m_isHttp)
-        fullHost = scheme + host + (port == 80 ? "" : ":" + std::to_string(port)) + "/";
-    else
-        fullHost = host + ":" + std::to_string(port);
+    if (m_isHttp) fullHost = scheme + host + (port == 80 ? "" : ":" + std::to_string(port)) + "/";
+    else fullHost = host + ":" + std::to_string(port);
 }
 
 const ServerConfigInfo& ServerConfigInfo::defaultServer() {
@@ -110,7 +109,9 @@ void ServerConfigInfo::LoadServerInfos(const std::optional<std::string>& resourc
                 continue;
             }
             std::string address = pieces[1];
-            std::string scheme = address.starts_with("http://") ? "http://" : address.starts_with("https://") ? "https://" : "";
+            std::string scheme = address.starts_with("http://")    ? "http://"
+                                 : address.starts_with("https://") ? "https://"
+                                                                   : "";
             while (!address.empty() && address.back() == '/') address.pop_back();
             if (!scheme.empty()) ReplaceAll(address, scheme, "");
             auto parts = util::ParseFunctions::ParseString<std::string>(address, false, ":");
@@ -120,7 +121,8 @@ void ServerConfigInfo::LoadServerInfos(const std::optional<std::string>& resourc
                     raw, pieces[1]);
                 continue;
             }
-            const int32_t port = parts.size() == 2 ? util::ParseFunctions::Parse<int32_t>(parts[1]) : (scheme.empty() ? 0 : 80);
+            const int32_t port =
+                parts.size() == 2 ? util::ParseFunctions::Parse<int32_t>(parts[1]) : (scheme.empty() ? 0 : 80);
             if (port < 1 || port > 65535) {
                 Logger::LogError(
                     "Invalid server config info <color=#00DDFF><b>[{0}]</b></color>, invalid port <color=#00DDFF><b>[{1}]</b></color>",
@@ -129,7 +131,8 @@ void ServerConfigInfo::LoadServerInfos(const std::optional<std::string>& resourc
             }
             for (auto it = list->begin(); it != list->end(); ++it) {
                 if (it->ID == id) {
-                    Logger::LogWarning("Duplicated server config <color=#00DDFF><b>[{0}]</b></color>, use newer one.", line);
+                    Logger::LogWarning("Duplicated server config <color=#00DDFF><b>[{0}]</b></color>, use newer one.",
+                                       line);
                     list->erase(it);
                     break;
                 }

@@ -14,7 +14,9 @@ namespace boot {
 using core::Logger;
 using nlohmann::json;
 
-std::string ServerStatusRequest::PlatformApiUrl(const std::string& api) { return ServerConfigInfo::selected().fullHost + api; }
+std::string ServerStatusRequest::PlatformApiUrl(const std::string& api) {
+    return ServerConfigInfo::selected().fullHost + api;
+}
 
 std::string ServerStatusRequest::EscapeBody(const std::string& text) {
     static const std::string kEscaped = "!\"#$%&'+,/:;<=>?@[\\]^`{|}";
@@ -42,7 +44,8 @@ int32_t Int32(const json& v, const std::string& what) {
         if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<int32_t>(i);
     } else if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<int64_t>(d))) return static_cast<int32_t>(d);
+        if (d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<int64_t>(d)))
+            return static_cast<int32_t>(d);
     } else {
         throw std::runtime_error(what + " is not a number");
     }
@@ -83,14 +86,15 @@ std::optional<ServerStatusReply> ServerStatusRequest::ReadReply(const std::strin
     }
 }
 
-std::shared_ptr<ServerStatusRequest> ServerStatusRequest::GetServerStatus(std::function<void(const ServerStatusReply&)> onComplete) {
+std::shared_ptr<ServerStatusRequest> ServerStatusRequest::GetServerStatus(
+    std::function<void(const ServerStatusReply&)> onComplete) {
     auto handle = std::make_shared<ServerStatusRequest>();
     handle->m_onComplete = std::move(onComplete);
     handle->m_url = PlatformApiUrl(kApi);
     handle->m_data = json{{"clientVersion", Updater::currentVersion}}.dump();
     const std::string body = EscapeBody(handle->m_data);
-    handle->m_request = engine::HttpRequest::PostRaw(handle->m_url, std::vector<uint8_t>(body.begin(), body.end()),
-                                                     "application/json");
+    handle->m_request =
+        engine::HttpRequest::PostRaw(handle->m_url, std::vector<uint8_t>(body.begin(), body.end()), "application/json");
     handle->m_request->timeoutSeconds = 5;
     handle->m_request->maxBodyBytes = kMaxReplyBytes;
     engine::HttpClient::Main().Send(handle->m_request);

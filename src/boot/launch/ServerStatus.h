@@ -36,7 +36,8 @@ public:
     // The selected server's full host followed by the path.
     static std::string PlatformApiUrl(const std::string& api);
     // Starts the request on the main HTTP client; `onComplete` (may be empty) runs once, before waiters resume.
-    static std::shared_ptr<ServerStatusRequest> GetServerStatus(std::function<void(const ServerStatusReply&)> onComplete = {});
+    static std::shared_ptr<ServerStatusRequest> GetServerStatus(
+        std::function<void(const ServerStatusReply&)> onComplete = {});
 
     // Reads a reply body; none (with the reader's error) when it is not the expected record.
     static std::optional<ServerStatusReply> ReadReply(const std::string& body, std::string& error);

@@ -94,14 +94,13 @@ int Updater::build() {
 }
 
 engine::Routine Updater::CheckServerStatus() {
-    Logger::LogInfo("Checking server status from [{0}]...", ServerStatusRequest::PlatformApiUrl(ServerStatusRequest::kApi));
+    Logger::LogInfo("Checking server status from [{0}]...",
+                    ServerStatusRequest::PlatformApiUrl(ServerStatusRequest::kApi));
     auto request = ServerStatusRequest::GetServerStatus();
     co_await engine::Wait(request);
     const auto& reply = request->reply();
-    if (reply.code != 0 || !reply.data)
-        serverStatus.status = -1;  // a reply without a record counts as a failed fetch
-    else
-        serverStatus = *reply.data;
+    if (reply.code != 0 || !reply.data) serverStatus.status = -1;  // a reply without a record counts as a failed fetch
+    else serverStatus = *reply.data;
     const int status = serverStatus.status;
     canUpdate = status == 0 || (status >= 1 && serverStatus.white);
     passed = canUpdate || status == 2;
@@ -152,7 +151,8 @@ engine::Routine Updater::CheckVersionUpdate() {
     }
     if (fetched) {
         versionState = VersionState::Known;
-        needUpdate = CompareVersion(currentVersion, minVersion) > 0 || CompareVersion(currentVersion, serverVersion) < 0;
+        needUpdate =
+            CompareVersion(currentVersion, minVersion) > 0 || CompareVersion(currentVersion, serverVersion) < 0;
         isLatestVersion = CompareVersion(currentVersion, serverVersion) == 0;
         passed = passed && !needUpdate;
     } else {
@@ -275,8 +275,9 @@ engine::Routine Updater::CheckBundleUpdate(std::function<void(int, int)> onProgr
     for (const auto& n : updates)
         if (std::find(distinct.begin(), distinct.end(), n) == distinct.end()) distinct.push_back(n);
     const int failed = static_cast<int>(distinct.size()) - m_downloaded;
-    Logger::LogInfo("Asset update complete, {0} assets downloaded, <color={2}><b><color=#00DDFF>{1}</color> failed</b></color>",
-                    m_downloaded, failed, failed < 1 ? "#00FF00" : "#FF0000");
+    Logger::LogInfo(
+        "Asset update complete, {0} assets downloaded, <color={2}><b><color=#00DDFF>{1}</color> failed</b></color>",
+        m_downloaded, failed, failed < 1 ? "#00FF00" : "#FF0000");
 }
 
 BundleUpdateSource Updater::bundleSource() {
@@ -347,10 +348,8 @@ engine::Routine Updater::DownloadAssets(std::vector<std::string> list, std::stri
             ++finished;
             if (onProgress) onProgress(finished, total);
             if (!running[i]->isError()) ++m_downloaded;
-            if (next < names.size())
-                running[i] = make(names[next++]);
-            else
-                running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            if (next < names.size()) running[i] = make(names[next++]);
+            else running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
         if (running.empty()) break;
         co_await engine::NextFrame();
@@ -399,10 +398,8 @@ void Updater::TryEnterGame() {
         Quit();
         return;
     }
-    if (m_onEnterGame)
-        m_onEnterGame();
-    else
-        core::Game::Start();
+    if (m_onEnterGame) m_onEnterGame();
+    else core::Game::Start();
 }
 
 void Updater::Quit() { engine::Platform::Quit(0); }
@@ -445,7 +442,8 @@ void UpdaterDialog::Awake() {
         auto o = node(path);
         return o ? o->GetComponent<engine::Button>() : nullptr;
     };
-    if (auto update = button("panel/update/inner/update")) update->onClick.AddListener([] { Updater::GotoDownload(false); });
+    if (auto update = button("panel/update/inner/update"))
+        update->onClick.AddListener([] { Updater::GotoDownload(false); });
     std::weak_ptr<UpdaterDialog> weak = std::static_pointer_cast<UpdaterDialog>(shared_from_this());
     if (auto quit = button("panel/update/inner/quit"))
         quit->onClick.AddListener([weak] {
@@ -456,12 +454,10 @@ void UpdaterDialog::Awake() {
             if (auto d = weak.lock()) d->Ok();
         });
 
-    if (Updater::needUpdate && Updater::canUpdate)
-        SwitchType(0);
+    if (Updater::needUpdate && Updater::canUpdate) SwitchType(0);
     else if (Updater::passed)
         SwitchType(Updater::isLatestVersion || Updater::versionState == VersionState::Unknown ? 1 : 0);
-    else
-        SwitchType(1);
+    else SwitchType(1);
 }
 
 void UpdaterDialog::SwitchType(int type) {

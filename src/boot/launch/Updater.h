@@ -20,9 +20,9 @@ namespace boot {
 
 // What the bundle update needs of the asset manager.
 struct BundleUpdateSource {
-    std::string serverURL;          // asset address + platform folder + "/"
-    std::string downloadAssetPath;  // folder of downloaded bundles
-    std::string assetListFileName;  // the local asset hash list
+    std::string serverURL;                      // asset address + platform folder + "/"
+    std::string downloadAssetPath;              // folder of downloaded bundles
+    std::string assetListFileName;              // the local asset hash list
     std::vector<std::string> internalAssets;    // bundles shipped in the package
     std::vector<std::string> internalHashList;  // their hashes, same positions
 };
@@ -80,9 +80,9 @@ public:
     static constexpr int32_t kDialogTexts = 30;  // the text table of the dialog
     static constexpr const char* kAvatarListFileName = "6b1f5cfc41f7e9b4ac4ecd8e4a5c6ae0";
     // Replies the server gives that are read whole; a longer one fails its request ("Response body larger than ...").
-    static constexpr size_t kMaxVersionTextBytes = 4096;          // one line
+    static constexpr size_t kMaxVersionTextBytes = 4096;           // one line
     static constexpr size_t kMaxHashListBytes = size_t{16} << 20;  // 100,000 bundles take about 7 MB
-    static std::string avatarFolder();  // data folder + "Avatars/"
+    static std::string avatarFolder();                             // data folder + "Avatars/"
 
     // The launch's results and plug points back to their built-in values.
     static void Reset();

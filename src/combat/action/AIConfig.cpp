@@ -37,7 +37,8 @@ const AIConfig::AIStratergy* AIConfig::GetAIStratergy(int32_t distance, int32_t 
     return any;
 }
 
-const std::vector<AIConfig::SingleAIStratergy>* AIConfig::GetSingleAIStratergies(int32_t distance, int32_t group) const {
+const std::vector<AIConfig::SingleAIStratergy>* AIConfig::GetSingleAIStratergies(int32_t distance,
+                                                                                 int32_t group) const {
     const AIStratergy* band = GetAIStratergy(distance, group);
     return band && band->stratergies ? &*band->stratergies : nullptr;
 }

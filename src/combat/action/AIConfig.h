@@ -26,7 +26,8 @@ public:
     };
 
     struct AICondition {
-#define AIConditionType_LIST(X) X(HPHigh, 0) X(HPLow, 1) X(CheckAttackState, 2) X(HasBuff, 3) X(Direction, 4) X(MoveState, 5)
+#define AIConditionType_LIST(X) \
+    X(HPHigh, 0) X(HPLow, 1) X(CheckAttackState, 2) X(HasBuff, 3) X(Direction, 4) X(MoveState, 5)
         CORE_ENUM_IN_CLASS(AIConditionType, int32_t, AIConditionType_LIST)
 
         // The name of slot 0 by type; CheckAttackState has a slot without a name.

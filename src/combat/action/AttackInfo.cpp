@@ -58,7 +58,8 @@ const AttackInfo::PassiveTransition* AttackInfo::FindTransition(int32_t groupMas
     return nullptr;
 }
 
-std::vector<std::string>& AttackInfo::GetAllAssets(std::vector<std::string>& list, int32_t proto, int32_t gender) const {
+std::vector<std::string>& AttackInfo::GetAllAssets(std::vector<std::string>& list, int32_t proto,
+                                                   int32_t gender) const {
     for (const auto* buff : {&selfBuff, &targetBuff}) buffAssets(buff->buff, list);
     if (soundEffect && !soundEffect->isEmpty()) soundEffect->GetAllAssets(list, proto, gender);
     return list;

@@ -41,7 +41,8 @@ public:
     int32_t hitShakeFrames = 0;
     float hitShakeDistance = 0;
     int32_t deadComboLimit = 0;
-    float blendFromIdle = 0, blendToIdle = 0.1f, blendDefault = 0, blendFromPassive = 0.15f, blendToPassive = 0, blendPassive = 0;
+    float blendFromIdle = 0, blendToIdle = 0.1f, blendDefault = 0, blendFromPassive = 0.15f, blendToPassive = 0,
+          blendPassive = 0;
     double standardRunSpeed = 0;
     core::Vector2_ pvpStart{-2, 2};
     int32_t slowMotionDuration = 0, prepareDuration = 0;
@@ -119,7 +120,9 @@ public:
     static double spveTransportOutTime() { return d().pveTransportOut <= 0 ? 0.5 : d().pveTransportOut; }
     static double spveBossAnimWhiteAhead() { return d().pveBossAnimWhiteAhead < 0 ? 0 : d().pveBossAnimWhiteAhead; }
     static double spveBossAnimWhiteFadeIn() { return d().pveBossAnimWhiteFadeIn <= 0 ? 1 : d().pveBossAnimWhiteFadeIn; }
-    static double spveBossAnimWhiteFadeOut() { return d().pveBossAnimWhiteFadeOut <= 0 ? 0.5 : d().pveBossAnimWhiteFadeOut; }
+    static double spveBossAnimWhiteFadeOut() {
+        return d().pveBossAnimWhiteFadeOut <= 0 ? 0.5 : d().pveBossAnimWhiteFadeOut;
+    }
     static float shealthBarTween() { return d().healthBarTween; }
     static float shealthBarDelayTween() { return d().healthBarDelayTween; }
     static float shealthDelayStart() { return d().healthDelayStart; }

@@ -10,7 +10,8 @@ namespace action {
 
 namespace {
 int64_t Key(int32_t state, int32_t weapon) {
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(state)) << 32) | static_cast<uint32_t>(weapon));
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(state)) << 32) |
+                                static_cast<uint32_t>(weapon));
 }
 // The weapon type's name for the log (the item records' WeaponSubType names).
 std::string WeaponTypeName(int32_t t) {
@@ -48,15 +49,15 @@ void SkillToStateInfo::InitializeOnce() {
         for (const auto& n : row->m_states) {
             const int32_t id = CreatureStateInfo::NameToID(n);
             if (id < 0) {
-                core::Logger::LogError("SkillToStateInfo::Initialize: Skill[{0}, weapon:{1}] has invalid state[{2}]", row->skillId,
-                                       row->weaponType, n);
+                core::Logger::LogError("SkillToStateInfo::Initialize: Skill[{0}, weapon:{1}] has invalid state[{2}]",
+                                       row->skillId, row->weaponType, n);
                 continue;
             }
             const int64_t key = Key(id, row->weaponType);
             if (auto it = map.find(key); it != map.end())
                 core::Logger::LogError(
-                    "SkillToStateInfo::Initialize: State[{0}:{1}, weapon:{2}] belongs to multiple skills [{3}, {4}], use newer one.", id, n,
-                    WeaponTypeName(row->weaponType), it->second, row->skillId);
+                    "SkillToStateInfo::Initialize: State[{0}:{1}, weapon:{2}] belongs to multiple skills [{3}, {4}], use newer one.",
+                    id, n, WeaponTypeName(row->weaponType), it->second, row->skillId);
             map[key] = row->skillId;
         }
     }

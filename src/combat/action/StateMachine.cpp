@@ -35,7 +35,8 @@ const StateMachineParam& EmptyParam() {
 
 }  // namespace
 
-std::shared_ptr<StateMachine> StateMachine::Create(const std::shared_ptr<StateMachineInfo>& info, StateMachineOwner* creature, bool isAI,
+std::shared_ptr<StateMachine> StateMachine::Create(const std::shared_ptr<StateMachineInfo>& info,
+                                                   StateMachineOwner* creature, bool isAI,
                                                    const std::vector<std::shared_ptr<StateMachineInfo>>& subs) {
     auto m = PoolObject::Create(false);
     m->info = info;
@@ -161,10 +162,12 @@ void StateMachine::CreateStates() {
             m_laydown = GetState(StateMachineState::STATE_LAYDOWN);
         }
     }
-    if (states.empty()) states.push_back(StateMachineState::Create(this, info, StateMachineInfo::emptyState(), nullptr));
+    if (states.empty())
+        states.push_back(StateMachineState::Create(this, info, StateMachineInfo::emptyState(), nullptr));
 }
 
-bool StateMachine::CreateState(std::shared_ptr<StateMachineInfo::StateDetail> s, const std::shared_ptr<StateMachineInfo>& parent) {
+bool StateMachine::CreateState(std::shared_ptr<StateMachineInfo::StateDetail> s,
+                               const std::shared_ptr<StateMachineInfo>& parent) {
     if (!s || !s->valid) return false;
     const combat::SkilLEntry* skill = nullptr;
     const int32_t weapon = m_creature ? m_creature->weaponID() : 0;
@@ -175,7 +178,8 @@ bool StateMachine::CreateState(std::shared_ptr<StateMachineInfo::StateDetail> s,
         for (int32_t id : awakeSkills(s->hash)) {
             const int32_t level = m_creature->GetSkillLevel(id);
             if (level < 0) continue;
-            if (auto o = StateOverrideInfo::GetOriginOverrideState(*info, *s, level, true)) collected.push_back(std::move(o));
+            if (auto o = StateOverrideInfo::GetOriginOverrideState(*info, *s, level, true))
+                collected.push_back(std::move(o));
         }
         if (!collected.empty()) s = StateOverrideInfo::StateOverride::Combin(s, collected);
     } else if (skillID >= 0 && m_creature) {
@@ -238,11 +242,12 @@ void StateMachine::ResetTransitions(bool ai) {
     transtionGroupId = ai ? info->aiTransitionGroup : info->transitionGroup;
     const std::string who = m_creature ? m_creature->name : std::string("null");
     if (transtionGroupId == 0) {
-        core::Logger::LogWarning("creature : {0} switch {1} state failed,ai transition group is 0", who, ai ? "ai" : "normal");
+        core::Logger::LogWarning("creature : {0} switch {1} state failed,ai transition group is 0", who,
+                                 ai ? "ai" : "normal");
         return;
     }
-    core::Logger::LogInfo("creature : {0} switch {1} state success,ai transition group is {2}", who, ai ? "ai" : "normal",
-                          transtionGroupId);
+    core::Logger::LogInfo("creature : {0} switch {1} state success,ai transition group is {2}", who,
+                          ai ? "ai" : "normal", transtionGroupId);
     CreateTransitions();
 }
 
@@ -370,7 +375,8 @@ int32_t StateMachine::CheckTransition(StateMachineTransition& trans) {
         m_creature->rage(m_creature->rage() - trans.rageCost());
         if (trans.energyCost() > 0) m_creature->energy(m_creature->energy() - trans.energyCost());
         if (trans.energyRateCost() > 0)
-            m_creature->energy(m_creature->energy() - core::Mathd::ToInt32(m_creature->maxEnergy() * trans.energyRateCost()));
+            m_creature->energy(m_creature->energy() -
+                               core::Mathd::ToInt32(m_creature->maxEnergy() * trans.energyRateCost()));
     }
     if (trans.forceTurn()) {
         target->preventNextTurn = true;
@@ -381,7 +387,8 @@ int32_t StateMachine::CheckTransition(StateMachineTransition& trans) {
     return r;
 }
 
-bool StateMachine::TranslateTo(const std::shared_ptr<StateMachineState>& state, int32_t, bool checkCooldown, float blendTime) {
+bool StateMachine::TranslateTo(const std::shared_ptr<StateMachineState>& state, int32_t, bool checkCooldown,
+                               float blendTime) {
     if (!state) return false;
     if (checkCooldown && state->coolingDown()) return false;
     auto old = currentState;

@@ -42,7 +42,8 @@ public:
     // The awake entries whose states include the one of this animator hash (bound by character growth; unbound: none).
     static inline core::Hook<std::vector<int32_t>(int32_t stateHash)> awakeSkills{"StateMachine::awakeSkills"};
 
-    static std::shared_ptr<StateMachine> Create(const std::shared_ptr<StateMachineInfo>& info, StateMachineOwner* owner, bool isAI,
+    static std::shared_ptr<StateMachine> Create(const std::shared_ptr<StateMachineInfo>& info, StateMachineOwner* owner,
+                                                bool isAI,
                                                 const std::vector<std::shared_ptr<StateMachineInfo>>& subStateMachines);
 
     // ---- building and parameters ----
@@ -50,7 +51,9 @@ public:
     // The slot of a named parameter, created when new; -1 when all 50 slots are taken.
     int32_t AddParam(const std::string& name, StateMachineParamTypes paramType);
     const StateMachineParam& GetParam(int32_t index) const;
-    void SetParam(int32_t index, int32_t value, bool modify = false) { SetParam(index, static_cast<int64_t>(value), modify); }
+    void SetParam(int32_t index, int32_t value, bool modify = false) {
+        SetParam(index, static_cast<int64_t>(value), modify);
+    }
     void SetParam(int32_t index, int64_t value, bool modify = false);
     void SetParam(int32_t index, double value);
     void SetParam(int32_t index, bool value);
@@ -75,7 +78,8 @@ public:
     int32_t CheckTransition(StateMachineTransition& trans);
     bool CheckLateTransition();
 
-    bool TranslateTo(const std::shared_ptr<StateMachineState>& state, int32_t type, bool checkCooldown, float blendTime);
+    bool TranslateTo(const std::shared_ptr<StateMachineState>& state, int32_t type, bool checkCooldown,
+                     float blendTime);
     bool TranslateTo(const std::string& name, bool checkCooldown);
     bool TranslateToID(int32_t id, bool checkCooldown);
     bool TranslateTo(int32_t index, bool checkCooldown);

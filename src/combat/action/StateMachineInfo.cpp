@@ -67,7 +67,7 @@ const StateMachineInfo::SoundEffect::SoundGroup* StateMachineInfo::SoundEffect::
 }
 
 const std::vector<SingleSound>& StateMachineInfo::SoundEffect::List(const SoundGroup& group, int32_t gender,
-                                                                      int32_t* total) const {
+                                                                    int32_t* total) const {
     const bool male = !checkGender || gender == 1;
     if (total) *total = male ? group.weight : group.femaleWeight;
     return male ? group.validSounds : group.validFemaleSounds;
@@ -100,7 +100,7 @@ const SingleSound& StateMachineInfo::SoundEffect::SelectSound(double w, int32_t 
 }
 
 std::vector<std::string>& StateMachineInfo::SoundEffect::GetAllAssets(std::vector<std::string>& list, int32_t proto,
-                                                                       int32_t gender) const {
+                                                                      int32_t gender) const {
     if (const SoundGroup* group = Group(proto))
         for (const SingleSound& s : List(*group, gender))
             if (s.sound) list.push_back(*s.sound);
@@ -187,7 +187,8 @@ void StateMachineInfo::StateDetail::Initialize(int32_t parent) {
         ID = info.ID;
         state = info.name;
         hash = info.hash;
-        hasAttackBox = std::any_of(sections->begin(), sections->end(), [](const Section& s) { return !s.attackBox.isEmpty(); });
+        hasAttackBox =
+            std::any_of(sections->begin(), sections->end(), [](const Section& s) { return !s.attackBox.isEmpty(); });
     } else {
         valid = false;
         core::Logger::LogError(
@@ -216,7 +217,8 @@ std::shared_ptr<StateMachineInfo::StateDetail> StateMachineInfo::GetState(const 
 }
 
 const StateMachineInfo::AttackBox& StateMachineInfo::GetAttackBox(int32_t stateIndex, int32_t section) const {
-    if (stateIndex < 0 || static_cast<std::size_t>(stateIndex) >= states.size() || !states[stateIndex]) return AttackBox::empty();
+    if (stateIndex < 0 || static_cast<std::size_t>(stateIndex) >= states.size() || !states[stateIndex])
+        return AttackBox::empty();
     const auto& list = states[stateIndex]->sections;
     if (!list || section < 1 || static_cast<std::size_t>(section) > list->size()) return AttackBox::empty();
     return (*list)[section - 1].attackBox;

@@ -24,7 +24,7 @@ public:
     X(speedRun, Double) X(speedAttack, Double) X(weaponItemID, Long) X(offWeaponItemID, Long) X(hasLaydownTime, Bool) \
     X(nextLayDownTime, Long) X(prevEthreal, Long) X(prevPassiveEthreal, Long) X(stateType, Long) X(loopCount, Long)    \
     X(totalFrame, Long) X(freezing, Bool) X(onGround, Bool) X(morph, Long) X(energy, Long) X(energyRate, Double)
-// clang-format on
+    // clang-format on
     enum Index : int32_t {
 #define STATE_MACHINE_PARAM_INDEX(n, t) n,
         STATE_MACHINE_FIXED_PARAMS(STATE_MACHINE_PARAM_INDEX)

@@ -18,7 +18,8 @@ const core::Vector3_ StateMachineState::defaultFallSpeed{0, -9.8, 0};
 namespace {
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) s.replace(pos, from.size(), to);
+    for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+        s.replace(pos, from.size(), to);
     return s;
 }
 
@@ -49,7 +50,8 @@ core::Vector3_ ToLogic(const core::Vector3_& cm, bool forward) {
 
 StateMachineOwner* StateMachineState::owner() const { return m_stateMachine ? m_stateMachine->creature() : nullptr; }
 
-std::shared_ptr<StateMachineState> StateMachineState::Create(StateMachine* stateMachine, const std::shared_ptr<StateMachineInfo>& parent,
+std::shared_ptr<StateMachineState> StateMachineState::Create(StateMachine* stateMachine,
+                                                             const std::shared_ptr<StateMachineInfo>& parent,
                                                              const std::shared_ptr<StateMachineInfo::StateDetail>& info,
                                                              const combat::SkilLEntry* rEntry) {
     auto s = PoolObject::Create(false);
@@ -58,7 +60,8 @@ std::shared_ptr<StateMachineState> StateMachineState::Create(StateMachine* state
     s->info = info;
     s->m_skill = rEntry ? rEntry->SkillId : -1;
     s->m_level = rEntry ? rEntry->Level : -1;
-    s->m_skillDamageMul = s->m_skill >= 0 && s->m_level >= 0 ? overrideDamage.Or(0.0, s->m_skill, s->m_level, true) : 0.0;
+    s->m_skillDamageMul =
+        s->m_skill >= 0 && s->m_level >= 0 ? overrideDamage.Or(0.0, s->m_skill, s->m_level, true) : 0.0;
     s->m_skillDamageMul *= rEntry ? 1 + rEntry->Addtion : 1;
     s->OnInitialize();
     return s;
@@ -108,8 +111,10 @@ void StateMachineState::OnInitialize() {
     noDefaultTrans = d.noDefaultTrans;
     lastExitTime = -d.coolDown;
     const auto& set = m_stateMachine && m_stateMachine->info ? m_stateMachine->info : parent;
-    m_bindInfo = !set ? std::vector<StateMachineInfo::WeaponBind>{}
-                 : off ? set->offWeaponBinds : passive ? set->passiveWeaponBinds : set->defaultWeaponBinds;
+    m_bindInfo = !set      ? std::vector<StateMachineInfo::WeaponBind>{}
+                 : off     ? set->offWeaponBinds
+                 : passive ? set->passiveWeaponBinds
+                           : set->defaultWeaponBinds;
     std::shared_ptr<AnimClipInfo> clip;
     const StateMachineOwner* c = owner();
     if (c && c->animationGender() == 0) clip = FindClip(ReplaceAll(d.animation, "_nan_", "_nv_"));
@@ -161,8 +166,8 @@ void StateMachineState::Enter() {
     m_time = 0;
     m_normalizedTime = 0;
     m_currentFrame = 0;
-    m_curSectionIdx = m_curInvisibleIndex = m_curDarkIndex = m_curRimIndex = m_curWeakIndex = m_curBuffIndex = m_curEffectIdx =
-        m_curFlyingEffectIdx = m_curSoundEffectIdx = m_curShakeIdx = m_curHideIdx = 0;
+    m_curSectionIdx = m_curInvisibleIndex = m_curDarkIndex = m_curRimIndex = m_curWeakIndex = m_curBuffIndex =
+        m_curEffectIdx = m_curFlyingEffectIdx = m_curSoundEffectIdx = m_curShakeIdx = m_curHideIdx = 0;
     if (m.GetInt(P::state) != m_ID) {
         m_inheritEffectsFrame.clear();
         for (const auto& e : m_inheritEffects) destroyInherited(e);
@@ -197,7 +202,8 @@ void StateMachineState::Enter() {
     m.SetParam(P::hit, false);
     m.SetParam(P::hited, static_cast<int64_t>(0));
     m.SetParam(P::immuneDeath, false);
-    for (int32_t i : {P::nextLayDownTime, P::prevEthreal, P::prevPassiveEthreal}) m.SetParam(i, static_cast<int64_t>(0));
+    for (int32_t i : {P::nextLayDownTime, P::prevEthreal, P::prevPassiveEthreal})
+        m.SetParam(i, static_cast<int64_t>(0));
     m.SetParam(P::hasLaydownTime, d.layDownTime > 0);
     m.SetParam(P::catchState, static_cast<int64_t>(d.catchState));
 
@@ -230,17 +236,17 @@ void StateMachineState::Enter() {
     if (isLaydown && c) c->UpdateAnimatorForce();
 }
 
-void StateMachineState::Update(int32_t diff) {
-    _Update(m_speed == 1.0 ? diff : core::Mathd::ToInt32(diff * m_speed));
-}
+void StateMachineState::Update(int32_t diff) { _Update(m_speed == 1.0 ? diff : core::Mathd::ToInt32(diff * m_speed)); }
 
 void StateMachineState::_Update(int32_t d) {
     StateMachine& m = *m_stateMachine;
     StateMachineOwner* c = owner();
     if (info->fatalRadius > 0 && c) {
         if (auto source = m.passiveSource(); source && source->stateMachine()) {
-            const bool inside = core::Vector3_::Distance(source->LogicPosition(), c->LogicPosition()) < info->fatalRadius;
-            if (inside != fatal) source->stateMachine()->SetParam(P::fatal, static_cast<int64_t>(inside ? 1 : -1), true);
+            const bool inside =
+                core::Vector3_::Distance(source->LogicPosition(), c->LogicPosition()) < info->fatalRadius;
+            if (inside != fatal)
+                source->stateMachine()->SetParam(P::fatal, static_cast<int64_t>(inside ? 1 : -1), true);
             fatal = inside;
         }
     }
@@ -330,7 +336,8 @@ void StateMachineState::ClearSpecialStates() {
 }
 
 void StateMachineState::ClearSourcePassive(const std::shared_ptr<StateMachineOwner>& source) {
-    if (fatal && source && source->stateMachine()) source->stateMachine()->SetParam(P::fatal, static_cast<int64_t>(-1), true);
+    if (fatal && source && source->stateMachine())
+        source->stateMachine()->SetParam(P::fatal, static_cast<int64_t>(-1), true);
 }
 
 void StateMachineState::UpdateTransitions(const std::vector<std::shared_ptr<TransitionInfo>>& groups) {

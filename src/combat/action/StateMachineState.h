@@ -28,8 +28,8 @@ class TransitionInfo;
 
 class StateMachineState : public core::PoolObject<StateMachineState> {
 public:
-    static constexpr int32_t STATE_IDLE = 3, STATE_RUN = 4, STATE_RUSH = 5, STATE_DIE = 8, STATE_REVIVE = 89, STATE_VICTORY = 889,
-                             STATE_STAND = 901, STATE_LAYDOWN = 999;
+    static constexpr int32_t STATE_IDLE = 3, STATE_RUN = 4, STATE_RUSH = 5, STATE_DIE = 8, STATE_REVIVE = 89,
+                             STATE_VICTORY = 889, STATE_STAND = 901, STATE_LAYDOWN = 999;
     static constexpr int32_t kFrameMs = 33;
     static const core::Vector3_ defaultFallSpeed;
 
@@ -41,9 +41,11 @@ public:
     static inline core::Hook<void(StateMachineState&)> clearAttackBox{"StateMachineState::clearAttackBox"};
     // The attack and bullet damage multiplier of a skill at a level (usePrev: fall back to lower
     // levels); bound by character growth.
-    static inline core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage{"StateMachineState::overrideDamage"};
+    static inline core::Hook<double(int32_t skill, int32_t level, bool usePrev)> overrideDamage{
+        "StateMachineState::overrideDamage"};
 
-    static std::shared_ptr<StateMachineState> Create(StateMachine* stateMachine, const std::shared_ptr<StateMachineInfo>& parent,
+    static std::shared_ptr<StateMachineState> Create(StateMachine* stateMachine,
+                                                     const std::shared_ptr<StateMachineInfo>& parent,
                                                      const std::shared_ptr<StateMachineInfo::StateDetail>& info,
                                                      const combat::SkilLEntry* rEntry);
 
@@ -51,7 +53,9 @@ public:
     void Update(int32_t diff);
     void Quit();
     void UpdateTransitions(const std::vector<std::shared_ptr<TransitionInfo>>& groups);
-    bool AcceptKey(int32_t key) const { return (static_cast<uint32_t>(m_acceptKeys) >> (static_cast<uint32_t>(key) & 31) & 1) != 0; }
+    bool AcceptKey(int32_t key) const {
+        return (static_cast<uint32_t>(m_acceptKeys) >> (static_cast<uint32_t>(key) & 31) & 1) != 0;
+    }
     void IncreaseFrame(int32_t count);
     void _Update(int32_t diff);
     void HandleFrameEvent();
@@ -117,22 +121,24 @@ public:
     bool passive = false;
     bool off = false;
     bool preventNextTurn = false;
-    int32_t invincibleCount = 0, weakCount = 0, etherealCount = 0, passiveEtherealCount = 0, rimCount = 0, darkCount = 0;
+    int32_t invincibleCount = 0, weakCount = 0, etherealCount = 0, passiveEtherealCount = 0, rimCount = 0,
+            darkCount = 0;
     bool fatal = false;
     int32_t lastExitTime = 0;
     core::Vector3_ currentMotionPos;
     core::Vector3_ motionOffset;
     // The cursors of the frame-event lists, in the order of the detail's lists.
     int32_t m_curSectionIdx = 0, m_curInvisibleIndex = 0, m_curDarkIndex = 0, m_curRimIndex = 0, m_curWeakIndex = 0,
-            m_curBuffIndex = 0, m_curEffectIdx = 0, m_curFlyingEffectIdx = 0, m_curSoundEffectIdx = 0, m_curShakeIdx = 0,
-            m_curHideIdx = 0;
+            m_curBuffIndex = 0, m_curEffectIdx = 0, m_curFlyingEffectIdx = 0, m_curSoundEffectIdx = 0,
+            m_curShakeIdx = 0, m_curHideIdx = 0;
     bool m_rimLight = true;
     int32_t m_holdRimCount = 0;
     std::vector<int32_t> m_inheritEffectsFrame;
     std::vector<std::shared_ptr<void>> m_inheritEffects;  // the effect objects, destroyed by `destroyInherited`
     std::vector<int32_t> m_audios;
     // Destroys an inherited effect (bound by the presentation); unbound: the reference is dropped.
-    static inline core::Hook<void(const std::shared_ptr<void>&)> destroyInherited{"StateMachineState::destroyInherited"};
+    static inline core::Hook<void(const std::shared_ptr<void>&)> destroyInherited{
+        "StateMachineState::destroyInherited"};
     // Stops a sound by its holder ID (bound by the audio layer).
     static inline core::Hook<void(int32_t)> stopAudio{"StateMachineState::stopAudio"};
 

@@ -12,8 +12,9 @@ std::shared_ptr<StateMachineTransition> StateMachineTransition::Create(StateMach
     if (!stateMachine || !info) return nullptr;
     auto target = stateMachine->GetState(info->to);
     if (!target) {
-        core::Logger::LogWarning("StateMachineTransition::Create: Create transition [Weapon:{0}:{1}] failed, target [{2}] state is null.",
-                                 stateMachine->info ? stateMachine->info->ID : 0, info->ID, info->to);
+        core::Logger::LogWarning(
+            "StateMachineTransition::Create: Create transition [Weapon:{0}:{1}] failed, target [{2}] state is null.",
+            stateMachine->info ? stateMachine->info->ID : 0, info->ID, info->to);
         return nullptr;
     }
     auto t = PoolObject::Create(false);
@@ -38,11 +39,13 @@ void StateMachineTransition::OnInitialize() {
     for (std::size_t i = 0; i < conds.size() && i < MAX_CONDITION_COUNT; ++i) {
         const auto& c = conds[i];
         if (c.mode == ConditionMode::None) continue;
-        m_paramIndex[i] = m_stateMachine->AddParam(c.param.value_or(""), static_cast<StateMachineParamTypes>(c.paramType));
+        m_paramIndex[i] =
+            m_stateMachine->AddParam(c.param.value_or(""), static_cast<StateMachineParamTypes>(c.paramType));
         if (c.isRage && c.mode == ConditionMode::Greater) m_rageCost = c.m_doubleValue;
         if (c.isEnergy && c.mode == ConditionMode::Greater) m_energyCost = c.intValue() + 1;
         if (c.isEnergy && c.mode == ConditionMode::GEquals) m_energyCost = c.intValue();
-        if (c.isEnergyRate && (c.mode == ConditionMode::GEquals || c.mode == ConditionMode::Greater)) m_energyRateCost = c.m_doubleValue;
+        if (c.isEnergyRate && (c.mode == ConditionMode::GEquals || c.mode == ConditionMode::Greater))
+            m_energyRateCost = c.m_doubleValue;
         if (c.isKey) m_hasKeyCondition = true;
     }
     m_acceptInverseKey = m_hasKeyCondition && !m_info->preventInputTurn;
@@ -98,7 +101,8 @@ int32_t StateMachineTransition::Check(const StateMachineState& now) {
     const double d = (target.info ? target.info->trackDistance : 0) * 0.1;
     if (d > 0) {
         auto self = m.owner();
-        if (!self || !self->TrackNearestFoe(d)) return keyPassed && m_info->forceUIResult != 0 ? m_info->forceUIResult : FAILED;
+        if (!self || !self->TrackNearestFoe(d))
+            return keyPassed && m_info->forceUIResult != 0 ? m_info->forceUIResult : FAILED;
     }
     return m_info->preventInputReset ? 256 : Passed;
 }

@@ -18,10 +18,12 @@ class StateMachineState;
 class StateMachineTransition : public core::PoolObject<StateMachineTransition> {
 public:
     static constexpr int32_t MAX_CONDITION_COUNT = 15;
-    static constexpr int32_t Passed = 0, NOT_ENOUGH_RAGE = 1, NOT_ENOUGH_ENERGY = 2, SPELL_COOLING_DOWN = 3, FAILED = 255;
+    static constexpr int32_t Passed = 0, NOT_ENOUGH_RAGE = 1, NOT_ENOUGH_ENERGY = 2, SPELL_COOLING_DOWN = 3,
+                             FAILED = 255;
 
     // None (with a warning) when the machine has no state named by the row's `to`.
-    static std::shared_ptr<StateMachineTransition> Create(StateMachine* stateMachine, const std::shared_ptr<TransitionInfo>& row,
+    static std::shared_ptr<StateMachineTransition> Create(StateMachine* stateMachine,
+                                                          const std::shared_ptr<TransitionInfo>& row,
                                                           const TransitionInfo::Transition* info);
 
     int32_t Check(const StateMachineState& now);

@@ -26,7 +26,8 @@ std::map<int64_t, StateOverrideInfo::OverridePtr>& Cache() {
 
 // Weapon in the low 32 bits, state in the high 32 bits.
 int64_t Key(int32_t weapon, int32_t state) {
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(state)) << 32) | static_cast<uint32_t>(weapon));
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(state)) << 32) |
+                                static_cast<uint32_t>(weapon));
 }
 
 bool GamePlaying() { return engine::Platform::app().isPlaying; }
@@ -66,8 +67,7 @@ T Add(const T& a, const T& b) {
         return static_cast<T>(MergeFunctions::SameTypeObjectAdd(a, b));
     else if constexpr (requires { MergeFunctions::SameTypeObjectAdd(a, b); })
         return MergeFunctions::SameTypeObjectAdd(a, b);
-    else
-        return a;
+    else return a;
 }
 
 DetailPtr Pick(const std::optional<std::vector<DetailPtr>>& list, int32_t level, bool usePrev) {
@@ -91,9 +91,8 @@ DetailPtr OwnState(const StateMachineInfo& sm, int32_t id) {
 
 void SortByLevel(std::optional<std::vector<DetailPtr>>& list) {
     if (!list) return;
-    std::stable_sort(list->begin(), list->end(), [](const DetailPtr& a, const DetailPtr& b) {
-        return (a ? a->level : 0) < (b ? b->level : 0);
-    });
+    std::stable_sort(list->begin(), list->end(),
+                     [](const DetailPtr& a, const DetailPtr& b) { return (a ? a->level : 0) < (b ? b->level : 0); });
 }
 
 }  // namespace
@@ -128,7 +127,8 @@ void StateOverrideInfo::Initialize() {
     auto sm = boot::ConfigManager::Get<StateMachineInfo>(ID);
     if (!sm) {
         if (GamePlaying())
-            core::Logger::LogError("StateOverrideInfo::Initialize: Invalid weapon ID, could not find <b>StateMachineInfo [{0}]</b>", ID);
+            core::Logger::LogError(
+                "StateOverrideInfo::Initialize: Invalid weapon ID, could not find <b>StateMachineInfo [{0}]</b>", ID);
         return;
     }
     for (const auto& entry : states)
@@ -141,7 +141,8 @@ void StateOverrideInfo::StateOverride::Initialize(int32_t weapon, const StateMac
     stateID = CreatureStateInfo::NameToID(state);
     if (stateID < 0) {
         if (GamePlaying())
-            core::Logger::LogError("StateOverride::Initialize: Invalid override state: <b>Weapon:[{0}, State:{1}]</b>", weaponID, state);
+            core::Logger::LogError("StateOverride::Initialize: Invalid override state: <b>Weapon:[{0}, State:{1}]</b>",
+                                   weaponID, state);
         return;
     }
     DetailPtr previous = OwnState(sm, stateID);
@@ -176,7 +177,8 @@ DetailPtr StateOverrideInfo::StateOverride::GetOriginOverride(int32_t level, boo
     return Pick(originOverrides, level, usePrev);
 }
 
-DetailPtr StateOverrideInfo::StateOverride::Combin(const DetailPtr& source, const std::optional<std::vector<DetailPtr>>& ss) {
+DetailPtr StateOverrideInfo::StateOverride::Combin(const DetailPtr& source,
+                                                   const std::optional<std::vector<DetailPtr>>& ss) {
     if (!ss || ss->empty() || !source) return source;
     DetailPtr copy = source->Clone();
     for (const auto& o : *ss) {
@@ -213,8 +215,8 @@ DetailPtr StateOverrideInfo::GetOverrideState(const StateMachineInfo& sm, const 
     return current;
 }
 
-DetailPtr StateOverrideInfo::GetOriginOverrideState(const StateMachineInfo& sm, const StateDetail& current, int32_t level,
-                                                    bool usePrev) {
+DetailPtr StateOverrideInfo::GetOriginOverrideState(const StateMachineInfo& sm, const StateDetail& current,
+                                                    int32_t level, bool usePrev) {
     auto it = Cache().find(Key(sm.ID, current.ID));
     return it == Cache().end() ? nullptr : it->second->GetOriginOverride(level, usePrev);
 }

@@ -64,7 +64,8 @@ public:
     static DetailPtr GetOverrideState(int32_t weapon, const std::string& state, int32_t level, bool usePrev);
     static DetailPtr GetOverrideState(int32_t weapon, int32_t state, int32_t level, bool usePrev);
     // The override of current's state in sm at a level, or current itself.
-    static DetailPtr GetOverrideState(const StateMachineInfo& sm, const DetailPtr& current, int32_t level, bool usePrev);
+    static DetailPtr GetOverrideState(const StateMachineInfo& sm, const DetailPtr& current, int32_t level,
+                                      bool usePrev);
     // The raw override at a level, or none.
     static DetailPtr GetOriginOverrideState(const StateMachineInfo& sm, const StateDetail& current, int32_t level,
                                             bool usePrev);

@@ -10,10 +10,18 @@ struct ModeWord {
     std::string_view word;
 };
 constexpr ModeWord kModeWords[] = {
-    {ConditionMode::Equals, "equals"},   {ConditionMode::NotEqual, "nequals"}, {ConditionMode::Greater, "greater"},
-    {ConditionMode::Less, "less"},       {ConditionMode::If, "is"},            {ConditionMode::IfNot, "not"},
-    {ConditionMode::Contains, "contains"}, {ConditionMode::Except, "except"},  {ConditionMode::Between, "between"},
-    {ConditionMode::NotBetween, "nbetween"}, {ConditionMode::GEquals, "gequals"}, {ConditionMode::LEquals, "lequals"},
+    {ConditionMode::Equals, "equals"},
+    {ConditionMode::NotEqual, "nequals"},
+    {ConditionMode::Greater, "greater"},
+    {ConditionMode::Less, "less"},
+    {ConditionMode::If, "is"},
+    {ConditionMode::IfNot, "not"},
+    {ConditionMode::Contains, "contains"},
+    {ConditionMode::Except, "except"},
+    {ConditionMode::Between, "between"},
+    {ConditionMode::NotBetween, "nbetween"},
+    {ConditionMode::GEquals, "gequals"},
+    {ConditionMode::LEquals, "lequals"},
 };
 }  // namespace
 
@@ -75,7 +83,8 @@ bool ReadBool(const std::string& s) {
     return ReadDouble(l) != 0;
 }
 
-bool InPair(const std::vector<double>& dv, const std::vector<int64_t>& lv, std::size_t i, bool useDouble, double d, int64_t l) {
+bool InPair(const std::vector<double>& dv, const std::vector<int64_t>& lv, std::size_t i, bool useDouble, double d,
+            int64_t l) {
     return useDouble ? d >= dv[i] && d <= dv[i + 1] : l >= lv[i] && l <= lv[i + 1];
 }
 
@@ -93,8 +102,9 @@ void TransitionInfo::Condition::Initialize(int32_t group, int32_t transition) {
         for (const auto& piece : SplitPieces(th, " ;")) {
             auto pair = SplitPieces(piece, ",");
             if (pair.size() != 2) {
-                Logger::LogWarning("Condition::Initialize: Invalid pair length in <b>[group:{0}, transition:{1}]</b>, ignored.",
-                                   group, transition);
+                Logger::LogWarning(
+                    "Condition::Initialize: Invalid pair length in <b>[group:{0}, transition:{1}]</b>, ignored.", group,
+                    transition);
                 continue;
             }
             if (pair[0].find('.') != std::string::npos) isDouble = true;
@@ -239,12 +249,14 @@ bool TransitionInfo::Condition::Check(int64_t lv, double dv, bool bv) const {
 
 void TransitionInfo::Transition::Initialize(int32_t group) {
     if (!from.empty() && CreatureStateInfo::NameToID(from) < 0) {
-        Logger::LogError("Transition::Initialize: Transition [{0}:{1}] has invalid FROM state [{2}], ignored.", group, ID, from);
+        Logger::LogError("Transition::Initialize: Transition [{0}:{1}] has invalid FROM state [{2}], ignored.", group,
+                         ID, from);
         valid = false;
         return;
     }
     if (to.empty() || CreatureStateInfo::NameToID(to) < 0) {
-        Logger::LogError("Transition::Initialize: Transition [{0}:{1}] has invalid TO state [{2}], ignored.", group, ID, to);
+        Logger::LogError("Transition::Initialize: Transition [{0}:{1}] has invalid TO state [{2}], ignored.", group, ID,
+                         to);
         valid = false;
         return;
     }
@@ -255,7 +267,8 @@ void TransitionInfo::Transition::Initialize(int32_t group) {
         return c.param && (*c.param == "weaponItemID" || *c.param == "offWeaponItemID");
     });
     if (conditions.size() > 15) {
-        Logger::LogError("Transition::Initialize: Transition [{0}:{1}] has more than 15 conditions, the rest ignored.", group, ID);
+        Logger::LogError("Transition::Initialize: Transition [{0}:{1}] has more than 15 conditions, the rest ignored.",
+                         group, ID);
         conditions.resize(15);
     }
     std::vector<int64_t> mainItems, offItems;
@@ -288,7 +301,8 @@ const TransitionInfo::Condition* TransitionInfo::Transition::GetCondition(const 
 void TransitionInfo::Initialize() {
     m_groupedTransitions.clear();
     std::vector<Transition> sorted = transitions;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Transition& a, const Transition& b) { return a.priority > b.priority; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Transition& a, const Transition& b) { return a.priority > b.priority; });
     m_groupedTransitions[-1];
     m_groupedTransitions[0];
     for (auto& t : sorted) {

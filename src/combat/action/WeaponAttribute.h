@@ -43,7 +43,7 @@ public:
     int32_t debrisId = 0;     // the item of the weapon's debris
     int32_t compositionNum = 0;
     int32_t decompositionNum = 0;
-    int32_t elementId = 0;  // the item of the element
+    int32_t elementId = 0;                              // the item of the element
     std::vector<std::shared_ptr<WeaponLevel>> quality;  // one per star, index star - 1
 
     template <class V>

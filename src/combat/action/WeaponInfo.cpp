@@ -9,7 +9,8 @@ namespace action {
 namespace {
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 
@@ -57,8 +58,9 @@ void WeaponInfo::InitializeOnce() {
         for (const auto& w : row->weapons) {
             if (!w || w->weaponItemId == 0) continue;
             if (hash.count(w->weaponItemId)) {
-                core::Logger::LogError("WeaponInfo::InitializeOnce: Duplicated weapon: [itemID:{0}, weapon:{1}, type:{2}], ignore.",
-                                       w->weaponItemId, row->name, row->ID);
+                core::Logger::LogError(
+                    "WeaponInfo::InitializeOnce: Duplicated weapon: [itemID:{0}, weapon:{1}, type:{2}], ignore.",
+                    w->weaponItemId, row->name, row->ID);
                 continue;
             }
             hash[w->weaponItemId] = w;
@@ -81,7 +83,8 @@ const std::vector<WeaponInfo::SingleWeapon>& WeaponInfo::GetSingleWeapons(int32_
 std::string WeaponInfo::GetVictoryAnimation(int32_t weaponID, int32_t gender) {
     auto row = boot::ConfigManager::Get<WeaponInfo>(weaponID);
     if (!row || row->victoryCameraAnimation.empty()) return {};
-    return gender == 1 ? Replace(row->victoryCameraAnimation, "_nv_", "_nan_") : Replace(row->victoryCameraAnimation, "_nan_", "_nv_");
+    return gender == 1 ? Replace(row->victoryCameraAnimation, "_nv_", "_nan_")
+                       : Replace(row->victoryCameraAnimation, "_nan_", "_nv_");
 }
 
 }  // namespace action

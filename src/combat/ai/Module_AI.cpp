@@ -53,7 +53,6 @@ void StableByRole(std::vector<core::Ref<Creature>>& list) {
 
 }  // namespace
 
-
 Module_AI::Key Module_AI::KeyOf(const Creature& c) { return core::LifeOf(c); }
 
 // ---- lifecycle ----
@@ -108,7 +107,8 @@ bool Module_AI::WarnIfStopped() const {
 void Module_AI::Listen(Creature& c, bool monster) {
     const void* key = monster ? &kMonsterListener : &kPlayerListener;
     core::Ref<Creature> ref(std::static_pointer_cast<Creature>(c.shared_from_this()));
-    c.AddEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(this, key, [this, ref, monster](core::Event_&) {
+    c.AddEventListener("OnCreatureEnterState",
+                       core::Handler::BindEvent<core::Event_>(this, key, [this, ref, monster](core::Event_&) {
                            auto cre = ref.get();
                            if (!cre) return;
                            if (monster) OnMonsterEnterState(*cre);
@@ -118,7 +118,8 @@ void Module_AI::Listen(Creature& c, bool monster) {
 
 void Module_AI::Unlisten(Creature& c, bool monster) {
     const void* key = monster ? &kMonsterListener : &kPlayerListener;
-    c.RemoveEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(this, key, [](core::Event_&) {}));
+    c.RemoveEventListener("OnCreatureEnterState",
+                          core::Handler::BindEvent<core::Event_>(this, key, [](core::Event_&) {}));
 }
 
 // ---- registering ----
@@ -132,7 +133,8 @@ void Module_AI::AddMonsterAI(const std::shared_ptr<MonsterCreature>& monster) {
         return;
     }
     config->SortByDistance();
-    m_monsterAIDic[KeyOf(*monster)] = Registered{core::Ref<Creature>(std::static_pointer_cast<Creature>(monster)), config};
+    m_monsterAIDic[KeyOf(*monster)] =
+        Registered{core::Ref<Creature>(std::static_pointer_cast<Creature>(monster)), config};
     Unlisten(*monster, true);
     Listen(*monster, true);
 }
@@ -154,8 +156,9 @@ void Module_AI::AddPlayerAI(const std::shared_ptr<Creature>& player) {
     }
     auto config = boot::ConfigManager::Get<AIConfig>(aiId);
     if (!config) {
-        Logger::LogError("creature : {0} weapon id = {1},itemTypeId = {2},aiid = {3} connot be loaded,please check out!!", player->name,
-                         player->weaponID(), player->weaponItemID(), aiId);
+        Logger::LogError(
+            "creature : {0} weapon id = {1},itemTypeId = {2},aiid = {3} connot be loaded,please check out!!",
+            player->name, player->weaponID(), player->weaponItemID(), aiId);
         // A fighter the AI cannot play stops the whole AI, loudly, rather than leave a fight half driven.
         enableUpdate = false;
         m_isStartAI = false;
@@ -282,7 +285,8 @@ void Module_AI::ChangeLockEnermy(const std::shared_ptr<Creature>& c, bool isForc
         m_lockEnermyDic[KeyOf(*c)] = core::Ref<Creature>(c->ParentCreature());
         return;
     }
-    const CreatureCamp enemyCamp = c->creatureCamp == CreatureCamp::PlayerCamp ? CreatureCamp::MonsterCamp : CreatureCamp::PlayerCamp;
+    const CreatureCamp enemyCamp =
+        c->creatureCamp == CreatureCamp::PlayerCamp ? CreatureCamp::MonsterCamp : CreatureCamp::PlayerCamp;
     auto it = m_creatureCampDic.find(enemyCamp);
     if (it == m_creatureCampDic.end()) return;
     auto lock = GetLockEnermy(*c);
@@ -292,7 +296,8 @@ void Module_AI::ChangeLockEnermy(const std::shared_ptr<Creature>& c, bool isForc
     if (found) m_lockEnermyDic[KeyOf(*c)] = core::Ref<Creature>(found);
 }
 
-std::shared_ptr<Creature> Module_AI::GetLockEnermyCreature(const Creature& c, const std::vector<core::Ref<Creature>>& enemies) {
+std::shared_ptr<Creature> Module_AI::GetLockEnermyCreature(const Creature& c,
+                                                           const std::vector<core::Ref<Creature>>& enemies) {
     auto reg = m_monsterAIDic.find(KeyOf(c));
     if (reg == m_monsterAIDic.end()) return nullptr;
     const AIConfig& config = *reg->second.config;
@@ -317,7 +322,8 @@ std::shared_ptr<Creature> Module_AI::GetLockEnermyCreature(const Creature& c, co
 std::shared_ptr<Creature> Module_AI::GetRandomLockEnermy(const std::vector<core::Ref<Creature>>& enemies) {
     std::vector<std::shared_ptr<Creature>> alive;
     for (const auto& ref : enemies)
-        if (auto e = ref.get(); e && !Dead(*e) && !e->HasBuffType(BuffInfo::EffectTypes::Invincible)) alive.push_back(e);
+        if (auto e = ref.get(); e && !Dead(*e) && !e->HasBuffType(BuffInfo::EffectTypes::Invincible))
+            alive.push_back(e);
     if (alive.empty()) return nullptr;
     const int32_t i = BattleRandom::Range(0, static_cast<int32_t>(alive.size()));
     return alive[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int32_t>(alive.size()) - 1))];
@@ -329,7 +335,8 @@ void Module_AI::ChangeTurn(const std::shared_ptr<Creature>& c) {
     auto lock = GetLockEnermy(*c);
     if (!lock || lock->isDead || lock->health() < 1) return;
     const int32_t dir = GetDirection(c.get(), lock.get());
-    if ((dir >= 1 && c->direction() == core::CreatureDirection::FORWARD) || (dir < 0 && c->direction() == core::CreatureDirection::BACK))
+    if ((dir >= 1 && c->direction() == core::CreatureDirection::FORWARD) ||
+        (dir < 0 && c->direction() == core::CreatureDirection::BACK))
         c->TurnBack();
 }
 
@@ -507,7 +514,8 @@ void Module_AI::DoEnterState(const std::shared_ptr<Creature>& c) {
 
 // ---- behaviour choice ----
 
-const AIConfig::AIBehaviour* Module_AI::GetAIBehaviour(const std::shared_ptr<Creature>& lock, const std::shared_ptr<Creature>& c) {
+const AIConfig::AIBehaviour* Module_AI::GetAIBehaviour(const std::shared_ptr<Creature>& lock,
+                                                       const std::shared_ptr<Creature>& c) {
     if (!lock || !c) return nullptr;
     const int32_t d = GetDistance(*c, *lock, true);
     auto reg = m_monsterAIDic.find(KeyOf(*c));
@@ -587,7 +595,8 @@ bool Module_AI::ConditionsHold(const AIConfig::SingleAIStratergy& s) const {
     return true;
 }
 
-int32_t Module_AI::GetStratergyUsedCount(const Creature& c, const AIConfig::AIStratergy& band, const std::string& state) const {
+int32_t Module_AI::GetStratergyUsedCount(const Creature& c, const AIConfig::AIStratergy& band,
+                                         const std::string& state) const {
     auto it = m_stratergyUseCountDic.find(KeyOf(c));
     if (it == m_stratergyUseCountDic.end()) return -1;
     for (const auto& u : it->second)

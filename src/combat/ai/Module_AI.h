@@ -59,10 +59,11 @@ public:
     };
 
     // Stage and level services the module reads; bound by the stages and levels.
-    static inline core::Hook<bool()> stageEnded{"Module_AI::stageEnded"};         // the stage's events have ended
+    static inline core::Hook<bool()> stageEnded{"Module_AI::stageEnded"};  // the stage's events have ended
     static inline core::Hook<bool()> stageCountDownPaused{"Module_AI::stageCountDownPaused"};
     static inline core::Hook<void()> clearStageCache{"Module_AI::clearStageCache"};  // at StartAI
-    static inline core::Hook<bool()> levelIsNormal{"Module_AI::levelIsNormal"};    // the current level is a non-battle level
+    static inline core::Hook<bool()> levelIsNormal{
+        "Module_AI::levelIsNormal"};  // the current level is a non-battle level
     static inline core::Hook<int32_t(const Creature&)> mapMoveState{"Module_AI::mapMoveState"};
     // ---- lifecycle ----
     void StartAI();
@@ -107,7 +108,8 @@ public:
     void RemoveCreaturFromSelectAIList(const std::shared_ptr<Creature>& c);
 
     // ---- behaviour choice ----
-    const AIConfig::AIBehaviour* GetAIBehaviour(const std::shared_ptr<Creature>& lock, const std::shared_ptr<Creature>& c);
+    const AIConfig::AIBehaviour* GetAIBehaviour(const std::shared_ptr<Creature>& lock,
+                                                const std::shared_ptr<Creature>& c);
     int32_t GetStratergyUsedCount(const Creature& c, const AIConfig::AIStratergy& band, const std::string& state) const;
     void SelectNewAIForCreature(const std::shared_ptr<Creature>& c);
     void OperateAI(const std::shared_ptr<Creature>& c, const AIConfig::AIBehaviour* behaviour);

@@ -24,14 +24,16 @@ bool Allows(const std::map<int32_t, std::vector<int32_t>>& req, int32_t id, int3
 
 }  // namespace
 
-std::vector<std::string>& MoveSetAssets::GetAllAssets(int32_t main, int32_t off, std::vector<std::string>& list, int32_t proto,
-                                                      int32_t gender, int32_t itemID, int32_t offItemID, bool player, bool simple) {
+std::vector<std::string>& MoveSetAssets::GetAllAssets(int32_t main, int32_t off, std::vector<std::string>& list,
+                                                      int32_t proto, int32_t gender, int32_t itemID, int32_t offItemID,
+                                                      bool player, bool simple) {
     using boot::ConfigManager;
     std::shared_ptr<StateMachineInfo> m;
     if (simple) m = ConfigManager::Get<StateMachineInfoSimple>(main);
     else m = ConfigManager::Get<StateMachineInfo>(main);
     if (!m) return list;
-    std::shared_ptr<StateMachineInfo> passive = simple ? nullptr : ConfigManager::Get<StateMachineInfoPassive>(m->passiveGroup);
+    std::shared_ptr<StateMachineInfo> passive =
+        simple ? nullptr : ConfigManager::Get<StateMachineInfoPassive>(m->passiveGroup);
     std::shared_ptr<StateMachineInfo> offSet = off < 0 ? nullptr : ConfigManager::Get<StateMachineInfoOff>(off);
 
     Requirements req;
@@ -39,7 +41,8 @@ std::vector<std::string>& MoveSetAssets::GetAllAssets(int32_t main, int32_t off,
     if (checkItem)
         for (const auto* s : {m.get(), passive.get(), offSet.get()}) CollectItemRequirements(s, req);
     const bool sk = player && skillLevel.bound();
-    for (const auto* s : {m.get(), passive.get(), offSet.get()}) Collect(list, s, proto, gender, itemID, offItemID, sk, checkItem, req);
+    for (const auto* s : {m.get(), passive.get(), offSet.get()})
+        Collect(list, s, proto, gender, itemID, offItemID, sk, checkItem, req);
     return list;
 }
 
@@ -64,8 +67,8 @@ void MoveSetAssets::CollectItemRequirements(const StateMachineInfo* m, Requireme
     }
 }
 
-void MoveSetAssets::Collect(std::vector<std::string>& list, const StateMachineInfo* m, int32_t proto, int32_t gender, int32_t itemID,
-                            int32_t offItemID, bool sk, bool checkItem, const Requirements& req) {
+void MoveSetAssets::Collect(std::vector<std::string>& list, const StateMachineInfo* m, int32_t proto, int32_t gender,
+                            int32_t itemID, int32_t offItemID, bool sk, bool checkItem, const Requirements& req) {
     if (!m) return;
     for (const auto& d : m->states) {
         if (!d || !d->valid) continue;

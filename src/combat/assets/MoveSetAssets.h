@@ -18,10 +18,11 @@ public:
     static inline core::Hook<int32_t(int32_t stateID)> skillLevel{"MoveSetAssets::skillLevel"};
 
     // Appends to `list` (names may repeat). `off` < 0: no off-hand set; item IDs < 0: not given.
-    static std::vector<std::string>& GetAllAssets(int32_t main, int32_t off, std::vector<std::string>& list, int32_t proto,
-                                                  int32_t gender, int32_t itemID, int32_t offItemID, bool player, bool simple);
-    static std::vector<std::string> GetAllAssets(int32_t main, int32_t off, int32_t proto, int32_t gender, int32_t itemID,
-                                                 int32_t offItemID, bool player, bool simple) {
+    static std::vector<std::string>& GetAllAssets(int32_t main, int32_t off, std::vector<std::string>& list,
+                                                  int32_t proto, int32_t gender, int32_t itemID, int32_t offItemID,
+                                                  bool player, bool simple);
+    static std::vector<std::string> GetAllAssets(int32_t main, int32_t off, int32_t proto, int32_t gender,
+                                                 int32_t itemID, int32_t offItemID, bool player, bool simple) {
         std::vector<std::string> list;
         return GetAllAssets(main, off, list, proto, gender, itemID, offItemID, player, simple);
     }
@@ -31,8 +32,8 @@ private:
         std::map<int32_t, std::vector<int32_t>> main, off;  // state ID -> required items (0: none)
     };
     static void CollectItemRequirements(const StateMachineInfo* m, Requirements& req);
-    static void Collect(std::vector<std::string>& list, const StateMachineInfo* m, int32_t proto, int32_t gender, int32_t itemID,
-                        int32_t offItemID, bool sk, bool checkItem, const Requirements& req);
+    static void Collect(std::vector<std::string>& list, const StateMachineInfo* m, int32_t proto, int32_t gender,
+                        int32_t itemID, int32_t offItemID, bool sk, bool checkItem, const Requirements& req);
 };
 
 }  // namespace action

@@ -95,7 +95,8 @@ void Record(AttackCollider::SnapShot& slot, const action::StateMachineInfo::Atta
 void AttackCollider::CreateSnapShot() {
     if (!enableSnapshot()) return;
     if (m_snapShotCount == MAX_SNAPSHOT_COUNT) {
-        for (int32_t i = 1; i < MAX_SNAPSHOT_COUNT; ++i) m_snapShots[static_cast<std::size_t>(i - 1)] = m_snapShots[static_cast<std::size_t>(i)];
+        for (int32_t i = 1; i < MAX_SNAPSHOT_COUNT; ++i)
+            m_snapShots[static_cast<std::size_t>(i - 1)] = m_snapShots[static_cast<std::size_t>(i)];
         --m_snapShotCount;
     }
     Record(m_snapShots[static_cast<std::size_t>(m_snapShotCount++)], m_attackBox, m_hitEff, m_forward);
@@ -146,7 +147,8 @@ void AttackCollider::OnRealHitTarget(CreatureHitCollider& target, const action::
     // The limit is reached: off for the rest of the scan, and empty should this state be restored.
     _Clear();
     if (m_currentSnapshot >= 0 && m_currentSnapshot < m_snapShotCount)
-        Record(m_snapShots[static_cast<std::size_t>(m_currentSnapshot)], SMI::AttackBox::empty(), SMI::Effect::empty(), true);
+        Record(m_snapShots[static_cast<std::size_t>(m_currentSnapshot)], SMI::AttackBox::empty(), SMI::Effect::empty(),
+               true);
 }
 
 void CreatureAttackCollider::OnCreated() {

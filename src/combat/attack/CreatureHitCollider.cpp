@@ -73,7 +73,8 @@ void CreatureHitCollider::OnCollisionBegin(Collider_& other) {
     const AttackColliderTypes type = c->type();
     const bool fromEffect = type != AttackColliderTypes::Attack;
     const bool bullet = type == AttackColliderTypes::Bullet;
-    const int32_t id = bullet && (m->GetBool(P::weak) || a->HawkEyeCount() >= 1) ? c->bulletAttackInfo() : c->attackInfo();
+    const int32_t id =
+        bullet && (m->GetBool(P::weak) || a->HawkEyeCount() >= 1) ? c->bulletAttackInfo() : c->attackInfo();
     auto info = action::AttackInfo::Get(id);
     if (!info || info->targetStates.empty()) {
         if (id == 0) c->OnRealHitTarget(*this, info.get());
@@ -104,7 +105,8 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
     auto* am = att->stateMachine().get();
     const auto* s = c.currentState();
     const action::StateMachineInfo::StateDetail* d = s ? s->info.get() : nullptr;
-    const auto& row = t == kProtectRow ? action::AttackInfo::hitProtectTrans() : a->targetStates[static_cast<std::size_t>(t)];
+    const auto& row =
+        t == kProtectRow ? action::AttackInfo::hitProtectTrans() : a->targetStates[static_cast<std::size_t>(t)];
     const bool wasDead = v->isDead;
     const bool fromBullet = hitFrom.bullet, fromEffect = hitFrom.effect;
     const bool ignoreTough = d && d->ignoreTough;
@@ -123,7 +125,8 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
         // other hit only fills an empty request.
         if (prev == 0 || (flags & kFlagCatch) || (!(prev & kFlagCatch) && (flags & kFlagWeakBullet))) {
             const int32_t target = broken && v->HasState(row.toToughStateID) ? row.toToughStateID : row.toStateID;
-            const uint64_t request = (flags << 48) | (static_cast<uint64_t>(att->id()) << 32) | static_cast<uint32_t>(target);
+            const uint64_t request =
+                (flags << 48) | (static_cast<uint64_t>(att->id()) << 32) | static_cast<uint32_t>(target);
             vm->SetParam(P::forcePassive, static_cast<int64_t>(request));
             if (flags & kFlagCatch) v->RemoveBuff(BuffInfo::EffectTypes::Freez, false);
             reacted = true;
@@ -171,7 +174,7 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
             if (fromBullet) v->FaceTo(*att);
             else
                 v->direction(att->direction() == core::CreatureDirection::FORWARD ? core::CreatureDirection::BACK
-                                                                                 : core::CreatureDirection::FORWARD);
+                                                                                  : core::CreatureDirection::FORWARD);
         }
     }
     // The hit sound: drawn from the engine's random source, it takes no part in lock-step.
@@ -180,7 +183,7 @@ void CreatureHitCollider::OnHit(AttackCollider& c, const std::shared_ptr<action:
         if (!sound.isEmpty() && sound.sound)
             settings::AudioManager::PlayAudio(*sound.sound,
                                               a->soundEffect->isVoice || sound.isVoice ? settings::AudioTypes::Voice
-                                                                                      : settings::AudioTypes::Sound,
+                                                                                       : settings::AudioTypes::Sound,
                                               false, a->soundEffect->overrideType);
     }
     if (c.type() == AttackColliderTypes::Attack) playHitEffect(*v, c.hitEff());

@@ -67,15 +67,18 @@ void RefreshCurrentFrameState(State& s) {
     if (!box || !m || !s.info) return;
     const int32_t last = s.m_curSectionIdx - 1;
     if (last >= 0 && static_cast<std::size_t>(last) < Count(s.info->sections))
-        box->SetAttackBox((*s.info->sections)[static_cast<std::size_t>(last)].attackBox, m->GetHitEffect(-1), c->isForward());
+        box->SetAttackBox((*s.info->sections)[static_cast<std::size_t>(last)].attackBox, m->GetHitEffect(-1),
+                          c->isForward());
     else
-        box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(), c->isForward());
+        box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(),
+                          c->isForward());
 }
 
 void ClearAttackBox(State& s) {
     Creature* c = Creature::Of(s.owner());
     if (auto box = c ? c->attackCollider.lock() : nullptr)
-        box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(), c->isForward());
+        box->SetAttackBox(action::StateMachineInfo::AttackBox::empty(), action::StateMachineInfo::Effect::empty(),
+                          c->isForward());
 }
 
 void HandleFrameEvents(State& s) {
@@ -157,7 +160,8 @@ void HandleFrameEvents(State& s) {
     }
     while (auto* e = Next(d.effects, s.m_curEffectIdx, f)) {
         const int32_t index = s.m_curEffectIdx++;
-        if (std::find(s.m_inheritEffectsFrame.begin(), s.m_inheritEffectsFrame.end(), index) != s.m_inheritEffectsFrame.end())
+        if (std::find(s.m_inheritEffectsFrame.begin(), s.m_inheritEffectsFrame.end(), index) !=
+            s.m_inheritEffectsFrame.end())
             continue;
         if (e->self && !c->isPlayer()) continue;
         // An inherited entry is remembered whether or not it played.
@@ -186,7 +190,9 @@ void HandleFrameEvents(State& s) {
                 // The sound may start later: only the same life of the state keeps it.
                 if (auto live = state.get(); live && holder) live->m_audios.push_back(holder->id);
             };
-        settings::AudioManager::PlayAudio(*sound.sound, e->isVoice || sound.isVoice ? settings::AudioTypes::Voice : settings::AudioTypes::Sound,
+        settings::AudioManager::PlayAudio(*sound.sound,
+                                          e->isVoice || sound.isVoice ? settings::AudioTypes::Voice
+                                                                      : settings::AudioTypes::Sound,
                                           false, e->overrideType, keep);
     }
     if (auto* dark = Next(d.darkScreens, s.m_curDarkIndex, f)) {

@@ -29,7 +29,7 @@ NValuePtr Attribute(const std::shared_ptr<Creature>& c, const std::vector<NValue
 // ---- slots ----
 
 std::shared_ptr<Buff::AdditionalParameters> Buff::AdditionalParameters::Create(const CreaturePtr& rTrigger,
-                                                                                double rTriggerParam) {
+                                                                               double rTriggerParam) {
     auto p = Create(true);
     p->trigger = rTrigger;
     p->triggerParam = rTriggerParam;
@@ -138,9 +138,8 @@ std::shared_ptr<Buff> Buff::_Create(const std::shared_ptr<BuffInfo>& info, const
     if (info->applyType == BuffInfo::ApplyTypes::Discard) {
         auto parent = owner->isPet() ? owner->ParentCreature() : nullptr;
         const Creature& holder = parent ? *parent : *owner;
-        const bool held = holder.HasBuff([&](const Buff& b) {
-            return b.ID() == info->ID && (!info->dependSource || b.source() == source);
-        });
+        const bool held = holder.HasBuff(
+            [&](const Buff& b) { return b.ID() == info->ID && (!info->dependSource || b.source() == source); });
         if (held) return nullptr;
     }
     auto buff = Create(false);
@@ -194,7 +193,9 @@ void Buff::AttachMethods() {
     m_dataHandler.Clear();
     expression::CommonMath::AttachCommonMath(m_dataHandler);
     m_dataHandler.AttachMethod("Owner", [this](const std::vector<NValuePtr>& a) { return Attribute(owner(), a); });
-    m_dataHandler.AttachMethod("Trigger", [this](const std::vector<NValuePtr>& a) { return Attribute(conditionTrigger.get(), a); });
+    m_dataHandler.AttachMethod("Trigger", [this](const std::vector<NValuePtr>& a) {
+        return Attribute(conditionTrigger.get(), a);
+    });
     m_dataHandler.AttachMethod("Source", [this](const std::vector<NValuePtr>& a) { return Attribute(source(), a); });
     m_attachedMethods = m_dataHandler.TableMethod().size();
 }

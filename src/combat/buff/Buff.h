@@ -27,7 +27,7 @@ class AttackInfo;
 namespace core {
 class EventDispatcher;
 class Event_;
-}
+}  // namespace core
 
 namespace combat {
 
@@ -41,8 +41,16 @@ public:
 
     // Special events that apply special-triggered effects.
     enum SpecialFlag : uint32_t {
-        None = 0, WillTakeDamage = 1, TakeDamage = 2, Crit = 4, Dying = 8, Dead = 16, Attacked = 32, Shooted = 64,
-        WillPreDamage = 128, PreDamage = 256,
+        None = 0,
+        WillTakeDamage = 1,
+        TakeDamage = 2,
+        Crit = 4,
+        Dying = 8,
+        Dead = 16,
+        Attacked = 32,
+        Shooted = 64,
+        WillPreDamage = 128,
+        PreDamage = 256,
     };
 
     // The trigger creature and number of one application.
@@ -112,8 +120,8 @@ public:
     // One handler per effect type 0..30 (shared by all buffs: it holds no per-buff state).
     static const std::array<EffectHandler, 31>& effectHandlers();
 
-    static std::shared_ptr<Buff> Create(int32_t id, const CreaturePtr& owner, const CreaturePtr& source, int32_t duration = 0,
-                                        int32_t sourceBuffID = -1, int32_t level = 1);
+    static std::shared_ptr<Buff> Create(int32_t id, const CreaturePtr& owner, const CreaturePtr& source,
+                                        int32_t duration = 0, int32_t sourceBuffID = -1, int32_t level = 1);
     static std::shared_ptr<Buff> Create(const std::shared_ptr<BuffInfo>& info, const CreaturePtr& owner,
                                         const CreaturePtr& source, int32_t duration = 0, int32_t sourceBuffID = -1,
                                         int32_t level = 1);
@@ -157,7 +165,9 @@ public:
 
     // Shows an effect row on the owner's view, from `source` (none: from no buff); answers the effect so that the
     // trigger steps can end theirs. Bound by the presentation; unbound, nothing is shown.
-    static inline core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row, Buff* source)> playEffect{"Buff::playEffect"};
+    static inline core::Hook<std::shared_ptr<void>(Creature& owner, const action::StateMachineInfo::Effect& row,
+                                                   Buff* source)>
+        playEffect{"Buff::playEffect"};
     static inline core::Hook<void(const std::shared_ptr<void>& effect)> destroyEffect{"Buff::destroyEffect"};
     // The effects of this round's trigger steps.
     std::vector<std::shared_ptr<void>> stepEffects;
@@ -166,7 +176,7 @@ public:
     // Each lambda type is one of this buff's own methods (it is called with the buff), so that listening allocates
     // nothing and the buff's lambda for a name is found again by its type.
     template <class F>
-        requires(std::is_empty_v<F> && std::is_invocable_v<const F&, Buff*, core::Event_&>)
+        requires(std::is_empty_v<F>&& std::is_invocable_v<const F&, Buff*, core::Event_&>)
     void Listen(core::EventDispatcher& target, const char* name, F) {
         target.AddEventListener(name, core::Handler(this, &Buff::OnListened<F>, name));
         Listened(target);
@@ -183,7 +193,8 @@ protected:
 private:
     friend struct BuffTriggers;
     static std::shared_ptr<Buff> _Create(const std::shared_ptr<BuffInfo>& info, const CreaturePtr& owner,
-                                         const CreaturePtr& source, int32_t duration, int32_t sourceBuffID, int32_t level);
+                                         const CreaturePtr& source, int32_t duration, int32_t sourceBuffID,
+                                         int32_t level);
     void ActiveBuff();
     void AttachMethods();
     template <class F>

@@ -44,7 +44,8 @@ bool Counter(Creature& o, int32_t (Creature::*get)() const, void (Creature::*set
 
 // The owner takes a direct amount from the source; the health change made.
 double Direct(Buff& b, Creature& o, double v, EffectTypes type, const Row& row) {
-    const EffectFlags flag = row.flag != EffectFlags::Unknow ? row.flag : (v < 0 ? EffectFlags::Damage : EffectFlags::Heal);
+    const EffectFlags flag =
+        row.flag != EffectFlags::Unknow ? row.flag : (v < 0 ? EffectFlags::Damage : EffectFlags::Heal);
     const int32_t before = o.health();
     o.TakeUIDamage(b.source(), Int(std::fabs(v)), type, flag);
     return o.health() - before;
@@ -105,7 +106,8 @@ bool Tough(Buff& b, Slot& s, const Row& row, bool reverse) {
 bool BreakTough(Buff& b, Slot& s, const Row& row, bool reverse) {
     auto o = b.owner();
     if (!o) return true;
-    const int32_t level = row.expression.IsValid() ? Int(s.effect->expression.GetValue(&b.dataHandler())) : Int(row.param0);
+    const int32_t level =
+        row.expression.IsValid() ? Int(s.effect->expression.GetValue(&b.dataHandler())) : Int(row.param0);
     if (reverse) o->RemoveBreakToughState(s.refBreakToughID);
     else s.refBreakToughID = o->AddBreakToughState(level);
     return true;
@@ -115,15 +117,17 @@ using P = action::StateMachineParam;
 
 // No hit reaction is pending (bits 48..63 of the request) and no catch holds the creature.
 bool Free(const action::StateMachine& m, bool ignoreCatch) {
-    return (static_cast<uint64_t>(m.GetLong(P::forcePassive)) >> 48) == 0 && (ignoreCatch || !m.GetBool(P::passiveCatchState));
+    return (static_cast<uint64_t>(m.GetLong(P::forcePassive)) >> 48) == 0 &&
+           (ignoreCatch || !m.GetBool(P::passiveCatchState));
 }
 
 // The warning of a state the creature's machine lacks; the effect still counts.
 bool MissingState(const char* handler, Buff& b, const Creature& c, const Row& row, int32_t state) {
-    core::Logger::LogWarning(std::string("Buff::") + handler +
-                                 ": Apply Effect [{5}:{6}] failed, can not find state [{0}:{1}] from current creature [{2}:{3}, statemachine:{4}], ignore.",
-                             state, row.GetString(0), c.configID(), c.uiName, c.stateMachine() && c.stateMachine()->info ? c.stateMachine()->info->ID : 0,
-                             b.ID(), b.info()->name);
+    core::Logger::LogWarning(
+        std::string("Buff::") + handler +
+            ": Apply Effect [{5}:{6}] failed, can not find state [{0}:{1}] from current creature [{2}:{3}, statemachine:{4}], ignore.",
+        state, row.GetString(0), c.configID(), c.uiName,
+        c.stateMachine() && c.stateMachine()->info ? c.stateMachine()->info->ID : 0, b.ID(), b.info()->name);
     return true;
 }
 
@@ -163,7 +167,8 @@ bool SlowClock(Buff& b, Slot& s, const Row& row, bool reverse) {
         if (!o) return true;
         s.effectList.clear();
         core::ObjectManager::Foreach<Creature>([&](const std::shared_ptr<Creature>& c) {
-            if (c->creatureCamp != o->creatureCamp && core::Vector3_::Distance(c->LogicPosition(), o->LogicPosition()) <= row.param1)
+            if (c->creatureCamp != o->creatureCamp &&
+                core::Vector3_::Distance(c->LogicPosition(), o->LogicPosition()) <= row.param1)
                 s.effectList.emplace_back(c);
             return true;
         });
@@ -177,10 +182,12 @@ bool SlowClock(Buff& b, Slot& s, const Row& row, bool reverse) {
         if (!reverse) {
             m->speed += by;
             // Slowed creatures that die get their speed back at once.
-            c->AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(&s, "slow", [m, by, &s, c = c.get()](core::Event_&) {
-                m->speed -= by;
-                c->RemoveEventListener(&s);
-            }));
+            c->AddEventListener("OnCreatureDead",
+                                core::Handler::BindEvent<core::Event_>(&s, "slow",
+                                                                       [m, by, &s, c = c.get()](core::Event_&) {
+                                                                           m->speed -= by;
+                                                                           c->RemoveEventListener(&s);
+                                                                       }));
         } else {
             m->speed -= by;
             c->RemoveEventListener(&s);
@@ -432,7 +439,8 @@ bool Mark(Buff& b, Slot&, const Row&, bool reverse) {
 
 bool DarkScreen(Buff& b, Slot&, const Row& row, bool reverse) {
     auto o = b.owner();
-    if (row.param2 != 0 || (o && o->isPlayer())) Creature::darkScreen(reverse ? -1 : 1, static_cast<float>(row.param0), row.param1 != 0);
+    if (row.param2 != 0 || (o && o->isPlayer()))
+        Creature::darkScreen(reverse ? -1 : 1, static_cast<float>(row.param0), row.param1 != 0);
     return true;
 }
 

@@ -40,9 +40,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
     text = std::move(out);
 }
 
-int32_t ClampIndex(int32_t i, std::size_t count) {
-    return std::clamp(i, 0, static_cast<int32_t>(count) - 1);
-}
+int32_t ClampIndex(int32_t i, std::size_t count) { return std::clamp(i, 0, static_cast<int32_t>(count) - 1); }
 
 int32_t ToInt(std::string_view digits) {
     int32_t v = 0;
@@ -176,7 +174,12 @@ void BuffInfo::BuffEffect::Normalize() {
     else if (paramss->size() < MAX_EFFECT_PARAM_COUNT) paramss->resize(MAX_EFFECT_PARAM_COUNT, 0.0);
     if (!coefficientGrow) coefficientGrow.emplace();
     const auto& p = *paramss;
-    param0 = p[0]; param1 = p[1]; param2 = p[2]; param3 = p[3]; param4 = p[4]; param5 = p[5];
+    param0 = p[0];
+    param1 = p[1];
+    param2 = p[2];
+    param3 = p[3];
+    param4 = p[4];
+    param5 = p[5];
 }
 
 void BuffInfo::BuffEffect::Initialize() {
@@ -229,13 +232,20 @@ void BuffInfo::BuffTrigger::Normalize() {
     } else if (type == BuffTriggerTypes::ElementDamage) {
         p[6] = p[3] * 0.001;
     }
-    param0 = p[0]; param1 = p[1]; param2 = p[2]; param3 = p[3]; param4 = p[4]; param5 = p[5]; param6 = p[6];
+    param0 = p[0];
+    param1 = p[1];
+    param2 = p[2];
+    param3 = p[3];
+    param4 = p[4];
+    param5 = p[5];
+    param6 = p[6];
 }
 
 void BuffInfo::BuffTrigger::Initialize() {
     Normalize();
     if (type == BuffTriggerTypes::PercentDamage && param1 <= 0)
-        core::Logger::LogWarning("BuffTrigger::Initialize: a PercentDamage trigger with threshold {0} never fires", param1);
+        core::Logger::LogWarning("BuffTrigger::Initialize: a PercentDamage trigger with threshold {0} never fires",
+                                 param1);
     expression.Instance();
 }
 
@@ -245,8 +255,8 @@ std::string BuffInfo::BuffTrigger::GetString(int32_t i) const { return TextAt(sp
 
 void BuffInfo::Initialize() {
     if (buffEffects.size() > static_cast<std::size_t>(MAX_BUFF_EFFECT_COUNT)) {
-        core::Logger::LogWarning("BuffEffect::Initialize: Too many buff effects.... Buff: {0}, count: {1}, limit: {2}", ID,
-                                 buffEffects.size(), MAX_BUFF_EFFECT_COUNT);
+        core::Logger::LogWarning("BuffEffect::Initialize: Too many buff effects.... Buff: {0}, count: {1}, limit: {2}",
+                                 ID, buffEffects.size(), MAX_BUFF_EFFECT_COUNT);
         buffEffects.resize(MAX_BUFF_EFFECT_COUNT);
     }
     auto byFrame = [](const auto& a, const auto& b) { return a.startFrame < b.startFrame; };
@@ -261,12 +271,13 @@ void BuffInfo::Initialize() {
     if (trigger) trigger->Initialize();
     if (destoryTrigger) destoryTrigger->Initialize();
     if (trigger && trigger->useExpression && trigger->expression.failed())
-        core::Logger::LogError("BuffInfo::Initialize: buff {0}: the trigger condition [{1}] does not parse; the trigger never fires", ID,
-                               trigger->expression.body);
+        core::Logger::LogError(
+            "BuffInfo::Initialize: buff {0}: the trigger condition [{1}] does not parse; the trigger never fires", ID,
+            trigger->expression.body);
 
     const auto t = triggerRow().type;
-    resetFields = t != BuffTriggerTypes::TargetHealth && t != BuffTriggerTypes::TargetRage &&
-                  t != BuffTriggerTypes::TargetField;
+    resetFields =
+        t != BuffTriggerTypes::TargetHealth && t != BuffTriggerTypes::TargetRage && t != BuffTriggerTypes::TargetField;
 
     name.clear();
     desc.clear();

@@ -40,7 +40,7 @@ public:
     X(ElementDamage, 14) X(FirstHit, 15) X(FollowEffectEnd, 16) X(Kill, 17) X(Combo, 18) X(ComboBreak, 19)           \
     X(PercentDamage, 20) X(UseSkill, 21) X(DealDamage, 22) X(Attack, 23) X(Crit, 24) X(DamageOverFlow, 25)           \
     X(EnterState, 26) X(Count, 27)
-// clang-format on
+    // clang-format on
     CORE_ENUM_IN_CLASS(BuffTriggerTypes, int32_t, BuffTriggerTypes_LIST)
 
 #define BuffParamTriggerTypes_LIST(X) X(None, 0) X(TakeDamage, 1)

@@ -249,9 +249,12 @@ void BuffTriggers::AttachListeners(Buff& buff) {
     if (l) {
         switch (row.type) {
             case T::StartFight:
-                core::EventManager::AddEventListener(
-                    "OnLevelStartFight", core::Handler::BindEvent<core::Event_>(b, "OnLevelStartFight",
-                                                                               [b](core::Event_&) { TriggerDispatch(*b, false); }));
+                core::EventManager::AddEventListener("OnLevelStartFight",
+                                                     core::Handler::BindEvent<core::Event_>(b, "OnLevelStartFight",
+                                                                                            [b](core::Event_&) {
+                                                                                                TriggerDispatch(*b,
+                                                                                                                false);
+                                                                                            }));
                 break;
             case T::TakeDamage:
             case T::CritHurted:
@@ -261,7 +264,8 @@ void BuffTriggers::AttachListeners(Buff& buff) {
             case T::Health:
             case T::Rage:
             case T::Field:
-                buff.Listen(*l, "OnCreatureFieldChanged", [](Buff* b, core::Event_& e) { FieldTest(*b, FieldOf(e.param1)); });
+                buff.Listen(*l, "OnCreatureFieldChanged",
+                            [](Buff* b, core::Event_& e) { FieldTest(*b, FieldOf(e.param1)); });
                 break;
             case T::TargetHealth:
             case T::TargetRage:
@@ -352,7 +356,8 @@ void BuffTriggers::AttachListeners(Buff& buff) {
                     auto* entered = StateOf(e.param2);
                     if (!entered || !entered->info) return;
                     const int32_t bit = Mathd::ToInt32(TriggerRow(*b).param0) & 31;
-                    if ((static_cast<uint32_t>(entered->info->groupMask) & (1u << bit)) != 0) TriggerDispatch(*b, false);
+                    if ((static_cast<uint32_t>(entered->info->groupMask) & (1u << bit)) != 0)
+                        TriggerDispatch(*b, false);
                 });
                 break;
             default: break;
@@ -390,57 +395,33 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
                   trigger == T::ElementDamage || trigger == T::PercentDamage)
                      ? Listened(buff)
                      : o;
-        if (l) buff.Listen(*l, "OnCreatureTakeDamage", [](Buff* b, core::Event_& e) {
-            auto d = DamageOf(e.param2);
-            if (d && d->uiDamage) return;  // direct amounts never reach triggers
-            auto attacker = CreatureOf(e.param1);
-            b->conditionTrigger = attacker;
-            double value = NumberOf(e.param3);
-            if (!d) return;
-            const auto& t = TriggerRow(*b);
-            if (t.useExpression) {
-                if (ConditionHolds(*b)) TriggerDispatch(*b, false);
-                return;
-            }
-            auto o = b->owner();
-            if (t.type == T::TakeDamage || (t.type == T::CritHurted && d->crit)) {
-                TriggerDispatch(*b, false);
-            } else if (!d->preCalculate && o) {
-                if (t.type == T::TotalDamage && b->m_maxStep >= 1) {
-                    for (double& acc : b->m_totalDamage) acc += d->finalDamage / o->GetField(CreatureFields::MaxHealth);
-                    for (int32_t i = b->m_maxStep - 1; i >= 0; --i) {
-                        if (b->m_totalDamage[static_cast<std::size_t>(i)] < (*t.paramss)[static_cast<std::size_t>(i)]) continue;
-                        for (int32_t k = 0; k <= i; ++k) b->m_totalDamage[static_cast<std::size_t>(k)] = 0;
-                        if (i < b->m_effectCount) {
-                            Slot& s = b->slot(i);
-                            s.userParam0 = 0;
-                            s.userParam1.reset();
-                            s.damageInfo.reset();
-                            s.attackInfo.reset();
-                            b->Apply(s, false);
-                        }
-                    }
-                } else if (t.type == T::PercentDamage) {
-                    b->m_currentStatisicDamage += d->finalDamage;
-                    const double threshold =
-                        t.param2 == 0 ? t.param1 * o->GetField(Mathd::ToInt32(t.param0)) : t.param1;
-                    // A threshold of 0 or less would fire on every event: such a row never fires.
-                    for (int32_t n = 0; threshold > 0 && b->m_currentStatisicDamage >= threshold && n < kMaxPercentFirings;
-                         ++n) {
-                        b->m_currentStatisicDamage -= threshold;
-                        TriggerDispatch(*b, false);
-                    }
-                } else if (t.type == T::ElementDamage && !o->elementAffected()) {
-                    const auto k = static_cast<int32_t>(d->elementType) - 1;
-                    if (k >= 0 && k < 5 && d->finalElementDamage >= 1) {
-                        // The damage counts whatever the owner's state; only the check waits for a free owner.
-                        double& acc = b->m_elementDamage[static_cast<std::size_t>(k)];
-                        acc += d->finalElementDamage;
-                        const double threshold = t.param1 != 0 ? t.param0 * o->GetField(CreatureFields::MaxHealth) : t.param0;
-                        if (ElementCheckOpen(*o) && acc >= threshold) {
-                            if (t.param2 == 0) acc = 0;
-                            if (k < b->m_effectCount) {
-                                Slot& s = b->slot(k);
+        if (l)
+            buff.Listen(*l, "OnCreatureTakeDamage", [](Buff* b, core::Event_& e) {
+                auto d = DamageOf(e.param2);
+                if (d && d->uiDamage) return;  // direct amounts never reach triggers
+                auto attacker = CreatureOf(e.param1);
+                b->conditionTrigger = attacker;
+                double value = NumberOf(e.param3);
+                if (!d) return;
+                const auto& t = TriggerRow(*b);
+                if (t.useExpression) {
+                    if (ConditionHolds(*b)) TriggerDispatch(*b, false);
+                    return;
+                }
+                auto o = b->owner();
+                if (t.type == T::TakeDamage || (t.type == T::CritHurted && d->crit)) {
+                    TriggerDispatch(*b, false);
+                } else if (!d->preCalculate && o) {
+                    if (t.type == T::TotalDamage && b->m_maxStep >= 1) {
+                        for (double& acc : b->m_totalDamage)
+                            acc += d->finalDamage / o->GetField(CreatureFields::MaxHealth);
+                        for (int32_t i = b->m_maxStep - 1; i >= 0; --i) {
+                            if (b->m_totalDamage[static_cast<std::size_t>(i)] <
+                                (*t.paramss)[static_cast<std::size_t>(i)])
+                                continue;
+                            for (int32_t k = 0; k <= i; ++k) b->m_totalDamage[static_cast<std::size_t>(k)] = 0;
+                            if (i < b->m_effectCount) {
+                                Slot& s = b->slot(i);
                                 s.userParam0 = 0;
                                 s.userParam1.reset();
                                 s.damageInfo.reset();
@@ -448,12 +429,42 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
                                 b->Apply(s, false);
                             }
                         }
+                    } else if (t.type == T::PercentDamage) {
+                        b->m_currentStatisicDamage += d->finalDamage;
+                        const double threshold =
+                            t.param2 == 0 ? t.param1 * o->GetField(Mathd::ToInt32(t.param0)) : t.param1;
+                        // A threshold of 0 or less would fire on every event: such a row never fires.
+                        for (int32_t n = 0;
+                             threshold > 0 && b->m_currentStatisicDamage >= threshold && n < kMaxPercentFirings; ++n) {
+                            b->m_currentStatisicDamage -= threshold;
+                            TriggerDispatch(*b, false);
+                        }
+                    } else if (t.type == T::ElementDamage && !o->elementAffected()) {
+                        const auto k = static_cast<int32_t>(d->elementType) - 1;
+                        if (k >= 0 && k < 5 && d->finalElementDamage >= 1) {
+                            // The damage counts whatever the owner's state; only the check waits for a free owner.
+                            double& acc = b->m_elementDamage[static_cast<std::size_t>(k)];
+                            acc += d->finalElementDamage;
+                            const double threshold =
+                                t.param1 != 0 ? t.param0 * o->GetField(CreatureFields::MaxHealth) : t.param0;
+                            if (ElementCheckOpen(*o) && acc >= threshold) {
+                                if (t.param2 == 0) acc = 0;
+                                if (k < b->m_effectCount) {
+                                    Slot& s = b->slot(k);
+                                    s.userParam0 = 0;
+                                    s.userParam1.reset();
+                                    s.damageInfo.reset();
+                                    s.attackInfo.reset();
+                                    b->Apply(s, false);
+                                }
+                            }
+                        }
                     }
                 }
-            }
-            value = SpecialDispatch(*b, d->preCalculate ? Buff::PreDamage : Buff::TakeDamage, value, attacker, d, nullptr);
-            e.param3 = Mathd::ToInt32(value);
-        });
+                value = SpecialDispatch(*b, d->preCalculate ? Buff::PreDamage : Buff::TakeDamage, value, attacker, d,
+                                        nullptr);
+                e.param3 = Mathd::ToInt32(value);
+            });
     }
     switch (type) {
         case EffectTypes::Shield:
@@ -462,13 +473,14 @@ void BuffTriggers::AttachSpecial(Buff& buff, Slot& s) {
             buff.Listen(*o, "OnCreatureWillTakeDamage", [](Buff* b, core::Event_& e) {
                 auto d = DamageOf(e.param2);
                 if (!d) return;
-                SpecialDispatch(*b, d->preCalculate ? Buff::WillPreDamage : Buff::WillTakeDamage, 0, CreatureOf(e.param1), d,
-                                nullptr);
+                SpecialDispatch(*b, d->preCalculate ? Buff::WillPreDamage : Buff::WillTakeDamage, 0,
+                                CreatureOf(e.param1), d, nullptr);
                 if (d->finalDamage < 1) e.cancle = true;
             });
             break;
         case EffectTypes::ImmuneDeath:
-            buff.Listen(*o, "OnCreatureDying", [](Buff* b, core::Event_&) { SpecialDispatch(*b, Buff::Dying, 0, nullptr, nullptr, nullptr); });
+            buff.Listen(*o, "OnCreatureDying",
+                        [](Buff* b, core::Event_&) { SpecialDispatch(*b, Buff::Dying, 0, nullptr, nullptr, nullptr); });
             break;
         default: break;
     }
@@ -506,12 +518,13 @@ void BuffTriggers::AttachParamTrigger(Buff& buff, Slot& s) {
     if (!l) return;
     Slot* slot = &s;
     Buff* b = &buff;
-    l->AddEventListener("OnCreatureTakeDamage", core::Handler::BindEvent<core::Event_>(slot, "param", [slot, b](core::Event_& e) {
-        if (!slot->effect || !slot->effect->paramTrigger) return;
-        auto c = WithoutPet(b->source() ? b->source() : b->owner());
-        if (slot->effect->paramTrigger->param0 != 0 && CreatureOf(e.param1) != c) return;
-        if (auto d = DamageOf(e.param2)) slot->param(slot->param() + d->finalDamage);
-    }));
+    l->AddEventListener("OnCreatureTakeDamage",
+                        core::Handler::BindEvent<core::Event_>(slot, "param", [slot, b](core::Event_& e) {
+                            if (!slot->effect || !slot->effect->paramTrigger) return;
+                            auto c = WithoutPet(b->source() ? b->source() : b->owner());
+                            if (slot->effect->paramTrigger->param0 != 0 && CreatureOf(e.param1) != c) return;
+                            if (auto d = DamageOf(e.param2)) slot->param(slot->param() + d->finalDamage);
+                        }));
     b->m_listenedOn.push_back(l->weak_from_this());
 }
 

@@ -14,7 +14,8 @@ struct BuffTriggers {
     // Plays a buff's follow-effect rows on the owner's view towards the trigger creature; bound by
     // the view, which calls FollowEffectEnded as each one ends. Unbound (no view), a completed round
     // applies its effects at once instead of waiting for effects nobody plays.
-    static inline core::Hook<void(Buff& buff, const std::shared_ptr<Creature>& target)> playFollowEffects{"BuffTriggers::playFollowEffects"};
+    static inline core::Hook<void(Buff& buff, const std::shared_ptr<Creature>& target)> playFollowEffects{
+        "BuffTriggers::playFollowEffects"};
     // One follow effect of the buff ended with its condition value.
     static void FollowEffectEnded(Buff& buff, double value);
 

@@ -59,7 +59,8 @@ void Creature::_RemoveBuff(const std::shared_ptr<Buff>& buff) {
 }
 
 void Creature::RemoveBuff(int32_t id, bool ignorePending) {
-    const engine::ScratchList<std::shared_ptr<Buff>> walk(m_buffs);  // buffs added by listeners during the walk are not visited
+    const engine::ScratchList<std::shared_ptr<Buff>> walk(
+        m_buffs);  // buffs added by listeners during the walk are not visited
     for (const auto& b : walk)
         if (Alive(b) && b->ID() == id) b->Remove(1, ignorePending);
 }

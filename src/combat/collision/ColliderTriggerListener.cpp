@@ -4,7 +4,8 @@
 
 namespace combat {
 
-std::shared_ptr<ColliderTriggerListener> ColliderTriggerListener::Get(const std::shared_ptr<engine::GameObject>& object) {
+std::shared_ptr<ColliderTriggerListener> ColliderTriggerListener::Get(
+    const std::shared_ptr<engine::GameObject>& object) {
     if (!object) {
         core::Logger::LogError("cannot add ColliderTriggerListener Component,the gameObject is null");
         return nullptr;

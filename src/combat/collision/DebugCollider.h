@@ -23,7 +23,8 @@ public:
     // The settings, each written through its setter; the followed shapes are copied, never written in templates.
     template <class V>
     static void Fields(V& v) {
-        v("m_drawCollider", &DebugCollider::m_drawCollider, [](DebugCollider& d, bool value) { d.drawCollider(value); });
+        v("m_drawCollider", &DebugCollider::m_drawCollider,
+          [](DebugCollider& d, bool value) { d.drawCollider(value); });
         v("m_smooth", &DebugCollider::m_smooth, [](DebugCollider& d, float value) { d.smooth(value); });
         v("m_lineWidth", &DebugCollider::m_lineWidth, [](DebugCollider& d, float value) { d.lineWidth(value); });
         v("m_color", &DebugCollider::m_color, [](DebugCollider& d, const engine::Color& value) { d.color(value); });

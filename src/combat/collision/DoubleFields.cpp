@@ -13,7 +13,8 @@ bool ReadDoubles(engine::TemplateFields& f, const std::string& name, double* out
     if (!f.Read(name, text)) return false;
     double values[3] = {};
     if (!engine::ParseDoubles(text, values, count)) {
-        core::Logger::LogWarning("{0}.{1} = \"{2}\" is not {3} number(s); kept the default", f.data().type, name, text, count);
+        core::Logger::LogWarning("{0}.{1} = \"{2}\" is not {3} number(s); kept the default", f.data().type, name, text,
+                                 count);
         return false;
     }
     for (int k = 0; k < count; ++k) out[k] = values[k];
@@ -22,7 +23,9 @@ bool ReadDoubles(engine::TemplateFields& f, const std::string& name, double* out
 
 }  // namespace
 
-bool ReadDoubleField(engine::TemplateFields& f, const std::string& name, double& out) { return ReadDoubles(f, name, &out, 1); }
+bool ReadDoubleField(engine::TemplateFields& f, const std::string& name, double& out) {
+    return ReadDoubles(f, name, &out, 1);
+}
 
 bool ReadVector2Field(engine::TemplateFields& f, const std::string& name, core::Vector2_& out) {
     double v[2];

@@ -19,8 +19,9 @@ bool ReadVector3Field(engine::TemplateFields& f, const std::string& name, core::
 
 // The reader of a double member (engine::ReadWith), for a component's field list.
 template <auto Member>
-inline constexpr auto kReadDouble =
-    engine::ReadWith([](auto& obj, engine::TemplateFields& f, const std::string& name) { return ReadDoubleField(f, name, obj.*Member); });
+inline constexpr auto kReadDouble = engine::ReadWith([](auto& obj, engine::TemplateFields& f, const std::string& name) {
+    return ReadDoubleField(f, name, obj.*Member);
+});
 
 // The reader of a setting written through a setter of the value read by Read (a double, Vector2_ or Vector3_).
 template <class Value, auto Read, class Set>

@@ -34,7 +34,9 @@ std::shared_ptr<PhysicsManager> PhysicsManager::CreateInScene() {
 void PhysicsManager::Awake() {
     auto go = gameObject();
     auto parent = go ? go->parent() : nullptr;
-    placement = !parent ? Placement::Root : CarriesSingleton(*parent) ? Placement::UnderSingleton : Placement::UnderOther;
+    placement = !parent                     ? Placement::Root
+                : CarriesSingleton(*parent) ? Placement::UnderSingleton
+                                            : Placement::UnderOther;
     SingletonBehaviourOf<PhysicsManager>::Awake();
     if (refused) {
         engine::Destroy(std::static_pointer_cast<engine::Component>(shared_from_this()));
@@ -62,8 +64,8 @@ void PhysicsManager::Update(int32_t diff) {
 }
 
 uint8_t PhysicsManager::FlagsOf(const Collider_& c) {
-    return static_cast<uint8_t>((c.exists() ? kExists : 0) | (c.m_isActive ? kActive : 0) | (c.m_isTrigger ? kTrigger : 0) |
-                                (c.m_running ? kRunning : 0));
+    return static_cast<uint8_t>((c.exists() ? kExists : 0) | (c.m_isActive ? kActive : 0) |
+                                (c.m_isTrigger ? kTrigger : 0) | (c.m_running ? kRunning : 0));
 }
 
 void PhysicsManager::SyncSlot(const Collider_& c) {

@@ -62,11 +62,13 @@ public:
     // unless includeInactive, enabled and active; appended to list in list order. isActive is
     // not consulted and nothing is removed.
     template <class T>
-    static std::vector<std::shared_ptr<T>>& GetColliders(int32_t mask, bool includeInactive, std::vector<std::shared_ptr<T>>& list);
+    static std::vector<std::shared_ptr<T>>& GetColliders(int32_t mask, bool includeInactive,
+                                                         std::vector<std::shared_ptr<T>>& list);
     template <class T>
     static std::vector<std::shared_ptr<T>> GetColliders(int32_t mask = 0, bool includeInactive = false);
     template <class T>
-    std::vector<std::shared_ptr<T>>& _GetColliders(int32_t mask, bool includeInactive, std::vector<std::shared_ptr<T>>& list) const;
+    std::vector<std::shared_ptr<T>>& _GetColliders(int32_t mask, bool includeInactive,
+                                                   std::vector<std::shared_ptr<T>>& list) const;
     // Calls call(T&) (or call(const shared_ptr<T>&)) for the same selection, over the count
     // taken at the start, until it returns false.
     template <class T, class F>
@@ -84,7 +86,9 @@ public:
 
     // The list as it stands, dead and inactive entries included until a pass meets them.
     int32_t count() const { return static_cast<int32_t>(m_colliders.size()); }
-    const std::shared_ptr<Collider_>& at(int32_t index) const { return m_colliders[static_cast<std::size_t>(index)].collider; }
+    const std::shared_ptr<Collider_>& at(int32_t index) const {
+        return m_colliders[static_cast<std::size_t>(index)].collider;
+    }
 
     // Both the engine's creation step and the single-instance step.
     void Awake() override;
@@ -131,7 +135,8 @@ std::vector<std::shared_ptr<T>>& PhysicsManager::_GetColliders(int32_t mask, boo
 }
 
 template <class T>
-std::vector<std::shared_ptr<T>>& PhysicsManager::GetColliders(int32_t mask, bool includeInactive, std::vector<std::shared_ptr<T>>& list) {
+std::vector<std::shared_ptr<T>>& PhysicsManager::GetColliders(int32_t mask, bool includeInactive,
+                                                              std::vector<std::shared_ptr<T>>& list) {
     if (auto* world = instance()) world->_GetColliders<T>(mask, includeInactive, list);
     return list;
 }

@@ -90,9 +90,11 @@ public:
     static void Fields(V& v) {
         Collider_::Fields(v);
         v("m_boxSize", &BoxSphereCollider::m_boxSize,
-          ReadThrough<core::Vector2_, ReadVector2Field>([](BoxSphereCollider& c, const core::Vector2_& s) { c.boxSize(s); }));
+          ReadThrough<core::Vector2_, ReadVector2Field>(
+              [](BoxSphereCollider& c, const core::Vector2_& s) { c.boxSize(s); }));
         v("m_sphereOffset", &BoxSphereCollider::m_sphereOffset,
-          ReadThrough<core::Vector2_, ReadVector2Field>([](BoxSphereCollider& c, const core::Vector2_& o) { c.sphereOffset(o); }));
+          ReadThrough<core::Vector2_, ReadVector2Field>(
+              [](BoxSphereCollider& c, const core::Vector2_& o) { c.sphereOffset(o); }));
         v("m_radius", &BoxSphereCollider::m_radius,
           ReadThrough<double, ReadDoubleField>([](BoxSphereCollider& c, double r) { c.radius(r); }));
     }
@@ -114,8 +116,12 @@ public:
     bool CollisionTest(const Collider_& other) const override {
         return other.CollisionTest(m_box) || other.CollisionTest(m_sphere);
     }
-    bool CollisionTest(const Box2D& other) const override { return m_box.Intersect(other) || m_sphere.Intersect(other); }
-    bool CollisionTest(const Sphere2D& other) const override { return m_box.Intersect(other) || m_sphere.Intersect(other); }
+    bool CollisionTest(const Box2D& other) const override {
+        return m_box.Intersect(other) || m_sphere.Intersect(other);
+    }
+    bool CollisionTest(const Sphere2D& other) const override {
+        return m_box.Intersect(other) || m_sphere.Intersect(other);
+    }
     Bounds2D Bounds() const override { return Bounds2D::Of(m_box).Union(Bounds2D::Of(m_sphere)); }
 
 protected:

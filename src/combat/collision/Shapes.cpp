@@ -63,10 +63,13 @@ int32_t Box2D::GetHashCode() const {
     return HashOf(m_x) ^ ShiftLeft(HashOf(m_y), 2) ^ (HashOf(m_width) >> 2) ^ (HashOf(m_height) >> 1);
 }
 
-std::string Box2D::ToString() const { return util::FormatFunctions::Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", m_x, m_y, m_width, m_height); }
+std::string Box2D::ToString() const {
+    return util::FormatFunctions::Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", m_x, m_y, m_width, m_height);
+}
 
 std::string Box2D::ToString(std::string_view format) const {
-    return "(" + Field(m_x, format) + ", " + Field(m_y, format) + ", " + Field(m_width, format) + ", " + Field(m_height, format) + ")";
+    return "(" + Field(m_x, format) + ", " + Field(m_y, format) + ", " + Field(m_width, format) + ", " +
+           Field(m_height, format) + ")";
 }
 
 bool Sphere2D::Intersect(const Box2D& other) const {
@@ -102,7 +105,9 @@ bool Sphere2D::Equals(const Sphere2D& other) const {
 
 int32_t Sphere2D::GetHashCode() const { return HashOf(m_x) ^ ShiftLeft(HashOf(m_y), 2) ^ (HashOf(m_radius) >> 2); }
 
-std::string Sphere2D::ToString() const { return util::FormatFunctions::Format("({0:F1}, {1:F1}, {2:F1})", m_x, m_y, m_radius); }
+std::string Sphere2D::ToString() const {
+    return util::FormatFunctions::Format("({0:F1}, {1:F1}, {2:F1})", m_x, m_y, m_radius);
+}
 
 std::string Sphere2D::ToString(std::string_view format) const {
     return "(" + Field(m_x, format) + ", " + Field(m_y, format) + ", " + Field(m_radius, format) + ")";

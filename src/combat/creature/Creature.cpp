@@ -43,8 +43,8 @@ std::shared_ptr<Creature> Creature::Create(const std::shared_ptr<CreatureInfo>& 
     }
     auto root = engine::GameObject::Create(name.empty() ? info->name : name);
     if (!CreateMorphNodes(info->models, root)) {
-        Logger::LogError("Creature::Create: Create creature [{0}:{1}] failed, main model [{2}] not loaded", info->ID, info->name,
-                         CreatureInfo::GetMorphModelName(info->models, CreatureMorph::Normal));
+        Logger::LogError("Creature::Create: Create creature [{0}:{1}] failed, main model [{2}] not loaded", info->ID,
+                         info->name, CreatureInfo::GetMorphModelName(info->models, CreatureMorph::Normal));
         engine::Destroy(root);
         return nullptr;
     }
@@ -69,8 +69,9 @@ std::shared_ptr<Creature> Creature::Create(const std::shared_ptr<CreatureInfo>& 
     return c;
 }
 
-std::shared_ptr<Creature> Creature::Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos, bool player,
-                                           const std::string& name, const std::string& uiName, bool useSpringBone) {
+std::shared_ptr<Creature> Creature::Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
+                                           bool player, const std::string& name, const std::string& uiName,
+                                           bool useSpringBone) {
     return Create(info, pos, engine::Vector3{0, 90, 0}, player, name, uiName, false, useSpringBone);
 }
 
@@ -99,15 +100,15 @@ std::shared_ptr<CreatureInfo> RecordFor(int32_t configID, bool player, bool play
 
 }  // namespace
 
-std::shared_ptr<Creature> Creature::Create(int32_t configID, const engine::Vector3& pos, bool player, const std::string& name,
-                                           const std::string& uiName, bool useSpringBone) {
+std::shared_ptr<Creature> Creature::Create(int32_t configID, const engine::Vector3& pos, bool player,
+                                           const std::string& name, const std::string& uiName, bool useSpringBone) {
     auto info = RecordFor(configID, player, false, false);
     return Create(info, pos, engine::Vector3{0, 90, 0}, player, name, uiName, false, useSpringBone);
 }
 
-std::shared_ptr<Creature> Creature::Create(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot, bool player,
-                                           const std::string& name, const std::string& uiName, bool playerBuff, bool playerSkill,
-                                           bool combat) {
+std::shared_ptr<Creature> Creature::Create(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot,
+                                           bool player, const std::string& name, const std::string& uiName,
+                                           bool playerBuff, bool playerSkill, bool combat) {
     auto info = RecordFor(configID, player, playerBuff, playerSkill);
     return Create(info, pos, rot, player, name, uiName, combat, true);
 }
@@ -300,7 +301,9 @@ void Creature::PoolReset() {
 
 // ---- attributes ----
 
-double Creature::GetField(int32_t index) const { return ValidSlot(index) ? m_fields[static_cast<std::size_t>(index)] : 0; }
+double Creature::GetField(int32_t index) const {
+    return ValidSlot(index) ? m_fields[static_cast<std::size_t>(index)] : 0;
+}
 
 double Creature::GetField(const std::string& name) const {
     auto f = core::EnumFromName<CreatureFields>(name);
@@ -326,10 +329,14 @@ void Creature::SetField(const std::string& name, double value) {
     SetField(*f, value);
 }
 
-double Creature::ModifyField(CreatureFields field, double delta) { return ModifyField(static_cast<int32_t>(field), delta); }
+double Creature::ModifyField(CreatureFields field, double delta) {
+    return ModifyField(static_cast<int32_t>(field), delta);
+}
 
 double Creature::ModifyField(int32_t index, double delta) {
-    return ValidSlot(index) ? _SetField(static_cast<CreatureFields>(index), m_fields[static_cast<std::size_t>(index)] + delta) : 0;
+    return ValidSlot(index)
+               ? _SetField(static_cast<CreatureFields>(index), m_fields[static_cast<std::size_t>(index)] + delta)
+               : 0;
 }
 
 double Creature::ModifyField(const std::string& name, double delta) {
@@ -405,7 +412,9 @@ void Creature::SetSpeed(CreatureFields field, double value) {
     const double old = slot;
     if (old == value) return;
     slot = value;
-    WriteParam(field == CreatureFields::MoveSpeed ? action::StateMachineParam::speedRun : action::StateMachineParam::speedAttack, value);
+    WriteParam(field == CreatureFields::MoveSpeed ? action::StateMachineParam::speedRun
+                                                  : action::StateMachineParam::speedAttack,
+               value);
     RaiseFieldChanged(field, old, value);
 }
 
@@ -469,8 +478,8 @@ void Creature::invincibleCount(int32_t value) {
 
 void Creature::AddInvincibleCount(int32_t delta) {
     const int64_t sum = int64_t{m_invincibleCount} + delta;
-    invincibleCount(static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                             std::numeric_limits<int32_t>::max())));
+    invincibleCount(static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
 }
 
 void Creature::weakCount(int32_t value) {
@@ -538,7 +547,8 @@ void Creature::direction(core::CreatureDirection value) {
     // The node's forward axis points along +x facing forward, along -x facing back.
     eulerAngles(engine::Vector3{0, m_isForward ? 90.0f : 270.0f, 0});
     CreatureViews::weaponInvert(*this);
-    position(engine::Vector3{static_cast<float>(position_.x()), static_cast<float>(position_.y()), static_cast<float>(position_.z())});
+    position(engine::Vector3{static_cast<float>(position_.x()), static_cast<float>(position_.y()),
+                             static_cast<float>(position_.z())});
     Raise("OnCreatureDirectionChanged");
 }
 
@@ -632,8 +642,8 @@ void Creature::SwitchMorphModel(CreatureMorph morph) {
     morph = ValidMorph(morph, m_morph);
     const auto& node = m_morphNodes[static_cast<std::size_t>(morph)];
     if (!node) {
-        Logger::LogWarning("Creature::SwitchMorph: Creature [{0}:{1}] does not have morph node [{2}], use normal node.", m_configID,
-                           name, core::EnumToString(morph));
+        Logger::LogWarning("Creature::SwitchMorph: Creature [{0}:{1}] does not have morph node [{2}], use normal node.",
+                           m_configID, name, core::EnumToString(morph));
         return;
     }
     auto old = activeRootNode();

@@ -87,20 +87,22 @@ public:
     static std::shared_ptr<Creature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
                                             const engine::Vector3& rot, bool player, const std::string& name,
                                             const std::string& uiName, bool combat, bool useSpringBone);
-    static std::shared_ptr<Creature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos, bool player,
-                                            const std::string& name, const std::string& uiName, bool useSpringBone);
+    static std::shared_ptr<Creature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
+                                            bool player, const std::string& name, const std::string& uiName,
+                                            bool useSpringBone);
     static std::shared_ptr<Creature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
                                             const engine::Vector3& rot, bool player, bool playerBuff, bool playerSkill,
                                             const std::string& name, const std::string& uiName, bool combat);
-    static std::shared_ptr<Creature> Create(int32_t configID, const engine::Vector3& pos, bool player, const std::string& name,
-                                            const std::string& uiName, bool useSpringBone);
-    static std::shared_ptr<Creature> Create(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot, bool player,
-                                            const std::string& name, const std::string& uiName, bool playerBuff, bool playerSkill,
-                                            bool combat);
+    static std::shared_ptr<Creature> Create(int32_t configID, const engine::Vector3& pos, bool player,
+                                            const std::string& name, const std::string& uiName, bool useSpringBone);
+    static std::shared_ptr<Creature> Create(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot,
+                                            bool player, const std::string& name, const std::string& uiName,
+                                            bool playerBuff, bool playerSkill, bool combat);
 
     // The player module's record for a config ID, built with or without its buffs and skills;
     // bound by the character growth feature.
-    static inline core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)> playerCreatureInfo{"Creature::playerCreatureInfo"};
+    static inline core::Hook<std::shared_ptr<CreatureInfo>(int32_t configID, bool buffs, bool skills)>
+        playerCreatureInfo{"Creature::playerCreatureInfo"};
     // The player's avatar image and avatar frame (0 when none); bound by character growth.
     struct Avatar {
         std::string avatar;
@@ -161,7 +163,8 @@ public:
     double hitColliderOffset() const { return m_fields[42]; }
     // Writes the six collider slots as they stand (no field-change event), as a configuration does, then
     // re-places both boxes.
-    void SetColliderSlots(double size, double hitSize, double height, double colliderHeight, double offset, double hitOffset);
+    void SetColliderSlots(double size, double hitSize, double height, double colliderHeight, double offset,
+                          double hitOffset);
     // The slot setters (no field-change event): sizes stored as max(0, v); each moves the boxes it shapes.
     void colliderSize(double v);
     void hitColliderSize(double v);
@@ -188,7 +191,8 @@ public:
     // ---- damage and health (src/combat/damage) ----
     // On the attacker: the amounts of one hit on a victim (one draw of the battle's generator).
     std::shared_ptr<DamageInfo> CalculateDamage(const std::shared_ptr<const action::AttackInfo>& a,
-                                                const std::shared_ptr<Creature>& victim, double damageMul, HitFrom from = {});
+                                                const std::shared_ptr<Creature>& victim, double damageMul,
+                                                HitFrom from = {});
     // On the victim: absorption, reduction, health, the hit events and reflection; takes the record over.
     void TakeDamage(const std::shared_ptr<Creature>& source, const std::shared_ptr<DamageInfo>& d);
     // Direct damage or healing from buffs and reflection.
@@ -303,7 +307,8 @@ public:
     // Records the weapon and rebuilds the skills (the move set itself joins with the state machine).
     // Builds a new state machine for the move set `weaponID` (negative: the current one); false when
     // no move set has that ID.
-    virtual bool UpdateStateMachine(int32_t weaponID, const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
+    virtual bool UpdateStateMachine(int32_t weaponID,
+                                    const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
     void UpdateSkills(const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills);
     int32_t GetSkillLevel(int32_t skillID) const final;
     const SkilLEntry* GetSkillEntry(int32_t skillID) const final;
@@ -405,7 +410,7 @@ public:
     void ClearToughState();
 
     // ---- movement, ground and facing ----
-    core::Vector3_ position_;   // the logic position; written through LogicPosition
+    core::Vector3_ position_;  // the logic position; written through LogicPosition
     core::Vector3_ motionOrigin;
     void LogicPosition(const core::Vector3_& value) override;
     const core::Vector3_& LogicPosition() const final { return position_; }
@@ -520,9 +525,7 @@ private:
     void SetHealth(int32_t value, bool fromDamage);
     template <class... P>
         requires(sizeof...(P) <= 3)
-    void Raise(const char* name, P&&... params) {
-        DispatchParams(name, std::forward<P>(params)...);
-    }
+    void Raise(const char* name, P&&... params) { DispatchParams(name, std::forward<P>(params)...); }
     void RaiseFieldChanged(CreatureFields field, double oldValue, double newValue);
     void SetSpeed(CreatureFields field, double value);
     static bool SetCounter(int32_t& count, bool& flag, int32_t value);

@@ -39,9 +39,8 @@ void CreatureEXPInfo::InitializeOnce() {
 }
 
 void CreatureEXPInfo::Build(std::vector<std::shared_ptr<CreatureEXPInfo>>& records) {
-    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-        return (a ? a->ID : INT32_MIN) > (b ? b->ID : INT32_MIN);
-    });
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b) { return (a ? a->ID : INT32_MIN) > (b ? b->ID : INT32_MIN); });
     std::map<int32_t, uint32_t> byLevel;  // the first record of each level
     for (const auto& r : records)
         if (r) byLevel.emplace(r->ID, r->exp);
@@ -53,7 +52,8 @@ void CreatureEXPInfo::Build(std::vector<std::shared_ptr<CreatureEXPInfo>>& recor
         auto next = byLevel.find(i + 1);
         LevelExp& l = levels[static_cast<std::size_t>(i)];
         l.start = here != byLevel.end() ? here->second : 0;
-        if (here != byLevel.end() && next != byLevel.end() && next->second > here->second) l.span = next->second - here->second;
+        if (here != byLevel.end() && next != byLevel.end() && next->second > here->second)
+            l.span = next->second - here->second;
     }
 }
 

@@ -65,12 +65,14 @@ void Creature::ParseInputKeys(int32_t inputs) {
     const int32_t n = 5 - i;
     const int32_t held = (v >> 28) & 1;
     for (int32_t j = 0; j < n; ++j) {
-        const uint32_t c = held && j == 0 ? (static_cast<uint32_t>(inputs) >> 24) & 0x1Fu : (v >> (4 * (j - held))) & 0xFu;
+        const uint32_t c =
+            held && j == 0 ? (static_cast<uint32_t>(inputs) >> 24) & 0x1Fu : (v >> (4 * (j - held))) & 0xFu;
         if (c == 0) break;
         auto k = settings::InputKeyInfo::GetCachedKeyInfo(static_cast<int32_t>(c & 15u));
         if (!k || !m_stateMachine->AcceptKeyNow(k->value)) continue;
         uint32_t e = static_cast<uint32_t>(k->value < 0 ? -k->value : k->value) & 15u;
-        const bool same = k->bindDirection == 0 || (!m_isForward && k->bindDirection < 0) || (m_isForward && k->bindDirection > 0);
+        const bool same =
+            k->bindDirection == 0 || (!m_isForward && k->bindDirection < 0) || (m_isForward && k->bindDirection > 0);
         if ((same && k->value < 0) || (!same && k->value > 0)) e |= 0x10u;
         if ((c & 0x10u) != 0) e |= 0x20u;
         q = e | (q << 6);
@@ -86,7 +88,8 @@ void Creature::useAI(bool value) {
     teamIndex = value ? monsterRoomIndex() : m_lastTeamIndex;
 }
 
-void Creature::DispatchAttackEvent(const std::shared_ptr<Creature>& victim, const std::shared_ptr<action::AttackInfo>& a) {
+void Creature::DispatchAttackEvent(const std::shared_ptr<Creature>& victim,
+                                   const std::shared_ptr<action::AttackInfo>& a) {
     ++comboCount;
     m_comboBreakCountDown = action::CombatConfig::sdefaultComboInterval();
     Raise("OnCreatureAttack", victim, a);

@@ -40,7 +40,8 @@ void Creature::UpdateDirection() {
 }
 
 void Creature::TurnBack() {
-    direction(direction() == core::CreatureDirection::FORWARD ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD);
+    direction(direction() == core::CreatureDirection::FORWARD ? core::CreatureDirection::BACK
+                                                              : core::CreatureDirection::FORWARD);
 }
 
 bool Creature::TrackNearestFoe(double distance) {
@@ -62,7 +63,9 @@ void Creature::FaceTo(const Vector3_& pos) {
     direction(pos.x() < x() ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD);
 }
 
-bool Creature::InFrontOf(const Creature& other) const { return other.isForward() ? x() >= other.x() : x() <= other.x(); }
+bool Creature::InFrontOf(const Creature& other) const {
+    return other.isForward() ? x() >= other.x() : x() <= other.x();
+}
 
 bool Creature::TargetInFront(const Creature& other) const { return isForward() ? x() <= other.x() : x() >= other.x(); }
 
@@ -93,7 +96,8 @@ std::shared_ptr<Creature> Creature::FindBlocker() const {
     double bestD = 0;
     core::ObjectManager::Foreach<Creature>([&](const std::shared_ptr<Creature>& c) {
         if (c.get() == this) return true;
-        if (!c->gameObject() || !c->gameObject()->activeSelf() || c->isDead || c->creatureCamp == creatureCamp || c->passiveEthereal)
+        if (!c->gameObject() || !c->gameObject()->activeSelf() || c->isDead || c->creatureCamp == creatureCamp ||
+            c->passiveEthereal)
             return true;
         const double cb = c->y() + c->colliderOffset();
         if (!(bottom < cb + c->colliderHeight() && top > cb)) return true;

@@ -20,7 +20,8 @@ void Creature::UpdateColliders() {
     shapeBox(*this, true, true, true);
 }
 
-void Creature::SetColliderSlots(double size, double hitSize, double h, double colliderH, double offset, double hitOffset) {
+void Creature::SetColliderSlots(double size, double hitSize, double h, double colliderH, double offset,
+                                double hitOffset) {
     SetColliderSlot(F::ColliderSize, size);
     SetColliderSlot(F::HitColliderSize, hitSize);
     SetColliderSlot(F::Height, h);
@@ -80,7 +81,9 @@ void Creature::UpdateAllColliderState(bool enabled) {
 
 // ---- nodes ----
 
-std::shared_ptr<engine::GameObject> Creature::activeRootNode() const { return m_activeRootNode ? m_activeRootNode : m_morphNodes[0]; }
+std::shared_ptr<engine::GameObject> Creature::activeRootNode() const {
+    return m_activeRootNode ? m_activeRootNode : m_morphNodes[0];
+}
 
 void Creature::SwitchViewTo() {
     CreatureViews::leaveView(*this);

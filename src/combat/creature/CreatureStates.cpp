@@ -21,15 +21,17 @@ namespace combat {
 using action::StateMachineParam;
 using action::StateMachineState;
 
-bool Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills) {
+bool Creature::UpdateStateMachine(int32_t weaponID,
+                                  const std::optional<std::vector<std::shared_ptr<net::PSkill>>>& skills) {
     if (weaponID < 0) weaponID = m_weaponID;
     std::shared_ptr<action::StateMachineInfo> info;
     std::vector<std::shared_ptr<action::StateMachineInfo>> subs;
     if (isCombat) {
         info = boot::ConfigManager::Get<action::StateMachineInfo>(weaponID);
         if (!info) {
-            core::Logger::LogError("Creature::UpdateStateMachine: Invalid weapon ID <b>{0}</b>, creature: <b>[{1}:{2}-{3}]</b>", weaponID,
-                                   m_configID, name, uiName);
+            core::Logger::LogError(
+                "Creature::UpdateStateMachine: Invalid weapon ID <b>{0}</b>, creature: <b>[{1}:{2}-{3}]</b>", weaponID,
+                m_configID, name, uiName);
             return false;
         }
         m_weaponID = weaponID;
@@ -38,8 +40,9 @@ bool Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vec
     } else {
         info = boot::ConfigManager::Get<action::StateMachineInfoSimple>(weaponID);
         if (!info) {
-            core::Logger::LogError("Creature::UpdateStateMachine: Invalid simple weapon ID <b>{0}</b>, creature: <b>[{1}:{2}-{3}]</b>",
-                                   weaponID, m_configID, name, uiName);
+            core::Logger::LogError(
+                "Creature::UpdateStateMachine: Invalid simple weapon ID <b>{0}</b>, creature: <b>[{1}:{2}-{3}]</b>",
+                weaponID, m_configID, name, uiName);
             return false;
         }
         m_weaponID = weaponID;
@@ -77,8 +80,12 @@ bool Creature::UpdateStateMachine(int32_t weaponID, const std::optional<std::vec
 
 bool Creature::HasState(int32_t stateID) const { return m_stateMachine && m_stateMachine->GetState(stateID); }
 bool Creature::HasState(const std::string& n) const { return m_stateMachine && m_stateMachine->GetState(n); }
-int32_t Creature::GetStateMask(const std::string& n) const { return m_stateMachine ? m_stateMachine->GetStateMask(n) : 0; }
-int32_t Creature::GetStateMask(int32_t stateID) const { return m_stateMachine ? m_stateMachine->GetStateMask(stateID) : 0; }
+int32_t Creature::GetStateMask(const std::string& n) const {
+    return m_stateMachine ? m_stateMachine->GetStateMask(n) : 0;
+}
+int32_t Creature::GetStateMask(int32_t stateID) const {
+    return m_stateMachine ? m_stateMachine->GetStateMask(stateID) : 0;
+}
 
 int32_t Creature::GetStateLevel(int32_t stateID) const {
     const int32_t skill = action::SkillToStateInfo::GetSkillID(m_weaponID, stateID);
@@ -104,7 +111,9 @@ void Creature::OnEnterState(StateMachineState* old, StateMachineState* now, floa
         } else if (now->passive && old->passive) {
             blend = CombatConfig::sblendPassive();
         } else {
-            blend = old->isIdle ? CombatConfig::sblendFromIdle() : now->isIdle ? CombatConfig::sblendToIdle() : CombatConfig::sblendDefault();
+            blend = old->isIdle   ? CombatConfig::sblendFromIdle()
+                    : now->isIdle ? CombatConfig::sblendToIdle()
+                                  : CombatConfig::sblendDefault();
         }
     }
     lastBlendTime = blend;
@@ -129,7 +138,8 @@ void Creature::OnStateEnded(StateMachineState* state) {
     if (m_stateMachine) m_stateMachine->SetParam(StateMachineParam::realDead, true);
     realDead = true;
     Raise("OnCreatureDeadAnimationEnd");
-    if (auto killer = lastAttacker.lock(); core::IsLive(killer)) killer->Raise("OnKillTargetDeadAnimationEnd", shared_from_this());
+    if (auto killer = lastAttacker.lock(); core::IsLive(killer))
+        killer->Raise("OnKillTargetDeadAnimationEnd", shared_from_this());
 }
 
 // ---- animation ----
@@ -137,8 +147,10 @@ void Creature::OnStateEnded(StateMachineState* state) {
 void Creature::OnRenderUpdate(float deltaSeconds) {
     if (!enableUpdate || !m_stateMachine || !m_stateMachine->playable() || !m_currentState) return;
     if (!m_onGround && m_currentState->falling()) return;
-    float d = static_cast<float>(static_cast<int32_t>(deltaSeconds * m_currentState->animationSpeed() * 1000.0f)) * 0.001f;
-    const float lag = m_currentState->waitToLoop() ? 0.0f : static_cast<float>(m_currentState->time() * 0.001) - m_fixedAnimationTime;
+    float d =
+        static_cast<float>(static_cast<int32_t>(deltaSeconds * m_currentState->animationSpeed() * 1000.0f)) * 0.001f;
+    const float lag =
+        m_currentState->waitToLoop() ? 0.0f : static_cast<float>(m_currentState->time() * 0.001) - m_fixedAnimationTime;
     if (lag > 0.1f || lag < -0.1f) d = d + d * lag;
     m_fixedAnimationTime += d;
     if (m_currentState->isLaydown) return;
@@ -157,8 +169,7 @@ void Creature::PlayEnteredState(const StateMachineState& now, float blend) {
     if (!a || !a->hasController() || !node || !node->activeInHierarchy()) return;
     if (a->GetCurrentAnimatorStateInfo(0).shortNameHash == now.stateNameHash)
         a->Play(now.stateNameHash, 0, now.normalizedTime());
-    else
-        a->CrossFade(now.stateNameHash, blend, 0);
+    else a->CrossFade(now.stateNameHash, blend, 0);
     a->Update(0.0f);
 }
 
@@ -169,7 +180,8 @@ void Creature::UpdateAnimator() {
 void Creature::UpdateAnimatorForce() {
     // Presentation only: nothing read back from the animator reaches the logic.
     auto a = animator();
-    if (!a || !a->hasController() || !a->gameObject() || !a->gameObject()->activeInHierarchy() || !m_currentState) return;
+    if (!a || !a->hasController() || !a->gameObject() || !a->gameObject()->activeInHierarchy() || !m_currentState)
+        return;
     const float length = m_currentState->floatLength();
     const float t = length > 0.0f ? m_fixedAnimationTime / length : 0.0f;
     a->Play(m_currentState->stateNameHash, 0, t);

@@ -31,8 +31,6 @@ int32_t BattleRandom::Range(int32_t min, int32_t max) {
     return Own().Range(min, max);
 }
 
-void BattleRandom::Reset() {
-    Own().seed(0);
-}
+void BattleRandom::Reset() { Own().seed(0); }
 
 }  // namespace combat

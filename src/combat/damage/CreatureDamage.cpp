@@ -53,7 +53,8 @@ private:
 
 void Creature::PushTempFields() {
     if (m_tmpDepth++ > 0) {
-        core::Logger::LogWarning("Creature::PushTempFields: nested damage calculation on [{0}], the outer store is kept", name);
+        core::Logger::LogWarning(
+            "Creature::PushTempFields: nested damage calculation on [{0}], the outer store is kept", name);
         return;
     }
     m_tmpFields = m_fields;
@@ -125,8 +126,7 @@ void Creature::TakeDamage(const std::shared_ptr<Creature>& source, const std::sh
         }
         share = d->damage < 1 ? 1 : 1 - static_cast<double>(d->elementDamage) / d->damage;
         // The source's bonus against this victim counts towards the reduction.
-        const double special = sourceLive ? source->GetSpecialProperty(self, CreatureFields::DamageIncrease)
-                                          : 0;
+        const double special = sourceLive ? source->GetSpecialProperty(self, CreatureFields::DamageIncrease) : 0;
         d->reduced = Mathd::ToInt32(d->finalDamage * damageReduce() + special);
         // Absorption and reduction beyond the damage leave nothing; a hit never heals.
         const int64_t final = static_cast<int64_t>(d->damage) - d->absorbed - d->reduced;
@@ -152,12 +152,12 @@ void Creature::TakeDamage(const std::shared_ptr<Creature>& source, const std::sh
 
     if (sourceLive && core::IsLive(source) && isDead) source->Raise("OnCreatureKill", self, d);
     if (reflect >= 1 && core::IsLive(source))
-        source->TakeUIDamage(self, reflect,
-                             BuffEffectKinds::EffectTypes::ReflectDamage, BuffEffectKinds::EffectFlags::Damage);
+        source->TakeUIDamage(self, reflect, BuffEffectKinds::EffectTypes::ReflectDamage,
+                             BuffEffectKinds::EffectFlags::Damage);
 }
 
-void Creature::TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t damage, BuffEffectKinds::EffectTypes effectType,
-                            BuffEffectKinds::EffectFlags effectFlag) {
+void Creature::TakeUIDamage(const std::shared_ptr<Creature>& source, int32_t damage,
+                            BuffEffectKinds::EffectTypes effectType, BuffEffectKinds::EffectFlags effectFlag) {
     if (damage < 1) return;
     auto d = DamageInfo::CreateUIDamage(damage, effectType, effectFlag);
     const bool heal = effectFlag == BuffEffectKinds::EffectFlags::Heal;

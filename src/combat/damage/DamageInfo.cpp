@@ -17,8 +17,9 @@ void DamageInfo::Clear() {
     attackInfo.reset();
 }
 
-DamagePtr DamageInfo::Create(int32_t weapon, CreatureElementTypes element, int32_t elementPart, bool crit, AttackPtr attack,
-                             bool fromBuff, bool preCalculate, EffectTypes effectType, EffectFlags effectFlag) {
+DamagePtr DamageInfo::Create(int32_t weapon, CreatureElementTypes element, int32_t elementPart, bool crit,
+                             AttackPtr attack, bool fromBuff, bool preCalculate, EffectTypes effectType,
+                             EffectFlags effectFlag) {
     auto d = Create(true);
     d->damage = d->finalDamage = d->realDamage = core::Mathd::AddWrapped(weapon, elementPart);
     d->weaponDamage = d->finalWeaponDamage = d->realWeaponDamage = weapon;
@@ -37,7 +38,8 @@ DamagePtr DamageInfo::Create(int32_t weapon, CreatureElementTypes element, int32
 DamagePtr DamageInfo::Create(int32_t weapon, CreatureElementTypes element, int32_t elementPart, int32_t absorbed,
                              int32_t reduced, bool crit, AttackPtr attack, bool fromBuff, bool preCalculate,
                              EffectTypes effectType, EffectFlags effectFlag) {
-    auto d = Create(weapon, element, elementPart, crit, std::move(attack), fromBuff, preCalculate, effectType, effectFlag);
+    auto d =
+        Create(weapon, element, elementPart, crit, std::move(attack), fromBuff, preCalculate, effectType, effectFlag);
     d->absorbed = absorbed;
     d->reduced = reduced;
     const int32_t final = d->damage - absorbed - reduced;

@@ -33,19 +33,19 @@ public:
     AttackPtr attackInfo;
 
     // The final and real amounts equal the calculated ones.
-    static std::shared_ptr<DamageInfo> Create(int32_t weaponDamage, CreatureElementTypes elementType, int32_t elementDamage,
-                                              bool crit, AttackPtr attackInfo, bool fromBuff, bool preCalculate,
-                                              EffectTypes effectType = EffectTypes::Unknow,
+    static std::shared_ptr<DamageInfo> Create(int32_t weaponDamage, CreatureElementTypes elementType,
+                                              int32_t elementDamage, bool crit, AttackPtr attackInfo, bool fromBuff,
+                                              bool preCalculate, EffectTypes effectType = EffectTypes::Unknow,
                                               EffectFlags effectFlag = EffectFlags::Unknow);
     static std::shared_ptr<DamageInfo> Create(int32_t weaponDamage, bool crit, AttackPtr attackInfo, bool fromBuff,
                                               bool preCalculate) {
         return Create(weaponDamage, CreatureElementTypes::None, 0, crit, std::move(attackInfo), fromBuff, preCalculate);
     }
     // With absorption and reduction already known: the final parts split by the weapon share.
-    static std::shared_ptr<DamageInfo> Create(int32_t weaponDamage, CreatureElementTypes elementType, int32_t elementDamage,
-                                              int32_t absorbed, int32_t reduced, bool crit, AttackPtr attackInfo,
-                                              bool fromBuff, bool preCalculate, EffectTypes effectType,
-                                              EffectFlags effectFlag);
+    static std::shared_ptr<DamageInfo> Create(int32_t weaponDamage, CreatureElementTypes elementType,
+                                              int32_t elementDamage, int32_t absorbed, int32_t reduced, bool crit,
+                                              AttackPtr attackInfo, bool fromBuff, bool preCalculate,
+                                              EffectTypes effectType, EffectFlags effectFlag);
     static std::shared_ptr<DamageInfo> CreatePreCalculate(int32_t damage);
     static std::shared_ptr<DamageInfo> CreateUIDamage(int32_t damage, EffectTypes effectType, EffectFlags effectFlag);
 

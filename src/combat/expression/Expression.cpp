@@ -17,10 +17,10 @@ struct OperatorText {
 
 // Text to operator; "and" is the one second spelling.
 constexpr OperatorText kOperatorTexts[] = {
-    {">", Op::GreaterThan}, {">=", Op::GreaterEqual}, {"<", Op::LessThan}, {"<=", Op::LessEqual},
-    {"==", Op::EqualEuqal}, {"!=", Op::Unequal},      {"/", Op::Division}, {"%", Op::Percent},
+    {">", Op::GreaterThan}, {">=", Op::GreaterEqual}, {"<", Op::LessThan},    {"<=", Op::LessEqual},
+    {"==", Op::EqualEuqal}, {"!=", Op::Unequal},      {"/", Op::Division},    {"%", Op::Percent},
     {"*", Op::Multiply},    {"+", Op::Addition},      {"-", Op::Subtraction}, {"=", Op::Equal},
-    {"&&", Op::And},        {"and", Op::And},         {"||", Op::Or},       {"!", Op::Revert},
+    {"&&", Op::And},        {"and", Op::And},         {"||", Op::Or},         {"!", Op::Revert},
 };
 
 // A missing operand reads as the number 0 (unary + and -; nodes made empty by Create).
@@ -88,7 +88,8 @@ ExpressionPtr Expression::Create(std::string_view kind) {
 NValuePtr ExpressionValue::GetValue(DataHandler*) const { return Value ? Value : NValue::Zero(); }
 
 ExpressionPtr ExpressionValue::Clone() const {
-    return std::make_shared<ExpressionValue>(std::make_shared<NValueConst>(Value ? Value->Value() : NValue::Object{0.0}));
+    return std::make_shared<ExpressionValue>(
+        std::make_shared<NValueConst>(Value ? Value->Value() : NValue::Object{0.0}));
 }
 
 std::string ExpressionValue::ToString() const { return Value ? Value->ToString() : std::string(); }
@@ -134,8 +135,7 @@ std::string ExpressionFunction::ToString() const {
 
 NValuePtr ExpressionMatch::GetValue(DataHandler* handler) const {
     switch (operatorValue) {
-        case Op::NOP:
-            return NValue::Zero();
+        case Op::NOP: return NValue::Zero();
         case Op::GreaterThan:
         case Op::GreaterEqual:
         case Op::LessThan:
@@ -161,12 +161,9 @@ NValuePtr ExpressionMatch::GetValue(DataHandler* handler) const {
             left->SetValue(right->Value());
             return NValue::True();
         }
-        case Op::And:
-            return Truth(Left, handler) && Truth(Right, handler) ? NValue::True() : NValue::False();
-        case Op::Or:
-            return Truth(Left, handler) || Truth(Right, handler) ? NValue::True() : NValue::False();
-        case Op::Revert:
-            return Truth(Right, handler) ? NValue::False() : NValue::True();
+        case Op::And: return Truth(Left, handler) && Truth(Right, handler) ? NValue::True() : NValue::False();
+        case Op::Or: return Truth(Left, handler) || Truth(Right, handler) ? NValue::True() : NValue::False();
+        case Op::Revert: return Truth(Right, handler) ? NValue::False() : NValue::True();
     }
     return NValue::Zero();
 }

@@ -55,7 +55,8 @@ std::vector<ExpressionToken> ExpressionLexer::GetToken() {
 }
 
 std::optional<ExpressionToken> ExpressionLexer::GetNextToken() {
-    for (char16_t c = Reader.Peek(); c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; c = Reader.Peek()) Reader.Read();
+    for (char16_t c = Reader.Peek(); c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; c = Reader.Peek())
+        Reader.Read();
     if (Reader.AtEnd() || Reader.Peek() == u'\0') return std::nullopt;  // a NUL ends the text
     const char16_t c = Reader.Read();
     switch (c) {
@@ -88,7 +89,8 @@ std::optional<ExpressionToken> ExpressionLexer::GetNextToken() {
 ExpressionToken ExpressionLexer::ReadString(char16_t quote) {
     std::u16string text;
     for (;;) {
-        if (Reader.AtEnd()) throw ExpressionError("解析表达式失败。文本缺少结束的引号：" + util::ToUtf8(std::u16string(1, quote)));
+        if (Reader.AtEnd())
+            throw ExpressionError("解析表达式失败。文本缺少结束的引号：" + util::ToUtf8(std::u16string(1, quote)));
         const char16_t c = Reader.Read();  // a NUL inside the quotes is a character
         if (c == quote) break;
         text += c;
@@ -118,8 +120,8 @@ struct Level {
 };
 
 constexpr Level kLevels[] = {
-    {"<<", 6}, {">>", 6}, {"|", 5},  {"&", 5},  {"*", 4},  {"/", 4},  {"%", 4},  {"+", 3},  {"-", 3},
-    {">", 2},  {">=", 2}, {"<", 2},  {"<=", 2}, {"!=", 2}, {"==", 2}, {"||", 1}, {"&&", 1}, {"!", 1},
+    {"<<", 6}, {">>", 6}, {"|", 5}, {"&", 5},  {"*", 4},  {"/", 4},  {"%", 4},  {"+", 3},  {"-", 3},
+    {">", 2},  {">=", 2}, {"<", 2}, {"<=", 2}, {"!=", 2}, {"==", 2}, {"||", 1}, {"&&", 1}, {"!", 1},
 };
 
 struct Alias {

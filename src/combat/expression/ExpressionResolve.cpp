@@ -28,8 +28,8 @@ int32_t Deeper(int32_t a, int32_t b) {
 
 // Blank by the runtime's test: any Unicode white space.
 bool IsWhiteSpace(char16_t c) {
-    return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -40,7 +40,8 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 ExpressionPtr Literal(const ExpressionToken& token) {
-    if (token.Type == Type::String) return std::make_shared<ExpressionValue>(std::make_shared<NValueConst>(token.Value));
+    if (token.Type == Type::String)
+        return std::make_shared<ExpressionValue>(std::make_shared<NValueConst>(token.Value));
     auto value = std::visit([](const auto& v) { return std::make_shared<NValueConst>(v); },
                             BehaviourTreeAssists::ToValue(token.Value));
     return std::make_shared<ExpressionValue>(std::move(value));
@@ -59,7 +60,8 @@ void LogLimit(const ExpressionLimitError& e, std::string_view text) {
         core::Logger::LogError("Expression::Resolve: {0}; it is not parsed.", e.reason);
         return;
     }
-    core::Logger::LogError("Expression::Resolve: {0}; it is not parsed: \"{1}...\"", e.reason, util::Utf16Substr(text, 0, 40));
+    core::Logger::LogError("Expression::Resolve: {0}; it is not parsed: \"{1}...\"", e.reason,
+                           util::Utf16Substr(text, 0, 40));
 }
 
 }  // namespace
@@ -83,12 +85,8 @@ ExpressionPtr ExpressionResolve::ResolveMatchBegin() { return Resolve().node; }
 ExpressionResolve::Operand ExpressionResolve::Resolve() {
     while (const ExpressionToken* token = Current()) {
         switch (token->Type) {
-            case Type::Identifier:
-                PushOperand(ResolveIdentifier());
-                break;
-            case Type::Operator:
-                ResolveMatch();
-                break;
+            case Type::Identifier: PushOperand(ResolveIdentifier()); break;
+            case Type::Operator: ResolveMatch(); break;
             case Type::Operand:
             case Type::String:
                 PushOperand({Literal(*token), 1});
@@ -99,10 +97,8 @@ ExpressionResolve::Operand ExpressionResolve::Resolve() {
                 PushOperand({token->Expression, 1});
                 Read();
                 break;
-            case Type::Separator:
-                Fail("表达式解析失败，参数列表之外的逗号");
-            default:
-                Fail("语法解析失败");
+            case Type::Separator: Fail("表达式解析失败，参数列表之外的逗号");
+            default: Fail("语法解析失败");
         }
     }
     return GenerateSubMatch();
@@ -156,7 +152,7 @@ ExpressionResolve::Operand ExpressionResolve::Resolve_Block() {
     const std::size_t end = MatchingClose(Index);
     if (end >= ArrayToken.size()) Fail("表达式解析失败,( )不匹配");
     std::vector<ExpressionToken> inner(ArrayToken.begin() + static_cast<std::ptrdiff_t>(Index + 1),
-                                      ArrayToken.begin() + static_cast<std::ptrdiff_t>(end));
+                                       ArrayToken.begin() + static_cast<std::ptrdiff_t>(end));
     Index = end + 1;
     if (inner.empty()) Fail("表达式解析失败, 无效的( ), 没有任何意义");
     return SubParse(std::move(inner));
@@ -247,7 +243,8 @@ ExpressionResolve::Operand ExpressionResolve::GenerateSubMatch() {
     };
     for (std::size_t j = 0; j < operators; ++j) {
         const int32_t level = ExpressionOperator::GetOperatorLevel(StackOperator[j].Value);
-        while (!pending.empty() && ExpressionOperator::GetOperatorLevel(StackOperator[pending.back()].Value) >= level) reduce();
+        while (!pending.empty() && ExpressionOperator::GetOperatorLevel(StackOperator[pending.back()].Value) >= level)
+            reduce();
         pending.push_back(j);
         values.push_back(line[j + 1]);
     }

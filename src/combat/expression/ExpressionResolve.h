@@ -38,7 +38,9 @@ private:
 
     Operand Resolve();
     const ExpressionToken* Current() const { return Index < ArrayToken.size() ? &ArrayToken[Index] : nullptr; }
-    const ExpressionToken* Last() const { return Index > 0 && Index - 1 < ArrayToken.size() ? &ArrayToken[Index - 1] : nullptr; }
+    const ExpressionToken* Last() const {
+        return Index > 0 && Index - 1 < ArrayToken.size() ? &ArrayToken[Index - 1] : nullptr;
+    }
     void Read() { ++Index; }
 
     // The position of the ")" that closes the "(" at `open`, or the token count when none does.

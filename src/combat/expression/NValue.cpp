@@ -1,6 +1,5 @@
 #include "combat/expression/NValue.h"
 
-
 #include "core/FormatArg.h"
 #include "util/Parse.h"
 

@@ -24,10 +24,10 @@ using NValuePtr = std::shared_ptr<NValue>;
 
 // Host types a value converts from: numbers (not characters), bool and texts.
 template <class T>
-concept NValueHostType =
-    (std::is_arithmetic_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
-     !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>) ||
-    std::is_convertible_v<const T&, std::string_view>;
+concept NValueHostType = (std::is_arithmetic_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
+                          !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+                          !std::is_same_v<T, char32_t>) ||
+                         std::is_convertible_v<const T&, std::string_view>;
 
 class NValue {
 public:
@@ -52,7 +52,9 @@ public:
     // Replaces the held value; a constant refuses.
     virtual void SetValue(Object object);
     template <NValueHostType T>
-    void Set(const T& value) { SetValue(Convert(value)); }
+    void Set(const T& value) {
+        SetValue(Convert(value));
+    }
 
     // A new, assignable value with the same contents.
     NValuePtr Clone() const;

@@ -14,7 +14,8 @@ std::optional<std::string> WriteLock(const AIConfig::LockEnermyInfo& l, std::str
     return Indent(depth) + "<" + Q(node) + A("distance", std::to_string(l.distance)) +
            A("lockRate", std::to_string(l.lockRate)) + "/>";
 }
-bool ReadLock(const ReadContext&, AIConfig::LockEnermyInfo& l, std::string_view str, std::string_view, std::string_view) {
+bool ReadLock(const ReadContext&, AIConfig::LockEnermyInfo& l, std::string_view str, std::string_view,
+              std::string_view) {
     l = {};
     CEM::Attr(str, "distance", l.distance);
     CEM::Attr(str, "lockRate", l.lockRate);
@@ -27,7 +28,9 @@ std::optional<std::string> WriteStrategy(const AIConfig::AIStratergy& s, std::st
 
 std::optional<std::string> WriteSingle(const AIConfig::SingleAIStratergy& s, std::string_view node, int depth) {
     FieldWalkOptions o;
-    o.skip = [](const FieldDesc& f, const void* v) { return f.name == "repeatTimes" && *static_cast<const int32_t*>(v) == -1; };
+    o.skip = [](const FieldDesc& f, const void* v) {
+        return f.name == "repeatTimes" && *static_cast<const int32_t*>(v) == -1;
+    };
     return SpacedWalk(s, node, depth, o);
 }
 bool ReadSingle(const ReadContext& ctx, AIConfig::SingleAIStratergy& s, std::string_view str, std::string_view sub,
@@ -58,7 +61,8 @@ bool ReadAICondition(const ReadContext&, AIConfig::AICondition& c, std::string_v
     c = {};
     ReadTypeAnyCase(str, "conditionType", c.conditionType);
     c.paramers.emplace(1, 0);
-    if (auto name = AIConfig::AICondition::SlotName(c.conditionType); !name.empty()) CEM::Attr(str, name, (*c.paramers)[0]);
+    if (auto name = AIConfig::AICondition::SlotName(c.conditionType); !name.empty())
+        CEM::Attr(str, name, (*c.paramers)[0]);
     return true;
 }
 
@@ -84,7 +88,8 @@ bool ReadAIBehaviour(const ReadContext&, AIConfig::AIBehaviour& b, std::string_v
         std::size_t i = 0;
         while (true) {
             std::size_t comma = v.find(',', i);
-            values.push_back(parse::Parse<int32_t>(v.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i)));
+            values.push_back(parse::Parse<int32_t>(
+                v.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i)));
             if (comma == std::string_view::npos) break;
             i = comma + 1;
         }

@@ -62,7 +62,6 @@ std::optional<std::string> WriteWeapon(const WeaponInfo::Weapon& w, std::string_
     return CEM::FieldWalk(TypeOf<WeaponInfo::Weapon>(), &w, Head(node, depth) + " ", node, depth, o);
 }
 
-
 std::optional<std::string> WritePassive(const AttackInfo::PassiveTransition& p, std::string_view node, int depth) {
     return Head(node, depth) + A("fromGroup", I(p.fromGroup)) + A("toState", S(p.toState)) +
            A("toToughState", S(p.toToughState)) + " />";
@@ -94,8 +93,8 @@ std::optional<std::string> WriteShot(const CameraShotInfo::ShotState& s, std::st
            A("overrideSmooth", text::FormatFloat(s.overrideSmooth)) + A("forceCut", CEM::Plain(s.forceCut)) +
            A("hideScene", CEM::Plain(s.hideScene)) + A("removeCameraEdge", CEM::Plain(s.removeCameraEdge)) +
            A("hideCombatUI", CEM::Plain(s.hideCombatUI)) + A("maskAsset", S(s.maskAsset)) +
-           A("maskDuration", text::FormatFloat(s.maskDuration)) + ">\r\n" + CEM::ToXml(s.blend, "blend", depth + 1, false) +
-           "\r\n" + Close(node, depth);
+           A("maskDuration", text::FormatFloat(s.maskDuration)) + ">\r\n" +
+           CEM::ToXml(s.blend, "blend", depth + 1, false) + "\r\n" + Close(node, depth);
 }
 bool ReadShot(const ReadContext& ctx, CameraShotInfo::ShotState& s, std::string_view str, std::string_view sub,
               std::string_view) {
@@ -131,7 +130,8 @@ std::optional<std::string> WriteOverride(const StateOverrideInfo::StateOverride&
     FieldWalkOptions opt;
     opt.skipID = false;
     opt.skipDunder = true;
-    return CEM::FieldWalk(TypeOf<StateOverrideInfo::StateOverride>(), &o, Indent(depth) + "<" + Q(node), node, depth, opt);
+    return CEM::FieldWalk(TypeOf<StateOverrideInfo::StateOverride>(), &o, Indent(depth) + "<" + Q(node), node, depth,
+                          opt);
 }
 bool ReadOverride(const ReadContext& ctx, StateOverrideInfo::StateOverride& o, std::string_view str,
                   std::string_view sub, std::string_view) {

@@ -65,17 +65,26 @@ const std::vector<Names>& EffectWriteNames() {
 
 const std::vector<Names>& TriggerReadNames() {
     static const std::vector<Names> rows = {
-        {}, {}, {}, {},
+        {},
+        {},
+        {},
+        {},
         {"lockTrigger", "actionMask"},
-        {}, {},
-        {"value", "isValue"}, {"value", "isValue"}, {"value", "isValue"}, {"value", "isValue"},
-        {"attributeID", "value"}, {"attributeID", "value"},
+        {},
+        {},
+        {"value", "isValue"},
+        {"value", "isValue"},
+        {"value", "isValue"},
+        {"value", "isValue"},
+        {"attributeID", "value"},
+        {"attributeID", "value"},
         {"step1", "step2", "step3", "step4", "step5", "isValue"},
         {"value", "isPercent", "notRest", "damping"},
         {},
         {},
         {"lockTrigger"},
-        {"value"}, {"value"},
+        {"value"},
+        {"value"},
         {"propertyType", "value", "isValue"},
         {"actionMask"},
         {},
@@ -150,13 +159,12 @@ bool ReadEffect(const ReadContext& ctx, BuffInfo::BuffEffect& e, std::string_vie
     if (CEM::Attr(str, "applyCount", v)) e.applyCount = BuffInfo::DefaultGrowInt(v);
     e.applyCountGrow = grows("applyCounts");
     if (auto m = text::FindElement(sub, "paramTrigger", text::ElementForm::Plain))
-        e.paramTrigger = CEM::Nested<std::shared_ptr<BuffInfo::EffectParamTrigger>>(ctx, m->text, m->content, "paramTrigger");
-    else
-        e.paramTrigger = CEM::Nested<std::shared_ptr<BuffInfo::EffectParamTrigger>>(ctx, "");
+        e.paramTrigger =
+            CEM::Nested<std::shared_ptr<BuffInfo::EffectParamTrigger>>(ctx, m->text, m->content, "paramTrigger");
+    else e.paramTrigger = CEM::Nested<std::shared_ptr<BuffInfo::EffectParamTrigger>>(ctx, "");
     if (auto m = text::FindElement(sub, "expression", text::ElementForm::Plain))
         e.expression = CEM::Nested<BuffInfo::ExpressionInfo>(ctx, m->text, m->content, "expression");
-    else
-        e.expression = CEM::Nested<BuffInfo::ExpressionInfo>(ctx, "");
+    else e.expression = CEM::Nested<BuffInfo::ExpressionInfo>(ctx, "");
     ReadParams(str, Row(EffectReadNames(), static_cast<int32_t>(e.type)), *e.paramss, *e.sparamss);
     if (e.type == BuffInfo::EffectTypes::Dispel && (*e.paramss)[1] == 0)
         if (auto named = core::EnumFromName<BuffInfo::EffectTypes>((*e.sparamss)[1]))
@@ -168,8 +176,8 @@ std::optional<std::string> WriteTrigger(const BuffInfo::BuffTrigger& live, std::
     BuffInfo::BuffTrigger t = live;
     t.Normalize();
     return Indent(depth) + "<" + Q(node) + " type=\"" + core::EnumToString(t.type) + "\" chance=\"" +
-           text::FormatDouble(t.chance) + "\"" + ParamText(Row(TriggerWriteNames(), static_cast<int32_t>(t.type)), t.paramss) +
-           " />";
+           text::FormatDouble(t.chance) + "\"" +
+           ParamText(Row(TriggerWriteNames(), static_cast<int32_t>(t.type)), t.paramss) + " />";
 }
 
 bool ReadTrigger(const ReadContext& ctx, BuffInfo::BuffTrigger& t, std::string_view str, std::string_view sub,

@@ -54,7 +54,8 @@ bool ReadCondition(const ReadContext&, TransitionInfo::Condition& c, std::string
     c.mode = action::ConditionMode::Equals;
     CEM::RawAttr(str, "type", c.param);
     CEM::RawAttr(str, "value", c.threshold);
-    if (auto m = text::FindAttribute(str, "mode")) c.mode = TransitionInfo::Condition::ParseMode(text::Unescape(m->value));
+    if (auto m = text::FindAttribute(str, "mode"))
+        c.mode = TransitionInfo::Condition::ParseMode(text::Unescape(m->value));
     return true;
 }
 

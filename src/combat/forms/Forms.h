@@ -2,11 +2,11 @@
 // The XML forms of the combat subsystems' config records; registered by combat::RegisterCombat.
 namespace configxml::forms {
 
-void RegisterCoreForms();    // camera blends, transition conditions and transitions
-void RegisterActionForms();  // flying-effect sections, weapons, weapon levels, hit reactions, creature states, shots,
-                             // state overrides, combat texts
-void RegisterBuffForms();    // buff effects, triggers and grow values
-void RegisterAIForms();      // target locks, strategies, conditions, behaviours
+void RegisterCoreForms();      // camera blends, transition conditions and transitions
+void RegisterActionForms();    // flying-effect sections, weapons, weapon levels, hit reactions, creature states, shots,
+                               // state overrides, combat texts
+void RegisterBuffForms();      // buff effects, triggers and grow values
+void RegisterAIForms();        // target locks, strategies, conditions, behaviours
 void RegisterCreatureForms();  // the attribute changes of creature records
 
 }  // namespace configxml::forms

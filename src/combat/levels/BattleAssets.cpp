@@ -39,8 +39,9 @@ List& BuildOtherPlayer(const Info& info, List& assets) {
     if (info.fashion) {
         if (const auto main = FashionWeapon(info.fashion->weapon)) {
             const auto off = FashionWeapon(info.fashion->gun);
-            BattleAssets::BuildWeaponPreloadAssets(info.roleProto, info.gender, main->weaponID, main->weaponItemId, off ? off->weaponID : -1,
-                                                   off ? off->weaponItemId : -1, assets, false);
+            BattleAssets::BuildWeaponPreloadAssets(info.roleProto, info.gender, main->weaponID, main->weaponItemId,
+                                                   off ? off->weaponID : -1, off ? off->weaponItemId : -1, assets,
+                                                   false);
         }
     }
     BattleAssets::BuildBuffPreloadAssets(info.buffs, assets);
@@ -54,7 +55,8 @@ List& BuildOtherPlayerSimple(const Info& info, List& assets) {
     BattleAssets::AddClassModels(info.roleProto, assets);
     if (!info.fashion) return assets;
     if (const auto main = FashionWeapon(info.fashion->weapon))
-        BattleAssets::BuildWeaponSimplePreloadAssets(info.roleProto, info.gender, main->weaponID, main->weaponItemId, assets);
+        BattleAssets::BuildWeaponSimplePreloadAssets(info.roleProto, info.gender, main->weaponID, main->weaponItemId,
+                                                     assets);
     BattleAssets::fashionAssets(info.fashion, assets);
     return assets;
 }
@@ -64,7 +66,6 @@ List& BuildOtherPlayerSimple(const Info& info, List& assets) {
 void BattleAssets::FashionEquipAssets(const std::shared_ptr<net::PFashion>& fashion, List& assets) {
     for (auto& name : ::view::CharacterEquip::GetEquipAssets(fashion)) Add(assets, std::move(name));
 }
-
 
 List& BattleAssets::AddClassModels(int32_t proto, List& assets) {
     const auto record = boot::ConfigManager::Get<CreatureInfo>(proto);
@@ -78,8 +79,8 @@ List& BattleAssets::BuildPlayerPreloadAssets(List& assets) {
     AddClassModels(BattleLevelServices::playerProto(), assets);
     // The own record carries the worn weapons, the gender and the buffs.
     if (const auto own = Creature::playerCreatureInfo(-1, true, false)) {
-        BuildWeaponPreloadAssets(BattleLevelServices::playerProto(), own->gender, own->weaponID, own->weaponItemID, own->offWeaponID,
-                                 own->offWeaponItemID, assets, true);
+        BuildWeaponPreloadAssets(BattleLevelServices::playerProto(), own->gender, own->weaponID, own->weaponItemID,
+                                 own->offWeaponID, own->offWeaponItemID, assets, true);
         if (own->buffs) BuildBuffPreloadAssets(*own->buffs, assets);
     }
     dressAssets(assets);
@@ -87,19 +88,23 @@ List& BattleAssets::BuildPlayerPreloadAssets(List& assets) {
     return assets;
 }
 
-List& BattleAssets::BuildPlayerPreloadAssets(const net::PMatchInfo& info, List& assets) { return BuildOtherPlayer(info, assets); }
+List& BattleAssets::BuildPlayerPreloadAssets(const net::PMatchInfo& info, List& assets) {
+    return BuildOtherPlayer(info, assets);
+}
 
 List& BattleAssets::BuildPlayerPreloadAssets(const net::PTeamMemberInfo* info, List& assets) {
     return info ? BuildOtherPlayer(*info, assets) : assets;
 }
 
-List& BattleAssets::BuildWeaponPreloadAssets(int32_t proto, int32_t gender, int32_t weaponID, int32_t weaponItemID, int32_t offWeaponID,
-                                             int32_t offWeaponItemID, List& assets, bool player) {
+List& BattleAssets::BuildWeaponPreloadAssets(int32_t proto, int32_t gender, int32_t weaponID, int32_t weaponItemID,
+                                             int32_t offWeaponID, int32_t offWeaponItemID, List& assets, bool player) {
     Add(assets, CreatureSceneNames::GetAnimatorName(weaponID, gender));
     assets = action::WeaponInfo::GetWeapon(weaponID, weaponItemID)->GetAllAssets(std::move(assets));
     Add(assets, action::WeaponInfo::GetVictoryAnimation(weaponID, gender));
-    if (offWeaponID >= 0) assets = action::WeaponInfo::GetWeapon(offWeaponID, offWeaponItemID)->GetAllAssets(std::move(assets));
-    action::MoveSetAssets::GetAllAssets(weaponID, offWeaponID, assets, proto, gender, weaponItemID, offWeaponItemID, player, false);
+    if (offWeaponID >= 0)
+        assets = action::WeaponInfo::GetWeapon(offWeaponID, offWeaponItemID)->GetAllAssets(std::move(assets));
+    action::MoveSetAssets::GetAllAssets(weaponID, offWeaponID, assets, proto, gender, weaponItemID, offWeaponItemID,
+                                        player, false);
     return assets;
 }
 
@@ -118,13 +123,16 @@ List& BattleAssets::BuildPlayerSimplePreloadAssets(List& assets) {
     return assets;
 }
 
-List& BattleAssets::BuildPlayerSimplePreloadAssets(const net::PMatchInfo& info, List& assets) { return BuildOtherPlayerSimple(info, assets); }
+List& BattleAssets::BuildPlayerSimplePreloadAssets(const net::PMatchInfo& info, List& assets) {
+    return BuildOtherPlayerSimple(info, assets);
+}
 
 List& BattleAssets::BuildPlayerSimplePreloadAssets(const net::PMatchProcessInfo& info, List& assets) {
     return BuildOtherPlayerSimple(info, assets);
 }
 
-List& BattleAssets::BuildWeaponSimplePreloadAssets(int32_t proto, int32_t gender, int32_t weaponID, int32_t weaponItemID, List& assets) {
+List& BattleAssets::BuildWeaponSimplePreloadAssets(int32_t proto, int32_t gender, int32_t weaponID,
+                                                   int32_t weaponItemID, List& assets) {
     Add(assets, CreatureSceneNames::GetAnimatorNameSimple(weaponID, gender));
     assets = action::WeaponInfo::GetWeapon(weaponID, weaponItemID)->GetAllAssets(std::move(assets));
     action::MoveSetAssets::GetAllAssets(weaponID, -1, assets, proto, gender, weaponItemID, -1, false, true);

@@ -40,14 +40,14 @@ public:
     static inline core::Hook<void(List& assets)> dressAssets{"BattleAssets::dressAssets"};
     // The equipment models of a fashion record (built in: the equipment dressing's).
     static void FashionEquipAssets(const std::shared_ptr<net::PFashion>& fashion, List& assets);
-    static inline core::Hook<void(const std::shared_ptr<net::PFashion>& fashion, List& assets)> fashionAssets{"BattleAssets::fashionAssets", &FashionEquipAssets};
+    static inline core::Hook<void(const std::shared_ptr<net::PFashion>& fashion, List& assets)> fashionAssets{
+        "BattleAssets::fashionAssets", &FashionEquipAssets};
     // The local player's fighting pet in full battle form, when there is one.
     static inline core::Hook<void(List& assets)> fightingPetAssets{"BattleAssets::fightingPetAssets"};
     // The pet of a pet item in full battle form.
     static inline core::Hook<void(const net::PItem& pet, List& assets)> itemPetAssets{"BattleAssets::itemPetAssets"};
     // An NPC's look; none for an unknown NPC.
     static inline core::Hook<std::optional<NpcLook>(int32_t npcID)> npcLook{"BattleAssets::npcLook"};
-
 
     // The local player: the self shadow, the class models, the worn weapons (player flag set), the player's buffs,
     // the dress, the fighting pet.
@@ -58,8 +58,8 @@ public:
     static List& BuildPlayerPreloadAssets(const net::PTeamMemberInfo* info, List& assets);
     // One full weapon set: animator, weapon entry, victory animation, off-hand entry (offWeaponID >= 0), and the
     // move sets of both hands in full form.
-    static List& BuildWeaponPreloadAssets(int32_t proto, int32_t gender, int32_t weaponID, int32_t weaponItemID, int32_t offWeaponID,
-                                          int32_t offWeaponItemID, List& assets, bool player);
+    static List& BuildWeaponPreloadAssets(int32_t proto, int32_t gender, int32_t weaponID, int32_t weaponItemID,
+                                          int32_t offWeaponID, int32_t offWeaponItemID, List& assets, bool player);
     // The assets of every buff ID with a record; unknown IDs are skipped.
     static List& BuildBuffPreloadAssets(const std::vector<int32_t>& buffs, List& assets);
 
@@ -68,7 +68,8 @@ public:
     static List& BuildPlayerSimplePreloadAssets(const net::PMatchInfo& info, List& assets);
     static List& BuildPlayerSimplePreloadAssets(const net::PMatchProcessInfo& info, List& assets);
     // One weapon in display form: the simple animator, the weapon entry, its move set alone in simple form.
-    static List& BuildWeaponSimplePreloadAssets(int32_t proto, int32_t gender, int32_t weaponID, int32_t weaponItemID, List& assets);
+    static List& BuildWeaponSimplePreloadAssets(int32_t proto, int32_t gender, int32_t weaponID, int32_t weaponItemID,
+                                                List& assets);
     // An NPC: its model, then the simple set of its state machine; nothing for an unknown NPC.
     static List& BuildNpcSimplePreloadAssets(int32_t npcID, List& assets);
 

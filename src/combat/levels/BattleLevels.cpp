@@ -43,8 +43,6 @@ void RegisterBattleLevels() {
     });
 }
 
-void ResetBattleLevels() {
-    BattleDamageNumbers::Reset();
-}
+void ResetBattleLevels() { BattleDamageNumbers::Reset(); }
 
 }  // namespace combat

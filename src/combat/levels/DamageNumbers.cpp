@@ -28,7 +28,8 @@ void DamageNumber::InitComponent() {
     if (!m_found) {
         m_found = true;
         auto go = gameObject();
-        const auto group = [&go](const char* name, std::shared_ptr<engine::GameObject>& parent, std::vector<std::shared_ptr<engine::Text>>& texts) {
+        const auto group = [&go](const char* name, std::shared_ptr<engine::GameObject>& parent,
+                                 std::vector<std::shared_ptr<engine::Text>>& texts) {
             parent = go ? go->Find(name) : nullptr;
             texts.clear();
             if (!parent) return;
@@ -64,8 +65,10 @@ std::shared_ptr<engine::Text> DamageNumber::GetTargetText(EnumDamageDisplayType 
                                                              : type == EnumDamageDisplayType::Element ? &elementTexts
                                                              : type == EnumDamageDisplayType::Buff    ? &buffTexts
                                                                                                       : nullptr;
-    if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size() || !(*list)[static_cast<std::size_t>(index)]) {
-        core::Logger::LogWarning("try to get damage number text [type:{0} index:{1}] failed", static_cast<int32_t>(type), index);
+    if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size() ||
+        !(*list)[static_cast<std::size_t>(index)]) {
+        core::Logger::LogWarning("try to get damage number text [type:{0} index:{1}] failed",
+                                 static_cast<int32_t>(type), index);
         return nullptr;
     }
     return (*list)[static_cast<std::size_t>(index)];
@@ -113,8 +116,11 @@ void DamageNumber::ShowDamageNumber(const std::shared_ptr<DamageInfo>& info) {
     shownDamage = info ? info->finalDamage : 0;
     ++shows;
     if (!info) return;
-    if (info->fromBuff && info->uiDamage) ShowBuffDamageNumber(info->finalDamage, static_cast<int32_t>(info->buffEffectFlag));
-    else ShowAttDamageNumber(info->realWeaponDamage, info->crit, info->realElementDamage, static_cast<int32_t>(info->elementType));
+    if (info->fromBuff && info->uiDamage)
+        ShowBuffDamageNumber(info->finalDamage, static_cast<int32_t>(info->buffEffectFlag));
+    else
+        ShowAttDamageNumber(info->realWeaponDamage, info->crit, info->realElementDamage,
+                            static_cast<int32_t>(info->elementType));
 }
 
 void DamageNumber::ShowAttDamageNumber(int32_t weaponDamage, bool isCritical, int32_t elementDamage, int32_t type) {
@@ -122,7 +128,8 @@ void DamageNumber::ShowAttDamageNumber(int32_t weaponDamage, bool isCritical, in
     if (auto go = gameObject()) go->SetActive(true);
     InitTextData();
     SetDamageParentVisible((weaponDamage > 0 ? 1 : 0) | (elementDamage > 0 ? 2 : 0));
-    if (weaponDamage > 0) ShowText(GetTargetText(EnumDamageDisplayType::Attack, isCritical ? 1 : 0), std::to_string(weaponDamage));
+    if (weaponDamage > 0)
+        ShowText(GetTargetText(EnumDamageDisplayType::Attack, isCritical ? 1 : 0), std::to_string(weaponDamage));
     if (elementDamage > 0) ShowText(GetTargetText(EnumDamageDisplayType::Element, type), std::to_string(elementDamage));
 }
 
@@ -133,10 +140,12 @@ void DamageNumber::ShowBuffDamageNumber(int32_t buffDamage, int32_t flag) {
     SetDamageParentVisible(buffDamage >= 1 ? 4 : 0);
     if (buffDamage != 0)
         ShowText(GetTargetText(EnumDamageDisplayType::Buff, flag),
-                 flag == static_cast<int32_t>(BuffInfo::EffectFlags::Heal) ? "+" + std::to_string(buffDamage) : std::to_string(buffDamage));
+                 flag == static_cast<int32_t>(BuffInfo::EffectFlags::Heal) ? "+" + std::to_string(buffDamage)
+                                                                           : std::to_string(buffDamage));
 }
 
-core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> BattleDamageNumbers::numberTemplate("BattleDamageNumbers::numberTemplate", 
+core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> BattleDamageNumbers::numberTemplate(
+    "BattleDamageNumbers::numberTemplate",
     [](const std::string& name) { return level::Level::GetPreloadObjectStatic(name, false); });
 
 void BattleDamageNumbers::ClearDamageNum() {
@@ -191,7 +200,8 @@ std::shared_ptr<DamageNumber> BattleDamageNumbers::GetValidDamageNumber() {
     return nullptr;
 }
 
-void BattleDamageNumbers::ShowDamageNumber(const std::shared_ptr<Creature>& creature, const std::shared_ptr<DamageInfo>& info) {
+void BattleDamageNumbers::ShowDamageNumber(const std::shared_ptr<Creature>& creature,
+                                           const std::shared_ptr<DamageInfo>& info) {
     if (!creature || !info) return;
     const bool buff = info->buffEffectFlag != BuffInfo::EffectFlags::Unknow;
     if (!buff && creature->isPlayer()) return;
@@ -228,8 +238,6 @@ void BattleDamageNumbers::OnDealCreatureBuff(core::Event_& e) {
     ShowDamageNumber(Param<Creature>(e.param1), info);
 }
 
-void BattleDamageNumbers::Reset() {
-    m_damageNumbers.clear();
-}
+void BattleDamageNumbers::Reset() { m_damageNumbers.clear(); }
 
 }  // namespace combat

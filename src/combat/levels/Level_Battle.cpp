@@ -247,7 +247,8 @@ void Level_Battle::OnEnterState(int32_t, BattleStates state) {
 }
 
 void Level_Battle::OnWinningStateUpdate(int32_t) {
-    if ((m_victoryTime < 1 || GetStateTimer(BattleStates::Winning) > m_victoryTime) && WaitEndState()) EnterState(BattleStates::Ended);
+    if ((m_victoryTime < 1 || GetStateTimer(BattleStates::Winning) > m_victoryTime) && WaitEndState())
+        EnterState(BattleStates::Ended);
 }
 
 void Level_Battle::OnLosingStateUpdate(int32_t) {
@@ -267,7 +268,8 @@ bool Level_Battle::StepSlowMotionTimeScale() {
 void Level_Battle::StepDuelPreparation() {
     const int32_t t = GetStateTimer(BattleStates::Prepare);
     const int32_t duration = CombatConfig::sprepareDuration();
-    if (static_cast<double>(t) > 0.8 * duration && BattleLevelServices::cameraEnabled.bound() && !BattleLevelServices::cameraEnabled()) {
+    if (static_cast<double>(t) > 0.8 * duration && BattleLevelServices::cameraEnabled.bound() &&
+        !BattleLevelServices::cameraEnabled()) {
         BattleLevelServices::overrideSmooth(0.3);
         BattleLevelServices::enableCamera(true);
     }
@@ -303,7 +305,8 @@ bool Level_Battle::PlayVictoryAnimation() {
     }
     m_player->direction(core::CreatureDirection::FORWARD);
     if (const auto& machine = m_player->stateMachine()) machine->TranslateToID(kVictoryStateID, false);
-    const double seconds = static_cast<double>(rig.animation->clip->length) + static_cast<double>(CombatConfig::sendWindowDelay());
+    const double seconds =
+        static_cast<double>(rig.animation->clip->length) + static_cast<double>(CombatConfig::sendWindowDelay());
     m_victoryTime = std::max(0, GetStateTimer(BattleStates::Winning) + static_cast<int32_t>(seconds * 1000.0));
 
     BattleLevelServices::enableCamera(false);
@@ -342,13 +345,14 @@ void Level_Battle::OnPlayLightVictoryAnimation(const engine::Vector3& dst, int32
     const float duration = time != 0 ? static_cast<float>(time / 200) : 25.0f;
     // Rotated by the eased share of the angles since the last step, so other rotations of the light blend in.
     auto done = std::make_shared<float>(0.0f);
-    engine::Tween::To(duration,
-                      [node, by, done](float p) {
-                          const float step = p - *done;
-                          *done = p;
-                          node->SetLocalRotation(node->localRotation() * engine::Quaternion::Euler(by * step));
-                      },
-                      light->gameObject())
+    engine::Tween::To(
+        duration,
+        [node, by, done](float p) {
+            const float step = p - *done;
+            *done = p;
+            node->SetLocalRotation(node->localRotation() * engine::Quaternion::Euler(by * step));
+        },
+        light->gameObject())
         ->SetEase(engine::Ease::OutBounce);
 }
 
@@ -368,7 +372,8 @@ void Level_Battle::OnCreateCreatures() {
         core::Logger::LogError("Level_Battle: no creature record for the local player; the fight has no player");
         return;
     }
-    auto player = Creature::Create(info, playerStart(), engine::Vector3{0, 90, 0}, true, "player", BattleLevelServices::playerName(), true, true);
+    auto player = Creature::Create(info, playerStart(), engine::Vector3{0, 90, 0}, true, "player",
+                                   BattleLevelServices::playerName(), true, true);
     if (!player) return;
     m_player = player;
     player->roleId = level::battle::RoomServices::roleId();
@@ -392,21 +397,24 @@ std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos> Level_Battle::PetPlace(int32_t
     const auto show = boot::ConfigManager::Get<ui::ShowCreatureInfo>(displayID);
     const auto entry = show ? show->GetDataByIndex(0) : nullptr;
     if (!entry || !entry->data || entry->data->empty() || !entry->data->front()) {
-        core::Logger::LogError("没有配置config_showCreatureInfo表。宠物ID = {0}, 没有出生位置信息。宠物模型创建失败", displayID);
+        core::Logger::LogError("没有配置config_showCreatureInfo表。宠物ID = {0}, 没有出生位置信息。宠物模型创建失败",
+                               displayID);
         return nullptr;
     }
     return entry->data->front();
 }
 
-std::shared_ptr<PetCreature> Level_Battle::CreatePet(const std::shared_ptr<Creature>& owner, const std::optional<PetSpec>& spec,
-                                                     const engine::Vector3& pos, const engine::Vector3& rot) {
+std::shared_ptr<PetCreature> Level_Battle::CreatePet(const std::shared_ptr<Creature>& owner,
+                                                     const std::optional<PetSpec>& spec, const engine::Vector3& pos,
+                                                     const engine::Vector3& rot) {
     if (!owner || !spec) return nullptr;
     auto pet = PetCreature::Create(owner, spec, pos, rot, false, "pet", "", true, true);
     if (pet) owner->Pet = core::Ref<PetCreature>(pet);
     return pet;
 }
 
-std::shared_ptr<PetCreature> Level_Battle::CreateItemPet(const std::shared_ptr<Creature>& owner, const std::shared_ptr<net::PItem>& item) {
+std::shared_ptr<PetCreature> Level_Battle::CreateItemPet(const std::shared_ptr<Creature>& owner,
+                                                         const std::shared_ptr<net::PItem>& item) {
     if (!owner || !item || item->itemTypeId == 0) return nullptr;
     const auto place = PetPlace(item->itemTypeId);
     if (!place) return nullptr;
@@ -416,8 +424,8 @@ std::shared_ptr<PetCreature> Level_Battle::CreateItemPet(const std::shared_ptr<C
     return CreatePet(owner, BattleLevelServices::petOfItem(*item), at + place->pos, facing);
 }
 
-std::shared_ptr<Creature> Level_Battle::CreateTeamPlayer(const std::shared_ptr<net::PTeamMemberInfo>& info, const engine::Vector3& pos,
-                                                         int32_t index) {
+std::shared_ptr<Creature> Level_Battle::CreateTeamPlayer(const std::shared_ptr<net::PTeamMemberInfo>& info,
+                                                         const engine::Vector3& pos, int32_t index) {
     if (!info) return nullptr;
     auto record = BattleLevelServices::teamMemberInfo(*info);
     if (!record) {
@@ -425,8 +433,8 @@ std::shared_ptr<Creature> Level_Battle::CreateTeamPlayer(const std::shared_ptr<n
         return nullptr;
     }
     const bool own = info->roleId == level::battle::RoomServices::roleId();
-    auto c = Creature::Create(record, pos, engine::Vector3{0, 90, 0}, own, std::to_string(index) + ":" + std::to_string(info->roleId),
-                              info->roleName, true, true);
+    auto c = Creature::Create(record, pos, engine::Vector3{0, 90, 0}, own,
+                              std::to_string(index) + ":" + std::to_string(info->roleId), info->roleName, true, true);
     if (!c) return nullptr;
     c->roleId = info->roleId;
     c->roleProto = info->roleProto;
@@ -451,7 +459,10 @@ void Level_Battle::CreatePlayerAudioListener() {
     auto listener = engine::GameObject::Create("audioListener");
     auto helper = listener->AddComponent<settings::AudioListenerHelper>();
     const double c = m_player->colliderSize();
-    if (helper) helper->UpdateParams(engine::Vector3(0, static_cast<float>(2 * c), 0), engine::Vector3(static_cast<float>(2 * c), static_cast<float>(4 * c), static_cast<float>(2 * c)));
+    if (helper)
+        helper->UpdateParams(engine::Vector3(0, static_cast<float>(2 * c), 0),
+                             engine::Vector3(static_cast<float>(2 * c), static_cast<float>(4 * c),
+                                             static_cast<float>(2 * c)));
     listener->SetParent(node, false);
 }
 

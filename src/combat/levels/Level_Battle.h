@@ -28,12 +28,12 @@
 namespace engine {
 class AnimationCurve;
 class Transform;
-}
+}  // namespace engine
 namespace net {
 struct PItem;
 struct PTeamMemberInfo;
 struct PMatchInfo;
-}
+}  // namespace net
 
 namespace combat {
 
@@ -57,10 +57,12 @@ enum class BattleStates : int32_t {
 // does nothing (or answers none). The composition binds them.
 struct BattleLevelServices {
     // Window::ShowAsync / Window::Hide(immediately) by name; the fade-in speed is passed for the end window.
-    static inline core::Hook<void(const std::string& window, float fadeInSpeed)> showWindow{"BattleLevelServices::showWindow"};
+    static inline core::Hook<void(const std::string& window, float fadeInSpeed)> showWindow{
+        "BattleLevelServices::showWindow"};
     static inline core::Hook<void(const std::string& window)> hideWindow{"BattleLevelServices::hideWindow"};
     // Screen fades of the global overlay (alpha, seconds); the callback runs when the fade completes.
-    static inline core::Hook<void(float alpha, float duration, std::function<void()> onComplete)> fadeIn{"BattleLevelServices::fadeIn"};
+    static inline core::Hook<void(float alpha, float duration, std::function<void()> onComplete)> fadeIn{
+        "BattleLevelServices::fadeIn"};
     static inline core::Hook<void(float alpha, float duration)> fadeOut{"BattleLevelServices::fadeOut"};
     // The combat camera: its component on/off, its shot system off, its follow smoothing override (-1 clears),
     // a look-at x position, and its audio listener off.
@@ -77,8 +79,10 @@ struct BattleLevelServices {
     static inline core::Hook<int32_t()> playerProto{"BattleLevelServices::playerProto"};
     static inline core::Hook<void(Creature&)> dressPlayer{"BattleLevelServices::dressPlayer"};
     // Creature records built with buffs and skills from a team member's or a room player's record.
-    static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PTeamMemberInfo&)> teamMemberInfo{"BattleLevelServices::teamMemberInfo"};
-    static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PMatchInfo&)> matchPlayerInfo{"BattleLevelServices::matchPlayerInfo"};
+    static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PTeamMemberInfo&)> teamMemberInfo{
+        "BattleLevelServices::teamMemberInfo"};
+    static inline core::Hook<std::shared_ptr<CreatureInfo>(const net::PMatchInfo&)> matchPlayerInfo{
+        "BattleLevelServices::matchPlayerInfo"};
     // The pet module's fighting pet (ID 1 or more, with its record) as a battle pet, and the battle pet of a
     // player's pet item; none: no pet.
     static inline core::Hook<std::optional<PetSpec>()> fightingPet{"BattleLevelServices::fightingPet"};
@@ -91,7 +95,8 @@ struct BattleLevelServices {
 
 class Level_Battle : public level::Level {
 public:
-    static constexpr int32_t Waiting = 1, Prepare = 2, Fighting = 3, Winning = 4, Losing = 5, Ended = 6, Paused = 7, SlowMotion = 8;
+    static constexpr int32_t Waiting = 1, Prepare = 2, Fighting = 3, Winning = 4, Losing = 5, Ended = 6, Paused = 7,
+                             SlowMotion = 8;
     static constexpr std::array<const char*, 1> BATTLE_UI_ASSET_NAME = {"damage_number"};
 
     // One handler of a state's chain; `key` tells handlers apart (a handler is never in a chain twice).
@@ -112,7 +117,8 @@ public:
     // 1 past the slow-motion duration, else the curve (the configured one when none) at now / duration.
     static double EvaluateSlowMotionCurve(int32_t now, const std::shared_ptr<engine::AnimationCurve>& curve = nullptr);
     // A player-like creature from a team member's record; none for a missing record.
-    std::shared_ptr<Creature> CreateTeamPlayer(const std::shared_ptr<net::PTeamMemberInfo>& info, const engine::Vector3& pos, int32_t index);
+    std::shared_ptr<Creature> CreateTeamPlayer(const std::shared_ptr<net::PTeamMemberInfo>& info,
+                                               const engine::Vector3& pos, int32_t index);
 
     int32_t stateMask() const { return m_stateMask; }
     BattleStates mainState() const { return m_ns; }
@@ -171,11 +177,13 @@ protected:
     // the ID) without one.
     static std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos> PetPlace(int32_t displayID);
     // The owner's pet at `pos` and `rot`, named "pet", in combat, stored as the owner's pet; none without a spec.
-    static std::shared_ptr<PetCreature> CreatePet(const std::shared_ptr<Creature>& owner, const std::optional<PetSpec>& spec,
-                                                  const engine::Vector3& pos, const engine::Vector3& rot);
+    static std::shared_ptr<PetCreature> CreatePet(const std::shared_ptr<Creature>& owner,
+                                                  const std::optional<PetSpec>& spec, const engine::Vector3& pos,
+                                                  const engine::Vector3& rot);
     // A player's pet item: placed beside `owner` by the item type's display entry, facing as the owner does.
     // None without an item, a display entry or a pet record.
-    static std::shared_ptr<PetCreature> CreateItemPet(const std::shared_ptr<Creature>& owner, const std::shared_ptr<net::PItem>& item);
+    static std::shared_ptr<PetCreature> CreateItemPet(const std::shared_ptr<Creature>& owner,
+                                                      const std::shared_ptr<net::PItem>& item);
     // A camera animation as the victory shot and the boss entrances make it: its clip player and the node the
     // camera rides on (the first child of the rig's first child); none of either when the object is not one.
     struct CameraRig {

@@ -70,7 +70,8 @@ void Level_PVP::OnCreateCreatures() {
             if (!info) continue;
             auto record = BattleLevelServices::matchPlayerInfo(*info);
             if (!record) {
-                core::Logger::LogError("Level_PVP: no creature record for room player {0}; the player is left out", info->roleId);
+                core::Logger::LogError("Level_PVP: no creature record for room player {0}; the player is left out",
+                                       info->roleId);
                 continue;
             }
             const bool own = info->roleId == self;

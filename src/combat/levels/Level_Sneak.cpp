@@ -47,7 +47,8 @@ std::vector<std::string>& Level_Sneak::OnBuildPreloadAssets(std::vector<std::str
         BattleAssets::fashionAssets(fashion, assets);
         for (auto& name : view::CharacterEquip::GetAnimatorAssets(*fashion)) assets.push_back(std::move(name));
     }
-    if (const auto pet = SneakServices::opponentPet(); pet && pet->itemId != 0) BattleAssets::itemPetAssets(*pet, assets);
+    if (const auto pet = SneakServices::opponentPet(); pet && pet->itemId != 0)
+        BattleAssets::itemPetAssets(*pet, assets);
     const auto props = SneakServices::propIds();
     if (!props || props->empty()) return assets;
     FillPropBuffs();
@@ -86,8 +87,8 @@ void Level_Sneak::OnCreateCreatures() {
         return;
     }
     const int32_t proto = SneakServices::opponentProto();
-    m_enermy = Creature::Create(info, engine::Vector3(5, 0, 0), engine::Vector3{0, 90, 0}, false, "hero2", SneakServices::opponentName(), true,
-                                true);
+    m_enermy = Creature::Create(info, engine::Vector3(5, 0, 0), engine::Vector3{0, 90, 0}, false, "hero2",
+                                SneakServices::opponentName(), true, true);
     if (!m_enermy) return;
     m_enermy->isRobot = true;
     m_enermy->SetName("enermy_robot");
@@ -120,7 +121,8 @@ void Level_Sneak::RefreshAllBuff() {
         auto it = m_propToBuffDic.find(id);
         if (it == m_propToBuffDic.end()) continue;
         if (it->second->buffId > 0)
-            if (auto buff = boot::ConfigManager::Get<BuffInfo>(it->second->buffId)) Buff::Create(buff, m_player, nullptr, 0, -1, 1);
+            if (auto buff = boot::ConfigManager::Get<BuffInfo>(it->second->buffId))
+                Buff::Create(buff, m_player, nullptr, 0, -1, 1);
         if (!it->second->effect.empty()) SneakServices::playEffect(*m_player, it->second->effect);
     }
 }

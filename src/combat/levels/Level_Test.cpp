@@ -36,13 +36,15 @@ void Level_Test::OnCreateCreatures() {
     if (!m_enermy) return;
     m_enermy->FaceTo(*m_player);
 
-    const auto items = randomEquipments ? randomEquipments(m_player->gender, m_player->roleProto) : std::array<int32_t, 3>{};
+    const auto items =
+        randomEquipments ? randomEquipments(m_player->gender, m_player->roleProto) : std::array<int32_t, 3>{};
     m_enermy->avatar = std::to_string(items[0]) + "_" + std::to_string(items[1]) + "_" + std::to_string(items[2]);
     m_enermy->avatarBox = m_player->avatarBox;
     m_enermy->roleProto = m_player->roleProto;
     view::CharacterEquip::ChangeCloth(*m_enermy, std::vector<int32_t>(items.begin(), items.end()), false);
 
-    const auto health = static_cast<int32_t>(m_player->attack() + m_player->GetField(CreatureFields::ElementAttack)) * 20;
+    const auto health =
+        static_cast<int32_t>(m_player->attack() + m_player->GetField(CreatureFields::ElementAttack)) * 20;
     m_enermy->maxHealth(health);
     m_enermy->health(m_enermy->maxHealth());
     m_enermy->SetField(CreatureFields::RegenHealthPercent, 0.3);

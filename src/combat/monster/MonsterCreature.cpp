@@ -50,7 +50,8 @@ CreatureCamp MonsterCreature::CampOfGroup(int32_t group) {
 std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(int32_t monsterID, int32_t group, int32_t level,
                                                                 const engine::Vector3& pos, const engine::Vector3& rot,
                                                                 const std::optional<MonsterCorrection>& stage,
-                                                                const std::string& name, const std::string& uiName, bool needHealthBar) {
+                                                                const std::string& name, const std::string& uiName,
+                                                                bool needHealthBar) {
     auto spec = monsterSpec(monsterID);
     if (!spec) {
         Logger::LogError("MonsterCreature::Create: Create monster failed, could not find monster [{0}]", monsterID);
@@ -62,11 +63,12 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(int32_t monsterI
 std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpec& spec, int32_t group, int32_t level,
                                                                 const engine::Vector3& pos, const engine::Vector3& rot,
                                                                 const std::optional<MonsterCorrection>& stage,
-                                                                const std::string& name, const std::string& uiName, bool needHealthBar) {
+                                                                const std::string& name, const std::string& uiName,
+                                                                bool needHealthBar) {
     auto m = SpawnCreature<MonsterCreature>(name.empty() ? spec.name : name, spec.models, pos, rot);
     if (!m) {
-        Logger::LogError("MonsterCreature::Create: Create monster [{0}:{1}] failed, main model [{2}] not loaded", spec.ID,
-                         spec.name, CreatureInfo::GetMorphModelName(spec.models, CreatureMorph::Normal));
+        Logger::LogError("MonsterCreature::Create: Create monster [{0}:{1}] failed, main model [{2}] not loaded",
+                         spec.ID, spec.name, CreatureInfo::GetMorphModelName(spec.models, CreatureMorph::Normal));
         return nullptr;
     }
     m->isCombat = true;
@@ -93,7 +95,8 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpe
             }
         if (!row) {
             row = &table.rows.back();
-            Logger::LogError("怪物等级修正非法!player.level = {0} ,monster max level = {1} ", correctedLevel(), row->level);
+            Logger::LogError("怪物等级修正非法!player.level = {0} ,monster max level = {1} ", correctedLevel(),
+                             row->level);
         }
         m->UpdateConfig(spec, *row, aggressive, defensive);
         m->_SetField(F::Level, row->level);
@@ -122,17 +125,22 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateMonster(const MonsterSpe
 }
 
 std::shared_ptr<MonsterCreature> MonsterCreature::CreateBordlandMonster(const std::shared_ptr<net::PNmlMonster>& data,
-                                                                        const engine::Vector3& pos, const engine::Vector3& rot,
-                                                                        const std::string& name, const std::string& uiName) {
+                                                                        const engine::Vector3& pos,
+                                                                        const engine::Vector3& rot,
+                                                                        const std::string& name,
+                                                                        const std::string& uiName) {
     if (!data) {
         Logger::LogError("MonsterCreature::CreateBordlandMonster: Create monster failed, invalid monster data");
         return nullptr;
     }
     const std::string model = LowerInvariant(data->mesh);
-    auto m = SpawnCreature<MonsterCreature>(name.empty() ? util::FormatFunctions::Format("bordland_monster_{0}", data->uid) : name,
-                                            std::vector<std::string>{model}, pos, rot);
+    auto m =
+        SpawnCreature<MonsterCreature>(name.empty() ? util::FormatFunctions::Format("bordland_monster_{0}", data->uid)
+                                                    : name,
+                                       std::vector<std::string>{model}, pos, rot);
     if (!m) {
-        Logger::LogError("MonsterCreature::CreateBordlandMonster: Create monster failed, model [{0}] not loaded", model);
+        Logger::LogError("MonsterCreature::CreateBordlandMonster: Create monster failed, model [{0}] not loaded",
+                         model);
         return nullptr;
     }
     m->isPlayer(false);
@@ -140,8 +148,10 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateBordlandMonster(const st
     m->uiName = uiName.empty() ? m->name : uiName;
     m->monsterId = data->monster;
     m->monsterInfo = monsterSpecOfModel(model);
-    const double h = m->monsterInfo && m->monsterInfo->hitColliderSize.y() > 0 ? m->monsterInfo->hitColliderSize.y() : 2;
-    m->SetColliderSlots(m->colliderSize(), m->hitColliderSize(), h, m->colliderHeight(), m->colliderOffset(), m->hitColliderOffset());
+    const double h =
+        m->monsterInfo && m->monsterInfo->hitColliderSize.y() > 0 ? m->monsterInfo->hitColliderSize.y() : 2;
+    m->SetColliderSlots(m->colliderSize(), m->hitColliderSize(), h, m->colliderHeight(), m->colliderOffset(),
+                        m->hitColliderOffset());
     m->monsterGroup = 0;
     m->monsterUID = data->uid;
     m->SetCreatureCamp(CreatureCamp::MonsterCamp);
@@ -151,7 +161,8 @@ std::shared_ptr<MonsterCreature> MonsterCreature::CreateBordlandMonster(const st
     return m;
 }
 
-void MonsterCreature::CreateMonsterHealthSlider(const std::shared_ptr<MonsterCreature>& monster, const MonsterSpec& info) {
+void MonsterCreature::CreateMonsterHealthSlider(const std::shared_ptr<MonsterCreature>& monster,
+                                                const MonsterSpec& info) {
     auto node = monster ? monster->gameObject() : nullptr;
     if (!node) {
         Logger::LogWarning("monster gameObject is null,cannot create health slider");
@@ -177,8 +188,9 @@ void MonsterCreature::CreateMonsterHealthSlider(const std::shared_ptr<MonsterCre
     auto fill = slider->fillRect.lock();
     auto image = fill ? fill->gameObject()->GetComponent<engine::Image>() : nullptr;
     if (image)
-        image->SetColor(monster->creatureCamp == CreatureCamp::MonsterCamp ? boot::GeneralConfigInfo::monsterHealthColor()
-                                                                            : boot::GeneralConfigInfo::playerHealthColor());
+        image->SetColor(monster->creatureCamp == CreatureCamp::MonsterCamp
+                            ? boot::GeneralConfigInfo::monsterHealthColor()
+                            : boot::GeneralConfigInfo::playerHealthColor());
 }
 
 void MonsterCreature::RefreshMonsterHealthBar() {
@@ -189,7 +201,8 @@ void MonsterCreature::SetHealthBarVisible(bool visible) {
     if (m_healthBarParent) m_healthBarParent->SetActive(visible);
 }
 
-void MonsterCreature::UpdateConfig(const MonsterSpec& spec, const MonsterAttributeRow& row, double aggressive, double defensive) {
+void MonsterCreature::UpdateConfig(const MonsterSpec& spec, const MonsterAttributeRow& row, double aggressive,
+                                   double defensive) {
     CreatureInfo base;
     base.ID = spec.ID;
     base.gender = spec.gender == 1 || spec.gender == 2 ? spec.gender : 1;
@@ -206,8 +219,8 @@ void MonsterCreature::UpdateConfig(const MonsterSpec& spec, const MonsterAttribu
     defense(CeilSingle(row.defence * defensive));
     const double hitSize = spec.hitColliderSize.x() == 0 ? 0.5 : spec.hitColliderSize.x();
     const double h = spec.hitColliderSize.y() == 0 ? 2 : spec.hitColliderSize.y();
-    SetColliderSlots(spec.colliderSize.x(), hitSize, h, spec.colliderSize.y() == 0 ? h : spec.colliderSize.y(), spec.colliderOffset,
-                     spec.hitColliderOffset);
+    SetColliderSlots(spec.colliderSize.x(), hitSize, h, spec.colliderSize.y() == 0 ? h : spec.colliderSize.y(),
+                     spec.colliderOffset, spec.hitColliderOffset);
     standardRunSpeed = spec.moveSpeed * 0.1;
     _SetField(F::Level, 0);
     _SetField(F::Crit, row.critical * aggressive);
@@ -228,7 +241,8 @@ void MonsterCreature::direction(core::CreatureDirection value) {
     Creature::direction(value);
     // The bar keeps facing the camera whichever way the monster turns.
     if (m_healthBarParent)
-        m_healthBarParent->transform()->SetLocalEulerAngles(direction() == core::CreatureDirection::FORWARD ? kBarFacingForward : kBarFacingBack);
+        m_healthBarParent->transform()->SetLocalEulerAngles(
+            direction() == core::CreatureDirection::FORWARD ? kBarFacingForward : kBarFacingBack);
 }
 
 void MonsterCreature::SetCreatureEnable(bool enable) {
@@ -236,7 +250,8 @@ void MonsterCreature::SetCreatureEnable(bool enable) {
     enableUpdate = enable;
 }
 
-void MonsterCreature::OnEnterState(action::StateMachineState* old, action::StateMachineState* now, float overrideBlendTime) {
+void MonsterCreature::OnEnterState(action::StateMachineState* old, action::StateMachineState* now,
+                                   float overrideBlendTime) {
     Creature::OnEnterState(old, now, overrideBlendTime);
 }
 

@@ -37,7 +37,7 @@ struct MonsterSpec {
     int32_t AIId = 0;
     double moveSpeed = 42;
     bool ignoreTurn = false, deathAppear = false;
-    int32_t monsterType = 0;  // 0 normal, 1 scene actor, 2 destructible
+    int32_t monsterType = 0;                // 0 normal, 1 scene actor, 2 destructible
     engine::Vector2 bloodOffset{0, 2};      // the health bar's place: x along the depth, y the height
     engine::Vector2 bloodBarSize{180, 16};  // the health bar's width and height; both 0: no bar
 };
@@ -45,7 +45,8 @@ struct MonsterSpec {
 // One level row of a monster attribute table.
 struct MonsterAttributeRow {
     int32_t level = 0;
-    double health = 0, attack = 0, defence = 0, critical = 0, criticalMul = 0, resilience = 0, firm = 0, attackSpeed = 0;
+    double health = 0, attack = 0, defence = 0, critical = 0, criticalMul = 0, resilience = 0, firm = 0,
+           attackSpeed = 0;
 };
 
 // The difficulty corrections of a stage.
@@ -85,9 +86,11 @@ public:
     // The monster record of an ID; bound by the stages.
     static inline core::Hook<std::optional<MonsterSpec>(int32_t monsterID)> monsterSpec{"MonsterCreature::monsterSpec"};
     // The first monster record whose first model is `model`; bound by the stages.
-    static inline core::Hook<std::optional<MonsterSpec>(const std::string& model)> monsterSpecOfModel{"MonsterCreature::monsterSpecOfModel"};
+    static inline core::Hook<std::optional<MonsterSpec>(const std::string& model)> monsterSpecOfModel{
+        "MonsterCreature::monsterSpecOfModel"};
     // The current level's health-bar template (the first of the stage's UI assets); none: no bars.
-    static inline core::Hook<std::shared_ptr<engine::GameObject>()> healthBarTemplate{"MonsterCreature::healthBarTemplate"};
+    static inline core::Hook<std::shared_ptr<engine::GameObject>()> healthBarTemplate{
+        "MonsterCreature::healthBarTemplate"};
     // The rows of an attribute table, and the ID actually used (the first table when `id` is missing; -1: none).
     struct AttributeTable {
         int32_t usedID = -1;
@@ -99,18 +102,21 @@ public:
 
     static std::shared_ptr<MonsterCreature> CreateMonster(int32_t monsterID, int32_t group, int32_t level,
                                                           const engine::Vector3& pos, const engine::Vector3& rot,
-                                                          const std::optional<MonsterCorrection>& stage, const std::string& name,
-                                                          const std::string& uiName, bool needHealthBar = false);
+                                                          const std::optional<MonsterCorrection>& stage,
+                                                          const std::string& name, const std::string& uiName,
+                                                          bool needHealthBar = false);
     // As above from a record already at hand.
     static std::shared_ptr<MonsterCreature> CreateMonster(const MonsterSpec& spec, int32_t group, int32_t level,
                                                           const engine::Vector3& pos, const engine::Vector3& rot,
-                                                          const std::optional<MonsterCorrection>& stage, const std::string& name,
-                                                          const std::string& uiName, bool needHealthBar = false);
+                                                          const std::optional<MonsterCorrection>& stage,
+                                                          const std::string& name, const std::string& uiName,
+                                                          bool needHealthBar = false);
     // A roaming monster of the open map from its server record: its mesh as the only model, no
     // combat configuration, no move set; walked by the map mode.
     static std::shared_ptr<MonsterCreature> CreateBordlandMonster(const std::shared_ptr<net::PNmlMonster>& monsterData,
-                                                                  const engine::Vector3& pos, const engine::Vector3& rot,
-                                                                  const std::string& name, const std::string& uiName);
+                                                                  const engine::Vector3& pos,
+                                                                  const engine::Vector3& rot, const std::string& name,
+                                                                  const std::string& uiName);
     // The small health bar over a monster, when its record gives the bar a size and the level has a template.
     static void CreateMonsterHealthSlider(const std::shared_ptr<MonsterCreature>& monster, const MonsterSpec& info);
 

@@ -11,9 +11,10 @@ using core::Logger;
 
 // ---- pets ----
 
-std::shared_ptr<PetCreature> PetCreature::Create(const std::shared_ptr<Creature>& parent, const std::optional<PetSpec>& info,
-                                                 const engine::Vector3& pos, const engine::Vector3& rot, bool player,
-                                                 const std::string& name, const std::string& uiName, bool combat, bool useSpringBone) {
+std::shared_ptr<PetCreature> PetCreature::Create(const std::shared_ptr<Creature>& parent,
+                                                 const std::optional<PetSpec>& info, const engine::Vector3& pos,
+                                                 const engine::Vector3& rot, bool player, const std::string& name,
+                                                 const std::string& uiName, bool combat, bool useSpringBone) {
     if (!info) {
         Logger::LogError("PetCreature::Create: Create pet failed, invalid config info");
         return nullptr;
@@ -25,8 +26,8 @@ std::shared_ptr<PetCreature> PetCreature::Create(const std::shared_ptr<Creature>
     }
     auto pet = SpawnCreature<PetCreature>(name.empty() ? record->name : name, record->models, pos, rot);
     if (!pet) {
-        Logger::LogError("PetCreature::Create: Create pet [{0}:{1}] failed, main model [{2}] not loaded", info->ID, record->name,
-                         CreatureInfo::GetMorphModelName(record->models, CreatureMorph::Normal));
+        Logger::LogError("PetCreature::Create: Create pet [{0}:{1}] failed, main model [{2}] not loaded", info->ID,
+                         record->name, CreatureInfo::GetMorphModelName(record->models, CreatureMorph::Normal));
         return nullptr;
     }
     pet->m_parent = core::Ref<Creature>(parent);
@@ -87,7 +88,8 @@ void PetCreature::OnUpdate(int32_t diff) {
         const int32_t d = ownerDistance(*this, *owner);
         if (d > 4) {
             const bool normal = levelIsNormal();
-            const double ox = normal && owner->gameObject() ? owner->gameObject()->transform()->position().x : owner->x();
+            const double ox =
+                normal && owner->gameObject() ? owner->gameObject()->transform()->position().x : owner->x();
             const double px = normal && gameObject() ? gameObject()->transform()->position().x : x();
             direction(ox > px ? core::CreatureDirection::FORWARD : core::CreatureDirection::BACK);
         }
@@ -100,7 +102,8 @@ void PetCreature::OnUpdate(int32_t diff) {
     for (auto& [state, s] : skills) s.cd -= diff;
 }
 
-void PetCreature::OnEnterState(action::StateMachineState* old, action::StateMachineState* now, float overrideBlendTime) {
+void PetCreature::OnEnterState(action::StateMachineState* old, action::StateMachineState* now,
+                               float overrideBlendTime) {
     Creature::OnEnterState(old, now, overrideBlendTime);
     if (!now) return;
     if (auto* s = GetSkillByState(now->name)) {
@@ -126,8 +129,9 @@ void PetCreature::PoolReset() {
 
 // ---- robots ----
 
-std::shared_ptr<RobotCreature> RobotCreature::CreateRobot(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot,
-                                                          int32_t weaponItemId, int32_t offWeaponItemId, const std::string& name,
+std::shared_ptr<RobotCreature> RobotCreature::CreateRobot(int32_t configID, const engine::Vector3& pos,
+                                                          const engine::Vector3& rot, int32_t weaponItemId,
+                                                          int32_t offWeaponItemId, const std::string& name,
                                                           const std::string& uiName) {
     auto row = boot::ConfigManager::Get<CreatureInfo>(configID);
     if (!row) {
@@ -150,16 +154,17 @@ std::shared_ptr<RobotCreature> RobotCreature::CreateRobot(int32_t configID, cons
     return Create(info, pos, rot, name, uiName);
 }
 
-std::shared_ptr<RobotCreature> RobotCreature::Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
-                                                     const engine::Vector3& rot, const std::string& name, const std::string& uiName) {
+std::shared_ptr<RobotCreature> RobotCreature::Create(const std::shared_ptr<CreatureInfo>& info,
+                                                     const engine::Vector3& pos, const engine::Vector3& rot,
+                                                     const std::string& name, const std::string& uiName) {
     if (!info) {
         Logger::LogError("RobotCreature::Create: Create robot failed, invalid config");
         return nullptr;
     }
     auto robot = SpawnCreature<RobotCreature>(name.empty() ? info->name : name, info->models, pos, rot);
     if (!robot) {
-        Logger::LogError("RobotCreature::Create: Create robot [{0}:{1}] failed, main model [{2}] not loaded", info->ID, info->name,
-                         CreatureInfo::GetMorphModelName(info->models, CreatureMorph::Normal));
+        Logger::LogError("RobotCreature::Create: Create robot [{0}:{1}] failed, main model [{2}] not loaded", info->ID,
+                         info->name, CreatureInfo::GetMorphModelName(info->models, CreatureMorph::Normal));
         return nullptr;
     }
     if (info->weaponID < 1) {
@@ -203,7 +208,8 @@ void RobotCreature::ResetRobotAttribute(const std::shared_ptr<net::PRoleAttr>& r
 }
 
 void RobotCreature::ResetRobotAttribute(int32_t level) {
-    Logger::LogDetail("{0} 's attribute change to id: {1} -level: {2} from config_monster_Attribute", name, ROBOT_ATTRIBUTE_ID, level);
+    Logger::LogDetail("{0} 's attribute change to id: {1} -level: {2} from config_monster_Attribute", name,
+                      ROBOT_ATTRIBUTE_ID, level);
     const auto table = MonsterCreature::attributeTable(ROBOT_ATTRIBUTE_ID);
     if (table.usedID != ROBOT_ATTRIBUTE_ID) return;
     for (const auto& row : table.rows)

@@ -42,13 +42,15 @@ struct PetSpec {
 
 class PetCreature : public Creature {
 public:
-    static std::shared_ptr<PetCreature> Create(const std::shared_ptr<Creature>& parent, const std::optional<PetSpec>& info,
-                                               const engine::Vector3& pos, const engine::Vector3& rot, bool player,
-                                               const std::string& name, const std::string& uiName, bool combat, bool useSpringBone);
+    static std::shared_ptr<PetCreature> Create(const std::shared_ptr<Creature>& parent,
+                                               const std::optional<PetSpec>& info, const engine::Vector3& pos,
+                                               const engine::Vector3& rot, bool player, const std::string& name,
+                                               const std::string& uiName, bool combat, bool useSpringBone);
 
     // The AI's distance between two creatures in tenths (the pet and its owner), and whether the current level is a
     // non-battle one; bound by the AI.
-    static inline core::Hook<int32_t(const Creature& pet, const Creature& owner)> ownerDistance{"PetCreature::ownerDistance"};
+    static inline core::Hook<int32_t(const Creature& pet, const Creature& owner)> ownerDistance{
+        "PetCreature::ownerDistance"};
     static inline core::Hook<bool()> levelIsNormal{"PetCreature::levelIsNormal"};
 
     void DisableSkills(bool flag) { disableSkill = flag; }
@@ -85,17 +87,21 @@ public:
     static inline core::Hook<std::optional<int32_t>(int32_t itemID)> itemSubType{"RobotCreature::itemSubType"};
     // A role's attribute record written into a creature record (element 0 of each list); bound by the
     // items feature's record shortcuts. Unbound: the record as it is.
-    static inline core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> applyRoleAttributes{"RobotCreature::applyRoleAttributes"};
+    static inline core::Hook<void(const net::PRoleAttr& attrs, CreatureInfo& info)> applyRoleAttributes{
+        "RobotCreature::applyRoleAttributes"};
 
-    static std::shared_ptr<RobotCreature> CreateRobot(int32_t configID, const engine::Vector3& pos, const engine::Vector3& rot,
-                                                      int32_t weaponItemId, int32_t offWeaponItemId, const std::string& name,
+    static std::shared_ptr<RobotCreature> CreateRobot(int32_t configID, const engine::Vector3& pos,
+                                                      const engine::Vector3& rot, int32_t weaponItemId,
+                                                      int32_t offWeaponItemId, const std::string& name,
                                                       const std::string& uiName);
     static std::shared_ptr<RobotCreature> Create(const std::shared_ptr<CreatureInfo>& info, const engine::Vector3& pos,
-                                                 const engine::Vector3& rot, const std::string& name, const std::string& uiName);
+                                                 const engine::Vector3& rot, const std::string& name,
+                                                 const std::string& uiName);
 
     // Configures the robot again from its creature record with a role's attributes, and the weapons of
     // the role's fashion when their items exist.
-    void ResetRobotAttribute(const std::shared_ptr<net::PRoleAttr>& roleAttrs, const std::shared_ptr<net::PFashion>& fashion);
+    void ResetRobotAttribute(const std::shared_ptr<net::PRoleAttr>& roleAttrs,
+                             const std::shared_ptr<net::PFashion>& fashion);
     // The row of `level` of monster attribute table 100; nothing without it.
     void ResetRobotAttribute(int32_t level);
     void UpdateAttribute(int32_t level, const MonsterAttributeRow& row);

@@ -14,7 +14,8 @@ struct CreatureSceneNames {
     }
     // Weapons from MAX_WEAPON_ID on have one animator for both genders.
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender) {
-        return util::FormatFunctions::Format(Creature::ANIMATOR_NAME, weaponID, weaponID >= Creature::MAX_WEAPON_ID ? 1 : gender);
+        return util::FormatFunctions::Format(Creature::ANIMATOR_NAME, weaponID,
+                                             weaponID >= Creature::MAX_WEAPON_ID ? 1 : gender);
     }
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender, bool simple) {
         return simple ? GetAnimatorNameSimple(weaponID, gender) : GetAnimatorName(weaponID, gender);
@@ -25,8 +26,12 @@ struct CreatureSceneNames {
     static std::string GetMorphNodeName(int32_t morph) {
         return morph >= 0 && morph < 2 ? Creature::MORPH_NODE_NAMES[static_cast<std::size_t>(morph)] : "";
     }
-    static std::string GetClassAvatarName(int32_t vocation) { return util::FormatFunctions::Format(Creature::AVATAR_NAME, vocation); }
-    static std::string GetStaticAvatarBox(int32_t id) { return util::FormatFunctions::Format(Creature::STATIC_AVATA_BOX, id); }
+    static std::string GetClassAvatarName(int32_t vocation) {
+        return util::FormatFunctions::Format(Creature::AVATAR_NAME, vocation);
+    }
+    static std::string GetStaticAvatarBox(int32_t id) {
+        return util::FormatFunctions::Format(Creature::STATIC_AVATA_BOX, id);
+    }
 };
 
 }  // namespace combat

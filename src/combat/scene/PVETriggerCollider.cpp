@@ -28,13 +28,16 @@ void Drop(std::vector<core::Ref<Creature>>& list, const Creature* c) {
 
 }  // namespace
 
-std::string PVETriggerCollider::NodeName(int32_t triggerId) { return util::FormatFunctions::Format("trigger_{0:D2}", triggerId); }
+std::string PVETriggerCollider::NodeName(int32_t triggerId) {
+    return util::FormatFunctions::Format("trigger_{0:D2}", triggerId);
+}
 
 std::shared_ptr<PVETriggerCollider> PVETriggerCollider::Create(const TriggerBehaviour& b) {
     return Create(b, level::Level::currentRoot());
 }
 
-std::shared_ptr<PVETriggerCollider> PVETriggerCollider::Create(const TriggerBehaviour& b, const std::shared_ptr<engine::GameObject>& root) {
+std::shared_ptr<PVETriggerCollider> PVETriggerCollider::Create(const TriggerBehaviour& b,
+                                                               const std::shared_ptr<engine::GameObject>& root) {
     if (!root) return nullptr;
     auto parent = triggerParent.lock();
     if (!parent) {
@@ -81,7 +84,8 @@ void PVETriggerCollider::ClearTriggerCreatures() {
 void PVETriggerCollider::RefreshScenePlayers() {
     m_sceneCreatures.clear();
     core::ObjectManager::Foreach<Creature>([this](const std::shared_ptr<Creature>& c) {
-        if (core::IsLive(c) && c->creatureCamp == CreatureCamp::PlayerCamp && !c->isMonster && !c->isPet()) m_sceneCreatures.emplace_back(c);
+        if (core::IsLive(c) && c->creatureCamp == CreatureCamp::PlayerCamp && !c->isMonster && !c->isPet())
+            m_sceneCreatures.emplace_back(c);
         return true;
     });
 }
@@ -115,7 +119,8 @@ void PVETriggerCollider::Show(const std::shared_ptr<engine::GameObject>& obj, bo
 void PVETriggerCollider::PlayParticle() {
     const bool closed = !m_behaviour || state() == EnumTriggerState::Close;
     if (closed && !m_inactiveEffObj) CreatePerEffectNode(m_inactiveEffObj, inactiveEffect());
-    if (m_behaviour && state() == EnumTriggerState::Open && !m_activeEffObj) CreatePerEffectNode(m_activeEffObj, activeEffect());
+    if (m_behaviour && state() == EnumTriggerState::Open && !m_activeEffObj)
+        CreatePerEffectNode(m_activeEffObj, activeEffect());
     Show(m_inactiveEffObj, closed);
     Show(m_activeEffObj, m_behaviour && state() == EnumTriggerState::Open);
 }
@@ -132,7 +137,8 @@ bool PVETriggerCollider::CheckValidCreature(const Creature* p) {
 
 int32_t PVETriggerCollider::GetValidCount(bool enterCreature) const {
     const auto& list = enterCreature ? m_enterCreatures : m_exitCreatures;
-    return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const core::Ref<Creature>& r) { return r.get() != nullptr; }));
+    return static_cast<int32_t>(
+        std::count_if(list.begin(), list.end(), [](const core::Ref<Creature>& r) { return r.get() != nullptr; }));
 }
 
 void PVETriggerCollider::OnCollisionBegin(Collider_& other) {
@@ -154,8 +160,7 @@ void PVETriggerCollider::Record(const std::shared_ptr<Creature>& p, bool enter) 
         Logger::LogWarning(enter ? "player {0} has already enter,you need remove first when creature exit from trigger"
                                  : "player {0} has already exit,you need remove first when creature enter from trigger",
                            p->name);
-    else
-        into.emplace_back(p);
+    else into.emplace_back(p);
     Drop(enter ? m_exitCreatures : m_enterCreatures, p.get());
     addCondition(triggerId(), enter ? EnumTriggerType::Enter : EnumTriggerType::Exit, GetValidCount(enter));
     CheckAllPlayerCondition();

@@ -22,7 +22,7 @@ class Creature;
 // The area's own copy of the stage behaviour that made it.
 struct TriggerBehaviour {
     int32_t triggerId = 0;
-    int32_t state = 0;           // EnumTriggerState
+    int32_t state = 0;              // EnumTriggerState
     float range[4] = {0, 0, 0, 0};  // x, y, width, height
     std::string activeEffect, inactiveEffect;
 };
@@ -34,7 +34,8 @@ public:
     enum class EnumTriggerType : int32_t { None = 0, Enter = 1, Exit = 2, Stay = 3 };
 
     // The stage's enter-trigger condition (trigger id, type, player count; −1 all players); bound by the stages.
-    static inline core::Hook<void(int32_t triggerId, EnumTriggerType type, int32_t count)> addCondition{"PVETriggerCollider::addCondition"};
+    static inline core::Hook<void(int32_t triggerId, EnumTriggerType type, int32_t count)> addCondition{
+        "PVETriggerCollider::addCondition"};
     // The shared parent node of the running level's areas; forgotten by the stage level.
     static inline std::weak_ptr<engine::GameObject> triggerParent;
 
@@ -44,12 +45,15 @@ public:
     // None without a running level.
     static std::shared_ptr<PVETriggerCollider> Create(const TriggerBehaviour& b);
     // As above under a given level root.
-    static std::shared_ptr<PVETriggerCollider> Create(const TriggerBehaviour& b, const std::shared_ptr<engine::GameObject>& root);
+    static std::shared_ptr<PVETriggerCollider> Create(const TriggerBehaviour& b,
+                                                      const std::shared_ptr<engine::GameObject>& root);
     static std::string NodeName(int32_t triggerId);
 
     const std::shared_ptr<TriggerBehaviour>& behaviour() const { return m_behaviour; }
     int32_t triggerId() const { return m_behaviour ? m_behaviour->triggerId : 0; }
-    EnumTriggerState state() const { return m_behaviour ? static_cast<EnumTriggerState>(m_behaviour->state) : EnumTriggerState::Close; }
+    EnumTriggerState state() const {
+        return m_behaviour ? static_cast<EnumTriggerState>(m_behaviour->state) : EnumTriggerState::Close;
+    }
     void state(EnumTriggerState s) {
         if (m_behaviour) m_behaviour->state = static_cast<int32_t>(s);
     }

@@ -41,7 +41,8 @@ const engine::AnimationCurve& CameraBlend::GetDefaultCurve(CameraBlendType type)
     static const std::array<engine::AnimationCurve, 7> curves = [] {
         std::array<engine::AnimationCurve, 7> out;
         for (int i = 1; i < 7; ++i)
-            out[i] = engine::AnimationCurve({engine::Keyframe(0, 0, 0, kPresets[i].a), engine::Keyframe(1, 1, kPresets[i].b, 0)});
+            out[i] = engine::AnimationCurve(
+                {engine::Keyframe(0, 0, 0, kPresets[i].a), engine::Keyframe(1, 1, kPresets[i].b, 0)});
         return out;
     }();
     return curves[IsPreset(type) ? static_cast<int>(type) : 0];
@@ -88,16 +89,18 @@ void CameraShotInfo::ShotState::Inverse() {
 
 std::string CameraShotInfo::ShotState::ToString() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "  time:%.2f, offset:[%.2f, %.2f, %.2f], euler:[%.2f, %.2f, %.2f]\n   fov:%.2f, smooth:%.2f, forceCut:%s, blendType:%s",
-                  static_cast<double>(time), static_cast<double>(offset.x), static_cast<double>(offset.y),
-                  static_cast<double>(offset.z), static_cast<double>(euler.x), static_cast<double>(euler.y),
-                  static_cast<double>(euler.z), static_cast<double>(fieldOfView), static_cast<double>(overrideSmooth),
-                  forceCut ? "True" : "False", std::string(core::EnumToString(blend.blendType)).c_str());
+    std::snprintf(
+        buf, sizeof buf,
+        "  time:%.2f, offset:[%.2f, %.2f, %.2f], euler:[%.2f, %.2f, %.2f]\n   fov:%.2f, smooth:%.2f, forceCut:%s, blendType:%s",
+        static_cast<double>(time), static_cast<double>(offset.x), static_cast<double>(offset.y),
+        static_cast<double>(offset.z), static_cast<double>(euler.x), static_cast<double>(euler.y),
+        static_cast<double>(euler.z), static_cast<double>(fieldOfView), static_cast<double>(overrideSmooth),
+        forceCut ? "True" : "False", std::string(core::EnumToString(blend.blendType)).c_str());
     return buf;
 }
 
-void CameraShotInfo::ShotState::Lerp(ShotState& now, const ShotState& from, const ShotState& to, float t, float smooth) {
+void CameraShotInfo::ShotState::Lerp(ShotState& now, const ShotState& from, const ShotState& to, float t,
+                                     float smooth) {
     const float p = from.time == to.time ? 1.0f : engine::Mathf::Clamp01((t - from.time) / (to.time - from.time));
     const float f = engine::Mathf::Clamp01(from.blend.Evaluate(p));
     now.time = f;
@@ -108,7 +111,8 @@ void CameraShotInfo::ShotState::Lerp(ShotState& now, const ShotState& from, cons
                                              to.overrideSmooth < 0 ? smooth : to.overrideSmooth, f);
 }
 
-CameraShotInfo::ShotState CameraShotInfo::ShotState::Lerp(const ShotState& from, const ShotState& to, float t, float smooth) {
+CameraShotInfo::ShotState CameraShotInfo::ShotState::Lerp(const ShotState& from, const ShotState& to, float t,
+                                                          float smooth) {
     ShotState now;
     Lerp(now, from, to, t, smooth);
     return now;
@@ -149,7 +153,8 @@ void CameraShotInfo::InitializeOnce() {
             continue;
         }
         if (cache.count(row->uid()))
-            core::Logger::LogError("CameraShotInfo::InitializeOnce: Duplicated shot uid:<b>[{0}]</b>, use newer one.", row->uid());
+            core::Logger::LogError("CameraShotInfo::InitializeOnce: Duplicated shot uid:<b>[{0}]</b>, use newer one.",
+                                   row->uid());
         cache[row->uid()] = row;
     }
 }
@@ -166,7 +171,9 @@ std::shared_ptr<CameraShotInfo> CameraShotInfo::GetShot(int32_t uid) {
     return it != Cache().end() ? it->second : emptyInfo();
 }
 
-std::shared_ptr<CameraShotInfo> CameraShotInfo::GetShot(int32_t weapon, int32_t state) { return GetShot(MakeUid(weapon, state)); }
+std::shared_ptr<CameraShotInfo> CameraShotInfo::GetShot(int32_t weapon, int32_t state) {
+    return GetShot(MakeUid(weapon, state));
+}
 
 std::shared_ptr<CameraShotInfo> CameraShotInfo::GetShot(int32_t weapon, const std::string& state) {
     const int32_t id = action::CreatureStateInfo::NameToID(state);
@@ -174,7 +181,8 @@ std::shared_ptr<CameraShotInfo> CameraShotInfo::GetShot(int32_t weapon, const st
 }
 
 namespace {
-bool Search(const std::shared_ptr<CameraShotInfo>& info, float time, int32_t curIndex, CameraShotInfo::ShotState& state) {
+bool Search(const std::shared_ptr<CameraShotInfo>& info, float time, int32_t curIndex,
+            CameraShotInfo::ShotState& state) {
     state = CameraShotInfo::ShotState::empty();
     if (!info->valid()) return false;
     return curIndex < 0 ? info->GetShotState(time, state) : info->GetShotState(time, curIndex, state);
@@ -187,14 +195,17 @@ bool CameraShotInfo::GetShotState(int32_t weapon, int32_t stateID, float time, S
 bool CameraShotInfo::GetShotState(int32_t weapon, int32_t stateID, float time, int32_t curIndex, ShotState& state) {
     return Search(GetShot(weapon, stateID), time, std::max(0, curIndex), state);
 }
-bool CameraShotInfo::GetShotState(int32_t uid, float time, ShotState& state) { return Search(GetShot(uid), time, -1, state); }
+bool CameraShotInfo::GetShotState(int32_t uid, float time, ShotState& state) {
+    return Search(GetShot(uid), time, -1, state);
+}
 bool CameraShotInfo::GetShotState(int32_t uid, float time, int32_t curIndex, ShotState& state) {
     return Search(GetShot(uid), time, std::max(0, curIndex), state);
 }
 bool CameraShotInfo::GetShotState(int32_t weapon, const std::string& stateName, float time, ShotState& state) {
     return Search(GetShot(weapon, stateName), time, -1, state);
 }
-bool CameraShotInfo::GetShotState(int32_t weapon, const std::string& stateName, float time, int32_t curIndex, ShotState& state) {
+bool CameraShotInfo::GetShotState(int32_t weapon, const std::string& stateName, float time, int32_t curIndex,
+                                  ShotState& state) {
     return Search(GetShot(weapon, stateName), time, std::max(0, curIndex), state);
 }
 
@@ -226,7 +237,8 @@ const CameraShotInfo::ShotState& CameraShotInfo::GetSortedShotState(int32_t inde
 }
 
 bool CameraShotInfo::HasShotAt(float time, float threshold) const {
-    return std::any_of(shots.begin(), shots.end(), [&](const ShotState& s) { return std::fabs(s.time - time) <= threshold; });
+    return std::any_of(shots.begin(), shots.end(),
+                       [&](const ShotState& s) { return std::fabs(s.time - time) <= threshold; });
 }
 
 bool CameraShotInfo::ShotEquals(const ShotState& a, const ShotState& b, bool checkTime, bool checkFOV) {

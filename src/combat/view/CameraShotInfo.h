@@ -53,7 +53,8 @@ public:
         void Set(const engine::Vector3& o, const engine::Vector3& e, float fov, float t, CameraBlendType type) {
             Set(o, e, fov, type), time = t;
         }
-        void Set(const engine::Vector3& o, const engine::Vector3& e, float fov, float smooth, float t, CameraBlendType type) {
+        void Set(const engine::Vector3& o, const engine::Vector3& e, float fov, float smooth, float t,
+                 CameraBlendType type) {
             Set(o, e, fov, t, type), overrideSmooth = smooth;
         }
         ShotState Clone() const { return *this; }
@@ -109,7 +110,8 @@ public:
     static bool GetShotState(int32_t uid, float time, ShotState& state);
     static bool GetShotState(int32_t uid, float time, int32_t curIndex, ShotState& state);
     static bool GetShotState(int32_t weapon, const std::string& stateName, float time, ShotState& state);
-    static bool GetShotState(int32_t weapon, const std::string& stateName, float time, int32_t curIndex, ShotState& state);
+    static bool GetShotState(int32_t weapon, const std::string& stateName, float time, int32_t curIndex,
+                             ShotState& state);
     // Forgets the uid cache (the layer's reset).
     static void ClearCache();
 

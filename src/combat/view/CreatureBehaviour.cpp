@@ -91,7 +91,8 @@ void CreatureBehaviour::UpdateAllColliderState(bool enabled) {
 void CreatureBehaviour::UpdateAwakeState() {
     if (m_awaked) return;
     m_awaked = true;
-    const std::shared_ptr<engine::Component> boxes[] = {m_attackCollider.lock(), m_hitCollider.lock(), m_collider.lock()};
+    const std::shared_ptr<engine::Component> boxes[] = {m_attackCollider.lock(), m_hitCollider.lock(),
+                                                        m_collider.lock()};
     for (const auto& box : boxes) {
         auto o = box ? box->gameObject() : nullptr;
         if (!o || o->activeSelf()) continue;
@@ -138,7 +139,6 @@ void RegisterCreatureView() {
         if (auto v = CreatureBehaviour::Of(c)) v->Knockback(d);
     });
 }
-
 
 // ---- shake and smoothing state ----
 
@@ -194,16 +194,18 @@ void CreatureBehaviour::UpdateRenderGuard() {
     if (!m_renderGuardMesh || !c) return;
     const float b = static_cast<float>(c->hitColliderSize()) * 0.5f;
     const float h = static_cast<float>(c->height());
-    m_tmpVertices = {engine::Vector3{0, 0, b}, engine::Vector3{0, h, -b}, engine::Vector3{0, 0, -b}, engine::Vector3{0, h, b}};
+    m_tmpVertices = {engine::Vector3{0, 0, b}, engine::Vector3{0, h, -b}, engine::Vector3{0, 0, -b},
+                     engine::Vector3{0, h, b}};
     engine::Mesh& mesh = *m_renderGuardMesh;
     mesh.vertices.assign(m_tmpVertices.begin(), m_tmpVertices.end());
-    if (mesh.subMeshCount() == 0 ||
-        !std::equal(mesh.GetTriangles(0).begin(), mesh.GetTriangles(0).end(), kGuardIndices.begin(), kGuardIndices.end()))
+    if (mesh.subMeshCount() == 0 || !std::equal(mesh.GetTriangles(0).begin(), mesh.GetTriangles(0).end(),
+                                                kGuardIndices.begin(), kGuardIndices.end()))
         mesh.SetTriangles(std::vector<int>(kGuardIndices.begin(), kGuardIndices.end()), 0);
     engine::Bounds bounds(m_tmpVertices[0], engine::Vector3{});
     for (const auto& v : m_tmpVertices) bounds.Encapsulate(v);
     mesh.bounds = bounds;
-    const engine::Vector3 n = engine::Vector3::Cross(m_tmpVertices[1] - m_tmpVertices[0], m_tmpVertices[2] - m_tmpVertices[0]).normalized();
+    const engine::Vector3 n =
+        engine::Vector3::Cross(m_tmpVertices[1] - m_tmpVertices[0], m_tmpVertices[2] - m_tmpVertices[0]).normalized();
     mesh.normals.assign(4, n);
 }
 
@@ -216,7 +218,8 @@ void CreatureBehaviour::LogVerts() const {
         core::Logger::LogWarning("{0:00} -- {1}", static_cast<int32_t>(i), mesh.vertices[i].ToString());
     if (mesh.subMeshCount() > 0) {
         const auto& tris = mesh.GetTriangles(0);
-        for (std::size_t i = 0; i < tris.size(); ++i) core::Logger::LogDetail("{0:00} -- {1}", static_cast<int32_t>(i), tris[i]);
+        for (std::size_t i = 0; i < tris.size(); ++i)
+            core::Logger::LogDetail("{0:00} -- {1}", static_cast<int32_t>(i), tris[i]);
     }
     core::Logger::LogDetail("Type: {0}", "UInt16");
 }
@@ -246,7 +249,8 @@ engine::Vector3 CreatureBehaviour::GetDamagePos(bool isBuff) {
     const auto& list = isBuff ? m_buffDamageTrans : m_normalDamageTrans;
     if (list.empty()) return {};
     // Presentation only: the engine's generator, never the room's.
-    const auto pick = list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(list.size())))].lock();
+    const auto pick =
+        list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(list.size())))].lock();
     return pick ? pick->position() : engine::Vector3{};
 }
 

@@ -74,7 +74,8 @@ void StateView(Creature& c, const action::StateMachineState& state) {
     v->SetWeaponVisibility(-1, true, false);
     v->SetWeaponBind(state.bindInfo(), false);
     if (state.off)
-        if (auto offSet = boot::ConfigManager::Get<action::StateMachineInfoOff>(1)) v->SetWeaponBind(offSet->defaultWeaponBinds, true);
+        if (auto offSet = boot::ConfigManager::Get<action::StateMachineInfoOff>(1))
+            v->SetWeaponBind(offSet->defaultWeaponBinds, true);
     c.SetLayer(-1);
 }
 

@@ -45,7 +45,8 @@ std::shared_ptr<engine::GameObject> CreatureBehaviour::weaponRoot() {
     return w;
 }
 
-const std::vector<std::shared_ptr<EffectInvertHelper>>* CreatureBehaviour::weaponEffects(const engine::GameObject& model) const {
+const std::vector<std::shared_ptr<EffectInvertHelper>>* CreatureBehaviour::weaponEffects(
+    const engine::GameObject& model) const {
     auto it = m_weaponEffects.find(model.GetInstanceID());
     return it == m_weaponEffects.end() ? nullptr : &it->second;
 }
@@ -99,8 +100,8 @@ bool CreatureBehaviour::UpdateWeaponModel(bool off) {
     const bool shown = off && state ? state->showOffWeapon() : true;
     for (const auto& sw : w->singleWeapons) {
         if (sw.model.empty()) {
-            Logger::LogError("Invalid weapon config [weapon:{0}, itemID:{1}, index:{2}, name:{3}]", w->weaponID, w->weaponItemId,
-                             sw.index, w->name);
+            Logger::LogError("Invalid weapon config [weapon:{0}, itemID:{1}, index:{2}, name:{3}]", w->weaponID,
+                             w->weaponItemId, sw.index, w->name);
             continue;
         }
         const std::string n = PartName(sw.model, off);
@@ -120,7 +121,8 @@ bool CreatureBehaviour::UpdateWeaponModel(bool off) {
         m_weapons.push_back(model);
     }
     if (off) {
-        if (auto offSet = boot::ConfigManager::Get<action::StateMachineInfoOff>(1)) SetWeaponBind(offSet->defaultWeaponBinds, true);
+        if (auto offSet = boot::ConfigManager::Get<action::StateMachineInfoOff>(1))
+            SetWeaponBind(offSet->defaultWeaponBinds, true);
     } else if (state) {
         SetWeaponBind(state->bindInfo(), false);
     }
@@ -199,8 +201,8 @@ bool IsPart(const std::string& name, const std::string& model, bool off) {
     return name.size() == model.size() + 1 && name[0] == kOffMark && name.compare(1, std::string::npos, model) == 0;
 }
 
-std::shared_ptr<engine::GameObject> FindPart(const std::vector<std::shared_ptr<engine::GameObject>>& weapons, const std::string& model,
-                                             bool off) {
+std::shared_ptr<engine::GameObject> FindPart(const std::vector<std::shared_ptr<engine::GameObject>>& weapons,
+                                             const std::string& model, bool off) {
     if (model.empty()) return nullptr;
     for (const auto& m : weapons)
         if (engine::Live(m) && IsPart(m->name(), model, off)) return m;
@@ -221,8 +223,9 @@ void CreatureBehaviour::SetWeaponBind(int32_t index, int32_t bindID, bool off) {
     auto m = model ? FindPart(m_weapons, *model, off) : nullptr;
     if (!m) {
         if (!off && w)
-            Logger::LogWarning("Set weapon bind failed, could not find weapon index {0} from current weapon [{1}: {3}:{2}]", index,
-                               w->weaponID, w->weaponItemId, w->name);
+            Logger::LogWarning(
+                "Set weapon bind failed, could not find weapon index {0} from current weapon [{1}: {3}:{2}]", index,
+                w->weaponID, w->weaponItemId, w->name);
         return;
     }
     auto r = boot::ConfigManager::Get<BindInfo>(bindID);
@@ -230,7 +233,8 @@ void CreatureBehaviour::SetWeaponBind(int32_t index, int32_t bindID, bool off) {
     auto node = gameObject();
     auto bone = node ? node->FindInDescendants(r->bone) : nullptr;
     if (!bone) {
-        Logger::LogWarning("CreatureBehaviour::SetWeaponBind: Could not bind weapon, could not find bind config [{0}]", bindID);
+        Logger::LogWarning("CreatureBehaviour::SetWeaponBind: Could not bind weapon, could not find bind config [{0}]",
+                           bindID);
         return;
     }
     m->SetParent(bone, true);
@@ -246,8 +250,9 @@ void CreatureBehaviour::SetWeaponVisibility(int32_t index, bool visible, bool of
         auto m = FindPart(m_weapons, sw.model, off);
         if (index >= 0 && !m) {
             if (!off)
-                Logger::LogWarning("Set weapon visibility failed, could not find weapon index {0} from current weapon [{1}: {3}:{2}]",
-                                   index, w->weaponID, w->weaponItemId, w->name);
+                Logger::LogWarning(
+                    "Set weapon visibility failed, could not find weapon index {0} from current weapon [{1}: {3}:{2}]",
+                    index, w->weaponID, w->weaponItemId, w->name);
             return;
         }
         if (m) m->SetActive(visible);

@@ -9,7 +9,8 @@ namespace view {
 
 void FlyingEffectInfo::Initialize() {
     auto byFrame = [](const auto& a, const auto& b) { return a.startFrame < b.startFrame; };
-    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) { return a.startTime < b.startTime; });
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const Section& a, const Section& b) { return a.startTime < b.startTime; });
     std::stable_sort(subEffects.begin(), subEffects.end(), byFrame);
     std::stable_sort(cameraShakes.begin(), cameraShakes.end(), byFrame);
     for (auto& s : soundEffects)

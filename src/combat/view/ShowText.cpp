@@ -36,8 +36,8 @@ void ControllerEffect_ShowText::ResetStatics() {
     pool().Clear();
 }
 
-std::shared_ptr<ControllerEffect_ShowText> ControllerEffect_ShowText::Create(const ShowText& rInfo,
-                                                                             const std::shared_ptr<engine::Transform>& rParent) {
+std::shared_ptr<ControllerEffect_ShowText> ControllerEffect_ShowText::Create(
+    const ShowText& rInfo, const std::shared_ptr<engine::Transform>& rParent) {
     auto c = pool().Pop();
     if (!c) return nullptr;
     const int life = c->m_life;
@@ -92,7 +92,9 @@ void ControllerEffect_ShowText::Show(const ShowText& rInfo, const std::shared_pt
         t->onComplete.AddListener([this](bool) { OnTweenComplete(); }, &kTweenKey, "OnTweenComplete");
         t->PlayForward();
     }
-    core::EventManager::AddEventListener(kShotUIState, core::Handler(this, &ControllerEffect_ShowText::OnCameraShotUIState, kShotUIState));
+    core::EventManager::AddEventListener(kShotUIState,
+                                         core::Handler(this, &ControllerEffect_ShowText::OnCameraShotUIState,
+                                                       kShotUIState));
 }
 
 void ControllerEffect_ShowText::OnCameraShotUIState(core::Event_& e) {
@@ -112,7 +114,9 @@ void ControllerEffect_ShowText::OnTweenComplete() {
 
 void ControllerEffect_ShowText::Uninitialize() {
     if (root) engine::Destroy(root->gameObject());
-    core::EventManager::RemoveEventListener(kShotUIState, core::Handler(this, &ControllerEffect_ShowText::OnCameraShotUIState, kShotUIState));
+    core::EventManager::RemoveEventListener(kShotUIState,
+                                            core::Handler(this, &ControllerEffect_ShowText::OnCameraShotUIState,
+                                                          kShotUIState));
 }
 
 void ControllerEffect_ShowText::Back() {

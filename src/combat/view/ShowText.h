@@ -30,7 +30,8 @@ public:
     // The pool and the shown labels' controllers dropped (the process reset).
     static void ResetStatics();
     // A controller from the pool that shows the label after rInfo.delay seconds of engine time.
-    static std::shared_ptr<ControllerEffect_ShowText> Create(const ShowText& rInfo, const std::shared_ptr<engine::Transform>& rParent);
+    static std::shared_ptr<ControllerEffect_ShowText> Create(const ShowText& rInfo,
+                                                             const std::shared_ptr<engine::Transform>& rParent);
 
     void Initialize(const ShowText& rInfo, const std::shared_ptr<engine::Transform>& rParent);
     void Uninitialize();

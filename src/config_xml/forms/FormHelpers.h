@@ -86,7 +86,8 @@ void ReadTypeAnyCase(std::string_view str, std::string_view name, E& out) {
     if (s.empty()) return;
     if (auto v = ParseEnumText<E>(s, true)) out = *v;
     else {
-        parse::LogError("Util::ParseEnum: " + s + " is not a member of enum type " + std::string(core::EnumTypeName<E>()));
+        parse::LogError("Util::ParseEnum: " + s + " is not a member of enum type " +
+                        std::string(core::EnumTypeName<E>()));
         out = E{};
     }
 }

@@ -245,10 +245,8 @@ bool AppendStandard(std::string& out, Number n, char letter, int precision, bool
             return true;
         }
         case 'R':
-        case 'r':
-            return !integral;  // handled by the caller for floating point
-        default:
-            return false;
+        case 'r': return !integral;  // handled by the caller for floating point
+        default: return false;
     }
 }
 
@@ -423,8 +421,8 @@ void AppendCustom(std::string& out, Number n, std::string_view fmt) {
 // Floating-point "R": the shortest text that reads back, written the runtime's way.
 void AppendRoundTrip(std::string& out, double v, bool isFloat) {
     char buf[64];
-    auto res = isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
-                       : std::to_chars(buf, buf + sizeof buf, v);
+    auto res =
+        isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v)) : std::to_chars(buf, buf + sizeof buf, v);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     const auto e = text.find('e');
     if (e == std::string_view::npos) {
@@ -486,25 +484,14 @@ bool AppendInteger(std::string& out, const FormatArg& arg, bool isSigned, std::s
 bool AppendValue(std::string& out, const FormatArg& arg, std::string_view fmt) {
     using K = FormatArg::Kind;
     switch (arg.kind()) {
-        case K::Null:
-            return true;
-        case K::Bool:
-            out.append(arg.asUnsigned() ? "True" : "False");
-            return true;
-        case K::Char:
-            AppendUtf8(out, static_cast<char32_t>(arg.asUnsigned()));
-            return true;
-        case K::Text:
-            out.append(arg.text());
-            return true;
-        case K::Signed:
-            return AppendInteger(out, arg, true, fmt);
-        case K::Unsigned:
-            return AppendInteger(out, arg, false, fmt);
-        case K::Float:
-            return AppendFloating(out, arg.asDouble(), true, fmt);
-        case K::Double:
-            return AppendFloating(out, arg.asDouble(), false, fmt);
+        case K::Null: return true;
+        case K::Bool: out.append(arg.asUnsigned() ? "True" : "False"); return true;
+        case K::Char: AppendUtf8(out, static_cast<char32_t>(arg.asUnsigned())); return true;
+        case K::Text: out.append(arg.text()); return true;
+        case K::Signed: return AppendInteger(out, arg, true, fmt);
+        case K::Unsigned: return AppendInteger(out, arg, false, fmt);
+        case K::Float: return AppendFloating(out, arg.asDouble(), true, fmt);
+        case K::Double: return AppendFloating(out, arg.asDouble(), false, fmt);
         case K::Enum: {
             char letter = 'G';
             int p = -1;
@@ -534,8 +521,7 @@ bool AppendValue(std::string& out, const FormatArg& arg, std::string_view fmt) {
                     AppendHex(out, pattern, arg.bits() / 4, true);
                     return true;
                 }
-                default:
-                    return false;
+                default: return false;
             }
         }
     }

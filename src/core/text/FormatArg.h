@@ -37,15 +37,16 @@ public:
     FormatArg(char16_t v) : kind_(Kind::Char) { u_ = v; }
     FormatArg(char32_t v) : kind_(Kind::Char) { u_ = v; }
     template <class T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char>)
+        requires(std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, char>)
     FormatArg(T v) : kind_(Kind::Signed), bits_(sizeof(T) * 8) { i_ = v; }
     template <class T>
-        requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
+        requires(std::is_integral_v<T>&& std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
                  !std::is_same_v<T, char> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>)
     FormatArg(T v) : kind_(Kind::Unsigned), bits_(sizeof(T) * 8) { u_ = v; }
     FormatArg(float v) : kind_(Kind::Float) { d_ = v; }
     FormatArg(double v) : kind_(Kind::Double) { d_ = v; }
-    FormatArg(const char* v) : kind_(v ? Kind::Text : Kind::Null), text_(v ? std::string_view(v) : std::string_view()) {}
+    FormatArg(const char* v)
+        : kind_(v ? Kind::Text : Kind::Null), text_(v ? std::string_view(v) : std::string_view()) {}
     FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
     FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
     // A temporary text is kept, so argument arrays built from temporaries stay valid.

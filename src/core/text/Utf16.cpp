@@ -142,7 +142,8 @@ locale_t UnicodeLocale() {
 }
 
 char16_t MapUnit(char16_t c, bool upper) {
-    if (c < 0x80) return static_cast<char16_t>(upper ? AsciiUpper(static_cast<char>(c)) : AsciiLower(static_cast<char>(c)));
+    if (c < 0x80)
+        return static_cast<char16_t>(upper ? AsciiUpper(static_cast<char>(c)) : AsciiLower(static_cast<char>(c)));
     if (c >= 0xD800 && c <= 0xDFFF) return c;
     const locale_t loc = UnicodeLocale();
     if (loc == static_cast<locale_t>(0)) return c;

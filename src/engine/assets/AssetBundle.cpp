@@ -129,9 +129,10 @@ struct AssetBundle::Impl {
                     return nullptr;
                 }
                 // Inline text is read where the parsed bundle holds it, not copied out.
-                if (!entry.node.attribute("file") && std::string_view(entry.node.attribute("encoding").value()) != "base64")
-                    return std::make_shared<ConfigTableAsset>(entry.name, type, std::string_view(entry.node.text().get()),
-                                                              document);
+                if (!entry.node.attribute("file") &&
+                    std::string_view(entry.node.attribute("encoding").value()) != "base64")
+                    return std::make_shared<ConfigTableAsset>(entry.name, type,
+                                                              std::string_view(entry.node.text().get()), document);
                 auto bytes = Content(entry);
                 if (!bytes) return nullptr;
                 return std::make_shared<ConfigTableAsset>(entry.name, type, std::string(bytes->begin(), bytes->end()));
@@ -214,7 +215,8 @@ struct AssetBundle::Impl {
                 Error("atlas [" + entry.name + "]: sprite [" + spriteName + "] needs a name and rect=\"x y w h\"");
                 return nullptr;
             }
-            auto sprite = Sprite::Create(atlas->texture, Rect(rect[0], rect[1], rect[2], rect[3]), {pivot[0], pivot[1]});
+            auto sprite =
+                Sprite::Create(atlas->texture, Rect(rect[0], rect[1], rect[2], rect[3]), {pivot[0], pivot[1]});
             sprite->name = spriteName;
             atlas->sprites.push_back(std::move(sprite));
         }

@@ -12,9 +12,9 @@ struct KindName {
     AssetKind kind;
     const char* name;
 };
-constexpr KindName kKindNames[] = {{AssetKind::Any, "any"},         {AssetKind::Text, "text"},
-                                   {AssetKind::Config, "config"},   {AssetKind::Template, "template"},
-                                   {AssetKind::Atlas, "atlas"},     {AssetKind::Texture, "texture"},
+constexpr KindName kKindNames[] = {{AssetKind::Any, "any"},           {AssetKind::Text, "text"},
+                                   {AssetKind::Config, "config"},     {AssetKind::Template, "template"},
+                                   {AssetKind::Atlas, "atlas"},       {AssetKind::Texture, "texture"},
                                    {AssetKind::Manifest, "manifest"}, {AssetKind::AudioClip, "audio"}};
 
 }  // namespace

@@ -39,7 +39,8 @@ private:
 
 class TextAsset : public AssetObject {
 public:
-    TextAsset(std::string name, std::vector<uint8_t> bytes) : AssetObject(std::move(name), AssetKind::Text), bytes(std::move(bytes)) {}
+    TextAsset(std::string name, std::vector<uint8_t> bytes)
+        : AssetObject(std::move(name), AssetKind::Text), bytes(std::move(bytes)) {}
     std::string text() const { return std::string(bytes.begin(), bytes.end()); }
     std::vector<uint8_t> bytes;
 };
@@ -48,11 +49,13 @@ public:
 class ConfigTableAsset : public AssetObject {
 public:
     ConfigTableAsset(std::string name, std::string typeName, std::string text)
-        : ConfigTableAsset(std::move(name), std::move(typeName), std::make_shared<const std::string>(std::move(text))) {}
+        : ConfigTableAsset(std::move(name), std::move(typeName), std::make_shared<const std::string>(std::move(text))) {
+    }
     // Text read in place from bytes `owner` holds (a bundle's parsed file); the asset keeps them alive.
     ConfigTableAsset(std::string name, std::string typeName, std::string_view text, std::shared_ptr<const void> owner)
-        : AssetObject(std::move(name), AssetKind::Config), typeName(std::move(typeName)), text(text), owner_(std::move(owner)) {}
-    std::string typeName;  // the record class, e.g. "PropItemInfo"
+        : AssetObject(std::move(name), AssetKind::Config), typeName(std::move(typeName)), text(text),
+          owner_(std::move(owner)) {}
+    std::string typeName;   // the record class, e.g. "PropItemInfo"
     std::string_view text;  // valid as long as the asset
 
 private:

@@ -46,10 +46,8 @@ size_t AssetRequests::pending() { return State().pending.size(); }
 void AssetRequests::SetFramesPerRequest(int frames) { State().framesPerRequest = std::max(1, frames); }
 
 void AssetRequests::SetFailure(const std::string& name, bool fail) {
-    if (fail)
-        State().failures.insert(name);
-    else
-        State().failures.erase(name);
+    if (fail) State().failures.insert(name);
+    else State().failures.erase(name);
 }
 
 bool AssetRequests::Failing(const std::string& name) { return State().failures.count(name) != 0; }

@@ -96,8 +96,8 @@ TemplateFields::TemplateFields(const TemplateComponent& data, std::string nodePa
 bool TemplateFields::ReadObject(const std::string& name, std::function<void(const std::shared_ptr<GameObject>&)> bind) {
     const std::string* value = Take(name);
     if (!value || !binds_) return false;
-    binds_->push_back([path = *value, where = nodePath_ + "]: " + data_.type + "." + name, bind = std::move(bind)](
-                          const std::shared_ptr<GameObject>& root) {
+    binds_->push_back([path = *value, where = nodePath_ + "]: " + data_.type + "." + name,
+                       bind = std::move(bind)](const std::shared_ptr<GameObject>& root) {
         auto target = path.empty() ? root : root->Find(path);
         if (!target) Console::Warning("Template [" + where + " = \"" + path + "\" finds no object; left empty");
         bind(target);
@@ -203,8 +203,8 @@ std::vector<std::string> TemplateFields::Unread() const {
     return unread;
 }
 
-void ComponentRegistry::Add(const std::string& typeName, ComponentFactory factory, const std::type_info* type, Reset reset,
-                            bool once) {
+void ComponentRegistry::Add(const std::string& typeName, ComponentFactory factory, const std::type_info* type,
+                            Reset reset, bool once) {
     auto [it, added] = Factories().try_emplace(typeName);
     if (!added) {
         const bool sameType = type && it->second.type && *type == *it->second.type;
@@ -293,13 +293,15 @@ void ComponentData::Awake() {
                     break;
                 }
         if (!event || !method || !target || (l.component != "GameObject" && !component)) {
-            Console::Warning(where + l.event + " -> " + l.target + ":" + l.component + "." + l.method + " cannot be bound; skipped");
+            Console::Warning(where + l.event + " -> " + l.target + ":" + l.component + "." + l.method +
+                             " cannot be bound; skipped");
             continue;
         }
         std::weak_ptr<GameObject> weakTarget = target;
         std::weak_ptr<Component> weakComponent = component;
         const bool onObject = !component;
-        (*event)(*source, [m = *method, weakTarget, weakComponent, onObject, argument = l.argument](const std::optional<std::string>& value) {
+        (*event)(*source, [m = *method, weakTarget, weakComponent, onObject,
+                           argument = l.argument](const std::optional<std::string>& value) {
             auto t = weakTarget.lock();
             auto c = weakComponent.lock();
             if (!t || (!onObject && !c)) return;  // the target is gone: nothing late

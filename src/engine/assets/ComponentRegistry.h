@@ -68,7 +68,8 @@ class ComponentData : public Component {
     ENGINE_COMPONENT(ComponentData)
 public:
     ComponentData() = default;
-    ComponentData(const ComponentData& o) : Component(o), data(o.data), rootDepth(o.rootDepth), listenersOnly(o.listenersOnly) {}
+    ComponentData(const ComponentData& o)
+        : Component(o), data(o.data), rootDepth(o.rootDepth), listenersOnly(o.listenersOnly) {}
     TemplateComponent data;
     int rootDepth = 0;
     bool listenersOnly = false;
@@ -94,7 +95,8 @@ public:
     static void RegisterEvent(const std::string& type, const std::string& event, EventBinder binder);
     template <class T>
     static void RegisterEvent(const std::string& event, std::function<void(T&, Call)> binder) {
-        RegisterEvent(T::StaticTypeName(), event, [binder](Component& c, Call call) { binder(static_cast<T&>(c), std::move(call)); });
+        RegisterEvent(T::StaticTypeName(), event,
+                      [binder](Component& c, Call call) { binder(static_cast<T&>(c), std::move(call)); });
     }
     static void RegisterMethod(const std::string& type, const std::string& method, Method m);
     template <class T>
@@ -130,8 +132,10 @@ public:
     }
 
 private:
-    template <class O> struct IsReader : std::false_type {};
-    template <class F> struct IsReader<FieldReader<F>> : std::true_type {};
+    template <class O>
+    struct IsReader : std::false_type {};
+    template <class F>
+    struct IsReader<FieldReader<F>> : std::true_type {};
 
     template <class O>
     void CallReader(const char* name, const O& option) {
@@ -144,7 +148,8 @@ private:
             if (!fields_.Read(name, number)) return false;
             bool inside = true;
             (CheckRange(number, options, inside), ...);
-            static_assert(!std::is_enum_v<M> || (std::is_same_v<Options, FieldRange> || ...), "an enum setting needs a FieldRange");
+            static_assert(!std::is_enum_v<M> || (std::is_same_v<Options, FieldRange> || ...),
+                          "an enum setting needs a FieldRange");
             if (!inside) return false;
             value = static_cast<M>(number);
             return true;
@@ -182,7 +187,9 @@ using ComponentFactory = std::function<std::shared_ptr<Component>(TemplateFields
 class ComponentRegistry {
 public:
     using Reset = void (*)(Component&);
-    static void Register(const std::string& typeName, ComponentFactory factory) { Add(typeName, std::move(factory), nullptr, nullptr, false); }
+    static void Register(const std::string& typeName, ComponentFactory factory) {
+        Add(typeName, std::move(factory), nullptr, nullptr, false);
+    }
     // T made with its default constructor; its field list (when it has one) is read, then `apply` reads more.
     template <class T>
     static void Register(std::function<void(T&, TemplateFields&)> apply = {}) {
@@ -208,7 +215,8 @@ public:
     static void Clear();
 
 private:
-    static void Add(const std::string& typeName, ComponentFactory factory, const std::type_info* type, Reset reset, bool once);
+    static void Add(const std::string& typeName, ComponentFactory factory, const std::type_info* type, Reset reset,
+                    bool once);
     template <class T>
     static ComponentFactory Factory(std::function<void(T&, TemplateFields&)> apply) {
         return [apply = std::move(apply)](TemplateFields& fields) -> std::shared_ptr<Component> {

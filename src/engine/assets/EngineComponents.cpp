@@ -85,7 +85,8 @@ void ReadSliderFillRect(Slider& slider, TemplateFields& fields, const std::strin
         auto s = weak.lock();
         if (!s || !target) return;
         s->fillRect = target->rectTransform();
-        if (!target->rectTransform()) Console::Warning("Template: Slider.fillRect [" + target->name() + "] has no rect");
+        if (!target->rectTransform())
+            Console::Warning("Template: Slider.fillRect [" + target->name() + "] has no rect");
     });
 }
 
@@ -127,7 +128,9 @@ std::string FloatText(float v) {
 // The events and methods persistent listeners of the UI controls use.
 void RegisterEngineListeners() {
     using Call = ListenerRegistry::Call;
-    ListenerRegistry::RegisterEvent<Button>("onClick", [](Button& b, Call call) { b.onClick.AddListener([call] { call(std::nullopt); }); });
+    ListenerRegistry::RegisterEvent<Button>("onClick", [](Button& b, Call call) {
+        b.onClick.AddListener([call] { call(std::nullopt); });
+    });
     ListenerRegistry::RegisterEvent<Toggle>("onValueChanged", [](Toggle& t, Call call) {
         t.onValueChanged.AddListener([call](bool on) { call(BoolText(on)); });
     });

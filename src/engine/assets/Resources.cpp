@@ -31,7 +31,8 @@ std::shared_ptr<AssetObject> Read(const std::string& name) {
     if (auto text = files.ReadBytes(name + ".txt")) return std::make_shared<TextAsset>(name, std::move(*text));
     if (auto xml = files.ReadBytes(name + ".xml")) {
         pugi::xml_document document;
-        if (document.load_buffer(xml->data(), xml->size()) && std::string(document.document_element().name()) == "node") {
+        if (document.load_buffer(xml->data(), xml->size()) &&
+            std::string(document.document_element().name()) == "node") {
             std::string error;
             auto root = ParseTemplateNode(document.document_element(), &error);
             if (!root) {

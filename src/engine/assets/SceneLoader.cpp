@@ -33,10 +33,10 @@ bool Make(const std::string& name, bool additive) {
 
 }  // namespace
 
-std::shared_ptr<SceneLoadRequest> SceneLoader::Request(const std::string& name, std::function<void(SceneLoadRequest&)> work) {
-    auto request = std::shared_ptr<SceneLoadRequest>(new SceneLoadRequest([work = std::move(work)](AssetRequest& r) {
-        work(static_cast<SceneLoadRequest&>(r));
-    }));
+std::shared_ptr<SceneLoadRequest> SceneLoader::Request(const std::string& name,
+                                                       std::function<void(SceneLoadRequest&)> work) {
+    auto request = std::shared_ptr<SceneLoadRequest>(
+        new SceneLoadRequest([work = std::move(work)](AssetRequest& r) { work(static_cast<SceneLoadRequest&>(r)); }));
     request->scene_ = name;
     AssetRequests::Add(request);
     return request;

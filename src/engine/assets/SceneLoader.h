@@ -45,7 +45,8 @@ public:
     static std::shared_ptr<SceneLoadRequest> UnloadSceneAsync(const std::string& name);
 
 private:
-    static std::shared_ptr<SceneLoadRequest> Request(const std::string& name, std::function<void(SceneLoadRequest&)> work);
+    static std::shared_ptr<SceneLoadRequest> Request(const std::string& name,
+                                                     std::function<void(SceneLoadRequest&)> work);
 };
 
 }  // namespace engine

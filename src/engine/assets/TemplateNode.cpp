@@ -85,12 +85,14 @@ struct Parser {
                 for (pugi::xml_node part : child.children()) {
                     std::string_view partKind = part.name();
                     if (partKind == "f") {
-                        if (!*part.attribute("n").value()) return Fail(where, component.type + ": a field without a name");
+                        if (!*part.attribute("n").value())
+                            return Fail(where, component.type + ": a field without a name");
                         component.fields.emplace_back(part.attribute("n").value(), part.text().get());
                     } else if (partKind == "listener") {
-                        component.listeners.push_back({part.attribute("event").value(), part.attribute("target").value(),
-                                                       part.attribute("component").value(),
-                                                       part.attribute("method").value(), part.attribute("arg").value()});
+                        component.listeners.push_back(
+                            {part.attribute("event").value(), part.attribute("target").value(),
+                             part.attribute("component").value(), part.attribute("method").value(),
+                             part.attribute("arg").value()});
                     }
                 }
                 node.components.push_back(std::move(component));
@@ -163,7 +165,8 @@ std::shared_ptr<TemplateNode> ParseTemplate(std::string_view xml, std::string* e
     pugi::xml_document document;
     pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
     if (!result) {
-        if (error) *error = std::string("bad XML at offset ") + std::to_string(result.offset) + ": " + result.description();
+        if (error)
+            *error = std::string("bad XML at offset ") + std::to_string(result.offset) + ": " + result.description();
         return nullptr;
     }
     return ParseTemplateNode(document.document_element(), error);

@@ -18,7 +18,8 @@ public:
 
     // The clip of a RIFF/WAVE file, its length from the data size and the format's bytes per second;
     // none, with the reason in `error`, when the bytes are no such file.
-    static std::shared_ptr<AudioClip> FromWave(std::string name, std::span<const uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<AudioClip> FromWave(std::string name, std::span<const uint8_t> bytes,
+                                               std::string* error = nullptr);
 };
 
 }  // namespace engine

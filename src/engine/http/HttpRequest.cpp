@@ -120,11 +120,13 @@ struct HttpRequest::Transfer {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
             // Copied: the caller may change or drop the body once the request is sent.
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.body.empty() ? "" : reinterpret_cast<char*>(r.body.data()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS,
+                             r.body.empty() ? "" : reinterpret_cast<char*>(r.body.data()));
         } else if (r.method != "GET") {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
         }
-        for (const auto& [name, value] : r.headers) headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        for (const auto& [name, value] : r.headers)
+            headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
         if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
         return true;
     }

@@ -38,9 +38,9 @@ public:
     std::string url;
     std::string method = "GET";
     std::vector<uint8_t> body;
-    Fields headers;                    // extra request headers ("Content-Type" overrides the form default)
-    double timeoutSeconds = 0;         // whole request; 0 = none
-    double connectTimeoutSeconds = 0;  // 0 = libcurl's default
+    Fields headers;                           // extra request headers ("Content-Type" overrides the form default)
+    double timeoutSeconds = 0;                // whole request; 0 = none
+    double connectTimeoutSeconds = 0;         // 0 = libcurl's default
     size_t maxBodyBytes = size_t{256} << 20;  // a longer body fails the request rather than exhaust memory
     // file:// addresses are opened only when set: for an address the client made from its own data folder, never
     // for one that came from a server, a config table or a message (those are http or https only).
@@ -58,7 +58,7 @@ public:
     int64_t responseCode() const { return responseCode_; }
     uint64_t downloadedBytes() const { return downloaded_; }
     int64_t expectedBytes() const { return expected_; }  // -1 while the server has not said
-    float downloadProgress() const;                       // 0..1; 1 once done
+    float downloadProgress() const;                      // 0..1; 1 once done
     const std::vector<uint8_t>& data() const { return data_; }
     std::string text() const { return std::string(data_.begin(), data_.end()); }
     // Header names compare without case; the last value of a repeated header wins.

@@ -179,8 +179,8 @@ std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const {
 
 size_t LocalHttpServer::RequestCount(const std::string& path) const {
     std::lock_guard lock(impl_->mutex);
-    return static_cast<size_t>(std::count_if(impl_->log.begin(), impl_->log.end(),
-                                             [&](const Request& r) { return r.path == path; }));
+    return static_cast<size_t>(
+        std::count_if(impl_->log.begin(), impl_->log.end(), [&](const Request& r) { return r.path == path; }));
 }
 
 int LocalHttpServer::maxInFlight() const {

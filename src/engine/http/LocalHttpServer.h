@@ -22,7 +22,7 @@ public:
         std::string path;
         std::string query;  // the raw text after "?"
         std::string body;
-        std::map<std::string, std::string> headers;  // names in lower case
+        std::map<std::string, std::string> headers;        // names in lower case
         std::string Param(const std::string& name) const;  // a query or form field, "" when absent
         std::map<std::string, std::string> params;
     };

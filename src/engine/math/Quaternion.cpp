@@ -49,10 +49,8 @@ Quaternion FromBasis(const Vector3& r, const Vector3& u, const Vector3& f) {
 }  // namespace
 
 Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vector3 operator*(const Quaternion& q, const Vector3& v) {
@@ -83,10 +81,10 @@ Vector3 Quaternion::eulerAngles() const {
     const Quaternion q = Normalize(*this);
     const double x = q.x, y = q.y, z = q.z, w = q.w;
     // Elements of the rotation matrix R = Ry Rx Rz that determine the angles.
-    const double m12 = 2.0 * (y * z - w * x);   // -sin(pitch)
-    const double m02 = 2.0 * (x * z + w * y);   // sin(yaw) cos(pitch)
+    const double m12 = 2.0 * (y * z - w * x);  // -sin(pitch)
+    const double m02 = 2.0 * (x * z + w * y);  // sin(yaw) cos(pitch)
     const double m22 = 1.0 - 2.0 * (x * x + y * y);
-    const double m10 = 2.0 * (x * y + w * z);   // cos(pitch) sin(roll)
+    const double m10 = 2.0 * (x * y + w * z);  // cos(pitch) sin(roll)
     const double m11 = 1.0 - 2.0 * (x * x + z * z);
     double pitch, yaw, roll;
     if (m12 < -0.9999995 || m12 > 0.9999995) {
@@ -173,8 +171,8 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
     t = Mathf::Clamp01(t);
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     const float s = 1.0f - t;
-    return Normalize({a.x * s + b.x * sign * t, a.y * s + b.y * sign * t, a.z * s + b.z * sign * t,
-                      a.w * s + b.w * sign * t});
+    return Normalize(
+        {a.x * s + b.x * sign * t, a.y * s + b.y * sign * t, a.z * s + b.z * sign * t, a.w * s + b.w * sign * t});
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {

@@ -103,7 +103,8 @@ void Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask, s
         }
         if (hit) out.push_back(RaycastHit{c, c->gameObject()->transform(), enter, ray.GetPoint(enter)});
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
 Bounds BoxCollider::bounds() const { return Placed(*this, size); }
@@ -137,7 +138,9 @@ void Physics::Step() {
         for (std::size_t j = i + 1; j < live.size(); ++j)
             if (Reports(live[i], live[j])) now.push_back({live[i], live[j], live[i].get(), live[j].get()});
 
-    auto same = [](const Pair& x, const Pair& y) { return (x.ka == y.ka && x.kb == y.kb) || (x.ka == y.kb && x.kb == y.ka); };
+    auto same = [](const Pair& x, const Pair& y) {
+        return (x.ka == y.ka && x.kb == y.kb) || (x.ka == y.kb && x.kb == y.ka);
+    };
     const auto before = std::move(st.overlaps);
     st.overlaps = now;
     for (const auto& p : before) {

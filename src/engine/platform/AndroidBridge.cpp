@@ -43,8 +43,8 @@ BridgeResult Invoke(const std::string& className, const std::string& method, boo
     } else if (!ClassKnown(className)) {
         result = BridgeResult::Fail("AndroidBridge: class " + className + " not found");
     } else {
-        result = BridgeResult::Fail("AndroidBridge: no " + std::string(isStatic ? "static " : "") + "method " +
-                                    method + " in " + className);
+        result = BridgeResult::Fail("AndroidBridge: no " + std::string(isStatic ? "static " : "") + "method " + method +
+                                    " in " + className);
     }
     state.calls.push_back({className, method, isStatic, args, result.ok});
     return result;
@@ -79,8 +79,7 @@ void AndroidBridge::SetStaticHandler(const std::string& className, const std::st
     State().handlers[{className, method, true}] = std::move(handler);
 }
 
-void AndroidBridge::SetInstanceHandler(const std::string& className, const std::string& method,
-                                       BridgeHandler handler) {
+void AndroidBridge::SetInstanceHandler(const std::string& className, const std::string& method, BridgeHandler handler) {
     State().handlers[{className, method, false}] = std::move(handler);
 }
 
@@ -115,10 +114,8 @@ void AndroidBridge::PostCallback(std::string objectName, std::string method, std
 }
 
 void AndroidBridge::SetCallbackReceiver(const std::string& objectName, CallbackReceiver receiver) {
-    if (receiver)
-        State().receivers[objectName] = std::move(receiver);
-    else
-        State().receivers.erase(objectName);
+    if (receiver) State().receivers[objectName] = std::move(receiver);
+    else State().receivers.erase(objectName);
 }
 
 size_t AndroidBridge::DeliverCallbacks() {

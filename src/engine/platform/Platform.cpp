@@ -96,18 +96,26 @@ bool DeviceInfo::SupportsRenderTextureFormat(int format) const {
 }
 
 const char* RenderTextureFormatName(int format) {
-    static const char* const names[] = {
-        "RGBA8",       "Depth",      "RGBAHalf",   "ShadowMap", "RGB565",      "RGBA4",       "RGB5A1",
-        "Default",     "RGB10A2",    "DefaultHDR", "RGBA16",    "RGBAFloat",   "RGFloat",     "RGHalf",
-        "RFloat",      "RHalf",      "R8",         "RGBAInt",   "RGInt",       "RInt",        "BGRA8",
-        "Unassigned",  "RG11B10Float", "RG16",     "RGBA16UNorm", "RG8",       "BGR10A10XR"};
+    static const char* const names[] = {"RGBA8",  "Depth",      "RGBAHalf",     "ShadowMap", "RGB565",
+                                        "RGBA4",  "RGB5A1",     "Default",      "RGB10A2",   "DefaultHDR",
+                                        "RGBA16", "RGBAFloat",  "RGFloat",      "RGHalf",    "RFloat",
+                                        "RHalf",  "R8",         "RGBAInt",      "RGInt",     "RInt",
+                                        "BGRA8",  "Unassigned", "RG11B10Float", "RG16",      "RGBA16UNorm",
+                                        "RG8",    "BGR10A10XR"};
     if (format < 0 || format > 26) return "Unknown";
     return names[format];
 }
 
 bool IsFloatRenderTextureFormat(int format) {
     switch (format) {
-        case 2: case 9: case 11: case 12: case 13: case 14: case 15: case 22: return true;
+        case 2:
+        case 9:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 22: return true;
         default: return false;
     }
 }

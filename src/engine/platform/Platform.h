@@ -9,8 +9,17 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxPlayer, LinuxEditor, WindowsPlayer, WindowsEditor, OSXPlayer, OSXEditor,
-                             IPhonePlayer, Android, WebGL };
+enum class RuntimePlatform {
+    LinuxPlayer,
+    LinuxEditor,
+    WindowsPlayer,
+    WindowsEditor,
+    OSXPlayer,
+    OSXEditor,
+    IPhonePlayer,
+    Android,
+    WebGL
+};
 
 const char* RuntimePlatformName(RuntimePlatform platform);
 

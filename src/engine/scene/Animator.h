@@ -17,9 +17,9 @@
 namespace engine {
 
 struct AnimationEvent {
-    std::string state;          // the state whose clip carries it
-    float time = 0.0f;          // seconds into the clip
-    std::string functionName;   // the method called on the object's receivers
+    std::string state;         // the state whose clip carries it
+    float time = 0.0f;         // seconds into the clip
+    std::string functionName;  // the method called on the object's receivers
     std::string stringParameter;
     float floatParameter = 0.0f;
     int intParameter = 0;

@@ -128,7 +128,8 @@ void Camera::Render() {
     if (!targetTexture) return;
     const auto& device = Platform::device();
     const int format = targetTexture->format();
-    const bool renders = device.SupportsRenderTextureFormat(format) && (!IsFloatRenderTextureFormat(format) || device.hdrRenderWorks);
+    const bool renders =
+        device.SupportsRenderTextureFormat(format) && (!IsFloatRenderTextureFormat(format) || device.hdrRenderWorks);
     if (!renders) {
         targetTexture->Fill(Color32{0, 0, 0, 255});
         return;

@@ -17,7 +17,8 @@ void CameraShake::Update() {
     Vector3 rest = t->localPosition() - m_offset;
     m_remaining -= Time::deltaTime();
     if (m_remaining > 0) {
-        m_offset = Vector3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)} * m_intensity;
+        m_offset =
+            Vector3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)} * m_intensity;
     } else {
         m_remaining = 0;
         m_offset = Vector3{};

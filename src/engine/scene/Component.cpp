@@ -16,9 +16,7 @@ void Component::SetEnabled(bool enabled) {
     Engine::Current().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return !destroyed() && enabled_ && ownerRaw_ && ownerRaw_->running();
-}
+bool Component::isActiveAndEnabled() const { return !destroyed() && enabled_ && ownerRaw_ && ownerRaw_->running(); }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return Engine::Current().Launch(std::move(routine), std::move(name), shared_from_this());

@@ -54,16 +54,14 @@ private:
     std::unordered_map<const Object*, std::shared_ptr<Object>> map_;
 };
 
-#define ENGINE_COMPONENT(Type)                                                               \
-public:                                                                                      \
-    static constexpr const char* StaticTypeName() { return #Type; }                           \
-    const char* TypeName() const override { return StaticTypeName(); }                       \
-                                                                                             \
-protected:                                                                                   \
-    std::shared_ptr<::engine::Component> CloneSelf() const override {                        \
-        return std::make_shared<Type>(*this);                                                \
-    }                                                                                        \
-                                                                                             \
+#define ENGINE_COMPONENT(Type)                                                                                \
+public:                                                                                                       \
+    static constexpr const char* StaticTypeName() { return #Type; }                                           \
+    const char* TypeName() const override { return StaticTypeName(); }                                        \
+                                                                                                              \
+protected:                                                                                                    \
+    std::shared_ptr<::engine::Component> CloneSelf() const override { return std::make_shared<Type>(*this); } \
+                                                                                                              \
 public:
 
 class Component : public Object, public std::enable_shared_from_this<Component> {
@@ -120,7 +118,7 @@ protected:
 
 private:
     std::weak_ptr<GameObject> gameObject_;
-    GameObject* ownerRaw_ = nullptr;  // the same owner for the per-frame walk; cleared when it goes
+    GameObject* ownerRaw_ = nullptr;   // the same owner for the per-frame walk; cleared when it goes
     FrameStepped* stepped_ = nullptr;  // this, when it steps itself each frame (found once, when registered)
     bool enabled_ = true;
     bool awoken_ = false;

@@ -45,7 +45,9 @@ struct NullComponentFieldVisitor {
 };
 
 template <class T>
-concept HasFieldList = requires(NullComponentFieldVisitor& v) { T::Fields(v); };
+concept HasFieldList = requires(NullComponentFieldVisitor& v) {
+    T::Fields(v);
+};
 
 namespace detail {
 

@@ -79,7 +79,8 @@ void Engine::Guard(Component& c, const char* what, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Console::Error(std::string("Exception in ") + c.TypeName() + "." + what + " of '" + c.name() + "': " + e.what());
+        Console::Error(std::string("Exception in ") + c.TypeName() + "." + what + " of '" + c.name() +
+                       "': " + e.what());
     } catch (...) {
         Console::Error(std::string("Exception in ") + c.TypeName() + "." + what + " of '" + c.name() + "'");
     }
@@ -193,8 +194,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.destroyed() || c.destroying_) return;
     auto go = c.gameObject();
     if (go && !go->components_.empty() && go->components_.front().get() == &c) {
-        Console::Error(std::string("A transform cannot be destroyed on its own; destroy '") + go->name() +
-                       "' instead");
+        Console::Error(std::string("A transform cannot be destroyed on its own; destroy '") + go->name() + "' instead");
         return;
     }
     auto keep = c.shared_from_this();
@@ -375,7 +375,9 @@ void Engine::RunHooks(FramePhase phase) {
 
 // ---- routines ----
 
-RoutineHandle Engine::StartRoutine(Routine routine, std::string name) { return Launch(std::move(routine), std::move(name), nullptr); }
+RoutineHandle Engine::StartRoutine(Routine routine, std::string name) {
+    return Launch(std::move(routine), std::move(name), nullptr);
+}
 
 RoutineHandle Engine::Launch(Routine routine, std::string name, const std::shared_ptr<Component>& host) {
     if (!routine.valid()) {
@@ -510,7 +512,8 @@ void Engine::StopRoutinesIn(GameObject& subtree) {
 }
 
 int Engine::activeRoutineCount() const {
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->finished(); }));
+    return static_cast<int>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->finished(); }));
 }
 
 // ---- application events ----

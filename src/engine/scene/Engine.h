@@ -31,7 +31,19 @@ namespace engine {
 class Component;
 class GameObject;
 
-enum class FramePhase { Idle, Input, Fixed, Events, Update, Routines, Tweens, Animation, LateUpdate, EndOfFrame, Cleanup };
+enum class FramePhase {
+    Idle,
+    Input,
+    Fixed,
+    Events,
+    Update,
+    Routines,
+    Tweens,
+    Animation,
+    LateUpdate,
+    EndOfFrame,
+    Cleanup
+};
 
 class Engine {
 public:

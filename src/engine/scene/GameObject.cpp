@@ -188,8 +188,8 @@ void GameObject::SetParent(const std::shared_ptr<GameObject>& newParent, bool wo
         t->SetRotation(worldRot);
         const Vector3 parentScale = newParent ? newParent->transform()->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-        t->SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                          div(worldScale.z, parentScale.z)});
+        t->SetLocalScale(
+            {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)});
         t->SetPosition(worldPos);
     }
     Engine::Current().RunStateChanged(*this, wasRunning);

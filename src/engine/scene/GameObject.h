@@ -112,7 +112,9 @@ public:
     template <class T>
     std::shared_ptr<T> GetOrAddComponent();
     template <class T>
-    bool HasComponent() const { return GetComponent<T>() != nullptr; }
+    bool HasComponent() const {
+        return GetComponent<T>() != nullptr;
+    }
     // The same with the type given as a value (ComponentType.h); adding gives null when the
     // type cannot be added.
     std::shared_ptr<Component> GetComponent(const ComponentType& type) const;

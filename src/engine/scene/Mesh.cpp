@@ -46,7 +46,8 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
     }
 }
 
-std::vector<Rect> PackTextures(Texture2D& atlas, const std::vector<std::shared_ptr<Texture2D>>& textures, int padding, int maxSize) {
+std::vector<Rect> PackTextures(Texture2D& atlas, const std::vector<std::shared_ptr<Texture2D>>& textures, int padding,
+                               int maxSize) {
     // Shelves left to right, bottom to top; a texture that does not fit is given an empty rectangle.
     struct Place {
         int x = 0, y = 0, w = 0, h = 0;
@@ -80,9 +81,10 @@ std::vector<Rect> PackTextures(Texture2D& atlas, const std::vector<std::shared_p
         const auto& src = textures[i]->GetPixels32();
         for (int row = 0; row < p.h; ++row)
             for (int col = 0; col < p.w; ++col)
-                pixels[static_cast<std::size_t>(p.y + row) * usedW + p.x + col] = src[static_cast<std::size_t>(row) * p.w + col];
-        rects[i] = Rect(static_cast<float>(p.x) / usedW, static_cast<float>(p.y) / usedH, static_cast<float>(p.w) / usedW,
-                        static_cast<float>(p.h) / usedH);
+                pixels[static_cast<std::size_t>(p.y + row) * usedW + p.x + col] =
+                    src[static_cast<std::size_t>(row) * p.w + col];
+        rects[i] = Rect(static_cast<float>(p.x) / usedW, static_cast<float>(p.y) / usedH,
+                        static_cast<float>(p.w) / usedW, static_cast<float>(p.h) / usedH);
     }
     atlas.SetPixels32(std::move(pixels));
     return rects;

@@ -85,6 +85,7 @@ public:
 
 // Packs textures into `atlas` (resized to fit, at most maxSize square) and answers one rectangle per texture in
 // atlas coordinates (0..1). Rows of textures in the given order; pixels are copied in.
-std::vector<Rect> PackTextures(Texture2D& atlas, const std::vector<std::shared_ptr<Texture2D>>& textures, int padding, int maxSize);
+std::vector<Rect> PackTextures(Texture2D& atlas, const std::vector<std::shared_ptr<Texture2D>>& textures, int padding,
+                               int maxSize);
 
 }  // namespace engine

@@ -45,9 +45,9 @@ public:
 struct RoutineWait {
     enum class Kind { None, Frames, EndOfFrame, ScaledSeconds, UnscaledSeconds, Until, Custom, Other };
     Kind kind = Kind::None;
-    int64_t setFrame = 0;      // frame count when the wait began
-    int64_t targetFrame = 0;   // Frames, EndOfFrame
-    double targetTime = 0.0;   // seconds kinds
+    int64_t setFrame = 0;     // frame count when the wait began
+    int64_t targetFrame = 0;  // Frames, EndOfFrame
+    double targetTime = 0.0;  // seconds kinds
     std::function<bool()> until;
     std::shared_ptr<CustomYield> custom;
     std::weak_ptr<RoutineRun> other;
@@ -102,7 +102,7 @@ struct RoutineRun {
     const Component* hostKey = nullptr;  // identity for stop-by-host, valid while registered
     std::string name;
     bool hosted = false;
-    bool running = false;   // inside a resume right now
+    bool running = false;  // inside a resume right now
     bool stopped = false;
     bool done = false;
 

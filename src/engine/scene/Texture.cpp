@@ -46,8 +46,8 @@ std::shared_ptr<Sprite> Sprite::Create(const std::shared_ptr<Texture2D>& texture
     s->texture = texture;
     if (texture) s->name = texture->name;
     if (rect.width <= 0.0f || rect.height <= 0.0f) {
-        rect = texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()))
-                       : Rect();
+        rect =
+            texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())) : Rect();
     }
     s->rect = rect;
     s->pivot = pivot;

@@ -52,8 +52,8 @@ class Sprite : public Object {
 public:
     std::string name;
     std::shared_ptr<Texture2D> texture;
-    Rect rect;                   // in texture pixels
-    Vector2 pivot{0.5f, 0.5f};   // normalised within rect
+    Rect rect;                  // in texture pixels
+    Vector2 pivot{0.5f, 0.5f};  // normalised within rect
     float pixelsPerUnit = 100.0f;
 
     // A sprite over `rect` of `texture` (the whole texture when rect is empty).

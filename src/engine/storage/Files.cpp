@@ -118,7 +118,8 @@ size_t RemoveStaleTemporaries(const fs::path& folder) {
     for (const auto& path : stale)
         if (fs::remove(path, ec)) ++removed;
     if (removed > 0)
-        Console::Warning("Files: removed " + std::to_string(removed) + " unfinished write(s) left in " + folder.string());
+        Console::Warning("Files: removed " + std::to_string(removed) + " unfinished write(s) left in " +
+                         folder.string());
     return removed;
 }
 
@@ -286,8 +287,8 @@ std::vector<std::string> FileRoot::List(std::string_view relativeFolder, std::st
     for (const auto& entry : fs::directory_iterator(*path, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         std::string name = entry.path().filename().string();
-        if (name.size() >= extension.size() && name.compare(name.size() - extension.size(), extension.size(),
-                                                            extension.data(), extension.size()) == 0)
+        if (name.size() >= extension.size() &&
+            name.compare(name.size() - extension.size(), extension.size(), extension.data(), extension.size()) == 0)
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());

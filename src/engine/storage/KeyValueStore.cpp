@@ -89,8 +89,7 @@ bool KeyValueStore::OpenDatabase() {
     sqlite3_busy_timeout(db_, 2000);
     // WAL with full synchronous commits: a committed Save survives a killed process and a power cut.
     return Exec(db_, "PRAGMA journal_mode=WAL") && Exec(db_, "PRAGMA synchronous=FULL") &&
-           Exec(db_,
-                "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+           Exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
 }
 
 bool KeyValueStore::LoadAll() {

@@ -19,10 +19,8 @@ bool AwaitBackgroundWork(std::chrono::steady_clock::duration maxWait) {
     do {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         const int ms = std::max(1, static_cast<int>(left.count()));
-        if (http.inFlight() > 0)
-            http.Wait(ms);  // a save that ends meanwhile is seen on the next pass
-        else
-            FileWriteRequest::WaitForRunning(std::chrono::milliseconds(ms));
+        if (http.inFlight() > 0) http.Wait(ms);  // a save that ends meanwhile is seen on the next pass
+        else FileWriteRequest::WaitForRunning(std::chrono::milliseconds(ms));
     } while (pending() && Clock::now() < until);
     return true;
 }

@@ -17,7 +17,8 @@ bool Deliver(Component& c, BaseEventData& data, EventInterfaceTypes kind, void (
     auto* handler = dynamic_cast<Iface*>(&c);
     auto* typed = dynamic_cast<Data*>(&data);
     if (!handler || !typed) return false;
-    if (EventExecutor::onPreExecute.listenerCount() > 0) EventExecutor::onPreExecute.Invoke(EventExecutor::m_currentTarget, kind);
+    if (EventExecutor::onPreExecute.listenerCount() > 0)
+        EventExecutor::onPreExecute.Invoke(EventExecutor::m_currentTarget, kind);
     (handler->*method)(*typed);
     return true;
 }
@@ -86,7 +87,8 @@ bool EventExecutor::Execute(const std::shared_ptr<GameObject>& target, BaseEvent
     return any;
 }
 
-std::shared_ptr<GameObject> EventExecutor::GetEventHandler(const std::shared_ptr<GameObject>& root, EventInterfaceTypes kind) {
+std::shared_ptr<GameObject> EventExecutor::GetEventHandler(const std::shared_ptr<GameObject>& root,
+                                                           EventInterfaceTypes kind) {
     for (auto node = root; node; node = node->parent())
         if (CanHandle(node, kind)) return node;
     return nullptr;
@@ -96,8 +98,8 @@ bool EventExecutor::CanHandle(const std::shared_ptr<GameObject>& target, EventIn
     return Live(target) && !ActiveHandlers(*target, kind).empty();
 }
 
-std::shared_ptr<GameObject> EventExecutor::ExecuteHierarchy(const std::shared_ptr<GameObject>& root, BaseEventData& data,
-                                                            EventInterfaceTypes kind) {
+std::shared_ptr<GameObject> EventExecutor::ExecuteHierarchy(const std::shared_ptr<GameObject>& root,
+                                                            BaseEventData& data, EventInterfaceTypes kind) {
     for (auto node = root; node; node = node->parent())
         if (Execute(node, data, kind)) return node;
     return nullptr;

@@ -18,23 +18,23 @@ class Camera;
 class GameObject;
 
 // Name, value, handler interface, handler method and event data type of every kind.
-#define ENGINE_UI_EVENT_KINDS(X)                                                                         \
-    X(PointerEnter, 1, IPointerEnterHandler, OnPointerEnter, PointerEventData)                           \
-    X(PointerExit, 2, IPointerExitHandler, OnPointerExit, PointerEventData)                              \
-    X(PointerDown, 3, IPointerDownHandler, OnPointerDown, PointerEventData)                              \
-    X(PointerUp, 4, IPointerUpHandler, OnPointerUp, PointerEventData)                                    \
-    X(PointerClick, 5, IPointerClickHandler, OnPointerClick, PointerEventData)                           \
-    X(BeginDrag, 6, IBeginDragHandler, OnBeginDrag, PointerEventData)                                    \
+#define ENGINE_UI_EVENT_KINDS(X)                                                                                \
+    X(PointerEnter, 1, IPointerEnterHandler, OnPointerEnter, PointerEventData)                                  \
+    X(PointerExit, 2, IPointerExitHandler, OnPointerExit, PointerEventData)                                     \
+    X(PointerDown, 3, IPointerDownHandler, OnPointerDown, PointerEventData)                                     \
+    X(PointerUp, 4, IPointerUpHandler, OnPointerUp, PointerEventData)                                           \
+    X(PointerClick, 5, IPointerClickHandler, OnPointerClick, PointerEventData)                                  \
+    X(BeginDrag, 6, IBeginDragHandler, OnBeginDrag, PointerEventData)                                           \
     X(InitializePotentialDrag, 7, IInitializePotentialDragHandler, OnInitializePotentialDrag, PointerEventData) \
-    X(Drag, 8, IDragHandler, OnDrag, PointerEventData)                                                   \
-    X(EndDrag, 9, IEndDragHandler, OnEndDrag, PointerEventData)                                          \
-    X(Drop, 10, IDropHandler, OnDrop, PointerEventData)                                                  \
-    X(Scroll, 11, IScrollHandler, OnScroll, PointerEventData)                                            \
-    X(UpdateSelected, 12, IUpdateSelectedHandler, OnUpdateSelected, BaseEventData)                       \
-    X(Select, 13, ISelectHandler, OnSelect, BaseEventData)                                               \
-    X(Deselect, 14, IDeselectHandler, OnDeselect, BaseEventData)                                         \
-    X(Move, 15, IMoveHandler, OnMove, AxisEventData)                                                     \
-    X(Submit, 16, ISubmitHandler, OnSubmit, BaseEventData)                                               \
+    X(Drag, 8, IDragHandler, OnDrag, PointerEventData)                                                          \
+    X(EndDrag, 9, IEndDragHandler, OnEndDrag, PointerEventData)                                                 \
+    X(Drop, 10, IDropHandler, OnDrop, PointerEventData)                                                         \
+    X(Scroll, 11, IScrollHandler, OnScroll, PointerEventData)                                                   \
+    X(UpdateSelected, 12, IUpdateSelectedHandler, OnUpdateSelected, BaseEventData)                              \
+    X(Select, 13, ISelectHandler, OnSelect, BaseEventData)                                                      \
+    X(Deselect, 14, IDeselectHandler, OnDeselect, BaseEventData)                                                \
+    X(Move, 15, IMoveHandler, OnMove, AxisEventData)                                                            \
+    X(Submit, 16, ISubmitHandler, OnSubmit, BaseEventData)                                                      \
     X(Cancel, 17, ICancelHandler, OnCancel, BaseEventData)
 
 #define ENGINE_UI_EVENT_ENUM(name, value, iface, method, data) name = value,
@@ -53,7 +53,7 @@ public:
 class PointerEventData : public BaseEventData {
 public:
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
-    int pointerId = 0;  // finger ID, -1 for the left mouse button
+    int pointerId = 0;                       // finger ID, -1 for the left mouse button
     InputButton button = InputButton::Left;  // touches press as the left button
     Vector2 position;
     Vector2 delta;
@@ -62,12 +62,12 @@ public:
     int clickCount = 0;
     bool eligibleForClick = false;
     bool dragging = false;
-    std::shared_ptr<GameObject> pointerEnter;     // the handler object under the pointer
+    std::shared_ptr<GameObject> pointerEnter;           // the handler object under the pointer
     std::shared_ptr<GameObject> pointerCurrentRaycast;  // the object hit under the pointer this frame
-    std::shared_ptr<GameObject> pointerPress;     // the object that took the press
-    std::shared_ptr<GameObject> rawPointerPress;  // the object hit by the press
-    std::shared_ptr<GameObject> pointerDrag;      // the object that drags
-    std::shared_ptr<Camera> pressEventCamera;     // the camera of the canvas that took the press; none: overlay
+    std::shared_ptr<GameObject> pointerPress;           // the object that took the press
+    std::shared_ptr<GameObject> rawPointerPress;        // the object hit by the press
+    std::shared_ptr<GameObject> pointerDrag;            // the object that drags
+    std::shared_ptr<Camera> pressEventCamera;           // the camera of the canvas that took the press; none: overlay
 };
 
 class AxisEventData : public BaseEventData {
@@ -97,14 +97,15 @@ public:
     static std::shared_ptr<GameObject> ExecuteHierarchy(const std::shared_ptr<GameObject>& root, BaseEventData& data,
                                                         EventInterfaceTypes kind);
     // The first object from the target up its parents with an active handler of the kind.
-    static std::shared_ptr<GameObject> GetEventHandler(const std::shared_ptr<GameObject>& root, EventInterfaceTypes kind);
+    static std::shared_ptr<GameObject> GetEventHandler(const std::shared_ptr<GameObject>& root,
+                                                       EventInterfaceTypes kind);
     static bool CanHandle(const std::shared_ptr<GameObject>& target, EventInterfaceTypes kind);
 };
 
 // A component that hands every kind of event to listeners by kind.
 class EventTrigger : public Component
 #define ENGINE_UI_EVENT_BASE(name, value, iface, method, data) , public iface
-    ENGINE_UI_EVENT_KINDS(ENGINE_UI_EVENT_BASE)
+                     ENGINE_UI_EVENT_KINDS(ENGINE_UI_EVENT_BASE)
 #undef ENGINE_UI_EVENT_BASE
 {
     ENGINE_COMPONENT(EventTrigger)

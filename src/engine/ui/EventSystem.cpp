@@ -50,7 +50,7 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
 void EventSystem::SetSelectedGameObject(const std::shared_ptr<GameObject>& selected) {
     if (selecting_) {
         Console::Error("Attempting to select " + (selected ? selected->name() : std::string("nothing")) +
-                          " while already selecting an object.");
+                       " while already selecting an object.");
         return;
     }
     auto old = selected_.lock();
@@ -126,7 +126,8 @@ void PointerInputModule::ProcessPress(PointerEventData& data, const std::shared_
     data.used = false;
     data.pressPosition = data.position;
     ProcessHover(data, hit);
-    if (auto es = eventSystem()) es->SetSelectedGameObject(EventExecutor::GetEventHandler(hit, EventInterfaceTypes::Select));
+    if (auto es = eventSystem())
+        es->SetSelectedGameObject(EventExecutor::GetEventHandler(hit, EventInterfaceTypes::Select));
     auto pressed = EventExecutor::ExecuteHierarchy(hit, data, EventInterfaceTypes::PointerDown);
     if (!pressed) pressed = EventExecutor::GetEventHandler(hit, EventInterfaceTypes::PointerClick);
     data.clickCount = pressed && pressed == data.pointerPress ? data.clickCount + 1 : 1;
@@ -141,8 +142,7 @@ void PointerInputModule::ProcessRelease(PointerEventData& data, const std::share
     const auto clickHandler = EventExecutor::GetEventHandler(hit, EventInterfaceTypes::PointerClick);
     if (data.pointerPress && data.pointerPress == clickHandler && data.eligibleForClick)
         EventExecutor::Execute(data.pointerPress, data, EventInterfaceTypes::PointerClick);
-    else if (data.pointerDrag && data.dragging)
-        EventExecutor::ExecuteHierarchy(hit, data, EventInterfaceTypes::Drop);
+    else if (data.pointerDrag && data.dragging) EventExecutor::ExecuteHierarchy(hit, data, EventInterfaceTypes::Drop);
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;

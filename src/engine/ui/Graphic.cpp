@@ -23,8 +23,12 @@ void Text::SetText(std::string text) {
     SetVerticesDirty();
 }
 
-float Text::preferredWidth() const { return TextGenerator::PreferredSize(text_, static_cast<float>(fontSize), lineSpacing).x; }
-float Text::preferredHeight() const { return TextGenerator::PreferredSize(text_, static_cast<float>(fontSize), lineSpacing).y; }
+float Text::preferredWidth() const {
+    return TextGenerator::PreferredSize(text_, static_cast<float>(fontSize), lineSpacing).x;
+}
+float Text::preferredHeight() const {
+    return TextGenerator::PreferredSize(text_, static_cast<float>(fontSize), lineSpacing).y;
+}
 
 void Image::SetSprite(std::shared_ptr<Sprite> s) {
     if (s == sprite_) return;

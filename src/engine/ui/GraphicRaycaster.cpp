@@ -49,7 +49,9 @@ void Walk(const GameObject& node, Vector2 point, const Camera* camera, int sorti
             auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
             if (filter && c->isActiveAndEnabled() && !filter->IsRaycastLocationValid(point, camera)) valid = false;
         }
-        if (valid) hits.push_back(RaycastResult{std::const_pointer_cast<GameObject>(node.shared_from_this()), module, sortingOrder, depth, point});
+        if (valid)
+            hits.push_back(RaycastResult{std::const_pointer_cast<GameObject>(node.shared_from_this()), module,
+                                         sortingOrder, depth, point});
         break;  // one hit per object
     }
     // A child canvas's graphics belong to that canvas and its own caster, not to this one.
@@ -79,7 +81,8 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
     const std::weak_ptr<GraphicRaycaster> self =
         std::static_pointer_cast<GraphicRaycaster>(std::const_pointer_cast<Component>(shared_from_this()));
     Walk(*go, screenPoint, camera.get(), sortingOrder(), self, depth, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     out.insert(out.end(), hits.begin(), hits.end());
 }
 

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
-                                                              Vector2& local) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                              const Camera* camera, Vector2& local) {
     Vector3 origin{screenPoint.x, screenPoint.y, 0.0f};
     Vector3 direction{0.0f, 0.0f, 1.0f};
     bool line = true;  // an overlay canvas meets the point on either side

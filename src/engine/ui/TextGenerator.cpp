@@ -19,8 +19,7 @@ void ForEachUnit(std::string_view s, Fn&& fn) {
         else if (c >= 0xE0 && c < 0xF0) len = 3;
         else if (c >= 0xF0 && c < 0xF8) len = 4, units = 2;
         bool valid = len > 1 && i + len <= s.size();
-        for (std::size_t k = 1; valid && k < len; ++k)
-            valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        for (std::size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
         if (!valid) len = 1, units = 1;
         for (int u = 0; u < units; ++u) fn(c == '\n');
         i += len;

@@ -18,7 +18,8 @@ void ToggleGroup::NotifyToggleOn(const std::shared_ptr<Toggle>& toggle, bool sen
     const bool member = toggle && std::any_of(m_Toggles.begin(), m_Toggles.end(),
                                               [&](const std::weak_ptr<Toggle>& w) { return w.lock() == toggle; });
     if (!member) {
-        Console::Error("Toggle " + (toggle ? toggle->name() : std::string("(none)")) + " is not part of ToggleGroup " + name());
+        Console::Error("Toggle " + (toggle ? toggle->name() : std::string("(none)")) + " is not part of ToggleGroup " +
+                       name());
         return;
     }
     for (const auto& other : toggles())

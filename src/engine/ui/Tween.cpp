@@ -211,7 +211,8 @@ void Tween::StepAll(float scaledDelta, float unscaledDelta) {
     const auto snapshot = Active();
     for (const auto& t : snapshot) t->Step(scaledDelta, unscaledDelta);
     auto& list = Active();
-    list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<Tween>& t) { return t->killed_ || t->complete_; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const std::shared_ptr<Tween>& t) { return t->killed_ || t->complete_; }),
                list.end());
 }
 
@@ -222,13 +223,14 @@ void Tween::KillAll() {
 }
 
 int Tween::activeCount() {
-    return static_cast<int>(std::count_if(Active().begin(), Active().end(), [](const std::shared_ptr<Tween>& t) { return t->IsActive() && !t->complete_; }));
+    return static_cast<int>(std::count_if(Active().begin(), Active().end(), [](const std::shared_ptr<Tween>& t) {
+        return t->IsActive() && !t->complete_;
+    }));
 }
 
 void InstallTweens(Engine& engine) {
-    engine.AddHook(FramePhase::Tweens, [&engine] {
-        Tween::StepAll(engine.clock().deltaTime(), engine.clock().unscaledDeltaTime());
-    });
+    engine.AddHook(FramePhase::Tweens,
+                   [&engine] { Tween::StepAll(engine.clock().deltaTime(), engine.clock().unscaledDeltaTime()); });
 }
 
 }  // namespace engine

@@ -61,7 +61,8 @@ void AutoFight::Step() {
         case Phase::Fighting: {
             auto settlement = ui::Window::GetOpenedWindow<Window_Settlement>();
             if (settlement && settlement->actived()) {
-                if (auto hud = ui::Window::GetOpenedWindow<Window_Combat>(); hud && m_held >= 0 && hud->m_movementPad) hud->m_movementPad->onTouchEnd.Invoke({});
+                if (auto hud = ui::Window::GetOpenedWindow<Window_Combat>(); hud && m_held >= 0 && hud->m_movementPad)
+                    hud->m_movementPad->onTouchEnd.Invoke({});
                 m_held = -1;
                 const bool won = settlement->win_Panel && settlement->win_Panel->activeSelf();
                 Say(std::string("the settlement shows the stage ") + (won ? "won" : "lost"));
@@ -95,10 +96,13 @@ void AutoFight::Drive() {
     if (!hud || !stage || !hud->player()) return;
     ++m_frames;
     const bool endless = hud->m_timeInfinityObj && hud->m_timeInfinityObj->activeSelf();
-    const auto timer = endless ? std::string("endless") : hud->m_battleTimer ? hud->m_battleTimer->text() : std::string();
+    const auto timer = endless              ? std::string("endless")
+                       : hud->m_battleTimer ? hud->m_battleTimer->text()
+                                            : std::string();
     if (m_frames % kReportEvery == 1)
-        Say("HUD: time " + timer + ", health " + Fill(hud->m_avatarLeft ? hud->m_avatarLeft->healthBar : nullptr) + ", enemy " +
-            Fill(hud->m_avatarRight ? hud->m_avatarRight->healthBar : nullptr) + ", highest combo " + std::to_string(hud->maxCombo()));
+        Say("HUD: time " + timer + ", health " + Fill(hud->m_avatarLeft ? hud->m_avatarLeft->healthBar : nullptr) +
+            ", enemy " + Fill(hud->m_avatarRight ? hud->m_avatarRight->healthBar : nullptr) + ", highest combo " +
+            std::to_string(hud->maxCombo()));
     if (DrivePads(*hud, *stage, m_held).autoBattleOff) Say("switched auto battle off");
 }
 

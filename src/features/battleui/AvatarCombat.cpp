@@ -112,7 +112,8 @@ void AvatarCombat::creature(const std::shared_ptr<combat::Creature>& value) {
 
 void AvatarCombat::Listen() {
     const auto on = [this](const char* event, auto&& fn) {
-        m_creature->AddEventListener(event, core::Handler::BindEvent<core::Event_>(this, event, std::forward<decltype(fn)>(fn)));
+        m_creature->AddEventListener(event, core::Handler::BindEvent<core::Event_>(this, event,
+                                                                                   std::forward<decltype(fn)>(fn)));
     };
     on("OnCreatureHealthChanged", [this](core::Event_& e) { OnHealthChanged(e); });
     on("OnCreatureRageChanged", [this](core::Event_&) { OnRageChanged(); });
@@ -152,7 +153,8 @@ void AvatarCombat::ResetToCreature() {
         if (avatar) {
             avatar->SetEnabled(true);
             const bool turned = c.isMonster || c.avatar.rfind(kNpcAvatarPrefix, 0) == 0;
-            if (auto t = avatar->gameObject() ? avatar->gameObject()->transform() : nullptr) t->SetLocalEulerAngles({0, turned ? 180.0f : 0.0f, 0});
+            if (auto t = avatar->gameObject() ? avatar->gameObject()->transform() : nullptr)
+                t->SetLocalEulerAngles({0, turned ? 180.0f : 0.0f, 0});
         }
         m_lastRage = c.isPlayer() ? c.rageRate() : 0.0f;
         m_rageCount = static_cast<int32_t>(m_lastRage / kThird) - 1;
@@ -182,10 +184,13 @@ void AvatarCombat::OnHealthChanged(core::Event_& e) {
     // Re-targeted from where the bar stands.
     if (m_healthTweener) m_healthTweener->Kill();
     std::weak_ptr<engine::Image> bar = healthBar;
-    m_healthTweener = engine::Tween::To(healthTween, [this, bar, from, to](float p) {
-        if (auto b = bar.lock()) b->SetFillAmount(from + (to - from) * p);
-        UpdateEffectPosition();
-    }, gameObject());
+    m_healthTweener = engine::Tween::To(
+        healthTween,
+        [this, bar, from, to](float p) {
+            if (auto b = bar.lock()) b->SetFillAmount(from + (to - from) * p);
+            UpdateEffectPosition();
+        },
+        gameObject());
     m_healthTweener->SetEase(engine::Ease::OutQuad);
     const auto* direct = std::any_cast<bool>(&e.param3);
     if (direct && *direct) UpdateEffectPosition();
@@ -204,9 +209,12 @@ void AvatarCombat::TweenHealthDelay() {
     // A later hit pushes the wait back, from where the trailing bar stands.
     if (m_healthTweenerDelay) m_healthTweenerDelay->Kill();
     std::weak_ptr<engine::Image> bar = healthBarDelay;
-    m_healthTweenerDelay = engine::Tween::To(healthDelayTween, [bar, d, rate](float p) {
-        if (auto b = bar.lock()) b->SetFillAmount(d + (rate - d) * p);
-    }, gameObject());
+    m_healthTweenerDelay = engine::Tween::To(
+        healthDelayTween,
+        [bar, d, rate](float p) {
+            if (auto b = bar.lock()) b->SetFillAmount(d + (rate - d) * p);
+        },
+        gameObject());
     m_healthTweenerDelay->SetDelay(healthDelayStart).SetEase(engine::Ease::OutQuad);
 }
 
@@ -224,10 +232,13 @@ void AvatarCombat::OnRageChanged() {
     if (n - 1 < m_rageCount) m_lastRage = rate;
     if (m_rageTweener) m_rageTweener->Kill();
     const float from = m_lastRage;
-    m_rageTweener = engine::Tween::To(rageTween, [this, from, rate](float p) {
-        m_lastRage = from + (rate - from) * p;
-        UpdateRageBar();
-    }, gameObject());
+    m_rageTweener = engine::Tween::To(
+        rageTween,
+        [this, from, rate](float p) {
+            m_lastRage = from + (rate - from) * p;
+            UpdateRageBar();
+        },
+        gameObject());
     if (n != m_rageCount + 1) {
         m_rageCount = n - 1;
         UpdateRageEffect();
@@ -260,7 +271,8 @@ void AvatarCombat::UpdateAvatarBox() {
     if (!Alive() || (!avatarBoxBg && !avatarBoxMask)) return;
     const auto& c = *m_creature;
     if (c.isMonster) {
-        if (avatarBoxBg) boot::AtlasHelper::SetShared(avatarBoxBg, util::FormatFunctions::Format("avatar_box_{0}", c.avatarBox));
+        if (avatarBoxBg)
+            boot::AtlasHelper::SetShared(avatarBoxBg, util::FormatFunctions::Format("avatar_box_{0}", c.avatarBox));
         if (avatarBoxMask) boot::AtlasHelper::SetShared(avatarBoxMask, std::string());
         return;
     }

@@ -35,7 +35,8 @@ void RegisterBattleUI() {
     combat::BattleLevelServices::hideWindow.Set([](const std::string& name) { ui::Window::Hide(name, true); });
     // The damage numbers follow the UI's world camera.
     combat::BattleDamageNumbers::uiCamera.Set([] { return ui::UIManager::worldCamera(); });
-    stage::PveLevelServices::isCombatWindowEvent.Set([](const core::Event_& e) { return dynamic_cast<Window_Combat*>(e.sender) != nullptr; });
+    stage::PveLevelServices::isCombatWindowEvent.Set(
+        [](const core::Event_& e) { return dynamic_cast<Window_Combat*>(e.sender) != nullptr; });
 }
 
 void ResetBattleUI() {}

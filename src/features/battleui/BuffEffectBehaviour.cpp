@@ -27,9 +27,11 @@ void BuffEffectBehaviour::Initelize() {
     if (desc && desc->gameObject()) desc->gameObject()->SetActive(false);
     auto button = icon && icon->gameObject() ? icon->gameObject()->GetComponent<engine::Button>() : nullptr;
     if (button)
-        button->onClick.AddListener([this] {
-            if (onClick) onClick(buff);
-        }, this, "OnClick");
+        button->onClick.AddListener(
+            [this] {
+                if (onClick) onClick(buff);
+            },
+            this, "OnClick");
 }
 
 void BuffEffectBehaviour::OverlapNumber(int32_t value) {
@@ -75,7 +77,9 @@ void BuffEffectBehaviour::Update() {
     const auto followed = m_followed.get();
     if (duration && followed) {
         const float length = static_cast<float>(followed->length);
-        duration->SetFillAmount(followed->length < 1 ? 0.0f : std::clamp(1.0f - static_cast<float>(followed->duration) / length, 0.0f, 1.0f));
+        duration->SetFillAmount(followed->length < 1
+                                    ? 0.0f
+                                    : std::clamp(1.0f - static_cast<float>(followed->duration) / length, 0.0f, 1.0f));
     }
     // The followed buff ended: the stack drains by one a frame.
     if (buff && !followed && m_overlapNumber > 0) Destory();

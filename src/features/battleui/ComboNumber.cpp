@@ -8,9 +8,13 @@
 namespace battleui {
 
 ComboNumber::ComboTextAnim::ComboTextAnim(std::shared_ptr<engine::Text> text, EnumComboTextType type)
-    : m_type(type), m_text(std::move(text)), limit(type == EnumComboTextType::Unit ? 0 : type == EnumComboTextType::Decade ? 9 : 99) {}
+    : m_type(type), m_text(std::move(text)), limit(type == EnumComboTextType::Unit     ? 0
+                                                   : type == EnumComboTextType::Decade ? 9
+                                                                                       : 99) {}
 
-bool ComboNumber::ComboTextAnim::shown() const { return m_text && m_text->gameObject() && m_text->gameObject()->activeSelf(); }
+bool ComboNumber::ComboTextAnim::shown() const {
+    return m_text && m_text->gameObject() && m_text->gameObject()->activeSelf();
+}
 
 void ComboNumber::ComboTextAnim::CheckPlayAnim(int32_t curValue, float dur, std::function<void()> callback) {
     if (!m_text) return;
@@ -28,7 +32,8 @@ void ComboNumber::ComboTextAnim::CheckPlayAnim(int32_t curValue, float dur, std:
     if (!go || !go->activeInHierarchy()) return;
     // Only the units digit drives the count.
     const bool drives = m_type == EnumComboTextType::Unit;
-    m_t = engine::Tween::To(dur, [](float) {}, go);
+    m_t = engine::Tween::To(
+        dur, [](float) {}, go);
     if (drives && callback) m_t->OnComplete(std::move(callback));
 }
 
@@ -103,7 +108,8 @@ void ComboNumber::PlayStartTween() {
         ++m_curValue;
         for (auto& d : m_combos) d.CheckPlayAnim(m_curValue, 0, {});
     }
-    m_startTween = engine::Tween::To(startDur, [](float) {}, gameObject());
+    m_startTween = engine::Tween::To(
+        startDur, [](float) {}, gameObject());
     m_startTween->OnComplete([this] { OnStartTweenComplete(); });
 }
 
@@ -126,16 +132,20 @@ void ComboNumber::ChangeFont() {
     m_numberTween = false;
     for (auto& d : m_combos) d.font(1);
     Kill(m_changeFontTween);
-    m_changeFontTween = engine::Tween::To(fontWaitDur, [](float) {}, gameObject());
+    m_changeFontTween = engine::Tween::To(
+        fontWaitDur, [](float) {}, gameObject());
     m_changeFontTween->OnComplete([this] { OnChangeFontComplete(); });
 }
 
 void ComboNumber::OnChangeFontComplete() {
     m_changeFontTween.reset();
     std::weak_ptr<engine::CanvasGroup> cg = m_cg;
-    m_flickerTween = engine::Tween::To(flickerDur, [cg](float p) {
-        if (auto g = cg.lock()) g->SetAlpha(1.0f - p);
-    }, gameObject());
+    m_flickerTween = engine::Tween::To(
+        flickerDur,
+        [cg](float p) {
+            if (auto g = cg.lock()) g->SetAlpha(1.0f - p);
+        },
+        gameObject());
     m_flickerTween->OnComplete([this] { OnFlickerTweenComplete(); });
 }
 

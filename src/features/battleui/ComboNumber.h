@@ -46,12 +46,13 @@ public:
 
     ComboNumber() = default;
     ComboNumber(const ComboNumber& o)
-        : engine::Component(o), numDur(o.numDur), fontWaitDur(o.fontWaitDur), startDur(o.startDur), flickerDur(o.flickerDur) {}
+        : engine::Component(o), numDur(o.numDur), fontWaitDur(o.fontWaitDur), startDur(o.startDur),
+          flickerDur(o.flickerDur) {}
 
     float numDur = 0.08f;
     float fontWaitDur = 0.2f;
-    float startDur = 0.15f;    // the pop-in's length
-    float flickerDur = 0.3f;   // the flicker's length
+    float startDur = 0.15f;   // the pop-in's length
+    float flickerDur = 0.3f;  // the flicker's length
 
     void PlayComboTween(int32_t tar);
     void ResetAllParameters();

@@ -56,6 +56,7 @@ namespace battleui {
 namespace {
 
 using combat::Creature;
+using level::battle::PVEOverState;
 using settings::InputManager;
 using settings::InputStates;
 using settings::TouchID;
@@ -63,7 +64,6 @@ using stage::EnumPVEDataType;
 using stage::Module_PVE;
 using stage::Module_PVEEvent;
 using stage::PVEReOpenPanel;
-using level::battle::PVEOverState;
 
 // Home icons the pause exit leads back to.
 constexpr int32_t kHomeFight = 14, kHomeLabyrinth = 19, kHomeBordlands = 20;
@@ -151,10 +151,14 @@ void Window_Combat::OnOpen() {
     combat::BattleDamageNumbers::InitDamageNumber(root);
     ChooseFighters();
     if (auto h1 = m_hero1.get()) {
-        h1->AddEventListener("OnCreatureDeadAnimationEnd", core::Handler::BindEvent<core::Event_>(this, "realDead", [this](core::Event_& e) { OnCreatureRealDead(e); }));
-        h1->AddEventListener("OnCreatureHitInfoCleared", core::Handler::BindEvent<core::Event_>(this, "hitCleared", [this](core::Event_& e) {
-            if (m_isPvP && SenderCreature(e) != m_player.get()) OnComboExit();
-        }));
+        h1->AddEventListener("OnCreatureDeadAnimationEnd",
+                             core::Handler::BindEvent<core::Event_>(this, "realDead", [this](core::Event_& e) {
+                                 OnCreatureRealDead(e);
+                             }));
+        h1->AddEventListener("OnCreatureHitInfoCleared",
+                             core::Handler::BindEvent<core::Event_>(this, "hitCleared", [this](core::Event_& e) {
+                                 if (m_isPvP && SenderCreature(e) != m_player.get()) OnComboExit();
+                             }));
         m_listened1 = h1;
     }
     // The awake button: usable outside PVP in training and on PVE levels other than the labyrinth's.
@@ -167,7 +171,8 @@ void Window_Combat::OnOpen() {
     UpdateAwakeButtonState();
     // Its final visibility follows the unlock of its function alone.
     if (m_btnAwake && m_btnAwake->gameObject())
-        m_btnAwake->gameObject()->SetActive(global::Module_Global::Services::isActiveFunction.Or(true, COMBAT_AWAKE_BTN_ID));
+        m_btnAwake->gameObject()->SetActive(
+            global::Module_Global::Services::isActiveFunction.Or(true, COMBAT_AWAKE_BTN_ID));
     if (m_btnShoot) m_btnShoot->onClick.AddListener([this] { OnBtnShoot(); }, this, "OnBtnShoot");
     if (m_btnBurst) m_btnBurst->onClick.AddListener([this] { OnBtnBurst(); }, this, "OnBtnBurst");
     if (m_btnAwake) m_btnAwake->onClick.AddListener([this] { OnBtnAwake(); }, this, "OnBtnAwake");
@@ -188,34 +193,48 @@ void Window_Combat::OnOpen() {
     }
     // The starting battle time.
     auto battleLevel = std::dynamic_pointer_cast<combat::Level_Battle>(level);
-    const int32_t startTime = battleLevel ? battleLevel->battleTimeSec() : action::CombatConfig::sdefaultTimeLimit() / 1000;
+    const int32_t startTime =
+        battleLevel ? battleLevel->battleTimeSec() : action::CombatConfig::sdefaultTimeLimit() / 1000;
     {
         auto e = core::Event_::PopWith(startTime);
         OnBattleTimer(*e);
     }
     if (level) {
-        level->AddEventListener("OnLevelBattleTimer", core::Handler::BindEvent<core::Event_>(this, "timer", [this](core::Event_& e) { OnBattleTimer(e); }));
+        level->AddEventListener("OnLevelBattleTimer",
+                                core::Handler::BindEvent<core::Event_>(this, "timer",
+                                                                       [this](core::Event_& e) { OnBattleTimer(e); }));
     }
     SetShown(m_bossTimeObj, false);
     if (m_avatarLeft) m_avatarLeft->creature(m_hero1.get());
     if (m_avatarRight) m_avatarRight->creature(m_hero2.get());
     // The pads.
     if (m_movementPad) {
-        m_movementPad->onTouchBegin.AddListener([this](engine::Vector2 d) { OnMovementPadBegin(d); }, this, "OnMovementPadBegin");
-        m_movementPad->onTouchMove.AddListener([this](engine::Vector2 d, engine::Vector2 delta) { OnMovementPadMove(d, delta); }, this, "OnMovementPadMove");
-        m_movementPad->onTouchEnd.AddListener([this](engine::Vector2 d) { OnMovementPadEnd(d); }, this, "OnMovementPadEnd");
-        if (auto rect = m_movementPad->gameObject()->GetComponent<engine::RectTransform>()) m_movementPos = rect->anchoredPosition();
+        m_movementPad->onTouchBegin.AddListener([this](engine::Vector2 d) { OnMovementPadBegin(d); }, this,
+                                                "OnMovementPadBegin");
+        m_movementPad->onTouchMove.AddListener([this](engine::Vector2 d,
+                                                      engine::Vector2 delta) { OnMovementPadMove(d, delta); },
+                                               this, "OnMovementPadMove");
+        m_movementPad->onTouchEnd.AddListener([this](engine::Vector2 d) { OnMovementPadEnd(d); }, this,
+                                              "OnMovementPadEnd");
+        if (auto rect = m_movementPad->gameObject()->GetComponent<engine::RectTransform>())
+            m_movementPos = rect->anchoredPosition();
     }
     if (m_touchPad) {
-        m_touchPad->onTouchBegin.AddListener([this](engine::Vector2 p) { OnTouchPadBegin(p); }, this, "OnTouchPadBegin");
+        m_touchPad->onTouchBegin.AddListener([this](engine::Vector2 p) { OnTouchPadBegin(p); }, this,
+                                             "OnTouchPadBegin");
         m_touchPad->onTouchEnd.AddListener([this](engine::Vector2 p) { OnTouchPadEnd(p); }, this, "OnTouchPadEnd");
-        m_touchPad->onTouchMove.AddListener([this](engine::Vector2 d, engine::Vector2 delta) { OnTouchPadMove(d, delta); }, this, "OnTouchPadMove");
+        m_touchPad->onTouchMove.AddListener([this](engine::Vector2 d,
+                                                   engine::Vector2 delta) { OnTouchPadMove(d, delta); },
+                                            this, "OnTouchPadMove");
         m_touchPad->onTouchStay.AddListener([this](float t) { OnTouchPadStay(t); }, this, "OnTouchPadStay");
     }
     if (m_touchGuard) m_guardSize = m_touchGuard->sizeDelta();
     InitTouchAndMoveAlpha();
     UpdateInputSettings();
-    core::EventManager::AddEventListener("OnInputSettingsUpdate", core::Handler::BindEvent<core::Event_>(this, "input", [this](core::Event_&) { UpdateInputSettings(); }));
+    core::EventManager::AddEventListener("OnInputSettingsUpdate",
+                                         core::Handler::BindEvent<core::Event_>(this, "input", [this](core::Event_&) {
+                                             UpdateInputSettings();
+                                         }));
     SetShown(m_comboObj, false);
     SetShown(m_pveEventObj, false);
     if (m_pveEventTimeText) m_pveEventTimeText->SetText({});
@@ -232,8 +251,10 @@ void Window_Combat::OnOpen() {
         }
         if (auto node = root->Find("position_node")) {
             node->SetActive(m_isPvE);
-            if (auto l = node->Find("left")) m_leftMonTip = ui::CustomSecondPanel::Create<MonsterTip>(l->transform(), true);
-            if (auto r = node->Find("right")) m_rightMonTip = ui::CustomSecondPanel::Create<MonsterTip>(r->transform(), false);
+            if (auto l = node->Find("left"))
+                m_leftMonTip = ui::CustomSecondPanel::Create<MonsterTip>(l->transform(), true);
+            if (auto r = node->Find("right"))
+                m_rightMonTip = ui::CustomSecondPanel::Create<MonsterTip>(r->transform(), false);
             for (const auto& tip : {m_leftMonTip, m_rightMonTip})
                 if (tip) tip->SetMonsterTipVisible(0);
         }
@@ -251,13 +272,19 @@ void Window_Combat::OnOpen() {
     }
     enableUpdate = m_logicUpdates;
     m_shotShowHide = 0;
-    core::EventManager::AddEventListener("OnCameraShotState", core::Handler::BindEvent<core::Event_>(this, "shot", [this](core::Event_& e) { OnCameraShotState(e); }));
-    core::EventManager::AddEventListener("OnCameraShotUIState", core::Handler::BindEvent<core::Event_>(this, "shotUI", [this](core::Event_& e) { OnCameraShotUIState(e); }));
+    core::EventManager::AddEventListener("OnCameraShotState",
+                                         core::Handler::BindEvent<core::Event_>(this, "shot", [this](core::Event_& e) {
+                                             OnCameraShotState(e);
+                                         }));
+    core::EventManager::AddEventListener(
+        "OnCameraShotUIState",
+        core::Handler::BindEvent<core::Event_>(this, "shotUI", [this](core::Event_& e) { OnCameraShotUIState(e); }));
 }
 
 void Window_Combat::ChooseFighters() {
     using core::ObjectManager;
-    const auto creatures = ObjectManager::FindObjects<Creature>([](const std::shared_ptr<Creature>& c) { return core::IsLive(c); });
+    const auto creatures =
+        ObjectManager::FindObjects<Creature>([](const std::shared_ptr<Creature>& c) { return core::IsLive(c); });
     std::shared_ptr<Creature> h1, h2;
     for (const auto& c : creatures)
         if (m_isPvP ? c->teamIndex == 0 : c->isPlayer()) {
@@ -298,15 +325,20 @@ void Window_Combat::InitHero2() {
     auto h2 = m_hero2.get();
     if (!h2) return;
     m_listened2 = h2;
-    h2->AddEventListener("OnCreatureHitInfoCleared", core::Handler::BindEvent<core::Event_>(this, "hitCleared", [this](core::Event_& e) {
-        if (m_isPvP && SenderCreature(e) != m_player.get()) OnComboExit();
-    }));
-    h2->AddEventListener("OnCreatureTakeDamage", core::Handler::BindEvent<core::Event_>(this, "buffDamage", [](core::Event_& e) {
-        combat::BattleDamageNumbers::OnDealCreatureBuff(e);
-    }));
+    h2->AddEventListener("OnCreatureHitInfoCleared",
+                         core::Handler::BindEvent<core::Event_>(this, "hitCleared", [this](core::Event_& e) {
+                             if (m_isPvP && SenderCreature(e) != m_player.get()) OnComboExit();
+                         }));
+    h2->AddEventListener("OnCreatureTakeDamage",
+                         core::Handler::BindEvent<core::Event_>(this, "buffDamage", [](core::Event_& e) {
+                             combat::BattleDamageNumbers::OnDealCreatureBuff(e);
+                         }));
     auto pve = Module_PVE::instance();
     if (m_isPvP || (m_isPvE && pve && pve->reopenPanelType() == PVEReOpenPanel::Labyrinth))
-        h2->AddEventListener("OnCreatureDeadAnimationEnd", core::Handler::BindEvent<core::Event_>(this, "realDead", [this](core::Event_& e) { OnCreatureRealDead(e); }));
+        h2->AddEventListener("OnCreatureDeadAnimationEnd",
+                             core::Handler::BindEvent<core::Event_>(this, "realDead", [this](core::Event_& e) {
+                                 OnCreatureRealDead(e);
+                             }));
 }
 
 void Window_Combat::ListenPlayer() {
@@ -342,11 +374,15 @@ void Window_Combat::ListenPlayer() {
 
 void Window_Combat::AddPVEListner() {
     if (!m_isPvE) return;
-    core::EventManager::AddEventListener("OnCreatureHealthChanged", core::Handler::BindEvent<core::Event_>(this, "monsterHealth", [](core::Event_& e) {
-        if (auto* m = dynamic_cast<combat::MonsterCreature*>(e.sender)) m->RefreshMonsterHealthBar();
-    }));
+    core::EventManager::AddEventListener(
+        "OnCreatureHealthChanged", core::Handler::BindEvent<core::Event_>(this, "monsterHealth", [](core::Event_& e) {
+            if (auto* m = dynamic_cast<combat::MonsterCreature*>(e.sender)) m->RefreshMonsterHealthBar();
+        }));
     core::EventManager::AddEventListener(stage::Level_PVE::EventInitPVERightAvatar,
-                                         core::Handler::BindEvent<core::Event_>(this, "rightAvatar", [this](core::Event_& e) { InitPVERightAvatar(e); }));
+                                         core::Handler::BindEvent<core::Event_>(this, "rightAvatar",
+                                                                                [this](core::Event_& e) {
+                                                                                    InitPVERightAvatar(e);
+                                                                                }));
     auto p = m_player.get();
     if (!p) return;
     // The stage's statistics, for the result.
@@ -399,7 +435,8 @@ void Window_Combat::InitPVERightAvatar(core::Event_& e) {
     if (!core::IsLive(c)) return;
     m_hero2 = c;
     auto* m = dynamic_cast<combat::MonsterCreature*>(c.get());
-    if (m && !m->isDestructible() && m_avatarRight && (!m_avatarRight->creature() || m->isBoss)) m_avatarRight->creature(c);
+    if (m && !m->isDestructible() && m_avatarRight && (!m_avatarRight->creature() || m->isBoss))
+        m_avatarRight->creature(c);
 }
 
 void Window_Combat::SendGameOver() {
@@ -449,7 +486,8 @@ void Window_Combat::_ME(core::ModuleEventOf<Module_PVE>& e) {
         const auto* transporting = std::any_cast<bool>(&e.param1);
         if (!transporting) return;
         if (*transporting) {
-            if (m_pvePlayerRevivePanel && m_pvePlayerRevivePanel->enable()) m_pvePlayerRevivePanel->SetPanelVisible(false);
+            if (m_pvePlayerRevivePanel && m_pvePlayerRevivePanel->enable())
+                m_pvePlayerRevivePanel->SetPanelVisible(false);
             if (m_labyrinthTipPanel && m_labyrinthTipPanel->enable()) m_labyrinthTipPanel->CloseTip();
         } else if (auto p = m_player.get()) {
             if (p->health() <= 0) {
@@ -497,24 +535,29 @@ void Window_Combat::OnUpdate(int32_t diff) {
     if (!m_isPvE) return;
     auto events = Module_PVEEvent::instance();
     // Scene-event messages queue behind a tip on screen, one a tick at most.
-    if (actived() && m_labyrinthTipPanel && !m_labyrinthTipPanel->enable() && events && events->validCheckShowMsgbehaviour()) {
+    if (actived() && m_labyrinthTipPanel && !m_labyrinthTipPanel->enable() && events &&
+        events->validCheckShowMsgbehaviour()) {
         if (auto msg = events->GetShowMessageBehaviour()) {
             const auto text = util::TextLookupFunctions::TryGetEntry(msg->textId(), 0);
-            if (!text) core::Logger::LogError("On ShowMessage Event,config Text ID = {0} connot be loaded,please check out!", msg->textId());
+            if (!text)
+                core::Logger::LogError("On ShowMessage Event,config Text ID = {0} connot be loaded,please check out!",
+                                       msg->textId());
             else m_labyrinthTipPanel->RefreshTip(*text, msg->duraction() * 0.001);
         }
     }
     const double deltaTime = diff * 0.001;
     if (m_labyrinthTipPanel && m_labyrinthTipPanel->enable()) m_labyrinthTipPanel->CheckCountDownEnd(deltaTime);
     auto pve = Module_PVE::instance();
-    if (m_pvePlayerRevivePanel && m_pvePlayerRevivePanel->canUpdate() && pve && pve->isTeamMode && m_pvePlayerRevivePanel->activeInHierarchy())
+    if (m_pvePlayerRevivePanel && m_pvePlayerRevivePanel->canUpdate() && pve && pve->isTeamMode &&
+        m_pvePlayerRevivePanel->activeInHierarchy())
         m_pvePlayerRevivePanel->CheckCountDownEnd(deltaTime);
 }
 
 void Window_Combat::OnRenderUpdate() {}
 
 void Window_Combat::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
-    if (auto events = Module_PVEEvent::instance()) events->AddCondition(std::make_shared<stage::SWindowCombatVisibleConditon>(), true);
+    if (auto events = Module_PVEEvent::instance())
+        events->AddCondition(std::make_shared<stage::SWindowCombatVisibleConditon>(), true);
     UpdateAwakeButtonState();
 }
 
@@ -603,7 +646,8 @@ void Window_Combat::PoolReset() {
     m_logicUpdates = m_awakeShown = m_touchStarted = m_touchParsed = false;
     m_movementPos = m_guardSize = {};
     m_autoBtnState = EnumPVEAutoBattleState::Disable;
-    m_pvePlayerRevivePanel.reset(), m_labyrinthTipPanel.reset(), m_leftMonTip.reset(), m_rightMonTip.reset(), m_bossNotice.reset();
+    m_pvePlayerRevivePanel.reset(), m_labyrinthTipPanel.reset(), m_leftMonTip.reset(), m_rightMonTip.reset(),
+        m_bossNotice.reset();
     m_autoParent.reset(), m_autoBattleOnBtn.reset(), m_autoBattleOffBtn.reset(), m_bossWhiteObj.reset();
     Window::PoolReset();
 }

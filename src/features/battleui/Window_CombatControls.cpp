@@ -115,7 +115,8 @@ void Window_Combat::OnTouchPadBegin(engine::Vector2) {
 void Window_Combat::OnTouchPadMove(engine::Vector2 dir, engine::Vector2) {
     if (!m_touchStarted || m_touchParsed) return;
     m_touchParsed = true;  // a touch gives one swipe at most
-    Send(static_cast<int32_t>(TouchID::Touch), InputStates::DOWN, SwipeIndex(dir, action::CombatConfig::stouchSplitRatio()), true);
+    Send(static_cast<int32_t>(TouchID::Touch), InputStates::DOWN,
+         SwipeIndex(dir, action::CombatConfig::stouchSplitRatio()), true);
 }
 
 void Window_Combat::OnTouchPadStay(float delta) {
@@ -141,7 +142,8 @@ void Window_Combat::UpdateInputSettings() {
     const int32_t type = std::clamp(settings::SettingsManager::movementType(), 0, 2);
     const float offset = type == 0 ? offsets.x : type == 1 ? offsets.y : offsets.z;
     if (m_movementPad)
-        if (auto rect = m_movementPad->gameObject()->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({m_movementPos.x + offset, m_movementPos.y});
+        if (auto rect = m_movementPad->gameObject()->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition({m_movementPos.x + offset, m_movementPos.y});
     if (m_touchGuard) m_touchGuard->SetSizeDelta({m_guardSize.x + offset, m_guardSize.y});
 }
 
@@ -198,7 +200,8 @@ void Window_Combat::OnBtnAwake() {
 
 void Window_Combat::OnBtnPause() {
     if (m_isPvP) return global::Module_Global::ShowMessage(9209, 0);
-    if (std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current)) return global::Module_Global::ShowMessage(9209, 2);
+    if (std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current))
+        return global::Module_Global::ShowMessage(9209, 2);
     auto pve = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
     if (pve && !pve->canPause()) return global::Module_Global::ShowMessage(9209, 1);
     ui::Window::ShowAsync(settings::Window_Settings::kName, {}, {}, false, ui::WindowArgs{std::any(int32_t{1})});
@@ -215,7 +218,8 @@ void Window_Combat::InitAutoBattleBtn() {
         m_autoBattleOnBtn->SetInteractable(m_autoBtnState == EnumPVEAutoBattleState::Enable);
         m_autoBattleOnBtn->onClick.AddListener([this] { OnAutoOnClick(); }, this, "OnAutoOnClick");
     }
-    if (m_autoBattleOffBtn) m_autoBattleOffBtn->onClick.AddListener([this] { OnAutoOffClick(); }, this, "OnAutoOffClick");
+    if (m_autoBattleOffBtn)
+        m_autoBattleOffBtn->onClick.AddListener([this] { OnAutoOffClick(); }, this, "OnAutoOffClick");
     ChangeAutoBattle(m_autoBtnState == EnumPVEAutoBattleState::Enable && pve && pve->recordAutoBattle);
 }
 
@@ -248,8 +252,12 @@ void Window_Combat::OnAutoOnClick() {
             ChangeAutoBattle(true);
             if (pve) pve->recordAutoBattle = true;
             break;
-        case EnumPVEAutoBattleState::EnableNotStageClear: global::Module_Global::ShowMessage(boot::ConfigText::GetDefalutString(231, 10)); break;
-        case EnumPVEAutoBattleState::EnableNotThreeStars: global::Module_Global::ShowMessage(boot::ConfigText::GetDefalutString(231, 11)); break;
+        case EnumPVEAutoBattleState::EnableNotStageClear:
+            global::Module_Global::ShowMessage(boot::ConfigText::GetDefalutString(231, 10));
+            break;
+        case EnumPVEAutoBattleState::EnableNotThreeStars:
+            global::Module_Global::ShowMessage(boot::ConfigText::GetDefalutString(231, 11));
+            break;
         default: break;
     }
 }
@@ -298,9 +306,14 @@ bool Window_Combat::PlayerRevivePanel::OpenRevivePanel() {
     SetPanelVisible(true);
     auto player = player::Module_Player::instance();
     const uint32_t owned = player ? player->GetCount(cost.itemTypeId) : 0;
-    if (m_contentText) m_contentText->SetText(util::TextLookupFunctions::GetString(231, 3, std::to_string(cost.itemTypeId)));
-    if (m_restReviveText) m_restReviveText->SetText(util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 4), pve->maxReviveTimes - pve->currentReviveTimes));
-    if (m_costCountText) m_costCountText->SetText(util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 6), currentReviveCostCount, owned));
+    if (m_contentText)
+        m_contentText->SetText(util::TextLookupFunctions::GetString(231, 3, std::to_string(cost.itemTypeId)));
+    if (m_restReviveText)
+        m_restReviveText->SetText(util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 4),
+                                                                pve->maxReviveTimes - pve->currentReviveTimes));
+    if (m_costCountText)
+        m_costCountText->SetText(
+            util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 6), currentReviveCostCount, owned));
     if (m_reviveBtn) m_reviveBtn->SetInteractable(owned >= static_cast<uint32_t>(std::max(0, currentReviveCostCount)));
     if (!pve->isTeamMode)
         if (auto ai = combat::Module_AI::instance()) ai->SetAllAIPauseState(true);
@@ -322,7 +335,8 @@ void Window_Combat::PlayerRevivePanel::CheckCountDownEnd(double deltaTime) {
     if (m_restTime <= 0) m_restTime = ALIVE_TIME;
     else m_restTime = std::max(0.0, m_restTime - deltaTime);
     if (m_countDownText)
-        m_countDownText->SetText(util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 12), static_cast<int32_t>(std::ceil(m_restTime))));
+        m_countDownText->SetText(util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 12),
+                                                               static_cast<int32_t>(std::ceil(m_restTime))));
     if (m_restTime == 0) OnCancelClick();
 }
 
@@ -363,7 +377,8 @@ void Window_Combat::BossNotice::RefreshBossNotice(int32_t bossId1, int32_t bossI
     const std::shared_ptr<stage::MonsterInfo> infos[2] = {first, second};
     for (std::size_t i = 0; i < m_names.size() && i < 2; ++i) {
         const auto& text = m_names[i];
-        auto item = text && text->gameObject() && text->gameObject()->parent() ? text->gameObject()->parent()->parent() : nullptr;
+        auto item = text && text->gameObject() && text->gameObject()->parent() ? text->gameObject()->parent()->parent()
+                                                                               : nullptr;
         SetShown(item, infos[i] != nullptr);
         if (text) text->SetText(infos[i] ? infos[i]->name : std::string());
     }

@@ -49,7 +49,8 @@ void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
 }
 bool ActiveInHierarchy(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
-void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method, std::function<void()> fn) {
+void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method,
+             std::function<void()> fn) {
     if (!b) return;
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(std::move(fn), receiver, method);
@@ -113,10 +114,10 @@ void Window_Settlement::Widgets(ui::WidgetBinder& b) {
 }
 
 void Window_Settlement::OnOpen() {
-    m_win = {win_Panel, win_levelText, win_expAddText, win_expShowText, win_goldAddText, win_expbar, win_score, win_last_score, win_add_score,
-             win_current_danLv, win_logos_parent};
-    m_lose = {lose_Panel, lose_levelText, lose_expAddText, lose_expShowText, lose_goldAddText, lose_expbar, lose_score, lose_last_score,
-              lose_add_score, lose_current_danLv, lose_logos_parent};
+    m_win = {win_Panel, win_levelText,  win_expAddText, win_expShowText,   win_goldAddText, win_expbar,
+             win_score, win_last_score, win_add_score,  win_current_danLv, win_logos_parent};
+    m_lose = {lose_Panel, lose_levelText,  lose_expAddText, lose_expShowText,   lose_goldAddText, lose_expbar,
+              lose_score, lose_last_score, lose_add_score,  lose_current_danLv, lose_logos_parent};
     if (auto root = gameObject())
         if (auto tip = root->Find("end_btn/text_tip"))
             if (auto t = tip->GetComponent<engine::Text>()) t->SetText(util::TextLookupFunctions::GetString(200, 29));
@@ -303,7 +304,8 @@ void Window_Settlement::OnInComplete() {
         // A level was gained: to the full bar, then from empty to the new share.
         m_expTween = engine::Tween::To(0.25f, fill(last, 1.0f), gameObject());
         m_expTween->SetDelay(p->delay).OnComplete([this, fill, exp, done] {
-            if (const auto& a = settings::AudioInLogicInfo::audioConst()) settings::AudioManager::PlaySound(a->sliderToFull);
+            if (const auto& a = settings::AudioInLogicInfo::audioConst())
+                settings::AudioManager::PlaySound(a->sliderToFull);
             m_expTween = engine::Tween::To(0.25f, fill(0.0f, exp), gameObject());
             m_expTween->OnComplete([this, done] {
                 done();
@@ -364,7 +366,9 @@ void Window_Settlement::OnPVEExitCallback() {
         if (labyContinueBtn) labyContinueBtn->SetInteractable(more);
         if (m_labyProcessText) {
             if (auto go = m_labyProcessText->gameObject()) go->SetActive(more);
-            if (layers) m_labyProcessText->SetText(util::TextLookupFunctions::GetString(220, 25, layers->first, layers->second));
+            if (layers)
+                m_labyProcessText->SetText(
+                    util::TextLookupFunctions::GetString(220, 25, layers->first, layers->second));
         }
         OnClick(labyContinueBtn, this, "OnContinue", [this] { OnContinue(); });
         OnClick(labyRestBtn, this, "OnRest", [this] { OnRest(); });
@@ -413,7 +417,8 @@ void Window_Settlement::OpenShortcut(bool rune) {
         global::Module_Global::ShowMessage(223, 12);
         return;
     }
-    if (auto pve = Module_PVE::instance()) pve->reopenPanelType(rune ? PVEReOpenPanel::RunePanel : PVEReOpenPanel::EquipPanel);
+    if (auto pve = Module_PVE::instance())
+        pve->reopenPanelType(rune ? PVEReOpenPanel::RunePanel : PVEReOpenPanel::EquipPanel);
     HideBattleWindows();
     OnPVEExitCallback();
     Module_PVE::exitAwakeRoom();

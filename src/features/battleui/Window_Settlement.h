@@ -34,7 +34,8 @@ public:
     // The labyrinth module: the next challenge asked for, and the own maze layer with the maze's last one (none
     // outside a labyrinth).
     static inline core::Hook<void()> challengeLabyrinth{"Window_Settlement::challengeLabyrinth"};
-    static inline core::Hook<std::optional<std::pair<int32_t, int32_t>>()> labyrinthLayers{"Window_Settlement::labyrinthLayers"};
+    static inline core::Hook<std::optional<std::pair<int32_t, int32_t>>()> labyrinthLayers{
+        "Window_Settlement::labyrinthLayers"};
 
     // One result panel (win or lose) and its parts.
     struct Panel {
@@ -55,7 +56,8 @@ public:
     std::shared_ptr<engine::Text> lose_levelText, lose_expAddText, lose_expShowText, lose_goldAddText;
     std::shared_ptr<engine::Button> lose_runeBtnForPvE, lose_weaponBtnForPvE;
     std::shared_ptr<engine::GameObject> win_score, lose_score, win_logos_parent, lose_logos_parent;
-    std::shared_ptr<engine::Text> win_last_score, win_add_score, win_current_danLv, lose_last_score, lose_add_score, lose_current_danLv;
+    std::shared_ptr<engine::Text> win_last_score, win_add_score, win_current_danLv, lose_last_score, lose_add_score,
+        lose_current_danLv;
     std::shared_ptr<engine::GameObject> m_uplvPanel;
     std::shared_ptr<engine::Text> beforeLv, currentLv;
     std::shared_ptr<engine::GameObject> btnPanel, pvpBtnParentPanel, labyrinthBtnParentPanel;

@@ -21,7 +21,8 @@ void RegisterForging() {
     ConfigManager::RegisterTable<SoulCosts>();
     // The strengthening row of (slot type, level), found in the table as the item shortcuts ask.
     util::IntentifyEquipLookup::exp.Set([](items::EquipType type, int32_t level) -> std::optional<int32_t> {
-        auto row = ConfigManager::Find<IntentifyEquipInfo>([&](const IntentifyEquipInfo& r) { return r.type == type && r.level == level; });
+        auto row = ConfigManager::Find<IntentifyEquipInfo>(
+            [&](const IntentifyEquipInfo& r) { return r.type == type && r.level == level; });
         return row ? std::optional<int32_t>(row->exp) : std::nullopt;
     });
 }

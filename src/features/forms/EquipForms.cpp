@@ -52,7 +52,8 @@ void RegisterEquipForms() {
     RegisterForm<NpcInfo::NpcFetterTask, WriteFetter, ReadFetter>();
     RegisterForm<CooperationTask::KillMonster, WriteAllFields<CooperationTask::KillMonster>,
                  ReadFieldByField<CooperationTask::KillMonster>>();
-    RegisterForm<EquipDisplayAnimInfo, WriteAllFields<EquipDisplayAnimInfo>, ReadFieldsUnlessEmpty<EquipDisplayAnimInfo>>();
+    RegisterForm<EquipDisplayAnimInfo, WriteAllFields<EquipDisplayAnimInfo>,
+                 ReadFieldsUnlessEmpty<EquipDisplayAnimInfo>>();
     RegisterForm<EquipDisplayAnimInfo::DisplayAnimData, WriteAllFields<EquipDisplayAnimInfo::DisplayAnimData>,
                  ReadFieldsUnlessEmpty<EquipDisplayAnimInfo::DisplayAnimData>>();
     RegisterForm<EquipDisplayAnimInfo::DisplayStateData, WriteStateData, ReadStateData>();

@@ -6,6 +6,6 @@ void RegisterEquipForms();  // NPC bond tasks, kill conditions, equipment displa
 void RegisterStoryForms();  // story, dialogue answers, NPC touches
 void RegisterGuideForms();  // tutorial guide records
 void RegisterTaskForms();
-void RegisterPetForms();   // pet grade entries and pet skills   // tasks, rewards, attributes, awakening, records read by their fields
+void RegisterPetForms();  // pet grade entries and pet skills   // tasks, rewards, attributes, awakening, records read by their fields
 
 }  // namespace configxml::forms

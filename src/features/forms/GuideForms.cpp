@@ -123,7 +123,8 @@ bool ReadSuccess(const ReadContext& ctx, GuideInfo::GuideSuccessCondition& c, st
 std::optional<std::string> WriteIcon(const GuideInfo::GuideIcon& i, std::string_view node, int depth) {
     return Indent(depth) + "<" + Q(node) + A("icon", S(i.icon)) + A("position", CEM::Plain(i.position)) + "/>";
 }
-bool ReadIcon(const ReadContext& ctx, GuideInfo::GuideIcon& i, std::string_view str, std::string_view, std::string_view) {
+bool ReadIcon(const ReadContext& ctx, GuideInfo::GuideIcon& i, std::string_view str, std::string_view,
+              std::string_view) {
     CEM::RawAttr(str, "icon", i.icon);
     if (auto m = text::FindAttribute(str, "position")) i.position = CEM::Nested<engine::Vector3>(ctx, m->value);
     return true;
@@ -148,7 +149,8 @@ bool ReadHotArea(const ReadContext& ctx, GuideInfo::HotAreaData& h, std::string_
                  std::string_view) {
     CEM::RawAttr(str, "hotWindow", h.hotWindow);
     if (auto m = text::FindAttribute(str, "hotArea")) h.hotArea = CEM::Nested<std::vector<std::string>>(ctx, m->value);
-    if (auto m = text::FindAttribute(str, "protoArea")) h.protoArea = CEM::Nested<std::vector<std::string>>(ctx, m->value);
+    if (auto m = text::FindAttribute(str, "protoArea"))
+        h.protoArea = CEM::Nested<std::vector<std::string>>(ctx, m->value);
     h.restrainType = EnumAttr<EnumGuideRestrain>(str, "restrainType");
     if (h.restrainType != EnumGuideRestrain::ProtoID) {
         const Names& names = RestrainNames(h.restrainType);

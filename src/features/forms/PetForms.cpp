@@ -9,8 +9,10 @@ namespace configxml::forms {
 void RegisterPetForms() {
     using pet::PetSkill;
     using pet::PetUpGradeInfo;
-    RegisterForm<PetUpGradeInfo::UpGradeInfo, WalkAll<PetUpGradeInfo::UpGradeInfo>, ReadFieldByField<PetUpGradeInfo::UpGradeInfo>>();
-    RegisterForm<PetUpGradeInfo::UpGradeCost, WalkAll<PetUpGradeInfo::UpGradeCost>, ReadFieldByField<PetUpGradeInfo::UpGradeCost>>();
+    RegisterForm<PetUpGradeInfo::UpGradeInfo, WalkAll<PetUpGradeInfo::UpGradeInfo>,
+                 ReadFieldByField<PetUpGradeInfo::UpGradeInfo>>();
+    RegisterForm<PetUpGradeInfo::UpGradeCost, WalkAll<PetUpGradeInfo::UpGradeCost>,
+                 ReadFieldByField<PetUpGradeInfo::UpGradeCost>>();
     RegisterForm<PetSkill::Skill, WalkAll<PetSkill::Skill>, ReadFieldByField<PetSkill::Skill>>();
 }
 

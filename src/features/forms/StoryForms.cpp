@@ -78,10 +78,11 @@ bool ReadSound(const ReadContext&, StoryInfo::StorySoundEffect& s, std::string_v
     return true;
 }
 std::optional<std::string> WriteGive(const StoryInfo::GivePropData& g, std::string_view node, int depth) {
-    return Line(node, depth, A("itemTypeId", I(g.itemTypeId)) + A("level", I(g.level)) + A("star", I(g.star)) +
-                                 A("num", I(g.num)));
+    return Line(node, depth,
+                A("itemTypeId", I(g.itemTypeId)) + A("level", I(g.level)) + A("star", I(g.star)) + A("num", I(g.num)));
 }
-bool ReadGive(const ReadContext&, StoryInfo::GivePropData& g, std::string_view str, std::string_view, std::string_view) {
+bool ReadGive(const ReadContext&, StoryInfo::GivePropData& g, std::string_view str, std::string_view,
+              std::string_view) {
     CEM::Attr(str, "itemTypeId", g.itemTypeId);
     CEM::Attr(str, "level", g.level);
     CEM::Attr(str, "star", g.star);

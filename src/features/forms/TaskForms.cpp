@@ -28,8 +28,8 @@ bool ReadStarCondition(const ReadContext&, TaskInfo::TaskStarCondition& c, std::
     return true;
 }
 std::optional<std::string> WriteStarProp(const TaskInfo::TaskStarProp& p, std::string_view node, int depth) {
-    return Line(node, depth, A("propId", I(p.propId)) + A("level", I(p.level)) + A("star", I(p.star)) + A("num", I(p.num)),
-                " />");
+    return Line(node, depth,
+                A("propId", I(p.propId)) + A("level", I(p.level)) + A("star", I(p.star)) + A("num", I(p.num)), " />");
 }
 bool ReadStarProp(const ReadContext&, TaskInfo::TaskStarProp& p, std::string_view str, std::string_view,
                   std::string_view) {

@@ -31,13 +31,15 @@ void RegisterGlobal() {
     ui::RegisterWindow<Window_Announcement>(Window_Announcement::kName);
     boot::ConfigManager::RegisterTable<DropWindows>();
 
-    ui::WindowServices::lockUI.Set([](const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType) {
-        Module_Global::LockUI(info, delay, delayUnlock, priority, maskType);
-    });
+    ui::WindowServices::lockUI.Set(
+        [](const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType) {
+            Module_Global::LockUI(info, delay, delayUnlock, priority, maskType);
+        });
     ui::WindowServices::unlockUI.Set([] { Module_Global::UnLockUI(0); });
     ui::WindowServices::addReturnCallback.Set(&Module_Global::AddReturnCallback);
     ui::WindowServices::removeReturnCallback.Set(&Module_Global::RemoveReturnCallback);
-    core::Root::backKey.showGlobalNotice.Set([](int32_t text, float stay, float fade) { Module_Global::ShowGlobalNotice(text, stay, fade); });
+    core::Root::backKey.showGlobalNotice.Set(
+        [](int32_t text, float stay, float fade) { Module_Global::ShowGlobalNotice(text, stay, fade); });
     combat::BattleLevelServices::fadeIn.Set([](float alpha, float duration, std::function<void()> done) {
         Module_Global::FadeIn(alpha, duration, std::move(done));
     });
@@ -48,11 +50,16 @@ void RegisterGlobal() {
     ui::Delaypaomadeng::delayNext.Set(&Module_Global::Delay_next);
     ui::Delaypaomadeng::closeNotice.Set(&Module_Global::Closenotice);
     level::battle::RoomServices::showMessage.Set([](const std::string& text) { Module_Global::ShowMessage(text); });
-    net::Session::showMessageNextFrame.Set([](int32_t text, int32_t index, float duration) { Module_Global::ShowMessageNextFrame(text, index, duration); });
-    settings::Window_Settings::Services::showMessage.Set([](int32_t text, int32_t index) { Module_Global::ShowMessageNextFrame(text, index, -1.0f); });
-    combat::BattleLevelServices::fadeOut.Set([](float alpha, float duration) { Module_Global::FadeOut(alpha, duration); });
+    net::Session::showMessageNextFrame.Set([](int32_t text, int32_t index, float duration) {
+        Module_Global::ShowMessageNextFrame(text, index, duration);
+    });
+    settings::Window_Settings::Services::showMessage.Set(
+        [](int32_t text, int32_t index) { Module_Global::ShowMessageNextFrame(text, index, -1.0f); });
+    combat::BattleLevelServices::fadeOut.Set(
+        [](float alpha, float duration) { Module_Global::FadeOut(alpha, duration); });
     stage::PveLevelServices::setPVELockState.Set(&Module_Global::SetPVELockState);
-    util::ToastSink::show.Set([](const std::string& message, float duration) { Module_Global::ShowMessage(message, duration); });
+    util::ToastSink::show.Set(
+        [](const std::string& message, float duration) { Module_Global::ShowMessage(message, duration); });
     level::battle::RoomServices::setWaitLoadingText.Set([](int32_t text, int32_t index) {
         if (auto loading = Module_Loading::instance()) loading->SetWaitLoadingText(text, index);
     });

@@ -27,12 +27,15 @@ void Locked() { Module_Global::ShowMessage(223, 12); }
 std::vector<std::string> Split(const std::string& text, const std::string& sep) {
     std::vector<std::string> parts;
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(sep, from)) != std::string::npos; from = at + sep.size()) parts.push_back(text.substr(from, at - from));
+    for (std::size_t at; (at = text.find(sep, from)) != std::string::npos; from = at + sep.size())
+        parts.push_back(text.substr(from, at - from));
     parts.push_back(text.substr(from));
     return parts;
 }
 
-bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(const std::vector<int32_t>& ids, int32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 // The features opened by name after their unlock check: window, the functions to check (the second only when the
 // first is unlocked).
@@ -43,12 +46,24 @@ struct Route {
     bool prepare;
 };
 constexpr Route kRoutes[] = {
-    {2, "window_mailbox", 2, 0, false},      {3, "window_announcement", 3, 0, false}, {4, "window_active", 4, 0, false},
-    {6, "window_friend", 6, 0, true},        {7, "window_chat", 7, 0, true},           {8, "window_attribute", 8, 0, false},
-    {9, "window_equip", 9, 0, false},        {10, "window_rune", 10, 0, false},        {11, "window_cangku", 11, 0, true},
-    {15, "window_chase", 15, 0, false},      {17, "window_pvp", 14, 17, true},         {21, "window_forging", 12, 21, true},
-    {22, "window_shizhuangdian", 12, 22, false}, {23, "window_liulangshangdian", 12, 23, false}, {24, "window_wish", 12, 24, false},
-    {25, "window_sprite", 25, 0, false},     {26, "window_summon", 12, 26, false},     {28, "window_awakeinit", 28, 0, false},
+    {2, "window_mailbox", 2, 0, false},
+    {3, "window_announcement", 3, 0, false},
+    {4, "window_active", 4, 0, false},
+    {6, "window_friend", 6, 0, true},
+    {7, "window_chat", 7, 0, true},
+    {8, "window_attribute", 8, 0, false},
+    {9, "window_equip", 9, 0, false},
+    {10, "window_rune", 10, 0, false},
+    {11, "window_cangku", 11, 0, true},
+    {15, "window_chase", 15, 0, false},
+    {17, "window_pvp", 14, 17, true},
+    {21, "window_forging", 12, 21, true},
+    {22, "window_shizhuangdian", 12, 22, false},
+    {23, "window_liulangshangdian", 12, 23, false},
+    {24, "window_wish", 12, 24, false},
+    {25, "window_sprite", 25, 0, false},
+    {26, "window_summon", 12, 26, false},
+    {28, "window_awakeinit", 28, 0, false},
     {31, "window_goodFeeling", 31, 0, false},
 };
 
@@ -71,7 +86,8 @@ bool Module_Announcement::IsSafeAssetName(const std::string& name) {
 std::pair<int32_t, int32_t> Module_Announcement::GoTarget(const std::string& activeBtn) {
     const auto dash = activeBtn.find('-');
     if (dash != std::string::npos)
-        return {util::ParseFunctions::Parse<int32_t>(activeBtn.substr(0, dash)), util::ParseFunctions::Parse<int32_t>(activeBtn.substr(dash + 1))};
+        return {util::ParseFunctions::Parse<int32_t>(activeBtn.substr(0, dash)),
+                util::ParseFunctions::Parse<int32_t>(activeBtn.substr(dash + 1))};
     const int32_t feature = util::ParseFunctions::Parse<int32_t>(activeBtn);
     return {feature > 0 ? feature : 0, -1};
 }
@@ -113,7 +129,9 @@ void Module_Announcement::LocalSelect(const std::vector<Nooo>& list) {
         // The read time is kept as epoch seconds (server-local): a value that does not read back counts as unread.
         const std::string value = store.GetString(ReadKey(b.id, role));
         bool read = false;
-        if (!value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }) && value.size() < 19) {
+        if (!value.empty() &&
+            std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+            value.size() < 19) {
             const int64_t at = std::stoll(value);
             const int64_t zone = util::ServerClockSource::Get().serverTimeZoneDiff;
             read = at >= int64_t{b.timeOpen} + zone && at <= int64_t{b.timeEnd} + zone;
@@ -134,8 +152,10 @@ void Module_Announcement::ChangeList(const Nooo& bulletin) {
 std::vector<core::PacketHandlerInfo> Module_Announcement::PacketHandlers() {
     using M = Module_Announcement;
     return {core::PacketHandlerTable::Handle("_Packet", static_cast<void (M::*)(net::ScSystemBulletin&)>(&M::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (M::*)(net::ScSystemNewBulletin&)>(&M::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (M::*)(net::ScSystemBulletinExpire&)>(&M::_Packet))};
+            core::PacketHandlerTable::Handle("_Packet",
+                                             static_cast<void (M::*)(net::ScSystemNewBulletin&)>(&M::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet",
+                                             static_cast<void (M::*)(net::ScSystemBulletinExpire&)>(&M::_Packet))};
 }
 
 void Module_Announcement::_Packet(net::ScSystemBulletin& p) {
@@ -242,10 +262,8 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
         case 32:
             if (Active(32)) return Services::enter(type, lable >= 0 && lable <= 4 ? lable : 0);
             return Locked();
-        case 50:
-            return Skip("50");
-        default:
-            return;
+        case 50: return Skip("50");
+        default: return;
     }
 }
 

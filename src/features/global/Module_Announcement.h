@@ -100,7 +100,8 @@ private:
     void LocalSelect(const std::vector<Nooo>& list);
     static uint64_t RoleId();
 
-    std::shared_ptr<std::vector<Nooo>> m_activeList = std::make_shared<std::vector<Nooo>>(), m_noticeList = std::make_shared<std::vector<Nooo>>();
+    std::shared_ptr<std::vector<Nooo>> m_activeList = std::make_shared<std::vector<Nooo>>(),
+                                       m_noticeList = std::make_shared<std::vector<Nooo>>();
     std::vector<int32_t> m_notClick;
     Nooo m_pInfo;
     bool m_hasPInfo = false;

@@ -58,7 +58,9 @@ SharedState& S() {
 
 const int kTag = 0;
 
-core::Handler Step(const void* key, std::function<void()> fn) { return core::Handler::Bind(&kTag, key, std::move(fn), "GlobalStep"); }
+core::Handler Step(const void* key, std::function<void()> fn) {
+    return core::Handler::Bind(&kTag, key, std::move(fn), "GlobalStep");
+}
 
 void CancelLockStep() {
     if (S().delayLockEvent) core::DelayEvents::Remove(S().delayLockEvent);
@@ -93,12 +95,17 @@ bool IsColourToken(const std::string& s) {
 // --- toasts ---
 
 void Module_Global::Raise(std::string_view name, std::any p1, std::any p2, std::any p3, std::any p4) {
-    if (auto self = instance()) self->DispatchModuleEvent(name, std::move(p1), std::move(p2), std::move(p3), std::move(p4));
+    if (auto self = instance())
+        self->DispatchModuleEvent(name, std::move(p1), std::move(p2), std::move(p3), std::move(p4));
 }
 
-void Module_Global::ShowMessage(const std::string& message, float duration) { Raise(EventShowMessage, message, duration, false); }
+void Module_Global::ShowMessage(const std::string& message, float duration) {
+    Raise(EventShowMessage, message, duration, false);
+}
 
-void Module_Global::ShowMessage(int32_t text, int32_t index, float duration) { ShowMessage(Entry(text, index), duration); }
+void Module_Global::ShowMessage(int32_t text, int32_t index, float duration) {
+    ShowMessage(Entry(text, index), duration);
+}
 
 void Module_Global::ShowMessageNextFrame(const std::string& message, float duration) {
     if (!instance()) return;
@@ -119,8 +126,8 @@ void Module_Global::ShowMessageFormatImpl(int32_t text, int32_t index, float dur
 
 // --- message boxes ---
 
-void Module_Global::ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, const std::string& cancle,
-                                   int32_t buttonFlag, MessageBoxCallback callback) {
+void Module_Global::ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok,
+                                   const std::string& cancle, int32_t buttonFlag, MessageBoxCallback callback) {
     auto self = instance();
     if (!self) {
         // No overlay to answer: the caller is told the box was not confirmed rather than left waiting.
@@ -131,10 +138,11 @@ void Module_Global::ShowMessageBox(const std::string& title, const std::string& 
     self->DispatchModuleEvent(EventGlobalShowMessageBox, self->m_messageTexts, buttonFlag, std::move(callback));
 }
 
-void Module_Global::ShowMessageBox(int32_t title, int32_t titleIndex, int32_t content, int32_t contentIndex, int32_t ok, int32_t okIndex,
-                                   int32_t cancle, int32_t cancleIndex, int32_t buttonFlag, MessageBoxCallback callback) {
-    ShowMessageBox(Entry(title, titleIndex), Entry(content, contentIndex), Entry(ok, okIndex), Entry(cancle, cancleIndex), buttonFlag,
-                   std::move(callback));
+void Module_Global::ShowMessageBox(int32_t title, int32_t titleIndex, int32_t content, int32_t contentIndex, int32_t ok,
+                                   int32_t okIndex, int32_t cancle, int32_t cancleIndex, int32_t buttonFlag,
+                                   MessageBoxCallback callback) {
+    ShowMessageBox(Entry(title, titleIndex), Entry(content, contentIndex), Entry(ok, okIndex),
+                   Entry(cancle, cancleIndex), buttonFlag, std::move(callback));
 }
 
 void Module_Global::ShowMessageBox(const std::string& title, const std::string& content, MessageBoxCallback callback) {
@@ -323,7 +331,8 @@ bool Module_Global::IsStayLoLTime() {
 
 // --- the UI lock ---
 
-void Module_Global::LockUI(const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType) {
+void Module_Global::LockUI(const std::string& info, float delay, float delayUnlock, int32_t priority,
+                           int32_t maskType) {
     auto& s = S();
     if (s.priority > 0 && priority < s.priority) return;
     s.priority = priority;
@@ -332,16 +341,20 @@ void Module_Global::LockUI(const std::string& info, float delay, float delayUnlo
     Raise(EventUILockStateChanged, delay <= 0.0f, info, maskType);
     if (delay <= 0.0f) return;
     static const int kShowKey = 0;
-    s.delayLockEvent = core::DelayEvents::Add(Step(&kShowKey, [info, maskType, delayUnlock, priority] {
-        auto& st = S();
-        st.locked = true;
-        st.delayLockEvent = 0;
-        Raise(EventUILockStateChanged, true, info, maskType);
-        if (delayUnlock <= 0.0f) return;
-        // The automatic release carries the lock's own priority, so a held priority lock cannot stay for ever.
-        static const int kReleaseKey = 0;
-        st.delayLockEvent = core::DelayEvents::Add(Step(&kReleaseKey, [priority] { UnLockUI(priority); }), delayUnlock);
-    }), delay);
+    s.delayLockEvent =
+        core::DelayEvents::Add(Step(&kShowKey,
+                                    [info, maskType, delayUnlock, priority] {
+                                        auto& st = S();
+                                        st.locked = true;
+                                        st.delayLockEvent = 0;
+                                        Raise(EventUILockStateChanged, true, info, maskType);
+                                        if (delayUnlock <= 0.0f) return;
+                                        // The automatic release carries the lock's own priority, so a held priority lock cannot stay for ever.
+                                        static const int kReleaseKey = 0;
+                                        st.delayLockEvent = core::DelayEvents::Add(
+                                            Step(&kReleaseKey, [priority] { UnLockUI(priority); }), delayUnlock);
+                                    }),
+                               delay);
 }
 
 void Module_Global::LockUI(float delay, float delayUnlock, int32_t maskType, int32_t priority) {
@@ -381,28 +394,36 @@ void FadeStep(bool in, float alpha, float duration, std::function<void()> onComp
     (in ? s.fadeIn : s.fadeOut) = true;
     s.onFadeInOut = std::move(onComplete);
     static const int kInKey = 0, kOutKey = 0;
-    s.fadeEvent = core::DelayEvents::Add(Step(in ? &kInKey : &kOutKey, [in] {
-        auto& st = S();
-        (in ? st.fadeIn : st.fadeOut) = false;
-        st.fadeEvent = 0;
-        RunPendingFade();
-        if (auto g = Module_Global::instance())
-            g->DispatchModuleEvent(in ? Module_Global::EventUIScreenFadeInEnd : Module_Global::EventUIScreenFadeOutEnd);
-    }), duration);
+    s.fadeEvent =
+        core::DelayEvents::Add(Step(in ? &kInKey : &kOutKey,
+                                    [in] {
+                                        auto& st = S();
+                                        (in ? st.fadeIn : st.fadeOut) = false;
+                                        st.fadeEvent = 0;
+                                        RunPendingFade();
+                                        if (auto g = Module_Global::instance())
+                                            g->DispatchModuleEvent(in ? Module_Global::EventUIScreenFadeInEnd
+                                                                      : Module_Global::EventUIScreenFadeOutEnd);
+                                    }),
+                               duration);
     if (auto g = Module_Global::instance())
-        g->DispatchModuleEvent(in ? Module_Global::EventUIScreenFadeIn : Module_Global::EventUIScreenFadeOut, alpha, duration);
+        g->DispatchModuleEvent(in ? Module_Global::EventUIScreenFadeIn : Module_Global::EventUIScreenFadeOut, alpha,
+                               duration);
 }
 
 }  // namespace
 
-void Module_Global::FadeIn(float alpha, float duration, std::function<void()> onComplete) { FadeStep(true, alpha, duration, std::move(onComplete)); }
+void Module_Global::FadeIn(float alpha, float duration, std::function<void()> onComplete) {
+    FadeStep(true, alpha, duration, std::move(onComplete));
+}
 
 void Module_Global::FadeOut(float alpha, float duration, std::function<void()> onComplete) {
     FadeStep(false, alpha, duration, std::move(onComplete));
 }
 
-void Module_Global::FadeInOutScreen(float inAlpha, float inDuration, float outAlpha, float outDuration, float stayDuration,
-                                    std::function<void()> onComplete, std::function<void()> onFadeIn, std::function<void()> onFadeOutStart) {
+void Module_Global::FadeInOutScreen(float inAlpha, float inDuration, float outAlpha, float outDuration,
+                                    float stayDuration, std::function<void()> onComplete,
+                                    std::function<void()> onFadeIn, std::function<void()> onFadeOutStart) {
     RunPendingFade();
     CancelFadeStep();
     auto& s = S();
@@ -462,7 +483,9 @@ void Module_Global::ShowGlobalLayerDefault(int32_t avatarOrReturn, bool topRight
     UpdateGlobalLayerShowState(2, topRight ? 1 : 0);
 }
 
-void Module_Global::UpdateGlobalLayerShowState(int32_t type, int32_t state) { Raise(EventGlobalLayerShowState, type, state); }
+void Module_Global::UpdateGlobalLayerShowState(int32_t type, int32_t state) {
+    Raise(EventGlobalLayerShowState, type, state);
+}
 
 void Module_Global::SetGlobalLayerIndex(int32_t now) { Raise(EventGlobalLayerIndexChanged, now); }
 
@@ -483,8 +506,10 @@ void Module_Global::OnGlobalTween(bool forward, int32_t type) { Raise(EventGloba
 
 bool Module_Global::ShowBtn(int32_t itemTypeId, bool forceHideCompose) {
     auto info = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
-    if (!info || itemTypeId == kNoButtonItem || info->itemType == items::PropType::Rune || forceHideCompose) return false;
-    return info->itemType == items::PropType::UseableProp || info->itemType == items::PropType::Debris || info->compose > 0;
+    if (!info || itemTypeId == kNoButtonItem || info->itemType == items::PropType::Rune || forceHideCompose)
+        return false;
+    return info->itemType == items::PropType::UseableProp || info->itemType == items::PropType::Debris ||
+           info->compose > 0;
 }
 
 void Module_Global::UpdateGlobalTip(uint16_t itemTypeId, bool forceHideCompose, bool showDrop) {
@@ -506,7 +531,8 @@ void Module_Global::ShowItemDecomposeInfo(int32_t weapon, int32_t piece, int32_t
     DispatchModuleEvent(EventGlobalShowDecomposeInfo, weapon, piece, count, std::move(onHide));
 }
 
-void Module_Global::ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeaponDecompose>& msg, std::function<void()> onHide) {
+void Module_Global::ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeaponDecompose>& msg,
+                                          std::function<void()> onHide) {
     if (!msg) return;
     ShowItemDecomposeInfo(msg->weaponId, msg->pieceId, msg->pieceNum, std::move(onHide));
 }
@@ -534,20 +560,23 @@ bool Module_Global::TargetMatrial::ConditionFinish() {
         auto g = Module_Global::instance();
         auto host = g ? g->globalWindow() : nullptr;
         if (!host) return;
-        host->StartRoutine([](std::shared_ptr<ui::Window> window) -> engine::Routine {
-            co_await engine::WaitForFrames(2);
-            auto m = Module_Global::instance();
-            if (!m) co_return;
-            auto& t = m->targetMatrial();
-            if (t.onShow) t.onShow(window, t.data);
-            co_await engine::WaitForFrames(2);
-            if (auto again = Module_Global::instance()) again->targetMatrial().Clear();
-        }(top), "TargetMatrialShown");
+        host->StartRoutine(
+            [](std::shared_ptr<ui::Window> window) -> engine::Routine {
+                co_await engine::WaitForFrames(2);
+                auto m = Module_Global::instance();
+                if (!m) co_return;
+                auto& t = m->targetMatrial();
+                if (t.onShow) t.onShow(window, t.data);
+                co_await engine::WaitForFrames(2);
+                if (auto again = Module_Global::instance()) again->targetMatrial().Clear();
+            }(top),
+            "TargetMatrialShown");
     });
     return true;
 }
 
-void Module_Global::SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any data, OnShow rOnShow, bool rHideCompose) {
+void Module_Global::SetTargetMatrial(int32_t itemTypeId, int32_t count, std::any data, OnShow rOnShow,
+                                     bool rHideCompose) {
     m_targetMatrial.Init(itemTypeId, count, std::move(data), std::move(rOnShow));
     const auto item = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
     if (!item) return;
@@ -568,8 +597,10 @@ const std::vector<DropInfo>& Module_Global::GetDropJump(int32_t itemTypeId) {
     bool noStageSources = false;
     for (const auto& entry : item->dropType.value_or(std::vector<std::string>{})) {
         const auto dash = entry.find('-', entry.empty() || entry[0] != '-' ? 0 : 1);
-        const int32_t id = util::ParseFunctions::Parse<int32_t>(dash == std::string::npos ? entry : entry.substr(0, dash));
-        const int32_t lable = dash == std::string::npos ? -1 : util::ParseFunctions::Parse<int32_t>(entry.substr(dash + 1));
+        const int32_t id =
+            util::ParseFunctions::Parse<int32_t>(dash == std::string::npos ? entry : entry.substr(0, dash));
+        const int32_t lable =
+            dash == std::string::npos ? -1 : util::ParseFunctions::Parse<int32_t>(entry.substr(dash + 1));
         if (id == -1) noStageSources = true;
         const auto window = boot::ConfigManager::Get<DropWindow>(id);
         if (!window) continue;
@@ -581,7 +612,8 @@ const std::vector<DropInfo>& Module_Global::GetDropJump(int32_t itemTypeId) {
         d.lable = lable;
         (d.open ? m_openList : m_closeList).push_back(std::move(d));
     }
-    for (auto& d : Services::stateDropSources(itemTypeId, noStageSources)) (d.open ? m_openList : m_closeList).push_back(std::move(d));
+    for (auto& d : Services::stateDropSources(itemTypeId, noStageSources))
+        (d.open ? m_openList : m_closeList).push_back(std::move(d));
     m_dropList->insert(m_dropList->end(), m_openList.begin(), m_openList.end());
     m_dropList->insert(m_dropList->end(), m_closeList.begin(), m_closeList.end());
     return *m_dropList;
@@ -598,9 +630,7 @@ void Module_Global::DropSkip(const DropInfo& source) {
         case -3:
         case -1:
         case -2:
-        case 19:
-            Services::takeStateSource(source);
-            break;
+        case 19: Services::takeStateSource(source); break;
         default:
             if (auto a = Module_Announcement::instance()) a->OpenWindow(source.windowType, source.lable);
             break;
@@ -648,17 +678,22 @@ void Module_Global::_Packet(net::ScAgreeInvite& p) {
 // --- server messages ---
 
 std::vector<core::PacketHandlerInfo> Module_Global::PacketHandlers() {
-    return {core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScSystemSetting&)>(&Module_Global::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScSystemNotice&)>(&Module_Global::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScMatchInviteInfo&)>(&Module_Global::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScAgreeInvite&)>(&Module_Global::_Packet))};
+    return {core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScSystemSetting&)>(
+                                                            &Module_Global::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScSystemNotice&)>(
+                                                            &Module_Global::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScMatchInviteInfo&)>(
+                                                            &Module_Global::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Global::*)(net::ScAgreeInvite&)>(
+                                                            &Module_Global::_Packet))};
 }
 
 void Module_Global::_Packet(net::ScSystemSetting& p) {
     m_system = p.Clone();
     if (auto set = player::Module_Set::instance()) {
         set->spend_num.reset();
-        if (const auto& price = m_system->updateNamePrice) set->spend_num = player::Module_Set::Price{price->itemTypeId, price->price};
+        if (const auto& price = m_system->updateNamePrice)
+            set->spend_num = player::Module_Set::Price{price->itemTypeId, price->price};
     }
     Services::unionCreatePrice(*m_system);
 }

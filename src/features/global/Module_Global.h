@@ -84,7 +84,8 @@ public:
         // Module_Chat::SysChatMes with a system chat line (sender 110).
         static inline core::Hook<void(const std::string& content)> sysChatMes{"Module_Global::Services::sysChatMes"};
         // Module_Union::createUnionInfo from the settings' creation price.
-        static inline core::Hook<void(const net::ScSystemSetting& settings)> unionCreatePrice{"Module_Global::Services::unionCreatePrice"};
+        static inline core::Hook<void(const net::ScSystemSetting& settings)> unionCreatePrice{
+            "Module_Global::Services::unionCreatePrice"};
         // Module_Match::isbaning (idle: no own invitations, no stage) and beiInvated.
         static inline core::Hook<bool()> matchIdle{"Module_Global::Services::matchIdle"};
         static inline core::Hook<void()> markInvited{"Module_Global::Services::markInvited"};
@@ -99,15 +100,18 @@ public:
         static inline core::Hook<void()> askExpBuffs{"Module_Global::Services::askExpBuffs"};
         // Module_Equip::currentBagProp: the first bag item of a type, none without one; and the use request
         // (Module_Player::SendUsePropBag).
-        static inline core::Hook<std::shared_ptr<net::PItem>(uint16_t itemTypeId)> firstBagItem{"Module_Global::Services::firstBagItem"};
-        static inline core::Hook<void(uint64_t itemId, uint16_t count)> sendUseProp{"Module_Global::Services::sendUseProp"};
+        static inline core::Hook<std::shared_ptr<net::PItem>(uint16_t itemTypeId)> firstBagItem{
+            "Module_Global::Services::firstBagItem"};
+        static inline core::Hook<void(uint64_t itemId, uint16_t count)> sendUseProp{
+            "Module_Global::Services::sendUseProp"};
         // The drop sources of the game's state (stage tasks, team stages, pet training, the home pet copy,
         // labyrinths; the stage campaign and its neighbours), open or not; `noStageSources` leaves out all but the
         // active stages. Unbound, none.
         static inline core::Hook<std::vector<DropInfo>(int32_t itemTypeId, bool noStageSources)> stateDropSources{
             "Module_Global::Services::stateDropSources"};
         // Taking a source of the game's state (stage 15, team stage -3, labyrinth 19, pet task -1, home pet copy -2).
-        static inline core::Hook<void(const DropInfo& source)> takeStateSource{"Module_Global::Services::takeStateSource"};
+        static inline core::Hook<void(const DropInfo& source)> takeStateSource{
+            "Module_Global::Services::takeStateSource"};
         // Module_Guide::HasFinishGuide: unbound, every guide is finished.
         static inline core::Hook<bool(int32_t guide)> hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
         // Module_Chase's fatigue purchase: purchases left today, the diamond price of the next one, the fatigue it
@@ -126,7 +130,8 @@ public:
         };
         static inline core::Hook<std::optional<SkillPoints>()> skillPoints{"Module_Global::Services::skillPoints"};
         // Window_Exchange::Show with the item, the count wanted and the count owned.
-        static inline core::Hook<void(int32_t itemId, int32_t demand, int32_t own)> openExchange{"Module_Global::Services::openExchange"};
+        static inline core::Hook<void(int32_t itemId, int32_t demand, int32_t own)> openExchange{
+            "Module_Global::Services::openExchange"};
         // Module_Charge::CalcCardDays of the month card's (false) or the season card's (true) end time.
         static inline core::Hook<double(bool season)> cardDays{"Module_Global::Services::cardDays"};
         // Module_Charge::HasMonthCard and HasSeasonCard: the card buttons of the top bar.
@@ -146,22 +151,26 @@ public:
     static void ShowMessageNextFrame(int32_t text, int32_t index, float duration);
     template <class... V>
     static void ShowMessageFormat(int32_t text, int32_t index, const V&... args) {
-        ShowMessageFormatImpl(text, index, -1.0f, false, [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
+        ShowMessageFormatImpl(text, index, -1.0f, false,
+                              [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
     }
     template <class... V>
     static void ShowMessageFormatDuration(int32_t text, int32_t index, float duration, const V&... args) {
-        ShowMessageFormatImpl(text, index, duration, false, [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
+        ShowMessageFormatImpl(text, index, duration, false,
+                              [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
     }
     template <class... V>
     static void ShowMessageFormatNextFrame(int32_t text, int32_t index, const V&... args) {
-        ShowMessageFormatImpl(text, index, -1.0f, true, [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
+        ShowMessageFormatImpl(text, index, -1.0f, true,
+                              [&](const std::string& f) { return util::FormatFunctions::Format(f, args...); });
     }
 
     // --- message boxes ---
-    static void ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, const std::string& cancle,
-                               int32_t buttonFlag, MessageBoxCallback callback);
-    static void ShowMessageBox(int32_t title, int32_t titleIndex, int32_t content, int32_t contentIndex, int32_t ok, int32_t okIndex,
-                               int32_t cancle, int32_t cancleIndex, int32_t buttonFlag, MessageBoxCallback callback);
+    static void ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok,
+                               const std::string& cancle, int32_t buttonFlag, MessageBoxCallback callback);
+    static void ShowMessageBox(int32_t title, int32_t titleIndex, int32_t content, int32_t contentIndex, int32_t ok,
+                               int32_t okIndex, int32_t cancle, int32_t cancleIndex, int32_t buttonFlag,
+                               MessageBoxCallback callback);
     static void ShowMessageBox(const std::string& title, const std::string& content, MessageBoxCallback callback);
     static void ShowMessageBox(const std::string& content, MessageBoxCallback callback);
     static void ShowMessageBox(int32_t title, int32_t content, MessageBoxCallback callback);
@@ -199,7 +208,8 @@ public:
     static bool IsStayLoLTime();
 
     // --- the UI lock ---
-    static void LockUI(const std::string& info = {}, float delay = 0.0f, float delayUnlock = 0.0f, int32_t priority = 0, int32_t maskType = 7);
+    static void LockUI(const std::string& info = {}, float delay = 0.0f, float delayUnlock = 0.0f, int32_t priority = 0,
+                       int32_t maskType = 7);
     static void LockUI(float delay, float delayUnlock = 0.0f, int32_t maskType = 0, int32_t priority = 0);
     static void LockUI(int32_t text, int32_t index, float delay = 0.0f, float delayUnlock = 0.0f, int32_t priority = 0);
     static void UnLockUI(int32_t priority = 0);
@@ -242,7 +252,8 @@ public:
     void UpdateComposeTip(uint16_t itemTypeId) { DispatchModuleEvent(EventComposeTip, itemTypeId); }
     void OpenExchangeTip(TipType type, bool ischange) { DispatchModuleEvent(EventUpdateExchangeTip, type, ischange); }
     void ShowItemDecomposeInfo(int32_t weapon, int32_t piece, int32_t count, std::function<void()> onHide = {});
-    void ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeaponDecompose>& msg, std::function<void()> onHide = {});
+    void ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeaponDecompose>& msg,
+                               std::function<void()> onHide = {});
     const std::shared_ptr<const items::PropItemInfo>& currentOpenInfo() const { return m_currentOpenInfo; }
     void currentOpenInfo(std::shared_ptr<const items::PropItemInfo> info) { m_currentOpenInfo = std::move(info); }
 

@@ -17,7 +17,8 @@ void Module_Loading::OnModuleCreated() {
     if (auto* root = ui::UIManager::instance()) obj = root->window_defaultLoading.lock();
     if (obj) obj = engine::GameObject::Instantiate(obj);
     if (!obj && boot::AssetManager::GetAssetPath("window_defaultloading")) {
-        if (auto tpl = boot::AssetManager::LoadAsset<engine::TemplateAsset>("window_defaultloading", kDefaultWindow)) obj = tpl->Instantiate();
+        if (auto tpl = boot::AssetManager::LoadAsset<engine::TemplateAsset>("window_defaultloading", kDefaultWindow))
+            obj = tpl->Instantiate();
         boot::AssetManager::UnloadAssetBundle("window_defaultloading");
     }
     if (obj) m_defaultWindow = ui::Window::Open(kDefaultWindow, obj);
@@ -25,8 +26,11 @@ void Module_Loading::OnModuleCreated() {
         m_defaultWindow->markedGlobal = true;
         m_defaultWindow->isFullScreen = false;
     }
-    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler(this, &Module_Loading::OnSceneLoadStart, "OnSceneLoadStart"));
-    core::EventManager::AddEventListener("OnSceneLoadComplete", core::Handler(this, &Module_Loading::OnSceneLoadComplete, "OnSceneLoadComplete"));
+    core::EventManager::AddEventListener("OnSceneLoadStart",
+                                         core::Handler(this, &Module_Loading::OnSceneLoadStart, "OnSceneLoadStart"));
+    core::EventManager::AddEventListener("OnSceneLoadComplete",
+                                         core::Handler(this, &Module_Loading::OnSceneLoadComplete,
+                                                       "OnSceneLoadComplete"));
 }
 
 void Module_Loading::UseDefault() {
@@ -37,7 +41,8 @@ void Module_Loading::UseDefault() {
     }
     // Its template was not loaded yet when the module was made: opened by name now, and kept.
     ui::Window::ShowImmediatelyAsync(kDefaultWindow, [this](const std::shared_ptr<ui::Window>& w) {
-        if (!core::IsLive(w)) return core::Logger::LogWarning("Module_Loading: the default loading window could not be opened.");
+        if (!core::IsLive(w))
+            return core::Logger::LogWarning("Module_Loading: the default loading window could not be opened.");
         m_defaultWindow = w;
         m_current = w;
         w->markedGlobal = true;

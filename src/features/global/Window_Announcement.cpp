@@ -40,7 +40,9 @@ std::vector<std::string> SplitNonEmpty(const std::string& text, const std::strin
     return out;
 }
 
-bool Contains(const std::vector<int32_t>& list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const std::vector<int32_t>& list, int32_t id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 }  // namespace
 
@@ -79,15 +81,19 @@ void Window_Announcement::OnOpen() {
     static const int kActive = 0, kNotice = 0;
     if (m_activeTab) {
         m_activeTab->onValueChanged.RemoveAllListeners();
-        m_activeTab->onValueChanged.AddListener([this](bool on) {
-            if (on) ActiveBtnClick();
-        }, &kActive, "ActiveBtnClick");
+        m_activeTab->onValueChanged.AddListener(
+            [this](bool on) {
+                if (on) ActiveBtnClick();
+            },
+            &kActive, "ActiveBtnClick");
     }
     if (m_noticeTab) {
         m_noticeTab->onValueChanged.RemoveAllListeners();
-        m_noticeTab->onValueChanged.AddListener([this](bool on) {
-            if (on) NoticeBtnClick();
-        }, &kNotice, "NoticeBtnClick");
+        m_noticeTab->onValueChanged.AddListener(
+            [this](bool on) {
+                if (on) NoticeBtnClick();
+            },
+            &kNotice, "NoticeBtnClick");
     }
 
     auto m = Module_Announcement::instance();
@@ -133,7 +139,9 @@ void Window_Announcement::HintShow() {
     bool active = false, notice = false;
     if (m)
         for (int32_t id : m->NotClick()) {
-            const auto has = [id](const std::vector<Nooo>& l) { return std::any_of(l.begin(), l.end(), [id](const Nooo& n) { return n.id == id; }); };
+            const auto has = [id](const std::vector<Nooo>& l) {
+                return std::any_of(l.begin(), l.end(), [id](const Nooo& n) { return n.id == id; });
+            };
             active = active || has(m->ActiveList());
             notice = notice || has(m->NoticeList());
         }
@@ -214,13 +222,17 @@ void Window_Announcement::SetInfo(const Nooo& n) {
             SetShown(m_bodyImg, true);
             // A sprite name from the server reaches the atlas only when it is a plain name.
             if (Module_Announcement::IsSafeAssetName(sprite)) boot::AtlasHelper::SetIcons(m_bodyImg, sprite);
-            else core::Logger::LogWarning("Window_Announcement: bulletin {0} names an unsafe sprite; none is shown.", n.id);
+            else
+                core::Logger::LogWarning("Window_Announcement: bulletin {0} names an unsafe sprite; none is shown.",
+                                         n.id);
             if (colon != std::string::npos && m_bodyImgBtn) {
                 m_pictureItem = util::ParseFunctions::Parse<uint16_t>(spec.substr(colon + 1));
                 static const int kKey = 0;
-                m_bodyImgBtn->onClick.AddListener([item = m_pictureItem] {
-                    if (auto g = Module_Global::instance()) g->UpdateGlobalTip(item, true, true);
-                }, &kKey, "ShowPictureItem");
+                m_bodyImgBtn->onClick.AddListener(
+                    [item = m_pictureItem] {
+                        if (auto g = Module_Global::instance()) g->UpdateGlobalTip(item, true, true);
+                    },
+                    &kKey, "ShowPictureItem");
             }
         }
     }
@@ -231,9 +243,11 @@ void Window_Announcement::SetInfo(const Nooo& n) {
     if (m_goBtn) {
         m_goBtn->onClick.RemoveAllListeners();
         static const int kGo = 0;
-        m_goBtn->onClick.AddListener([target = m_go] {
-            if (auto m = Module_Announcement::instance()) m->OpenWindow(target.first, target.second);
-        }, &kGo, "Go");
+        m_goBtn->onClick.AddListener(
+            [target = m_go] {
+                if (auto m = Module_Announcement::instance()) m->OpenWindow(target.first, target.second);
+            },
+            &kGo, "Go");
     }
 }
 

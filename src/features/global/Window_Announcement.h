@@ -30,7 +30,9 @@ public:
 
     void Widgets(ui::WidgetBinder& b) override;
     void _ME(core::ModuleEventOf<Module_Announcement>& e);
-    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers() { return {UI_ME(Window_Announcement, Module_Announcement)}; }
+    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers() {
+        return {UI_ME(Window_Announcement, Module_Announcement)};
+    }
 
     void ActiveBtnClick() { TabShown(true); }
     void NoticeBtnClick() { TabShown(false); }

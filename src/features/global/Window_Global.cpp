@@ -56,7 +56,8 @@ std::string AnyText(const std::any& a) {
     if (const auto* v = std::any_cast<int64_t>(&a)) return std::to_string(*v);
     if (const auto* v = std::any_cast<uint64_t>(&a)) return std::to_string(*v);
     if (const auto* v = std::any_cast<uint32_t>(&a)) return std::to_string(*v);
-    if (a.has_value() && (a.type() == typeid(int32_t) || a.type() == typeid(int8_t) || a.type() == typeid(uint16_t) || a.type() == typeid(bool)))
+    if (a.has_value() && (a.type() == typeid(int32_t) || a.type() == typeid(int8_t) || a.type() == typeid(uint16_t) ||
+                          a.type() == typeid(bool)))
         return std::to_string(Number(a));
     if (const auto* v = std::any_cast<int16_t>(&a)) return std::to_string(*v);
     if (const auto* v = std::any_cast<uint8_t>(&a)) return std::to_string(*v);
@@ -77,7 +78,8 @@ std::shared_ptr<engine::GameObject> FindObject(const std::shared_ptr<engine::Gam
     return root ? root->Find(path) : nullptr;
 }
 
-void Listen(const std::shared_ptr<engine::Button>& button, Window_Global* w, std::function<void()> click, const char* method) {
+void Listen(const std::shared_ptr<engine::Button>& button, Window_Global* w, std::function<void()> click,
+            const char* method) {
     if (!button) return;
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener(std::move(click), w, method);
@@ -96,7 +98,8 @@ std::vector<ui::ModuleHandlerInfo> Window_Global::ModuleHandlers() {
     return {UI_ME(Window_Global, Module_Global), UI_ME(Window_Global, player::Module_Player)};
 }
 
-std::shared_ptr<engine::GameObject> Window_Global::AddTemplate(const std::string& name, const std::string& instanceName, bool active) {
+std::shared_ptr<engine::GameObject> Window_Global::AddTemplate(const std::string& name, const std::string& instanceName,
+                                                               bool active) {
     auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(boot::AssetManager::GetLoadedGlobalAsset(name));
     auto go = tpl ? tpl->Instantiate(gameObject()) : nullptr;
     if (!go) {
@@ -143,20 +146,33 @@ void Window_Global::OnOpen() {
         m_btnReturn = Find<engine::Button>(m_globalLayer, "return");
         m_monthCard = FindObject(m_globalLayer, "avatar/card1");
         m_seasonCard = FindObject(m_globalLayer, "avatar/card2");
-        Listen(m_btnAddVitality, this, [this] { UpdateExchangeTipPanel(TipType::BuyEnergencyTip, false); }, "OnAddVitality");
-        Listen(m_btnAddGold, this, [this] { UpdateExchangeTipPanel(TipType::BuyGoldTip, false); }, "OnAddGold");
-        Listen(m_btnAddGem, this, [] { ui::Window::ShowAsync("window_charge"); }, "OnAddGem");
-        Listen(m_btnAvatar, this, [] { ui::Window::ShowAsync("window_system", 2.0f); }, "OnAvatar");
-        Listen(m_btnReturn, this, [] { Module_Global::OnGlobalReturnButton(); }, "OnReturnButton");
+        Listen(
+            m_btnAddVitality, this, [this] { UpdateExchangeTipPanel(TipType::BuyEnergencyTip, false); },
+            "OnAddVitality");
+        Listen(
+            m_btnAddGold, this, [this] { UpdateExchangeTipPanel(TipType::BuyGoldTip, false); }, "OnAddGold");
+        Listen(
+            m_btnAddGem, this, [] { ui::Window::ShowAsync("window_charge"); }, "OnAddGem");
+        Listen(
+            m_btnAvatar, this, [] { ui::Window::ShowAsync("window_system", 2.0f); }, "OnAvatar");
+        Listen(
+            m_btnReturn, this, [] { Module_Global::OnGlobalReturnButton(); }, "OnReturnButton");
         // The card buttons are optional in the template; each opens its card's tip with the days left.
         if (m_monthCard)
-            Listen(m_monthCard->GetComponent<engine::Button>(), this, [this] { UpdateMonthCard(1011, Module_Global::Services::cardDays(false)); }, "OnMonthCard");
+            Listen(
+                m_monthCard->GetComponent<engine::Button>(), this,
+                [this] { UpdateMonthCard(1011, Module_Global::Services::cardDays(false)); }, "OnMonthCard");
         if (m_seasonCard)
-            Listen(m_seasonCard->GetComponent<engine::Button>(), this, [this] { UpdateMonthCard(1012, Module_Global::Services::cardDays(true)); }, "OnSeasonCard");
-        Listen(m_btnBuff, this, [this] {
-            m_expBuffTapped = true;
-            Module_Global::Services::askExpBuffs();
-        }, "OnExpBuff");
+            Listen(
+                m_seasonCard->GetComponent<engine::Button>(), this,
+                [this] { UpdateMonthCard(1012, Module_Global::Services::cardDays(true)); }, "OnSeasonCard");
+        Listen(
+            m_btnBuff, this,
+            [this] {
+                m_expBuffTapped = true;
+                Module_Global::Services::askExpBuffs();
+            },
+            "OnExpBuff");
     }
 
     if (auto notice = AddTemplate("global_notice", "global_notice", false)) {
@@ -176,15 +192,20 @@ void Window_Global::OnOpen() {
         return_btn = Find<engine::Button>(mesbox, "mesreturn/ok_btn");
         return_ok = Find<engine::Text>(mesbox, "mesreturn/ok_btn/Image");
         m_closeInvate = Find<engine::Button>(mesbox, "background/tip_prop/top/quit_btn");
-        Listen(const_ok, this, [this] { overtime(0); }, "OnAccept");
-        Listen(const_no, this, [this] { overtime(1); }, "OnRefuse");
-        Listen(m_closeInvate, this, [this] { overtime(1); }, "OnRefuse");
-        Listen(return_btn, this, [this] { CloseReturnPanel(); }, "OnReturnOk");
+        Listen(
+            const_ok, this, [this] { overtime(0); }, "OnAccept");
+        Listen(
+            const_no, this, [this] { overtime(1); }, "OnRefuse");
+        Listen(
+            m_closeInvate, this, [this] { overtime(1); }, "OnRefuse");
+        Listen(
+            return_btn, this, [this] { CloseReturnPanel(); }, "OnReturnOk");
     }
 
     m_decompose = AddTemplate("global_decompose_info", "global_decompose_info", false);
     for (const char* button : {"Image/sure", "top/button"})
-        Listen(Find<engine::Button>(m_decompose, button), this, [this] { HideDecomposeInfo(); }, "HideDecomposeInfo");
+        Listen(
+            Find<engine::Button>(m_decompose, button), this, [this] { HideDecomposeInfo(); }, "HideDecomposeInfo");
     m_combatEffective = AddTemplate("global_combateffective", "global_combateffective", false);
     if (m_combatEffective) {
         m_fightValue = Find<engine::Text>(m_combatEffective, "value");
@@ -229,15 +250,27 @@ void Window_Global::OnOpen() {
         m_compBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/compBtn");
         m_compBtnText = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/compBtn/Text");
         // The drop buttons take a button component when the template lacks one.
-        if (auto go = FindObject(m_globalTip, "tip/tip_nouse/get_Btn")) m_noUseDrop = go->GetOrAddComponent<engine::Button>();
-        if (auto go = FindObject(m_globalTip, "tip/tip_canuse/get_Btn")) m_canUseDrop = go->GetOrAddComponent<engine::Button>();
-        Listen(m_useBtn, this, [this] { UseItem(); }, "UseItem");
-        Listen(m_minusBtn, this, [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") - 1); }, "OnMinus");
-        Listen(m_addBtn, this, [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") + 1); }, "OnAdd");
-        Listen(m_maxBtn, this, [this] { SetUseCount(m_useOwned); }, "OnMax");
+        if (auto go = FindObject(m_globalTip, "tip/tip_nouse/get_Btn"))
+            m_noUseDrop = go->GetOrAddComponent<engine::Button>();
+        if (auto go = FindObject(m_globalTip, "tip/tip_canuse/get_Btn"))
+            m_canUseDrop = go->GetOrAddComponent<engine::Button>();
+        Listen(
+            m_useBtn, this, [this] { UseItem(); }, "UseItem");
+        Listen(
+            m_minusBtn, this,
+            [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") - 1); },
+            "OnMinus");
+        Listen(
+            m_addBtn, this,
+            [this] { SetUseCount(util::ParseFunctions::Parse<int32_t>(m_useCount ? m_useCount->text() : "") + 1); },
+            "OnAdd");
+        Listen(
+            m_maxBtn, this, [this] { SetUseCount(m_useOwned); }, "OnMax");
         static const int kSceneKey = 0;
         core::EventManager::AddEventListener("OnSceneLoadStart",
-                                             core::Handler::BindEvent<core::Event_>(this, &kSceneKey, [this](core::Event_&) { HideTipLayer(); }, "OnSceneLoadStart"));
+                                             core::Handler::BindEvent<core::Event_>(
+                                                 this, &kSceneKey, [this](core::Event_&) { HideTipLayer(); },
+                                                 "OnSceneLoadStart"));
     }
 
     m_messBoxPlane = AddTemplate("global_message", "message", true);
@@ -273,12 +306,19 @@ void Window_Global::OnOpen() {
     }
     // The modules the overlay follows by name: their events arrive on the one module-event channel.
     static const int kFeatureKey = 0;
-    core::EventManager::AddEventListener(core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kFeatureKey, [this](core::Event_& e) {
-        if (const auto* me = dynamic_cast<const core::ModuleEvent*>(&e)) OnFeatureEvent(*me);
-    }, "OnFeatureEvent"));
+    core::EventManager::AddEventListener(core::ModuleEvent::GLOBAL,
+                                         core::Handler::BindEvent<core::Event_>(
+                                             this, &kFeatureKey,
+                                             [this](core::Event_& e) {
+                                                 if (const auto* me = dynamic_cast<const core::ModuleEvent*>(&e))
+                                                     OnFeatureEvent(*me);
+                                             },
+                                             "OnFeatureEvent"));
     static const int kOpenErrorKey = 0;
     core::EventManager::AddEventListener("UI_WINDOW_OPEN_ERROR",
-                                         core::Handler::BindEvent<core::Event_>(this, &kOpenErrorKey, [this](core::Event_&) { CloseStoryMask(); }, "CloseStoryMask"));
+                                         core::Handler::BindEvent<core::Event_>(
+                                             this, &kOpenErrorKey, [this](core::Event_&) { CloseStoryMask(); },
+                                             "CloseStoryMask"));
 
     m_locker = AddTemplate("global_locker", "locker", false);
     if (m_locker) {
@@ -299,7 +339,9 @@ void Window_Global::OnOpen() {
         m_messageBoxTitle = Find<engine::Text>(m_messageBox, "panel/title");
         m_messageBoxContent = Find<engine::Text>(m_messageBox, "panel/content");
         m_messageBoxOk = Find<engine::Text>(m_messageBox, "panel/btnOK/label");
-        Listen(Find<engine::Button>(m_messageBox, "panel/btnOK"), this, [this] { OnMessageBoxCallback(true); }, "OnMessageBoxCallback");
+        Listen(
+            Find<engine::Button>(m_messageBox, "panel/btnOK"), this, [this] { OnMessageBoxCallback(true); },
+            "OnMessageBoxCallback");
     }
 
     // Fixed labels; a label the templates lack is skipped.
@@ -339,8 +381,9 @@ void Window_Global::_ME(core::ModuleEventOf<Module_Global>& e) {
         const auto counts = Param<std::vector<int32_t>>(e.param2);
         std::vector<std::string> labels;
         for (std::size_t i = 0; i < records.size(); ++i)
-            labels.push_back(util::FormatFunctions::Format("{0}{1}{2}", records[i] ? records[i]->itemName : std::string(), "\xC3\x97",
-                                                           i < counts.size() ? counts[i] : 0));
+            labels.push_back(util::FormatFunctions::Format("{0}{1}{2}",
+                                                           records[i] ? records[i]->itemName : std::string(),
+                                                           "\xC3\x97", i < counts.size() ? counts[i] : 0));
         showWardmes(labels, Param<std::vector<int32_t>>(e.param3));
     } else if (name == Module_Global::EventShownotice) {
         notice_insText(Param<std::string>(e.param1));
@@ -434,7 +477,8 @@ void Window_Global::OnFeatureEvent(const core::ModuleEvent& e) {
         if (name == "NoticeChargeInfoChange") UpdateCard();
     } else if (module == "module_forging") {
         if (name != "EventGoldChange") return;
-        if (const auto gold = Module_Global::Services::insoulGold()) UiTextFunctions::SetText(m_txtGold, std::to_string(*gold));
+        if (const auto gold = Module_Global::Services::insoulGold())
+            UiTextFunctions::SetText(m_txtGold, std::to_string(*gold));
     } else if (module == "module_skill") {
         if (name == "EventBuySkillPointSuccess") UpdateExchangeTipPanel(TipType::BuySkillPointTip, false);
     } else if (module == "module_story") {
@@ -455,7 +499,8 @@ void Window_Global::UpdateLocker(const std::string& info, bool show, int32_t mas
     if (m_lockerIcon)
         if (auto rt = m_lockerIcon->rectTransform())
             rt->SetAnchoredPosition({0.0f, (maskType & 4) && !info.empty() ? rt->sizeDelta().y * 0.5f : 0.0f});
-    if (auto bg = m_background ? m_background->GetComponent<engine::Image>() : nullptr) bg->SetColor(show ? m_backColor : m_hideColor);
+    if (auto bg = m_background ? m_background->GetComponent<engine::Image>() : nullptr)
+        bg->SetColor(show ? m_backColor : m_hideColor);
     if (m_lockerInfo) m_lockerInfo->gameObject()->SetActive(show);
     if (!show) return;
     SetActive(m_background, (maskType & 1) != 0);
@@ -474,9 +519,11 @@ void Window_Global::UpdatePVELocker(const std::string& info, int32_t show, float
     auto bg = m_pveLockerBg ? m_pveLockerBg->GetComponent<engine::Image>() : nullptr;
     if (bg) bg->SetColor(show < 1 ? engine::Color(0, 0, 0, 0) : engine::Color(0, 0, 0, 1));
     static const int kKey = 0;
-    core::DelayEvents::Add(core::Handler::Bind(this, &kKey, [this] {
-        if (!m_showPveLocker) SetActive(m_pveLocker, false);
-    }), std::max(duraction, 0.0f), "Window_Global.pveLocker");
+    core::DelayEvents::Add(core::Handler::Bind(this, &kKey,
+                                               [this] {
+                                                   if (!m_showPveLocker) SetActive(m_pveLocker, false);
+                                               }),
+                           std::max(duraction, 0.0f), "Window_Global.pveLocker");
 }
 
 void Window_Global::ChangePVELockerText(const std::string& info) { UiTextFunctions::SetText(m_pveLockerText, info); }
@@ -510,10 +557,12 @@ void Window_Global::OpenStoryMask() {
     float time = boot::GeneralConfigInfo::sguideStoryMaskTime();
     if (time <= 0.0f) time = 2.0f;
     static const int kKey = 0;
-    m_storyMaskDelayEventId = core::DelayEvents::Add(core::Handler::Bind(this, &kKey, [this] {
-        m_storyMaskDelayEventId = 0;
-        CloseStoryMask();
-    }), time);
+    m_storyMaskDelayEventId = core::DelayEvents::Add(core::Handler::Bind(this, &kKey,
+                                                                         [this] {
+                                                                             m_storyMaskDelayEventId = 0;
+                                                                             CloseStoryMask();
+                                                                         }),
+                                                     time);
 }
 
 void Window_Global::UpdateGlobalLayerShowState(int32_t type, int32_t state) {
@@ -615,8 +664,10 @@ void Window_Global::UpdateExpBuff(bool haveExp, const net::PEffect* effect) {
 void Window_Global::UpdateMonthCard(int32_t itemTypeId, double remain) {
     SetActivePanel(TipType::NoUseTip);
     auto record = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
-    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "top/equipinfo"), record ? record->itemName : std::string());
-    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "remain"), util::FormatFunctions::Format("{0}", static_cast<int64_t>(remain)));
+    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "top/equipinfo"),
+                             record ? record->itemName : std::string());
+    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "remain"),
+                             util::FormatFunctions::Format("{0}", static_cast<int64_t>(remain)));
 }
 
 void Window_Global::SetCombatFight(int32_t news, int32_t olds) {
@@ -659,10 +710,12 @@ engine::Routine Window_Global::CountCombatFight(int32_t from, int32_t to, float 
     m_fightIdle = true;
     static const int kKey = 0;
     core::DelayEvents::Remove("fightEnd");
-    core::DelayEvents::Add(core::Handler::Bind(this, &kKey, [this] {
-        core::DelayEvents::Remove("fightEnd");
-        if (m_fightIdle) SetActive(m_combatEffective, false);
-    }), closeDelay, "fightEnd");
+    core::DelayEvents::Add(core::Handler::Bind(this, &kKey,
+                                               [this] {
+                                                   core::DelayEvents::Remove("fightEnd");
+                                                   if (m_fightIdle) SetActive(m_combatEffective, false);
+                                               }),
+                           closeDelay, "fightEnd");
 }
 
 // --- messages ---
@@ -705,8 +758,9 @@ engine::Routine Window_Global::AwardRows(int32_t count, std::vector<std::string>
             if (x + 1 < count) text += "  " + labels[static_cast<std::size_t>(x + 1)];
             if (auto label = Find<engine::Text>(row, "Text")) label->SetText(text);
             if (auto star = Find<engine::Text>(row, "star"))
-                star->SetText(std::to_string(x + 1 < count && static_cast<std::size_t>(x + 1) < stars.size() ? stars[static_cast<std::size_t>(x + 1)]
-                                                                                                             : 0));
+                star->SetText(std::to_string(x + 1 < count && static_cast<std::size_t>(x + 1) < stars.size()
+                                                 ? stars[static_cast<std::size_t>(x + 1)]
+                                                 : 0));
         }
         if (--length == -1) StartRoutine(ReleaseAwards(), "ReleaseAwards");
         co_await engine::WaitForSeconds(0.1f);
@@ -744,7 +798,8 @@ void Window_Global::ShowGlobalNotice(const std::string& message, float, float) {
     m_globalNotice->SetActive(true);
 }
 
-void Window_Global::ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, std::function<void(bool)> callback) {
+void Window_Global::ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok,
+                                   std::function<void(bool)> callback) {
     UiTextFunctions::SetText(m_messageBoxTitle, title);
     UiTextFunctions::SetText(m_messageBoxContent, content);
     UiTextFunctions::SetText(m_messageBoxOk, ok);
@@ -766,7 +821,9 @@ void Window_Global::OnMessageBoxCallback(bool ok) {
 
 void Window_Global::SetTipPanels(TipType type) {
     using T = TipType;
-    const auto in = [type](std::initializer_list<T> kinds) { return std::find(kinds.begin(), kinds.end(), type) != kinds.end(); };
+    const auto in = [type](std::initializer_list<T> kinds) {
+        return std::find(kinds.begin(), kinds.end(), type) != kinds.end();
+    };
     SetActive(detailTipPanel, in({T::CanUseTip, T::NoUseTip, T::RuneTip}));
     SetActive(exchangePanel, in({T::BuyGoldTip, T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
     SetActive(energy_contentPanel, in({T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
@@ -785,7 +842,8 @@ void Window_Global::SetActivePanel(TipType type) {
 
 void Window_Global::HideTipLayer() { SetActive(m_globalTip, false); }
 
-void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop, [[maybe_unused]] const std::shared_ptr<net::PItem>& item) {
+void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop,
+                                      [[maybe_unused]] const std::shared_ptr<net::PItem>& item) {
     // The experience and activity-point pseudo items have records of their own.
     const auto record = itemTypeId == 13   ? items::PropItemInfo::exp()
                         : itemTypeId == 14 ? items::PropItemInfo::activepoint()
@@ -795,12 +853,16 @@ void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bo
     if (!isContainsBtn) {
         SetActivePanel(TipType::NoUseTip);
         SetActive(m_noUseDrop ? m_noUseDrop->gameObject() : nullptr, drop);
-        if (drop) Listen(m_noUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
+        if (drop)
+            Listen(
+                m_noUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
         return;
     }
     SetActivePanel(TipType::CanUseTip);
     SetActive(m_canUseDrop ? m_canUseDrop->gameObject() : nullptr, drop);
-    if (drop) Listen(m_canUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
+    if (drop)
+        Listen(
+            m_canUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
     auto player = player::Module_Player::instance();
     // The count of the type: the warehouse's count of one instance is not kept apart yet.
     const int32_t owned = player ? static_cast<int32_t>(player->GetCount(itemTypeId)) : 0;
@@ -816,9 +878,12 @@ void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bo
     SetActive(m_compBtn ? m_compBtn->gameObject() : nullptr, composes);
     if (composes) {
         UiTextFunctions::SetText(m_compBtnText, 200, 24);
-        Listen(m_compBtn, this, [this] {
-            if (auto g = Module_Global::instance()) g->UpdateComposeTip(static_cast<uint16_t>(m_tipItem));
-        }, "OnCompose");
+        Listen(
+            m_compBtn, this,
+            [this] {
+                if (auto g = Module_Global::instance()) g->UpdateComposeTip(static_cast<uint16_t>(m_tipItem));
+            },
+            "OnCompose");
     }
 }
 
@@ -844,7 +909,8 @@ void Window_Global::UseItem() {
         if (record->itemType == items::PropType::UseableProp) {
             if (auto bagItem = Module_Global::Services::firstBagItem(static_cast<uint16_t>(m_tipItem))) {
                 if (auto analytics = login::Module_TalkingData::instance()) analytics->useItem = bagItem;
-                if (record->subType >= 2 && record->subType <= 6) Module_Global::Services::sendUseProp(bagItem->itemId, count);
+                if (record->subType >= 2 && record->subType <= 6)
+                    Module_Global::Services::sendUseProp(bagItem->itemId, count);
             }
         }
     }
@@ -863,9 +929,11 @@ void Window_Global::ShowDecomposeInfo(int32_t item, int32_t piece, int32_t count
         const std::string shown = std::to_string(pieceRecord ? pieceRecord->quality : 1);
         for (const auto& child : quality->children()) child->SetActive(child->name() == shown);
     }
-    UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/item/name"), 9501, 0, pieceRecord ? pieceRecord->itemName : std::string("null"));
+    UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/item/name"), 9501, 0,
+                             pieceRecord ? pieceRecord->itemName : std::string("null"));
     UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/item/num"), 9501, 1, count);
-    UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/tip/Text"), 9501, 2, itemRecord ? itemRecord->itemName : std::string("null"));
+    UiTextFunctions::SetText(Find<engine::Text>(m_decompose, "Image/tip/Text"), 9501, 2,
+                             itemRecord ? itemRecord->itemName : std::string("null"));
     if (onHide) onDecomposeInfoHide.push_back(std::move(onHide));
     m_decompose->SetActive(true);
 }
@@ -908,13 +976,15 @@ void Window_Global::SetDropBtn(int32_t jumpId, const std::shared_ptr<engine::But
     auto g = Module_Global::instance();
     if (!button || !g) return;
     button->gameObject()->SetActive(!g->GetDropJump(jumpId).empty());
-    Listen(button, this, [this, jumpId] { SetjumpInfo(jumpId); }, "SetjumpInfo");
+    Listen(
+        button, this, [this, jumpId] { SetjumpInfo(jumpId); }, "SetjumpInfo");
 }
 
 void Window_Global::TakeSource(const DropInfo& source) {
     if (!source.open) return;
     auto config = boot::GeneralConfigInfo::defaultConfig();
-    if (config && !Module_Global::Services::hasFinishGuide.Or(true, config->dropOpenID)) return Module_Global::ShowMessage(204, 40);
+    if (config && !Module_Global::Services::hasFinishGuide.Or(true, config->dropOpenID))
+        return Module_Global::ShowMessage(204, 40);
     if (level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel()) {
         if (auto g = Module_Global::instance()) g->DropSkip(source);
         return;
@@ -925,7 +995,8 @@ void Window_Global::TakeSource(const DropInfo& source) {
 
 engine::Routine Window_Global::GoHomeThenTake(DropInfo source) {
     level::LevelLoader::goHome();
-    co_await engine::WaitUntil([] { return !level::Level::loading && level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel(); });
+    co_await engine::WaitUntil(
+        [] { return !level::Level::loading && level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel(); });
     if (auto g = Module_Global::instance()) g->DropSkip(source);
 }
 
@@ -938,7 +1009,8 @@ void Window_Global::SetNumber(const std::shared_ptr<engine::GameObject>& cell, i
 
 void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
     SetActivePanel(type);
-    if (m_exContent) m_exContent->gameObject()->SetActive(type == TipType::BuyEnergencyTip || type == TipType::BuySkillPointTip);
+    if (m_exContent)
+        m_exContent->gameObject()->SetActive(type == TipType::BuyEnergencyTip || type == TipType::BuySkillPointTip);
     auto g = Module_Global::instance();
     auto p = player::Module_Player::instance();
     const auto& settings = g ? g->system() : nullptr;
@@ -960,10 +1032,13 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
     };
     if (m_exBuy) UiTextFunctions::SetText(Find<engine::Text>(m_exBuy->gameObject(), "duihuan_text"), 204, 8);
     const auto arm = [this](std::function<void()> send) {
-        Listen(m_exBuy, this, [this, send] {
-            m_exBuy->SetInteractable(false);
-            send();
-        }, "OnBuy");
+        Listen(
+            m_exBuy, this,
+            [this, send] {
+                m_exBuy->SetInteractable(false);
+                send();
+            },
+            "OnBuy");
     };
     static_cast<void>(isChangeColor);
     if (type == TipType::BuyGoldTip) {
@@ -977,7 +1052,8 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         const int32_t owned = costOf(price->itemTypeId);
         if (auto analytics = login::Module_TalkingData::instance()) analytics->buyCoinCost = price->price;
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
-        if (m_exBuy) m_exBuy->SetInteractable(CanBuyGold(owned, price->price, role->dayBuyCoinTimes, settings->buyCoinLimit));
+        if (m_exBuy)
+            m_exBuy->SetInteractable(CanBuyGold(owned, price->price, role->dayBuyCoinTimes, settings->buyCoinLimit));
         arm([] { Module_Global::Services::sendBuy(TipType::BuyGoldTip); });
     } else if (type == TipType::MoppingUpTip) {
         UiTextFunctions::SetText(m_exTitle, 204, 37);
@@ -997,7 +1073,9 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         const auto offer = Module_Global::Services::fatigueOffer();
         if (!offer) return;
         const int32_t left = std::max(offer->left, 0);
-        UiTextFunctions::SetText(m_exContent, 214, 2, left == 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0) : std::to_string(left));
+        UiTextFunctions::SetText(m_exContent, 214, 2,
+                                 left == 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0)
+                                           : std::to_string(left));
         if (role) UiTextFunctions::SetText(m_exCurrent, 204, 7, role->fatigue, offer->limit);
         if (!boot::ConfigManager::Get<items::PropItemInfo>(2)) return;
         const int32_t diamonds = costOf(2);
@@ -1014,7 +1092,9 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         UiTextFunctions::SetText(m_exGain, "\xC3\x97" + std::to_string(settings->buySkillPointNum));
         if (settings->buySkillPointPrice.empty()) return;
         const int32_t left = int32_t{settings->buySkillPointLimit} - skill->buyTimes;
-        UiTextFunctions::SetText(m_exContent, 214, 2, left <= 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0) : std::to_string(left));
+        UiTextFunctions::SetText(m_exContent, 214, 2,
+                                 left <= 0 ? boot::GeneralConfigInfo::GetColorString(std::to_string(left), 0)
+                                           : std::to_string(left));
         const auto& price = PriceAt(settings->buySkillPointPrice, skill->buyTimes);
         if (!price || !boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId)) return;
         const int32_t owned = costOf(price->itemTypeId);
@@ -1038,7 +1118,8 @@ void Window_Global::Be_invation() {
     auto g = Module_Global::instance();
     const auto& inviter = g ? g->roleinfo() : nullptr;
     UiTextFunctions::SetText(Invate_Id, std::to_string(inviter ? inviter->roleId : 0));
-    UiTextFunctions::SetText(mes_const, util::TextLookupFunctions::GetString(204, 11) + (inviter ? inviter->roleName : std::string()) +
+    UiTextFunctions::SetText(mes_const, util::TextLookupFunctions::GetString(204, 11) +
+                                            (inviter ? inviter->roleName : std::string()) +
                                             util::TextLookupFunctions::GetString(204, 12));
 }
 

@@ -23,7 +23,7 @@ class Module_Player;
 namespace net {
 struct PEffect;
 struct PItem;
-}
+}  // namespace net
 
 namespace global {
 
@@ -57,7 +57,8 @@ public:
     std::shared_ptr<engine::GameObject> m_monthCard, m_seasonCard;
 
     // --- messages ---
-    std::shared_ptr<engine::GameObject> m_messBoxPlane, m_weimanzu, award_pos, m_tishikuangBack, m_paomadeng, notice_pos, m_Mask, m_noticeK;
+    std::shared_ptr<engine::GameObject> m_messBoxPlane, m_weimanzu, award_pos, m_tishikuangBack, m_paomadeng,
+        notice_pos, m_Mask, m_noticeK;
     std::shared_ptr<engine::Text> mes_txt;
     std::vector<std::shared_ptr<engine::GameObject>> clone_award;
     int32_t length = -1;
@@ -70,8 +71,8 @@ public:
     std::string m_delayMessage;
 
     // --- the tip layer ---
-    std::shared_ptr<engine::GameObject> m_globalTip, detailTipPanel, exchangePanel, energy_contentPanel, other_contentTip, m_noUseTipPanel,
-        m_usePlane, m_compPlane, m_runeTip, m_dropPlane;
+    std::shared_ptr<engine::GameObject> m_globalTip, detailTipPanel, exchangePanel, energy_contentPanel,
+        other_contentTip, m_noUseTipPanel, m_usePlane, m_compPlane, m_runeTip, m_dropPlane;
     std::shared_ptr<engine::Text> m_exTitle, m_exContentTip, m_exContent, m_exCurrent, m_exCost, m_exGain;
     std::shared_ptr<engine::Button> m_exBuy;
     // The action tip's use area and compose button, the drop buttons, the decompose panel.
@@ -145,7 +146,8 @@ public:
     void notice_insText(const std::string& notice);
     void ClosePao();
     void ShowGlobalNotice(const std::string& message, float stayDuration = 3.0f, float fadeDuration = 1.5f);
-    void ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok, std::function<void(bool)> callback);
+    void ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok,
+                        std::function<void(bool)> callback);
     void OnMessageBoxCallback(bool ok);
 
     // --- the tip layer ---
@@ -168,13 +170,16 @@ public:
     void HideTipLayer();
     void UpdateExchangeTipPanel(TipType type, bool isChangeColor);
     // The buy buttons' rules: a day's purchases below the limit (0: no limit for sweeps), enough currency where it counts.
-    static bool CanBuyGold(int32_t owned, int32_t price, int32_t times, int32_t limit) { return owned >= price && times < limit; }
+    static bool CanBuyGold(int32_t owned, int32_t price, int32_t times, int32_t limit) {
+        return owned >= price && times < limit;
+    }
     static bool CanBuySweep(int32_t times, int32_t limit) { return limit == 0 || times < limit; }
     static bool CanBuyFatigue(int32_t left, int32_t diamonds, int32_t price) { return left >= 1 && diamonds >= price; }
     // A price list's entry for the purchases made today, clamped to its last entry.
     template <class List>
     static auto PriceAt(const List& prices, int32_t times) -> decltype(prices.front()) {
-        const std::size_t at = times < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(times), prices.size() - 1);
+        const std::size_t at =
+            times < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(times), prices.size() - 1);
         return prices[at];
     }
 
@@ -194,7 +199,8 @@ protected:
     void OnReturn() override { HideTipLayer(); }
 
 private:
-    std::shared_ptr<engine::GameObject> AddTemplate(const std::string& name, const std::string& instanceName, bool active);
+    std::shared_ptr<engine::GameObject> AddTemplate(const std::string& name, const std::string& instanceName,
+                                                    bool active);
     engine::Routine AwardRows(int32_t count, std::vector<std::string> labels, std::vector<int32_t> stars);
     engine::Routine ReleaseAwards();
     engine::Routine GoHomeThenTake(DropInfo source);

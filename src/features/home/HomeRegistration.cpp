@@ -20,7 +20,9 @@ void RegisterHome() {
     });
     // The stage module's way back: the button the menu presses on the return home.
     stage::Module_PVE::setHomeAction.Set([](int32_t icon) {
-        if (auto m = Module_Home::instance()) m->nextAction = icon >= 0 && icon < static_cast<int32_t>(HomeIcons::Count) ? static_cast<HomeIcons>(icon) : HomeIcons::Unused;
+        if (auto m = Module_Home::instance())
+            m->nextAction = icon >= 0 && icon < static_cast<int32_t>(HomeIcons::Count) ? static_cast<HomeIcons>(icon)
+                                                                                       : HomeIcons::Unused;
     });
     // The pet stage's flag is the hub's until the campaign module keeps it: a pet stage's end clears it.
     stage::Module_PVE::clearPetLevelTask.Set([] {

@@ -73,7 +73,9 @@ std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos> PlaceOf(int32_t id, int32_t in
 
 }  // namespace
 
-std::shared_ptr<engine::GameObject> Level_Home::pet() const { return core::IsLive(m_pet) ? m_pet->gameObject() : nullptr; }
+std::shared_ptr<engine::GameObject> Level_Home::pet() const {
+    return core::IsLive(m_pet) ? m_pet->gameObject() : nullptr;
+}
 
 // ---- level hooks ----
 
@@ -136,7 +138,8 @@ void Level_Home::OnMasterAssets(bool ok) {
     m_originMasterPos = m_master->LogicPosition();
     auto pvp = level::battle::Module_PVP::instance();
     if (pvp && pvp->opType != level::battle::OpenWhichPvP::None)
-        if (auto match = level::battle::Module_Match::instance()) match->DispatchModuleEvent(level::battle::Module_Match::EventComeBackHomeScence);
+        if (auto match = level::battle::Module_Match::instance())
+            match->DispatchModuleEvent(level::battle::Module_Match::EventComeBackHomeScence);
     if (auto go = m_master->gameObject()) _SetDOFFocusTarget(go->transform(), 0.0f, true);
 }
 
@@ -144,7 +147,8 @@ void Level_Home::OnLoadComplete() {
     if (!LoggedIn()) return;
     m_duringTheatryStory = false;
     ui::Window::ShowImmediatelyAsync(Window_Home::kName);
-    core::EventManager::AddEventListener(settings::SettingsManager::kVideoSettingsUpdate, this, &Level_Home::OnVideoSettingsChanged);
+    core::EventManager::AddEventListener(settings::SettingsManager::kVideoSettingsUpdate, this,
+                                         &Level_Home::OnVideoSettingsChanged);
     if (auto home = Module_Home::instance()) {
         home->AddEventListener(Module_Home::EventSetMasterPosition, this, &Level_Home::OnSetPosition);
         home->AddEventListener(Module_Home::EventRevertMasterPosition, this, &Level_Home::OnRevertPosition);
@@ -164,7 +168,8 @@ void Level_Home::PoolReset() {
     eggAnimator.reset();
     eggRoot.reset();
     petCamera.reset(), awakeCamera.reset(), pvpCamera.reset(), rankCamera.reset();
-    summonEffect.reset(), petObjects.reset(), awakeRoot.reset(), _mainScence.reset(), pvpScence.reset(), rankScence.reset();
+    summonEffect.reset(), petObjects.reset(), awakeRoot.reset(), _mainScence.reset(), pvpScence.reset(),
+        rankScence.reset();
     petCameraPos = petCameraRotation = engine::Vector3{};
     autoSummon = 0;
     m_master.reset(), m_npc.reset(), m_pet.reset(), m_fightingPet.reset();
@@ -206,12 +211,14 @@ void Level_Home::OnCloseSubWindow() {
 void Level_Home::OnSetPosition(core::Event_& e) {
     std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos> place;
     if (const auto* p = std::any_cast<std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos>>(&e.param1)) place = *p;
-    else if (const auto* v = std::any_cast<ui::ShowCreatureInfo::SizeAndPos>(&e.param1)) place = std::make_shared<ui::ShowCreatureInfo::SizeAndPos>(*v);
+    else if (const auto* v = std::any_cast<ui::ShowCreatureInfo::SizeAndPos>(&e.param1))
+        place = std::make_shared<ui::ShowCreatureInfo::SizeAndPos>(*v);
     if (!place) return;
     if (core::IsLive(m_master) && m_master->gameObject()) {
         const auto& t = m_master->gameObject()->transform();
         engine::Vector3 offset{};
-        if (core::IsLive(m_fightingPet) && m_fightingPet->gameObject()) offset = m_fightingPet->gameObject()->transform()->position() - t->position();
+        if (core::IsLive(m_fightingPet) && m_fightingPet->gameObject())
+            offset = m_fightingPet->gameObject()->transform()->position() - t->position();
         m_master->LogicPosition(ToLogic(place->pos));
         t->SetPosition(place->pos);
         t->SetEulerAngles(place->rotation);
@@ -252,20 +259,28 @@ engine::Routine WaitUntil(F done, const core::Ref<level::Level>& level, float& l
     }
 }
 
-engine::Routine WaitForEggAnimator(core::Ref<level::Level> level, std::shared_ptr<engine::Animator> egg, std::shared_ptr<engine::Animator> camera,
+engine::Routine WaitForEggAnimator(core::Ref<level::Level> level, std::shared_ptr<engine::Animator> egg,
+                                   std::shared_ptr<engine::Animator> camera,
                                    std::shared_ptr<engine::GameObject> effect) {
     SummonLock lock;
     float left = Level_Home::kSummonTimeout;
     bool ok = true;
-    const auto live = [](const std::shared_ptr<engine::Animator>& a) { return engine::Live(a) && engine::Live(a->gameObject()); };
-    co_await WaitUntil([&] { return !live(egg) || egg->GetCurrentAnimatorStateInfo(0).IsName("Summon"); }, level, left, ok);
-    co_await WaitUntil([&] { return !live(camera) || camera->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f; }, level, left, ok);
+    const auto live = [](const std::shared_ptr<engine::Animator>& a) {
+        return engine::Live(a) && engine::Live(a->gameObject());
+    };
+    co_await WaitUntil([&] { return !live(egg) || egg->GetCurrentAnimatorStateInfo(0).IsName("Summon"); }, level, left,
+                       ok);
+    co_await WaitUntil([&] { return !live(camera) || camera->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f; },
+                       level, left, ok);
     if (ok && level && live(egg)) {
         if (auto home = std::dynamic_pointer_cast<Level_Home>(level.get())) home->PlayEffect(effect);
     }
-    co_await WaitUntil([&] { return !live(egg) || egg->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f; }, level, left, ok);
+    co_await WaitUntil([&] { return !live(egg) || egg->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f; }, level,
+                       left, ok);
     if (live(egg)) egg->SetBool(Level_Home::AnimatorParam_Summon, false);
-    if (!ok) core::Logger::LogWarning("Level_Home: the summon presentation ended early (the scene or its animators went, or it took too long)");
+    if (!ok)
+        core::Logger::LogWarning(
+            "Level_Home: the summon presentation ended early (the scene or its animators went, or it took too long)");
     if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("EventEggAnimEnd");
 }
 
@@ -281,8 +296,9 @@ void Level_Home::OnSummonSuccess() {
     eggAnimator->SetEnabled(true);
     settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->petSummon, false, 0);
     if (auto host = level::LevelLoading::RootBehaviour())
-        host->StartRoutine(WaitForEggAnimator(core::Ref<level::Level>(std::static_pointer_cast<level::Level>(shared_from_this())), eggAnimator,
-                                              cameraAnimator, summonEffect),
+        host->StartRoutine(WaitForEggAnimator(core::Ref<level::Level>(
+                                                  std::static_pointer_cast<level::Level>(shared_from_this())),
+                                              eggAnimator, cameraAnimator, summonEffect),
                            "WaitForEggAnimator");
 }
 
@@ -298,7 +314,8 @@ void Level_Home::SwitchCameraByType(CameraShowType showType) {
         if (core::IsLive(m_npc) && m_npc->stateMachine()) m_npc->stateMachine()->TranslateTo("StateNpcSit", false);
     }
     const bool home = showType == CameraShowType::Home, summon = showType == CameraShowType::PetSummon;
-    const bool awake = showType == CameraShowType::Awake, pvp = showType == CameraShowType::Pvp, rank = showType == CameraShowType::Rank;
+    const bool awake = showType == CameraShowType::Awake, pvp = showType == CameraShowType::Pvp,
+               rank = showType == CameraShowType::Rank;
     SetActive(petObjects, summon);
     SetCamera(petCamera, summon);
     if (m_mainCamera && m_mainCamera->gameObject()) {
@@ -334,18 +351,20 @@ void Level_Home::StopLoadPet() {
     m_loadCoroutine = {};
 }
 
-void Level_Home::StartPetLoad(const std::shared_ptr<pet::PetInfo>& rPet, int32_t way, bool fighting, bool playUnlockEffect) {
+void Level_Home::StartPetLoad(const std::shared_ptr<pet::PetInfo>& rPet, int32_t way, bool fighting,
+                              bool playUnlockEffect) {
     m_petAssets.clear();
     pet::PetAssets::BuildPetSimplePreloadAssets(rPet.get(), m_petAssets, way);
     m_petLoading = true;
     const int32_t generation = ++m_petLoadGeneration;
-    auto handle = StartCoroutine(PrepareAssets(&m_petAssets, [this, rPet, fighting, playUnlockEffect, generation](bool) {
-        // A stopped or replaced load does not make its pet.
-        if (generation != m_petLoadGeneration || !*this) return;
-        m_petLoading = false;
-        m_loadCoroutine = {};
-        OnPetAssets(rPet, fighting, playUnlockEffect);
-    }));
+    auto handle =
+        StartCoroutine(PrepareAssets(&m_petAssets, [this, rPet, fighting, playUnlockEffect, generation](bool) {
+            // A stopped or replaced load does not make its pet.
+            if (generation != m_petLoadGeneration || !*this) return;
+            m_petLoading = false;
+            m_loadCoroutine = {};
+            OnPetAssets(rPet, fighting, playUnlockEffect);
+        }));
     if (m_petLoading && generation == m_petLoadGeneration) m_loadCoroutine = handle;
 }
 
@@ -370,7 +389,8 @@ void Level_Home::PlayPetEffect(const std::shared_ptr<pet::PetInfo>& rPet, bool p
     StartCoroutine(PrepareAsset(effect->effect, [this, shown, effect, owned](const level::PreloadObject*) {
         auto c = shown.get();
         if (!c || !*this) return;
-        auto played = view::CreatureEffects::Of(*c) ? view::CreatureEffects::Of(*c)->PlayEffect(*effect, nullptr) : nullptr;
+        auto played =
+            view::CreatureEffects::Of(*c) ? view::CreatureEffects::Of(*c)->PlayEffect(*effect, nullptr) : nullptr;
         if (!owned) m_lockEffect = played;
     }));
 }
@@ -408,7 +428,8 @@ void Level_Home::OnPetAssets(const std::shared_ptr<pet::PetInfo>& rPet, bool fig
     c->LogicPosition(ToLogic(place->pos));
     m_originPetPos = c->LogicPosition();
     // Lined up before the character was there: the same offset from the character, around the requested place.
-    if (m_recordMasterPos != core::Vector3_()) c->LogicPosition(m_recordMasterPos + (c->LogicPosition() - m_originMasterPos));
+    if (m_recordMasterPos != core::Vector3_())
+        c->LogicPosition(m_recordMasterPos + (c->LogicPosition() - m_originMasterPos));
     if (c->stateMachine()) c->stateMachine()->TranslateTo("StateIdle", false);
 }
 

@@ -61,7 +61,8 @@ void Place(const Creature& c, const std::shared_ptr<engine::GameObject>& node, b
 std::shared_ptr<combat::CreatureInfo> ModelRecord(const std::string& model, int32_t weaponID) {
     const auto row = boot::ConfigManager::Get<combat::CreatureInfo>(Module_Home::CREATURE_TEMPLATE);
     if (!row) {
-        core::Logger::LogError("Module_Home: no creature record {0} to make a model from", Module_Home::CREATURE_TEMPLATE);
+        core::Logger::LogError("Module_Home: no creature record {0} to make a model from",
+                               Module_Home::CREATURE_TEMPLATE);
         return nullptr;
     }
     auto info = std::make_shared<combat::CreatureInfo>(*row);
@@ -80,7 +81,8 @@ bool IsHomeLevel() {
 
 // The close time as "yyyy/MM/dd HH:mm:ss": one form whatever the device's language.
 std::string DateText(const util::DateTime& d) {
-    return util::FormatFunctions::Format("{0:D4}/{1:D2}/{2:D2} {3:D2}:{4:D2}:{5:D2}", d.year, d.month, d.day, d.hour, d.minute, d.second);
+    return util::FormatFunctions::Format("{0:D4}/{1:D2}/{2:D2} {3:D2}:{4:D2}:{5:D2}", d.year, d.month, d.day, d.hour,
+                                         d.minute, d.second);
 }
 
 }  // namespace
@@ -97,7 +99,8 @@ std::shared_ptr<Creature> Module_Home::CreatePlayer(bool buff, bool skill) {
     return CreatePlayer(engine::Vector3{0, 0, 0}, core::CreatureDirection::FORWARD, buff, skill);
 }
 
-std::shared_ptr<Creature> Module_Home::CreatePlayer(const engine::Vector3& pos, core::CreatureDirection direction, bool buff, bool skill) {
+std::shared_ptr<Creature> Module_Home::CreatePlayer(const engine::Vector3& pos, core::CreatureDirection direction,
+                                                    bool buff, bool skill) {
     const auto node = StartNode();
     auto info = Creature::playerCreatureInfo(-1, buff, skill);
     if (info) {
@@ -122,14 +125,15 @@ std::shared_ptr<Creature> Module_Home::CreatePlayer(const engine::Vector3& pos, 
     return c;
 }
 
-std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchInfo& pi, const engine::Vector3& pos, core::CreatureDirection direction,
-                                                    bool buff, bool skill) {
+std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchInfo& pi, const engine::Vector3& pos,
+                                                    core::CreatureDirection direction, bool buff, bool skill) {
     auto info = combat::BattleLevelServices::matchPlayerInfo(pi);
     if (info) {
         if (!buff) info->buffs.reset();
         if (!skill) info->skills.reset();
     }
-    auto c = Creature::Create(info, pos, false, util::FormatFunctions::Format("{0}:{1}", pi.roleId, pi.roleName), std::string(), false);
+    auto c = Creature::Create(info, pos, false, util::FormatFunctions::Format("{0}:{1}", pi.roleId, pi.roleName),
+                              std::string(), false);
     if (!c) return nullptr;
     c->roleId = pi.roleId;
     c->roleProto = pi.roleProto;
@@ -138,12 +142,15 @@ std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchInfo& pi, c
     return c;
 }
 
-std::shared_ptr<Creature> Module_Home::CreatNpc(int32_t npcInfoId, const engine::Vector3& pos, const engine::Vector3& rot, const std::string& name) {
+std::shared_ptr<Creature> Module_Home::CreatNpc(int32_t npcInfoId, const engine::Vector3& pos,
+                                                const engine::Vector3& rot, const std::string& name) {
     return CreateNpc(npcInfoId, pos, rot, StartNode(), name);
 }
 
-std::shared_ptr<Creature> Module_Home::CreateNpc(int32_t npcInfoId, const engine::Vector3& pos, const engine::Vector3& rot,
-                                                 const std::shared_ptr<engine::GameObject>& node, const std::string& name) {
+std::shared_ptr<Creature> Module_Home::CreateNpc(int32_t npcInfoId, const engine::Vector3& pos,
+                                                 const engine::Vector3& rot,
+                                                 const std::shared_ptr<engine::GameObject>& node,
+                                                 const std::string& name) {
     const auto config = boot::ConfigManager::Get<npc::NpcInfo>(npcInfoId);
     if (!config) {
         core::Logger::LogError("could not find npcInfo config [{0}]", npcInfoId);
@@ -169,17 +176,19 @@ std::shared_ptr<Creature> Module_Home::CreateNpc(int32_t npcInfoId, const engine
     return c;
 }
 
-std::shared_ptr<Creature> Module_Home::CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo, const std::string& name,
-                                                 bool fighting) {
+std::shared_ptr<Creature> Module_Home::CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo,
+                                                 const std::string& name, bool fighting) {
     return CreatePet(rGradeInfo, engine::Vector3{0, 0, 0}, engine::Vector3{0, 180, 0}, StartNode(), fighting, name);
 }
 
-std::shared_ptr<Creature> Module_Home::CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo, const engine::Vector3& pos,
-                                                 const engine::Vector3& rot, const std::shared_ptr<engine::GameObject>& node, bool fighting,
+std::shared_ptr<Creature> Module_Home::CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo,
+                                                 const engine::Vector3& pos, const engine::Vector3& rot,
+                                                 const std::shared_ptr<engine::GameObject>& node, bool fighting,
                                                  const std::string& name) {
     if (!rGradeInfo) return nullptr;
     const auto& model = fighting ? rGradeInfo->fightMode : rGradeInfo->mode;
-    auto info = ModelRecord(model.value_or(std::string()), fighting ? rGradeInfo->UIstateMachine : rGradeInfo->stateMachine);
+    auto info =
+        ModelRecord(model.value_or(std::string()), fighting ? rGradeInfo->UIstateMachine : rGradeInfo->stateMachine);
     if (!info) return nullptr;
     info->colliderSize = core::Vector2_(0.0, 0.0);
     info->hitColliderSize = core::Vector2_(0.0, 0.0);
@@ -222,7 +231,8 @@ void Module_Home::ResetCamera() {
 }
 
 void Module_Home::ResetPlayer() {
-    auto player = core::ObjectManager::FindObjectOf<Creature>([](const std::shared_ptr<Creature>& c) { return core::IsLive(c) && c->isPlayer(); });
+    auto player = core::ObjectManager::FindObjectOf<Creature>(
+        [](const std::shared_ptr<Creature>& c) { return core::IsLive(c) && c->isPlayer(); });
     if (player) {
         ResetPlayer(*player);
         DispatchParams(EventRevertMasterPosition);
@@ -310,7 +320,8 @@ void Module_Home::_Packet(net::ScPetCopyinfo& p) {
 void Module_Home::_Packet(net::ScPetProgessValue& p) {
     // Progress before the state it changes: nothing to change yet.
     if (!LocalPetInfo) {
-        core::Logger::LogWarning("Module_Home: pet task progress {0} arrived before the pet task state; ignored", p.newvalue);
+        core::Logger::LogWarning("Module_Home: pet task progress {0} arrived before the pet task state; ignored",
+                                 p.newvalue);
         return;
     }
     LocalPetInfo->progress = p.newvalue;

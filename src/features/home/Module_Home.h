@@ -64,16 +64,21 @@ public:
 
     // ---- characters ----
     std::shared_ptr<combat::Creature> CreatePlayer(bool buff, bool skill);
-    std::shared_ptr<combat::Creature> CreatePlayer(const engine::Vector3& pos, core::CreatureDirection direction, bool buff, bool skill);
-    std::shared_ptr<combat::Creature> CreatePlayer(const net::PMatchInfo& pi, const engine::Vector3& pos, core::CreatureDirection direction,
+    std::shared_ptr<combat::Creature> CreatePlayer(const engine::Vector3& pos, core::CreatureDirection direction,
                                                    bool buff, bool skill);
-    std::shared_ptr<combat::Creature> CreatNpc(int32_t npcInfoId, const engine::Vector3& pos, const engine::Vector3& rot, const std::string& name);
-    std::shared_ptr<combat::Creature> CreateNpc(int32_t npcInfoId, const engine::Vector3& pos, const engine::Vector3& rot,
-                                                const std::shared_ptr<engine::GameObject>& node, const std::string& name);
-    std::shared_ptr<combat::Creature> CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo, const std::string& name,
-                                                bool fighting);
-    std::shared_ptr<combat::Creature> CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo, const engine::Vector3& pos,
-                                                const engine::Vector3& rot, const std::shared_ptr<engine::GameObject>& node, bool fighting,
+    std::shared_ptr<combat::Creature> CreatePlayer(const net::PMatchInfo& pi, const engine::Vector3& pos,
+                                                   core::CreatureDirection direction, bool buff, bool skill);
+    std::shared_ptr<combat::Creature> CreatNpc(int32_t npcInfoId, const engine::Vector3& pos,
+                                               const engine::Vector3& rot, const std::string& name);
+    std::shared_ptr<combat::Creature> CreateNpc(int32_t npcInfoId, const engine::Vector3& pos,
+                                                const engine::Vector3& rot,
+                                                const std::shared_ptr<engine::GameObject>& node,
+                                                const std::string& name);
+    std::shared_ptr<combat::Creature> CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo,
+                                                const std::string& name, bool fighting);
+    std::shared_ptr<combat::Creature> CreatePet(const std::shared_ptr<pet::PetUpGradeInfo::UpGradeInfo>& rGradeInfo,
+                                                const engine::Vector3& pos, const engine::Vector3& rot,
+                                                const std::shared_ptr<engine::GameObject>& node, bool fighting,
                                                 const std::string& name);
 
     // ---- the start node's children ----

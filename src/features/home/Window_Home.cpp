@@ -113,7 +113,8 @@ void Route(HomeIcons icon, int32_t tab = kNoTab) {
 
 // ---- one home button ----
 
-void Window_Home::HomeIcon::Update(const std::shared_ptr<engine::Button>& b, std::function<void()> onClick, const void* receiver) {
+void Window_Home::HomeIcon::Update(const std::shared_ptr<engine::Button>& b, std::function<void()> onClick,
+                                   const void* receiver) {
     if (!b || !b->gameObject()) {
         *this = HomeIcon{};
         return;
@@ -162,15 +163,22 @@ void Window_Home::BindButtons() {
     for (const auto& [icon, path] : kButtons) {
         auto go = root ? root->Find(path) : nullptr;
         auto button = go ? go->GetComponent<engine::Button>() : nullptr;
-        if (!button) core::Logger::LogWarning("Window_Home: no button [{0}] for home icon {1}", path, core::EnumToString(icon));
-        m_homeIcons[static_cast<std::size_t>(icon)].Update(button, [this, icon = icon] { Press(icon); }, this);
+        if (!button)
+            core::Logger::LogWarning("Window_Home: no button [{0}] for home icon {1}", path, core::EnumToString(icon));
+        m_homeIcons[static_cast<std::size_t>(icon)].Update(
+            button, [this, icon = icon] { Press(icon); }, this);
     }
     SetShown(m_homeIcons[static_cast<std::size_t>(HomeIcons::Collection)].o, false);
-    if (m_photoBtn) m_photoBtn->onClick.AddListener([] { core::Logger::LogInfo("Window_Home: photo mode pictures are not taken here"); }, this, "TakePhoto");
-    if (m_photoToggle) m_photoToggle->onValueChanged.AddListener([this](bool on) { YouAreBeautyBaby(on); }, this, "YouAreBeautyBaby");
+    if (m_photoBtn)
+        m_photoBtn->onClick.AddListener(
+            [] { core::Logger::LogInfo("Window_Home: photo mode pictures are not taken here"); }, this, "TakePhoto");
+    if (m_photoToggle)
+        m_photoToggle->onValueChanged.AddListener([this](bool on) { YouAreBeautyBaby(on); }, this, "YouAreBeautyBaby");
     if (m_petHighlight) m_petHighlight->onClick.AddListener([this] { SetTip(); }, this, "SetTip");
     if (m_petProgress) m_petProgress->onClick.AddListener([this] { SetTip(); }, this, "SetTip");
-    if (m_petCountdown) m_petCountdown->onClick.AddListener([] { Module_Global::ShowMessage(Module_Home::kPetTaskText, 6); }, this, "Closed");
+    if (m_petCountdown)
+        m_petCountdown->onClick.AddListener([] { Module_Global::ShowMessage(Module_Home::kPetTaskText, 6); }, this,
+                                            "Closed");
     if (m_unionBoss) {
         m_unionBoss->onClick.RemoveAllListeners();
         m_unionBoss->onClick.AddListener([] { Route(HomeIcons::Guild, 1); }, this, "UnionBoss");
@@ -180,7 +188,8 @@ void Window_Home::BindButtons() {
 void Window_Home::InitializeIcons() {
     const auto* texts = util::TextSource::Find(kHomeText);
     if (!texts) return;
-    for (int32_t i = 1; i <= 33; ++i) m_homeIcons[static_cast<std::size_t>(i)].Update(util::TextSource::Entry(*texts, i));
+    for (int32_t i = 1; i <= 33; ++i)
+        m_homeIcons[static_cast<std::size_t>(i)].Update(util::TextSource::Entry(*texts, i));
     SetText(m_photoCaption, util::TextSource::Entry(*texts, 34));
     SetText(m_petCaption, util::TextSource::Entry(*texts, 30));
 }
@@ -191,9 +200,11 @@ void Window_Home::InitializeUnlockText() {
     const auto root = gameObject();
     for (const auto& [index, path] : kLockLabels) {
         auto go = root ? root->Find(path) : nullptr;
-        if (auto label = go ? go->GetComponent<engine::Text>() : nullptr) label->SetText(util::TextSource::Entry(*texts, index));
+        if (auto label = go ? go->GetComponent<engine::Text>() : nullptr)
+            label->SetText(util::TextSource::Entry(*texts, index));
     }
-    if (const auto* global = util::TextSource::Find(kGlobalUIText)) SetText(m_combatCaption, util::TextSource::Entry(*global, 36));
+    if (const auto* global = util::TextSource::Find(kGlobalUIText))
+        SetText(m_combatCaption, util::TextSource::Entry(*global, 36));
 }
 
 void Window_Home::OnOpen() {
@@ -201,9 +212,10 @@ void Window_Home::OnOpen() {
     BindButtons();
     const auto root = gameObject();
     const char* panels[] = {"main", "fight", "dungeons", "commercialstreet"};
-    void (Window_Home::*handlers[])() = {&Window_Home::UpdateMain, &Window_Home::UpdateFight, &Window_Home::UpdateDungeon,
-                                         &Window_Home::UpdateCommStreet};
-    for (int32_t i = 0; i < Count; ++i) m_showTypes[static_cast<std::size_t>(i)] = {root ? root->Find(panels[i]) : nullptr, handlers[i]};
+    void (Window_Home::*handlers[])() = {&Window_Home::UpdateMain, &Window_Home::UpdateFight,
+                                         &Window_Home::UpdateDungeon, &Window_Home::UpdateCommStreet};
+    for (int32_t i = 0; i < Count; ++i)
+        m_showTypes[static_cast<std::size_t>(i)] = {root ? root->Find(panels[i]) : nullptr, handlers[i]};
     if (m_showPetToggle) {
         m_showPetToggle->SetIsOnWithoutNotify(true);
         m_showPetToggle->onValueChanged.AddListener([this](bool on) { ToggleShowPet(on); }, this, "ToggleShowPet");
@@ -243,9 +255,7 @@ void Window_Home::Press(HomeIcons icon) {
         case HomeIcons::Bag: return Route(icon, kPropPage);
         case HomeIcons::Forge: return Route(icon, kWeaponForge);
         case HomeIcons::Shop: return SwitchTo(CommStreet, false);
-        case HomeIcons::Dungeon:
-            SwitchTo(Dungeon, false);
-            return SetButtonState();
+        case HomeIcons::Dungeon: SwitchTo(Dungeon, false); return SetButtonState();
         case HomeIcons::Fight: return SwitchTo(Fight, false);
         case HomeIcons::Train: core::Game::LoadLevel(boot::GeneralConfigInfo::sTrainLevel(), true); return;
         case HomeIcons::PVP:
@@ -302,7 +312,8 @@ void Window_Home::UpdateFight() {
     if (g && g->system()) {
         const auto& times = g->system()->rankPvpTimes;
         for (std::size_t i = 0; i + 1 < times.size(); i += 2)
-            text += util::TimeFunctions::GetTimeFromSecDuration(static_cast<int32_t>(times[i]), static_cast<int32_t>(times[i + 1]));
+            text += util::TimeFunctions::GetTimeFromSecDuration(static_cast<int32_t>(times[i]),
+                                                                static_cast<int32_t>(times[i + 1]));
     }
     SetText(m_rankText, text);
 }
@@ -402,10 +413,12 @@ void Window_Home::SetButtonState() {
 std::optional<Window_Home::Countdown> Window_Home::CountdownFrom(const std::string& closeTime, int64_t nowLocal) {
     util::DateTime d;
     char tail = 0;
-    if (std::sscanf(closeTime.c_str(), "%d/%d/%d %d:%d:%d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second, &tail) != 6 ||
-        d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 || d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 ||
-        d.second > 59) {
-        if (!closeTime.empty()) core::Logger::LogWarning("Window_Home: the stored pet task close time [{0}] cannot be read", closeTime);
+    if (std::sscanf(closeTime.c_str(), "%d/%d/%d %d:%d:%d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
+                    &tail) != 6 ||
+        d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 || d.hour > 23 || d.minute < 0 ||
+        d.minute > 59 || d.second < 0 || d.second > 59) {
+        if (!closeTime.empty())
+            core::Logger::LogWarning("Window_Home: the stored pet task close time [{0}] cannot be read", closeTime);
         return std::nullopt;
     }
     const int64_t closed = util::TimeFunctions::ToEpochSeconds(d);

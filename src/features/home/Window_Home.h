@@ -33,23 +33,28 @@ public:
     // What the menu uses of modules not built yet; unbound: no red dot, nothing reported, nothing shown.
     struct Services {
         // The red dots the full refresh recomputes, each from its feature module's NeedNotice.
-        static inline core::Hook<bool()> awakeNotice{"Window_Home::Services::awakeNotice"};          // Module_Awake
-        static inline core::Hook<bool()> petNotice{"Window_Home::Services::petNotice"};              // Module_Pet::NeedNotice
-        static inline core::Hook<bool()> mailNotice{"Window_Home::Services::mailNotice"};            // Module_Mailbox
+        static inline core::Hook<bool()> awakeNotice{"Window_Home::Services::awakeNotice"};  // Module_Awake
+        static inline core::Hook<bool()> petNotice{"Window_Home::Services::petNotice"};      // Module_Pet::NeedNotice
+        static inline core::Hook<bool()> mailNotice{"Window_Home::Services::mailNotice"};    // Module_Mailbox
         static inline core::Hook<bool()> attributeNotice{"Window_Home::Services::attributeNotice"};  // Module_Attribute
         static inline core::Hook<bool()> skillNotice{"Window_Home::Services::skillNotice"};          // Module_Skill
-        static inline core::Hook<bool()> bagNotice{"Window_Home::Services::bagNotice"};              // Module_Cangku::NoticeShowHint
-        static inline core::Hook<bool()> runeNotice{"Window_Home::Services::runeNotice"};            // the rune page or Module_Rune
-        static inline core::Hook<bool()> equipNotice{"Window_Home::Services::equipNotice"};          // Module_Equip::CheckHomeEquipMark
+        static inline core::Hook<bool()> bagNotice{
+            "Window_Home::Services::bagNotice"};  // Module_Cangku::NoticeShowHint
+        static inline core::Hook<bool()> runeNotice{
+            "Window_Home::Services::runeNotice"};  // the rune page or Module_Rune
+        static inline core::Hook<bool()> equipNotice{
+            "Window_Home::Services::equipNotice"};  // Module_Equip::CheckHomeEquipMark
         // Module_Welfare holds at least one welfare entry.
         static inline core::Hook<bool()> hasWelfare{"Window_Home::Services::hasWelfare"};
         // Module_Guide::AddWindowHomeEvent (the panel shown) and RefreshUnlockBtns/RefreshBtnUnlockState.
         static inline core::Hook<void(int32_t panel)> reportPanel{"Window_Home::Services::reportPanel"};
-        static inline core::Hook<void(const std::shared_ptr<Window_Home>&)> refreshUnlocks{"Window_Home::Services::refreshUnlocks"};
+        static inline core::Hook<void(const std::shared_ptr<Window_Home>&)> refreshUnlocks{
+            "Window_Home::Services::refreshUnlocks"};
         // The pet copy task panel (SpriteTip) refreshed, and its progress moved.
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> petTipInfo{"Window_Home::Services::petTipInfo"};
-        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)> petTipProgress{
-            "Window_Home::Services::petTipProgress"};
+        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& tips)> petTipInfo{
+            "Window_Home::Services::petTipInfo"};
+        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)>
+            petTipProgress{"Window_Home::Services::petTipProgress"};
     };
 
     // One home button: the button, its icon, caption and the two marks.

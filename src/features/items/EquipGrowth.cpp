@@ -37,7 +37,9 @@ using forging::EvolveEquipInfo;
 using forging::IntentifyEquipInfo;
 using util::RecordMethods;
 
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) { return item ? PropItemInfo::Find(item->itemTypeId) : nullptr; }
+std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
+    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
+}
 
 constexpr EquipType kTableSlots[] = {EquipType::Weapon, EquipType::Gun, EquipType::Cloth};
 
@@ -69,7 +71,6 @@ std::shared_ptr<Row> IEDetail<Row>::GetMaxIntentyInfo() const {
 
 template struct IEDetail<forging::IntentifyEquipInfo>;
 template struct IEDetail<forging::EvolveEquipInfo>;
-
 
 void Module_Equip::InitIntentifyDetail() {
     m_intentDetailDic.clear();
@@ -146,16 +147,20 @@ int32_t Module_Equip::GetIntentifyCost(EquipType type, int32_t exp) const {
         }
         break;
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-int32_t Module_Equip::GetCoinCost(EquipType equipType, int32_t currentExp, int32_t totalExp, const std::shared_ptr<IntentifyEquipInfo>& limitinfo) {
+int32_t Module_Equip::GetCoinCost(EquipType equipType, int32_t currentExp, int32_t totalExp,
+                                  const std::shared_ptr<IntentifyEquipInfo>& limitinfo) {
     auto self = instance();
     if (!self) return 0;
-    return self->GetIntentifyCost(equipType, std::min(totalExp, CapExp(limitinfo))) - self->GetIntentifyCost(equipType, currentExp);
+    return self->GetIntentifyCost(equipType, std::min(totalExp, CapExp(limitinfo))) -
+           self->GetIntentifyCost(equipType, currentExp);
 }
 
-std::vector<int32_t> Module_Equip::GetReallyExpDetail(int32_t currentExp, int32_t swallowExp, const std::shared_ptr<IntentifyEquipInfo>& limitinfo) {
+std::vector<int32_t> Module_Equip::GetReallyExpDetail(int32_t currentExp, int32_t swallowExp,
+                                                      const std::shared_ptr<IntentifyEquipInfo>& limitinfo) {
     const int64_t reached = std::min<int64_t>(static_cast<int64_t>(currentExp) + swallowExp, CapExp(limitinfo));
     return {static_cast<int32_t>(reached), static_cast<int32_t>(reached - currentExp)};
 }
@@ -181,7 +186,8 @@ std::shared_ptr<IntentifyEquipInfo> Module_Equip::GetIntentifyInfoByExp(EquipTyp
     return nullptr;
 }
 
-std::shared_ptr<IntentifyEquipInfo> Module_Equip::GetLimitIntenLevelByExp(EquipType type, int32_t level, int32_t totalExp, bool hasEvo) const {
+std::shared_ptr<IntentifyEquipInfo> Module_Equip::GetLimitIntenLevelByExp(EquipType type, int32_t level,
+                                                                          int32_t totalExp, bool hasEvo) const {
     const auto capRow = GetLimitIntenInfo(type, level, hasEvo);
     std::shared_ptr<IntentifyEquipInfo> expRow;
     const auto* d = GetDetailConfig(type);
@@ -189,17 +195,22 @@ std::shared_ptr<IntentifyEquipInfo> Module_Equip::GetLimitIntenLevelByExp(EquipT
     if (maxRow && totalExp >= maxRow->exp) expRow = maxRow;
     else expRow = GetIntentifyInfoByExp(type, totalExp);
     if (capRow && expRow) return expRow->level < capRow->level ? expRow : capRow;
-    const auto text = [](const std::shared_ptr<IntentifyEquipInfo>& r) { return r ? "level " + std::to_string(r->level) + " exp " + std::to_string(r->exp) : std::string("null"); };
-    core::Logger::LogWarning("GetLimitIntenLevelByExp failed,limitInfo = {0} expinfo = {1}", text(capRow), text(expRow));
+    const auto text = [](const std::shared_ptr<IntentifyEquipInfo>& r) {
+        return r ? "level " + std::to_string(r->level) + " exp " + std::to_string(r->exp) : std::string("null");
+    };
+    core::Logger::LogWarning("GetLimitIntenLevelByExp failed,limitInfo = {0} expinfo = {1}", text(capRow),
+                             text(expRow));
     return nullptr;
 }
 
-std::vector<std::shared_ptr<IntentifyEquipInfo>> Module_Equip::GetGetIntentifyInfos(EquipType type, int32_t beginlevel, int32_t endlevel) const {
+std::vector<std::shared_ptr<IntentifyEquipInfo>> Module_Equip::GetGetIntentifyInfos(EquipType type, int32_t beginlevel,
+                                                                                    int32_t endlevel) const {
     std::vector<std::shared_ptr<IntentifyEquipInfo>> out;
     const auto* d = GetDetailConfig(type);
     if (!d) return out;
     for (const auto& r : d->datas)
-        if (beginlevel == endlevel ? r->level == beginlevel : (r->level > beginlevel && r->level <= endlevel)) out.push_back(r);
+        if (beginlevel == endlevel ? r->level == beginlevel : (r->level > beginlevel && r->level <= endlevel))
+            out.push_back(r);
     return out;
 }
 
@@ -212,14 +223,16 @@ PreviewEquipType Module_Equip::GetCurrentPreType(EquipType type, int32_t level, 
 }
 
 PreviewEquipType Module_Equip::GetPeiviewEuipeTypeByItem(const PItemPtr& item) const {
-    return GetCurrentPreType(GetEquipTypeByItem(item), RecordMethods::GetIntentyLevel(item), RecordMethods::HasEvolved(item));
+    return GetCurrentPreType(GetEquipTypeByItem(item), RecordMethods::GetIntentyLevel(item),
+                             RecordMethods::HasEvolved(item));
 }
 
 uint32_t Module_Equip::CalcStrengthExp(const PItemPtr& rItem) {
     const auto equip = RecordMethods::EquipAttr(rItem);
     if (!equip) return 0;
     const EquipType slot = GetEquipTypeByItem(rItem);
-    const auto row = ConfigManager::Find<IntentifyEquipInfo>([&](const IntentifyEquipInfo& r) { return r.type == slot && r.level == equip->strength; });
+    const auto row = ConfigManager::Find<IntentifyEquipInfo>(
+        [&](const IntentifyEquipInfo& r) { return r.type == slot && r.level == equip->strength; });
     const int64_t base = row ? row->exp : 0;
     return static_cast<uint32_t>(std::max<int64_t>(0, base + equip->strengthExpr));
 }
@@ -257,7 +270,9 @@ bool Module_Equip::CheckEvolve(const PItemPtr& item, const ItemList& evolveItems
     return row->costNumber < 0 || PlayerGold() >= row->costNumber;
 }
 
-bool Module_Equip::CheckEvolve(const PItemPtr& item) const { return CheckEvolve(item, GetBagProps(PropType::EvolveProp, -1)); }
+bool Module_Equip::CheckEvolve(const PItemPtr& item) const {
+    return CheckEvolve(item, GetBagProps(PropType::EvolveProp, -1));
+}
 
 bool Module_Equip::CheckEvolve(const ItemList& items) const {
     const auto materials = GetBagProps(PropType::EvolveProp, -1);
@@ -306,9 +321,11 @@ bool Module_Equip::CheckSublimation(const PItemPtr& item) const {
     const auto d = Def(item);
     if (!d || !d->sublimation) return false;
     const int32_t suit = item->growAttr ? item->growAttr->suitId : 0;
-    const auto candidates = ConfigManager::FindAll<forging::SuitInfo>([&](const forging::SuitInfo& s) { return s.prevSuitId == suit; });
+    const auto candidates =
+        ConfigManager::FindAll<forging::SuitInfo>([&](const forging::SuitInfo& s) { return s.prevSuitId == suit; });
     for (const auto& c : candidates)
-        if (c && GetPropCount(c->drawingId) >= 1 && EnoughPropFromCheckItemPair(c->costs ? &*c->costs : nullptr)) return true;
+        if (c && GetPropCount(c->drawingId) >= 1 && EnoughPropFromCheckItemPair(c->costs ? &*c->costs : nullptr))
+            return true;
     return false;
 }
 
@@ -366,8 +383,9 @@ bool Module_Equip::CheckCurrentEquipOperation() const {
     for (const auto& r : currentDressClothes()) {
         const auto d = Def(r);
         if (!d) continue;
-        const bool grows = d->itemType == PropType::Weapon ||
-                           (d->itemType == PropType::FashionCloth && d->subType == static_cast<int32_t>(FashionSubType::FourPieceSuit));
+        const bool grows =
+            d->itemType == PropType::Weapon || (d->itemType == PropType::FashionCloth &&
+                                                d->subType == static_cast<int32_t>(FashionSubType::FourPieceSuit));
         if (grows && GetAllEquipOperationAuthority(r) != 0) return true;
     }
     return false;
@@ -396,14 +414,18 @@ std::vector<ItemPair> Module_Equip::CalcSoulBack(const PItemPtr& rItem, int32_t 
     for (std::size_t i = 0; i < level; ++i) {
         const auto& row = rows[i];
         if (!row || row->exp_one == 0) continue;
-        const auto actions = static_cast<int64_t>(std::ceil(static_cast<float>(row->exp - carry) / static_cast<float>(row->exp_one)));
+        const auto actions =
+            static_cast<int64_t>(std::ceil(static_cast<float>(row->exp - carry) / static_cast<float>(row->exp_one)));
         carry += actions * row->exp_one - row->exp;
         stones += actions * row->lingshi;
     }
     if (level < rows.size() && rows[level] && rows[level]->exp_one != 0)
-        stones += static_cast<int64_t>(rows[level]->lingshi) * ((static_cast<int64_t>(equip->expr) - carry) / rows[level]->exp_one);
+        stones += static_cast<int64_t>(rows[level]->lingshi) *
+                  ((static_cast<int64_t>(equip->expr) - carry) / rows[level]->exp_one);
     const int64_t total = static_cast<int64_t>(count) * stones;
-    return {ItemPair{weapon->elementId, static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))}};
+    return {
+        ItemPair{weapon->elementId, static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                                                             std::numeric_limits<int32_t>::max()))}};
 }
 
 std::vector<ItemPair> Module_Equip::CalcDecomposeMatrial(const PItemPtr& rItem, int32_t count) {
@@ -437,7 +459,8 @@ PItemPtr Module_Equip::GetNewPItem(uint64_t itemId, uint16_t itemTypeId) {
     auto item = net::PacketObject::Create<net::PItem>();
     item->itemId = itemId;
     item->itemTypeId = static_cast<uint16_t>(d->ID);
-    item->timeLimit = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(d->timeLimit) * 86400, std::numeric_limits<int32_t>::max()));
+    item->timeLimit = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(d->timeLimit) * 86400, std::numeric_limits<int32_t>::max()));
     return item;
 }
 
@@ -445,7 +468,8 @@ std::array<int32_t, 3> Module_Equip::SelectRandomEquipments(int32_t gender, int3
     std::vector<int32_t> hair, accessory, suit;
     for (const auto& d : ConfigManager::GetAll<PropItemInfo>()) {
         if (!d || d->itemType != PropType::FashionCloth) continue;
-        if ((d->sex != static_cast<uint8_t>(GenderRole::All) && d->sex != gender) || !d->IsValidVocation(proto)) continue;
+        if ((d->sex != static_cast<uint8_t>(GenderRole::All) && d->sex != gender) || !d->IsValidVocation(proto))
+            continue;
         if (d->subType == static_cast<int32_t>(FashionSubType::Hair)) hair.push_back(d->ID);
         else if (d->subType == static_cast<int32_t>(FashionSubType::Accessory)) accessory.push_back(d->ID);
         else if (d->subType == static_cast<int32_t>(FashionSubType::FourPieceSuit)) suit.push_back(d->ID);
@@ -474,7 +498,8 @@ std::vector<std::string> Module_Equip::GetItemAllAssets(const PItemPtr& item) {
     return item ? UIModel::GetItemModels(item->itemTypeId) : std::vector<std::string>{};
 }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> Module_Equip::GetItemModelsAndEffects(const PItemPtr& item) {
+std::vector<std::pair<std::string, std::vector<std::string>>> Module_Equip::GetItemModelsAndEffects(
+    const PItemPtr& item) {
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
     const auto d = Def(item);
     if (!d) return out;
@@ -521,19 +546,23 @@ std::shared_ptr<UIModel::Placements> Module_Equip::GetShowInfoData(const PItemPt
         core::Logger::LogError("can not find config showCreatureInfo, please check config [{0}]", recordId);
         return nullptr;
     }
-    const auto toList = [](const std::shared_ptr<ui::ShowCreatureInfo::CreatureOrNpcData>& entry) -> std::shared_ptr<UIModel::Placements> {
+    const auto toList = [](const std::shared_ptr<ui::ShowCreatureInfo::CreatureOrNpcData>& entry)
+        -> std::shared_ptr<UIModel::Placements> {
         if (!entry || !entry->data) return nullptr;
         return std::make_shared<UIModel::Placements>(*entry->data);
     };
     if (auto entry = show->GetDataByIndex(item->itemTypeId)) return toList(entry);
     const auto first = show->forData.empty() ? nullptr : show->forData.front();
-    core::Logger::LogWarning("cause ShowCreatureInfo.Id = [{0}] with itemTypeId = [{1}] cannot be finded,we use itemTypeId = [{2}] to instead!",
-                             recordId, item->itemTypeId, first ? std::to_string(first->index) : std::string("null"));
+    core::Logger::LogWarning(
+        "cause ShowCreatureInfo.Id = [{0}] with itemTypeId = [{1}] cannot be finded,we use itemTypeId = [{2}] to instead!",
+        recordId, item->itemTypeId, first ? std::to_string(first->index) : std::string("null"));
     return toList(first);
 }
 
 void Module_Equip::LoadModel(const PItemPtr& item, int32_t layer, bool hidePlayer, int32_t type) {
-    if (!item || !level::Level::IsLevelLive(level::Level::current) || level::Level::currentLevel() != boot::GeneralConfigInfo::shomeLevel()) return;
+    if (!item || !level::Level::IsLevelLive(level::Level::current) ||
+        level::Level::currentLevel() != boot::GeneralConfigInfo::shomeLevel())
+        return;
     auto assets = std::make_shared<std::vector<std::string>>(GetItemAllAssets(item));
     if (hidePlayer) Services::hideHomeObjects({});
     ui::WindowServices::lockUI("", 0.5f, 0.0f, 0, 7);
@@ -542,7 +571,8 @@ void Module_Equip::LoadModel(const PItemPtr& item, int32_t layer, bool hidePlaye
             ui::WindowServices::unlockUI();
             return;
         }
-        const auto start = level::Level::IsLevelLive(level::Level::current) ? level::Level::current->startPos() : nullptr;
+        const auto start =
+            level::Level::IsLevelLive(level::Level::current) ? level::Level::current->startPos() : nullptr;
         const auto placements = GetShowInfoData(item, type);
         const EquipType slot = GetEquipTypeByItem(item);
         int32_t index = 0;
@@ -551,7 +581,10 @@ void Module_Equip::LoadModel(const PItemPtr& item, int32_t layer, bool hidePlaye
             if (!object && start) {
                 object = level::Level::GetPreloadObjectStatic(model, true);
                 if (object) object->SetParent(start, false);
-                else core::Logger::LogError("equip with propId {1} and asset name {0} cannot be loaded,please check config", model, item->itemTypeId);
+                else
+                    core::Logger::LogError(
+                        "equip with propId {1} and asset name {0} cannot be loaded,please check config", model,
+                        item->itemTypeId);
             }
             SetWeaponInfo(object, util::CollectionMethods::GetArrayValue(placements.get(), index++), layer, slot);
             UpdateWeaponEffects(object, effects, layer);
@@ -563,10 +596,12 @@ void Module_Equip::LoadModel(const PItemPtr& item, int32_t layer, bool hidePlaye
     });
 }
 
-void Module_Equip::SetWeaponInfo(const std::shared_ptr<engine::GameObject>& object, const std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos>& data,
-                                 int32_t layer, EquipType type) {
+void Module_Equip::SetWeaponInfo(const std::shared_ptr<engine::GameObject>& object,
+                                 const std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos>& data, int32_t layer,
+                                 EquipType type) {
     if (!object || !data) return;
-    if (auto start = level::Level::IsLevelLive(level::Level::current) ? level::Level::current->startPos() : nullptr) object->SetParent(start, false);
+    if (auto start = level::Level::IsLevelLive(level::Level::current) ? level::Level::current->startPos() : nullptr)
+        object->SetParent(start, false);
     object->SetActive(true);
     util::SceneTreeFunctions::SetLayer(object->transform(), layer);
     object->transform()->SetLocalPosition(data->pos);
@@ -574,11 +609,14 @@ void Module_Equip::SetWeaponInfo(const std::shared_ptr<engine::GameObject>& obje
     object->GetOrAddComponent<ui::WeaponRotation>()->type = static_cast<int32_t>(type);
 }
 
-void Module_Equip::UpdateWeaponEffects(const std::shared_ptr<engine::GameObject>& object, const std::vector<std::string>& effects, int32_t layer) {
+void Module_Equip::UpdateWeaponEffects(const std::shared_ptr<engine::GameObject>& object,
+                                       const std::vector<std::string>& effects, int32_t layer) {
     if (!object) return;
     for (const auto& name : effects) {
         const auto held = object->GetComponentsInChildren<engine::Transform>(true);
-        if (std::any_of(held.begin(), held.end(), [&](const auto& t) { return t && t->gameObject() != object && t->gameObject()->name() == name; }))
+        if (std::any_of(held.begin(), held.end(), [&](const auto& t) {
+                return t && t->gameObject() != object && t->gameObject()->name() == name;
+            }))
             continue;
         const auto effect = level::Level::GetPreloadObjectFromPoolStatic(name);
         if (!effect) {

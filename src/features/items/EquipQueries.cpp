@@ -12,7 +12,9 @@ namespace {
 
 using Type = BagCollectionType;
 
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) { return item ? PropItemInfo::Find(item->itemTypeId) : nullptr; }
+std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
+    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
+}
 
 bool MatchType(const PItemPtr& item, PropType type, int32_t subType) {
     const auto d = Def(item);
@@ -45,7 +47,8 @@ int32_t Module_Equip::GetPropNumber(const ItemList* list, int32_t propId) {
 
 uint32_t Module_Equip::bloodCardNum() const {
     for (const auto& r : currentBagProp())
-        if (MatchType(r, PropType::UseableProp, static_cast<int32_t>(UseablePropSubType::WantedWithBlood))) return r->num;
+        if (MatchType(r, PropType::UseableProp, static_cast<int32_t>(UseablePropSubType::WantedWithBlood)))
+            return r->num;
     return 0;
 }
 
@@ -102,7 +105,9 @@ uint64_t Module_Equip::ChangeToItemID(int32_t itemTypeId) const {
 bool Module_Equip::HasProp(int32_t itemTypeId) const {
     const Type worn = GetBagCollectionTypeFromID(itemTypeId, true);
     const Type unworn = GetBagCollectionTypeFromID(itemTypeId, false);
-    const auto has = [&](Type t) { return FirstOf(List(t), [&](const net::PItem& i) { return i.itemTypeId == itemTypeId; }) != nullptr; };
+    const auto has = [&](Type t) {
+        return FirstOf(List(t), [&](const net::PItem& i) { return i.itemTypeId == itemTypeId; }) != nullptr;
+    };
     if (worn == unworn) return has(worn);
     return has(worn) || has(unworn);
 }
@@ -153,7 +158,8 @@ bool IsDress(PropType type) { return type == PropType::Weapon || type == PropTyp
 }  // namespace
 
 ItemList Module_Equip::GetBagProps(PropType type, int32_t subType, bool includeHide) const {
-    if (IsDress(type)) core::Logger::LogWarning("please called func with name [GetTargetBagDress] Instead of [GetTargetBagProps]");
+    if (IsDress(type))
+        core::Logger::LogWarning("please called func with name [GetTargetBagDress] Instead of [GetTargetBagProps]");
     auto out = GetPropItemsFromList(currentBagProp(), type, subType);
     if (includeHide) {
         auto hide = GetPropItemsFromList(currentHideProp(), type, subType);
@@ -163,7 +169,9 @@ ItemList Module_Equip::GetBagProps(PropType type, int32_t subType, bool includeH
 }
 
 ItemList Module_Equip::GetBagPropsExcept(PropType type, int32_t subType, bool includeHide) const {
-    if (IsDress(type)) core::Logger::LogWarning("please called func with name [GetTargetBagDressExcept] Instead of [GetTargetBagPropsExcept]");
+    if (IsDress(type))
+        core::Logger::LogWarning(
+            "please called func with name [GetTargetBagDressExcept] Instead of [GetTargetBagPropsExcept]");
     auto out = GetPropItemsFromListExcept(currentBagProp(), type, subType);
     if (includeHide) {
         auto hide = GetPropItemsFromListExcept(currentHideProp(), type, subType);
@@ -173,12 +181,15 @@ ItemList Module_Equip::GetBagPropsExcept(PropType type, int32_t subType, bool in
 }
 
 ItemList Module_Equip::GetBagDress(PropType type, int32_t subType) const {
-    if (!IsDress(type)) core::Logger::LogWarning("please called func with name [GetTargetBagProps] Instead of [GetTargetBagDress]");
+    if (!IsDress(type))
+        core::Logger::LogWarning("please called func with name [GetTargetBagProps] Instead of [GetTargetBagDress]");
     return GetPropItemsFromList(currentBagClothes(), type, subType);
 }
 
 ItemList Module_Equip::GetBagDressExcept(PropType type, int32_t subType) const {
-    if (!IsDress(type)) core::Logger::LogWarning("please called func with name [GetTargetBagPropsExcept] Instead of [GetTargetBagDressExcept]");
+    if (!IsDress(type))
+        core::Logger::LogWarning(
+            "please called func with name [GetTargetBagPropsExcept] Instead of [GetTargetBagDressExcept]");
     return GetPropItemsFromListExcept(currentBagClothes(), type, subType);
 }
 
@@ -195,7 +206,8 @@ ItemList Module_Equip::GetBagDress(EquipType type) const {
 
 PItemPtr Module_Equip::GetDressedProp(PropType type, int32_t subType) const {
     if (subType == -1) {
-        core::Logger::LogError("call GetTargetDressProp has invalid subtype......type is {0} ,subtype is {1}", static_cast<int32_t>(type), subType);
+        core::Logger::LogError("call GetTargetDressProp has invalid subtype......type is {0} ,subtype is {1}",
+                               static_cast<int32_t>(type), subType);
         return nullptr;
     }
     for (const auto& r : currentDressClothes())
@@ -205,7 +217,8 @@ PItemPtr Module_Equip::GetDressedProp(PropType type, int32_t subType) const {
 
 PItemPtr Module_Equip::GetDressedPropExcept(PropType type, int32_t subType) const {
     if (subType == -1) {
-        core::Logger::LogError("call GetTargetDressPropExcept has invalid subtype......type is {0} ,subtype is {1}", static_cast<int32_t>(type), subType);
+        core::Logger::LogError("call GetTargetDressPropExcept has invalid subtype......type is {0} ,subtype is {1}",
+                               static_cast<int32_t>(type), subType);
         return nullptr;
     }
     for (const auto& r : currentDressClothes())
@@ -246,7 +259,8 @@ int32_t Module_Equip::GetSuitNumber(int32_t suitId) const {
 
 bool Module_Equip::IsNewAddItemToCangku(const PItemPtr& item) {
     const auto d = Def(item);
-    if (!d || d->itemType == PropType::Weapon || d->itemType == PropType::FashionCloth || d->itemType == PropType::Rune) return false;
+    if (!d || d->itemType == PropType::Weapon || d->itemType == PropType::FashionCloth || d->itemType == PropType::Rune)
+        return false;
     const auto& flags = HIDE_PROPS_FLAG();
     const auto it = flags.find(d->itemType);
     if (it == flags.end() || it->second.empty()) return true;
@@ -260,8 +274,12 @@ bool Module_Equip::IsNewAddItemToEquip(const PItemPtr& item) {
     return !(window && window->actived());
 }
 
-EquipType Module_Equip::GetEquipTypeByID(uint16_t itemTypeId) { return items::GetEquipTypeByItem(PropItemInfo::Find(itemTypeId).get()); }
+EquipType Module_Equip::GetEquipTypeByID(uint16_t itemTypeId) {
+    return items::GetEquipTypeByItem(PropItemInfo::Find(itemTypeId).get());
+}
 
-EquipType Module_Equip::GetEquipTypeByItem(const PItemPtr& item) { return GetEquipTypeByID(item ? item->itemTypeId : 0); }
+EquipType Module_Equip::GetEquipTypeByItem(const PItemPtr& item) {
+    return GetEquipTypeByID(item ? item->itemTypeId : 0);
+}
 
 }  // namespace items

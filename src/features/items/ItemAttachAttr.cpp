@@ -11,7 +11,8 @@ double ItemAttachAttr::CalculateAttributeValue(const ItemAttachAttr* ori, const 
     return tar->value * ori->value * (percent ? 100.0 : 1.0);
 }
 
-std::shared_ptr<ItemAttachAttr> ItemAttachAttr::CalculateAttribute(const ItemAttachAttr* ori, const ItemAttachAttr* tar) {
+std::shared_ptr<ItemAttachAttr> ItemAttachAttr::CalculateAttribute(const ItemAttachAttr* ori,
+                                                                   const ItemAttachAttr* tar) {
     if (!ori && tar && tar->type == 1) return std::make_shared<ItemAttachAttr>(ItemAttachAttr{tar->id, 1, tar->value});
     if (!CanCalculateAttribute(ori, tar)) return nullptr;
     const double v = ori->type == tar->type ? tar->value + ori->value : tar->value * ori->value;

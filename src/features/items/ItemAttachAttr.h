@@ -9,8 +9,8 @@
 namespace items {
 
 struct ItemAttachAttr {
-    uint16_t id = 0;    // attribute ID
-    uint8_t type = 0;   // 1 a fixed value, 2 a ratio of a base value
+    uint16_t id = 0;   // attribute ID
+    uint8_t type = 0;  // 1 a fixed value, 2 a ratio of a base value
     double value = 0;
 
     template <class V>

@@ -63,11 +63,13 @@ void MatrialBehavior::SetSelect(bool bSelect) {
 
 // --- NormalTemplateBind ---
 
-void NormalTemplateBind::Bind(const std::shared_ptr<engine::Transform>& rRoot, const std::shared_ptr<net::PItem2>& rItem) {
+void NormalTemplateBind::Bind(const std::shared_ptr<engine::Transform>& rRoot,
+                              const std::shared_ptr<net::PItem2>& rItem) {
     if (!rItem) return;
     const auto info = boot::ConfigManager::Get<PropItemInfo>(rItem->itemTypeId);
     if (!info) return;
-    util::ItemCellFunctions::SetItemInfo(rRoot, info.get(), rItem->level, static_cast<int32_t>(rItem->num), true, rItem->star);
+    util::ItemCellFunctions::SetItemInfo(rRoot, info.get(), rItem->level, static_cast<int32_t>(rItem->num), true,
+                                         rItem->star);
 }
 
 // --- TargetMatrialBehaviour ---
@@ -83,7 +85,8 @@ void TargetMatrialBehaviour::InitComponent() {
     SetText(OwnCount, "0");
 }
 
-void TargetMatrialBehaviour::Init(const std::shared_ptr<net::PReward>& reward, global::Module_Global::TargetMatrial& target) {
+void TargetMatrialBehaviour::Init(const std::shared_ptr<net::PReward>& reward,
+                                  global::Module_Global::TargetMatrial& target) {
     InitComponent();
     const auto info = boot::ConfigManager::Get<PropItemInfo>(target.itemId);
     if (!info) return;
@@ -130,8 +133,9 @@ void WeaponBaseInfo::Get() {
     EleType = Below<engine::Text>(root, "gotweapon_panel/addelementattack_text");
     Hight_back = Node(root, "checkon_background");
     Gary = Node(root, "Gary");
-    for (const char* path : {"gotweapon_panel/info/type/fist", "gotweapon_panel/info/type/fist1", "gotweapon_panel/info/type/fist4",
-                             "gotweapon_panel/info/type/fist2", "gotweapon_panel/info/type/fist3"})
+    for (const char* path :
+         {"gotweapon_panel/info/type/fist", "gotweapon_panel/info/type/fist1", "gotweapon_panel/info/type/fist4",
+          "gotweapon_panel/info/type/fist2", "gotweapon_panel/info/type/fist3"})
         IConType.push_back(Node(root, path));
 }
 
@@ -168,7 +172,8 @@ void WeaponBaseInfo::SetInfo(const PropItemInfo& Info, const std::string& weapon
     if (Weapon_icon) {
         std::weak_ptr<engine::RectTransform> icon = Weapon_icon;
         ui::UIDynamicImage::LoadImage(Weapon_icon->gameObject(), record->mesh->front(),
-                                      [icon](const std::shared_ptr<ui::UIDynamicImage>&, const ui::UIDynamicImage::Texture& texture) {
+                                      [icon](const std::shared_ptr<ui::UIDynamicImage>&,
+                                             const ui::UIDynamicImage::Texture& texture) {
                                           auto i = icon.lock();
                                           if (texture && i) i->gameObject()->SetActive(true);
                                       });

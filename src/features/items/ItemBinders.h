@@ -89,8 +89,8 @@ public:
 
     void Get();
     void Click(std::function<void(const std::shared_ptr<engine::GameObject>&)> btnclick);
-    void SetInfo(const PropItemInfo& Info, const std::string& weaponAttack, const std::string& eleAttck, const std::string& weaLevel,
-                 bool use);
+    void SetInfo(const PropItemInfo& Info, const std::string& weaponAttack, const std::string& eleAttck,
+                 const std::string& weaLevel, bool use);
     // The name of element type 1 to 5; empty for any other.
     std::string Show(int32_t type) const;
     void Have(bool have, int32_t idid);

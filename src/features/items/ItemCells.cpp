@@ -72,19 +72,15 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
     auto countLabel = TextAt(Child(o, "numberdi/count"));
     if (countLabel) UiTextFunctions::SetText(countLabel, TextSource::Entry(texts, 0), count);
     if (auto name = TextAt(Child(o, "name"))) {
-        if (count < 1 || countLabel)
-            UiTextFunctions::SetText(name, TextSource::Entry(texts, 1), info.itemName);
-        else
-            UiTextFunctions::SetText(name, TextSource::Entry(texts, 2), info.itemName, count);
+        if (count < 1 || countLabel) UiTextFunctions::SetText(name, TextSource::Entry(texts, 1), info.itemName);
+        else UiTextFunctions::SetText(name, TextSource::Entry(texts, 2), info.itemName, count);
     }
     if (quality) quality->SetActive(true);
     if (qualityRune) qualityRune->SetActive(true);
     ShowOnly(quality, rune ? starText : std::to_string(info.quality));
     if (qualityRune) {
-        if (rune)
-            ShowOnly(qualityRune, starText);
-        else
-            SceneTreeFunctions::DisableAllChildren(qualityRune->transform());
+        if (rune) ShowOnly(qualityRune, starText);
+        else SceneTreeFunctions::DisableAllChildren(qualityRune->transform());
     }
     if (intentify) {
         intentify->SetActive(true);
@@ -127,11 +123,13 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
 
 void ItemCellFunctions::SetPetInfo(const Trans& t, const pet::PetInfo* petInfo) {
     if (!petInfo || !t) return;
-    SetItemInfo(t->gameObject(), petInfo->CPetInfo ? petInfo->CPetInfo.get() : items::PropItemInfo::empty().get(), 0, 0, true, 1);
+    SetItemInfo(t->gameObject(), petInfo->CPetInfo ? petInfo->CPetInfo.get() : items::PropItemInfo::empty().get(), 0, 0,
+                true, 1);
     auto up = petInfo->UpGradeInfo();
     auto icon = Child(t->gameObject(), "icon");
     if (icon)
-        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
+        if (auto image = icon->GetComponent<engine::Image>())
+            ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
 }
 
 void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo) {
@@ -140,7 +138,8 @@ void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* pet
     auto up = petInfo->UpGradeInfo();
     auto icon = Child(t->gameObject(), "icon");
     if (icon)
-        if (auto image = icon->GetComponent<engine::Image>()) ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
+        if (auto image = icon->GetComponent<engine::Image>())
+            ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
 }
 
 void ItemCellFunctions::SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType) {

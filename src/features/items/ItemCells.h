@@ -19,8 +19,10 @@ namespace util {
 
 // Sprites from the atlases (BindAtlases binds these at start-up; until then icons are left as they are).
 struct ItemIconSource {
-    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> setItemIcon{"ItemIconSource::setItemIcon"};
-    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> setPetIcon{"ItemIconSource::setPetIcon"};
+    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const items::PropItemInfo&)> setItemIcon{
+        "ItemIconSource::setItemIcon"};
+    static inline core::Hook<void(const std::shared_ptr<engine::Image>&, const std::string& icon)> setPetIcon{
+        "ItemIconSource::setPetIcon"};
     // Points both hooks at the atlas helper's item and pet icons.
     static void BindAtlases();
 };
@@ -34,7 +36,9 @@ struct ItemCellFunctions {
                             bool showStar = false, int32_t star = 1);
     static void SetItemInfo(const Trans& t, const items::PropItemInfo* itemInfo, int32_t level = 0, int32_t count = 0,
                             bool showStar = false, int32_t star = 1);
-    static void SetItemInfoSimple(const Object& o, const items::PropItemInfo* itemInfo) { SetItemInfo(o, itemInfo, 0, 0, false, 1); }
+    static void SetItemInfoSimple(const Object& o, const items::PropItemInfo* itemInfo) {
+        SetItemInfo(o, itemInfo, 0, 0, false, 1);
+    }
     static void SetItemInfoSimple(const Trans& t, const items::PropItemInfo* itemInfo) {
         if (t) SetItemInfoSimple(t->gameObject(), itemInfo);
     }

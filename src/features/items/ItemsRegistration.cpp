@@ -46,7 +46,8 @@ void RegisterItems() {
     // What a stage asks of the item records: the labyrinth trap, and every item type for the GM panel's reward.
     stage::Module_PVE::isTrapProp.Set([](int32_t id) {
         const auto item = ConfigManager::Get<PropItemInfo>(id);
-        return item && item->itemType == PropType::LabyrinthProp && item->subType == static_cast<int32_t>(LabyrinthPropSubType::TrapProp);
+        return item && item->itemType == PropType::LabyrinthProp &&
+               item->subType == static_cast<int32_t>(LabyrinthPropSubType::TrapProp);
     });
     stage::Module_PVE::allItemTypeIds.Set([] {
         std::vector<int32_t> ids;

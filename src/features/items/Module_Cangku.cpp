@@ -21,10 +21,13 @@ namespace items {
 
 namespace {
 
-constexpr WareType kTabs[] = {WareType::None, WareType::Prop, WareType::Equip, WareType::Rune, WareType::Material, WareType::Debris};
+constexpr WareType kTabs[] = {WareType::None, WareType::Prop,     WareType::Equip,
+                              WareType::Rune, WareType::Material, WareType::Debris};
 const ItemList kEmptyList;
 
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) { return item ? PropItemInfo::Find(item->itemTypeId) : nullptr; }
+std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
+    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
+}
 
 int32_t PlayerProto() {
     auto p = player::Module_Player::instance();
@@ -97,7 +100,9 @@ ItemList Module_Cangku::FashionShow(FashionSubType type) const {
     const int32_t proto = PlayerProto();
     for (const auto& r : m_newProp) {
         const auto d = Def(r);
-        if (d && d->IsValidVocation(proto) && d->itemType == PropType::FashionCloth && d->subType == static_cast<int32_t>(type)) out.push_back(r);
+        if (d && d->IsValidVocation(proto) && d->itemType == PropType::FashionCloth &&
+            d->subType == static_cast<int32_t>(type))
+            out.push_back(r);
     }
     return out;
 }
@@ -114,7 +119,8 @@ ItemList Module_Cangku::RuneShow(RuneType type) const {
     const int32_t proto = PlayerProto();
     for (const auto& r : m_newProp) {
         const auto d = Def(r);
-        if (d && d->IsValidVocation(proto) && d->itemType == PropType::Rune && d->subType == static_cast<int32_t>(type)) out.push_back(r);
+        if (d && d->IsValidVocation(proto) && d->itemType == PropType::Rune && d->subType == static_cast<int32_t>(type))
+            out.push_back(r);
     }
     return out;
 }
@@ -151,7 +157,8 @@ ItemList Module_Cangku::GetCanCompse() const {
         if (product->itemType == PropType::Pet)
             if (auto pets = pet::Module_Pet::instance()) {
                 const auto& list = pets->PetList();
-                if (std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && p->ID() == product->ID; })) continue;
+                if (std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && p->ID() == product->ID; }))
+                    continue;
             }
         if (bag && bag->GetPropCount(recipe->sourceTypeId) >= recipe->sourceNum) out.push_back(r);
     }
@@ -193,7 +200,8 @@ ItemList* Module_Cangku::SortQuity(ItemList* item, int32_t type) {
                 } else if (x->itemTypeId != y->itemTypeId) {
                     swap = x->itemTypeId > y->itemTypeId;
                 } else if (a->itemType == PropType::Weapon ||
-                           (a->itemType == PropType::FashionCloth && a->subType == static_cast<int32_t>(FashionSubType::FourPieceSuit))) {
+                           (a->itemType == PropType::FashionCloth &&
+                            a->subType == static_cast<int32_t>(FashionSubType::FourPieceSuit))) {
                     if (RecordMethods::InvalidGrowAttr(x) || RecordMethods::InvalidGrowAttr(y)) continue;
                     swap = RecordMethods::GetIntentyLevel(x) < RecordMethods::GetIntentyLevel(y);
                 }
@@ -216,7 +224,8 @@ void Module_Cangku::SetLock(uint64_t itemId, int32_t type) {
 
 // --- records and tabs ---
 
-PItemPtr Module_Cangku::GetNewPItem(uint64_t itemId, uint16_t itemTypeId, uint32_t num, std::shared_ptr<net::PItemGrowAttr> attr) {
+PItemPtr Module_Cangku::GetNewPItem(uint64_t itemId, uint16_t itemTypeId, uint32_t num,
+                                    std::shared_ptr<net::PItemGrowAttr> attr) {
     auto item = Module_Equip::GetNewPItem(itemId, itemTypeId);
     if (!item) return nullptr;
     item->num = num;
@@ -236,8 +245,8 @@ void Module_Cangku::AddItemToWareCollection(const PItemPtr& item) {
     const WareType tab = GetWareType(item);
     const auto it = m_ware.find(tab);
     if (it == m_ware.end()) {
-        core::Logger::LogError("item id = {0}, find lableType = {1} cannot be finded in propritem lableType", d ? d->itemNameId : 0,
-                               static_cast<int32_t>(tab));
+        core::Logger::LogError("item id = {0}, find lableType = {1} cannot be finded in propritem lableType",
+                               d ? d->itemNameId : 0, static_cast<int32_t>(tab));
         return;
     }
     if (tab == WareType::None) return;
@@ -255,7 +264,8 @@ void Module_Cangku::ClearSelectCollection(int32_t type, const ItemList* list) {
     for (auto& [key, tab] : m_ware)
         for (const auto& e : *list) {
             if (!e) continue;
-            const auto it = std::find_if(tab.begin(), tab.end(), [&](const PItemPtr& r) { return SameId(r, e->itemId); });
+            const auto it =
+                std::find_if(tab.begin(), tab.end(), [&](const PItemPtr& r) { return SameId(r, e->itemId); });
             if (it != tab.end()) tab.erase(it);
         }
 }
@@ -305,7 +315,8 @@ void Module_Cangku::HintShow() {
 }
 
 void Module_Cangku::RemveNewItem(uint64_t ItemId) {
-    const auto it = std::find_if(m_newProp.begin(), m_newProp.end(), [&](const PItemPtr& r) { return SameId(r, ItemId); });
+    const auto it =
+        std::find_if(m_newProp.begin(), m_newProp.end(), [&](const PItemPtr& r) { return SameId(r, ItemId); });
     if (it == m_newProp.end()) return;
     m_newProp.erase(it);
     SetLocalNew(ItemId, false);
@@ -344,7 +355,8 @@ void Module_Cangku::GetAllNew() {
     const auto& store = engine::KeyValueStore::Shared();
     const uint64_t role = PlayerId();
     for (const auto& r : m_all)
-        if (r && !store.GetString(NewItemKey(role, r->itemId)).empty() && GetWareType(r) != WareType::None) m_newProp.push_back(r);
+        if (r && !store.GetString(NewItemKey(role, r->itemId)).empty() && GetWareType(r) != WareType::None)
+            m_newProp.push_back(r);
     HintShow();
     m_firstShowMain = false;
 }

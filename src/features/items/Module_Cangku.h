@@ -82,7 +82,8 @@ public:
     // item's record; a refused request changes nothing.
     void SetLock(uint64_t itemId, int32_t type);
     bool LockPending(uint64_t itemId) const { return m_pendingLocks.count(itemId) > 0; }
-    static PItemPtr GetNewPItem(uint64_t itemId, uint16_t itemTypeId, uint32_t num, std::shared_ptr<net::PItemGrowAttr> attr);
+    static PItemPtr GetNewPItem(uint64_t itemId, uint16_t itemTypeId, uint32_t num,
+                                std::shared_ptr<net::PItemGrowAttr> attr);
     void AddToWareCollection(const ItemList& items);
     void AddItemToWareCollection(const PItemPtr& item);
     void ClearSelectCollection(int32_t type, const ItemList* list);

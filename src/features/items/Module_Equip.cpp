@@ -26,9 +26,12 @@ namespace items {
 namespace {
 
 using Type = BagCollectionType;
-constexpr Type kListOrder[] = {Type::Default, Type::CurrentDress, Type::BagDress, Type::BagProps, Type::HideProps, Type::RuneProps};
+constexpr Type kListOrder[] = {Type::Default,  Type::CurrentDress, Type::BagDress,
+                               Type::BagProps, Type::HideProps,    Type::RuneProps};
 
-std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) { return item ? PropItemInfo::Find(item->itemTypeId) : nullptr; }
+std::shared_ptr<PropItemInfo> Def(const PItemPtr& item) {
+    return item ? PropItemInfo::Find(item->itemTypeId) : nullptr;
+}
 
 const ItemList kEmptyList;
 
@@ -59,9 +62,13 @@ std::vector<core::PacketHandlerInfo> Module_Equip::PacketHandlers() {
 // --- the lists ---
 
 const std::map<PropType, std::vector<int32_t>>& Module_Equip::HIDE_PROPS_FLAG() {
-    static const std::map<PropType, std::vector<int32_t>> flags = {
-        {PropType::Currency, {1, 2, 6}}, {PropType::LabyrinthProp, {}}, {PropType::HeadAvatar, {}}, {PropType::BordGrade, {}},
-        {PropType::AwakeCurrency, {}},   {PropType::SkillPoint, {}},    {PropType::Rune, {}}};
+    static const std::map<PropType, std::vector<int32_t>> flags = {{PropType::Currency, {1, 2, 6}},
+                                                                   {PropType::LabyrinthProp, {}},
+                                                                   {PropType::HeadAvatar, {}},
+                                                                   {PropType::BordGrade, {}},
+                                                                   {PropType::AwakeCurrency, {}},
+                                                                   {PropType::SkillPoint, {}},
+                                                                   {PropType::Rune, {}}};
     return flags;
 }
 
@@ -128,7 +135,8 @@ void Module_Equip::RemoveRune(const ItemList* items) {
     for (const auto& item : *items) {
         const auto d = Def(item);
         if (!d || d->itemType != PropType::Rune) continue;
-        const auto it = std::find_if(runes.begin(), runes.end(), [&](const PItemPtr& r) { return r && r->itemId == item->itemId; });
+        const auto it =
+            std::find_if(runes.begin(), runes.end(), [&](const PItemPtr& r) { return r && r->itemId == item->itemId; });
         if (it != runes.end()) runes.erase(it);
     }
 }
@@ -146,7 +154,8 @@ void Module_Equip::AddItemToBagCollection(const PItemPtr& item, bool dressed, bo
         auto player = player::Module_Player::instance();
         const int32_t gender = player ? player->gender() : 0;
         const int32_t proto = player ? player->proto() : 0;
-        if (info->sex != static_cast<uint8_t>(GenderRole::All) && info->sex != gender && !info->IsValidVocation(proto)) return;
+        if (info->sex != static_cast<uint8_t>(GenderRole::All) && info->sex != gender && !info->IsValidVocation(proto))
+            return;
     }
     if (info->itemType == PropType::Pet) {
         if (auto pets = pet::Module_Pet::instance()) pets->AddPet(*item, true);
@@ -155,11 +164,13 @@ void Module_Equip::AddItemToBagCollection(const PItemPtr& item, bool dressed, bo
     const Type target = GetBagCollectionTypeFromProp(info.get(), dressed);
     const auto it = m_collections.find(target);
     if (it == m_collections.end()) {
-        core::Logger::LogError("item id = {0}, find type = {1} cannot be finded in bag collection", item->itemTypeId, static_cast<int32_t>(target));
+        core::Logger::LogError("item id = {0}, find type = {1} cannot be finded in bag collection", item->itemTypeId,
+                               static_cast<int32_t>(target));
         return;
     }
     auto& list = it->second;
-    const auto held = std::find_if(list.begin(), list.end(), [&](const PItemPtr& r) { return r && r->itemId == item->itemId; });
+    const auto held =
+        std::find_if(list.begin(), list.end(), [&](const PItemPtr& r) { return r && r->itemId == item->itemId; });
     if (held != list.end()) {
         if (checkContain) (*held)->num += item->num;
         return;
@@ -177,7 +188,8 @@ void Module_Equip::SortBagCollections() {
 void Module_Equip::RemoveProp(uint64_t itemId, int32_t num) {
     for (Type t : kListOrder) {
         auto& list = MutableList(t);
-        const auto it = std::find_if(list.begin(), list.end(), [&](const PItemPtr& r) { return r && r->itemId == itemId; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const PItemPtr& r) { return r && r->itemId == itemId; });
         if (it == list.end()) continue;
         auto& record = **it;
         if (num < 0 || record.num >= static_cast<uint32_t>(num)) record.num -= static_cast<uint32_t>(num);
@@ -233,7 +245,8 @@ void Module_Equip::AfterChangeCloth(bool isDown) {
     const ItemList pending = m_tempChangeCloths;
     for (const auto& r : pending) {
         const auto d = Def(r);
-        if (d && (d->itemType == PropType::Weapon || d->itemType == PropType::FashionCloth)) AddAndRemoveData(r, isDown);
+        if (d && (d->itemType == PropType::Weapon || d->itemType == PropType::FashionCloth))
+            AddAndRemoveData(r, isDown);
     }
     m_tempChangeCloths.clear();
 }
@@ -248,7 +261,8 @@ void Module_Equip::AddAndRemoveData(const PItemPtr& item, bool isDown) {
         bag.push_back(item);
     } else {
         const EquipType slot = GetEquipTypeByItem(item);
-        const auto old = std::find_if(dressed.begin(), dressed.end(), [&](const PItemPtr& r) { return r && GetEquipTypeByItem(r) == slot; });
+        const auto old = std::find_if(dressed.begin(), dressed.end(),
+                                      [&](const PItemPtr& r) { return r && GetEquipTypeByItem(r) == slot; });
         if (old != dressed.end()) {
             const PItemPtr replaced = *old;
             std::erase_if(dressed, sameId(replaced->itemId));
@@ -353,7 +367,8 @@ void Module_Equip::_Packet(net::ScRoleConsumeItem& p) {
     DispatchModuleEvent(EventUpdateBagProp, currentBagProp());
     DispatchModuleEvent(EventRefreshCangku);
     const auto info = PropItemInfo::Find(p.itemTypeId);
-    if (info && info->itemType == PropType::Sundries && info->subType == static_cast<int32_t>(SundriesSubType::NpcgoodFeeling))
+    if (info && info->itemType == PropType::Sundries &&
+        info->subType == static_cast<int32_t>(SundriesSubType::NpcgoodFeeling))
         Services::refreshGiftList();
 }
 
@@ -414,7 +429,9 @@ void Module_Equip::_Packet(net::ScRoleItemCompose& p) {
 
 void Module_Equip::SendUseChaseProp(const PItemPtr& item) {
     const auto d = Def(item);
-    if (!d || d->itemType != PropType::UseableProp || d->subType != static_cast<int32_t>(UseablePropSubType::WantedWithBlood)) return;
+    if (!d || d->itemType != PropType::UseableProp ||
+        d->subType != static_cast<int32_t>(UseablePropSubType::WantedWithBlood))
+        return;
     auto msg = net::PacketObject::Create<net::CsChaseTaskAccept>();
     msg->itemId = item->itemId;
     Send(msg);
@@ -477,7 +494,8 @@ void Module_Equip::_Packet(net::ScEquipAdvance& p) {
 }
 
 void Module_Equip::OpenEquipSubWindow(EnumSubEquipWindowType type, std::any param2, std::any param3, std::any param4) {
-    if (auto m = instance()) m->DispatchModuleEvent(EventOpenSubPanel, type, std::move(param2), std::move(param3), std::move(param4));
+    if (auto m = instance())
+        m->DispatchModuleEvent(EventOpenSubPanel, type, std::move(param2), std::move(param3), std::move(param4));
 }
 
 void Module_Equip::SetCameraView(const PItemPtr& item, EquipType lastType, EquipType currentType) {
@@ -486,7 +504,8 @@ void Module_Equip::SetCameraView(const PItemPtr& item, EquipType lastType, Equip
 
 void Module_Equip::GMAddIntentProps() {
     for (const auto& info : boot::ConfigManager::GetAll<PropItemInfo>())
-        if (info && (info->itemType == PropType::IntentyProp || info->itemType == PropType::EvolveProp)) Services::gmAddItem(info->ID, 400);
+        if (info && (info->itemType == PropType::IntentyProp || info->itemType == PropType::EvolveProp))
+            Services::gmAddItem(info->ID, 400);
 }
 
 // --- lifecycle ---

@@ -106,15 +106,19 @@ public:
         // Module_Skill::OnAddDataToSkillStateDic: the skill states again, when the weapon's element changed.
         static inline core::Hook<void()> rebuildSkillStates{"Module_Equip::Services::rebuildSkillStates"};
         // Module_Chase::AddNewEmergencyTask: the emergency stage a wanted card opened.
-        static inline core::Hook<void(uint16_t taskId, uint8_t curstar)> addNewEmergencyTask{"Module_Equip::Services::addNewEmergencyTask"};
+        static inline core::Hook<void(uint16_t taskId, uint8_t curstar)> addNewEmergencyTask{
+            "Module_Equip::Services::addNewEmergencyTask"};
         // The gift module's gift list, after a gift item was consumed.
         static inline core::Hook<void()> refreshGiftList{"Module_Equip::Services::refreshGiftList"};
         // Module_Rune: the lock mark of the first rune record of that instance (all runes, else the equipped ones).
-        static inline core::Hook<void(uint64_t itemId, int32_t type)> runeChangeLock{"Module_Equip::Services::runeChangeLock"};
+        static inline core::Hook<void(uint64_t itemId, int32_t type)> runeChangeLock{
+            "Module_Equip::Services::runeChangeLock"};
         // The home hub: hide every object of the home scene except those named (Module_Home).
-        static inline core::Hook<void(const std::vector<std::string>& except)> hideHomeObjects{"Module_Equip::Services::hideHomeObjects"};
+        static inline core::Hook<void(const std::vector<std::string>& except)> hideHomeObjects{
+            "Module_Equip::Services::hideHomeObjects"};
         // The GM module's item grant.
-        static inline core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddItem{"Module_Equip::Services::gmAddItem"};
+        static inline core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddItem{
+            "Module_Equip::Services::gmAddItem"};
     };
 
     Module_Equip();
@@ -217,7 +221,8 @@ public:
     EnumOperateEquipType lastOperateType() const { return m_lastOperateType; }
     void lastOperateType(EnumOperateEquipType type) { m_lastOperateType = type; }
     const PItemPtr& lastIntentyCacheItem() const { return m_lastIntentyCacheItem; }
-    static void OpenEquipSubWindow(EnumSubEquipWindowType type, std::any param2 = {}, std::any param3 = {}, std::any param4 = {});
+    static void OpenEquipSubWindow(EnumSubEquipWindowType type, std::any param2 = {}, std::any param3 = {},
+                                   std::any param4 = {});
     static void SetCameraView(const PItemPtr& item, EquipType lastType, EquipType currentType);
     void GMAddIntentProps();
     void GMCreateEquip(const net::ScRoleEquipedItems&) {}
@@ -240,8 +245,10 @@ public:
     int32_t GetLimitIntenLevel(EquipType type, int32_t level, bool hasEvo) const;
     std::shared_ptr<forging::IntentifyEquipInfo> GetLimitIntenInfo(EquipType type, int32_t level, bool hasEvo) const;
     std::shared_ptr<forging::IntentifyEquipInfo> GetIntentifyInfoByExp(EquipType type, int32_t exp) const;
-    std::shared_ptr<forging::IntentifyEquipInfo> GetLimitIntenLevelByExp(EquipType type, int32_t level, int32_t totalExp, bool hasEvo) const;
-    std::vector<std::shared_ptr<forging::IntentifyEquipInfo>> GetGetIntentifyInfos(EquipType type, int32_t beginlevel, int32_t endlevel) const;
+    std::shared_ptr<forging::IntentifyEquipInfo> GetLimitIntenLevelByExp(EquipType type, int32_t level,
+                                                                         int32_t totalExp, bool hasEvo) const;
+    std::vector<std::shared_ptr<forging::IntentifyEquipInfo>> GetGetIntentifyInfos(EquipType type, int32_t beginlevel,
+                                                                                   int32_t endlevel) const;
     PreviewEquipType GetCurrentPreType(EquipType type, int32_t level, bool hasEvo) const;
     PreviewEquipType GetPeiviewEuipeTypeByItem(const PItemPtr& item) const;
     static uint32_t CalcStrengthExp(const PItemPtr& rItem);
@@ -294,10 +301,12 @@ public:
     // Shows the item's models at the home level's start node (nothing outside the home level), with the UI locked
     // until the assets are loaded; the other objects of the home scene are hidden, the player too when asked.
     static void LoadModel(const PItemPtr& item, int32_t layer, bool hidePlayer, int32_t type);
-    static void SetWeaponInfo(const std::shared_ptr<engine::GameObject>& object, const std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos>& data,
-                              int32_t layer, EquipType type);
+    static void SetWeaponInfo(const std::shared_ptr<engine::GameObject>& object,
+                              const std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos>& data, int32_t layer,
+                              EquipType type);
     // Attaches the effects the object does not carry yet, from the level's effect pool.
-    static void UpdateWeaponEffects(const std::shared_ptr<engine::GameObject>& object, const std::vector<std::string>& effects, int32_t layer);
+    static void UpdateWeaponEffects(const std::shared_ptr<engine::GameObject>& object,
+                                    const std::vector<std::string>& effects, int32_t layer);
 
     void _Packet(net::ScRoleBagInfo& p);
     void _Packet(net::ScRoleEquipedItems& p);

@@ -1,5 +1,3 @@
 #include "features/items/RecordShortcuts.h"
 
-namespace util {
-
-}  // namespace util
+namespace util {}  // namespace util

@@ -19,7 +19,8 @@ namespace util {
 // One strengthening level of one slot type (read: type, level, exp).
 struct IntentifyEquipLookup {
     // The strengthening experience of (slot type, level), or none; bound by the config tables.
-    static inline core::Hook<std::optional<int32_t>(items::EquipType type, int32_t level)> exp{"IntentifyEquipLookup::exp"};
+    static inline core::Hook<std::optional<int32_t>(items::EquipType type, int32_t level)> exp{
+        "IntentifyEquipLookup::exp"};
 };
 
 struct RecordMethods {
@@ -64,7 +65,9 @@ struct RecordMethods {
         return e && e->strength >= 1 && e->advance == e->strength / 10;
     }
     template <class PItem>
-    static bool InvalidGrowAttr(const std::shared_ptr<PItem>& item) { return !EquipAttr(item); }
+    static bool InvalidGrowAttr(const std::shared_ptr<PItem>& item) {
+        return !EquipAttr(item);
+    }
     template <class PItem>
     static double GetFixedAttirbute(const std::shared_ptr<PItem>& item, uint16_t id) {
         auto e = EquipAttr(item);
@@ -93,8 +96,10 @@ struct RecordMethods {
         if (!info || !reward) return 0;
         uint32_t sum = 0;
         if (info->itemType == items::PropType::Currency) {
-            if (info->subType == static_cast<int32_t>(items::CurrencySubType::Gold)) sum = static_cast<uint32_t>(reward->coin);
-            if (info->subType == static_cast<int32_t>(items::CurrencySubType::Diamond)) sum = static_cast<uint32_t>(reward->diamond);
+            if (info->subType == static_cast<int32_t>(items::CurrencySubType::Gold))
+                sum = static_cast<uint32_t>(reward->coin);
+            if (info->subType == static_cast<int32_t>(items::CurrencySubType::Diamond))
+                sum = static_cast<uint32_t>(reward->diamond);
         }
         for (const auto& e : reward->rewardList)
             if (e && static_cast<int32_t>(e->itemTypeId) == targetItemId) sum += static_cast<uint32_t>(e->num);
@@ -112,7 +117,10 @@ struct RecordMethods {
 
     // The role type of a player record, worked out once from the worn weapon and kept in it.
     template <class PPlayer>
-        requires requires(PPlayer p) { p.roleProto; p.fashion; }
+        requires requires(PPlayer p) {
+            p.roleProto;
+            p.fashion;
+        }
     static int32_t GetProto(const std::shared_ptr<PPlayer>& data) {
         if (!data) return 1;
         if (data->roleProto != 0) return data->roleProto;
@@ -130,7 +138,8 @@ struct RecordMethods {
     // Element 0 of each attribute array into the creature record (integers truncated toward
     // zero, saturating); maxRage is always 100. A missing record leaves `info` untouched.
     template <class PRoleAttr, class Info>
-    static std::shared_ptr<Info> ToCreatureInfo(const std::shared_ptr<PRoleAttr>& attr, const std::shared_ptr<Info>& info) {
+    static std::shared_ptr<Info> ToCreatureInfo(const std::shared_ptr<PRoleAttr>& attr,
+                                                const std::shared_ptr<Info>& info) {
         if (!attr || !info) return info;
         auto first = [](const std::vector<double>& a) { return a.empty() ? 0.0 : a[0]; };
         auto i32 = [&](const std::vector<double>& a) { return core::Mathd::ToInt32(first(a)); };

@@ -35,7 +35,8 @@ void UIModel::InitCamera() {
     // Only the camera is wanted: post effects, listeners and scripts of the main camera go.
     std::vector<std::shared_ptr<engine::Component>> strip;
     for (const auto& c : clone->GetComponentsInChildren<engine::Component>(true))
-        if (!std::dynamic_pointer_cast<engine::Camera>(c) && !std::dynamic_pointer_cast<engine::Transform>(c)) strip.push_back(c);
+        if (!std::dynamic_pointer_cast<engine::Camera>(c) && !std::dynamic_pointer_cast<engine::Transform>(c))
+            strip.push_back(c);
     for (const auto& c : strip) engine::DestroyImmediate(c);
     clone->SetName("item_camera" + std::to_string(ID));
     auto t = clone->transform(), mt = source->transform();
@@ -79,7 +80,8 @@ std::shared_ptr<UIModel::Placements> UIModel::GetShowInfoData(int32_t itemTypeId
         Logger::LogError("can not find config showCreatureInfo, please check config [{0}]", recordId);
         return nullptr;
     }
-    auto toList = [](const std::shared_ptr<ui::ShowCreatureInfo::CreatureOrNpcData>& entry) -> std::shared_ptr<Placements> {
+    auto toList =
+        [](const std::shared_ptr<ui::ShowCreatureInfo::CreatureOrNpcData>& entry) -> std::shared_ptr<Placements> {
         if (!entry || !entry->data) return nullptr;
         return std::make_shared<Placements>(*entry->data);
     };
@@ -141,8 +143,8 @@ void UIModel::PlaceLoaded(int32_t itemTypeId, int layer) {
         if (!model) {
             model = level::Level::GetPreloadObjectStatic(names[i], true);
             if (!model) {
-                Logger::LogError("equip with propId {1} and asset name {0} cannot be loaded,please check config", names[i],
-                                 itemTypeId);
+                Logger::LogError("equip with propId {1} and asset name {0} cannot be loaded,please check config",
+                                 names[i], itemTypeId);
             } else {
                 model->SetParent(start, false);
                 model->transform()->SetLocalPosition(RootPosition());
@@ -187,7 +189,8 @@ void UIModel::OnDestroy() {
     ReleaseLock();
     if (m_renderTex) engine::RenderTexture::ReleaseTemporary(m_renderTex);
     m_renderTex.reset();
-    if (m_itemRenderCamera && engine::Live(m_itemRenderCamera->gameObject())) engine::Destroy(m_itemRenderCamera->gameObject());
+    if (m_itemRenderCamera && engine::Live(m_itemRenderCamera->gameObject()))
+        engine::Destroy(m_itemRenderCamera->gameObject());
     m_itemRenderCamera.reset();
 }
 

@@ -13,7 +13,9 @@ namespace {
 
 const int kKey = 0;
 
-bool Press(const std::shared_ptr<engine::Button>& b) { return b && b->gameObject()->activeInHierarchy() && b->interactable() && b->Click(); }
+bool Press(const std::shared_ptr<engine::Button>& b) {
+    return b && b->gameObject()->activeInHierarchy() && b->interactable() && b->Click();
+}
 
 template <class W>
 std::shared_ptr<W> Shown() {
@@ -30,9 +32,10 @@ int32_t Code(const std::any& a) {
 
 AutoLogin::AutoLogin(Options options) : m_options(std::move(options)) {
     core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
-                                          core::Handler::BindEvent<core::ModuleEventOf<Module_Login>>(this, &kKey, [this](core::ModuleEventOf<Module_Login>& e) {
-                                              OnLoginEvent(e.moduleEvent, Code(e.param1));
-                                          }));
+                                          core::Handler::BindEvent<core::ModuleEventOf<Module_Login>>(
+                                              this, &kKey, [this](core::ModuleEventOf<Module_Login>& e) {
+                                                  OnLoginEvent(e.moduleEvent, Code(e.param1));
+                                              }));
 }
 
 AutoLogin::~AutoLogin() { core::EventManager::RemoveEventListener(this); }
@@ -45,7 +48,8 @@ bool AutoLogin::entered() const {
 void AutoLogin::OnLoginEvent(const std::string& name, int32_t code) {
     if (name == Module_Login::EventAuth) m_authSeen = true, m_lastAuth = code;
     else if (name == Module_Login::EventRegister) m_registerSeen = true, m_registerCode = code;
-    else if (name == Module_Login::EventFailed && code >= 2) m_failure = "the game server refused the login (" + std::to_string(code) + ")";
+    else if (name == Module_Login::EventFailed && code >= 2)
+        m_failure = "the game server refused the login (" + std::to_string(code) + ")";
     else if (name == Module_Login::EventConnection && code == 1) m_failure = "the game server cannot be reached";
     else if (name == Module_Login::EventCreatPlayerSuccess) m_createdRole = true, m_nameSent = false;
     else if (name == Module_Login::EventCreatePlayerFailed) m_nameSent = false;
@@ -120,7 +124,8 @@ void AutoLogin::Step() {
                 if (Press(w->realRegisterBtn)) m_phase = Phase::Registering;
                 else m_failure = "the account name or password does not pass the registration checks";
             } else {
-                m_failure = "the login was refused: " + Module_Login::Result(m_lastAuth) + " (" + std::to_string(m_lastAuth) + ")";
+                m_failure = "the login was refused: " + Module_Login::Result(m_lastAuth) + " (" +
+                            std::to_string(m_lastAuth) + ")";
             }
             return;
         case Phase::Registering:

@@ -67,7 +67,9 @@ void Module_Login::Login(const std::string& username, const std::string& passwor
     const auto& server = boot::ServerConfigInfo::selected();
     if (!server.isHttp()) {
         if (!allowLocalAccounts) {
-            Logger::LogError("Module_Login: server entry {0} is no account platform and local accounts are off; no login.", server.ID);
+            Logger::LogError(
+                "Module_Login: server entry {0} is no account platform and local accounts are off; no login.",
+                server.ID);
             DispatchModuleEvent(EventAuth, int32_t{-1});
             return;
         }
@@ -86,22 +88,24 @@ void Module_Login::Login(const std::string& username, const std::string& passwor
     }
     if (lockUI) Lock(0.5f, 0);
     std::weak_ptr<Module_Login> self = std::static_pointer_cast<Module_Login>(shared_from_this());
-    ThirdpartyPlatform::Login(username, password, isGuest, [self, lockUI, isGuest, username](const PlatformReplyOf<AccountData>& reply) {
-        auto m = self.lock();
-        if (!m || !core::ModuleIsLive(m.get())) return;
-        if (lockUI) Unlock();
-        m->DispatchModuleEvent(EventAuth, reply.code);
-        if (reply.code != 0) return;
-        if (!reply.data) {
-            Logger::LogError("Module_Login: the platform accepted the login without account data.");
-            return;
-        }
-        if (isGuest) ThirdpartyPlatform::StoreGuestName(username);
-        m->account = *reply.data;
-        m->hasAccount = true;
-        m->DispatchEvent(EventUpdateAccountData, core::Event_::Pop(m->account));
-        m->Login();
-    });
+    ThirdpartyPlatform::Login(username, password, isGuest,
+                              [self, lockUI, isGuest, username](const PlatformReplyOf<AccountData>& reply) {
+                                  auto m = self.lock();
+                                  if (!m || !core::ModuleIsLive(m.get())) return;
+                                  if (lockUI) Unlock();
+                                  m->DispatchModuleEvent(EventAuth, reply.code);
+                                  if (reply.code != 0) return;
+                                  if (!reply.data) {
+                                      Logger::LogError(
+                                          "Module_Login: the platform accepted the login without account data.");
+                                      return;
+                                  }
+                                  if (isGuest) ThirdpartyPlatform::StoreGuestName(username);
+                                  m->account = *reply.data;
+                                  m->hasAccount = true;
+                                  m->DispatchEvent(EventUpdateAccountData, core::Event_::Pop(m->account));
+                                  m->Login();
+                              });
 }
 
 void Module_Login::LoginGuest() {
@@ -159,7 +163,8 @@ void Module_Login::CheckRepetName(const std::string& name) {
 void Module_Login::BindAccount(const std::string& name, const std::string& password, bool lockUI) {
     if (!hasAccount) {
         Logger::LogError("Module_Login: no account to bind.");
-        if (auto set = player::Module_Set::instance()) set->DispatchModuleEvent(player::Module_Set::EventBindAccount, int32_t{-1});
+        if (auto set = player::Module_Set::instance())
+            set->DispatchModuleEvent(player::Module_Set::EventBindAccount, int32_t{-1});
         return;
     }
     if (lockUI) Lock(0.1f, 7);
@@ -169,7 +174,8 @@ void Module_Login::BindAccount(const std::string& name, const std::string& passw
         if (!m || !core::ModuleIsLive(m.get())) return;
         if (lockUI) Unlock();
         if (reply.code == 0) SetAccountBound(true);
-        if (auto set = player::Module_Set::instance()) set->DispatchModuleEvent(player::Module_Set::EventBindAccount, reply.code);
+        if (auto set = player::Module_Set::instance())
+            set->DispatchModuleEvent(player::Module_Set::EventBindAccount, reply.code);
     });
 }
 
@@ -217,9 +223,11 @@ void Module_Login::_Packet(net::ScLogin& p) {
     if (elapsed < waitLoginTimer) {
         std::weak_ptr<Module_Login> self = std::static_pointer_cast<Module_Login>(shared_from_this());
         static const int key = 0;
-        m_waitEventHandler = core::DelayEvents::Add(core::Handler::Bind(this, &key, [self, result] {
-                                                        if (auto m = self.lock()) m->LoginEnd(result);
-                                                    }),
+        m_waitEventHandler = core::DelayEvents::Add(core::Handler::Bind(this, &key,
+                                                                        [self, result] {
+                                                                            if (auto m = self.lock())
+                                                                                m->LoginEnd(result);
+                                                                        }),
                                                     static_cast<float>(waitLoginTimer - elapsed) * 0.001f);
     } else {
         LoginEnd(result);
@@ -410,7 +418,8 @@ void Module_Login::OnGameDataReset() {
 
 void Module_Login::OnDestroy() {
     CancelPendingCompletion();
-    if (auto session = net::Session::instance()) session->RemoveEventListener("OnSessionLostConnection", this, &Module_Login::OnLostConnection);
+    if (auto session = net::Session::instance())
+        session->RemoveEventListener("OnSessionLostConnection", this, &Module_Login::OnLostConnection);
     core::ModuleOf<Module_Login>::OnDestroy();
 }
 

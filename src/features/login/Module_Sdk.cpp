@@ -17,7 +17,9 @@ uint64_t OwnRole() {
 }
 }  // namespace
 
-int32_t Module_Sdk::CreationTime(uint64_t roleId) { return engine::KeyValueStore::Shared().GetInt(CreationKey(roleId), 0); }
+int32_t Module_Sdk::CreationTime(uint64_t roleId) {
+    return engine::KeyValueStore::Shared().GetInt(CreationKey(roleId), 0);
+}
 
 void Module_Sdk::ReportQuit() { SdkManager::Get().SDK_UpdateRole(4, CreationTime(OwnRole()), false); }
 

@@ -37,7 +37,9 @@ bool PveWon() {
     return pve && pve->isSendWin;
 }
 // A quotient of two integers in double precision; 0 for no count.
-double Unit(int64_t total, int64_t count) { return count == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(count); }
+double Unit(int64_t total, int64_t count) {
+    return count == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(count);
+}
 
 }  // namespace
 
@@ -84,14 +86,20 @@ void TalkingDataManager::SetAccountType(int32_t type) { AccountCall("setAccountT
 void TalkingDataManager::SetLevel(int32_t level) { AccountCall("setLevel", {std::to_string(level)}); }
 void TalkingDataManager::SetGender(int32_t gender) { AccountCall("setGender", {std::to_string(gender)}); }
 void TalkingDataManager::SetGameServer(const std::string& server) { AccountCall("setGameServer", {server}); }
-void TalkingDataManager::OnReward(double amount, const std::string& reason) { Call({"reward", {Text(amount), reason}, {}}); }
+void TalkingDataManager::OnReward(double amount, const std::string& reason) {
+    Call({"reward", {Text(amount), reason}, {}});
+}
 void TalkingDataManager::OnPurchase(const std::string& item, int32_t count, double unitPrice) {
     Call({"purchase", {item, std::to_string(count), Text(unitPrice)}, {}});
 }
-void TalkingDataManager::OnUse(const std::string& item, int32_t count) { Call({"use", {item, std::to_string(count)}, {}}); }
+void TalkingDataManager::OnUse(const std::string& item, int32_t count) {
+    Call({"use", {item, std::to_string(count)}, {}});
+}
 void TalkingDataManager::OnBegin(const std::string& missionId) { Call({"missionBegin", {missionId}, {}}); }
 void TalkingDataManager::OnCompleted(const std::string& missionId) { Call({"missionCompleted", {missionId}, {}}); }
-void TalkingDataManager::OnFailed(const std::string& missionId, const std::string& cause) { Call({"missionFailed", {missionId, cause}, {}}); }
+void TalkingDataManager::OnFailed(const std::string& missionId, const std::string& cause) {
+    Call({"missionFailed", {missionId, cause}, {}});
+}
 void TalkingDataManager::OnEvent(const std::string& actionId, const std::map<std::string, int64_t>& parameters) {
     Call({"event", {actionId}, parameters});
 }
@@ -104,7 +112,8 @@ void TalkingDataManager::Reset() {
 // --- the reports ---
 
 std::string Module_TalkingData::CurrencyName(int32_t type) {
-    static const char* const names[] = {"None", "Gold", "Diamond", "Emblem", "RiskBi", "PetSummonStone", "HeartSoul", "WishCoin", "FriendPoint", "Count"};
+    static const char* const names[] = {"None",           "Gold",      "Diamond",  "Emblem",      "RiskBi",
+                                        "PetSummonStone", "HeartSoul", "WishCoin", "FriendPoint", "Count"};
     return type >= 0 && type < 10 ? names[type] : std::to_string(type);
 }
 
@@ -115,7 +124,9 @@ void Module_TalkingData::SaveVirtualCoinToTD(int32_t type, int64_t number) {
     TalkingDataManager::OnEvent(eventId, eventDic);
 }
 
-void Module_TalkingData::SaveDiamondGetToTD(int64_t num, const std::string& reason) { TalkingDataManager::OnReward(static_cast<double>(num), reason); }
+void Module_TalkingData::SaveDiamondGetToTD(int64_t num, const std::string& reason) {
+    TalkingDataManager::OnReward(static_cast<double>(num), reason);
+}
 
 void Module_TalkingData::SaveDiamondCostToTD(const std::string& item, int32_t num, int64_t cost) {
     TalkingDataManager::OnPurchase(item, num, Unit(cost, num));
@@ -146,7 +157,9 @@ void Module_TalkingData::_Packet(net::ScRoleInfo& p) {
     TalkingDataManager::SetLevel(p.role->level);
 }
 
-void Module_TalkingData::_Packet(net::ScRoleConsumeItem& p) { TalkingDataManager::OnUse(std::to_string(p.itemTypeId), static_cast<int32_t>(p.num)); }
+void Module_TalkingData::_Packet(net::ScRoleConsumeItem& p) {
+    TalkingDataManager::OnUse(std::to_string(p.itemTypeId), static_cast<int32_t>(p.num));
+}
 
 void Module_TalkingData::_Packet(net::ScRoleUseProp& p) {
     if (p.result != 0 || !useItem) return;
@@ -210,25 +223,36 @@ void Module_TalkingData::_Packet(net::ScRoleNameUpdate& p) {
 
 void Module_TalkingData::OnModuleCreated() {
     static const int kAccount = 0, kPurchase = 0;
-    core::EventManager::AddEventListener(EventUpdateAccountData, core::Handler::BindEvent<core::Event_>(this, &kAccount, [](core::Event_& e) {
-        const auto* account = std::any_cast<AccountData>(&e.param1);
-        if (!account) {
-            Logger::LogError("TalkingData: the account event carries no account data.");
-            return;
-        }
-        TalkingDataManager::SetAccount(std::to_string(account->acc_id));
-        TalkingDataManager::SetAccountType(1);
-        // A guest account's name is its only credential: the report names it by its id instead.
-        const std::string guest = CredentialStore::Get(CredentialStore::kGuestName);
-        const bool isGuest = !guest.empty() && account->acc_name == guest;
-        TalkingDataManager::SetAccountName(isGuest ? std::to_string(account->acc_id) : account->acc_name);
-        TalkingDataManager::SetGameServer("1");
-    }, "OnUpdateAccountData"));
-    core::EventManager::AddEventListener(EventDiamondOnPurchase, core::Handler::BindEvent<core::Event_>(this, &kPurchase, [](core::Event_& e) {
-        const auto* item = std::any_cast<std::shared_ptr<net::PShopItem>>(&e.param1);
-        if (!item || !*item || (*item)->currencyType != 2) return;
-        TalkingDataManager::OnPurchase(std::to_string((*item)->itemTypeId), (*item)->num, Unit((*item)->currencyNum, (*item)->num));
-    }, "OnDiamondPurchase"));
+    core::EventManager::AddEventListener(
+        EventUpdateAccountData,
+        core::Handler::BindEvent<core::Event_>(
+            this, &kAccount,
+            [](core::Event_& e) {
+                const auto* account = std::any_cast<AccountData>(&e.param1);
+                if (!account) {
+                    Logger::LogError("TalkingData: the account event carries no account data.");
+                    return;
+                }
+                TalkingDataManager::SetAccount(std::to_string(account->acc_id));
+                TalkingDataManager::SetAccountType(1);
+                // A guest account's name is its only credential: the report names it by its id instead.
+                const std::string guest = CredentialStore::Get(CredentialStore::kGuestName);
+                const bool isGuest = !guest.empty() && account->acc_name == guest;
+                TalkingDataManager::SetAccountName(isGuest ? std::to_string(account->acc_id) : account->acc_name);
+                TalkingDataManager::SetGameServer("1");
+            },
+            "OnUpdateAccountData"));
+    core::EventManager::AddEventListener(
+        EventDiamondOnPurchase, core::Handler::BindEvent<core::Event_>(
+                                    this, &kPurchase,
+                                    [](core::Event_& e) {
+                                        const auto* item = std::any_cast<std::shared_ptr<net::PShopItem>>(&e.param1);
+                                        if (!item || !*item || (*item)->currencyType != 2) return;
+                                        TalkingDataManager::OnPurchase(std::to_string((*item)->itemTypeId),
+                                                                       (*item)->num,
+                                                                       Unit((*item)->currencyNum, (*item)->num));
+                                    },
+                                    "OnDiamondPurchase"));
 }
 
 void Module_TalkingData::ClearPending() {

@@ -34,7 +34,8 @@ std::shared_ptr<AccountInfo> AccountInfo::Make() {
 }
 
 int32_t ReadInt32(const Json& v, const char* what) {
-    if (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)) return static_cast<int32_t>(v.get<uint64_t>());
+    if (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX))
+        return static_cast<int32_t>(v.get<uint64_t>());
     if (v.is_number_integer() && !v.is_number_unsigned()) {
         const int64_t i = v.get<int64_t>();
         if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<int32_t>(i);
@@ -45,7 +46,8 @@ int32_t ReadInt32(const Json& v, const char* what) {
 namespace {
 
 int64_t ReadInt64(const Json& v, const char* what) {
-    if (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(v.get<uint64_t>());
+    if (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
+        return static_cast<int64_t>(v.get<uint64_t>());
     if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<int64_t>();
     throw std::runtime_error(std::string(what) + " is not a 64-bit integer");
 }

@@ -39,7 +39,8 @@ public:
     void Fields(V& v) {
         v("type", type), v("name", name), v("password", password), v("phone_number", phone_number), v("devid", devid);
         v("version", version), v("brand", brand), v("device", device), v("device_model", device_model), v("imei", imei);
-        v("resolution", resolution), v("net", net), v("net_status", net_status), v("ram", ram), v("os", os), v("mac", mac);
+        v("resolution", resolution), v("net", net), v("net_status", net_status), v("ram", ram), v("os", os),
+            v("mac", mac);
     }
     // Every field of the actual type, the base's first.
     virtual Json ToJson();
@@ -58,13 +59,13 @@ protected:
 };
 
 // The channel records: each adds its own text fields after the base's.
-#define LOGIN_ACCOUNT_SUBTYPE(Name, ...)                       \
-    class Name : public AccountInfo {                          \
-    public:                                                    \
-        std::string __VA_ARGS__;                               \
-        template <class V>                                     \
-        void OwnFields(V& v);                                  \
-        Json ToJson() override { return Write(*this); }        \
+#define LOGIN_ACCOUNT_SUBTYPE(Name, ...)                \
+    class Name : public AccountInfo {                   \
+    public:                                             \
+        std::string __VA_ARGS__;                        \
+        template <class V>                              \
+        void OwnFields(V& v);                           \
+        Json ToJson() override { return Write(*this); } \
     };
 LOGIN_ACCOUNT_SUBTYPE(SdkCommonAccountInfo, access_token)
 LOGIN_ACCOUNT_SUBTYPE(SdkNeedUidAccountInfo, access_token, uid)
@@ -74,14 +75,30 @@ LOGIN_ACCOUNT_SUBTYPE(SdkHwAccountInfo, playerId, ts, playerLevel, playerSSign)
 LOGIN_ACCOUNT_SUBTYPE(SdkTencentAccountInfo, openid, openkey)
 #undef LOGIN_ACCOUNT_SUBTYPE
 
-template <class V> void SdkCommonAccountInfo::OwnFields(V& v) { v("access_token", access_token); }
-template <class V> void SdkNeedUidAccountInfo::OwnFields(V& v) { v("access_token", access_token), v("uid", uid); }
-template <class V> void SdkZavroAccountInfo::OwnFields(V& v) { v("access_token", access_token), v("uid", uid), v("subid", subid); }
-template <class V> void SdkOppoAccountInfo::OwnFields(V& v) { v("access_token", access_token), v("ssoid", ssoid); }
-template <class V> void SdkHwAccountInfo::OwnFields(V& v) {
+template <class V>
+void SdkCommonAccountInfo::OwnFields(V& v) {
+    v("access_token", access_token);
+}
+template <class V>
+void SdkNeedUidAccountInfo::OwnFields(V& v) {
+    v("access_token", access_token), v("uid", uid);
+}
+template <class V>
+void SdkZavroAccountInfo::OwnFields(V& v) {
+    v("access_token", access_token), v("uid", uid), v("subid", subid);
+}
+template <class V>
+void SdkOppoAccountInfo::OwnFields(V& v) {
+    v("access_token", access_token), v("ssoid", ssoid);
+}
+template <class V>
+void SdkHwAccountInfo::OwnFields(V& v) {
     v("playerId", playerId), v("ts", ts), v("playerLevel", playerLevel), v("playerSSign", playerSSign);
 }
-template <class V> void SdkTencentAccountInfo::OwnFields(V& v) { v("openid", openid), v("openkey", openkey); }
+template <class V>
+void SdkTencentAccountInfo::OwnFields(V& v) {
+    v("openid", openid), v("openkey", openkey);
+}
 
 struct ServerInfo {
     std::string host;

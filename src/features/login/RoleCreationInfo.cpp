@@ -12,7 +12,8 @@ std::string NameConfigInfo::GetRandomName(int32_t gender) {
     if (!config) return {};
     const bool male = gender == 1;
     std::string name;
-    for (const auto* list : {male ? &config->maleFirstName : &config->femaleFirstName, male ? &config->maleSecondName : &config->femaleSecondName}) {
+    for (const auto* list : {male ? &config->maleFirstName : &config->femaleFirstName,
+                             male ? &config->maleSecondName : &config->femaleSecondName}) {
         if (!*list || (*list)->empty()) continue;
         const auto& entries = **list;
         name += entries[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(entries.size())))];
@@ -25,7 +26,8 @@ int32_t ProfessionInfo::DescPart(std::size_t index) const {
     for (std::size_t part = 0;; ++part) {
         const std::size_t end = descId.find_first_of(",;", start);
         if (part == index) {
-            const std::string_view text = std::string_view(descId).substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string_view text =
+                std::string_view(descId).substr(start, end == std::string::npos ? std::string::npos : end - start);
             int32_t value = 0;
             const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
             return r.ec == std::errc() ? value : 0;

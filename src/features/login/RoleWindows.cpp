@@ -24,11 +24,13 @@ namespace {
 
 bool HasTable(int32_t id) { return util::TextLookupFunctions::TryGetEntry(id, 0).has_value(); }
 
-void SetTexts(const std::shared_ptr<engine::GameObject>& root, int32_t table, std::initializer_list<std::pair<const char*, int32_t>> entries) {
+void SetTexts(const std::shared_ptr<engine::GameObject>& root, int32_t table,
+              std::initializer_list<std::pair<const char*, int32_t>> entries) {
     if (!root || !HasTable(table)) return;
     for (const auto& [path, entry] : entries) {
         auto go = root->Find(path);
-        if (auto t = go ? go->GetComponent<engine::Text>() : nullptr) t->SetText(util::TextLookupFunctions::GetString(table, entry));
+        if (auto t = go ? go->GetComponent<engine::Text>() : nullptr)
+            t->SetText(util::TextLookupFunctions::GetString(table, entry));
     }
 }
 
@@ -62,8 +64,13 @@ void Window_Sex::OnOpen() {
     OnClick(m_femaleGrayBtn, this, "SelectFemale", [this] { Select(false); });
     OnClick(m_confirmBtn, this, "OnConfirm", [this] { OnConfirm(); });
     SetTexts(gameObject(), 226,
-             {{"creatRolePanel/bg/equip_prop/top/equipinfo", 0}, {"creatRolePanel/bg/equip_prop/top/english", 1}, {"creatRolePanel/nanHui/text", 2},
-              {"creatRolePanel/nanp/text", 2}, {"creatRolePanel/nvHui/text", 3}, {"creatRolePanel/nvp/text", 3}, {"creatRolePanel/confirm/Text", 4}});
+             {{"creatRolePanel/bg/equip_prop/top/equipinfo", 0},
+              {"creatRolePanel/bg/equip_prop/top/english", 1},
+              {"creatRolePanel/nanHui/text", 2},
+              {"creatRolePanel/nanp/text", 2},
+              {"creatRolePanel/nvHui/text", 3},
+              {"creatRolePanel/nvp/text", 3},
+              {"creatRolePanel/confirm/Text", 4}});
 }
 
 void Window_Sex::Select(bool male) {
@@ -75,8 +82,9 @@ void Window_Sex::Select(bool male) {
 
 void Window_Sex::OnConfirm() {
     if (!HasTable(229)) return;
-    ui::Window_Alert::ShowAlert(util::TextLookupFunctions::GetString(229, 1), true, true, true, [this] { ConfirmAction(); }, {}, {},
-                                util::TextLookupFunctions::GetString(229, 2));
+    ui::Window_Alert::ShowAlert(
+        util::TextLookupFunctions::GetString(229, 1), true, true, true, [this] { ConfirmAction(); }, {}, {},
+        util::TextLookupFunctions::GetString(229, 2));
 }
 
 void Window_Sex::ConfirmAction() {
@@ -87,23 +95,33 @@ void Window_Sex::ConfirmAction() {
 
 // --- profession ---
 
-void VocationItem::RefreshVocationItem(int32_t id, bool isSpecial, float special, float normal, std::function<void()> onConfirm) {
+void VocationItem::RefreshVocationItem(int32_t id, bool isSpecial, float special, float normal,
+                                       std::function<void()> onConfirm) {
     vocationID = id;
     auto go = gameObject();
     if (!go) return;
     ui::WidgetBinder b(go);
-    b(_name, "top/info/txt_03"), b(_identity, "top/info/txt_01"), b(_dub, "top/info/txt_01/txt_06"), b(_desc, "top/info/txt_07");
+    b(_name, "top/info/txt_03"), b(_identity, "top/info/txt_01"), b(_dub, "top/info/txt_01/txt_06"),
+        b(_desc, "top/info/txt_07");
     b(_confirmBtn, "top/sure_btn"), b(tip_btn, "tip_btn");
     SetTexts(go, 237,
-             {{"top/info/txt_04", 0}, {"top/info/txt_05", 1}, {"top/info/txt_08", 2}, {"top/info/txt_09", 3}, {"top/info/txt_10", 4},
-              {"top/info/txt_11", 5}, {"top/info/txt_12", 6}, {"top/sure_btn/sure_txt", 7}});
+             {{"top/info/txt_04", 0},
+              {"top/info/txt_05", 1},
+              {"top/info/txt_08", 2},
+              {"top/info/txt_09", 3},
+              {"top/info/txt_10", 4},
+              {"top/info/txt_11", 5},
+              {"top/info/txt_12", 6},
+              {"top/sure_btn/sure_txt", 7}});
     // The width is set at once: the headless client shows the end of the 0.25 s animation.
-    if (auto rect = go->GetComponent<engine::RectTransform>()) rect->SetSizeDelta({isSpecial ? special : normal, rect->sizeDelta().y});
+    if (auto rect = go->GetComponent<engine::RectTransform>())
+        rect->SetSizeDelta({isSpecial ? special : normal, rect->sizeDelta().y});
     const auto info = boot::ConfigManager::Get<ProfessionInfo>(id);
     if (!info) {
         if (tip_btn) {
             tip_btn->SetEnabled(true);
-            OnClick(tip_btn, this, "Tip", [] { global::Module_Global::ShowMessage(util::TextLookupFunctions::GetString(237, 8), -1.0f); });
+            OnClick(tip_btn, this, "Tip",
+                    [] { global::Module_Global::ShowMessage(util::TextLookupFunctions::GetString(237, 8), -1.0f); });
         }
         return;
     }
@@ -111,7 +129,8 @@ void VocationItem::RefreshVocationItem(int32_t id, bool isSpecial, float special
     const auto text = [](const std::shared_ptr<engine::Text>& t, int32_t textId) {
         if (t) t->SetText(util::TextLookupFunctions::GetString(textId, 0));
     };
-    text(_name, info->professionNameID), text(_identity, info->identity()), text(_dub, info->dub()), text(_desc, info->desc());
+    text(_name, info->professionNameID), text(_identity, info->identity()), text(_dub, info->dub()),
+        text(_desc, info->desc());
     OnClick(_confirmBtn, this, "OnConfirm", [info, onConfirm] {
         if (!HasTable(229)) return;
         if (auto m = Module_Login::instance()) m->createGender = info->gender, m->roleProto = info->ID;
@@ -122,14 +141,19 @@ void VocationItem::RefreshVocationItem(int32_t id, bool isSpecial, float special
 
 void Window_Profession::Widgets(ui::WidgetBinder& b) {
     b(horizotal, "item_list");
-    b.Array(toggles, {"item_list/item_01", "item_list/item_02", "item_list/item_03", "item_list/item_04", "item_list/item_05", "item_list/item_06"});
+    b.Array(toggles, {"item_list/item_01", "item_list/item_02", "item_list/item_03", "item_list/item_04",
+                      "item_list/item_05", "item_list/item_06"});
 }
 
 void Window_Profession::OnOpen() {
     for (auto& t : toggles) {
         if (!t) continue;
         t->onValueChanged.RemoveAllListeners();
-        t->onValueChanged.AddListener([this](bool on) { if (on) Refresh(); }, this, "Refresh");
+        t->onValueChanged.AddListener(
+            [this](bool on) {
+                if (on) Refresh();
+            },
+            this, "Refresh");
     }
     const auto& screen = engine::Platform::screen();
     const auto scaler = ui::UIManager::canvasScaler();
@@ -139,7 +163,8 @@ void Window_Profession::OnOpen() {
         if (auto rect = img->GetComponent<engine::RectTransform>()) imageWidth = rect->sizeDelta().x;
     const float spacing = 0.0f;  // the engine's row has no spacing of its own
     constexpr float n = kSlots;
-    _totalWidth = screen.height > 0 ? static_cast<float>(screen.width) * reference.y / static_cast<float>(screen.height) : reference.x;
+    _totalWidth = screen.height > 0 ? static_cast<float>(screen.width) * reference.y / static_cast<float>(screen.height)
+                                    : reference.x;
     _offset = reference.x > 0 ? _totalWidth / reference.x : 1.0f;
     _spcialWidth = (imageWidth + 2.0f * std::fabs(spacing)) * _offset;
     _normalWidth = (_totalWidth - _spcialWidth + std::fabs(spacing) * (n - 1.0f)) / (n - 1.0f);
@@ -182,13 +207,16 @@ void Window_Name::OnOpen() {
     OnClick(confirmBtn, this, "OnConfirm", [this] { OnConfirm(); });
     auto root = gameObject();
     SetTexts(root, 227,
-             {{"creatRolePanel/detail_panel/bg/equip_prop/top/equipinfo", 0}, {"creatRolePanel/detail_panel/bg/equip_prop/top/english", 1},
-              {"creatRolePanel/rolePanel/confirm/Text", 2}, {"creatRolePanel/rolePanel/roleName/Placeholder", 3},
+             {{"creatRolePanel/detail_panel/bg/equip_prop/top/equipinfo", 0},
+              {"creatRolePanel/detail_panel/bg/equip_prop/top/english", 1},
+              {"creatRolePanel/rolePanel/confirm/Text", 2},
+              {"creatRolePanel/rolePanel/roleName/Placeholder", 3},
               {"creatRolePanel/rolePanel/roleName/Text", 4}});
     if (root && HasTable(227))
         if (auto go = root->Find("creatRolePanel/rolePanel/Text"))
             if (auto t = go->GetComponent<engine::Text>())
-                t->SetText(util::TextLookupFunctions::GetString(227, 4, boot::GeneralConfigInfo::MIN_NAME_LEN(), boot::GeneralConfigInfo::MAX_NAME_LEN()));
+                t->SetText(util::TextLookupFunctions::GetString(227, 4, boot::GeneralConfigInfo::MIN_NAME_LEN(),
+                                                                boot::GeneralConfigInfo::MAX_NAME_LEN()));
 }
 
 void Window_Name::OnDice() {
@@ -239,7 +267,8 @@ void Window_Name::_ME(core::ModuleEventOf<Module_Login>& e) {
         const auto* msg = dynamic_cast<const net::ScCreateRole*>(e.msg.get());
         if (!msg) return;
         if (msg->result == 1) global::Module_Global::ShowMessage(util::TextLookupFunctions::GetString(217, 15), -1.0f);
-        else if (msg->result == 2) global::Module_Global::ShowMessage(util::TextLookupFunctions::GetString(217, 16), -1.0f);
+        else if (msg->result == 2)
+            global::Module_Global::ShowMessage(util::TextLookupFunctions::GetString(217, 16), -1.0f);
         else return;
         if (roleName) roleName->SetText({});
     }

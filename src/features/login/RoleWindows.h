@@ -51,7 +51,8 @@ public:
     float tweenTime = 0.25f;
     int32_t vocationID = 0;
 
-    void RefreshVocationItem(int32_t vocationID, bool isSpecial, float special, float normal, std::function<void()> OnClickConfirmBtn);
+    void RefreshVocationItem(int32_t vocationID, bool isSpecial, float special, float normal,
+                             std::function<void()> OnClickConfirmBtn);
 };
 
 class Window_Profession : public ui::Window, public IBackToStory {

@@ -55,25 +55,28 @@ void SdkManager::Start() {
     Logger::LogInfo("SdkManager: the channel SDK is {0}.", static_cast<int32_t>(m_sdkType));
     if (m_sdkType == SdkTypeEnum::NoSDK) return;
     m_hasActivity = engine::AndroidBridge::NewObject(engine::AndroidBridge::kCurrentActivity) != nullptr;
-    engine::AndroidBridge::SetCallbackReceiver(kCallbackObject, [](const std::string& method, const std::string& argument) {
-        if (Instance()) Instance()->OnCallback(method, argument);
-    });
+    engine::AndroidBridge::SetCallbackReceiver(kCallbackObject,
+                                               [](const std::string& method, const std::string& argument) {
+                                                   if (Instance()) Instance()->OnCallback(method, argument);
+                                               });
     using core::Handler;
-    core::EventManager::AddEventListener("OnApplicationFocusChanged", Handler::BindEvent<core::Event_>(&kListenKey, &kListenKey, [](core::Event_& e) {
-        const auto* focused = std::any_cast<bool>(&e.param1);
-        if (Instance()) Instance()->OnUnLockUi(focused && *focused);
-    }));
+    core::EventManager::AddEventListener(
+        "OnApplicationFocusChanged", Handler::BindEvent<core::Event_>(&kListenKey, &kListenKey, [](core::Event_& e) {
+            const auto* focused = std::any_cast<bool>(&e.param1);
+            if (Instance()) Instance()->OnUnLockUi(focused && *focused);
+        }));
     core::EventManager::AddEventListener("OnSceneLoadStart", Handler::Bind(&kListenKey, &kListenKey + 1, [] {
-        if (Instance()) Instance()->ShowFloatView(false);
-    }));
+                                             if (Instance()) Instance()->ShowFloatView(false);
+                                         }));
     core::EventManager::AddEventListener("OnSceneLoadComplete", Handler::Bind(&kListenKey, &kListenKey + 2, [] {
-        if (Instance()) Instance()->ShowFloatView(true);
-    }));
+                                             if (Instance()) Instance()->ShowFloatView(true);
+                                         }));
 }
 
 void SdkManager::Call_AndroidApi(const std::string& apiName, const std::vector<std::string>& args) {
     if (m_sdkType == SdkTypeEnum::NoSDK || !m_hasActivity) {
-        Logger::LogError("SdkManager: no channel SDK to call {0} (SDK type {1}).", apiName, static_cast<int32_t>(m_sdkType));
+        Logger::LogError("SdkManager: no channel SDK to call {0} (SDK type {1}).", apiName,
+                         static_cast<int32_t>(m_sdkType));
         return;
     }
     engine::BridgeArgs bridgeArgs(args.begin(), args.end());
@@ -99,7 +102,8 @@ void SdkManager::SDK_SwitchAccount() {
 }
 
 bool SdkManager::SDK_QuitGame() {
-    if (m_sdkType == SdkTypeEnum::NoSDK || m_sdkType == SdkTypeEnum::HwSDK || m_sdkType == SdkTypeEnum::BiliSDK) return false;
+    if (m_sdkType == SdkTypeEnum::NoSDK || m_sdkType == SdkTypeEnum::HwSDK || m_sdkType == SdkTypeEnum::BiliSDK)
+        return false;
     Logger::LogInfo("SdkManager: SDK_QuitGame");
     Call_AndroidApi("doSdkQuit", {"CallbackQuitGame"});
     return m_sdkType != SdkTypeEnum::CoolpadSDK && m_sdkType != SdkTypeEnum::TencentSDK;
@@ -135,7 +139,8 @@ void SdkManager::OnCallback(const std::string& method, const std::string& argume
     else if (method == "PaySuccess") PaySuccess(argument);
     else if (method == "PayFailed") PayFailed(argument);
     else if (method == "ShowMessage") ShowMessage(argument);
-    else if (method != "LogDetail" && method != "SaveFile") Logger::LogWarning("SdkManager: unknown callback {0}.", method);
+    else if (method != "LogDetail" && method != "SaveFile")
+        Logger::LogWarning("SdkManager: unknown callback {0}.", method);
 }
 
 void SdkManager::CanLogin(const std::string&) { m_isInitSDK = true; }
@@ -172,8 +177,8 @@ void SdkManager::_LoginSDK(const std::string& data) {
         return out;
     };
     using S = SdkTypeEnum;
-    if (t == S::MiSDK || t == S::MzSDK || t == S::BiliSDK || t == S::BaiduSDK || t == S::MDravikSDK || t == S::OppoSDK || t == S::HwSDK ||
-        t == S::JlSDK || t == S::ZavroSDK || t == S::TencentSDK) {
+    if (t == S::MiSDK || t == S::MzSDK || t == S::BiliSDK || t == S::BaiduSDK || t == S::MDravikSDK ||
+        t == S::OppoSDK || t == S::HwSDK || t == S::JlSDK || t == S::ZavroSDK || t == S::TencentSDK) {
         const auto j = object();
         std::optional<std::vector<std::string>> v;
         if (!j) {
@@ -183,14 +188,16 @@ void SdkManager::_LoginSDK(const std::string& data) {
         if (t == S::OppoSDK) {
             if ((v = need(*j, {"ssoid", "token"}))) info = GetCurrentAccountInfo((*v)[1], (*v)[0], 5);
         } else if (t == S::HwSDK) {
-            if ((v = need(*j, {"playerId", "ts", "playerLevel", "playerSSign"}))) info = GetHuaweiAccountInfo((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+            if ((v = need(*j, {"playerId", "ts", "playerLevel", "playerSSign"})))
+                info = GetHuaweiAccountInfo((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
         } else if (t == S::JlSDK) {
             if ((v = need(*j, {"userId", "amigoToken"}))) {
                 m_userId = (*v)[0];
                 info = GetCurrentAccountInfo((*v)[1], {}, 1);
             }
         } else if (t == S::ZavroSDK) {
-            if ((v = need(*j, {"uid", "session", "subid"}))) info = GetCurrentAccountInfo((*v)[1], (*v)[0], 12, (*v)[2]);
+            if ((v = need(*j, {"uid", "session", "subid"})))
+                info = GetCurrentAccountInfo((*v)[1], (*v)[0], 12, (*v)[2]);
         } else if (t == S::TencentSDK) {
             if ((v = need(*j, {"openid", "openkey"}))) info = GetCurrentAccountInfo((*v)[1], (*v)[0], 14);
         } else {
@@ -208,8 +215,8 @@ void SdkManager::_LoginSDK(const std::string& data) {
     if (auto login = Module_Login::instance()) login->LoginSDK(info);
 }
 
-std::shared_ptr<AccountInfo> SdkManager::GetCurrentAccountInfo(const std::string& token, const std::string& userid, uint16_t type,
-                                                               const std::string& subid) {
+std::shared_ptr<AccountInfo> SdkManager::GetCurrentAccountInfo(const std::string& token, const std::string& userid,
+                                                               uint16_t type, const std::string& subid) {
     std::shared_ptr<AccountInfo> info;
     if (type == 3 || type == 10 || type == 11) {
         auto r = std::make_shared<SdkNeedUidAccountInfo>();
@@ -236,7 +243,8 @@ std::shared_ptr<AccountInfo> SdkManager::GetCurrentAccountInfo(const std::string
     return info;
 }
 
-std::shared_ptr<AccountInfo> SdkManager::GetHuaweiAccountInfo(const std::string& playerId, const std::string& ts, const std::string& playerLevel,
+std::shared_ptr<AccountInfo> SdkManager::GetHuaweiAccountInfo(const std::string& playerId, const std::string& ts,
+                                                              const std::string& playerLevel,
                                                               const std::string& playerSSign) {
     auto r = std::make_shared<SdkHwAccountInfo>();
     r->playerId = playerId, r->ts = ts, r->playerLevel = playerLevel, r->playerSSign = playerSSign;
@@ -261,7 +269,8 @@ void SdkManager::PayFailed(const std::string& text) { payFailed(text); }
 
 void SdkManager::ShowMessage(const std::string& text) {
     if (m_sdkType != SdkTypeEnum::MzSDK) return;
-    const std::string message = text == "1" ? util::TextLookupFunctions::GetString(247, 2) : util::TextLookupFunctions::GetString(247, 3, text);
+    const std::string message =
+        text == "1" ? util::TextLookupFunctions::GetString(247, 2) : util::TextLookupFunctions::GetString(247, 3, text);
     global::Module_Global::ShowMessage(message, -1.0f);
 }
 

@@ -35,16 +35,19 @@ struct VivoSignInfo {
     std::string notifyUrl, orderAmount, orderDesc, orderTitle, orderTime, cpOrderNumber, extInfo;
     template <class V>
     void Fields(V& v) {
-        v("notifyUrl", notifyUrl), v("orderAmount", orderAmount), v("orderDesc", orderDesc), v("orderTitle", orderTitle);
+        v("notifyUrl", notifyUrl), v("orderAmount", orderAmount), v("orderDesc", orderDesc),
+            v("orderTitle", orderTitle);
         v("orderTime", orderTime), v("cpOrderNumber", cpOrderNumber), v("extInfo", extInfo);
     }
 };
 struct JLSignInfo {
-    std::string user_id, out_order_no, subject, submit_time, total_fee = "1", deal_price = "1", deliver_type = "1", notify_url, ext_info;
+    std::string user_id, out_order_no, subject, submit_time, total_fee = "1", deal_price = "1", deliver_type = "1",
+                                                             notify_url, ext_info;
     template <class V>
     void Fields(V& v) {
         v("user_id", user_id), v("out_order_no", out_order_no), v("subject", subject), v("submit_time", submit_time);
-        v("total_fee", total_fee), v("deal_price", deal_price), v("deliver_type", deliver_type), v("notify_url", notify_url);
+        v("total_fee", total_fee), v("deal_price", deal_price), v("deliver_type", deliver_type),
+            v("notify_url", notify_url);
         v("ext_info", ext_info);
     }
 };
@@ -66,8 +69,23 @@ struct JlSignData {
 };
 
 enum class SdkTypeEnum : int32_t {
-    NoSDK = 0, QihooSDK = 1, UcSDK = 2, MiSDK = 3, VivoSDK = 4, OppoSDK = 5, HwSDK = 6, LenovoSDK = 7, CoolpadSDK = 8,
-    JlSDK = 9, MzSDK = 10, BiliSDK = 11, ZavroSDK = 12, IosZavroSDK = 13, TencentSDK = 14, NubiaSDK = 15, BaiduSDK = 16,
+    NoSDK = 0,
+    QihooSDK = 1,
+    UcSDK = 2,
+    MiSDK = 3,
+    VivoSDK = 4,
+    OppoSDK = 5,
+    HwSDK = 6,
+    LenovoSDK = 7,
+    CoolpadSDK = 8,
+    JlSDK = 9,
+    MzSDK = 10,
+    BiliSDK = 11,
+    ZavroSDK = 12,
+    IosZavroSDK = 13,
+    TencentSDK = 14,
+    NubiaSDK = 15,
+    BaiduSDK = 16,
     MDravikSDK = 17,
 };
 enum class TencentPlatform : int32_t { QQ = 1, WeChat = 2 };
@@ -141,8 +159,9 @@ public:
     // The channel's parameter text; none for a channel without payments, a missing product, or a channel whose
     // order is signed first (its payment starts from the platform's answer).
     std::optional<std::string> GetCurrentPayInfo(const PayOrder& order);
-    std::optional<std::string> GetVivoPayInfo(const std::string& orderNumber, uint32_t amount, const net::PProductInfo& product,
-                                              const std::string& accessKey, const std::string& extra);
+    std::optional<std::string> GetVivoPayInfo(const std::string& orderNumber, uint32_t amount,
+                                              const net::PProductInfo& product, const std::string& accessKey,
+                                              const std::string& extra);
     void GetVivoSign(const PayOrder& order);
     void GetJlSign(const PayOrder& order);
     // "role,account,product" in decimal; a part without its record is empty.
@@ -166,7 +185,8 @@ public:
     std::string GetHwRoleInfo();
     std::string GetBiliRoleInfo(const std::string& type);
     std::string GetZavroRoleInfo(int32_t type);
-    void SDK_UpdateRoleQihoo(const std::string& rolebase, const std::string& currencys, const std::string& friendsText, const std::string& rankingsText);
+    void SDK_UpdateRoleQihoo(const std::string& rolebase, const std::string& currencys, const std::string& friendsText,
+                             const std::string& rankingsText);
     void SDK_UpdateRoleOther(const std::string& roleInfo);
 
     // --- the focus and the camera ---
@@ -174,10 +194,11 @@ public:
     void EnableCamera(bool on);
 
     // The record factories.
-    static std::shared_ptr<AccountInfo> GetCurrentAccountInfo(const std::string& token, const std::string& userid, uint16_t type,
-                                                              const std::string& subid = {});
+    static std::shared_ptr<AccountInfo> GetCurrentAccountInfo(const std::string& token, const std::string& userid,
+                                                              uint16_t type, const std::string& subid = {});
     static std::shared_ptr<AccountInfo> GetHuaweiAccountInfo(const std::string& playerId, const std::string& ts,
-                                                             const std::string& playerLevel, const std::string& playerSSign);
+                                                             const std::string& playerLevel,
+                                                             const std::string& playerSSign);
 
 private:
     void _LoginSDK(const std::string& data);

@@ -81,7 +81,8 @@ std::optional<PlatformReplyOf<R>> ReadSignReply(const std::string& body, std::st
 
 std::string SdkManager::ExtraText(uint16_t productId) {
     const auto role = Role();
-    return util::FormatFunctions::Format("{0},{1},{2}", role ? std::to_string(role->roleId) : std::string(), AccountId(), productId);
+    return util::FormatFunctions::Format("{0},{1},{2}", role ? std::to_string(role->roleId) : std::string(),
+                                         AccountId(), productId);
 }
 
 std::string SdkManager::NotifyUrl(const std::string& api) {
@@ -117,10 +118,8 @@ std::optional<std::string> SdkManager::GetCurrentPayInfo(const PayOrder& order) 
         case T::NoSDK:
         case T::IosZavroSDK:
         case T::TencentSDK:
-        case T::NubiaSDK:
-            return std::nullopt;
-        default:
-            break;
+        case T::NubiaSDK: return std::nullopt;
+        default: break;
     }
     if (!order.product) {
         Logger::LogError(kNoProduct);
@@ -144,7 +143,8 @@ std::optional<std::string> SdkManager::GetCurrentPayInfo(const PayOrder& order) 
     switch (m_sdkType) {
         case T::QihooSDK:
             d.Set("amount", Hundredths(order.amount)), d.Set("product_id", id), d.Set("product_name", p.name);
-            d.Set("notifyUri", NotifyUrl(PlatformConst::SDK_PAYAPI_360)), d.Set("app_uid", roleId), d.Set("app_uname", roleName);
+            d.Set("notifyUri", NotifyUrl(PlatformConst::SDK_PAYAPI_360)), d.Set("app_uid", roleId),
+                d.Set("app_uname", roleName);
             d.Set("order_token", number), d.Set("function_code", "1025");
             break;
         case T::UcSDK: {
@@ -153,25 +153,31 @@ std::optional<std::string> SdkManager::GetCurrentPayInfo(const PayOrder& order) 
                 return std::nullopt;
             }
             const auto& s = *order.ucSign;
-            d.Set("callbackInfo", s.callbackInfo), d.Set("amount", s.amount), d.Set("notifyUrl", s.notifyUrl), d.Set("cpOrderId", s.cpOrderId);
+            d.Set("callbackInfo", s.callbackInfo), d.Set("amount", s.amount), d.Set("notifyUrl", s.notifyUrl),
+                d.Set("cpOrderId", s.cpOrderId);
             d.Set("accountId", s.accountId), d.Set("signType", s.signType), d.Set("sign", s.sign);
             break;
         }
         case T::MiSDK:
-            d.Set("order_id_mi", number), d.Set("cp_user_info_mi", extra), d.Set("amount_mi", std::to_string(order.amount));
+            d.Set("order_id_mi", number), d.Set("cp_user_info_mi", extra),
+                d.Set("amount_mi", std::to_string(order.amount));
             d.Set("role_balance_mi", role ? std::to_string(role->diamond) : std::string()), d.Set("vip_mi", "0");
-            d.Set("role_level_mi", role ? std::to_string(role->level) : std::string()), d.Set("party_name_mi", SdkText(4));
+            d.Set("role_level_mi", role ? std::to_string(role->level) : std::string()),
+                d.Set("party_name_mi", SdkText(4));
             d.Set("role_name_mi", roleName), d.Set("role_id_mi", roleId), d.Set("server_name_mi", SdkText(4));
             break;
         case T::OppoSDK:
             d.Set("orderId", number), d.Set("attach", extra), d.Set("amount", Hundredths(order.amount));
-            d.Set("notify_url", NotifyUrl(PlatformConst::SDK_PAYAPI_OPPO)), d.Set("product_name", p.name), d.Set("product_desc", p.desc);
+            d.Set("notify_url", NotifyUrl(PlatformConst::SDK_PAYAPI_OPPO)), d.Set("product_name", p.name),
+                d.Set("product_desc", p.desc);
             break;
         case T::HwSDK: {
             char amount[32];
-            std::snprintf(amount, sizeof amount, "%u.00", order.amount);  // two decimals after a point, whatever the locale
+            std::snprintf(amount, sizeof amount, "%u.00",
+                          order.amount);  // two decimals after a point, whatever the locale
             d.Set("extReserved", extra), d.Set("amount", amount), d.Set("url", NotifyUrl(PlatformConst::SDK_PAYAPI_HW));
-            d.Set("requestId", number), d.Set("productName", p.name), d.Set("productDesc", p.desc), d.Set("merchanName", SdkText(7));
+            d.Set("requestId", number), d.Set("productName", p.name), d.Set("productDesc", p.desc),
+                d.Set("merchanName", SdkText(7));
             break;
         }
         case T::LenovoSDK:
@@ -179,39 +185,48 @@ std::optional<std::string> SdkManager::GetCurrentPayInfo(const PayOrder& order) 
             d.Set("notifyUrl", NotifyUrl(PlatformConst::SDK_PAYAPI_LENOVO)), d.Set("productId", id);
             break;
         case T::CoolpadSDK:
-            d.Set("openId", m_openId), d.Set("acctoken", m_acctoken), d.Set("product_id", id), d.Set("product_name", p.name);
+            d.Set("openId", m_openId), d.Set("acctoken", m_acctoken), d.Set("product_id", id),
+                d.Set("product_name", p.name);
             d.Set("amount", Hundredths(order.amount)), d.Set("orderId", number), d.Set("extraInfo", extra);
             break;
         case T::MzSDK:
-            d.Set("orderId", number), d.Set("product_id", id), d.Set("product_desc", p.desc), d.Set("product_unit", SdkText(6));
-            d.Set("amount", "1"), d.Set("product_price", Hundredths(order.amount)), d.Set("total_price", Hundredths(order.amount));
-            d.Set("product_subject", p.name), d.Set("ctTime", Now()), d.Set("pay_type", "0"), d.Set("extra_info", extra);
+            d.Set("orderId", number), d.Set("product_id", id), d.Set("product_desc", p.desc),
+                d.Set("product_unit", SdkText(6));
+            d.Set("amount", "1"), d.Set("product_price", Hundredths(order.amount)),
+                d.Set("total_price", Hundredths(order.amount));
+            d.Set("product_subject", p.name), d.Set("ctTime", Now()), d.Set("pay_type", "0"),
+                d.Set("extra_info", extra);
             break;
         case T::BiliSDK:
-            d.Set("amount", Hundredths(order.amount)), d.Set("game_amount", "1"), d.Set("orderId", number), d.Set("product_name", p.name);
-            d.Set("product_desc", p.desc), d.Set("extra_info", extra), d.Set("notifyUrl", NotifyUrl(PlatformConst::SDK_PAYAPI_BILI));
+            d.Set("amount", Hundredths(order.amount)), d.Set("game_amount", "1"), d.Set("orderId", number),
+                d.Set("product_name", p.name);
+            d.Set("product_desc", p.desc), d.Set("extra_info", extra),
+                d.Set("notifyUrl", NotifyUrl(PlatformConst::SDK_PAYAPI_BILI));
             break;
         case T::ZavroSDK:
-            d.Set("productName", p.name), d.Set("payPrice", Hundredths(order.amount)), d.Set("productPrice", Hundredths(order.amount));
-            d.Set("orderId", number), d.Set("extra", ""), d.Set("companyName", SdkText(7)), d.Set("productDetail", p.desc);
+            d.Set("productName", p.name), d.Set("payPrice", Hundredths(order.amount)),
+                d.Set("productPrice", Hundredths(order.amount));
+            d.Set("orderId", number), d.Set("extra", ""), d.Set("companyName", SdkText(7)),
+                d.Set("productDetail", p.desc);
             d.Set("amountCurrency", "CNY"), d.Set("pricingCurrency", "CNY"), d.Set("goodId", extra);
             break;
         case T::BaiduSDK:
-            d.Set("productName", p.name), d.Set("orderId", number), d.Set("amount", Hundredths(order.amount)), d.Set("extInfo", extra);
+            d.Set("productName", p.name), d.Set("orderId", number), d.Set("amount", Hundredths(order.amount)),
+                d.Set("extInfo", extra);
             break;
         case T::MDravikSDK:
             d.Set("productName", p.name);
             d.Set("orderId", util::FormatFunctions::Format("{0}-{1}-{2}", number, AccountId(), p.productId));
             d.Set("amount", std::to_string(order.amount));
             break;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
     return ParametersTools::GetJsonObjectString(d);
 }
 
-std::optional<std::string> SdkManager::GetVivoPayInfo(const std::string& orderNumber, uint32_t amount, const net::PProductInfo& product,
-                                                      const std::string& accessKey, const std::string& extra) {
+std::optional<std::string> SdkManager::GetVivoPayInfo(const std::string& orderNumber, uint32_t amount,
+                                                      const net::PProductInfo& product, const std::string& accessKey,
+                                                      const std::string& extra) {
     payDic.Clear();
     payDic.Set("extra", extra), payDic.Set("orderAmount", Hundredths(amount)), payDic.Set("orderNumber", orderNumber);
     payDic.Set("orderTitle", product.name), payDic.Set("orderDesc", product.desc), payDic.Set("accessKey", accessKey);
@@ -233,17 +248,18 @@ void SdkManager::GetVivoSign(const PayOrder& order) {
     Lock();
     const auto amount = order.amount;
     const auto product = order.product;
-    ThirdpartyPlatform::Request<VivoSignData>(PlatformConst::PlatformApiUrl(PlatformConst::SDK_SIGN_VIVO), ToJson(info), &ReadSignReply<VivoSignData>,
-                                              [amount, product, extra](const PlatformReplyOf<VivoSignData>& reply) {
-                                                  global::Module_Global::UnLockUI();
-                                                  if (reply.code != 0) return Logger::LogError("replay.code={0}", reply.code);
-                                                  if (!reply.data) return;
-                                                  if (reply.data->respCode != "200") return Logger::LogError("replay.respCode={0}", reply.data->respCode);
-                                                  if (reply.data->accessKey.empty() || reply.data->orderNumber.empty()) return;
-                                                  auto& sdk = SdkManager::Get();
-                                                  if (auto json = sdk.GetVivoPayInfo(reply.data->orderNumber, amount, *product, reply.data->accessKey, extra))
-                                                      sdk.SDK_Pay(*json);
-                                              });
+    ThirdpartyPlatform::Request<VivoSignData>(
+        PlatformConst::PlatformApiUrl(PlatformConst::SDK_SIGN_VIVO), ToJson(info), &ReadSignReply<VivoSignData>,
+        [amount, product, extra](const PlatformReplyOf<VivoSignData>& reply) {
+            global::Module_Global::UnLockUI();
+            if (reply.code != 0) return Logger::LogError("replay.code={0}", reply.code);
+            if (!reply.data) return;
+            if (reply.data->respCode != "200") return Logger::LogError("replay.respCode={0}", reply.data->respCode);
+            if (reply.data->accessKey.empty() || reply.data->orderNumber.empty()) return;
+            auto& sdk = SdkManager::Get();
+            if (auto json = sdk.GetVivoPayInfo(reply.data->orderNumber, amount, *product, reply.data->accessKey, extra))
+                sdk.SDK_Pay(*json);
+        });
 }
 
 void SdkManager::GetJlSign(const PayOrder& order) {
@@ -258,12 +274,14 @@ void SdkManager::GetJlSign(const PayOrder& order) {
     info.ext_info = ExtraText(order.product->productId);
     Logger::LogInfo("SdkManager: asking the platform to sign the order {0}", info.out_order_no);
     Lock();
-    ThirdpartyPlatform::Request<JlSignData>(PlatformConst::PlatformApiUrl(PlatformConst::SDK_SIGN_JL), ToJson(info), &ReadSignReply<JlSignData>,
-                                            [](const PlatformReplyOf<JlSignData>& reply) {
+    ThirdpartyPlatform::Request<JlSignData>(PlatformConst::PlatformApiUrl(PlatformConst::SDK_SIGN_JL), ToJson(info),
+                                            &ReadSignReply<JlSignData>, [](const PlatformReplyOf<JlSignData>& reply) {
                                                 global::Module_Global::UnLockUI();
-                                                if (reply.code != 0) return Logger::LogError("replay.code={0}", reply.code);
+                                                if (reply.code != 0)
+                                                    return Logger::LogError("replay.code={0}", reply.code);
                                                 if (!reply.data) return;
-                                                if (reply.data->status != "200010000") return Logger::LogError("replay.status={0}", reply.data->status);
+                                                if (reply.data->status != "200010000")
+                                                    return Logger::LogError("replay.status={0}", reply.data->status);
                                                 auto data = *reply.data;
                                                 const std::string json = ToJson(data).dump();
                                                 if (!json.empty()) SdkManager::Get().SDK_Pay(json);

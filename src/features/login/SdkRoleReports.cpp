@@ -48,8 +48,8 @@ void SdkManager::SDK_UpdateRole(int32_t updateTime, int32_t createRoleTime, bool
     const bool enterOrLevel = updateTime == 1 || updateTime == 3;
     switch (m_sdkType) {
         case SdkTypeEnum::QihooSDK:
-            return SDK_UpdateRoleQihoo(Get360BaseRoleInfo(GetTypeTime(updateTime)), Get360Currency(true), Get360Friends(friendRoleIds()),
-                                       Get360Rankings(false));
+            return SDK_UpdateRoleQihoo(Get360BaseRoleInfo(GetTypeTime(updateTime)), Get360Currency(true),
+                                       Get360Friends(friendRoleIds()), Get360Rankings(false));
         case SdkTypeEnum::UcSDK:
             if (enterOrLevel) SDK_UpdateRoleOther(GetUcRoleInfo(createRoleTime));
             return;
@@ -68,8 +68,7 @@ void SdkManager::SDK_UpdateRole(int32_t updateTime, int32_t createRoleTime, bool
         case SdkTypeEnum::ZavroSDK:
             if (updateTime != 4) SDK_UpdateRoleOther(GetZavroRoleInfo(updateTime));
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -78,16 +77,20 @@ std::string SdkManager::Get360BaseRoleInfo(const std::string& type) {
     const std::string none = SdkText(4);
     std::string profession = none;
     if (role)
-        if (auto p = boot::ConfigManager::Get<ProfessionInfo>(role->roleProto)) profession = util::TextLookupFunctions::GetString(p->professionNameID, 0);
+        if (auto p = boot::ConfigManager::Get<ProfessionInfo>(role->roleProto))
+            profession = util::TextLookupFunctions::GetString(p->professionNameID, 0);
     roleBaseInfo.Clear();
     roleBaseInfo.Set("type", type);
     roleBaseInfo.Set("zoneid", "1");
     roleBaseInfo.Set("zonename", none);
     roleBaseInfo.Set("roleid", Of(role, Id, "0"));
     roleBaseInfo.Set("rolename", Of(role, Name, none));
-    roleBaseInfo.Set("professionid", Of(role, [](const net::PRoleInfo& r) { return std::to_string(r.roleProto); }, "0"));
+    roleBaseInfo.Set("professionid",
+                     Of(
+                         role, [](const net::PRoleInfo& r) { return std::to_string(r.roleProto); }, "0"));
     roleBaseInfo.Set("profession", profession);
-    roleBaseInfo.Set("gender", Of(role, [](const net::PRoleInfo& r) { return std::to_string(r.gender); }, "1"));
+    roleBaseInfo.Set("gender", Of(
+                                   role, [](const net::PRoleInfo& r) { return std::to_string(r.gender); }, "1"));
     roleBaseInfo.Set("professionroleid", "0");
     roleBaseInfo.Set("professionrolename", none);
     roleBaseInfo.Set("rolelevel", Of(role, Level, "0"));
@@ -202,12 +205,13 @@ std::string SdkManager::GetZavroRoleInfo(int32_t type) {
     roleBaseInfo.Set("role_level", Of(role, Level, "0"));
     roleBaseInfo.Set("partyName", SdkText(4));
     roleBaseInfo.Set("roleVip", "0");
-    roleBaseInfo.Set("roleBalence", Of(role, [](const net::PRoleInfo& r) { return std::to_string(r.diamond); }, "0"));
+    roleBaseInfo.Set("roleBalence", Of(
+                                        role, [](const net::PRoleInfo& r) { return std::to_string(r.diamond); }, "0"));
     return ParametersTools::GetJsonObjectString(roleBaseInfo);
 }
 
-void SdkManager::SDK_UpdateRoleQihoo(const std::string& rolebase, const std::string& currencys, const std::string& friendsText,
-                                     const std::string& rankingsText) {
+void SdkManager::SDK_UpdateRoleQihoo(const std::string& rolebase, const std::string& currencys,
+                                     const std::string& friendsText, const std::string& rankingsText) {
     Logger::LogInfo("SdkManager: SDK_UpdateRoleQihoo");
     Call_AndroidApi("doSdkSendRoleInfo", {rolebase, currencys, friendsText, rankingsText});
 }

@@ -20,10 +20,14 @@ namespace login {
 
 using core::Logger;
 
-std::string PlatformConst::PlatformApiUrl(const std::string& api) { return boot::ServerConfigInfo::selected().fullHost + api; }
+std::string PlatformConst::PlatformApiUrl(const std::string& api) {
+    return boot::ServerConfigInfo::selected().fullHost + api;
+}
 
 // The platform takes the same form escaping as the status request.
-std::string ThirdpartyPlatform::EscapeBody(const std::string& text) { return boot::ServerStatusRequest::EscapeBody(text); }
+std::string ThirdpartyPlatform::EscapeBody(const std::string& text) {
+    return boot::ServerStatusRequest::EscapeBody(text);
+}
 
 void ThirdpartyPlatform::LogFailure(const std::string& url, const std::string& message) {
     // The body is left out: it holds the password digest, tokens or the ticket.
@@ -59,13 +63,15 @@ bool ThirdpartyPlatform::IsSecureAddress(const std::string& url) {
 
 void ThirdpartyPlatform::Start(const std::string& url, const Json& body, bool typed, Finish done) {
     if (!IsSecureAddress(url)) {
-        core::Logger::LogError("ThirdpartyPlatform: the account platform's address {0} is not HTTPS; nothing is sent (plain HTTP only to 127.0.0.1 or localhost).",
-                               url);
+        core::Logger::LogError(
+            "ThirdpartyPlatform: the account platform's address {0} is not HTTPS; nothing is sent (plain HTTP only to 127.0.0.1 or localhost).",
+            url);
         done(false, {}, "the account platform's address is not HTTPS");
         return;
     }
     const std::string escaped = EscapeBody(body.dump());
-    auto request = engine::HttpRequest::PostRaw(url, std::vector<uint8_t>(escaped.begin(), escaped.end()), "application/x-www-form-urlencoded");
+    auto request = engine::HttpRequest::PostRaw(url, std::vector<uint8_t>(escaped.begin(), escaped.end()),
+                                                "application/x-www-form-urlencoded");
     if (typed) request->headers.emplace_back("content-type", "application/json");
     request->timeoutSeconds = kTimeoutSeconds;
     request->maxBodyBytes = kMaxReplyBytes;
@@ -85,7 +91,8 @@ void ThirdpartyPlatform::Start(const std::string& url, const Json& body, bool ty
     host->StartRoutine(RunRequest(request, std::move(finish)), "ThirdpartyPlatform::_Request");
 }
 
-std::shared_ptr<PlatformRequest> ThirdpartyPlatform::Request(const std::string& url, const Json& body, PlatformRequest::OnRequestComplete onComplete) {
+std::shared_ptr<PlatformRequest> ThirdpartyPlatform::Request(const std::string& url, const Json& body,
+                                                             PlatformRequest::OnRequestComplete onComplete) {
     auto handle = std::make_shared<PlatformRequest>();
     handle->onComplete = std::move(onComplete);
     Start(url, body, false, [handle, url](bool ok, const std::string& text, const std::string& failure) {
@@ -102,8 +109,9 @@ std::shared_ptr<PlatformRequest> ThirdpartyPlatform::Request(const std::string& 
     return handle;
 }
 
-std::shared_ptr<ThirdpartyPlatform::AccountRequest> ThirdpartyPlatform::Login(const std::string& username, const std::string& password, bool guest,
-                                                                              AccountRequest::OnRequestComplete onComplete) {
+std::shared_ptr<ThirdpartyPlatform::AccountRequest> ThirdpartyPlatform::Login(
+    const std::string& username, const std::string& password, bool guest,
+    AccountRequest::OnRequestComplete onComplete) {
     Json body = Json::object();
     body["name"] = username;
     if (!guest) body["password"] = util::MathMethods::GetMD5(password);
@@ -111,17 +119,20 @@ std::shared_ptr<ThirdpartyPlatform::AccountRequest> ThirdpartyPlatform::Login(co
     return Request<AccountData>(PlatformConst::PlatformApiUrl(api), body, &ReadAccountReply, std::move(onComplete));
 }
 
-std::shared_ptr<ThirdpartyPlatform::AccountRequest> ThirdpartyPlatform::LoginSDK(const std::shared_ptr<AccountInfo>& info,
-                                                                                 AccountRequest::OnRequestComplete onComplete) {
-    return Request<AccountData>(PlatformConst::PlatformApiUrl(PlatformConst::SDK_LOGINAPI), info ? info->ToJson() : Json::object(),
-                                &ReadAccountReply, std::move(onComplete));
+std::shared_ptr<ThirdpartyPlatform::AccountRequest> ThirdpartyPlatform::LoginSDK(
+    const std::shared_ptr<AccountInfo>& info, AccountRequest::OnRequestComplete onComplete) {
+    return Request<AccountData>(PlatformConst::PlatformApiUrl(PlatformConst::SDK_LOGINAPI),
+                                info ? info->ToJson() : Json::object(), &ReadAccountReply, std::move(onComplete));
 }
 
-std::shared_ptr<PlatformRequest> ThirdpartyPlatform::Register(const std::shared_ptr<AccountInfo>& info, PlatformRequest::OnRequestComplete onComplete) {
-    return Request(PlatformConst::PlatformApiUrl(PlatformConst::API_REGISTER), info ? info->ToJson() : Json::object(), std::move(onComplete));
+std::shared_ptr<PlatformRequest> ThirdpartyPlatform::Register(const std::shared_ptr<AccountInfo>& info,
+                                                              PlatformRequest::OnRequestComplete onComplete) {
+    return Request(PlatformConst::PlatformApiUrl(PlatformConst::API_REGISTER), info ? info->ToJson() : Json::object(),
+                   std::move(onComplete));
 }
 
-std::shared_ptr<PlatformRequest> ThirdpartyPlatform::BindAcount(uint32_t account, const std::string& name, const std::string& password,
+std::shared_ptr<PlatformRequest> ThirdpartyPlatform::BindAcount(uint32_t account, const std::string& name,
+                                                                const std::string& password,
                                                                 PlatformRequest::OnRequestComplete onComplete) {
     Json body = Json::object();
     body["account"] = account;
@@ -130,10 +141,12 @@ std::shared_ptr<PlatformRequest> ThirdpartyPlatform::BindAcount(uint32_t account
     return Request(PlatformConst::PlatformApiUrl(PlatformConst::API_ACCOUNT_BIAND), body, std::move(onComplete));
 }
 
-std::shared_ptr<PlatformRequestT<bool>> ThirdpartyPlatform::CheckAccount(const std::string& name, PlatformRequestT<bool>::OnRequestComplete onComplete) {
+std::shared_ptr<PlatformRequestT<bool>> ThirdpartyPlatform::CheckAccount(
+    const std::string& name, PlatformRequestT<bool>::OnRequestComplete onComplete) {
     Json body = Json::object();
     body["name"] = name;
-    return Request<bool>(PlatformConst::PlatformApiUrl(PlatformConst::API_ACCOUNT_CHECK), body, &ReadBoolReply, std::move(onComplete));
+    return Request<bool>(PlatformConst::PlatformApiUrl(PlatformConst::API_ACCOUNT_CHECK), body, &ReadBoolReply,
+                         std::move(onComplete));
 }
 
 std::shared_ptr<engine::Component> ThirdpartyPlatform::RoutineHost() {

@@ -76,11 +76,15 @@ public:
 
     static std::shared_ptr<AccountRequest> Login(const std::string& username, const std::string& password, bool guest,
                                                  AccountRequest::OnRequestComplete onComplete = {});
-    static std::shared_ptr<AccountRequest> LoginSDK(const std::shared_ptr<AccountInfo>& info, AccountRequest::OnRequestComplete onComplete = {});
-    static std::shared_ptr<PlatformRequest> Register(const std::shared_ptr<AccountInfo>& info, PlatformRequest::OnRequestComplete onComplete = {});
-    static std::shared_ptr<PlatformRequest> BindAcount(uint32_t account, const std::string& name, const std::string& password,
+    static std::shared_ptr<AccountRequest> LoginSDK(const std::shared_ptr<AccountInfo>& info,
+                                                    AccountRequest::OnRequestComplete onComplete = {});
+    static std::shared_ptr<PlatformRequest> Register(const std::shared_ptr<AccountInfo>& info,
+                                                     PlatformRequest::OnRequestComplete onComplete = {});
+    static std::shared_ptr<PlatformRequest> BindAcount(uint32_t account, const std::string& name,
+                                                       const std::string& password,
                                                        PlatformRequest::OnRequestComplete onComplete = {});
-    static std::shared_ptr<PlatformRequestT<bool>> CheckAccount(const std::string& name, PlatformRequestT<bool>::OnRequestComplete onComplete = {});
+    static std::shared_ptr<PlatformRequestT<bool>> CheckAccount(
+        const std::string& name, PlatformRequestT<bool>::OnRequestComplete onComplete = {});
 
     // A typed request reads its reply with `read`; it also sends the header "content-type: application/json".
     template <class T>
@@ -88,7 +92,8 @@ public:
     template <class T>
     static std::shared_ptr<PlatformRequestT<T>> Request(const std::string& url, const Json& body, Reader<T> read,
                                                         typename PlatformRequestT<T>::OnRequestComplete onComplete);
-    static std::shared_ptr<PlatformRequest> Request(const std::string& url, const Json& body, PlatformRequest::OnRequestComplete onComplete);
+    static std::shared_ptr<PlatformRequest> Request(const std::string& url, const Json& body,
+                                                    PlatformRequest::OnRequestComplete onComplete);
 
     // The stored guest name, or a new GUID (32 lower-case hexadecimal digits, from the system's cryptographic
     // generator) until a guest login has stored one.
@@ -114,8 +119,9 @@ private:
 };
 
 template <class T>
-std::shared_ptr<PlatformRequestT<T>> ThirdpartyPlatform::Request(const std::string& url, const Json& body, Reader<T> read,
-                                                                 typename PlatformRequestT<T>::OnRequestComplete onComplete) {
+std::shared_ptr<PlatformRequestT<T>> ThirdpartyPlatform::Request(
+    const std::string& url, const Json& body, Reader<T> read,
+    typename PlatformRequestT<T>::OnRequestComplete onComplete) {
     auto handle = std::make_shared<PlatformRequestT<T>>();
     handle->onComplete = std::move(onComplete);
     Start(url, body, true, [handle, read, url](bool ok, const std::string& text, const std::string& failure) {

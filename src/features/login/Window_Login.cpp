@@ -19,10 +19,12 @@ namespace login {
 
 using core::Logger;
 
-const char32_t Window_Login::InvalidCustomChars[48] = {
-    0x27, 0x22, 0x7E, 0x60, 0x21, 0x40, 0x23, 0x24, 0x25, 0x5E, 0x26, 0x2A, 0x28, 0x29, 0x2B, 0x3D,
-    0x3E, 0x3C, 0x7C, 0x7B, 0x7D, 0x2F, 0x5C, 0x3A, 0x3B, 0x2C, 0x3F, 0x2E, 0x3002, 0xFF01, 0xFFE5, 0xFF08,
-    0xFF09, 0x2014, 0x2D, 0x300A, 0x300B, 0x3001, 0xB7, 0xFF1B, 0xFF1A, 0x2019, 0x201D, 0x201C, 0x2018, 0x3010, 0x3011, 0x20};
+const char32_t Window_Login::InvalidCustomChars[48] = {0x27,   0x22,   0x7E,   0x60,   0x21,   0x40,   0x23,   0x24,
+                                                       0x25,   0x5E,   0x26,   0x2A,   0x28,   0x29,   0x2B,   0x3D,
+                                                       0x3E,   0x3C,   0x7C,   0x7B,   0x7D,   0x2F,   0x5C,   0x3A,
+                                                       0x3B,   0x2C,   0x3F,   0x2E,   0x3002, 0xFF01, 0xFFE5, 0xFF08,
+                                                       0xFF09, 0x2014, 0x2D,   0x300A, 0x300B, 0x3001, 0xB7,   0xFF1B,
+                                                       0xFF1A, 0x2019, 0x201D, 0x201C, 0x2018, 0x3010, 0x3011, 0x20};
 
 namespace {
 
@@ -44,7 +46,9 @@ std::string TextOf(const std::shared_ptr<engine::InputField>& f) { return f ? f-
 void SetField(const std::shared_ptr<engine::InputField>& f, const std::string& text) {
     if (f) f->SetText(text);
 }
-std::shared_ptr<engine::GameObject> Go(const std::shared_ptr<engine::Button>& b) { return b ? b->gameObject() : nullptr; }
+std::shared_ptr<engine::GameObject> Go(const std::shared_ptr<engine::Button>& b) {
+    return b ? b->gameObject() : nullptr;
+}
 
 bool IsAsciiAlnum(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -126,8 +130,8 @@ void Window_Login::OnOpen() {
     SetShown(Go(visitorLoginBtn), noSdk);
     SetShown(chooseTip, noSdk);
     using S = SdkTypeEnum;
-    const bool hideLogout = m_sdkType == S::JlSDK || m_sdkType == S::MiSDK || m_sdkType == S::VivoSDK || m_sdkType == S::OppoSDK ||
-                            m_sdkType == S::HwSDK || m_sdkType == S::LenovoSDK;
+    const bool hideLogout = m_sdkType == S::JlSDK || m_sdkType == S::MiSDK || m_sdkType == S::VivoSDK ||
+                            m_sdkType == S::OppoSDK || m_sdkType == S::HwSDK || m_sdkType == S::LenovoSDK;
     SetShown(Go(loginOut), !hideLogout);
     BindControls();
     SetField(loginName, RememberedName());
@@ -136,8 +140,10 @@ void Window_Login::OnOpen() {
     SetTexts();
     static const int key = 0;
     core::EventManager::RemoveEventListener(SdkManager::EventLoginFailed, core::Handler::Bind(this, &key, [] {}));
-    core::EventManager::AddEventListener(SdkManager::EventLoginFailed, core::Handler::Bind(this, &key, [this] { OnGlobalLoginFailed(); }));
-    if (auto host = ThirdpartyPlatform::RoutineHost()) m_channelRoutine = host->StartRoutine(ChannelStartUp(), "Window_Login::ChannelStartUp");
+    core::EventManager::AddEventListener(SdkManager::EventLoginFailed,
+                                         core::Handler::Bind(this, &key, [this] { OnGlobalLoginFailed(); }));
+    if (auto host = ThirdpartyPlatform::RoutineHost())
+        m_channelRoutine = host->StartRoutine(ChannelStartUp(), "Window_Login::ChannelStartUp");
 }
 
 void Window_Login::BindControls() {
@@ -145,22 +151,34 @@ void Window_Login::BindControls() {
     if (realLoginBtn) Listen(realLoginBtn->onClick, this, "OnBtnLogin", [this] { OnBtnLogin(realLoginBtn); });
     if (visitorLoginBtn) Listen(visitorLoginBtn->onClick, this, "OnBtnVisitor", [this] { OnBtnVisitor(); });
     if (registerBtn) Listen(registerBtn->onClick, this, "ShowRegist", [this] { ShowState(LoginState::RegistInput); });
-    if (returnToLoginPanel) Listen(returnToLoginPanel->onClick, this, "OnCloseInputPanel", [this] { OnCloseInputPanel(); });
-    if (noRegisterBtn) Listen(noRegisterBtn->onClick, this, "ShowLoginInput", [this] { ShowState(LoginState::LoginInput); });
+    if (returnToLoginPanel)
+        Listen(returnToLoginPanel->onClick, this, "OnCloseInputPanel", [this] { OnCloseInputPanel(); });
+    if (noRegisterBtn)
+        Listen(noRegisterBtn->onClick, this, "ShowLoginInput", [this] { ShowState(LoginState::LoginInput); });
     if (realRegisterBtn) Listen(realRegisterBtn->onClick, this, "OnRegisterLogin", [this] { OnRegisterLogin(); });
-    if (checkRepetNameBtn) Listen(checkRepetNameBtn->onClick, this, "OnCheckName", [this] { OnCheckName(TextOf(registerName)); });
+    if (checkRepetNameBtn)
+        Listen(checkRepetNameBtn->onClick, this, "OnCheckName", [this] { OnCheckName(TextOf(registerName)); });
     if (loginOut) Listen(loginOut->onClick, this, "OnBtnLoginOut", [this] { OnBtnLoginOut(); });
-    if (loginName) ListenText(loginName->onValueChanged, this, "OnCheckLoginPassWord", [this](const std::string&) { OnCheckLoginPassWord(loginName); });
+    if (loginName)
+        ListenText(loginName->onValueChanged, this, "OnCheckLoginPassWord",
+                   [this](const std::string&) { OnCheckLoginPassWord(loginName); });
     if (loginPassword)
-        ListenText(loginPassword->onValueChanged, this, "OnCheckLoginPassWord", [this](const std::string&) { OnCheckLoginPassWord(loginPassword); });
-    if (registerName) ListenText(registerName->onValueChanged, this, "OnNameChanged", [this](const std::string&) { OnNameChanged(); });
+        ListenText(loginPassword->onValueChanged, this, "OnCheckLoginPassWord",
+                   [this](const std::string&) { OnCheckLoginPassWord(loginPassword); });
+    if (registerName)
+        ListenText(registerName->onValueChanged, this, "OnNameChanged",
+                   [this](const std::string&) { OnNameChanged(); });
     if (registerPassword) {
-        ListenText(registerPassword->onValueChanged, this, "OnPassWordValueChaged", [this](const std::string& t) { OnPassWordValueChaged(t); });
-        ListenText(registerPassword->onEndEdit, this, "OnPasswordEndEdit", [this](const std::string& t) { OnPasswordEndEdit(t); });
+        ListenText(registerPassword->onValueChanged, this, "OnPassWordValueChaged",
+                   [this](const std::string& t) { OnPassWordValueChaged(t); });
+        ListenText(registerPassword->onEndEdit, this, "OnPasswordEndEdit",
+                   [this](const std::string& t) { OnPasswordEndEdit(t); });
     }
     if (registerSurePassword) {
-        ListenText(registerSurePassword->onValueChanged, this, "OnSureWordChanged", [this](const std::string&) { OnSureWordChanged(); });
-        ListenText(registerSurePassword->onEndEdit, this, "OnSureWordEndEdit", [this](const std::string& t) { OnSureWordEndEdit(t); });
+        ListenText(registerSurePassword->onValueChanged, this, "OnSureWordChanged",
+                   [this](const std::string&) { OnSureWordChanged(); });
+        ListenText(registerSurePassword->onEndEdit, this, "OnSureWordEndEdit",
+                   [this](const std::string& t) { OnSureWordEndEdit(t); });
     }
 }
 
@@ -246,7 +264,8 @@ void Window_Login::ShowState(LoginState state, const std::string& name) {
         case LoginState::Normal: Clickable(login, true); break;
         case LoginState::WaitLogin:
             if (waitLoginDecription)
-                waitLoginDecription->SetText(isVisitor ? Text217(32) : util::TextLookupFunctions::GetString(217, 24, name));
+                waitLoginDecription->SetText(isVisitor ? Text217(32)
+                                                       : util::TextLookupFunctions::GetString(217, 24, name));
             break;
         case LoginState::LoginInput:
             if (!noSdk) {
@@ -277,7 +296,8 @@ void Window_Login::OnSwitchFromSDK() {
     Logger::LogDetail("sdk:切换账号回到登录界面再次请求登录");
     SetShown(loginPanel, true);
     Clickable(login, false);
-    if (m_sdkType == SdkTypeEnum::QihooSDK || m_sdkType == SdkTypeEnum::MDravikSDK) SdkManager::Get().SDK_SwitchAccount();
+    if (m_sdkType == SdkTypeEnum::QihooSDK || m_sdkType == SdkTypeEnum::MDravikSDK)
+        SdkManager::Get().SDK_SwitchAccount();
     else SdkManager::Get().SDK_Login();
 }
 
@@ -340,7 +360,8 @@ bool Window_Login::CheckIsHaveInvalidChar(const std::shared_ptr<engine::InputFie
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (IsAsciiAlnum(units[i])) continue;
         // One character goes: both halves of a surrogate pair.
-        const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                          units[i + 1] <= 0xDFFF;
         std::u16string kept = units;
         kept.erase(i, pair ? 2 : 1);
         field->SetText(util::ToUtf8(kept));
@@ -380,7 +401,8 @@ void Window_Login::OnSureWordChanged() {
 }
 
 void Window_Login::RefreshRegisterControls() {
-    const bool name = !TextOf(registerName).empty(), pass = !TextOf(registerPassword).empty(), sure = !TextOf(registerSurePassword).empty();
+    const bool name = !TextOf(registerName).empty(), pass = !TextOf(registerPassword).empty(),
+               sure = !TextOf(registerSurePassword).empty();
     Clickable(registerPassword, name);
     Clickable(registerSurePassword, pass);
     Clickable(realRegisterBtn, name && pass && sure);

@@ -45,7 +45,9 @@ uint16_t Module_Npc::NpcMessage::npcId() const { return m_npcInfo ? m_npcInfo->n
 int32_t Module_Npc::NpcMessage::fetterLv() const { return m_npcInfo ? m_npcInfo->currentLv : 0; }
 int32_t Module_Npc::NpcMessage::nowFetterValue() const { return m_npcInfo ? m_npcInfo->currentExp : 0; }
 
-std::vector<std::shared_ptr<NpcGoodFeelingInfo>> Module_Npc::npcExps() { return ConfigManager::GetAll<NpcGoodFeelingInfo>(); }
+std::vector<std::shared_ptr<NpcGoodFeelingInfo>> Module_Npc::npcExps() {
+    return ConfigManager::GetAll<NpcGoodFeelingInfo>();
+}
 
 int32_t Module_Npc::NpcMessage::maxFetterLv() const {
     const auto exps = npcExps();
@@ -94,9 +96,13 @@ std::string Module_Npc::NpcMessage::GetCurLvName(int32_t stage, int32_t lv) {
     return static_cast<std::size_t>(k) < names.size() ? names[static_cast<std::size_t>(k)] : std::string();
 }
 
-std::string Module_Npc::NpcMessage::curLvName() const { return m_npcInfo ? GetCurLvName(fetterStage(), fetterLv()) : GetCurLvName(0, 0); }
+std::string Module_Npc::NpcMessage::curLvName() const {
+    return m_npcInfo ? GetCurLvName(fetterStage(), fetterLv()) : GetCurLvName(0, 0);
+}
 
-int32_t Module_Npc::NpcMessage::starLv() const { return m_npcInfo && m_npcInfo->starStLv > 0 ? m_npcInfo->starStLv : 1; }
+int32_t Module_Npc::NpcMessage::starLv() const {
+    return m_npcInfo && m_npcInfo->starStLv > 0 ? m_npcInfo->starStLv : 1;
+}
 uint32_t Module_Npc::NpcMessage::starExp() const { return m_npcInfo ? m_npcInfo->starExp : 0; }
 
 float Module_Npc::NpcMessage::starProcess() const {
@@ -115,14 +121,17 @@ int32_t Module_Npc::NpcMessage::maxBobyPower() const {
 
 std::string Module_Npc::NpcMessage::mode() const {
     if (!m_npcInfo) return kDefaultModel;
-    if (const auto item = ConfigManager::Get<items::PropItemInfo>(m_npcInfo->mode); item && item->mesh && !item->mesh->empty())
+    if (const auto item = ConfigManager::Get<items::PropItemInfo>(m_npcInfo->mode);
+        item && item->mesh && !item->mesh->empty())
         return item->mesh->front();
     if (const auto config = ConfigManager::Get<NpcInfo>(m_npcInfo->npcId)) return config->mode;
     return kDefaultModel;
 }
 
 std::string Module_Npc::NpcMessage::icon() const { return m_config ? m_config->icon : std::string(); }
-std::string Module_Npc::NpcMessage::name() const { return m_config ? util::TextLookupFunctions::GetString(m_config->name) : std::string(); }
+std::string Module_Npc::NpcMessage::name() const {
+    return m_config ? util::TextLookupFunctions::GetString(m_config->name) : std::string();
+}
 
 std::string Module_Npc::NpcMessage::uiName() const { return core::EnumToString(npcType()) + "_" + mode(); }
 
@@ -183,7 +192,9 @@ std::shared_ptr<Module_Npc::NpcMessage> Module_Npc::GetTargetNpc(NpcTypeID npcid
     return NpcMessage::CreateDefault(static_cast<int32_t>(npcid));
 }
 
-void Module_Npc::SetCurNpc(NpcTypeID npcid) { curNpc = GetTargetNpc(npcid == NpcTypeID::None ? NpcTypeID::TravalShopNpc : npcid); }
+void Module_Npc::SetCurNpc(NpcTypeID npcid) {
+    curNpc = GetTargetNpc(npcid == NpcTypeID::None ? NpcTypeID::TravalShopNpc : npcid);
+}
 
 void Module_Npc::SendAddExp(uint16_t npcID, int8_t posID) {
     auto msg = net::PacketObject::Create<net::CsNpcTouch>();
@@ -252,9 +263,13 @@ void Module_Npc::_Packet(net::ScNpcTouch& p) {
     else if (p.result == 2) global::Module_Global::ShowMessage(kNpcUIText, 1, -1.0f);
 }
 
-void Module_Npc::_Packet(net::ScNpcChangeMood& p) { GetTargetNpc(static_cast<NpcTypeID>(p.npcid))->UpdateMood(p.moodValue); }
+void Module_Npc::_Packet(net::ScNpcChangeMood& p) {
+    GetTargetNpc(static_cast<NpcTypeID>(p.npcid))->UpdateMood(p.moodValue);
+}
 
-void Module_Npc::_Packet(net::ScNpcChangeBobyPower& p) { GetTargetNpc(static_cast<NpcTypeID>(p.npcid))->UpdateBobyPower(p.bobyValue); }
+void Module_Npc::_Packet(net::ScNpcChangeBobyPower& p) {
+    GetTargetNpc(static_cast<NpcTypeID>(p.npcid))->UpdateBobyPower(p.bobyValue);
+}
 
 void Module_Npc::OnGameDataReset() {
     core::Module::OnGameDataReset();

@@ -33,7 +33,7 @@ public:
 
     int32_t name = 0;  // text table of its name (text 0)
     int32_t type = 0;
-    std::string mode;  // model when no outfit gives one
+    std::string mode;   // model when no outfit gives one
     int32_t cloth = 0;  // item type of its default outfit
     std::string icon;
     engine::Vector3 position;

@@ -12,8 +12,8 @@ namespace {
 using combat::BattleAssets;
 
 void AddBattleWeapons(const combat::CreatureInfo& creature, PetAssets::List& assets) {
-    BattleAssets::BuildWeaponPreloadAssets(0, 1, creature.weaponID, creature.weaponItemID, creature.offWeaponID, creature.offWeaponItemID,
-                                           assets, false);
+    BattleAssets::BuildWeaponPreloadAssets(0, 1, creature.weaponID, creature.weaponItemID, creature.offWeaponID,
+                                           creature.offWeaponItemID, assets, false);
 }
 
 }  // namespace
@@ -65,6 +65,5 @@ void PetAssets::Register() {
         if (const auto pet = petOfItem(item)) BuildPetPreloadAssets(assets, *pet);
     });
 }
-
 
 }  // namespace pet

@@ -28,7 +28,8 @@ class PetAssets {
 public:
     using List = std::vector<std::string>;
 
-    static inline core::Hook<std::shared_ptr<combat::CreatureInfo>(const PetInfo&)> battleCreature{"PetAssets::battleCreature"};
+    static inline core::Hook<std::shared_ptr<combat::CreatureInfo>(const PetInfo&)> battleCreature{
+        "PetAssets::battleCreature"};
     static inline core::Hook<std::optional<std::vector<int32_t>>(const PetInfo&)> skillBuffs{"PetAssets::skillBuffs"};
     static inline core::Hook<std::shared_ptr<PetInfo>()> fightingPet{"PetAssets::fightingPet"};
     static inline core::Hook<std::shared_ptr<PetInfo>(const net::PItem&)> petOfItem{"PetAssets::petOfItem"};

@@ -37,7 +37,8 @@ void PetInfo::InitData(const net::PItem& item) {
     status = attr->status;
 }
 
-std::shared_ptr<PetSkill::Skill> PetInfo::GetSkill(const std::shared_ptr<PetUpGradeInfo::UpGradeInfo>& gradeInfo) const {
+std::shared_ptr<PetSkill::Skill> PetInfo::GetSkill(
+    const std::shared_ptr<PetUpGradeInfo::UpGradeInfo>& gradeInfo) const {
     const auto entry = gradeInfo ? gradeInfo : UpGradeInfo();
     const auto record = boot::ConfigManager::Get<PetSkill>(ID());
     if (!record) {

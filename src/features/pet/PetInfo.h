@@ -28,7 +28,7 @@ public:
     int32_t level = 1;
     uint32_t exp = 0;
     uint32_t moodValue = 0;
-    uint8_t status = 0;  // 0 idle, 1 fighting, 2 training
+    uint8_t status = 0;                             // 0 idle, 1 fighting, 2 training
     std::shared_ptr<PetUpGradeInfo> upGradeRecord;  // may be absent
 
     // Grade 1, level 1, idle, no item: a record of the pet table only.
@@ -54,7 +54,8 @@ public:
     // The entry of the current grade.
     std::shared_ptr<PetUpGradeInfo::UpGradeInfo> UpGradeInfo() const { return GetUpGradeInfo(grade); }
     // The skill of a grade entry (the current grade's without one); none, logged, without a skill record or ID.
-    std::shared_ptr<PetSkill::Skill> GetSkill(const std::shared_ptr<PetUpGradeInfo::UpGradeInfo>& gradeInfo = nullptr) const;
+    std::shared_ptr<PetSkill::Skill> GetSkill(
+        const std::shared_ptr<PetUpGradeInfo::UpGradeInfo>& gradeInfo = nullptr) const;
     // A fresh copy of the pet creature template with the grade's battle model and state machine; none without a
     // grade entry or template.
     std::shared_ptr<combat::CreatureInfo> BuildCreatureInfo() const;

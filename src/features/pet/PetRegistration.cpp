@@ -30,7 +30,8 @@ void RegisterPet() {
         return pet ? BattleSpec(*pet) : std::nullopt;
     });
     // A stage's fighters bring the pets the battle made for them.
-    stage::UnitSceneEventData::petOf.Set([](const combat::Creature& c) -> std::shared_ptr<combat::Creature> { return c.Pet.get(); });
+    stage::UnitSceneEventData::petOf.Set(
+        [](const combat::Creature& c) -> std::shared_ptr<combat::Creature> { return c.Pet.get(); });
 }
 
 void ResetPet() {}

@@ -25,7 +25,9 @@ int32_t Module_Player::level() const { return m_roleInfo->level; }
 std::string Module_Player::name_() const { return m_roleInfo->roleName; }
 int32_t Module_Player::avatarBox() const { return m_roleInfo->headBox; }
 
-std::string Module_Player::GetClassAvatarName(int32_t proto) { return util::FormatFunctions::Format("avatar_class_{0}", proto); }
+std::string Module_Player::GetClassAvatarName(int32_t proto) {
+    return util::FormatFunctions::Format("avatar_class_{0}", proto);
+}
 
 uint32_t Module_Player::GetMoneyCount(items::CurrencySubType type) const {
     using C = items::CurrencySubType;

@@ -66,7 +66,8 @@ private:
     std::shared_ptr<net::PRoleInfo> m_roleInfo;
     int32_t m_proto = 0, m_gender = 0;
     std::string m_avatar, m_classAvatar;
-    uint32_t m_coinCount = 0, m_gemCount = 0, m_wishCoinCount = 0, m_petSummonStone = 0, m_heartSoul = 0, m_friendPoint = 0;
+    uint32_t m_coinCount = 0, m_gemCount = 0, m_wishCoinCount = 0, m_petSummonStone = 0, m_heartSoul = 0,
+             m_friendPoint = 0;
 };
 
 }  // namespace player

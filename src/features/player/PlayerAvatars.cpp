@@ -25,14 +25,16 @@ std::shared_ptr<T> Below(const std::shared_ptr<engine::GameObject>& root, const 
 void PlayerAvatar::useNativeSize(bool value) {
     if (value == m_useNativeSize) return;
     m_useNativeSize = value;
-    if (auto image = gameObject() ? gameObject()->GetComponent<ui::UIDynamicImage>() : nullptr) image->useNativeSize(value);
+    if (auto image = gameObject() ? gameObject()->GetComponent<ui::UIDynamicImage>() : nullptr)
+        image->useNativeSize(value);
 }
 
 void PlayerAvatar::UpdateAvatar() { Module_Avatar::SetPlayerAvatar(gameObject(), m_useNativeSize); }
 
 void PlayerAvatar::Start() {
     UpdateAvatar();
-    core::EventManager::AddEventListener(Module_Player::EventPlayerAvatarChanged, core::Handler(this, &PlayerAvatar::UpdateAvatar));
+    core::EventManager::AddEventListener(Module_Player::EventPlayerAvatarChanged,
+                                         core::Handler(this, &PlayerAvatar::UpdateAvatar));
 }
 
 void PlayerAvatar::OnDestroy() { core::EventManager::RemoveEventListener(this); }
@@ -43,11 +45,13 @@ void PlayerHeadAvatarBox::Start() {
     headbox_bottom = gameObject()->GetComponent<engine::Image>();
     headbox_top = Below<engine::Image>(gameObject(), "avatar_topbg_img");
     UpdateHeadBox();
-    core::EventManager::AddEventListener(Module_Set::EventHeadChange, core::Handler(this, &PlayerHeadAvatarBox::UpdateHeadBox));
+    core::EventManager::AddEventListener(Module_Set::EventHeadChange,
+                                         core::Handler(this, &PlayerHeadAvatarBox::UpdateHeadBox));
 }
 
 void PlayerHeadAvatarBox::OnDestroy() {
-    core::EventManager::RemoveEventListener(Module_Set::EventHeadChange, core::Handler(this, &PlayerHeadAvatarBox::UpdateHeadBox));
+    core::EventManager::RemoveEventListener(Module_Set::EventHeadChange,
+                                            core::Handler(this, &PlayerHeadAvatarBox::UpdateHeadBox));
 }
 
 void PlayerHeadAvatarBox::UpdateHeadBox() {
@@ -77,7 +81,8 @@ void HeadBoxItme::RefreshHeadBoxItem(const std::shared_ptr<items::PropItemInfo>&
     if (newLockImage) {
         auto player = Module_Player::instance();
         const uint64_t role = player ? player->id_() : 0;
-        const bool seen = engine::KeyValueStore::Shared().GetInt(player::Window_System::HeadFrameSeenKey(role, info->ID)) == info->ID;
+        const bool seen =
+            engine::KeyValueStore::Shared().GetInt(player::Window_System::HeadFrameSeenKey(role, info->ID)) == info->ID;
         newLockImage->gameObject()->SetActive(bagHasProp(info->ID) && !seen && info->ID != kDefaultFrame);
     }
     if (slecton) {

@@ -65,11 +65,11 @@ public:
     static inline core::Hook<bool(int32_t itemId)> ownsItem{"HeadBoxItme::ownsItem"};
     static inline core::Hook<bool(int32_t itemId)> bagHasProp{"HeadBoxItme::bagHasProp"};
 
-    std::shared_ptr<engine::Image> icon;           // "headIcon"
-    std::shared_ptr<engine::Text> headBox_name;    // "kuang_name"
-    std::shared_ptr<engine::Button> lockBtn;       // "Lockbtn"
-    std::shared_ptr<engine::Image> newLockImage;   // "newUnLock"
-    std::shared_ptr<engine::GameObject> slecton;   // "click"
+    std::shared_ptr<engine::Image> icon;          // "headIcon"
+    std::shared_ptr<engine::Text> headBox_name;   // "kuang_name"
+    std::shared_ptr<engine::Button> lockBtn;      // "Lockbtn"
+    std::shared_ptr<engine::Image> newLockImage;  // "newUnLock"
+    std::shared_ptr<engine::GameObject> slecton;  // "click"
 
     void RefreshHeadBoxItem(const std::shared_ptr<items::PropItemInfo>& info);
 };

@@ -70,8 +70,10 @@ void BindFightingRoles() {
         return p && p->proto() > 0 ? std::optional<int32_t>(p->proto()) : std::nullopt;
     });
     using combat::BattleLevelServices;
-    BattleLevelServices::matchPlayerInfo.Set([](const net::PMatchInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
-    BattleLevelServices::teamMemberInfo.Set([](const net::PTeamMemberInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
+    BattleLevelServices::matchPlayerInfo.Set(
+        [](const net::PMatchInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
+    BattleLevelServices::teamMemberInfo.Set(
+        [](const net::PTeamMemberInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
 }
 
 }  // namespace

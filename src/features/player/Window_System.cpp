@@ -121,7 +121,9 @@ std::string Window_System::Text(const std::shared_ptr<boot::ConfigText>& table, 
     return table ? (*table)[index] : std::string();
 }
 
-void Window_System::Toast(const std::shared_ptr<boot::ConfigText>& table, int32_t index) { ToastText(Text(table, index)); }
+void Window_System::Toast(const std::shared_ptr<boot::ConfigText>& table, int32_t index) {
+    ToastText(Text(table, index));
+}
 
 void Window_System::SetLabel(const std::string& path, const std::shared_ptr<boot::ConfigText>& table, int32_t index) {
     auto go = gameObject() ? gameObject()->Find(path) : nullptr;
@@ -144,27 +146,41 @@ void Window_System::OnOpen() {
     login_txt = TextTable(kLoginText);
 
     const std::pair<const char*, int32_t> labels[] = {
-        {"details/playerInfo_plane/bg/anguan_text", 38}, {"tip_Panel/detail_panel/surename_plane/Text", 3},
-        {"tip_Panel/detail_panel/moneyless_plane/Text", 4}, {"tip_Panel/detail_panel/Logout_plane/tip_txt", 7},
-        {"tip_Panel/detail_panel/account_plane/account", 8}, {"tip_Panel/detail_panel/account_plane/password", 9},
-        {"tip_Panel/head_plane/equip_prop/top/equipinfo", 0}, {"tip_Panel/detail_panel/account_plane/surePassWord", 10},
-        {"tip_Panel/detail_panel/surename_plane/surefree/free", 2}, {"tip_Panel/detail_panel/changename/cnamesurefree/free", 2},
-        {"tip_Panel/detail_panel/moneyless_plane/shopsure/Text", 5}, {"details/Logout_btn/Gameset_text", 44},
-        {"details/iphone_btn/click", 45}, {"details/award_btn/click", 46}, {"details/Gameset_btn/Gameset_text", 47},
-        {"tip_Panel/detail_panel/changename/notice", 48}, {"tip_Panel/detail_panel/award_plane/InputField/placeholder", 49},
-        {"tip_Panel/detail_panel/changename/cnamesuremoney/xiaohao", 50}, {"tip_Panel/detail_panel/bg/equip_prop/top/equipinfo", 51},
+        {"details/playerInfo_plane/bg/anguan_text", 38},
+        {"tip_Panel/detail_panel/surename_plane/Text", 3},
+        {"tip_Panel/detail_panel/moneyless_plane/Text", 4},
+        {"tip_Panel/detail_panel/Logout_plane/tip_txt", 7},
+        {"tip_Panel/detail_panel/account_plane/account", 8},
+        {"tip_Panel/detail_panel/account_plane/password", 9},
+        {"tip_Panel/head_plane/equip_prop/top/equipinfo", 0},
+        {"tip_Panel/detail_panel/account_plane/surePassWord", 10},
+        {"tip_Panel/detail_panel/surename_plane/surefree/free", 2},
+        {"tip_Panel/detail_panel/changename/cnamesurefree/free", 2},
+        {"tip_Panel/detail_panel/moneyless_plane/shopsure/Text", 5},
+        {"details/Logout_btn/Gameset_text", 44},
+        {"details/iphone_btn/click", 45},
+        {"details/award_btn/click", 46},
+        {"details/Gameset_btn/Gameset_text", 47},
+        {"tip_Panel/detail_panel/changename/notice", 48},
+        {"tip_Panel/detail_panel/award_plane/InputField/placeholder", 49},
+        {"tip_Panel/detail_panel/changename/cnamesuremoney/xiaohao", 50},
+        {"tip_Panel/detail_panel/bg/equip_prop/top/equipinfo", 51},
         {"tip_Panel/detail_panel/account_plane/equip_prop/equipinfo", 52},
         {"tip_Panel/detail_panel/account_plane/registerAccount/Placeholder", 53},
         {"tip_Panel/detail_panel/account_plane/registerPassword/Placeholder", 54},
-        {"tip_Panel/detail_panel/account_plane/surePassword/Placeholder", 55}, {"tip_Panel/detail_panel/award_plane/notice", 49},
+        {"tip_Panel/detail_panel/account_plane/surePassword/Placeholder", 55},
+        {"tip_Panel/detail_panel/award_plane/notice", 49},
         {"details/playerInfo_plane/introducte_btn/introduce_myself", 57}};
     for (const auto& [path, index] : labels) SetLabel(path, system_txt, index);
     SetLabel("details/playerInfo_plane/play_leveltext", friend_txt, 2);
-    for (const char* path : {"tip_Panel/detail_panel/award_plane/sure/Text", "tip_Panel/detail_panel/Logout_plane/yes_btn/Text",
-                             "tip_Panel/detail_panel/surename_plane/suremoney/sure", "tip_Panel/detail_panel/account_plane/registerBtn/Text",
-                             "tip_Panel/detail_panel/introud_plane/introudsure/sure", "tip_Panel/detail_panel/changename/cnamesuremoney/sure",
-                             "tip_Panel/detail_panel/surename_plane/surefree/free_sure",
-                             "tip_Panel/detail_panel/changename/cnamesurefree/free_sure"})
+    for (const char* path :
+         {"tip_Panel/detail_panel/award_plane/sure/Text", "tip_Panel/detail_panel/Logout_plane/yes_btn/Text",
+          "tip_Panel/detail_panel/surename_plane/suremoney/sure",
+          "tip_Panel/detail_panel/account_plane/registerBtn/Text",
+          "tip_Panel/detail_panel/introud_plane/introudsure/sure",
+          "tip_Panel/detail_panel/changename/cnamesuremoney/sure",
+          "tip_Panel/detail_panel/surename_plane/surefree/free_sure",
+          "tip_Panel/detail_panel/changename/cnamesurefree/free_sure"})
         SetLabel(path, public_txt, 4);
     if (auto names = boot::ConfigManager::Get<boot::ConfigText>(kNameText))
         if (auto go = gameObject()->Find("tip_Panel/detail_panel/changename/inputname/placeholder"))
@@ -174,10 +190,12 @@ void Window_System::OnOpen() {
 
     auto click = [this](const char* path, void (Window_System::*action)()) {
         auto go = gameObject()->Find(path);
-        if (auto b = go ? go->GetComponent<engine::Button>() : nullptr) b->onClick.AddListener([this, action] { (this->*action)(); }, this, path);
+        if (auto b = go ? go->GetComponent<engine::Button>() : nullptr)
+            b->onClick.AddListener([this, action] { (this->*action)(); }, this, path);
     };
     if (auto go = gameObject()->Find("details/close"))
-        if (auto b = go->GetComponent<engine::Button>()) b->onClick.AddListener([this] { Hide(false, false, 1.5f); }, this, "close");
+        if (auto b = go->GetComponent<engine::Button>())
+            b->onClick.AddListener([this] { Hide(false, false, 1.5f); }, this, "close");
     click("details/avatar_back", &Window_System::OpenHeadFrames);
     click("tip_Panel/head_plane/sure", &Window_System::ApplyHeadFrame);
     click("tip_Panel/head_plane/equip_prop/top/button", &Window_System::ClosePopups);
@@ -195,7 +213,8 @@ void Window_System::OnOpen() {
     click("tip_Panel/detail_panel/introud_plane/introudsure", &Window_System::SubmitIntroud);
     click("tip_Panel/detail_panel/award_plane/sure", &Window_System::SubmitAward);
     click("tip_Panel/detail_panel/Logout_plane/yes_btn", &Window_System::ConfirmLogout);
-    for (const char* panel : {"moneyless_plane", "changename", "surename_plane", "award_plane", "Logout_plane", "introud_plane"}) {
+    for (const char* panel :
+         {"moneyless_plane", "changename", "surename_plane", "award_plane", "Logout_plane", "introud_plane"}) {
         const std::string path = std::string("tip_Panel/detail_panel/") + panel + "/cancel";
         click(path.c_str(), &Window_System::ClosePopups);
     }
@@ -250,14 +269,18 @@ void Window_System::OnOpen() {
         m_headFrames, m_headList,
         [](const ui::DataSource<int32_t>::Node& node, const int32_t& id) {
             if (auto go = node ? node->gameObject() : nullptr)
-                go->GetOrAddComponent<HeadBoxItme>()->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(id));
+                go->GetOrAddComponent<HeadBoxItme>()->RefreshHeadBoxItem(
+                    boot::ConfigManager::Get<items::PropItemInfo>(id));
         },
         [this](const ui::DataSource<int32_t>::Node& node, const int32_t& id) { OnHeadCellClick(node, id); });
 
     if (const auto price = set ? set->spend_num : std::nullopt) {
-        for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/zuan", "tip_Panel/detail_panel/surename_plane/suremoney/zuan"})
-            if (auto go = gameObject()->Find(path)) boot::AtlasHelper::SetItemIcon(go, boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId));
-        for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/kuo", "tip_Panel/detail_panel/surename_plane/suremoney/kuo"})
+        for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/zuan",
+                                 "tip_Panel/detail_panel/surename_plane/suremoney/zuan"})
+            if (auto go = gameObject()->Find(path))
+                boot::AtlasHelper::SetItemIcon(go, boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId));
+        for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/kuo",
+                                 "tip_Panel/detail_panel/surename_plane/suremoney/kuo"})
             if (auto go = gameObject()->Find(path))
                 if (auto text = go->GetComponent<engine::Text>()) text->SetText(std::to_string(price->price));
     }
@@ -299,7 +322,8 @@ void Window_System::ClosePopups() {
     SetShown(m_details, true);
     SetShown(m_detailPanel, false);
     SetShown(m_headPlane, false);
-    for (const auto& p : {m_changeName, m_sureName, m_moneyless, m_account, m_award, m_introud, m_logout}) SetShown(p, false);
+    for (const auto& p : {m_changeName, m_sureName, m_moneyless, m_account, m_award, m_introud, m_logout})
+        SetShown(p, false);
 }
 
 void Window_System::OpenPopup(const std::shared_ptr<engine::GameObject>& panel) {
@@ -364,7 +388,8 @@ void Window_System::OpenRename() {
     const bool paid = set && set->changedname;
     if (paid)
         if (auto go = gameObject()->Find("tip_Panel/detail_panel/changename/cnamesuremoney/remain"))
-            if (auto text = go->GetComponent<engine::Text>()) text->SetText(util::FormatFunctions::Format(Text(system_txt, 43), Role().diamond));
+            if (auto text = go->GetComponent<engine::Text>())
+                text->SetText(util::FormatFunctions::Format(Text(system_txt, 43), Role().diamond));
     SetShown(m_paidChange, paid);
     SetShown(m_paidSure, paid);
     SetShown(m_freeChange, !paid);
@@ -375,8 +400,8 @@ bool Window_System::IsRoleNameText(const std::string& name) {
     const std::u16string s = util::ToUtf16(name);
     if (s.empty()) return false;
     for (char16_t c : s) {
-        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\u00b7' ||
-                        (c >= u'\u4e00' && c <= u'\u9fa5');
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                        c == u'\u00b7' || (c >= u'\u4e00' && c <= u'\u9fa5');
         if (!ok) return false;
     }
     return true;
@@ -389,7 +414,8 @@ void Window_System::CheckName() {
         Clear(m_nameInput);
         return Toast(system_txt, 6);
     }
-    if (Length(name) < min || Length(name) > max) return ToastText(util::FormatFunctions::Format(Text(login_txt, 46), min, max));
+    if (Length(name) < min || Length(name) > max)
+        return ToastText(util::FormatFunctions::Format(Text(login_txt, 46), min, max));
     if (name == Role().roleName) return Toast(system_txt, 69);
     if (!IsRoleNameText(name)) {
         Clear(m_nameInput);
@@ -528,7 +554,8 @@ void Window_System::CheckAccountName() {
 
 void Window_System::OnLoginCheckName(bool exists) { Toast(login_txt, exists ? 7 : 25); }
 
-void Window_System::ShowMarks(const std::shared_ptr<engine::GameObject>& right, const std::shared_ptr<engine::GameObject>& wrong, int32_t code) {
+void Window_System::ShowMarks(const std::shared_ptr<engine::GameObject>& right,
+                              const std::shared_ptr<engine::GameObject>& wrong, int32_t code) {
     SetShown(wrong, code > 0);
     SetShown(right, code == 0);
     if (code > 0) Toast(login_txt, code);
@@ -548,7 +575,8 @@ void Window_System::OnSurePasswordEndEdit(const std::string& text) {
 
 void Window_System::Bind() {
     const std::string name = TextOf(m_registerName), password = TextOf(m_registerPassword);
-    if (!CheckRegisterName(name) || PasswordCode(password) != 0 || SurePasswordCode(password, TextOf(m_surePassword)) != 0) {
+    if (!CheckRegisterName(name) || PasswordCode(password) != 0 ||
+        SurePasswordCode(password, TextOf(m_surePassword)) != 0) {
         isClickRegisterBtn = false;
         return;
     }
@@ -572,7 +600,8 @@ void Window_System::OnEnterKey() {
 
 void Window_System::OnRenderUpdate() {
     if (!m_account || !m_account->activeInHierarchy()) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter)) OnEnterKey();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter))
+        OnEnterKey();
     const bool passwordRight = m_passwordRight && m_passwordRight->activeSelf();
     const bool sureRight = m_sureRight && m_sureRight->activeSelf();
     if (m_registerBtn)

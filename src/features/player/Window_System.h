@@ -34,15 +34,22 @@ public:
 
     // The services whose modules are not built yet; unbound, nothing happens and a result is empty.
     struct Services {
-        static inline core::Hook<int32_t()> sdkType{"Window_System::Services::sdkType"};  // SdkManager's channel SDK type; 0 none
+        static inline core::Hook<int32_t()> sdkType{
+            "Window_System::Services::sdkType"};  // SdkManager's channel SDK type; 0 none
         static inline core::Hook<uint64_t()> accountId{"Window_System::Services::accountId"};  // Module_Login::account
-        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount{"Window_System::Services::bindAccount"};  // Module_Login, with the UI locked
-        static inline core::Hook<void(const std::string& name)> checkRepetName{"Window_System::Services::checkRepetName"};  // Module_Login::CheckRepetName
+        static inline core::Hook<void(const std::string& name, const std::string& password)> bindAccount{
+            "Window_System::Services::bindAccount"};  // Module_Login, with the UI locked
+        static inline core::Hook<void(const std::string& name)> checkRepetName{
+            "Window_System::Services::checkRepetName"};  // Module_Login::CheckRepetName
         static inline core::Hook<void(bool toLogin)> logOut{"Window_System::Services::logOut"};  // Module_Login::LogOut
-        static inline core::Hook<void()> switchAccount{"Window_System::Services::switchAccount"};  // SdkManager::SDK_SwitchAccount
-        static inline core::Hook<std::string(int32_t code)> loginResult{"Window_System::Services::loginResult"};  // Module_Login::Result
-        static inline core::Hook<void()> openRecharge{"Window_System::Services::openRecharge"};  // home icon 32 through the window router
-        static inline core::Hook<void()> showReward{"Window_System::Services::showReward"};    // the item tip of the gift code's reward
+        static inline core::Hook<void()> switchAccount{
+            "Window_System::Services::switchAccount"};  // SdkManager::SDK_SwitchAccount
+        static inline core::Hook<std::string(int32_t code)> loginResult{
+            "Window_System::Services::loginResult"};  // Module_Login::Result
+        static inline core::Hook<void()> openRecharge{
+            "Window_System::Services::openRecharge"};  // home icon 32 through the window router
+        static inline core::Hook<void()> showReward{
+            "Window_System::Services::showReward"};  // the item tip of the gift code's reward
     };
 
     // The persisted key of a frame the player has tapped: "{role},{frame}", holding the frame's id.
@@ -122,7 +129,8 @@ private:
     std::string Text(const std::shared_ptr<boot::ConfigText>& table, int32_t index) const;
     void Toast(const std::shared_ptr<boot::ConfigText>& table, int32_t index);
     void SetLabel(const std::string& path, const std::shared_ptr<boot::ConfigText>& table, int32_t index);
-    void ShowMarks(const std::shared_ptr<engine::GameObject>& right, const std::shared_ptr<engine::GameObject>& wrong, int32_t code);
+    void ShowMarks(const std::shared_ptr<engine::GameObject>& right, const std::shared_ptr<engine::GameObject>& wrong,
+                   int32_t code);
 };
 
 }  // namespace player

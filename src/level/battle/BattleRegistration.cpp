@@ -28,10 +28,10 @@ void RegisterBattle() {
     });
     using Services = settings::Window_Settings::Services;
     Services::pvpLevel.Set([] { return Level::current && Level::current->isPvP(); });
-    Services::trainingLevel.Set([] { return Level::current && Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel(); });
+    Services::trainingLevel.Set(
+        [] { return Level::current && Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel(); });
 }
 
-void ResetBattle() {
-}
+void ResetBattle() {}
 
 }  // namespace level::battle

@@ -17,7 +17,7 @@ class Event_;
 namespace net {
 struct PPlayerInfo;
 struct PPveOverData;
-}
+}  // namespace net
 
 namespace level::battle {
 
@@ -68,6 +68,5 @@ struct RoomServices {
     // The combat constants' default battle time limit in ms.
     static inline core::Hook<int32_t()> defaultTimeLimit{"RoomServices::defaultTimeLimit"};
 };
-
 
 }  // namespace level::battle

@@ -69,9 +69,12 @@ void Module_Battle::OnModuleCreated() {
     m_inputStates.fill(0);
     m_teamInputs.fill(0);
     const void* self = core::TargetOf(this);
-    core::EventManager::AddEventListener("OnSceneLoadStart", core::Handler::Bind(self, &m_listenKey, [this] { OnSceneLoadStart(); }));
-    core::EventManager::AddEventListener("OnRootEnterFrame", core::Handler::Bind(self, &m_inputIndex, [this] { OnRootEnterFrame(); }));
-    core::EventManager::AddEventListener("OnLevelStartFight", core::Handler::Bind(self, &m_fightStarted, [this] { m_fightStarted = true; }));
+    core::EventManager::AddEventListener("OnSceneLoadStart",
+                                         core::Handler::Bind(self, &m_listenKey, [this] { OnSceneLoadStart(); }));
+    core::EventManager::AddEventListener("OnRootEnterFrame",
+                                         core::Handler::Bind(self, &m_inputIndex, [this] { OnRootEnterFrame(); }));
+    core::EventManager::AddEventListener("OnLevelStartFight",
+                                         core::Handler::Bind(self, &m_fightStarted, [this] { m_fightStarted = true; }));
     core::EventManager::AddEventListener(
         "OnPlayerAddToScene", core::Handler::BindEvent<core::Event_>(self, &m_current, [this](core::Event_& e) {
             std::shared_ptr<core::LogicObject> creature;
@@ -160,7 +163,9 @@ void Module_Battle::ListenCreature(bool listen) {
     const auto handler = core::Handler::Bind(core::TargetOf(this), &m_teamIndex, [this] { OnPlayerDestroyed(); });
     m_current->RemoveEventListener("OnDestroyed", handler);
     if (listen) m_current->AddEventListener("OnDestroyed", handler);
-    const auto damaged = core::Handler::BindEvent<core::Event_>(core::TargetOf(this), &m_current, [](core::Event_& e) { BattleCreatures::tookDamage(e); });
+    const auto damaged = core::Handler::BindEvent<core::Event_>(core::TargetOf(this), &m_current, [](core::Event_& e) {
+        BattleCreatures::tookDamage(e);
+    });
     m_current->RemoveEventListener("OnCreatureTakeDamage", damaged);
     if (listen) m_current->AddEventListener("OnCreatureTakeDamage", damaged);
 }
@@ -240,8 +245,8 @@ void Module_Battle::UpdateState(int32_t state) {
 }
 
 void Module_Battle::SendState() {
-    const std::shared_ptr<RoomSession> room =
-        m_isPvP ? std::shared_ptr<RoomSession>(Module_PVP::instance()) : std::shared_ptr<RoomSession>(Module_Team::instance());
+    const std::shared_ptr<RoomSession> room = m_isPvP ? std::shared_ptr<RoomSession>(Module_PVP::instance())
+                                                      : std::shared_ptr<RoomSession>(Module_Team::instance());
     // A word the room connection cannot take now goes out once it can: an unchanged word is never sent again, so
     // the room would keep the old one for as long as a key stays held.
     m_inputUnsent = !room || !room->CanSend();
@@ -288,20 +293,22 @@ void Module_Battle::OnRootEnterFrame() {
 
 bool Module_Battle::FromRoom(const net::PacketObject& message) const {
     const uint16_t id = message.packetID();
-    const bool pvp = id == net::ScRoomStart::kID || id == net::ScRoomOver::kID ? true
+    const bool pvp = id == net::ScRoomStart::kID || id == net::ScRoomOver::kID         ? true
                      : id == net::ScTeamStart::kID || id == net::ScTeamRequestEnd::kID ? false
-                     : message.packetGroup() == 7 ? false
-                                         : m_isPvP;
+                     : message.packetGroup() == 7                                      ? false
+                                                                                       : m_isPvP;
     const RoomSession* room = pvp ? static_cast<const RoomSession*>(Module_PVP::instance().get())
                                   : static_cast<const RoomSession*>(Module_Team::instance().get());
     if (room && room->Delivered()) return true;
-    core::Logger::LogWarning("Module_Battle: message [{0}] did not come from the room in use; refused.", message.packetName());
+    core::Logger::LogWarning("Module_Battle: message [{0}] did not come from the room in use; refused.",
+                             message.packetName());
     return false;
 }
 
 bool Module_Battle::RoomAccepts(std::string_view what) const {
     if (m_roomRunning) return true;
-    core::Logger::LogWarning("Module_Battle: {0} outside a running room refused (before its start or after its end).", what);
+    core::Logger::LogWarning("Module_Battle: {0} outside a running room refused (before its start or after its end).",
+                             what);
     return false;
 }
 
@@ -313,15 +320,17 @@ bool Module_Battle::Seed(uint64_t seed, const char* from) {
     m_random.seed(seed);
     m_roomRunning = true;
     m_roomFrame = 0;
-    core::Logger::LogDetail(std::string("Module_Battle::") + (std::string_view(from) == "PVP" ? "ScRoomStart" : "ScTeamStart") +
-                                ": Set random seed to <color=#00FF00FF><b>{0}</b></color> from <color=#00FF00FF><b>{1}</b></color>",
-                            seed, from);
+    core::Logger::LogDetail(
+        std::string("Module_Battle::") + (std::string_view(from) == "PVP" ? "ScRoomStart" : "ScTeamStart") +
+            ": Set random seed to <color=#00FF00FF><b>{0}</b></color> from <color=#00FF00FF><b>{1}</b></color>",
+        seed, from);
     return true;
 }
 
 bool Module_Battle::ReceiveInput(int32_t guid, int32_t input, const char* from) {
     if (guid < 0 || guid >= m_roomSize) {
-        core::Logger::LogWarning(std::string("Module_Battle::_Packet(") + from + "): Receive invalid input packet. [guid: {0}, input: {1}]",
+        core::Logger::LogWarning(std::string("Module_Battle::_Packet(") + from +
+                                     "): Receive invalid input packet. [guid: {0}, input: {1}]",
                                  guid, input);
         return false;
     }
@@ -333,16 +342,18 @@ bool Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr
     if (!RoomAccepts(inputs ? "ScFrameUpdateInput" : "ScFrameUpdate")) return false;
     if (inputs) {
         if (static_cast<int32_t>(inputs->size()) > m_roomSize) {
-            core::Logger::LogWarning("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: {0} inputs for a room of {1}; refused.",
-                                     inputs->size(), m_roomSize);
+            core::Logger::LogWarning(
+                "Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: {0} inputs for a room of {1}; refused.",
+                inputs->size(), m_roomSize);
             return false;
         }
         std::bitset<256> slots;
         for (const auto& in : *inputs) {
             if (!in) continue;
             if (slots.test(in->guid)) {
-                core::Logger::LogWarning("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: slot {0} given twice; refused.",
-                                         in->guid);
+                core::Logger::LogWarning(
+                    "Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid frame: slot {0} given twice; refused.",
+                    in->guid);
                 return false;
             }
             slots.set(in->guid);
@@ -359,7 +370,8 @@ bool Module_Battle::ReceiveFrame(int32_t diff, const std::vector<std::shared_ptr
     return true;
 }
 
-bool Module_Battle::ReceiveAction(FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
+bool Module_Battle::ReceiveAction(FrameAction action, std::optional<std::vector<int32_t>> parameters,
+                                  std::string strParams) {
     if (!RoomAccepts(core::EnumToString(action) + " frame")) return false;
     return Queue(ACTION_FRAME_DIFF, action, std::move(parameters), std::move(strParams));
 }
@@ -369,7 +381,8 @@ std::size_t Module_Battle::BytesOf(const FrameData& frame) {
            frame.strParams.capacity();
 }
 
-bool Module_Battle::Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters, std::string strParams) {
+bool Module_Battle::Queue(int32_t diff, FrameAction action, std::optional<std::vector<int32_t>> parameters,
+                          std::string strParams) {
     std::unique_ptr<FrameData> f;
     if (!m_idleFrames.empty()) {
         f = std::move(m_idleFrames.back());
@@ -396,8 +409,9 @@ void Module_Battle::DropRoom(std::size_t frames, std::size_t bytes) {
     std::shared_ptr<RoomSession> room;
     if (m_isPvP) room = Module_PVP::instance();
     else room = Module_Team::instance();
-    const std::string name =
-        room && !room->room().host.empty() ? room->room().host + ":" + std::to_string(room->room().port) : std::string("none");
+    const std::string name = room && !room->room().host.empty()
+                                 ? room->room().host + ":" + std::to_string(room->room().port)
+                                 : std::string("none");
     core::Logger::LogError(
         "Module_Battle: the {0} room [{1}] queued {2} frames ({3} bytes), over the bound of {4} frames or {5} bytes; "
         "dropped as a lost connection.",
@@ -480,9 +494,11 @@ bool Module_Battle::Take(net::PacketObject& message) {
             std::optional<std::vector<int32_t>> params;
             if (p.intParams.size() >= 2) params.emplace(p.intParams.begin() + 1, p.intParams.end());
             // Members relay only story steps: the other actions come from the room's own messages.
-            if (value != 0 && (value != static_cast<int32_t>(FrameAction::StoryChangeStep) || !params || params->size() < 3)) {
-                core::Logger::LogWarning("Module_Battle::_Packet(CScTeamBehaviour): frame action {0} is not a story step a member may relay; ignored.",
-                                         value);
+            if (value != 0 &&
+                (value != static_cast<int32_t>(FrameAction::StoryChangeStep) || !params || params->size() < 3)) {
+                core::Logger::LogWarning(
+                    "Module_Battle::_Packet(CScTeamBehaviour): frame action {0} is not a story step a member may relay; ignored.",
+                    value);
                 value = 0;
                 params.reset();
             }

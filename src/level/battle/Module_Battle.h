@@ -57,11 +57,11 @@ public:
     static constexpr int32_t KEY_RIGHT = 15;
     static constexpr int32_t MAX_KEY_CACHE_COUNT = 6;
     static constexpr int32_t MAX_TEAM_MEMBER_COUNT = 40;
-    static constexpr int32_t MAX_SLICE = 33;        // ms of one replayed slice
-    static constexpr int32_t ACTION_FRAME_DIFF = 30;  // ms of a frame that carries an action
-    static constexpr std::size_t MAX_QUEUED_FRAMES = 9000;              // five minutes of 33 ms slices
+    static constexpr int32_t MAX_SLICE = 33;                               // ms of one replayed slice
+    static constexpr int32_t ACTION_FRAME_DIFF = 30;                       // ms of a frame that carries an action
+    static constexpr std::size_t MAX_QUEUED_FRAMES = 9000;                 // five minutes of 33 ms slices
     static constexpr std::size_t MAX_QUEUED_BYTES = std::size_t{8} << 20;  // the frames and their parameters
-    static constexpr int32_t MAX_CATCH_UP = 60;                         // logic updates of one engine frame
+    static constexpr int32_t MAX_CATCH_UP = 60;                            // logic updates of one engine frame
 
 #define Module_Battle_FrameAction_LIST(X) \
     X(None, 0) X(StartTransport, 1) X(TransportOver, 2) X(PlayerReborn, 3) X(MemberQuit, 4) X(StoryChangeStep, 5)
@@ -174,7 +174,8 @@ public:
     static inline core::Hook<void(const Module_Battle&, const FrameData&)> frameRun{"Module_Battle::frameRun"};
     // Each lock-step message the battle accepted from the room, once it acted (the recorder of tests and tools);
     // the module gives the room's size.
-    static inline core::Hook<void(const Module_Battle&, const net::PacketObject&)> roomMessage{"Module_Battle::roomMessage"};
+    static inline core::Hook<void(const Module_Battle&, const net::PacketObject&)> roomMessage{
+        "Module_Battle::roomMessage"};
 
 private:
     void OnSceneLoadStart();

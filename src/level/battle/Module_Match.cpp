@@ -30,17 +30,19 @@ core::PacketHandlerInfo HandlerOf(void (Module_Match::*method)(M&)) {
 // The invitation time as text that reads back to the second, independent of any culture.
 std::string TimeText(const util::DateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return text;
 }
 
 std::optional<util::DateTime> ParseTime(const std::string& text) {
     util::DateTime t;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second, &tail) != 6)
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
+                    &tail) != 6)
         return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 ||
-        t.second < 0 || t.second > 60)
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+        t.minute > 59 || t.second < 0 || t.second > 60)
         return std::nullopt;
     return t;
 }
@@ -49,12 +51,12 @@ std::optional<util::DateTime> ParseTime(const std::string& text) {
 
 std::vector<core::PacketHandlerInfo> Module_Match::PacketHandlers() {
     using M = Module_Match;
-    return {HandlerOf<net::ScMatchSingle>(&M::_Packet),     HandlerOf<net::ScMatchPvprank>(&M::_Packet),
-            HandlerOf<net::ScMatchInfo>(&M::_Packet),       HandlerOf<net::ScMatchCancel>(&M::_Packet),
-            HandlerOf<net::ScMatchInvite>(&M::_Packet),     HandlerOf<net::ScRefuseInvite>(&M::_Packet),
+    return {HandlerOf<net::ScMatchSingle>(&M::_Packet),        HandlerOf<net::ScMatchPvprank>(&M::_Packet),
+            HandlerOf<net::ScMatchInfo>(&M::_Packet),          HandlerOf<net::ScMatchCancel>(&M::_Packet),
+            HandlerOf<net::ScMatchInvite>(&M::_Packet),        HandlerOf<net::ScRefuseInvite>(&M::_Packet),
             HandlerOf<net::ScMatchInviteSuccess>(&M::_Packet), HandlerOf<net::ScInviteCancel>(&M::_Packet),
-            HandlerOf<net::ScWorldRankInfo>(&M::_Packet),   HandlerOf<net::ScWorldRankUpdate>(&M::_Packet),
-            HandlerOf<net::ScRoleRankDan>(&M::_Packet),     HandlerOf<net::ScRoleRankScore>(&M::_Packet)};
+            HandlerOf<net::ScWorldRankInfo>(&M::_Packet),      HandlerOf<net::ScWorldRankUpdate>(&M::_Packet),
+            HandlerOf<net::ScRoleRankDan>(&M::_Packet),        HandlerOf<net::ScRoleRankScore>(&M::_Packet)};
 }
 
 void Module_Match::OnModuleCreated() {
@@ -84,7 +86,8 @@ void Module_Match::SendToGame(std::shared_ptr<net::PacketObject> message) {
 
 bool Module_Match::FromGame(const net::PacketObject& message) {
     if (RoomSession::FromGameSession()) return true;
-    core::Logger::LogWarning("Module_Match: message [{0}] did not come from the game server; refused.", message.packetName());
+    core::Logger::LogWarning("Module_Match: message [{0}] did not come from the game server; refused.",
+                             message.packetName());
     return false;
 }
 
@@ -126,8 +129,8 @@ void Module_Match::_Packet(net::ScMatchInfo& p) {
     const std::string host = p.room ? p.room->host : std::string();
     const int32_t port = p.room ? p.room->port : 0;
     // The room key is the room's credential: it stays out of the log.
-    core::Logger::LogInfo("Match info: isRobot: {5}, timeLimit: {4}, players: {0}, room: [{1}:{2}, {3}]", p.infoList.size(), host, port,
-                          "***", p.timeLimit, p.isRobot);
+    core::Logger::LogInfo("Match info: isRobot: {5}, timeLimit: {4}, players: {0}, room: [{1}:{2}, {3}]",
+                          p.infoList.size(), host, port, "***", p.timeLimit, p.isRobot);
     isMatchRobot = p.isRobot;
     timeLimit = p.timeLimit;
     TakePlayers(p.infoList);
@@ -154,7 +157,8 @@ void Module_Match::FriendFree(const std::vector<uint64_t>& friendcheck) {
         msg->targetId = id;
         msg->pvpType = 1;
         SendToGame(msg);
-        engine::KeyValueStore::Shared().SetString(InvationKey + std::to_string(id), TimeText(util::TimeFunctions::GetServerLocalTime()));
+        engine::KeyValueStore::Shared().SetString(InvationKey + std::to_string(id),
+                                                  TimeText(util::TimeFunctions::GetServerLocalTime()));
     }
     DispatchModuleEvent(EventInvationSend);
     isbaning = false;
@@ -183,8 +187,9 @@ void Module_Match::_Packet(net::ScMatchInviteSuccess& p) {
     if (!FromGame(p)) return;
     Info_sss = p.Clone();
     RoomServices::addFriendPvpTimes();
-    core::Logger::LogInfo("Match info: players: {0}, room: [{1}:{2}, {3}]", p.infoList.size(), p.room ? p.room->host : std::string(),
-                          p.room ? static_cast<int32_t>(p.room->port) : 0, "***");
+    core::Logger::LogInfo("Match info: players: {0}, room: [{1}:{2}, {3}]", p.infoList.size(),
+                          p.room ? p.room->host : std::string(), p.room ? static_cast<int32_t>(p.room->port) : 0,
+                          "***");
     TakePlayers(p.infoList);
     for (std::size_t i = 0; i < m_players.size(); ++i) {
         const auto& m = m_players[i];
@@ -264,7 +269,8 @@ void Module_Match::SetRanking(const std::vector<std::shared_ptr<net::PRank>>& ra
     m_detailRanking.clear();
     for (const auto& r : ranks)
         if (r) m_detailRanking.push_back(r->Clone());
-    std::stable_sort(m_detailRanking.begin(), m_detailRanking.end(), [](const auto& a, const auto& b) { return a->rank < b->rank; });
+    std::stable_sort(m_detailRanking.begin(), m_detailRanking.end(),
+                     [](const auto& a, const auto& b) { return a->rank < b->rank; });
 }
 
 void Module_Match::_Packet(net::ScWorldRankInfo& p) {
@@ -277,7 +283,8 @@ void Module_Match::_Packet(net::ScWorldRankUpdate& p) {
     if (p.ranks.empty()) return;
     SetRanking(p.ranks);
     const uint64_t self = RoomServices::roleId();
-    const auto it = std::find_if(m_detailRanking.begin(), m_detailRanking.end(), [&](const auto& r) { return r->roleId == self; });
+    const auto it =
+        std::find_if(m_detailRanking.begin(), m_detailRanking.end(), [&](const auto& r) { return r->roleId == self; });
     if (it != m_detailRanking.end() && m_rankInfo) m_rankInfo->rank = (*it)->rank;
 }
 
@@ -300,7 +307,8 @@ std::shared_ptr<net::ScWorldRankInfo> Module_Match::RankingTest() {
     for (int i = 0; i < 100; ++i) {
         auto r = net::PacketObject::Create<net::PRank>();
         r->rank = static_cast<uint16_t>(i + 1);
-        r->danLv = static_cast<uint8_t>(core::Platform::randomRange.Or(1, 1, 9));  // presentation data: the engine's draw
+        r->danLv =
+            static_cast<uint8_t>(core::Platform::randomRange.Or(1, 1, 9));  // presentation data: the engine's draw
         r->name = "TestPlayer " + std::to_string(i);
         r->guild = "TestGuild " + std::to_string(i);
         r->score = static_cast<uint32_t>(1500 - i);

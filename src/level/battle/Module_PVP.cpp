@@ -1,6 +1,5 @@
 #include "level/battle/Module_PVP.h"
 
-
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "core/TypeName.h"
@@ -21,16 +20,18 @@ core::PacketHandlerInfo HandlerOf(void (Module_PVP::*method)(M)) {
 
 }  // namespace
 
-Module_PVP::Module_PVP() {
-    AcceptMessageGroups({3});
-}
+Module_PVP::Module_PVP() { AcceptMessageGroups({3}); }
 
 std::vector<core::PacketHandlerInfo> Module_PVP::PacketHandlers() {
     using P = Module_PVP;
-    return {HandlerOf<net::ScRoomEnter&>(&P::_Packet),        HandlerOf<net::ScRoomStartLoading&>(&P::_Packet),
-            HandlerOf<std::shared_ptr<net::ScRoomLoading>>(&P::_Packet), HandlerOf<net::ScRoomStart&>(&P::_Packet),
-            HandlerOf<net::ScRoomRoleOffline&>(&P::_Packet), HandlerOf<net::ScRoomOver&>(&P::_Packet),
-            HandlerOf<net::ScRoomReward&>(&P::_Packet),      HandlerOf<net::ScPing&>(&P::_Packet)};
+    return {HandlerOf<net::ScRoomEnter&>(&P::_Packet),
+            HandlerOf<net::ScRoomStartLoading&>(&P::_Packet),
+            HandlerOf<std::shared_ptr<net::ScRoomLoading>>(&P::_Packet),
+            HandlerOf<net::ScRoomStart&>(&P::_Packet),
+            HandlerOf<net::ScRoomRoleOffline&>(&P::_Packet),
+            HandlerOf<net::ScRoomOver&>(&P::_Packet),
+            HandlerOf<net::ScRoomReward&>(&P::_Packet),
+            HandlerOf<net::ScPing&>(&P::_Packet)};
 }
 
 void Module_PVP::PoolReset() {
@@ -46,7 +47,8 @@ void Module_PVP::PoolReset() {
 void Module_PVP::Connect(const net::PRoomInfo* room) { ConnectRoom(room, "Stream::Connect: Invalid room!"); }
 
 void Module_PVP::OnRoomConnected() {
-    core::Logger::LogInfo("Stream connected to server [{0}:{1}], use game session: {2}", m_room.host, m_room.port, m_useGameSession);
+    core::Logger::LogInfo("Stream connected to server [{0}:{1}], use game session: {2}", m_room.host, m_room.port,
+                          m_useGameSession);
     ListenLoadProgress(true);
     auto enter = net::PacketObject::Create<net::CsRoomEnter>();
     enter->roleId = RoomServices::roleId();

@@ -29,10 +29,14 @@ Module_Team::Module_Team() {
 
 std::vector<core::PacketHandlerInfo> Module_Team::PacketHandlers() {
     using T = Module_Team;
-    return {HandlerOf<net::ScTeamRoom&>(&T::_Packet),         HandlerOf<net::ScTeamRoomEnter&>(&T::_Packet),
-            HandlerOf<net::ScTeamRoomCancled&>(&T::_Packet),  HandlerOf<net::ScTeamStartLoading&>(&T::_Packet),
-            HandlerOf<std::shared_ptr<net::ScTeamRoomLoading>>(&T::_Packet), HandlerOf<net::ScTeamStart&>(&T::_Packet),
-            HandlerOf<net::ScTeamRequestEnd&>(&T::_Packet),   HandlerOf<net::ScTeamQuit&>(&T::_Packet),
+    return {HandlerOf<net::ScTeamRoom&>(&T::_Packet),
+            HandlerOf<net::ScTeamRoomEnter&>(&T::_Packet),
+            HandlerOf<net::ScTeamRoomCancled&>(&T::_Packet),
+            HandlerOf<net::ScTeamStartLoading&>(&T::_Packet),
+            HandlerOf<std::shared_ptr<net::ScTeamRoomLoading>>(&T::_Packet),
+            HandlerOf<net::ScTeamStart&>(&T::_Packet),
+            HandlerOf<net::ScTeamRequestEnd&>(&T::_Packet),
+            HandlerOf<net::ScTeamQuit&>(&T::_Packet),
             HandlerOf<net::ScPing&>(&T::_Packet)};
 }
 
@@ -55,19 +59,23 @@ void Module_Team::PoolReset() {
     RoomSessionOf::PoolReset();
 }
 
-void Module_Team::Connect(const net::PRoomInfo* room) { ConnectRoom(room, "Module_Team::Connect: Room can not be null!"); }
+void Module_Team::Connect(const net::PRoomInfo* room) {
+    ConnectRoom(room, "Module_Team::Connect: Room can not be null!");
+}
 
 void Module_Team::_Packet(net::ScTeamRoom& p) {
     // A room announcement names a host to connect to: only the game server may make it.
     if (!FromGameSession()) {
-        core::Logger::LogWarning("Module_Team: message [{0}] did not come from the game server; refused.", p.packetName());
+        core::Logger::LogWarning("Module_Team: message [{0}] did not come from the game server; refused.",
+                                 p.packetName());
         return;
     }
     Connect(p.room.get());
 }
 
 void Module_Team::OnRoomConnected() {
-    core::Logger::LogInfo("Team connected to server [{0}:{1}], use game session: {2}", m_room.host, m_room.port, m_useGameSession);
+    core::Logger::LogInfo("Team connected to server [{0}:{1}], use game session: {2}", m_room.host, m_room.port,
+                          m_useGameSession);
     ListenLoadProgress(true);
     auto enter = net::PacketObject::Create<net::CsTeamRoomEnter>();
     enter->roleId = RoomServices::roleId();
@@ -236,7 +244,8 @@ int32_t Module_Team::GetMemberIndex(uint64_t roleId) const {
 
 bool Module_Team::IsOnlineMember(uint64_t roleId) const {
     if (onlineMembers.empty() || !RoomServices::pveTeamMode()) return true;
-    return std::any_of(onlineMembers.begin(), onlineMembers.end(), [&](const auto& m) { return m && m->roleId == roleId; });
+    return std::any_of(onlineMembers.begin(), onlineMembers.end(),
+                       [&](const auto& m) { return m && m->roleId == roleId; });
 }
 
 void Module_Team::OnRoomLost() {
@@ -255,7 +264,8 @@ void Module_Team::OnRoomLost() {
     core::ObjectManager::enableUpdate(true);
     ListenGameSessionLoss(false);
     ListenLoadProgress(false);
-    if (auto battle = Module_Battle::instance(); battle && battle->teamMode() && !battle->isPvP()) battle->ResetTeamData();
+    if (auto battle = Module_Battle::instance(); battle && battle->teamMode() && !battle->isPvP())
+        battle->ResetTeamData();
     DispatchModuleEvent(EventTeamRoomLostConnection);
     m_useGameSession = false;
 }

@@ -22,7 +22,8 @@ std::optional<std::string> WriteBehaviour(const SceneEventInfo::SceneBehaviour& 
     std::string params;
     if (const auto* row = SceneEventInfo::BehaviourRow(b.sceneBehaviorType)) {
         // Missing slots are written as 0, so a short array cannot read past its end.
-        for (std::size_t i = 0; i < row->ints.size(); ++i) params += P(row->ints[i], std::to_string(Slot(b.parameters, i)));
+        for (std::size_t i = 0; i < row->ints.size(); ++i)
+            params += P(row->ints[i], std::to_string(Slot(b.parameters, i)));
         if (!row->vec.empty()) params += P(row->vec, CEM::Plain(b.vecParam));
         if (!row->str.empty()) params += P(row->str, S(b.strParam));
     }
@@ -33,14 +34,16 @@ std::optional<std::string> WriteBehaviour(const SceneEventInfo::SceneBehaviour& 
 std::optional<std::string> WriteCondition(const SceneEventInfo::SceneCondition& c, std::string_view node, int depth) {
     std::string params;
     if (const auto* row = SceneEventInfo::ConditionRow(c.sceneEventType)) {
-        for (std::size_t i = 0; i < row->ints.size(); ++i) params += P(row->ints[i], std::to_string(Slot(c.parameters, i)));
+        for (std::size_t i = 0; i < row->ints.size(); ++i)
+            params += P(row->ints[i], std::to_string(Slot(c.parameters, i)));
         if (!row->str.empty()) params += P(row->str, S(c.strParam));
     }
-    return Indent(depth) + "<" + Q(node) + " sceneEventType=\"" + core::EnumToString(c.sceneEventType) + "\" " + params +
-           "/>";
+    return Indent(depth) + "<" + Q(node) + " sceneEventType=\"" + core::EnumToString(c.sceneEventType) + "\" " +
+           params + "/>";
 }
 
-void ReadInts(std::string_view str, const std::vector<std::string_view>& names, std::optional<std::vector<int32_t>>& out) {
+void ReadInts(std::string_view str, const std::vector<std::string_view>& names,
+              std::optional<std::vector<int32_t>>& out) {
     if (names.empty()) return;
     out.emplace(names.size(), 0);
     for (std::size_t i = 0; i < names.size(); ++i) CEM::Attr(str, names[i], (*out)[i]);
@@ -79,9 +82,10 @@ std::optional<std::string> WriteMonsterAttr(const MonsterAttriubuteInfo::Monster
                                             int depth) {
     auto i = [](int32_t v) { return std::to_string(v); };
     auto d = [](double v) { return text::FormatDouble(v); };
-    return Indent(depth) + "<" + Q(node) + A("level", i(a.level)) + A("health", i(a.health)) + A("attack", i(a.attack)) +
-           A("defence", i(a.defence)) + A("critical", d(a.critical)) + A("criticalMul", d(a.criticalMul)) +
-           A("resilience", d(a.resilience)) + A("firm", i(a.firm)) + A("attackSpeed", d(a.attackSpeed)) + " />";
+    return Indent(depth) + "<" + Q(node) + A("level", i(a.level)) + A("health", i(a.health)) +
+           A("attack", i(a.attack)) + A("defence", i(a.defence)) + A("critical", d(a.critical)) +
+           A("criticalMul", d(a.criticalMul)) + A("resilience", d(a.resilience)) + A("firm", i(a.firm)) +
+           A("attackSpeed", d(a.attackSpeed)) + " />";
 }
 
 }  // namespace

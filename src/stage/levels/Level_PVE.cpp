@@ -55,9 +55,12 @@ std::pair<std::string, Level_PVE::Route> RouteTo(const char* name) {
 }  // namespace
 
 Level_PVE::Level_PVE()
-    : m_field(*this, PveSceneField::Storage{&m_triggerColliders, &m_transportColliders, &m_sceneActorPool, &m_originalEdge}),
+    : m_field(*this,
+              PveSceneField::Storage{&m_triggerColliders, &m_transportColliders, &m_sceneActorPool, &m_originalEdge}),
       m_assists(*this, AssistPort(), &m_assistCreature) {
-    m_field.setHealthBarVisible = [](MonsterCreature& m, bool visible) { PveLevelServices::setHealthBarVisible(m, visible); };
+    m_field.setHealthBarVisible = [](MonsterCreature& m, bool visible) {
+        PveLevelServices::setHealthBarVisible(m, visible);
+    };
 }
 
 // ---- class-wide state ----
@@ -73,7 +76,8 @@ bool Level_PVE::needHideWindowCombat() {
 }
 
 bool Level_PVE::isEndingState() const {
-    return IsState(combat::BattleStates::Winning) || IsState(combat::BattleStates::Losing) || IsState(combat::BattleStates::Ended);
+    return IsState(combat::BattleStates::Winning) || IsState(combat::BattleStates::Losing) ||
+           IsState(combat::BattleStates::Ended);
 }
 
 engine::Vector3 Level_PVE::playerStart() const {
@@ -149,11 +153,13 @@ void Level_PVE::OnLoadComplete() {
 void Level_PVE::ListenGlobalEvents() {
     core::EventManager::AddEventListener("OnCameraShotUIState", this, &Level_PVE::OnCameraShotUIState);
     core::EventManager::AddEventListener("UI_WINDOW_VISIBLE", this, &Level_PVE::OnWindowDisplay);
-    core::EventManager::AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "dead", [this](core::Event_& e) {
+    core::EventManager::AddEventListener("OnCreatureDead",
+                                         core::Handler::BindEvent<core::Event_>(this, "dead", [this](core::Event_& e) {
                                              OnCreatureDead(e);
                                          }));
     if (m_player)
-        m_player->AddEventListener("OnCreatureMorphChanged", core::Handler::BindEvent<core::Event_>(this, "morph", [this](core::Event_& e) {
+        m_player->AddEventListener("OnCreatureMorphChanged",
+                                   core::Handler::BindEvent<core::Event_>(this, "morph", [this](core::Event_& e) {
                                        OnCreatureMorphChange(e);
                                    }));
 }
@@ -219,7 +225,8 @@ void Level_PVE::HandleAction() {
     if (!data || data->action == FrameAction::None) return;
     // The battle module may replace the pending data from inside the callback: run on a copy.
     const FrameData copy = *data;
-    if (auto it = m_frameCallbackAction.find(copy.action); it != m_frameCallbackAction.end() && it->second) it->second(copy);
+    if (auto it = m_frameCallbackAction.find(copy.action); it != m_frameCallbackAction.end() && it->second)
+        it->second(copy);
     battle->ResetFrameAction();
 }
 
@@ -259,8 +266,10 @@ void Level_PVE::_ME(core::ModuleEventOf<Module_PVEEvent>& e) {
 }
 
 void Level_PVE::CollectModuleHandlers(std::vector<ModuleHandler>& out) {
-    out.push_back({"_ME", core::Handler(this, static_cast<void (Level_PVE::*)(core::ModuleEventOf<Module_PVEEvent>&)>(&Level_PVE::_ME))});
-    out.push_back({"_ME", core::Handler(this, static_cast<void (Level_PVE::*)(core::ModuleEventOf<Module_PVE>&)>(&Level_PVE::_ME))});
+    out.push_back({"_ME", core::Handler(this, static_cast<void (Level_PVE::*)(core::ModuleEventOf<Module_PVEEvent>&)>(
+                                                  &Level_PVE::_ME))});
+    out.push_back({"_ME", core::Handler(this, static_cast<void (Level_PVE::*)(core::ModuleEventOf<Module_PVE>&)>(
+                                                  &Level_PVE::_ME))});
     Level_Battle::CollectModuleHandlers(out);
 }
 
@@ -300,8 +309,8 @@ void Level_PVE::PauseAllAI(bool pause) {
 }
 
 void Level_PVE::ClearDelays() {
-    for (int32_t* id : {&m_bossrewardDelayEventId, &m_delayTransportEvent, &m_beginTransportDelayId, &m_transportDarkId, &m_animDelayId,
-                        &m_animWhiteScreenFadeInId, &m_animWhiteScreenFadeOutId}) {
+    for (int32_t* id : {&m_bossrewardDelayEventId, &m_delayTransportEvent, &m_beginTransportDelayId, &m_transportDarkId,
+                        &m_animDelayId, &m_animWhiteScreenFadeInId, &m_animWhiteScreenFadeOutId}) {
         if (*id > 0) core::DelayEvents::Remove(*id);
         *id = 0;
     }
@@ -366,15 +375,16 @@ constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
 void BindLeaveFight();
 }  // namespace
 
-
 void RegisterPveLevels() {
     core::Game::BindType<Level_PVE>("level_pve");
     // The combat window hides and shows through the battle windows' services.
     PveLevelServices::hideCombatWindow.Set([](bool) {
-        if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) combat::BattleLevelServices::hideWindow(pve->combatWindow());
+        if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current))
+            combat::BattleLevelServices::hideWindow(pve->combatWindow());
     });
     PveLevelServices::showCombatWindow.Set([] {
-        if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current)) combat::BattleLevelServices::showWindow(pve->combatWindow(), 0.0f);
+        if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current))
+            combat::BattleLevelServices::showWindow(pve->combatWindow(), 0.0f);
     });
     core::Game::BindType<Level_PveTeam>("level_pveTeam");
     core::Game::BindType<Level_PveUnionBoss>("level_pveUnionBoss");
@@ -411,13 +421,13 @@ void BindLeaveFight() {
             core::Game::LoadLevel(action == kHomeBordlands ? kBordlandsLevel : kLabyrinthLevel, true);
             return;
         }
-        if (level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel()) Module_PVE::setHomeAction(kHomeFight);
+        if (level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel())
+            Module_PVE::setHomeAction(kHomeFight);
         level::LevelLoader::goHome();
     });
 }
 }  // namespace
 
-void ResetPveLevels() {
-}
+void ResetPveLevels() {}
 
 }  // namespace stage

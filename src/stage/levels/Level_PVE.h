@@ -85,21 +85,24 @@ CORE_ENUM(EnumPveLevelType, int32_t, EnumPveLevelType_LIST)
     X(None, 0) X(MonserLeft, 1) X(MonsterRight, 2) X(BossLeft, 4) X(BossRight, 8) X(NpcLeft, 16) X(NpcRight, 32)
 CORE_ENUM(EnumMonsterTipArrow, int32_t, EnumMonsterTipArrow_LIST)
 
-#define EnumStoryType_LIST(X) X(None, 0) X(TheatreStory, 1) X(FreeBattleStory, 2) X(PauseBattleStory, 3) X(NpcTheatreStory, 4)
+#define EnumStoryType_LIST(X) \
+    X(None, 0) X(TheatreStory, 1) X(FreeBattleStory, 2) X(PauseBattleStory, 3) X(NpcTheatreStory, 4)
 CORE_ENUM(EnumStoryType, int32_t, EnumStoryType_LIST)
 
 // What a PVE level uses of the neighbours above the stage layer; each owner binds its own, the composition binds
 // stand-ins for the rest. Unbound: nothing happens, or none / false.
 struct PveLevelServices {
     // The loading cover of the global overlay: show 0 fades out, 1 a black cover, 2 the cover with `info`.
-    static inline core::Hook<void(const std::string& info, int32_t show, float duration)> setPVELockState{"PveLevelServices::setPVELockState"};
+    static inline core::Hook<void(const std::string& info, int32_t show, float duration)> setPVELockState{
+        "PveLevelServices::setPVELockState"};
     // The story module: its running story ended at once; its camera handed to the global camera.
     static inline core::Hook<void()> destoryStory{"PveLevelServices::destoryStory"};
     static inline core::Hook<void()> setStoryCameraToGlobal{"PveLevelServices::setStoryCameraToGlobal"};
     // The login module's log-out for a new login.
     static inline core::Hook<void(bool)> logOut{"PveLevelServices::logOut"};
     // The labyrinth's own record: the kept health rate (percent) and the anger rate; none outside a labyrinth.
-    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthSelfRates{"PveLevelServices::labyrinthSelfRates"};
+    static inline core::Hook<std::optional<std::pair<float, float>>()> labyrinthSelfRates{
+        "PveLevelServices::labyrinthSelfRates"};
     // The player module's class (vocation); none without a role record.
     static inline core::Hook<std::optional<int32_t>()> playerProto{"PveLevelServices::playerProto"};
     // The combat window: hidden, immediately or not; shown again.
@@ -108,11 +111,13 @@ struct PveLevelServices {
     // The window that became visible ("UI_WINDOW_VISIBLE") is the combat window.
     static inline core::Hook<bool(const core::Event_&)> isCombatWindowEvent{"PveLevelServices::isCombatWindowEvent"};
     // The assets of a player's battle record (an assistant member).
-    static inline core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)> memberPreloadAssets{"PveLevelServices::memberPreloadAssets"};
+    static inline core::Hook<void(const net::PTeamMemberInfo& member, std::vector<std::string>& assets)>
+        memberPreloadAssets{"PveLevelServices::memberPreloadAssets"};
     // An NPC record's monster id (assistant NPCs); none when the NPC is unknown.
     static inline core::Hook<std::optional<int32_t>(int32_t npcId)> npcMonsterId{"PveLevelServices::npcMonsterId"};
     // A monster's health bar shown or hidden (the battle UI).
-    static inline core::Hook<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible{"PveLevelServices::setHealthBarVisible"};
+    static inline core::Hook<void(combat::MonsterCreature&, bool visible)> setHealthBarVisible{
+        "PveLevelServices::setHealthBarVisible"};
 };
 
 class Level_PVE : public combat::Level_Battle {
@@ -280,7 +285,8 @@ public:
     core::CreatureDirection GetLeaveMonsterDirection(const MonsterPtr& monster) const;
     void UpdateLeaveMonster(double dt);
     void HandleLeaveMonsterEnd(const MonsterPtr& monster);
-    static void CreatureChangeToState(const std::shared_ptr<Creature>& creature, const std::string& state, core::CreatureDirection dir);
+    static void CreatureChangeToState(const std::shared_ptr<Creature>& creature, const std::string& state,
+                                      core::CreatureDirection dir);
     void OnMonsterSetState(const std::shared_ptr<SSetStateBehaviour>& behaviour);
 
     // --- triggers, scene actors and scene areas ---

@@ -14,7 +14,9 @@ namespace stage {
 
 PveAssists::Port Level_PVE::AssistPort() {
     PveAssists::Port port;
-    port.targetGroupMonsters = [this](int32_t group, int32_t monsterId) { return GetTargetGroupMonsters(group, monsterId); };
+    port.targetGroupMonsters = [this](int32_t group, int32_t monsterId) {
+        return GetTargetGroupMonsters(group, monsterId);
+    };
     port.npcMonsterId = [](int32_t npcId) { return PveLevelServices::npcMonsterId(npcId); };
     port.petOf = [](const Creature& c) { return UnitSceneEventData::petOf(c); };
     // Born state, turn and initial buffs as for a placed monster; a destructible one shows no health bar.
@@ -40,7 +42,9 @@ PveAssists::Port Level_PVE::AssistPort() {
 
 void Level_PVE::OnCreateLittle(const std::shared_ptr<SCreateLittleBehaviour>& b) { m_assists.OnCreateLittle(*b); }
 void Level_PVE::OnMoveMonsterPos(const std::shared_ptr<SMoveMonsterPosBehaviour>& b) { m_assists.OnMoveMonsterPos(*b); }
-void Level_PVE::OnCreateAssistMember(const std::shared_ptr<SCreateAssistantBehaviour>& b) { m_assists.OnCreateAssistMember(b.get()); }
+void Level_PVE::OnCreateAssistMember(const std::shared_ptr<SCreateAssistantBehaviour>& b) {
+    m_assists.OnCreateAssistMember(b.get());
+}
 void Level_PVE::OnStartPVEGuide(const std::shared_ptr<SStartGuideBehaviour>& b) { m_assists.OnStartPVEGuide(*b); }
 
 }  // namespace stage

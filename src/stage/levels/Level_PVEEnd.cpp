@@ -43,7 +43,8 @@ void Level_PVE::OnEnterState(int32_t oldMask, BattleStates state) {
     Level_Battle::OnEnterState(oldMask, state);
     if (!m_duringDialog && !IsState(BattleStates::Fighting)) PauseAllAI(true);
     // Input stays off while a monster's entrance camera runs.
-    if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = battle->parseInput && !m_animMonster;
+    if (auto battle = level::battle::Module_Battle::instance())
+        battle->parseInput = battle->parseInput && !m_animMonster;
     auto events = Module_PVEEvent::instance();
     if (state == BattleStates::Winning || state == BattleStates::Losing) {
         if (events) events->pauseCountDown = true;
@@ -82,7 +83,8 @@ void Level_PVE::OnQuitState(int32_t oldMask, BattleStates state) {
         if (m_recvOverMsg || !pve || !pve->canRevive()) EnterState(BattleStates::Losing);
         return;
     }
-    if (m_isPVEFinish || m_recvOverMsg) EnterState(pve && pve->isSendWin ? BattleStates::Winning : BattleStates::Losing);
+    if (m_isPVEFinish || m_recvOverMsg)
+        EnterState(pve && pve->isSendWin ? BattleStates::Winning : BattleStates::Losing);
 }
 
 void Level_PVE::SendResult(PVEOverState state, const char* line) {

@@ -124,8 +124,9 @@ void Level_PVE::OnCreateMonster(const std::shared_ptr<SCreateMonsterBehaviour>& 
     auto pve = Module_PVE::instance();
     auto ai = combat::Module_AI::instance();
     if (!monster) {
-        monster = MonsterCreature::CreateMonster(b->monsterId(), b->group(), b->level(), engine::Vector3(b->reletivePos(), 0, 0),
-                                                 engine::Vector3{0, 90, 0}, PveAssists::StageCorrection(), "", "", true);
+        monster = MonsterCreature::CreateMonster(b->monsterId(), b->group(), b->level(),
+                                                 engine::Vector3(b->reletivePos(), 0, 0), engine::Vector3{0, 90, 0},
+                                                 PveAssists::StageCorrection(), "", "", true);
         if (ai && monster) ai->AddMonsterAI(monster);
     }
     if (!monster || !monster->gameObject()) return;
@@ -149,7 +150,8 @@ void Level_PVE::OnCreateMonster(const std::shared_ptr<SCreateMonsterBehaviour>& 
         for (int32_t id : *info->initBuffs) combat::Buff::Create(id, monster, nullptr, 0, -1, 1);
     ListenMonster(monster);
     GroupList(monster->monsterGroup).push_back(monster);
-    if (monster->creatureCamp != combat::CreatureCamp::PlayerCamp && !monster->isDestructible() && (b->boss() || CanInitRight()))
+    if (monster->creatureCamp != combat::CreatureCamp::PlayerCamp && !monster->isDestructible() &&
+        (b->boss() || CanInitRight()))
         Dispatch(EventInitPVERightAvatar, monster);
     AfterCreateMonster(monster);
     monster->SetCreatureEnable(true);
@@ -158,7 +160,9 @@ void Level_PVE::OnCreateMonster(const std::shared_ptr<SCreateMonsterBehaviour>& 
 void Level_PVE::ListenMonster(const MonsterPtr& monster, bool deaths) {
     auto& m = *monster;
     const auto on = [this, &m](const char* name, void (Level_PVE::*method)(core::Event_&)) {
-        m.AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [this, method](core::Event_& e) { (this->*method)(e); }));
+        m.AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [this, method](core::Event_& e) {
+                               (this->*method)(e);
+                           }));
     };
     on("OnCreatureDeadAnimationEnd", &Level_PVE::OnMonsterRealDeath);
     on("OnCreatureHealthChanged", &Level_PVE::OnMonsterHealthChange);
@@ -168,14 +172,16 @@ void Level_PVE::ListenMonster(const MonsterPtr& monster, bool deaths) {
     if (!deaths) return;
     on("OnCreatureDead", &Level_PVE::OnNormalMonsterDeadImme);
     if (m.getReward)
-        m.AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "reward", [this](core::Event_& e) {
+        m.AddEventListener("OnCreatureDead",
+                           core::Handler::BindEvent<core::Event_>(this, "reward", [this](core::Event_& e) {
                                OnRewardMonsterDeadImme(e);
                            }));
 }
 
 void Level_PVE::UnlistenMonster(MonsterCreature& monster) {
     monster.RemoveEventListener(this);
-    monster.RemoveEventListener("OnCreatureTakeDamage", core::Handler(&combat::BattleDamageNumbers::OnDealCreatureBuff));
+    monster.RemoveEventListener("OnCreatureTakeDamage",
+                                core::Handler(&combat::BattleDamageNumbers::OnDealCreatureBuff));
 }
 
 // ---- boss entrance camera ----
@@ -207,10 +213,13 @@ void Level_PVE::PlayMonsterCameraAnimation(const MonsterPtr& mon, const MonsterI
         return;
     }
     double duration = rig.animation->clip->length;
-    if (auto row = boot::ConfigManager::Find<action::AnimClipInfo>([&](const action::AnimClipInfo& c) { return c.name == info.cameraAnimation; }))
+    if (auto row = boot::ConfigManager::Find<action::AnimClipInfo>(
+            [&](const action::AnimClipInfo& c) { return c.name == info.cameraAnimation; }))
         duration = row->length();
     else
-        core::Logger::LogError("cannot find valid monster camera Animation with name {0} from config_animclipinfo.asset", info.cameraAnimation);
+        core::Logger::LogError(
+            "cannot find valid monster camera Animation with name {0} from config_animclipinfo.asset",
+            info.cameraAnimation);
     const auto camera = view::Camera_Combat::current();
     const auto cameraObj = camera ? camera->gameObject() : nullptr;
     if (!cameraObj) {
@@ -239,9 +248,12 @@ void Level_PVE::OpenWhiteScreen() {
     m_animDelayId = 0;
     if (auto pve = Module_PVE::instance()) pve->DispathBossWhiteAnim();
     const double fadeIn = action::CombatConfig::spveBossAnimWhiteFadeIn();
-    m_animWhiteScreenFadeInId = core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OnMonsterCameraAnimWhiteFadeInComplete), fadeIn);
-    m_animWhiteScreenFadeOutId = core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OnMonsterCameraAnimComplete),
-                                                                  fadeIn + action::CombatConfig::spveBossAnimWhiteFadeOut());
+    m_animWhiteScreenFadeInId =
+        core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OnMonsterCameraAnimWhiteFadeInComplete),
+                                         fadeIn);
+    m_animWhiteScreenFadeOutId =
+        core::DelayEvents::AddLogicDelay(core::Handler(this, &Level_PVE::OnMonsterCameraAnimComplete),
+                                         fadeIn + action::CombatConfig::spveBossAnimWhiteFadeOut());
 }
 
 void Level_PVE::ReleaseCameraAnimationRig() {
@@ -286,7 +298,8 @@ void Level_PVE::SetAllMonsterVisible(bool visible) {
         for (const auto& m : list) {
             if (!m || m->isDead || m->health() <= 0) continue;
             if (visible) {
-                if (std::find(m_hiddenMonsters.begin(), m_hiddenMonsters.end(), m) != m_hiddenMonsters.end()) m->SetCreatureEnable(true);
+                if (std::find(m_hiddenMonsters.begin(), m_hiddenMonsters.end(), m) != m_hiddenMonsters.end())
+                    m->SetCreatureEnable(true);
             } else if (m->gameObject() && m->gameObject()->activeSelf()) {
                 m_hiddenMonsters.push_back(m);
                 m->SetCreatureEnable(false);
@@ -313,7 +326,8 @@ std::vector<MonsterPtr> Level_PVE::GetTargetGroupMonsters(int32_t group, int32_t
     std::vector<MonsterPtr> out;
     const auto take = [&](const std::vector<MonsterPtr>& list) {
         for (const auto& m : list)
-            if (m && m->health() >= 1 && ActiveInScene(*m) && (monsterId == -1 || m->monsterId == monsterId)) out.push_back(m);
+            if (m && m->health() >= 1 && ActiveInScene(*m) && (monsterId == -1 || m->monsterId == monsterId))
+                out.push_back(m);
     };
     for (const auto& [g, list] : m_groupMonsterDic) {
         if (group == -1 ? g == -2 : g != group) continue;
@@ -338,7 +352,8 @@ void Level_PVE::OnKillMonster(const std::shared_ptr<SKillMonsterBehaviour>& b) {
     const auto size = static_cast<int32_t>(targets.size());
     const int32_t count = b->amount() == -1 || b->amount() >= size ? size : std::max(0, b->amount());
     for (int32_t i = 0; i < count && !targets.empty(); ++i) {
-        const int32_t index = std::clamp(DrawIndex(static_cast<int32_t>(targets.size())), 0, static_cast<int32_t>(targets.size()) - 1);
+        const int32_t index =
+            std::clamp(DrawIndex(static_cast<int32_t>(targets.size())), 0, static_cast<int32_t>(targets.size()) - 1);
         targets[static_cast<std::size_t>(index)]->Kill();
         targets.erase(targets.begin() + index);
     }
@@ -375,7 +390,8 @@ void Level_PVE::AddBuffToAllMonster(const std::shared_ptr<combat::BuffInfo>& buf
         if (m->health() > 0) combat::Buff::Create(buff, m, m, duration, -1, 1);
 }
 
-void Level_PVE::AddBuffToTargetMonster(const std::shared_ptr<combat::BuffInfo>& buff, int32_t monsterId, int32_t duration) {
+void Level_PVE::AddBuffToTargetMonster(const std::shared_ptr<combat::BuffInfo>& buff, int32_t monsterId,
+                                       int32_t duration) {
     for (const auto& m : GroupedMonsters(true))
         if (m->monsterId == monsterId && m->health() > 0) combat::Buff::Create(buff, m, m, duration, -1, 1);
 }
@@ -421,9 +437,14 @@ void Level_PVE::UpdateMonsterTip() {
             const auto x = ScreenX(m->gameObject()->transform()->position());
             if (!x) continue;
             EnumMonsterTipArrow bit = EnumMonsterTipArrow::None;
-            if (*x < 0) bit = g == -2 ? EnumMonsterTipArrow::NpcLeft : m->isBoss ? EnumMonsterTipArrow::BossLeft : EnumMonsterTipArrow::MonserLeft;
+            if (*x < 0)
+                bit = g == -2     ? EnumMonsterTipArrow::NpcLeft
+                      : m->isBoss ? EnumMonsterTipArrow::BossLeft
+                                  : EnumMonsterTipArrow::MonserLeft;
             else if (*x > width)
-                bit = g == -2 ? EnumMonsterTipArrow::NpcRight : m->isBoss ? EnumMonsterTipArrow::BossRight : EnumMonsterTipArrow::MonsterRight;
+                bit = g == -2     ? EnumMonsterTipArrow::NpcRight
+                      : m->isBoss ? EnumMonsterTipArrow::BossRight
+                                  : EnumMonsterTipArrow::MonsterRight;
             m_monsterTip |= static_cast<int32_t>(bit);
         }
     }
@@ -470,9 +491,11 @@ void Level_PVE::OnMonsterRealDeath(core::Event_& e) {
         if (auto pve = Module_PVE::instance()) pve->DisplayBossReward();
     monster->isSendDeathCondition = true;
     if (auto events = Module_PVEEvent::instance())
-        events->AddCondition(std::make_shared<SMonsterDeathConditon>(monster->monsterId, monster->monsterGroup, 1), true);
+        events->AddCondition(std::make_shared<SMonsterDeathConditon>(monster->monsterId, monster->monsterGroup, 1),
+                             true);
     if (!monster->deathAppear()) {
-        if (std::find(m_deadMonster.begin(), m_deadMonster.end(), monster) == m_deadMonster.end()) m_deadMonster.push_back(monster);
+        if (std::find(m_deadMonster.begin(), m_deadMonster.end(), monster) == m_deadMonster.end())
+            m_deadMonster.push_back(monster);
         Put(m_deadMonsterDeadTime, monster, 1.0);
         monster->enableUpdate = false;
     }
@@ -510,7 +533,8 @@ void Level_PVE::OnMonsterBuffTrigger(core::Event_& e) {
     if (!(*buff)->HasEffect(combat::BuffInfo::EffectTypes::Revive)) return;
     monster->isSendDeathCondition = false;
     // A body brought back is no body: it is not removed a second after its death, and it moves again.
-    if (monster->health() >= 1 && std::find(m_deadMonster.begin(), m_deadMonster.end(), monster) != m_deadMonster.end()) {
+    if (monster->health() >= 1 &&
+        std::find(m_deadMonster.begin(), m_deadMonster.end(), monster) != m_deadMonster.end()) {
         std::erase(m_deadMonster, monster);
         Erase(m_deadMonsterDeadTime, monster);
         monster->enableUpdate = true;
@@ -541,12 +565,14 @@ void Level_PVE::OnCreatureLeave(const std::shared_ptr<SLeaveMonsterBehaviour>& b
         return;
     }
     std::weak_ptr<MonsterCreature> weak = monster;
-    monster->AddEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(this, &kLeaveKey, [this, weak](core::Event_&) {
+    monster->AddEventListener("OnCreatureEnterState",
+                              core::Handler::BindEvent<core::Event_>(this, &kLeaveKey, [this, weak](core::Event_&) {
                                   auto m = weak.lock();
                                   if (!m || !CheckHandleMonsterEndImmediate(m)) return;
                                   // The removal destroys this very closure: only locals are used after it.
                                   Level_PVE* self = this;
-                                  m->RemoveEventListener("OnCreatureEnterState", core::Handler::BindEvent<core::Event_>(self, &kLeaveKey, {}));
+                                  m->RemoveEventListener("OnCreatureEnterState",
+                                                         core::Handler::BindEvent<core::Event_>(self, &kLeaveKey, {}));
                                   self->HandleMonsterLeaveState(m);
                               }));
 }
@@ -571,13 +597,16 @@ void Level_PVE::HandleMonsterLeaveBehaviour(const MonsterPtr& monster) {
     }
 }
 
-bool Level_PVE::CheckHandleMonsterEndImmediate(const std::shared_ptr<Creature>& creature) { return core::IsLive(creature) && creature->onGround(); }
+bool Level_PVE::CheckHandleMonsterEndImmediate(const std::shared_ptr<Creature>& creature) {
+    return core::IsLive(creature) && creature->onGround();
+}
 
 void Level_PVE::HandleMonsterLeaveState(const MonsterPtr& creature) {
     auto* stored = Find(m_leaveMonsterBehaviourData, creature);
     std::shared_ptr<SLeaveMonsterBehaviour> b = stored ? *stored : nullptr;
     if (!b || b->type() != SceneEventInfo::SceneBehaviouType::LeaveMonster) {
-        core::Logger::LogError("{0} cannot be finded leave_monster_behaciour data", creature->gameObject() ? creature->gameObject()->name() : "");
+        core::Logger::LogError("{0} cannot be finded leave_monster_behaciour data",
+                               creature->gameObject() ? creature->gameObject()->name() : "");
         return;
     }
     Erase(m_leaveMonsterBehaviourData, creature);
@@ -586,13 +615,17 @@ void Level_PVE::HandleMonsterLeaveState(const MonsterPtr& creature) {
     if (time <= 0) {
         auto pve = Module_PVE::instance();
         core::Logger::LogError("SceneEventId: {0}--Behaviour:[LeaveMonster] is wrong,LeaveTime is 0s. behaviour is {1}",
-                               pve ? pve->stageEventId() : 0, b->behaviour ? configxml::ConfigExtendedMethods::ToXml(*b->behaviour, "behaviour", 0, false) : "");
+                               pve ? pve->stageEventId() : 0,
+                               b->behaviour
+                                   ? configxml::ConfigExtendedMethods::ToXml(*b->behaviour, "behaviour", 0, false)
+                                   : "");
         // A leave that never expires would never report its end and could stall the script: it ends at the
         // next update instead.
         time = 1e-9;
     }
     Put(m_leaveMonsterEndTimeDic, creature, time);
-    if (std::find(m_handleLeaveCreatures.begin(), m_handleLeaveCreatures.end(), creature) == m_handleLeaveCreatures.end())
+    if (std::find(m_handleLeaveCreatures.begin(), m_handleLeaveCreatures.end(), creature) ==
+        m_handleLeaveCreatures.end())
         m_handleLeaveCreatures.push_back(creature);
 }
 
@@ -605,8 +638,9 @@ core::CreatureDirection Level_PVE::GetLeaveMonsterDirection(const MonsterPtr& mo
     }
     // Without a screen the battle camera's x stands for the screen centre.
     if (auto cam = view::Camera_Combat::current(); cam && cam->gameObject())
-        return monster->x() < static_cast<double>(cam->gameObject()->transform()->position().x) ? core::CreatureDirection::BACK
-                                                                                                : core::CreatureDirection::FORWARD;
+        return monster->x() < static_cast<double>(cam->gameObject()->transform()->position().x)
+                   ? core::CreatureDirection::BACK
+                   : core::CreatureDirection::FORWARD;
     return core::CreatureDirection::FORWARD;
 }
 
@@ -627,15 +661,18 @@ void Level_PVE::UpdateLeaveMonster(double dt) {
 void Level_PVE::HandleLeaveMonsterEnd(const MonsterPtr& monster) {
     CreatureChangeToState(monster, "StateStand", core::CreatureDirection::FORWARD);
     if (auto events = Module_PVEEvent::instance())
-        events->AddCondition(std::make_shared<SMonsterLeaveEndConditon>(monster->monsterId, monster->monsterGroup), true);
+        events->AddCondition(std::make_shared<SMonsterLeaveEndConditon>(monster->monsterId, monster->monsterGroup),
+                             true);
     if (auto go = monster->gameObject()) go->SetActive(false);
 }
 
-void Level_PVE::CreatureChangeToState(const std::shared_ptr<Creature>& creature, const std::string& state, core::CreatureDirection dir) {
+void Level_PVE::CreatureChangeToState(const std::shared_ptr<Creature>& creature, const std::string& state,
+                                      core::CreatureDirection dir) {
     if (!creature) return;
     if (const auto& machine = creature->stateMachine()) machine->TranslateTo(state, false);
     creature->moveState(0);
-    if (action::CreatureStateInfo::NameToID(state) == 4) creature->moveState(dir == core::CreatureDirection::BACK ? -1 : 1);
+    if (action::CreatureStateInfo::NameToID(state) == 4)
+        creature->moveState(dir == core::CreatureDirection::BACK ? -1 : 1);
 }
 
 void Level_PVE::OnMonsterSetState(const std::shared_ptr<SSetStateBehaviour>& b) {
@@ -644,16 +681,19 @@ void Level_PVE::OnMonsterSetState(const std::shared_ptr<SSetStateBehaviour>& b) 
     for (const auto& m : GetTargetGroupMonsters(b->group(), b->monsterId())) {
         const auto type = b->setStateType();
         if ((type == T::OnGround && !m->onGround()) || (type == T::InTheAir && m->onGround())) {
-            core::Logger::LogWarning("set state to creature[{0}] failed,behaviour set type is {1},but creature ground state is {2}", m->uiName,
-                                     core::EnumToString(type), m->onGround() ? "on the ground" : "in the air");
+            core::Logger::LogWarning(
+                "set state to creature[{0}] failed,behaviour set type is {1},but creature ground state is {2}",
+                m->uiName, core::EnumToString(type), m->onGround() ? "on the ground" : "in the air");
             continue;
         }
         CreatureChangeToState(m, b->state(), core::CreatureDirection::FORWARD);
         core::Logger::LogDetail("{0} force change to state {1}", m->uiName, b->state());
         if (auto* now = m->currentState(); now && now->loop) {
             auto pve = Module_PVE::instance();
-            core::Logger::LogError("SceneEventId: {0}--Behaviour:[SetState] is wrong,state is loop state. behaviour is {1}",
-                                   pve ? pve->stageEventId() : 0, b->behaviour ? configxml::ConfigExtendedMethods::ToXml(*b->behaviour, "behaviour", 0, false) : "");
+            core::Logger::LogError(
+                "SceneEventId: {0}--Behaviour:[SetState] is wrong,state is loop state. behaviour is {1}",
+                pve ? pve->stageEventId() : 0,
+                b->behaviour ? configxml::ConfigExtendedMethods::ToXml(*b->behaviour, "behaviour", 0, false) : "");
         }
     }
 }

@@ -46,7 +46,8 @@ void Level_PVE::CreateChildUnitDatas(const std::shared_ptr<UnitSceneEventData>& 
         }
     }
     if (found.size() > 2)
-        core::Logger::LogError("scene event id = {0} is the wrong data,TransportScene count more than {1}", data->eventId, 3);
+        core::Logger::LogError("scene event id = {0} is the wrong data,TransportScene count more than {1}",
+                               data->eventId, 3);
     for (const auto& t : found) {
         auto unit = std::make_shared<UnitSceneEventData>(*t);
         for (const auto& other : found)
@@ -92,11 +93,13 @@ void Level_PVE::OnPVELoadingWindowClose() {
     // A room's script sees the leader's class on every client, as it sees the leader as its player.
     const auto leader = pve ? pve->roomLeaderRecord() : nullptr;
     const int32_t vocation = leader ? leader->roleProto : PveLevelServices::playerProto().value_or(1);
-    if (auto events = Module_PVEEvent::instance()) events->AddCondition(std::make_shared<SPlayerVocationConditon>(vocation), true);
+    if (auto events = Module_PVEEvent::instance())
+        events->AddCondition(std::make_shared<SPlayerVocationConditon>(vocation), true);
 }
 
 engine::Routine Level_PVE::ActiveUnitSceneEvent(int32_t eventId) {
-    const auto it = std::find_if(m_unitSceneEvents.begin(), m_unitSceneEvents.end(), [eventId](const auto& u) { return u->eventId == eventId; });
+    const auto it = std::find_if(m_unitSceneEvents.begin(), m_unitSceneEvents.end(),
+                                 [eventId](const auto& u) { return u->eventId == eventId; });
     if (it == m_unitSceneEvents.end()) {
         core::Logger::LogError("cannot change to unit event ,event id = {0},we will force stage false", eventId);
         OnStageFail(nullptr);

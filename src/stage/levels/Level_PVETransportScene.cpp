@@ -38,7 +38,9 @@ std::shared_ptr<UnitSceneEventData> Level_PVE::FindUnit(int32_t eventId) const {
     return nullptr;
 }
 
-void Level_PVE::ReportSceneLoadProgress(float progress) { DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(progress), true); }
+void Level_PVE::ReportSceneLoadProgress(float progress) {
+    DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(progress), true);
+}
 
 void Level_PVE::HandleTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour) {
     if (!behaviour) return;
@@ -52,16 +54,18 @@ void Level_PVE::HandleTransportScene(const std::shared_ptr<STransportSceneBehavi
     }
     if (auto pve = Module_PVE::instance()) pve->DispathTransportSceneToUI(true);
     if (m_beginTransportDelayId > 0) core::DelayEvents::Remove(m_beginTransportDelayId);
-    m_beginTransportDelayId = core::DelayEvents::Add(
-        core::Handler::Bind(this, &m_beginTransportDelayId, [this, behaviour] { OnTransportDark(behaviour); }),
-        static_cast<float>(behaviour->delayTime() * 0.001));
+    m_beginTransportDelayId =
+        core::DelayEvents::Add(core::Handler::Bind(this, &m_beginTransportDelayId,
+                                                   [this, behaviour] { OnTransportDark(behaviour); }),
+                               static_cast<float>(behaviour->delayTime() * 0.001));
 }
 
 void Level_PVE::OnTransportDark(const std::shared_ptr<STransportSceneBehaviour>& behaviour) {
     m_beginTransportDelayId = 0;
     auto target = FindUnit(behaviour->eventId());
     if (!target) {
-        core::Logger::LogError("cannot change to unit event ,level id = {0},we will force stage false", behaviour->levelId());
+        core::Logger::LogError("cannot change to unit event ,level id = {0},we will force stage false",
+                               behaviour->levelId());
         OnStageFail(nullptr);
         PveLevelServices::setPVELockState("", 0, 0.1f);
         return;
@@ -73,8 +77,8 @@ void Level_PVE::OnTransportDark(const std::shared_ptr<STransportSceneBehaviour>&
         if (auto mutex = FindUnit(target->mutexUnitEventId)) {
             mutex->Unload(nullptr);
             std::erase(m_unitSceneEvents, mutex);
-            core::Logger::LogInfo("unload mutex unitSceneEvent :eventid = {0},levelId = {1},levelMap = {2}", mutex->eventId, mutex->levelId,
-                                  mutex->levelMap);
+            core::Logger::LogInfo("unload mutex unitSceneEvent :eventid = {0},levelId = {1},levelMap = {2}",
+                                  mutex->eventId, mutex->levelId, mutex->levelMap);
         }
     CreateChildUnitDatas(target);
     const auto in = static_cast<float>(action::CombatConfig::spveTransportInTime());
@@ -85,7 +89,8 @@ void Level_PVE::OnTransportDark(const std::shared_ptr<STransportSceneBehaviour>&
                                                                    [this, behaviour] {
                                                                        m_transportDarkId = 0;
                                                                        auto unit = FindUnit(behaviour->eventId());
-                                                                       if (unit && unit->isActiveScene()) ChangeToNewScene(behaviour);
+                                                                       if (unit && unit->isActiveScene())
+                                                                           ChangeToNewScene(behaviour);
                                                                        else DownloadNextScene(behaviour);
                                                                    }),
                                                in);
@@ -107,7 +112,8 @@ engine::Routine Level_PVE::_DownloadNextScene(std::shared_ptr<STransportSceneBeh
         assets.insert(assets.end(), list.begin(), list.end());
         co_await unit->LoadSceneAsync();
         const auto loads = static_cast<float>(added.size());
-        ReportSceneLoadProgress(loads / static_cast<float>(MAX_LOADED_UNIT_SCENE_COUNT) * kLoadedSceneShare + kFirstProgress);
+        ReportSceneLoadProgress(loads / static_cast<float>(MAX_LOADED_UNIT_SCENE_COUNT) * kLoadedSceneShare +
+                                kFirstProgress);
         if (added.size() >= static_cast<std::size_t>(MAX_LOADED_UNIT_SCENE_COUNT)) break;
     }
     ReportSceneLoadProgress(0.7f);
@@ -148,8 +154,9 @@ engine::Routine Level_PVE::FinishTransportToUnit() {
 void Level_PVE::CheckUnitOnTweenFinish() {
     const auto& unit = m_currentUnitSceneEvent;
     if (unit && !unit->validUnitSceneData()) {
-        core::Logger::LogError("load scene is error, will be failed with stage info : scene event id = [{0}],levelMap is [{1}]", unit->eventId,
-                               unit->levelMap);
+        core::Logger::LogError(
+            "load scene is error, will be failed with stage info : scene event id = [{0}],levelMap is [{1}]",
+            unit->eventId, unit->levelMap);
         OnStageFail(nullptr);
         level::LevelLoader::goHome();
     }
@@ -169,7 +176,8 @@ void Level_PVE::UpdateTransportColliderTip() {
     for (const auto& area : m_transportColliders) {
         if (!area || area->state() != combat::PVETriggerCollider::EnumTriggerState::Open) continue;
         const auto& p = area->position();
-        const auto x = ScreenX(engine::Vector3{static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())});
+        const auto x =
+            ScreenX(engine::Vector3{static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())});
         if (!x) continue;
         if (*x < 0) tip |= 1;
         if (*x > static_cast<float>(width)) tip |= 2;

@@ -36,7 +36,6 @@ bool Alive(const std::shared_ptr<C>& c) {
 
 }  // namespace
 
-
 Level_PveTeam::Level_PveTeam() = default;
 
 bool Level_PveTeam::Standalone() {
@@ -153,7 +152,8 @@ bool Level_PveTeam::WaitBeforeLoadingWindowClose() {
         m_teamLeader = m_normalMember;
         m_normalMember.reset();
     }
-    if (!Alive(m_teamLeader)) core::Logger::LogError("WaitBeforeLoadingWindowClose ... teamleader is null....please check out");
+    if (!Alive(m_teamLeader))
+        core::Logger::LogError("WaitBeforeLoadingWindowClose ... teamleader is null....please check out");
     return true;
 }
 
@@ -335,7 +335,8 @@ void Level_PveTeam::HandOverLeader(const MemberPtr& quitter, const std::shared_p
     if (!creature) return;
     m_teamLeader = m_normalMember;
     m_normalMember = creature;
-    core::Logger::LogInfo("OnMemberQuit... team leader change to {0}", Alive(m_teamLeader) ? m_teamLeader->uiName : std::string("null"));
+    core::Logger::LogInfo("OnMemberQuit... team leader change to {0}",
+                          Alive(m_teamLeader) ? m_teamLeader->uiName : std::string("null"));
 }
 
 void Level_PveTeam::OnMemberQuit(const MemberPtr& member, EnumTeamQuitState reason) {
@@ -364,7 +365,8 @@ void Level_PveTeam::OnStoryStepChange(const FrameData& d) {
     const auto at = [&](std::size_t i) { return d.parameters && d.parameters->size() > i ? (*d.parameters)[i] : 0; };
     const int32_t id = at(0), index = at(1), step = at(2);
     if (!PveTeamServices::storyStep.Or(false, id, index, step))
-        core::Logger::LogWarning("there is no active story...please check out data is [id = {0},index = {1} step = {2}]", id, index, step);
+        core::Logger::LogWarning(
+            "there is no active story...please check out data is [id = {0},index = {1} step = {2}]", id, index, step);
 }
 
 // ---- the room's events ----

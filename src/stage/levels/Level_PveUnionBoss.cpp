@@ -31,7 +31,9 @@ void Level_PveUnionBoss::AfterCreateMonster(const MonsterPtr& monster) {
     if (!monster) return;
     m_listened.push_back(monster);
     monster->AddEventListener("OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, "UnionBossRealDeath",
-                                                                                           [this](core::Event_& e) { UnionBossRealDeath(e); }));
+                                                                                       [this](core::Event_& e) {
+                                                                                           UnionBossRealDeath(e);
+                                                                                       }));
 }
 
 void Level_PveUnionBoss::_ME(std::string_view moduleEvent) {

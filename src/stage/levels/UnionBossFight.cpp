@@ -30,7 +30,8 @@ void UnionBossFight::SetHurt() {
 
 void UnionBossFight::SendByBlood() const {
     if (m_send)
-        m_send(UnionBossGuild::Get().remianblood < 1 ? level::battle::PVEOverState::Success : level::battle::PVEOverState::GameOver);
+        m_send(UnionBossGuild::Get().remianblood < 1 ? level::battle::PVEOverState::Success
+                                                     : level::battle::PVEOverState::GameOver);
 }
 
 void UnionBossFight::AfterCreateMonster(const std::shared_ptr<combat::MonsterCreature>& monster) {

@@ -20,13 +20,13 @@ namespace stage {
 
 // The guild's boss state as the stage uses it.
 struct UnionBossGuild {
-    bool m_bossOpen = false;        // the boss fight is open
-    bool m_inUnionPve = false;      // the player is inside the boss stage
-    bool m_isUnionBossTask = false; // the running stage is the boss fight
-    int32_t lastTime = 0;           // the cumulative damage last reported
-    int32_t bossstate = 0;          // 1 while the boss is up
-    int32_t remianblood = 0;        // the boss's remaining health on the server
-    int32_t bossHP = 0;             // the boss's full health (the boss stage record)
+    bool m_bossOpen = false;         // the boss fight is open
+    bool m_inUnionPve = false;       // the player is inside the boss stage
+    bool m_isUnionBossTask = false;  // the running stage is the boss fight
+    int32_t lastTime = 0;            // the cumulative damage last reported
+    int32_t bossstate = 0;           // 1 while the boss is up
+    int32_t remianblood = 0;         // the boss's remaining health on the server
+    int32_t bossHP = 0;              // the boss's full health (the boss stage record)
 
     static UnionBossGuild& Get();
     static void Reset() { Get() = UnionBossGuild(); }

@@ -64,7 +64,8 @@ void UnitSceneEventData::RefreshAfterSetConfigData() {
     }
     levelMap = info->SelectMap();
     sceneEventInfo = boot::ConfigManager::Get<SceneEventInfo>(eventId);
-    if (!sceneEventInfo) core::Logger::LogError("sceneEventInfo Id = {0} cannot be finded,please check out config", eventId);
+    if (!sceneEventInfo)
+        core::Logger::LogError("sceneEventInfo Id = {0} cannot be finded,please check out config", eventId);
 }
 
 const std::vector<std::string>& UnitSceneEventData::allAssets() {
@@ -152,7 +153,8 @@ void UnitSceneEventData::InitComponent(engine::Scene* scene) {
 void UnitSceneEventData::SetComponentDestoryState(bool canDestroy) {
     if (!levelBehaviour && sceneRoot) {
         levelBehaviour = sceneRoot->GetOrAddComponent<level::LevelBehavior>();
-        if (levelBehaviour && level::Level::IsLevelLive(level::Level::current)) levelBehaviour->level(level::Level::current);
+        if (levelBehaviour && level::Level::IsLevelLive(level::Level::current))
+            levelBehaviour->level(level::Level::current);
     }
     if (levelBehaviour) levelBehaviour->canDestroyLevel = canDestroy;
     if (cameraCombat) cameraCombat->canDestroyCurrent(canDestroy);
@@ -173,13 +175,15 @@ void UnitSceneEventData::SetSceneActive(bool active) {
 void UnitSceneEventData::InactiveAudioListner() {
     if (!camera) return;
     camera->gameObject()->SetTag(Untag);
-    if (auto listener = camera->gameObject()->GetComponent<engine::AudioListenerComponent>()) listener->SetEnabled(false);
+    if (auto listener = camera->gameObject()->GetComponent<engine::AudioListenerComponent>())
+        listener->SetEnabled(false);
 }
 
 void UnitSceneEventData::ActiveAudioListener() {
     if (!camera) return;
     camera->gameObject()->SetTag(MainCameraTag);
-    if (auto listener = camera->gameObject()->GetOrAddComponent<engine::AudioListenerComponent>()) listener->SetEnabled(true);
+    if (auto listener = camera->gameObject()->GetOrAddComponent<engine::AudioListenerComponent>())
+        listener->SetEnabled(true);
 }
 
 std::vector<std::string> UnitSceneEventData::CollectAudios(std::vector<level::PreloadAudioHolder>* holders) {
@@ -241,7 +245,8 @@ void UnitSceneEventData::LoadSceneAudios() {
         if (!level::Level::IsLevelLive(l)) return;
         for (const auto& h : holders) {
             std::string lower = h.audioName;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             h.Initialize(l->GetPreloadObject<engine::AudioClip>(lower, false), l.get());
         }
     });
@@ -260,7 +265,8 @@ void UnitSceneEventData::SetPlayerData(const std::shared_ptr<combat::Creature>& 
     auto show = boot::ConfigManager::Get<ui::ShowCreatureInfo>(pet->configID());
     auto entry = show ? show->GetDataByIndex(0) : nullptr;
     if (!entry || !entry->data || entry->data->empty() || !entry->data->front()) {
-        core::Logger::LogError("没有配置config_showCreatureInfo表。宠物ID = {0}, 没有出生位置信息。宠物模型创建失败", pet->configID());
+        core::Logger::LogError("没有配置config_showCreatureInfo表。宠物ID = {0}, 没有出生位置信息。宠物模型创建失败",
+                               pet->configID());
         return;
     }
     const auto& place = *entry->data->front();
@@ -274,7 +280,8 @@ void UnitSceneEventData::SetAllPlayers(const std::vector<std::shared_ptr<combat:
     for (std::size_t i = 0; i < players->size(); ++i) SetPlayerData((*players)[i], static_cast<int32_t>(i));
 }
 
-void UnitSceneEventData::SetAllPlayer(const std::shared_ptr<combat::Creature>& p, const std::vector<std::shared_ptr<combat::Creature>>& other) {
+void UnitSceneEventData::SetAllPlayer(const std::shared_ptr<combat::Creature>& p,
+                                      const std::vector<std::shared_ptr<combat::Creature>>& other) {
     SetPlayerData(p, 0);
     for (std::size_t i = 0; i < other.size(); ++i) SetPlayerData(other[i], static_cast<int32_t>(i));
 }
@@ -342,11 +349,14 @@ engine::Routine UnitSceneEventData::CreateMonsterAsyn() {
             if (b.sceneBehaviorType == BType::CreateMonster) {
                 SCreateMonsterBehaviour m(&b, nullptr);
                 monster = combat::MonsterCreature::CreateMonster(m.monsterId(), m.group(), m.level(),
-                                                                 engine::Vector3(m.reletivePos(), 0, 0), rot, stage, "", "", true);
+                                                                 engine::Vector3(m.reletivePos(), 0, 0), rot, stage, "",
+                                                                 "", true);
             } else if (b.sceneBehaviorType == BType::CreateSceneActor) {
                 SCreateSceneActorBehaviour a(&b, nullptr);
-                monster = combat::MonsterCreature::CreateMonster(a.sceneActorId(), -3, a.level(),
-                                                                 engine::Vector3(static_cast<float>(a.reletivePos()), 0, 0), rot, stage, "", "");
+                monster =
+                    combat::MonsterCreature::CreateMonster(a.sceneActorId(), -3, a.level(),
+                                                           engine::Vector3(static_cast<float>(a.reletivePos()), 0, 0),
+                                                           rot, stage, "", "");
                 if (monster) monster->roleId = static_cast<uint64_t>(static_cast<int64_t>(a.logicId()));
                 actor = true;
             } else {
@@ -363,7 +373,8 @@ engine::Routine UnitSceneEventData::CreateMonsterAsyn() {
 
 void UnitSceneEventData::Unload(std::function<void()> callback) {
     SetSceneActive(false);
-    engine::Engine::Current().StartRoutine(_UnloadScene(scene() ? sceneMap : std::string(), std::exchange(m_sceneBundle, {}), std::move(callback)));
+    engine::Engine::Current().StartRoutine(
+        _UnloadScene(scene() ? sceneMap : std::string(), std::exchange(m_sceneBundle, {}), std::move(callback)));
     hasDestoryed = true;
     for (const auto& c : creaturePool)
         if (c && !c->destroyed()) c->Destroy();
@@ -375,7 +386,8 @@ void UnitSceneEventData::Unload(std::function<void()> callback) {
     sceneActorPool.clear();
 }
 
-engine::Routine UnitSceneEventData::_UnloadScene(std::string scene, std::string bundle, std::function<void()> callback) {
+engine::Routine UnitSceneEventData::_UnloadScene(std::string scene, std::string bundle,
+                                                 std::function<void()> callback) {
     if (!scene.empty()) {
         auto request = engine::SceneLoader::UnloadSceneAsync(scene);
         while (!request->isDone()) co_await engine::NextFrame();

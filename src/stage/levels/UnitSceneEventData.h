@@ -46,7 +46,8 @@ public:
     static constexpr const char* Untag = "Untagged";
 
     // The pet of a creature, when it has one (the pet module); unbound: none.
-    static inline core::Hook<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf{"UnitSceneEventData::petOf"};
+    static inline core::Hook<std::shared_ptr<combat::Creature>(const combat::Creature&)> petOf{
+        "UnitSceneEventData::petOf"};
 
     // The stage unit of a stage record.
     explicit UnitSceneEventData(const StageInfo& info);
@@ -97,7 +98,8 @@ public:
     void LoadSceneAudios();
     void SetPlayerData(const std::shared_ptr<combat::Creature>& player, int32_t offset);
     void SetAllPlayers(const std::vector<std::shared_ptr<combat::Creature>>* players);
-    void SetAllPlayer(const std::shared_ptr<combat::Creature>& p, const std::vector<std::shared_ptr<combat::Creature>>& other);
+    void SetAllPlayer(const std::shared_ptr<combat::Creature>& p,
+                      const std::vector<std::shared_ptr<combat::Creature>>& other);
     void TransportCache(UnitSceneEventData* last);
     engine::Routine CreateEffectPool();
     void CreateEffectPoolObject(const level::PreloadObject* bundle);

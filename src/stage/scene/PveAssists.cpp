@@ -58,13 +58,15 @@ void PveAssists::OnCreateAssistMember(int64_t logicId, float reletivePos, const 
     std::shared_ptr<combat::Creature> created;
     if (info->type == 1) {
         core::Logger::LogInfo("助战Npc:{0}", info->npcId);
-        const auto monsterId = m_port.npcMonsterId ? m_port.npcMonsterId(static_cast<int32_t>(info->npcId)) : std::nullopt;
+        const auto monsterId =
+            m_port.npcMonsterId ? m_port.npcMonsterId(static_cast<int32_t>(info->npcId)) : std::nullopt;
         if (!monsterId) {
             core::Logger::LogError("create assistant creature failed, npcInfo is null ,npcId = {0}", info->npcId);
             return;
         }
         const int32_t level = combat::MonsterCreature::playerLevel.Or(1);
-        created = combat::MonsterCreature::CreateMonster(*monsterId, -2, level, pos, engine::Vector3{0, 90, 0}, std::nullopt, "", "");
+        created = combat::MonsterCreature::CreateMonster(*monsterId, -2, level, pos, engine::Vector3{0, 90, 0},
+                                                         std::nullopt, "", "");
     } else {
         core::Logger::LogInfo("助战玩家:{0}", info->memberInfo ? info->memberInfo->roleName : std::string());
         created = m_owner.CreateTeamPlayer(info->memberInfo, pos, 2);
@@ -114,7 +116,8 @@ std::shared_ptr<combat::MonsterCreature> PveAssists::OnCreateLittle(const SCreat
                                                           engine::Vector3{0, 90, 0}, StageCorrection(), "", "", true);
     if (!Alive(monster)) return nullptr;
     monster->SetCreatureEnable(false);
-    core::Logger::LogInfo("OnCreateLittle success ,little monster [{0}-{1}] have been created.", b.monsterId(), monster->uiName);
+    core::Logger::LogInfo("OnCreateLittle success ,little monster [{0}-{1}] have been created.", b.monsterId(),
+                          monster->uiName);
     if (auto root = level::Level::currentRoot(); root && monster->gameObject())
         monster->gameObject()->transform()->SetParent(root->transform(), true);
     monster->isBoss = false;

@@ -30,7 +30,8 @@ public:
     // What the level keeps of the monsters; unset entries mean none of that.
     struct Port {
         // The live monsters of a group and id (-1 any), as filed by the level.
-        std::function<std::vector<std::shared_ptr<combat::MonsterCreature>>(int32_t group, int32_t monsterId)> targetGroupMonsters;
+        std::function<std::vector<std::shared_ptr<combat::MonsterCreature>>(int32_t group, int32_t monsterId)>
+            targetGroupMonsters;
         // Born state, turn and initial buffs exactly as for a placed monster.
         std::function<void(const std::shared_ptr<combat::MonsterCreature>&)> bornAndBuffs;
         // The listeners of a placed monster except the two death ones (no kill count, no boss reward).

@@ -57,7 +57,8 @@ void PveSceneField::OnCreateTrigger(SCreateTriggerBehaviour& b) {
             break;
         }
     if (area) {
-        core::Logger::LogWarning("Repeat create the trigger with id = {0},will reset range with {1}", b.triggerId(), VectorText(range));
+        core::Logger::LogWarning("Repeat create the trigger with id = {0},will reset range with {1}", b.triggerId(),
+                                 VectorText(range));
         area->ClearTriggerCreatures();
         const float r[4] = {range.x, range.y, range.z, range.w};
         area->SetRange(r);
@@ -76,7 +77,8 @@ void PveSceneField::OnCreateTrigger(SCreateTriggerBehaviour& b) {
         m_s.triggerColliders->push_back(area);
     }
     if (b.triggerFlag() == SCreateTriggerBehaviour::TriggerFlag::TransportScene &&
-        std::find(m_s.transportColliders->begin(), m_s.transportColliders->end(), area) == m_s.transportColliders->end())
+        std::find(m_s.transportColliders->begin(), m_s.transportColliders->end(), area) ==
+            m_s.transportColliders->end())
         m_s.transportColliders->push_back(area);
 }
 
@@ -156,7 +158,8 @@ void PveSceneField::CreateSceneActorCondition(uint64_t roleId, const std::string
     auto engine = Module_PVEEvent::instance();
     if (!engine) return;
     engine->AddCondition(std::make_shared<SSceneActorStateConditon>(static_cast<int32_t>(roleId), state,
-                                                                   isOld ? EnumActorStateType::ExitState : EnumActorStateType::EnterState),
+                                                                    isOld ? EnumActorStateType::ExitState
+                                                                          : EnumActorStateType::EnterState),
                          true);
 }
 
@@ -180,14 +183,16 @@ void PveSceneField::RememberOriginalEdge() {
     core::Logger::LogInfo("m_originalEdge is {0}", EdgeText((*m_s.originalEdge)));
 }
 
-core::Vector3_ PveSceneField::OperateSceneAreaAbsolute(SOperateSceneAreaBehaviour::EnumAreaDirction dir, int32_t absoluteValue) const {
+core::Vector3_ PveSceneField::OperateSceneAreaAbsolute(SOperateSceneAreaBehaviour::EnumAreaDirction dir,
+                                                       int32_t absoluteValue) const {
     auto e = currentEdge();
     if (dir == SOperateSceneAreaBehaviour::EnumAreaDirction::Right) e.y(absoluteValue);
     else if (dir == SOperateSceneAreaBehaviour::EnumAreaDirction::Left) e.x(absoluteValue);
     return e;
 }
 
-core::Vector3_ PveSceneField::OperateSceneAreaAdditive(SOperateSceneAreaBehaviour::EnumAreaDirction dir, int32_t value) const {
+core::Vector3_ PveSceneField::OperateSceneAreaAdditive(SOperateSceneAreaBehaviour::EnumAreaDirction dir,
+                                                       int32_t value) const {
     auto e = currentEdge();
     if (dir == SOperateSceneAreaBehaviour::EnumAreaDirction::Right) e.y(e.y() + value);
     else if (dir == SOperateSceneAreaBehaviour::EnumAreaDirction::Left) e.x(e.x() + value);

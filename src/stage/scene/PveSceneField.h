@@ -58,7 +58,8 @@ public:
     // The listener on a scene actor's "OnCreatureEnterState": the state left, then the state entered.
     void OnSceneActorEnterState(const std::shared_ptr<combat::MonsterCreature>& actor, core::Event_& e);
     static void CreateSceneActorCondition(uint64_t roleId, const std::string& state, bool isOld);
-    core::Vector3_ OperateSceneAreaAbsolute(SOperateSceneAreaBehaviour::EnumAreaDirction dir, int32_t absoluteValue) const;
+    core::Vector3_ OperateSceneAreaAbsolute(SOperateSceneAreaBehaviour::EnumAreaDirction dir,
+                                            int32_t absoluteValue) const;
     core::Vector3_ OperateSceneAreaAdditive(SOperateSceneAreaBehaviour::EnumAreaDirction dir, int32_t value) const;
 
     // The edges the stage started with (taken when the loading window closes); logged.

@@ -49,7 +49,8 @@ public:
         spec.montserStateMachineId = 101;
         spec.AIId = 77;
         for (int32_t i = 0; i < monsters; ++i) {
-            auto m = combat::MonsterCreature::CreateMonster(spec, 0, 1, engine::Vector3{4.0f + 2.5f * static_cast<float>(i), 0, 0},
+            auto m = combat::MonsterCreature::CreateMonster(spec, 0, 1,
+                                                            engine::Vector3{4.0f + 2.5f * static_cast<float>(i), 0, 0},
                                                             engine::Vector3{0, 90, 0}, std::nullopt, "", "");
             if (!m) return;
             ai->AddCreatureToCampDic(m);
@@ -135,14 +136,16 @@ private:
         combat::PetSpec spec;
         spec.ID = 30;
         spec.name = "goblin";
-        spec.creatureInfo = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(102));
+        spec.creatureInfo =
+            std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(102));
         combat::PetSkillData skill;
         skill.state = "attack01";
         skill.recordCd = 1500;
         skill.buffs = {kPetSkillBuff};
         spec.skill = skill;
         spec.additiveLevel = 2;
-        pet = combat::PetCreature::Create(hero, spec, engine::Vector3{-1, 0, 0}, engine::Vector3{0, 90, 0}, false, "pet", "", true, false);
+        pet = combat::PetCreature::Create(hero, spec, engine::Vector3{-1, 0, 0}, engine::Vector3{0, 90, 0}, false,
+                                          "pet", "", true, false);
         if (!pet) return false;
         hero->Pet = pet;
         ai->AddPetAI(pet);
@@ -173,24 +176,31 @@ private:
         const std::string plain = "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\" />";
         const auto s = moves.find(plain, at);
         if (s != std::string::npos)
-            moves.replace(s, plain.size(), "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\">" + body + "</state>");
+            moves.replace(s, plain.size(),
+                          "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"12\">" + body + "</state>");
     }
+
 public:
     // The sample move sets with boxes on the attacks, one attack record and the AI of the slimes and the pet.
     static std::map<std::string, std::string> Tables(const std::string& bundleDir) {
         std::string moves = Read(bundleDir + "/config_statemachineinfos.xml");
-        const std::string box = "<sections><section startFrame=\"2\"><attackBox type=\"1\" start=\"0,0,0\" size=\"15,10,0\" attackInfo=\"1\" /></section></sections>";
+        const std::string box =
+            "<sections><section startFrame=\"2\"><attackBox type=\"1\" start=\"0,0,0\" size=\"15,10,0\" attackInfo=\"1\" /></section></sections>";
         // The hero's swings: the first with the fight's box and no motion, the second with none.
-        Replace(moves,
-                "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\" animMotion=\"1,0,0\"><sections><section "
-                "startFrame=\"3\"><attackBox type=\"1\" start=\"0,0,0\" size=\"16,12,0\" attackInfo=\"1\" /></section></sections></state>",
-                "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\">" + box + "</state>");
-        Replace(moves,
-                "<state state=\"attack02\" animation=\"attack02\" exitFrame=\"9\"><sections><section startFrame=\"3\"><attackBox type=\"1\" "
-                "start=\"0,0,0\" size=\"18,12,0\" attackInfo=\"2\" /></section></sections></state>",
-                "<state state=\"attack02\" animation=\"attack02\" exitFrame=\"9\" />");
+        Replace(
+            moves,
+            "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\" animMotion=\"1,0,0\"><sections><section "
+            "startFrame=\"3\"><attackBox type=\"1\" start=\"0,0,0\" size=\"16,12,0\" attackInfo=\"1\" /></section></sections></state>",
+            "<state state=\"attack01\" animation=\"attack01\" exitFrame=\"10\" moveBreakFrame=\"14\">" + box +
+                "</state>");
+        Replace(
+            moves,
+            "<state state=\"attack02\" animation=\"attack02\" exitFrame=\"9\"><sections><section startFrame=\"3\"><attackBox type=\"1\" "
+            "start=\"0,0,0\" size=\"18,12,0\" attackInfo=\"2\" /></section></sections></state>",
+            "<state state=\"attack02\" animation=\"attack02\" exitFrame=\"9\" />");
         // The goblin's swing asks for its pet skill's buffs; the slime's gives it a buff of its own.
-        SwingOf(moves, "<item ID=\"102\" name=\"goblin\"", box + "<buffs><buff startFrame=\"1\" buff=\"0\" rate=\"0\" /></buffs>");
+        SwingOf(moves, "<item ID=\"102\" name=\"goblin\"",
+                box + "<buffs><buff startFrame=\"1\" buff=\"0\" rate=\"0\" /></buffs>");
         SwingOf(moves, "<item ID=\"101\" name=\"slime\"",
                 box + "<buffs><buff startFrame=\"1\" buff=\"1\" duration=\"2000\" rate=\"0\" /></buffs>");
         const std::string ai =

@@ -54,14 +54,17 @@ struct Composition {
 // A registered game with an engine and the core's host, whose level pool serves every model.
 class Arena {
 public:
-    Arena(const Composition& composition, const std::string& bundleDir, const std::map<std::string, std::string>& replace = {})
+    Arena(const Composition& composition, const std::string& bundleDir,
+          const std::map<std::string, std::string>& replace = {})
         : m_composition(composition) {
         if (m_composition.compose) m_composition.compose();
         eng = std::make_unique<engine::Engine>();
         host = core::CoreHost::CreateInScene();
         eng->Tick(0.0f);
         level::LevelServices::getPreloadObjectFromPool.Set(
-            [](const std::string& model) -> std::shared_ptr<engine::GameObject> { return engine::GameObject::Create(model); });
+            [](const std::string& model) -> std::shared_ptr<engine::GameObject> {
+                return engine::GameObject::Create(model);
+            });
         loaded = LoadData(bundleDir, replace);
     }
     ~Arena() {
@@ -72,8 +75,8 @@ public:
 
     // A fighting creature made from its record, at x facing forward.
     std::shared_ptr<combat::Creature> Fighter(int32_t configID, double x = 0, bool player = false) {
-        auto c = combat::Creature::Create(configID, engine::Vector3{static_cast<float>(x), 0, 0}, engine::Vector3{0, 90, 0}, false, "",
-                                          "", false, false, true);
+        auto c = combat::Creature::Create(configID, engine::Vector3{static_cast<float>(x), 0, 0},
+                                          engine::Vector3{0, 90, 0}, false, "", "", false, false, true);
         if (c && player) c->isPlayer(true);
         return c;
     }

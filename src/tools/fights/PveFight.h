@@ -31,7 +31,8 @@ public:
     static constexpr int32_t kSlime = 9;
 
     // `monsters` slimes of `health` whose hits take `attack`.
-    PveFight(const Composition& composition, const std::string& bundleDir, int32_t monsters, double health, double attack)
+    PveFight(const Composition& composition, const std::string& bundleDir, int32_t monsters, double health,
+             double attack)
         : arena(composition, bundleDir, Tables(bundleDir)) {
         core::Platform::log.Set(nullptr);  // silenced; each reset restores the console
         if (!arena.loaded) return;
@@ -66,7 +67,8 @@ public:
             row->vecParam = engine::Vector4{x, 0, 0, 0};
             rows.push_back(row);
             // The router takes the behaviour as its base, as the script hands it over.
-            std::shared_ptr<stage::SSceneBehaviourBase> b = std::make_shared<stage::SCreateMonsterBehaviour>(row.get(), nullptr);
+            std::shared_ptr<stage::SSceneBehaviourBase> b =
+                std::make_shared<stage::SCreateMonsterBehaviour>(row.get(), nullptr);
             events->DispatchModuleEvent(b->eventName, b);
         }
         combat::Creature::battleInput.Set([this](int32_t slot) { return slot == 0 ? AIFight::Script(frame) : 0; });
@@ -84,8 +86,12 @@ public:
         world.reset();
     }
 
-    int32_t placed() const { return Count([](const combat::MonsterCreature&) { return true; }); }
-    int32_t standing() const { return Count([](const combat::MonsterCreature& m) { return !m.isDead; }); }
+    int32_t placed() const {
+        return Count([](const combat::MonsterCreature&) { return true; });
+    }
+    int32_t standing() const {
+        return Count([](const combat::MonsterCreature& m) { return !m.isDead; });
+    }
 
     void Step() {
         core::ObjectManager::LogicUpdate(kFrameMs);
@@ -97,7 +103,8 @@ public:
     static std::map<std::string, std::string> Tables(const std::string& bundleDir) {
         auto tables = AIFight::Tables(bundleDir);
         tables["config_monsterinfos"] =
-            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_monsterinfos\">\n<item ID=\"" + std::to_string(kSlime) +
+            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_monsterinfos\">\n<item ID=\"" +
+            std::to_string(kSlime) +
             "\" name=\"slime\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" AIId=\"77\" "
             "monsterType=\"NormalType\" />\n</config>\n";
         return tables;

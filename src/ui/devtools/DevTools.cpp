@@ -98,7 +98,8 @@ std::map<std::string, std::vector<std::string>>& WindowChangeText::exludes() {
 
 bool WindowChangeText::IsExclude(const std::vector<std::string>* ex, const std::string& path) {
     if (!ex || ex->empty()) return false;
-    return std::any_of(ex->begin(), ex->end(), [&](const std::string& part) { return path.find(part) != std::string::npos; });
+    return std::any_of(ex->begin(), ex->end(),
+                       [&](const std::string& part) { return path.find(part) != std::string::npos; });
 }
 
 void WindowChangeText::CreateText() {
@@ -108,7 +109,8 @@ void WindowChangeText::CreateText() {
     const auto found = exludes().find(w);
     const std::vector<std::string>* ex = found == exludes().end() ? nullptr : &found->second;
     std::vector<std::string> texts, paths;
-    std::string body = "private void InitializeText() \n{\n var t = ConfigManager.Get<ConfigText>((int)TextForMatType);\nif (!t) return; \n\n";
+    std::string body =
+        "private void InitializeText() \n{\n var t = ConfigManager.Get<ConfigText>((int)TextForMatType);\nif (!t) return; \n\n";
     for (const auto& text : go->GetComponentsInChildren<engine::Text>(true)) {
         const std::string path = util::UiExtensionMethods::GetPath(text);
         if (IsExclude(ex, path) || UnderNpcPanel(text->gameObject())) continue;
@@ -118,8 +120,9 @@ void WindowChangeText::CreateText() {
         auto it = std::find(texts.begin(), texts.end(), s);
         if (it == texts.end()) it = texts.insert(texts.end(), s);
         if (s == "游戏设置") Logger::LogWarning("path is {0} text is wrong", rel);
-        body += util::FormatFunctions::Format("Util.SetText(GetComponent<Text>(\"{0}\"), (int)TextForMatType.UIWindow, {1});\n", rel,
-                                              static_cast<int>(it - texts.begin()));
+        body += util::FormatFunctions::Format(
+            "Util.SetText(GetComponent<Text>(\"{0}\"), (int)TextForMatType.UIWindow, {1});\n", rel,
+            static_cast<int>(it - texts.begin()));
         paths.push_back(util::FormatFunctions::Format("{0} : {1}", rel, s));
     }
     body += "}\n";

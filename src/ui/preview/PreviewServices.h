@@ -16,7 +16,6 @@ struct PreviewServices {
     static inline core::Hook<int()> msaaLevel{"PreviewServices::msaaLevel"};
     // The running level's start position; none when no level runs or it has none.
     static inline core::Hook<std::shared_ptr<engine::GameObject>()> startPos{"PreviewServices::startPos"};
-
 };
 
 }  // namespace ui

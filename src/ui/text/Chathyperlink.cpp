@@ -119,7 +119,7 @@ void Chathyperlink::OnPointerClick(engine::PointerEventData& eventData) {
     if (!m_MeshBuilt || LocalRect() != m_MeshRect) RebuildMesh();
     engine::Vector2 local;
     if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, eventData.position,
-                                                                         eventData.pressEventCamera.get(), local))
+                                                                          eventData.pressEventCamera.get(), local))
         return;
     for (const auto& info : m_HrefInfos) {
         for (const auto& box : info.boxes) {

@@ -58,7 +58,8 @@ void PageNavigator::Start() {
     if (m_childrenType == ChildrenType::Custom) {
         limit(go->transform()->childCount());
         const auto children = go->children();
-        for (int i = 0; i < m_limit && i < static_cast<int>(children.size()); ++i) SetupDot(children[static_cast<size_t>(i)], i);
+        for (int i = 0; i < m_limit && i < static_cast<int>(children.size()); ++i)
+            SetupDot(children[static_cast<size_t>(i)], i);
     } else {
         ValidateNavigators();
     }
@@ -109,7 +110,8 @@ void PageNavigator::SetInteractable(bool value) {
     m_interactable = value;
     for (const auto& t : toggles()) {
         t->SetInteractable(value);
-        if (auto g = t->gameObject() ? t->gameObject()->GetComponent<engine::Graphic>() : nullptr) g->raycastTarget = value;
+        if (auto g = t->gameObject() ? t->gameObject()->GetComponent<engine::Graphic>() : nullptr)
+            g->raycastTarget = value;
     }
 }
 
@@ -287,7 +289,8 @@ bool MultiDropdown::ValidateTemplate() {
         return false;
     }
     auto templateObject = m_Template->gameObject();
-    auto toggles = templateObject ? templateObject->GetComponentsInChildren<engine::Toggle>(true) : decltype(templateObject->GetComponentsInChildren<engine::Toggle>(true)){};
+    auto toggles = templateObject ? templateObject->GetComponentsInChildren<engine::Toggle>(true)
+                                  : decltype(templateObject->GetComponentsInChildren<engine::Toggle>(true)){};
     std::shared_ptr<engine::Toggle> item;
     for (const auto& t : toggles)
         if (t->gameObject() != templateObject) item = item ? item : t;
@@ -297,7 +300,8 @@ bool MultiDropdown::ValidateTemplate() {
     }
     auto itemObject = item->gameObject();
     if (!itemObject->parent() || !itemObject->parent()->GetComponent<engine::RectTransform>()) {
-        Logger::LogError("The multi dropdown template is not valid. The child GameObject with a Toggle component (the item) must have a RectTransform on its parent.");
+        Logger::LogError(
+            "The multi dropdown template is not valid. The child GameObject with a Toggle component (the item) must have a RectTransform on its parent.");
         return false;
     }
     auto inside = [&](const std::shared_ptr<engine::Component>& c) {
@@ -306,11 +310,13 @@ bool MultiDropdown::ValidateTemplate() {
         return false;
     };
     if (m_ItemText && !inside(m_ItemText)) {
-        Logger::LogError("The multi dropdown template is not valid. The Item Text must be on the item GameObject or children of it.");
+        Logger::LogError(
+            "The multi dropdown template is not valid. The Item Text must be on the item GameObject or children of it.");
         return false;
     }
     if (m_ItemImage && !inside(m_ItemImage)) {
-        Logger::LogError("The multi dropdown template is not valid. The Item Image must be on the item GameObject or children of it.");
+        Logger::LogError(
+            "The multi dropdown template is not valid. The Item Image must be on the item GameObject or children of it.");
         return false;
     }
     validTemplate = true;
@@ -383,9 +389,12 @@ void MultiDropdown::Show() {
     group->SetAlpha(0.0f);
     std::weak_ptr<engine::CanvasGroup> weakGroup = group;
     if (m_AlphaTweenRunner) m_AlphaTweenRunner->Kill(false);
-    m_AlphaTweenRunner = engine::Tween::To(0.15f, [weakGroup](float t) {
-                             if (auto g = weakGroup.lock()) g->SetAlpha(t);
-                         }, group);
+    m_AlphaTweenRunner = engine::Tween::To(
+        0.15f,
+        [weakGroup](float t) {
+            if (auto g = weakGroup.lock()) g->SetAlpha(t);
+        },
+        group);
     m_AlphaTweenRunner->SetUpdate(true);
 }
 
@@ -400,9 +409,12 @@ void MultiDropdown::Hide() {
         const float from = group->alpha();
         std::weak_ptr<engine::CanvasGroup> weakGroup = group;
         if (m_AlphaTweenRunner) m_AlphaTweenRunner->Kill(false);
-        m_AlphaTweenRunner = engine::Tween::To(0.15f, [weakGroup, from](float t) {
-                                 if (auto g = weakGroup.lock()) g->SetAlpha(from * (1.0f - t));
-                             }, group);
+        m_AlphaTweenRunner = engine::Tween::To(
+            0.15f,
+            [weakGroup, from](float t) {
+                if (auto g = weakGroup.lock()) g->SetAlpha(from * (1.0f - t));
+            },
+            group);
         m_AlphaTweenRunner->SetUpdate(true);
     }
     if (isActiveAndEnabled()) StartRoutine(DestroyLater(list), "DestroyDropdownList");

@@ -150,7 +150,8 @@ void ScrollView::TryCreatePool() {
 
 void ScrollView::CreatePool() {
     if (!m_Content || !m_Template) {
-        const char* missing = !m_Content && !m_Template ? "content and template" : (!m_Content ? "content" : "template");
+        const char* missing =
+            !m_Content && !m_Template ? "content and template" : (!m_Content ? "content" : "template");
         Logger::LogError("ScrollView {0} missing {1}.", name(), missing);
         return;
     }
@@ -295,8 +296,9 @@ void ScrollView::RebuildContent() {
         const float page = pageSize();
         size = size < 1.0f ? page : (page > 0.0f ? std::ceil(size / page) * page : size);
     }
-    m_Content->SetSizeWithCurrentAnchors(
-        vertical() ? engine::RectTransform::Axis::Vertical : engine::RectTransform::Axis::Horizontal, size);
+    m_Content->SetSizeWithCurrentAnchors(vertical() ? engine::RectTransform::Axis::Vertical
+                                                    : engine::RectTransform::Axis::Horizontal,
+                                         size);
     UpdateBounds();
     const int oldPageCount = m_pageCount;
     ComputeMetrics();
@@ -544,8 +546,9 @@ void ScrollView::OnBeginDrag(engine::PointerEventData& eventData) {
     UpdateBounds();
     auto view = viewRect();
     Vector2 local;
-    if (!view || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                     *view, eventData.position, eventData.pressEventCamera.get(), local))
+    if (!view ||
+        !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+                                                                          eventData.pressEventCamera.get(), local))
         return;
     m_PointerStartLocalCursor = local;
     m_ContentStartPosition = m_Content->anchoredPosition();
@@ -556,8 +559,9 @@ void ScrollView::OnDrag(engine::PointerEventData& eventData) {
     if (m_DisableDrag || !IsLeft(eventData) || !IsActive()) return;
     auto view = viewRect();
     Vector2 local;
-    if (!view || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                     *view, eventData.position, eventData.pressEventCamera.get(), local))
+    if (!view ||
+        !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+                                                                          eventData.pressEventCamera.get(), local))
         return;
     UpdateBounds();
     Vector2 position = m_ContentStartPosition + (local - m_PointerStartLocalCursor);

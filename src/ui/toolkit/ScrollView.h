@@ -96,7 +96,7 @@ public:
     void scrollType(ScrollType value);
     bool vertical() const { return m_ScrollType == ScrollType::Vertical; }
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds of the elastic return
+    float elasticity = 0.1f;  // seconds of the elastic return
     bool inertia = true;
     float decelerationRate = 0.135f;  // speed left after one second
     float scrollSensitivity = 1.0f;

@@ -18,9 +18,7 @@ void KillRun(std::shared_ptr<engine::Tween>& run) {
     run.reset();
 }
 
-float LastKeyTime(const engine::AnimationCurve& curve) {
-    return curve.length() > 0 ? curve.keys().back().time : 0.0f;
-}
+float LastKeyTime(const engine::AnimationCurve& curve) { return curve.length() > 0 ? curve.keys().back().time : 0.0f; }
 
 }  // namespace
 

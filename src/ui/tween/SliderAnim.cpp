@@ -156,8 +156,7 @@ void PreviewSlider::SetCurrentAnim(float v, float duration, EndCallback onEnd) {
 }
 
 void PreviewSlider::SetCurrentUniformAnim(float v, float unitTime, EndCallback onEnd) {
-    currentAnim =
-        SliderAnimControlCenter::PlayUniformSpeed(currentHandle, currentValue, v, unitTime, std::move(onEnd));
+    currentAnim = SliderAnimControlCenter::PlayUniformSpeed(currentHandle, currentValue, v, unitTime, std::move(onEnd));
     currentValue = v;
 }
 
@@ -176,8 +175,8 @@ void PreviewSlider::SetPreviewAnim(float v, float duration, EndCallback onEnd) {
 
 void PreviewSlider::SetPreviewUniformAnim(float v, float unitTime, EndCallback onEnd) {
     const float from = previewHandle ? previewHandle->SliderValue() : 0.0f;
-    previewAnim = SliderAnimControlCenter::PlayUniformSpeed(previewHandle, from, PreviewTarget(v), unitTime,
-                                                            std::move(onEnd));
+    previewAnim =
+        SliderAnimControlCenter::PlayUniformSpeed(previewHandle, from, PreviewTarget(v), unitTime, std::move(onEnd));
     previewValue = v;
 }
 

@@ -22,15 +22,17 @@ void TweenBase3D::Update() {
     OnTween();
 }
 
-std::shared_ptr<TweenPosition3D> TweenPosition3D::Start(const std::shared_ptr<engine::Transform>& target, float duration,
-                                                        engine::Vector3 form, engine::Vector3 to, float radian) {
+std::shared_ptr<TweenPosition3D> TweenPosition3D::Start(const std::shared_ptr<engine::Transform>& target,
+                                                        float duration, engine::Vector3 form, engine::Vector3 to,
+                                                        float radian) {
     auto go = target ? target->gameObject() : nullptr;
     if (!go) return nullptr;
     auto tw = go->GetOrAddComponent<TweenPosition3D>();
     tw->target = target;
     tw->duration = duration;
     auto curve = [&](float a, float b) {
-        return engine::AnimationCurve({engine::Keyframe(0.0f, a, radian, radian), engine::Keyframe(duration, b, radian, radian)});
+        return engine::AnimationCurve(
+            {engine::Keyframe(0.0f, a, radian, radian), engine::Keyframe(duration, b, radian, radian)});
     };
     tw->xCurve = curve(form.x, to.x);
     tw->yCurve = curve(form.y, to.y);
@@ -40,11 +42,13 @@ std::shared_ptr<TweenPosition3D> TweenPosition3D::Start(const std::shared_ptr<en
 }
 
 void TweenPosition3D::OnTween() {
-    if (auto t = target.lock()) t->SetPosition({xCurve.Evaluate(timer), yCurve.Evaluate(timer), zCurve.Evaluate(timer)});
+    if (auto t = target.lock())
+        t->SetPosition({xCurve.Evaluate(timer), yCurve.Evaluate(timer), zCurve.Evaluate(timer)});
 }
 
-std::shared_ptr<TweenRotation3D> TweenRotation3D::Start(const std::shared_ptr<engine::Transform>& target, engine::Vector3 form,
-                                                        engine::Vector3 to, float duration, std::function<void()> onComplete) {
+std::shared_ptr<TweenRotation3D> TweenRotation3D::Start(const std::shared_ptr<engine::Transform>& target,
+                                                        engine::Vector3 form, engine::Vector3 to, float duration,
+                                                        std::function<void()> onComplete) {
     auto go = target ? target->gameObject() : nullptr;
     if (!go) return nullptr;
     auto tw = go->GetOrAddComponent<TweenRotation3D>();

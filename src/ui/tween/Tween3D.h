@@ -61,8 +61,9 @@ public:
     engine::Vector3 to;
     std::function<void()> mOnComplete;
 
-    static std::shared_ptr<TweenRotation3D> Start(const std::shared_ptr<engine::Transform>& target, engine::Vector3 form,
-                                                  engine::Vector3 to, float duration, std::function<void()> onComplete);
+    static std::shared_ptr<TweenRotation3D> Start(const std::shared_ptr<engine::Transform>& target,
+                                                  engine::Vector3 form, engine::Vector3 to, float duration,
+                                                  std::function<void()> onComplete);
 
 protected:
     void OnTween() override;

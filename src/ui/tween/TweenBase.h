@@ -91,12 +91,12 @@ public:
         v("loop", &TweenBase::loop);
         v("loopCount", &TweenBase::loopCount);
         v("loopType", &TweenBase::loopType, engine::FieldRange{0, 2});
-        v("ease", &TweenBase::m_ease, engine::FieldRange{0, 35}, [](TweenBase& t, engine::Ease value) { t.ease(value); });
+        v("ease", &TweenBase::m_ease, engine::FieldRange{0, 35},
+          [](TweenBase& t, engine::Ease value) { t.ease(value); });
         v("curve", &TweenBase::curve);
     }
 
 protected:
-
     virtual void SetEase(const std::shared_ptr<engine::Tween>& run);
     virtual std::shared_ptr<engine::Tween> SetTweener(const std::shared_ptr<engine::Tween>& run);
     // Writes the start value to the target and returns a run towards the end value, or none.
@@ -127,7 +127,9 @@ protected:
 
 // The value at progress p (beyond 1 for incremental loops).
 inline float TweenLerp(float a, float b, float p) { return a + (b - a) * p; }
-inline engine::Vector2 TweenLerp(engine::Vector2 a, engine::Vector2 b, float p) { return engine::Vector2::LerpUnclamped(a, b, p); }
+inline engine::Vector2 TweenLerp(engine::Vector2 a, engine::Vector2 b, float p) {
+    return engine::Vector2::LerpUnclamped(a, b, p);
+}
 inline engine::Vector3 TweenLerp(const engine::Vector3& a, const engine::Vector3& b, float p) {
     return engine::Vector3::LerpUnclamped(a, b, p);
 }
@@ -136,7 +138,8 @@ inline engine::Color TweenLerp(const engine::Color& a, const engine::Color& b, f
 }
 
 template <class Target, class V, class Set>
-std::shared_ptr<engine::Tween> TweenBase::RunOn(const std::shared_ptr<Target>& target, const V& start, const V& end, Set set) {
+std::shared_ptr<engine::Tween> TweenBase::RunOn(const std::shared_ptr<Target>& target, const V& start, const V& end,
+                                                Set set) {
     set(*target, start);
     std::weak_ptr<Target> weak = target;
     return MakeRun([weak, start, end, set](float p) {

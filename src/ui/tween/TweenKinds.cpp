@@ -51,7 +51,8 @@ std::shared_ptr<engine::Tween> TweenPosition::OnTween() {
     auto ends = TweenEnds<engine::Vector2>::Of(from, target, current, currentAsFrom, m_forward);
     if (lockX) ends.start.x = ends.end.x = current.x;
     if (lockY) ends.start.y = ends.end.y = current.y;
-    return RunOn(rc, ends.start, ends.end, [](engine::RectTransform& x, engine::Vector2 v) { x.SetAnchoredPosition(v); });
+    return RunOn(rc, ends.start, ends.end,
+                 [](engine::RectTransform& x, engine::Vector2 v) { x.SetAnchoredPosition(v); });
 }
 
 std::shared_ptr<engine::Tween> TweenRotation::OnTween() {

@@ -47,7 +47,8 @@ std::shared_ptr<engine::Tween> TweenScrollView::OnTween() {
     if (random) {
         auto& targets = Targets();
         const int n = static_cast<int>(targets.size());
-        for (int k = 0; k < n; ++k) std::swap(targets[engine::Random::Range(0, n)], targets[engine::Random::Range(0, n)]);
+        for (int k = 0; k < n; ++k)
+            std::swap(targets[engine::Random::Range(0, n)], targets[engine::Random::Range(0, n)]);
     }
     const float start = currentAsFrom ? m_now : (m_forward ? 0.0f : 1.0f);
     const float end = m_forward ? 1.0f : 0.0f;

@@ -35,10 +35,12 @@ void RoleInfoBinder::Bind(const std::shared_ptr<net::PMatchProcessInfo>& info) {
     if (!info) return;
     if (name) name->SetText(info->roleName);
     if (level)
-        level->SetText(util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(boot::TextForMatType::AwakeStage, 18),
-                                                     static_cast<int32_t>(info->level)));
+        level->SetText(
+            util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(boot::TextForMatType::AwakeStage, 18),
+                                          static_cast<int32_t>(info->level)));
     if (career)
-        boot::AtlasHelper::SetShared(career, util::FormatFunctions::Format("career_icon_{0:00}", static_cast<int32_t>(info->roleProto)));
+        boot::AtlasHelper::SetShared(career, util::FormatFunctions::Format("career_icon_{0:00}",
+                                                                           static_cast<int32_t>(info->roleProto)));
 }
 
 }  // namespace ui

@@ -24,9 +24,9 @@ class RoleInfoBinder {
 public:
     explicit RoleInfoBinder(const std::shared_ptr<engine::Transform>& t);
 
-    std::shared_ptr<engine::Text> name;    // "Name_Txt"
-    std::shared_ptr<engine::Text> level;   // "Level_Txt"
-    std::shared_ptr<engine::Image> career; // "Career_Img"
+    std::shared_ptr<engine::Text> name;     // "Name_Txt"
+    std::shared_ptr<engine::Text> level;    // "Level_Txt"
+    std::shared_ptr<engine::Image> career;  // "Career_Img"
 
     // The name, the level through entry 18 of the awakening texts, and the class icon "career_icon_NN".
     void Bind(const std::shared_ptr<net::PMatchProcessInfo>& info);

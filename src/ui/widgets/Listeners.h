@@ -59,7 +59,8 @@ class OnPointTrigger : public engine::Component, public engine::IPointerDownHand
 public:
     using VoidDelegate = std::function<void(const std::shared_ptr<engine::GameObject>&)>;
     OnPointTrigger() = default;
-    OnPointTrigger(const OnPointTrigger& o) : Component(o), engine::IPointerDownHandler(), engine::IPointerUpHandler() {}
+    OnPointTrigger(const OnPointTrigger& o)
+        : Component(o), engine::IPointerDownHandler(), engine::IPointerUpHandler() {}
 
     static std::shared_ptr<OnPointTrigger> Get(const std::shared_ptr<engine::GameObject>& go);
 
@@ -78,8 +79,8 @@ class UIPressButton : public util::PressButtonBase,
 public:
     UIPressButton() = default;
     UIPressButton(const UIPressButton& o)
-        : PressButtonBase(o), engine::IPointerEnterHandler(), engine::IPointerDownHandler(), engine::IPointerUpHandler(),
-          engine::IPointerExitHandler() {}
+        : PressButtonBase(o), engine::IPointerEnterHandler(), engine::IPointerDownHandler(),
+          engine::IPointerUpHandler(), engine::IPointerExitHandler() {}
 
     bool pointerDown() const { return m_pointerDown; }
     void OnPointerEnter(engine::PointerEventData&) override {}
@@ -119,7 +120,8 @@ class UIInputListener : public util::InputListenerBase, public engine::ISelectHa
     ENGINE_COMPONENT(UIInputListener)
 public:
     UIInputListener() = default;
-    UIInputListener(const UIInputListener& o) : InputListenerBase(o), engine::ISelectHandler(), engine::IDeselectHandler() {}
+    UIInputListener(const UIInputListener& o)
+        : InputListenerBase(o), engine::ISelectHandler(), engine::IDeselectHandler() {}
 
     void Start() override;
     void OnSelect(engine::BaseEventData&) override { m_focused = true; }

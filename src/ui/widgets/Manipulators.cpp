@@ -80,8 +80,9 @@ void ValueInputAssist::Init() {
             if (auto v = self.lock(); v && *v) v->OnInput(s);
         });
     // Through (0 s, 0.1), (1 s, 0.5), (2 s, 1) and (4 s, 5), smooth between.
-    animCurve = engine::AnimationCurve({engine::Keyframe(0.0f, 0.1f, 0.4f, 0.4f), engine::Keyframe(1.0f, 0.5f, 0.45f, 0.45f),
-                                        engine::Keyframe(2.0f, 1.0f, 1.25f, 1.25f), engine::Keyframe(4.0f, 5.0f, 2.0f, 2.0f)});
+    animCurve =
+        engine::AnimationCurve({engine::Keyframe(0.0f, 0.1f, 0.4f, 0.4f), engine::Keyframe(1.0f, 0.5f, 0.45f, 0.45f),
+                                engine::Keyframe(2.0f, 1.0f, 1.25f, 1.25f), engine::Keyframe(4.0f, 5.0f, 2.0f, 2.0f)});
     ProcessFixed(fValue);
 }
 

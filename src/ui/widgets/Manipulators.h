@@ -119,8 +119,17 @@ class UIDragResizeObject : public engine::Component,
                            public engine::IEndDragHandler {
     ENGINE_COMPONENT(UIDragResizeObject)
 public:
-    enum ResizeType : int { NONE = 0, LEFT = 1, TOP = 2, RIGHT = 4, BOTTOM = 8, TOP_LEFT = 3, TOP_RIGHT = 6,
-                            BOTTOM_RIGHT = 12, BOTTOM_LEFT = 9 };
+    enum ResizeType : int {
+        NONE = 0,
+        LEFT = 1,
+        TOP = 2,
+        RIGHT = 4,
+        BOTTOM = 8,
+        TOP_LEFT = 3,
+        TOP_RIGHT = 6,
+        BOTTOM_RIGHT = 12,
+        BOTTOM_LEFT = 9
+    };
 
     UIDragResizeObject() = default;
     UIDragResizeObject(const UIDragResizeObject& o)

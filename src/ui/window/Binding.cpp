@@ -28,7 +28,9 @@ void ModuleHandlerTable::LogHandlerFailure(const core::LogicObject& obj, const c
     core::Logger::LogException("Window [{0}]: module event handler failed: [event: {1}]", obj.name, e.moduleEvent);
 }
 
-void ModuleHandlerTable::Set(core::TypeKey cls, std::vector<ModuleHandlerInfo> handlers) { Tables()[cls] = std::move(handlers); }
+void ModuleHandlerTable::Set(core::TypeKey cls, std::vector<ModuleHandlerInfo> handlers) {
+    Tables()[cls] = std::move(handlers);
+}
 
 const std::vector<ModuleHandlerInfo>* ModuleHandlerTable::Of(core::TypeKey cls) {
     auto it = Tables().find(cls);

@@ -27,7 +27,8 @@ void LinkedWindowBehaviour::Initialize(const std::shared_ptr<Window>& window) {
     w->AddEventListener("UI_WINDOW_HIDE", core::Handler(this, &LinkedWindowBehaviour::WindowHidden, "OnWindowHide"));
     // The settings manager's "OnVideoSettingsUpdate" reaches global listeners.
     core::EventManager::AddEventListener("OnVideoSettingsUpdate",
-                                         core::Handler(this, &LinkedWindowBehaviour::VideoSettingsChanged, "OnVedioSettingsChanged"));
+                                         core::Handler(this, &LinkedWindowBehaviour::VideoSettingsChanged,
+                                                       "OnVedioSettingsChanged"));
     OnInitialize();
 }
 

@@ -26,7 +26,7 @@ namespace ui {
 struct ModuleHandlerInfo {
     std::string method;
     int32_t paramCount = 0;
-    std::string paramTypeName;       // the first parameter's class, "" without one
+    std::string paramTypeName;              // the first parameter's class, "" without one
     const std::type_info* owner = nullptr;  // the class that declares the method
     // The handler bound to the object; empty for an invalid signature.
     std::function<core::Handler(core::LogicObject&)> bind;

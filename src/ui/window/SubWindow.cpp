@@ -18,7 +18,8 @@ void SubWindowBase::Set(const std::shared_ptr<Window>& window, const std::shared
     if (Root) Root->SetActive(false);
     m_window = window;
     if (auto* uiRoot = UIManager::instance(); uiRoot && !m_listening) {
-        uiRoot->AddEventListener("UI_WINDOW_DESTORY", core::Handler(this, &SubWindowBase::OnWindowDestory, "OnWindowDestory"));
+        uiRoot->AddEventListener("UI_WINDOW_DESTORY",
+                                 core::Handler(this, &SubWindowBase::OnWindowDestory, "OnWindowDestory"));
         m_listening = true;
     }
 }
@@ -102,7 +103,8 @@ WindowGroup::~WindowGroup() {
     if (auto group = m_group.lock()) group->onAnyToggleStateOn().RemoveListeners(this);
 }
 
-void WindowGroup::Registe(Key key, const std::shared_ptr<engine::Toggle>& toggle, const std::shared_ptr<SubWindowBase>& window, WindowArgs args) {
+void WindowGroup::Registe(Key key, const std::shared_ptr<engine::Toggle>& toggle,
+                          const std::shared_ptr<SubWindowBase>& window, WindowArgs args) {
     if (!toggle) {
         core::Logger::LogError("Toggle cannot be null");
         return;
@@ -133,7 +135,8 @@ bool WindowGroup::UnRegiste(Key key) {
 
 void WindowGroup::SwitchWindow(Key key) {
     if (_currentType)
-        if (auto it = _enumWindowMap.find(*_currentType); it != _enumWindowMap.end() && it->second.window) it->second.window->UnInitialize(true);
+        if (auto it = _enumWindowMap.find(*_currentType); it != _enumWindowMap.end() && it->second.window)
+            it->second.window->UnInitialize(true);
     if (auto it = _enumWindowMap.find(key); it != _enumWindowMap.end()) {
         const Entry entry = it->second;  // the toggle's report re-enters this switch
         entry.toggle->SetIsOn(true);

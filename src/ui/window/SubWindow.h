@@ -44,11 +44,13 @@ public:
 
     // A T from its pool, bound below the window's root, its part hidden, then InitComponent and MultiLanguage.
     template <class T>
-    static std::shared_ptr<T> CreateSubWindow(const std::shared_ptr<Window>& window, const std::shared_ptr<engine::GameObject>& root);
+    static std::shared_ptr<T> CreateSubWindow(const std::shared_ptr<Window>& window,
+                                              const std::shared_ptr<engine::GameObject>& root);
     // The same for a SubWindowOf<W>, whose parentWindow is set before InitComponent.
     template <class T, class W>
         requires std::is_base_of_v<SubWindowOf<W>, T>
-    static std::shared_ptr<T> CreateSubWindow(const std::shared_ptr<W>& window, const std::shared_ptr<engine::GameObject>& root);
+    static std::shared_ptr<T> CreateSubWindow(const std::shared_ptr<W>& window,
+                                              const std::shared_ptr<engine::GameObject>& root);
 
     void Set(const std::shared_ptr<Window>& window, const std::shared_ptr<engine::GameObject>& root);
     // Shows the part; true when this call initialised it (its handlers subscribed once).
@@ -81,7 +83,8 @@ public:
     void parentWindow(const std::shared_ptr<W>& w) { m_parent = w; }
 
     template <class T>
-    static std::shared_ptr<T> CreateSubWindow(const std::shared_ptr<W>& window, const std::shared_ptr<engine::GameObject>& root) {
+    static std::shared_ptr<T> CreateSubWindow(const std::shared_ptr<W>& window,
+                                              const std::shared_ptr<engine::GameObject>& root) {
         return SubWindowBase::CreateSubWindow<T, W>(window, root);
     }
     void PoolReset() override {
@@ -145,10 +148,11 @@ public:
         int64_t value = 0;
         Key() = default;
         template <class E>
-            requires std::is_enum_v<E>
-        Key(E e) : type(typeid(E)), value(static_cast<int64_t>(e)) {}
-        friend bool operator==(const Key&, const Key&) = default;
-        friend bool operator<(const Key& a, const Key& b) { return a.type != b.type ? a.type < b.type : a.value < b.value; }
+            requires std::is_enum_v<E> Key(E e) : type(typeid(E)), value(static_cast<int64_t>(e)) {}
+            friend bool operator==(const Key&, const Key&) = default;
+            friend bool operator<(const Key& a, const Key& b) {
+                return a.type != b.type ? a.type < b.type : a.value < b.value;
+            }
     };
 
     // Raised with the sub-window after each switch.
@@ -160,7 +164,8 @@ public:
     WindowGroup& operator=(const WindowGroup&) = delete;
     ~WindowGroup();
 
-    void Registe(Key key, const std::shared_ptr<engine::Toggle>& toggle, const std::shared_ptr<SubWindowBase>& window, WindowArgs args = {});
+    void Registe(Key key, const std::shared_ptr<engine::Toggle>& toggle, const std::shared_ptr<SubWindowBase>& window,
+                 WindowArgs args = {});
     bool UnRegiste(Key key);
     void SwitchWindow(Key key);
     std::shared_ptr<SubWindowBase> GetWindow(Key key) const;
@@ -192,7 +197,8 @@ private:
 // --- templates ---
 
 template <class T>
-std::shared_ptr<T> SubWindowBase::CreateSubWindow(const std::shared_ptr<Window>& window, const std::shared_ptr<engine::GameObject>& root) {
+std::shared_ptr<T> SubWindowBase::CreateSubWindow(const std::shared_ptr<Window>& window,
+                                                  const std::shared_ptr<engine::GameObject>& root) {
     ModuleHandlerTable::EnsureDeclared<T>();
     auto sub = core::LogicObject::_Create<T>({}, true);
     SubWindowBase& base = *sub;
@@ -203,16 +209,16 @@ std::shared_ptr<T> SubWindowBase::CreateSubWindow(const std::shared_ptr<Window>&
 }
 
 template <class T, class W>
-    requires std::is_base_of_v<SubWindowOf<W>, T>
-std::shared_ptr<T> SubWindowBase::CreateSubWindow(const std::shared_ptr<W>& window, const std::shared_ptr<engine::GameObject>& root) {
-    ModuleHandlerTable::EnsureDeclared<T>();
-    auto sub = core::LogicObject::_Create<T>({}, true);
-    SubWindowBase& base = *sub;
-    base.Set(window, root);
-    static_cast<SubWindowOf<W>&>(*sub).parentWindow(window);
-    base.InitComponent();
-    base.MultiLanguage();
-    return sub;
-}
+    requires std::is_base_of_v<SubWindowOf<W>, T> std::shared_ptr<T> SubWindowBase::CreateSubWindow(
+        const std::shared_ptr<W>& window, const std::shared_ptr<engine::GameObject>& root) {
+        ModuleHandlerTable::EnsureDeclared<T>();
+        auto sub = core::LogicObject::_Create<T>({}, true);
+        SubWindowBase& base = *sub;
+        base.Set(window, root);
+        static_cast<SubWindowOf<W>&>(*sub).parentWindow(window);
+        base.InitComponent();
+        base.MultiLanguage();
+        return sub;
+    }
 
 }  // namespace ui

@@ -49,12 +49,14 @@ public:
     }
     // ArrayWidgetAttribute on an array: one element per path; in child mode the last matching child wins.
     template <class T>
-    void Array(std::vector<std::shared_ptr<T>>& field, std::initializer_list<std::string_view> paths, bool child = false) {
+    void Array(std::vector<std::shared_ptr<T>>& field, std::initializer_list<std::string_view> paths,
+               bool child = false) {
         Collect(field, paths, child, true);
     }
     // ArrayWidgetAttribute on a list: every component found, in order.
     template <class T>
-    void List(std::vector<std::shared_ptr<T>>& field, std::initializer_list<std::string_view> paths, bool child = false) {
+    void List(std::vector<std::shared_ptr<T>>& field, std::initializer_list<std::string_view> paths,
+              bool child = false) {
         Collect(field, paths, child, false);
     }
 
@@ -88,7 +90,8 @@ private:
         field = std::move(widget);
     }
     template <class T>
-    void Collect(std::vector<std::shared_ptr<T>>& field, std::initializer_list<std::string_view> paths, bool child, bool array) {
+    void Collect(std::vector<std::shared_ptr<T>>& field, std::initializer_list<std::string_view> paths, bool child,
+                 bool array) {
         if (m_clear) field.clear();
         if (m_stopped || !m_root) return;
         std::vector<std::shared_ptr<T>> value;

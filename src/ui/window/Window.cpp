@@ -106,7 +106,9 @@ engine::Routine WaitFramesToRecoverData(std::shared_ptr<Window::WindowEntry> ent
     entry->windowDataRecover.reset();
 }
 
-void StartOnRoot(engine::Routine routine, const char* name) { engine::Engine::Current().StartRoutine(std::move(routine), name); }
+void StartOnRoot(engine::Routine routine, const char* name) {
+    engine::Engine::Current().StartRoutine(std::move(routine), name);
+}
 
 }  // namespace
 
@@ -137,17 +139,18 @@ const std::string* Window::NameOf(const core::LogicClass& type, const char* oper
     return nullptr;
 }
 
-void Window::ShowAsync(const std::string& name, WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow, WindowArgs args) {
+void Window::ShowAsync(const std::string& name, WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow,
+                       WindowArgs args) {
     ShowAsync(name, 1.0f, std::move(onOpen), std::move(onShow), returnPrevWindow, std::move(args));
 }
 
-void Window::ShowAsync(const std::string& name, float speed, WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow,
-                       WindowArgs args) {
+void Window::ShowAsync(const std::string& name, float speed, WindowCallback onOpen, WindowCallback onShow,
+                       bool returnPrevWindow, WindowArgs args) {
     StartOpening(name, speed, false, std::move(onOpen), std::move(onShow), returnPrevWindow, std::move(args));
 }
 
-void Window::ShowImmediatelyAsync(const std::string& name, WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow,
-                                  WindowArgs args) {
+void Window::ShowImmediatelyAsync(const std::string& name, WindowCallback onOpen, WindowCallback onShow,
+                                  bool returnPrevWindow, WindowArgs args) {
     StartOpening(name, 1.0f, true, std::move(onOpen), std::move(onShow), returnPrevWindow, std::move(args));
 }
 
@@ -170,8 +173,9 @@ void Window::StartOpening(std::string name, float speed, bool immediately, Windo
     StartOnRoot(LoadWindow(std::move(name), std::move(onOpen), then, "Window._ShowAsync", false), "_ShowAsync");
 }
 
-std::shared_ptr<Window> Window::CheckCachedWindow(const std::string& name, float speed, bool immediately, const WindowCallback& onOpen,
-                                                  const WindowCallback& onShow, const WindowArgs& args) {
+std::shared_ptr<Window> Window::CheckCachedWindow(const std::string& name, float speed, bool immediately,
+                                                  const WindowCallback& onOpen, const WindowCallback& onShow,
+                                                  const WindowArgs& args) {
     std::shared_ptr<Window> w;
     for (const auto& x : S().windows)
         if (x->name == name) {
@@ -191,7 +195,8 @@ std::shared_ptr<Window> Window::CheckCachedWindow(const std::string& name, float
     return w;
 }
 
-std::shared_ptr<Window> Window::ShowImmediately(const std::string& name, const std::shared_ptr<engine::GameObject>& obj, WindowArgs args) {
+std::shared_ptr<Window> Window::ShowImmediately(const std::string& name, const std::shared_ptr<engine::GameObject>& obj,
+                                                WindowArgs args) {
     if (auto live = CheckCachedWindow(name, 1.0f, false, {}, {}, args); core::IsLive(live)) {
         if (obj) engine::DestroyImmediate(obj);
         return live;
@@ -218,7 +223,9 @@ std::shared_ptr<Window> Window::Open(const std::string& name, const std::shared_
     return nullptr;
 }
 
-std::shared_ptr<core::SceneObjectBehaviour> Window::BindBehaviour(engine::GameObject& go) { return go.GetOrAddComponent<WindowBehaviour>(); }
+std::shared_ptr<core::SceneObjectBehaviour> Window::BindBehaviour(engine::GameObject& go) {
+    return go.GetOrAddComponent<WindowBehaviour>();
+}
 
 void Window::OnAddedToScene() {
     S().windows.push_back(self());
@@ -266,7 +273,8 @@ void Window::_Show(float speed, WindowArgs args) {
     auto old = current();
     const bool oldState = actived();
     const bool forward = old.get() != this;
-    if (isFullScreen && forward && core::IsLive(old)) old->DispatchEvent("UI_WINDOW_HIDE", core::Event_::Pop(true), true);
+    if (isFullScreen && forward && core::IsLive(old))
+        old->DispatchEvent("UI_WINDOW_HIDE", core::Event_::Pop(true), true);
     OnWillBecameVisible(oldState, forward, args);
     WindowServices::addReturnCallback(ReturnHandler(this));
     m_hideDestroy = false;
@@ -285,7 +293,8 @@ void Window::_Show(float speed, WindowArgs args) {
         e->window = keep;
         e->returnIngoreSubWindow = returnPrevWindow;
         S().stack.insert(S().stack.begin(), e);
-        if (core::IsLive(prev)) prev->Hide(prev->animationType() == 1 || m_inAction == InOutAction::Immediately, false, 1.0f);
+        if (core::IsLive(prev))
+            prev->Hide(prev->animationType() == 1 || m_inAction == InOutAction::Immediately, false, 1.0f);
     }
     if (!core::IsLive(keep)) return;
     DispatchEvent("UI_WINDOW_VISIBLE");
@@ -434,7 +443,9 @@ void HideWhere(float speed, Pred pred) {
         if (core::IsLive(w) && w->actived() && pred(*w)) w->Hide(speed <= 0.0f, false, speed);
 }
 
-bool Listed(const std::vector<std::string>& list, const std::string& name) { return std::find(list.begin(), list.end(), name) != list.end(); }
+bool Listed(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
 
 }  // namespace
 
@@ -472,13 +483,15 @@ Window::Stack Window::GetWindowStackClone() { return S().stack; }
 
 void Window::RemoveFirst(const Window* window) {
     auto& stack = S().stack;
-    auto it = std::find_if(stack.begin(), stack.end(), [window](const std::shared_ptr<WindowEntry>& e) { return e->window.get() == window; });
+    auto it = std::find_if(stack.begin(), stack.end(),
+                           [window](const std::shared_ptr<WindowEntry>& e) { return e->window.get() == window; });
     if (it != stack.end()) stack.erase(it);
 }
 
 void Window::SkipToWindow(const std::string& name) {
     auto& stack = S().stack;
-    const bool stacked = std::any_of(stack.begin(), stack.end(), [&](const std::shared_ptr<WindowEntry>& e) { return e->windowName == name; });
+    const bool stacked = std::any_of(stack.begin(), stack.end(),
+                                     [&](const std::shared_ptr<WindowEntry>& e) { return e->windowName == name; });
     if (!stacked) {
         ShowAsync(name, WindowCallback(), WindowCallback(), false, {});
         return;
@@ -494,7 +507,8 @@ void Window::SkipToWindow(const std::string& name) {
 
 void Window::PopToName(const std::string& name, WindowCallback onShow) {
     auto& stack = S().stack;
-    auto it = std::find_if(stack.begin(), stack.end(), [&](const std::shared_ptr<WindowEntry>& e) { return e->windowName == name; });
+    auto it = std::find_if(stack.begin(), stack.end(),
+                           [&](const std::shared_ptr<WindowEntry>& e) { return e->windowName == name; });
     if (it == stack.end()) return;
     const std::size_t index = static_cast<std::size_t>(it - stack.begin());
     const Stack dropped(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(index));
@@ -522,7 +536,8 @@ void Window::ShowAsync(const Stack& savedStack, WindowCallback onShow) {
     auto& stack = S().stack;
     for (std::size_t guard = 0; !stack.empty() && guard <= stack.size() + saved.size() + 1; ++guard) {
         const std::string& top = stack.front()->windowName;
-        auto it = std::find_if(saved.begin(), saved.end(), [&](const std::shared_ptr<WindowEntry>& e) { return e->windowName == top; });
+        auto it = std::find_if(saved.begin(), saved.end(),
+                               [&](const std::shared_ptr<WindowEntry>& e) { return e->windowName == top; });
         if (it != saved.end()) {
             saved.erase(it, saved.end());
             break;

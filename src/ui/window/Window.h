@@ -81,20 +81,25 @@ public:
     bool returnPrevWindow = false;
 
     // --- opening ---
-    static void ShowAsync(const std::string& name, WindowCallback onOpen = {}, WindowCallback onShow = {}, bool returnPrevWindow = false,
-                          WindowArgs args = {});
+    static void ShowAsync(const std::string& name, WindowCallback onOpen = {}, WindowCallback onShow = {},
+                          bool returnPrevWindow = false, WindowArgs args = {});
     static void ShowAsync(const std::string& name, float speed, WindowCallback onOpen = {}, WindowCallback onShow = {},
                           bool returnPrevWindow = false, WindowArgs args = {});
     static void ShowImmediatelyAsync(const std::string& name, WindowCallback onOpen = {}, WindowCallback onShow = {},
                                      bool returnPrevWindow = false, WindowArgs args = {});
     // Pops back to T when it is stacked, else opens it.
     template <class T>
-    static void ShowAsync(WindowCallback onOpen = {}, WindowCallback onShow = {}, bool returnPrevWindow = false, WindowArgs args = {});
+    static void ShowAsync(WindowCallback onOpen = {}, WindowCallback onShow = {}, bool returnPrevWindow = false,
+                          WindowArgs args = {});
     template <class T>
-    static void ShowAsync(float speed, WindowCallback onOpen, WindowCallback onShow = {}, bool returnPrevWindow = false, WindowArgs args = {});
+    static void ShowAsync(float speed, WindowCallback onOpen, WindowCallback onShow = {}, bool returnPrevWindow = false,
+                          WindowArgs args = {});
     template <class T>
-    static void ShowImmediatelyAsync(WindowCallback onOpen = {}, WindowCallback onShow = {}, bool returnPrevWindow = false, WindowArgs args = {});
-    static std::shared_ptr<Window> ShowImmediately(const std::string& name, const std::shared_ptr<engine::GameObject>& obj, WindowArgs args = {});
+    static void ShowImmediatelyAsync(WindowCallback onOpen = {}, WindowCallback onShow = {},
+                                     bool returnPrevWindow = false, WindowArgs args = {});
+    static std::shared_ptr<Window> ShowImmediately(const std::string& name,
+                                                   const std::shared_ptr<engine::GameObject>& obj,
+                                                   WindowArgs args = {});
     template <class T>
     static std::shared_ptr<T> ShowImmediately(const std::shared_ptr<engine::GameObject>& obj, WindowArgs args = {});
     static std::shared_ptr<Window> Open(const std::string& name, const std::shared_ptr<engine::GameObject>& obj);
@@ -188,10 +193,11 @@ protected:
 
 private:
     friend struct WindowEntry;
-    static std::shared_ptr<Window> CheckCachedWindow(const std::string& name, float speed, bool immediately, const WindowCallback& onOpen,
-                                                     const WindowCallback& onShow, const WindowArgs& args);
-    static void StartOpening(std::string name, float speed, bool immediately, WindowCallback onOpen, WindowCallback onShow,
-                             bool returnPrevWindow, WindowArgs args);
+    static std::shared_ptr<Window> CheckCachedWindow(const std::string& name, float speed, bool immediately,
+                                                     const WindowCallback& onOpen, const WindowCallback& onShow,
+                                                     const WindowArgs& args);
+    static void StartOpening(std::string name, float speed, bool immediately, WindowCallback onOpen,
+                             WindowCallback onShow, bool returnPrevWindow, WindowArgs args);
     static void PopToName(const std::string& name, WindowCallback onShow);
     static const std::string* NameOf(const core::LogicClass& type, const char* operation);
     void HideImplment(bool immediately, bool destroy, float speed);
@@ -249,7 +255,8 @@ void WindowRecover<T>::Recover(const std::shared_ptr<Window>& window) {
 }
 
 template <class T>
-void Window::ShowAsync(float speed, WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow, WindowArgs args) {
+void Window::ShowAsync(float speed, WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow,
+                       WindowArgs args) {
     const std::string* name = NameOf(core::LogicClassOf<T>(), "ShowAsync");
     if (!name) {
         if (onOpen) onOpen(nullptr);
@@ -259,7 +266,8 @@ void Window::ShowAsync(float speed, WindowCallback onOpen, WindowCallback onShow
 }
 
 template <class T>
-void Window::ShowImmediatelyAsync(WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow, WindowArgs args) {
+void Window::ShowImmediatelyAsync(WindowCallback onOpen, WindowCallback onShow, bool returnPrevWindow,
+                                  WindowArgs args) {
     const std::string* name = NameOf(core::LogicClassOf<T>(), "ShowImmediatelyAsync");
     if (!name) {
         if (onOpen) onOpen(nullptr);

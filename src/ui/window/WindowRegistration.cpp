@@ -21,8 +21,6 @@ void RegisterWindowSystem() {
     RegisterWindow<Window_UltimateMask>(Window_UltimateMask::kName);
 }
 
-void ResetWindowSystem() {
-    Window::ResetWindows();
-}
+void ResetWindowSystem() { Window::ResetWindows(); }
 
 }  // namespace ui

@@ -9,11 +9,13 @@ namespace {
 
 // The two characters backslash and n are a line break.
 std::string LineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
     return text;
 }
 
-void Listen(const std::shared_ptr<engine::Button>& button, Window_Alert* alert, void (Window_Alert::*click)(), const char* method) {
+void Listen(const std::shared_ptr<engine::Button>& button, Window_Alert* alert, void (Window_Alert::*click)(),
+            const char* method) {
     if (!button) return;
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([alert, click] { (alert->*click)(); }, alert, method);
@@ -25,29 +27,30 @@ void SetVisible(const std::shared_ptr<engine::Button>& button, bool visible) {
 
 }  // namespace
 
-void Window_Alert::ShowAlert(const std::string& text, bool showConfirm, bool showCancel, bool showClose, std::function<void()> confirm,
-                             std::function<void()> cancel, const std::string& confirmText, const std::string& cancelText) {
-    ShowImmediatelyAsync(
-        kName, {},
-        [=](const std::shared_ptr<Window>& w) {
-            if (!w) return;
-            auto alert = std::dynamic_pointer_cast<Window_Alert>(w);
-            if (!alert) {
-                if (auto go = w->gameObject()) go->SetActive(false);
-                return;
-            }
-            if (alert->content) alert->content->SetText(LineBreaks(text));
-            alert->SetButtonVisible(showConfirm, showCancel, showClose);
-            alert->OnConfirmCallback = confirm;
-            alert->OnCancelCallback = cancel;
-            alert->SetButtonTextDefault();
-            alert->SetButtonText(confirmText, cancelText);
-        },
-        false, {});
+void Window_Alert::ShowAlert(const std::string& text, bool showConfirm, bool showCancel, bool showClose,
+                             std::function<void()> confirm, std::function<void()> cancel,
+                             const std::string& confirmText, const std::string& cancelText) {
+    ShowImmediatelyAsync(kName, {},
+                         [=](const std::shared_ptr<Window>& w) {
+                             if (!w) return;
+                             auto alert = std::dynamic_pointer_cast<Window_Alert>(w);
+                             if (!alert) {
+                                 if (auto go = w->gameObject()) go->SetActive(false);
+                                 return;
+                             }
+                             if (alert->content) alert->content->SetText(LineBreaks(text));
+                             alert->SetButtonVisible(showConfirm, showCancel, showClose);
+                             alert->OnConfirmCallback = confirm;
+                             alert->OnCancelCallback = cancel;
+                             alert->SetButtonTextDefault();
+                             alert->SetButtonText(confirmText, cancelText);
+                         },
+                         false, {});
 }
 
-void Window_Alert::ShowAlertDefalut(const std::string& text, std::function<void()> confirm, std::function<void()> cancel,
-                                    const std::string& confirmText, const std::string& cancelText) {
+void Window_Alert::ShowAlertDefalut(const std::string& text, std::function<void()> confirm,
+                                    std::function<void()> cancel, const std::string& confirmText,
+                                    const std::string& cancelText) {
     const bool hasConfirm = static_cast<bool>(confirm), hasCancel = static_cast<bool>(cancel);
     ShowAlert(text, hasConfirm, hasCancel, true, std::move(confirm), std::move(cancel), confirmText, cancelText);
 }

@@ -34,11 +34,13 @@ public:
         b(m_cancelText, "buttons/cancel_btn/Text");
     }
 
-    static void ShowAlert(const std::string& content, bool showConfirm, bool showCancel, bool showClose, std::function<void()> confirm = {},
-                          std::function<void()> cancel = {}, const std::string& confirmText = {}, const std::string& cancelText = {});
+    static void ShowAlert(const std::string& content, bool showConfirm, bool showCancel, bool showClose,
+                          std::function<void()> confirm = {}, std::function<void()> cancel = {},
+                          const std::string& confirmText = {}, const std::string& cancelText = {});
     // A button for each given callback, and the close button.
-    static void ShowAlertDefalut(const std::string& content, std::function<void()> confirm = {}, std::function<void()> cancel = {},
-                                 const std::string& confirmText = {}, const std::string& cancelText = {});
+    static void ShowAlertDefalut(const std::string& content, std::function<void()> confirm = {},
+                                 std::function<void()> cancel = {}, const std::string& confirmText = {},
+                                 const std::string& cancelText = {});
 
     void SetButtonVisible(bool confirmVisible, bool cancelVisible, bool closeVisible);
     void SetButtonCallback(std::function<void()> confirmCallback, std::function<void()> cancelCallback);

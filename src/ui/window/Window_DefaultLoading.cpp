@@ -14,7 +14,8 @@ void Window_DefaultLoading::OnOpen() {
     auto root = gameObject();
     if (!root) return;
     m_firstMark = root->Find("decoration");
-    if (auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(boot::AssetManager::GetLoadedAsset("loadinginfo", false))) {
+    if (auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(
+            boot::AssetManager::GetLoadedAsset("loadinginfo", false))) {
         m_loadingInfo = tpl->Instantiate(root, false);
         if (m_loadingInfo) {
             m_loadingInfo->SetName("loadinginfo");
@@ -28,7 +29,8 @@ void Window_DefaultLoading::OnOpen() {
         m_waitTipText = go->GetComponent<engine::Text>();
         go->SetActive(false);
     }
-    core::EventManager::AddEventListener("OnSceneLoadProgress", core::Handler(this, &Window_DefaultLoading::OnProgress, "OnProgress"));
+    core::EventManager::AddEventListener("OnSceneLoadProgress",
+                                         core::Handler(this, &Window_DefaultLoading::OnProgress, "OnProgress"));
 }
 
 void Window_DefaultLoading::OnBecameVisible(bool oldState, bool, const WindowArgs&) {
@@ -40,7 +42,8 @@ void Window_DefaultLoading::OnBecameVisible(bool oldState, bool, const WindowArg
     if (m_firstMark) m_firstMark->SetActive(first);
     m_startProgress = m_reset || !m_progress ? 0.0f : m_progress->fillAmount();
     if (!oldState) {
-        if (auto b = core::SceneObject::behaviour()) b->StartRoutine(TipRoutine(boot::GeneralConfigInfo::sloadingInfoSwitch()), "TipRoutine");
+        if (auto b = core::SceneObject::behaviour())
+            b->StartRoutine(TipRoutine(boot::GeneralConfigInfo::sloadingInfoSwitch()), "TipRoutine");
     }
     m_reset = false;
 }

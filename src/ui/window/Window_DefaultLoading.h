@@ -36,7 +36,9 @@ public:
     void OnProgress(core::Event_& e);
     void OnSetWaitTipText(const std::string& text);
     void _ME(core::ModuleEventOf<global::Module_Loading>& e);
-    static std::vector<ModuleHandlerInfo> ModuleHandlers() { return {UI_ME(Window_DefaultLoading, global::Module_Loading)}; }
+    static std::vector<ModuleHandlerInfo> ModuleHandlers() {
+        return {UI_ME(Window_DefaultLoading, global::Module_Loading)};
+    }
 
     void PoolReset() override;
 

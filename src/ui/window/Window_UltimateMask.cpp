@@ -9,9 +9,12 @@ namespace ui {
 void Window_UltimateMask::OnOpen() {
     isFullScreen = false;
     inputState(false);
-    core::EventManager::AddEventListener("OnCameraShotState", core::Handler(this, &Window_UltimateMask::OnCameraShotState, "OnCameraShotState"));
+    core::EventManager::AddEventListener("OnCameraShotState",
+                                         core::Handler(this, &Window_UltimateMask::OnCameraShotState,
+                                                       "OnCameraShotState"));
     core::EventManager::AddEventListener("OnCameraShotUIState",
-                                         core::Handler(this, &Window_UltimateMask::OnCameraShotUIState, "OnCameraShotUIState"));
+                                         core::Handler(this, &Window_UltimateMask::OnCameraShotUIState,
+                                                       "OnCameraShotUIState"));
     defaultHide = true;
     m_hideDelay = -1.0f;
 }

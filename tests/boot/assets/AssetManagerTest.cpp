@@ -187,7 +187,9 @@ TEST_F(AssetManagerTest, BaseLoadReportsProgressOverFiveItems) {
     WriteManifest({});
     for (const auto& name : AssetManager::m_baseAssets) WriteBundle(name);
     std::vector<std::tuple<std::string, float, int, int>> calls;
-    auto record = [&](const std::string& n, float p, int total, int current) { calls.emplace_back(n, p, total, current); };
+    auto record = [&](const std::string& n, float p, int total, int current) {
+        calls.emplace_back(n, p, total, current);
+    };
     auto handle = engine_.StartRoutine(AssetManager::LoadAssets(false, record, record));
     for (int i = 0; i < 50 && handle.running(); ++i) Frames(1);
     ASSERT_FALSE(handle.running());
@@ -208,13 +210,15 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     AssetManager::SetAssetBundleURL(server.Url("/assets"));
     const std::string good = BundleXml("good", "<asset name=\"greeting\" kind=\"text\">hi</asset>");
     const std::string bad = BundleXml("bad", "<asset name=\"greeting\" kind=\"text\">tampered</asset>");
-    server.Serve("/assets/Android/" + AssetManager::FileNameOf("good"), engine::LocalHttpServer::Reply::Text(200, good));
+    server.Serve("/assets/Android/" + AssetManager::FileNameOf("good"),
+                 engine::LocalHttpServer::Reply::Text(200, good));
     server.Serve("/assets/Android/" + AssetManager::FileNameOf("bad"), engine::LocalHttpServer::Reply::Text(200, bad));
     // A reply that is no 200 is no bundle file, even with a readable body and no listed digest.
     server.Serve("/assets/Android/" + AssetManager::FileNameOf("proxied"),
                  engine::LocalHttpServer::Reply::Text(203, BundleXml("proxied", "")));
     std::map<std::string, std::string> listed = {{AssetManager::FileNameOf("good"), util::MathMethods::GetMD5(good)},
-                                                 {AssetManager::FileNameOf("bad"), util::MathMethods::GetMD5(std::string("other"))}};
+                                                 {AssetManager::FileNameOf("bad"),
+                                                  util::MathMethods::GetMD5(std::string("other"))}};
     AssetManager::expectedHash.Set([&](const std::string& f) -> std::optional<std::string> {
         auto it = listed.find(f);
         if (it == listed.end()) return std::nullopt;
@@ -246,7 +250,8 @@ TEST_F(AssetManagerTest, DownloadsAreCheckedSavedAndRecorded) {
     EXPECT_TRUE(tampered->isError());
     EXPECT_FALSE(AssetManager::Loaded("bad"));
     EXPECT_EQ(missing->error().rfind("404:", 0), 0u) << missing->error();
-    EXPECT_EQ(recorded(), (std::map<std::string, std::string>{{AssetManager::FileNameOf("good"), util::MathMethods::GetMD5(good)}}));
+    EXPECT_EQ(recorded(), (std::map<std::string, std::string>{
+                              {AssetManager::FileNameOf("good"), util::MathMethods::GetMD5(good)}}));
     EXPECT_TRUE(fs::is_regular_file(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("good")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("bad")));
     EXPECT_FALSE(fs::exists(fs::path(AssetManager::downloadAssetPath()) / AssetManager::FileNameOf("missing")));

@@ -9,7 +9,9 @@ using boot::AtlasManager;
 
 std::string AtlasAssets(const std::string& atlas) {
     return "<asset name=\"tex\" kind=\"texture\" width=\"4\" height=\"4\"/>"
-           "<asset name=\"" + atlas + "\" kind=\"atlas\" texture=\"tex\">"
+           "<asset name=\"" +
+           atlas +
+           "\" kind=\"atlas\" texture=\"tex\">"
            "<sprite name=\"s_gold\" rect=\"0 0 2 2\"/><sprite name=\"dup\" rect=\"0 0 1 1\"/><sprite name=\"dup\" rect=\"1 1 1 1\"/>"
            "</asset>";
 }
@@ -39,7 +41,8 @@ TEST_F(AtlasManagerTest, OverlappingLoadsHoldOneReference) {
     EXPECT_TRUE(log.Contains("has duplicated sprite name, override."));
     // A loaded atlas that lacks the sprite answers before the call returns.
     bool answered = false;
-    AtlasManager::GetSprite("atlas_icons", "nothere", [&](const std::shared_ptr<engine::Sprite>& s) { answered = s == nullptr; });
+    AtlasManager::GetSprite("atlas_icons", "nothere",
+                            [&](const std::shared_ptr<engine::Sprite>& s) { answered = s == nullptr; });
     EXPECT_TRUE(answered);
     AtlasManager::UnloadAtlas("atlas_icons");
     EXPECT_FALSE(AssetManager::Loaded("atlas_icons"));
@@ -48,7 +51,8 @@ TEST_F(AtlasManagerTest, OverlappingLoadsHoldOneReference) {
     // A bundle without its atlas calls back with none and is not left held.
     WriteBundle("atlas_none");
     bool none = false;
-    auto h3 = AtlasManager::PrepareAtlas("atlas_none", [&](const std::shared_ptr<boot::Atlas>& a) { none = a == nullptr; });
+    auto h3 =
+        AtlasManager::PrepareAtlas("atlas_none", [&](const std::shared_ptr<boot::Atlas>& a) { none = a == nullptr; });
     for (int i = 0; i < 20 && h3.running(); ++i) Frames(1);
     EXPECT_TRUE(none);
     EXPECT_FALSE(AtlasManager::IsAtlasLoaded("atlas_none"));

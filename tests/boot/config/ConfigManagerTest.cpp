@@ -139,7 +139,8 @@ TEST_F(ConfigManagerTest, IndexesRecordsByClassAndIdAndRunsHooksInOrder) {
     engine::LogCapture log;
     // The late table comes first in the bundle but is indexed after the others.
     LoadData(TableAsset<cfgtest::LateInfos, LateInfo>("LateInfo", {{-1, ""}}) +
-             TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", {{3, "a"}, {5, "b"}, {3, "c"}, {2, "throw"}, {-1, "neg"}}) +
+             TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo",
+                                                      {{3, "a"}, {5, "b"}, {3, "c"}, {2, "throw"}, {-1, "neg"}}) +
              "<asset name=\"config_unknown\" kind=\"config\" type=\"NoSuchInfo\">x</asset>");
     EXPECT_EQ(ConfigManager::Get<TestInfo>(3)->value, "c");
     EXPECT_EQ(ConfigManager::Find<TestInfo>([](const TestInfo& t) { return t.ID == 3; })->value, "a");
@@ -179,7 +180,8 @@ TEST_F(ConfigManagerTest, IndexedRecordsStayAliveWithWhatHoldsThem) {
         item->count = id / 2;
         selves.items.push_back(item);
     }
-    const std::string doc = "<bundle name=\"data\" format=\"1\">" + TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", rows) +
+    const std::string doc = "<bundle name=\"data\" format=\"1\">" +
+                            TableAsset<cfgtest::TestInfos, TestInfo>("TestInfo", rows) +
                             "<asset name=\"config_selfinfos\" kind=\"config\" type=\"SelfInfo\"><![CDATA[" +
                             configxml::ConfigExtendedMethods::ToXml(selves) + "]]></asset></bundle>";
     {
@@ -257,15 +259,17 @@ TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
         "<item ID=\"5\" position=\"-Infinity,0,0\" />"
         "<item ID=\"6\" position=\"0,0,0\" />"
         "<item ID=\"7\" position=\"0,0,0";
-    LoadData("<asset name=\"config_placeinfos\" kind=\"config\" type=\"PlaceInfo\"><![CDATA[<config name=\"config_placeinfos\">" +
-             rows + "]]></asset>");
+    LoadData(
+        "<asset name=\"config_placeinfos\" kind=\"config\" type=\"PlaceInfo\"><![CDATA[<config name=\"config_placeinfos\">" +
+        rows + "]]></asset>");
     std::vector<int32_t> ids;
     ConfigManager::Foreach<cfgtest::PlaceInfo>([&ids](const cfgtest::PlaceInfo& r) {
         ids.push_back(r.ID);
         return true;
     });
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 6})) << "an unbounded limit is a number; the rest are refused";
-    EXPECT_TRUE(log.Contains("Config table [config_placeinfos]: row 2 refused: field [position] holds no usable number."));
+    EXPECT_TRUE(
+        log.Contains("Config table [config_placeinfos]: row 2 refused: field [position] holds no usable number."));
     EXPECT_TRUE(log.Contains("row 3 refused: field [moveSpeed]"));
     EXPECT_TRUE(log.Contains("row 4 refused: field [limit]"));
     EXPECT_TRUE(log.Contains("row 5 refused: field [position]"));
@@ -291,7 +295,8 @@ TEST_F(ConfigManagerTest, TextsWithBuiltInsAndIndexRules) {
         return r;
     };
     texts.name = "config_configtexts";
-    texts.items = {make(7, std::vector<std::string>{"a", "b", "c"}), make(50, std::vector<std::string>{"d", "h", "m", "s"}), make(52, std::nullopt),
+    texts.items = {make(7, std::vector<std::string>{"a", "b", "c"}),
+                   make(50, std::vector<std::string>{"d", "h", "m", "s"}), make(52, std::nullopt),
                    make(9, std::nullopt)};
     LoadData("<asset name=\"config_configtexts\" kind=\"config\" type=\"ConfigText\"><![CDATA[" +
              configxml::ConfigExtendedMethods::ToXml(texts) + "]]></asset>");

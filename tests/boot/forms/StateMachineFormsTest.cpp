@@ -208,16 +208,15 @@ TEST_F(ConfigXmlStates, OneScanOfTheStartTagReadsWhatTheFieldSearchRead) {
     const Tag tags[] = {
         {"<state />", ""},
         {"<state state=\"a\">", ""},
-        {"<state state=\"a\" exitFrame=\"3\" exitFrame=\"5\" state=\"b\" />", ""},   // repeated names
-        {"<state state='a' animation=\"b\" exitFrame='4' coolDown=\"7\" />", ""},       // both quotes
-        {"<state state=\"a&amp;b&quot;c\" animation=\"&lt;x&gt;&#47;&#59;\" />", ""},   // entities
-        {"<state state=\"x exitFrame=\" exitFrame=\"4\" myexitFrame=\"9\" />", ""},   // names in values, longer names
-        {"<state EXITFRAME=\"9\" exitFrame = \"6\" animation\n=\n\"run\" />", ""},  // case, blanks round '='
+        {"<state state=\"a\" exitFrame=\"3\" exitFrame=\"5\" state=\"b\" />", ""},     // repeated names
+        {"<state state='a' animation=\"b\" exitFrame='4' coolDown=\"7\" />", ""},      // both quotes
+        {"<state state=\"a&amp;b&quot;c\" animation=\"&lt;x&gt;&#47;&#59;\" />", ""},  // entities
+        {"<state state=\"x exitFrame=\" exitFrame=\"4\" myexitFrame=\"9\" />", ""},    // names in values, longer names
+        {"<state EXITFRAME=\"9\" exitFrame = \"6\" animation\n=\n\"run\" />", ""},     // case, blanks round '='
         {"<state state=\"a exitFrame=\"3 animation=\"b />", ""},                       // quotes left open
         {"<state exitFrame=\"3\" animation=\"unterminated", ""},
         {"<state exitFrame=\"abc\" tough=\"1,x\" coolDown=\"\" ultimate=\"yes\" />", ""},  // bad values
-        {"<override level=\"2\" damageMul=\"1.5\" ID=\"3\" Animation=\"x\" state=\"s\" ignoreTough=\"0\" />",
-         ""},
+        {"<override level=\"2\" damageMul=\"1.5\" ID=\"3\" Animation=\"x\" state=\"s\" ignoreTough=\"0\" />", ""},
         {"<state state=\"a\" sections=\"\">",
          "<sections><section startFrame=\"3\"><attackBox type=\"1\" size=\"1,2,3\" /></section></sections>"},
         {"<state state=\"a\">",

@@ -25,18 +25,23 @@ protected:
     // Steps frames until the download has finished, bounded by wall-clock time.
     bool Finish(boot::DownloadOperation& op) {
         bool finished = false;
-        return StepUntil([&] { return finished; }, [&] { Frame(); finished = op.Update(); });
+        return StepUntil([&] { return finished; },
+                         [&] {
+                             Frame();
+                             finished = op.Update();
+                         });
     }
     // Steps frames of 1/30 s as the fast client does, without waiting between frames except while a network
     // answer or a file save is awaited; false when `frameSeconds` of frame time pass before the routine ends.
     bool RunFast(engine::Routine routine, float frameSeconds) {
         auto handle = eng.StartRoutine(std::move(routine));
         float frameTime = 0;
-        StepUntil([&] { return !handle.running() || frameTime >= frameSeconds; }, [&] {
-            engine::AwaitBackgroundWork(std::chrono::milliseconds(33));
-            eng.Tick(1.0f / 30);
-            frameTime += 1.0f / 30;
-        });
+        StepUntil([&] { return !handle.running() || frameTime >= frameSeconds; },
+                  [&] {
+                      engine::AwaitBackgroundWork(std::chrono::milliseconds(33));
+                      eng.Tick(1.0f / 30);
+                      frameTime += 1.0f / 30;
+                  });
         return !handle.running();
     }
     std::string Saved(const std::string& name) {
@@ -52,7 +57,7 @@ TEST_F(Downloads, TwoHundredFiftyFilesNeverMoreThanOneHundredAtOnce) {
         names.push_back("f" + std::to_string(i));
         server.Serve("/assets/" + names.back(), 200, "content " + names.back());
     }
-    names.push_back("f0");  // a duplicate counts once
+    names.push_back("f0");          // a duplicate counts once
     src.assetListFileName.clear();  // no list rewrite per file: this test is about the slots
     std::vector<std::pair<int, int>> calls;
     size_t peak = 0;
@@ -77,7 +82,8 @@ TEST_F(Downloads, NotFoundIsTriedThreeTimesThenCountedAsFailed) {
     EXPECT_TRUE(boot::HashListFile::ParseAssetHashListFile("assetlist").empty());
 
     calls.clear();
-    ASSERT_TRUE(Run(Updater::DownloadAssets({}, src.serverURL, src.downloadAssetPath, [&](int d, int t) { calls.emplace_back(d, t); })));
+    ASSERT_TRUE(Run(Updater::DownloadAssets({}, src.serverURL, src.downloadAssetPath,
+                                            [&](int d, int t) { calls.emplace_back(d, t); })));
     EXPECT_TRUE(calls.empty());
 }
 
@@ -113,10 +119,11 @@ TEST_F(Downloads, AStallOfFifteenSecondsOfFrameTimeIsAborted) {
     op.retryCount = 0;
     // Progress arrives once, then stops; the abort comes 15 s of frame time later, not before.
     bool finished = false;
-    const bool gotBytes = StepUntil([&] { return finished || op.progress() > 0; }, [&] {
-        Frame(0.0f);  // frame time stands still while the first bytes arrive
-        finished = op.Update();
-    });
+    const bool gotBytes = StepUntil([&] { return finished || op.progress() > 0; },
+                                    [&] {
+                                        Frame(0.0f);  // frame time stands still while the first bytes arrive
+                                        finished = op.Update();
+                                    });
     ASSERT_TRUE(gotBytes && !finished) << op.error();
     float abortedAt = -1;
     for (int i = 0; i < 40 && abortedAt < 0; ++i) {  // frame time only: the stalled server sends nothing more

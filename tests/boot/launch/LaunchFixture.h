@@ -63,7 +63,11 @@ protected:
     // flight a frame waits up to `dt` for it, so frame time never runs ahead of the server.
     bool Run(engine::Routine routine, float dt = 0.05f, const std::function<void()>& each = {}) {
         auto handle = eng.StartRoutine(std::move(routine));
-        return StepUntil([&] { return !handle.running(); }, [&] { Frame(dt); if (each) each(); });
+        return StepUntil([&] { return !handle.running(); },
+                         [&] {
+                             Frame(dt);
+                             if (each) each();
+                         });
     }
     void Frame(float dt = 0.05f) {
         engine::HttpClient::Main().Wait(std::max(2, static_cast<int>(dt * 1000)));
@@ -74,14 +78,19 @@ protected:
     static void WriteUpdaterBundle() {
         std::ifstream in(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/updater/bundle.xml", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        WriteFile(std::filesystem::path(boot::AssetManager::downloadAssetPath()) / boot::AssetManager::FileNameOf("updater"), text);
+        WriteFile(std::filesystem::path(boot::AssetManager::downloadAssetPath()) /
+                      boot::AssetManager::FileNameOf("updater"),
+                  text);
     }
     // A "data" bundle with one text table of these records (ID, ";"-separated texts).
     static void WriteTextTable(const std::vector<std::pair<int, std::string>>& records) {
         std::string items;
-        for (const auto& [id, text] : records) items += "<item ID=\"" + std::to_string(id) + "\" text=\"" + text + "\" />";
-        WriteBundle("data", "<asset name=\"config_configtexts\" kind=\"config\" type=\"ConfigText\"><![CDATA[<config name=\"config_configtexts\">" +
-                                items + "</config>]]></asset>");
+        for (const auto& [id, text] : records)
+            items += "<item ID=\"" + std::to_string(id) + "\" text=\"" + text + "\" />";
+        WriteBundle(
+            "data",
+            "<asset name=\"config_configtexts\" kind=\"config\" type=\"ConfigText\"><![CDATA[<config name=\"config_configtexts\">" +
+                items + "</config>]]></asset>");
     }
 
     std::filesystem::path dir;

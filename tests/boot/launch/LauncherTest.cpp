@@ -83,12 +83,16 @@ protected:
     // Frames until the launcher has handed over.
     bool RunLaunch() {
         if (!launcher) MakeLauncher();
-        return StepUntil([&] { return launcher->handedOver(); }, [&] {
-            Frame();
-            if (infoLabel->text() != (lines.empty() ? "" : lines.back())) lines.push_back(infoLabel->text());
-        });
+        return StepUntil([&] { return launcher->handedOver(); },
+                         [&] {
+                             Frame();
+                             if (infoLabel->text() != (lines.empty() ? "" : lines.back()))
+                                 lines.push_back(infoLabel->text());
+                         });
     }
-    bool Shown(const std::string& page) const { return splash->FindChild(page)->GetComponent<engine::Image>()->enabled(); }
+    bool Shown(const std::string& page) const {
+        return splash->FindChild(page)->GetComponent<engine::Image>()->enabled();
+    }
 
     std::shared_ptr<engine::GameObject> scene, splash;
     std::shared_ptr<engine::Text> infoLabel;

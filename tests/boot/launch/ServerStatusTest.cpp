@@ -12,10 +12,11 @@ protected:
     // Runs one status request to its end.
     boot::ServerStatusReply Fetch() {
         auto request = ServerStatusRequest::GetServerStatus();
-        EXPECT_TRUE(StepUntil([&] { return request->isDone(); }, [&] {
-            engine::HttpClient::Main().Wait(5);
-            request->KeepWaiting();
-        }));
+        EXPECT_TRUE(StepUntil([&] { return request->isDone(); },
+                              [&] {
+                                  engine::HttpClient::Main().Wait(5);
+                                  request->KeepWaiting();
+                              }));
         return request->reply();
     }
 };

@@ -16,8 +16,9 @@ namespace {
 class UpdaterCheck : public boottest::LaunchFixture {
 protected:
     void ServeStatus(int status, bool white, std::string message = {}) {
-        nlohmann::json data = {{"status", status}, {"white", white}, {"message", message}, {"lowest_version", "1.0"},
-                               {"latest_version", "1.2"}, {"download_server", ""}, {"asset_server", ""}};
+        nlohmann::json data = {{"status", status},        {"white", white},          {"message", message},
+                               {"lowest_version", "1.0"}, {"latest_version", "1.2"}, {"download_server", ""},
+                               {"asset_server", ""}};
         server.Serve("/res/update_info", 200, nlohmann::json{{"code", 0}, {"data", data}}.dump());
     }
 };
@@ -25,9 +26,12 @@ protected:
 TEST_F(UpdaterCheck, BuildVersionAndComparison) {
     EXPECT_EQ(Updater::buildVersion(), "v1.2.13 build 514");
     EXPECT_EQ(Updater::build(), 514);
-    struct { const char *a, *b; int want; } cases[] = {
-        {"1.2.13.514", "1.2.14.0", 1}, {"1.2.14.0", "1.2.13.514", -1}, {"1.2.13.514", "1.2.13.500", 0},
-        {"1.2.13.500", "1.2.13.514", 1}, {"1.2.13.514", "1.2.13", -1}, {"1.2", "1.2", 0},
+    struct {
+        const char *a, *b;
+        int want;
+    } cases[] = {
+        {"1.2.13.514", "1.2.14.0", 1},   {"1.2.14.0", "1.2.13.514", -1}, {"1.2.13.514", "1.2.13.500", 0},
+        {"1.2.13.500", "1.2.13.514", 1}, {"1.2.13.514", "1.2.13", -1},   {"1.2", "1.2", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Updater::CompareVersion(c.a, c.b), c.want) << c.a << " vs " << c.b;
 }
@@ -90,7 +94,8 @@ TEST_F(UpdaterCheck, AVersionTextLongerThanALineIsRefused) {
 
 TEST_F(UpdaterCheck, StatusRetriesWaitOneToFourSecondsThenGiveUp) {
     std::vector<double> at;
-    server.Route("/res/update_info", [](const LocalHttpServer::Request&) { return LocalHttpServer::Reply::Text(500, "down"); });
+    server.Route("/res/update_info",
+                 [](const LocalHttpServer::Request&) { return LocalHttpServer::Reply::Text(500, "down"); });
     size_t seen = 0;
     ASSERT_TRUE(Run(Updater::CheckServerStatus(), 0.05f, [&] {
         if (server.RequestCount("/res/update_info") > seen) {
@@ -107,8 +112,12 @@ TEST_F(UpdaterCheck, StatusRetriesWaitOneToFourSecondsThenGiveUp) {
 }
 
 TEST_F(UpdaterCheck, StatusRequestSendsTheVersionAndOverridesAddresses) {
-    nlohmann::json data = {{"status", 0}, {"white", false}, {"message", ""}, {"lowest_version", ""},
-                           {"latest_version", ""}, {"download_server", "http://dl.example"},
+    nlohmann::json data = {{"status", 0},
+                           {"white", false},
+                           {"message", ""},
+                           {"lowest_version", ""},
+                           {"latest_version", ""},
+                           {"download_server", "http://dl.example"},
                            {"asset_server", "http://as.example/"}};
     server.Serve("/res/update_info", 200, nlohmann::json{{"code", 0}, {"data", data}}.dump());
     ASSERT_TRUE(Run(Updater::CheckServerStatus()));
@@ -143,8 +152,8 @@ TEST_F(UpdaterCheck, ShowOutcomes) {
         int status;
         std::string message;
         Updater::Outcome outcome;
-        int panel;           // -1: no dialog
-        bool enters;         // without a dialog
+        int panel;    // -1: no dialog
+        bool enters;  // without a dialog
     } cases[] = {
         {"open, fine", true, true, false, true, 0, "", Updater::Outcome::EnterAtOnce, -1, true},
         {"open, message", true, true, false, true, 0, "hi", Updater::Outcome::Dialog, 1, false},
@@ -170,7 +179,9 @@ TEST_F(UpdaterCheck, ShowOutcomes) {
             EXPECT_EQ(dialog->type(), c.panel) << c.what;
             auto root = ui->GetChild(0);
             auto label = [&root](const char* path) { return root->Find(path)->GetComponent<engine::Text>()->text(); };
-            auto click = [&root](const char* path) { root->Find(path)->GetComponent<engine::Button>()->onClick.Invoke(); };
+            auto click = [&root](const char* path) {
+                root->Find(path)->GetComponent<engine::Button>()->onClick.Invoke();
+            };
             EXPECT_EQ(label("panel/update/inner/title/label"), "t0") << c.what;
             EXPECT_EQ(label("panel/update/inner/quit/label"), c.passed ? "t2" : "t3") << c.what;
             EXPECT_EQ(label("panel/update/inner/content/text"),

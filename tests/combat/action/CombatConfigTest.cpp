@@ -21,7 +21,8 @@ protected:
     // Reads rows as the launch does and runs their load hook.
     static std::shared_ptr<action::CombatConfigs> Load(const std::string& items) {
         auto table = configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<action::CombatConfigs>>(
-            0, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_combatconfigs\">\n" + items + "\n</config>\n");
+            0, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_combatconfigs\">\n" + items +
+                   "\n</config>\n");
         if (table)
             for (auto& item : table->items) item->Initialize();
         return table;
@@ -45,8 +46,9 @@ TEST_F(CombatConfigTest, BuiltInsServeUntilRowZeroLoads) {
 }
 
 TEST_F(CombatConfigTest, RowZeroIsReadWithItsOwnDefaultsAndCorrections) {
-    auto table = Load("  <item ID=\"0\" standardRunSpeed=\"50\" comboInterval=\"0\" pveTransportIn=\"-1\" "
-                      "pveBossAnimWhiteAhead=\"-2\" touchSensitivityRange=\"-10,20\" />");
+    auto table = Load(
+        "  <item ID=\"0\" standardRunSpeed=\"50\" comboInterval=\"0\" pveTransportIn=\"-1\" "
+        "pveBossAnimWhiteAhead=\"-2\" touchSensitivityRange=\"-10,20\" />");
     ASSERT_TRUE(table);
     EXPECT_DOUBLE_EQ(CombatConfig::sstandardRunSpeed(), 5);
     EXPECT_EQ(CombatConfig::sdefaultComboInterval(), 2000);

@@ -32,9 +32,9 @@ TEST_F(CreatureStateInfoTest, GroupRowsMergeIntoOneTable) {
     CreatureStateInfo::Build({one, five, high});
 
     EXPECT_EQ(CreatureStateInfo::IDToState(4).groupMask, 34);  // groups 1 and 5
-    EXPECT_EQ(one->states[1].groupMask, 2);                      // the row's copy has only the rows up to it
+    EXPECT_EQ(one->states[1].groupMask, 2);                    // the row's copy has only the rows up to it
     EXPECT_EQ(five->states[0].groupMask, 34);
-    EXPECT_EQ(CreatureStateInfo::IDToState(8).groupMask, 2);    // 33 & 31 = 1
+    EXPECT_EQ(CreatureStateInfo::IDToState(8).groupMask, 2);  // 33 & 31 = 1
     EXPECT_EQ(CreatureStateInfo::NameToID("run"), 4);
     EXPECT_EQ(CreatureStateInfo::IDToName(3), "idle");
     EXPECT_EQ(CreatureStateInfo::NameToHash("idle"), engine::Animator::StringToHash("idle"));
@@ -73,8 +73,9 @@ TEST_F(CreatureStateInfoTest, OneRowFindsByNameOrElseById) {
 TEST(AnimClipInfo, ReadFromTheTableText) {
     combat::RegisterCombat();
     auto clips = configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<action::AnimClipInfos>>(
-        0, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_animclipinfos\">\n"
-           "  <item ID=\"1\" name=\"attack01\" frameCount=\"30\" loop=\"0\" />\n</config>\n");
+        0,
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_animclipinfos\">\n"
+        "  <item ID=\"1\" name=\"attack01\" frameCount=\"30\" loop=\"0\" />\n</config>\n");
     ASSERT_TRUE(clips);
     ASSERT_EQ(clips->items.size(), 1u);
     auto clip = std::dynamic_pointer_cast<action::AnimClipInfo>(clips->items[0]);
@@ -83,9 +84,10 @@ TEST(AnimClipInfo, ReadFromTheTableText) {
     EXPECT_DOUBLE_EQ(clip->length(), 0.99);
 
     auto motions = configxml::ConfigExtendedMethods::FromXml<std::shared_ptr<action::AnimMotionInfos>>(
-        0, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_animmotioninfos\">\n  <item ID=\"2\" name=\"dash\">\n"
-           "    <points>\n      <point x=\"0\" y=\"0\" z=\"0\" />\n      <point x=\"0.25\" y=\"0\" z=\"0\" />\n"
-           "    </points>\n  </item>\n</config>\n");
+        0,
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_animmotioninfos\">\n  <item ID=\"2\" name=\"dash\">\n"
+        "    <points>\n      <point x=\"0\" y=\"0\" z=\"0\" />\n      <point x=\"0.25\" y=\"0\" z=\"0\" />\n"
+        "    </points>\n  </item>\n</config>\n");
     ASSERT_TRUE(motions && motions->items.size() == 1u);
     auto motion = std::dynamic_pointer_cast<action::AnimMotionInfo>(motions->items[0]);
     ASSERT_TRUE(motion && motion->points && motion->points->size() == 2u);

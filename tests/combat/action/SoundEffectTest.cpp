@@ -26,7 +26,7 @@ std::vector<int32_t> Weights(const std::vector<SMI::SingleSound>& list) {
 TEST(SoundEffect, InitializeBuildsTheGroupsOfEveryClass) {
     SMI::SoundEffect e;
     e.m_sounds.reset();  // as a sound effect read from text holds it
-    e.sounds = std::vector{Sound(0, "c", 60), Sound(0, "a", 10), Sound(3, "   ", 5), Sound(0, "b", 30),
+    e.sounds = std::vector{Sound(0, "c", 60),    Sound(0, "a", 10),   Sound(3, "   ", 5),    Sound(0, "b", 30),
                            Sound(3, nullptr, 5), Sound(3, "neg", -4), Sound(12, "nobody", 1)};
     e.Initialize();
     EXPECT_EQ(e.rate, 1.0);  // 0 in the data plays every time

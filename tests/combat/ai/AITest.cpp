@@ -44,18 +44,21 @@ AIConfig::AIStratergy Band(int32_t distance, std::vector<AIConfig::SingleAIStrat
 std::string Xml(const AIConfig::SingleAIStratergy& s) {
     std::string loop;
     if (s.behaviour.loopDuraction && s.behaviour.IsLoop())
-        loop = " loopDuraction=\"" + std::to_string((*s.behaviour.loopDuraction)[0]) + "," + std::to_string((*s.behaviour.loopDuraction)[1]) + "\"";
-    return "<stratergie rate=\"" + std::to_string(s.rate) + "\" order=\"" + std::to_string(s.order) + "\" repeatTimes=\"" +
-           std::to_string(s.repeatTimes) + "\"><behaviour behaviourType=\"" +
-           std::string(s.behaviour.behaviourType == Type::CloseTo ? "CloseTo" : "None") + "\" state=\"" + s.behaviour.state.value_or("") +
-           "\"" + loop + "/></stratergie>";
+        loop = " loopDuraction=\"" + std::to_string((*s.behaviour.loopDuraction)[0]) + "," +
+               std::to_string((*s.behaviour.loopDuraction)[1]) + "\"";
+    return "<stratergie rate=\"" + std::to_string(s.rate) + "\" order=\"" + std::to_string(s.order) +
+           "\" repeatTimes=\"" + std::to_string(s.repeatTimes) + "\"><behaviour behaviourType=\"" +
+           std::string(s.behaviour.behaviourType == Type::CloseTo ? "CloseTo" : "None") + "\" state=\"" +
+           s.behaviour.state.value_or("") + "\"" + loop + "/></stratergie>";
 }
 
 std::string Xml(const std::vector<AIConfig::AIStratergy>& bands) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_aiconfigs\">\n<item ID=\"77\">"
-                      "<lockEnermyInfos><lockEnermyInfo distance=\"1000\" lockRate=\"100\"/></lockEnermyInfos><AIStratergies>";
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_aiconfigs\">\n<item ID=\"77\">"
+        "<lockEnermyInfos><lockEnermyInfo distance=\"1000\" lockRate=\"100\"/></lockEnermyInfos><AIStratergies>";
     for (const auto& b : bands) {
-        out += "<AIStratergie distance=\"" + std::to_string(b.distance) + "\" group=\"" + std::to_string(b.group) + "\"><stratergies>";
+        out += "<AIStratergie distance=\"" + std::to_string(b.distance) + "\" group=\"" + std::to_string(b.group) +
+               "\"><stratergies>";
         for (const auto& e : *b.stratergies) out += Xml(e);
         out += "</stratergies></AIStratergie>";
     }
@@ -94,12 +97,11 @@ TEST(AIConfigTest, BandsKeysAndOrders) {
 
 class AITest : public CoreTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-    }
+    void SetUp() override { CoreTest::SetUp(); }
     void Load(const std::vector<AIConfig::AIStratergy>& bands = {Band(20, {Entry("idle", 1)})}) {
-        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
-                                                    std::map<std::string, std::string>{{"config_aiconfigs", Xml(bands)}});
+        arena =
+            std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
+                                                std::map<std::string, std::string>{{"config_aiconfigs", Xml(bands)}});
         ASSERT_TRUE(arena->loaded);
         combat::BattleRandom::draw.Set([this] {
             const double d = draws.empty() ? 0.5 : draws.front();
@@ -116,15 +118,16 @@ protected:
         arena.reset();
         CoreTest::TearDown();
     }
-    std::shared_ptr<MonsterCreature> Monster(double x, int32_t group = 0, std::optional<combat::MonsterCorrection> stage = {}) {
+    std::shared_ptr<MonsterCreature> Monster(double x, int32_t group = 0,
+                                             std::optional<combat::MonsterCorrection> stage = {}) {
         combat::MonsterSpec spec;
         spec.ID = 9;
         spec.name = "slime";
         spec.models = std::vector<std::string>{"model_slime"};
         spec.montserStateMachineId = 101;
         spec.AIId = 77;
-        return MonsterCreature::CreateMonster(spec, group, 1, engine::Vector3{static_cast<float>(x), 0, 0}, engine::Vector3{0, 90, 0},
-                                              stage, "", "");
+        return MonsterCreature::CreateMonster(spec, group, 1, engine::Vector3{static_cast<float>(x), 0, 0},
+                                              engine::Vector3{0, 90, 0}, stage, "", "");
     }
     std::unique_ptr<combattest::Arena> arena;
     std::shared_ptr<Module_AI> ai;
@@ -188,7 +191,8 @@ TEST_F(AITest, OrderedThenWeightedBehaviours) {
 }
 
 TEST_F(AITest, RepeatLimitsZeroRatesAndSkippedOrders) {
-    Load({Band(20, {Entry("attack01", 10, 0, 0), Entry("run", 0)}), Band(40, {Entry("run", 1, 1), Entry("idle", 1, 3)})});
+    Load({Band(20, {Entry("attack01", 10, 0, 0), Entry("run", 0)}),
+          Band(40, {Entry("run", 1, 1), Entry("idle", 1, 3)})});
     auto m = Monster(0), hero = Monster(1, -2);
     ai->AddMonsterAI(m);
     draws = {0.0};

@@ -73,7 +73,8 @@ TEST_F(MonsterKindsTest, TheHealthBarTakesTheRecordsSizeAndPlaceAndFollowsHealth
     EXPECT_EQ(size, engine::Vector2(120, 20)) << "a size of 0 keeps the slider's own";
     auto fill = m->monsterHealthSlider->fillRect.lock()->gameObject()->GetComponent<engine::Image>();
     EXPECT_EQ(fill->color(), boot::GeneralConfigInfo::monsterHealthColor());
-    EXPECT_NE(bar->FindChild("slider")->GetComponent<engine::Slider>()->fillRect.lock(), m->monsterHealthSlider->fillRect.lock())
+    EXPECT_NE(bar->FindChild("slider")->GetComponent<engine::Slider>()->fillRect.lock(),
+              m->monsterHealthSlider->fillRect.lock())
         << "the copy's fill is its own";
 
     m->health(50);
@@ -167,7 +168,8 @@ TEST_F(MonsterKindsTest, ARobotIsRebuiltFromARole) {
     EXPECT_EQ(robot->weaponID(), weapon);
     EXPECT_EQ(boot::ConfigManager::Get<combat::CreatureInfo>(1)->maxHealth, 1200) << "the table's record is left alone";
 
-    combat::RobotCreature::itemSubType.Set([](int32_t id) { return id == 4242 ? std::optional<int32_t>(1) : std::nullopt; });
+    combat::RobotCreature::itemSubType.Set(
+        [](int32_t id) { return id == 4242 ? std::optional<int32_t>(1) : std::nullopt; });
     robot->ResetRobotAttribute(nullptr, fashion);
     EXPECT_EQ(robot->weaponItemID(), 4242);
     EXPECT_EQ(robot->maxHealth(), 1200) << "without a role: the record's own attributes";

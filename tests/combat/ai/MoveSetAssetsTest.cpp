@@ -17,16 +17,25 @@ std::string Table(const std::string& name, const std::string& items) {
 // attack01 needs item 2201; the run transition needs nothing and ends the walk, so attack02 after it
 // counts as unrestricted although it asks for item 3301.
 std::map<std::string, std::string> Tables() {
-    auto fx = [](const std::string& e) { return "<effects><effect startFrame=\"1\" effect=\"" + e + "\" /></effects>"; };
+    auto fx = [](const std::string& e) {
+        return "<effects><effect startFrame=\"1\" effect=\"" + e + "\" /></effects>";
+    };
     const std::string moves =
         "<item ID=\"1\" name=\"sword\" transitionGroup=\"1\"><states>"
         "<state state=\"idle\" animation=\"idle\" />"
-        "<state state=\"run\" animation=\"run\">" + fx("fx_run") + "</state>"
-        "<state state=\"attack01\" animation=\"attack01\">" + fx("fx_a1") + "</state>"
-        "<state state=\"attack02\" animation=\"attack02\">" + fx("fx_a2") + "</state>"
+        "<state state=\"run\" animation=\"run\">" +
+        fx("fx_run") +
+        "</state>"
+        "<state state=\"attack01\" animation=\"attack01\">" +
+        fx("fx_a1") +
+        "</state>"
+        "<state state=\"attack02\" animation=\"attack02\">" +
+        fx("fx_a2") +
+        "</state>"
         "</states><hitEffects><hitEffect itemID=\"0\" startFrame=\"0\" effect=\"fx_hit\" /></hitEffects></item>";
     auto item = [](const std::string& id, const std::string& to, const std::string& cond) {
-        return "<transition ID=\"" + id + "\" name=\"t" + id + "\" from=\"idle\" to=\"" + to + "\"><conditions>" + cond + "</conditions></transition>";
+        return "<transition ID=\"" + id + "\" name=\"t" + id + "\" from=\"idle\" to=\"" + to + "\"><conditions>" +
+               cond + "</conditions></transition>";
     };
     const std::string transitions =
         "<item ID=\"1\"><transitions>" + item("1", "attack01", "<condition type=\"weaponItemID\" value=\"2201\" />") +
@@ -56,7 +65,8 @@ protected:
 
 TEST_F(MoveSetAssetsTest, ActionsAreFilteredByTheWeaponItems) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Sorted(MoveSetAssets::GetAllAssets(1, -1, 0, 1, -1, -1, false, false)), (V{"fx_a1", "fx_a2", "fx_hit", "fx_run"}))
+    EXPECT_EQ(Sorted(MoveSetAssets::GetAllAssets(1, -1, 0, 1, -1, -1, false, false)),
+              (V{"fx_a1", "fx_a2", "fx_hit", "fx_run"}))
         << "no items: every action and hit effect";
     EXPECT_EQ(Sorted(MoveSetAssets::GetAllAssets(1, -1, 0, 1, 2201, -1, false, false)), (V{"fx_a1", "fx_a2", "fx_run"}))
         << "the hit effect of item 0 is not item 2201's";

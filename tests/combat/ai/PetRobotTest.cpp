@@ -53,8 +53,8 @@ protected:
         return spec;
     }
     std::shared_ptr<PetCreature> Pet(const std::shared_ptr<combat::Creature>& parent, double x) {
-        return PetCreature::Create(parent, Spec(), engine::Vector3{static_cast<float>(x), 0, 0}, engine::Vector3{0, 90, 0}, false, "",
-                                   "", true, false);
+        return PetCreature::Create(parent, Spec(), engine::Vector3{static_cast<float>(x), 0, 0},
+                                   engine::Vector3{0, 90, 0}, false, "", "", true, false);
     }
 
     std::unique_ptr<combattest::Arena> arena;
@@ -133,12 +133,15 @@ TEST_F(PetRobotTest, APetsDirectAmountsCountForItsOwnerAndItGoesWithIt) {
                                 ++ownerTold;
                                 EXPECT_EQ(std::any_cast<std::shared_ptr<combat::Creature>>(e.param1), victim);
                             }));
-    pet->AddEventListener("OnCreatureTakeDamageIndirect", core::Handler::BindEvent<core::Event_>(this, "p", [&](core::Event_&) { ++petTold; }));
-    victim->TakeUIDamage(pet, 10, combat::BuffInfo::EffectTypes::DamageTargetLimit, combat::BuffInfo::EffectFlags::Damage);
+    pet->AddEventListener("OnCreatureTakeDamageIndirect",
+                          core::Handler::BindEvent<core::Event_>(this, "p", [&](core::Event_&) { ++petTold; }));
+    victim->TakeUIDamage(pet, 10, combat::BuffInfo::EffectTypes::DamageTargetLimit,
+                         combat::BuffInfo::EffectFlags::Damage);
     EXPECT_EQ(ownerTold, 1);
     EXPECT_EQ(petTold, 0);
     auto orphan = Pet(nullptr, 1);
-    victim->TakeUIDamage(orphan, 10, combat::BuffInfo::EffectTypes::DamageTargetLimit, combat::BuffInfo::EffectFlags::Damage);
+    victim->TakeUIDamage(orphan, 10, combat::BuffInfo::EffectTypes::DamageTargetLimit,
+                         combat::BuffInfo::EffectFlags::Damage);
     EXPECT_EQ(ownerTold, 1) << "a pet without an owner tells nobody";
 
     owner->Pet = pet;

@@ -115,12 +115,12 @@ TEST_F(TriggerAreaTest, ClosedAreasAndOtherCreaturesRecordNothing) {
 
 }  // namespace
 
-
 namespace {
 
 TEST(CreatureSceneNamesTest, NamesFromWeaponGenderClassAndMorph) {
     using N = combat::CreatureSceneNames;
-    EXPECT_EQ(N::GetAnimatorName(101, 0), "animator_weapon_101_1") << "one animator for both genders from weapon 100 on";
+    EXPECT_EQ(N::GetAnimatorName(101, 0), "animator_weapon_101_1")
+        << "one animator for both genders from weapon 100 on";
     EXPECT_EQ(N::GetAnimatorName(3, 0), "animator_weapon_3_0");
     EXPECT_EQ(N::GetAnimatorName(3, 0, true), "animator_simple_3_0");
     EXPECT_EQ(N::GetHairNodeName(0), "hair_f_point");

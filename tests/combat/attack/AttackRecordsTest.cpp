@@ -39,10 +39,11 @@ SMI::SingleSound Sound(int32_t proto, const char* name, int32_t weight) {
 }
 
 TEST_F(AttackRecordsTest, ReactionsResolveAndLookupsFallBack) {
-    Load("<item ID=\"5\" comboLimit=\"2\" targetLimit=\"3\" damage=\"1.5\"><targetStates>"
-         "<targetState fromGroup=\"4\" toState=\"hit\" toToughState=\"fly\" />"
-         "<targetState fromGroup=\"33\" toState=\"nothing\" toToughState=\"\" /></targetStates></item>"
-         "<item ID=\"6\" />");
+    Load(
+        "<item ID=\"5\" comboLimit=\"2\" targetLimit=\"3\" damage=\"1.5\"><targetStates>"
+        "<targetState fromGroup=\"4\" toState=\"hit\" toToughState=\"fly\" />"
+        "<targetState fromGroup=\"33\" toState=\"nothing\" toToughState=\"\" /></targetStates></item>"
+        "<item ID=\"6\" />");
     EXPECT_FALSE(AttackInfo::Get(77));
     auto hit = AttackInfo::Get(5);
     ASSERT_TRUE(hit);

@@ -53,7 +53,8 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
-                                                    std::map<std::string, std::string>{{"config_statemachineinfos", MoveSets()}});
+                                                    std::map<std::string, std::string>{
+                                                        {"config_statemachineinfos", MoveSets()}});
         ASSERT_TRUE(arena->loaded);
         combat::BattleRandom::draw.Set([this] {
             ++drawn;

@@ -44,8 +44,10 @@ Box MakeBox(Box::AttackBoxType type, core::Vector3_ start, core::Vector3_ size, 
 // Reactions from every group the sample states use, so idle, running and dead victims all react.
 std::string Attack(int32_t id, const std::string& attrs, const std::string& children = "") {
     std::string rows;
-    for (int g = 0; g < 8; ++g) rows += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"knockdown\" />";
-    return "<item ID=\"" + std::to_string(id) + "\" damage=\"1\" " + attrs + "><targetStates>" + rows + "</targetStates>" + children + "</item>";
+    for (int g = 0; g < 8; ++g)
+        rows += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"knockdown\" />";
+    return "<item ID=\"" + std::to_string(id) + "\" damage=\"1\" " + attrs + "><targetStates>" + rows +
+           "</targetStates>" + children + "</item>";
 }
 
 class HitTest : public CoreTest {
@@ -56,9 +58,10 @@ protected:
             std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
             std::map<std::string, std::string>{
                 {"config_attackinfos",
-                 Table("config_attackinfos", Attack(1, "") + Attack(2, "targetLimit=\"2\"") + Attack(3, "comboLimit=\"2\"") +
-                                                 Attack(4, "freezTime=\"100\" acttackSlide=\"10\"") +
-                                                 Attack(5, "", "<selfBuff buff=\"1\" /><targetBuff buff=\"1\" duration=\"1000\" />"))}});
+                 Table("config_attackinfos",
+                       Attack(1, "") + Attack(2, "targetLimit=\"2\"") + Attack(3, "comboLimit=\"2\"") +
+                           Attack(4, "freezTime=\"100\" acttackSlide=\"10\"") +
+                           Attack(5, "", "<selfBuff buff=\"1\" /><targetBuff buff=\"1\" duration=\"1000\" />"))}});
         ASSERT_TRUE(arena->loaded);
         world = combat::PhysicsManager::CreateInScene();
         combat::BattleRandom::draw.Set([] { return 0.99; });
@@ -79,7 +82,8 @@ protected:
     std::shared_ptr<CreatureAttackCollider> BoxOf(const Creature& c) { return c.attackCollider.lock(); }
     // The hero's box in front of it, 2 units deep.
     void Swing(int32_t attack, Creature* who = nullptr) {
-        BoxOf(who ? *who : *hero)->SetAttackBox(MakeBox(Box::AttackBoxType::Box, {0, 0, 0}, {20, 10, 0}, attack), {}, true);
+        BoxOf(who ? *who : *hero)
+            ->SetAttackBox(MakeBox(Box::AttackBoxType::Box, {0, 0, 0}, {20, 10, 0}, attack), {}, true);
     }
     static void Pass() { combat::PhysicsManager::Update(33); }
     static int64_t Request(const Creature& c) { return c.stateMachine()->GetLong(P::forcePassive); }
@@ -209,7 +213,8 @@ TEST_F(HitTest, APetsHitsGiveBuffsAtThePetsLevel) {
     combat::PetSpec spec;
     spec.creatureInfo = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(102));
     spec.additiveLevel = 4;
-    auto pet = combat::PetCreature::Create(hero, spec, engine::Vector3{0, 0, 0}, engine::Vector3{0, 90, 0}, false, "", "", true, false);
+    auto pet = combat::PetCreature::Create(hero, spec, engine::Vector3{0, 0, 0}, engine::Vector3{0, 90, 0}, false, "",
+                                           "", true, false);
     ASSERT_TRUE(pet);
     struct Case {
         Creature* attacker;

@@ -90,7 +90,8 @@ protected:
     // A hit on the hero that is all weapon or, with an element, all element.
     void Hit(const std::shared_ptr<Creature>& from, int32_t amount, El element = El::None) {
         const bool weapon = element == El::None;
-        hero->TakeDamage(from, combat::DamageInfo::Create(weapon ? amount : 0, element, weapon ? 0 : amount, false, nullptr, false, false));
+        hero->TakeDamage(from, combat::DamageInfo::Create(weapon ? amount : 0, element, weapon ? 0 : amount, false,
+                                                          nullptr, false, false));
     }
 
     std::unique_ptr<combattest::Arena> arena;
@@ -137,7 +138,8 @@ TEST_F(BuffEffectsTest, ForceStateWaitsForNoPendingReaction) {
 
 TEST_F(BuffEffectsTest, ReviveCountsOnlyOnTheDead) {
     int triggers = 0;
-    hero->AddEventListener("OnBuffTrigger", core::Handler::BindEvent<core::Event_>(this, "t", [&](core::Event_&) { ++triggers; }));
+    hero->AddEventListener("OnBuffTrigger",
+                           core::Handler::BindEvent<core::Event_>(this, "t", [&](core::Event_&) { ++triggers; }));
     Buff::Create(Row(E::Revive, {0.5, 10, 1}), hero, nullptr, 1000);
     EXPECT_EQ(triggers, 0) << "a living owner: not counted";
     hero->Kill();
@@ -151,9 +153,10 @@ TEST_F(BuffEffectsTest, ReviveCountsOnlyOnTheDead) {
 TEST_F(BuffEffectsTest, AttributeLossReachesTheSourceAsIndirectDamage) {
     auto enemy = Fighter(101, 2, CreatureCamp::MonsterCamp);
     int32_t indirect = 0;
-    enemy->AddEventListener("OnCreatureTakeDamageIndirect", core::Handler::BindEvent<core::Event_>(this, "i", [&](core::Event_& e) {
-        indirect = std::any_cast<std::shared_ptr<combat::DamageInfo>>(e.param2)->damage;
-    }));
+    enemy->AddEventListener("OnCreatureTakeDamageIndirect",
+                            core::Handler::BindEvent<core::Event_>(this, "i", [&](core::Event_& e) {
+                                indirect = std::any_cast<std::shared_ptr<combat::DamageInfo>>(e.param2)->damage;
+                            }));
     const int32_t health = hero->health();
     Buff::Create(Row(E::ModifyAttribute, {27, -30, 0, 0, 0, 0}), hero, enemy, 1000);
     EXPECT_EQ(hero->health(), health - 30);
@@ -187,7 +190,8 @@ TEST_F(BuffEffectsTest, AConditionThatDoesNotParseNeverHolds) {
         Hit(enemy, 10);
         Hit(enemy, 10);
         EXPECT_EQ(hero->attack(), attack + (c.fires ? 10 : 0)) << c.body;
-        EXPECT_EQ(std::string(c.body) == "hp2 *", Logged("buff 910: the trigger condition [hp2 *] does not parse")) << c.body;
+        EXPECT_EQ(std::string(c.body) == "hp2 *", Logged("buff 910: the trigger condition [hp2 *] does not parse"))
+            << c.body;
         Drop(b, attack);
     }
 }
@@ -201,8 +205,10 @@ TEST_F(BuffEffectsTest, ElementDamageFiresOnlyOutsideItsGatesButAccumulatesThrou
     };
     const std::vector<Case> cases{
         {"the state ignores element triggers", [&](bool on) { m.currentState->ignoreElementTrigger = on; }},
-        {"a catch is pending (bit 48)", [&](bool on) { m.SetParam(P::forcePassive, on ? int64_t{1} << 48 : int64_t{0}); }},
-        {"a weak-bullet reaction is pending (bit 50)", [&](bool on) { m.SetParam(P::forcePassive, on ? int64_t{1} << 50 : int64_t{0}); }},
+        {"a catch is pending (bit 48)",
+         [&](bool on) { m.SetParam(P::forcePassive, on ? int64_t{1} << 48 : int64_t{0}); }},
+        {"a weak-bullet reaction is pending (bit 50)",
+         [&](bool on) { m.SetParam(P::forcePassive, on ? int64_t{1} << 50 : int64_t{0}); }},
         {"the owner is invincible", [&](bool on) { hero->invincibleCount(on ? 1 : 0); }},
     };
     for (const auto& c : cases) {

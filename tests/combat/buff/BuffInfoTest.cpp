@@ -31,10 +31,11 @@ protected:
 };
 
 TEST_F(BuffInfoTest, GrowthByLevel) {
-    Load("<item ID=\"1\" duration=\"2000\"><durations>"
-         "<duration level=\"1\" value=\"3000\" /><duration level=\"5\" value=\"4000\" /><duration level=\"10\" value=\"6000\" />"
-         "<duration level=\"0\" value=\"9\" /><duration level=\"12\" value=\"0\" /><duration level=\"20\" value=\"1500.6\" />"
-         "</durations></item>");
+    Load(
+        "<item ID=\"1\" duration=\"2000\"><durations>"
+        "<duration level=\"1\" value=\"3000\" /><duration level=\"5\" value=\"4000\" /><duration level=\"10\" value=\"6000\" />"
+        "<duration level=\"0\" value=\"9\" /><duration level=\"12\" value=\"0\" /><duration level=\"20\" value=\"1500.6\" />"
+        "</durations></item>");
     auto b = Buff(1);
     ASSERT_TRUE(b);
     struct Case {
@@ -64,13 +65,14 @@ TEST_F(BuffInfoTest, GrowthByLevel) {
 
 TEST_F(BuffInfoTest, RowsAreNormalisedAtLoad) {
     LogCapture log;
-    Load("<item ID=\"2\"><trigger type=\"TotalDamage\" step1=\"0.5\" step2=\"0\" step3=\"0.2\" step4=\"0.3\" />"
-         "<buffEffects>"
-         "<buffEffect type=\"Freez\" stateAir=\"fall\" stateGround=\"idle\" /><buffEffect type=\"ForceState\" state=\"idle\" />"
-         "<buffEffect type=\"SwitchMorph\" stateEnter=\"nothing\" /><buffEffect type=\"Heal\" /><buffEffect type=\"Rage\" /><buffEffect type=\"Mark\" />"
-         "</buffEffects></item>"
-         "<item ID=\"3\"><trigger type=\"ElementDamage\" damping=\"500\" /></item>"
-         "<item ID=\"4\"><trigger type=\"TargetHealth\" /></item>");
+    Load(
+        "<item ID=\"2\"><trigger type=\"TotalDamage\" step1=\"0.5\" step2=\"0\" step3=\"0.2\" step4=\"0.3\" />"
+        "<buffEffects>"
+        "<buffEffect type=\"Freez\" stateAir=\"fall\" stateGround=\"idle\" /><buffEffect type=\"ForceState\" state=\"idle\" />"
+        "<buffEffect type=\"SwitchMorph\" stateEnter=\"nothing\" /><buffEffect type=\"Heal\" /><buffEffect type=\"Rage\" /><buffEffect type=\"Mark\" />"
+        "</buffEffects></item>"
+        "<item ID=\"3\"><trigger type=\"ElementDamage\" damping=\"500\" /></item>"
+        "<item ID=\"4\"><trigger type=\"TargetHealth\" /></item>");
     auto b = Buff(2);
     ASSERT_TRUE(b);
     EXPECT_EQ(log.Count("Too many buff effects.... Buff: 2, count: 6, limit: 5"), 1);
@@ -103,9 +105,10 @@ TEST_F(BuffInfoTest, RowsAreNormalisedAtLoad) {
 
 TEST_F(BuffInfoTest, FormulasAreParsedOnceAndJudgedSafely) {
     LogCapture log;
-    Load("<item ID=\"5\"><trigger type=\"Attacked\"><expression body=\"hp &gt; 3\" /></trigger><buffEffects>"
-         "<buffEffect type=\"Heal\"><expression body=\"(hp * 2\" /></buffEffect><buffEffect type=\"Heal\"><expression body=\"  \" /></buffEffect>"
-         "<buffEffect type=\"Heal\"><expression body=\"hp * 2\" /></buffEffect></buffEffects></item>");
+    Load(
+        "<item ID=\"5\"><trigger type=\"Attacked\"><expression body=\"hp &gt; 3\" /></trigger><buffEffects>"
+        "<buffEffect type=\"Heal\"><expression body=\"(hp * 2\" /></buffEffect><buffEffect type=\"Heal\"><expression body=\"  \" /></buffEffect>"
+        "<buffEffect type=\"Heal\"><expression body=\"hp * 2\" /></buffEffect></buffEffects></item>");
     auto b = Buff(5);
     ASSERT_TRUE(b);
     expression::DataHandler handler;
@@ -131,8 +134,8 @@ TEST_F(BuffInfoTest, FormulasAreParsedOnceAndJudgedSafely) {
 TEST_F(BuffInfoTest, VariablesByLevel) {
     BuffInfo::ExpressionInfo e;
     EXPECT_FALSE(e.GetVariables(3));
-    e.variables = std::vector<BuffInfo::ExpressionVariable>{
-        {"b", 1, 1, ""}, {"a", 2, 20, ""}, {"a", 1, 10, ""}, {"b", 1, 2, ""}, {"a", 5, 50, ""}, {"c", 9, 9, ""}};
+    e.variables = std::vector<BuffInfo::ExpressionVariable>{{"b", 1, 1, ""}, {"a", 2, 20, ""}, {"a", 1, 10, ""},
+                                                            {"b", 1, 2, ""}, {"a", 5, 50, ""}, {"c", 9, 9, ""}};
     auto at4 = e.GetVariables(4);
     ASSERT_TRUE(at4);
     ASSERT_EQ(at4->size(), 2u);
@@ -151,12 +154,13 @@ TEST_F(BuffInfoTest, Descriptions) {
         "showValue=\"\" /></variables></expression>";
     Load(std::string("<item ID=\"6\" textID=\"900\"><durations><duration level=\"5\" value=\"3000\" /></durations>"
                      "<buffEffects><buffEffect type=\"Heal\">") +
-             atk + "</buffEffect></buffEffects></item>"
-                   "<item ID=\"7\" textID=\"901\" />"
-                   "<item ID=\"8\" textID=\"902\" duration=\"100\"><trigger type=\"Attacked\"><expression><variables>"
-                   "<variable name=\"n\" level=\"1\" value=\"2\" showValue=\"two\" /></variables></expression></trigger>"
-                   "<buffEffects><buffEffect type=\"ForceState\" state=\"run\" /></buffEffects></item>"
-                   "<item ID=\"9\" textID=\"55\" />",
+             atk +
+             "</buffEffect></buffEffects></item>"
+             "<item ID=\"7\" textID=\"901\" />"
+             "<item ID=\"8\" textID=\"902\" duration=\"100\"><trigger type=\"Attacked\"><expression><variables>"
+             "<variable name=\"n\" level=\"1\" value=\"2\" showValue=\"two\" /></variables></expression></trigger>"
+             "<buffEffects><buffEffect type=\"ForceState\" state=\"run\" /></buffEffects></item>"
+             "<item ID=\"9\" textID=\"55\" />",
          "<item ID=\"900\" text=\"Fury;{0}ms: +{0_atk}\" /><item ID=\"901\" text=\"Empty;{type0_1} {1_x}\" />"
          "<item ID=\"902\" text=\"Chain;{trigger_n} then {0_atk_6} and {type0_0_8}, {0}\" />");
     auto b = Buff(6);

@@ -69,7 +69,8 @@ protected:
     }
     // An attack that is not fixed in advance, as hits and buff triggers see them.
     void Strike(int32_t amount) {
-        owner->TakeDamage(enemy, DamageInfo::Create(amount, combat::CreatureElementTypes::None, 0, false, nullptr, false, false));
+        owner->TakeDamage(enemy, DamageInfo::Create(amount, combat::CreatureElementTypes::None, 0, false, nullptr,
+                                                    false, false));
     }
 
     std::deque<double> draws;
@@ -183,7 +184,8 @@ TEST_F(BuffTest, ApplyCountsAndKeyEffects) {
     counted->buffEffects[0]->applyCount = BuffInfo::DefaultGrowInt(2);
     auto b = Give(counted, 100000);
     int triggers = 0;
-    owner->AddEventListener("OnBuffTrigger", core::Handler::BindEvent<core::Event_>(this, "t", [&](core::Event_&) { ++triggers; }));
+    owner->AddEventListener("OnBuffTrigger",
+                            core::Handler::BindEvent<core::Event_>(this, "t", [&](core::Event_&) { ++triggers; }));
     Step(100);
     EXPECT_FALSE(b->pendingDestroy());
     Step(100);
@@ -240,7 +242,8 @@ TEST_F(BuffTest, APooledBuffServesItsNextOwnerOnly) {
     EXPECT_DOUBLE_EQ(second->slot(0).maxAmount0, 50);
     Strike(30);
     EXPECT_EQ(owner->health(), 970) << "the first owner is no longer shielded";
-    enemy->TakeDamage(owner, DamageInfo::Create(30, combat::CreatureElementTypes::None, 0, false, nullptr, false, false));
+    enemy->TakeDamage(owner,
+                      DamageInfo::Create(30, combat::CreatureElementTypes::None, 0, false, nullptr, false, false));
     EXPECT_EQ(enemy->health(), 500) << "the new one is";
 }
 
@@ -253,13 +256,15 @@ TEST_F(BuffTest, NestedRemovalWalks) {
     std::vector<std::shared_ptr<Buff>> later;
     std::vector<Buff*> told;
     int32_t receiver = 0;
-    owner->AddEventListener("OnBuffRemove", core::Handler::BindEvent<core::Event_>(&receiver, &receiver, [&](core::Event_& e) {
-        auto removed = std::any_cast<std::shared_ptr<Buff>>(e.param1);
-        told.push_back(removed.get());
-        if (removed != a) return;
-        for (int i = 0; i < 4; ++i) later.push_back(Give(laterRow));  // the inner walk's copy is longer
-        owner->RemoveBuff(51);
-    }));
+    owner->AddEventListener("OnBuffRemove",
+                            core::Handler::BindEvent<core::Event_>(&receiver, &receiver, [&](core::Event_& e) {
+                                auto removed = std::any_cast<std::shared_ptr<Buff>>(e.param1);
+                                told.push_back(removed.get());
+                                if (removed != a) return;
+                                for (int i = 0; i < 4; ++i)
+                                    later.push_back(Give(laterRow));  // the inner walk's copy is longer
+                                owner->RemoveBuff(51);
+                            }));
     owner->RemoveBuff(50);
     EXPECT_EQ(told, (std::vector<Buff*>{a.get(), b.get()}));
     EXPECT_TRUE(a->pendingDestroy() && b->pendingDestroy());

@@ -134,8 +134,12 @@ TEST_F(DebugDrawTest, EmptyShapesDrawNothing) {
 TEST_F(DebugDrawTest, TriggerListenerKeepsTheLastCallbackOfEachEvent) {
     auto go = engine::GameObject::Create("player");
     std::vector<std::string> heard;
-    combat::ColliderTriggerListener::AddEnterListener(go, [&](const std::shared_ptr<engine::Component>&) { heard.push_back("enter1"); });
-    combat::ColliderTriggerListener::AddEnterListener(go, [&](const std::shared_ptr<engine::Component>&) { heard.push_back("enter2"); });
+    combat::ColliderTriggerListener::AddEnterListener(go, [&](const std::shared_ptr<engine::Component>&) {
+        heard.push_back("enter1");
+    });
+    combat::ColliderTriggerListener::AddEnterListener(go, [&](const std::shared_ptr<engine::Component>&) {
+        heard.push_back("enter2");
+    });
     combat::ColliderTriggerListener::AddExitListener(go, [&](const std::shared_ptr<engine::Component>& other) {
         heard.push_back("exit " + other->name());
     });

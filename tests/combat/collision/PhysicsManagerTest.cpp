@@ -16,7 +16,7 @@ TEST_F(WorldTest, OnlyATriggerAndATargetedReceiverTouch) {
     auto t2 = Box("T2", 0, 0, 2, 2, true);
     auto r = Box("R", 0, 0, 2, 2, false);
     auto body = Box("B", 0, 0, 2, 2, false);
-    body->layer(4);            // not in the triggers' mask
+    body->layer(4);                     // not in the triggers' mask
     body->AddLayerToTarget(kHitLayer);  // a receiver's own mask does not count
     auto other = Box("N", 0, 0, 2, 2, false);
     other->layer(5);
@@ -261,7 +261,7 @@ TEST_F(WorldTest, PassAgreesWithTheRulesOnAFieldOfBorderlineShapes) {
     const double sizes[] = {0, 1e-6, 0.5, 1, 2};
     const double radii[] = {0, 0.5, 1};
     std::vector<std::shared_ptr<engine::GameObject>> groups = {nullptr, engine::GameObject::Create("g1"),
-                                                              engine::GameObject::Create("g2")};
+                                                               engine::GameObject::Create("g2")};
     std::vector<std::shared_ptr<combat::Collider_>> all;
     for (int k = 0; k < 90; ++k) {
         const auto& parent = groups[next(3)];
@@ -303,8 +303,8 @@ TEST_F(WorldTest, PassAgreesWithTheRulesOnAFieldOfBorderlineShapes) {
         for (const auto& r : all) {
             if (r->isTrigger()) continue;
             const bool sameGroup = r->gameObject()->parent() == t->gameObject()->parent();
-            const bool expected = (t->targetMask() & (1 << r->layer())) && t->enabled() && r->enabled() && t->CollisionTest(*r) &&
-                                  !(t->ignoreSameGroup && sameGroup);
+            const bool expected = (t->targetMask() & (1 << r->layer())) && t->enabled() && r->enabled() &&
+                                  t->CollisionTest(*r) && !(t->ignoreSameGroup && sameGroup);
             EXPECT_EQ(t->Touched(*r), expected) << t->name() << " and " << r->name();
             EXPECT_EQ(r->Touched(*t), expected) << r->name() << " and " << t->name();
             touches += expected;

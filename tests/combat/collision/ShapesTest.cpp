@@ -34,7 +34,7 @@ TEST(Shapes, BoxAgainstBoxIsStrictAndJudgesEachSideItsOwnWay) {
 }
 
 TEST(Shapes, CircleTestsCountTouchingAgainstBoxesOnly) {
-    EXPECT_TRUE(Sphere2D(3, 0, 1).Intersect(Box2D(0, 0, 4, 2)));      // dx = hw + r
+    EXPECT_TRUE(Sphere2D(3, 0, 1).Intersect(Box2D(0, 0, 4, 2)));  // dx = hw + r
     EXPECT_TRUE(Box2D(0, 0, 4, 2).Intersect(Sphere2D(3, 0, 1)));
     EXPECT_FALSE(Sphere2D(3.0001, 0, 1).Intersect(Box2D(0, 0, 4, 2)));
     EXPECT_TRUE(Sphere2D(2.5, 2.5, 1).Intersect(Box2D(0, 0, 4, 4)));   // corner distance^2 0.5
@@ -115,7 +115,10 @@ TEST(Cross, BoxesMeetAtTheFaceNearerTheStart) {
         {{"leading edge reaches the left face", true, {4, 0}}, {0, 0, 2, 2}, {6, 0, 2, 2}, {10, 0}},
         {{"the face lies beyond the movement", false, kUntouched}, {0, 0, 2, 2}, {6, 0, 2, 2}, {3, 0}},
         {{"moving left meets the right face", true, {8, 0}}, {12, 0, 2, 2}, {6, 0, 2, 2}, {0, 0}},
-        {{"start within the horizontal span: the horizontal face first", true, {0, -2}}, {0, -10, 2, 2}, {0, 0, 4, 2}, {0, 0}},
+        {{"start within the horizontal span: the horizontal face first", true, {0, -2}},
+         {0, -10, 2, 2},
+         {0, 0, 4, 2},
+         {0, 0}},
         {{"diagonal movement reaches the face off-centre", true, {4, 1}}, {0, 0, 2, 2}, {6, 2, 2, 2}, {8, 2}},
         {{"already overlapping", true, kUntouched}, {0, 0, 2, 2}, {1, 0, 2, 2}, {10, 0}},
         {{"passing above", false, kUntouched}, {0, 5, 2, 2}, {6, 0, 2, 2}, {10, 5}},
@@ -150,7 +153,10 @@ TEST(Cross, CircleAgainstCircleReportsTheClosestApproachOrTheEnd) {
         {{"not moving and beyond the doubled radius", false, kUntouched}, {0, 0, 1}, {3, 0, 1}, {0, 0}},
         // The path passes within reach, nearest to the target half-way; a tiny direction
         // normalises to zero, so the end position decides and is reported.
-        {{"a movement below 1e-05 is judged by its end", true, {kTiny, 0}}, {0, 0, 1}, {kTiny / 2, 2 - kTiny * kTiny / 64, 1}, {kTiny, 0}},
+        {{"a movement below 1e-05 is judged by its end", true, {kTiny, 0}},
+         {0, 0, 1},
+         {kTiny / 2, 2 - kTiny * kTiny / 64, 1},
+         {kTiny, 0}},
         {{"moving away", false, kUntouched}, {0, 0, 1}, {-5, 0, 1}, {10, 0}},
         {{"already overlapping", true, kUntouched}, {0, 0, 1}, {1, 0, 1}, {10, 0}},
         {{"nearest point beyond the end, end within reach", true, {3, 0}}, {0, 0, 1}, {5, 0.5, 1}, {3, 0}},
@@ -174,7 +180,9 @@ TEST(Cross, BoxAgainstCircleFollowsTheCornerPaths) {
         {{"the end box reaches the circle", true, {5, 0}}, {0, 0, 2, 2}, {6.5, 0, 0.5}, {5, 0}},
         // The top-right corner starts just out of reach and passes within it.
         {{"a movement below 1e-05 is judged by its end", true, {-1 + kTiny / 2, kLow}},
-         {-1 - kTiny / 2, kLow, 2, 2}, {0, 0, 1}, {-1 + kTiny / 2, kLow}},
+         {-1 - kTiny / 2, kLow, 2, 2},
+         {0, 0, 1},
+         {-1 + kTiny / 2, kLow}},
         {{"already overlapping", true, kUntouched}, {0, 0, 2, 2}, {1.5, 0, 1}, {10, 0}},
     };
     for (const auto& c : cases) {

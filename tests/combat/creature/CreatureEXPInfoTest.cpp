@@ -40,8 +40,8 @@ TEST_F(CreatureEXPInfoTest, ProgressWithinALevel) {
         int32_t percent;
     };
     for (const Case& c : {Case{2, 150, 0.25f, 25}, Case{1, 50, 0.5f, 50}, Case{2, 50, 0, 0},  // below the start
-                          Case{2, 900, 1, 100}, Case{3, 10, 1, 100},                             // the top level
-                          Case{-1, 10, 1, 100}, Case{0, 10, 1, 100},                             // level 0: no record
+                          Case{2, 900, 1, 100}, Case{3, 10, 1, 100},                          // the top level
+                          Case{-1, 10, 1, 100}, Case{0, 10, 1, 100},                          // level 0: no record
                           Case{1, 0, 0, 0}}) {
         EXPECT_FLOAT_EQ(CreatureEXPInfo::GetExpGrogress(c.level, c.exp), c.progress) << c.level << " " << c.exp;
         EXPECT_EQ(CreatureEXPInfo::GetExpGrogressInt(c.level, c.exp), c.percent) << c.level << " " << c.exp;

@@ -46,7 +46,8 @@ protected:
         core::Platform::log.Set([this](core::LogSeverity, const std::string& line) {
             log.push_back(line);
             static const std::string kAsked = "Buff::Create: Create buff failed, invalid config ID [";
-            if (const auto at = line.find(kAsked); at != std::string::npos) buffs.push_back(std::stoi(line.substr(at + kAsked.size())));
+            if (const auto at = line.find(kAsked); at != std::string::npos)
+                buffs.push_back(std::stoi(line.substr(at + kAsked.size())));
         });
         eng = std::make_unique<engine::Engine>();
         host = core::CoreHost::CreateInScene();
@@ -97,17 +98,19 @@ protected:
         for (const char* name : {"OnCreatureFieldChanged", "OnCreatureRageChanged", "OnCreatureEnergyChanged",
                                  "OnCreatureBulletCountChanged", "OnCreatureMorphChanged"}) {
             c.AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [this, name](core::Event_& e) {
-                std::string line = name;
-                for (const std::any* p : {&e.param1, &e.param2, &e.param3}) {
-                    if (!p->has_value()) continue;
-                    line += " ";
-                    if (auto* f = std::any_cast<CreatureFields>(p)) line += std::string(core::EnumName(*f));
-                    else if (auto* d = std::any_cast<double>(p)) line += Text(*d);
-                    else if (auto* i = std::any_cast<int32_t>(p)) line += std::to_string(*i);
-                    else if (auto* m = std::any_cast<CreatureMorph>(p)) line += std::string(core::EnumName(*m));
-                }
-                events.push_back(line);
-            }));
+                                   std::string line = name;
+                                   for (const std::any* p : {&e.param1, &e.param2, &e.param3}) {
+                                       if (!p->has_value()) continue;
+                                       line += " ";
+                                       if (auto* f = std::any_cast<CreatureFields>(p))
+                                           line += std::string(core::EnumName(*f));
+                                       else if (auto* d = std::any_cast<double>(p)) line += Text(*d);
+                                       else if (auto* i = std::any_cast<int32_t>(p)) line += std::to_string(*i);
+                                       else if (auto* m = std::any_cast<CreatureMorph>(p))
+                                           line += std::string(core::EnumName(*m));
+                                   }
+                                   events.push_back(line);
+                               }));
         }
     }
     std::vector<std::string> Take() {
@@ -314,9 +317,10 @@ TEST_F(CreatureTest, CreationFailsSoftly) {
 
 TEST_F(CreatureTest, PlayersTakeTheLocalSlotAndAnnounceThemselves) {
     // A player's record is its class record (the role's class, here 3).
-    testsupport::LoadConfigRows({{"config_creatureinfos", "CreatureInfo",
-                                  "<item ID=\"3\" name=\"slime\" models=\"m_slime;m_slime_awake;\" scale=\"1\" maxHealth=\"1000\" "
-                                  "health=\"800\" maxRage=\"100\" attack=\"100\" hitColliderSize=\"0.4,1.8\" buffs=\"11;12;\" />"}});
+    testsupport::LoadConfigRows(
+        {{"config_creatureinfos", "CreatureInfo",
+          "<item ID=\"3\" name=\"slime\" models=\"m_slime;m_slime_awake;\" scale=\"1\" maxHealth=\"1000\" "
+          "health=\"800\" maxRage=\"100\" attack=\"100\" hitColliderSize=\"0.4,1.8\" buffs=\"11;12;\" />"}});
     int added = 0;
     core::EventManager::AddEventListener("OnPlayerAddToScene", core::Handler::Bind(&added, &added, [&] { ++added; }));
     auto c = Creature::Create(3, {}, {}, true, "hero", "", false, false, true);
@@ -350,7 +354,7 @@ TEST_F(CreatureTest, SwitchMorphAppliesAndTakesBackTheAwakeChange) {
     EXPECT_EQ(c->attack(), 150);
     EXPECT_FALSE(c->m_morphNodes[0]->activeSelf());
     EXPECT_TRUE(c->m_morphNodes[1]->activeSelf());
-    c->SwitchMorph(CreatureMorph::Awake, true);  // already: nothing
+    c->SwitchMorph(CreatureMorph::Awake, true);   // already: nothing
     c->SwitchMorph(CreatureMorph::Count, false);  // not a form: Normal
     EXPECT_TRUE(Logged("invalid morph state. Use Normal instead."));
     EXPECT_EQ(c->attack(), 100);

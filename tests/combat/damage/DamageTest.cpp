@@ -34,9 +34,9 @@ protected:
     }
     void On(Creature& c, const char* name, std::function<void(core::Event_&)> fn) {
         c.AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [this, name, fn](core::Event_& e) {
-            journal.push_back(name);
-            if (fn) fn(e);
-        }));
+                               journal.push_back(name);
+                               if (fn) fn(e);
+                           }));
     }
     std::shared_ptr<DamageInfo> Hit(double mul = 1) { return attacker->CalculateDamage(attack, victim, mul); }
 
@@ -90,7 +90,8 @@ TEST_F(DamageTest, CalculationByDefenceElementAndCrit) {
     attack->execution = false;
     attacker->SetField(F::OffAttack, 40);
     victim->defense(0);
-    EXPECT_EQ(attacker->CalculateDamage(attack, victim, 1, {true, true})->weaponDamage, 60) << "a bullet uses the off attack";
+    EXPECT_EQ(attacker->CalculateDamage(attack, victim, 1, {true, true})->weaponDamage, 60)
+        << "a bullet uses the off attack";
 }
 
 TEST_F(DamageTest, ListenersChangeOneCalculationOnly) {
@@ -109,12 +110,10 @@ TEST_F(DamageTest, TakingReducesKillsAndReturnsTheRecord) {
 
     // Read inside the event: the record is back in the pool afterwards.
     int32_t reduced = -1, real = -1;
-    On(*attacker, "OnCreatureDealDamage", [&](core::Event_& e) {
-        reduced = std::any_cast<std::shared_ptr<DamageInfo>>(e.param2)->reduced;
-    });
-    On(*attacker, "OnCreatureKill", [&](core::Event_& e) {
-        real = std::any_cast<std::shared_ptr<DamageInfo>>(e.param2)->realDamage;
-    });
+    On(*attacker, "OnCreatureDealDamage",
+       [&](core::Event_& e) { reduced = std::any_cast<std::shared_ptr<DamageInfo>>(e.param2)->reduced; });
+    On(*attacker, "OnCreatureKill",
+       [&](core::Event_& e) { real = std::any_cast<std::shared_ptr<DamageInfo>>(e.param2)->realDamage; });
     On(*victim, "OnCreatureDying", nullptr);
     On(*victim, "OnCreatureDead", nullptr);
     victim->damageReduce(0);
@@ -194,9 +193,12 @@ TEST_F(DamageTest, TheTakenDamageReachesLateAndGlobalListeners) {
 
     auto bare = Make();
     int32_t receiver = 0;
-    core::EventManager::AddEventListener("OnCreatureTakeDamage", core::Handler::BindEvent<core::Event_>(&receiver, &receiver, [&](core::Event_& e) {
-        if (e.sender == bare.get()) e.param3 = int32_t{7};
-    }));
+    core::EventManager::AddEventListener("OnCreatureTakeDamage",
+                                         core::Handler::BindEvent<core::Event_>(&receiver, &receiver,
+                                                                                [&](core::Event_& e) {
+                                                                                    if (e.sender == bare.get())
+                                                                                        e.param3 = int32_t{7};
+                                                                                }));
     attacker->health(1000);
     bare->TakeDamage(attacker, DamageInfo::CreatePreCalculate(100));
     core::EventManager::RemoveEventListener(&receiver);
@@ -207,7 +209,8 @@ TEST_F(DamageTest, DyingRevivalAndTheHealthEvents) {
     std::vector<std::string> changes;
     On(*victim, "OnCreatureHealthChanged", [&](core::Event_& e) {
         changes.push_back(std::to_string(static_cast<int>(std::any_cast<double>(e.param1))) + ">" +
-                          std::to_string(std::any_cast<int32_t>(e.param2)) + (std::any_cast<bool>(e.param3) ? " hit" : ""));
+                          std::to_string(std::any_cast<int32_t>(e.param2)) +
+                          (std::any_cast<bool>(e.param3) ? " hit" : ""));
     });
     // A buff that restores health while the creature is dying keeps it alive.
     bool save = true;

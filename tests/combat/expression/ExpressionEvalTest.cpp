@@ -54,8 +54,14 @@ TEST(NValue, ConstantsAreDistinctAndRefuseAssignment) {
 
 TEST(NValue, ConvertsToHostTypes) {
     const std::pair<double, int32_t> rounding[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.49999999999999994, 0}, {2147483647.4, INT32_MAX},
-        {-2147483648.5, INT32_MIN}, {-0.0, 0},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.49999999999999994, 0},
+        {2147483647.4, INT32_MAX},
+        {-2147483648.5, INT32_MIN},
+        {-0.0, 0},
     };
     for (auto [in, out] : rounding) {
         SCOPED_TRACE(in);
@@ -129,10 +135,10 @@ TEST(ExpressionEval, OperatorsOnNumbersAndTexts) {
 TEST(ExpressionEval, Truth) {
     DataHandler handler;
     const std::pair<const char*, bool> rows[] = {
-        {"'1'", false}, {"''", false}, {"0", false}, {"missing", false}, {"0 * -1", false},  // -0
-        {"0.5", true},  {"-1", true},  {"0 / 0", true},                 // NaN is true
-        {"1 / 0", true}, {"!0", true}, {"!'a'", true}, {"!2", false},
-        {"1 && 'a'", false}, {"0 || 2", true}, {"0 || 0", false},
+        {"'1'", false},   {"''", false},     {"0", false},    {"missing", false}, {"0 * -1", false},  // -0
+        {"0.5", true},    {"-1", true},      {"0 / 0", true},                                         // NaN is true
+        {"1 / 0", true},  {"!0", true},      {"!'a'", true},  {"!2", false},      {"1 && 'a'", false},
+        {"0 || 2", true}, {"0 || 0", false},
     };
     for (auto [text, truth] : rows) {
         SCOPED_TRACE(text);
@@ -291,9 +297,15 @@ TEST(ExpressionEval, VariableScopePutsLevelConstantsInForOneEvaluation) {
 
 TEST(Expression, TextFormsCloneAndCreate) {
     const std::pair<const char*, const char*> forms[] = {
-        {"a + b", "__ + __"}, {"-a", "- __"},         {"Max(a, b)", "Max(a,b)"}, {"f()", "f()"},
-        {"f(g(a), 'x,)')", "f(g(a),x))"},           {"2.5", "2.5"},            {"'t'", "t"},
-        {"a and b", "__ && __"},                       {"x", "x"},
+        {"a + b", "__ + __"},
+        {"-a", "- __"},
+        {"Max(a, b)", "Max(a,b)"},
+        {"f()", "f()"},
+        {"f(g(a), 'x,)')", "f(g(a),x))"},
+        {"2.5", "2.5"},
+        {"'t'", "t"},
+        {"a and b", "__ && __"},
+        {"x", "x"},
     };
     for (auto [text, form] : forms) {
         SCOPED_TRACE(text);

@@ -28,13 +28,13 @@ TEST(ExpressionParse, GroupsByLevelAndFromTheLeft) {
         {"a = b = c", "((a = b) = c)"},
         {"a == b != c", "((a == b) != c)"},
         {"2 * -3", "(2 * (- 3))"},
-        {"-a * b", "((- a) * b)"},      // a unary operator takes one primary
+        {"-a * b", "((- a) * b)"},  // a unary operator takes one primary
         {"!a > b", "((! a) > b)"},
         {"-(a + b) % 2", "((- (a + b)) % 2)"},
         {"a - -b", "(a - (- b))"},
         {"+a", "(+ a)"},
         {"! f(x) || y", "((! f(x)) || y)"},
-        {"a -", "(- a)"},               // a trailing minus is 0 - a
+        {"a -", "(- a)"},  // a trailing minus is 0 - a
         {"a - b -", "((- a) - b)"},
         {"(a)", "a"},
         {"((a + b)) * c", "((a + b) * c)"},
@@ -53,9 +53,9 @@ TEST(ExpressionParse, GroupsByLevelAndFromTheLeft) {
 
 TEST(ExpressionParse, Words) {
     const Case cases[] = {
-        {"a dy 1", "(a > 1)"},     {"a dydy 1", "(a >= 1)"}, {"a xy 1", "(a < 1)"},
-        {"a xydy 1", "(a <= 1)"},  {"a dd 1", "(a == 1)"},   {"a AND b Or c DY d", "((a && b) || (c > d))"},
-        {"hpMax", "hpMax"},        // names keep their letter case
+        {"a dy 1", "(a > 1)"},      {"a dydy 1", "(a >= 1)"}, {"a xy 1", "(a < 1)"},
+        {"a xydy 1", "(a <= 1)"},   {"a dd 1", "(a == 1)"},   {"a AND b Or c DY d", "((a && b) || (c > d))"},
+        {"hpMax", "hpMax"},          // names keep their letter case
         {"生命 * 2", "(生命 * 2)"},  // letters of any alphabet
         {"ÄÖü + 1", "(ÄÖü + 1)"},
     };
@@ -147,7 +147,7 @@ TEST(ExpressionParse, ErrorsCarryTheFixedMessages) {
         {"a_b", "解析表达式失败。无效的字符：_"},
         {"a # 1", "解析表达式失败。无效的字符：#"},
         {"x\U0001D400", "解析表达式失败。无效的字符：\U0001D400"},  // outside the basic plane
-        {"１", "解析表达式失败。无效的字符：１"},  // digits are ASCII digits
+        {"１", "解析表达式失败。无效的字符：１"},                   // digits are ASCII digits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -181,7 +181,8 @@ TEST(ExpressionParse, LengthAndNestingAreBounded) {
     EXPECT_EQ(ParseError(calls + std::string(100, ')')), tooDeep);
     EXPECT_EQ(log.Count(engine::LogType::Error, "nests deeper than 64 levels"), 5u);
 
-    EXPECT_EQ(ParseError("'" + std::string(ExpressionLimits::kMaxLength, 'x') + "'"), "表达式解析失败，表达式长度超过4096");
+    EXPECT_EQ(ParseError("'" + std::string(ExpressionLimits::kMaxLength, 'x') + "'"),
+              "表达式解析失败，表达式长度超过4096");
     EXPECT_EQ(ParseError(std::string(100000, '(')), "表达式解析失败，表达式长度超过4096");
     EXPECT_EQ(log.Count(engine::LogType::Error, "longer than 4096 characters"), 2u);
     // The line shows where the text starts.

@@ -16,13 +16,15 @@ using namespace expression;
 inline std::string Shape(const ExpressionPtr& e) {
     if (!e) return "_";
     if (auto m = std::dynamic_pointer_cast<ExpressionMatch>(e))
-        return "(" + (m->Left ? Shape(m->Left) + " " : std::string()) + std::string(m->Operator()) + " " + Shape(m->Right) + ")";
+        return "(" + (m->Left ? Shape(m->Left) + " " : std::string()) + std::string(m->Operator()) + " " +
+               Shape(m->Right) + ")";
     if (auto f = std::dynamic_pointer_cast<ExpressionFunction>(e)) {
         std::string text = f->Function + "(";
         for (std::size_t i = 0; i < f->Parameter.size(); ++i) text += (i ? ", " : "") + Shape(f->Parameter[i]);
         return text + ")";
     }
-    if (auto v = std::dynamic_pointer_cast<ExpressionValue>(e)) return v->Value->IsText() ? "'" + v->Value->Text() + "'" : v->Value->ToString();
+    if (auto v = std::dynamic_pointer_cast<ExpressionValue>(e))
+        return v->Value->IsText() ? "'" + v->Value->Text() + "'" : v->Value->ToString();
     return e->ToString();
 }
 
@@ -38,7 +40,9 @@ inline std::string ParseError(std::string_view text) {
     return {};
 }
 
-inline NValuePtr Eval(std::string_view text, DataHandler& handler) { return Expression::Resolve(text)->GetValue(&handler); }
+inline NValuePtr Eval(std::string_view text, DataHandler& handler) {
+    return Expression::Resolve(text)->GetValue(&handler);
+}
 
 inline NValuePtr Number(double v) { return std::make_shared<NValue>(v); }
 

@@ -35,18 +35,21 @@ std::string Table(const std::string& name, const std::string& items) {
 std::map<std::string, std::string> Tables() {
     std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/bundles/data/config_creatureinfos.xml", std::ios::binary);
     std::string creatures((std::istreambuf_iterator<char>(in)), {});
-    creatures.insert(creatures.rfind("</config>"),
-                     "<item ID=\"5\" models=\"model_hero_sword;model_hero_sword_awake;\" gender=\"0\" weaponID=\"1\" weaponItemID=\"1001\" "
-                     "offWeaponID=\"-1\" offWeaponItemID=\"-1\" buffs=\"\" />\n");
-    return {{"config_creatureinfos", creatures},
-            {"config_weaponinfos",
-             Table("config_weaponinfos",
-                   "<item ID=\"1\" name=\"LongSword\" victoryCameraAnimation=\"cam_victory_nan_sword\"><weapons>"
-                   "<weapon name=\"iron sword\" weaponItemId=\"1001\"><singleWeapons>"
-                   "<singleWeapon index=\"0\" model=\"w_sword\" bindID=\"1\" effects=\"fx_glow;fx_trail\" /></singleWeapons></weapon>"
-                   "</weapons></item>"
-                   "<item ID=\"3\" name=\"Gun\"><weapons><weapon name=\"gun\" weaponItemId=\"3001\"><singleWeapons>"
-                   "<singleWeapon index=\"0\" model=\"w_gun\" bindID=\"2\" /></singleWeapons></weapon></weapons></item>")}};
+    creatures.insert(
+        creatures.rfind("</config>"),
+        "<item ID=\"5\" models=\"model_hero_sword;model_hero_sword_awake;\" gender=\"0\" weaponID=\"1\" weaponItemID=\"1001\" "
+        "offWeaponID=\"-1\" offWeaponItemID=\"-1\" buffs=\"\" />\n");
+    return {
+        {"config_creatureinfos", creatures},
+        {"config_weaponinfos",
+         Table(
+             "config_weaponinfos",
+             "<item ID=\"1\" name=\"LongSword\" victoryCameraAnimation=\"cam_victory_nan_sword\"><weapons>"
+             "<weapon name=\"iron sword\" weaponItemId=\"1001\"><singleWeapons>"
+             "<singleWeapon index=\"0\" model=\"w_sword\" bindID=\"1\" effects=\"fx_glow;fx_trail\" /></singleWeapons></weapon>"
+             "</weapons></item>"
+             "<item ID=\"3\" name=\"Gun\"><weapons><weapon name=\"gun\" weaponItemId=\"3001\"><singleWeapons>"
+             "<singleWeapon index=\"0\" model=\"w_gun\" bindID=\"2\" /></singleWeapons></weapon></weapons></item>")}};
 }
 
 class BattleAssetsTest : public CoreTest {
@@ -90,7 +93,8 @@ protected:
 TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
     BattleAssets::fashionAssets.Set(
         [](const std::shared_ptr<net::PFashion>& f, V& out) { out.push_back("dress_" + std::to_string(f->weapon)); });
-    BattleAssets::itemPetAssets.Set([](const net::PItem& item, V& out) { out.push_back("pet_" + std::to_string(item.itemTypeId)); });
+    BattleAssets::itemPetAssets.Set(
+        [](const net::PItem& item, V& out) { out.push_back("pet_" + std::to_string(item.itemTypeId)); });
 
     auto own = Player(7, 1001, 3001);
     own->buffs = {1, 999};  // 999 has no record
@@ -100,8 +104,15 @@ TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
     BattleAssets::BuildPlayerPreloadAssets(*own, list);
     V buffs;
     boot::ConfigManager::Get<combat::BuffInfo>(1)->GetAllAssets(buffs);
-    const V head{"mat_character_shadow_self", "model_hero_sword", "model_hero_sword_awake", "animator_weapon_1_1", "w_sword", "fx_glow",
-                 "fx_trail", "cam_victory_nan_sword", "w_gun"};
+    const V head{"mat_character_shadow_self",
+                 "model_hero_sword",
+                 "model_hero_sword_awake",
+                 "animator_weapon_1_1",
+                 "w_sword",
+                 "fx_glow",
+                 "fx_trail",
+                 "cam_victory_nan_sword",
+                 "w_gun"};
     EXPECT_EQ(list, Join(Join(Join(head, MoveSets(1, 3, 1001, 3001, false)), buffs), V{"dress_1001", "pet_55"}));
 
     // The other player of the room: no self shadow; no gun entry, so no off hand; a pet item of type 0 is no pet.
@@ -133,13 +144,21 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
 
     V list;
     BattleAssets::BuildPlayerPreloadAssets(list);
-    const V head{"mat_character_shadow_self", "model_hero_sword", "model_hero_sword_awake", "animator_weapon_1_0", "w_sword", "fx_glow",
-                 "fx_trail", "cam_victory_nv_sword"};
-    EXPECT_EQ(list, Join(Join(head, action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, true, false)), V{"dress", "fighting_pet"}));
+    const V head{"mat_character_shadow_self",
+                 "model_hero_sword",
+                 "model_hero_sword_awake",
+                 "animator_weapon_1_0",
+                 "w_sword",
+                 "fx_glow",
+                 "fx_trail",
+                 "cam_victory_nv_sword"};
+    EXPECT_EQ(list, Join(Join(head, action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, true, false)),
+                         V{"dress", "fighting_pet"}));
 
     list.clear();
     BattleAssets::BuildPlayerSimplePreloadAssets(list);
-    EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_0", "w_sword", "fx_glow", "fx_trail"},
+    EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_0", "w_sword",
+                                "fx_glow", "fx_trail"},
                               action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, false, true)),
                          V{"dress"}));
 
@@ -153,7 +172,8 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
     process->fashion->gun = 3001;
     list.clear();
     BattleAssets::BuildPlayerSimplePreloadAssets(*process, list);
-    EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_1", "w_sword", "fx_glow", "fx_trail"},
+    EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_1", "w_sword",
+                                "fx_glow", "fx_trail"},
                               MoveSets(1, -1, 1001, -1, true)),
                          view::CharacterEquip::GetEquipAssets(process->fashion)));
 }
@@ -193,8 +213,10 @@ TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
     creature->weaponItemID = 3001;
     creature->offWeaponID = -1;
     pet::PetAssets::battleCreature.Set([creature](const pet::PetInfo&) { return creature; });
-    pet::PetAssets::skillBuffs.Set([](const pet::PetInfo&) { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{998}); });
-    const V full = Join(V{"animator_weapon_3_1", "w_gun"}, action::MoveSetAssets::GetAllAssets(3, -1, 0, 1, 3001, -1, false, false));
+    pet::PetAssets::skillBuffs.Set(
+        [](const pet::PetInfo&) { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{998}); });
+    const V full = Join(V{"animator_weapon_3_1", "w_gun"},
+                        action::MoveSetAssets::GetAllAssets(3, -1, 0, 1, 3001, -1, false, false));
     EXPECT_EQ(byWay(&pet, 1), Join(V{"before", "pet_fight"}, full));
     V list;
     EXPECT_EQ(pet::PetAssets::BuildPetPreloadAssets(list, pet), Join(V{"pet_model"}, full));

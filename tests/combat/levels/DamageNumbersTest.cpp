@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         original = engine::GameObject::Create("damage_number");
-        BattleDamageNumbers::numberTemplate.Set([this](const std::string& name) { return name == "damage_number" ? original : nullptr; });
+        BattleDamageNumbers::numberTemplate.Set(
+            [this](const std::string& name) { return name == "damage_number" ? original : nullptr; });
         root = engine::GameObject::Create("window_combat");
     }
     void TearDown() override {
@@ -92,7 +93,8 @@ TEST_F(DamageNumbersTest, TheLocalPlayersBuffEffectsReachTheNumbers) {
     core::Game::Initialize();  // the battle module
     core::Game::Start();
     BattleDamageNumbers::InitDamageNumber(root);
-    auto player = combat::Creature::Create(Info(), engine::Vector3{}, engine::Vector3{}, true, "player", "", true, false);
+    auto player =
+        combat::Creature::Create(Info(), engine::Vector3{}, engine::Vector3{}, true, "player", "", true, false);
     ASSERT_EQ(level::battle::Module_Battle::instance()->current(), player);
     player->TakeDamage(Make(), Damage(10, false));
     EXPECT_EQ(BattleDamageNumbers::numbers().back()->shows, 0);

@@ -35,7 +35,9 @@ public:
         Level_Battle::OnEnterState(oldMask, s);
         calls.push_back("enter " + std::to_string(static_cast<int32_t>(s)));
     }
-    void OnQuitState(int32_t, BattleStates s) override { calls.push_back("quit " + std::to_string(static_cast<int32_t>(s))); }
+    void OnQuitState(int32_t, BattleStates s) override {
+        calls.push_back("quit " + std::to_string(static_cast<int32_t>(s)));
+    }
     void OnBattleTimerEnd() override { calls.push_back("timer end"); }
     bool WaitEndState() override { return !holdEnd; }
 };
@@ -45,7 +47,8 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         level = core::LogicObject::_Create<ProbeBattle>("level_probe");
-        level->AddEventListener("OnLevelBattleTimer", core::Handler::BindEvent<core::Event_>(this, "timer", [this](core::Event_& e) {
+        level->AddEventListener("OnLevelBattleTimer",
+                                core::Handler::BindEvent<core::Event_>(this, "timer", [this](core::Event_& e) {
                                     seconds.push_back(std::any_cast<int32_t>(e.param1));
                                 }));
     }
@@ -57,7 +60,9 @@ protected:
         level->OnLoadStart();
         level->EnterState(BattleStates::Waiting);
     }
-    int32_t Count(const std::string& call) const { return static_cast<int32_t>(std::count(level->calls.begin(), level->calls.end(), call)); }
+    int32_t Count(const std::string& call) const {
+        return static_cast<int32_t>(std::count(level->calls.begin(), level->calls.end(), call));
+    }
 
     // Classes 11 and 12: a man with weapon 1 or 2.
     static testsupport::ConfigRows VictoryClasses() {
@@ -65,7 +70,8 @@ protected:
         rows.items.clear();
         for (const int32_t id : {11, 12}) {
             const std::string row = ClassTable(id).items;  // ending in "/>"
-            rows.items += row.substr(0, row.size() - 2) + "weaponID=\"" + std::to_string(id - 10) + "\" gender=\"1\" />";
+            rows.items +=
+                row.substr(0, row.size() - 2) + "weaponID=\"" + std::to_string(id - 10) + "\" gender=\"1\" />";
         }
         return rows;
     }
@@ -132,7 +138,8 @@ TEST_F(LevelBattleTest, PausedTimerHoldsTheBattleTimeButHandlersRun) {
     level->EnterState(BattleStates::Fighting);
     int32_t runs = 0;
     level->AddStateUpdateCallback(BattleStates::Fighting, {&runs, [&runs](int32_t) { ++runs; }});
-    level->AddStateUpdateCallback(BattleStates::Fighting, {&runs, [&runs](int32_t) { ++runs; }});  // replaces, not twice
+    level->AddStateUpdateCallback(BattleStates::Fighting,
+                                  {&runs, [&runs](int32_t) { ++runs; }});  // replaces, not twice
     level->OnUpdate(500);
     level->EnterState(BattleStates::Paused);
     level->OnUpdate(5000);
@@ -170,7 +177,10 @@ TEST_F(LevelBattleTest, WithoutALimitTheCountdownIsSilentUntilTheLimitGoes) {
 TEST_F(LevelBattleTest, PrepareGoesToFightingInTheSameUpdate) {
     std::vector<std::string> events;
     for (const char* name : {"OnLevelPrepare", "OnLevelStartFight"})
-        level->AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [&events, name](core::Event_&) { events.push_back(name); }));
+        level->AddEventListener(name,
+                                core::Handler::BindEvent<core::Event_>(this, name, [&events, name](core::Event_&) {
+                                    events.push_back(name);
+                                }));
     Start();
     level->OnLoadingWindowClose();
     level->OnUpdate(40);
@@ -208,7 +218,8 @@ TEST_F(LevelBattleTest, EndStatesOpenTheEndWindow) {
 // object is in use again.
 TEST_F(LevelBattleTest, AVictoryFadeOutlivingItsLevelDoesNothing) {
     std::function<void()> pending;
-    combat::BattleLevelServices::fadeIn.Set([&pending](float, float, std::function<void()> done) { pending = std::move(done); });
+    combat::BattleLevelServices::fadeIn.Set(
+        [&pending](float, float, std::function<void()> done) { pending = std::move(done); });
     int32_t shotsOff = 0;
     combat::BattleLevelServices::cameraShotOff.Set([&shotsOff] { ++shotsOff; });
     Start();
@@ -343,11 +354,12 @@ TEST_F(LevelBattleTest, TeamMembersBringThePetOfTheirPetItem) {
 // victory time from the clip's length, the others hidden; the clip plays to its end on the frame time. A shot
 // without its camera node plays nothing and keeps the entry's victory time.
 TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
-    testsupport::LoadConfigRows({{"config_weaponinfos", "WeaponInfo",
-                                  "<item ID=\"1\" name=\"a\" victoryCameraAnimation=\"cam_nv_win\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"
-                                  "<item ID=\"2\" name=\"b\" victoryCameraAnimation=\"cam_nv_bad\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"},
-                                 {"config_statemachineinfos", "StateMachineInfo", "<item ID=\"1\" /><item ID=\"2\" />"},
-                                 VictoryClasses()});
+    testsupport::LoadConfigRows(
+        {{"config_weaponinfos", "WeaponInfo",
+          "<item ID=\"1\" name=\"a\" victoryCameraAnimation=\"cam_nv_win\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"
+          "<item ID=\"2\" name=\"b\" victoryCameraAnimation=\"cam_nv_bad\"><weapons><weapon weaponItemId=\"0\" /></weapons></item>"},
+         {"config_statemachineinfos", "StateMachineInfo", "<item ID=\"1\" /><item ID=\"2\" />"},
+         VictoryClasses()});
     auto config = action::CombatConfig::BuiltIn();
     config->endWindowDelay = 0.5f;
     action::CombatConfig::defaultConfig() = config;
@@ -362,8 +374,9 @@ TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
     };
     level->OnLoadStart();
     shot("cam_nan_bad", "<node name=\"rig\"/>");  // no clip, no camera node
-    shot("cam_nan_win", "<component type=\"Animation\"><f n=\"clip\">win</f><f n=\"length\">2.5</f></component>"
-                        "<node name=\"rig\"><node name=\"eye\"/></node>");
+    shot("cam_nan_win",
+         "<component type=\"Animation\"><f n=\"clip\">win</f><f n=\"length\">2.5</f></component>"
+         "<node name=\"rig\"><node name=\"eye\"/></node>");
     level->OnCreateCreatures();
     ASSERT_TRUE(level->player());
     auto other = Make();
@@ -386,7 +399,8 @@ TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
     EXPECT_FALSE(other->enableUpdate);
     EXPECT_TRUE(level->player()->gameObject()->activeSelf());
 
-    const auto clip = camera->transform()->parent()->parent()->parent()->gameObject()->GetComponent<engine::Animation>();
+    const auto clip =
+        camera->transform()->parent()->parent()->parent()->gameObject()->GetComponent<engine::Animation>();
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->isPlaying());
     for (int i = 0; i < 24; ++i) eng->Tick(0.1f);

@@ -235,7 +235,8 @@ TEST_F(PvpLevelTest, RoomPlayersPetsWaitForTheRoomAndFollowTheirAI) {
         ASSERT_TRUE(pet);
         EXPECT_FALSE(pet->enableUpdate);
         EXPECT_TRUE(ai->Contains(pet));
-        EXPECT_FLOAT_EQ(pet->gameObject()->transform()->position().x, c->gameObject()->transform()->position().x + 1.0f);
+        EXPECT_FLOAT_EQ(pet->gameObject()->transform()->position().x,
+                        c->gameObject()->transform()->position().x + 1.0f);
     }
     RoomStarts();
     for (const auto& c : level->players()) EXPECT_TRUE(c->Pet.get()->enableUpdate);

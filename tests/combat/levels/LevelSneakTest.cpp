@@ -57,8 +57,8 @@ TEST_F(SneakLevelTest, TheLabyrinthRatesSetTheStartingHealthAndRage) {
         double rage;
     } cases[] = {
         {std::pair{40.0f, 30.0f}, 400, 30},  // 600 damage taken
-        {std::nullopt, 1000, 0},            // not from the labyrinth: full health
-        {std::pair{0.0f, 0.0f}, 1, 0},      // never starts dead
+        {std::nullopt, 1000, 0},             // not from the labyrinth: full health
+        {std::pair{0.0f, 0.0f}, 1, 0},       // never starts dead
     };
     for (const auto& c : cases) {
         SneakServices::labyrinthRates.Set([&c] { return c.rates; });
@@ -123,7 +123,8 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
                                  ClassTable(2)});
     SneakServices::propIds.Set([] { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{11, 12, 13}); });
     std::vector<std::string> played;
-    SneakServices::playEffect.Set([&played](combat::Creature&, const std::string& effect) { played.push_back(effect); });
+    SneakServices::playEffect.Set(
+        [&played](combat::Creature&, const std::string& effect) { played.push_back(effect); });
     for (int duel = 1; duel <= 2; ++duel) {
         level->OnLoadStart();
         const auto assets = level->BuildPreloadAssets();
@@ -181,13 +182,14 @@ TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
 // player's own list; a pet item without an ID is no pet.
 TEST_F(SneakLevelTest, ThePreloadHoldsTheOpponentsItems) {
     // The opponent's class 3, its weapon item 1001 (a katana) and coat 2001, and pet 50.
-    testsupport::LoadPetPlace(50, {{"config_creatureinfos", "CreatureInfo", "<item ID=\"3\" models=\"model_rival;model_rival_awake;\" />"},
-                                   {"config_statemachineinfos", "StateMachineInfo",
-                                    "<item ID=\"2\"><hitEffects><hitEffect itemID=\"1001\" startFrame=\"0\" effect=\"fx_rival_hit\" />"
-                                    "</hitEffects></item>"},
-                                   {"config_propiteminfos", "PropItemInfo",
-                                    "<item ID=\"1001\" itemType=\"Weapon\" subType=\"2\" />"
-                                    "<item ID=\"2001\" itemType=\"FashionCloth\" mesh=\"mesh_coat_2001;\" />"}});
+    testsupport::LoadPetPlace(
+        50, {{"config_creatureinfos", "CreatureInfo", "<item ID=\"3\" models=\"model_rival;model_rival_awake;\" />"},
+             {"config_statemachineinfos", "StateMachineInfo",
+              "<item ID=\"2\"><hitEffects><hitEffect itemID=\"1001\" startFrame=\"0\" effect=\"fx_rival_hit\" />"
+              "</hitEffects></item>"},
+             {"config_propiteminfos", "PropItemInfo",
+              "<item ID=\"1001\" itemType=\"Weapon\" subType=\"2\" />"
+              "<item ID=\"2001\" itemType=\"FashionCloth\" mesh=\"mesh_coat_2001;\" />"}});
     auto fashion = net::PacketObject::Create<net::PFashion>();
     fashion->weapon = 1001;
     fashion->clothes = 2001;
@@ -203,7 +205,8 @@ TEST_F(SneakLevelTest, ThePreloadHoldsTheOpponentsItems) {
     std::vector<std::string> own;
     combat::BattleAssets::BuildPlayerPreloadAssets(own);
     auto expected = own;
-    expected.insert(expected.end(), {"fx_rival_hit", "model_rival", "model_rival_awake", "mesh_coat_2001", "animator_weapon_2_0", "animator_weapon_2_1"});
+    expected.insert(expected.end(), {"fx_rival_hit", "model_rival", "model_rival_awake", "mesh_coat_2001",
+                                     "animator_weapon_2_0", "animator_weapon_2_1"});
     expected.insert(expected.end(), petAssets.begin(), petAssets.end());
     std::vector<std::string> list;
     EXPECT_EQ(level->OnBuildPreloadAssets(list), expected);

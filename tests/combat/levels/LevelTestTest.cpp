@@ -60,7 +60,8 @@ TEST_F(TrainingLevelTest, TheDummyCopiesThePlayerAndNeverDies) {
 
 TEST_F(TrainingLevelTest, NoLimitMeansNoCountdownAndNoTimeOut) {
     std::vector<int32_t> seconds;
-    level->AddEventListener("OnLevelBattleTimer", core::Handler::BindEvent<core::Event_>(this, "t", [&seconds](core::Event_& e) {
+    level->AddEventListener("OnLevelBattleTimer",
+                            core::Handler::BindEvent<core::Event_>(this, "t", [&seconds](core::Event_& e) {
                                 seconds.push_back(std::any_cast<int32_t>(e.param1));
                             }));
     level->OnLoadComplete();

@@ -23,13 +23,16 @@ inline void LoadPetPlace(int32_t id, std::vector<ConfigRows> more = {}, bool pla
     const std::string pet = std::to_string(id);
     const ConfigRows rows[] = {
         {"config_showcreatureinfos", "ShowCreatureInfo",
-         placed ? "<item ID=\"" + pet + "\"><forDatas><forData index=\"0\"><datas><data size=\"2\" pos=\"1,0,0\" rotation=\"0,45,0\" />"
-                  "</datas></forData></forDatas></item>"
+         placed ? "<item ID=\"" + pet +
+                      "\"><forDatas><forData index=\"0\"><datas><data size=\"2\" pos=\"1,0,0\" rotation=\"0,45,0\" />"
+                      "</datas></forData></forDatas></item>"
                 : std::string()},
         {"config_aiconfigs", "AIConfig", "<item ID=\"3001\" />"},
-        {"config_propiteminfos", "PropItemInfo", "<item ID=\"" + pet + "\" itemType=\"Pet\" quality=\"1\" stackNum=\"1\" />"},
+        {"config_propiteminfos", "PropItemInfo",
+         "<item ID=\"" + pet + "\" itemType=\"Pet\" quality=\"1\" stackNum=\"1\" />"},
         {"config_petupgradeinfos", "PetUpGradeInfo",
-         "<item ID=\"" + pet + "\"><upGradeInfos><upGradeInfo level=\"1\" fightMode=\"m_wolf\" /></upGradeInfos></item>"},
+         "<item ID=\"" + pet +
+             "\"><upGradeInfos><upGradeInfo level=\"1\" fightMode=\"m_wolf\" /></upGradeInfos></item>"},
         {"config_creatureinfos", "CreatureInfo",
          "<item ID=\"" + std::to_string(pet::PetInfo::kCreatureTemplateID) +
              "\" name=\"wolf\" scale=\"1\" maxHealth=\"100\" health=\"100\" hitColliderSize=\"0.4,1\" />"},

@@ -35,15 +35,17 @@ protected:
         return c;
     }
     void Watch(combat::Creature& c) {
-        for (const char* name : {"OnCreatureBattleUIInfo", "OnCreatureFreezState", "OnCreatureStatePlayable", "OnCreatureEnterState",
-                                 "OnCreatureComboBreak", "OnCreatureDirectionChanged", "OnCreatureDeadAnimationEnd"}) {
+        for (const char* name :
+             {"OnCreatureBattleUIInfo", "OnCreatureFreezState", "OnCreatureStatePlayable", "OnCreatureEnterState",
+              "OnCreatureComboBreak", "OnCreatureDirectionChanged", "OnCreatureDeadAnimationEnd"}) {
             c.AddEventListener(name, core::Handler::BindEvent<core::Event_>(this, name, [this, name](core::Event_& e) {
-                std::string line = name;
-                if (auto* i = std::any_cast<int32_t>(&e.param1)) line += " " + std::to_string(*i);
-                if (auto* b = std::any_cast<bool>(&e.param1)) line += *b ? " true" : " false";
-                if (auto* s = std::any_cast<action::StateMachineState*>(&e.param2)) line += " " + (*s ? (*s)->name : std::string("none"));
-                events.push_back(line);
-            }));
+                                   std::string line = name;
+                                   if (auto* i = std::any_cast<int32_t>(&e.param1)) line += " " + std::to_string(*i);
+                                   if (auto* b = std::any_cast<bool>(&e.param1)) line += *b ? " true" : " false";
+                                   if (auto* s = std::any_cast<action::StateMachineState*>(&e.param2))
+                                       line += " " + (*s ? (*s)->name : std::string("none"));
+                                   events.push_back(line);
+                               }));
         }
     }
     std::vector<std::string> Take(const std::string& prefix = "") {

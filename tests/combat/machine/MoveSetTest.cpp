@@ -19,7 +19,9 @@ const std::string kBundle = std::string(GAME_SOURCE_DIR) + "/data/bundles/data";
 
 class MoveSetTest : public CoreTest {
 protected:
-    void Load(const std::map<std::string, std::string>& replace = {}) { arena = std::make_unique<combattest::Arena>(kBundle, replace); }
+    void Load(const std::map<std::string, std::string>& replace = {}) {
+        arena = std::make_unique<combattest::Arena>(kBundle, replace);
+    }
     void TearDown() override {
         arena.reset();
         CoreTest::TearDown();
@@ -32,16 +34,18 @@ std::string Table(const std::string& name, const std::string& items) {
 }
 
 TEST_F(MoveSetTest, DetailsAreSortedNormalisedAndCheckedAgainstTheStateTable) {
-    Load({{"config_statemachineinfos",
-           Table("config_statemachineinfos",
-                 "<item ID=\"5001\" transitionGroup=\"1\"><states>"
-                 "<state state=\"attack01\" animation=\"attack01\" level=\"4\" damageMul=\"3\" moveBreakFrame=\"0\" exitFrame=\"0\">"
-                 "<buffs><buff startFrame=\"4\" buff=\"1\" /><buff startFrame=\"2\" buff=\"2\" /><buff startFrame=\"4\" buff=\"3\" /></buffs>"
-                 "<effects><effect startFrame=\"5\" effect=\"a\" /><effect startFrame=\"1\" /></effects>"
-                 "<sections><section startFrame=\"3\"><attackBox type=\"1\" start=\"0,0,0\" size=\"1,1,1\" attackInfo=\"7\" /></section></sections>"
-                 "</state>"
-                 "<state state=\"nobody\" animation=\"x\" />"
-                 "</states></item>")}});
+    Load(
+        {{"config_statemachineinfos",
+          Table(
+              "config_statemachineinfos",
+              "<item ID=\"5001\" transitionGroup=\"1\"><states>"
+              "<state state=\"attack01\" animation=\"attack01\" level=\"4\" damageMul=\"3\" moveBreakFrame=\"0\" exitFrame=\"0\">"
+              "<buffs><buff startFrame=\"4\" buff=\"1\" /><buff startFrame=\"2\" buff=\"2\" /><buff startFrame=\"4\" buff=\"3\" /></buffs>"
+              "<effects><effect startFrame=\"5\" effect=\"a\" /><effect startFrame=\"1\" /></effects>"
+              "<sections><section startFrame=\"3\"><attackBox type=\"1\" start=\"0,0,0\" size=\"1,1,1\" attackInfo=\"7\" /></section></sections>"
+              "</state>"
+              "<state state=\"nobody\" animation=\"x\" />"
+              "</states></item>")}});
     auto row = boot::ConfigManager::Get<SMI>(5001);
     ASSERT_TRUE(row);
     auto d = row->GetState("attack01");
@@ -70,8 +74,10 @@ TEST_F(MoveSetTest, DetailsAreSortedNormalisedAndCheckedAgainstTheStateTable) {
     EXPECT_FALSE(row->GetState(77));
 
     SMI::AttackBox box;
-    for (auto [n, want] : {std::pair{0, SMI::AttackBox::AttackBoxType::None}, {1, SMI::AttackBox::AttackBoxType::Box},
-                           {2, SMI::AttackBox::AttackBoxType::Sphere}, {3, SMI::AttackBox::AttackBoxType::None}}) {
+    for (auto [n, want] : {std::pair{0, SMI::AttackBox::AttackBoxType::None},
+                           {1, SMI::AttackBox::AttackBoxType::Box},
+                           {2, SMI::AttackBox::AttackBoxType::Sphere},
+                           {3, SMI::AttackBox::AttackBoxType::None}}) {
         box.ParseType(n);
         EXPECT_EQ(box.type, want) << n;
     }
@@ -96,25 +102,27 @@ TEST_F(MoveSetTest, TheKindTablesAndTheSampleMoveSetsLoad) {
 }
 
 TEST_F(MoveSetTest, TransitionGroupsSortByPriorityAndPrepareTheirConditions) {
-    Load({{"config_transitioninfos",
-           Table("config_transitioninfos",
-                 "<item ID=\"9\"><transitions>"
-                 "<transition ID=\"1\" priority=\"-9999\" from=\"\" to=\"die\" />"
-                 "<transition ID=\"2\" priority=\"-9998\" from=\"\" to=\"die\" />"
-                 "<transition ID=\"3\" priority=\"5\" from=\"idle\" to=\"run\" />"
-                 "<transition ID=\"4\" priority=\"5\" from=\"idle\" to=\"attack01\"><conditions>"
-                 "<condition type=\"key\" value=\"3\" mode=\"nequals\" /><condition type=\"weaponItemID\" value=\"1001;1002\" />"
-                 "</conditions></transition>"
-                 "<transition ID=\"5\" priority=\"9\" from=\"idle\" to=\"nobody\" />"
-                 "<transition ID=\"6\" from=\"idle\" to=\"run\"><conditions>"
-                 "<condition type=\"frame\" value=\"3,1;5,6 7\" mode=\"between\" />"
-                 "<condition type=\"groupMask\" value=\"70\" mode=\"contains\" />"
-                 "<condition type=\"key\" value=\"16\" />"
-                 "<condition type=\"key\" value=\"1,3\" mode=\"between\" />"
-                 "</conditions></transition>"
-                 "<transition ID=\"7\" from=\"idle\" to=\"run\"><conditions><condition type=\"frame\" value=\"2.5,1\" mode=\"between\" />"
-                 "<condition type=\"frame\" value=\"1,2.5\" mode=\"between\" /></conditions></transition>"
-                 "</transitions></item>")}});
+    Load(
+        {{"config_transitioninfos",
+          Table(
+              "config_transitioninfos",
+              "<item ID=\"9\"><transitions>"
+              "<transition ID=\"1\" priority=\"-9999\" from=\"\" to=\"die\" />"
+              "<transition ID=\"2\" priority=\"-9998\" from=\"\" to=\"die\" />"
+              "<transition ID=\"3\" priority=\"5\" from=\"idle\" to=\"run\" />"
+              "<transition ID=\"4\" priority=\"5\" from=\"idle\" to=\"attack01\"><conditions>"
+              "<condition type=\"key\" value=\"3\" mode=\"nequals\" /><condition type=\"weaponItemID\" value=\"1001;1002\" />"
+              "</conditions></transition>"
+              "<transition ID=\"5\" priority=\"9\" from=\"idle\" to=\"nobody\" />"
+              "<transition ID=\"6\" from=\"idle\" to=\"run\"><conditions>"
+              "<condition type=\"frame\" value=\"3,1;5,6 7\" mode=\"between\" />"
+              "<condition type=\"groupMask\" value=\"70\" mode=\"contains\" />"
+              "<condition type=\"key\" value=\"16\" />"
+              "<condition type=\"key\" value=\"1,3\" mode=\"between\" />"
+              "</conditions></transition>"
+              "<transition ID=\"7\" from=\"idle\" to=\"run\"><conditions><condition type=\"frame\" value=\"2.5,1\" mode=\"between\" />"
+              "<condition type=\"frame\" value=\"1,2.5\" mode=\"between\" /></conditions></transition>"
+              "</transitions></item>")}});
     auto row = boot::ConfigManager::Get<TransitionInfo>(9);
     ASSERT_TRUE(row);
     auto ids = [&](int32_t key) {
@@ -161,25 +169,28 @@ TEST_F(MoveSetTest, KeyMasksOfEachMode) {
     struct Case {
         ConditionMode mode;
         uint32_t mask;
-    } cases[] = {{ConditionMode::Greater, ~0xFu}, {ConditionMode::Less, 0x7u},  {ConditionMode::Equals, 0x8u},
+    } cases[] = {{ConditionMode::Greater, ~0xFu},  {ConditionMode::Less, 0x7u},     {ConditionMode::Equals, 0x8u},
                  {ConditionMode::NotEqual, ~0x8u}, {ConditionMode::GEquals, ~0x7u}, {ConditionMode::LEquals, 0xFu},
                  {ConditionMode::Between, 0}};
     for (const auto& k : cases) {
         c.mode = k.mode;
-        EXPECT_EQ(static_cast<uint32_t>(TransitionInfo::Condition::GetConditionKeyMask(c)), k.mask) << static_cast<int>(k.mode);
+        EXPECT_EQ(static_cast<uint32_t>(TransitionInfo::Condition::GetConditionKeyMask(c)), k.mask)
+            << static_cast<int>(k.mode);
     }
 }
 
 TEST_F(MoveSetTest, WeaponsAndSkillStates) {
-    Load({{"config_weaponinfos",
-           Table("config_weaponinfos",
-                 "<item ID=\"1\" name=\"a\" victoryCameraAnimation=\"cam_nan_x\"><weapons>"
-                 "<weapon weaponItemId=\"0\" /><weapon weaponItemId=\"7\" defaultAI=\"4\" /></weapons></item>"
-                 "<item ID=\"2\" name=\"b\"><weapons><weapon weaponItemId=\"7\" defaultAI=\"9\" /></weapons></item>")},
-          {"config_skilltostateinfos",
-           Table("config_skilltostateinfos",
-                 "<item ID=\"1\" skillId=\"11\" weaponType=\"1\" stateNames=\"attack01;attack02\" addStates=\"attack01;bad\" />"
-                 "<item ID=\"2\" skillId=\"12\" weaponType=\"1\" stateNames=\"attack02\" />")}});
+    Load(
+        {{"config_weaponinfos",
+          Table("config_weaponinfos",
+                "<item ID=\"1\" name=\"a\" victoryCameraAnimation=\"cam_nan_x\"><weapons>"
+                "<weapon weaponItemId=\"0\" /><weapon weaponItemId=\"7\" defaultAI=\"4\" /></weapons></item>"
+                "<item ID=\"2\" name=\"b\"><weapons><weapon weaponItemId=\"7\" defaultAI=\"9\" /></weapons></item>")},
+         {"config_skilltostateinfos",
+          Table(
+              "config_skilltostateinfos",
+              "<item ID=\"1\" skillId=\"11\" weaponType=\"1\" stateNames=\"attack01;attack02\" addStates=\"attack01;bad\" />"
+              "<item ID=\"2\" skillId=\"12\" weaponType=\"1\" stateNames=\"attack02\" />")}});
     using action::WeaponInfo;
     EXPECT_EQ(WeaponInfo::GetWeapon(2, 7)->defaultAI, 4);  // the first row registering the item wins
     EXPECT_TRUE(Logged("Duplicated weapon: [itemID:7, weapon:b, type:2], ignore."));

@@ -55,9 +55,10 @@ TEST_F(MachineTest, TheKeyQueueIsTriedKeyByKeyAndRestoredWhenNothingIsTaken) {
 
 TEST_F(MachineTest, ATransitionThatKeepsInputLeavesTheWholeQueue) {
     Load({{"config_transitioninfos",
-           Table("config_transitioninfos", "<item ID=\"1\"><transitions><transition ID=\"1\" from=\"idle\" to=\"attack01\" "
-                                           "preventInputReset=\"1\"><conditions><condition type=\"key\" value=\"1\" /></conditions>"
-                                           "</transition></transitions></item>")}});
+           Table("config_transitioninfos",
+                 "<item ID=\"1\"><transitions><transition ID=\"1\" from=\"idle\" to=\"attack01\" "
+                 "preventInputReset=\"1\"><conditions><condition type=\"key\" value=\"1\" /></conditions>"
+                 "</transition></transitions></item>")}});
     auto hero = Hero();
     auto& m = *hero->stateMachine();
     const int64_t q = Queue({2, 1});
@@ -237,14 +238,14 @@ TEST_F(MachineTest, StateRecordsOfTheRuntime) {
     EXPECT_EQ(m.GetState("run")->groups(), "1,5");
     EXPECT_EQ(m.laydown()->groups(), "2,3");
     EXPECT_FALSE(m.GetState("skill01")->coolingDown());  // never left: not cooling down at level time 0
-    EXPECT_TRUE(attack->AcceptKey(33));                   // bit 1
+    EXPECT_TRUE(attack->AcceptKey(33));                  // bit 1
     EXPECT_EQ(m.GetStateIndex("run"), 1);
     EXPECT_FALSE(m.TranslateTo("nobody", false));
     EXPECT_FALSE(m.TranslateToID(777, false));
     EXPECT_FALSE(m.TranslateTo(99, false));
     EXPECT_EQ(m.GetHitEffect(-1).effect, "effect_hit_normal");
     EXPECT_TRUE(m.AcceptKeyNow(1));
-    EXPECT_TRUE(m.AcceptKeyNow(3));   // any-state skill
+    EXPECT_TRUE(m.AcceptKeyNow(3));  // any-state skill
     EXPECT_FALSE(m.AcceptKeyNow(4));
     EXPECT_FALSE(m.AcceptKeyNow(14));
 }
@@ -272,29 +273,31 @@ namespace {
 
 // The order of the codes: the current state's beats the any-state one, the last failure of a list wins.
 TEST_F(MachineTest, ResultCodesOfFailedChecksAndTheCostsOfConditions) {
-    Load({{"config_transitioninfos",
-           Table("config_transitioninfos",
-                 "<item ID=\"1\"><transitions>"
-                 "<transition ID=\"1\" from=\"\" to=\"attack02\" forceUIResult=\"7\"><conditions>"
-                 "<condition type=\"key\" value=\"3\" /><condition type=\"hited\" value=\"0\" mode=\"greater\" /></conditions></transition>"
-                 "<transition ID=\"2\" from=\"idle\" to=\"attack01\" forceUIResult=\"9\"><conditions>"
-                 "<condition type=\"key\" value=\"3\" /><condition type=\"hited\" value=\"0\" mode=\"greater\" /></conditions></transition>"
-                 "<transition ID=\"3\" from=\"idle\" to=\"skill01\"><conditions>"
-                 "<condition type=\"key\" value=\"3\" /><condition type=\"rage\" value=\"50\" mode=\"greater\" /></conditions></transition>"
-                 "<transition ID=\"4\" from=\"run\" to=\"attack01\"><conditions>"
-                 "<condition type=\"energy\" value=\"2\" mode=\"greater\" /></conditions></transition>"
-                 "<transition ID=\"5\" from=\"run\" to=\"attack02\"><conditions>"
-                 "<condition type=\"energy\" value=\"2\" mode=\"gequals\" /><condition type=\"rage\" value=\"5\" mode=\"gequals\" />"
-                 "</conditions></transition>"
-                 "</transitions></item>")}});
+    Load(
+        {{"config_transitioninfos",
+          Table(
+              "config_transitioninfos",
+              "<item ID=\"1\"><transitions>"
+              "<transition ID=\"1\" from=\"\" to=\"attack02\" forceUIResult=\"7\"><conditions>"
+              "<condition type=\"key\" value=\"3\" /><condition type=\"hited\" value=\"0\" mode=\"greater\" /></conditions></transition>"
+              "<transition ID=\"2\" from=\"idle\" to=\"attack01\" forceUIResult=\"9\"><conditions>"
+              "<condition type=\"key\" value=\"3\" /><condition type=\"hited\" value=\"0\" mode=\"greater\" /></conditions></transition>"
+              "<transition ID=\"3\" from=\"idle\" to=\"skill01\"><conditions>"
+              "<condition type=\"key\" value=\"3\" /><condition type=\"rage\" value=\"50\" mode=\"greater\" /></conditions></transition>"
+              "<transition ID=\"4\" from=\"run\" to=\"attack01\"><conditions>"
+              "<condition type=\"energy\" value=\"2\" mode=\"greater\" /></conditions></transition>"
+              "<transition ID=\"5\" from=\"run\" to=\"attack02\"><conditions>"
+              "<condition type=\"energy\" value=\"2\" mode=\"gequals\" /><condition type=\"rage\" value=\"5\" mode=\"gequals\" />"
+              "</conditions></transition>"
+              "</transitions></item>")}});
     auto hero = Hero();
     auto& m = *hero->stateMachine();
     m.SetParam(P::key, Queue({3}));
     EXPECT_EQ(m.CheckTransition(m.currentState->transitions()), 1);  // 9, then 1: the last wins
     EXPECT_EQ(m.CheckTransition(m.anyStateTransitions), 7);
-    EXPECT_EQ(m.CheckTransition(), 1);                               // the current state's code beats the any-state one
+    EXPECT_EQ(m.CheckTransition(), 1);  // the current state's code beats the any-state one
     m.SetParam(P::key, Queue({4}));
-    EXPECT_EQ(m.CheckTransition(), 255);                             // the key fails first
+    EXPECT_EQ(m.CheckTransition(), 255);  // the key fails first
 
     auto run = m.GetState("run");
     ASSERT_EQ(run->transitions().size(), 2u);
@@ -312,15 +315,19 @@ namespace {
 
 // Skill states take the override of their skill's level; awake skills add their raw overrides.
 TEST_F(MachineTest, SkillAndAwakeLevelsOverrideTheirStates) {
-    Load({{"config_stateoverrideinfos",
-           Table("config_stateoverrideinfos",
-                 "<item ID=\"1\"><states><state state=\"attack01\"><overrides><override level=\"1\" exitFrame=\"4\" /></overrides>"
-                 "</state><state state=\"attack02\"><overrides><override level=\"1\" damageMul=\"1.5\" /></overrides></state>"
-                 "</states></item>")},
-          {"config_skilltostateinfos",
-           Table("config_skilltostateinfos", "<item ID=\"1\" skillId=\"11\" weaponType=\"1\" stateNames=\"attack02;skill01\" />")}});
+    Load(
+        {{"config_stateoverrideinfos",
+          Table(
+              "config_stateoverrideinfos",
+              "<item ID=\"1\"><states><state state=\"attack01\"><overrides><override level=\"1\" exitFrame=\"4\" /></overrides>"
+              "</state><state state=\"attack02\"><overrides><override level=\"1\" damageMul=\"1.5\" /></overrides></state>"
+              "</states></item>")},
+         {"config_skilltostateinfos",
+          Table("config_skilltostateinfos",
+                "<item ID=\"1\" skillId=\"11\" weaponType=\"1\" stateNames=\"attack02;skill01\" />")}});
     const int32_t attackHash = action::CreatureStateInfo::NameToHash("attack01");
-    action::StateMachine::awakeSkills.Set([attackHash](int32_t hash) { return hash == attackHash ? std::vector<int32_t>{21} : std::vector<int32_t>{}; });
+    action::StateMachine::awakeSkills.Set(
+        [attackHash](int32_t hash) { return hash == attackHash ? std::vector<int32_t>{21} : std::vector<int32_t>{}; });
     auto hero = Hero();
     auto skill = [](int32_t id, uint8_t level) {
         auto s = std::make_shared<net::PSkill>();

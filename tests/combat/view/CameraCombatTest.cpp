@@ -88,11 +88,11 @@ TEST_F(CameraCombatTest, EdgeClampFollowsTheViewWidth) {
         Vector3 edge;
         float targetX, cameraX;
     } cases[] = {
-        {{0, 40, 1}, 0, 10.547f},   // held at the left edge
-        {{0, 40, 1}, 100, 29.453f}, // and the right
-        {{0, 40, 1}, 20, 20},       // inside
-        {{0, 20, 1}, 100, 100},     // [10.547, 9.453] is empty: no clamp
-        {{5, 1, 0}, -50, -50},      // left > right: no clamp
+        {{0, 40, 1}, 0, 10.547f},    // held at the left edge
+        {{0, 40, 1}, 100, 29.453f},  // and the right
+        {{0, 40, 1}, 20, 20},        // inside
+        {{0, 20, 1}, 100, 100},      // [10.547, 9.453] is empty: no clamp
+        {{5, 1, 0}, -50, -50},       // left > right: no clamp
     };
     cam->OverrideSmooth(0);
     for (const auto& c : cases) {
@@ -159,14 +159,13 @@ TEST_F(CameraCombatTest, SmoothingOnGroundJumpAndFall) {
 
 TEST_F(CameraCombatTest, MoveChangesAreAnnouncedOnce) {
     std::vector<bool> seen;
-    core::EventManager::AddEventListener(
-        "OnCombatCameraMoveChange", core::Handler::BindEvent<core::Event_>(&seen, &seen, [&](core::Event_& e) {
-            seen.push_back(std::any_cast<bool>(e.param1));
-        }));
+    core::EventManager::AddEventListener("OnCombatCameraMoveChange",
+                                         core::Handler::BindEvent<core::Event_>(&seen, &seen, [&](core::Event_& e) {
+                                             seen.push_back(std::any_cast<bool>(e.param1));
+                                         }));
     cam->OverrideSmooth(0);
     cam->follow = target->transform();
-    for (float x : {5.0f, 6.0f, 6.0f, 6.005f})
-        target->transform()->SetPosition({x, 0, 0}), cam->UpdatePosition(true);
+    for (float x : {5.0f, 6.0f, 6.0f, 6.005f}) target->transform()->SetPosition({x, 0, 0}), cam->UpdatePosition(true);
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     core::EventManager::RemoveTarget(&seen);
 }

@@ -19,10 +19,10 @@
 namespace {
 
 using engine::Vector3;
+using view::Camera_Combat;
 using view::CameraBlend;
 using view::CameraBlendType;
 using view::CameraShotInfo;
-using view::Camera_Combat;
 using Shot = CameraShotInfo::ShotState;
 using CEM = configxml::ConfigExtendedMethods;
 
@@ -49,7 +49,8 @@ void Load(const std::vector<std::string>& rows) {
 class CameraShotTest : public CombatTest {};
 
 TEST_F(CameraShotTest, RecordsAreKeyedByWeaponAndState) {
-    Load({Row(65537, {Key(1.5f, {}, CameraBlendType::Linear, 200), Key(-0.5f, {}, CameraBlendType::Linear, 0), Key(0.5f, {})}),
+    Load({Row(65537,
+              {Key(1.5f, {}, CameraBlendType::Linear, 200), Key(-0.5f, {}, CameraBlendType::Linear, 0), Key(0.5f, {})}),
           Row(1, {}), Row(65536, {}), Row(3 << 16 | 9, {Key(0.1f, {})}), Row(3 << 16 | 9, {Key(0.2f, {})})});
     auto one = CameraShotInfo::GetShot(1, 1);
     ASSERT_TRUE(one->valid());
@@ -93,7 +94,7 @@ TEST_F(CameraShotTest, BlendCurvesAndKeyLerp) {
         CameraBlendType type;
         float p, f;
     } cases[] = {
-        {CameraBlendType::Cut, 0.7f, 0},         {CameraBlendType::Linear, 0.25f, 0.25f},
+        {CameraBlendType::Cut, 0.7f, 0},          {CameraBlendType::Linear, 0.25f, 0.25f},
         {CameraBlendType::EaseInOut, 0.5f, 0.5f}, {CameraBlendType::EaseInOut, 0.25f, 0.15625f},
         {CameraBlendType::EaseIn, 0.5f, 0.625f},  {CameraBlendType::EaseOut, 0.5f, 0.375f},
         {CameraBlendType::HardOut, 1.0f, 1.0f},   {CameraBlendType::Custom, 0.5f, 0},
@@ -122,8 +123,9 @@ TEST_F(CameraShotTest, BlendCurvesAndKeyLerp) {
     m.Inverse();
     EXPECT_EQ(m.offset.x, -4.0f);
     EXPECT_EQ(m.euler, Vector3(10, -20, -30));
-    EXPECT_EQ(Shot(0.5f).ToString(),
-              "  time:0.50, offset:[0.00, 0.00, 0.00], euler:[0.00, 0.00, 0.00]\n   fov:30.00, smooth:-0.01, forceCut:False, blendType:Cut");
+    EXPECT_EQ(
+        Shot(0.5f).ToString(),
+        "  time:0.50, offset:[0.00, 0.00, 0.00], euler:[0.00, 0.00, 0.00]\n   fov:30.00, smooth:-0.01, forceCut:False, blendType:Cut");
     EXPECT_TRUE(CameraShotInfo::ShotEquals(to, m, false, true) == false);
 }
 
@@ -144,7 +146,8 @@ protected:
             return changed;
         });
         core::EventManager::AddEventListener(
-            "OnCameraShotUIState", core::Handler::BindEvent<core::Event_>(&uiStates, &uiStates, [this](core::Event_& e) {
+            "OnCameraShotUIState",
+            core::Handler::BindEvent<core::Event_>(&uiStates, &uiStates, [this](core::Event_& e) {
                 uiStates.push_back(std::any_cast<bool>(e.param1));
             }));
         eng->Tick(0.0f);

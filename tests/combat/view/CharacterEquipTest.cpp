@@ -28,11 +28,14 @@ protected:
         CoreTest::SetUp();
         eng = std::make_unique<engine::Engine>();
         model = GameObject::Create("model");
-        for (const char* n : {"body", "leg", "hand", "foot"}) GameObject::CreateChild(model, n)->AddComponent<engine::SkinnedMeshRenderer>();
+        for (const char* n : {"body", "leg", "hand", "foot"})
+            GameObject::CreateChild(model, n)->AddComponent<engine::SkinnedMeshRenderer>();
         GameObject::CreateChild(model, "hair_f_point");
         GameObject::CreateChild(model, "shipin_guadian");
         equip = model->AddComponent<CharacterEquip>();
-        equip->onEquipmentChanged = [this](CharacterEquip&, CharacterEquip::BindNodeInfo&, int remaining) { counts.push_back(remaining); };
+        equip->onEquipmentChanged = [this](CharacterEquip&, CharacterEquip::BindNodeInfo&, int remaining) {
+            counts.push_back(remaining);
+        };
         CharacterEquip::itemRecord.Set([this](int32_t id) -> view::DressItemPtr {
             auto it = items.find(id);
             return it == items.end() ? nullptr : it->second;
@@ -115,7 +118,8 @@ TEST_F(CharacterEquipTest, SuitsAndGuisesCoverTheSinglePieces) {
         equip->RefreshCloth(k.list, true);
         EXPECT_EQ(counts, k.counts) << k.list.front();
         const char* nodes[] = {"body", "leg", "hand", "foot"};
-        for (int n = 0; n < 4; ++n) EXPECT_EQ(Shown(nodes[n]), k.shown[static_cast<std::size_t>(n)]) << k.list.front() << " " << nodes[n];
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(Shown(nodes[n]), k.shown[static_cast<std::size_t>(n)]) << k.list.front() << " " << nodes[n];
         EXPECT_EQ(equip->GetCurrent(), k.current) << k.list.front();
     }
 }

@@ -38,7 +38,8 @@ protected:
         return ctl;
     }
     // An animator below the node's model, with the controller and a culling mode the force must put back.
-    std::shared_ptr<engine::Animator> Rig(const std::shared_ptr<GameObject>& node, std::shared_ptr<engine::AnimatorController> ctl) {
+    std::shared_ptr<engine::Animator> Rig(const std::shared_ptr<GameObject>& node,
+                                          std::shared_ptr<engine::AnimatorController> ctl) {
         auto model = node->FindChild("model");
         if (!model) model = GameObject::CreateChild(node, "model");
         auto a = model->GetOrAddComponent<engine::Animator>();
@@ -48,12 +49,15 @@ protected:
     }
     struct CullingProbe : engine::StateMachineBehaviour {
         explicit CullingProbe(std::vector<engine::Animator::CullingMode>& out) : out(out) {}
-        void OnStateEnter(engine::Animator& a, const engine::AnimatorStateInfo&, int) override { out.push_back(a.cullingMode); }
+        void OnStateEnter(engine::Animator& a, const engine::AnimatorStateInfo&, int) override {
+            out.push_back(a.cullingMode);
+        }
         std::vector<engine::Animator::CullingMode>& out;
     };
     // Plays the state's animation hash on layer 0 at the creature's clock over the state's length, evaluated
     // at once while always animating, the culling mode put back.
-    void ExpectAtClock(const engine::Animator& a, const action::StateMachineState& st, float clock, engine::Animator::CullingMode restored) {
+    void ExpectAtClock(const engine::Animator& a, const action::StateMachineState& st, float clock,
+                       engine::Animator::CullingMode restored) {
         const auto info = a.GetCurrentAnimatorStateInfo(0);
         EXPECT_EQ(info.shortNameHash, st.stateNameHash) << info.name;
         EXPECT_GT(clock, 0.0f);
@@ -79,8 +83,9 @@ TEST_F(CreatureSceneTest, BoxesFollowTheLogicPositionAndTheSlots) {
     EXPECT_EQ(body->size(), V(0.6, 1.8));
 
     hero->LogicPosition(core::Vector3_(3.25, 0.5, 0));
-    for (const combat::Collider_* box : {static_cast<combat::Collider_*>(hit.get()), static_cast<combat::Collider_*>(attack.get()),
-                                         static_cast<combat::Collider_*>(body.get())})
+    for (const combat::Collider_* box :
+         {static_cast<combat::Collider_*>(hit.get()), static_cast<combat::Collider_*>(attack.get()),
+          static_cast<combat::Collider_*>(body.get())})
         EXPECT_EQ(box->position(), core::Vector3_(3.25, 0.5, 0));
 
     hero->hitColliderOffset(0.1);
@@ -162,7 +167,8 @@ TEST_F(CreatureSceneTest, MorphModelSwitchMovesTheViewAndTheBoxes) {
     // A record with one model keeps the normal model.
     auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(1));
     info->models = std::vector<std::string>{"model_one"};
-    auto single = combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "single", "", true, false);
+    auto single =
+        combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "single", "", true, false);
     ASSERT_TRUE(single);
     auto shown = single->activeRootNode();
     single->SwitchMorphModel(combat::CreatureMorph::Awake);
@@ -255,7 +261,8 @@ TEST_F(CreatureSceneTest, StateEntriesAndFramesDriveTheShownAnimator) {
     for (int i = 0; i < 3; ++i) engine::Engine::Current().Tick(0.1f);
     ASSERT_GT(hero->m_fixedAnimationTime, clock);
     const auto info = awake->GetCurrentAnimatorStateInfo(0);
-    EXPECT_NEAR((info.normalizedTime - start) * info.length, hero->m_fixedAnimationTime - clock, 1e-4) << start << " " << info.length;
+    EXPECT_NEAR((info.normalizedTime - start) * info.length, hero->m_fixedAnimationTime - clock, 1e-4)
+        << start << " " << info.length;
 
     // Shown again: the enable hook reaches the creature and takes the logic clock.
     hero->m_fixedAnimationTime = 5.0f;
@@ -272,7 +279,8 @@ TEST_F(CreatureSceneTest, NoAnimatorToForce) {
     } cases[] = {
         {"no animator", [] { return std::shared_ptr<engine::Animator>(); }},
         {"no controller", [this] { return Rig(hero->activeRootNode(), nullptr); }},
-        {"node inactive", [&] {
+        {"node inactive",
+         [&] {
              auto a = withController();
              a->gameObject()->SetActive(false);
              return a;
@@ -361,13 +369,15 @@ TEST_F(CreatureSceneTest, SpringBonesFollowTheWeaponAndTheStates) {
     SpringRig still;
     level::LevelServices::getPreloadObjectFromPool.Set([&still](const std::string& name) { return still.Build(name); });
     auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(1));
-    auto plain = combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "plain", "", true, false);
+    auto plain =
+        combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "plain", "", true, false);
     ASSERT_TRUE(plain && still.manager);
     EXPECT_FALSE(still.manager->enabled());
     ASSERT_TRUE(plain->stateMachine()->TranslateTo("rush", false));
     ASSERT_TRUE(plain->stateMachine()->TranslateTo("idle", false));
     EXPECT_FALSE(still.manager->enabled());
-    level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) { return GameObject::Create(name); });
+    level::LevelServices::getPreloadObjectFromPool.Set(
+        [](const std::string& name) { return GameObject::Create(name); });
 }
 
 }  // namespace

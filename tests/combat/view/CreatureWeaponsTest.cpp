@@ -17,17 +17,17 @@ using engine::GameObject;
 
 std::string Weapons() {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"config_weaponinfos\">\n") +
-                              "<item ID=\"1\" name=\"LongSword\"><weapons>"
-                              "<weapon name=\"a\" weaponItemId=\"1001\"><singleWeapons>"
-                              "<singleWeapon index=\"0\" model=\"sword_a\" bindID=\"1\" effects=\"eff_glow;eff_plain eff_missing\" />"
-                              "</singleWeapons></weapon>"
-                              "<weapon name=\"b\" weaponItemId=\"1002\"><singleWeapons>"
-                              "<singleWeapon index=\"0\" model=\"sword_b\" bindID=\"1\" />"
-                              "<singleWeapon index=\"1\" model=\"sheath_b\" bindID=\"2\" />"
-                              "</singleWeapons></weapon></weapons></item>"
-                              "<item ID=\"7\" name=\"Dagger\"><weapons><weapon name=\"d\" weaponItemId=\"7001\"><singleWeapons>"
-                              "<singleWeapon index=\"0\" model=\"dagger\" bindID=\"3\" />"
-                              "</singleWeapons></weapon></weapons></item></config>\n";
+           "<item ID=\"1\" name=\"LongSword\"><weapons>"
+           "<weapon name=\"a\" weaponItemId=\"1001\"><singleWeapons>"
+           "<singleWeapon index=\"0\" model=\"sword_a\" bindID=\"1\" effects=\"eff_glow;eff_plain eff_missing\" />"
+           "</singleWeapons></weapon>"
+           "<weapon name=\"b\" weaponItemId=\"1002\"><singleWeapons>"
+           "<singleWeapon index=\"0\" model=\"sword_b\" bindID=\"1\" />"
+           "<singleWeapon index=\"1\" model=\"sheath_b\" bindID=\"2\" />"
+           "</singleWeapons></weapon></weapons></item>"
+           "<item ID=\"7\" name=\"Dagger\"><weapons><weapon name=\"d\" weaponItemId=\"7001\"><singleWeapons>"
+           "<singleWeapon index=\"0\" model=\"dagger\" bindID=\"3\" />"
+           "</singleWeapons></weapon></weapons></item></config>\n";
 }
 
 class CreatureWeaponsTest : public MachineTest {
@@ -35,11 +35,12 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         Load({{"config_weaponinfos", Weapons()}});
-        level::LevelServices::getPreloadObject.Set([this](const std::string& name, bool) -> std::shared_ptr<GameObject> {
-            if (name.rfind("animator", 0) == 0) return nullptr;
-            ++loads[name];
-            return GameObject::Create(name);
-        });
+        level::LevelServices::getPreloadObject.Set(
+            [this](const std::string& name, bool) -> std::shared_ptr<GameObject> {
+                if (name.rfind("animator", 0) == 0) return nullptr;
+                ++loads[name];
+                return GameObject::Create(name);
+            });
         level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) -> std::shared_ptr<GameObject> {
             if (name == "eff_missing") return nullptr;
             auto o = GameObject::Create(name);

@@ -149,7 +149,8 @@ TEST_F(EffectComponentsTest, AlphaFadeWaitsForItsDynamicEffect) {
     EXPECT_EQ(fade->tweenCount(), 0);
     EXPECT_FLOAT_EQ(mats[0]->GetFloat(view::TweenAlphaParticle::kAlpha), 0.5f);
 
-    EXPECT_TRUE(StepUntil([&] { return fade->tweenCount() > 0; }, [&] { eng->Tick(0.0f); }));  // no time passes: the fade has not moved yet
+    EXPECT_TRUE(StepUntil([&] { return fade->tweenCount() > 0; },
+                          [&] { eng->Tick(0.0f); }));  // no time passes: the fade has not moved yet
     EXPECT_EQ(fade->tweenCount(), 2);
     EXPECT_FALSE(fade->forward());
     for (auto& m : mats) EXPECT_FLOAT_EQ(m->GetFloat(view::TweenAlphaParticle::kAlpha), 1.0f);
@@ -209,7 +210,8 @@ TEST_F(EffectComponentsTest, LevelEffectShowsNodesUpToTheLevel) {
     for (const Case& c : {Case{L::High, {true, true, true, false}}, Case{L::Count, {true, true, true, true}},
                           Case{L::Low, {true, false, false, false}}}) {
         le->effectLevel(c.level);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(nodes[i]->activeSelf(), c.shown[i]) << static_cast<int>(c.level) << " " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(nodes[i]->activeSelf(), c.shown[i]) << static_cast<int>(c.level) << " " << i;
     }
 }
 

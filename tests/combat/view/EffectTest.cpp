@@ -216,7 +216,8 @@ std::shared_ptr<core::LogicObject> Named(const std::string& name) {
 
 TEST_F(EffectsTest, BuffsShowTheirStartStepAndEndEffectsAndHitsShowTheirMark) {
     std::string reactions;
-    for (int g = 0; g < 8; ++g) reactions += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"hit01\" />";
+    for (int g = 0; g < 8; ++g)
+        reactions += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"hit01\" />";
     Load("<item ID=\"1\" />", "<item ID=\"1\" damage=\"1\"><targetStates>" + reactions + "</targetStates></item>");
     auto enemy = Fighter(0.5, combat::CreatureCamp::MonsterCamp);
     auto info = std::make_shared<combat::BuffInfo>();
@@ -234,7 +235,8 @@ TEST_F(EffectsTest, BuffsShowTheirStartStepAndEndEffectsAndHitsShowTheirMark) {
     auto start = Named("effect_start");
     ASSERT_TRUE(start);
     auto strike = [&] {
-        hero->TakeDamage(enemy, combat::DamageInfo::Create(1, combat::CreatureElementTypes::None, 0, false, nullptr, false, false));
+        hero->TakeDamage(enemy, combat::DamageInfo::Create(1, combat::CreatureElementTypes::None, 0, false, nullptr,
+                                                           false, false));
     };
     strike();
     strike();

@@ -20,10 +20,11 @@
 class EffectsTest : public CoreTest {
 protected:
     void Load(const std::string& flyingRows = "<item ID=\"1\" />", const std::string& attacks = "<item ID=\"1\" />") {
-        arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
-                                                    std::map<std::string, std::string>{
-                                                        {"config_flyingeffectinfos", Table("config_flyingeffectinfos", flyingRows)},
-                                                        {"config_attackinfos", Table("config_attackinfos", attacks)}});
+        arena = std::make_unique<combattest::Arena>(
+            std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
+            std::map<std::string, std::string>{{"config_flyingeffectinfos",
+                                                Table("config_flyingeffectinfos", flyingRows)},
+                                               {"config_attackinfos", Table("config_attackinfos", attacks)}});
         ASSERT_TRUE(arena->loaded);
         level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) {
             auto go = engine::GameObject::Create(name);

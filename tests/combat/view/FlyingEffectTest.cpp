@@ -20,18 +20,22 @@ using view::FlyingEffect;
 // Reactions from every group the sample states use, so any victim reacts.
 std::string Attack(int32_t id) {
     std::string rows;
-    for (int g = 0; g < 8; ++g) rows += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"knockdown\" />";
+    for (int g = 0; g < 8; ++g)
+        rows += "<targetState fromGroup=\"" + std::to_string(g) + "\" toState=\"hit01\" toToughState=\"knockdown\" />";
     return "<item ID=\"" + std::to_string(id) + "\" damage=\"1\"><targetStates>" + rows + "</targetStates></item>";
 }
 
 // 1: a bolt that hits with a sphere of radius 0.2 all its life and leaves a spark; 2: the spark; 3: a plain bolt.
 std::string Rows(int removeOnHit) {
     const std::string r = std::to_string(removeOnHit);
-    return "<item ID=\"1\" effect=\"effect_bolt\" removeOnHit=\"" + r + "\"><hitEffect startFrame=\"0\" effect=\"2\" />"
+    return "<item ID=\"1\" effect=\"effect_bolt\" removeOnHit=\"" + r +
+           "\"><hitEffect startFrame=\"0\" effect=\"2\" />"
            "<sections><section startTime=\"0\" endTime=\"100000\"><attackBox type=\"2\" start=\"0,0,0\" size=\"2,2,2\" attackInfo=\"1\" />"
            "</section></sections></item>"
            "<item ID=\"2\" effect=\"effect_spark\" lifeTime=\"100000\" />"
-           "<item ID=\"3\" effect=\"effect_plain\" removeOnHit=\"" + r + "\"><hitEffect startFrame=\"0\" effect=\"2\" /></item>"
+           "<item ID=\"3\" effect=\"effect_plain\" removeOnHit=\"" +
+           r +
+           "\"><hitEffect startFrame=\"0\" effect=\"2\" /></item>"
            "<item ID=\"4\" effect=\"effect_timeline\" lifeTime=\"200\"><sections>"
            "<section startTime=\"0\" endTime=\"0\"><attackBox type=\"1\" size=\"2,2,0\" /></section>"
            "<section startTime=\"50\" endTime=\"60\"><attackBox type=\"1\" size=\"2,2,0\" /></section>"
@@ -52,7 +56,8 @@ SMI::FlyingEffect Launch(int32_t row, double angle, double velocity) {
 class FlyingEffectTest : public EffectsTest {
 protected:
     std::shared_ptr<FlyingEffect> Fly(const SMI::FlyingEffect& f, core::Vector3_ from, bool invert = false) {
-        return FlyingEffect::Create(f, hero, 0, invert, SMI::Effect::empty(), from, core::Vector3_(), engine::Vector3{});
+        return FlyingEffect::Create(f, hero, 0, invert, SMI::Effect::empty(), from, core::Vector3_(),
+                                    engine::Vector3{});
     }
     static int Sparks() {
         return static_cast<int>(core::ObjectManager::FindObjects([](const std::shared_ptr<core::LogicObject>& o) {
@@ -86,7 +91,8 @@ TEST_F(FlyingEffectTest, TheGroundLineStopsTheFallAndHitsOnce) {
         int sparks;
         bool lives;
     };
-    for (const Case& k : {Case{0, 0.5, 1, true}, Case{2, 0.5, 1, false}, Case{1, 0.5, 1, false}, Case{0, 0.0, 0, true}}) {
+    for (const Case& k :
+         {Case{0, 0.5, 1, true}, Case{2, 0.5, 1, false}, Case{1, 0.5, 1, false}, Case{0, 0.0, 0, true}}) {
         Load(Rows(k.removeOnHit), Attack(1));
         // Downward at 30 degrees (horizontal when launched on the ground).
         auto f = Fly(Launch(3, k.fromY > 0 ? -30 : 0, 100), core::Vector3_(0, k.fromY, 0));
@@ -154,7 +160,8 @@ TEST_F(FlyingEffectTest, AtMostOneSoundStartsInALogicFrame) {
     Load(Rows(0), Attack(1));
     settings::AudioManager::CreateInScene();
     settings::AudioManager::Initialize();
-    settings::AudioHooks::preloadedClip.Set([](const std::string& name) { return std::make_shared<engine::AudioClip>(name, 5.0f); });
+    settings::AudioHooks::preloadedClip.Set(
+        [](const std::string& name) { return std::make_shared<engine::AudioClip>(name, 5.0f); });
     auto row = boot::ConfigManager::Get<view::FlyingEffectInfo>(3);
     ASSERT_TRUE(row);
     for (const char* name : {"whoosh", "hum"}) {

@@ -106,7 +106,8 @@ protected:
         return r;
     }
     void Listen(const std::shared_ptr<FollowTargetEffect>& e) {
-        e->AddEventListener(view::Effect::FOLLOW_EFFECT_DESTORY, core::Handler::BindEvent<core::Event_>(this, "end", [this](core::Event_& ev) {
+        e->AddEventListener(view::Effect::FOLLOW_EFFECT_DESTORY,
+                            core::Handler::BindEvent<core::Event_>(this, "end", [this](core::Event_& ev) {
                                 ++ended;
                                 endValue = ev.param1;
                             }));
@@ -157,7 +158,8 @@ TEST_F(FollowTargetEffectTest, AComboBreakReleasesAWaitingEffectEvenDuringItsFir
     combat::BattleRandom::draw.Set([] { return 0.75; });
     auto target = Fighter(6, combat::CreatureCamp::MonsterCamp);
     for (bool early : {false, true}) {
-        auto e = player->PlayEffect(Record(true, SMI::FollowTargetEffect::TriggerType::ComboBreak), nullptr, target, hero);
+        auto e =
+            player->PlayEffect(Record(true, SMI::FollowTargetEffect::TriggerType::ComboBreak), nullptr, target, hero);
         ASSERT_TRUE(e);
         Listen(e);
         EXPECT_TRUE(e->firstStep);
@@ -205,11 +207,14 @@ TEST_F(FollowTargetEffectTest, ABuffWaitsForItsFollowEffectsToArrive) {
     auto buff = combat::Buff::Create(info, hero, nullptr, 0);
     ASSERT_TRUE(buff);
     const double before = hero->rage();
-    hero->TakeDamage(enemy, combat::DamageInfo::Create(10, combat::CreatureElementTypes::None, 0, false, nullptr, false, false));
+    hero->TakeDamage(enemy, combat::DamageInfo::Create(10, combat::CreatureElementTypes::None, 0, false, nullptr, false,
+                                                       false));
     EXPECT_EQ(hero->rage(), before) << "the effects wait for the orb";
-    auto orb = core::ObjectManager::FindObject([](const std::shared_ptr<core::LogicObject>& o) { return o->name == "effect_orb"; });
+    auto orb = core::ObjectManager::FindObject(
+        [](const std::shared_ptr<core::LogicObject>& o) { return o->name == "effect_orb"; });
     ASSERT_TRUE(orb);
-    EXPECT_EQ(std::static_pointer_cast<FollowTargetEffect>(orb)->position_.x(), 0.0) << "no trigger creature: from the owner";
+    EXPECT_EQ(std::static_pointer_cast<FollowTargetEffect>(orb)->position_.x(), 0.0)
+        << "no trigger creature: from the owner";
     Frames(1);
     EXPECT_FALSE(core::IsLive(orb)) << "already at its aim";
     EXPECT_NEAR(hero->rage(), before + 5, 0.1);

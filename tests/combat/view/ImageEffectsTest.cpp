@@ -120,7 +120,8 @@ TEST_F(ImageEffectsTest, SwitchedOffWhenNothingToDoOrNotSupported) {
     auto unsupported = Effect();
     EXPECT_FALSE(unsupported->enabled());
     EXPECT_FALSE(unsupported->isSupported);
-    EXPECT_TRUE(Logged("The shader Hidden/ZUMK/PostEffects/FastMobilePostProcessing on effect FastMobileBloomDOF is not supported"));
+    EXPECT_TRUE(Logged(
+        "The shader Hidden/ZUMK/PostEffects/FastMobilePostProcessing on effect FastMobileBloomDOF is not supported"));
     view::PostEffect::unsupportedShaders.clear();
 
     auto plain = Effect();
@@ -144,11 +145,12 @@ TEST_F(ImageEffectsTest, MediumBloomPyramid) {
     bloom.Prepare(source, uber, nullptr);
     // 320 × 180; log2(180) + 4 − 8 ≈ 3.49: three levels.
     EXPECT_EQ(bloom.levels(), 3);
-    EXPECT_EQ(Sizes(bloom.renderLog()), (std::vector<Size>{{320, 180}, {160, 90}, {80, 45}, {40, 22}, {80, 45}, {160, 90}}));
+    EXPECT_EQ(Sizes(bloom.renderLog()),
+              (std::vector<Size>{{320, 180}, {160, 90}, {80, 45}, {40, 22}, {80, 45}, {160, 90}}));
     EXPECT_EQ(Passes(bloom.renderLog()), (std::vector<int>{0, 1, 2, 2, 3, 3}));
     EXPECT_NEAR(uber.GetVector("_Bloom_Settings").x, 0.99f, 0.01f);
     EXPECT_EQ(bloom.bloomTexture.width, 160);
-    EXPECT_EQ(bloom.renderLog().held(), 1);  // the result stays with the uber material
+    EXPECT_EQ(bloom.renderLog().held(), 1);       // the result stays with the uber material
     EXPECT_TRUE(uber.IsKeywordEnabled("BLOOM"));  // dirt intensity without a texture: no dirt
     EXPECT_FALSE(uber.IsKeywordEnabled("BLOOM_LENS_DIRT"));
     EXPECT_FLOAT_EQ(bloom.material().GetFloat("_Threshold"), 1.0f);

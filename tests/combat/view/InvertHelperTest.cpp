@@ -80,7 +80,8 @@ TEST_F(InvertHelperTest, VariantsByFacingAndRim) {
     // Awakened materials keep to their own pair of shaders.
     auto awake = std::make_shared<Material>(InvertHelper::NORMAL_AWAKE_SHADER);
     InvertHelper::AddMaterialsToPool({awake, nullptr});
-    EXPECT_EQ(InvertHelper::GetMaterialFromPool(awake->GetInstanceID(), 5)->shaderName, InvertHelper::INVERT_AWAKE_SHADER);
+    EXPECT_EQ(InvertHelper::GetMaterialFromPool(awake->GetInstanceID(), 5)->shaderName,
+              InvertHelper::INVERT_AWAKE_SHADER);
     EXPECT_EQ(InvertHelper::GetMaterialsFromPool({awake, nullptr, stray}, 1)[2], nullptr);
 }
 

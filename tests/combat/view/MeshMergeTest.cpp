@@ -80,7 +80,8 @@ TEST_F(MeshMergeTest, PartsBecomeOneMeshOnAnAtlas) {
     EXPECT_FALSE(body->gameObject()->activeSelf());
     EXPECT_FALSE(head->gameObject()->activeSelf());
 
-    const char* trace[] = {"准备合并网格脚本耗时:", "合并贴图耗时:", "合并材质球耗时:", "收集网格信息耗时:", "合并网格耗时:", "刷新网格耗时:"};
+    const char* trace[] = {"准备合并网格脚本耗时:", "合并贴图耗时:", "合并材质球耗时:",
+                           "收集网格信息耗时:",     "合并网格耗时:", "刷新网格耗时:"};
     std::size_t at = 0;
     for (const auto& line : log)
         if (at < std::size(trace) && line.find(trace[at]) != std::string::npos) ++at;
@@ -100,7 +101,8 @@ TEST_F(MeshMergeTest, TheHostsOwnRendererIsLeftAlone) {
     auto copy = MeshMerge::CreatMeshWithMesh(*own->sharedMesh);
     EXPECT_NE(copy, own->sharedMesh);
     EXPECT_EQ(copy->triangles(), own->sharedMesh->triangles());
-    MeshMerge::CombineMesh(*engine::GameObject::Create("empty")->AddComponent<engine::MeshFilter>());  // no renderers: nothing
+    MeshMerge::CombineMesh(
+        *engine::GameObject::Create("empty")->AddComponent<engine::MeshFilter>());  // no renderers: nothing
 }
 
 TEST_F(MeshMergeTest, StaticPartsPackThreeChannels) {
@@ -110,7 +112,8 @@ TEST_F(MeshMergeTest, StaticPartsPackThreeChannels) {
         auto go = engine::GameObject::CreateChild(root, name);
         go->AddComponent<engine::MeshFilter>()->sharedMesh = Quads(1);
         auto mat = std::make_shared<Material>("ZUMK/Toon/Toon");
-        for (const char* t : MeshMerge::COMBINE_SELFSHADER_TEXTURES) mat->SetTexture(t, std::make_shared<engine::Texture2D>(16, 16));
+        for (const char* t : MeshMerge::COMBINE_SELFSHADER_TEXTURES)
+            mat->SetTexture(t, std::make_shared<engine::Texture2D>(16, 16));
         go->AddComponent<engine::MeshRenderer>()->sharedMaterials = {mat};
     }
     MeshMerge::CombineMeshRenderer(*host);

@@ -34,7 +34,8 @@ protected:
             "<node name=\"bg\"><node name=\"Text\"><component type=\"Text\"/></node></node></node>",
             &error);
         ASSERT_TRUE(node) << error;
-        level::Level::current->AppednPreloadObject("label_skill", std::make_shared<engine::TemplateAsset>("label_skill", node));
+        level::Level::current->AppednPreloadObject("label_skill",
+                                                   std::make_shared<engine::TemplateAsset>("label_skill", node));
         pet = engine::GameObject::Create("pet");
         info.delay = 0.5f;
         info.assets = "label_skill";

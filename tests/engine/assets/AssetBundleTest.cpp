@@ -169,7 +169,8 @@ TEST_F(Assets, PackedFormLoadsFromMemoryWithTheSameContents) {
     auto basePacked = AssetBundle::Pack(kBundles / "sample_base");
     auto windowPacked = AssetBundle::Pack(kBundles / "sample_window");
     ASSERT_TRUE(basePacked && windowPacked);
-    auto base = AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(basePacked->data()), basePacked->size()));
+    auto base = AssetBundle::LoadFromMemory(
+        std::span(reinterpret_cast<const uint8_t*>(basePacked->data()), basePacked->size()));
     ASSERT_TRUE(base);
     auto request = AssetBundle::LoadFromMemoryAsync(std::vector<uint8_t>(windowPacked->begin(), windowPacked->end()));
     Frame();
@@ -197,13 +198,21 @@ TEST_F(Assets, BadBundlesAndAssetsGiveErrorsNotCrashes) {
         {"not a bundle", "<node name=\"x\"/>", false, nullptr},
         {"no name", "<bundle format=\"1\"/>", false, nullptr},
         {"future format", "<bundle name=\"b\" format=\"9\"/>", false, nullptr},
-        {"bad template XML", "<bundle name=\"b\"><asset name=\"t\" kind=\"template\" file=\"t.xml\"/></bundle>", true, "t"},
-        {"bad layer", "<bundle name=\"b\"><asset name=\"t\" kind=\"template\"><node name=\"n\" layer=\"40\"/></asset></bundle>", true, "t"},
-        {"bad vector", "<bundle name=\"b\"><asset name=\"t\" kind=\"template\"><node name=\"n\"><transform p=\"1 x 3\"/></node></asset></bundle>", true, "t"},
-        {"file outside", "<bundle name=\"b\"><asset name=\"x\" kind=\"text\" file=\"../secret.txt\"/></bundle>", true, "x"},
+        {"bad template XML", "<bundle name=\"b\"><asset name=\"t\" kind=\"template\" file=\"t.xml\"/></bundle>", true,
+         "t"},
+        {"bad layer",
+         "<bundle name=\"b\"><asset name=\"t\" kind=\"template\"><node name=\"n\" layer=\"40\"/></asset></bundle>",
+         true, "t"},
+        {"bad vector",
+         "<bundle name=\"b\"><asset name=\"t\" kind=\"template\"><node name=\"n\"><transform p=\"1 x 3\"/></node></asset></bundle>",
+         true, "t"},
+        {"file outside", "<bundle name=\"b\"><asset name=\"x\" kind=\"text\" file=\"../secret.txt\"/></bundle>", true,
+         "x"},
         {"missing file", "<bundle name=\"b\"><asset name=\"x\" kind=\"text\" file=\"none.txt\"/></bundle>", true, "x"},
-        {"bad image", "<bundle name=\"b\"><asset name=\"x\" kind=\"texture\" encoding=\"base64\">AAAA</asset></bundle>", true, "x"},
-        {"bad base64", "<bundle name=\"b\"><asset name=\"x\" kind=\"text\" encoding=\"base64\">*!*</asset></bundle>", true, "x"},
+        {"bad image", "<bundle name=\"b\"><asset name=\"x\" kind=\"texture\" encoding=\"base64\">AAAA</asset></bundle>",
+         true, "x"},
+        {"bad base64", "<bundle name=\"b\"><asset name=\"x\" kind=\"text\" encoding=\"base64\">*!*</asset></bundle>",
+         true, "x"},
         {"atlas of itself", "<bundle name=\"b\"><asset name=\"a\" kind=\"atlas\" texture=\"a\"/></bundle>", true, "a"},
         {"config without type", "<bundle name=\"b\"><asset name=\"c\" kind=\"config\">x</asset></bundle>", true, "c"},
     };
@@ -268,16 +277,18 @@ TEST_F(Assets, AudioClipsTakeTheirLengthFromTheirWaveDataOrAGivenLength) {
     WriteFile(dir / "b/click.wav", Wave(8000, 2000));
     WriteFile(dir / "b/cut.wav", Wave(8000, 4000, 0xFFFFFFFFu));  // a size never patched: the bytes there count
     WriteFile(dir / "b/junk.wav", std::string("RIFF\x0c\0\0\0WAVEdata\0\0\0\0", 20));  // data without a format
-    WriteFile(dir / "b/bundle.xml",
-              "<bundle name=\"b\"><asset name=\"click\" kind=\"audio\" file=\"click.wav\"/>"
-              "<asset name=\"cut\" kind=\"audio\" file=\"cut.wav\"/><asset name=\"junk\" kind=\"audio\" file=\"junk.wav\"/>"
-              "<asset name=\"beep\" kind=\"audio\" length=\"0.75\"/><asset name=\"mute\" kind=\"audio\" length=\"0\"/>"
-              "<asset name=\"note\" kind=\"text\">x</asset></bundle>");
+    WriteFile(
+        dir / "b/bundle.xml",
+        "<bundle name=\"b\"><asset name=\"click\" kind=\"audio\" file=\"click.wav\"/>"
+        "<asset name=\"cut\" kind=\"audio\" file=\"cut.wav\"/><asset name=\"junk\" kind=\"audio\" file=\"junk.wav\"/>"
+        "<asset name=\"beep\" kind=\"audio\" length=\"0.75\"/><asset name=\"mute\" kind=\"audio\" length=\"0\"/>"
+        "<asset name=\"note\" kind=\"text\">x</asset></bundle>");
     auto packed = AssetBundle::Pack(dir / "b");
     ASSERT_TRUE(packed);
     for (bool fromMemory : {false, true}) {
         SCOPED_TRACE(fromMemory ? "packed" : "folder");
-        auto bundle = fromMemory ? AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size()))
+        auto bundle = fromMemory ? AssetBundle::LoadFromMemory(
+                                       std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size()))
                                  : AssetBundle::LoadFromFile(dir / "b");
         ASSERT_TRUE(bundle);
         auto click = bundle->LoadAsset<AudioClipAsset>("Click");
@@ -300,7 +311,8 @@ TEST_F(Assets, AudioClipsTakeTheirLengthFromTheirWaveDataOrAGivenLength) {
 TEST_F(Assets, ALargeIndexLoadsInLinearTime) {
     std::string index = "<bundle name=\"big\" format=\"1\">";
     constexpr int kAssets = 100000;
-    for (int i = 0; i < kAssets; ++i) index += "<asset name=\"Text" + std::to_string(i) + "\" kind=\"text\">" + std::to_string(i) + "</asset>";
+    for (int i = 0; i < kAssets; ++i)
+        index += "<asset name=\"Text" + std::to_string(i) + "\" kind=\"text\">" + std::to_string(i) + "</asset>";
     index += "<asset name=\"text7\" kind=\"text\">repeat</asset></bundle>";
     LogCapture log;
     auto bundle = AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(index.data()), index.size()));

@@ -76,7 +76,8 @@ struct Logged {
     std::vector<std::pair<LogType, std::string>> lines;
     LogSink before;
     Logged() {
-        before = Console::SetSink([this](LogType type, std::string_view text) { lines.emplace_back(type, std::string(text)); });
+        before = Console::SetSink(
+            [this](LogType type, std::string_view text) { lines.emplace_back(type, std::string(text)); });
     }
     ~Logged() { Console::SetSink(std::move(before)); }
     bool Has(LogType type, const std::string& part) const {
@@ -93,7 +94,8 @@ protected:
 
     std::shared_ptr<GameObject> Build(const std::string& fields) {
         std::string error;
-        auto root = ParseTemplate("<node name=\"g\"><component type=\"Gauge\">" + fields + "</component></node>", &error);
+        auto root =
+            ParseTemplate("<node name=\"g\"><component type=\"Gauge\">" + fields + "</component></node>", &error);
         EXPECT_TRUE(root) << error;
         asset_ = std::make_shared<TemplateAsset>("g", root);
         return asset_->gameObject();
@@ -105,7 +107,8 @@ protected:
 // Each listed setting is read from the template, carried into every copy and restored by the reset; the base's
 // setting too; what the list leaves out is neither copied nor reset.
 TEST_F(ComponentFields, OneListDrivesTheReadTheCopyAndTheReset) {
-    auto original = Build("<f n=\"scale\">2.5</f><f n=\"limit\">7</f><f n=\"mode\">2</f><f n=\"label\">hp</f>")->GetComponent<Gauge>();
+    auto original = Build("<f n=\"scale\">2.5</f><f n=\"limit\">7</f><f n=\"mode\">2</f><f n=\"label\">hp</f>")
+                        ->GetComponent<Gauge>();
     ASSERT_TRUE(original);
     EXPECT_EQ(original->scale, 2.5f);
     EXPECT_EQ(original->limit, 7);

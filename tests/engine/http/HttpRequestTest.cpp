@@ -39,8 +39,9 @@ TEST_F(Http, GetAndPostAgainstTheLocalServer) {
     version.headers = {{"X-Build", "77"}};
     server.Serve("/version.txt", version);
     server.Route("/echo", [](const LocalHttpServer::Request& r) {
-        return LocalHttpServer::Reply::Text(200, r.method + "|" + r.Param("user") + "|" + r.body + "|" +
-                                               (r.headers.count("content-type") ? r.headers.at("content-type") : ""));
+        return LocalHttpServer::Reply::Text(200,
+                                            r.method + "|" + r.Param("user") + "|" + r.body + "|" +
+                                                (r.headers.count("content-type") ? r.headers.at("content-type") : ""));
     });
 
     auto get = HttpRequest::Get(server.Url("/version.txt?v=123"));
@@ -84,8 +85,8 @@ TEST_F(Http, FailuresAreReportedNotHidden) {
         {server.Url("/broken"), false, true, 500},
         {server.Url("/drop"), true, false, 200},
         {server.Url("/unknown-route"), false, true, 404},
-        {"http://127.0.0.1:1/", true, false, 0},  // nothing listens there
-        {"ftp://127.0.0.1/x", true, false, 0},    // not a protocol we speak
+        {"http://127.0.0.1:1/", true, false, 0},                        // nothing listens there
+        {"ftp://127.0.0.1/x", true, false, 0},                          // not a protocol we speak
         {"file://" GAME_SOURCE_DIR "/CMakeLists.txt", true, false, 0},  // a local file the request did not allow
     };
     std::vector<std::shared_ptr<HttpRequest>> requests;
@@ -193,10 +194,12 @@ TEST(HttpInTheFrameLoop, ARoutineWaitsForAWebRequest) {
         co_await engine::Wait(request);
         out = request->isError() ? "error: " + request->error() : request->text();
     }(server.Url("/status"), body));
-    StepUntil([&] { return !body.empty(); }, [&] {
-        HttpClient::Main().Wait(10);  // a real frame would take its time; the test waits on the socket instead
-        engine.Tick(1.0f / 60.0f);
-    });
+    StepUntil([&] { return !body.empty(); },
+              [&] {
+                  HttpClient::Main().Wait(
+                      10);  // a real frame would take its time; the test waits on the socket instead
+                  engine.Tick(1.0f / 60.0f);
+              });
     EXPECT_EQ(body, "{\"status\":1}");
 }
 

@@ -60,8 +60,9 @@ TEST(Image, PngEncodeRoundTrips) {
     texture.name = "shot";
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            texture.SetPixel(x, y, engine::Color32(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 80), 7,
-                                                   static_cast<uint8_t>(255 - x)));
+            texture.SetPixel(x, y,
+                             engine::Color32(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 80), 7,
+                                             static_cast<uint8_t>(255 - x)));
     auto png = engine::EncodeToPng(texture);
     ASSERT_TRUE(png);
     Texture2D back;
@@ -81,10 +82,10 @@ TEST(Image, BadBytesGiveAnErrorAndLeaveTheTextureAlone) {
     const std::vector<std::vector<uint8_t>> cases = {
         {},
         {'G', 'I', 'F', '8', '9', 'a'},
-        std::vector<uint8_t>(png.begin(), png.begin() + 40),  // cut inside the image data
-        PngHeaderOnly(100000),                                 // a claimed size far too large
-        PngHeaderOnly(4),                                      // a header and nothing after it
-        std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20), // cut inside the JPEG headers
+        std::vector<uint8_t>(png.begin(), png.begin() + 40),    // cut inside the image data
+        PngHeaderOnly(100000),                                  // a claimed size far too large
+        PngHeaderOnly(4),                                       // a header and nothing after it
+        std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20),  // cut inside the JPEG headers
         {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02},
     };
     for (size_t i = 0; i < cases.size(); ++i) {

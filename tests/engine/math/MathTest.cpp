@@ -29,14 +29,12 @@ TEST(Quaternion, CompositeAppliesRollThenPitchThenYaw) {
 }
 
 TEST(Quaternion, EulerRoundTripsIntoZeroTo360) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{45, 300, 200}, {45, 300, 200}},
+        {{0, 0, 0}, {0, 0, 0}},        {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 370, 0}, {0, 10, 0}},     {{0, -90, 0}, {0, 270, 0}},   {{45, 300, 200}, {45, 300, 200}},
         {{120, 0, 0}, {60, 180, 180}},  // pitch past 90 reads back as the equal rotation
         {{90, 30, 0}, {90, 30, 0}},     // straight down: all turn in yaw
     };

@@ -83,7 +83,8 @@ TEST(AndroidBridge, InstalledAnswersAreCalledAndCounted) {
     AndroidBridge::SetStaticHandler(kVelka, "ValidateHost", [](const BridgeArgs& args) {
         return BridgeResult::Of("0," + std::get<std::string>(args.at(0)));
     });
-    AndroidBridge::SetStaticHandler(kVelka, "SaveImageToAlbum", [](const BridgeArgs&) { return BridgeResult::Of(true); });
+    AndroidBridge::SetStaticHandler(kVelka, "SaveImageToAlbum",
+                                    [](const BridgeArgs&) { return BridgeResult::Of(true); });
     AndroidBridge::SetStaticHandler(kVelka, "GetCPUInfo", [](const BridgeArgs&) {
         return BridgeResult::Fail("java.lang.RuntimeException");  // the Java side threw
     });

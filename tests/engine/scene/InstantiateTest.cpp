@@ -47,9 +47,9 @@ TEST_F(Instantiate, DeepCopyIsIndependentAndRepointsInnerReferences) {
     ASSERT_NE(rc, nullptr);
     EXPECT_NE(rc, r);
     EXPECT_EQ(rc->value, 7);
-    EXPECT_EQ(rc->target.lock(), copyIcon);                          // inside the copy: re-pointed
+    EXPECT_EQ(rc->target.lock(), copyIcon);                                 // inside the copy: re-pointed
     EXPECT_EQ(copyIcon->GetComponent<Recorder>()->target.lock(), outside);  // outside: kept
-    EXPECT_EQ(*journal, (Journal{"r:Awake", "r:OnEnable"}));          // the copy runs; its inactive child does not
+    EXPECT_EQ(*journal, (Journal{"r:Awake", "r:OnEnable"}));  // the copy runs; its inactive child does not
 
     rc->value = 9;
     copyIcon->SetName("renamed");

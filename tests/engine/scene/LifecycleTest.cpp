@@ -144,7 +144,7 @@ TEST_F(Lifecycle, DestroyAtEndOfFrameKeepsObjectCountedUntilThen) {
     EXPECT_EQ(Take(), (Journal{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
     EXPECT_EQ(root->childCount(), 1);
     EXPECT_FALSE(Live(a));
-    EXPECT_FALSE(Live(ra));       // its components too
+    EXPECT_FALSE(Live(ra));  // its components too
     EXPECT_FALSE(Live(weakA));
     EXPECT_EQ(ra->gameObject(), a);  // the held reference is still valid memory
     EXPECT_EQ(ra->isActiveAndEnabled(), false);

@@ -31,7 +31,8 @@ std::shared_ptr<AnimatorController> Splash() {
     c->states = {{"Intro", 0, 2.0f, false}, {"Idle", 0, 1.0f, true}, {"Summon", 0, 1.0f, false}};
     c->parameters = {{"forword", AnimatorParameterSpec::Type::Bool, 0}};
     c->transitions = {{"Intro", "Idle", "", 1, 1.0f}, {"Idle", "Summon", "forword", 1, -1}};
-    c->events = {{"Intro", 0.0f, "OnBegin", "", 0, 0}, {"Intro", 2.0f, "OnComplete", "", 0, 0},
+    c->events = {{"Intro", 0.0f, "OnBegin", "", 0, 0},
+                 {"Intro", 2.0f, "OnComplete", "", 0, 0},
                  {"Idle", 0.5f, "OnBeat", "", 0, 0}};
     return c;
 }
@@ -85,9 +86,9 @@ TEST_F(Records, ParticlesPlayPauseSimulateAndSpeed) {
     auto off = GameObject::CreateChild(fx, "off");
     off->SetActive(false);
     auto below = off->AddComponent<ParticleSystem>();
-    EXPECT_TRUE(top->isPlaying());   // plays on awake
+    EXPECT_TRUE(top->isPlaying());     // plays on awake
     EXPECT_FALSE(below->isPlaying());  // never woke
-    top->Play();                     // reaches the inactive one below too
+    top->Play();                       // reaches the inactive one below too
     EXPECT_TRUE(below->isPlaying());
     EXPECT_EQ(top->playCount(), 1);
     top->simulationSpeed = 2.0f;

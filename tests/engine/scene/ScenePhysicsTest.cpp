@@ -48,16 +48,21 @@ public:
     Ears() = default;
     Ears(const Ears&) = default;
     std::vector<std::string> heard;
-    void OnTriggerEnter(const std::shared_ptr<Collider>& o) override { heard.push_back("enter " + o->gameObject()->name()); }
-    void OnTriggerExit(const std::shared_ptr<Collider>& o) override { heard.push_back("exit " + o->gameObject()->name()); }
+    void OnTriggerEnter(const std::shared_ptr<Collider>& o) override {
+        heard.push_back("enter " + o->gameObject()->name());
+    }
+    void OnTriggerExit(const std::shared_ptr<Collider>& o) override {
+        heard.push_back("exit " + o->gameObject()->name());
+    }
 };
 
 TEST_F(ScenePhysics, AScenesRootsReplaceTheLoadedOnesAtOnceOrOverFrames) {
     auto kept = GameObject::Create("kept");
     DontDestroyOnLoad(kept);
     auto old = GameObject::Create("old");
-    auto bundle = Bundle("<bundle name=\"scenes\" format=\"1\"><asset name=\"arena\" kind=\"template\"><node name=\"arena\">"
-                       "<node name=\"a\"><node name=\"child\"/></node><node name=\"b\"/></node></asset></bundle>");
+    auto bundle = Bundle(
+        "<bundle name=\"scenes\" format=\"1\"><asset name=\"arena\" kind=\"template\"><node name=\"arena\">"
+        "<node name=\"a\"><node name=\"child\"/></node><node name=\"b\"/></node></asset></bundle>");
     ASSERT_TRUE(bundle);
     EXPECT_FALSE(SceneLoader::LoadScene("nowhere"));
     EXPECT_TRUE(Live(old)) << "an unknown scene changes nothing";

@@ -31,8 +31,8 @@ TEST(Files, NamesThatCouldLeaveTheirFolderAreRefused) {
     const fs::path root = dir / "root";
 
     const std::string refused[] = {
-        "../x",        "a/../../x", "sub/..",       "/etc/passwd",       "a\\b",      std::string("a\0b", 3),
-        "a\nb",        "a\x1f",     "escape/file",  "escape/new/deeper", "dangling", "dangling/x",
+        "../x", "a/../../x", "sub/..",      "/etc/passwd",       "a\\b",     std::string("a\0b", 3),
+        "a\nb", "a\x1f",     "escape/file", "escape/new/deeper", "dangling", "dangling/x",
     };
     for (const auto& name : refused) EXPECT_FALSE(engine::ResolveInside(root, name)) << name;
 

@@ -22,7 +22,7 @@ TEST(Clock, ScaledAndUnscaledTimeWithScaleZeroFreezing) {
     EXPECT_EQ(c.frameCount(), 3);
     c.SetTimeScale(-3.0f);  // a negative scale would run time backwards
     EXPECT_EQ(c.timeScale(), 0.0f);
-    c.Advance(-1.0f);       // as would a negative frame
+    c.Advance(-1.0f);  // as would a negative frame
     EXPECT_FLOAT_EQ(c.unscaledTime(), 1.75f);
 }
 

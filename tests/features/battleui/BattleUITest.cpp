@@ -222,12 +222,15 @@ TEST_F(ComboTest, TheCounterCountsUpStepByStepThenFlickersOut) {
 
 TEST_F(BattleUITest, TheTouchPadSwipesFallIntoFourClasses) {
     const float pi = 3.14159265f;
-    const auto at = [pi](float degrees) { return engine::Vector2{std::cos(degrees * pi / 180), std::sin(degrees * pi / 180)}; };
+    const auto at = [pi](float degrees) {
+        return engine::Vector2{std::cos(degrees * pi / 180), std::sin(degrees * pi / 180)};
+    };
     struct Case {
         float degrees;
         int32_t index;
     };
-    for (const Case& c : {Case{0, 1}, Case{30, 1}, Case{60, 2}, Case{-90, 3}, Case{180, 4}, Case{150, 4}, Case{120, 2}, Case{-120, 3}}) {
+    for (const Case& c : {Case{0, 1}, Case{30, 1}, Case{60, 2}, Case{-90, 3}, Case{180, 4}, Case{150, 4}, Case{120, 2},
+                          Case{-120, 3}}) {
         SCOPED_TRACE(c.degrees);
         EXPECT_EQ(battleui::Window_Combat::SwipeIndex(at(c.degrees), 1.0f), c.index);
     }
@@ -287,8 +290,11 @@ TEST_F(BattleUITest, TheExperienceTextLooksItsLevelsUpByIdWithinTheTable) {
     t->ID = 209;
     t->text = std::vector<std::string>(20, "top");
     texts.items.push_back(t);
-    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(table.name, "CreatureEXPInfo", configxml::ConfigExtendedMethods::ToXml(table)),
-                                     std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts))});
+    boot::ConfigManager::LoadTables(
+        {std::make_shared<engine::ConfigTableAsset>(table.name, "CreatureEXPInfo",
+                                                    configxml::ConfigExtendedMethods::ToXml(table)),
+         std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                    configxml::ConfigExtendedMethods::ToXml(texts))});
     using W = battleui::Window_Settlement;
     EXPECT_EQ(W::ExpText(2, 150), "50/200");
     EXPECT_EQ(W::ExpText(1, 0), "0/100");
@@ -309,7 +315,8 @@ TEST_F(HudPanelsTest, MonsterTipsShowTheirSidesArrowsAndTipsCountTheirTimeDown) 
     using W = battleui::Window_Combat;
     const auto tipNode = [](const char* side) {
         auto node = GameObject::Create(side);
-        for (const char* a : {"bossarrow", "monsterarrow", "npcarrow"}) GameObject::CreateChild(node, a)->SetActive(false);
+        for (const char* a : {"bossarrow", "monsterarrow", "npcarrow"})
+            GameObject::CreateChild(node, a)->SetActive(false);
         return node;
     };
     auto leftNode = tipNode("left"), rightNode = tipNode("right");

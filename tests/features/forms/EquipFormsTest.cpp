@@ -12,8 +12,8 @@ using CEM = configxml::ConfigExtendedMethods;
 using action::WeaponAttribute;
 using forging::EquipDisplayAnimInfo;
 
-using ConfigXmlEquip = roundtrip::WithForms<&configxml::forms::RegisterActionForms,
-                                            &configxml::forms::RegisterEquipForms>;
+using ConfigXmlEquip =
+    roundtrip::WithForms<&configxml::forms::RegisterActionForms, &configxml::forms::RegisterEquipForms>;
 
 TEST_F(ConfigXmlEquip, WeaponLevelsAndTasks) {
     auto level = std::make_shared<WeaponAttribute::WeaponLevel>();
@@ -34,7 +34,8 @@ TEST_F(ConfigXmlEquip, WeaponLevelsAndTasks) {
     auto noQuality = CEM::FromXml<std::shared_ptr<WeaponAttribute::WeaponLevel>>(0, "<quality debrisNum=\"1\" />");
     EXPECT_EQ(CEM::ToXml(noQuality, "quality", 0, false), "<quality  quality=\"0\" debrisNum=\"1\" />");
 
-    EXPECT_EQ(roundtrip::Check(npc::NpcInfo::NpcFetterTask{3, 20}, "task", 1), "  <task fetterLv=\"3\" taskId=\"20\" />");
+    EXPECT_EQ(roundtrip::Check(npc::NpcInfo::NpcFetterTask{3, 20}, "task", 1),
+              "  <task fetterLv=\"3\" taskId=\"20\" />");
 
     auto kill = std::make_shared<welfare::CooperationTask::KillMonster>();
     kill->monsterId = std::vector<int32_t>{101, 102};

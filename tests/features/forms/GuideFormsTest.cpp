@@ -61,12 +61,12 @@ TEST_F(ConfigXmlGuide, TriggerConditionsAndTable) {
     auto task = std::make_shared<GuideInfo::GuideConfigCondition>();
     task->type = guide::EnumGuideContitionType::TaskFinish;
     task->intParames = std::vector<int32_t>{12, 1};
-    EXPECT_EQ(roundtrip::Check(task, "condition", 1),
-              "  <condition type=\"TaskFinish\" TaskId=\"12\" Finish=\"1\" />");
+    EXPECT_EQ(roundtrip::Check(task, "condition", 1), "  <condition type=\"TaskFinish\" TaskId=\"12\" Finish=\"1\" />");
     auto window = std::make_shared<GuideInfo::GuideConfigCondition>();
     window->type = guide::EnumGuideContitionType::OpenWindow;
     window->strParames = "window_home";
-    EXPECT_EQ(roundtrip::Check(window, "condition", 1), "  <condition type=\"OpenWindow\" WindowName=\"window_home\" />");
+    EXPECT_EQ(roundtrip::Check(window, "condition", 1),
+              "  <condition type=\"OpenWindow\" WindowName=\"window_home\" />");
 
     class GuideInfos : public boot::ConfigOf<GuideInfo> {};
     GuideInfos table;

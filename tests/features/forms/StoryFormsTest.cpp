@@ -13,8 +13,7 @@ using CEM = configxml::ConfigExtendedMethods;
 using guide::StoryInfo;
 
 using ConfigXmlStory = roundtrip::WithForms<&configxml::forms::RegisterGeneralConfigForms,
-                                            &configxml::forms::RegisterUIForms,
-                                            &configxml::forms::RegisterStoryForms>;
+                                            &configxml::forms::RegisterUIForms, &configxml::forms::RegisterStoryForms>;
 
 TEST_F(ConfigXmlStory, StoryItemsRoundTrip) {
     auto item = std::make_shared<StoryInfo::StoryItem>();
@@ -29,7 +28,8 @@ TEST_F(ConfigXmlStory, StoryItemsRoundTrip) {
     item->maskColor = {0, 0, 0, 1};
     std::string xml = roundtrip::Check(item, "storyItem", 1);
     EXPECT_NE(xml.find("    <blackData isBlackScreen=\"0\" immediately=\"1\"/>\r\n"), std::string::npos);
-    EXPECT_NE(xml.find("    <soundEffects>\r\n      <soundEffect delayTime=\"0\" soundName=\"\"/>\r\n"), std::string::npos);
+    EXPECT_NE(xml.find("    <soundEffects>\r\n      <soundEffect delayTime=\"0\" soundName=\"\"/>\r\n"),
+              std::string::npos);
     EXPECT_NE(xml.find(" cameraShake=\"\""), std::string::npos);  // absent record: empty attribute
     auto back = roundtrip::Read<std::shared_ptr<StoryInfo::StoryItem>>(xml, "storyItem");
     EXPECT_EQ(back->content, item->content);

@@ -17,8 +17,7 @@ using CEM = configxml::ConfigExtendedMethods;
 using chase::TaskInfo;
 
 using ConfigXmlTasks = roundtrip::WithForms<&configxml::forms::RegisterStateMachineForms,
-                                            &configxml::forms::RegisterUIForms,
-                                            &configxml::forms::RegisterTaskForms>;
+                                            &configxml::forms::RegisterUIForms, &configxml::forms::RegisterTaskForms>;
 
 TEST_F(ConfigXmlTasks, StarsRewardsAndFixedLines) {
     auto detail = std::make_shared<TaskInfo::TaskStarDetail>();
@@ -70,8 +69,10 @@ TEST_F(ConfigXmlTasks, NpcMissions) {
     auto finish = std::make_shared<npc::TaskConfig::TaskFinishCondition>();
     finish->condition = npc::EnumTaskCondition::Gift;
     finish->progress = 3;
-    EXPECT_EQ(CEM::FromXml<std::shared_ptr<npc::TaskConfig::TaskFinishCondition>>(
-                  0, roundtrip::Check(finish, "condition", 0))->progress, 0u);
+    EXPECT_EQ(CEM::FromXml<std::shared_ptr<npc::TaskConfig::TaskFinishCondition>>(0, roundtrip::Check(finish,
+                                                                                                      "condition", 0))
+                  ->progress,
+              0u);
 }
 
 TEST_F(ConfigXmlTasks, AwakeningAndFieldReadRecords) {

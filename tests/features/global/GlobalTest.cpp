@@ -52,7 +52,8 @@ protected:
         boot::AssetManager::Initialize();
         boot::AssetManager::downloadAssetPath(downloads.path().string());
         boot::AssetManager::SetManifest(std::make_shared<engine::ManifestAsset>("manifest"));
-        for (const char* b : {"window_global", "global_assets"}) Download(fs::path(GAME_SOURCE_DIR) / "data/bundles" / b, b);
+        for (const char* b : {"window_global", "global_assets"})
+            Download(fs::path(GAME_SOURCE_DIR) / "data/bundles" / b, b);
         ASSERT_TRUE(boot::AssetManager::LoadAsset("global_assets", "global_layer"));
         host = core::CoreHost::CreateInScene();
         LoadTables();
@@ -65,8 +66,9 @@ protected:
     void Download(const fs::path& folder, const std::string& name) {
         auto packed = engine::AssetBundle::Pack(folder);
         ASSERT_TRUE(packed) << folder;
-        ASSERT_TRUE(engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
-                                            std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size())));
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
+                                    std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size())));
     }
     void LoadTables() {
         boot::ConfigTexts texts;
@@ -100,18 +102,22 @@ protected:
             drops.items.push_back(d);
         }
         using CEM = configxml::ConfigExtendedMethods;
-        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
-                                         std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
-                                         std::make_shared<engine::ConfigTableAsset>(drops.name, "DropWindow", CEM::ToXml(drops))});
+        boot::ConfigManager::LoadTables(
+            {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
+             std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
+             std::make_shared<engine::ConfigTableAsset>(drops.name, "DropWindow", CEM::ToXml(drops))});
     }
     void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) eng.Tick(dt);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / 0.05f + 0.5f)); }
     void Events() {
-        for (const char* name : {Module_Global::EventUIScreenFadeInEnd, Module_Global::EventShowawardmes, Module_Global::EventCloseShowNotice})
+        for (const char* name : {Module_Global::EventUIScreenFadeInEnd, Module_Global::EventShowawardmes,
+                                 Module_Global::EventCloseShowNotice})
             core::EventManager::AddModuleListener(name, core::Handler::BindEvent<core::ModuleEventOf<Module_Global>>(
-                                                            this, name, [this](core::ModuleEventOf<Module_Global>& e) { events.push_back(e.moduleEvent); }));
+                                                            this, name, [this](core::ModuleEventOf<Module_Global>& e) {
+                                                                events.push_back(e.moduleEvent);
+                                                            }));
     }
     std::shared_ptr<Window_Global> W() { return global->globalWindow(); }
 
@@ -130,8 +136,9 @@ TEST(NoticeText, ItemTagsAndColourRunsAreReadWithoutTouchingOtherText) {
     texts.name = "config_configtexts";
     texts.items.push_back(t);
     game::RegisterAll();
-    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
-                                                                                configxml::ConfigExtendedMethods::ToXml(texts))});
+    boot::ConfigManager::LoadTables(
+        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                    configxml::ConfigExtendedMethods::ToXml(texts))});
     const struct {
         const char* in;
         const char* out;
@@ -139,7 +146,9 @@ TEST(NoticeText, ItemTagsAndColourRunsAreReadWithoutTouchingOtherText) {
         {"(red)Ann/ got <item7> x7", "<color=red>Ann</color> got Sword x7"},
         {"<item7> on 2024/05/01", "Sword on 2024/05/01"},
         {"see http://a/b", "see http://a/b"},
-        {"<b>bold</b> (1+2) open(green)run", "\xEF\xBC\x9C" "b>bold\xEF\xBC\x9C/b> (1+2) open<color=green>run</color>"},
+        {"<b>bold</b> (1+2) open(green)run",
+         "\xEF\xBC\x9C"
+         "b>bold\xEF\xBC\x9C/b> (1+2) open<color=green>run</color>"},
         {"<item7><item7>", "SwordSword"},
     };
     for (const auto& c : cases) EXPECT_EQ(Module_Global::TobeString(c.in), c.out) << c.in;
@@ -263,9 +272,11 @@ TEST_F(GlobalTest, RankedHoursIncludeBothEnds) {
 
 TEST_F(GlobalTest, ASecondMessageBoxAnswersTheFirstWithFalse) {
     std::vector<std::string> answers;
-    Module_Global::ShowMessageBox("first", [&](bool ok) { answers.push_back(std::string("first:") + (ok ? "1" : "0")); });
+    Module_Global::ShowMessageBox("first",
+                                  [&](bool ok) { answers.push_back(std::string("first:") + (ok ? "1" : "0")); });
     EXPECT_EQ(W()->m_messageBoxTitle->text(), "9:2");
-    Module_Global::ShowMessageBox("t", "second", [&](bool ok) { answers.push_back(std::string("second:") + (ok ? "1" : "0")); });
+    Module_Global::ShowMessageBox("t", "second",
+                                  [&](bool ok) { answers.push_back(std::string("second:") + (ok ? "1" : "0")); });
     EXPECT_EQ(W()->m_messageBoxContent->text(), "second");
     W()->OnMessageBoxCallback(true);
     EXPECT_EQ(answers, (std::vector<std::string>{"first:0", "second:1"}));
@@ -435,7 +446,9 @@ TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
 
 TEST_F(GlobalTest, AHuntShowsTheItemsSourcesOrTheExchangeAndEndsWithoutWindowsToRestore) {
     std::vector<int32_t> exchanged;
-    Module_Global::Services::openExchange.Set([&](int32_t item, int32_t demand, int32_t own) { exchanged = {item, demand, own}; });  // not built
+    Module_Global::Services::openExchange.Set([&](int32_t item, int32_t demand, int32_t own) {
+        exchanged = {item, demand, own};
+    });  // not built
     auto& hunt = global->targetMatrial();
     // Too few of an item with a diamond price: the exchange window.
     global->SetTargetMatrial(2, 5, 7, {}, false);
@@ -510,7 +523,8 @@ TEST_F(AnnouncementTest, ReadMarksFollowTheStoredTimeWithinThePeriod) {
     store.SetString(Module_Announcement::ReadKey(2, 0), "2001");
     store.SetString(Module_Announcement::ReadKey(3, 0), "not a time");
     auto all = net::PacketObject::Create<net::ScSystemBulletin>();
-    all->bulletins = {Bulletin(1, 1, 1, 1000, 2000), Bulletin(2, 1, 1, 1000, 2000), Bulletin(3, 0, 1, 1000, 2000), Bulletin(4, 0, 0, 1, 2)};
+    all->bulletins = {Bulletin(1, 1, 1, 1000, 2000), Bulletin(2, 1, 1, 1000, 2000), Bulletin(3, 0, 1, 1000, 2000),
+                      Bulletin(4, 0, 0, 1, 2)};
     ann->_Packet(*all);
     EXPECT_EQ(ann->NotClick(), (std::vector<int32_t>{2, 3}));
     ASSERT_EQ(ann->ActiveList().size(), 2u);
@@ -542,9 +556,11 @@ TEST_F(AnnouncementTest, TheRouterPreparesOnlyAnUnlockedFeature) {
 TEST_F(AnnouncementTest, TheWindowShowsTheTabsTheDetailAndItsGoTarget) {
     Download(fs::path(GAME_SOURCE_DIR) / "data/bundles/window_announcement", "window_announcement");
     std::vector<int32_t> prepared;
-    Module_Announcement::Services::prepare.Set([&](int32_t type, int32_t) { prepared.push_back(type); });  // the PVP module is not built
+    Module_Announcement::Services::prepare.Set(
+        [&](int32_t type, int32_t) { prepared.push_back(type); });  // the PVP module is not built
     auto all = net::PacketObject::Create<net::ScSystemBulletin>();
-    all->bulletins = {Bulletin(1, 0, 1, 0, 4000000000u), Bulletin(2, 0, 0, 0, 4000000000u), Bulletin(5, 1, 1, 0, 4000000000u)};
+    all->bulletins = {Bulletin(1, 0, 1, 0, 4000000000u), Bulletin(2, 0, 0, 0, 4000000000u),
+                      Bulletin(5, 1, 1, 0, 4000000000u)};
     all->bulletins[0]->content = "17-2&First&second line&&A caption&Head&intro[sprit=icon_1:3]outro";
     all->bulletins[1]->content = "0&Other&&&&Plain&no picture here";
     all->bulletins[2]->content = "&Notice&&&&Read me&text[sprit=../up:2]tail";
@@ -552,7 +568,9 @@ TEST_F(AnnouncementTest, TheWindowShowsTheTabsTheDetailAndItsGoTarget) {
     ASSERT_EQ(ann->NotClick(), (std::vector<int32_t>{5, 1}));
 
     std::shared_ptr<Window_Announcement> w;
-    ui::Window::ShowAsync(Window_Announcement::kName, [&](const std::shared_ptr<ui::Window>& got) { w = std::dynamic_pointer_cast<Window_Announcement>(got); });
+    ui::Window::ShowAsync(Window_Announcement::kName, [&](const std::shared_ptr<ui::Window>& got) {
+        w = std::dynamic_pointer_cast<Window_Announcement>(got);
+    });
     ASSERT_TRUE(StepUntil([&] { return w != nullptr; }, [&] { Frames(1); }, std::chrono::seconds(10)));
     Frames(3);
     // The activity tab opens on its first bulletin, which is read from then on.

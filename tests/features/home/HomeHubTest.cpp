@@ -34,10 +34,14 @@ protected:
         FeatureTest::SetUp();
         core::Platform::log.Set([this](core::LogSeverity, const std::string& line) { log.push_back(line); });
         hub = core::Module::Create<Module_Home>("module_home");
-        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<Module_Home>>(this, &events, [this](core::ModuleEventOf<Module_Home>& e) {
-            if (e.moduleEvent != Module_Home::EventHomeIconState) return;
-            events.emplace_back(std::any_cast<HomeIcons>(e.param1), std::any_cast<int32_t>(e.param2), std::any_cast<bool>(e.param3));
-        }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Home>>(
+                                                  this, &events, [this](core::ModuleEventOf<Module_Home>& e) {
+                                                      if (e.moduleEvent != Module_Home::EventHomeIconState) return;
+                                                      events.emplace_back(std::any_cast<HomeIcons>(e.param1),
+                                                                          std::any_cast<int32_t>(e.param2),
+                                                                          std::any_cast<bool>(e.param3));
+                                                  }));
     }
     void GiveRole(uint64_t roleId) {
         auto role = net::PacketObject::Create<net::ScRoleInfo>();
@@ -165,7 +169,7 @@ TEST(HomeMenuCountdown, RunsToTheNextFiveOClock) {
         const char* stored;
         int64_t now, remaining, total;
     } cases[] = {
-        {"2026/03/10 03:10:00", at(10, 4, 0), 3600, 110 * 60},           // before 05:00: the same day
+        {"2026/03/10 03:10:00", at(10, 4, 0), 3600, 110 * 60},                // before 05:00: the same day
         {"2026/03/10 23:10:00", at(11, 1, 0), 4 * 3600, 5 * 3600 + 50 * 60},  // after: the next day
         {"2026/03/10 05:00:00", at(10, 5, 0), 24 * 3600, 24 * 3600},
     };
@@ -175,7 +179,8 @@ TEST(HomeMenuCountdown, RunsToTheNextFiveOClock) {
         EXPECT_EQ(r->remaining, c.remaining) << c.stored;
         EXPECT_EQ(r->total, c.total) << c.stored;
     }
-    for (const char* bad : {"", "yesterday", "2026/13/10 03:10:00", "2026/03/10 03:10:00junk"}) EXPECT_FALSE(W::CountdownFrom(bad, 0)) << bad;
+    for (const char* bad : {"", "yesterday", "2026/13/10 03:10:00", "2026/03/10 03:10:00junk"})
+        EXPECT_FALSE(W::CountdownFrom(bad, 0)) << bad;
 }
 
 }  // namespace

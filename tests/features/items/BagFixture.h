@@ -53,16 +53,33 @@ struct ItemRow {
 };
 
 inline const ItemRow kItems[] = {
-    {1, PropType::Currency, 1},       {2, PropType::Currency, 2},          {3, PropType::Currency, 3, 1},
-    {7, PropType::Currency, 7, 1},    {801, PropType::LabyrinthProp, 1},  {1001, PropType::Weapon, 1, 2},
-    {1002, PropType::Weapon, 2, 2},   {1003, PropType::Weapon, 1, 2},     {1100, PropType::Weapon, 100, 2},
-    {3001, PropType::FashionCloth, 5, 2}, {3002, PropType::FashionCloth, 5, 2, 0, {1}}, {3003, PropType::FashionCloth, 5, 2, 0, {3}},
-    {3008, PropType::FashionCloth, 8, 2}, {2001, PropType::Rune, 1, 3},  {10101, PropType::IntentyProp, 0, 4, 2, {}, 100},
-    {10104, PropType::IntentyProp, 0, 4, 2, {}, 100}, {10105, PropType::IntentyProp, 0, 4, 2, {}, 300},
-    {11001, PropType::EvolveProp, 0, 4}, {11002, PropType::EvolveProp, 0, 4}, {12001, PropType::Debris, 1, 5, 2, {}, 0, 1, 1},
-    {5001, PropType::UseableProp, 1, 1}, {6001, PropType::Pet, 0},    {4001, PropType::Sundries, 0, 1, 2, {3}},
+    {1, PropType::Currency, 1},
+    {2, PropType::Currency, 2},
+    {3, PropType::Currency, 3, 1},
+    {7, PropType::Currency, 7, 1},
+    {801, PropType::LabyrinthProp, 1},
+    {1001, PropType::Weapon, 1, 2},
+    {1002, PropType::Weapon, 2, 2},
+    {1003, PropType::Weapon, 1, 2},
+    {1100, PropType::Weapon, 100, 2},
+    {3001, PropType::FashionCloth, 5, 2},
+    {3002, PropType::FashionCloth, 5, 2, 0, {1}},
+    {3003, PropType::FashionCloth, 5, 2, 0, {3}},
+    {3008, PropType::FashionCloth, 8, 2},
+    {2001, PropType::Rune, 1, 3},
+    {10101, PropType::IntentyProp, 0, 4, 2, {}, 100},
+    {10104, PropType::IntentyProp, 0, 4, 2, {}, 100},
+    {10105, PropType::IntentyProp, 0, 4, 2, {}, 300},
+    {11001, PropType::EvolveProp, 0, 4},
+    {11002, PropType::EvolveProp, 0, 4},
+    {12001, PropType::Debris, 1, 5, 2, {}, 0, 1, 1},
+    {5001, PropType::UseableProp, 1, 1},
+    {6001, PropType::Pet, 0},
+    {4001, PropType::Sundries, 0, 1, 2, {3}},
     {4002, PropType::Sundries, 0, 1, 2, {}, 0, 1, 0, 7},
-    {10, PropType::Sundries, 0, 1, 2, {}, 0, 5},  {20, PropType::Sundries, 0, 1, 2, {}, 0, 5}, {30, PropType::Sundries, 0, 1, 2, {}, 0, 3},
+    {10, PropType::Sundries, 0, 1, 2, {}, 0, 5},
+    {20, PropType::Sundries, 0, 1, 2, {}, 0, 5},
+    {30, PropType::Sundries, 0, 1, 2, {}, 0, 3},
 };
 
 class BagTest : public windowtest::WindowTest {
@@ -75,21 +92,23 @@ protected:
         bag = Module_Equip::instance();
         ware = Module_Cangku::instance();
         ASSERT_TRUE(bag && ware && player::Module_Player::instance());
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
-                                           this, &toasts, [this](core::ModuleEventOf<global::Module_Global>& e) {
-                                               const auto* text = std::any_cast<std::string>(&e.param1);
-                                               if (e.moduleEvent == global::Module_Global::EventShowMessage) toasts.push_back(text ? *text : "");
-                                           }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, &toasts, [this](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts.push_back(text ? *text : "");
+                                                  }));
         // One listener per module class, each under a key of its own.
         const auto record = [this](auto tag, const void* key) {
             using M = typename decltype(tag)::type;
-            core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
-                                                  core::Handler::BindEvent<core::ModuleEventOf<M>>(this, key, [this](core::ModuleEventOf<M>& e) {
-                                                      events.push_back(e.moduleEvent);
-                                                      last[e.moduleEvent] = {e.param1, e.param2, e.param3, e.param4};
-                                                      lastMsg[e.moduleEvent] = e.msg;
-                                                  }));
+            core::EventManager::AddModuleListener(
+                core::ModuleEvent::GLOBAL,
+                core::Handler::BindEvent<core::ModuleEventOf<M>>(this, key, [this](core::ModuleEventOf<M>& e) {
+                    events.push_back(e.moduleEvent);
+                    last[e.moduleEvent] = {e.param1, e.param2, e.param3, e.param4};
+                    lastMsg[e.moduleEvent] = e.msg;
+                }));
         };
         record(std::type_identity<Module_Equip>{}, &events);
         record(std::type_identity<Module_Cangku>{}, &last);
@@ -164,7 +183,8 @@ protected:
         // A table given in `more` replaces the one of the same name here.
         std::vector<std::shared_ptr<engine::AssetObject>> assets = more;
         for (const auto& b : base)
-            if (std::none_of(more.begin(), more.end(), [&](const auto& m) { return m->name == b->name; })) assets.push_back(b);
+            if (std::none_of(more.begin(), more.end(), [&](const auto& m) { return m->name == b->name; }))
+                assets.push_back(b);
         boot::ConfigManager::Clear();
         boot::ConfigManager::LoadTables(assets);
     }
@@ -193,7 +213,8 @@ protected:
         Deliver(m);
     }
 
-    static PItemPtr Item(uint64_t id, uint16_t type, uint32_t num = 1, uint8_t strength = 0, uint8_t advance = 0, uint32_t expr = 0) {
+    static PItemPtr Item(uint64_t id, uint16_t type, uint32_t num = 1, uint8_t strength = 0, uint8_t advance = 0,
+                         uint32_t expr = 0) {
         auto p = net::PacketObject::Create<net::PItem>();
         p->itemId = id;
         p->itemTypeId = type;

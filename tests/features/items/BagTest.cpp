@@ -18,13 +18,16 @@ using items::EquipType;
 TEST_F(BagTest, BagMessagesFillTheSixListsByTheListRule) {
     int skillAsks = 0;
     Module_Equip::Services::sendSkillInfo.Set([&] { ++skillAsks; });  // the skill module is not built
-    BagInfo({Item(10, 3, 5), Item(11, 1, 100), Item(12, 2, 9), Item(13, 7, 2), Item(14, 801), Item(15, 2001), Item(16, 1002),
-             Item(16, 1003), Item(17, 3002), Item(18, 3003), Item(19, 6001), Item(20, 9999), Item(21, 3, 4)});
+    BagInfo({Item(10, 3, 5), Item(11, 1, 100), Item(12, 2, 9), Item(13, 7, 2), Item(14, 801), Item(15, 2001),
+             Item(16, 1002), Item(16, 1003), Item(17, 3002), Item(18, 3003), Item(19, 6001), Item(20, 9999),
+             Item(21, 3, 4)});
     using T = BagCollectionType;
     EXPECT_EQ(Ids(bag->List(T::HideProps)), (std::vector<uint64_t>{11, 12, 14})) << "gold, diamonds, labyrinth items";
-    EXPECT_EQ(Ids(bag->List(T::BagProps)), (std::vector<uint64_t>{10, 21, 13, 20})) << "sorted by type; no definition lands here";
+    EXPECT_EQ(Ids(bag->List(T::BagProps)), (std::vector<uint64_t>{10, 21, 13, 20}))
+        << "sorted by type; no definition lands here";
     EXPECT_EQ(Ids(bag->List(T::RuneProps)), (std::vector<uint64_t>{15}));
-    EXPECT_EQ(Ids(bag->List(T::BagDress)), (std::vector<uint64_t>{16, 17})) << "a repeated instance keeps the first; the class-barred fashion goes";
+    EXPECT_EQ(Ids(bag->List(T::BagDress)), (std::vector<uint64_t>{16, 17}))
+        << "a repeated instance keeps the first; the class-barred fashion goes";
     EXPECT_EQ(bag->List(T::BagDress).front()->itemTypeId, 1002);
     EXPECT_EQ(bag->GetProp(uint64_t{19}), nullptr) << "pets go to the pet module, never into the bag";
     EXPECT_EQ(bag->GetPropCount(3), 9);
@@ -107,14 +110,16 @@ TEST_F(BagTest, WearingAndTakingOffMoveRecordsBetweenWornAndBag) {
     EXPECT_TRUE(Logged("换装失败"));
     Deliver<net::ScEquipChange>([](net::ScEquipChange& m) { m.result = 0; });
     EXPECT_EQ(Ids(bag->currentDressClothes()), (std::vector<uint64_t>{31}));
-    EXPECT_EQ(Ids(bag->currentBagClothes()), (std::vector<uint64_t>{32, 33, 30})) << "the replaced weapon goes back to the bag";
+    EXPECT_EQ(Ids(bag->currentBagClothes()), (std::vector<uint64_t>{32, 33, 30}))
+        << "the replaced weapon goes back to the bag";
     EXPECT_EQ(skillAsks, 1) << "a weapon of the same sub type asks for no skills";
     bag->SendChangeClothes({32});
     Deliver<net::ScEquipChange>([](net::ScEquipChange& m) { m.result = 0; });
     EXPECT_EQ(skillAsks, 2) << "a changed sub type asks again";
     bag->SendChangeClothes({33});
     Deliver<net::ScEquipChange>([](net::ScEquipChange& m) { m.result = 0; });
-    EXPECT_EQ(Ids(bag->currentDressClothes()), (std::vector<uint64_t>{32, 33})) << "a gun never replaces the main weapon";
+    EXPECT_EQ(Ids(bag->currentDressClothes()), (std::vector<uint64_t>{32, 33}))
+        << "a gun never replaces the main weapon";
     bag->SendTakeOffClothes({33});
     EXPECT_EQ(NextRequest(), net::CsEquipChange::kID);
     EXPECT_EQ(NextRequest(), net::CsEquipChange::kID);
@@ -141,8 +146,9 @@ TEST_F(BagTest, QueriesFindCountAndMapSlots) {
     EXPECT_EQ(bag->bloodCardNum(), 4u);
     EXPECT_EQ(Ids(bag->GetBagDress(EquipType::Weapon)), (std::vector<uint64_t>{31}));
     EXPECT_TRUE(bag->IsDressOn(Item(30, 1001)));
-    const std::pair<uint16_t, EquipType> slots[] = {{1001, EquipType::Weapon}, {1100, EquipType::Gun}, {3001, EquipType::Hair},
-                                                    {3008, EquipType::Cloth}, {3, EquipType::None},      {9999, EquipType::None}};
+    const std::pair<uint16_t, EquipType> slots[] = {{1001, EquipType::Weapon}, {1100, EquipType::Gun},
+                                                    {3001, EquipType::Hair},   {3008, EquipType::Cloth},
+                                                    {3, EquipType::None},      {9999, EquipType::None}};
     for (const auto& [type, slot] : slots) EXPECT_EQ(Module_Equip::GetEquipTypeByID(type), slot) << type;
     EXPECT_TRUE(Module_Equip::IsNewAddItemToCangku(Item(1, 3)));
     EXPECT_FALSE(Module_Equip::IsNewAddItemToCangku(Item(1, 1))) << "gold is a hidden currency";
@@ -191,7 +197,8 @@ TEST_F(BagTest, ItemRequestsAndTheirAnswers) {
     // A success carries the record as it was before the request.
     bag->SendIntentiEquip(weapon, {{bag->GetProp(uint64_t{32}), 2}});
     Deliver<net::ScEquipStrength>([](net::ScEquipStrength& m) { m.result = 0; });
-    Deliver<net::ScRoleItemInfo>([](net::ScRoleItemInfo& m) { m.item = Item(36, 3, 7); });  // another item: still waiting
+    Deliver<net::ScRoleItemInfo>(
+        [](net::ScRoleItemInfo& m) { m.item = Item(36, 3, 7); });  // another item: still waiting
     EXPECT_FALSE(Raised(Module_Equip::EventOperateSuccess));
     Deliver<net::ScRoleItemInfo>([](net::ScRoleItemInfo& m) { m.item = Item(31, 1001, 1, 2, 0, 0); });
     ASSERT_TRUE(Raised(Module_Equip::EventOperateSuccess));
@@ -226,7 +233,8 @@ TEST_F(BagTest, StrengthenTablesAnswerCostsCapsAndLevels) {
     EXPECT_EQ(bag->GetGetIntentifyInfos(W::Weapon, 1, 3).size(), 2u);
     EXPECT_EQ(bag->GetGetIntentifyInfos(W::Weapon, 2, 2).front()->level, 2);
     EXPECT_EQ(Module_Equip::GetCoinCost(W::Weapon, 100, 700, bag->GetIntentifyInfo(W::Weapon, 2)), 80);
-    EXPECT_EQ(Module_Equip::GetReallyExpDetail(100, 500, bag->GetIntentifyInfo(W::Weapon, 2)), (std::vector<int32_t>{300, 200}));
+    EXPECT_EQ(Module_Equip::GetReallyExpDetail(100, 500, bag->GetIntentifyInfo(W::Weapon, 2)),
+              (std::vector<int32_t>{300, 200}));
 }
 
 TEST_F(BagTest, CapsAndNextStepsFollowTheAdvanceLevels) {
@@ -256,9 +264,9 @@ TEST_F(BagTest, CapsAndNextStepsFollowTheAdvanceLevels) {
                 std::make_shared<engine::ConfigTableAsset>(evolves.name, "EvolveEquipInfo", CEM::ToXml(evolves))});
     bag->InitIntenAndEvoDic();
     using P = items::PreviewEquipType;
-    const std::tuple<int32_t, bool, int32_t, P> cases[] = {
-        {20, false, 20, P::Evolve}, {20, true, 30, P::Intentify}, {23, false, 30, P::Intentify}, {0, false, 10, P::Intentify},
-        {15, false, 20, P::Intentify}, {60, false, 60, P::Enchant}};
+    const std::tuple<int32_t, bool, int32_t, P> cases[] = {{20, false, 20, P::Evolve},    {20, true, 30, P::Intentify},
+                                                           {23, false, 30, P::Intentify}, {0, false, 10, P::Intentify},
+                                                           {15, false, 20, P::Intentify}, {60, false, 60, P::Enchant}};
     for (const auto& [level, advanced, cap, step] : cases) {
         EXPECT_EQ(bag->GetLimitIntenLevel(EquipType::Weapon, level, advanced), cap) << level << advanced;
         EXPECT_EQ(bag->GetCurrentPreType(EquipType::Weapon, level, advanced), step) << level << advanced;
@@ -271,7 +279,8 @@ TEST_F(BagTest, CapsAndNextStepsFollowTheAdvanceLevels) {
     EXPECT_FALSE(bag->CheckEvolve(weapon)) << "one record cannot cover two materials";
     BagInfo({Item(31, 1001, 1, 10, 0), Item(32, 10101, 99), Item(33, 11001, 5), Item(34, 11002, 1)});
     EXPECT_TRUE(bag->CheckEvolve(bag->GetProp(uint64_t{31})));
-    EXPECT_TRUE(Module_Equip::HasEquipOperation(bag->GetProp(uint64_t{31}), 3)) << "strengthen or advance: the advance passes";
+    EXPECT_TRUE(Module_Equip::HasEquipOperation(bag->GetProp(uint64_t{31}), 3))
+        << "strengthen or advance: the advance passes";
     BagInfo({Item(31, 1001, 1, 11, 1), Item(32, 10101, 99)});
     EXPECT_TRUE(bag->CheckIntenty(bag->GetProp(uint64_t{31})));
 }
@@ -341,7 +350,8 @@ TEST_F(BagTest, ClientMadeRecordsAndRandomFashion) {
         EXPECT_TRUE(ids[0] == 3001 || ids[0] == 3003) << ids[0];
         EXPECT_EQ(ids[1], 0);
         EXPECT_EQ(ids[2], 3008);
-        EXPECT_NE(Module_Equip::SelectRandomEquipments(0, 1)[0], 3003) << "a fashion barred from the class is never picked";
+        EXPECT_NE(Module_Equip::SelectRandomEquipments(0, 1)[0], 3003)
+            << "a fashion barred from the class is never picked";
     }
     const auto records = Module_Equip::SelectRandomPEquipments(1, 1);
     ASSERT_EQ(records.size(), 3u);
@@ -351,7 +361,8 @@ TEST_F(BagTest, ClientMadeRecordsAndRandomFashion) {
 }
 
 TEST_F(BagTest, ModelDisplayRecordsAndModels) {
-    const std::tuple<uint16_t, int32_t, int32_t> records[] = {{1003, 1, 401}, {1003, 0, 101}, {3008, 1, 600}, {3008, 0, 300}, {1100, 0, 200}};
+    const std::tuple<uint16_t, int32_t, int32_t> records[] = {
+        {1003, 1, 401}, {1003, 0, 101}, {3008, 1, 600}, {3008, 0, 300}, {1100, 0, 200}};
     for (const auto& [type, window, id] : records)
         EXPECT_EQ(Module_Equip::ShowInfoId(*items::PropItemInfo::Find(type), window), id) << type << " " << window;
     EXPECT_EQ(Module_Equip::GetShowInfoData(Item(1, 1003), 1), nullptr);
@@ -361,7 +372,8 @@ TEST_F(BagTest, ModelDisplayRecordsAndModels) {
     EXPECT_TRUE(Module_Equip::GetItemAllAssets(nullptr).empty());
     // Outside the home level nothing is shown or hidden.
     int hidden = 0;
-    Module_Equip::Services::hideHomeObjects.Set([&](const std::vector<std::string>&) { ++hidden; });  // the home hub is not built
+    Module_Equip::Services::hideHomeObjects.Set(
+        [&](const std::vector<std::string>&) { ++hidden; });  // the home hub is not built
     boot::GeneralConfigInfo::defaultConfig()->homeLevel = level::Level::currentLevel() + 1;
     Module_Equip::LoadModel(Item(1, 1001), 9, true, 1);
     boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();

@@ -37,8 +37,8 @@ TEST_F(FeatureTest, AMaterialSlotShowsTheOwnedCountAndGreysWithoutAnItem) {
 }
 
 TEST_F(FeatureTest, TheWantedMaterialCountsWhatTheRewardBroughtAndMarksTheTargetFinished) {
-    AddItem(1, PropType::Currency, 1);     // gold
-    AddItem(7, PropType::Currency, 7);     // wish coins
+    AddItem(1, PropType::Currency, 1);  // gold
+    AddItem(7, PropType::Currency, 7);  // wish coins
     AddItem(500, PropType::Sundries, 0);
     LoadTables();
     player::Module_Player::propCount.Set([](int32_t id) { return id == 500 ? 10u : 0u; });
@@ -58,7 +58,7 @@ TEST_F(FeatureTest, TheWantedMaterialCountsWhatTheRewardBroughtAndMarksTheTarget
     } cases[] = {{1, 200, "30", "0/200", false},  // gold takes the reward's coins, not its list
                  {7, 1, "4", "0/1", false},       // another currency searches the list
                  {500, 10, "3", "10/10", true},
-                 {404, 1, "0", "0", false}};     // no record: both texts stay "0"
+                 {404, 1, "0", "0", false}};  // no record: both texts stay "0"
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         auto root = UIObject(nullptr, "target");
@@ -108,10 +108,12 @@ TEST_F(FeatureTest, AWeaponCardShowsItsFaceElementAndTypeAndListensOnce) {
     auto button = card->AddComponent<engine::Button>();
     auto locked = Add<engine::Text>(card, "gotnothing_panel/weijiesuo_text");
     Add<engine::RectTransform>(card, "gotweapon_panel/weapon_icon");
-    for (const char* path : {"gotweapon_panel/info/Text", "gotweapon_panel/addattack_number", "gotweapon_panel/addelementattack_number",
-                             "gotweapon_panel/weaponlevel/Text", "ID", "gotweapon_panel/addelementattack_text", "gotweapon_panel/addattack_text"})
+    for (const char* path : {"gotweapon_panel/info/Text", "gotweapon_panel/addattack_number",
+                             "gotweapon_panel/addelementattack_number", "gotweapon_panel/weaponlevel/Text", "ID",
+                             "gotweapon_panel/addelementattack_text", "gotweapon_panel/addattack_text"})
         Add<engine::Text>(card, path);
-    for (const char* path : {"fist", "fist1", "fist4", "fist2", "fist3"}) UIObject(card, std::string("gotweapon_panel/info/type/") + path);
+    for (const char* path : {"fist", "fist1", "fist4", "fist2", "fist3"})
+        UIObject(card, std::string("gotweapon_panel/info/type/") + path);
     UIObject(card, "checkon_background");
     UIObject(card, "Gary");
     auto w = card->AddComponent<items::WeaponBaseInfo>();
@@ -144,7 +146,10 @@ TEST_F(FeatureTest, AWeaponCardShowsItsFaceElementAndTypeAndListensOnce) {
     core::Platform::log.Set([&](core::LogSeverity, const std::string& line) { lines.push_back(line); });
     w->Weaponname->SetText("");
     w->SetInfo(*boot::ConfigManager::Get<items::PropItemInfo>(2002), "1", "1", "1", true);
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("can not find mesh name 2002") != std::string::npos; }),
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.find("can not find mesh name 2002") != std::string::npos;
+                           }),
               lines.end());
     EXPECT_EQ(w->Weaponname->text(), "") << "a weapon without a mesh stops before its texts";
 

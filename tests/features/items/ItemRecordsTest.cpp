@@ -56,9 +56,9 @@ struct PMazePlayer {
     std::shared_ptr<PFashion> fashion;
 };
 struct PRoleAttr {
-    std::vector<double> power, tenacious, energy, maxHp, maxMp, attack, defense, knock, knockRate, artifice, attackSpeed,
-        moveSpeed, bone, brutal, angerSec, gunAttack, elementAttack, elementDefenseWind, elementDefenseFire,
-        elementDefenseWater, elementDefenseThunder, elementDefenseIce;
+    std::vector<double> power, tenacious, energy, maxHp, maxMp, attack, defense, knock, knockRate, artifice,
+        attackSpeed, moveSpeed, bone, brutal, angerSec, gunAttack, elementAttack, elementDefenseWind,
+        elementDefenseFire, elementDefenseWater, elementDefenseThunder, elementDefenseIce;
 };
 struct CreatureInfo {
     int32_t strength = 0, artifice = 0, vitality = 0, health = 0, maxHealth = 0, attack = 0, offAttack = 0, defense = 0,
@@ -95,8 +95,10 @@ struct ItemTable {
         rows.name = "config_intentifyequipinfos";
         boot::ConfigManager::Clear();
         boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>(items.name, "PropItemInfo", configxml::ConfigExtendedMethods::ToXml(items)),
-             std::make_shared<engine::ConfigTableAsset>(rows.name, "IntentifyEquipInfo", configxml::ConfigExtendedMethods::ToXml(rows))});
+            {std::make_shared<engine::ConfigTableAsset>(items.name, "PropItemInfo",
+                                                        configxml::ConfigExtendedMethods::ToXml(items)),
+             std::make_shared<engine::ConfigTableAsset>(rows.name, "IntentifyEquipInfo",
+                                                        configxml::ConfigExtendedMethods::ToXml(rows))});
     }
 };
 
@@ -158,7 +160,10 @@ TEST(ItemRecords, AttributeCombination) {
 TEST(RecordShortcuts, GrowthState) {
     ItemTable table;
     table.Add(100, items::PropType::Weapon, 2);
-    const std::pair<std::pair<int, int>, bool> evolved[] = {{{20, 2}, true}, {{20, 1}, false}, {{0, 0}, false}, {{9, 0}, true}};
+    const std::pair<std::pair<int, int>, bool> evolved[] = {{{20, 2}, true},
+                                                            {{20, 1}, false},
+                                                            {{0, 0}, false},
+                                                            {{9, 0}, true}};
     for (const auto& [levels, expected] : evolved)
         EXPECT_EQ(RecordMethods::HasEvolved(Equip(uint8_t(levels.first), uint8_t(levels.second))), expected);
     EXPECT_FALSE(RecordMethods::HasEvolved(std::shared_ptr<PItem>()));

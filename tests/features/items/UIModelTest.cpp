@@ -55,8 +55,10 @@ protected:
         showTable.name = "config_showcreatureinfos";
         boot::ConfigManager::Clear();
         boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo", configxml::ConfigExtendedMethods::ToXml(itemTable)),
-             std::make_shared<engine::ConfigTableAsset>(showTable.name, "ShowCreatureInfo", configxml::ConfigExtendedMethods::ToXml(showTable))});
+            {std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo",
+                                                        configxml::ConfigExtendedMethods::ToXml(itemTable)),
+             std::make_shared<engine::ConfigTableAsset>(showTable.name, "ShowCreatureInfo",
+                                                        configxml::ConfigExtendedMethods::ToXml(showTable))});
     }
 
     items::PropItemInfos itemTable;
@@ -88,7 +90,8 @@ TEST_F(UIModelTest, DisplayPlacementsComeFromTheRecordOfTheItemKind) {
     auto fallback = UIModel::GetShowInfoData(2004);
     ASSERT_TRUE(fallback);
     EXPECT_EQ((*fallback)[0]->pos.x, 9.0f);
-    EXPECT_TRUE(Logged("cause ShowCreatureInfo.Id = [104] with itemTypeId = [2004] cannot be finded,we use itemTypeId = [9] to instead!"));
+    EXPECT_TRUE(Logged(
+        "cause ShowCreatureInfo.Id = [104] with itemTypeId = [2004] cannot be finded,we use itemTypeId = [9] to instead!"));
 
     AddItem(2005, items::PropType::Weapon, 5);
     LoadTables();

@@ -14,7 +14,8 @@ class WarehouseTest : public BagTest {
 protected:
     void SetUp() override {
         BagTest::SetUp();
-        Module_Cangku::Services::bagIconMark.Set([this](bool on) { marks.push_back(on); });  // the home menu is not built
+        Module_Cangku::Services::bagIconMark.Set(
+            [this](bool on) { marks.push_back(on); });  // the home menu is not built
     }
     void Add(uint64_t id, uint16_t type, uint32_t num = 1) {
         Deliver<net::ScRoleAddItem>([&](net::ScRoleAddItem& m) {
@@ -27,7 +28,8 @@ protected:
 };
 
 TEST_F(WarehouseTest, NewMarksAreKeptPerRoleAndLoadedOncePerLogin) {
-    EXPECT_NE(Module_Cangku::NewItemKey(1001, 5), Module_Cangku::NewItemKey(100, 15)) << "role and item digits stay apart";
+    EXPECT_NE(Module_Cangku::NewItemKey(1001, 5), Module_Cangku::NewItemKey(100, 15))
+        << "role and item digits stay apart";
     auto& store = engine::KeyValueStore::Shared();
     Role(1001, 1);
     Add(5, 3);
@@ -161,9 +163,9 @@ TEST_F(WarehouseTest, ALockShowsOnlyOnceTheServerConfirmsIt) {
     nettest::Bytes payload;
     EXPECT_EQ(NextRequest(&payload), net::CsSystemPropLock::kID);
     EXPECT_EQ(payload, Request<net::CsSystemPropLock>([](net::CsSystemPropLock& m) {
-        m.isLock = 1;
-        m.itemId = 2;
-    }));
+                  m.isLock = 1;
+                  m.itemId = 2;
+              }));
     EXPECT_EQ(bag->GetProp(uint64_t{2})->isLock, 0) << "not shown as done before the server answers";
     EXPECT_FALSE(Raised(Module_Cangku::EventItemLockState));
     EXPECT_TRUE(ware->LockPending(2));

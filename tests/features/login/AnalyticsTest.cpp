@@ -62,17 +62,19 @@ TEST_F(AnalyticsTest, AccountCallsWaitForTheAccountAndCurrencyEventsNameTheirKin
     info->role->gender = 0;
     info->role->level = 7;
     td->_Packet(*info);
-    EXPECT_EQ(Ops(), (std::vector<std::string>{"setAccount 42", "setAccountType 1", "setAccountName player01", "setGameServer 1", "setGender 2",
-                                               "setLevel 7"}));
+    EXPECT_EQ(Ops(), (std::vector<std::string>{"setAccount 42", "setAccountType 1", "setAccountName player01",
+                                               "setGameServer 1", "setGender 2", "setLevel 7"}));
     for (const auto& c : calls)
-        for (const auto& a : c.args) EXPECT_EQ(a.find("secret"), std::string::npos) << "the ticket never reaches a report";
+        for (const auto& a : c.args)
+            EXPECT_EQ(a.find("secret"), std::string::npos) << "the ticket never reaches a report";
 
     calls.clear();
     td->SaveVirtualCoinToTD(1, 0);
     td->SaveVirtualCoinToTD(2, -30);
     td->SaveVirtualCoinToTD(1, 50);
     td->SaveVirtualCoinToTD(12, 1);
-    EXPECT_EQ(Ops(), (std::vector<std::string>{"event currency_event consume_Gold=0", "event currency_event consume_Diamond=30",
+    EXPECT_EQ(Ops(), (std::vector<std::string>{"event currency_event consume_Gold=0",
+                                               "event currency_event consume_Diamond=30",
                                                "event currency_event get_Gold=50", "event currency_event get_12=1"}));
 
     // A guest's name is its credential: the report carries the account id instead.

@@ -28,13 +28,15 @@ class ChannelReportsTest : public ::testing::Test {
 protected:
     void Start(SdkTypeEnum channel) {
         game::RegisterAll();
-        engine::AndroidBridge::SetStaticHandler(engine::AndroidBridge::kCurrentActivity, "doSdkSendRoleInfo", [this](const engine::BridgeArgs& a) {
-            std::vector<std::string> texts;
-            for (const auto& v : a)
-                if (const auto* s = std::get_if<std::string>(&v)) texts.push_back(*s);
-            reports.push_back(texts);
-            return engine::BridgeResult::Of({});
-        });
+        engine::AndroidBridge::SetStaticHandler(engine::AndroidBridge::kCurrentActivity, "doSdkSendRoleInfo",
+                                                [this](const engine::BridgeArgs& a) {
+                                                    std::vector<std::string> texts;
+                                                    for (const auto& v : a)
+                                                        if (const auto* s = std::get_if<std::string>(&v))
+                                                            texts.push_back(*s);
+                                                    reports.push_back(texts);
+                                                    return engine::BridgeResult::Of({});
+                                                });
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
         auto t = std::make_shared<boot::ConfigText>();
@@ -43,7 +45,9 @@ protected:
         for (int i = 0; i < 10; ++i) rows.push_back("247:" + std::to_string(i));
         t->text = rows;
         texts.items.push_back(t);
-        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts))});
+        boot::ConfigManager::LoadTables(
+            {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                        configxml::ConfigExtendedMethods::ToXml(texts))});
         SdkManager::buildChannel = channel;
         SdkManager::Get().Start();
         player = core::Module::Create<player::Module_Player>("module_player");
@@ -105,14 +109,16 @@ TEST_F(ChannelReportsTest, EachChannelTakesItsOwnKindsAndTexts) {
     Created();
     RoleArrives(7);
     ASSERT_EQ(reports.size(), 1u) << "the creation report is not the channel's";
-    EXPECT_EQ(reports[0][0], R"({"roleId":"7","roleName":"Ann","roleLevel":"3","zoneId":"1","zoneName":"247:4","roleCTime":"0"})");
+    EXPECT_EQ(reports[0][0],
+              R"({"roleId":"7","roleName":"Ann","roleLevel":"3","zoneId":"1","zoneName":"247:4","roleCTime":"0"})");
 
     auto& bridge = SdkManager::Get();
     EXPECT_EQ(SdkManager::GetTypeTime(0), "enterServer");
     EXPECT_EQ(SdkManager::GetTypeTime(4), "exitServer");
     EXPECT_EQ(bridge.Get360Friends({}), "247:4");
-    EXPECT_EQ(bridge.Get360Friends({5, 9}),
-              R"([{"roleid":"5","intimacy":"0","nexusid":"6","nexusname":"247:5"},{"roleid":"9","intimacy":"0","nexusid":"6","nexusname":"247:5"}])");
+    EXPECT_EQ(
+        bridge.Get360Friends({5, 9}),
+        R"([{"roleid":"5","intimacy":"0","nexusid":"6","nexusname":"247:5"},{"roleid":"9","intimacy":"0","nexusid":"6","nexusname":"247:5"}])");
     EXPECT_EQ(bridge.Get360Rankings(true), "");
     EXPECT_EQ(bridge.GetHwRoleInfo(), R"({"roleName":"Ann","level":"3","area":"1","sociaty":""})");
 }

@@ -23,12 +23,13 @@ protected:
         core::LogicObject::CreateModules();
         login = Module_Login::instance();
         ASSERT_TRUE(login && net::Session::instance());
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<Module_Login>>(this, &failures, [this](core::ModuleEventOf<Module_Login>& e) {
-                if (e.moduleEvent != Module_Login::EventFailed) return;
-                const auto* code = std::any_cast<int32_t>(&e.param1);
-                failures.push_back({code ? *code : 0, level::Level::realTime});
-            }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Login>>(
+                                                  this, &failures, [this](core::ModuleEventOf<Module_Login>& e) {
+                                                      if (e.moduleEvent != Module_Login::EventFailed) return;
+                                                      const auto* code = std::any_cast<int32_t>(&e.param1);
+                                                      failures.push_back({code ? *code : 0, level::Level::realTime});
+                                                  }));
     }
     void TearDown() override {
         if (auto s = net::Session::instance()) s->Disconnect();

@@ -44,7 +44,8 @@ TEST(PlatformClient, AsksThePlatformOnlyOverHttpsOrOnThisMachine) {
     // A refused address fails the request at once, as a failed transfer does, and sends nothing.
     game::RegisterAll();
     int32_t code = 0;
-    auto handle = ThirdpartyPlatform::Request("http://platform.example.com/user", Json::object(), [&](const PlatformReply& r) { code = r.code; });
+    auto handle = ThirdpartyPlatform::Request("http://platform.example.com/user", Json::object(),
+                                              [&](const PlatformReply& r) { code = r.code; });
     EXPECT_TRUE(handle->isDone());
     EXPECT_EQ(code, -1);
     game::ResetAll();
@@ -77,7 +78,9 @@ TEST(PlatformClient, ReadsRepliesStrictly) {
         }
     }
     std::string error;
-    auto ok = ReadAccountReply(R"({"code":0,"data":{"valid_time":5,"tick":"t","acc_id":7,"acc_name":"n","server":{"host":"h","port":9},"extra":{"id":3}}})", error);
+    auto ok = ReadAccountReply(
+        R"({"code":0,"data":{"valid_time":5,"tick":"t","acc_id":7,"acc_name":"n","server":{"host":"h","port":9},"extra":{"id":3}}})",
+        error);
     ASSERT_TRUE(ok) << error;
     ASSERT_TRUE(ok->data);
     EXPECT_EQ(ok->data->acc_id, 7u);
@@ -117,8 +120,10 @@ TEST(PlatformClient, AccountRecordsWriteEveryFieldOfTheirTypeInOrder) {
     EXPECT_EQ(j["uid"], "123");
     EXPECT_EQ(j["type"], 17);
     EXPECT_NE(std::dynamic_pointer_cast<SdkCommonAccountInfo>(SdkManager::GetCurrentAccountInfo("t", "u", 4)), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<SdkCommonAccountInfo>(SdkManager::GetCurrentAccountInfo("t", "u", 13)), nullptr);
-    auto tencent = std::dynamic_pointer_cast<SdkTencentAccountInfo>(SdkManager::GetCurrentAccountInfo("key", "open", 14));
+    EXPECT_NE(std::dynamic_pointer_cast<SdkCommonAccountInfo>(SdkManager::GetCurrentAccountInfo("t", "u", 13)),
+              nullptr);
+    auto tencent =
+        std::dynamic_pointer_cast<SdkTencentAccountInfo>(SdkManager::GetCurrentAccountInfo("key", "open", 14));
     ASSERT_TRUE(tencent);
     EXPECT_EQ(tencent->openkey, "key");
 }
@@ -149,7 +154,7 @@ TEST(ChannelBridge, RefusesEveryCallWithoutAnSdk) {
 TEST(LoginWindowChecks, ForbiddenCharactersIncludeFullWidthPunctuation) {
     EXPECT_TRUE(Window_Login::HasInvalidCustomChar("abc def"));
     EXPECT_TRUE(Window_Login::HasInvalidCustomChar("abc\xe3\x80\x82"));  // U+3002
-    EXPECT_TRUE(Window_Login::HasInvalidCustomChar("a\xc2\xb7"));          // U+00B7
+    EXPECT_TRUE(Window_Login::HasInvalidCustomChar("a\xc2\xb7"));        // U+00B7
     EXPECT_FALSE(Window_Login::HasInvalidCustomChar("abc123\xe4\xb8\x80"));
 }
 

@@ -30,11 +30,13 @@ protected:
         game::RegisterAll();
         game::Install(eng);
         host = core::CoreHost::CreateInScene();
-        engine::AndroidBridge::SetStaticHandler(engine::AndroidBridge::kCurrentActivity, "doSdkPay", [this](const engine::BridgeArgs& a) {
-            if (!a.empty())
-                if (const auto* s = std::get_if<std::string>(&a[0])) paid.push_back(*s);
-            return engine::BridgeResult::Of({});
-        });
+        engine::AndroidBridge::SetStaticHandler(engine::AndroidBridge::kCurrentActivity, "doSdkPay",
+                                                [this](const engine::BridgeArgs& a) {
+                                                    if (!a.empty())
+                                                        if (const auto* s = std::get_if<std::string>(&a[0]))
+                                                            paid.push_back(*s);
+                                                    return engine::BridgeResult::Of({});
+                                                });
         SdkManager::buildChannel = channel;
         SdkManager::Get().Start();
         order.amount = 6;
@@ -79,9 +81,11 @@ TEST_F(PaymentsTest, EachChannelWritesTheAmountItTakes) {
         const char* key;
         const char* value;
     } cases[] = {
-        {SdkTypeEnum::QihooSDK, "amount", "600"},     {SdkTypeEnum::LenovoSDK, "amount", "6"},      {SdkTypeEnum::MDravikSDK, "amount", "6"},
-        {SdkTypeEnum::HwSDK, "amount", "6.00"},       {SdkTypeEnum::MDravikSDK, "orderId", "987--3"}, {SdkTypeEnum::QihooSDK, "app_uid", ""},
-        {SdkTypeEnum::OppoSDK, "attach", ",,3"},      {SdkTypeEnum::MzSDK, "total_price", "600"},   {SdkTypeEnum::ZavroSDK, "amountCurrency", "CNY"},
+        {SdkTypeEnum::QihooSDK, "amount", "600"},         {SdkTypeEnum::LenovoSDK, "amount", "6"},
+        {SdkTypeEnum::MDravikSDK, "amount", "6"},         {SdkTypeEnum::HwSDK, "amount", "6.00"},
+        {SdkTypeEnum::MDravikSDK, "orderId", "987--3"},   {SdkTypeEnum::QihooSDK, "app_uid", ""},
+        {SdkTypeEnum::OppoSDK, "attach", ",,3"},          {SdkTypeEnum::MzSDK, "total_price", "600"},
+        {SdkTypeEnum::ZavroSDK, "amountCurrency", "CNY"},
     };
     for (const auto& c : cases) {
         const auto json = bridge(c.channel).GetCurrentPayInfo(order);
@@ -109,10 +113,11 @@ TEST_F(PaymentsTest, TheVivoOrderIsSignedByThePlatformBeforeThePaymentStarts) {
 
     SdkManager::Get().CallSDK_Pay(order);
     EXPECT_TRUE(paid.empty()) << "the payment waits for the signed order";
-    ASSERT_TRUE(StepUntil([&] { return !paid.empty(); }, [&] {
-        engine::HttpClient::Main().Wait(2);
-        eng.Tick(1.0f / 30);
-    }));
+    ASSERT_TRUE(StepUntil([&] { return !paid.empty(); },
+                          [&] {
+                              engine::HttpClient::Main().Wait(2);
+                              eng.Tick(1.0f / 30);
+                          }));
     EXPECT_EQ(Member(paid[0], "orderNumber"), "V987");
     EXPECT_EQ(Member(paid[0], "orderAmount"), "600");
     EXPECT_EQ(Member(paid[0], "accessKey"), devserver::PlatformSigning::Sign("987&600&,,3").substr(0, 32));

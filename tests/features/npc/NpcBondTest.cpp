@@ -36,7 +36,8 @@ protected:
         AddItem(39002, items::PropType::NpcFashion, 0);
         npc::NpcInfos infos;
         infos.name = "config_npcinfos";
-        for (auto [id, type, mode] : {std::tuple{1, 3, "merchant"}, std::tuple{3, 2, "police"}, std::tuple{4, 1, "wish"}}) {
+        for (auto [id, type, mode] :
+             {std::tuple{1, 3, "merchant"}, std::tuple{3, 2, "police"}, std::tuple{4, 1, "wish"}}) {
             auto r = std::make_shared<npc::NpcInfo>();
             r->ID = id;
             r->type = type;
@@ -65,13 +66,15 @@ protected:
         // One load: a later load replaces the tables of an earlier one.
         itemTable.name = "config_propiteminfos";
         textTable.name = "config_configtexts";
-        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo", CEM::ToXml(itemTable)),
-                                         std::make_shared<engine::ConfigTableAsset>(textTable.name, "ConfigText", CEM::ToXml(textTable)),
-                                         std::make_shared<engine::ConfigTableAsset>(infos.name, "NpcInfo", CEM::ToXml(infos)),
-                                         std::make_shared<engine::ConfigTableAsset>(levels.name, "NpcGoodFeelingInfo", CEM::ToXml(levels)),
-                                         std::make_shared<engine::ConfigTableAsset>(stars.name, "NpcPerfusionInfo", CEM::ToXml(stars))});
+        boot::ConfigManager::LoadTables(
+            {std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo", CEM::ToXml(itemTable)),
+             std::make_shared<engine::ConfigTableAsset>(textTable.name, "ConfigText", CEM::ToXml(textTable)),
+             std::make_shared<engine::ConfigTableAsset>(infos.name, "NpcInfo", CEM::ToXml(infos)),
+             std::make_shared<engine::ConfigTableAsset>(levels.name, "NpcGoodFeelingInfo", CEM::ToXml(levels)),
+             std::make_shared<engine::ConfigTableAsset>(stars.name, "NpcPerfusionInfo", CEM::ToXml(stars))});
     }
-    static std::shared_ptr<net::PNpcInfo> Bond(uint16_t id, int8_t lv, uint16_t outfit = 0, uint16_t star = 1, uint32_t starExp = 0) {
+    static std::shared_ptr<net::PNpcInfo> Bond(uint16_t id, int8_t lv, uint16_t outfit = 0, uint16_t star = 1,
+                                               uint32_t starExp = 0) {
         auto b = net::PacketObject::Create<net::PNpcInfo>();
         b->npcId = id;
         b->currentLv = lv;
@@ -120,7 +123,11 @@ TEST_F(NpcBondTest, LevelsStagesStarsAndModels) {
         const char* levelName;
         int32_t stateStage;
         uint32_t toNext;
-    } cases[] = {{1, 0, "170:0", 0, 100}, {2, 0, "170:1", 0, 150}, {3, 0, "170:2", 0, 0}, {4, 1, "171:0", 0, 0}, {21, 6, "176:2", 3, 0}};
+    } cases[] = {{1, 0, "170:0", 0, 100},
+                 {2, 0, "170:1", 0, 150},
+                 {3, 0, "170:2", 0, 0},
+                 {4, 1, "171:0", 0, 0},
+                 {21, 6, "176:2", 3, 0}};
     for (const auto& c : cases) {
         Module_Npc::NpcMessage record(Bond(1, c.lv));
         EXPECT_EQ(record.fetterStage(), c.stage) << int(c.lv);
@@ -153,9 +160,10 @@ TEST_F(NpcBondTest, MessagesChangeRecordsInPlace) {
     Apply({Bond(1, 1), Bond(4, 1, 39001)});
     auto merchant = npcs->GetTargetNpc(NpcTypeID::TravalShopNpc);
     int32_t gains = 0;
-    npcs->AddEventListener(Module_Npc::NpcAddExpSuccessEvent, core::Handler::BindEvent<core::Event_>(this, &gains, [&gains](core::Event_& e) {
-        gains += static_cast<int32_t>(std::any_cast<uint32_t>(e.param1));
-    }));
+    npcs->AddEventListener(Module_Npc::NpcAddExpSuccessEvent,
+                           core::Handler::BindEvent<core::Event_>(this, &gains, [&gains](core::Event_& e) {
+                               gains += static_cast<int32_t>(std::any_cast<uint32_t>(e.param1));
+                           }));
     auto exp = net::PacketObject::Create<net::ScNpcExpr>();
     exp->npcId = 1;
     exp->addExpr = 40;

@@ -38,7 +38,8 @@ protected:
     void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) eng.Tick(dt);
     }
-    std::shared_ptr<items::PropItemInfo> AddItem(int id, items::PropType type, int subType, std::vector<std::string> mesh = {}) {
+    std::shared_ptr<items::PropItemInfo> AddItem(int id, items::PropType type, int subType,
+                                                 std::vector<std::string> mesh = {}) {
         auto r = std::make_shared<items::PropItemInfo>();
         r->ID = id;
         r->itemType = type;
@@ -67,11 +68,13 @@ protected:
         itemTable.name = "config_propiteminfos";
         weaponTable.name = "config_weaponattributes";
         textTable.name = "config_configtexts";
-        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo", CEM::ToXml(itemTable)),
-                                         std::make_shared<engine::ConfigTableAsset>(weaponTable.name, "WeaponAttribute", CEM::ToXml(weaponTable)),
-                                         std::make_shared<engine::ConfigTableAsset>(textTable.name, "ConfigText", CEM::ToXml(textTable))});
+        boot::ConfigManager::LoadTables(
+            {std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo", CEM::ToXml(itemTable)),
+             std::make_shared<engine::ConfigTableAsset>(weaponTable.name, "WeaponAttribute", CEM::ToXml(weaponTable)),
+             std::make_shared<engine::ConfigTableAsset>(textTable.name, "ConfigText", CEM::ToXml(textTable))});
     }
-    static std::shared_ptr<engine::GameObject> UIObject(const std::shared_ptr<engine::GameObject>& parent, const std::string& path) {
+    static std::shared_ptr<engine::GameObject> UIObject(const std::shared_ptr<engine::GameObject>& parent,
+                                                        const std::string& path) {
         std::shared_ptr<engine::GameObject> o = parent;
         std::string rest = path;
         while (!rest.empty()) {

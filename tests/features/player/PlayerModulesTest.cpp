@@ -34,7 +34,8 @@ protected:
     template <class M>
     void Record(std::vector<std::string>& out) {
         core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<M>>(&out, &out, [&out](core::ModuleEventOf<M>& e) {
+            core::ModuleEvent::GLOBAL,
+            core::Handler::BindEvent<core::ModuleEventOf<M>>(&out, &out, [&out](core::ModuleEventOf<M>& e) {
                 const auto* text = std::any_cast<std::string>(&e.param1);
                 out.push_back(e.moduleEvent + (text ? ":" + *text : std::string()));
             }));
@@ -62,7 +63,8 @@ TEST_F(PlayerTest, TheRoleRecordGivesClassAvatarCurrenciesAndTheClientsAnswers) 
     Record<Module_Player>(events);
     int objectEvents = 0;
     static int tag = 0;
-    core::EventManager::AddEventListener(Module_Player::EventPlayerAvatarChanged, core::Handler::Bind(&tag, &tag, [&] { ++objectEvents; }));
+    core::EventManager::AddEventListener(Module_Player::EventPlayerAvatarChanged,
+                                         core::Handler::Bind(&tag, &tag, [&] { ++objectEvents; }));
 
     SendRole(2, "face_3");
     EXPECT_EQ(player->classAvatar(), "avatar_class_2");
@@ -190,7 +192,8 @@ TEST_F(PlayerTest, TheMarqueeQueueShowsNoticesInTurnAndClosesAfterTheLast) {
     ui::Delaypaomadeng::closeNotice();
     ui::Delaypaomadeng::delayNext();
     ui::Delaypaomadeng::closeNotice();
-    EXPECT_EQ(events, (std::vector<std::string>{"EventShownotice:one", "EventShownotice:two", "EventShownotice:three"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"EventShownotice:one", "EventShownotice:two", "EventShownotice:three"}));
     EXPECT_TRUE(global->notic_play());
     ui::Delaypaomadeng::delayNext();
     EXPECT_FALSE(global->notic_play()) << "nothing queued: free";

@@ -41,12 +41,13 @@ protected:
         core::LogicObject::CreateModules();
         set = Module_Set::instance();
         ASSERT_TRUE(set && Module_Player::instance() && global::Module_Global::instance());
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL,
-            core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(this, &toasts, [this](core::ModuleEventOf<global::Module_Global>& e) {
-                const auto* text = std::any_cast<std::string>(&e.param1);
-                if (e.moduleEvent == global::Module_Global::EventShowMessage) toasts.push_back(text ? *text : std::string());
-            }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, &toasts, [this](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts.push_back(text ? *text : std::string());
+                                                  }));
         // The login module is not built: the account number stands in for it.
         Services::accountId.Set([] { return uint64_t{4321}; });
 
@@ -71,7 +72,8 @@ protected:
             auto t = std::make_shared<boot::ConfigText>();
             t->ID = table;
             std::vector<std::string> rows;
-            for (int i = 0; i < 80; ++i) rows.push_back(std::to_string(table) + ":" + std::to_string(i) + (i == 46 ? " {0}-{1}" : ""));
+            for (int i = 0; i < 80; ++i)
+                rows.push_back(std::to_string(table) + ":" + std::to_string(i) + (i == 46 ? " {0}-{1}" : ""));
             t->text = rows;
             texts.items.push_back(t);
         }
@@ -88,8 +90,9 @@ protected:
         add(2, items::PropType::Currency, 2);
         for (int32_t id : {901, 902, 903}) add(id, items::PropType::HeadAvatar, 0);
         using CEM = configxml::ConfigExtendedMethods;
-        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
-                                         std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props))});
+        boot::ConfigManager::LoadTables(
+            {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
+             std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props))});
     }
 
     // The server's role record: "Hero", level 12, role 7 wearing frame 902.
@@ -104,7 +107,8 @@ protected:
         m->role->updateNameTimes = renames;
         m->role->sign = sign;
         server.SendMessage(*m);
-        ASSERT_TRUE(Until([&] { return Module_Player::instance()->name_() == "Hero" && set->changedname == (renames != 0); }));
+        ASSERT_TRUE(
+            Until([&] { return Module_Player::instance()->name_() == "Hero" && set->changedname == (renames != 0); }));
     }
     // A server message, then frames until `done` holds.
     template <class M, class Fill, class Done>
@@ -202,13 +206,15 @@ TEST_F(WindowSystemTest, RenameChecksRunInOrderAndTheServerDecides) {
     EXPECT_FALSE(w->m_details->activeSelf());
     EXPECT_TRUE(w->m_freeChange->activeSelf()) << "the first rename is free";
     EXPECT_FALSE(w->m_paidChange->activeSelf());
-    const std::string min = std::to_string(boot::GeneralConfigInfo::MIN_NAME_LEN()), max = std::to_string(boot::GeneralConfigInfo::MAX_NAME_LEN());
+    const std::string min = std::to_string(boot::GeneralConfigInfo::MIN_NAME_LEN()),
+                      max = std::to_string(boot::GeneralConfigInfo::MAX_NAME_LEN());
     struct Case {
         std::string name, toast;
         bool confirm;
     } cases[] = {{"", "221:6", false},
                  {"x", "217:46 " + min + "-" + max, false},
-                 {std::string(static_cast<std::size_t>(boot::GeneralConfigInfo::MAX_NAME_LEN()) + 1, 'x'), "217:46 " + min + "-" + max, false},
+                 {std::string(static_cast<std::size_t>(boot::GeneralConfigInfo::MAX_NAME_LEN()) + 1, 'x'),
+                  "217:46 " + min + "-" + max, false},
                  {"Hero", "221:69", false},
                  {"a b", "221:36", false},
                  {"a\u00b7b", "", true},
@@ -226,7 +232,8 @@ TEST_F(WindowSystemTest, RenameChecksRunInOrderAndTheServerDecides) {
     EXPECT_EQ(NextRequest(), Request<net::CsRoleNameUpdate>([](auto& m) { m.newName = "\u52c7\u8005"; }));
 
     // Refused: the rename panel again, the input cleared; accepted: the new name shown.
-    Answer<net::ScRoleNameUpdate>([](auto& m) { m.result = 2; }, [&] { return !toasts.empty() && LastToast() == "221:59"; });
+    Answer<net::ScRoleNameUpdate>([](auto& m) { m.result = 2; },
+                                  [&] { return !toasts.empty() && LastToast() == "221:59"; });
     EXPECT_TRUE(w->m_changeName->activeSelf());
     EXPECT_FALSE(w->m_sureName->activeSelf());
     EXPECT_EQ(w->m_nameInput->text(), "");
@@ -289,8 +296,12 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
     struct NameCase {
         std::string name, toast;
         bool pass;
-    } names[] = {{"abcdef", "", true},           {std::string(18, 'a'), "", true}, {"abcde", "217:28", false},
-                 {std::string(19, 'a'), "217:29", false}, {"ab\u00b7cdef", "217:30", false}, {"abc def", "217:30", false}};
+    } names[] = {{"abcdef", "", true},
+                 {std::string(18, 'a'), "", true},
+                 {"abcde", "217:28", false},
+                 {std::string(19, 'a'), "217:29", false},
+                 {"ab\u00b7cdef", "217:30", false},
+                 {"abc def", "217:30", false}};
     for (const auto& c : names) {
         SCOPED_TRACE(c.name);
         toasts.clear();
@@ -300,7 +311,8 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
     struct PasswordCase {
         std::string password;
         int32_t code;
-    } passwords[] = {{"", -1}, {std::string(18, 'p'), 0}, {"pass word", 26}, {"a b", 26}, {"short", 23}, {std::string(19, 'p'), 27}};
+    } passwords[] = {{"", -1},      {std::string(18, 'p'), 0}, {"pass word", 26}, {"a b", 26},
+                     {"short", 23}, {std::string(19, 'p'), 27}};
     for (const auto& c : passwords) EXPECT_EQ(Window_System::PasswordCode(c.password), c.code) << c.password;
     EXPECT_EQ(Window_System::SurePasswordCode("secret1", "secret2"), 12);
     EXPECT_EQ(Window_System::SurePasswordCode("secret1", "secret1"), 0);
@@ -376,7 +388,8 @@ TEST_F(WindowSystemTest, TheHeadFramePanelChoosesAndAppliesAFrame) {
         for (int i = 0; i < 3; ++i) on.push_back(cell(i)->Find("click")->activeSelf());
         return on;
     };
-    EXPECT_EQ(selected(), (std::vector<bool>{false, true, false})) << "each cell drawn with the profile module's selection";
+    EXPECT_EQ(selected(), (std::vector<bool>{false, true, false}))
+        << "each cell drawn with the profile module's selection";
 
     // Tapping a cell: seen, marked and selected; the old selection's cell redrawn.
     cell(2)->Find("click")->SetActive(false);

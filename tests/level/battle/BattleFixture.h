@@ -40,9 +40,10 @@ protected:
         battle->DispatchEvent("OnSceneLoadStart");
     }
 
-    static std::shared_ptr<settings::InputKey> Key(int32_t id, int32_t value, bool instant, bool fired, const char* name = "k") {
-        auto key = std::make_shared<settings::InputKey>(id, name, settings::InputKeyType::Down, settings::TouchID::None, 0, 0, value,
-                                                         name, "");
+    static std::shared_ptr<settings::InputKey> Key(int32_t id, int32_t value, bool instant, bool fired,
+                                                   const char* name = "k") {
+        auto key = std::make_shared<settings::InputKey>(id, name, settings::InputKeyType::Down, settings::TouchID::None,
+                                                        0, 0, value, name, "");
         key->isInstant = instant;
         key->SetFired(fired);
         return key;
@@ -52,11 +53,11 @@ protected:
     template <class M>
     std::shared_ptr<std::vector<std::pair<std::string, std::any>>> RecordEvents() {
         auto events = std::make_shared<std::vector<std::pair<std::string, std::any>>>();
-        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
-                                              core::Handler::BindEvent<core::ModuleEventOf<M>>(
-                                                  this, events.get(), [events](core::ModuleEventOf<M>& e) {
-                                                      events->emplace_back(e.moduleEvent, e.param1);
-                                                  }));
+        core::EventManager::AddModuleListener(
+            core::ModuleEvent::GLOBAL,
+            core::Handler::BindEvent<core::ModuleEventOf<M>>(this, events.get(), [events](core::ModuleEventOf<M>& e) {
+                events->emplace_back(e.moduleEvent, e.param1);
+            }));
         return events;
     }
     static std::vector<std::string> Names(const std::vector<std::pair<std::string, std::any>>& events) {

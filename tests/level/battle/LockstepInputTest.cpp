@@ -61,7 +61,8 @@ TEST_F(LockstepInput, TheHeldKeyFollowsTheLastFiredKeyAndItsRelease) {
     EXPECT_EQ(static_cast<uint32_t>(battle->state()), (9u << 24) | (1u << 28));
     a->SetFired(false);
     Press({a});
-    EXPECT_EQ(static_cast<uint32_t>(battle->state()), (9u << 24) | (1u << 28)) << "releasing another key changes nothing";
+    EXPECT_EQ(static_cast<uint32_t>(battle->state()), (9u << 24) | (1u << 28))
+        << "releasing another key changes nothing";
     b->SetFired(false);
     Press({b});
     EXPECT_EQ(static_cast<uint32_t>(battle->state()), 9u << 24) << "the released held key keeps its ID";
@@ -73,11 +74,12 @@ TEST_F(LockstepInput, SkippedKeysAndTheDirectionPass) {
     LocalPlayer();
     battle->SetKeyState(5, false);
     // Value 0, value 14 in the first pass, ID 0, ID 16, a disabled key, an instant key not fired.
-    Press({Key(2, 0, true, true), Key(3, 14, false, true), Key(0, 1, true, true), Key(16, 1, true, true), Key(5, 1, true, true),
-           Key(6, 1, true, false)});
+    Press({Key(2, 0, true, true), Key(3, 14, false, true), Key(0, 1, true, true), Key(16, 1, true, true),
+           Key(5, 1, true, true), Key(6, 1, true, false)});
     EXPECT_EQ(static_cast<uint32_t>(battle->state()), 1u << 30) << "only the direction bit of the value-14 key";
     Press({Key(5, 15, false, true)});
-    EXPECT_EQ(static_cast<uint32_t>(battle->state()), (1u << 30) | (1u << 31)) << "a disabled key still moves; both bits can be set";
+    EXPECT_EQ(static_cast<uint32_t>(battle->state()), (1u << 30) | (1u << 31))
+        << "a disabled key still moves; both bits can be set";
     Press({Key(7, 14, false, false), Key(8, 15, false, false), Key(9, 14, false, true)});
     EXPECT_EQ(static_cast<uint32_t>(battle->state()), 0u) << "the pass stops after two direction keys";
 }
@@ -151,8 +153,10 @@ TEST_F(LockstepInput, AnActionFrameCarriesTheRelayedKeysWhichActAgainInTheNextUp
 }
 
 TEST_F(LockstepInput, OneEngineFrameCatchesUpByTheQueueLength) {
-    const std::pair<std::size_t, int32_t> cases[] = {{1, 2}, {30, 2}, {31, 3}, {60, 3}, {61, 4}, {1740, 59}, {1741, 60},
-                                                     {100000, Module_Battle::MAX_CATCH_UP}};
+    const std::pair<std::size_t, int32_t> cases[] = {{1, 2},     {30, 2},
+                                                     {31, 3},    {60, 3},
+                                                     {61, 4},    {1740, 59},
+                                                     {1741, 60}, {100000, Module_Battle::MAX_CATCH_UP}};
     for (auto [queued, runs] : cases) EXPECT_EQ(Module_Battle::CatchUpCount(queued), runs) << queued;
 
     RunningRoom();
@@ -173,8 +177,9 @@ TEST_F(LockstepInput, EachRoomStartReseedsSoTwoRoomsDrawTheSame) {
     EXPECT_EQ(battle->random().count(), 0u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Module_Battle::Range(), first[static_cast<std::size_t>(i)]);
     EXPECT_EQ(battle->random().count(), 5u);
-    EXPECT_TRUE(Logged("Module_Battle::ScRoomStart: Set random seed to <color=#00FF00FF><b>99</b></color> from "
-                       "<color=#00FF00FF><b>PVP</b></color>"));
+    EXPECT_TRUE(
+        Logged("Module_Battle::ScRoomStart: Set random seed to <color=#00FF00FF><b>99</b></color> from "
+               "<color=#00FF00FF><b>PVP</b></color>"));
 }
 
 TEST_F(LockstepInput, BadRoomInputIsRefusedAndLogged) {
@@ -207,7 +212,8 @@ TEST_F(LockstepInput, BadRoomInputIsRefusedAndLogged) {
     EXPECT_TRUE(Logged("Receive invalid frame: slot 0 given twice; refused."));
     frame->inputs[1]->guid = 5;
     battle->Receive(*frame);
-    EXPECT_TRUE(Logged("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid input packet. [guid: 5, input: 9]"));
+    EXPECT_TRUE(
+        Logged("Module_Battle::_Packet(ScFrameUpdateInput): Receive invalid input packet. [guid: 5, input: 9]"));
     ASSERT_EQ(battle->queuedFrames(), 1u);
     EXPECT_EQ(battle->frames().back()->inputStates[0], 9) << "the valid entry is stored";
     frame->Destroy();
@@ -246,7 +252,8 @@ TEST_F(LockstepInput, TheQueueIsBoundedByMemoryAndTheEndedRoomsPoolIsGivenBack) 
     battle->Seed(1, "Team");
     const std::string big(std::size_t{1} << 20, 'x');
     int taken = 0;
-    while (taken < 20 && battle->ReceiveAction(Module_Battle::FrameAction::StoryChangeStep, std::vector<int32_t>{1, 2, 3}, big))
+    while (taken < 20 &&
+           battle->ReceiveAction(Module_Battle::FrameAction::StoryChangeStep, std::vector<int32_t>{1, 2, 3}, big))
         ++taken;
     EXPECT_EQ(taken, 7);
     EXPECT_TRUE(Logged("Module_Battle: the team room [none] queued 8 frames ("));
@@ -306,8 +313,9 @@ namespace {
 // The combat window switches keys off by their names; a switched-off key stays out of the word.
 TEST_F(LockstepInput, KeysAreSwitchedByTheirIdOrTheirName) {
     LocalPlayer();
-    testsupport::LoadConfigRows({{"config_inputkeyinfos", "InputKeyInfo",
-                                  "<item ID=\"3\" type=\"Down\" touchID=\"Touch\" value=\"1\" virtualName=\"Fire1\" name=\"attack\" />"}});
+    testsupport::LoadConfigRows(
+        {{"config_inputkeyinfos", "InputKeyInfo",
+          "<item ID=\"3\" type=\"Down\" touchID=\"Touch\" value=\"1\" virtualName=\"Fire1\" name=\"attack\" />"}});
     settings::InputManager::LoadInputKeys();
     EXPECT_TRUE(battle->GetKeyState(3));
     EXPECT_TRUE(battle->GetKeyState("attack"));

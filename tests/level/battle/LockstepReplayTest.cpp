@@ -40,9 +40,10 @@ TEST_F(LockstepReplay, TheCheckedInRecordingReplaysToItsDigestStream) {
 // A hostile room of two: inputs for slots it does not have, a frame naming too many, a second start after its
 // end. The recording keeps what the battle accepted and the room's size, so the replay runs the same frames.
 TEST_F(LockstepReplay, AHostileRoomsRecordingReplaysAsTheLiveRun) {
-    const std::vector<std::string> live = {"input 0 5", "input 7 9", "frameinput 33 0:1 5:3", "frame 40", "step",
-                                           "frameinput 10 0:1 1:2 0:3", "step", "step", "over", "seed 9 size 2", "frame 33",
-                                           "step"};
+    const std::vector<std::string> live = {"input 0 5",     "input 7 9", "frameinput 33 0:1 5:3",
+                                           "frame 40",      "step",      "frameinput 10 0:1 1:2 0:3",
+                                           "step",          "step",      "over",
+                                           "seed 9 size 2", "frame 33",  "step"};
     StartLoading(true);
     lockstep::MakeDuel(-1);
     battle->roomSize(2);

@@ -61,7 +61,11 @@ inline void MakeDuel(int own) {
             out.push_back(c->hits);
         }
     });
-    if (own >= 0) Creatures()[static_cast<std::size_t>(own)]->DispatchEvent("OnPlayerAddToScene", core::Event_::Pop(std::shared_ptr<core::LogicObject>(Creatures()[static_cast<std::size_t>(own)])), true);
+    if (own >= 0)
+        Creatures()[static_cast<std::size_t>(own)]->DispatchEvent("OnPlayerAddToScene",
+                                                                  core::Event_::Pop(std::shared_ptr<core::LogicObject>(
+                                                                      Creatures()[static_cast<std::size_t>(own)])),
+                                                                  true);
 }
 
 // One line per replayed frame: room frame, length, action, generator state and draws, the non-zero input words,
@@ -71,7 +75,8 @@ inline std::string DigestLine(const Module_Battle& battle, const Module_Battle::
     s << battle.roomFrame() << " d" << frame.diff << " a" << static_cast<int32_t>(frame.action) << " s" << std::hex
       << battle.random().nSeed() << std::dec << " c" << battle.random().count() << " in";
     for (std::size_t i = 0; i < frame.inputStates.size(); ++i)
-        if (frame.inputStates[i] != 0) s << ' ' << i << ':' << std::hex << static_cast<uint32_t>(frame.inputStates[i]) << std::dec;
+        if (frame.inputStates[i] != 0)
+            s << ' ' << i << ':' << std::hex << static_cast<uint32_t>(frame.inputStates[i]) << std::dec;
     std::vector<int64_t> state;
     level::battle::BattleCreatures::logicState(state);
     s << " cr";

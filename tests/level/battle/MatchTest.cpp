@@ -44,10 +44,11 @@ protected:
         BattleTest::TearDown();
     }
     static std::string Stamp(int64_t secondsAgo) {
-        const auto t = util::TimeFunctions::FromEpochSeconds(util::TimeFunctions::ToEpochSeconds(util::TimeFunctions::GetServerLocalTime()) -
-                                                             secondsAgo);
+        const auto t = util::TimeFunctions::FromEpochSeconds(
+            util::TimeFunctions::ToEpochSeconds(util::TimeFunctions::GetServerLocalTime()) - secondsAgo);
         char text[32];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
         return text;
     }
 
@@ -62,7 +63,9 @@ TEST_F(MatchTest, MatchingAnswersBecomeEventsAndRankedRefusalsToasts) {
         int8_t result;
         const char* event;
         std::vector<std::pair<int32_t, int32_t>> toast;
-    } cases[] = {{0, "EventMatchSuccessed", {}}, {1, "EventMatchFailed", {{219, 33}}}, {4, "EventMatchFailed", {{219, 36}}},
+    } cases[] = {{0, "EventMatchSuccessed", {}},
+                 {1, "EventMatchFailed", {{219, 33}}},
+                 {4, "EventMatchFailed", {{219, 36}}},
                  {5, "EventMatchFailed", {}}};
     for (const auto& c : cases) {
         events->clear();
@@ -207,10 +210,11 @@ TEST_F(MatchTest, TheLobbyEntryAndTheTeamsQuitRules) {
 
     auto team = Module_Team::instance();
     std::vector<std::string> messages;  // the overlay's messages
-    core::EventManager::AddModuleListener(
-        global::Module_Global::EventShowMessage,
-        core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
-            this, &messages, [&](core::ModuleEventOf<global::Module_Global>& e) { messages.push_back(std::any_cast<std::string>(e.param1)); }));
+    core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              this, &messages, [&](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  messages.push_back(std::any_cast<std::string>(e.param1));
+                                              }));
     team->allowQuit = false;
     team->QuitTeam(false);
     EXPECT_EQ(messages, std::vector<std::string>{"当前队伍不允许主动离队"});

@@ -69,11 +69,13 @@ protected:
             battle->DispatchEvent("OnSceneLoadProgress", core::Event_::Pop(0.2f), true);  // once at 100 it stays
         }
         if (pvp->loading && !m_loaded) LoadLevel(true);
-        if (auto team = Module_Team::instance(); team->loading && team->loadingType() == EnumPVELoadingType::Initialize && !m_loaded)
+        if (auto team = Module_Team::instance();
+            team->loading && team->loadingType() == EnumPVELoadingType::Initialize && !m_loaded)
             LoadLevel(false);
         if (!battle->roomRunning()) return;
         const auto key = [&](bool fired) {
-            return settings::InputManager::KeyArray{Key(3, 1, true, fired), Key(1, m_slot == 0 ? 15 : 14, false, fired)};
+            return settings::InputManager::KeyArray{Key(3, 1, true, fired),
+                                                    Key(1, m_slot == 0 ? 15 : 14, false, fired)};
         };
         if (!m_pressed && battle->roomFrame() >= 4) {
             battle->OnInputChanged(key(true), 2);
@@ -102,14 +104,16 @@ protected:
     }
 
     bool FramesUntil(const std::function<bool()>& done) {
-        return StepUntil(done, [this] { Frame(); }, std::chrono::seconds(30));
+        return StepUntil(
+            done, [this] { Frame(); }, std::chrono::seconds(30));
     }
 
     tools::RoomServer server;
     lockstep::Observer observer;
     int m_slot = 0;
     int32_t m_lastFrame = 20;
-    bool m_match = true, m_matched = false, m_finishLoad = false, m_loaded = false, m_pressed = false, m_released = false, m_over = false;
+    bool m_match = true, m_matched = false, m_finishLoad = false, m_loaded = false, m_pressed = false,
+         m_released = false, m_over = false;
 };
 
 // The second client of the duel, run by the duel test as a process of its own; skipped when run directly.
@@ -181,7 +185,8 @@ TEST_F(RoomTest, TwoClientsOfADuelRunTheSameFrames) {
     EXPECT_TRUE(core::ObjectManager::enableUpdate()) << "room over switches the logic update back on";
     EXPECT_EQ(Module_Match::instance()->playerIndex(), 0);
     ASSERT_EQ(observer.digests.size(), 20u);
-    EXPECT_NE(observer.digests[4].find("in 0:80000003 1:40000003 cr"), std::string::npos) << "both players' keys in the fifth frame: " << observer.digests[4];
+    EXPECT_NE(observer.digests[4].find("in 0:80000003 1:40000003 cr"), std::string::npos)
+        << "both players' keys in the fifth frame: " << observer.digests[4];
 
     auto peerLines = lockstep::ReadLines(out);
     std::remove(out.c_str());
@@ -229,15 +234,19 @@ TEST_F(RoomTest, ARoomThatFloodsFramesIsDroppedAtTheQueuesBound) {
     std::string frames = "frames";
     for (int i = 0; i < 2000; ++i) frames += " 255";  // 16,000 slices of 33 ms from 14 kB on the wire
     std::string error;
-    ASSERT_TRUE(server.Load("mode pvp\nroles 101\nseed 7\nawait-match\nawait-enter\nstart-loading\nawait-loaded\n"
-                            "start\n" + frames + "\n", error))
+    ASSERT_TRUE(
+        server.Load("mode pvp\nroles 101\nseed 7\nawait-match\nawait-enter\nstart-loading\nawait-loaded\n"
+                    "start\n" +
+                        frames + "\n",
+                    error))
         << error;
     ASSERT_TRUE(server.Start());
     Connect(101, 0);
     auto pvp = Module_PVP::instance();
     ASSERT_TRUE(FramesUntil([&] { return server.finished() && pvp->progress() == 1 && !pvp->connected(); }))
         << ::testing::PrintToString(server.log());
-    EXPECT_TRUE(Logged("Module_Battle: the PVP room [127.0.0.1:" + std::to_string(server.roomPort()) + "] queued 9001 frames"));
+    EXPECT_TRUE(
+        Logged("Module_Battle: the PVP room [127.0.0.1:" + std::to_string(server.roomPort()) + "] queued 9001 frames"));
     EXPECT_TRUE(Logged("dropped as a lost connection."));
     EXPECT_FALSE(pvp->entered);
     EXPECT_TRUE(core::ObjectManager::enableUpdate());
@@ -249,15 +258,18 @@ TEST_F(RoomTest, ARoomThatFloodsFramesIsDroppedAtTheQueuesBound) {
 // A room start after the room is over neither reseeds the battle nor switches the logic update off again.
 TEST_F(RoomTest, ARoomStartAfterTheRoomIsOverIsRefused) {
     std::string error;
-    ASSERT_TRUE(server.Load("mode pvp\nroles 101\nseed 7\nawait-match\nawait-enter\nstart-loading\nawait-loaded\n"
-                            "start\nframes 33\nover 0 0\nstart\nframes 33\n", error))
+    ASSERT_TRUE(
+        server.Load("mode pvp\nroles 101\nseed 7\nawait-match\nawait-enter\nstart-loading\nawait-loaded\n"
+                    "start\nframes 33\nover 0 0\nstart\nframes 33\n",
+                    error))
         << error;
     ASSERT_TRUE(server.Start());
     m_lastFrame = 1000;  // the harness sends no room over of its own
     Connect(101, 0);
     auto pvp = Module_PVP::instance();
-    ASSERT_TRUE(FramesUntil([&] { return server.finished() && Logged("ScFrameUpdate outside a running room refused"); }))
-        << ::testing::PrintToString(server.log());
+    ASSERT_TRUE(FramesUntil([&] {
+        return server.finished() && Logged("ScFrameUpdate outside a running room refused");
+    })) << ::testing::PrintToString(server.log());
     EXPECT_TRUE(pvp->ended);
     EXPECT_TRUE(Logged("Module_Battle: room start (PVP) after the room is over refused."));
     EXPECT_TRUE(Logged("Module_PVP: room start after the room is over refused."));
@@ -285,7 +297,8 @@ TEST_F(RoomTest, AWordTheRoomConnectionDroppedIsSentOnceItIsUp) {
     room.port = static_cast<uint16_t>(server.roomPort());
     auto pvp = Module_PVP::instance();
     pvp->Connect(&room);
-    ASSERT_TRUE(StepUntil([&] { return battle->teamInputs()[0] == word; }, [this] { Frame(); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(
+        StepUntil([&] { return battle->teamInputs()[0] == word; }, [this] { Frame(); }, std::chrono::seconds(10)))
         << ::testing::PrintToString(server.log());
     EXPECT_FALSE(battle->inputUnsent());
     for (int i = 0; i < 5; ++i) Frame();

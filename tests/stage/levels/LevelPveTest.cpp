@@ -27,15 +27,20 @@ TEST_F(PveLevelTest, OverAndDialogueFlagsNeedAPveLevel) {
 }
 
 TEST_F(PveLevelTest, TheRouterIgnoresUnknownNamesAndParametersOfAnotherClass) {
-    Start({{"config_monsterinfos", Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"")}});
-    events->DispatchModuleEvent("EventNobodyKnows", std::shared_ptr<stage::SSceneBehaviourBase>(
-                                                        Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1})));
+    Start({{"config_monsterinfos",
+            Item(101,
+                 "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"")}});
+    events->DispatchModuleEvent("EventNobodyKnows",
+                                std::shared_ptr<stage::SSceneBehaviourBase>(
+                                    Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1})));
     EXPECT_EQ(Count(), 0u);
     // The kill event carrying a create behaviour is of another class: ignored.
     auto create = Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1});
-    events->DispatchModuleEvent(stage::Module_PVEEvent::EventKillMonster, std::shared_ptr<stage::SSceneBehaviourBase>(create));
+    events->DispatchModuleEvent(stage::Module_PVEEvent::EventKillMonster,
+                                std::shared_ptr<stage::SSceneBehaviourBase>(create));
     EXPECT_EQ(Count(), 0u);
-    events->DispatchModuleEvent(stage::Module_PVEEvent::EventCreateMonster, std::shared_ptr<stage::SSceneBehaviourBase>(create));
+    events->DispatchModuleEvent(stage::Module_PVEEvent::EventCreateMonster,
+                                std::shared_ptr<stage::SSceneBehaviourBase>(create));
     EXPECT_EQ(Count(), 1u);
     EXPECT_EQ(Level_PVE::RoutingTable().size(), 17u);
 }
@@ -44,7 +49,9 @@ TEST_F(PveLevelTest, FrameActionsRunTheirCallbackAndAreClearedEitherWay) {
     Start();
     using FA = level::battle::Module_Battle::FrameAction;
     std::vector<int32_t> seen;
-    level->AddFrameAction(FA::PlayerReborn, [&seen](const level::battle::Module_Battle::FrameData& d) { seen.push_back((*d.parameters)[0]); });
+    level->AddFrameAction(FA::PlayerReborn, [&seen](const level::battle::Module_Battle::FrameData& d) {
+        seen.push_back((*d.parameters)[0]);
+    });
     battle->Seed(7, "test");
     // An action nobody registered is cleared without effect; a registered one runs once.
     battle->ReceiveAction(FA::MemberQuit, std::vector<int32_t>{1});

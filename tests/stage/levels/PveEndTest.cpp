@@ -64,7 +64,8 @@ TEST_F(PveEndTest, NoAnswerWithinFifteenSecondsLogsOutOnce) {
 }
 
 TEST_F(PveEndTest, ModesThatSendNothingSettleAtOnce) {
-    for (auto mode : {PVEReOpenPanel::RunePanel, PVEReOpenPanel::EquipPanel, PVEReOpenPanel::None, PVEReOpenPanel::Count}) {
+    for (auto mode :
+         {PVEReOpenPanel::RunePanel, PVEReOpenPanel::EquipPanel, PVEReOpenPanel::None, PVEReOpenPanel::Count}) {
         SCOPED_TRACE(core::EnumToString(mode));
         level->OnLoadStart();
         level->SetPlayer(player);
@@ -161,13 +162,17 @@ TEST_F(PveEndTest, OnlyPausingDialoguesPauseTheFight) {
 
 TEST_F(PveEndTest, ALabyrinthStageStartsAtTheKeptHealth) {
     pve->reopenPanelType(PVEReOpenPanel::Labyrinth);
-    stage::PveLevelServices::labyrinthSelfRates.Set([] { return std::optional<std::pair<float, float>>({40.0f, 0.0f}); });
+    stage::PveLevelServices::labyrinthSelfRates.Set([] {
+        return std::optional<std::pair<float, float>>({40.0f, 0.0f});
+    });
     player->maxHealth(1000);
     player->health(1000);
     level->ApplyLabyrinthRates();
     EXPECT_EQ(player->health(), 400);
     player->health(1000);
-    stage::PveLevelServices::labyrinthSelfRates.Set([] { return std::optional<std::pair<float, float>>({100.0f, 0.0f}); });
+    stage::PveLevelServices::labyrinthSelfRates.Set([] {
+        return std::optional<std::pair<float, float>>({100.0f, 0.0f});
+    });
     level->ApplyLabyrinthRates();
     EXPECT_EQ(player->health(), 1000);
 }

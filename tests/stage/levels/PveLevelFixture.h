@@ -70,8 +70,9 @@ inline const std::map<std::string, std::string> kStageTables = {
     {"config_monsterattriubuteinfos",
      "<item ID=\"1\"><monsterAttriubutes><monsterAttriubute level=\"1\" health=\"1000\" attack=\"10\" defence=\"1\" />"
      "</monsterAttriubutes></item>"},
-    {"config_buffinfos", "<item ID=\"1\" textID=\"100\" /><item ID=\"60\" textID=\"100\" duration=\"100000\" />"
-                         "<item ID=\"61\" textID=\"100\" duration=\"100000\"><buffEffects><buffEffect type=\"Revive\" /></buffEffects></item>"},
+    {"config_buffinfos",
+     "<item ID=\"1\" textID=\"100\" /><item ID=\"60\" textID=\"100\" duration=\"100000\" />"
+     "<item ID=\"61\" textID=\"100\" duration=\"100000\"><buffEffects><buffEffect type=\"Revive\" /></buffEffects></item>"},
 };
 
 class PveLevelTest : public CoreTest {
@@ -80,7 +81,8 @@ protected:
     void Start(const std::map<std::string, std::string>& tables = {}) {
         std::map<std::string, std::string> texts;
         for (const auto& [name, items] : tables)
-            texts[name] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">" + items + "</config>";
+            texts[name] =
+                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">" + items + "</config>";
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data", texts);
         ASSERT_TRUE(arena->loaded);
         pve = core::Module::Create<stage::Module_PVE>("module_pve");
@@ -111,7 +113,8 @@ protected:
     }
 
     // A configured behaviour of one kind with integer parameters, a vector and a text.
-    static stage::SceneEventInfo::SceneBehaviour Row(BType type, std::vector<int32_t> ints, engine::Vector4 vec = {}, std::string str = {}) {
+    static stage::SceneEventInfo::SceneBehaviour Row(BType type, std::vector<int32_t> ints, engine::Vector4 vec = {},
+                                                     std::string str = {}) {
         stage::SceneEventInfo::SceneBehaviour b;
         b.sceneBehaviorType = type;
         b.parameters = std::move(ints);
@@ -123,13 +126,16 @@ protected:
     void Send(const std::shared_ptr<stage::SSceneBehaviourBase>& b) { events->DispatchModuleEvent(b->eventName, b); }
     template <class T>
     std::shared_ptr<T> Make(BType type, std::vector<int32_t> ints, engine::Vector4 vec = {}, std::string str = {}) {
-        rows.push_back(std::make_shared<stage::SceneEventInfo::SceneBehaviour>(Row(type, std::move(ints), vec, std::move(str))));
+        rows.push_back(
+            std::make_shared<stage::SceneEventInfo::SceneBehaviour>(Row(type, std::move(ints), vec, std::move(str))));
         return std::make_shared<T>(rows.back().get(), nullptr);
     }
     // Places a monster through the router: id, group, level, boss, x.
-    std::shared_ptr<combat::MonsterCreature> Place(int32_t id, int32_t group, bool boss = false, float x = 3, int32_t lvl = 1) {
+    std::shared_ptr<combat::MonsterCreature> Place(int32_t id, int32_t group, bool boss = false, float x = 3,
+                                                   int32_t lvl = 1) {
         const std::size_t before = Count();
-        Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {id, group, lvl, boss ? 1 : 0, 0, 0, 0, 0}, {x, 0, 0, 0}));
+        Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {id, group, lvl, boss ? 1 : 0, 0, 0, 0, 0},
+                                                  {x, 0, 0, 0}));
         if (Count() == before) return nullptr;
         for (const auto& [g, list] : level->groupMonsters())
             if (g == group && !list.empty()) return list.back();

@@ -27,7 +27,8 @@ protected:
         Start(kStageTables);
     }
     int32_t Dead(const std::vector<std::shared_ptr<MonsterCreature>>& list) const {
-        return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const auto& m) { return m->health() <= 0; }));
+        return static_cast<int32_t>(
+            std::count_if(list.begin(), list.end(), [](const auto& m) { return m->health() <= 0; }));
     }
     void Kill(int32_t group, int32_t amount, int32_t monsterId = -1) {
         Send(Make<stage::SKillMonsterBehaviour>(BType::KillMonster, {monsterId, group, amount}));
@@ -52,15 +53,18 @@ protected:
         camera = cameraObject->AddComponent<view::Camera_Combat>();
         view::Camera_Combat::current(camera);
         core::EventManager::AddModuleListener(stage::Module_PVE::EventBossCameraAnimWhiteFadeIn,
-                                              core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(this, "white", [this](auto&) { ++whites; }));
+                                              core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(
+                                                  this, "white", [this](auto&) { ++whites; }));
     }
     // A preloaded entrance of a clip of `seconds` whose camera mount is rig/eye; without a clip when 0.
     static void Entrance(const std::string& name, float seconds) {
-        const std::string clip = seconds > 0 ? "<component type=\"Animation\"><f n=\"clip\">" + name + "</f><f n=\"length\">" +
-                                                   std::to_string(seconds) + "</f></component>"
+        const std::string clip = seconds > 0 ? "<component type=\"Animation\"><f n=\"clip\">" + name +
+                                                   "</f><f n=\"length\">" + std::to_string(seconds) + "</f></component>"
                                              : "";
         std::string error;
-        auto node = engine::ParseTemplate("<node name=\"" + name + "\">" + clip + "<node name=\"rig\"><node name=\"eye\"/></node></node>", &error);
+        auto node = engine::ParseTemplate("<node name=\"" + name + "\">" + clip +
+                                              "<node name=\"rig\"><node name=\"eye\"/></node></node>",
+                                          &error);
         ASSERT_TRUE(node) << error;
         level::Level::AppednPreloadObjectStatic(name, std::make_shared<engine::TemplateAsset>(name, node));
     }
@@ -83,7 +87,8 @@ protected:
     int32_t DeathReports(int32_t id) const {
         int32_t n = 0;
         for (const auto& line : log)
-            if (line.find("MonsterDeath") != std::string::npos && line.find(std::to_string(id)) != std::string::npos) ++n;
+            if (line.find("MonsterDeath") != std::string::npos && line.find(std::to_string(id)) != std::string::npos)
+                ++n;
         return n;
     }
 };
@@ -94,7 +99,8 @@ TEST_F(PveMonstersTest, APlacedMonsterComesFromThePoolOrIsMadeOnAMiss) {
     bar->name = "healthbar";
     level::Level::AppednPreloadObjectStatic("healthbar", std::make_shared<engine::TemplateAsset>("healthbar", bar));
     boot::ConfigManager::Get<stage::MonsterInfo>(101)->bloodBarSize = engine::Vector2(180, 16);
-    auto pooled = MonsterCreature::CreateMonster(101, 4, 1, engine::Vector3{}, engine::Vector3{0, 90, 0}, std::nullopt, "", "");
+    auto pooled =
+        MonsterCreature::CreateMonster(101, 4, 1, engine::Vector3{}, engine::Vector3{0, 90, 0}, std::nullopt, "", "");
     ASSERT_TRUE(pooled);
     pooled->SetCreatureEnable(false);
     level->m_creaturePool = {pooled};
@@ -213,16 +219,19 @@ TEST_F(PveMonstersTest, HealthPercentRoundsHalvesToEven) {
 TEST_F(PveMonstersTest, OffScreenArrowsByKind) {
     TenPixelsAUnit();
     std::vector<int32_t> tips;
-    core::EventManager::AddModuleListener(stage::Module_PVE::EventMonsterTip,
-                                          core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(
-                                              this, "tip", [&tips](auto& e) { tips.push_back(std::any_cast<int32_t>(e.param1)); }));
+    core::EventManager::AddModuleListener(
+        stage::Module_PVE::EventMonsterTip,
+        core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(this, "tip", [&tips](auto& e) {
+            tips.push_back(std::any_cast<int32_t>(e.param1));
+        }));
     Place(101, 1, false, -2.0f);   // left
     Place(102, 1, true, 12.0f);    // a boss on the right
     Place(101, -2, false, 20.0f);  // a friend on the right
     Place(101, 1, false, 5.0f);    // on screen
     Update(10);
     using A = stage::EnumMonsterTipArrow;
-    EXPECT_EQ(level->monsterTip(), static_cast<int32_t>(A::MonserLeft) | static_cast<int32_t>(A::BossRight) | static_cast<int32_t>(A::NpcRight));
+    EXPECT_EQ(level->monsterTip(), static_cast<int32_t>(A::MonserLeft) | static_cast<int32_t>(A::BossRight) |
+                                       static_cast<int32_t>(A::NpcRight));
     ASSERT_FALSE(tips.empty());
     EXPECT_EQ(tips.back(), level->monsterTip());
 }
@@ -262,7 +271,8 @@ TEST_F(PveMonstersTest, ABossEntranceCarriesTheCameraUntilTheWhiteFlash) {
     EXPECT_FALSE(battle->parseInput);
     EXPECT_TRUE(ai->pauseAI);
     EXPECT_TRUE(events->pauseCountDown);
-    EXPECT_TRUE(Logged("cannot find valid monster camera Animation with name cam_boss")) << "no clip row: the clip's own length";
+    EXPECT_TRUE(Logged("cannot find valid monster camera Animation with name cam_boss"))
+        << "no clip row: the clip's own length";
     level->EnterState(combat::BattleStates::Fighting);
     EXPECT_FALSE(battle->parseInput) << "a state entered meanwhile keeps input off";
 

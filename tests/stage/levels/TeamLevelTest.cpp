@@ -49,10 +49,10 @@ protected:
         for (const auto& [name, items] : extra) tables[name] = items;
         // The classes of the own role and the members: what the composed client copies their fighters from.
         std::string classes;
-        for (int32_t proto : {1, 2, 4})
-            classes += Item(proto, "models=\"m_player;\" maxHealth=\"500\" health=\"500\"");
+        for (int32_t proto : {1, 2, 4}) classes += Item(proto, "models=\"m_player;\" maxHealth=\"500\" health=\"500\"");
         tables["config_creatureinfos"] = classes;
-        tables["config_monsterinfos"] = Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"");
+        tables["config_monsterinfos"] =
+            Item(101, "name=\"dummy\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"");
         StartWith(tables);
         Role(1, 1);
         session = core::Module::Create<net::Session>("session");
@@ -223,7 +223,8 @@ TEST_F(TeamLevelTest, BothMembersDeadMakeTheMonstersInvincibleAndRevivalsAndTheC
 
     LogCapture capture;
     other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {}));
-    EXPECT_TRUE(LoggedIn(capture.lines, "call frame action [PlayerReborn] ,but the parameters is null,please check out"));
+    EXPECT_TRUE(
+        LoggedIn(capture.lines, "call frame action [PlayerReborn] ,but the parameters is null,please check out"));
     other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {5}));
     EXPECT_TRUE(LoggedIn(capture.lines, "Team member [5] cannot be finded"));
     other->OnMemberReborn(Frame(FrameAction::PlayerReborn, {1}));
@@ -241,8 +242,8 @@ TEST_F(TeamLevelTest, InARoomTheScriptSeesTheLeadersLevelAndClassAloneTheOwn) {
     std::string rows;
     for (const std::string level : {"1", "3", "9"})
         rows += "<monsterAttriubute level=\"" + level + "\" health=\"" + level + "00\" attack=\"10\" defence=\"1\" />";
-    Begin({{kSelf, false}, {30, true}},
-          {{"config_monsterattriubuteinfos", "<item ID=\"1\"><monsterAttriubutes>" + rows + "</monsterAttriubutes></item>"}});
+    Begin({{kSelf, false}, {30, true}}, {{"config_monsterattriubuteinfos", "<item ID=\"1\"><monsterAttriubutes>" +
+                                                                               rows + "</monsterAttriubutes></item>"}});
     team->GetMember(0)->level = 3;
     team->GetMember(0)->roleProto = 2;
     team->GetMember(1)->level = 9;
@@ -266,7 +267,8 @@ TEST_F(TeamLevelTest, InARoomTheScriptSeesTheLeadersLevelAndClassAloneTheOwn) {
         other->OnPVELoadingWindowClose();
         int32_t vocation = -1;
         for (const auto& condition : events->cacheConditions())
-            if (condition->type == stage::SceneEventInfo::SceneConditionType::PlayerVocation) vocation = condition->GetIntParames(0);
+            if (condition->type == stage::SceneEventInfo::SceneConditionType::PlayerVocation)
+                vocation = condition->GetIntParames(0);
         EXPECT_EQ(vocation, c.vocation) << "partner online: " << c.partnerOnline;
     }
 }
@@ -276,11 +278,14 @@ TEST_F(TeamLevelTest, QuitsKillOnlyInTheFightAndHandTheLeadOver) {
     other->OnCreateCreatures();
     auto leader = other->teamLeader();
     ASSERT_EQ(leader->roleId, 30u);
-    other->OnMemberQuitEarlySettlement(Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::QuitSuccess), 1}));
+    other->OnMemberQuitEarlySettlement(
+        Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::QuitSuccess), 1}));
     EXPECT_GT(leader->health(), 0) << "another reason than an early settlement is ignored";
-    other->OnMemberQuitEarlySettlement(Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::EarlySettlement), 7}));
+    other->OnMemberQuitEarlySettlement(
+        Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::EarlySettlement), 7}));
     EXPECT_GT(leader->health(), 0) << "no such member";
-    other->OnMemberQuitEarlySettlement(Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::EarlySettlement), 1}));
+    other->OnMemberQuitEarlySettlement(
+        Frame(FrameAction::MemberQuit, {static_cast<int32_t>(Level_PveTeam::EnumTeamQuitState::EarlySettlement), 1}));
     EXPECT_EQ(leader->health(), 0);
     EXPECT_EQ(other->teamLeader(), other->player());
     EXPECT_EQ(other->normalMember(), leader);
@@ -318,7 +323,8 @@ TEST_F(TeamLevelTest, AStoryStepWithoutAStoryIsLogged) {
     Begin({{kSelf, true}, {30, false}});
     LogCapture capture;
     other->OnStoryStepChange(Frame(FrameAction::StoryChangeStep, {4, 2, 9}));
-    EXPECT_TRUE(LoggedIn(capture.lines, "there is no active story...please check out data is [id = 4,index = 2 step = 9]"));
+    EXPECT_TRUE(
+        LoggedIn(capture.lines, "there is no active story...please check out data is [id = 4,index = 2 step = 9]"));
     std::vector<int32_t> got;
     stage::PveTeamServices::storyStep.Set([&](int32_t id, int32_t index, int32_t step) {
         got = {id, index, step};
@@ -334,7 +340,9 @@ TEST_F(TeamLevelTest, ATransportWaitsForTheRoomsFrames) {
     auto scenes = LoadUnitScenes();
     ASSERT_TRUE(scenes);
     engine::InstallPlatformHooks(*arena->eng);
-    const auto until = [this](const std::function<bool()>& done) { return StepUntil(done, [this] { arena->eng->Tick(1.0f / 30); }); };
+    const auto until = [this](const std::function<bool()>& done) {
+        return StepUntil(done, [this] { arena->eng->Tick(1.0f / 30); });
+    };
     auto first = FirstUnit();
     other->m_unitSceneEvents = {first};
     other->CreateChildUnitDatas(first);
@@ -345,7 +353,9 @@ TEST_F(TeamLevelTest, ATransportWaitsForTheRoomsFrames) {
     std::vector<bool> ui;
     core::EventManager::AddModuleListener(stage::Module_PVE::EventTransportSceneToUI,
                                           core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(
-                                              this, "ui", [&](core::ModuleEventOf<stage::Module_PVE>& e) { ui.push_back(std::any_cast<bool>(e.param1)); }));
+                                              this, "ui", [&](core::ModuleEventOf<stage::Module_PVE>& e) {
+                                                  ui.push_back(std::any_cast<bool>(e.param1));
+                                              }));
 
     // The script's transport only asks the room; the room's start frame begins it on every client.
     other->OnTransportScene(Make<stage::STransportSceneBehaviour>(BType::TransportScene, {7, 0, 2, 100}));

@@ -37,9 +37,11 @@ protected:
         scenes = LoadUnitScenes();
         ASSERT_TRUE(scenes);
         engine::InstallPlatformHooks(*arena->eng);  // asset requests (the scene loads) advance with the frames
-        stage::PveLevelServices::setPVELockState.Set(
-            [this](const std::string& info, int32_t show, float duration) { covers.emplace_back(info, show, duration); });
-        other->AddEventListener("OnSceneLoadProgress", core::Handler::BindEvent<core::Event_>(this, "p", [this](core::Event_& e) {
+        stage::PveLevelServices::setPVELockState.Set([this](const std::string& info, int32_t show, float duration) {
+            covers.emplace_back(info, show, duration);
+        });
+        other->AddEventListener("OnSceneLoadProgress",
+                                core::Handler::BindEvent<core::Event_>(this, "p", [this](core::Event_& e) {
                                     progress.push_back(std::any_cast<float>(e.param1));
                                 }));
         first = FirstUnit();
@@ -53,7 +55,9 @@ protected:
     }
     std::shared_ptr<UnitSceneEventData> Unit(int32_t eventId) const { return other->FindUnit(eventId); }
     void Frame() { arena->eng->Tick(1.0f / 30); }
-    bool Until(const std::function<bool()>& done) { return StepUntil(done, [this] { Frame(); }); }
+    bool Until(const std::function<bool()>& done) {
+        return StepUntil(done, [this] { Frame(); });
+    }
     void LoadAhead(const std::shared_ptr<UnitSceneEventData>& unit) {
         other->StartCoroutine(unit->LoadSceneAsync());
         ASSERT_TRUE(Until([&] { return unit->hasLoadedScene; }));
@@ -99,7 +103,9 @@ TEST_F(TransportTest, AUnitNotLoadedIsDownloadedBehindTheLoadingCover) {
     std::vector<bool> ui;
     core::EventManager::AddModuleListener(stage::Module_PVE::EventTransportSceneToUI,
                                           core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(
-                                              this, "ui", [&](core::ModuleEventOf<stage::Module_PVE>& e) { ui.push_back(std::any_cast<bool>(e.param1)); }));
+                                              this, "ui", [&](core::ModuleEventOf<stage::Module_PVE>& e) {
+                                                  ui.push_back(std::any_cast<bool>(e.param1));
+                                              }));
     EXPECT_TRUE(Until([&] { return !ui.empty(); }));
     EXPECT_EQ(ui, std::vector<bool>{false});
     EXPECT_FALSE(other->isPVEFinish()) << "the unit in force has its root and cameras";
@@ -125,7 +131,8 @@ TEST_F(TransportTest, AUnitBrokenWhenTheTweenEndsFailsTheStageAndGoesHome) {
     ASSERT_TRUE(Until([&] { return other->m_currentUnitSceneEvent == Unit(2); }));
     Unit(2)->cameraCombat.reset();
     ASSERT_TRUE(Until([&] { return home; }));
-    EXPECT_TRUE(Logged("load scene is error, will be failed with stage info : scene event id = [2],levelMap is [map_b]"));
+    EXPECT_TRUE(
+        Logged("load scene is error, will be failed with stage info : scene event id = [2],levelMap is [map_b]"));
     EXPECT_EQ(pve->lastSendState, stage::PVEOverState::GameOver);
 }
 
@@ -134,7 +141,9 @@ TEST_F(TransportTest, TheArrowPointsToOpenTransportAreasOffTheScreen) {
     std::vector<int32_t> tips;
     core::EventManager::AddModuleListener(stage::Module_PVE::EventTriggerTransportTip,
                                           core::Handler::BindEvent<core::ModuleEventOf<stage::Module_PVE>>(
-                                              this, "tip", [&](core::ModuleEventOf<stage::Module_PVE>& e) { tips.push_back(std::any_cast<int32_t>(e.param1)); }));
+                                              this, "tip", [&](core::ModuleEventOf<stage::Module_PVE>& e) {
+                                                  tips.push_back(std::any_cast<int32_t>(e.param1));
+                                              }));
     other->UpdateTransportColliderTip();
     EXPECT_EQ(tips, std::vector<int32_t>{0}) << "no area, no camera";
     LoadAhead(Unit(2));

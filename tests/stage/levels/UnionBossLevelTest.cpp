@@ -17,7 +17,10 @@ protected:
     std::vector<int32_t> reports;
 
     void Begin() {
-        StartWith({{"config_monsterinfos", Item(101, "name=\"boss\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"")}});
+        StartWith(
+            {{"config_monsterinfos",
+              Item(101,
+                   "name=\"boss\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"")}});
         UnionBossGuild::sendMyAttack.Set([this](int32_t hurt) { reports.push_back(hurt); });
         auto& g = UnionBossGuild::Get();
         g.m_isUnionBossTask = true;

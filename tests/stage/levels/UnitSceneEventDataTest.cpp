@@ -14,11 +14,11 @@
 #include "stage/levels/UnitSceneEventData.h"
 
 using namespace pvetest;
+using stage::UnitSceneEventData;
 using stagetest::B;
 using stagetest::C;
 using stagetest::Rule;
 using stagetest::Script;
-using stage::UnitSceneEventData;
 
 namespace {
 
@@ -30,15 +30,20 @@ protected:
         auto tables = kStageTables;
         std::string levels;
         for (int n = 0; n < 4; ++n)
-            levels += Item(10 + n, "type=\"PVE\" name=\"unit_" + std::to_string(n) + "\" maps=\"unit_" + std::to_string(n) + ";\" script=\"level_pve\"");
+            levels += Item(10 + n, "type=\"PVE\" name=\"unit_" + std::to_string(n) + "\" maps=\"unit_" +
+                                       std::to_string(n) + ";\" script=\"level_pve\"");
         tables["config_levelinfos"] = levels;
-        tables["config_monsterinfos"] += "<item ID=\"201\" models=\"m_two;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />"
-                                         "<item ID=\"202\" models=\"m_three;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />"
-                                         "<item ID=\"203\" models=\"m_four;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />";
-        const auto create = [](int id) { return B("CreateMonster", "MonsterID=\"" + std::to_string(id) + "\" Group=\"1\" Level=\"1\""); };
+        tables["config_monsterinfos"] +=
+            "<item ID=\"201\" models=\"m_two;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />"
+            "<item ID=\"202\" models=\"m_three;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />"
+            "<item ID=\"203\" models=\"m_four;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\" />";
+        const auto create = [](int id) {
+            return B("CreateMonster", "MonsterID=\"" + std::to_string(id) + "\" Group=\"1\" Level=\"1\"");
+        };
         tables["config_sceneeventinfos"] =
-            Script(20, Rule(1, C("EnterScene"), create(101) + create(101) + create(999) +
-                                                     B("CreateSceneActor", "SceneActorId=\"102\" LogicID=\"-5\" Level=\"1\""))) +
+            Script(20, Rule(1, C("EnterScene"),
+                            create(101) + create(101) + create(999) +
+                                B("CreateSceneActor", "SceneActorId=\"102\" LogicID=\"-5\" Level=\"1\""))) +
             Script(21, Rule(1, C("EnterScene"), create(201))) + Script(22, Rule(1, C("EnterScene"), create(202))) +
             Script(23, Rule(1, C("EnterScene"), create(203)));
         Start(tables);
@@ -105,7 +110,8 @@ TEST_F(UnitTest, PooledMonstersCarryTheStagesHealthBar) {
     bar->name = "healthbar";
     level::Level::AppednPreloadObjectStatic("healthbar", std::make_shared<engine::TemplateAsset>("healthbar", bar));
     // The test tables leave the bar size out, which reads as (0, 0): no bar.
-    for (int32_t id : {101, 102}) boot::ConfigManager::Get<stage::MonsterInfo>(id)->bloodBarSize = engine::Vector2(180, 16);
+    for (int32_t id : {101, 102})
+        boot::ConfigManager::Get<stage::MonsterInfo>(id)->bloodBarSize = engine::Vector2(180, 16);
     auto unit = Unit(0);
     arena->eng->StartRoutine(unit->CreateMonsterAsyn());
     Frames(4);
@@ -208,7 +214,9 @@ TEST_F(UnitTest, TheLevelPreloadsTheAssetsOfTheFirstThreeUnits) {
     for (int n = 0; n < 4; ++n) probe->m_unitSceneEvents.push_back(Unit(n));
     std::vector<std::string> assets;
     probe->OnBuildPreloadAssets(assets);
-    const auto has = [&assets](const std::string& a) { return std::find(assets.begin(), assets.end(), a) != assets.end(); };
+    const auto has = [&assets](const std::string& a) {
+        return std::find(assets.begin(), assets.end(), a) != assets.end();
+    };
     EXPECT_TRUE(has("healthbar"));
     EXPECT_TRUE(has("monster_dummy"));
     EXPECT_TRUE(has("m_two"));

@@ -14,7 +14,8 @@
 namespace pvetest {
 
 inline std::string UnitScene(const std::string& name) {
-    return "<asset name=\"" + name + "\" kind=\"template\"><node name=\"" + name + "\"><node name=\"sceneRoot\"><node name=\"cameras\">"
+    return "<asset name=\"" + name + "\" kind=\"template\"><node name=\"" + name +
+           "\"><node name=\"sceneRoot\"><node name=\"cameras\">"
            "<node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/></node></node><node name=\"startPos\"/></node></node></asset>";
 }
 
@@ -26,14 +27,17 @@ inline std::map<std::string, std::string> UnitTables() {
         "<behaviour sceneBehaviorType=\"TransportScene\" LevelId=\"8\" EventId=\"3\" DelayTime=\"100\" />"
         "<behaviour sceneBehaviorType=\"TransportScene\" LevelId=\"7\" EventId=\"2\" DelayTime=\"100\" />"
         "</behaviours></sceneEvent>";
-    return {{"config_levelinfos", "<item ID=\"7\" type=\"PVE\" name=\"b\" maps=\"map_b;\" script=\"level_pve\" />"
-                                  "<item ID=\"8\" type=\"PVE\" name=\"c\" maps=\"map_c;\" script=\"level_pve\" />"},
-            {"config_sceneeventinfos", "<item ID=\"1\"><sceneEvents>" + transports + "</sceneEvents></item>" +
-                                           "<item ID=\"2\"><sceneEvents /></item><item ID=\"3\"><sceneEvents /></item>"}};
+    return {{"config_levelinfos",
+             "<item ID=\"7\" type=\"PVE\" name=\"b\" maps=\"map_b;\" script=\"level_pve\" />"
+             "<item ID=\"8\" type=\"PVE\" name=\"c\" maps=\"map_c;\" script=\"level_pve\" />"},
+            {"config_sceneeventinfos",
+             "<item ID=\"1\"><sceneEvents>" + transports + "</sceneEvents></item>" +
+                 "<item ID=\"2\"><sceneEvents /></item><item ID=\"3\"><sceneEvents /></item>"}};
 }
 
 inline std::shared_ptr<engine::AssetBundle> LoadUnitScenes() {
-    const std::string index = "<bundle name=\"units\" format=\"1\">" + UnitScene("map_b") + UnitScene("map_c") + "</bundle>";
+    const std::string index =
+        "<bundle name=\"units\" format=\"1\">" + UnitScene("map_b") + UnitScene("map_c") + "</bundle>";
     return engine::AssetBundle::LoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(index.data()), index.size()));
 }
 

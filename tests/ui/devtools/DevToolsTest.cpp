@@ -46,8 +46,10 @@ TEST_F(DevToolsTest, TheTextListerLogsBindingsTableAndPaths) {
     window->AddComponent<ui::WindowChangeText>()->CreateText();
     ASSERT_GE(log.size(), 3u);
     const std::string body = log[log.size() - 3], table = log[log.size() - 2], paths = log.back();
-    EXPECT_NE(body.find("Util.SetText(GetComponent<Text>(\"title\"), (int)TextForMatType.UIWindow, 0);"), std::string::npos);
-    EXPECT_NE(body.find("Util.SetText(GetComponent<Text>(\"panel/again\"), (int)TextForMatType.UIWindow, 0);"), std::string::npos);
+    EXPECT_NE(body.find("Util.SetText(GetComponent<Text>(\"title\"), (int)TextForMatType.UIWindow, 0);"),
+              std::string::npos);
+    EXPECT_NE(body.find("Util.SetText(GetComponent<Text>(\"panel/again\"), (int)TextForMatType.UIWindow, 0);"),
+              std::string::npos);
     EXPECT_NE(body.find("(\"panel/ok\"), (int)TextForMatType.UIWindow, 1);"), std::string::npos);
     EXPECT_EQ(CountLoggedIn({table}, "<text text=\"Rank\" />"), 1);
     EXPECT_NE(table.find("<text text=\"A &amp; &lt;b&gt;\" />"), std::string::npos);  // escaped, still well formed
@@ -61,7 +63,8 @@ TEST_F(DevToolsTest, AWindowWithoutTextsStillWritesTheFrames) {
     ASSERT_GE(log.size(), 3u);
     EXPECT_NE(log[log.size() - 3].find("private void InitializeText()"), std::string::npos);
     EXPECT_NE(log[log.size() - 2].find("<item ID=\"100\">\n    <texts>\n\t</texts>\n</item>"), std::string::npos);
-    EXPECT_TRUE(ui::WindowChangeText::IsExclude(&ui::WindowChangeText::exludes()["window_bordlands"], "x/role/lv_back/label"));
+    EXPECT_TRUE(
+        ui::WindowChangeText::IsExclude(&ui::WindowChangeText::exludes()["window_bordlands"], "x/role/lv_back/label"));
     EXPECT_FALSE(ui::WindowChangeText::IsExclude(nullptr, "role/name_back"));
 }
 

@@ -25,8 +25,10 @@ TEST_F(UITest, AGroupRemembersItsToggleByName) {
     auto panel = UIObject("Tabs");
     auto group = panel->AddComponent<engine::ToggleGroup>();
     std::vector<std::string> anyOn, stateOn;
-    group->onAnyToggleOn().AddListener([&](const std::shared_ptr<engine::RectTransform>& r) { anyOn.push_back(r->name()); });
-    group->onAnyToggleStateOn().AddListener([&](const std::shared_ptr<engine::Toggle>& t) { stateOn.push_back(t->name()); });
+    group->onAnyToggleOn().AddListener(
+        [&](const std::shared_ptr<engine::RectTransform>& r) { anyOn.push_back(r->name()); });
+    group->onAnyToggleStateOn().AddListener(
+        [&](const std::shared_ptr<engine::Toggle>& t) { stateOn.push_back(t->name()); });
     std::vector<std::shared_ptr<engine::Toggle>> toggles;
     for (const char* name : {"a", "b", "c"}) {
         auto go = engine::GameObject::CreateChild(panel, name);

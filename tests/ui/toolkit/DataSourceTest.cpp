@@ -26,13 +26,14 @@ TEST(DataSourceRules, AddingMovesARecordUnlessRepeated) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {false, 2, -1, false, {1, 3, 2}}, {false, 2, 0, false, {2, 1, 3}}, {false, 2, -1, true, {1, 2, 3, 2}},
-        {false, 9, 1, false, {1, 9, 2, 3}}, {true, 2, -1, false, {1, 3, 2}}, {true, 3, 0, false, {3, 1, 2}},
+        {false, 2, -1, false, {1, 3, 2}},   {false, 2, 0, false, {2, 1, 3}},  {false, 2, -1, true, {1, 2, 3, 2}},
+        {false, 9, 1, false, {1, 9, 2, 3}}, {true, 2, -1, false, {1, 3, 2}},  {true, 3, 0, false, {3, 1, 2}},
         {true, 2, 1, false, {1, 2, 3}},     {true, 2, 9, true, {1, 2, 3, 2}}, {true, 9, 0, false, {9, 1, 2, 3}},
     };
     for (const auto& c : cases) {
         auto items = std::make_shared<std::vector<int>>(std::vector<int>{1, 2, 3});
-        auto s = c.array ? std::make_unique<Source>(Source::Array{items}, nullptr) : std::make_unique<Source>(items, nullptr);
+        auto s = c.array ? std::make_unique<Source>(Source::Array{items}, nullptr)
+                         : std::make_unique<Source>(items, nullptr);
         s->AddItem(c.item, c.index, c.repeat);
         EXPECT_EQ(Items(*s), c.expected) << (c.array ? "array " : "list ") << c.item << " at " << c.index;
     }
@@ -80,8 +81,9 @@ TEST(DataSourceRules, ASourceOfAnotherKindIsLoggedAndEmpty) {
     std::vector<std::string> log;
     core::Platform::log.Set([&](core::LogSeverity, const std::string& line) { log.push_back(line); });
     Source s(std::any(std::string("abc")), nullptr);
-    EXPECT_TRUE(LoggedIn(log, "Invalid data source [std::__cxx11::basic_string<char, std::char_traits<char>, "
-                              "std::allocator<char> >], data source should be List or Array."));
+    EXPECT_TRUE(LoggedIn(log,
+                         "Invalid data source [std::__cxx11::basic_string<char, std::char_traits<char>, "
+                         "std::allocator<char> >], data source should be List or Array."));
     EXPECT_EQ(s.count(), 0);
     log.clear();
     s.SetItems(std::any(42));

@@ -46,7 +46,8 @@ protected:
         source = std::make_unique<ui::DataSource<int>>(
             records, list,
             [this](const ui::DataSource<int>::Node& node, const int& value) {
-                bound.push_back(std::to_string(value) + "@" + node->gameObject()->parent()->name() + "/" + node->name());
+                bound.push_back(std::to_string(value) + "@" + node->gameObject()->parent()->name() + "/" +
+                                node->name());
             },
             [this](const ui::DataSource<int>::Node&, const int& value) { clicked.push_back(value); });
     }

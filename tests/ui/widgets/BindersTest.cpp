@@ -40,7 +40,9 @@ TEST_F(UITest, ARoleBinderShowsNameLevelAndClassIcon) {
     auto target = career->gameObject()->GetComponent<ui::UIAtlasTarget>();
     ASSERT_TRUE(target);
     EXPECT_EQ(target->sprite(), "career_icon_01");
-    EXPECT_EQ(level->text(), util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(boot::TextForMatType::AwakeStage, 18), 7));
+    EXPECT_EQ(level->text(),
+              util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(boot::TextForMatType::AwakeStage, 18),
+                                            7));
 }
 
 }  // namespace

@@ -144,9 +144,10 @@ TEST_F(ListenerTest, APassedTapReachesTheButtonUnderTheOverlay) {
     auto overlay = Widget("Guide", {500.0f, 500.0f});
     std::vector<std::string> order;
     overlay->AddComponent<ui::PassEvent>()->OnClick([&] { order.push_back("OnClick"); });
-    engine::EventExecutor::onPreExecute.AddListener([&](const std::shared_ptr<engine::GameObject>& target, EventInterfaceTypes kind) {
-        if (target == under) order.push_back(engine::EventInterfaceTypesName(kind));
-    });
+    engine::EventExecutor::onPreExecute.AddListener(
+        [&](const std::shared_ptr<engine::GameObject>& target, EventInterfaceTypes kind) {
+            if (target == under) order.push_back(engine::EventInterfaceTypesName(kind));
+        });
     std::vector<std::string> log;
     core::Platform::log.Set([&](core::LogSeverity, const std::string& line) { log.push_back(line); });
     Down({500.0f, 500.0f});

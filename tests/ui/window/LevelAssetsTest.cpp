@@ -23,9 +23,10 @@ protected:
         auto png = engine::EncodeToPng(engine::Texture2D(3, 2));
         ASSERT_TRUE(png);
         ASSERT_TRUE(engine::WriteFileAtomic(folder / (name + ".png"), std::span(png->data(), png->size())));
-        const std::string xml = "<bundle name=\"" + name + "\" format=\"1\"><asset name=\"" + name + "\" kind=\"texture\" file=\"" + name +
-                                ".png\"/></bundle>";
-        ASSERT_TRUE(engine::WriteFileAtomic(folder / "bundle.xml", std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
+        const std::string xml = "<bundle name=\"" + name + "\" format=\"1\"><asset name=\"" + name +
+                                "\" kind=\"texture\" file=\"" + name + ".png\"/></bundle>";
+        ASSERT_TRUE(engine::WriteFileAtomic(folder / "bundle.xml",
+                                            std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
         Download(folder, name);
     }
     static std::shared_ptr<engine::GameObject> Target(const std::string& name) {
@@ -45,8 +46,13 @@ TEST_F(LevelAssetsTest, AnImageNamedByAssetLoadsThroughTheRunningLevel) {
     WriteTexture("icon_gold");
     auto lone = Target("lone");
     std::vector<std::string> got;
-    auto record = [&](const UIDynamicImage::Texture& t) { got.push_back(t ? std::to_string(t->width()) + "x" + std::to_string(t->height()) : "none"); };
-    UIDynamicImage::LoadImage(lone, "icon_gold", [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) { record(t); });
+    auto record = [&](const UIDynamicImage::Texture& t) {
+        got.push_back(t ? std::to_string(t->width()) + "x" + std::to_string(t->height()) : "none");
+    };
+    UIDynamicImage::LoadImage(lone, "icon_gold",
+                              [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) {
+                                  record(t);
+                              });
     EXPECT_EQ(got, std::vector<std::string>{"none"}) << "no level runs yet";
 
     ASSERT_TRUE(LoadLevel("a", "map_a"));
@@ -57,24 +63,33 @@ TEST_F(LevelAssetsTest, AnImageNamedByAssetLoadsThroughTheRunningLevel) {
     ASSERT_TRUE(Shown(a));
     EXPECT_EQ(Shown(a), Shown(b)) << "one load for both";
     auto late = Target("late");
-    UIDynamicImage::LoadImage(late, "icon_gold", [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) { record(t); });
+    UIDynamicImage::LoadImage(late, "icon_gold",
+                              [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) {
+                                  record(t);
+                              });
     ASSERT_TRUE(Until([&] { return got.size() == 3; }));
     EXPECT_EQ(Shown(late), Shown(a)) << "the level holds it now";
-    UIDynamicImage::LoadImage(lone, "icon_none", [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) { record(t); });
+    UIDynamicImage::LoadImage(lone, "icon_none",
+                              [&](const std::shared_ptr<UIDynamicImage>&, const UIDynamicImage::Texture& t) {
+                                  record(t);
+                              });
     ASSERT_TRUE(Until([&] { return got.size() == 4; }));
     EXPECT_EQ(got.back(), "none") << "no such bundle";
 }
 
 TEST_F(LevelAssetsTest, AnEffectTheLevelDidNotPreloadIsLoadedOnDemand) {
-    WriteBundle("eff_glow", "<asset name=\"eff_glow\" kind=\"template\"><node name=\"eff_glow\"><node name=\"spark\"/></node></asset>");
+    WriteBundle(
+        "eff_glow",
+        "<asset name=\"eff_glow\" kind=\"template\"><node name=\"eff_glow\"><node name=\"spark\"/></node></asset>");
     ASSERT_TRUE(LoadLevel("a", "map_a"));
     auto holder = Target("holder");
     std::shared_ptr<engine::GameObject> loadedTemplate;
     bool called = false;
-    UIDynamicEffect::LoadEffect(holder, "eff_glow", [&](const std::shared_ptr<UIDynamicEffect>&, const UIDynamicEffect::Object& tpl) {
-        called = true;
-        loadedTemplate = tpl;
-    });
+    UIDynamicEffect::LoadEffect(holder, "eff_glow",
+                                [&](const std::shared_ptr<UIDynamicEffect>&, const UIDynamicEffect::Object& tpl) {
+                                    called = true;
+                                    loadedTemplate = tpl;
+                                });
     ASSERT_TRUE(Until([&] { return called; }));
     ASSERT_TRUE(loadedTemplate);
     auto effect = holder->GetComponent<UIDynamicEffect>();

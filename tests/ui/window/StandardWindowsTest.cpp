@@ -49,8 +49,10 @@ TEST_F(StandardWindowsTest, TheAlertIsFilledAgainByEachCallAndHidesBeforeItsCall
 
     // Shown already: filled again at once, without a new show.
     int shows = 0;
-    alert->AddEventListener("UI_WINDOW_SHOW", core::Handler::BindEvent<core::Event_>(&shows, &shows, [&](core::Event_&) { ++shows; }));
-    Window_Alert::ShowAlert("real\nbreak", false, true, false, {}, [&] { calls.push_back("cancel"); }, "", "No");
+    alert->AddEventListener("UI_WINDOW_SHOW",
+                            core::Handler::BindEvent<core::Event_>(&shows, &shows, [&](core::Event_&) { ++shows; }));
+    Window_Alert::ShowAlert(
+        "real\nbreak", false, true, false, {}, [&] { calls.push_back("cancel"); }, "", "No");
     EXPECT_EQ(shows, 0);
     EXPECT_EQ(alert->content->text(), "real\nbreak");
     EXPECT_FALSE(Visible(alert->m_confirmBtn));
@@ -137,26 +139,28 @@ TEST_F(StandardWindowsTest, TheLoadsShowTheDefaultLoadingWindowAsAnOverlay) {
     core::Module::Create<global::Module_Loading>("module_loading")->Initialize();
     struct Seen {
         std::shared_ptr<Window_DefaultLoading> window;
-        bool shown = false, animating = true, fullScreen = true, global = false, onStack = true, bar = false, decoration = false;
+        bool shown = false, animating = true, fullScreen = true, global = false, onStack = true, bar = false,
+             decoration = false;
         std::shared_ptr<Window> current;
     };
     std::vector<Seen> seen;
-    core::EventManager::AddEventListener("OnSceneLoadProgress", core::Handler::BindEvent<core::Event_>(this, "progress", [&](core::Event_&) {
-        if (!seen.empty() && seen.back().window) return;
-        Seen s;
-        s.window = Window::GetOpenedWindow<Window_DefaultLoading>();
-        if (s.window) {
-            s.shown = s.window->actived();
-            s.animating = s.window->animating();
-            s.fullScreen = s.window->isFullScreen;
-            s.global = s.window->markedGlobal;
-            s.onStack = !StackNames().empty() && StackNames().front() == Window_DefaultLoading::defaultName;
-            s.bar = s.window->m_loadingInfo && s.window->m_loadingInfo->activeSelf();
-            s.decoration = s.window->m_firstMark && s.window->m_firstMark->activeSelf();
-        }
-        s.current = Window::current();
-        seen.push_back(s);
-    }));
+    core::EventManager::AddEventListener(
+        "OnSceneLoadProgress", core::Handler::BindEvent<core::Event_>(this, "progress", [&](core::Event_&) {
+            if (!seen.empty() && seen.back().window) return;
+            Seen s;
+            s.window = Window::GetOpenedWindow<Window_DefaultLoading>();
+            if (s.window) {
+                s.shown = s.window->actived();
+                s.animating = s.window->animating();
+                s.fullScreen = s.window->isFullScreen;
+                s.global = s.window->markedGlobal;
+                s.onStack = !StackNames().empty() && StackNames().front() == Window_DefaultLoading::defaultName;
+                s.bar = s.window->m_loadingInfo && s.window->m_loadingInfo->activeSelf();
+                s.decoration = s.window->m_firstMark && s.window->m_firstMark->activeSelf();
+            }
+            s.current = Window::current();
+            seen.push_back(s);
+        }));
     auto a = OpenAndWait("window_testA");
     Settle();
     ASSERT_TRUE(LoadLevel("a", "map_a"));

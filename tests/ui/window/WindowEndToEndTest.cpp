@@ -20,7 +20,8 @@ TEST_F(WindowEndToEndTest, WindowsAcrossALevelChange) {
     ASSERT_TRUE(a);
     // From the level's preloaded template: no bundle load, so no UI lock.
     std::shared_ptr<Window_TestC> c;
-    Window::ShowAsync("window_testC", [&](const std::shared_ptr<Window>& w) { c = std::dynamic_pointer_cast<Window_TestC>(w); });
+    Window::ShowAsync("window_testC",
+                      [&](const std::shared_ptr<Window>& w) { c = std::dynamic_pointer_cast<Window_TestC>(w); });
     EXPECT_FALSE(global::Module_Global::isLocked());
     ASSERT_TRUE(Until([&] { return c != nullptr; }));
     Settle();

@@ -162,10 +162,11 @@ inline void RecoverPage::Recover(const std::shared_ptr<Window_TestRecover>& w) {
     ++w->recovered;
 }
 
-inline const char* const kTestBundles[] = {"window_testa", "window_testb", "window_testc", "window_testoverlay", "window_testanim",
-                                           "window_testrecover"};
-inline const char* const kDataBundles[] = {"window_alert", "window_defaultloading", "window_ultimatemask", "loadinginfo", "window_settings",
-                                           "window_system", "window_combat", "window_settlement"};
+inline const char* const kTestBundles[] = {"window_testa",       "window_testb",    "window_testc",
+                                           "window_testoverlay", "window_testanim", "window_testrecover"};
+inline const char* const kDataBundles[] = {"window_alert",  "window_defaultloading", "window_ultimatemask",
+                                           "loadinginfo",   "window_settings",       "window_system",
+                                           "window_combat", "window_settlement"};
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -209,10 +210,13 @@ protected:
                                             std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
     }
     // Loads a base level on a scene of one root with a main camera and a start point, waiting for its end.
-    std::shared_ptr<level::Level> LoadLevel(const std::string& name, const std::string& map, std::vector<std::string> preload = {}) {
-        WriteBundle(map, "<asset name=\"" + map + "\" kind=\"template\"><node name=\"" + map +
-                             "\"><node name=\"sceneRoot\"><node name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component "
-                             "type=\"Camera\"/></node></node><node name=\"startPos\"/></node></node></asset>");
+    std::shared_ptr<level::Level> LoadLevel(const std::string& name, const std::string& map,
+                                            std::vector<std::string> preload = {}) {
+        WriteBundle(
+            map,
+            "<asset name=\"" + map + "\" kind=\"template\"><node name=\"" + map +
+                "\"><node name=\"sceneRoot\"><node name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component "
+                "type=\"Camera\"/></node></node><node name=\"startPos\"/></node></node></asset>");
         auto info = std::make_shared<level::LevelInfo>();
         if (!preload.empty()) info->preloadAssets = std::move(preload);
         level::Level::Load(name, map, &core::LogicClassOf<level::Level>(), "", info);
@@ -222,8 +226,9 @@ protected:
     void Download(const fs::path& folder, const std::string& name) {
         auto packed = engine::AssetBundle::Pack(folder);
         ASSERT_TRUE(packed) << folder;
-        ASSERT_TRUE(engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
-                                            std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size())));
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(downloads.path() / boot::AssetManager::FileNameOf(name),
+                                    std::span(reinterpret_cast<const uint8_t*>(packed->data()), packed->size())));
     }
 
     void Frames(int n, float dt = 0.05f) {
@@ -232,7 +237,8 @@ protected:
     // Steps frames until the condition holds (bounded by wall-clock time).
     template <class Done>
     bool Until(Done&& done) {
-        return StepUntil(done, [this] { Frames(1); }, std::chrono::seconds(10));
+        return StepUntil(
+            done, [this] { Frames(1); }, std::chrono::seconds(10));
     }
     // Opens by name and steps until the window is made; null when the opening failed.
     template <class T = ui::Window>

@@ -11,12 +11,16 @@ namespace {
 
 using ui::Window;
 
-const std::map<std::string, std::string> kNames = {{"A", "window_testA"}, {"B", "window_testB"}, {"C", "window_testC"},
-                                                   {"N", "window_testAnim"}, {"R", "window_testRecover"}};
+const std::map<std::string, std::string> kNames = {{"A", "window_testA"},
+                                                   {"B", "window_testB"},
+                                                   {"C", "window_testC"},
+                                                   {"N", "window_testAnim"},
+                                                   {"R", "window_testRecover"}};
 
 struct StackCase {
     const char* title;
-    const char* ops;  // "open A", "show A" (again), "hide", "hideNow", "return", "skip A", "popto A", "destroy A", "destroyAll"
+    const char*
+        ops;  // "open A", "show A" (again), "hide", "hideNow", "return", "skip A", "popto A", "destroy A", "destroyAll"
     std::vector<std::string> stack;  // short names, top first
     const char* current;             // "" for none
 };
@@ -51,7 +55,10 @@ TEST_F(WindowStackTest, Operations) {
     const StackCase cases[] = {
         {"stack and return twice", "open A;open B;open C;return;return", {"A"}, "A"},
         {"a destroyed window below is loaded again by name", "open A;open C;destroy A;hide", {"A"}, "A"},
-        {"a window shown again gets a second entry; a fading pop removes all of them", "open A;open C;show A;hide", {"C"}, "C"},
+        {"a window shown again gets a second entry; a fading pop removes all of them",
+         "open A;open C;show A;hide",
+         {"C"},
+         "C"},
         {"an animator pop removes only its first entry", "open N;open C;show N;hide", {"C", "N"}, "C"},
         {"skip to a stacked window", "open A;open B;open C;skip A", {"A"}, "A"},
         {"skip to a window not stacked opens it", "open A;skip C", {"C", "A"}, "C"},
@@ -88,16 +95,19 @@ TEST_F(WindowStackTest, ReturningGivesForwardFalseAndPopToHidesWithoutEvents) {
     Trace().clear();
     global::Module_Global::OnGlobalReturnButton();
     Settle();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"B.OnWillBecameVisible(0,0)", "B.OnBecameVisible(0,0)", "C.OnHide(1)", "B.OnShow"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"B.OnWillBecameVisible(0,0)", "B.OnBecameVisible(0,0)", "C.OnHide(1)",
+                                                 "B.OnShow"}));
 
     // ShowAsync<T> for a stacked T pops back to it: no second instance, no open callback.
     OpenAndWait("window_testC");
     Settle();
     int hideEvents = 0;
-    b->AddEventListener("UI_WINDOW_HIDE", core::Handler::BindEvent<core::Event_>(&hideEvents, &hideEvents, [&](core::Event_&) { ++hideEvents; }));
+    b->AddEventListener("UI_WINDOW_HIDE", core::Handler::BindEvent<core::Event_>(&hideEvents, &hideEvents,
+                                                                                 [&](core::Event_&) { ++hideEvents; }));
     Trace().clear();
     bool opened = false, shown = false;
-    Window::ShowAsync<Window_TestA>([&](const std::shared_ptr<Window>&) { opened = true; }, [&](const std::shared_ptr<Window>&) { shown = true; });
+    Window::ShowAsync<Window_TestA>([&](const std::shared_ptr<Window>&) { opened = true; },
+                                    [&](const std::shared_ptr<Window>&) { shown = true; });
     Settle();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(shown);

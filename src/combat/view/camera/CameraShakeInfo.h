@@ -25,7 +25,9 @@ public:
     // Shakes the current battle camera on behalf of `source` (intensity, duration in seconds, range as they stand).
     void ShakeFrom(const std::shared_ptr<core::SceneObject>& source) const;
     // Story steps shake through a camera's shake component: duration / 1000 seconds of game time, intensity x 0.1.
-    void ShakeWith(engine::CameraShake& shake) const { shake.Shake(static_cast<float>(duration) / 1000.0f, intensity * 0.1f); }
+    void ShakeWith(engine::CameraShake& shake) const {
+        shake.Shake(static_cast<float>(duration) / 1000.0f, intensity * 0.1f);
+    }
 
     template <class V>
     void Fields(V& v) {

@@ -54,7 +54,8 @@ void Camera_Combat::enableShotSystem(bool on) {
     if (auto c = current()) c->_enableShotSystem(on);
 }
 
-void Camera_Combat::Shake(float intensity, float duration, float range, const std::shared_ptr<core::SceneObject>& source) {
+void Camera_Combat::Shake(float intensity, float duration, float range,
+                          const std::shared_ptr<core::SceneObject>& source) {
     auto c = current();
     if (!c) return;
     if (range < 0) return c->_Shake(intensity, duration);
@@ -96,7 +97,8 @@ void Camera_Combat::EnableDisableAudioListener(bool enable) {
 }
 
 void Camera_Combat::SetMaskColor(double r, double g, double b, double a) {
-    if (auto c = current()) c->maskColor({static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)});
+    if (auto c = current())
+        c->maskColor({static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)});
 }
 
 void Camera_Combat::ResetMaskColor() {
@@ -183,7 +185,8 @@ void Camera_Combat::Awake() {
     } else {
         m_creature.reset();
         m_listeningPlayer = true;
-        core::EventManager::AddEventListener("OnPlayerAddToScene", core::Handler(this, &Camera_Combat::OnPlayerAddToScene));
+        core::EventManager::AddEventListener("OnPlayerAddToScene",
+                                             core::Handler(this, &Camera_Combat::OnPlayerAddToScene));
     }
 }
 
@@ -194,7 +197,8 @@ void Camera_Combat::Start() {
 
 void Camera_Combat::OnPlayerAddToScene(core::Event_& e) {
     if (m_listeningPlayer) {
-        core::EventManager::RemoveEventListener("OnPlayerAddToScene", core::Handler(this, &Camera_Combat::OnPlayerAddToScene));
+        core::EventManager::RemoveEventListener("OnPlayerAddToScene",
+                                                core::Handler(this, &Camera_Combat::OnPlayerAddToScene));
         m_listeningPlayer = false;
     }
     auto* sender = dynamic_cast<core::SceneObject*>(e.sender);
@@ -210,7 +214,8 @@ void Camera_Combat::SetCreature(const std::shared_ptr<core::SceneObject>& creatu
     m_creature = creature;
     if (LiveObject(creature)) {
         if (m_listeningPlayer) {
-            core::EventManager::RemoveEventListener("OnPlayerAddToScene", core::Handler(this, &Camera_Combat::OnPlayerAddToScene));
+            core::EventManager::RemoveEventListener("OnPlayerAddToScene",
+                                                    core::Handler(this, &Camera_Combat::OnPlayerAddToScene));
             m_listeningPlayer = false;
         }
         Initialize();
@@ -225,7 +230,8 @@ void Camera_Combat::ListenCreature() {
     if (!c || listened == c) return;
     if (listened) listened->RemoveEventListener(this);
     m_listenedCreature = c;
-    c->AddEventListener("OnCreatureEnterState", core::Handler::Bind(core::TargetOf(this), &m_listenedCreature, [this] { OnPlayerEnterState(); }));
+    c->AddEventListener("OnCreatureEnterState", core::Handler::Bind(core::TargetOf(this), &m_listenedCreature,
+                                                                    [this] { OnPlayerEnterState(); }));
 }
 
 void Camera_Combat::Initialize() {
@@ -372,8 +378,7 @@ void Camera_Combat::UpdateRotation(bool useSmooth) {
     if (util::MathMethods::DeltaAnglesTo(now, m_euler).magnitude() <= 0.001f) return;
     if (useSmooth && m_currentSmooth != 0)
         t->SetEulerAngles(util::MergeFunctions::Lerp(now, m_euler, m_diff * 0.85f / m_currentSmooth));
-    else
-        t->SetEulerAngles(m_euler);
+    else t->SetEulerAngles(m_euler);
 }
 
 void Camera_Combat::UpdateMoveState(bool moving) {

@@ -41,7 +41,7 @@ public:
         engine::Vector3 euler;
         int layer = 0;
         float alpha = 0;
-        bool copyQuad = false;             // the duplicate quad, shaped for another camera
+        bool copyQuad = false;                    // the duplicate quad, shaped for another camera
         const engine::Camera* onlyFor = nullptr;  // none: every camera that renders the layer
     };
 
@@ -92,7 +92,8 @@ public:
         float normalizedTime = 0;
         bool facingForward = true;
     };
-    static inline core::Hook<std::optional<ShotSubject>(const core::SceneObject&)> shotSubject{"Camera_Combat::shotSubject"};
+    static inline core::Hook<std::optional<ShotSubject>(const core::SceneObject&)> shotSubject{
+        "Camera_Combat::shotSubject"};
     // Shows or hides the level's scene objects; answers whether that changed anything. Unbound: the current level.
     static inline core::Hook<bool(bool show)> showHideScene{"Camera_Combat::showHideScene"};
 

@@ -32,7 +32,8 @@ void FreeCamera::LateUpdate() {
         ParseInput(engine::Time::smoothDeltaTime(), engine::Time::timeScale());
     }
     auto battle = Camera_Combat::current();
-    if (m_camera && battle && battle->gameObject() != gameObject()) Camera_Combat::ForceMaskRepaint(m_camera, MASK_LAYER);
+    if (m_camera && battle && battle->gameObject() != gameObject())
+        Camera_Combat::ForceMaskRepaint(m_camera, MASK_LAYER);
 }
 
 void FreeCamera::SetCurrent(const Vector3& position, const Vector3& euler) {
@@ -47,7 +48,8 @@ void FreeCamera::SimulateInput(const std::function<void(KeyMap&, AxisMap&, Mouse
 }
 
 void FreeCamera::SetInputState() {
-    for (KeyCode k : {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::Q, KeyCode::E}) m_keyState[k] = engine::Input::GetKey(k);
+    for (KeyCode k : {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::Q, KeyCode::E})
+        m_keyState[k] = engine::Input::GetKey(k);
     for (const char* axis : {"x", "y", "ScrollWheel"}) m_axisState[axis] = engine::Input::GetAxis(axis);
     for (int b : {1, 2}) m_mouseState[b] = engine::Input::GetMouseButton(b);
 }
@@ -122,7 +124,8 @@ void FlyCam::Update() {
     const float dt = engine::Time::deltaTime();
     const Vector3 look = goal - t->position();
     if (look.sqrMagnitude() > 0)
-        t->SetRotation(engine::Quaternion::Slerp(t->rotation(), engine::Quaternion::LookRotation(look), dt * rotateSpeed));
+        t->SetRotation(
+            engine::Quaternion::Slerp(t->rotation(), engine::Quaternion::LookRotation(look), dt * rotateSpeed));
     t->SetPosition(t->position() + t->forward() * (moveSpeed * dt));
     if (d.magnitude() < magnitudeMax) currentWaypoint = (currentWaypoint + 1) % static_cast<int>(points.size());
 }

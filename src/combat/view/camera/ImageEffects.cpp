@@ -101,7 +101,8 @@ std::shared_ptr<engine::Material> PostEffect::CheckShaderAndCreateMaterial(const
     return nullptr;
 }
 
-std::shared_ptr<engine::Material> PostEffect::CreateMaterial(const std::string& shader, std::shared_ptr<engine::Material> m2Create) {
+std::shared_ptr<engine::Material> PostEffect::CreateMaterial(const std::string& shader,
+                                                             std::shared_ptr<engine::Material> m2Create) {
     if (shader.empty()) {
         core::Logger::LogInfo(std::string("Missing shader in ") + TypeName());
         return nullptr;
@@ -117,10 +118,12 @@ void PostEffect::NotSupported() {
 }
 
 void PostEffect::ReportAutoDisable() {
-    core::Logger::LogWarning("The image effect {0} has been disabled as it's not supported on the current platform.", TypeName());
+    core::Logger::LogWarning("The image effect {0} has been disabled as it's not supported on the current platform.",
+                             TypeName());
 }
 
-void PostEffect::DrawBorder(const std::shared_ptr<engine::RenderTexture>& dest, const std::shared_ptr<engine::Material>& material) {
+void PostEffect::DrawBorder(const std::shared_ptr<engine::RenderTexture>& dest,
+                            const std::shared_ptr<engine::Material>& material) {
     borderQuads.clear();
     borderTarget = dest ? dest->name : "";
     if (!dest || !material || dest->width() <= 0 || dest->height() <= 0) return;
@@ -255,7 +258,8 @@ const engine::Material& BloomMediumComponent::material() {
     return *m_material;
 }
 
-void BloomMediumComponent::Prepare(const RenderTarget& source, engine::Material& uber, std::shared_ptr<engine::Texture2D> autoExposure) {
+void BloomMediumComponent::Prepare(const RenderTarget& source, engine::Material& uber,
+                                   std::shared_ptr<engine::Texture2D> autoExposure) {
     material();
     auto& mat = *m_material;
     m_log.Clear();

@@ -87,13 +87,16 @@ public:
     bool CheckSupport() { return CheckSupport(false); }
     bool CheckSupport(bool needDepth);
     bool CheckSupport(bool needDepth, bool needHdr);
-    std::shared_ptr<engine::Material> CheckShaderAndCreateMaterial(const std::string& shader, std::shared_ptr<engine::Material> material);
-    std::shared_ptr<engine::Material> CreateMaterial(const std::string& shader, std::shared_ptr<engine::Material> m2Create);
+    std::shared_ptr<engine::Material> CheckShaderAndCreateMaterial(const std::string& shader,
+                                                                   std::shared_ptr<engine::Material> material);
+    std::shared_ptr<engine::Material> CreateMaterial(const std::string& shader,
+                                                     std::shared_ptr<engine::Material> m2Create);
     void NotSupported();
     void ReportAutoDisable();
     bool Dx11Support() const { return supportDX11; }
     // A one-pixel frame into dest: for every pass of the material, the left, right, bottom and top quads.
-    void DrawBorder(const std::shared_ptr<engine::RenderTexture>& dest, const std::shared_ptr<engine::Material>& material);
+    void DrawBorder(const std::shared_ptr<engine::RenderTexture>& dest,
+                    const std::shared_ptr<engine::Material>& material);
     // What the last DrawBorder drew, and into which target.
     std::vector<BorderQuad> borderQuads;
     std::string borderTarget;
@@ -208,7 +211,8 @@ public:
 
     bool active() const { return model.enabled && model.settings().bloom.intensity > 0 && !interrupted; }
     // Builds the bloom pyramid of one image and hands it to the stack's uber material.
-    void Prepare(const RenderTarget& source, engine::Material& uberMaterial, std::shared_ptr<engine::Texture2D> autoExposure);
+    void Prepare(const RenderTarget& source, engine::Material& uberMaterial,
+                 std::shared_ptr<engine::Texture2D> autoExposure);
 
     const engine::Material& material();
     const RenderLog& renderLog() const { return m_log; }

@@ -20,18 +20,13 @@ namespace view {
 using core::Logger;
 
 namespace {
-constexpr int kTwoPiece = static_cast<int>(DressKind::TwoPieceSuit), kFourPiece = static_cast<int>(DressKind::FourPieceSuit),
-              kGuise = static_cast<int>(DressKind::ClothGuise), kHair = static_cast<int>(DressKind::Hair),
-              kAccessory = static_cast<int>(DressKind::Accessory);
+constexpr int kTwoPiece = static_cast<int>(DressKind::TwoPieceSuit),
+              kFourPiece = static_cast<int>(DressKind::FourPieceSuit), kGuise = static_cast<int>(DressKind::ClothGuise),
+              kHair = static_cast<int>(DressKind::Hair), kAccessory = static_cast<int>(DressKind::Accessory);
 
 const std::array<std::vector<std::string>, 7>& NodeNames() {
-    static const std::array<std::vector<std::string>, 7> names{{{""},
-                                                                 {"body"},
-                                                                 {"leg"},
-                                                                 {"hand"},
-                                                                 {"foot"},
-                                                                 {"hair_f_point", "hair_m_point"},
-                                                                 {"shipin_guadian"}}};
+    static const std::array<std::vector<std::string>, 7> names{
+        {{""}, {"body"}, {"leg"}, {"hand"}, {"foot"}, {"hair_f_point", "hair_m_point"}, {"shipin_guadian"}}};
     return names;
 }
 
@@ -47,7 +42,8 @@ std::shared_ptr<engine::GameObject> FindBelow(const std::shared_ptr<engine::Tran
 // ---- nodes ----
 
 CharacterEquip::BindNodeInfo::BindNodeInfo(int t, const std::shared_ptr<engine::Transform>& root, CharacterEquip* e)
-    : type(t), i(t), isMesh(t != kHair && t != kAccessory), isSetSlot(t == kTwoPiece || t == kFourPiece), m_root(root), m_e(e) {
+    : type(t), i(t), isMesh(t != kHair && t != kAccessory), isSetSlot(t == kTwoPiece || t == kFourPiece), m_root(root),
+      m_e(e) {
     if (e) m_owner = e->shared_from_this();
 }
 
@@ -285,21 +281,24 @@ std::shared_ptr<CharacterEquip> EquipOf(combat::Creature& c) {
 }
 }  // namespace
 
-std::shared_ptr<CharacterEquip> CharacterEquip::ChangeCloth(combat::Creature& c, const std::vector<std::shared_ptr<net::PItem>>& pitems,
+std::shared_ptr<CharacterEquip> CharacterEquip::ChangeCloth(combat::Creature& c,
+                                                            const std::vector<std::shared_ptr<net::PItem>>& pitems,
                                                             bool) {
     auto e = EquipOf(c);
     if (e) e->RefreshCloth(pitems, false);
     return e;
 }
 
-std::shared_ptr<CharacterEquip> CharacterEquip::ChangeCloth(combat::Creature& c, const std::shared_ptr<net::PFashion>& fashion, bool) {
+std::shared_ptr<CharacterEquip> CharacterEquip::ChangeCloth(combat::Creature& c,
+                                                            const std::shared_ptr<net::PFashion>& fashion, bool) {
     if (!fashion) return nullptr;
     auto e = EquipOf(c);
     if (e) e->RefreshCloth(*fashion);
     return e;
 }
 
-std::shared_ptr<CharacterEquip> CharacterEquip::ChangeCloth(combat::Creature& c, const std::vector<int32_t>& items, bool) {
+std::shared_ptr<CharacterEquip> CharacterEquip::ChangeCloth(combat::Creature& c, const std::vector<int32_t>& items,
+                                                            bool) {
     auto e = EquipOf(c);
     if (e) e->RefreshCloth(items, false);
     return e;

@@ -47,8 +47,19 @@ using DressItemPtr = std::shared_ptr<const DressItem>;
 
 // FashionSubType values (the item records' enumeration).
 enum class DressKind : int32_t {
-    None = 0, UpperGarment = 1, Pants = 2, Glove = 3, Shoes = 4, Hair = 5, Accessory = 6,
-    TwoPieceSuit = 7, FourPieceSuit = 8, newStyle = 9, limited = 10, ClothGuise = 11, Count = 12
+    None = 0,
+    UpperGarment = 1,
+    Pants = 2,
+    Glove = 3,
+    Shoes = 4,
+    Hair = 5,
+    Accessory = 6,
+    TwoPieceSuit = 7,
+    FourPieceSuit = 8,
+    newStyle = 9,
+    limited = 10,
+    ClothGuise = 11,
+    Count = 12
 };
 
 class CharacterEquip : public engine::Component {
@@ -97,14 +108,18 @@ public:
     // Asks the running level's loader for a template; the answer (none when the load gave nothing) may come at
     // once or in a later frame. Bound by the combat registration to Level::PrepareAsset.
     using TemplateAnswer = std::function<void(const std::shared_ptr<engine::GameObject>&)>;
-    static inline core::Hook<void(const std::string& asset, TemplateAnswer answer)> prepareTemplate{"CharacterEquip::prepareTemplate"};
+    static inline core::Hook<void(const std::string& asset, TemplateAnswer answer)> prepareTemplate{
+        "CharacterEquip::prepareTemplate"};
     static void BindLevelLoader();
 
-    static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c, const std::vector<std::shared_ptr<net::PItem>>& pitems,
+    static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c,
+                                                       const std::vector<std::shared_ptr<net::PItem>>& pitems,
                                                        bool isCombine = false);
-    static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c, const std::shared_ptr<net::PFashion>& fashion,
+    static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c,
+                                                       const std::shared_ptr<net::PFashion>& fashion,
                                                        bool isCombine = false);
-    static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c, const std::vector<int32_t>& items, bool isCombine = false);
+    static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c, const std::vector<int32_t>& items,
+                                                       bool isCombine = false);
     static std::vector<DressItemPtr> GetValidFashionClothList(const net::PFashion& fashion);
     static std::vector<DressItemPtr> GetValidFashionList(const net::PFashion& fashion);
     static std::vector<std::string> GetEquipAssets(const std::vector<std::shared_ptr<net::PItem>>& items);

@@ -13,10 +13,12 @@ namespace view {
 
 namespace {
 
-constexpr const char* kNoNode = "CreatureEffects::PlayEffect: Could not play effect [{0}], could not find bind node [{1}]";
+constexpr const char* kNoNode =
+    "CreatureEffects::PlayEffect: Could not play effect [{0}], could not find bind node [{1}]";
 
 // The node named `spawnAt` under the creature's active root, or `own` for an empty name.
-std::shared_ptr<engine::Transform> BindNode(combat::Creature* c, const std::string& spawnAt, const std::shared_ptr<engine::Transform>& own) {
+std::shared_ptr<engine::Transform> BindNode(combat::Creature* c, const std::string& spawnAt,
+                                            const std::shared_ptr<engine::Transform>& own) {
     if (spawnAt.empty()) return own;
     auto root = c ? ActiveRootNode(*c) : nullptr;
     return root ? util::SceneTreeFunctions::FindChild(root, spawnAt, true) : nullptr;
@@ -39,7 +41,8 @@ std::shared_ptr<CreatureEffects> CreatureEffects::Of(combat::Creature& c) {
     auto node = root->gameObject()->FindChild(kNodeName);
     if (!node) node = engine::GameObject::CreateChild(root->gameObject(), kNodeName);
     auto player = node->GetOrAddComponent<CreatureEffects>();
-    if (player->m_creature.get().get() != &c) player->creature(std::static_pointer_cast<combat::Creature>(c.shared_from_this()));
+    if (player->m_creature.get().get() != &c)
+        player->creature(std::static_pointer_cast<combat::Creature>(c.shared_from_this()));
     return player;
 }
 
@@ -53,7 +56,8 @@ std::shared_ptr<action::StateMachine> CreatureEffects::animator() const {
     return c ? c->stateMachine() : nullptr;
 }
 
-std::shared_ptr<Effect> CreatureEffects::PlayEffect(const SMI::Effect& effInfo, const std::shared_ptr<combat::Buff>& sourceBuff) {
+std::shared_ptr<Effect> CreatureEffects::PlayEffect(const SMI::Effect& effInfo,
+                                                    const std::shared_ptr<combat::Buff>& sourceBuff) {
     if (effInfo.isEmpty()) return nullptr;
     auto c = creature();
     auto node = BindNode(c.get(), effInfo.spawnAt, transform());
@@ -69,14 +73,16 @@ std::shared_ptr<Effect> CreatureEffects::PlayEffect(const SMI::Effect& effInfo, 
     return Effect::Create(effInfo, node, c, sourceBuff);
 }
 
-std::shared_ptr<FlyingEffect> CreatureEffects::PlayEffect(const SMI::FlyingEffect& effInfo, const SMI::Effect& hitEffect) {
+std::shared_ptr<FlyingEffect> CreatureEffects::PlayEffect(const SMI::FlyingEffect& effInfo,
+                                                          const SMI::Effect& hitEffect) {
     auto c = creature();
     auto node = BindNode(c.get(), effInfo.spawnAt, transform());
     if (!node || !c) {
         core::Logger::LogWarning(kNoNode, effInfo.effect, effInfo.spawnAt);
         return nullptr;
     }
-    return FlyingEffect::Create(effInfo, c, 0, !c->isForward(), hitEffect, c->LogicPosition(), core::Vector3_(), c->eulerAngles());
+    return FlyingEffect::Create(effInfo, c, 0, !c->isForward(), hitEffect, c->LogicPosition(), core::Vector3_(),
+                                c->eulerAngles());
 }
 
 std::shared_ptr<FollowTargetEffect> CreatureEffects::PlayEffect(const SMI::FollowTargetEffect& effInfo,

@@ -45,7 +45,8 @@ public:
     // A projectile launched from the creature's logic position; none for a missing node or row.
     std::shared_ptr<FlyingEffect> PlayEffect(const SMI::FlyingEffect& effInfo, const SMI::Effect& hitEffect);
     // A follow-target effect from `initNode` towards `target`; none for an empty record or a missing node.
-    std::shared_ptr<FollowTargetEffect> PlayEffect(const SMI::FollowTargetEffect& effInfo, const std::shared_ptr<combat::Buff>& sourceBuff,
+    std::shared_ptr<FollowTargetEffect> PlayEffect(const SMI::FollowTargetEffect& effInfo,
+                                                   const std::shared_ptr<combat::Buff>& sourceBuff,
                                                    const std::shared_ptr<combat::Creature>& target,
                                                    const std::shared_ptr<combat::Creature>& initNode);
 

@@ -23,7 +23,8 @@ bool Playable(const combat::Creature& c) {
 }  // namespace
 
 std::shared_ptr<Effect> Effect::Create(const SMI::Effect& effInfo, const std::shared_ptr<engine::Transform>& node,
-                                       const std::shared_ptr<combat::Creature>& source, const std::shared_ptr<combat::Buff>& sourceBuff) {
+                                       const std::shared_ptr<combat::Creature>& source,
+                                       const std::shared_ptr<combat::Buff>& sourceBuff) {
     const engine::Vector3 o = effInfo.offset * 0.1f;
     engine::Vector3 position = o, euler = effInfo.rotation;
     if (node) {
@@ -112,7 +113,8 @@ void Effect::OnUpdate(int32_t diff) {
     if (m_freez && source()) return;
     m_time += diff;
     if (!(lockForward == engine::Vector3{}))
-        if (auto t = transform(); t && !(t->forward() == lockForward)) t->SetRotation(engine::Quaternion::LookRotation(lockForward));
+        if (auto t = transform(); t && !(t->forward() == lockForward))
+            t->SetRotation(engine::Quaternion::LookRotation(lockForward));
     const bool timeUp = lifeTime >= 1 && m_time >= lifeTime;
     const bool buffGone = m_sourceBuff && (m_sourceBuff->version() != m_buffCheck || m_sourceBuff->destroyed());
     if (timeUp || buffGone) Destroy();

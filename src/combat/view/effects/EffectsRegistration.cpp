@@ -85,10 +85,13 @@ void PlayFollowEffects(combat::Buff& buff, const std::shared_ptr<combat::Creatur
     auto self = std::static_pointer_cast<combat::Buff>(buff.shared_from_this());
     const core::Ref<combat::Buff> ref(self);
     for (const auto& row : buff.info()->followEffects) {
-        auto effect = player->PlayEffect(row, self, Resolve(row.targetBind, owner, trigger), Resolve(row.initBind, owner, trigger));
+        auto effect = player->PlayEffect(row, self, Resolve(row.targetBind, owner, trigger),
+                                         Resolve(row.initBind, owner, trigger));
         if (!effect) continue;
-        effect->AddEventListener(Effect::FOLLOW_EFFECT_DESTORY, core::Handler::BindEvent<core::Event_>(&buff, &kFollowEndKey, [ref](core::Event_& e) {
-                                     if (auto b = ref.get()) combat::BuffTriggers::FollowEffectEnded(*b, Number(e.param1));
+        effect->AddEventListener(Effect::FOLLOW_EFFECT_DESTORY,
+                                 core::Handler::BindEvent<core::Event_>(&buff, &kFollowEndKey, [ref](core::Event_& e) {
+                                     if (auto b = ref.get())
+                                         combat::BuffTriggers::FollowEffectEnded(*b, Number(e.param1));
                                  }));
     }
 }
@@ -101,30 +104,32 @@ void RegisterEffects() {
     combat::FrameEventViews::weaponVisibility.Set([](combat::Creature& c, bool visible, bool off) {
         if (auto v = c.behaviour.lock()) v->SetWeaponVisibility(-1, visible, off);
     });
-    combat::FrameEventViews::playFlyingEffect.Set([](combat::Creature& c, const SMI::FlyingEffect& e, const SMI::Effect& hit) {
-        if (auto player = CreatureEffects::Of(c)) player->PlayEffect(e, hit);
-    });
+    combat::FrameEventViews::playFlyingEffect.Set(
+        [](combat::Creature& c, const SMI::FlyingEffect& e, const SMI::Effect& hit) {
+            if (auto player = CreatureEffects::Of(c)) player->PlayEffect(e, hit);
+        });
     action::StateMachineState::destroyInherited.Set(DestroyHeld);
-    combat::Buff::playEffect.Set([](combat::Creature& owner, const SMI::Effect& row, combat::Buff* source) -> std::shared_ptr<void> {
-        auto player = CreatureEffects::Of(owner);
-        if (!player) return nullptr;
-        auto buff = source ? std::static_pointer_cast<combat::Buff>(source->shared_from_this()) : nullptr;
-        return Held(player->PlayEffect(row, buff));
-    });
+    combat::Buff::playEffect.Set(
+        [](combat::Creature& owner, const SMI::Effect& row, combat::Buff* source) -> std::shared_ptr<void> {
+            auto player = CreatureEffects::Of(owner);
+            if (!player) return nullptr;
+            auto buff = source ? std::static_pointer_cast<combat::Buff>(source->shared_from_this()) : nullptr;
+            return Held(player->PlayEffect(row, buff));
+        });
     combat::Buff::destroyEffect.Set(DestroyHeld);
     combat::CreatureHitCollider::playHitEffect.Set([](combat::Creature& victim, const SMI::Effect& hit) {
         if (auto player = CreatureEffects::Of(victim)) player->PlayEffect(hit, nullptr);
     });
     combat::BuffTriggers::playFollowEffects.Set(PlayFollowEffects);
     using level::LevelHooks;
-    LevelHooks::attachEffect.Set([](const std::shared_ptr<engine::GameObject>& node) -> std::shared_ptr<engine::Component> {
-        return node ? node->GetOrAddComponent<LevelEffect>() : nullptr;
-    });
+    LevelHooks::attachEffect.Set(
+        [](const std::shared_ptr<engine::GameObject>& node) -> std::shared_ptr<engine::Component> {
+            return node ? node->GetOrAddComponent<LevelEffect>() : nullptr;
+        });
     LevelHooks::invertMaterials.Set([](const std::shared_ptr<engine::GameObject>& effect) {
         auto helper = EffectInvertHelper::AddToEffect(effect);
         return helper ? helper->materials() : MaterialList{};
     });
 }
-
 
 }  // namespace view

@@ -39,7 +39,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<FlyingEffect> FlyingEffect::Create(const SMI::FlyingEffect& effInfo, const std::shared_ptr<combat::Creature>& source,
+std::shared_ptr<FlyingEffect> FlyingEffect::Create(const SMI::FlyingEffect& effInfo,
+                                                   const std::shared_ptr<combat::Creature>& source,
                                                    int32_t overrideForward, bool invert, const SMI::Effect& hitEffect,
                                                    const core::Vector3_& root, const core::Vector3_& rootEular,
                                                    const engine::Vector3& rootRot) {
@@ -59,7 +60,8 @@ std::shared_ptr<FlyingEffect> FlyingEffect::Create(const SMI::FlyingEffect& effI
     core::Vector3_ dir(core::Mathd::Cos(a), -core::Mathd::Sin(a), 0);
     const core::Vector3_ position = root + o;
 
-    auto f = core::SceneObject::Create<FlyingEffect>(row->effect, row->effect, position.ToEngine(), effInfo.rotation, true);
+    auto f =
+        core::SceneObject::Create<FlyingEffect>(row->effect, row->effect, position.ToEngine(), effInfo.rotation, true);
     if (!f) return nullptr;
     f->position_ = position;
     f->enableUpdate = true;
@@ -97,7 +99,8 @@ void FlyingEffect::CreateCollider(const engine::Vector3& rot, const core::Vector
     m_root = engine::GameObject::Create(name);
     auto t = m_root->transform();
     // The x angle is the product of the two angles, as the projectiles have always been drawn.
-    t->SetEulerAngles({static_cast<float>(eular_.z() * eular_.x()), static_cast<float>(core::Mathd::ClampAngle(rot.y)), 0.0f});
+    t->SetEulerAngles(
+        {static_cast<float>(eular_.z() * eular_.x()), static_cast<float>(core::Mathd::ClampAngle(rot.y)), 0.0f});
     t->SetPosition(position_.ToEngine());
     CreateCollider();
     m_lastY = position_.y();
@@ -155,14 +158,16 @@ bool FlyingEffect::SweptScan(const core::Vector3_& tp) {
         [&](combat::CreatureHitCollider& hc) {
             if (!hc.exists() || !hc.isActive()) return true;
             auto victim = hc.creature();
-            if (!victim || (owner && victim->SameCampWith(*owner)) || c.Touched(hc) || c.AttackedCount(hc) > 0) return true;
+            if (!victim || (owner && victim->SameCampWith(*owner)) || c.Touched(hc) || c.AttackedCount(hc) > 0)
+                return true;
             core::Vector2_ h(position_.x(), position_.y());
             core::Vector2_ off;
             bool contact = false;
             if (c.radius() > 0 && combat::PhysicsManager::Cross(c.sphere(), hc.box(), to + c.sphereOffset(), h)) {
                 contact = true;
                 off = c.sphereOffset();
-            } else if (c.boxSize() != core::Vector2_::zero && combat::PhysicsManager::Cross(c.box(), hc.box(), to + c.offset(), h)) {
+            } else if (c.boxSize() != core::Vector2_::zero &&
+                       combat::PhysicsManager::Cross(c.box(), hc.box(), to + c.offset(), h)) {
                 contact = true;
                 off = c.offset();
             }
@@ -228,7 +233,8 @@ void FlyingEffect::UpdateAttackBox() {
 void FlyingEffect::UpdateSubEffects() {
     const auto row = effectInfo;
     const auto& list = row->subEffects;
-    while (m_curSubEffectIdx < static_cast<int32_t>(list.size()) && m_time >= list[static_cast<std::size_t>(m_curSubEffectIdx)].startFrame)
+    while (m_curSubEffectIdx < static_cast<int32_t>(list.size()) &&
+           m_time >= list[static_cast<std::size_t>(m_curSubEffectIdx)].startFrame)
         Launch(list[static_cast<std::size_t>(m_curSubEffectIdx++)]);
 }
 
@@ -253,10 +259,12 @@ void FlyingEffect::UpdateSoundEffects() {
 
 void FlyingEffect::UpdateShakeEffects() {
     const auto& list = effectInfo->cameraShakes;
-    while (m_curShakeIdx < static_cast<int32_t>(list.size()) && m_time >= list[static_cast<std::size_t>(m_curShakeIdx)].startFrame) {
+    while (m_curShakeIdx < static_cast<int32_t>(list.size()) &&
+           m_time >= list[static_cast<std::size_t>(m_curShakeIdx)].startFrame) {
         const int32_t id = list[static_cast<std::size_t>(m_curShakeIdx++)].shakeID;
         if (auto shake = boot::ConfigManager::Get<CameraShakeInfo>(id))
-            Camera_Combat::Shake(shake->intensity, static_cast<float>(shake->duration * 0.001), shake->range, position(), source());
+            Camera_Combat::Shake(shake->intensity, static_cast<float>(shake->duration * 0.001), shake->range,
+                                 position(), source());
     }
 }
 
@@ -265,7 +273,8 @@ void FlyingEffect::OnRenderUpdate() {
     const double dt = static_cast<double>(engine::Time::smoothDeltaTime()) * 1000.0;
     m_renderTime += dt;
     auto t = m_root->transform();
-    core::Vector3_ p = core::Vector3_::FromEngine(t->position()) + direction * (velocity + acceleration * m_renderTime) * dt;
+    core::Vector3_ p =
+        core::Vector3_::FromEngine(t->position()) + direction * (velocity + acceleration * m_renderTime) * dt;
     if (p.y() < 0) p.y(0);
     t->SetPosition(p.ToEngine());
 }

@@ -28,9 +28,11 @@ public:
     // overrideForward: 0 = the source's facing, above 0 forward, below 0 backward. root: the logic point the launch
     // offset is measured from; rootEular: the angles the record's direction adds to; rootRot: engine angles whose
     // y turns the visual root.
-    static std::shared_ptr<FlyingEffect> Create(const SMI::FlyingEffect& effInfo, const std::shared_ptr<combat::Creature>& source,
+    static std::shared_ptr<FlyingEffect> Create(const SMI::FlyingEffect& effInfo,
+                                                const std::shared_ptr<combat::Creature>& source,
                                                 int32_t overrideForward, bool invert, const SMI::Effect& hitEffect,
-                                                const core::Vector3_& root, const core::Vector3_& rootEular, const engine::Vector3& rootRot);
+                                                const core::Vector3_& root, const core::Vector3_& rootEular,
+                                                const engine::Vector3& rootRot);
 
     bool isFlyingEffect() const override { return true; }
 

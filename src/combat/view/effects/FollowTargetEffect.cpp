@@ -23,7 +23,8 @@ std::shared_ptr<FollowTargetEffect> FollowTargetEffect::Create(const SMI::Follow
     const core::Vector3_ spawn = position + data.offset;
     const engine::Quaternion base = node ? node->rotation() : engine::Quaternion::identity();
     const engine::Vector3 euler = (base * engine::Quaternion::Euler(effInfo.rotation)).eulerAngles();
-    auto f = core::SceneObject::Create<FollowTargetEffect>(effInfo.effect, effInfo.effect, spawn.ToEngine(), euler, true);
+    auto f =
+        core::SceneObject::Create<FollowTargetEffect>(effInfo.effect, effInfo.effect, spawn.ToEngine(), euler, true);
     if (!f) return nullptr;
     f->enableUpdate = true;
     const auto owner = core::IsLive(source) ? source : nullptr;
@@ -110,7 +111,9 @@ void FollowTargetEffect::Chase(int32_t diff) {
     const core::Vector3_ aim = m_target.LogicPosition() + offset;
     position_ = motion.Evaluate(diff * 0.001);
     MoveObject();
-    if (core::Vector3_::Distance(position_, aim) < kReachDistance || core::Vector3_::Dot(startPos - aim, position_ - aim) <= 0) Destroy();
+    if (core::Vector3_::Distance(position_, aim) < kReachDistance ||
+        core::Vector3_::Dot(startPos - aim, position_ - aim) <= 0)
+        Destroy();
 }
 
 void FollowTargetEffect::Step(int32_t diff) {

@@ -23,8 +23,10 @@ public:
     // Ends within this distance of the aim point; the first step within this distance of its point.
     static constexpr double kReachDistance = 0.2;
 
-    static std::shared_ptr<FollowTargetEffect> Create(const SMI::FollowTargetEffect& effInfo, const std::shared_ptr<engine::Transform>& node,
-                                                      const std::shared_ptr<combat::Creature>& target, const core::Vector3_& position,
+    static std::shared_ptr<FollowTargetEffect> Create(const SMI::FollowTargetEffect& effInfo,
+                                                      const std::shared_ptr<engine::Transform>& node,
+                                                      const std::shared_ptr<combat::Creature>& target,
+                                                      const core::Vector3_& position,
                                                       const std::shared_ptr<combat::Creature>& source,
                                                       const std::shared_ptr<combat::Buff>& sourceBuff);
 

@@ -4,7 +4,8 @@
 
 namespace view {
 
-Motion_SlantingThrow::Motion_SlantingThrow(ILogicTransform* rSource, ILogicTransform* rTarget, const SlantingThrowData* rData)
+Motion_SlantingThrow::Motion_SlantingThrow(ILogicTransform* rSource, ILogicTransform* rTarget,
+                                           const SlantingThrowData* rData)
     : data(rData), end(rTarget), start(rSource) {
     Initialize();
 }

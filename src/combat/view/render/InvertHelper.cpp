@@ -32,10 +32,13 @@ void RemoveLaterDuplicates(MaterialList& list) {
 void InvertHelper::Initialize() {
     if (s_initialized) return;
     s_initialized = true;
-    core::EventManager::AddEventListener("OnSceneDestroy", core::Handler::Bind(&kSceneDestroyKey, &kSceneDestroyKey, [] { OnSceneDestroy(); }));
+    core::EventManager::AddEventListener("OnSceneDestroy", core::Handler::Bind(&kSceneDestroyKey, &kSceneDestroyKey,
+                                                                               [] { OnSceneDestroy(); }));
     using action::CombatConfig;
-    rimIntensity = {1.0f, CombatConfig::srimIntensityInvincible(), CombatConfig::srimIntensityTough(), CombatConfig::srimIntensityBoth()};
-    rimColors = {engine::Color(1, 1, 1, 1), CombatConfig::scolorInvincible(), CombatConfig::scolorTough(), CombatConfig::scolorBoth()};
+    rimIntensity = {1.0f, CombatConfig::srimIntensityInvincible(), CombatConfig::srimIntensityTough(),
+                    CombatConfig::srimIntensityBoth()};
+    rimColors = {engine::Color(1, 1, 1, 1), CombatConfig::scolorInvincible(), CombatConfig::scolorTough(),
+                 CombatConfig::scolorBoth()};
 }
 
 void InvertHelper::ResetStatics() {
@@ -116,7 +119,8 @@ bool InvertHelper::CheckDirty(const MaterialList& now, const std::array<Material
     return true;
 }
 
-void InvertHelper::GetRenderers(std::vector<std::shared_ptr<engine::Renderer>>& list, const std::shared_ptr<engine::GameObject>& node) const {
+void InvertHelper::GetRenderers(std::vector<std::shared_ptr<engine::Renderer>>& list,
+                                const std::shared_ptr<engine::GameObject>& node) const {
     auto n = node ? node : gameObject();
     if (!n) return;
     auto t = n->transform();

@@ -67,7 +67,8 @@ public:
     // Back to an uninitialised class with an empty pool.
     static void ResetStatics();
 
-    void GetRenderers(std::vector<std::shared_ptr<engine::Renderer>>& list, const std::shared_ptr<engine::GameObject>& node) const;
+    void GetRenderers(std::vector<std::shared_ptr<engine::Renderer>>& list,
+                      const std::shared_ptr<engine::GameObject>& node) const;
     static const MaterialList& GetMaterials(const engine::Renderer& renderer);
     static bool CheckDirty(const MaterialList& now, const std::array<MaterialList, 8>& check);
 
@@ -104,7 +105,8 @@ public:
     EffectInvertHelper(const EffectInvertHelper&) = default;
 
     // The running level's mirrored copies of effect materials; unbound: the current level's pool.
-    static inline core::Hook<MaterialList(const MaterialList&)> effectMaterialPool{"EffectInvertHelper::effectMaterialPool"};
+    static inline core::Hook<MaterialList(const MaterialList&)> effectMaterialPool{
+        "EffectInvertHelper::effectMaterialPool"};
 
     static std::shared_ptr<EffectInvertHelper> AddToEffect(const std::shared_ptr<engine::GameObject>& eff);
     void Initialize();

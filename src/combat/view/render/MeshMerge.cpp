@@ -119,7 +119,8 @@ void MeshMerge::CombineMesh(engine::Component& host) {
 void MeshMerge::CombineMeshRenderer(engine::Component& host) {
     std::vector<std::shared_ptr<engine::MeshRenderer>> renderers;
     for (auto& r : host.gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false))
-        if (r->enabled() && !dynamic_cast<engine::SkinnedMeshRenderer*>(r.get()) && r->gameObject()->name() != COMBINE_NODE)
+        if (r->enabled() && !dynamic_cast<engine::SkinnedMeshRenderer*>(r.get()) &&
+            r->gameObject()->name() != COMBINE_NODE)
             renderers.push_back(r);
     if (renderers.empty()) return;
     std::vector<Mesh::CombineInstance> combine(renderers.size());

@@ -112,7 +112,8 @@ void SpringBone::UpdateColliders(const SpringCollider& collider, const Vector3& 
     }
 }
 
-void SpringBone::UpdateParams(int weaponID, const std::shared_ptr<SpringCollider>& chest, const std::shared_ptr<SpringCollider>& waist) {
+void SpringBone::UpdateParams(int weaponID, const std::shared_ptr<SpringCollider>& chest,
+                              const std::shared_ptr<SpringCollider>& waist) {
     SetEnabled(!IsWeaponExcluded(weaponID));
     auto* w = ParamOrFallback(m_weaponParams, weaponID);
     if (!w) return;
@@ -147,8 +148,10 @@ SpringBone::WeaponParam* SpringBone::GetWeaponParam(int weaponID, bool create) {
 
 void SpringManager::Awake() {
     auto parent = SearchParentNode(*this);
-    if (auto c = parent->gameObject()->FindInDescendants(COLLIDER_NAME_CHEST)) m_chest = c->GetComponent<SpringCollider>();
-    if (auto w = parent->gameObject()->FindInDescendants(COLLIDER_NAME_WAIST)) m_waist = w->GetComponent<SpringCollider>();
+    if (auto c = parent->gameObject()->FindInDescendants(COLLIDER_NAME_CHEST))
+        m_chest = c->GetComponent<SpringCollider>();
+    if (auto w = parent->gameObject()->FindInDescendants(COLLIDER_NAME_WAIST))
+        m_waist = w->GetComponent<SpringCollider>();
 }
 
 void SpringManager::Initialize() {
@@ -236,7 +239,8 @@ SpringManager::WeaponParam* SpringManager::GetWeaponParam(int weaponID, bool cre
     return &m_weaponParams.back();
 }
 
-void SpringManager::SearchSpringBones(const std::shared_ptr<engine::Transform>& root, const std::shared_ptr<engine::Transform>& node,
+void SpringManager::SearchSpringBones(const std::shared_ptr<engine::Transform>& root,
+                                      const std::shared_ptr<engine::Transform>& node,
                                       std::vector<std::weak_ptr<SpringBone>>& list) {
     auto go = node->gameObject();
     if (auto m = go->GetComponent<SpringManager>(); m && m->transform() != root) return;
@@ -244,7 +248,8 @@ void SpringManager::SearchSpringBones(const std::shared_ptr<engine::Transform>& 
     for (int i = 0; i < node->childCount(); ++i) SearchSpringBones(root, node->GetChild(i), list);
 }
 
-void SpringManager::SearchSpringColliders(const std::shared_ptr<engine::Transform>& root, const std::shared_ptr<engine::Transform>& node,
+void SpringManager::SearchSpringColliders(const std::shared_ptr<engine::Transform>& root,
+                                          const std::shared_ptr<engine::Transform>& node,
                                           std::vector<std::weak_ptr<SpringCollider>>& list) {
     auto go = node->gameObject();
     if (auto m = go->GetComponent<SpringManager>(); m && m->transform() != root) return;

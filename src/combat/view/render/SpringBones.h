@@ -90,7 +90,8 @@ public:
 
     void UpdateSpring(float dynamicRatio, const engine::Vector3& springForce);
     void UpdateColliders(const SpringCollider& collider, const engine::Vector3& p);
-    void UpdateParams(int weaponID, const std::shared_ptr<SpringCollider>& chest, const std::shared_ptr<SpringCollider>& waist);
+    void UpdateParams(int weaponID, const std::shared_ptr<SpringCollider>& chest,
+                      const std::shared_ptr<SpringCollider>& waist);
     bool IsWeaponExcluded(int weaponID) const;
     void ExculeWeapon(int weaponID, bool exclude);
     WeaponParam* GetWeaponParam(int weaponID, bool create);
@@ -165,9 +166,11 @@ public:
     const std::vector<std::weak_ptr<SpringBone>>& bones() const { return m_bones; }
     const std::vector<std::weak_ptr<SpringCollider>>& springColliders() const { return m_colliders; }
 
-    static void SearchSpringBones(const std::shared_ptr<engine::Transform>& root, const std::shared_ptr<engine::Transform>& node,
+    static void SearchSpringBones(const std::shared_ptr<engine::Transform>& root,
+                                  const std::shared_ptr<engine::Transform>& node,
                                   std::vector<std::weak_ptr<SpringBone>>& list);
-    static void SearchSpringColliders(const std::shared_ptr<engine::Transform>& root, const std::shared_ptr<engine::Transform>& node,
+    static void SearchSpringColliders(const std::shared_ptr<engine::Transform>& root,
+                                      const std::shared_ptr<engine::Transform>& node,
                                       std::vector<std::weak_ptr<SpringCollider>>& list);
     static std::shared_ptr<engine::Transform> SearchRootNode(const SpringManager& manager);
     static std::shared_ptr<engine::Transform> SearchParentNode(const SpringManager& manager);
