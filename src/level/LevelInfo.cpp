@@ -78,6 +78,7 @@ std::shared_ptr<void> LevelLoader::LoadLevel(const LevelInfo* info, bool async) 
                               info->ID, info->name, info->script);
         return nullptr;
     }
+    core::Logger::LogInfo("Loading level [ID:{0}, name:{1}] on map [{2}].", info->ID, info->name, map);
     if (async) return loadAsync(info->name, map, *type, info->loadingWindow, *info);
     load(info->name, map, *type, info->loadingWindow, *info);
     return nullptr;

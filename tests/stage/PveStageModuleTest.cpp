@@ -57,12 +57,13 @@ protected:
         pve->Initialize();
         Module_PVE::send.Set(
             [this](std::shared_ptr<net::PacketObject> m) { sent.push_back(std::move(m)); });  // the server
-        // The level loads the stage asks for: with no level records loaded, the level loader says which it was asked.
+        // The level loads the stage asks for, as the level loader reports them (loading, or not: this fixture
+        // registers no level scripts).
         core::Platform::log.Set([this](core::LogSeverity, const std::string& line) {
             log.lines.push_back(line);
-            static const std::string kLoad = "Could not load level from id [";
+            static const std::string kLoad = "level [ID:";
             if (const auto at = line.find(kLoad); at != std::string::npos)
-                calls.push_back("load " + line.substr(at + kLoad.size(), line.find(']', at) - at - kLoad.size()));
+                calls.push_back("load " + line.substr(at + kLoad.size(), line.find(',', at) - at - kLoad.size()));
         });
         Module_PVE::setHomeAction.Set([this](int32_t a) { calls.push_back("home " + std::to_string(a)); });
         Module_PVE::openUnionBossWindow.Set([this] { calls.push_back("boss window"); });

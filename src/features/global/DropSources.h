@@ -6,25 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "config_xml/Config.h"
-#include "config_xml/ConfigItem.h"
+#include "features/items/ItemConfigs.h"
 
 namespace global {
 
-// A drop window of the item records' drop list: the window it leads to and the text of its line.
-class DropWindow : public boot::ConfigItem {
-public:
-    std::string windowName;
-    int32_t descID = 0;
-
-    template <class V>
-    void Fields(V& v) {
-        ConfigItem::Fields(v);
-        v("windowName", windowName), v("descID", descID);
-    }
-    std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<DropWindow>(*this); }
-};
-class DropWindows : public boot::ConfigOf<DropWindow> {};
+// The drop windows of the item records' drop list are the item layer's records (items::DropWindow).
+using items::DropWindow;
+using items::DropWindows;
 
 // One drop source. windowType: 15 a stage task, -3 a team stage, -1 a pet training task, -2 the home pet copy,
 // 19 a labyrinth, above 100 a purchase panel (its kind in wName), any other a feature through the window router.

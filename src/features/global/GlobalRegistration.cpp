@@ -29,7 +29,6 @@ void RegisterGlobal() {
     core::Game::RegisterModule<Module_Loading>("module_loading");
     ui::RegisterWindow<Window_Global>(Window_Global::kName);
     ui::RegisterWindow<Window_Announcement>(Window_Announcement::kName);
-    boot::ConfigManager::RegisterTable<DropWindows>();
 
     ui::WindowServices::lockUI.Set(
         [](const std::string& info, float delay, float delayUnlock, int32_t priority, int32_t maskType) {

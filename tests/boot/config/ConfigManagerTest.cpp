@@ -229,8 +229,11 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) 
     const auto assets = bundle->LoadAllAssets(engine::AssetKind::Config);
     ConfigManager::LoadTables(assets);
     bundle->Unload(false);
-    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
-    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+    std::string said;
+    for (const auto& e : log.entries())
+        if (e.type == engine::LogType::Error || e.type == engine::LogType::Warning) said += e.text + "\n";
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u) << said;
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u) << said;
     EXPECT_EQ(ConfigManager::tableCount(), assets.size()) << "every table of the bundle has its registered class";
     ASSERT_TRUE(ConfigManager::Get<boot::ConfigText>(30));
     EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(30)->texts().size(), 10u) << "the update dialog's ten texts";
