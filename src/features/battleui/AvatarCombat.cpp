@@ -6,7 +6,7 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"

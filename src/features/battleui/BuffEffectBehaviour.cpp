@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "core/Live.h"

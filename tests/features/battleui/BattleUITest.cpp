@@ -11,7 +11,7 @@
 #include "../../combat/CombatFixture.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
-#include "combat/BuffInfo.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/CreatureEXPInfo.h"
 #include "combat/damage/DamageInfo.h"
