@@ -1,4 +1,6 @@
 #include "devserver/Answers.h"
+#include "net/messages/Group02_Match.h"
+#include "net/messages/Group13_World.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 
@@ -11,6 +13,10 @@ constexpr int8_t kSuccess = 0;
 constexpr uint8_t kAllStars = 3;
 // What a won stage gives: a little gold and experience.
 constexpr int32_t kRewardCoin = 100, kRewardExp = 50;
+// The matchmaker's estimated wait in seconds; nobody is paired, so the lobby's matching runs out and cancels.
+constexpr uint16_t kMatchEstimate = 10;
+// A role with no ranked match yet: unranked, in the first dan, no score.
+constexpr uint8_t kFirstDan = 1;
 
 }  // namespace
 
@@ -39,6 +45,43 @@ void RegisterBattleAnswers(GameServer& server) {
         }
         c.Send(*r);
         server.Note("chase over with state " + std::to_string(m.state));
+    });
+    // Free and ranked matching are accepted with the estimated wait; a cancel is confirmed.
+    server.On<net::CsMatchSingle>([&server](Client& c, net::CsMatchSingle&) {
+        auto r = Make<net::ScMatchSingle>();
+        r->result = 0;
+        r->estimated = kMatchEstimate;
+        c.Send(*r);
+        server.Note("free matching");
+    });
+    server.On<net::CsMatchPvprank>([&server](Client& c, net::CsMatchPvprank&) {
+        auto r = Make<net::ScMatchPvprank>();
+        r->result = 0;
+        r->estimated = kMatchEstimate;
+        c.Send(*r);
+        server.Note("ranked matching");
+    });
+    server.On<net::CsMatchCancel>([&server](Client& c, net::CsMatchCancel&) {
+        auto r = Make<net::ScMatchCancel>();
+        r->result = 0;
+        c.Send(*r);
+        server.Note("matching cancelled");
+    });
+    // The world ranking: the asking role alone, unranked.
+    server.On<net::CsWorldRankInfo>([&server](Client& c, net::CsWorldRankInfo&) {
+        auto r = Make<net::ScWorldRankInfo>();
+        r->rank = 0;
+        r->danLv = kFirstDan;
+        r->score = 0;
+        if (c.role) {
+            auto own = Make<net::PRank>();
+            own->roleId = c.role->roleId;
+            own->name = c.role->name;
+            own->danLv = kFirstDan;
+            r->ranks.push_back(own);
+        }
+        c.Send(*r);
+        server.Note("world ranking");
     });
 }
 

@@ -33,6 +33,9 @@
 #include "features/items/Module_Equip.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
+#include "features/battleui/Window_PVP.h"
+#include "features/player/Module_Player.h"
+#include "level/battle/Module_PVP.h"
 #include "net/Packet.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group02_Match.h"
@@ -581,3 +584,32 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
 }
 
 }  // namespace
+
+// The PVP lobby from the home: the PVP module opens it for free matches, the fast-match button asks the server,
+// whose 10 s estimate runs out at 0.8 of real time; the lobby then cancels, the server confirms and the lobby is
+// idle again with the record as the server gave it.
+TEST_F(LoginAgainstDevServer, TheLobbyMatchesRunsOutAndCancelsAgainstTheServer) {
+    using battleui::Window_PVP;
+    std::string failure;
+    bool created = false;
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    const auto homeLevel = [] { return std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); };
+    ASSERT_TRUE(run.RunUntil([&] { return homeLevel() && homeLevel()->master() && !level::Level::loading; }));
+    const auto record = *player::Module_Player::instance()->roleInfo();
+    level::battle::Module_PVP::instance()->Enter(level::battle::OpenWhichPvP::FreePvP);
+    std::shared_ptr<Window_PVP> lobby;
+    ASSERT_TRUE(run.RunUntil([&] { return (lobby = ui::Window::GetOpenedWindow<Window_PVP>()) && lobby->actived(); }));
+    EXPECT_EQ(homeLevel()->cameraShowType(), home::CameraShowType::Pvp);
+    ASSERT_TRUE(lobby->fastBtn);
+    lobby->fastBtn->Click();
+    ASSERT_TRUE(run.RunUntil([&] { return lobby->state == Window_PVP::State::Matching; }));
+    EXPECT_NEAR(lobby->timeForCountDown, 10.0f, 0.1f);
+    EXPECT_TRUE(lobby->timerFrame->activeSelf());
+    // 9 counted down at 0.8 a second: 11.25 s of game time, then the cancel's answer.
+    for (int i = 0; i < 12 * 30; ++i) run.eng.Tick(1.0f / 30);
+    ASSERT_TRUE(run.RunUntil([&] { return lobby->state == Window_PVP::State::Normal && lobby->freePanel->activeSelf(); }));
+    EXPECT_FALSE(lobby->timerFrame->activeSelf());
+    EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpTimes, record.pvpTimes);
+    EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpWinTimes, record.pvpWinTimes);
+}

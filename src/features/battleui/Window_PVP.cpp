@@ -1,0 +1,705 @@
+#include "features/battleui/Window_PVP.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "boot/config/ConfigManager.h"
+#include "combat/creature/Creature.h"
+#include "combat/levels/BattleAssets.h"
+#include "core/Game.h"
+#include "core/Live.h"
+#include "core/Logger.h"
+#include "core/text/Format.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/battleui/PvpLolInfo.h"
+#include "features/global/Module_Global.h"
+#include "features/home/HomeIcons.h"
+#include "features/home/Level_Home.h"
+#include "features/home/Module_Home.h"
+#include "features/items/PropItemInfo.h"
+#include "features/player/Module_Player.h"
+#include "level/Level.h"
+#include "level/battle/BattleServices.h"
+#include "level/battle/Module_Match.h"
+#include "net/messages/Catalogue.h"
+#include "settings/AudioManager.h"
+#include "util/TextLookup.h"
+
+namespace battleui {
+
+namespace {
+
+using global::Module_Global;
+using level::battle::Module_Match;
+using level::battle::Module_PVP;
+using level::battle::OpenWhichPvP;
+using util::TextLookupFunctions;
+
+void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+void SetShown(const std::shared_ptr<engine::Text>& t, bool on) {
+    if (t && t->gameObject()) t->gameObject()->SetActive(on);
+}
+void SetShown(const std::shared_ptr<engine::Button>& b, bool on) {
+    if (b && b->gameObject()) b->gameObject()->SetActive(on);
+}
+void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
+    if (t) t->SetText(s);
+}
+void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method, std::function<void()> fn) {
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(std::move(fn), receiver, method);
+}
+bool ShownInHierarchy(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+
+std::shared_ptr<net::PRoleInfo> Role() {
+    auto p = player::Module_Player::instance();
+    return p ? p->roleInfo() : nullptr;
+}
+uint64_t OwnId() {
+    auto p = player::Module_Player::instance();
+    return p ? p->id_() : 0;
+}
+OpenWhichPvP Kind() {
+    auto pvp = Module_PVP::instance();
+    return pvp ? pvp->opType : OpenWhichPvP::None;
+}
+void SetKind(OpenWhichPvP kind) {
+    if (auto pvp = Module_PVP::instance()) pvp->opType = kind;
+}
+uint32_t OwnPvpTimes() {
+    auto r = Role();
+    return r ? r->pvpTimes : 0;
+}
+std::shared_ptr<net::ScWorldRankInfo> RankInfo() {
+    auto m = Module_Match::instance();
+    return m ? m->rankInfo() : nullptr;
+}
+std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& row, const char* path) {
+    return row ? row->Find(path) : nullptr;
+}
+template <class T>
+std::shared_ptr<T> ChildComponent(const std::shared_ptr<engine::GameObject>& row, const char* path) {
+    auto go = Child(row, path);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void Window_PVP::Widgets(ui::WidgetBinder& b) {
+    b(panel_loading, "panel_loading");
+    const auto side = [&b](Side& s, const std::string& root) {
+        b(s.root, root);
+        b(s.name, root + "/name");
+        b(s.level, root + "/level");
+        b(s.scoreGroup, root + "/score");
+        b(s.score, root + "/score/text");
+        b(s.matches, root + "/score/matches");
+        b(s.wins, root + "/score/wins");
+        b(s.rankGroup, root + "/rank");
+        b(s.rank, root + "/rank/text");
+        b(s.winRate, root + "/winrate");
+        b(s.logos, root + "/logos");
+    };
+    side(mine, "panel_loading/mine");
+    side(enemySide, "panel_loading/enemy");
+    b(timerFrame, "panel_loading/timer");
+    b(countText, "panel_loading/timer/count");
+    b(descText, "panel_loading/timer/desc");
+    b(cancelBtn, "panel_loading/timer/cancel");
+    b(friendCancelBtn, "panel_loading/timer/friend_cancel");
+    b(freePanel, "panel_loading/free");
+    b(fastBtn, "panel_loading/free/fast");
+    b(inviteFriendsBtn, "panel_loading/free/invite_friends");
+    b(inviteSub, "panel_loading/free/invite_panel");
+    b(inviteBtn, "panel_loading/free/invite_panel/invite");
+    b(friendList, "panel_loading/free/invite_panel/list");
+    b(friendRowTemp, "panel_loading/free/invite_panel/list/item", false);
+    b(vs, "panel_loading/vs");
+    b(buttonRow, "panel_loading/buttons");
+    b(danBtn, "panel_loading/buttons/dan");
+    b(rankingBtn, "panel_loading/buttons/ranking");
+    b(descBtn, "panel_loading/buttons/desc");
+    b(danPanel, "panel_settlement");
+    b(danName, "panel_settlement/mine/name");
+    b(danScore, "panel_settlement/mine/score");
+    b(danRank, "panel_settlement/mine/rank");
+    b(danLogos, "panel_settlement/mine/logos");
+    b(danRankingBtn, "panel_settlement/ranking");
+    b(rewardList, "panel_settlement/scroll");
+    b(rewardRowTemp, "panel_settlement/scroll/row", false);
+    b(rankingPanel, "panel_ranking");
+    b(rankList, "panel_ranking/scroll");
+    b(rankRowTemp, "panel_ranking/scroll/row", false);
+}
+
+std::vector<ui::ModuleHandlerInfo> Window_PVP::ModuleHandlers() {
+    return {UI_ME(Window_PVP, level::battle::Module_Match), UI_ME(Window_PVP, level::battle::Module_PVP)};
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Window_PVP::OnOpen() {
+    OnClick(cancelBtn, this, "OnCancel", [this] { OnCancel(); });
+    OnClick(fastBtn, this, "OnFastMatch", [this] { OnFastMatch(); });
+    OnClick(inviteFriendsBtn, this, "OpenInvitePanel", [this] { OpenInvitePanel(); });
+    OnClick(inviteBtn, this, "Oncheckfried", [this] { Oncheckfried(); });
+    OnClick(danBtn, this, "OnOpenAwardPanel", [this] { OnOpenAwardPanel(); });
+    const auto ranking = [this] {
+        auto m = Module_Match::instance();
+        RankingState(m ? m->detailRanking() : std::vector<std::shared_ptr<net::PRank>>{});
+    };
+    OnClick(rankingBtn, this, "RankingState", ranking);
+    OnClick(danRankingBtn, this, "RankingState", ranking);
+    allPvpLolInfo = boot::ConfigManager::GetAll<PvpLolInfo>();
+    m_rewardRows.clear();
+    FillRows(rewardList, rewardRowTemp, allPvpLolInfo.size(), m_rewardRows);
+    for (size_t i = 0; i < allPvpLolInfo.size() && i < m_rewardRows.size(); ++i)
+        if (allPvpLolInfo[i]) OnSetRewardInfo(m_rewardRows[i], *allPvpLolInfo[i]);
+    SetShown(friendCancelBtn, false);
+    SetShown(enemySide.logos, true);
+    if (!TextLookupFunctions::TryGetEntry(219, 0)) core::Logger::LogError("id not find");
+    SetText(fastBtn ? ChildComponent<engine::Text>(fastBtn->gameObject(), "Text") : nullptr, TextLookupFunctions::GetString(219, 0));
+    SetText(inviteFriendsBtn ? ChildComponent<engine::Text>(inviteFriendsBtn->gameObject(), "Text") : nullptr,
+            TextLookupFunctions::GetString(219, 1));
+    SetText(cancelBtn ? ChildComponent<engine::Text>(cancelBtn->gameObject(), "Text") : nullptr, TextLookupFunctions::GetString(9, 1));
+}
+
+void Window_PVP::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
+    Module_Global::ShowGlobalLayerDefault(1, false);
+    HideOthers();
+    SwitchCamera(false);
+    if (auto r = Role()) {
+        SetText(mine.name, r->roleName);
+        SetText(mine.level, util::FormatFunctions::Format("LV:{0}", r->level));
+    }
+    state = State::Normal;
+    switch (Kind()) {
+        case OpenWhichPvP::FriendPvP: InvationISsend(); break;
+        case OpenWhichPvP::LolPvP:
+            if (auto m = Module_Match::instance()) m->RepareRankData();
+            break;
+        case OpenWhichPvP::FreePvP: SetFreePvpState(State::Normal, OpenWhichPvP::FreePvP); break;
+        default: break;
+    }
+}
+
+void Window_PVP::OnHide(bool) { SwitchCamera(true); }
+
+void Window_PVP::OnReturn() {
+    if (ShownInHierarchy(danPanel) || ShownInHierarchy(inviteSub) || !ShownInHierarchy(freePanel)) {
+        if (state == State::Matching) {
+            if (auto m = Module_Match::instance()) m->CancleMatch();
+        } else {
+            SwitchToDefault();
+        }
+        SetShown(inviteSub, false);
+        SetShown(danPanel, false);
+        return;
+    }
+    if (auto home = home::Module_Home::instance()) home->nextAction = home::HomeIcons::Fight;
+    SetKind(OpenWhichPvP::None);
+    Hide(false, false, 1.0f);
+}
+
+void Window_PVP::OnClose() {
+    if (enemy) enemy->Destroy();
+    enemy.reset();
+}
+
+void Window_PVP::PoolReset() {
+    state = State::Normal;
+    timeForCountDown = m_remianOne = 0.0f;
+    Is_Filed = false;
+    enemy.reset();
+    allPvpLolInfo.clear();
+    m_friendRows.clear(), m_rankRows.clear(), m_rewardRows.clear(), m_rankings.clear();
+    ++m_enemyVersion;
+    Window::PoolReset();
+}
+
+// ---------------------------------------------------------------- module events
+
+void Window_PVP::_ME(core::ModuleEventOf<Module_Match>& e) {
+    const auto& name = e.moduleEvent;
+    if (name == Module_Match::EventComeBackHomeScence) HideOthers();
+    else if (name == Module_Match::EventInvationSend) InvationISsend();
+    else if (name == Module_Match::EventInvationFailed || name == Module_Match::EventFriendnMatchCancle) InvationFailed();
+    else if (name == Module_Match::EventMathchInfo) {
+        if (auto info = std::dynamic_pointer_cast<net::ScMatchInfo>(e.msg)) MatchSuccessState(info->infoList);
+    } else if (name == Module_Match::EventMatchCancle) SwitchToDefault();
+    else if (name == Module_Match::EventMatchFailed) {
+        if (auto m = Module_Match::instance()) m->CancleMatch();
+    } else if (name == Module_Match::EventDetailRankingForRequest) {
+        if (Kind() == OpenWhichPvP::LolPvP) RefreshLolPvpState();
+    } else if (name == Module_Match::EventInvationsucced) {
+        if (auto info = std::dynamic_pointer_cast<net::ScMatchInviteSuccess>(e.msg)) Invation_succed(info->infoList, info->room);
+    } else if (name == Module_Match::EventMatchSuccessed) {
+        const auto* wait = std::any_cast<uint16_t>(&e.param1);
+        OnMatchStarted(wait ? *wait : 0);
+    }
+}
+
+void Window_PVP::_ME(core::ModuleEventOf<Module_PVP>& e) {
+    if (e.moduleEvent == Module_PVP::EventLoadingStart) {
+        // Before the match-found countdown ends the level waits for it (the countdown loads it at its end).
+        if (state == State::MatchSuccess && timeForCountDown < 1.0f) {
+            state = State::Normal;
+            core::Game::LoadLevel(kPvpLevel, true);
+        }
+    } else if (e.moduleEvent == Module_PVP::EventEnterMatchRoom) {
+        auto pvp = e.module();
+        if (pvp && !pvp->entered) SwitchToDefault();
+    }
+}
+
+// ---------------------------------------------------------------- the state machine
+
+void Window_PVP::SwitchToDefault() {
+    state = State::Normal;
+    if (Kind() == OpenWhichPvP::LolPvP) RefreshLolPvpState();
+    else if (Kind() == OpenWhichPvP::FreePvP) SetFreePvpState(State::Normal, OpenWhichPvP::FreePvP);
+    Module_Global::ShowGlobalLayerDefault(1, false);
+    if (auto home = home::Module_Home::instance()) home->HideOthersBut({"player", "FightingPet"});
+}
+
+void Window_PVP::SetFreePvpState(State type, OpenWhichPvP kind) {
+    SetActive(type, kind);
+    auto pvp = Module_PVP::instance();
+    if (pvp && pvp->isMatchAgain && pvp->opType == OpenWhichPvP::FreePvP) {
+        pvp->isMatchAgain = false;
+        OnFastMatch();
+    }
+}
+
+void Window_PVP::RefreshLolPvpState() {
+    SetActive(state, OpenWhichPvP::LolPvP);
+    if (auto r = RankInfo()) {
+        SetText(mine.score, TextLookupFunctions::GetString(219, 4, r->score));
+        SetText(mine.rank, SetTargetRank(r->rank, true));
+        ShowOnlyLogo(mine.logos, r->danLv);
+    }
+    auto pvp = Module_PVP::instance();
+    if (pvp && pvp->isMatchAgain && pvp->opType == OpenWhichPvP::LolPvP) {
+        pvp->isMatchAgain = false;
+        OnFastMatch();
+    }
+}
+
+void Window_PVP::SetActive(State type, OpenWhichPvP kind) {
+    const bool n = type == State::Normal, m = type == State::Matching, s = type == State::MatchSuccess;
+    const bool friendKind = kind == OpenWhichPvP::FriendPvP, lol = kind == OpenWhichPvP::LolPvP;
+    SetShown(freePanel, n);
+    SetShown(fastBtn, n);
+    SetShown(buttonRow, n);
+    SetShown(rankingBtn, n);
+    SetShown(danBtn, n);
+    SetShown(descBtn, false);
+    SetShown(inviteFriendsBtn, n && !lol);
+    SetShown(panel_loading, true);
+    SetShown(mine.root, true);
+    SetShown(enemySide.root, s);
+    SetShown(mine.scoreGroup, !friendKind && (n || s));
+    SetShown(mine.rankGroup, !friendKind && (n || s));
+    SetShown(mine.winRate, !lol && (n || s));
+    if (!lol && (n || s)) {
+        ShowOnlyLogo(mine.logos, 0);
+        ShowOnlyLogo(enemySide.logos, 0);
+        Set_MineTextInfo();
+    }
+    SetShown(timerFrame, m);
+    SetShown(danPanel, false);
+    SetShown(rankingPanel, false);
+    SetShown(vs, s);
+    SetShown(cancelBtn, !s && OwnPvpTimes() != 0);
+}
+
+void Window_PVP::OnMatchStarted(uint16_t estimated) {
+    if (state == State::MatchSuccess) return;
+    state = State::Matching;
+    SetActive(State::Matching, Kind());
+    timeForCountDown = estimated;
+    core::Logger::LogInfo("server match time is {0}", estimated);
+    SetShown(cancelBtn, OwnPvpTimes() != 0);
+    Module_Global::ShowGlobalLayerDefault(2, false);
+    SetText(descText, TextLookupFunctions::GetString(219, 5));
+}
+
+void Window_PVP::MatchSuccessState(const std::vector<std::shared_ptr<net::PMatchInfo>>& infoList) {
+    Module_Global::ShowGlobalLayerDefault(2, false);
+    state = State::MatchSuccess;
+    const auto kind = Kind();
+    SetActive(State::MatchSuccess, kind);
+    timeForCountDown = kMatchFoundWait;
+    SetText(descText, TextLookupFunctions::GetString(219, 6));
+    const uint64_t own = OwnId();
+    auto it = std::find_if(infoList.begin(), infoList.end(), [own](const auto& p) { return p && p->roleId != own; });
+    if (it == infoList.end()) return;
+    const auto& info = **it;
+    SetText(enemySide.name, info.roleName);
+    SetText(enemySide.level, util::FormatFunctions::Format("LV:{0}", info.level));
+    SetShown(mine.scoreGroup, kind != OpenWhichPvP::FriendPvP);
+    SetShown(mine.rankGroup, kind != OpenWhichPvP::FriendPvP);
+    if (kind == OpenWhichPvP::LolPvP) {
+        SetShown(enemySide.scoreGroup, true);
+        SetShown(enemySide.rankGroup, true);
+        SetText(enemySide.score, TextLookupFunctions::GetString(219, 4, info.score));
+        SetText(enemySide.rank, SetTargetRank(info.rank, true));
+        SetShown(enemySide.winRate, false);
+        RefreshEnemyLogo(info.score);
+    } else if (kind == OpenWhichPvP::FreePvP) {
+        SetShown(enemySide.scoreGroup, true);
+        SetShown(enemySide.rankGroup, true);
+        SetRecord(enemySide, info.pvpTimes, info.pvpWinTimes);
+        SetShown(enemySide.winRate, true);
+    } else if (kind == OpenWhichPvP::FriendPvP) {
+        SetShown(enemySide.scoreGroup, false);
+        SetShown(enemySide.rankGroup, false);
+        SetShown(enemySide.winRate, false);
+    }
+    CreatEnemyCreature(info);
+}
+
+void Window_PVP::InvationISsend() {
+    SetKind(OpenWhichPvP::FriendPvP);
+    auto m = Module_Match::instance();
+    if (m && m->beiInvated && m->Info_sss) {
+        auto paired = m->Info_sss;
+        Invation_succed(paired->infoList, paired->room);
+    } else {
+        timeForCountDown = kFriendWait;
+        Is_Filed = true;
+        state = State::Matching;
+        SetActive(State::Matching, OpenWhichPvP::FriendPvP);
+        SetText(descText, TextLookupFunctions::GetString(219, 11));
+    }
+    Module_Global::ShowGlobalLayerDefault(2, false);
+}
+
+void Window_PVP::Invation_succed(const std::vector<std::shared_ptr<net::PMatchInfo>>& infoList, const std::shared_ptr<net::PRoomInfo>& room) {
+    // The list and room may belong to the record cleared here.
+    const auto players = infoList;
+    const auto keptRoom = room;
+    if (auto m = Module_Match::instance()) {
+        m->beiInvated = false;
+        m->Info_sss.reset();
+    }
+    auto pvp = Module_PVP::instance();
+    if (pvp) pvp->isInvation = true;
+    Is_Filed = false;
+    state = State::MatchSuccess;
+    if (!pvp || pvp->CanSend()) return;
+    pvp->Connect(keptRoom.get());
+    MatchSuccessState(players);
+}
+
+void Window_PVP::InvationFailed() {
+    Is_Filed = false;
+    SetKind(OpenWhichPvP::FreePvP);
+    SwitchToDefault();
+}
+
+void Window_PVP::OnFastMatch() {
+    auto m = Module_Match::instance();
+    if (!m) return;
+    if (Kind() == OpenWhichPvP::LolPvP) m->SendPvPRankMatch();
+    else m->Match();
+}
+
+void Window_PVP::OnCancel() {
+    auto m = Module_Match::instance();
+    if (!m) return;
+    if (Kind() == OpenWhichPvP::FriendPvP) m->CancleFriendInvate();
+    else m->CancleMatch();
+}
+
+void Window_PVP::OnRenderUpdate() {
+    const float dt = static_cast<float>(engine::Time::deltaTime());
+    InvitationTick(dt);
+    if (state == State::MatchSuccess) {
+        timeForCountDown -= dt;
+        if (timeForCountDown <= 5.0f) {
+            SetShown(timerFrame, true);
+            SetText(countText, std::to_string(static_cast<int32_t>(timeForCountDown)));
+        }
+        if (timeForCountDown < 0.0f) {
+            auto pvp = Module_PVP::instance();
+            if (pvp && pvp->loading) {
+                state = State::Normal;
+                core::Game::LoadLevel(kPvpLevel, true);
+            } else {
+                // No room: a failed match leaves the record as the server keeps it.
+                Module_Global::ShowMessage(219, 32);
+                settings::AudioManager::Pause("");
+                if (Kind() == OpenWhichPvP::FriendPvP) SetKind(OpenWhichPvP::FreePvP);
+                SwitchToDefault();
+            }
+        }
+    } else if (state == State::Matching) {
+        timeForCountDown += dt * -kMatchingRate;
+        SetText(countText, std::to_string(static_cast<int32_t>(timeForCountDown)));
+        if (timeForCountDown < 1.0f) {
+            state = State::Normal;
+            auto m = Module_Match::instance();
+            if (Is_Filed) {
+                Is_Filed = false;
+                if (m) m->Friedreplay();
+            } else if (m) {
+                m->CancleMatch();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- texts and emblems
+
+std::string Window_PVP::SetTargetRank(uint16_t rank, bool isInMain) {
+    if (rank >= 1 && rank <= 100) return isInMain ? TextLookupFunctions::GetString(219, 38, rank) : std::to_string(rank);
+    std::string shown = "1000";
+    if (rank > 100) {
+        const std::string digits = std::to_string(rank);
+        shown = digits.substr(0, 1) + std::string(digits.size() - 1, '0');
+    }
+    return TextLookupFunctions::GetString(219, 18, shown);
+}
+
+int32_t Window_PVP::DanOfScore(uint32_t score) const {
+    for (const auto& tier : allPvpLolInfo)
+        if (tier && tier->integral > score) return std::max(tier->ID, 1);
+    return allPvpLolInfo.empty() || !allPvpLolInfo.back() ? 1 : allPvpLolInfo.back()->ID;
+}
+
+void Window_PVP::RefreshEnemyLogo(uint32_t score) { ShowOnlyLogo(enemySide.logos, DanOfScore(score)); }
+
+void Window_PVP::ShowOnlyLogo(const std::shared_ptr<engine::GameObject>& logos, int32_t dan) {
+    if (!logos) return;
+    for (int i = 0; i < logos->childCount(); ++i)
+        if (auto c = logos->GetChild(i)) c->SetActive(i + 1 == dan);
+}
+
+std::string Window_PVP::WinRate(uint32_t matches, uint32_t wins) {
+    if (matches == 0) return "0 %";
+    const float rate = static_cast<float>(wins) / static_cast<float>(matches);
+    return util::FormatFunctions::Format("{0:P0}", rate);
+}
+
+void Window_PVP::SetRecord(Side& side, uint32_t matches, uint32_t wins) {
+    SetText(side.matches, TextLookupFunctions::GetString(219, 2, matches));
+    SetText(side.wins, TextLookupFunctions::GetString(219, 3, wins));
+    SetText(side.winRate, TextLookupFunctions::GetString(219, 16, WinRate(matches, wins)));
+}
+
+void Window_PVP::Set_MineTextInfo() {
+    auto r = Role();
+    if (r) SetRecord(mine, r->pvpTimes, r->pvpWinTimes);
+}
+
+// ---------------------------------------------------------------- the opponent and the home scene
+
+void Window_PVP::CreatEnemyCreature(const net::PMatchInfo& info) {
+    engine::Vector3 place{1.3f, 0.0f, 0.0f};
+    const uint32_t weapon = info.fashion ? info.fashion->weapon : 0;
+    if (!items::PropItemInfo::Find(static_cast<int32_t>(weapon))) return;
+    Module_Global::LockUI("", 0.5f, 0.0f, 0, 7);
+    auto assets = std::make_shared<std::vector<std::string>>();
+    combat::BattleAssets::BuildPlayerSimplePreloadAssets(info, *assets);
+    auto copy = std::static_pointer_cast<net::PMatchInfo>(info.Clone());
+    const uint32_t version = ++m_enemyVersion;
+    std::weak_ptr<Window_PVP> self = std::static_pointer_cast<Window_PVP>(shared_from_this());
+    auto answered = std::make_shared<bool>(false);
+    auto handle = level::Level::PrepareAssetsStatic(*assets, [self, copy, place, version, assets, answered](bool ok) {
+        // The lock is released whatever the outcome, so a failed preparation never leaves the lobby stuck.
+        *answered = true;
+        Module_Global::UnLockUI();
+        auto w = self.lock();
+        if (!ok || !w || w->m_enemyVersion != version) return;
+        auto home = home::Module_Home::instance();
+        if (!home) return;
+        if (w->enemy) w->enemy->Destroy();
+        w->enemy = home->CreatePlayer(*copy, place, core::CreatureDirection::BACK, false, false);
+    });
+    // Without a level nothing runs: release the lock at once.
+    if (!*answered && !handle.valid()) Module_Global::UnLockUI();
+}
+
+void Window_PVP::HideOthers() {
+    if (!std::dynamic_pointer_cast<home::Level_Home>(level::Level::current)) return;
+    auto home = home::Module_Home::instance();
+    if (!home) return;
+    std::vector<std::string> keep{"FightingPet", "player"};
+    if (enemy) keep.push_back(enemy->uiName);
+    home->HideOthersBut(keep);
+}
+
+void Window_PVP::SwitchCamera(bool homeStage) {
+    auto home = home::Module_Home::instance();
+    if (!home) return;
+    const auto type = homeStage ? home::CameraShowType::Home
+                                : (Kind() == OpenWhichPvP::LolPvP ? home::CameraShowType::Rank : home::CameraShowType::Pvp);
+    home->DispatchParams(home::Module_Home::EventSwitchCameraMode, type);
+}
+
+// ---------------------------------------------------------------- the panels
+
+std::vector<std::shared_ptr<engine::GameObject>> Window_PVP::FillRows(const std::shared_ptr<engine::GameObject>& list,
+                                                                      const std::shared_ptr<engine::GameObject>& temp, size_t count,
+                                                                      std::vector<std::shared_ptr<engine::GameObject>>& rows) {
+    if (!list || !temp) return rows;
+    while (rows.size() < count)
+        if (auto row = engine::GameObject::Instantiate(temp, list)) rows.push_back(row);
+        else break;
+    for (size_t i = 0; i < rows.size(); ++i) rows[i]->SetActive(i < count);
+    return rows;
+}
+
+void Window_PVP::OnOpenAwardPanel() {
+    Module_Global::ShowGlobalLayerDefault(1, false);
+    SetShown(danPanel, true);
+    if (auto r = Role()) SetText(danName, r->roleName);
+    if (auto r = RankInfo()) {
+        SetText(danScore, std::to_string(r->score));
+        SetText(danRank, SetTargetRank(r->rank, false));
+        ShowOnlyLogo(danLogos, r->danLv);
+    }
+    for (size_t i = 0; i < allPvpLolInfo.size() && i < m_rewardRows.size(); ++i)
+        if (allPvpLolInfo[i]) OnSetRewardInfo(m_rewardRows[i], *allPvpLolInfo[i]);
+}
+
+void Window_PVP::OnSetRewardInfo(const std::shared_ptr<engine::GameObject>& row, const PvpLolInfo& tier) {
+    SetText(ChildComponent<engine::Text>(row, "j_frame/Image"), std::to_string(tier.integral));
+    auto r = RankInfo();
+    SetShown(Child(row, "j_frame/check"), r && tier.ID == r->danLv);
+    auto grid = Child(row, "j_frame/grid");
+    auto cellTemp = Child(rewardList ? rewardList->parent() : nullptr, "scroll/m_lanel");
+    if (!grid) return;
+    int cell = 0;
+    for (size_t i = 0; i < tier.propIdAndNumber.size(); ++i) {
+        const auto& entry = tier.propIdAndNumber[i];
+        if (entry.empty()) {
+            cell = static_cast<int>(i);
+            continue;
+        }
+        auto go = grid->GetChild(cell);
+        if (!go && cellTemp) go = engine::GameObject::Instantiate(cellTemp, grid);
+        ++cell;
+        if (!go) continue;
+        go->SetActive(true);
+        std::vector<std::string> parts;
+        size_t from = 0;
+        for (size_t at; (at = entry.find('-', from)) != std::string::npos; from = at + 1) parts.push_back(entry.substr(from, at - from));
+        parts.push_back(entry.substr(from));
+        if (parts.size() == 4) SetText(ChildComponent<engine::Text>(go, "Text"), parts[3]);
+    }
+}
+
+void Window_PVP::RankingState(const std::vector<std::shared_ptr<net::PRank>>& rankings) {
+    Module_Global::ShowGlobalLayerDefault(1, false);
+    SetShown(rankingPanel, true);
+    m_rankings = rankings;
+    FillRows(rankList, rankRowTemp, m_rankings.size(), m_rankRows);
+    for (size_t i = 0; i < m_rankings.size() && i < m_rankRows.size(); ++i) {
+        const auto& rank = m_rankings[i];
+        if (!rank) continue;
+        SetText(ChildComponent<engine::Text>(m_rankRows[i], "rank"), SetTargetRank(rank->rank, false));
+        SetText(ChildComponent<engine::Text>(m_rankRows[i], "name"), rank->name);
+        SetText(ChildComponent<engine::Text>(m_rankRows[i], "score"), std::to_string(rank->score));
+        SetText(ChildComponent<engine::Text>(m_rankRows[i], "guild"), rank->guild);
+    }
+}
+
+void Window_PVP::OpenInvitePanel() {
+    auto m = Module_Match::instance();
+    if (!m) return;
+    SetShown(inviteSub, true);
+    m->m_invateCheck.clear();
+    m->OnlineFriend();
+    m->AllRemainTime();
+    RefreshFriendRows();
+}
+
+void Window_PVP::RefreshFriendRows() {
+    auto m = Module_Match::instance();
+    if (!m) return;
+    FillRows(friendList, friendRowTemp, m->m_friendOnline.size(), m_friendRows);
+    for (size_t i = 0; i < m->m_friendOnline.size() && i < m_friendRows.size(); ++i) {
+        auto row = m_friendRows[i];
+        auto info = m->m_friendOnline[i];
+        FriendInfo(row, info);
+        if (auto b = row->GetComponent<engine::Button>())
+            OnClick(b, this, "FriendClick", [this, wrow = std::weak_ptr<engine::GameObject>(row), info] { FriendClick(wrow.lock(), info); });
+    }
+}
+
+void Window_PVP::FriendInfo(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<net::PPlayerInfo>& info) {
+    auto m = Module_Match::instance();
+    if (!row || !info || !m) return;
+    SetText(ChildComponent<engine::Text>(row, "name"), info->name);
+    auto button = row->GetComponent<engine::Button>();
+    if (button) button->SetInteractable(true);
+    auto remain = ChildComponent<engine::Text>(row, "remain");
+    SetShown(remain, false);
+    auto it = m->m_remainTime.find(info->roleId);
+    if (it != m->m_remainTime.end() && it->second > 0) {
+        SetShown(remain, true);
+        SetText(remain, TextLookupFunctions::GetString(219, 39, it->second));
+        if (button) button->SetInteractable(false);
+    }
+    const bool ticked = std::any_of(m->m_invateCheck.begin(), m->m_invateCheck.end(), [&](const auto& p) { return p && p->roleId == info->roleId; });
+    SetShown(Child(row, "checkBg_Img"), ticked);
+    SetShown(Child(row, "check_Img"), ticked);
+}
+
+void Window_PVP::FriendClick(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<net::PPlayerInfo>& info) {
+    auto m = Module_Match::instance();
+    auto frame = Child(row, "selectbox");
+    if (!m || !frame || !info) return;
+    auto& ticks = m->m_invateCheck;
+    auto it = std::find_if(ticks.begin(), ticks.end(), [&](const auto& p) { return p && p->roleId == info->roleId; });
+    const bool on = !frame->activeSelf();
+    frame->SetActive(on);
+    SetShown(Child(row, "checkBg_Img"), on);
+    SetShown(Child(row, "check_Img"), on);
+    if (!on && it != ticks.end()) ticks.erase(it);
+    else if (on && it == ticks.end()) ticks.push_back(info);
+}
+
+void Window_PVP::Oncheckfried() {
+    auto m = Module_Match::instance();
+    if (!m) return;
+    if (m->m_invateCheck.empty() || m->m_invateCheck.size() > 5) {
+        Module_Global::ShowMessage(219, 31);
+        return;
+    }
+    const auto friends = level::battle::RoomServices::friendList.Or(std::vector<std::shared_ptr<net::PPlayerInfo>>{});
+    std::vector<uint64_t> targets;
+    for (const auto& tick : m->m_invateCheck) {
+        if (!tick) continue;
+        auto f = std::find_if(friends.begin(), friends.end(), [&](const auto& p) { return p && p->roleId == tick->roleId; });
+        if (f != friends.end() && (*f)->state == 1) targets.push_back(tick->roleId);
+    }
+    m->FriendFree(targets);
+}
+
+void Window_PVP::InvitationTick(float dt) {
+    auto m = Module_Match::instance();
+    if (!ShownInHierarchy(inviteSub) || !friendList || !m) {
+        m_remianOne = 0.0f;
+    } else {
+        m_remianOne += dt;
+        if (m_remianOne > 1.0f) {
+            // Keep the overshoot so the cool-downs follow real time.
+            m_remianOne -= 1.0f;
+            for (const auto& f : m->m_friendOnline)
+                if (f) --m->m_remainTime[f->roleId];
+            RefreshFriendRows();
+        }
+    }
+    if (inviteBtn) inviteBtn->SetInteractable(m && !m->m_invateCheck.empty());
+}
+
+}  // namespace battleui
