@@ -608,7 +608,8 @@ TEST_F(LoginAgainstDevServer, TheLobbyMatchesRunsOutAndCancelsAgainstTheServer) 
     EXPECT_TRUE(lobby->timerFrame->activeSelf());
     // 9 counted down at 0.8 a second: 11.25 s of game time, then the cancel's answer.
     for (int i = 0; i < 12 * 30; ++i) run.eng.Tick(1.0f / 30);
-    ASSERT_TRUE(run.RunUntil([&] { return lobby->state == Window_PVP::State::Normal && lobby->freePanel->activeSelf(); }));
+    ASSERT_TRUE(
+        run.RunUntil([&] { return lobby->state == Window_PVP::State::Normal && lobby->freePanel->activeSelf(); }));
     EXPECT_FALSE(lobby->timerFrame->activeSelf());
     EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpTimes, record.pvpTimes);
     EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpWinTimes, record.pvpWinTimes);

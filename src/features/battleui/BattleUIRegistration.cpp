@@ -62,7 +62,8 @@ void RegisterBattleUI() {
     global::Module_Global::Services::markInvited.Set([] {
         if (auto m = Module_Match::instance()) m->beiInvated = true;
     });
-    stage::PveLevelServices::isCombatWindowEvent.Set([](const core::Event_& e) { return dynamic_cast<Window_Combat*>(e.sender) != nullptr; });
+    stage::PveLevelServices::isCombatWindowEvent.Set(
+        [](const core::Event_& e) { return dynamic_cast<Window_Combat*>(e.sender) != nullptr; });
 }
 
 void ResetBattleUI() {}

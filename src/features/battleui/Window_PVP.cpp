@@ -50,7 +50,8 @@ void SetShown(const std::shared_ptr<engine::Button>& b, bool on) {
 void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
     if (t) t->SetText(s);
 }
-void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method, std::function<void()> fn) {
+void OnClick(const std::shared_ptr<engine::Button>& b, const void* receiver, const char* method,
+             std::function<void()> fn) {
     if (!b) return;
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(std::move(fn), receiver, method);
@@ -164,10 +165,12 @@ void Window_PVP::OnOpen() {
     SetShown(friendCancelBtn, false);
     SetShown(enemySide.logos, true);
     if (!TextLookupFunctions::TryGetEntry(219, 0)) core::Logger::LogError("id not find");
-    SetText(fastBtn ? ChildComponent<engine::Text>(fastBtn->gameObject(), "Text") : nullptr, TextLookupFunctions::GetString(219, 0));
+    SetText(fastBtn ? ChildComponent<engine::Text>(fastBtn->gameObject(), "Text") : nullptr,
+            TextLookupFunctions::GetString(219, 0));
     SetText(inviteFriendsBtn ? ChildComponent<engine::Text>(inviteFriendsBtn->gameObject(), "Text") : nullptr,
             TextLookupFunctions::GetString(219, 1));
-    SetText(cancelBtn ? ChildComponent<engine::Text>(cancelBtn->gameObject(), "Text") : nullptr, TextLookupFunctions::GetString(9, 1));
+    SetText(cancelBtn ? ChildComponent<engine::Text>(cancelBtn->gameObject(), "Text") : nullptr,
+            TextLookupFunctions::GetString(9, 1));
 }
 
 void Window_PVP::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
@@ -229,7 +232,8 @@ void Window_PVP::_ME(core::ModuleEventOf<Module_Match>& e) {
     const auto& name = e.moduleEvent;
     if (name == Module_Match::EventComeBackHomeScence) HideOthers();
     else if (name == Module_Match::EventInvationSend) InvationISsend();
-    else if (name == Module_Match::EventInvationFailed || name == Module_Match::EventFriendnMatchCancle) InvationFailed();
+    else if (name == Module_Match::EventInvationFailed || name == Module_Match::EventFriendnMatchCancle)
+        InvationFailed();
     else if (name == Module_Match::EventMathchInfo) {
         if (auto info = std::dynamic_pointer_cast<net::ScMatchInfo>(e.msg)) MatchSuccessState(info->infoList);
     } else if (name == Module_Match::EventMatchCancle) SwitchToDefault();
@@ -238,7 +242,8 @@ void Window_PVP::_ME(core::ModuleEventOf<Module_Match>& e) {
     } else if (name == Module_Match::EventDetailRankingForRequest) {
         if (Kind() == OpenWhichPvP::LolPvP) RefreshLolPvpState();
     } else if (name == Module_Match::EventInvationsucced) {
-        if (auto info = std::dynamic_pointer_cast<net::ScMatchInviteSuccess>(e.msg)) Invation_succed(info->infoList, info->room);
+        if (auto info = std::dynamic_pointer_cast<net::ScMatchInviteSuccess>(e.msg))
+            Invation_succed(info->infoList, info->room);
     } else if (name == Module_Match::EventMatchSuccessed) {
         const auto* wait = std::any_cast<uint16_t>(&e.param1);
         OnMatchStarted(wait ? *wait : 0);
@@ -381,7 +386,8 @@ void Window_PVP::InvationISsend() {
     Module_Global::ShowGlobalLayerDefault(2, false);
 }
 
-void Window_PVP::Invation_succed(const std::vector<std::shared_ptr<net::PMatchInfo>>& infoList, const std::shared_ptr<net::PRoomInfo>& room) {
+void Window_PVP::Invation_succed(const std::vector<std::shared_ptr<net::PMatchInfo>>& infoList,
+                                 const std::shared_ptr<net::PRoomInfo>& room) {
     // The list and room may belong to the record cleared here.
     const auto players = infoList;
     const auto keptRoom = room;
@@ -459,7 +465,8 @@ void Window_PVP::OnRenderUpdate() {
 // ---------------------------------------------------------------- texts and emblems
 
 std::string Window_PVP::SetTargetRank(uint16_t rank, bool isInMain) {
-    if (rank >= 1 && rank <= 100) return isInMain ? TextLookupFunctions::GetString(219, 38, rank) : std::to_string(rank);
+    if (rank >= 1 && rank <= 100)
+        return isInMain ? TextLookupFunctions::GetString(219, 38, rank) : std::to_string(rank);
     std::string shown = "1000";
     if (rank > 100) {
         const std::string digits = std::to_string(rank);
@@ -539,16 +546,17 @@ void Window_PVP::HideOthers() {
 void Window_PVP::SwitchCamera(bool homeStage) {
     auto home = home::Module_Home::instance();
     if (!home) return;
-    const auto type = homeStage ? home::CameraShowType::Home
-                                : (Kind() == OpenWhichPvP::LolPvP ? home::CameraShowType::Rank : home::CameraShowType::Pvp);
+    const auto type = homeStage
+                          ? home::CameraShowType::Home
+                          : (Kind() == OpenWhichPvP::LolPvP ? home::CameraShowType::Rank : home::CameraShowType::Pvp);
     home->DispatchParams(home::Module_Home::EventSwitchCameraMode, type);
 }
 
 // ---------------------------------------------------------------- the panels
 
-std::vector<std::shared_ptr<engine::GameObject>> Window_PVP::FillRows(const std::shared_ptr<engine::GameObject>& list,
-                                                                      const std::shared_ptr<engine::GameObject>& temp, size_t count,
-                                                                      std::vector<std::shared_ptr<engine::GameObject>>& rows) {
+std::vector<std::shared_ptr<engine::GameObject>> Window_PVP::FillRows(
+    const std::shared_ptr<engine::GameObject>& list, const std::shared_ptr<engine::GameObject>& temp, size_t count,
+    std::vector<std::shared_ptr<engine::GameObject>>& rows) {
     if (!list || !temp) return rows;
     while (rows.size() < count)
         if (auto row = engine::GameObject::Instantiate(temp, list)) rows.push_back(row);
@@ -591,7 +599,8 @@ void Window_PVP::OnSetRewardInfo(const std::shared_ptr<engine::GameObject>& row,
         go->SetActive(true);
         std::vector<std::string> parts;
         size_t from = 0;
-        for (size_t at; (at = entry.find('-', from)) != std::string::npos; from = at + 1) parts.push_back(entry.substr(from, at - from));
+        for (size_t at; (at = entry.find('-', from)) != std::string::npos; from = at + 1)
+            parts.push_back(entry.substr(from, at - from));
         parts.push_back(entry.substr(from));
         if (parts.size() == 4) SetText(ChildComponent<engine::Text>(go, "Text"), parts[3]);
     }
@@ -631,11 +640,13 @@ void Window_PVP::RefreshFriendRows() {
         auto info = m->m_friendOnline[i];
         FriendInfo(row, info);
         if (auto b = row->GetComponent<engine::Button>())
-            OnClick(b, this, "FriendClick", [this, wrow = std::weak_ptr<engine::GameObject>(row), info] { FriendClick(wrow.lock(), info); });
+            OnClick(b, this, "FriendClick",
+                    [this, wrow = std::weak_ptr<engine::GameObject>(row), info] { FriendClick(wrow.lock(), info); });
     }
 }
 
-void Window_PVP::FriendInfo(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<net::PPlayerInfo>& info) {
+void Window_PVP::FriendInfo(const std::shared_ptr<engine::GameObject>& row,
+                            const std::shared_ptr<net::PPlayerInfo>& info) {
     auto m = Module_Match::instance();
     if (!row || !info || !m) return;
     SetText(ChildComponent<engine::Text>(row, "name"), info->name);
@@ -649,12 +660,14 @@ void Window_PVP::FriendInfo(const std::shared_ptr<engine::GameObject>& row, cons
         SetText(remain, TextLookupFunctions::GetString(219, 39, it->second));
         if (button) button->SetInteractable(false);
     }
-    const bool ticked = std::any_of(m->m_invateCheck.begin(), m->m_invateCheck.end(), [&](const auto& p) { return p && p->roleId == info->roleId; });
+    const bool ticked = std::any_of(m->m_invateCheck.begin(), m->m_invateCheck.end(),
+                                    [&](const auto& p) { return p && p->roleId == info->roleId; });
     SetShown(Child(row, "checkBg_Img"), ticked);
     SetShown(Child(row, "check_Img"), ticked);
 }
 
-void Window_PVP::FriendClick(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<net::PPlayerInfo>& info) {
+void Window_PVP::FriendClick(const std::shared_ptr<engine::GameObject>& row,
+                             const std::shared_ptr<net::PPlayerInfo>& info) {
     auto m = Module_Match::instance();
     auto frame = Child(row, "selectbox");
     if (!m || !frame || !info) return;
@@ -679,7 +692,8 @@ void Window_PVP::Oncheckfried() {
     std::vector<uint64_t> targets;
     for (const auto& tick : m->m_invateCheck) {
         if (!tick) continue;
-        auto f = std::find_if(friends.begin(), friends.end(), [&](const auto& p) { return p && p->roleId == tick->roleId; });
+        auto f =
+            std::find_if(friends.begin(), friends.end(), [&](const auto& p) { return p && p->roleId == tick->roleId; });
         if (f != friends.end() && (*f)->state == 1) targets.push_back(tick->roleId);
     }
     m->FriendFree(targets);

@@ -53,12 +53,15 @@ public:
     };
 
     Side mine, enemySide;
-    std::shared_ptr<engine::GameObject> panel_loading, timerFrame, freePanel, inviteSub, vs, buttonRow, danPanel, rankingPanel;
+    std::shared_ptr<engine::GameObject> panel_loading, timerFrame, freePanel, inviteSub, vs, buttonRow, danPanel,
+        rankingPanel;
     std::shared_ptr<engine::Text> countText, descText;
-    std::shared_ptr<engine::Button> cancelBtn, friendCancelBtn, fastBtn, inviteFriendsBtn, inviteBtn, danBtn, rankingBtn, descBtn, danRankingBtn;
+    std::shared_ptr<engine::Button> cancelBtn, friendCancelBtn, fastBtn, inviteFriendsBtn, inviteBtn, danBtn,
+        rankingBtn, descBtn, danRankingBtn;
     // The dan reward panel's own block and rows; the ranking rows; the friend rows.
     std::shared_ptr<engine::Text> danName, danScore, danRank;
-    std::shared_ptr<engine::GameObject> danLogos, rewardList, rewardRowTemp, rankList, rankRowTemp, friendList, friendRowTemp;
+    std::shared_ptr<engine::GameObject> danLogos, rewardList, rewardRowTemp, rankList, rankRowTemp, friendList,
+        friendRowTemp;
 
     State state = State::Normal;
     float timeForCountDown = 0.0f;
@@ -80,7 +83,8 @@ public:
     void OnMatchStarted(uint16_t estimated);
     void MatchSuccessState(const std::vector<std::shared_ptr<net::PMatchInfo>>& infoList);
     void InvationISsend();
-    void Invation_succed(const std::vector<std::shared_ptr<net::PMatchInfo>>& infoList, const std::shared_ptr<net::PRoomInfo>& room);
+    void Invation_succed(const std::vector<std::shared_ptr<net::PMatchInfo>>& infoList,
+                         const std::shared_ptr<net::PRoomInfo>& room);
     void InvationFailed();
     void OnFastMatch();
     void OnCancel();
@@ -126,7 +130,8 @@ private:
     void InvitationTick(float dt);
     void SetRecord(Side& side, uint32_t matches, uint32_t wins);
     std::vector<std::shared_ptr<engine::GameObject>> FillRows(const std::shared_ptr<engine::GameObject>& list,
-                                                              const std::shared_ptr<engine::GameObject>& temp, size_t count,
+                                                              const std::shared_ptr<engine::GameObject>& temp,
+                                                              size_t count,
                                                               std::vector<std::shared_ptr<engine::GameObject>>& rows);
 
     std::vector<std::shared_ptr<engine::GameObject>> m_friendRows, m_rankRows, m_rewardRows;

@@ -58,9 +58,12 @@ protected:
         core::Game::Initialize();
         core::LogicObject::CreateModules();
         boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>("config_configtexts", "ConfigText", ReadData("config_configtexts.xml")),
-             std::make_shared<engine::ConfigTableAsset>("config_pvplolinfos", "PvpLolInfo", ReadData("config_pvplolinfos.xml")),
-             std::make_shared<engine::ConfigTableAsset>("config_propiteminfos", "PropItemInfo", ReadData("config_propiteminfos.xml"))});
+            {std::make_shared<engine::ConfigTableAsset>("config_configtexts", "ConfigText",
+                                                        ReadData("config_configtexts.xml")),
+             std::make_shared<engine::ConfigTableAsset>("config_pvplolinfos", "PvpLolInfo",
+                                                        ReadData("config_pvplolinfos.xml")),
+             std::make_shared<engine::ConfigTableAsset>("config_propiteminfos", "PropItemInfo",
+                                                        ReadData("config_propiteminfos.xml"))});
         auto role = net::PacketObject::Create<net::ScRoleInfo>();
         role->role = net::PacketObject::Create<net::PRoleInfo>();
         role->role->roleName = "tester";
@@ -99,15 +102,17 @@ TEST_F(PvpLobbyTest, RankTextAndDanOfAScore) {
         uint16_t rank;
         bool inMain;
         std::string shown;
-    } cases[] = {{0, true, "Rank 1000+"},    {1, true, "Rank 1"},      {100, true, "Rank 100"},  {100, false, "100"},
-                 {101, true, "Rank 100+"},   {345, false, "Rank 300+"}, {1000, true, "Rank 1000+"}, {65535, true, "Rank 60000+"}};
+    } cases[] = {{0, true, "Rank 1000+"},    {1, true, "Rank 1"},         {100, true, "Rank 100"},
+                 {100, false, "100"},        {101, true, "Rank 100+"},    {345, false, "Rank 300+"},
+                 {1000, true, "Rank 1000+"}, {65535, true, "Rank 60000+"}};
     for (const auto& c : cases) EXPECT_EQ(Window_PVP::SetTargetRank(c.rank, c.inMain), c.shown) << c.rank;
 
     auto w = Open(OpenWhichPvP::FreePvP);
     ASSERT_TRUE(w);
     ASSERT_EQ(w->allPvpLolInfo.size(), 5u);
     // The tiers end at 1000, 1300, 1600, 2000, 2500.
-    for (auto [score, dan] : std::vector<std::pair<uint32_t, int32_t>>{{0, 1}, {999, 1}, {1000, 2}, {2499, 5}, {2500, 5}, {90000, 5}})
+    for (auto [score, dan] :
+         std::vector<std::pair<uint32_t, int32_t>>{{0, 1}, {999, 1}, {1000, 2}, {2499, 5}, {2500, 5}, {90000, 5}})
         EXPECT_EQ(w->DanOfScore(score), dan) << score;
     w->RefreshEnemyLogo(1300);
     ASSERT_EQ(w->enemySide.logos->childCount(), 5);

@@ -162,10 +162,11 @@ inline void RecoverPage::Recover(const std::shared_ptr<Window_TestRecover>& w) {
     ++w->recovered;
 }
 
-inline const char* const kTestBundles[] = {"window_testa", "window_testb", "window_testc", "window_testoverlay", "window_testanim",
-                                           "window_testrecover"};
-inline const char* const kDataBundles[] = {"window_alert", "window_defaultloading", "window_ultimatemask", "loadinginfo", "window_settings",
-                                           "window_system", "window_combat", "window_settlement", "window_pvp"};
+inline const char* const kTestBundles[] = {"window_testa",       "window_testb",    "window_testc",
+                                           "window_testoverlay", "window_testanim", "window_testrecover"};
+inline const char* const kDataBundles[] = {"window_alert",  "window_defaultloading", "window_ultimatemask",
+                                           "loadinginfo",   "window_settings",       "window_system",
+                                           "window_combat", "window_settlement",     "window_pvp"};
 
 class WindowTest : public ::testing::Test {
 protected:
