@@ -24,6 +24,8 @@ std::unique_ptr<SdkManager>& Instance() {
 }
 
 const int kListenKey = 0;
+// The three handlers' own keys (a handler is known by its receiver and its key).
+const int kHandlerKeys[3] = {};
 
 // A JSON member as text: a number gives its decimal text; none when absent or of another kind.
 std::optional<std::string> Member(const Json& j, const char* key) {
@@ -61,14 +63,15 @@ void SdkManager::Start() {
                                                });
     using core::Handler;
     core::EventManager::AddEventListener(
-        "OnApplicationFocusChanged", Handler::BindEvent<core::Event_>(&kListenKey, &kListenKey, [](core::Event_& e) {
+        "OnApplicationFocusChanged",
+        Handler::BindEvent<core::Event_>(&kListenKey, &kHandlerKeys[0], [](core::Event_& e) {
             const auto* focused = std::any_cast<bool>(&e.param1);
             if (Instance()) Instance()->OnUnLockUi(focused && *focused);
         }));
-    core::EventManager::AddEventListener("OnSceneLoadStart", Handler::Bind(&kListenKey, &kListenKey + 1, [] {
+    core::EventManager::AddEventListener("OnSceneLoadStart", Handler::Bind(&kListenKey, &kHandlerKeys[1], [] {
                                              if (Instance()) Instance()->ShowFloatView(false);
                                          }));
-    core::EventManager::AddEventListener("OnSceneLoadComplete", Handler::Bind(&kListenKey, &kListenKey + 2, [] {
+    core::EventManager::AddEventListener("OnSceneLoadComplete", Handler::Bind(&kListenKey, &kHandlerKeys[2], [] {
                                              if (Instance()) Instance()->ShowFloatView(true);
                                          }));
 }
