@@ -62,7 +62,10 @@ std::optional<PlatformReplyOf<R>> ReadSignReply(const std::string& body, std::st
     return ReadTypedReply<R>(body, error, [](const Json& v) {
         if (!v.is_object()) throw std::runtime_error("the signed order is not an object");
         R record;
-        for (const auto& [key, value] : v.items()) {
+        for (const auto& item : v.items()) {
+            // Named, not bound: a lambda cannot capture a structured binding in every compiler the tree builds with.
+            const std::string& key = item.key();
+            const Json& value = item.value();
             bool known = false;
             auto take = [&](const char* name, std::string& field) {
                 if (key != name) return;
