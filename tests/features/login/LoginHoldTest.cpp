@@ -1,6 +1,9 @@
 // The login answer's hold and its cancel mark, on the composed client against a scripted game server on
 // 127.0.0.1: a successful answer waits out the rest of the configured wait, a refusal does not, and a reset while
 // the answer is held cancels it until the next connect step.
+#include <chrono>
+#include <thread>
+
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "features/login/Module_Login.h"
@@ -59,6 +62,19 @@ protected:
         server.SendMessage(*m);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / 0.05f + 0.5f)); }
+    // Steps until the server's answer is handled, a frame at a time with the loopback given a moment between frames:
+    // stepped flat out, an optimised build runs seconds of game time before the answer arrives, and the hold under
+    // test would be over before it began.
+    template <class Done>
+    bool Answered(Done&& done) {
+        return StepUntil(
+            done,
+            [this] {
+                Frames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            },
+            std::chrono::seconds(10));
+    }
 
     struct Failure {
         int32_t code;
@@ -74,7 +90,7 @@ TEST_F(LoginHoldTest, AnAnswerIsHeldForTheRestOfTheWaitAndARefusalIsNot) {
     const int32_t sent = level::Level::realTime;  // one frame (50 ms) after the request went out
     Seconds(1.0f);
     Answer(1);  // a login without a role: held like a success
-    ASSERT_TRUE(Until([&] { return login->waitLoginTimer == 0; }));
+    ASSERT_TRUE(Answered([&] { return login->waitLoginTimer == 0; }));
     EXPECT_TRUE(login->loggedIn);
     EXPECT_TRUE(failures.empty()) << "held";
     ASSERT_TRUE(Until([&] { return !failures.empty(); }));
@@ -103,7 +119,7 @@ TEST_F(LoginHoldTest, AnAnswerIsHeldForTheRestOfTheWaitAndARefusalIsNot) {
 TEST_F(LoginHoldTest, AResetWhileTheAnswerIsHeldCancelsItUntilTheNextConnect) {
     ASSERT_TRUE(Connect(2000));
     Answer(1);
-    ASSERT_TRUE(Until([&] { return login->waitEventHandler() > 0; }));
+    ASSERT_TRUE(Answered([&] { return login->waitEventHandler() > 0; }));
     core::Game::ResetGameData();
     EXPECT_EQ(login->waitEventHandler(), -1) << "the cancel mark";
     Seconds(3.0f);
