@@ -888,7 +888,7 @@ std::string BadValue(const TypeDesc& t, const void* p, std::string_view name, in
         case Kind::Ref: {
             const void* pointee = t.refGet ? t.refGet(p) : nullptr;
             if (!pointee || !t.element) return {};
-            const TypeDesc* dynamic = t.refDynamic ? t.refDynamic(p) : nullptr;
+            const TypeDesc* dynamic = t.refDynamic ? t.refDynamic(pointee) : nullptr;
             auto bad = BadNumberField(dynamic ? *dynamic : *t.element, pointee, depth + 1);
             return bad.empty() ? bad : std::string(name) + "." + bad;
         }
