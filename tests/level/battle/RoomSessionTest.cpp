@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -243,6 +244,15 @@ TEST_F(RoomTest, ARoomThatFloodsFramesIsDroppedAtTheQueuesBound) {
     ASSERT_TRUE(server.Start());
     Connect(101, 0);
     auto pvp = Module_PVP::instance();
+    // The whole flood is on the wire before the client steps on: how many frames a fast client ran while it
+    // arrived must not decide whether the queue reaches its bound.
+    const auto started = [&] {
+        const auto log = server.log();
+        return std::find(log.begin(), log.end(), "room started with seed 7") != log.end();
+    };
+    ASSERT_TRUE(FramesUntil(started)) << ::testing::PrintToString(server.log());
+    ASSERT_TRUE(StepUntil([&] { return server.finished(); },
+                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, std::chrono::seconds(10)));
     ASSERT_TRUE(FramesUntil([&] { return server.finished() && pvp->progress() == 1 && !pvp->connected(); }))
         << ::testing::PrintToString(server.log());
     EXPECT_TRUE(
