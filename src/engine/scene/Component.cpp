@@ -16,7 +16,9 @@ void Component::SetEnabled(bool enabled) {
     Engine::Current().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return !destroyed() && enabled_ && ownerRaw_ && ownerRaw_->running(); }
+bool Component::OwnerRunning() const { return !destroyed() && ownerRaw_ && ownerRaw_->running(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && OwnerRunning(); }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return Engine::Current().Launch(std::move(routine), std::move(name), shared_from_this());

@@ -117,6 +117,9 @@ protected:
     virtual bool HasEnabledSwitch() const { return true; }
 
 private:
+    // Not destroyed, and its object runs (in a scene, active in the hierarchy).
+    bool OwnerRunning() const;
+
     std::weak_ptr<GameObject> gameObject_;
     GameObject* ownerRaw_ = nullptr;   // the same owner for the per-frame walk; cleared when it goes
     FrameStepped* stepped_ = nullptr;  // this, when it steps itself each frame (found once, when registered)

@@ -20,16 +20,12 @@ std::vector<Engine*>& LiveEngines() {
     return live;
 }
 
+constexpr int kMaxFixedStepsPerFrame = 10;
 }  // namespace
 
 bool Engine::Runs(const GameObject& go) { return go.running(); }
 
-bool Engine::Runs(const Component& c) { return !c.destroyed() && c.ownerRaw_ && c.ownerRaw_->running(); }
-
-namespace {
-
-constexpr int kMaxFixedStepsPerFrame = 10;
-}  // namespace
+bool Engine::Runs(const Component& c) { return c.OwnerRunning(); }
 
 Engine::Engine() : serial_(++g_lastSerial) {
     LiveEngines().push_back(this);
