@@ -1,16 +1,16 @@
 // Story items and their parts, dialogue answers and NPC touch reactions.
 #include "config_xml/forms/FormHelpers.h"
 #include "features/forms/Forms.h"
-#include "features/guide/StoryInfo.h"
+#include "features/story/StoryInfo.h"
 #include "features/npc/NpcActionInfo.h"
 
 namespace configxml::forms {
 
 namespace {
 
-using guide::DialogueAnswersConfig;
-using guide::StoryInfo;
 using npc::NpcActionInfo;
+using story::DialogueAnswersConfig;
+using story::StoryInfo;
 
 std::optional<std::string> WriteAnim(const NpcActionInfo::AnimAndVoice& a, std::string_view node, int depth) {
     return Line(node, depth,

@@ -1,5 +1,5 @@
 #pragma once
-// The guide feature's start-up: the guide, story and dialogue answer tables.
+// The guide feature's start-up: the guide table.
 namespace guide {
 
 void RegisterGuide();

@@ -4,13 +4,13 @@
 #include "boot/forms/Forms.h"
 #include "config_xml/RoundTrip.h"
 #include "features/forms/Forms.h"
-#include "features/guide/StoryInfo.h"
+#include "features/story/StoryInfo.h"
 #include "features/npc/NpcActionInfo.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/forms/Forms.h"
 
 using CEM = configxml::ConfigExtendedMethods;
-using guide::StoryInfo;
+using story::StoryInfo;
 
 using ConfigXmlStory = roundtrip::WithForms<&configxml::forms::RegisterGeneralConfigForms,
                                             &configxml::forms::RegisterUIForms, &configxml::forms::RegisterStoryForms>;
@@ -90,7 +90,7 @@ TEST_F(ConfigXmlStory, ConstantsNpcTouchesAndDisplay) {
     show->data = std::vector{sp};
     roundtrip::Check(show, "data", 1);
 
-    auto answer = std::make_shared<guide::DialogueAnswersConfig::AnswerItem>();
+    auto answer = std::make_shared<story::DialogueAnswersConfig::AnswerItem>();
     answer->id = 4;
     answer->goodFeelingLimits = std::vector<float>{0.5f, 1};
     EXPECT_EQ(roundtrip::Check(answer, "answer", 0),

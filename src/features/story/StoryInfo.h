@@ -11,7 +11,7 @@
 #include "config_xml/ConfigItem.h"
 #include "engine/math/Color.h"
 
-namespace guide {
+namespace story {
 
 class StoryInfo : public boot::ConfigItem {
 public:
@@ -191,4 +191,4 @@ public:
 class StoryInfos : public boot::ConfigOf<StoryInfo> {};
 class DialogueAnswersConfigs : public boot::ConfigOf<DialogueAnswersConfig> {};
 
-}  // namespace guide
+}  // namespace story
