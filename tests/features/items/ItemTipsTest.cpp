@@ -11,6 +11,7 @@
 #include "features/items/AwardGetSucced.h"
 #include "features/items/ExpTipItem.h"
 #include "features/items/MesTip.h"
+#include "features/items/PropNumber_Panel.h"
 #include "features/items/RewardShow.h"
 #include "features/items/SpriteTip.h"
 #include "net/messages/Group23_Pet.h"
@@ -308,6 +309,37 @@ TEST_F(PetTipTest, AnOpenTaskShowsItsProgressAndTheUsablePreviewRewards) {
     }
     home::Window_Home::Services::petTipProgress(tips, 80);
     EXPECT_EQ(TextOf(tips, "tip_01/progress_txt"), "239:5 80%");
+}
+
+// --- the awakening currencies ---
+
+TEST_F(ItemTipsTest, TheCurrencyCountersFollowTheBagWhileTheirWindowIsHiddenAndOpenTipsWhereAnItemExists) {
+    uint32_t skillBeads = 4;
+    items::PropNumber_Panel::Services::beadCount.Set(
+        [&](int32_t type) { return type == 2 ? skillBeads : 0u; });  // the awakening module is not built
+    auto w = OpenAndWait<ui::Window>("window_itemTip");
+    ASSERT_TRUE(w);
+    const auto counter = [](const std::string& name) {
+        return N(name + "_Img", C("Image") + C("Button") + N(name + "_Text", C("Text")));
+    };
+    auto root = Make(N("propNumber_Panel",
+                       counter("xinzhu") + counter("jizhu") + counter("tizhu") + counter("huizhu") + counter("xinhun")),
+                     w->gameObject());
+    ASSERT_TRUE(root);
+    auto panel = ui::SubWindowBase::CreateSubWindow<items::PropNumber_Panel>(w, root);
+    ASSERT_TRUE(panel && panel->Initialize());
+    EXPECT_EQ(panel->skillCoin->text(), "4");
+    EXPECT_EQ(panel->heartCoin->text(), "0");
+
+    w->Hide(true);
+    skillBeads = 6;
+    BagInfo({Item(1, 4001)});
+    EXPECT_EQ(panel->skillCoin->text(), "6") << "the bag changed while the window was hidden";
+
+    panel->heartCoinButton->onClick.Invoke();
+    EXPECT_FALSE(GlobalRaised(global::Module_Global::EventUpdateTip)) << "no heart-bead item: no tip";
+    panel->skillCoinButton->onClick.Invoke();
+    EXPECT_TRUE(GlobalRaised(global::Module_Global::EventUpdateTip));
 }
 
 // --- the rising message and the slot grid ---

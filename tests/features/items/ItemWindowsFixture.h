@@ -40,6 +40,7 @@ inline const TipItemRow kTipItems[] = {
     {12001, PropType::Debris, 1, 5, {0}, 0, 1},
     {1001, PropType::Weapon, 1, 2, {1}},
     {1002, PropType::Weapon, 2, 2, {1}},
+    {7002, PropType::AwakeCurrency, 1},
 };
 
 class ItemWindowsTest : public BagTest {
@@ -129,13 +130,14 @@ protected:
         return counts;
     }
     // A scene object tree from template XML (docs/asset-format.md), under the UI root.
-    std::shared_ptr<engine::GameObject> Make(const std::string& xml) {
+    std::shared_ptr<engine::GameObject> Make(const std::string& xml,
+                                             const std::shared_ptr<engine::GameObject>& parent = nullptr) {
         std::string error;
         auto root = engine::ParseTemplate(xml, &error);
         EXPECT_TRUE(root) << error;
         if (!root) return nullptr;
         auto asset = std::make_shared<engine::TemplateAsset>("made", root);
-        return asset->Instantiate(uiRoot);
+        return asset->Instantiate(parent ? parent : uiRoot);
     }
     bool GlobalRaised(const std::string& e) const {
         return std::find(globalEvents.begin(), globalEvents.end(), e) != globalEvents.end();
