@@ -11,6 +11,7 @@
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
+#include "features/items/RiseAndFade.h"
 
 namespace items {
 
@@ -78,15 +79,15 @@ void AwardGetSucced::SetUnionAward(const Cells& objUnionList, const std::vector<
     SetPostion(AwardNum, objlist);
 }
 
-void AwardGetSucced::SetBtnClick(const std::shared_ptr<engine::GameObject>& obj, uint16_t itemTypeId) {
+void AwardGetSucced::SetTipClick(const std::shared_ptr<engine::GameObject>& obj, uint16_t itemTypeId, bool showDrop) {
     if (!obj) return;
     auto button = obj->GetOrAddComponent<engine::Button>();
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener(
-        [itemTypeId] {
-            if (auto g = global::Module_Global::instance()) g->UpdateGlobalTip(itemTypeId, true, false);
+        [itemTypeId, showDrop] {
+            if (auto g = global::Module_Global::instance()) g->UpdateGlobalTip(itemTypeId, true, showDrop);
         },
-        nullptr, "SetBtnClick");
+        nullptr, "ShowItemTip");
 }
 
 void AwardGetSucced::SetPostion(int32_t num, const Cells& list) {
@@ -168,34 +169,18 @@ void AwardTip::Anima(float height) {
         core::Logger::LogError("GeneralConfigInfo awardtip null");
         return;
     }
-    auto group = go->GetOrAddComponent<engine::CanvasGroup>();
-    std::weak_ptr<engine::Transform> t = go->transform();
-    std::weak_ptr<engine::CanvasGroup> cg = group;
-    const float fromY = go->transform()->localPosition().y, toY = g->awd_moveup_all_dis + height;
-    const float fromAlpha = group->alpha();
     std::weak_ptr<engine::Component> self = weak_from_this();
-    const auto done = [self] {
-        if (auto me = std::static_pointer_cast<AwardTip>(self.lock()))
-            if (--me->m_pending == 0) me->Finish();
-    };
-    m_pending = 2;
-    m_rise = engine::Tween::To(
-        g->awd_moveup_all,
-        [t, fromY, toY](float p) {
-            if (auto tr = t.lock()) {
-                auto at = tr->localPosition();
-                tr->SetLocalPosition({at.x, fromY + (toY - fromY) * p, at.z});
-            }
-        },
-        weak_from_this());
-    m_rise->SetDelay(g->awd_moveup_strat).OnComplete(done);
-    m_fade = engine::Tween::To(
-        g->awd_hidden_all,
-        [cg, fromAlpha](float p) {
-            if (auto c = cg.lock()) c->SetAlpha(fromAlpha + (0.0f - fromAlpha) * p);
-        },
-        weak_from_this());
-    m_fade->SetDelay(g->awd_hidden_start).OnComplete(done);
+    const RiseAndFade run{g->awd_moveup_strat, g->awd_moveup_all, g->awd_moveup_all_dis + height,
+                          g->awd_hidden_start, g->awd_hidden_all, false};
+    m_pending = 1;
+    auto runs = run.Start(shared_from_this(), [self] {
+        if (auto me = std::static_pointer_cast<AwardTip>(self.lock())) {
+            me->m_pending = 0;
+            me->Finish();
+        }
+    });
+    m_rise = runs.rise;
+    m_fade = runs.fade;
 }
 
 void AwardTip::Finish() {

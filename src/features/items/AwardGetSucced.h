@@ -37,7 +37,11 @@ public:
     void SetInfo(int32_t num, const std::shared_ptr<PropItemInfo>& Info, int32_t level, int32_t star);
     void SetUnionAward(const Cells& objUnionList, const std::vector<int32_t>& itemList);
     // A tap on the cell shows the item's tip, compose hidden, no drop sources.
-    static void SetBtnClick(const std::shared_ptr<engine::GameObject>& obj, uint16_t itemTypeId);
+    static void SetBtnClick(const std::shared_ptr<engine::GameObject>& obj, uint16_t itemTypeId) {
+        SetTipClick(obj, itemTypeId, false);
+    }
+    // The same, with or without the drop sources; the cell's button (added when absent) keeps only this listener.
+    static void SetTipClick(const std::shared_ptr<engine::GameObject>& obj, uint16_t itemTypeId, bool showDrop);
     // Centres up to four filled cells (num the last one's index).
     static void SetPostion(int32_t num, const Cells& list);
 };

@@ -15,6 +15,7 @@
 #include "features/items/Module_Cangku.h"
 #include "features/items/PropItemInfo.h"
 #include "util/TimeDate.h"
+#include "util/UiExtensions.h"
 #include "util/UiText.h"
 
 namespace items {
@@ -25,8 +26,7 @@ using util::UiTextFunctions;
 
 template <class T>
 std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
+    return util::UiExtensionMethods::GetComponent<T>(root, path);
 }
 
 std::string LineBreaks(std::string text) {

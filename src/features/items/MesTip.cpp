@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/CanvasGroup.h"
+#include "features/items/RiseAndFade.h"
 
 namespace items {
 
@@ -37,35 +38,20 @@ void MesTip::Play() {
         core::Logger::LogError("MesTip: no global constants; the message stays where it is");
         return;
     }
-    auto group = go->GetOrAddComponent<engine::CanvasGroup>();
-    std::weak_ptr<engine::Transform> t = go->transform();
-    std::weak_ptr<engine::CanvasGroup> cg = group;
-    const float fromY = go->transform()->localPosition().y, toY = fromY + generalInfo->mes_moveup_all_dis;
-    const float fromAlpha = group->alpha();
     std::weak_ptr<engine::Component> self = weak_from_this();
-    const auto done = [self] {
-        auto me = std::static_pointer_cast<MesTip>(self.lock());
-        if (me && --me->m_pending == 0)
+    const float y = go->transform()->localPosition().y;
+    const RiseAndFade run{0.0f,
+                          generalInfo->mes_moveup_all,
+                          y + generalInfo->mes_moveup_all_dis,
+                          generalInfo->mes_hidden_start,
+                          generalInfo->mes_hidden_all,
+                          true};
+    auto runs = run.Start(shared_from_this(), [self] {
+        if (auto me = self.lock())
             if (auto obj = me->gameObject()) engine::Destroy(obj);
-    };
-    m_pending = 2;
-    m_rise = engine::Tween::To(
-        generalInfo->mes_moveup_all,
-        [t, fromY, toY](float p) {
-            if (auto tr = t.lock()) {
-                auto at = tr->localPosition();
-                tr->SetLocalPosition({at.x, fromY + (toY - fromY) * p, at.z});
-            }
-        },
-        weak_from_this());
-    m_rise->SetUpdate(true).OnComplete(done);
-    m_fade = engine::Tween::To(
-        generalInfo->mes_hidden_all,
-        [cg, fromAlpha](float p) {
-            if (auto c = cg.lock()) c->SetAlpha(fromAlpha + (0.0f - fromAlpha) * p);
-        },
-        weak_from_this());
-    m_fade->SetDelay(generalInfo->mes_hidden_start).SetUpdate(true).OnComplete(done);
+    });
+    m_rise = runs.rise;
+    m_fade = runs.fade;
 }
 
 // --- the slot grid ---

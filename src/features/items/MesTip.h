@@ -28,7 +28,6 @@ public:
 
 private:
     void Play();
-    int m_pending = 0;
     std::shared_ptr<engine::Tween> m_rise, m_fade;
 };
 

@@ -10,12 +10,14 @@
 #include "engine//scene/GameObject.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
+#include "features/items/AwardGetSucced.h"
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group23_Pet.h"
 #include "stage/StageInfo.h"
 #include "ui/window/Window_Alert.h"
+#include "util/UiExtensions.h"
 #include "util/UiText.h"
 
 namespace items {
@@ -26,8 +28,7 @@ using util::UiTextFunctions;
 
 template <class T>
 std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    auto go = root ? root->Find(path) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
+    return util::UiExtensionMethods::GetComponent<T>(root, path);
 }
 
 void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
@@ -197,14 +198,7 @@ std::vector<std::shared_ptr<PropItemInfo>> SpriteTip::GetAllAward(const std::vec
 }
 
 void SpriteTip::OnlickSet(const std::shared_ptr<engine::GameObject>& itemObj, uint16_t tipId) {
-    if (!itemObj) return;
-    auto button = itemObj->GetOrAddComponent<engine::Button>();
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(
-        [tipId] {
-            if (auto g = global::Module_Global::instance()) g->UpdateGlobalTip(tipId, true, true);
-        },
-        nullptr, "OnlickSet");
+    AwardGetSucced::SetTipClick(itemObj, tipId, true);
 }
 
 }  // namespace items

@@ -62,14 +62,11 @@ protected:
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
         for (int32_t table : {200, 204, 205, 220, 224, 239, 6043}) {
-            auto t = std::make_shared<boot::ConfigText>();
-            t->ID = table;
-            std::vector<std::string> rows;
-            for (int i = 0; i < 80; ++i) rows.push_back(std::to_string(table) + ":" + std::to_string(i));
+            auto t = TextTable(table);
+            auto& rows = *t->text;
             rows[35] += " {0}d {1}h";
             rows[30] += " x{0}";
             rows[5] += " {0}%";
-            t->text = rows;
             texts.items.push_back(t);
         }
         items::PropItemInfos props;

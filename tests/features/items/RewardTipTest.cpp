@@ -4,6 +4,7 @@
 
 #include "ItemWindowsFixture.h"
 #include "features/player/Window_System.h"
+#include "net/messages/Group16_Equip.h"
 
 namespace itemtest {
 namespace {
@@ -98,6 +99,24 @@ TEST_F(RewardTipTest, ShowsInOneFrameAreShownOneAfterTheOther) {
     Frames(5);
     EXPECT_FALSE(tip->actived()) << "nothing left to show";
     EXPECT_TRUE(Window_ItemTip::pending().empty());
+}
+
+TEST_F(RewardTipTest, AWeaponDecomposedWhileThePopupIsOpenIsToldOnceItCloses) {
+    // The welfare module is not built: a module under its name stands in for it.
+    auto welfare = core::Module::Create<windowtest::Module_Test>("module_welfare");
+    welfare->Initialize();
+    Window_ItemTip::Show("Sign", std::vector<std::shared_ptr<net::PItem2>>{Reward(4001, 1)});
+    auto tip = ShownTip();
+    ASSERT_TRUE(tip);
+    auto m = net::PacketObject::Create<net::ScEquipWeaponDecompose>();
+    m->weaponId = 1001;
+    m->pieceId = 12001;
+    m->pieceNum = 4;
+    welfare->DispatchModuleEvent("EventSignItemDecompose", std::static_pointer_cast<net::PacketObject>(m));
+    EXPECT_EQ(tip->m_dpc, 4);
+    EXPECT_FALSE(GlobalRaised(global::Module_Global::EventGlobalShowDecomposeInfo));
+    Tap(tip);
+    EXPECT_TRUE(GlobalRaised(global::Module_Global::EventGlobalShowDecomposeInfo));
 }
 
 TEST_F(RewardTipTest, TheGiftCodeRewardOpensThePopup) {
