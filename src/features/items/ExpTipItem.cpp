@@ -22,12 +22,8 @@ namespace items {
 
 namespace {
 
+using util::UiExtensionMethods;
 using util::UiTextFunctions;
-
-template <class T>
-std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return util::UiExtensionMethods::GetComponent<T>(root, path);
-}
 
 std::string LineBreaks(std::string text) {
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
@@ -46,12 +42,12 @@ void ExpTipItem::IniteCompent() {
     auto root = gameObject();
     if (!root) return;
     UiTextFunctions::SetText(root->Find("top/equipinfo"), kPublicText, 25);
-    tip_text = At<engine::Text>(root, "text_back/detail_viewport/detail_content");
-    cancle_btn = At<engine::Button>(root, "top/global_tip_button");
+    tip_text = UiExtensionMethods::GetComponent<engine::Text>(root, "text_back/detail_viewport/detail_content");
+    cancle_btn = UiExtensionMethods::GetComponent<engine::Button>(root, "top/global_tip_button");
     auto middle = root->Find("middle");
     wupin = middle ? middle->transform() : nullptr;
-    dropBtn = At<engine::Button>(root, "get_Btn");
-    m_rTime = At<engine::Text>(root, "remainTime/time");
+    dropBtn = UiExtensionMethods::GetComponent<engine::Button>(root, "get_Btn");
+    m_rTime = UiExtensionMethods::GetComponent<engine::Text>(root, "remainTime/time");
     isInited = true;
 }
 

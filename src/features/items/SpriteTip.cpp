@@ -24,12 +24,8 @@ namespace items {
 
 namespace {
 
+using util::UiExtensionMethods;
 using util::UiTextFunctions;
-
-template <class T>
-std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
-    return util::UiExtensionMethods::GetComponent<T>(root, path);
-}
 
 void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -58,19 +54,19 @@ void SpriteTip::Get() {
     auto root = gameObject();
     if (!root) return;
     tipopen = root->Find("tip_01");
-    detail = At<engine::Text>(root, "tip_01/content_tip");
+    detail = UiExtensionMethods::GetComponent<engine::Text>(root, "tip_01/content_tip");
     itemone = root->Find("tip_01/preview/item_01");
     itemtwo = root->Find("tip_01/preview/item_02");
     itemthree = root->Find("tip_01/preview/item_03");
-    progress = At<engine::Text>(root, "tip_01/progress_txt");
-    progress_bar = At<engine::Image>(root, "tip_01/exploreprogress_img/progressbar");
-    explore = At<engine::Button>(root, "tip_01/go_btn");
-    explore_txt = At<engine::Text>(root, "tip_01/go_btn/Text");
+    progress = UiExtensionMethods::GetComponent<engine::Text>(root, "tip_01/progress_txt");
+    progress_bar = UiExtensionMethods::GetComponent<engine::Image>(root, "tip_01/exploreprogress_img/progressbar");
+    explore = UiExtensionMethods::GetComponent<engine::Button>(root, "tip_01/go_btn");
+    explore_txt = UiExtensionMethods::GetComponent<engine::Text>(root, "tip_01/go_btn/Text");
     tipclose = root->Find("tip_02");
-    costimage = At<engine::Image>(root, "tip_02/bg/xiaohao_tip/zuan");
-    havenum = At<engine::Text>(root, "tip_02/bg/xiaohao_tip/remain");
-    sureopen = At<engine::Button>(root, "tip_02/bg/yes");
-    m_restTimes = At<engine::Text>(root, "tip_02/bg/rest_times");
+    costimage = UiExtensionMethods::GetComponent<engine::Image>(root, "tip_02/bg/xiaohao_tip/zuan");
+    havenum = UiExtensionMethods::GetComponent<engine::Text>(root, "tip_02/bg/xiaohao_tip/remain");
+    sureopen = UiExtensionMethods::GetComponent<engine::Button>(root, "tip_02/bg/yes");
+    m_restTimes = UiExtensionMethods::GetComponent<engine::Text>(root, "tip_02/bg/rest_times");
     m_expendTip = root->Find("tip_02/bg/xiaohao_tip");
     const std::pair<const char*, int32_t> fixed[] = {{"tip_01/preview_txt", 0},
                                                      {"tip_01/equipinfo", 1},
