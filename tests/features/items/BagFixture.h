@@ -131,14 +131,7 @@ protected:
     static void LoadTables(const std::vector<std::shared_ptr<engine::AssetObject>>& more = {}) {
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
-        for (int32_t table : {216, 400, 10100, 10101}) {
-            auto t = std::make_shared<boot::ConfigText>();
-            t->ID = table;
-            std::vector<std::string> rows;
-            for (int i = 0; i < 80; ++i) rows.push_back(std::to_string(table) + ":" + std::to_string(i));
-            t->text = rows;
-            texts.items.push_back(t);
-        }
+        for (int32_t table : {216, 400, 10100, 10101}) texts.items.push_back(TextTable(table));
         items::PropItemInfos props;
         props.name = "config_propiteminfos";
         for (const auto& row : kItems) {
@@ -187,6 +180,16 @@ protected:
                 assets.push_back(b);
         boot::ConfigManager::Clear();
         boot::ConfigManager::LoadTables(assets);
+    }
+
+    // A text table whose rows answer "table:row".
+    static std::shared_ptr<boot::ConfigText> TextTable(int32_t table) {
+        auto t = std::make_shared<boot::ConfigText>();
+        t->ID = table;
+        std::vector<std::string> rows;
+        for (int i = 0; i < 80; ++i) rows.push_back(std::to_string(table) + ":" + std::to_string(i));
+        t->text = rows;
+        return t;
     }
 
     // The own role: its ID, gender and class.
