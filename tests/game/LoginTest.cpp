@@ -57,6 +57,7 @@
 #include "features/login/AutoLogin.h"
 #include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
+#include "features/chase/Module_Chase.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
@@ -263,12 +264,28 @@ TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromIts
         [&run] { run.Frame(); }, std::chrono::seconds(240)))
         << (seen.empty() ? std::string() : seen.back());
     EXPECT_TRUE(won);
-    EXPECT_EQ(gold, "+100") << "the server's reward";
+    EXPECT_EQ(gold, "+100") << "the stage's reward";
     EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
-    EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
+    // The run met the sample task's three star conditions (a win, some health left, within ten minutes).
+    EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 7);
     const auto served = game->log();
     EXPECT_NE(std::find(served.begin(), served.end(), "chase over with state 0"), served.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), "back home"), seen.end());
+    // The campaign's records: the task passed with its stars and its try counted, the task that waited for it
+    // open; the server keeps the same, and the bag took the first star's reward beside the starting ten.
+    auto campaign = chase::Module_Chase::instance();
+    ASSERT_TRUE(campaign);
+    const auto task = campaign->GetTargetTask(1);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->taskData->times, 1u);
+    EXPECT_EQ(task->taskData->state, 2);
+    EXPECT_EQ(task->taskData->curStar, 7);
+    EXPECT_TRUE(run.RunUntil([&] { return campaign->GetTargetTask(2) != nullptr; })) << "unlocked by the pass";
+    EXPECT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->GetCount(10101) == 11; }));
+    const auto kept = store.LoadState(player::Module_Player::instance()->roleInfo()->roleId, "campaign");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("task 1 2 1 0 0 7\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("task 2 1 0 0 0 0\n"), std::string::npos) << *kept;
 }
 
 TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswordIsRefused) {
