@@ -7,6 +7,7 @@
 
 #include "ChaseFixture.h"
 #include "engine/time/Clock.h"
+#include "features/home/Module_Home.h"
 #include "net/messages/Group25_Awake.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
@@ -192,6 +193,29 @@ TEST_F(ChaseTest, StartSendsTheTaskAndThePartnerAndAFailedStartForgetsTheTask) {
     EXPECT_EQ(chase->lastStartChase, nullptr);
     chase->OnChaseTaskFinish(7);
     EXPECT_EQ(Held(3)->taskData->times, 0u);
+}
+
+TEST_F(ChaseTest, AHomePetCopyStartIsLeftToTheHub) {
+    Load({{3, 1}});
+    Info({Task(3)});
+    auto hub = home::Module_Home::instance();
+    auto pve = stage::Module_PVE::instance();
+    ASSERT_TRUE(hub && pve);
+    hub->Entermodule(3);
+    EXPECT_TRUE(chase->isPetLevelTask);
+    Deliver<net::ScChaseTaskStart>([](net::ScChaseTaskStart& m) { m.stageId = 1; });
+    EXPECT_EQ(pve->reopenPanelType(), stage::PVEReOpenPanel::PetPanel) << "started once, by the hub";
+    EXPECT_EQ(Count(Module_Chase::EventSuccessToPVE), 0);
+    // The next campaign start is the campaign's again.
+    chase->SendStartChase(Held(3), nullptr);
+    EXPECT_FALSE(chase->isPetLevelTask);
+    Deliver<net::ScChaseTaskStart>([](net::ScChaseTaskStart& m) {
+        m.stageId = 1;
+        m.isFirst = 1;
+    });
+    EXPECT_EQ(pve->reopenPanelType(), stage::PVEReOpenPanel::ChasePanel);
+    EXPECT_EQ(Count(Module_Chase::EventSuccessToPVE), 1);
+    EXPECT_TRUE(Held(3)->isFirst);
 }
 
 TEST_F(ChaseTest, AFinishedRunCountsItsTryPassesAWonTaskAndKeepsEveryStar) {
