@@ -4,6 +4,7 @@
 // game, the client asks for the sample campaign stage, plays it through the combat window's pads, sees the result
 // the server answered on the settlement and goes home from it, as `client --fight` does.
 #include <algorithm>
+#include <any>
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <poll.h>
@@ -20,6 +21,8 @@
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "StepUntil.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
 #include "devserver/AccountPlatform.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
@@ -286,6 +289,57 @@ TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromIts
     ASSERT_TRUE(kept);
     EXPECT_NE(kept->find("task 1 2 1 0 0 7\n"), std::string::npos) << *kept;
     EXPECT_NE(kept->find("task 2 1 0 0 0 0\n"), std::string::npos) << *kept;
+}
+
+// The campaign against the development server: a new role's tasks, the star chests and the open event stages it is
+// told on entering, and the server's refusals shown as their texts (a task not held, a chest without its stars);
+// the second login finds the same.
+TEST_F(LoginAgainstDevServer, TheCampaignsTasksChestsAndEventsComeFromTheServerWithItsRefusals) {
+    std::string failure;
+    bool created = false;
+    const auto campaign = [] { return chase::Module_Chase::instance(); };
+    for (int login = 0; login < 2; ++login) {
+        SCOPED_TRACE(login);
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        std::vector<std::string> toasts;
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, &toasts,
+                                                  [&toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts.push_back(text ? *text : "");
+                                                  }));
+        const auto shown = [&toasts](const std::string& text) {
+            return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
+        };
+        ASSERT_TRUE(run.RunUntil([&] {
+            return campaign()->chaseInfo && campaign()->isReceiveActive && campaign()->getRewardState().size() == 2;
+        }));
+        // The story's first task, and the event stage of the sample event, open with no try used.
+        EXPECT_TRUE(campaign()->GetTargetTask(1));
+        EXPECT_FALSE(campaign()->GetTargetTask(2));
+        EXPECT_TRUE(campaign()->GetTargetTask(31));
+        ASSERT_EQ(campaign()->openActiveItems().size(), 1u);
+        EXPECT_EQ(campaign()->activeChallengeCount().at(50), 0);
+        EXPECT_EQ(campaign()->easyTasksToMaxDic().at(1).size(), 1u);
+        EXPECT_FALSE(campaign()->getRewardState().at(1));
+        EXPECT_EQ(campaign()->GetCurrentDiamondCost(), 10);
+        EXPECT_EQ(campaign()->restBuyFatigueCount(), 5);
+        // A task the role does not hold: the start's error shows and the task is forgotten.
+        auto record = net::PacketObject::Create<net::PChaseTask>();
+        record->taskId = 3;
+        campaign()->SendStartChase(std::make_shared<chase::ChaseTask>(*record), nullptr);
+        ASSERT_TRUE(run.RunUntil([&] { return shown("The stage is locked."); }));
+        EXPECT_EQ(campaign()->lastStartChase, nullptr);
+        // A chest whose stars the level lacks stays closed.
+        campaign()->currentGetRewardID = 1;
+        campaign()->SendGetReward(1);
+        ASSERT_TRUE(run.RunUntil([&] { return shown("The chest is not open yet."); }));
+        EXPECT_FALSE(campaign()->getRewardState().at(1));
+        core::EventManager::RemoveEventListener(this);
+    }
 }
 
 TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswordIsRefused) {
