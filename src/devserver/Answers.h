@@ -1,5 +1,9 @@
 #pragma once
 // The features' answers on the development game server, each registered from its own file (Answers.def).
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "devserver/GameServer.h"
 
 namespace devserver {
@@ -9,5 +13,8 @@ using Client = GameServer::Client;
 #define ANSWERS(Feature) void Register##Feature##Answers(GameServer& server);
 #include "devserver/Answers.def"
 #undef ANSWERS
+
+// Adds items (type, count) to the role's bag and tells the client: the bag's answers keep the bag.
+void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uint16_t, uint32_t>>& items);
 
 }  // namespace devserver

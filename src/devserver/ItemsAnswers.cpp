@@ -499,10 +499,27 @@ private:
     Tables m_tables;
 };
 
+// The bag answers of each running server, for the answers of other features that give items.
+std::map<const GameServer*, std::weak_ptr<ItemServer>>& Running() {
+    static std::map<const GameServer*, std::weak_ptr<ItemServer>> running;
+    return running;
+}
+
 }  // namespace
+
+void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uint16_t, uint32_t>>& given) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    if (!items || !c.role || given.empty()) return;
+    Bag bag = items->Load(c);
+    for (const auto& [type, num] : given)
+        if (num > 0) items->Add(c, bag, type, num);
+    items->Save(c, bag);
+}
 
 void RegisterItemsAnswers(GameServer& server) {
     auto items = std::make_shared<ItemServer>(server);
+    Running()[&server] = items;
     server.OnEnter([items](Client& c) { items->SendBag(c, items->Load(c)); });
     server.On<net::CsRoleBagInfo>([items](Client& c, net::CsRoleBagInfo&) {
         if (c.role) items->SendBag(c, items->Load(c));

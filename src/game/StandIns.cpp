@@ -18,8 +18,6 @@
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
-#include "net/messages/Group15_Chase.h"
-#include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "util/PurchaseCounts.h"
@@ -68,18 +66,7 @@ uint64_t PlayerId() {
 
 const std::vector<std::string>& WindowRequests() { return Windows(); }
 
-std::vector<core::PacketHandlerInfo> CampaignStandIn::PacketHandlers() {
-    return {CORE_PACKET_HANDLER(CampaignStandIn, _Packet)};
-}
-
-void CampaignStandIn::_Packet(net::ScChaseTaskStart& p) {
-    if (p.result != 0) return;
-    if (auto pve = stage::Module_PVE::instance()) pve->OnScRoleStartChase(p, true);
-}
-
 void RegisterStandIns() {
-    // In the campaign module's slot until it is built.
-    core::Game::RegisterModule<CampaignStandIn>("module_chase");
     util::PurchaseCountFunctions::playerId.Set(&PlayerId);
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);

@@ -13,8 +13,6 @@
 //                                    and is alive
 //   Module_Skill's skill levels      0 for every action (no skill learnt): preloading lists the actions as the
 //                                    move sets have them
-//   the campaign's stage start       CampaignStandIn: the granted start of a campaign task starts its stage (the
-//                                    campaign module's handling of ScChaseTaskStart)
 //   the room services                the own role (PlayerId), text-table messages through the session's next-frame
 //                                    message; no team mode, no friends, outside the ranked hours, no PVP window
 #include <cstdint>
@@ -23,23 +21,11 @@
 
 #include "core/Handler.h"
 #include "core/LogicObject.h"
-#include "core/Module.h"
-#include "core/PacketHandlers.h"
-
-namespace net {
-struct ScChaseTaskStart;
-}
 
 namespace game {
 
 void RegisterStandIns();
 void ResetStandIns();
-
-class CampaignStandIn : public core::ModuleOf<CampaignStandIn> {
-public:
-    static std::vector<core::PacketHandlerInfo> PacketHandlers();
-    void _Packet(net::ScChaseTaskStart& p);
-};
 
 class BattleCreatureStandIn : public core::LogicObject {
 public:

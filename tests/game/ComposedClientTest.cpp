@@ -193,7 +193,6 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     // The modules that exist, in the fixed creation order, and the whole message registry.
     std::vector<std::string> modules;
     for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
-    // (module_chase is the campaign's stand-in in its slot.)
     EXPECT_EQ(modules, (std::vector<std::string>{"session",        "module_ai",       "module_announcement",
                                                  "module_battle",  "module_cangku",   "module_chase",
                                                  "module_equip",   "module_global",   "module_home",

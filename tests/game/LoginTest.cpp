@@ -4,6 +4,7 @@
 // game, the client asks for the sample campaign stage, plays it through the combat window's pads, sees the result
 // the server answered on the settlement and goes home from it, as `client --fight` does.
 #include <algorithm>
+#include <any>
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <poll.h>
@@ -20,6 +21,8 @@
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "StepUntil.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
 #include "devserver/AccountPlatform.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
@@ -57,6 +60,7 @@
 #include "features/login/AutoLogin.h"
 #include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
+#include "features/chase/Module_Chase.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
@@ -263,12 +267,79 @@ TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromIts
         [&run] { run.Frame(); }, std::chrono::seconds(240)))
         << (seen.empty() ? std::string() : seen.back());
     EXPECT_TRUE(won);
-    EXPECT_EQ(gold, "+100") << "the server's reward";
+    EXPECT_EQ(gold, "+100") << "the stage's reward";
     EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
-    EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
+    // The run met the sample task's three star conditions (a win, some health left, within ten minutes).
+    EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 7);
     const auto served = game->log();
     EXPECT_NE(std::find(served.begin(), served.end(), "chase over with state 0"), served.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), "back home"), seen.end());
+    // The campaign's records: the task passed with its stars and its try counted, the task that waited for it
+    // open; the server keeps the same, and the bag took the first star's reward beside the starting ten.
+    auto campaign = chase::Module_Chase::instance();
+    ASSERT_TRUE(campaign);
+    const auto task = campaign->GetTargetTask(1);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->taskData->times, 1u);
+    EXPECT_EQ(task->taskData->state, 2);
+    EXPECT_EQ(task->taskData->curStar, 7);
+    EXPECT_TRUE(run.RunUntil([&] { return campaign->GetTargetTask(2) != nullptr; })) << "unlocked by the pass";
+    EXPECT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->GetCount(10101) == 11; }));
+    const auto kept = store.LoadState(player::Module_Player::instance()->roleInfo()->roleId, "campaign");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("task 1 2 1 0 0 7\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("task 2 1 0 0 0 0\n"), std::string::npos) << *kept;
+}
+
+// The campaign against the development server: a new role's tasks, the star chests and the open event stages it is
+// told on entering, and the server's refusals shown as their texts (a task not held, a chest without its stars);
+// the second login finds the same.
+TEST_F(LoginAgainstDevServer, TheCampaignsTasksChestsAndEventsComeFromTheServerWithItsRefusals) {
+    std::string failure;
+    bool created = false;
+    const auto campaign = [] { return chase::Module_Chase::instance(); };
+    for (int login = 0; login < 2; ++login) {
+        SCOPED_TRACE(login);
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        std::vector<std::string> toasts;
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, &toasts,
+                                                  [&toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts.push_back(text ? *text : "");
+                                                  }));
+        const auto shown = [&toasts](const std::string& text) {
+            return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
+        };
+        ASSERT_TRUE(run.RunUntil([&] {
+            return campaign()->chaseInfo && campaign()->isReceiveActive && campaign()->getRewardState().size() == 2;
+        }));
+        // The story's first task, and the event stage of the sample event, open with no try used.
+        EXPECT_TRUE(campaign()->GetTargetTask(1));
+        EXPECT_FALSE(campaign()->GetTargetTask(2));
+        EXPECT_TRUE(campaign()->GetTargetTask(31));
+        ASSERT_EQ(campaign()->openActiveItems().size(), 1u);
+        EXPECT_EQ(campaign()->activeChallengeCount().at(50), 0);
+        EXPECT_EQ(campaign()->easyTasksToMaxDic().at(1).size(), 1u);
+        EXPECT_FALSE(campaign()->getRewardState().at(1));
+        EXPECT_EQ(campaign()->GetCurrentDiamondCost(), 10);
+        EXPECT_EQ(campaign()->restBuyFatigueCount(), 5);
+        // A task the role does not hold: the start's error shows and the task is forgotten.
+        auto record = net::PacketObject::Create<net::PChaseTask>();
+        record->taskId = 3;
+        campaign()->SendStartChase(std::make_shared<chase::ChaseTask>(*record), nullptr);
+        ASSERT_TRUE(run.RunUntil([&] { return shown("The stage is locked."); }));
+        EXPECT_EQ(campaign()->lastStartChase, nullptr);
+        // A chest whose stars the level lacks stays closed.
+        campaign()->currentGetRewardID = 1;
+        campaign()->SendGetReward(1);
+        ASSERT_TRUE(run.RunUntil([&] { return shown("The chest is not open yet."); }));
+        EXPECT_FALSE(campaign()->getRewardState().at(1));
+        core::EventManager::RemoveEventListener(this);
+    }
 }
 
 TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswordIsRefused) {
