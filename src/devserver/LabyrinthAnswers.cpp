@@ -233,7 +233,10 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         c.Send(*Make<net::ScMazeSceneCancel>());
         if (c.role) server.Note("labyrinth left by role " + std::to_string(c.role->roleId));
     });
-    server.On<net::CScMazeScenePlayerMove>([](Client&, net::CScMazeScenePlayerMove&) {});
+    server.On<net::CScMazeScenePlayerMove>([&server](Client& c, net::CScMazeScenePlayerMove& m) {
+        if (c.role && m.roleId == c.role->roleId && m.pos)
+            server.Note("labyrinth position of role " + std::to_string(m.roleId));
+    });
 
     // ---- props ----
     server.On<net::CsMazePropInfo>([&server](Client& c, net::CsMazePropInfo&) {

@@ -32,6 +32,7 @@
 #include "game/StartScene.h"
 #include "level/Level.h"
 #include "net/Session.h"
+#include "net/messages/Group11_Labyrinth.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -127,6 +128,25 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     }
     window->OnMovementPadStop({});
     EXPECT_GT(hero->position().x, startX + 0.1f);
+    const std::string own = std::to_string(hero->roleId);
+    ASSERT_TRUE(RunUntil([&] { return Served("labyrinth position of role " + own); })) << "reported within 3 s";
+
+    // The map follows the module: a robot entering a stage is hidden, hiding others hides the rest.
+    const auto robot = std::find_if(map->m_players.begin(), map->m_players.end(),
+                                    [](const auto& w) { return w->roleInfo()->roleId == 9000001; });
+    ASSERT_NE(robot, map->m_players.end());
+    auto state = net::PacketObject::Create<net::ScMazePlayerState>();
+    auto entry = net::PacketObject::Create<net::PMazePlayerState>();
+    entry->roleId = 9000001;
+    entry->state = 34;
+    state->state.push_back(entry);
+    m->_Packet(*state);
+    EXPECT_EQ((*robot)->playerType(), labyrinth::LabyrinthCreature::LabyrinthCreatureType::InPveBattle);
+    EXPECT_FALSE((*robot)->gameObject()->activeSelf());
+    window->OnHidePlayerClick();
+    for (const auto& w : map->m_players) EXPECT_FALSE(w->liveCreature()->gameObject()->activeSelf());
+    EXPECT_TRUE(hero->gameObject()->activeSelf()) << "the own avatar stays";
+    window->OnShowPlayerClick();
 
     // The bell protects the own role: the prop list, then its confirmation.
     window->OnPropBtnClick();

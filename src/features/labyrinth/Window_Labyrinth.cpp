@@ -17,6 +17,7 @@
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthCreature.h"
+#include "features/labyrinth/LabyrinthUi.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "level/LevelInfo.h"
@@ -33,47 +34,13 @@ namespace {
 using boot::ConfigText;
 using items::LabyrinthPropSubType;
 using util::FormatFunctions;
-using Object = std::shared_ptr<engine::GameObject>;
+using namespace labyrinthui;
 
-void SetActive(const Object& go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class C>
-void SetActive(const std::shared_ptr<C>& c, bool on) {
-    if (c && c->gameObject()) c->gameObject()->SetActive(on);
-}
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-Object Child(const Object& root, std::string_view path) { return root ? root->Find(path) : nullptr; }
-template <class T>
-std::shared_ptr<T> ChildOf(const Object& root, std::string_view path) {
-    const auto go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-void OnClick(const Object& go, std::function<void()> click) {
-    if (!go) return;
-    ui::EventTriggerListener::Get(go)->onClick = [click = std::move(click)](const auto&) { click(); };
-}
-template <class C>
-void OnClick(const std::shared_ptr<C>& c, std::function<void()> click) {
-    if (c) OnClick(c->gameObject(), std::move(click));
-}
 void SetAlpha(const std::shared_ptr<engine::Graphic>& g, float a) {
     if (!g) return;
     auto c = g->color();
     c.a = a;
     g->SetColor(c);
-}
-uint64_t OwnRoleId() {
-    const auto p = player::Module_Player::instance();
-    return p && p->roleInfo() ? p->roleInfo()->roleId : 0;
-}
-std::shared_ptr<Module_Labyrinth> Labyrinth() { return Module_Labyrinth::instance(); }
-std::shared_ptr<items::PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<items::PropItemInfo>(id); }
-std::string LabyrinthName() {
-    const auto m = Labyrinth();
-    return m && m->labyrinthInfo ? m->labyrinthInfo->labyrinthName() : std::string();
 }
 std::string FormatSpan(const std::string& format, std::chrono::seconds span) {
     const int64_t total = span.count();

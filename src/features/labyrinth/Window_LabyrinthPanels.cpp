@@ -11,6 +11,7 @@
 #include "features/global/Module_Global.h"
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
+#include "features/labyrinth/LabyrinthUi.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/player/Module_Player.h"
 #include "ui/AtlasHelper.h"
@@ -24,44 +25,14 @@ namespace {
 using boot::ConfigText;
 using items::LabyrinthPropSubType;
 using util::FormatFunctions;
-using Object = std::shared_ptr<engine::GameObject>;
+using namespace labyrinthui;
 using W = Window_Labyrinth;
 
-void SetActive(const Object& go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class C>
-void SetActive(const std::shared_ptr<C>& c, bool on) {
-    if (c && c->gameObject()) c->gameObject()->SetActive(on);
-}
-void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-Object Child(const Object& root, std::string_view path) { return root ? root->Find(path) : nullptr; }
-template <class T>
-std::shared_ptr<T> ChildOf(const Object& root, std::string_view path) {
-    const auto go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-void OnClick(const Object& go, std::function<void()> click) {
-    if (!go) return;
-    ui::EventTriggerListener::Get(go)->onClick = [click = std::move(click)](const auto&) { click(); };
-}
 void OnButton(const std::shared_ptr<engine::Button>& b, std::function<void()> click, const void* receiver,
               const char* method) {
     if (!b) return;
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(std::move(click), receiver, method);
-}
-uint64_t OwnRoleId() {
-    const auto p = player::Module_Player::instance();
-    return p && p->roleInfo() ? p->roleInfo()->roleId : 0;
-}
-std::shared_ptr<Module_Labyrinth> Labyrinth() { return Module_Labyrinth::instance(); }
-std::shared_ptr<items::PropItemInfo> Item(int32_t id) { return boot::ConfigManager::Get<items::PropItemInfo>(id); }
-std::string LabyrinthName() {
-    const auto m = Labyrinth();
-    return m && m->labyrinthInfo ? m->labyrinthInfo->labyrinthName() : std::string();
 }
 bool IsChallengeStep() {
     const auto m = Labyrinth();
