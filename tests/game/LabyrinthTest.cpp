@@ -117,6 +117,12 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     })) << "the map, its window, the own walker and the own state";
     EXPECT_EQ(m->areaPlayerDic.All().size(), 5u) << "the own role and four others";
     ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4; })) << "one walker a frame for the others";
+    // A new list of the same players creates no walker again.
+    const auto before = m->GetTargetPlayer(9000002);
+    m->SendLabyrinthPlayers();
+    ASSERT_TRUE(RunUntil([&] { return m->GetTargetPlayer(9000002) != before; }));
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(map->m_players.size(), 4u);
 
     // Walk right with the pad for a second.
     const auto hero = std::dynamic_pointer_cast<combat::Creature>(map->m_hero);
