@@ -30,7 +30,7 @@ namespace {
 constexpr int32_t kNoSkillLevel = 0;
 
 // The level classes not built yet: each name loads the base level.
-constexpr std::string_view kPlainLevelNames[] = {"level_bordlands", "level_labyrinth"};
+constexpr std::string_view kPlainLevelNames[] = {"level_bordlands"};
 
 std::vector<std::string>& Windows() {
     static std::vector<std::string> windows;
