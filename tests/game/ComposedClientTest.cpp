@@ -196,7 +196,8 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     // (module_chase is the campaign's stand-in in its slot.)
     EXPECT_EQ(modules, (std::vector<std::string>{"session",        "module_ai",       "module_announcement",
                                                  "module_battle",  "module_cangku",   "module_chase",
-                                                 "module_equip",   "module_global",   "module_home",
+                                                 "module_equip",   "module_global",   "module_guide",
+                                                 "module_home",
                                                  "module_loading", "module_login",    "module_match",
                                                  "module_npc",     "module_pet",      "module_player",
                                                  "module_pve",     "module_pveEvent", "module_pvp",
