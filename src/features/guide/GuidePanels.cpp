@@ -396,19 +396,24 @@ void GuideBase::AttachClick(const std::shared_ptr<engine::GameObject>& go) {
     if (!go) return;
     auto l = ui::EventTriggerListener::Get(go);
     auto previous = l->onClick;
-    m_originalClicks.emplace(go.get(), previous);
+    if (!m_originalClicks.emplace(go.get(), OriginalClick{go, previous}).second) return;  // wrapped already
     l->onClick = [this, previous](const std::shared_ptr<engine::GameObject>& g) {
         if (previous) previous(g);
         OnHotAreaClick(g);
     };
-    m_clickTarget = go;
+}
+
+GuideBase::~GuideBase() {
+    for (auto& [key, original] : m_originalClicks)
+        if (auto go = original.target.lock())
+            if (auto l = go->GetComponent<ui::EventTriggerListener>()) l->onClick = original.click;
 }
 
 void GuideBase::DetachClick(const std::shared_ptr<engine::GameObject>& go) {
     if (!go) return;
     auto it = m_originalClicks.find(go.get());
     if (it == m_originalClicks.end()) return;
-    if (auto l = go->GetComponent<ui::EventTriggerListener>()) l->onClick = it->second;
+    if (auto l = go->GetComponent<ui::EventTriggerListener>()) l->onClick = it->second.click;
     m_originalClicks.erase(it);
 }
 
@@ -651,6 +656,7 @@ void ForceGuide::ResetGuideData() {
 
 DisparkGuide::~DisparkGuide() {
     if (m_sceneListening) core::EventManager::RemoveEventListener(this);
+    RemoveRestrainCallback();
 }
 
 void DisparkGuide::ListenSceneLoads() {

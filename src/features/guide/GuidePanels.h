@@ -46,6 +46,8 @@ public:
 
     GuideBase() = default;
     GuideBase(const GuideBase& o) : engine::Component(o) {}
+    // Gives back the clicks it wrapped, so no target calls a panel that is gone.
+    ~GuideBase() override;
 
     // A panel of the step type's kind made from the template under the parent, stretched over it.
     static std::shared_ptr<GuideBase> Make(EnumGuideType type, const std::shared_ptr<engine::GameObject>& tpl,
@@ -124,8 +126,11 @@ protected:
     // The listeners the target and the restrain child had before the guide touched them (none: added by the guide),
     // and the click each had, given back at clean-up.
     std::shared_ptr<ui::EventTriggerListener> m_originalEventTrigger, m_originalRestrainHasTrigger;
-    std::map<const engine::GameObject*, ui::EventTriggerListener::VoidDelegate> m_originalClicks;
-    std::weak_ptr<engine::GameObject> m_clickTarget;
+    struct OriginalClick {
+        std::weak_ptr<engine::GameObject> target;
+        ui::EventTriggerListener::VoidDelegate click;
+    };
+    std::map<const engine::GameObject*, OriginalClick> m_originalClicks;
     std::shared_ptr<ui::ScrollView> m_lastScrollView;
     std::shared_ptr<engine::GameObject> m_lastListObj;
     bool m_updateCheckScrollItem = false;

@@ -172,6 +172,17 @@ TEST_F(GuideRun, ListCellsAreChosenByTheirMarks) {
     }
 }
 
+TEST_F(GuideRun, TheProfessionsPathIsSearchedBeforeTheStepsPath) {
+    At("stars/s1")->AddComponent<engine::RectTransform>();
+    engine::GameObject::CreateChild(At("buttons"), "s1")->AddComponent<engine::RectTransform>();
+    auto step = HotStep(EnumGuideType::NormalGuide, HotStepWindow(), {"s1"});
+    step->hotAreaData->protoArea = std::vector<std::string>{"buttons", "stars"};
+    Role(1, 0, 2);
+    Run({step});
+    ASSERT_EQ(Target(), "s1");
+    EXPECT_EQ(Panel()->findedHotTrans()->gameObject()->parent()->name(), "stars");
+}
+
 TEST_F(GuideRun, AListThatFillsLaterIsSearchedAgainEachFrame) {
     auto content = List({1000});
     auto step = HotStep(EnumGuideType::NormalGuide, HotStepWindow(), {"list"});
@@ -234,6 +245,24 @@ TEST_F(GuideRun, TheMovePadHintPicksItsSideByKey) {
         guide->HandleGuideInfoEnd();
         engine::DestroyImmediate(At("buttons/movementPad"));
     }
+}
+
+TEST_F(GuideRun, TheMovePadHintSitsOnThePadsSide) {
+    auto combat = OpenAndWait("window_combat");
+    ASSERT_TRUE(combat);
+    auto s = HotStep(EnumGuideType::NormalGuide, combat->name, {"movementPad"});
+    s->successCondition = std::make_shared<GuideInfo::GuideSuccessCondition>();
+    s->successCondition->type = EnumGuideCondition::InputKey;
+    s->successCondition->intParams = std::vector<int32_t>{6, 100};
+    Run({s});
+    auto left = combat->gameObject()->Find("movementPad/left");
+    ASSERT_TRUE(left && left->rectTransform());
+    ASSERT_EQ(Target(), "movementPad");
+    const auto at = Panel()->combatObj()->transform()->position();
+    const auto centre = guide::GuideBase::GetCenterPoint(left->rectTransform());
+    EXPECT_NEAR(at.x, centre.x, 1e-3);
+    EXPECT_NEAR(at.y, centre.y, 1e-3);
+    EXPECT_TRUE(Panel()->combatObj()->transform()->Find("click")->gameObject()->activeSelf());
 }
 
 TEST_F(GuideRun, AnInputKeyStepRunsTheGameForItsTimeOnRealTimeThenFreezesAndMovesOn) {
