@@ -637,6 +637,8 @@ TEST_F(LoginAgainstDevServer, ANewRoleIsLedByTheFirstGuideOnTheHome) {
         return guide->currentGuide() && guide->currentGuide()->ID == 1 && panel() && panel()->hotAreaFound();
     }));
     EXPECT_FALSE(guide->IsActiveFunction(33));
+    for (int i = 0; i < 100; ++i) run.Frame();  // more than the 2 s a lost target is given: this one is shown
+    ASSERT_TRUE(guide->currentGuide());
     auto target = panel()->findedHotTrans()->gameObject();
     EXPECT_EQ(target->name(), "mission");
     EXPECT_TRUE(panel()->active());

@@ -385,6 +385,20 @@ TEST_F(GuideRun, StepsRunByTheirType) {
     EXPECT_TRUE(b->actived());
 }
 
+TEST_F(GuideRun, AnInterludeStepMovesOnWhenItsWindowCloses) {
+    // The interlude window stands in here: it keeps the closing callback.
+    std::function<void()> close;
+    Module_Guide::Services::openInterlude.Set(
+        [&](const std::shared_ptr<GuideInfo::GuideItem>&, std::function<void()> onClose) { close = onClose; });
+    auto card = Step(EnumGuideType::Interlude);
+    card->titleId = 3;
+    Run({card, Step(EnumGuideType::Dialog)});
+    ASSERT_TRUE(close);
+    EXPECT_EQ(guide->guideIndex(), 0);
+    close();
+    EXPECT_EQ(guide->guideIndex(), 1);
+}
+
 TEST_F(GuideRun, EndingADefaultOperateGuideReportsBothEnds) {
     auto g = Guide(10, {}, {Step()});
     LoadTables({g});

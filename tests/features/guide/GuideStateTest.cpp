@@ -13,6 +13,7 @@
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group17_Daily.h"
 #include "net/messages/Group21_Guide.h"
+#include "features/home/Module_Home.h"
 #include "stage/Module_PVE.h"
 
 namespace guidetest {
@@ -296,6 +297,22 @@ TEST_F(GuideTest, ChaseMessagesRebuildTheTaskConditions) {
     guide->_Packet(*change);
     EXPECT_EQ(count(CT::TaskFinish), 4);
     EXPECT_TRUE(guide->HasSameConditionInCache(*std::make_shared<guide::TaskFinishCondition>(1, true)));
+}
+
+TEST_F(GuideTest, TheRoleAndTheHomeReportTheirFacts) {
+    LoadTables({});
+    Finished({10});
+    Role(3, 2);
+    EXPECT_TRUE(guide->HasSameConditionInCache(guide::PVPChanllengeCondition(true)));
+    EXPECT_TRUE(guide->HasSameConditionInCache(guide::PlayerLevelContition(3)));
+    auto home = home::Module_Home::instance();
+    ASSERT_TRUE(home);
+    home->nextAction = home::HomeIcons::Unused;
+    guide->AddWindowHomeEvent(2);
+    EXPECT_TRUE(guide->HasSameConditionInCache(guide::OpenWindowCondition("home_dungeon")));
+    home->nextAction = home::HomeIcons::Attack;  // not a panel the home reports after
+    guide->AddWindowHomeEvent(1);
+    EXPECT_FALSE(guide->HasSameConditionInCache(guide::OpenWindowCondition("home_fight")));
 }
 
 TEST_F(GuideTest, SubWindowNamesMapBothWays) {
