@@ -14,6 +14,7 @@
 #include "net/messages/Group17_Daily.h"
 #include "net/messages/Group21_Guide.h"
 #include "features/home/Module_Home.h"
+#include "level/battle/Module_PVP.h"
 #include "stage/Module_PVE.h"
 
 namespace guidetest {
@@ -353,6 +354,26 @@ TEST_F(GuideTest, TheGuideAnswerArrivingLastResumesFromTheLoadedGuides) {
     lines.clear();
     guide->CheckReconnection();
     EXPECT_FALSE(Logged("success reconnection guide"));
+}
+
+TEST_F(GuideTest, TheResumeReopensTheWindowOfTheInterruptedGuide) {
+    struct Case {
+        const char* window;
+        const char* opened;
+    };
+    for (const auto& c : std::vector<Case>{{"home_main", "window_home"}, {"window_pvp", "window_pvp"}}) {
+        guide->OnWillEnterGame();  // a new entry: the resume runs once in each
+        LoadTables({Guide(5, {Cond(CT::OpenWindow, {}, c.window), Cond(CT::GuideEnd, {10})})});
+        Role(3);
+        guide->_Packet(*net::PacketObject::Create<net::ScMazeOpenTime>());
+        guide->_Packet(*net::PacketObject::Create<net::ScNmlOpenTime>());
+        guide->_Packet(*net::PacketObject::Create<net::ScChaseInfo>());
+        guide->_Packet(*net::PacketObject::Create<net::ScDailyTaskInfo>());
+        Finished({10});
+        EXPECT_TRUE(Until([&] { return ui::Window::GetOpenedWindow(c.opened) != nullptr; })) << c.window;
+        EXPECT_EQ(home::Module_Home::instance()->nextAction, home::HomeIcons::Unused);
+    }
+    EXPECT_EQ(level::battle::Module_PVP::instance()->opType, level::battle::OpenWhichPvP::FreePvP);
 }
 
 TEST_F(GuideTest, AFinishedGuideIsReportedOnce) {
