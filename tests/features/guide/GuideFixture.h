@@ -20,6 +20,10 @@
 #include "features/guide/UnlockFunctionInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group01_Login.h"
+#include "net/messages/Group10_OpenField.h"
+#include "net/messages/Group11_Labyrinth.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Group17_Daily.h"
 #include "net/messages/Group21_Guide.h"
 #include "net/messages/Records.h"
 #include "stage/SceneEventInfo.h"
@@ -164,6 +168,14 @@ protected:
         auto m = net::PacketObject::Create<net::ScGuideInfo>();
         m->finishGuides = std::move(ids);
         guide->_Packet_999(*m);
+    }
+    // The five server sources other than the guide answer: the role, the two open times, the chase and the dailies.
+    void OtherServerSources() {
+        Role(3);
+        guide->_Packet(*net::PacketObject::Create<net::ScMazeOpenTime>());
+        guide->_Packet(*net::PacketObject::Create<net::ScNmlOpenTime>());
+        guide->_Packet(*net::PacketObject::Create<net::ScChaseInfo>());
+        guide->_Packet(*net::PacketObject::Create<net::ScDailyTaskInfo>());
     }
     std::vector<int32_t> TableIds() const {
         std::vector<int32_t> ids;

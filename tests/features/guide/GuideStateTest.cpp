@@ -22,6 +22,7 @@ namespace {
 
 using guide::BaseGuideCondition;
 
+
 TEST(GuideConditions, CompareKindListsAndStringsAndLevelsAtLeast) {
     using guide::OpenWindowCondition;
     using guide::PlayerLevelContition;
@@ -341,11 +342,7 @@ TEST_F(GuideTest, AWindowThatWillStartADialogIsPredicted) {
 // left on for five seconds.
 TEST_F(GuideTest, TheGuideAnswerArrivingLastResumesFromTheLoadedGuides) {
     LoadTables({Guide(5, {Cond(CT::OpenWindow, {}, "window_alert"), Cond(CT::GuideEnd, {10})})});
-    Role(3);
-    guide->_Packet(*net::PacketObject::Create<net::ScMazeOpenTime>());
-    guide->_Packet(*net::PacketObject::Create<net::ScNmlOpenTime>());
-    guide->_Packet(*net::PacketObject::Create<net::ScChaseInfo>());
-    guide->_Packet(*net::PacketObject::Create<net::ScDailyTaskInfo>());
+    OtherServerSources();
     Finished({10});
     EXPECT_TRUE(Logged("success reconnection guide with id 5"));
     Frames(10);  // the reopened window is up; no load lock is left
@@ -364,11 +361,7 @@ TEST_F(GuideTest, TheResumeReopensTheWindowOfTheInterruptedGuide) {
     for (const auto& c : std::vector<Case>{{"home_main", "window_home"}, {"window_pvp", "window_pvp"}}) {
         guide->OnWillEnterGame();  // a new entry: the resume runs once in each
         LoadTables({Guide(5, {Cond(CT::OpenWindow, {}, c.window), Cond(CT::GuideEnd, {10})})});
-        Role(3);
-        guide->_Packet(*net::PacketObject::Create<net::ScMazeOpenTime>());
-        guide->_Packet(*net::PacketObject::Create<net::ScNmlOpenTime>());
-        guide->_Packet(*net::PacketObject::Create<net::ScChaseInfo>());
-        guide->_Packet(*net::PacketObject::Create<net::ScDailyTaskInfo>());
+        OtherServerSources();
         Finished({10});
         EXPECT_TRUE(Until([&] { return ui::Window::GetOpenedWindow(c.opened) != nullptr; })) << c.window;
         EXPECT_EQ(home::Module_Home::instance()->nextAction, home::HomeIcons::Unused);
