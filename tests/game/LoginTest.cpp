@@ -43,6 +43,8 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group02_Match.h"
 #include "net/messages/Group05_System.h"
+#include "features/guide/GuidePanels.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
@@ -72,6 +74,7 @@
 #include "game/StartScene.h"
 #include "level/Level.h"
 #include "net/Session.h"
+#include "ui/widgets/Listeners.h"
 
 namespace {
 
@@ -684,4 +687,43 @@ TEST_F(LoginAgainstDevServer, TheLobbyMatchesRunsOutAndCancelsAgainstTheServer) 
     EXPECT_FALSE(lobby->timerFrame->activeSelf());
     EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpTimes, record.pvpTimes);
     EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpWinTimes, record.pvpWinTimes);
+}
+
+// A new role is led by the sample's first guide on the home: the forced panel lifts the quest button, its tap
+// moves on, the next step unlocks the collection button and a tap on the mask ends the guide, which the server
+// keeps for the role.
+TEST_F(LoginAgainstDevServer, ANewRoleIsLedByTheFirstGuideOnTheHome) {
+    std::string failure;
+    bool created = false;
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    ASSERT_TRUE(created);
+    auto guide = guide::Module_Guide::instance();
+    ASSERT_TRUE(guide);
+    const auto panel = [&]() -> std::shared_ptr<guide::GuideBase> {
+        auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
+        return it == guide->guideComponentDic().end() ? nullptr : it->second;
+    };
+    ASSERT_TRUE(run.RunUntil([&] {
+        return guide->currentGuide() && guide->currentGuide()->ID == 1 && panel() && panel()->hotAreaFound();
+    }));
+    EXPECT_FALSE(guide->IsActiveFunction(33));
+    for (int i = 0; i < 100; ++i) run.Frame();  // more than the 2 s a lost target is given: this one is shown
+    ASSERT_TRUE(guide->currentGuide());
+    auto target = panel()->findedHotTrans()->gameObject();
+    EXPECT_EQ(target->name(), "mission");
+    EXPECT_TRUE(panel()->active());
+    auto listener = target->GetComponent<ui::EventTriggerListener>();
+    ASSERT_TRUE(listener && listener->onClick);
+    listener->onClick(target);
+    ASSERT_TRUE(run.RunUntil([&] { return guide->guideIndex() == 1 && panel()->hotAreaFound(); }));
+    EXPECT_TRUE(guide->IsActiveFunction(33));
+    EXPECT_EQ(panel()->findedHotTrans()->gameObject()->name(), "collection");
+    auto mask = panel()->maskImage()->gameObject();
+    mask->GetComponent<ui::EventTriggerListener>()->onClick(mask);
+    EXPECT_FALSE(guide->currentGuide());
+    ASSERT_TRUE(run.RunUntil([&] {
+        return store.LoadState(player::Module_Player::instance()->id_(), "guide.finished").value_or("").find("1;") !=
+               std::string::npos;
+    }));
 }
