@@ -7,11 +7,13 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
+#include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "level/Level.h"
 #include "net/messages/Group25_Awake.h"
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
+#include "ui/AtlasHelper.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
 
@@ -138,7 +140,10 @@ void SkillAwakePanel::Draw() {
     if (!info) return;
     if (skillName) skillName->SetText(info->NameString);
     if (skillDesc) skillDesc->SetText(info->DescString);
+    if (skillIcon && info->icon) boot::AtlasHelper::SetIcons(skillIcon, *info->icon);
     if (!info->hasCost()) return;
+    if (const auto item = boot::ConfigManager::Get<items::PropItemInfo>(info->cost.itemId); item && costIcon)
+        util::ItemIconSource::setItemIcon(costIcon, *item);
     const int64_t owned = Module_Awake::OwnedOf(info->cost.itemId);
     const bool enough = info->cost.count < 0 || owned >= info->cost.count;
     const std::string count = std::to_string(info->cost.count);
