@@ -317,17 +317,7 @@ public:
         c.Send(*m);
     }
 
-    bool Pay(Client& c, int64_t gold) {
-        if (gold <= 0) return true;
-        if (gold > c.role->coin) return false;
-        c.role->coin -= static_cast<uint32_t>(gold);
-        m_server.store().UpdateRole(*c.role);
-        auto m = Make<net::ScRoleMoneyInfo>();
-        m->type = 1;
-        m->num = c.role->coin;
-        c.Send(*m);
-        return true;
-    }
+    bool Pay(Client& c, int64_t gold) { return PayGold(m_server, c, gold); }
 
     void Wear(Client& c, const std::vector<uint64_t>& ids, bool on) {
         Bag bag = Load(c);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "combat/action/CombatConfig.h"
-#include "combat/assets/MoveSetAssets.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Battle.h"
 #include "core/Game.h"
@@ -25,9 +24,6 @@
 namespace game {
 
 namespace {
-
-// No skill learnt: every action as its move set has it.
-constexpr int32_t kNoSkillLevel = 0;
 
 // The level classes not built yet: each name loads the base level.
 constexpr std::string_view kPlainLevelNames[] = {"level_bordlands"};
@@ -91,8 +87,6 @@ void RegisterStandIns() {
     RoomServices::showText.Set(
         [](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
     RoomServices::defaultTimeLimit.Set([] { return action::CombatConfig::sdefaultTimeLimit(); });
-    // Character growth: the skill levels.
-    action::MoveSetAssets::skillLevel.Set([](int32_t) { return kNoSkillLevel; });
 }
 
 void ResetStandIns() { Windows().clear(); }

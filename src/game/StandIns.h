@@ -11,8 +11,6 @@
 //   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
 //                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
 //                                    and is alive
-//   Module_Skill's skill levels      0 for every action (no skill learnt): preloading lists the actions as the
-//                                    move sets have them
 //   the room services                the own role (PlayerId), text-table messages through the session's next-frame
 //                                    message; no team mode, no friends, outside the ranked hours, no PVP window
 #include <cstdint>

@@ -69,6 +69,10 @@
 #include "features/login/Window_Login.h"
 #include "net/messages/Records.h"
 #include "features/player/Module_Player.h"
+#include "features/growth/Module_Awake.h"
+#include "features/growth/Module_Skill.h"
+#include "net/messages/Group18_Skill.h"
+#include "net/messages/Records.h"
 #include "game/Composition.h"
 #include "game/StandIns.h"
 #include "game/StartScene.h"
@@ -726,4 +730,43 @@ TEST_F(LoginAgainstDevServer, ANewRoleIsLedByTheFirstGuideOnTheHome) {
         return store.LoadState(player::Module_Player::instance()->id_(), "guide.finished").value_or("").find("1;") !=
                std::string::npos;
     }));
+}
+
+// Skills and awakening on the development server: a skill raised and an awakening point opened in one run are
+// there in the next, and the opened point joins the role's battle skills.
+TEST_F(LoginAgainstDevServer, SkillsAndAwakeningAreKeptAcrossRuns) {
+    std::string failure;
+    bool created = false;
+    using growth::Module_Awake;
+    using growth::Module_Skill;
+    const auto level = [](int32_t id) {
+        auto m = Module_Skill::instance();
+        if (!m || !m->skillInfo()) return -1;
+        for (const auto& s : m->skillInfo()->skills)
+            if (s->skillId == id) return static_cast<int32_t>(s->level);
+        return -1;
+    };
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        ASSERT_TRUE(run.RunUntil([&] { return level(101) == 1; })) << "the worn weapon's skills";
+        const uint16_t points = Module_Skill::instance()->skillInfo()->skillPoint;
+        Module_Skill::instance()->SendUpSkillLv(101);
+        ASSERT_TRUE(run.RunUntil([&] { return level(101) == 2; }));
+        EXPECT_EQ(Module_Skill::instance()->skillInfo()->skillPoint, points - 1);
+        auto awake = Module_Awake::instance();
+        awake->RequestAwakeSkill(1);
+        ASSERT_TRUE(run.RunUntil([&] { return awake->Check(1); }));
+    }
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_FALSE(created);
+        ASSERT_TRUE(run.RunUntil([&] { return level(101) == 2; })) << "the server kept the level";
+        EXPECT_EQ(level(1), 1) << "the opened point rides in the skill list";
+        const auto& battle = player::Module_Player::instance()->skills();
+        EXPECT_TRUE(std::any_of(battle.begin(), battle.end(), [](const auto& s) { return s->skillId == 1; }));
+        Module_Awake::instance()->RequestAwakeInfo();
+        ASSERT_TRUE(run.RunUntil([] { return Module_Awake::instance()->Check(1); }));
+    }
 }

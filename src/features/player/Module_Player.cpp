@@ -3,9 +3,12 @@
 #include "boot/config/ConfigManager.h"
 #include "core/EventDispatcher.h"
 #include "core/text/Format.h"
+#include "features/growth/SkillInfo.h"
 #include "features/items/PropItemInfo.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
+#include "net/messages/Group18_Skill.h"
+#include "net/messages/Records.h"
 
 namespace player {
 
@@ -15,6 +18,8 @@ std::vector<core::PacketHandlerInfo> Module_Player::PacketHandlers() {
     using P = Module_Player;
     using core::PacketHandlerTable;
     return {PacketHandlerTable::Handle("_Packet_999", static_cast<void (P::*)(net::ScRoleInfo&)>(&P::_Packet_999)),
+            PacketHandlerTable::Handle("_Packet_999", static_cast<void (P::*)(net::ScSkillInfo&)>(&P::_Packet_999)),
+            PacketHandlerTable::Handle("_Packet_999", static_cast<void (P::*)(net::ScSkillAddPoint&)>(&P::_Packet_999)),
             PacketHandlerTable::Handle("_Packet", static_cast<void (P::*)(net::ScRoleMoneyInfo&)>(&P::_Packet)),
             PacketHandlerTable::Handle("_Packet", static_cast<void (P::*)(net::ScRoleNameUpdate&)>(&P::_Packet)),
             PacketHandlerTable::Handle("_Packet", static_cast<void (P::*)(net::ScRoleAvatarChange&)>(&P::_Packet))};
@@ -59,6 +64,34 @@ uint32_t Module_Player::GetCount(int32_t itemId) const {
         case 8: return m_friendPoint;
         default: return 0;
     }
+}
+
+double Module_Player::GetSkillDamageAddtion(int32_t skillId) const {
+    for (const auto& s : m_skills)
+        if (s && s->skillId == skillId) return static_cast<double>(s->addition) * 0.0001;
+    return 0.0;
+}
+
+void Module_Player::_Packet_999(net::ScSkillInfo& p) {
+    m_skills.clear();
+    for (const auto& s : p.skills)
+        if (s) m_skills.push_back(s->Clone());
+}
+
+// A known skill takes the new level; an unknown one is added when it is a skill of the skill table (the list the
+// battles read must not miss a skill just learned).
+void Module_Player::_Packet_999(net::ScSkillAddPoint& p) {
+    if (p.result != 0) return;
+    for (const auto& s : m_skills)
+        if (s && s->skillId == p.skillId) {
+            s->level = p.curLv;
+            return;
+        }
+    if (!boot::ConfigManager::Get<growth::SkillInfo>(p.skillId)) return;
+    auto s = net::PacketObject::Create<net::PSkill>();
+    s->skillId = p.skillId;
+    s->level = p.curLv;
+    m_skills.push_back(s);
 }
 
 void Module_Player::ChangeAvatar(const std::string& avatar) {
@@ -121,6 +154,7 @@ void Module_Player::PoolReset() {
     m_proto = m_gender = 0;
     m_avatar.clear();
     m_classAvatar.clear();
+    m_skills.clear();
     m_coinCount = m_gemCount = m_wishCoinCount = m_petSummonStone = m_heartSoul = m_friendPoint = 0;
     ModuleOf::PoolReset();
 }

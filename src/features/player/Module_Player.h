@@ -18,6 +18,9 @@ struct ScRoleInfo;
 struct ScRoleMoneyInfo;
 struct ScRoleNameUpdate;
 struct ScRoleAvatarChange;
+struct ScSkillInfo;
+struct ScSkillAddPoint;
+struct PSkill;
 }  // namespace net
 
 namespace player {
@@ -50,10 +53,17 @@ public:
     // How many of an item type the role holds: currencies from the role, anything else from the bag.
     uint32_t GetCount(int32_t itemId) const;
 
+    // The role's skills (ID, level, addition) as battles use them.
+    const std::vector<std::shared_ptr<net::PSkill>>& skills() const { return m_skills; }
+    // The role's damage addition of the skill (units of 1/10000 scaled to a fraction); 0 without the skill.
+    double GetSkillDamageAddtion(int32_t skillId) const;
+
     // "avatar_class_{0}" with the class.
     static std::string GetClassAvatarName(int32_t proto);
 
     void _Packet_999(net::ScRoleInfo& p);
+    void _Packet_999(net::ScSkillInfo& p);
+    void _Packet_999(net::ScSkillAddPoint& p);
     void _Packet(net::ScRoleMoneyInfo& p);
     void _Packet(net::ScRoleNameUpdate& p);
     void _Packet(net::ScRoleAvatarChange& p);
@@ -66,6 +76,7 @@ private:
     std::shared_ptr<net::PRoleInfo> m_roleInfo;
     int32_t m_proto = 0, m_gender = 0;
     std::string m_avatar, m_classAvatar;
+    std::vector<std::shared_ptr<net::PSkill>> m_skills;
     uint32_t m_coinCount = 0, m_gemCount = 0, m_wishCoinCount = 0, m_petSummonStone = 0, m_heartSoul = 0,
              m_friendPoint = 0;
 };

@@ -52,10 +52,16 @@ void BindFightingRoles() {
         return p ? p->level() : 1;  // 1 before the player module is up
     });
     // The own character takes the role's class; the class record's values and weapon stand.
-    combat::Creature::playerCreatureInfo.Set([](int32_t configID, bool, bool) {
+    combat::Creature::playerCreatureInfo.Set([](int32_t configID, bool, bool skills) {
         auto p = Module_Player::instance();
         const int32_t id = configID == -1 ? (p ? p->proto() : 0) : configID;
-        return ClassRecordOf(id, p ? p->id_() : 0);
+        auto info = ClassRecordOf(id, p ? p->id_() : 0);
+        // The role's skills (the awakening points among them) pick the state variants of the fight.
+        if (info && skills && p && !p->skills().empty()) {
+            info->skills.emplace();
+            for (const auto& s : p->skills()) info->skills->push_back(s->Clone());
+        }
+        return info;
     });
     combat::BattleLevelServices::playerName.Set([] {
         auto p = Module_Player::instance();
