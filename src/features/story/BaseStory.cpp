@@ -178,7 +178,7 @@ void BaseStory::OnOpenStory() {
         if (mod && mod->currentStory) mod->DispatchStoryMaskEnd(storyId(), storyType());
         OnUIFadeInComplete();
     };
-    if (!m_baseDialogCg) {
+    if (!engine::Live(m_baseDialogCg)) {
         // A dialog without its root canvas group has nothing to fade: it counts as faded in at once.
         if (m && m->currentStory) m->DispatchStoryStart(storyId(), storyType());
         fadedIn();
@@ -206,7 +206,7 @@ void BaseStory::OnUIFadeInComplete() {
 void BaseStory::OnCloseStory() {
     fastForward = false;
     SetTimeScale(speed());
-    if (!m_baseDialogCg) return;
+    if (!engine::Live(m_baseDialogCg)) return OnUIFadeOutComplete();
     m_tweenPlaying = true;
     if (m_baseDialogTween) m_baseDialogTween->Kill();
     std::weak_ptr<engine::CanvasGroup> group = m_baseDialogCg;

@@ -209,6 +209,19 @@ TEST_F(StoryPlayTest, FastForwardRunsTheGameFasterStopsAtGrantedItemsAndEndsAtNo
     EXPECT_EQ(core::ObjectManager::timeScale(), 1.0);
 }
 
+TEST_F(StoryPlayTest, ADialogWithoutItsFadeGroupOpensAndClosesAtOnce) {
+    AddStory(25, {Step("", 0)});
+    auto t = Show(25);
+    Frames(20);
+    ASSERT_EQ(events.back(), "EventStoryEnd:25");
+    engine::DestroyImmediate(t->gameObject()->GetComponent<engine::CanvasGroup>());
+    events.clear();
+    Module_Story::ShowStory(25, EnumStoryType::TheatreStory, true);
+    EXPECT_EQ(events, (std::vector<std::string>{"EventStoryStart:25", "EventStoryMaskEnd:25", "EventStoryEnd:25"}))
+        << "nothing to fade: the steps run at once";
+    EXPECT_FALSE(t->gameObject()->activeSelf());
+}
+
 TEST_F(StoryPlayTest, TheItemRequestLockEndsWithTheAnswerOrItsTimeOut) {
     module->RequestProp(1, std::vector<std::shared_ptr<StoryInfo::GivePropData>>{});
     EXPECT_FALSE(global::Module_Global::isLocked()) << "no items, no request";
@@ -325,6 +338,12 @@ TEST_F(StoryPlayTest, TheInterludeRunsItsTimingChainAndCallsBack) {
     EXPECT_EQ(done, 0);
     ASSERT_TRUE(Until([&] { return done == 1; }));
     EXPECT_FALSE(card->actived());
+
+    // A card whose title goes away still runs its timings, hides and calls back.
+    story::Window_Interlude::OpenInterlude(0, "", [&done] { ++done; });
+    ASSERT_TRUE(Until([&] { return card->actived(); }));
+    engine::DestroyImmediate(card->title()->gameObject());
+    ASSERT_TRUE(Until([&] { return done == 2; }));
 
     guide::GuideInfo::GuideItem step;
     step.type = guide::EnumGuideType::Dialog;
