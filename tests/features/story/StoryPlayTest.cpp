@@ -263,6 +263,22 @@ TEST_F(StoryPlayTest, OpenedWindowsHandTheStoryBackOrAreRefused) {
     EXPECT_FALSE(t->waitingForWindow());
 }
 
+TEST_F(StoryPlayTest, AWindowWithoutTheReturnInterfaceHandsTheStoryBackWhenItCloses) {
+    Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/window_home", "window_home");
+    auto home = Step("", 0);
+    home->openWindow = "window_home";
+    AddStory(27, {home, Step("After", 0)});
+    auto t = Show(27);
+    std::shared_ptr<ui::Window> w;
+    ASSERT_TRUE(Until([&] { return (w = ui::Window::GetOpenedWindow("window_home")) && w->actived(); }));
+    Settle();
+    EXPECT_EQ(Index(), 0);
+    EXPECT_TRUE(t->waitingForWindow());
+    w->Hide(true, false, 1.0f);
+    EXPECT_EQ(Index(), 1) << "the closed window gives the story back";
+    EXPECT_FALSE(t->waitingForWindow());
+}
+
 TEST_F(StoryPlayTest, TeamStepsChangeOnlyByTheRelayedFrame) {
     AddStory(24, {Step("One", 0), Step("Two", 0), Step("Three", 0)});
     pve->isTeamMode = true;
@@ -277,6 +293,35 @@ TEST_F(StoryPlayTest, TeamStepsChangeOnlyByTheRelayedFrame) {
     t->RecvFrameData(24, 2, 99);
     EXPECT_TRUE(Logged("is not a step"));
     EXPECT_FALSE(t->fastForwardButton()->gameObject()->activeSelf()) << "no fast forward in team stages";
+}
+
+TEST_F(StoryPlayTest, AFreeBattleStepLastsItsLeastTimeAndAGameDataResetStopsThePlayers) {
+    AddStory(26, {Step("Halt!", 3000, 500), Step("Go.", 0)});
+    Module_Story::ShowStory(26, EnumStoryType::FreeBattleStory, true);
+    Frames(1);
+    auto free = std::dynamic_pointer_cast<story::FreeBattleStory>(
+        module->loadedStory().at(EnumStoryType::FreeBattleStory).front());
+    ASSERT_TRUE(free);
+    EXPECT_EQ(free->gameObject()->name(), "FreeBattleStory_01");
+    EXPECT_EQ(free->gameObject()->layer(), 5);
+    Frames(8);  // faded in
+    EXPECT_TRUE(Logged("connot find the taking roles")) << "no guard in this level";
+    EXPECT_EQ(free->contextStep(), EnumContextStep::Wait);
+    Frames(12);
+    EXPECT_EQ(free->contextStep(), EnumContextStep::Show);
+    EXPECT_EQ(free->normalItem()->contentText->text(), "Halt!") << "shown whole, without a reveal";
+    Frames(40);
+    EXPECT_EQ(Index(), 0);
+    Frames(10);
+    EXPECT_EQ(events.back(), "EventStoryEnd:26") << "after 3 s the step goes on; a step of no least time at once";
+
+    Module_Story::ShowStory(26, EnumStoryType::FreeBattleStory, true);
+    Frames(2);
+    ASSERT_TRUE(free->gameObject()->activeSelf());
+    module->OnGameDataReset();
+    EXPECT_FALSE(free->gameObject()->activeSelf());
+    EXPECT_EQ(events.back(), "EventStoryMaskEnd:0");
+    EXPECT_FALSE(module->inStoryMode());
 }
 
 TEST_F(StoryPlayTest, PauseStoriesSwitchTheShotSystemOffAndBack) {
