@@ -322,7 +322,6 @@ std::shared_ptr<BaseStory> Module_Story::LoadStoryItem(EnumStoryType type) {
                                          core::EnumToString(type));
             return first;
         }
-        list.erase(list.begin());
     }
     auto tpl = level::Level::GetPreloadObjectStatic(TemplateOf(type), false);
     if (!tpl) return nullptr;

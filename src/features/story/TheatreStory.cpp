@@ -603,6 +603,7 @@ void TheatreStory::OpenWindow() {
             return;
         }
         // A window without the return interface hands the story back when it closes.
+        m_openedWindow = w;
         static const int kHideKey = 0;
         w->AddEventListener("UI_WINDOW_HIDE",
                             core::Handler::BindEvent<core::Event_>(this, &kHideKey,
@@ -618,6 +619,8 @@ void TheatreStory::OpenWindow() {
 void TheatreStory::AfterWindowBack(std::size_t token) {
     if (token != m_windowToken || !m_waitingWindow) return;
     m_waitingWindow = false;
+    if (auto w = m_openedWindow.lock()) w->RemoveEventListener(this);
+    m_openedWindow.reset();
     OnConfirmClick();
 }
 

@@ -183,6 +183,7 @@ protected:
     float m_cameraFarClip = -1, m_cameraFoV = -1, m_cameraSize = -1;
     bool m_waitingWindow = false;
     std::size_t m_windowToken = 0;
+    std::weak_ptr<ui::Window> m_openedWindow;
 };
 
 class DataTheatry : public TheatreStory {

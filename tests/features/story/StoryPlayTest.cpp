@@ -16,6 +16,10 @@
 #include "features/global/Module_Global.h"
 #include "features/login/Module_Login.h"
 #include "features/login/RoleWindows.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Records.h"
+#include "boot/config/ConfigText.h"
 #include "features/story/BattleStory.h"
 #include "features/story/Module_Story.h"
 #include "features/story/TheatreStory.h"
@@ -322,6 +326,79 @@ TEST_F(StoryPlayTest, AFreeBattleStepLastsItsLeastTimeAndAGameDataResetStopsTheP
     EXPECT_FALSE(free->gameObject()->activeSelf());
     EXPECT_EQ(events.back(), "EventStoryMaskEnd:0");
     EXPECT_FALSE(module->inStoryMode());
+}
+
+TEST_F(StoryPlayTest, PlaceholdersAreReplacedInTheirOrderAndReviewLinesFollowTheRunningStory) {
+    boot::ConfigTexts texts;
+    texts.name = "config_configtexts";
+    const auto table = [&texts](int32_t id, std::vector<std::string> rows) {
+        auto t = std::make_shared<boot::ConfigText>();
+        t->ID = id;
+        t->text = std::move(rows);
+        texts.items.push_back(t);
+    };
+    table(900, {"her", "his"});
+    table(901, {"a bright omen"});
+    table(294, {"crystal", "sticks"});
+    boot::ConfigManager::LoadTables(
+        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                    configxml::ConfigExtendedMethods::ToXml(texts))});
+    boot::GeneralConfigInfo::defaultConfig()->storyData = std::make_shared<boot::GeneralConfigInfo::StoryData>();
+    boot::GeneralConfigInfo::defaultConfig()->storyData->genderTextId = 900;
+    auto player = core::Module::Create<player::Module_Player>("module_player");
+    const auto role = [&player](const std::string& name, int8_t gender) {
+        auto m = net::PacketObject::Create<net::ScRoleInfo>();
+        m->role = net::PacketObject::Create<net::PRoleInfo>();
+        m->role->roleName = name;
+        m->role->gender = gender;
+        player->_Packet_999(*m);
+    };
+    const auto line = [](const std::string& content, const net::PDatingSceneRestOrder* order = nullptr,
+                         const net::PDatingS_divinationResultData* div = nullptr) {
+        Item item;
+        item.content = content;
+        return Module_Story::GetReplaceContent(&item, order, div);
+    };
+    role("Hero", 1);
+    EXPECT_EQ(line("PlayerName PlayerGender"), "Hero his");
+    role("Hero", 2);
+    EXPECT_EQ(line("PlayerGender"), "her") << "other genders take row 0";
+    role("PlayerGender", 0);
+    EXPECT_EQ(line("PlayerName"), "her") << "the name goes in first and is replaced on";
+    EXPECT_EQ(line("[DevineResultValuePer|DevineResultValueInt|ShopItemPrice|DevineType]"), "[0%|0||]");
+
+    auto div = net::PacketObject::Create<net::PDatingS_divinationResultData>();
+    div->type = 0;
+    div->contentId = 901;
+    div->addMood = 5;
+    EXPECT_EQ(line("DevineType: CrystalDevineResultName / LotDevineResultName", nullptr, div.get()),
+              "crystal: a bright omen / LotDevineResultName");
+    EXPECT_EQ(line("DevineResultValueInt DevineResultValuePer", nullptr, div.get()), "5 500.00 %");
+    auto order = net::PacketObject::Create<net::PDatingSceneRestOrder>();
+    order->name = "tea";
+    order->price = 12;
+    EXPECT_EQ(line("ShopItemName for ShopItemPrice", order.get()), "tea for 12");
+
+    // Reviewing the running story lists the lines shown so far, without empty ones.
+    role("Hero", 1);
+    auto mine = Step("I am PlayerName.", 0);
+    mine->replaceName = "PlayerName";
+    auto guide = Step("Welcome.", 0);
+    guide->replaceName = "Guide";
+    AddStory(28, {guide, Step("", 0), mine, Step("Later", 0)});
+    AddStory(29, {Step("Other", 0)});
+    module->currentStory = std::const_pointer_cast<StoryInfo>(boot::ConfigManager::Get<StoryInfo>(28));
+    module->currentStoryIndex = 2;
+    auto lines =
+        module->GetDialogReviewDatas({story::ReviewSourceData::Create(28), story::ReviewSourceData::Create(404),
+                                      story::ReviewSourceData::Create(29)});
+    ASSERT_EQ(lines.size(), 3u);
+    // No story text table here: the lines take the plain format.
+    EXPECT_EQ(lines[0]->content(), "Guide/Welcome.");
+    EXPECT_TRUE(lines[1]->IsSelf());
+    EXPECT_EQ(lines[1]->content(), "Hero/I am Hero.");
+    EXPECT_EQ(lines[2]->content(), "/Other") << "no speaker: an empty name";
+    module->ResetStoryData();
 }
 
 TEST_F(StoryPlayTest, PauseStoriesSwitchTheShotSystemOffAndBack) {
