@@ -26,6 +26,8 @@
 #include "features/story/Window_Interlude.h"
 #include "net/messages/Group21_Guide.h"
 #include "stage/Module_PVE.h"
+#include "level/LevelInfo.h"
+#include "settings/LevelMusic.h"
 #include "ui/window/WindowFixture.h"
 
 namespace {
@@ -281,6 +283,47 @@ TEST_F(StoryPlayTest, AWindowWithoutTheReturnInterfaceHandsTheStoryBackWhenItClo
     w->Hide(true, false, 1.0f);
     EXPECT_EQ(Index(), 1) << "the closed window gives the story back";
     EXPECT_FALSE(t->waitingForWindow());
+}
+
+TEST_F(StoryPlayTest, MusicCommandsSilenceAndRestoreTheLevelMusic) {
+    // A level with its own music helper.
+    WriteBundle("map_music",
+                "<asset name=\"map_music\" kind=\"template\"><node name=\"map_music\"><node name=\"sceneRoot\">"
+                "<node name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/></node>"
+                "</node><node name=\"startPos\"/><node name=\"audios\"><component type=\"AudioHelper\"/></node>"
+                "</node></node></asset>");
+    Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/audio_bgm_login", "audio_bgm_login");
+    auto info = std::make_shared<level::LevelInfo>();
+    info->preloadAssets = std::vector<std::string>{"theatre_dialog", "theatre_mask", "audio_bgm_login"};
+    level::Level::Load("level_music", "map_music", &core::LogicClassOf<level::Level>(), "", info);
+    ASSERT_TRUE(Until([] { return !level::Level::loading; }));
+    auto helper = level::Level::current->audioHelper();
+    ASSERT_TRUE(helper);
+    helper->SetGlobalVolume(0.8f, 0);
+    const auto music = [](const std::string& name) {
+        auto s = Step("", 500);
+        s->musicData = std::make_shared<StoryInfo::MusicData>();
+        s->musicData->musicName = name;
+        return s;
+    };
+    AddStory(40, {music("2"), music("0"), music("1"), music("audio_bgm_login"), music("2")});
+    auto t = Show(40);
+    ASSERT_TRUE(t) << ::testing::PrintToString(lines);
+    Frames(8);
+    EXPECT_TRUE(t->lastPlayMusic().empty()) << "\"2\" without a story music does nothing";
+    Frames(12);
+    ASSERT_EQ(Index(), 1);
+    Frames(4);
+    EXPECT_FLOAT_EQ(helper->globalVolume(), 0.0f) << "\"0\" fades the level music out";
+    Frames(8);
+    ASSERT_EQ(Index(), 2);
+    EXPECT_TRUE(t->playDefalutMusic());
+    Frames(3);
+    EXPECT_FLOAT_EQ(helper->globalVolume(), 0.8f) << "\"1\" brings back the volume it had";
+    Frames(5);
+    ASSERT_EQ(Index(), 3);
+    EXPECT_EQ(t->lastPlayMusic(), "audio_bgm_login");
+    EXPECT_FALSE(t->playDefalutMusic());
 }
 
 TEST_F(StoryPlayTest, TeamStepsChangeOnlyByTheRelayedFrame) {
