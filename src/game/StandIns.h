@@ -6,8 +6,6 @@
 //   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
 //                                    role arrives)
 //   the level controllers            the base level under every level name whose class is not built yet
-//   Module_Story::ShowStory          the role-creation story (plot 1001): window_sex, window_profession and
-//                                    window_name in turn, then the game entered with the tutorial skipped
 //   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
 //                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
 //                                    and is alive

@@ -67,6 +67,10 @@
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
 #include "features/login/Window_Login.h"
+#include "features/story/BattleStory.h"
+#include "features/story/Module_Story.h"
+#include "core/EventManager.h"
+#include "core/ModuleEvent.h"
 #include "net/messages/Records.h"
 #include "features/player/Module_Player.h"
 #include "features/growth/Module_Awake.h"
@@ -347,6 +351,61 @@ TEST_F(LoginAgainstDevServer, TheCampaignsTasksChestsAndEventsComeFromTheServerW
         EXPECT_FALSE(campaign()->getRewardState().at(1));
         core::EventManager::RemoveEventListener(this);
     }
+}
+
+// The opening story of a new role plays its lines, opens the role windows in turn and grants its coins from the
+// server's own table; in the sample stage the gate's guard speaks in a bubble while the fight goes on.
+TEST_F(LoginAgainstDevServer, TheOpeningStoryMakesTheRoleAndTheGateGuardSpeaksInTheStage) {
+    std::vector<std::string> stories;
+    static const int kKey = 0;
+    ClientRun run(server.Url("/"));
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<story::Module_Story>>(
+                                              &stories, &kKey, [&stories](core::ModuleEventOf<story::Module_Story>& e) {
+                                                  stories.push_back(e.moduleEvent + ":" +
+                                                                    std::to_string(std::any_cast<int32_t>(e.param1)));
+                                              }));
+    std::string failure;
+    bool created = false;
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    EXPECT_TRUE(created);
+    EXPECT_EQ(stories,
+              (std::vector<std::string>{"EventStoryStart:1001", "EventStoryMaskEnd:1001", "EventStoryEnd:1001"}));
+    const auto served = game->log();
+    EXPECT_TRUE(std::any_of(served.begin(), served.end(),
+                            [](const std::string& l) { return l.rfind("story 1001 granted 1 items", 0) == 0; }));
+    // Asked again, with items of the client's choosing: the server grants a story once, from its own table.
+    auto forged = std::make_shared<story::StoryInfo::GivePropData>();
+    forged->itemTypeId = 1;
+    forged->num = 99999;
+    story::Module_Story::instance()->RequestProp(1001, std::vector{forged});
+    ASSERT_TRUE(run.RunUntil([this] {
+        const auto lines = game->log();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("story 1001 grant refused", 0) == 0; });
+    }));
+    ASSERT_TRUE(run.RunUntil([] { return !global::Module_Global::isLocked(); })) << "the refusal releases the lock";
+
+    stories.clear();
+    battleui::AutoFight fight({});
+    std::string said;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fight.Step();
+            auto m = story::Module_Story::instance();
+            const auto* list = m ? &m->loadedStory() : nullptr;
+            auto it = list ? list->find(story::EnumStoryType::FreeBattleStory) : decltype(list->end()){};
+            if (list && it != list->end() && !it->second.empty())
+                if (auto free = std::dynamic_pointer_cast<story::FreeBattleStory>(it->second.front());
+                    free && free->normalItem() && free->normalItem()->contentText &&
+                    !free->normalItem()->contentText->text().empty() && said.empty())
+                    said = free->normalItem()->contentText->text();
+            return fight.done();
+        },
+        [&run] { run.Frame(); }, std::chrono::seconds(240)));
+    EXPECT_EQ(said, "Halt! None pass the gate.");
+    EXPECT_NE(std::find(stories.begin(), stories.end(), "EventStoryEnd:2001"), stories.end());
+    core::EventManager::RemoveEventListener(&stories);
 }
 
 TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswordIsRefused) {

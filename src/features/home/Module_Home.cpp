@@ -371,8 +371,9 @@ void Module_Home::LoadExpression() { LoadExpression(2); }
 
 void Module_Home::LoadExpression(int32_t attemptsLeft) {
     if (attemptsLeft <= 0) return;
-    auto assets = expressionIcons();
-    level::Level::PrepareAssetsStatic(assets, [this, attemptsLeft](bool ok) {
+    // The load works on the list over frames: it lives as long as the load's callback.
+    auto assets = std::make_shared<std::vector<std::string>>(expressionIcons());
+    level::Level::PrepareAssetsStatic(*assets, [this, attemptsLeft, assets](bool ok) {
         if (ok) return;
         core::Logger::LogError("load expression error");
         // A load that fails for good is tried once more, not for ever.
