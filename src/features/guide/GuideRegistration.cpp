@@ -10,6 +10,7 @@
 #include "features/guide/Module_Guide.h"
 #include "features/guide/UnlockFunctionInfo.h"
 #include "features/home/Window_Home.h"
+#include "features/story/Module_Story.h"
 #include "settings/InputManager.h"
 #include "stage/Module_PVEEvent.h"
 
@@ -50,6 +51,15 @@ void RegisterGuide() {
         if (!m) return;
         m->RefreshUnlockBtns(w);
         m->RefreshBtnUnlockState();
+    });
+    // The story reports its end as a guide condition and asks which guide runs and whether guides are skipped.
+    story::Module_Story::guideStoryEnd.Set([](int32_t storyId) {
+        Module_Guide::AddCondition(std::make_shared<StoryEndContition>(storyId), true);
+    });
+    story::Module_Story::skipGuide.Set([] { return Module_Guide::skipGuide(); });
+    story::Module_Story::currentGuideId.Set([] {
+        auto m = Module_Guide::instance();
+        return m && m->currentGuide() ? m->currentGuide()->ID : 0;
     });
 }
 

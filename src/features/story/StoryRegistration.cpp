@@ -3,6 +3,7 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/Module_Home.h"
 #include "features/login/Module_Login.h"
 #include "features/login/RoleWindows.h"
@@ -84,6 +85,28 @@ void RegisterStory() {
             if (face && !face->head_icon.empty()) icons.push_back(face->head_icon);
         return icons;
     });
+    // The guide's dialogue steps play theatre stories; its interlude steps open the chapter card.
+    using GuideServices = guide::Module_Guide::Services;
+    GuideServices::showStory.Set(
+        [](int32_t storyId) { Module_Story::ShowStory(storyId, EnumStoryType::TheatreStory, true); });
+    GuideServices::storyPreAssets.Set(
+        [](int32_t storyId) { return Module_Story::GetPerStoryPreAssets(storyId, EnumStoryType::TheatreStory); });
+    // The server grants by its own copy of the story table; the client names only the story (and the guide).
+    GuideServices::requestStoryProps.Set([](int32_t storyId, int32_t) {
+        auto m = Story();
+        auto info = boot::ConfigManager::Get<StoryInfo>(storyId);
+        if (!m || !info || !info->storyItems) return;
+        for (const auto& step : *info->storyItems)
+            if (step && step->giveDatas && !step->giveDatas->empty()) return m->RequestProp(storyId, step->giveDatas);
+    });
+    GuideServices::openInterlude.Set(
+        [](const std::shared_ptr<guide::GuideInfo::GuideItem>& item, std::function<void()> onClose) {
+            if (!item || !Window_Interlude::OpenInterlude(*item, onClose)) {
+                if (onClose) onClose();  // no card to show: the guide goes on
+            }
+        });
+    GuideServices::interludeActive.Set(
+        [] { return static_cast<bool>(ui::Window::GetOpenedWindow(Window_Interlude::kName)); });
 }
 
 void ResetStory() {
