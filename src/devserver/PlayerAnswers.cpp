@@ -87,9 +87,9 @@ std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g) {
 // The changes the spent points make: the three base values and what follows from them.
 std::vector<std::shared_ptr<net::PRoleAttrItem>> Changes(const net::PRoleAttr& a) {
     std::vector<std::shared_ptr<net::PRoleAttrItem>> list;
-    const std::pair<uint16_t, const std::vector<double>*> rows[] = {
-        {2, &a.power}, {3, &a.tenacious}, {4, &a.energy}, {5, &a.maxHp},
-        {7, &a.attack}, {8, &a.defense}, {14, &a.bone}, {15, &a.brutal}};
+    const std::pair<uint16_t, const std::vector<double>*> rows[] = {{2, &a.power}, {3, &a.tenacious}, {4, &a.energy},
+                                                                    {5, &a.maxHp}, {7, &a.attack},    {8, &a.defense},
+                                                                    {14, &a.bone}, {15, &a.brutal}};
     for (const auto& [id, values] : rows) {
         auto item = Make<net::PRoleAttrItem>();
         item->id = id;
@@ -206,8 +206,7 @@ void RegisterPlayerAnswers(GameServer& server) {
 
     // No buffs and no experience effects on a development role.
     server.On<net::CsRoleBuffList>([](Client& c, net::CsRoleBuffList&) { c.Send(*Make<net::ScRoleBuffList>()); });
-    server.On<net::CsRoleEffectList>(
-        [](Client& c, net::CsRoleEffectList&) { c.Send(*Make<net::ScRoleEffectList>()); });
+    server.On<net::CsRoleEffectList>([](Client& c, net::CsRoleEffectList&) { c.Send(*Make<net::ScRoleEffectList>()); });
 }
 
 }  // namespace devserver

@@ -42,7 +42,7 @@ std::vector<std::shared_ptr<net::PRoleAttrItem>> Copies(const std::vector<std::s
 
 std::vector<core::PacketHandlerInfo> Module_Attribute::PacketHandlers() {
     using A = Module_Attribute;
-    return {On<net::ScRoleInfo>(&A::_Packet),       On<net::ScAddCustomAttr>(&A::_Packet),
+    return {On<net::ScRoleInfo>(&A::_Packet),         On<net::ScAddCustomAttr>(&A::_Packet),
             On<net::ScResetCustomAttrs>(&A::_Packet), On<net::ScRoleLevelUp>(&A::_Packet),
             On<net::ScRoleAttrChange>(&A::_Packet),   On<net::ScAwakeAttrChanged>(&A::_Packet)};
 }
@@ -62,8 +62,8 @@ bool Module_Attribute::SendAddAttr(uint16_t powerPoint, uint16_t techniquePoint,
     p->power = powerPoint;
     p->tenacious = techniquePoint;
     p->energy = bodyPowerPoint;
-    m_addPoint = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{powerPoint} + techniquePoint + bodyPowerPoint,
-                                                          UINT16_MAX));
+    m_addPoint =
+        static_cast<uint16_t>(std::min<uint32_t>(uint32_t{powerPoint} + techniquePoint + bodyPowerPoint, UINT16_MAX));
     m_pending = true;
     Send(p);
     return true;
@@ -168,9 +168,7 @@ void Module_Attribute::_Packet(net::ScRoleAttrChange& p) {
     DispatchModuleEvent(EventChangeAttribute);
 }
 
-void Module_Attribute::_Packet(net::ScAwakeAttrChanged& p) {
-    m_awakeChangeAttr = Copies(p.changeAttrs);
-}
+void Module_Attribute::_Packet(net::ScAwakeAttrChanged& p) { m_awakeChangeAttr = Copies(p.changeAttrs); }
 
 void Module_Attribute::OnGameDataReset() {
     ModuleOf::OnGameDataReset();

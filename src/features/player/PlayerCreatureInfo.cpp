@@ -74,8 +74,9 @@ std::shared_ptr<CreatureInfo> FromBattleData(const Source& s, bool playerBuff, b
 std::shared_ptr<CreatureInfo> Module_Player::BuildPlayerInfo(int32_t configID, bool playerBuff,
                                                              bool playerSkill) const {
     const int32_t id = configID < 0 ? m_proto : configID;
-    auto info = CopyOfClass(id, "Module_Player::BuildPlayerInfo: Build CreatureInfo failed, could not find template "
-                                "config: {0}");
+    auto info = CopyOfClass(id,
+                            "Module_Player::BuildPlayerInfo: Build CreatureInfo failed, could not find template "
+                            "config: {0}");
     if (!info) return nullptr;
     auto attribute = Module_Attribute::instance();
     if (attribute) {

@@ -13,10 +13,12 @@
 #include "features/global/Module_Global.h"
 #include "features/global/TipType.h"
 #include "features/home/Window_Home.h"
+#include "features/player/AttributeDisplay.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/PlayerAvatars.h"
+#include "features/player/Window_Attribute.h"
 #include "features/player/Window_System.h"
 #include "level/battle/BattleServices.h"
 #include "net/messages/Records.h"
@@ -120,6 +122,8 @@ void RegisterPlayer() {
     engine::ComponentRegistry::RegisterOnce<PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});
     ui::RegisterWindow<Window_System>(Window_System::kName);
+    ui::RegisterWindow<Window_Attribute>(Window_Attribute::kName);
+    engine::ComponentRegistry::RegisterOnce<AttributeGrowDisplay>();
     BindRoleSound();
     BindFightingRoles();
     BindRoleServices();

@@ -28,6 +28,7 @@
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/SubWindow_LevelUp.h"
+#include "features/player/Window_Attribute.h"
 #include "net/ScriptedServer.h"
 #include "net/Session.h"
 #include "net/messages/Group01_Login.h"
@@ -35,6 +36,7 @@
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Records.h"
+#include "ui/widgets/Listeners.h"
 #include "ui/window/WindowFixture.h"
 
 namespace featuretest {
@@ -114,7 +116,7 @@ protected:
         using CEM = configxml::ConfigExtendedMethods;
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
-        for (int32_t table : {200, 204, 205, 221, 258, 299, 404, 9606}) {
+        for (int32_t table : {200, 204, 205, 207, 212, 221, 258, 260, 299, 404, 9606}) {
             auto t = std::make_shared<boot::ConfigText>();
             t->ID = table;
             std::vector<std::string> rows;
@@ -160,7 +162,7 @@ protected:
     }
 
     // The role record: class 2, level `level` with `points` unspent, 100 gold; with attributes when given.
-    void SendRole(int level, uint16_t points, std::shared_ptr<net::PRoleAttr> attrs = nullptr) {
+    void SendRole(int level, uint16_t points, std::shared_ptr<net::PRoleAttr> attrs = nullptr, uint32_t resets = 0) {
         auto m = Make<net::ScRoleInfo>();
         m->role = Make<net::PRoleInfo>();
         m->role->roleId = 7;
@@ -169,6 +171,8 @@ protected:
         m->role->level = static_cast<uint8_t>(level);
         m->role->attrPoint = points;
         m->role->coin = 100;
+        m->role->diamond = 30;
+        m->role->resetTimes = resets;
         m->attr = std::move(attrs);
         player->_Packet_999(*m);
         attribute->_Packet(*m);
@@ -610,6 +614,94 @@ TEST_F(GrowthTest, TheSettingsPageReportsRedeemCodesAndAnUnboundAccount) {
     EXPECT_EQ(player::Module_Set::SetSignTxt("hi"), "hi");
     set->Bang_Acount("name01", "secret", true);  // no account logged in
     EXPECT_EQ(results, (std::vector<int32_t>{0, 1, 10, 11, -1}));
+}
+
+// The attribute page from its template: points moved by click and hold within what the role holds, the health
+// preview, the save confirmation and its answers, and the reset panel's gate and price.
+TEST_F(GrowthTest, TheAttributePageMovesPointsPreviewsAndPricesTheReset) {
+    Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/window_attribute", "window_attribute");
+    auto settings = Make<net::ScSystemSetting>();
+    settings->energyToHp = 12;
+    settings->powerToAttack = 2;
+    for (auto [times, price] : {std::pair<uint32_t, uint16_t>{2, 40}, {1, 20}}) {
+        auto p = Make<net::PResetPrice>();
+        p->times = times;
+        p->price = price;
+        settings->resetPrice.push_back(p);
+    }
+    global::Module_Global::instance()->_Packet(*settings);
+    SendRole(5, 12, Attributes(10));
+    auto w = OpenAndWait<player::Window_Attribute>(player::Window_Attribute::kName);
+    ASSERT_TRUE(w);
+    Settle();
+    const auto text = [](const std::shared_ptr<engine::Text>& t) { return t ? t->text() : "<none>"; };
+    EXPECT_EQ(text(w->m_name), "Hero");
+    EXPECT_EQ(text(w->m_level), "5");
+    EXPECT_EQ(text(w->m_pointsLeft), "12");
+    EXPECT_EQ(text(w->m_hint), "212:28");
+    auto& energy = w->m_rows[player::Window_Attribute::Energy];
+    auto& power = w->m_rows[player::Window_Attribute::Power];
+    EXPECT_EQ(text(energy.value), "12");
+    EXPECT_FALSE(energy.minus->interactable()) << "no points put yet";
+    energy.minus->Click();
+    EXPECT_EQ(text(energy.value), "12");
+
+    for (int i = 0; i < 10; ++i) energy.plus->Click();
+    EXPECT_EQ(text(energy.value), "22");
+    EXPECT_EQ(text(energy.tentative), "10");
+    EXPECT_EQ(text(w->m_maxHp), "133") << "10 points of energy at 12 health each";
+    // Held: changePoint points a frame, never more than the two left.
+    w->changePoint = 5;
+    auto hold = ui::EventTriggerListener::Get(power.plus->gameObject());
+    for (int i = 0; i < 3; ++i) hold->onPress(power.plus->gameObject());
+    EXPECT_EQ(text(power.tentative), "2");
+    EXPECT_EQ(text(w->m_pointsLeft), "0");
+    EXPECT_EQ(text(w->m_hint), "212:29");
+    EXPECT_FALSE(power.plus->interactable());
+    EXPECT_TRUE(w->m_saveBtn->gameObject()->activeSelf());
+
+    w->m_saveBtn->Click();
+    EXPECT_TRUE(w->m_savePanel->gameObject()->activeSelf());
+    EXPECT_EQ(text(w->m_before[2]), "12");
+    EXPECT_EQ(text(w->m_after[2]), "22");
+    w->m_saveConfirm->Click();
+    EXPECT_EQ(attribute->addPoint(), 12) << "the distribution went to the module";
+    auto failed = Make<net::ScAddCustomAttr>();
+    failed->result = 3;
+    attribute->_Packet(*failed);
+    EXPECT_TRUE(toasts.empty()) << "an unknown refusal shows nothing";
+    EXPECT_TRUE(attribute->SendAddAttr(2, 0, 10));
+    auto done = Make<net::ScAddCustomAttr>();
+    done->changeAttrs = {Item(4, {22, 0, 0})};
+    attribute->_Packet(*done);
+    EXPECT_EQ(toasts, std::vector<std::string>{"212:33"});
+    EXPECT_EQ(text(energy.value), "22");
+    EXPECT_EQ(text(energy.tentative), "");
+    EXPECT_EQ(w->totalPoint, 0);
+
+    // Points spent: the reset panel with the price of the next reset, found by its count.
+    w->m_resetBtn->Click();
+    EXPECT_TRUE(w->m_resetPanel->gameObject()->activeSelf());
+    EXPECT_EQ(w->diamondPay, 20);
+    w->m_resetPanel->gameObject()->SetActive(false);
+    player->roleInfo()->resetTimes = 7;  // past the list: the first entry's price
+    w->m_resetBtn->Click();
+    EXPECT_EQ(w->diamondPay, 40);
+    toasts.clear();
+    w->m_resetConfirm->Click();
+    EXPECT_EQ(toasts, std::vector<std::string>{"200:21"}) << "30 diamonds for a reset of 40";
+
+    // Nothing spent at level 1: the reset is refused before its panel.
+    w->m_resetPanel->gameObject()->SetActive(false);
+    SendRole(1, 0, Attributes(10));
+    ui::Window::Hide(player::Window_Attribute::kName, true);
+    Settle();
+    w = OpenAndWait<player::Window_Attribute>(player::Window_Attribute::kName);
+    Settle();
+    toasts.clear();
+    w->OpenReset();
+    EXPECT_EQ(toasts, std::vector<std::string>{"212:21"});
+    EXPECT_FALSE(w->m_resetPanel->gameObject()->activeSelf());
 }
 
 }  // namespace
