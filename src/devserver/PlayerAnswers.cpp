@@ -17,10 +17,12 @@ namespace {
 constexpr const char* kGrowthKey = "player.attributes";
 constexpr const char* kPurchaseKey = "player.purchases";
 constexpr int32_t kPointsPerLevel = 3;
-constexpr double kBaseValue = 10;
-// What one point gives, as the server's settings announce it: power to attack, energy to health, technique to
-// brutality (technique also gives one defense and one firmness).
-constexpr double kPowerToAttack = 2, kEnergyToHp = 12, kTenaciousToBrutal = 0.5, kBaseHp = 100;
+// A role with no point spent fights as the sample hero class does; each point adds as the server's settings
+// announce: power to attack, energy to health, technique to brutality (technique also gives one defense and one
+// firmness).
+constexpr double kBasePower = 20, kBaseTenacious = 10, kBaseEnergy = 15, kBaseHp = 1200, kBaseAttack = 120,
+                 kBaseDefense = 30, kBaseBone = 5, kBaseBrutal = 5, kGunAttack = 40, kElementAttack = 10;
+constexpr double kPowerToAttack = 2, kEnergyToHp = 12, kTenaciousToBrutal = 0.5;
 // The diamonds of the n-th reset; the last price repeats.
 constexpr uint16_t kResetPrices[] = {20, 40, 80};
 // The daily gold purchase: its limit, the gold it gives and the diamonds of the n-th purchase (the last repeats).
@@ -62,25 +64,28 @@ std::vector<double> Values(double v) { return {v, v, 0}; }
 
 std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g) {
     auto a = Make<net::PRoleAttr>();
-    const double power = kBaseValue + g.power, tenacious = kBaseValue + g.tenacious, energy = kBaseValue + g.energy;
-    a->power = Values(power);
-    a->tenacious = Values(tenacious);
-    a->energy = Values(energy);
-    a->maxHp = Values(kBaseHp + energy * kEnergyToHp);
+    a->power = Values(kBasePower + g.power);
+    a->tenacious = Values(kBaseTenacious + g.tenacious);
+    a->energy = Values(kBaseEnergy + g.energy);
+    a->maxHp = Values(kBaseHp + g.energy * kEnergyToHp);
     a->maxMp = Values(0);
-    a->attack = Values(power * kPowerToAttack);
-    a->defense = Values(tenacious);
+    a->attack = Values(kBaseAttack + g.power * kPowerToAttack);
+    a->defense = Values(kBaseDefense + g.tenacious);
     a->knock = Values(1.5);
-    a->knockRate = Values(0.05);
+    a->knockRate = Values(0.1);
     a->artifice = Values(0.05);
     a->attackSpeed = Values(1);
     a->moveSpeed = Values(1);
-    a->bone = Values(tenacious);
-    a->brutal = Values(tenacious * kTenaciousToBrutal);
+    a->bone = Values(kBaseBone + g.tenacious);
+    a->brutal = Values(kBaseBrutal + g.tenacious * kTenaciousToBrutal);
     a->angerSec = Values(1);
-    for (auto* f : {&a->gunAttack, &a->elementAttack, &a->elementDefenseWind, &a->elementDefenseFire,
-                    &a->elementDefenseWater, &a->elementDefenseThunder, &a->elementDefenseIce})
-        *f = Values(0);
+    a->gunAttack = Values(kGunAttack);
+    a->elementAttack = Values(kElementAttack);
+    a->elementDefenseWind = Values(5);
+    a->elementDefenseFire = Values(10);
+    a->elementDefenseWater = Values(5);
+    a->elementDefenseThunder = Values(5);
+    a->elementDefenseIce = Values(5);
     return a;
 }
 
@@ -115,12 +120,13 @@ uint32_t CoinBuysToday(GameServer& server, uint64_t roleId) {
     return day == Today() ? count : 0;
 }
 
-void SendDiamonds(Client& c) {
+void SendMoney(Client& c, int8_t type, uint32_t num) {
     auto money = Make<net::ScRoleMoneyInfo>();
-    money->type = 2;
-    money->num = c.role->diamond;
+    money->type = type;
+    money->num = num;
     c.Send(*money);
 }
+void SendDiamonds(Client& c) { SendMoney(c, 2, c.role->diamond); }
 
 }  // namespace
 
@@ -198,6 +204,7 @@ void RegisterPlayerAnswers(GameServer& server) {
             server.store().SaveState(c.role->roleId, kPurchaseKey,
                                      std::to_string(Today()) + " " + std::to_string(bought + 1));
             SendDiamonds(c);
+            SendMoney(c, 1, c.role->coin);  // the gold shown follows the money message
             r->result = kOk;
         }
         r->currentCoin = c.role->coin;

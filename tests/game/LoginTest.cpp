@@ -296,26 +296,34 @@ TEST_F(LoginAgainstDevServer, AttributePointsAreSpentResetAndKeptByTheServer) {
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_EQ(points(), 6);
-        EXPECT_EQ(power(), 10);
+        EXPECT_EQ(power(), 20);
         ASSERT_TRUE(player::Module_Attribute::instance()->SendAddAttr(2, 1, 0));
-        ASSERT_TRUE(run.RunUntil([&] { return points() == 3 && power() == 12; }));
-        EXPECT_EQ(combat::Creature::playerCreatureInfo(-1, true, true)->strength, 12);
+        ASSERT_TRUE(run.RunUntil([&] { return points() == 3 && power() == 22; }));
+        EXPECT_EQ(combat::Creature::playerCreatureInfo(-1, true, true)->strength, 22);
     }
     {
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_EQ(points(), 3) << "the server kept the spent points";
-        EXPECT_EQ(power(), 12);
+        EXPECT_EQ(power(), 22);
         auto me = player::Module_Player::instance();
         const uint32_t diamonds = me->gemCount();
         player::Module_Attribute::instance()->ResetAttr();
-        ASSERT_TRUE(run.RunUntil([&] { return points() == 6 && power() == 10 && me->gemCount() == diamonds - 20; }));
+        ASSERT_TRUE(run.RunUntil([&] { return points() == 6 && power() == 20 && me->gemCount() == diamonds - 20; }));
         EXPECT_EQ(me->roleInfo()->resetTimes, 0u) << "the page counts the reset it sees; the server counts its own";
+        // Gold for the day's first price, both gold counts together.
+        const uint32_t gold = me->coinCount();
+        me->SendBuyCoin();
+        ASSERT_TRUE(run.RunUntil([&] { return me->roleInfo()->dayBuyCoinTimes == 1; }));
+        EXPECT_EQ(me->coinCount(), gold + 5000);
+        EXPECT_EQ(me->roleInfo()->coin, gold + 5000);
+        EXPECT_EQ(me->gemCount(), diamonds - 30);
     }
     {
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_EQ(player::Module_Player::instance()->roleInfo()->resetTimes, 1u);
+        EXPECT_EQ(player::Module_Player::instance()->roleInfo()->dayBuyCoinTimes, 1);
     }
 }
 

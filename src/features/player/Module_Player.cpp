@@ -368,9 +368,9 @@ void Module_Player::PoolReset() {
     m_proto = m_gender = 0;
     m_buffs.clear();
     m_skills.clear();
-    m_bulletCount = 5;
+    m_bulletCount = kInitialBullets;
     m_energy = m_awakeDuration = 0;
-    m_maxEnergy = 100;
+    m_maxEnergy = kInitialMaxEnergy;
     m_avatar.clear();
     m_classAvatar.clear();
     m_elementType = 0;

@@ -159,6 +159,9 @@ public:
                                                                  bool playerSkill);
     static std::shared_ptr<combat::CreatureInfo> BuildPlayerInfo(const net::PTeamMemberInfo& memberInfo,
                                                                  bool playerBuff, bool playerSkill);
+    // The own role before the player module exists: the class record with the first bullet and energy values.
+    static std::shared_ptr<combat::CreatureInfo> BuildInitialPlayerInfo(int32_t configID, bool playerBuff,
+                                                                        bool playerSkill);
     // A display character: the class record with the worn weapons only.
     static std::shared_ptr<combat::CreatureInfo> BuildPlayerInfo(const net::PMatchProcessInfo& matchInfo,
                                                                  bool playerBuff, bool playerSkill);
@@ -200,8 +203,9 @@ private:
     int32_t m_proto = 0, m_gender = 0;
     std::vector<int32_t> m_buffs;
     std::vector<std::shared_ptr<net::PSkill>> m_skills;
-    int32_t m_bulletCount = 5;
-    int32_t m_energy = 0, m_maxEnergy = 100, m_awakeDuration = 0;
+    static constexpr int32_t kInitialBullets = 5, kInitialMaxEnergy = 100;
+    int32_t m_bulletCount = kInitialBullets;
+    int32_t m_energy = 0, m_maxEnergy = kInitialMaxEnergy, m_awakeDuration = 0;
     std::string m_avatar, m_classAvatar;
     int32_t m_elementType = 0;
     uint32_t m_coinCount = 0, m_gemCount = 0, m_wishCoinCount = 0, m_petSummonStone = 0, m_heartSoul = 0,

@@ -17,6 +17,9 @@ namespace {
 using combat::CreatureInfo;
 using Skills = std::vector<std::shared_ptr<net::PSkill>>;
 
+constexpr const char* kOwnFailure =
+    "Module_Player::BuildPlayerInfo: Build CreatureInfo failed, could not find template config: {0}";
+
 // A copy of the class record; arrays and records are shared with it until the builder replaces them.
 std::shared_ptr<CreatureInfo> CopyOfClass(int32_t proto, const char* failure) {
     const auto row = boot::ConfigManager::Get<CreatureInfo>(proto);
@@ -35,20 +38,25 @@ std::optional<Skills> SkillsOf(const Skills& from, bool playerSkill) {
     return copy;
 }
 
-// The worn weapons of a fashion record: the weapon entries of its main weapon and gun items.
+// The worn weapons of a fashion record: the weapon entries of its main weapon and gun items. An item without an
+// entry is logged and leaves that hand to the class record, so the fighter still has a move set.
 void TakeWeapons(CreatureInfo& info, const std::shared_ptr<net::PFashion>& fashion) {
     const int32_t weaponItem = fashion ? fashion->weapon : 0, gunItem = fashion ? fashion->gun : 0;
     const auto weapon = action::WeaponInfo::GetWeapon(0, weaponItem);
     const auto offWeapon = action::WeaponInfo::GetWeapon(0, gunItem);
-    if (weapon->isEmpty)
+    if (weapon->isEmpty) {
         core::Logger::LogError("Creature::BuildPlayerInfo: MatchInfo has invalid weapon item:<b>[{0}]</b>", weaponItem);
-    if (offWeapon->isEmpty)
+    } else {
+        info.weaponID = weapon->weaponID;
+        info.weaponItemID = weaponItem;
+    }
+    if (offWeapon->isEmpty) {
         core::Logger::LogError("Creature::BuildPlayerInfo: MatchInfo has invalid off weapon item:<b>[{0}]</b>",
                                gunItem);
-    info.weaponID = weapon->weaponID;
-    info.offWeaponID = offWeapon->weaponID;
-    info.weaponItemID = weaponItem;
-    info.offWeaponItemID = gunItem;
+    } else {
+        info.offWeaponID = offWeapon->weaponID;
+        info.offWeaponItemID = gunItem;
+    }
 }
 
 // A room player's or a team member's battle data.
@@ -73,10 +81,7 @@ std::shared_ptr<CreatureInfo> FromBattleData(const Source& s, bool playerBuff, b
 
 std::shared_ptr<CreatureInfo> Module_Player::BuildPlayerInfo(int32_t configID, bool playerBuff,
                                                              bool playerSkill) const {
-    const int32_t id = configID < 0 ? m_proto : configID;
-    auto info = CopyOfClass(id,
-                            "Module_Player::BuildPlayerInfo: Build CreatureInfo failed, could not find template "
-                            "config: {0}");
+    auto info = CopyOfClass(configID < 0 ? m_proto : configID, kOwnFailure);
     if (!info) return nullptr;
     auto attribute = Module_Attribute::instance();
     if (attribute) {
@@ -84,11 +89,16 @@ std::shared_ptr<CreatureInfo> Module_Player::BuildPlayerInfo(int32_t configID, b
         info->awakeChangeAttr = attribute->awakeChangeAttr();
     }
     info->elementType = m_elementType;
+    // The worn weapons; a hand the bag has nothing in keeps the class record's, so the fighter has a move set.
     if (auto bag = items::Module_Equip::instance()) {
-        info->weaponID = bag->weaponID();
-        info->offWeaponID = bag->offWeaponID();
-        info->weaponItemID = bag->weaponItemID();
-        info->offWeaponItemID = bag->offWeaponItemID();
+        if (bag->weapon()) {
+            info->weaponID = bag->weaponID();
+            info->weaponItemID = bag->weaponItemID();
+        }
+        if (bag->offWeapon()) {
+            info->offWeaponID = bag->offWeaponID();
+            info->offWeaponItemID = bag->offWeaponItemID();
+        }
     }
     info->bulletCount = m_bulletCount;
     info->energy = m_energy;
@@ -96,6 +106,17 @@ std::shared_ptr<CreatureInfo> Module_Player::BuildPlayerInfo(int32_t configID, b
     info->awakeDuration = m_awakeDuration;
     info->buffs = playerBuff ? std::optional<std::vector<int32_t>>(m_buffs) : std::nullopt;
     info->skills = SkillsOf(m_skills, playerSkill);
+    return info;
+}
+
+std::shared_ptr<CreatureInfo> Module_Player::BuildInitialPlayerInfo(int32_t configID, bool playerBuff, bool) {
+    auto info = CopyOfClass(configID < 0 ? 0 : configID, kOwnFailure);
+    if (!info) return nullptr;
+    info->bulletCount = kInitialBullets;
+    info->energy = 0;
+    info->maxEnergy = kInitialMaxEnergy;
+    info->buffs = playerBuff ? std::optional<std::vector<int32_t>>(std::vector<int32_t>{}) : std::nullopt;
+    info->skills.reset();
     return info;
 }
 

@@ -48,7 +48,8 @@ void BindFightingRoles() {
     combat::Creature::playerCreatureInfo.Set(
         [](int32_t configID, bool buffs, bool skills) -> std::shared_ptr<combat::CreatureInfo> {
             auto p = Module_Player::instance();
-            return p ? p->BuildPlayerInfo(configID, buffs, skills) : nullptr;
+            return p ? p->BuildPlayerInfo(configID, buffs, skills)
+                     : Module_Player::BuildInitialPlayerInfo(configID, buffs, skills);
         });
     combat::BattleLevelServices::playerName.Set([] {
         auto p = Module_Player::instance();

@@ -188,7 +188,8 @@ void Window_Attribute::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
         const auto weapon = bag ? items::PropItemInfo::Find(bag->weaponItemID()) : nullptr;
         const std::string sub = weapon ? std::to_string(weapon->subType) : std::string();
         ui::UIDynamicImage::LoadImage(m_roleImage->gameObject(),
-                                      util::FormatFunctions::Format("attr_bg_{0}_{1}", player ? player->gender() : 0, sub),
+                                      util::FormatFunctions::Format("attr_bg_{0}_{1}", player ? player->gender() : 0,
+                                                                    sub),
                                       nullptr);
     }
     SetShown(m_resetPanel, false);
@@ -433,7 +434,8 @@ void Window_Attribute::_ME(core::ModuleEventOf<Module_Attribute>& e) {
         if (result == 1) Toast(configID, 22);
         if (result == 2) Toast(configID, 23);
     } else if (name == Module_Attribute::EventLevelUp) {
-        if (const auto up = std::dynamic_pointer_cast<net::ScRoleLevelUp>(e.msg)) SetNumber(m_level, int32_t{up->level});
+        if (const auto up = std::dynamic_pointer_cast<net::ScRoleLevelUp>(e.msg))
+            SetNumber(m_level, int32_t{up->level});
         ShowPointsLeft(role ? role->attrPoint : 0);
         RefreshUiAttribute();
         DefaultStata();

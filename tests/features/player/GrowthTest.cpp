@@ -450,6 +450,7 @@ TEST_F(GrowthTest, TheOwnCreatureRecordCarriesTheRoleAndLeavesItsTemplate) {
     EXPECT_EQ(a->attack, 14);
     EXPECT_DOUBLE_EQ(a->maxRage, 100);
     EXPECT_EQ(a->level, 9) << "the class record's level, not the role's";
+    EXPECT_EQ(a->weaponID, 7) << "nothing worn: the class record's weapon";
     EXPECT_EQ(a->bulletCount, 5);
     EXPECT_EQ(a->maxEnergy, 100);
     EXPECT_EQ(a->buffs, (std::vector<int32_t>{21, 22}));
@@ -488,7 +489,7 @@ TEST_F(GrowthTest, OtherPlayersRecordsComeFromTheirBattleData) {
     EXPECT_EQ(m->strength, 20);
     EXPECT_EQ(m->weaponID, 7);
     EXPECT_EQ(m->weaponItemID, 1002);
-    EXPECT_EQ(m->offWeaponItemID, 555);
+    EXPECT_EQ(m->offWeaponItemID, 0) << "no weapon entry: the class record's hand";
     EXPECT_TRUE(LoggedIn(log, "invalid off weapon item:<b>[555]</b>"));
     EXPECT_EQ(m->elementType, 3);
     EXPECT_EQ(m->energy, 30);
