@@ -552,6 +552,28 @@ TEST_F(GrowthTest, AttributeValuesAreRoundedAndFormattedByKind) {
     auto bare = Make<net::PItem>();
     EXPECT_TRUE(player::AttributePreviewDetail::GetAllChangeAttributes(bare, bare).empty());
     EXPECT_TRUE(player::AttributePreviewDetail::GetAllChangeAttributes(bare, nullptr).empty());
+
+    // Two items' fixed attributes: the first item's IDs, then the second's new ones; pairs of nothing skipped.
+    const auto item = [](std::vector<std::pair<uint16_t, double>> fixed) {
+        auto i = Make<net::PItem>();
+        i->growAttr = Make<net::PItemGrowAttr>();
+        i->growAttr->equipAttr = Make<net::PEquipAttr>();
+        for (auto [id, v] : fixed) {
+            auto a = Make<net::PItemAttachAttr>();
+            a->id = id;
+            a->value = v;
+            i->growAttr->equipAttr->fixedAttrs.push_back(a);
+        }
+        return i;
+    };
+    const auto list = player::AttributePreviewDetail::GetAllChangeAttributes(item({{7, 100}, {16, 0}}),
+                                                                             item({{15, 5}, {7, 120}, {16, -1}}));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, 7);
+    EXPECT_DOUBLE_EQ(list[0].oldValue, 100);
+    EXPECT_DOUBLE_EQ(list[0].newValue, 120);
+    EXPECT_EQ(list[1].id, 15);
+    EXPECT_DOUBLE_EQ(list[1].oldValue, 0);
 }
 
 TEST_F(GrowthTest, TheLevelUpPopupComparesBeforeAndAfterOnce) {
