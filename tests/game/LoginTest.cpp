@@ -37,6 +37,7 @@
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
 #include "features/battleui/Window_PVP.h"
+#include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/Module_PVP.h"
 #include "net/Packet.h"
@@ -406,6 +407,61 @@ TEST_F(LoginAgainstDevServer, TheOpeningStoryMakesTheRoleAndTheGateGuardSpeaksIn
     EXPECT_EQ(said, "Halt! None pass the gate.");
     EXPECT_NE(std::find(stories.begin(), stories.end(), "EventStoryEnd:2001"), stories.end());
     core::EventManager::RemoveEventListener(&stories);
+}
+
+// The role's potential points: earned by level, spent and reset against the server, and found again on the next
+// run; the role's creature for battles carries the attributes that follow.
+TEST_F(LoginAgainstDevServer, AttributePointsAreSpentResetAndKeptByTheServer) {
+    std::string failure;
+    bool created = false;
+    uint32_t accountId = 0;
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        accountId = login::Module_Login::instance()->account.acc_id;
+    }
+    auto role = store.RoleOf(accountId);
+    ASSERT_TRUE(role);
+    role->level = 3;  // six points earned
+    ASSERT_TRUE(store.UpdateRole(*role));
+    const auto points = [] { return player::Module_Player::instance()->roleInfo()->attrPoint; };
+    const auto power = [] {
+        const auto& a = player::Module_Attribute::instance()->attrInfo();
+        return a && !a->power.empty() ? a->power[0] : -1.0;
+    };
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_EQ(points(), 6);
+        EXPECT_EQ(power(), 20);
+        ASSERT_TRUE(player::Module_Attribute::instance()->SendAddAttr(2, 1, 0));
+        ASSERT_TRUE(run.RunUntil([&] { return points() == 3 && power() == 22; }));
+        EXPECT_EQ(combat::Creature::playerCreatureInfo(-1, true, true)->strength, 22);
+    }
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_EQ(points(), 3) << "the server kept the spent points";
+        EXPECT_EQ(power(), 22);
+        auto me = player::Module_Player::instance();
+        const uint32_t diamonds = me->gemCount();
+        player::Module_Attribute::instance()->ResetAttr();
+        ASSERT_TRUE(run.RunUntil([&] { return points() == 6 && power() == 20 && me->gemCount() == diamonds - 20; }));
+        EXPECT_EQ(me->roleInfo()->resetTimes, 0u) << "the page counts the reset it sees; the server counts its own";
+        // Gold for the day's first price, both gold counts together.
+        const uint32_t gold = me->coinCount();
+        me->SendBuyCoin();
+        ASSERT_TRUE(run.RunUntil([&] { return me->roleInfo()->dayBuyCoinTimes == 1; }));
+        EXPECT_EQ(me->coinCount(), gold + 5000);
+        EXPECT_EQ(me->roleInfo()->coin, gold + 5000);
+        EXPECT_EQ(me->gemCount(), diamonds - 30);
+    }
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_EQ(player::Module_Player::instance()->roleInfo()->resetTimes, 1u);
+        EXPECT_EQ(player::Module_Player::instance()->roleInfo()->dayBuyCoinTimes, 1);
+    }
 }
 
 TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswordIsRefused) {
