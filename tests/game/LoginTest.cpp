@@ -823,9 +823,8 @@ TEST_F(LoginAgainstDevServer, ANewRoleIsLedByTheFirstGuideOnTheHome) {
         auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
         return it == guide->guideComponentDic().end() ? nullptr : it->second;
     };
-    ASSERT_TRUE(run.RunUntil([&] {
-        return guide->currentGuide() && guide->currentGuide()->ID == 1 && panel() && panel()->hotAreaFound();
-    }));
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return guide->currentGuide() && guide->currentGuide()->ID == 1 && panel() && panel()->hotAreaFound(); }));
     EXPECT_FALSE(guide->IsActiveFunction(33));
     for (int i = 0; i < 100; ++i) run.Frame();  // more than the 2 s a lost target is given: this one is shown
     ASSERT_TRUE(guide->currentGuide());

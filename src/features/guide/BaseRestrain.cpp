@@ -27,7 +27,8 @@ bool BaseRestrain::SameData(const std::optional<std::vector<int32_t>>& runeData)
     if (!runeData || runeData->empty()) return false;
     const auto* d = &*runeData;
     return m_restrainId == util::CollectionMethods::GetArrayValue(d, 0) &&
-           level == util::CollectionMethods::GetArrayValue(d, 1) && star == util::CollectionMethods::GetArrayValue(d, 2);
+           level == util::CollectionMethods::GetArrayValue(d, 1) &&
+           star == util::CollectionMethods::GetArrayValue(d, 2);
 }
 
 void BaseRestrain::SetRestrainData(BaseRestrain& r, int32_t id, int32_t level, int32_t star) {

@@ -82,7 +82,9 @@ public:
         }
 
         bool hasRestrainCondition() const { return restrainType != EnumGuideRestrain::None; }
-        int32_t restrainId() const { return restrainParames && !restrainParames->empty() ? restrainParames->front() : 0; }
+        int32_t restrainId() const {
+            return restrainParames && !restrainParames->empty() ? restrainParames->front() : 0;
+        }
         bool validRuneCondition() const { return restrainParames && restrainParames->size() > 2; }
         bool canFindByCheckID() const {
             return restrainType == EnumGuideRestrain::CheckID || restrainType == EnumGuideRestrain::CurrentWeapon ||

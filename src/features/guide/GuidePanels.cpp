@@ -183,8 +183,8 @@ void GuideBase::SetPanelVisible(bool visible) {
     }
     auto group = m_cavansGroup;
     const float start = 1.0f - end;
-    auto tween = engine::Tween::To(0.5f, [group, start, end](float t) { group->SetAlpha(start + (end - start) * t); },
-                                   gameObject());
+    auto tween = engine::Tween::To(
+        0.5f, [group, start, end](float t) { group->SetAlpha(start + (end - start) * t); }, gameObject());
     tween->SetUpdate(true);
     if (!visible)
         tween->OnComplete([w = std::weak_ptr<engine::GameObject>(gameObject())] {
@@ -364,7 +364,8 @@ void GuideBase::PlayHotEffect() {
     if (it == m_effcetDic.end()) it = m_effcetDic.emplace(name, level::Level::GetPreloadObjectStatic(name, true)).first;
     auto fx = it->second;
     if (!fx) return core::Logger::LogError("effect:{0} is null,please check out..", name);
-    if (fx->transform()->parent() != gameObject()->transform()) fx->transform()->SetParent(gameObject()->transform(), false);
+    if (fx->transform()->parent() != gameObject()->transform())
+        fx->transform()->SetParent(gameObject()->transform(), false);
     fx->SetActive(true);
     m_effectObj = fx;
     fx->transform()->SetPosition(GetCenterPoint(m_restrainChildHotTrans ? m_restrainChildHotTrans : m_findedHotTrans));
@@ -380,7 +381,8 @@ void GuideBase::CheckEffect() {
 
 void GuideBase::OnMaskClick(const std::shared_ptr<engine::GameObject>&) {
     if (!m_currentItem || m_currentItem->hasCondition()) return;
-    if (m_currentItem->hasHotArea() && !(m_currentItem->hotAreaData && m_currentItem->hotAreaData->isTipHotArea())) return;
+    if (m_currentItem->hasHotArea() && !(m_currentItem->hotAreaData && m_currentItem->hotAreaData->isTipHotArea()))
+        return;
     if (auto m = Module_Guide::instance()) m->UpdateStep();
 }
 
@@ -611,7 +613,8 @@ bool ForceGuide::TargetOnScreen() const {
     const float w = size.width, h = size.height;
     const auto p = camera->WorldToScreenPoint(m_findedHotTrans->position());
     const auto& screen = engine::Platform::screen();
-    return p.x > -w && p.x < static_cast<float>(screen.width) + w && p.y > -h && p.y < static_cast<float>(screen.height) + h;
+    return p.x > -w && p.x < static_cast<float>(screen.width) + w && p.y > -h &&
+           p.y < static_cast<float>(screen.height) + h;
 }
 
 void ForceGuide::RefreshCountDownTime() {
@@ -675,7 +678,8 @@ void DisparkGuide::OnEnable() {
 void DisparkGuide::OnDisable() {
     if (auto m = Module_Guide::instance())
         m->RemoveEventListener(Module_Guide::EventCheckGuideEnable,
-                               core::Handler(this, &DisparkGuide::OnCheckDisparkItemEnable, "OnCheckDisparkItemEnable"));
+                               core::Handler(this, &DisparkGuide::OnCheckDisparkItemEnable,
+                                             "OnCheckDisparkItemEnable"));
 }
 
 void DisparkGuide::InitGuideWindow() {

@@ -145,7 +145,8 @@ class CombatTipItem {
 public:
     CombatTipItem(std::shared_ptr<engine::GameObject> hand, std::shared_ptr<engine::Transform> arrow,
                   engine::Vector3 pos, engine::Vector3 rot, bool resetPos)
-        : handObj(std::move(hand)), arrowObj(std::move(arrow)), position(pos), rotation(rot), m_needResetPos(resetPos) {}
+        : handObj(std::move(hand)), arrowObj(std::move(arrow)), position(pos), rotation(rot), m_needResetPos(resetPos) {
+    }
     void SetItemVisible(bool active);
     std::shared_ptr<engine::GameObject> handObj;
     std::shared_ptr<engine::Transform> arrowObj;

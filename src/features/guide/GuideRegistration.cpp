@@ -52,11 +52,9 @@ void RegisterGuide() {
         m->RefreshUnlockBtns(w);
         m->RefreshBtnUnlockState();
     });
-    // The story reports its end as a guide condition and asks which guide runs and whether guides are skipped.
-    story::Module_Story::guideStoryEnd.Set([](int32_t storyId) {
-        Module_Guide::AddCondition(std::make_shared<StoryEndContition>(storyId), true);
-    });
-    story::Module_Story::skipGuide.Set([] { return Module_Guide::skipGuide(); });
+    // The story reports its end as a guide condition and asks which guide runs.
+    story::Module_Story::guideStoryEnd.Set(
+        [](int32_t storyId) { Module_Guide::AddCondition(std::make_shared<StoryEndContition>(storyId), true); });
     story::Module_Story::currentGuideId.Set([] {
         auto m = Module_Guide::instance();
         return m && m->currentGuide() ? m->currentGuide()->ID : 0;

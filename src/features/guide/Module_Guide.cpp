@@ -78,17 +78,18 @@ std::string IdsText(const std::vector<int32_t>& ids) {
 }  // namespace
 
 const std::vector<std::string>& Module_Guide::InvalidTriggerStoryWindows() {
-    static const std::vector<std::string> names = {"window_alert",   "window_countdown",      "window_debug",
-                                                   "window_gm",      "window_defaultloading", "window_name",
-                                                   "window_sex",     "window_interlude",      "window_itemtip",
-                                                   "window_charge",  "window_gift",           "window_applyfriend"};
+    static const std::vector<std::string> names = {"window_alert",  "window_countdown",      "window_debug",
+                                                   "window_gm",     "window_defaultloading", "window_name",
+                                                   "window_sex",    "window_interlude",      "window_itemtip",
+                                                   "window_charge", "window_gift",           "window_applyfriend"};
     return names;
 }
 
 const std::vector<std::pair<int32_t, std::string>>& Module_Guide::CHASE_SUBWINDOW_DIC() {
-    static const std::vector<std::pair<int32_t, std::string>> dic = {
-        {-1, "chase_main"},   {0, "chase_emergency"}, {1, "chase_easy"},     {2, "chase_difficult"},
-        {3, "chase_active"},  {4, "chase_awake"},     {5, "chase_nightmare"}};
+    static const std::vector<std::pair<int32_t, std::string>> dic = {{-1, "chase_main"},    {0, "chase_emergency"},
+                                                                     {1, "chase_easy"},     {2, "chase_difficult"},
+                                                                     {3, "chase_active"},   {4, "chase_awake"},
+                                                                     {5, "chase_nightmare"}};
     return dic;
 }
 
@@ -104,17 +105,28 @@ Module_Guide::~Module_Guide() {
 }
 
 std::vector<core::PacketHandlerInfo> Module_Guide::PacketHandlers() {
-    return {core::PacketHandlerTable::Handle("_Packet_999", static_cast<void (Module_Guide::*)(net::ScGuideInfo&)>(&Module_Guide::_Packet_999)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScRoleInfo&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScRoleLevelUp&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScMazeOpenTime&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScNmlOpenTime&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScChaseInfo&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScChaseTaskUnlock&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScChaseStateChange&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScDailyTaskInfo&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScDailyStateChange&)>(&Module_Guide::_Packet)),
-            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScDailyTaskOpen&)>(&Module_Guide::_Packet))};
+    return {core::PacketHandlerTable::Handle("_Packet_999", static_cast<void (Module_Guide::*)(net::ScGuideInfo&)>(
+                                                                &Module_Guide::_Packet_999)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScRoleInfo&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScRoleLevelUp&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScMazeOpenTime&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScNmlOpenTime&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScChaseInfo&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScChaseTaskUnlock&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScChaseStateChange&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScDailyTaskInfo&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScDailyStateChange&)>(
+                                                            &Module_Guide::_Packet)),
+            core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Guide::*)(net::ScDailyTaskOpen&)>(
+                                                            &Module_Guide::_Packet))};
 }
 
 void Module_Guide::ResetStatics() {
@@ -218,13 +230,13 @@ void Module_Guide::LoadGuide(const std::vector<int32_t>& finishGuides) {
     if (m->CheckAllGuideConditionFromServer()) return;  // every source is in: nothing left to wait for
     global::Module_Global::LockUI("", 0.0f, 0.0f, 0, 7);
     core::DelayEvents::Remove(m->delayUnlockEventId);
-    m->delayUnlockEventId = core::DelayEvents::Add(
-        core::Handler::Bind(m.get(), &m->delayUnlockEventId,
-                            [w = std::weak_ptr<Module_Guide>(m)] {
-                                if (auto g = w.lock()) g->delayUnlockEventId = 0;
-                                global::Module_Global::UnLockUI(0);
-                            }),
-        5.0f);
+    m->delayUnlockEventId = core::DelayEvents::Add(core::Handler::Bind(m.get(), &m->delayUnlockEventId,
+                                                                       [w = std::weak_ptr<Module_Guide>(m)] {
+                                                                           if (auto g = w.lock())
+                                                                               g->delayUnlockEventId = 0;
+                                                                           global::Module_Global::UnLockUI(0);
+                                                                       }),
+                                                   5.0f);
 }
 
 void Module_Guide::_LoadGuide(const std::vector<int32_t>& overGuides) {
@@ -304,7 +316,8 @@ void Module_Guide::_CheckTriggerGuide() {
     if (SkipGuide()) return;
     Key chosen;
     for (const auto& [key, g] : m_allGuideDic) {
-        const bool all = std::all_of(key->begin(), key->end(), [&](const auto& c) { return HasSameConditionInCache(*c); });
+        const bool all =
+            std::all_of(key->begin(), key->end(), [&](const auto& c) { return HasSameConditionInCache(*c); });
         if (all && CheckMutexGuideLevel(*g)) {
             chosen = key;
             break;
@@ -434,7 +447,8 @@ void Module_Guide::CheckReconnection() {
     if (valid.empty()) return;
     const auto g = valid.front();
     core::Logger::LogInfo("success reconnection guide with id {0}", g->ID);
-    auto it = std::find_if(m_allGuideDic.begin(), m_allGuideDic.end(), [&](const auto& e) { return e.second->ID == g->ID; });
+    auto it =
+        std::find_if(m_allGuideDic.begin(), m_allGuideDic.end(), [&](const auto& e) { return e.second->ID == g->ID; });
     if (it == m_allGuideDic.end()) return;
     std::string window;
     const auto key = it->first;
@@ -647,8 +661,7 @@ void Module_Guide::UpdatePauseCountDown(const GuideInfo::GuideItem& item) {
 
 void Module_Guide::ResetTimeScale(const GuideInfo::GuideItem& item) {
     if (std::dynamic_pointer_cast<combat::Level_Test>(level::Level::current)) return;
-    if (item.successCondition && item.successCondition->type == EnumGuideCondition::InputKey &&
-        item.pauseCountDown < 1)
+    if (item.successCondition && item.successCondition->type == EnumGuideCondition::InputKey && item.pauseCountDown < 1)
         return;
     SetTimeScale(1.0);
 }
@@ -745,7 +758,8 @@ void Module_Guide::HandleGuideInfoEnd() {
 
 void Module_Guide::AddPveCondition(int32_t id) {
     if (!stage::Module_PVEEvent::isPveLevel.Or(false)) return;
-    if (auto e = stage::Module_PVEEvent::instance()) e->AddCondition(std::make_shared<stage::SGuideEndConditon>(id), true);
+    if (auto e = stage::Module_PVEEvent::instance())
+        e->AddCondition(std::make_shared<stage::SGuideEndConditon>(id), true);
 }
 
 void Module_Guide::HandleGuideStoryGiveData() {
@@ -755,9 +769,8 @@ void Module_Guide::HandleGuideStoryGiveData() {
         auto item = guide->GetGuideItem(i);
         if (!item || item->type != EnumGuideType::Dialog) continue;
         if (auto story = boot::ConfigManager::Get<story::StoryInfo>(item->dialogId); story && story->storyItems) {
-            const bool gives = std::any_of(story->storyItems->begin(), story->storyItems->end(), [](const auto& s) {
-                return s && s->giveDatas && !s->giveDatas->empty();
-            });
+            const bool gives = std::any_of(story->storyItems->begin(), story->storyItems->end(),
+                                           [](const auto& s) { return s && s->giveDatas && !s->giveDatas->empty(); });
             if (gives) Services::requestStoryProps(item->dialogId, guide->ID);
         }
         _AddContidion(std::make_shared<StoryEndContition>(item->dialogId), true);
@@ -778,7 +791,8 @@ void Module_Guide::OnWindowDisplay(core::Event_& e) {
     RefreshBtnUnlockState();
     if (name == home::Window_Home::kName || name == kChaseWindow) Services::sendLabyrinthOpenTime();
     else _AddContidion(std::make_shared<OpenWindowCondition>(name), true);
-    if (m_currentGuideItem && m_currentGuideItem->type == EnumGuideType::Dialog && !core::IsLive(m_lastHideWindow.lock())) {
+    if (m_currentGuideItem && m_currentGuideItem->type == EnumGuideType::Dialog &&
+        !core::IsLive(m_lastHideWindow.lock())) {
         m_lastHideWindow = window;
         window->Hide(true, false, 1.0f);
     }
@@ -815,8 +829,7 @@ bool Module_Guide::IsActiveFunction(int32_t funcId) {
 
 void Module_Guide::InitHomeFunctions() {
     std::vector<int32_t> list;
-    if (auto def = boot::GeneralConfigInfo::defaultConfig(); def && def->defaultHomeFunc)
-        list = *def->defaultHomeFunc;
+    if (auto def = boot::GeneralConfigInfo::defaultConfig(); def && def->defaultHomeFunc) list = *def->defaultHomeFunc;
     for (int32_t id : m_overGuideIds) {
         auto g = boot::ConfigManager::Get<GuideInfo>(id);
         if (!g) continue;
@@ -904,7 +917,9 @@ void Module_Guide::PlayUnlockNewFuncAnimation(const std::vector<int32_t>& unlock
     UnlockFunctionComplete();
 }
 
-void Module_Guide::UnlockFunctionComplete() { DispatchEvent(EventUnlockFunctionComplete, core::Event_::PopWith(), true); }
+void Module_Guide::UnlockFunctionComplete() {
+    DispatchEvent(EventUnlockFunctionComplete, core::Event_::PopWith(), true);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Condition sources
@@ -1100,7 +1115,8 @@ bool Module_Guide::CanWeStartStory(const GuideInfo* info, int32_t beginIndex) {
 }
 
 bool Module_Guide::CheckWillTriggerStory(const std::string& windowName) {
-    if (windowName.empty() || !HasFinishDefaultOperateGuides(m_overGuideIds) || !CheckValidTriggerStoryWindow(windowName))
+    if (windowName.empty() || !HasFinishDefaultOperateGuides(m_overGuideIds) ||
+        !CheckValidTriggerStoryWindow(windowName))
         return false;
     std::shared_ptr<GuideInfo> g;
     bool result = false;
@@ -1132,8 +1148,8 @@ bool Module_Guide::CheckWillTriggerStory(const std::string& windowName) {
         reason = "new guide check";
     }
     m_willLoadGuideID = g ? g->ID : -1;
-    core::Logger::LogDetail(" check for window [{3}], reason is {2} guide info.id = {0}  result is {1}",
-                            g ? g->ID : -1, result ? "open story" : "nothing", reason, windowName);
+    core::Logger::LogDetail(" check for window [{3}], reason is {2} guide info.id = {0}  result is {1}", g ? g->ID : -1,
+                            result ? "open story" : "nothing", reason, windowName);
     return result;
 }
 
@@ -1166,7 +1182,8 @@ void Module_Guide::OnSceneLoadComlete(core::Event_& e) {
     if (!lvl || !lvl->isPvE()) return;
     if (dynamic_cast<combat::Level_Test*>(lvl)) return _AddContidion(std::make_shared<EnterTrainCondition>(), true);
     auto pve = stage::Module_PVE::instance();
-    if (pve && pve->stageEventId() >= 1) _AddContidion(std::make_shared<EnterStageContition>(pve->stageEventId()), true);
+    if (pve && pve->stageEventId() >= 1)
+        _AddContidion(std::make_shared<EnterStageContition>(pve->stageEventId()), true);
 }
 
 namespace {

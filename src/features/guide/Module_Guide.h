@@ -62,7 +62,7 @@ public:
     static constexpr const char* EventGuideInputLock = "EventGuideInputLock";
     static constexpr const char* EventInitUnlockFunction = "EventInitUnlockFunction";
     static constexpr const char* EventUnlockFunctionStart = "EventUnlockFunctionStart";
-    static constexpr const char* EventCheckGuideEnable = "EventCheckGuideEnable";            // named, on the module
+    static constexpr const char* EventCheckGuideEnable = "EventCheckGuideEnable";              // named, on the module
     static constexpr const char* EventUnlockFunctionComplete = "EventUnlockFunctionComplete";  // named, on the module
 
     static constexpr const char* GUIDE_PANEL_ASSET = "guidepanel";

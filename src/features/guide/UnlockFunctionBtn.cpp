@@ -39,7 +39,9 @@ void UnlockFunctionBtn::InitUnlockType(EnumUnlockTweenType type) {
     }
 }
 
-bool UnlockFunctionBtn::alive() const { return gameObject && !gameObject->destroyed() && !gameObject->pendingDestroy(); }
+bool UnlockFunctionBtn::alive() const {
+    return gameObject && !gameObject->destroyed() && !gameObject->pendingDestroy();
+}
 
 void UnlockFunctionBtn::SetSaturation(float value) {
     if (!gameObject) return;
@@ -65,7 +67,8 @@ void UnlockFunctionBtn::Unlock(bool dispatch) {
     if (unlockTween && !unlock && unlockDuraction != 0.0f) {
         unlockTween->PlayForward();
         core::DelayEvents::Remove(m_delayEventId);
-        m_delayEventId = core::DelayEvents::Add(core::Handler(this, &UnlockFunctionBtn::UnlockComplete), unlockDuraction);
+        m_delayEventId =
+            core::DelayEvents::Add(core::Handler(this, &UnlockFunctionBtn::UnlockComplete), unlockDuraction);
         return;
     }
     UnlockComplete();

@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
+#include "features/growth/SkillInfo.h"
 #include "features/items/PropItemInfo.h"
 #include "features/login/Module_TalkingData.h"
 #include "net/Session.h"
@@ -242,7 +243,11 @@ void Module_Player::_Packet_999(net::ScSkillAddPoint& p) {
             s->level = p.curLv;
             return;
         }
-    // A skill learned for the first time joins the list, whether or not the client has its record.
+    // A skill learned for the first time joins the list when it is a skill of the skill table.
+    if (!boot::ConfigManager::Get<growth::SkillInfo>(p.skillId)) {
+        core::Logger::LogWarning("Module_Player: a learned skill {0} that the skill table lacks", p.skillId);
+        return;
+    }
     auto skill = net::PacketObject::Create<net::PSkill>();
     skill->skillId = p.skillId;
     skill->level = p.curLv;

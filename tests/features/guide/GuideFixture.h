@@ -87,10 +87,11 @@ protected:
         guide = Module_Guide::instance();
         ASSERT_TRUE(player && global && guide);
         guide->OnWillEnterGame();
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL,
-            core::Handler::BindEvent<core::ModuleEventOf<Module_Guide>>(
-                this, &events, [this](core::ModuleEventOf<Module_Guide>& e) { events.push_back(e.moduleEvent); }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Guide>>(
+                                                  this, &events, [this](core::ModuleEventOf<Module_Guide>& e) {
+                                                      events.push_back(e.moduleEvent);
+                                                  }));
     }
     void TearDown() override {
         guide.reset();

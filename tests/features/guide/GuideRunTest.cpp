@@ -152,10 +152,10 @@ TEST_F(GuideRun, ListCellsAreChosenByTheirMarks) {
         const char* cell;
     };
     const std::vector<Case> cases = {
-        {EnumGuideRestrain::CheckID, {1001}, "c2"},       // the first active cell marked 1001
-        {EnumGuideRestrain::CheckID, {0}, "c1"},          // no id: the first active cell
-        {EnumGuideRestrain::Rune, {1001, 0}, "c1"},       // two rune values: the first active cell
-        {EnumGuideRestrain::Rune, {1001, 0, 0}, "c2"},    // id, level and star
+        {EnumGuideRestrain::CheckID, {1001}, "c2"},        // the first active cell marked 1001
+        {EnumGuideRestrain::CheckID, {0}, "c1"},           // no id: the first active cell
+        {EnumGuideRestrain::Rune, {1001, 0}, "c1"},        // two rune values: the first active cell
+        {EnumGuideRestrain::Rune, {1001, 0, 0}, "c2"},     // id, level and star
         {EnumGuideRestrain::ProtoID, {1000, 1001}, "c2"},  // profession 2 reads the second value
     };
     Role(1, 0, 2);

@@ -22,7 +22,6 @@ namespace {
 
 using guide::BaseGuideCondition;
 
-
 TEST(GuideConditions, CompareKindListsAndStringsAndLevelsAtLeast) {
     using guide::OpenWindowCondition;
     using guide::PlayerLevelContition;
@@ -39,8 +38,8 @@ TEST(GuideConditions, CompareKindListsAndStringsAndLevelsAtLeast) {
         {"equal lists", std::make_shared<BaseGuideCondition>(five), five, true},
         {"absent list vs empty", std::make_shared<BaseGuideCondition>(*Cond(CT::SpecialTweenEnd)),
          BaseGuideCondition(CT::SpecialTweenEnd, std::vector<int32_t>{}), true},
-        {"other kind", std::make_shared<BaseGuideCondition>(five), BaseGuideCondition(CT::StoryEnd, std::vector<int32_t>{5}),
-         false},
+        {"other kind", std::make_shared<BaseGuideCondition>(five),
+         BaseGuideCondition(CT::StoryEnd, std::vector<int32_t>{5}), false},
         {"window case", std::make_shared<OpenWindowCondition>("window_home"),
          BaseGuideCondition(*Cond(CT::OpenWindow, {}, "Window_Home")), false},
         {"level 20 vs 20", std::make_shared<PlayerLevelContition>(20), BaseGuideCondition(*Cond(CT::PlayerLevel, {20})),
@@ -59,7 +58,8 @@ TEST(GuideConditions, CompareKindListsAndStringsAndLevelsAtLeast) {
     BaseGuideCondition two(CT::TaskFinish, std::vector<int32_t>{1, 2});
     two.SetIntParames(3, 9);
     EXPECT_EQ(two.intParames, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(guide::TaskFinishCondition(12, true).ToString(), "condition type is TaskFinish,task is 12, finish is True");
+    EXPECT_EQ(guide::TaskFinishCondition(12, true).ToString(),
+              "condition type is TaskFinish,task is 12, finish is True");
 }
 
 TEST(GuideRecords, QueriesReadAbsentListsAsEmpty) {
@@ -231,7 +231,7 @@ TEST_F(GuideTest, ALoadLocksTheUiForFiveSecondsWhileTheServerSourcesAreOut) {
 TEST_F(GuideTest, AGuideWhoseAssetsFailFreesTheUiAndLaterGuides) {
     LoadTables({Guide(5, {Cond(CT::EnterTrain)}), Guide(6, {Cond(CT::SpecialTweenEnd)})});
     Finished({10});
-    Frames(110);  // the load lock is gone
+    Frames(110);                                                                       // the load lock is gone
     Module_Guide::AddCondition(std::make_shared<guide::EnterTrainCondition>(), true);  // no level: assets fail
     EXPECT_FALSE(global::Module_Global::isLocked());
     EXPECT_EQ(Running(), 0);

@@ -38,6 +38,7 @@
 #include "net/messages/Records.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/WindowFixture.h"
+#include "features/growth/SkillInfo.h"
 
 namespace featuretest {
 namespace {
@@ -154,8 +155,15 @@ protected:
             l->exp = exp;
             levels.items.push_back(l);
         }
+        // A skill learned in play joins the battle list only when the skill table has it.
+        growth::SkillInfos skills;
+        skills.name = "config_skillinfos";
+        auto learned = std::make_shared<growth::SkillInfo>();
+        learned->ID = 13;
+        skills.items.push_back(learned);
         boot::ConfigManager::LoadTables(
             {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
+             std::make_shared<engine::ConfigTableAsset>(skills.name, "SkillInfo", CEM::ToXml(skills)),
              std::make_shared<engine::ConfigTableAsset>(creatures.name, "CreatureInfo", CEM::ToXml(creatures)),
              std::make_shared<engine::ConfigTableAsset>(weapons.name, "WeaponInfo", CEM::ToXml(weapons)),
              std::make_shared<engine::ConfigTableAsset>(levels.name, "CreatureEXPInfo", CEM::ToXml(levels))});
@@ -350,6 +358,7 @@ TEST_F(GrowthTest, ExperienceEffectsSkillsAndTheExperienceBar) {
     };
     addPoint(0, 12, 3);
     addPoint(0, 13, 1);  // learned now
+    addPoint(0, 99, 1);  // no skill of the table
     addPoint(1, 14, 1);  // refused
     ASSERT_EQ(player->skills().size(), 3u);
     EXPECT_EQ(player->skills()[1]->level, 3);
