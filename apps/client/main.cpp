@@ -262,6 +262,15 @@ int main(int argc, char** argv) {
     if (const int r = Parse(argc, argv, options); r != 0) return r == 1 ? 0 : 2;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::optional<tools::PlayFile> playFile;
+    if (!options.play.empty()) {
+        std::string error;
+        playFile = tools::PlayFile::Load(options.play, error);
+        if (!playFile) {
+            std::fprintf(stderr, "client: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     std::error_code ec;
     if (options.home.empty()) {
@@ -313,15 +322,7 @@ int main(int argc, char** argv) {
     bool twinA = false, twinD = false;
 
     std::optional<tools::PlayRunner> play;
-    if (!options.play.empty()) {
-        std::string error;
-        auto file = tools::PlayFile::Load(options.play, error);
-        if (!file) {
-            std::fprintf(stderr, "client: %s\n", error.c_str());
-            return 2;
-        }
-        play.emplace(std::move(*file), engine.input());
-    }
+    if (playFile) play.emplace(std::move(*playFile), engine.input());
     // Without login the run ends once level 0, the login level, has loaded and is in force; with it, once the
     // game is entered and no level is loading.
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };

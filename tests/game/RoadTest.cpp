@@ -1,8 +1,8 @@
 // The player's road in the built programs: the development server (apps/devserver) and the headless client
 // (apps/client) as `scripts/run.sh` starts them, each a process of its own on 127.0.0.1. The client runs its road
 // from a fresh account: launch, guest login, role creation, the home, campaign stage 1 played by the game's own
-// auto battle through the combat window, the settlement, home again. The stage's result message, as the server
-// received it, must tell the fight the client's watcher saw (health left, damage dealt, kills in order); the reward
+// auto battle through the combat window, the settlement, home again (a lost stage again from the home). The
+// stage's result message, as the server received it, must tell the fight the client's watcher saw (health left, damage dealt, kills in order); the reward
 // must be in the role when home; a second run must find the same role with its saved progress, and its snapshot
 // must read back as an image of the fight. A play file then drives a third run through the login window's button.
 // The test drives the client only through its options and a play file.
@@ -86,6 +86,7 @@ struct Summary {
     bool found = false;
     std::string role;
     bool won = false;
+    int attempt = 0;
     int health = 0, maxHealth = 0;
     long long dealt = 0;
     std::vector<std::pair<int, int>> kills;  // monster id, count, in the order each first fell
@@ -96,7 +97,8 @@ struct Summary {
 
 Summary ParseSummary(const std::string& out) {
     static const std::regex line(
-        R"(client: role (\S+) \(level \d+\), stage 1 (won|lost) in [0-9.]+ s \(health (\d+)/(\d+), damage dealt (\d+), )"
+        R"(client: role (\S+) \(level \d+\), stage 1 (won|lost) on attempt (\d+) in [0-9.]+ s \(health (\d+)/(\d+), )"
+        R"(damage dealt (\d+), )"
         R"(kills ([0-9,]+|none)\); rewards gold \+(\d+), exp \+(\d+); the role now has gold (\d+) \(was (\d+)\), )"
         R"(exp (\d+) \(was (\d+)\)[^\n]*)");
     std::smatch m;
@@ -105,11 +107,12 @@ Summary ParseSummary(const std::string& out) {
     s.found = true;
     s.role = m[1];
     s.won = m[2] == "won";
-    s.health = std::stoi(m[3]);
-    s.maxHealth = std::stoi(m[4]);
-    s.dealt = std::stoll(m[5]);
-    if (m[6] != "none") {
-        std::string ids = m[6];
+    s.attempt = std::stoi(m[3]);
+    s.health = std::stoi(m[4]);
+    s.maxHealth = std::stoi(m[5]);
+    s.dealt = std::stoll(m[6]);
+    if (m[7] != "none") {
+        std::string ids = m[7];
         size_t at = 0;
         while (at <= ids.size()) {
             const size_t comma = std::min(ids.find(',', at), ids.size());
@@ -120,12 +123,12 @@ Summary ParseSummary(const std::string& out) {
             at = comma + 1;
         }
     }
-    s.rewardCoin = std::stoi(m[7]);
-    s.rewardExp = std::stoi(m[8]);
-    s.coin = static_cast<unsigned>(std::stoul(m[9]));
-    s.coinBefore = static_cast<unsigned>(std::stoul(m[10]));
-    s.exp = static_cast<unsigned>(std::stoul(m[11]));
-    s.expBefore = static_cast<unsigned>(std::stoul(m[12]));
+    s.rewardCoin = std::stoi(m[8]);
+    s.rewardExp = std::stoi(m[9]);
+    s.coin = static_cast<unsigned>(std::stoul(m[10]));
+    s.coinBefore = static_cast<unsigned>(std::stoul(m[11]));
+    s.exp = static_cast<unsigned>(std::stoul(m[12]));
+    s.expBefore = static_cast<unsigned>(std::stoul(m[13]));
     s.created = m.str(0).find("a new role was created") != std::string::npos;
     return s;
 }
@@ -182,14 +185,26 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     ASSERT_TRUE(first.found) << out;
     EXPECT_TRUE(first.created);
     EXPECT_TRUE(first.won);
-    // The role is the one the server made; the server heard exactly one won result.
-    const std::string served = Read(dir / "devserver.log");
-    EXPECT_NE(served.find("role " + first.role + " entered the game"), std::string::npos) << served;
-    std::smatch m;
+    // Into a file the screen writes its level and top window as they change: the fight, then home again.
+    const size_t fight = out.find("[screen] level 3 level_pve_gate, window_combat");
+    EXPECT_NE(fight, std::string::npos) << out;
+    EXPECT_NE(out.find("[screen] level 1 level_home, window_home", fight), std::string::npos) << out;
+    // The server heard the won result (its log follows within a moment); a lost attempt reported its fall and then
+    // its end, and the won one comes last.
     const std::regex data(R"(chase over data health (\d+) combo \d+ hits \d+ attack (\d+) kills([ 0-9x]*))");
-    ASSERT_TRUE(std::regex_search(served, m, data)) << served;
-    // The result message tells the fight the watcher saw: the health left (in hundredths), the damage the player
-    // dealt and the kills in the order the monsters first fell.
+    const std::string won = "chase over with state 0\ndevserver: game: chase over data";
+    std::string served;
+    EXPECT_TRUE(StepUntil([&] { return (served = Read(dir / "devserver.log")).find(won) != std::string::npos; },
+                          [] { std::this_thread::yield(); }, std::chrono::seconds(10)))
+        << served;
+    // The role is the one the server made.
+    EXPECT_NE(served.find("role " + first.role + " entered the game"), std::string::npos) << served;
+    // The result message of the last attempt (a lost stage is tried again) tells the fight the watcher saw: the
+    // health left (in hundredths), the damage the player dealt and the kills in the order the monsters first fell.
+    std::smatch m;
+    for (auto it = std::sregex_iterator(served.begin(), served.end(), data); it != std::sregex_iterator(); ++it)
+        m = *it;
+    ASSERT_FALSE(m.empty()) << served;
     ASSERT_GT(first.maxHealth, 0);
     EXPECT_NEAR(std::stoi(m[1]), 100.0 * first.health / first.maxHealth, 1.0);
     EXPECT_EQ(std::stoll(m[2]), first.dealt);

@@ -4,6 +4,8 @@
 
 #include "FreshProcess.h"
 #include "core/EventDispatcher.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -100,6 +102,9 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     struct Sender : core::EventDispatcher {
         using EventDispatcher::EventDispatcher;
     } sender;
+    // Someone else hears the event too: the play still hears it on its own.
+    const int other = 0;
+    core::EventManager::AddEventListener("Ping", core::Handler::BindEvent<core::Event_>(&other, &other, [](auto&) {}));
     PlayRunner run(Parsed("tap panel/ok 5\n"
                           "press j\n"
                           "wait event Ping\n"

@@ -40,7 +40,8 @@ KeyCode CharKey(unsigned char c) {
 
 TerminalKeyboard::TerminalKeyboard(int fd) : m_fd(fd) {
     termios t{};
-    if (!::isatty(fd) || ::tcgetattr(fd, &t) != 0) return;
+    // A run in the background leaves the terminal alone (changing it from there would stop the process).
+    if (!::isatty(fd) || ::tcgetpgrp(fd) != ::getpgrp() || ::tcgetattr(fd, &t) != 0) return;
     m_saved.assign(reinterpret_cast<const char*>(&t), sizeof t);
     t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     t.c_cc[VMIN] = 0;

@@ -17,8 +17,8 @@ public:
     static constexpr double kFirstRelease = 0.6;    // beyond a terminal's usual repeat delay
     static constexpr double kRepeatRelease = 0.15;  // beyond its usual repeat gap
 
-    // Raw input (no line editing, no echo; Ctrl-C still interrupts) on the terminal of `fd`, when it is one; the
-    // terminal's settings come back on destruction.
+    // Raw input (no line editing, no echo; Ctrl-C still interrupts) on the terminal of `fd`, when it is one and
+    // this process is in its foreground; the terminal's settings come back on destruction.
     explicit TerminalKeyboard(int fd = 0);
     ~TerminalKeyboard();
     TerminalKeyboard(const TerminalKeyboard&) = delete;

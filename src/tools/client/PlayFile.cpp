@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/EventManager.h"
@@ -195,9 +196,10 @@ PlayRunner::PlayRunner(PlayFile file, engine::InputState& input) : m_file(std::m
         core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kHeardKey, [this](core::Event_& e) {
             if (auto* m = dynamic_cast<core::ModuleEvent*>(&e)) Heard(m->moduleEvent);
         }));
+    std::set<std::string> named;
     for (const auto& step : m_file.steps)
         if (step.kind == PlayStep::Kind::WaitEvent && step.text != core::ModuleEvent::GLOBAL &&
-            !core::EventManager::GetGlobalListeners(step.text))
+            named.insert(step.text).second)
             core::EventManager::AddEventListener(
                 step.text,
                 core::Handler::BindEvent<core::Event_>(this, &kHeardKey, [this](core::Event_& e) { Heard(e.name); }));

@@ -98,9 +98,17 @@ void Road::Step(double gameTime) {
         case Phase::Home: {
             auto session = net::Session::instance();
             if (!AtHome() || !session || !session->connected()) return;
-            ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            if (m_report.attempt == 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            // Each attempt is watched afresh.
+            ++m_report.attempt;
+            m_report.won = false;
+            m_report.dealt = 0;
+            m_report.kills.clear();
+            m_report.rewardCoin = m_report.rewardExp = 0;
+            m_watching = false;
             StartCampaignStage(m_options.task);
-            Say("at home as " + m_report.role + "; starting campaign stage " + std::to_string(m_options.task));
+            Say("at home as " + m_report.role + "; starting campaign stage " + std::to_string(m_options.task) +
+                (m_report.attempt > 1 ? ", attempt " + std::to_string(m_report.attempt) : std::string()));
             m_phase = Phase::Waiting;
             return;
         }
@@ -146,7 +154,7 @@ void Road::Step(double gameTime) {
             if (!AtHome()) return;
             ReadRole(m_report.coinAfter, m_report.expAfter, m_report);
             Say("back home");
-            m_phase = Phase::Done;
+            m_phase = m_report.won || m_report.attempt >= m_options.attempts ? Phase::Done : Phase::Home;
             return;
         case Phase::Done: return;
     }
@@ -158,11 +166,12 @@ std::string Road::Summary() const {
     for (int32_t id : r.kills) kills += (kills.empty() ? "" : ",") + std::to_string(id);
     char text[512];
     std::snprintf(text, sizeof text,
-                  "role %s (level %d), stage %u %s in %.1f s (health %d/%d, damage dealt %lld, kills %s); rewards "
-                  "gold +%d, exp +%d; the role now has gold %u (was %u), exp %u (was %u)",
-                  r.role.c_str(), r.roleLevel, static_cast<unsigned>(r.stage), r.won ? "won" : "lost", r.fightSeconds,
-                  r.health, r.maxHealth, static_cast<long long>(r.dealt), kills.empty() ? "none" : kills.c_str(),
-                  r.rewardCoin, r.rewardExp, r.coinAfter, r.coinBefore, r.expAfter, r.expBefore);
+                  "role %s (level %d), stage %u %s on attempt %d in %.1f s (health %d/%d, damage dealt %lld, kills "
+                  "%s); rewards gold +%d, exp +%d; the role now has gold %u (was %u), exp %u (was %u)",
+                  r.role.c_str(), r.roleLevel, static_cast<unsigned>(r.stage), r.won ? "won" : "lost", r.attempt,
+                  r.fightSeconds, r.health, r.maxHealth, static_cast<long long>(r.dealt),
+                  kills.empty() ? "none" : kills.c_str(), r.rewardCoin, r.rewardExp, r.coinAfter, r.coinBefore,
+                  r.expAfter, r.expBefore);
     return text;
 }
 

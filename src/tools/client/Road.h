@@ -4,7 +4,8 @@
 // its rewards left by its next-step button, and back home, where the bag and the role show what the stage gave.
 // It presses only what a player could press (the combat window's auto button, when the game offers it switched
 // off; the settlement's button) and watches the fight as a spectator: the damage the player dealt, the kills in
-// the order the monsters fell, the health left.
+// the order the monsters fell, the health left. A lost stage is tried again from the home, as a player would,
+// up to a number of attempts (the fight draws from the device's own generator, so it is not the same each time).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,14 +20,16 @@ class Road {
 public:
     struct Options {
         uint16_t task = 1;
+        int32_t attempts = 5;
     };
     // What the run showed, for the summary and the road's checks.
     struct Report {
         std::string role;
         int32_t roleLevel = 0;
         uint16_t stage = 0;
+        int32_t attempt = 0;  // of the fight below, from 1
         bool won = false;
-        double fightSeconds = 0;  // of the game's time, from the combat window to the settlement
+        double fightSeconds = 0;  // of the game's time, from the combat window to the settlement (the last fight)
         int32_t health = 0, maxHealth = 0;
         int64_t dealt = 0;
         std::vector<int32_t> kills;  // monster ids in the order they fell

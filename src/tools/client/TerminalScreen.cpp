@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Battle.h"
@@ -23,14 +27,26 @@ namespace {
 constexpr size_t kTextsPerWindow = 4;
 constexpr size_t kTextWidth = 40;
 
+// Columns a code point takes on a terminal: two for the wide East Asian scripts, one otherwise.
+size_t Columns(uint32_t cp) { return cp >= 0x2E80 && cp <= 0xFFDC ? 2 : 1; }
+
+// At most `width` columns of the text on one line, cut on a character (never inside a UTF-8 sequence).
 std::string Cut(std::string text, size_t width) {
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    if (text.size() <= width) return text;
-    // Cut on a character's first byte, never inside a UTF-8 sequence.
-    size_t end = width;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end) + "...";
+    size_t used = 0, i = 0, fits = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        used += Columns(cp);
+        if (used + 3 <= width) fits = i + n;
+        if (used > width) return text.substr(0, fits) + "...";
+        i += n;
+    }
+    return text;
 }
 
 std::string WindowLine(const ui::Window& w) {
@@ -71,7 +87,9 @@ TerminalScreen::TerminalScreen(bool terminal) : m_terminal(terminal) {
 }
 
 TerminalScreen::~TerminalScreen() {
-    Finish();
+    // The game may be gone by now: only the lines still waiting are printed.
+    Flush();
+    std::fflush(stdout);
     engine::Console::SetSink(std::move(m_previous));
 }
 
@@ -102,7 +120,6 @@ std::vector<std::string> TerminalScreen::Compose() {
         for (const auto& c : core::ObjectManager::GetAll<combat::Creature>())
             if (core::IsLive(c) && c->maxHealth() > 0) out.push_back(FighterLine(*c));
     }
-    for (auto& line : out) line = Cut(line, kWidth);
     return out;
 }
 
@@ -131,12 +148,19 @@ void TerminalScreen::Flush() {
 
 void TerminalScreen::Frame(double now) {
     Flush();
-    if (m_lastDraw >= 0 && now - m_lastDraw < kRedraw) {
+    if (m_lastDraw >= 0 && now >= 0 && now - m_lastDraw < kRedraw) {
         std::fflush(stdout);
         return;
     }
     m_lastDraw = now;
     auto lines = Compose();
+    // Within the terminal, one line of it each: the lines drawn in place are counted to go back over them.
+    size_t width = kWidth;
+    if (winsize size{}; m_terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) {
+        width = static_cast<size_t>(size.ws_col) - 1;
+        if (size.ws_row > 1 && lines.size() >= size.ws_row) lines.resize(static_cast<size_t>(size.ws_row) - 1);
+    }
+    for (auto& line : lines) line = Cut(line, width);
     if (m_terminal) {
         if (lines != m_drawn) {
             Erase();
@@ -155,6 +179,7 @@ void TerminalScreen::Frame(double now) {
 }
 
 void TerminalScreen::Finish() {
+    if (m_lastDraw >= 0) Frame(-1);  // the last state, whatever the time since the last drawing
     Flush();
     m_drawn.clear();
     std::fflush(stdout);

@@ -17,7 +17,7 @@ namespace tools {
 class TerminalScreen {
 public:
     static constexpr double kRedraw = 0.1;  // wall seconds between two drawings
-    static constexpr size_t kWidth = 100;   // a line's width at most
+    static constexpr size_t kWidth = 100;   // a line's columns at most, when the terminal does not say
 
     // `terminal`: stdout is a terminal. The engine's log lines come here while it lives (from any thread); the
     // game decides which it writes (--log keeps them on).
@@ -30,10 +30,10 @@ public:
     void Print(const std::string& line);
     // Prints the waiting lines and, when it is time, draws the screen; once a frame (`now`: wall seconds).
     void Frame(double now);
-    // The last lines drawn are left in place, and the lines still waiting printed.
+    // Draws the screen as it is now and leaves it in place, below the lines still waiting.
     void Finish();
 
-    // What the screen shows now, one line each (the drawing without its escape codes).
+    // What the screen shows now, one line each, not yet cut to the terminal's width.
     static std::vector<std::string> Compose();
 
 private:
