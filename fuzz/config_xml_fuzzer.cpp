@@ -14,7 +14,7 @@
 #include "config_xml/SampleTypes.h"
 #include "config_xml/XmlText.h"
 #include "features/forms/Forms.h"
-#include "features/guide/StoryInfo.h"
+#include "features/story/StoryInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "stage/SceneEventInfo.h"
 #include "stage/forms/Forms.h"
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: Read<std::shared_ptr<sample::SampleInfo>>(xml, "item"); break;
         case 2: Read<std::shared_ptr<action::StateMachineInfo>>(xml, "item"); break;
         case 3: Read<std::shared_ptr<combat::BuffInfo>>(xml, "item"); break;
-        case 4: Read<std::shared_ptr<guide::StoryInfo>>(xml, "item"); break;
+        case 4: Read<std::shared_ptr<story::StoryInfo>>(xml, "item"); break;
         case 5: Read<std::shared_ptr<stage::SceneEventInfo>>(xml, "item"); break;
         case 6: Read<std::shared_ptr<action::AIConfig>>(xml, "item"); break;
         case 7: Read<std::shared_ptr<npc::TaskConfig>>(xml, "task"); break;

@@ -63,6 +63,8 @@ public:
     bool bound() const override { return static_cast<bool>(m_fn); }
     bool hasBuiltIn() const override { return static_cast<bool>(m_builtIn); }
     explicit operator bool() const { return bound(); }
+    // The bound provider itself, for a thread that must not read the hook while the main thread rebinds it.
+    Function provider() const { return m_fn; }
 
     // The provider's answer; unbound: nothing happens and a non-void result is value-initialised.
     R operator()(Args... args) const {

@@ -129,6 +129,7 @@ void GameServer::RegisterHandlers() {
         }
         auto info = Make<net::ScRoleInfo>();
         info->role = RoleRecord(*c.role);
+        for (auto& fill : m_onRoleInfo) fill(c, *info);
         c.Send(*info);
         for (auto& send : m_onEnter) send(c);
         c.Send(*Make<net::ScEnterGame>());

@@ -25,6 +25,10 @@
 #include "net/PacketObject.h"
 #include "net/ServerFrames.h"
 
+namespace net {
+struct ScRoleInfo;
+}
+
 namespace devserver {
 
 template <class T>
@@ -64,6 +68,10 @@ public:
     // Runs when the client enters the game, after its role record and before the entering answer, in the order
     // added.
     void OnEnter(std::function<void(Client&)> sender) { m_onEnter.push_back(std::move(sender)); }
+    // Adds a feature's part of the role message that entering sends (the attributes), in the order added.
+    void OnRoleInfo(std::function<void(Client&, net::ScRoleInfo&)> filler) {
+        m_onRoleInfo.push_back(std::move(filler));
+    }
 
     DevStore& store() { return m_store; }
     // The sample content (data/) whose config tables some answers follow; set before Start. Empty: none, and
@@ -92,6 +100,7 @@ private:
     std::string m_data;
     std::unordered_map<uint16_t, Handler> m_handlers;
     std::vector<std::function<void(Client&)>> m_onEnter;
+    std::vector<std::function<void(Client&, net::ScRoleInfo&)>> m_onRoleInfo;
     std::vector<std::unique_ptr<Client>> m_clients;
     int m_listen = -1;
     int m_port = 0;

@@ -57,6 +57,18 @@ std::shared_ptr<net::ScSystemSetting> Settings() {
     for (uint16_t gems : {20, 40}) s->buySweepPrice.push_back(price(2, gems));
     s->buySkillPointPrice.push_back(price(2, 20));
     s->updateNamePrice = price(2, 100);
+    // What a potential point gives and the diamonds of the n-th attribute reset (the role's growth answers).
+    s->powerToAttack = 2;
+    s->energyToHp = 12;
+    s->tenaciousToBrutal = 0.5f;
+    uint32_t times = 0;
+    for (uint16_t gems : {20, 40, 80}) {
+        auto p = Make<net::PResetPrice>();
+        p->times = ++times;
+        p->itemTypeId = 2;
+        p->price = gems;
+        s->resetPrice.push_back(p);
+    }
     return s;
 }
 

@@ -317,17 +317,7 @@ public:
         c.Send(*m);
     }
 
-    bool Pay(Client& c, int64_t gold) {
-        if (gold <= 0) return true;
-        if (gold > c.role->coin) return false;
-        c.role->coin -= static_cast<uint32_t>(gold);
-        m_server.store().UpdateRole(*c.role);
-        auto m = Make<net::ScRoleMoneyInfo>();
-        m->type = 1;
-        m->num = c.role->coin;
-        c.Send(*m);
-        return true;
-    }
+    bool Pay(Client& c, int64_t gold) { return PayGold(m_server, c, gold); }
 
     void Wear(Client& c, const std::vector<uint64_t>& ids, bool on) {
         Bag bag = Load(c);
@@ -499,10 +489,27 @@ private:
     Tables m_tables;
 };
 
+// The bag answers of each running server, for the answers of other features that give items.
+std::map<const GameServer*, std::weak_ptr<ItemServer>>& Running() {
+    static std::map<const GameServer*, std::weak_ptr<ItemServer>> running;
+    return running;
+}
+
 }  // namespace
+
+void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uint16_t, uint32_t>>& given) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    if (!items || !c.role || given.empty()) return;
+    Bag bag = items->Load(c);
+    for (const auto& [type, num] : given)
+        if (num > 0) items->Add(c, bag, type, num);
+    items->Save(c, bag);
+}
 
 void RegisterItemsAnswers(GameServer& server) {
     auto items = std::make_shared<ItemServer>(server);
+    Running()[&server] = items;
     server.OnEnter([items](Client& c) { items->SendBag(c, items->Load(c)); });
     server.On<net::CsRoleBagInfo>([items](Client& c, net::CsRoleBagInfo&) {
         if (c.role) items->SendBag(c, items->Load(c));

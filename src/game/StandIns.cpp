@@ -5,21 +5,15 @@
 #include <vector>
 
 #include "combat/action/CombatConfig.h"
-#include "combat/assets/MoveSetAssets.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Battle.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/Root.h"
-#include "features/login/Module_Login.h"
-#include "features/login/RoleWindows.h"
-#include "features/login/Window_Login.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
-#include "net/messages/Group15_Chase.h"
-#include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
 #include "ui/window/WindowServices.h"
 #include "util/PurchaseCounts.h"
@@ -28,35 +22,12 @@ namespace game {
 
 namespace {
 
-// No skill learnt: every action as its move set has it.
-constexpr int32_t kNoSkillLevel = 0;
-
 // The level classes not built yet: each name loads the base level.
-constexpr std::string_view kPlainLevelNames[] = {"level_bordlands", "level_labyrinth"};
+constexpr std::string_view kPlainLevelNames[] = {"level_bordlands"};
 
 std::vector<std::string>& Windows() {
     static std::vector<std::string> windows;
     return windows;
-}
-
-void Window(const char* what, const std::string& name) {
-    Windows().push_back(std::string(what) + " " + name);
-    core::Logger::LogInfo("Window [{0}] would {1} now; it is not built yet.", name, what);
-}
-
-// The role-creation story's windows, in order; each one's continuation opens the next.
-void OpenRoleWindow(std::size_t index) {
-    static const char* const kOrder[] = {login::Window_Sex::kName, login::Window_Profession::kName,
-                                         login::Window_Name::kName};
-    if (index >= std::size(kOrder)) {
-        if (auto m = login::Module_Login::instance()) m->GoHome(false);
-        return;
-    }
-    Window("open", kOrder[index]);
-    ui::Window::ShowAsync(kOrder[index], [index](const std::shared_ptr<ui::Window>& w) {
-        if (auto s = std::dynamic_pointer_cast<login::IBackToStory>(w))
-            s->onBackToStory = [index] { OpenRoleWindow(index + 1); };
-    });
 }
 
 }  // namespace
@@ -68,26 +39,10 @@ uint64_t PlayerId() {
 
 const std::vector<std::string>& WindowRequests() { return Windows(); }
 
-std::vector<core::PacketHandlerInfo> CampaignStandIn::PacketHandlers() {
-    return {CORE_PACKET_HANDLER(CampaignStandIn, _Packet)};
-}
-
-void CampaignStandIn::_Packet(net::ScChaseTaskStart& p) {
-    if (p.result != 0) return;
-    if (auto pve = stage::Module_PVE::instance()) pve->OnScRoleStartChase(p, true);
-}
-
 void RegisterStandIns() {
-    // In the campaign module's slot until it is built.
-    core::Game::RegisterModule<CampaignStandIn>("module_chase");
     util::PurchaseCountFunctions::playerId.Set(&PlayerId);
 
     for (std::string_view name : kPlainLevelNames) core::Game::BindType<level::Level>(name);
-    // The story module: the role-creation story opens its three windows in turn, then enters the game with the
-    // tutorial skipped.
-    login::Window_Login::showStory.Set([](int32_t plot, int32_t, bool) {
-        if (plot == login::Window_Login::kRoleCreationPlot) OpenRoleWindow(0);
-    });
     using namespace level::battle;
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };
     // Real creatures answer for themselves; the stand-in for the rest.
@@ -104,8 +59,6 @@ void RegisterStandIns() {
     RoomServices::showText.Set(
         [](int32_t text, int32_t index) { net::Session::showMessageNextFrame(text, index, -1.0f); });
     RoomServices::defaultTimeLimit.Set([] { return action::CombatConfig::sdefaultTimeLimit(); });
-    // Character growth: the skill levels.
-    action::MoveSetAssets::skillLevel.Set([](int32_t) { return kNoSkillLevel; });
 }
 
 void ResetStandIns() { Windows().clear(); }

@@ -6,15 +6,9 @@
 //   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
 //                                    role arrives)
 //   the level controllers            the base level under every level name whose class is not built yet
-//   Module_Story::ShowStory          the role-creation story (plot 1001): window_sex, window_profession and
-//                                    window_name in turn, then the game entered with the tutorial skipped
 //   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
 //                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
 //                                    and is alive
-//   Module_Skill's skill levels      0 for every action (no skill learnt): preloading lists the actions as the
-//                                    move sets have them
-//   the campaign's stage start       CampaignStandIn: the granted start of a campaign task starts its stage (the
-//                                    campaign module's handling of ScChaseTaskStart)
 //   the room services                the own role (PlayerId), text-table messages through the session's next-frame
 //                                    message; no team mode, no friends, outside the ranked hours, no PVP window
 #include <cstdint>
@@ -23,23 +17,11 @@
 
 #include "core/Handler.h"
 #include "core/LogicObject.h"
-#include "core/Module.h"
-#include "core/PacketHandlers.h"
-
-namespace net {
-struct ScChaseTaskStart;
-}
 
 namespace game {
 
 void RegisterStandIns();
 void ResetStandIns();
-
-class CampaignStandIn : public core::ModuleOf<CampaignStandIn> {
-public:
-    static std::vector<core::PacketHandlerInfo> PacketHandlers();
-    void _Packet(net::ScChaseTaskStart& p);
-};
 
 class BattleCreatureStandIn : public core::LogicObject {
 public:

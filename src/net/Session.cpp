@@ -316,15 +316,15 @@ void Session::Connect(ConnectCallback callback) {
     }
     m_connectCancel = std::make_shared<std::atomic<bool>>(false);
     m_completion = std::make_shared<Completion>();
-    m_connectThread =
-        std::thread([socket = m_socket, address, port = m_port, cancel = m_connectCancel, completion = m_completion] {
-            std::string error;
-            const bool ok = socket->Connect(address, port, *cancel, error);
-            std::lock_guard lock(completion->mutex);
-            completion->ok = ok;
-            completion->error = std::move(error);
-            completion->done = true;
-        });
+    m_connectThread = std::thread([socket = m_socket, address, port = m_port, cancel = m_connectCancel,
+                                   completion = m_completion, resolve = Socket::lookup.provider()] {
+        std::string error;
+        const bool ok = socket->Connect(address, port, *cancel, error, resolve);
+        std::lock_guard lock(completion->mutex);
+        completion->ok = ok;
+        completion->error = std::move(error);
+        completion->done = true;
+    });
 }
 
 void Session::StopConnectAttempt(bool wait) {

@@ -39,7 +39,8 @@ bool Socket::noDelay() const {
     return ::getsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, &len) == 0 && on != 0;
 }
 
-bool Socket::Connect(const std::string& address, int port, const std::atomic<bool>& cancel, std::string& error) {
+bool Socket::Connect(const std::string& address, int port, const std::atomic<bool>& cancel, std::string& error,
+                     const Resolver& resolve) {
     if (closed()) {
         error = "socket closed";
         return false;
@@ -49,7 +50,10 @@ bool Socket::Connect(const std::string& address, int port, const std::atomic<boo
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
-    const auto resolve = lookup;  // a copy: the caller's thread may rebind it meanwhile
+    if (!resolve) {
+        error = "no name lookup";
+        return false;
+    }
     const int looked = resolve(address.c_str(), service.c_str(), &hints, &found);
     if (looked != 0 || !found) {
         error = looked != 0 ? ::gai_strerror(looked) : "no address";

@@ -38,7 +38,14 @@ public:
     // Blocking connect to a numeric address or host name; false with the error's text.
     // Returns early, unconnected, once `cancel` is set; the name lookup itself cannot be cut
     // short, so its caller does not wait for it.
-    bool Connect(const std::string& address, int port, const std::atomic<bool>& cancel, std::string& error);
+    // The lookup is `Socket::lookup`'s provider, taken on the caller's thread; a connect thread is given one taken
+    // on the thread that started it, since the main thread may rebind the hook meanwhile.
+    using Resolver = std::function<int(const char* host, const char* service, const addrinfo* hints, addrinfo** found)>;
+    bool Connect(const std::string& address, int port, const std::atomic<bool>& cancel, std::string& error) {
+        return Connect(address, port, cancel, error, lookup.provider());
+    }
+    bool Connect(const std::string& address, int port, const std::atomic<bool>& cancel, std::string& error,
+                 const Resolver& resolve);
 
     // The name lookup Connect uses: getaddrinfo unless a test stands in for a resolver that does
     // not answer; a result it gives is freed with freeaddrinfo.

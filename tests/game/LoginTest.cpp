@@ -4,6 +4,7 @@
 // game, the client asks for the sample campaign stage, plays it through the combat window's pads, sees the result
 // the server answered on the settlement and goes home from it, as `client --fight` does.
 #include <algorithm>
+#include <any>
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <poll.h>
@@ -20,6 +21,8 @@
 #include "ClientDevice.h"
 #include "FreshProcess.h"
 #include "StepUntil.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
 #include "devserver/AccountPlatform.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
@@ -34,12 +37,15 @@
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
 #include "features/battleui/Window_PVP.h"
+#include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/Module_PVP.h"
 #include "net/Packet.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group02_Match.h"
 #include "net/messages/Group05_System.h"
+#include "features/guide/GuidePanels.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
@@ -57,17 +63,27 @@
 #include "features/login/AutoLogin.h"
 #include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
+#include "features/chase/Module_Chase.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
 #include "features/login/Window_Login.h"
+#include "features/story/BattleStory.h"
+#include "features/story/Module_Story.h"
+#include "core/EventManager.h"
+#include "core/ModuleEvent.h"
 #include "net/messages/Records.h"
 #include "features/player/Module_Player.h"
+#include "features/growth/Module_Awake.h"
+#include "features/growth/Module_Skill.h"
+#include "net/messages/Group18_Skill.h"
+#include "net/messages/Records.h"
 #include "game/Composition.h"
 #include "game/StandIns.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
 #include "net/Session.h"
+#include "ui/widgets/Listeners.h"
 
 namespace {
 
@@ -263,12 +279,189 @@ TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromIts
         [&run] { run.Frame(); }, std::chrono::seconds(240)))
         << (seen.empty() ? std::string() : seen.back());
     EXPECT_TRUE(won);
-    EXPECT_EQ(gold, "+100") << "the server's reward";
+    EXPECT_EQ(gold, "+100") << "the stage's reward";
     EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
-    EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 3);
+    // The run met the sample task's three star conditions (a win, some health left, within ten minutes).
+    EXPECT_EQ(stage::Module_PVE::instance()->settlementStar, 7);
     const auto served = game->log();
     EXPECT_NE(std::find(served.begin(), served.end(), "chase over with state 0"), served.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), "back home"), seen.end());
+    // The campaign's records: the task passed with its stars and its try counted, the task that waited for it
+    // open; the server keeps the same, and the bag took the first star's reward beside the starting ten.
+    auto campaign = chase::Module_Chase::instance();
+    ASSERT_TRUE(campaign);
+    const auto task = campaign->GetTargetTask(1);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->taskData->times, 1u);
+    EXPECT_EQ(task->taskData->state, 2);
+    EXPECT_EQ(task->taskData->curStar, 7);
+    EXPECT_TRUE(run.RunUntil([&] { return campaign->GetTargetTask(2) != nullptr; })) << "unlocked by the pass";
+    EXPECT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->GetCount(10101) == 11; }));
+    const auto kept = store.LoadState(player::Module_Player::instance()->roleInfo()->roleId, "campaign");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("task 1 2 1 0 0 7\n"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("task 2 1 0 0 0 0\n"), std::string::npos) << *kept;
+}
+
+// The campaign against the development server: a new role's tasks, the star chests and the open event stages it is
+// told on entering, and the server's refusals shown as their texts (a task not held, a chest without its stars);
+// the second login finds the same.
+TEST_F(LoginAgainstDevServer, TheCampaignsTasksChestsAndEventsComeFromTheServerWithItsRefusals) {
+    std::string failure;
+    bool created = false;
+    const auto campaign = [] { return chase::Module_Chase::instance(); };
+    for (int login = 0; login < 2; ++login) {
+        SCOPED_TRACE(login);
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        std::vector<std::string> toasts;
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, &toasts,
+                                                  [&toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts.push_back(text ? *text : "");
+                                                  }));
+        const auto shown = [&toasts](const std::string& text) {
+            return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
+        };
+        ASSERT_TRUE(run.RunUntil([&] {
+            return campaign()->chaseInfo && campaign()->isReceiveActive && campaign()->getRewardState().size() == 2;
+        }));
+        // The story's first task, and the event stage of the sample event, open with no try used.
+        EXPECT_TRUE(campaign()->GetTargetTask(1));
+        EXPECT_FALSE(campaign()->GetTargetTask(2));
+        EXPECT_TRUE(campaign()->GetTargetTask(31));
+        ASSERT_EQ(campaign()->openActiveItems().size(), 1u);
+        EXPECT_EQ(campaign()->activeChallengeCount().at(50), 0);
+        EXPECT_EQ(campaign()->easyTasksToMaxDic().at(1).size(), 1u);
+        EXPECT_FALSE(campaign()->getRewardState().at(1));
+        EXPECT_EQ(campaign()->GetCurrentDiamondCost(), 10);
+        EXPECT_EQ(campaign()->restBuyFatigueCount(), 5);
+        // A task the role does not hold: the start's error shows and the task is forgotten.
+        auto record = net::PacketObject::Create<net::PChaseTask>();
+        record->taskId = 3;
+        campaign()->SendStartChase(std::make_shared<chase::ChaseTask>(*record), nullptr);
+        ASSERT_TRUE(run.RunUntil([&] { return shown("The stage is locked."); }));
+        EXPECT_EQ(campaign()->lastStartChase, nullptr);
+        // A chest whose stars the level lacks stays closed.
+        campaign()->currentGetRewardID = 1;
+        campaign()->SendGetReward(1);
+        ASSERT_TRUE(run.RunUntil([&] { return shown("The chest is not open yet."); }));
+        EXPECT_FALSE(campaign()->getRewardState().at(1));
+        core::EventManager::RemoveEventListener(this);
+    }
+}
+
+// The opening story of a new role plays its lines, opens the role windows in turn and grants its coins from the
+// server's own table; in the sample stage the gate's guard speaks in a bubble while the fight goes on.
+TEST_F(LoginAgainstDevServer, TheOpeningStoryMakesTheRoleAndTheGateGuardSpeaksInTheStage) {
+    std::vector<std::string> stories;
+    static const int kKey = 0;
+    ClientRun run(server.Url("/"));
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<story::Module_Story>>(
+                                              &stories, &kKey, [&stories](core::ModuleEventOf<story::Module_Story>& e) {
+                                                  stories.push_back(e.moduleEvent + ":" +
+                                                                    std::to_string(std::any_cast<int32_t>(e.param1)));
+                                              }));
+    std::string failure;
+    bool created = false;
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    EXPECT_TRUE(created);
+    EXPECT_EQ(stories,
+              (std::vector<std::string>{"EventStoryStart:1001", "EventStoryMaskEnd:1001", "EventStoryEnd:1001"}));
+    const auto served = game->log();
+    EXPECT_TRUE(std::any_of(served.begin(), served.end(),
+                            [](const std::string& l) { return l.rfind("story 1001 granted 1 items", 0) == 0; }));
+    // Asked again, with items of the client's choosing: the server grants a story once, from its own table.
+    auto forged = std::make_shared<story::StoryInfo::GivePropData>();
+    forged->itemTypeId = 1;
+    forged->num = 99999;
+    story::Module_Story::instance()->RequestProp(1001, std::vector{forged});
+    ASSERT_TRUE(run.RunUntil([this] {
+        const auto lines = game->log();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("story 1001 grant refused", 0) == 0; });
+    }));
+    ASSERT_TRUE(run.RunUntil([] { return !global::Module_Global::isLocked(); })) << "the refusal releases the lock";
+
+    stories.clear();
+    battleui::AutoFight fight({});
+    std::string said;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fight.Step();
+            auto m = story::Module_Story::instance();
+            const auto* list = m ? &m->loadedStory() : nullptr;
+            auto it = list ? list->find(story::EnumStoryType::FreeBattleStory) : decltype(list->end()){};
+            if (list && it != list->end() && !it->second.empty())
+                if (auto free = std::dynamic_pointer_cast<story::FreeBattleStory>(it->second.front());
+                    free && free->normalItem() && free->normalItem()->contentText &&
+                    !free->normalItem()->contentText->text().empty() && said.empty())
+                    said = free->normalItem()->contentText->text();
+            return fight.done();
+        },
+        [&run] { run.Frame(); }, std::chrono::seconds(240)));
+    EXPECT_EQ(said, "Halt! None pass the gate.");
+    EXPECT_NE(std::find(stories.begin(), stories.end(), "EventStoryEnd:2001"), stories.end());
+    core::EventManager::RemoveEventListener(&stories);
+}
+
+// The role's potential points: earned by level, spent and reset against the server, and found again on the next
+// run; the role's creature for battles carries the attributes that follow.
+TEST_F(LoginAgainstDevServer, AttributePointsAreSpentResetAndKeptByTheServer) {
+    std::string failure;
+    bool created = false;
+    uint32_t accountId = 0;
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        accountId = login::Module_Login::instance()->account.acc_id;
+    }
+    auto role = store.RoleOf(accountId);
+    ASSERT_TRUE(role);
+    role->level = 3;  // six points earned
+    ASSERT_TRUE(store.UpdateRole(*role));
+    const auto points = [] { return player::Module_Player::instance()->roleInfo()->attrPoint; };
+    const auto power = [] {
+        const auto& a = player::Module_Attribute::instance()->attrInfo();
+        return a && !a->power.empty() ? a->power[0] : -1.0;
+    };
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_EQ(points(), 6);
+        EXPECT_EQ(power(), 20);
+        ASSERT_TRUE(player::Module_Attribute::instance()->SendAddAttr(2, 1, 0));
+        ASSERT_TRUE(run.RunUntil([&] { return points() == 3 && power() == 22; }));
+        EXPECT_EQ(combat::Creature::playerCreatureInfo(-1, true, true)->strength, 22);
+    }
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_EQ(points(), 3) << "the server kept the spent points";
+        EXPECT_EQ(power(), 22);
+        auto me = player::Module_Player::instance();
+        const uint32_t diamonds = me->gemCount();
+        player::Module_Attribute::instance()->ResetAttr();
+        ASSERT_TRUE(run.RunUntil([&] { return points() == 6 && power() == 20 && me->gemCount() == diamonds - 20; }));
+        EXPECT_EQ(me->roleInfo()->resetTimes, 0u) << "the page counts the reset it sees; the server counts its own";
+        // Gold for the day's first price, both gold counts together.
+        const uint32_t gold = me->coinCount();
+        me->SendBuyCoin();
+        ASSERT_TRUE(run.RunUntil([&] { return me->roleInfo()->dayBuyCoinTimes == 1; }));
+        EXPECT_EQ(me->coinCount(), gold + 5000);
+        EXPECT_EQ(me->roleInfo()->coin, gold + 5000);
+        EXPECT_EQ(me->gemCount(), diamonds - 30);
+    }
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_EQ(player::Module_Player::instance()->roleInfo()->resetTimes, 1u);
+        EXPECT_EQ(player::Module_Player::instance()->roleInfo()->dayBuyCoinTimes, 1);
+    }
 }
 
 TEST_F(LoginAgainstDevServer, NamedAccountIsRegisteredThenLogsInAndAWrongPasswordIsRefused) {
@@ -613,4 +806,82 @@ TEST_F(LoginAgainstDevServer, TheLobbyMatchesRunsOutAndCancelsAgainstTheServer) 
     EXPECT_FALSE(lobby->timerFrame->activeSelf());
     EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpTimes, record.pvpTimes);
     EXPECT_EQ(player::Module_Player::instance()->roleInfo()->pvpWinTimes, record.pvpWinTimes);
+}
+
+// A new role is led by the sample's first guide on the home: the forced panel lifts the quest button, its tap
+// moves on, the next step unlocks the collection button and a tap on the mask ends the guide, which the server
+// keeps for the role.
+TEST_F(LoginAgainstDevServer, ANewRoleIsLedByTheFirstGuideOnTheHome) {
+    std::string failure;
+    bool created = false;
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    ASSERT_TRUE(created);
+    auto guide = guide::Module_Guide::instance();
+    ASSERT_TRUE(guide);
+    const auto panel = [&]() -> std::shared_ptr<guide::GuideBase> {
+        auto it = guide->guideComponentDic().find(guide::EnumGuideType::NormalGuide);
+        return it == guide->guideComponentDic().end() ? nullptr : it->second;
+    };
+    ASSERT_TRUE(run.RunUntil([&] {
+        return guide->currentGuide() && guide->currentGuide()->ID == 1 && panel() && panel()->hotAreaFound();
+    }));
+    EXPECT_FALSE(guide->IsActiveFunction(33));
+    for (int i = 0; i < 100; ++i) run.Frame();  // more than the 2 s a lost target is given: this one is shown
+    ASSERT_TRUE(guide->currentGuide());
+    auto target = panel()->findedHotTrans()->gameObject();
+    EXPECT_EQ(target->name(), "mission");
+    EXPECT_TRUE(panel()->active());
+    auto listener = target->GetComponent<ui::EventTriggerListener>();
+    ASSERT_TRUE(listener && listener->onClick);
+    listener->onClick(target);
+    ASSERT_TRUE(run.RunUntil([&] { return guide->guideIndex() == 1 && panel()->hotAreaFound(); }));
+    EXPECT_TRUE(guide->IsActiveFunction(33));
+    EXPECT_EQ(panel()->findedHotTrans()->gameObject()->name(), "collection");
+    auto mask = panel()->maskImage()->gameObject();
+    mask->GetComponent<ui::EventTriggerListener>()->onClick(mask);
+    EXPECT_FALSE(guide->currentGuide());
+    ASSERT_TRUE(run.RunUntil([&] {
+        return store.LoadState(player::Module_Player::instance()->id_(), "guide.finished").value_or("").find("1;") !=
+               std::string::npos;
+    }));
+}
+
+// Skills and awakening on the development server: a skill raised and an awakening point opened in one run are
+// there in the next, and the opened point joins the role's battle skills.
+TEST_F(LoginAgainstDevServer, SkillsAndAwakeningAreKeptAcrossRuns) {
+    std::string failure;
+    bool created = false;
+    using growth::Module_Awake;
+    using growth::Module_Skill;
+    const auto level = [](int32_t id) {
+        auto m = Module_Skill::instance();
+        if (!m || !m->skillInfo()) return -1;
+        for (const auto& s : m->skillInfo()->skills)
+            if (s->skillId == id) return static_cast<int32_t>(s->level);
+        return -1;
+    };
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        ASSERT_TRUE(run.RunUntil([&] { return level(101) == 1; })) << "the worn weapon's skills";
+        const uint16_t points = Module_Skill::instance()->skillInfo()->skillPoint;
+        Module_Skill::instance()->SendUpSkillLv(101);
+        ASSERT_TRUE(run.RunUntil([&] { return level(101) == 2; }));
+        EXPECT_EQ(Module_Skill::instance()->skillInfo()->skillPoint, points - 1);
+        auto awake = Module_Awake::instance();
+        awake->RequestAwakeSkill(1);
+        ASSERT_TRUE(run.RunUntil([&] { return awake->Check(1); }));
+    }
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+        EXPECT_FALSE(created);
+        ASSERT_TRUE(run.RunUntil([&] { return level(101) == 2; })) << "the server kept the level";
+        EXPECT_EQ(level(1), 1) << "the opened point rides in the skill list";
+        const auto& battle = player::Module_Player::instance()->skills();
+        EXPECT_TRUE(std::any_of(battle.begin(), battle.end(), [](const auto& s) { return s->skillId == 1; }));
+        Module_Awake::instance()->RequestAwakeInfo();
+        ASSERT_TRUE(run.RunUntil([] { return Module_Awake::instance()->Check(1); }));
+    }
 }

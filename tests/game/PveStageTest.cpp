@@ -6,8 +6,8 @@
 // is driven through the combat window's pads, as a player's touches reach them: it walks up to the nearest monster
 // and taps to swing at it, and the sample move sets' attack boxes do the rest; the window collects the statistics
 // the result reports. The test stands in for the outside world (the servers, the wall clock, the login's role
-// record); the composition's campaign stand-in hands the start answer to the stage module. Played twice, the state
-// of every creature after every frame is the same.
+// record); the campaign module hands the start answer to the stage module. Played twice, the state of every
+// creature after every frame is the same.
 #include <stdlib.h>
 
 #include <algorithm>

@@ -10,10 +10,9 @@
 #include "features/battleui/AvatarCombat.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
+#include "features/chase/Module_Chase.h"
 #include "level/Level.h"
-#include "net/PacketObject.h"
 #include "net/Session.h"
-#include "net/messages/Group15_Chase.h"
 #include "settings/UIPads.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
@@ -43,10 +42,11 @@ void AutoFight::Step() {
     switch (m_phase) {
         case Phase::Start: {
             if (!session || !session->connected() || level::Level::loading) return;
-            auto request = net::PacketObject::Create<net::CsChaseTaskStart>();
-            request->taskId = m_options.task;
-            request->assistInfo = nullptr;
-            session->Send(request);
+            // The campaign window's start button: the held task, once the campaign's data has come.
+            auto campaign = chase::Module_Chase::instance();
+            const auto task = campaign ? campaign->GetTargetTask(m_options.task) : nullptr;
+            if (!task) return;
+            campaign->SendStartChase(task, nullptr);
             Say("asked for campaign task " + std::to_string(m_options.task));
             m_phase = Phase::Waiting;
             return;

@@ -1,8 +1,9 @@
 #pragma once
-// A player's thumbs for the headless client: asks for a campaign stage once the game is entered (as the campaign
-// window's start button does), then plays it through the combat HUD's own pads, walking up to the nearest monster
-// and tapping to swing, and on the settlement presses the next-step button, which leads home. It only touches
-// what a player could touch, so the HUD's rules and the battle's input run as they do for a person.
+// A player's thumbs for the headless client: starts a campaign stage through the campaign module once the game is
+// entered and the task is held (as the campaign window's start button does), then plays it through the combat
+// HUD's own pads, walking up to the nearest monster and tapping to swing, and on the settlement presses the
+// next-step button, which leads home. It only touches what a player could touch, so the HUD's rules and the
+// battle's input run as they do for a person.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -68,7 +68,6 @@ using stage::PVEReOpenPanel;
 // Home icons the pause exit leads back to.
 constexpr int32_t kHomeFight = 14, kHomeLabyrinth = 19, kHomeBordlands = 20;
 constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
-constexpr float kRestAlpha = 0.6f, kPadAlpha = 0.5f;
 // The key of the statistics listeners, apart from the HUD's own on the same events.
 constexpr char kStatisticKey = 0;
 

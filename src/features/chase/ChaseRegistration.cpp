@@ -1,11 +1,107 @@
 #include "features/chase/ChaseRegistration.h"
 
+#include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
+#include "core/Game.h"
+#include "features/chase/ChaseDropSources.h"
+#include "features/chase/Module_Chase.h"
 #include "features/chase/TaskInfo.h"
+#include "features/global/Module_Global.h"
+#include "features/items/Module_Equip.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Records.h"
+#include "settings/Window_Settings.h"
+#include "stage/Module_PVE.h"
+#include "stage/SceneEventInfo.h"
 
 namespace chase {
 
-void RegisterChase() { boot::ConfigManager::RegisterTable<TaskInfos>(); }
+namespace {
+
+ChaseTaskPtr LastStarted() {
+    auto m = Module_Chase::instance();
+    return m ? m->lastStartChase : nullptr;
+}
+
+// The stage module's questions about the campaign's tasks.
+void BindStageHooks() {
+    using stage::Module_PVE;
+    Module_PVE::onChaseTaskFinish.Set([](int32_t overStar) {
+        if (auto m = Module_Chase::instance()) m->OnChaseTaskFinish(static_cast<uint8_t>(overStar));
+    });
+    Module_PVE::lastChaseTaskInfo.Set([]() -> std::shared_ptr<void> { return LastStarted(); });
+    Module_PVE::lastChaseTaskHasThreeStars.Set([] {
+        const auto task = LastStarted();
+        return task && task->star() == 3;
+    });
+    // The last started task of the stage, else the first held task of it; -1 when none.
+    Module_PVE::chaseTaskEnterTimes.Set([](int32_t stageId) -> int32_t {
+        auto m = Module_Chase::instance();
+        if (!m) return -1;
+        if (const auto& last = m->lastStartChase; last && last->stageId() == stageId)
+            return static_cast<int32_t>(last->enterTimes());
+        for (const auto& t : m->allChaseTasks())
+            if (t->stageId() == stageId) return static_cast<int32_t>(t->enterTimes());
+        return -1;
+    });
+    // The hub's pet copy is started through the campaign's start message; its end clears the flag both keep.
+    Module_PVE::clearPetLevelTask.Set([] {
+        if (auto m = Module_Chase::instance()) m->isPetLevelTask = false;
+    });
+    stage::SceneEventInfo::stageTasks.Set([] {
+        std::vector<stage::SceneEventInfo::StageTask> out;
+        for (const auto& row : boot::ConfigManager::GetAll<TaskInfo>())
+            if (row) out.push_back({row->ID, row->name(), row->stageId, row->bossID.value_or(std::vector<int32_t>{})});
+        return out;
+    });
+}
+
+// The settings window's stage page: the star conditions of the last started task, and whether leaving is allowed.
+void BindSettingsHooks() {
+    using Services = settings::Window_Settings::Services;
+    Services::chaseCondition.Set([](int32_t index) -> std::optional<Services::StarCondition> {
+        auto task = LastStarted();
+        if (!task) task = Module_Chase::Services::currentTeamTask();
+        const auto detail = task && task->taskConfigInfo ? task->taskConfigInfo->GetStarDetail(index + 1) : nullptr;
+        const auto condition = detail ? detail->GetDefalutStarCondition() : nullptr;
+        if (!condition) return std::nullopt;
+        return Services::StarCondition{static_cast<int32_t>(condition->type), condition->value,
+                                       TaskInfo::GetStarDescription(condition->type, condition->value)};
+    });
+    Services::leavingAllowed.Set([] {
+        const auto task = LastStarted();
+        if (!task || !task->taskConfigInfo) return true;
+        return Module_Chase::Services::guideSkipped() ||
+               !boot::GeneralConfigInfo::NeedForbideRuneAndForgeWhenSettlement(task->taskConfigInfo->ID) ||
+               (task->taskData && task->taskData->state == kTaskPassed);
+    });
+}
+
+}  // namespace
+
+void RegisterChase() {
+    core::Game::RegisterModule<Module_Chase>("module_chase");
+    boot::ConfigManager::RegisterTable<TaskInfos>();
+    boot::ConfigManager::RegisterTable<ChaseLevelStarInfos>();
+    boot::ConfigManager::RegisterTable<ActiveTaskInfos>();
+    BindStageHooks();
+    BindSettingsHooks();
+    items::Module_Equip::Services::addNewEmergencyTask.Set([](uint16_t taskId, uint8_t stars) {
+        if (auto m = Module_Chase::instance()) m->AddNewEmergencyTask(taskId, stars);
+    });
+    using Global = global::Module_Global::Services;
+    // Where an item drops: the campaign's stages, then those of its neighbours.
+    Global::stateDropSources.Set(&ChaseDropSources::Sources);
+    Global::takeStateSource.Set(&ChaseDropSources::Take);
+    // The overlay's fatigue purchase: none before the campaign's data; no purchase offered without a price.
+    Global::fatigueOffer.Set([]() -> std::optional<Global::FatigueOffer> {
+        auto m = Module_Chase::instance();
+        if (!m || !m->chaseInfo) return std::nullopt;
+        const auto price = m->GetCurrentDiamondCost();
+        return Global::FatigueOffer{price ? m->restBuyFatigueCount() : 0, price.value_or(0), m->chaseInfo->fatigue,
+                                    m->chaseInfo->fatigueLimit};
+    });
+}
 
 void ResetChase() {}
 

@@ -1,5 +1,6 @@
 #pragma once
-// The campaign tasks' start-up: the task table.
+// The stage campaign's start-up: its module, its tables and what the stages, the settings window, the bag and the
+// overlay ask of it.
 namespace chase {
 
 void RegisterChase();

@@ -93,17 +93,15 @@ bool ReadAwake(const ReadContext& ctx, growth::AwakeInfo& a, std::string_view st
                std::string_view) {
     for (const FieldDesc& f : TypeOf<growth::AwakeInfo>().fields) {
         if (f.name == "states") continue;
-        // Attributes are found only after a blank, never as the end of a longer name.
-        std::string spaced(1, ' ');
-        spaced += f.name;
+        // FindAttribute matches whole names only, never the end of a longer one (and the first attribute too).
         if (!f.Hidden())
-            if (auto m = text::FindAttribute(str, spaced)) {
+            if (auto m = text::FindAttribute(str, f.name)) {
                 CEM::ReadInto(ctx, *f.type, f.At(&a), m->value, {}, {});
                 continue;
             }
         CEM::ReadField(ctx, f, &a, "", sub);
     }
-    if (auto m = text::FindAttribute(str, " statesString")) {
+    if (auto m = text::FindAttribute(str, "statesString")) {
         std::vector<action::StateLevel> states;
         std::string_view v = m->value;
         std::size_t i = 0;

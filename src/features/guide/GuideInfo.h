@@ -10,6 +10,7 @@
 #include "config_xml/ConfigItem.h"
 #include "core/EnumNames.h"
 #include "engine/math/Vector.h"
+#include "util/Collections.h"
 
 namespace guide {
 
@@ -27,6 +28,8 @@ CORE_ENUM(EnumGuideRestrain, int32_t, EnumGuideRestrain_LIST)
     X(DefalutOperateGuideEnd, 16)
 // clang-format on
 CORE_ENUM(EnumGuideContitionType, int32_t, EnumGuideContitionType_LIST)
+#define EnumUnlockTweenType_LIST(X) X(None, 0) X(LockVisible, 1) X(ButtonInvisible, 2) X(ButtonSaturation, 3)
+CORE_ENUM(EnumUnlockTweenType, int32_t, EnumUnlockTweenType_LIST)
 
 class GuideInfo : public boot::ConfigItem {
 public:
@@ -77,6 +80,22 @@ public:
             v("tipHotArea", tipHotArea);
             v("protoArea", protoArea);
         }
+
+        bool hasRestrainCondition() const { return restrainType != EnumGuideRestrain::None; }
+        int32_t restrainId() const { return restrainParames && !restrainParames->empty() ? restrainParames->front() : 0; }
+        bool validRuneCondition() const { return restrainParames && restrainParames->size() > 2; }
+        bool canFindByCheckID() const {
+            return restrainType == EnumGuideRestrain::CheckID || restrainType == EnumGuideRestrain::CurrentWeapon ||
+                   restrainType == EnumGuideRestrain::ProtoID;
+        }
+        // The required id for a profession (index profession - 1; index 0 without one).
+        int32_t GetProtoCheckId(std::optional<uint8_t> protoId = std::nullopt) const {
+            if (!restrainParames || restrainParames->empty()) return 0;
+            return util::CollectionMethods::GetArrayValue(&*restrainParames, protoId ? int(*protoId) - 1 : 0);
+        }
+        bool hasEffect() const { return effect && !effect->empty(); }
+        bool isTipHotArea() const { return tipHotArea > 0; }
+        bool hasRestrainChild() const { return restrainChild && !restrainChild->empty(); }
     };
 
     class GuideItem {
@@ -112,6 +131,29 @@ public:
             v("titleId", titleId);
             v("audio", audio);
         }
+
+        // The tip text: row 0 of text table contentId.
+        std::string content() const;
+        bool isEnd() const { return end > 0; }
+        bool canBeBreaked() const { return isBreak > 0; }
+        bool isMaskFade() const { return maskFade > 0; }
+        bool hasUnlockFuncs() const { return unlockFunctionId && !unlockFunctionId->empty(); }
+        bool playUnlockAudio() const { return unlockAudio && !unlockAudio->empty(); }
+        bool hasCondition() const { return successCondition && successCondition->type != EnumGuideCondition::None; }
+        bool hasHotArea() const { return hotAreaData && hotAreaData->hotArea && !hotAreaData->hotArea->empty(); }
+        bool hasProtoArea() const { return hotAreaData && hotAreaData->protoArea && !hotAreaData->protoArea->empty(); }
+        std::string hotWindow() const { return hotAreaData ? hotAreaData->hotWindow.value_or("") : std::string(); }
+        // The last non-empty name of the path: the target's own name.
+        std::string defalutHotArea() const {
+            if (!hasHotArea()) return {};
+            for (auto it = hotAreaData->hotArea->rbegin(); it != hotAreaData->hotArea->rend(); ++it)
+                if (!it->empty()) return *it;
+            return {};
+        }
+        std::string GetProtoArea(int32_t protoId) const {
+            if (protoId <= 0 || !hasProtoArea()) return {};
+            return util::CollectionMethods::GetArrayValue(&*hotAreaData->protoArea, protoId - 1);
+        }
     };
 
     class GuideConfigCondition {
@@ -139,6 +181,34 @@ public:
         v("mutexId", mutexId);
         v("skipReconnection", skipReconnection);
         ConfigItem::Fields(v);
+    }
+
+    bool repeatGuide() const { return repeat > 0; }
+    bool skipReconnect() const { return skipReconnection > 0; }
+    int32_t conditionCount() const { return conditions ? static_cast<int32_t>(conditions->size()) : 0; }
+    int32_t itemCount() const { return guideItems ? static_cast<int32_t>(guideItems->size()) : 0; }
+    std::shared_ptr<GuideItem> GetGuideItem(int32_t index) const {
+        if (index < 0 || index >= itemCount()) return nullptr;
+        return (*guideItems)[static_cast<std::size_t>(index)];
+    }
+    // The first dialog step (true) or the first step of another type (false).
+    std::shared_ptr<GuideItem> GetDefalutGuideItem(bool includeDialogItem) const {
+        for (int32_t i = 0; i < itemCount(); ++i) {
+            auto item = GetGuideItem(i);
+            if (item && (item->type == EnumGuideType::Dialog) == includeDialogItem) return item;
+        }
+        return nullptr;
+    }
+    // Bit 1: some step is forced; bit 2: some step is a tip.
+    int32_t GetAllGuideItem() const {
+        int32_t mask = 0;
+        for (int32_t i = 0; i < itemCount(); ++i) {
+            auto item = GetGuideItem(i);
+            if (!item) continue;
+            if (item->type == EnumGuideType::NormalGuide) mask |= 1;
+            if (item->type == EnumGuideType::TipGuide) mask |= 2;
+        }
+        return mask;
     }
 };
 

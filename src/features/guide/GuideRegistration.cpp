@@ -1,12 +1,68 @@
 #include "features/guide/GuideRegistration.h"
 
 #include "boot/config/ConfigManager.h"
+#include "core/Game.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "features/global/Module_Global.h"
+#include "features/guide/BaseRestrain.h"
 #include "features/guide/GuideInfo.h"
+#include "features/guide/GuidePanels.h"
+#include "features/guide/Module_Guide.h"
+#include "features/guide/UnlockFunctionInfo.h"
+#include "features/home/Window_Home.h"
+#include "features/story/Module_Story.h"
+#include "settings/InputManager.h"
+#include "stage/Module_PVEEvent.h"
 
 namespace guide {
 
-void RegisterGuide() { boot::ConfigManager::RegisterTable<GuideInfos>(); }
+void RegisterGuide() {
+    core::Game::RegisterModule<Module_Guide>("module_guide");
+    boot::ConfigManager::RegisterTable<GuideInfos>();
+    boot::ConfigManager::RegisterTable<UnlockFunctionInfos>();
+    engine::ComponentRegistry::RegisterOnce<BaseRestrain>({});
+    engine::ComponentRegistry::RegisterOnce<GuideBase>({});
+    engine::ComponentRegistry::RegisterOnce<ForceGuide>({});
+    engine::ComponentRegistry::RegisterOnce<DisparkGuide>({});
 
-void ResetGuide() {}
+    // Every feature asks the guide whether a function is open and whether a guide is finished.
+    global::Module_Global::Services::isActiveFunction.Set([](int32_t function) {
+        auto m = Module_Guide::instance();
+        return !m || m->IsActiveFunction(function);
+    });
+    global::Module_Global::Services::hasFinishGuide.Set([](int32_t id) {
+        auto m = Module_Guide::instance();
+        return !m || m->HasFinishGuide(id);
+    });
+    settings::InputManager::guideHoldsInput.Set([] { return Module_Guide::inCheckConditionTime(); });
+    // The stage script's start-guide behaviour: false when no guide has that id.
+    stage::Module_PVEEvent::showGuide.Set([](int32_t id) {
+        auto info = boot::ConfigManager::Get<GuideInfo>(id);
+        if (!info) return false;
+        Module_Guide::ShowGuide(info);
+        return true;
+    });
+    // The home window reports its panel and asks for its unlock buttons.
+    home::Window_Home::Services::reportPanel.Set([](int32_t panel) {
+        if (auto m = Module_Guide::instance()) m->AddWindowHomeEvent(panel);
+    });
+    home::Window_Home::Services::refreshUnlocks.Set([](const std::shared_ptr<home::Window_Home>& w) {
+        auto m = Module_Guide::instance();
+        if (!m) return;
+        m->RefreshUnlockBtns(w);
+        m->RefreshBtnUnlockState();
+    });
+    // The story reports its end as a guide condition and asks which guide runs and whether guides are skipped.
+    story::Module_Story::guideStoryEnd.Set([](int32_t storyId) {
+        Module_Guide::AddCondition(std::make_shared<StoryEndContition>(storyId), true);
+    });
+    story::Module_Story::skipGuide.Set([] { return Module_Guide::skipGuide(); });
+    story::Module_Story::currentGuideId.Set([] {
+        auto m = Module_Guide::instance();
+        return m && m->currentGuide() ? m->currentGuide()->ID : 0;
+    });
+}
+
+void ResetGuide() { Module_Guide::ResetStatics(); }
 
 }  // namespace guide

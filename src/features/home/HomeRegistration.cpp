@@ -24,10 +24,6 @@ void RegisterHome() {
             m->nextAction = icon >= 0 && icon < static_cast<int32_t>(HomeIcons::Count) ? static_cast<HomeIcons>(icon)
                                                                                        : HomeIcons::Unused;
     });
-    // The pet stage's flag is the hub's until the campaign module keeps it: a pet stage's end clears it.
-    stage::Module_PVE::clearPetLevelTask.Set([] {
-        if (auto m = Module_Home::instance()) m->isPetLevelTask = false;
-    });
     stage::Module_PVE::homeAction.Set([] {
         auto m = Module_Home::instance();
         return m ? static_cast<int32_t>(m->nextAction) : 0;

@@ -13,6 +13,7 @@
 #include "core/text/Format.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/npc/Module_Npc.h"
@@ -291,7 +292,8 @@ void Module_Home::GetAllPettaskInfo() { Send(net::PacketObject::Create<net::CsPe
 void Module_Home::Opentask() { Send(net::PacketObject::Create<net::CsPetCopyopen>()); }
 
 void Module_Home::Entermodule(int16_t taskid) {
-    isPetLevelTask = true;
+    // The campaign module keeps the flag: its own start handling leaves this reply to the hub.
+    if (auto c = chase::Module_Chase::instance()) c->isPetLevelTask = true;
     auto msg = net::PacketObject::Create<net::CsChaseTaskStart>();
     msg->taskId = static_cast<uint16_t>(taskid);
     msg->assistInfo.reset();
@@ -359,7 +361,8 @@ void Module_Home::_Packet(net::ScChaseTaskStart& p) {
         core::Logger::LogError("this pet task not open");
         return;
     }
-    if (!isPetLevelTask || p.result != 0) return;
+    const auto campaign = chase::Module_Chase::instance();
+    if (!campaign || !campaign->isPetLevelTask || p.result != 0) return;
     settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->enterStageSucc);
     if (auto pve = stage::Module_PVE::instance()) pve->OnScRoleStartChase(p, false);
 }
@@ -368,8 +371,9 @@ void Module_Home::LoadExpression() { LoadExpression(2); }
 
 void Module_Home::LoadExpression(int32_t attemptsLeft) {
     if (attemptsLeft <= 0) return;
-    auto assets = expressionIcons();
-    level::Level::PrepareAssetsStatic(assets, [this, attemptsLeft](bool ok) {
+    // The load works on the list over frames: it lives as long as the load's callback.
+    auto assets = std::make_shared<std::vector<std::string>>(expressionIcons());
+    level::Level::PrepareAssetsStatic(*assets, [this, attemptsLeft, assets](bool ok) {
         if (ok) return;
         core::Logger::LogError("load expression error");
         // A load that fails for good is tried once more, not for ever.
@@ -395,7 +399,7 @@ void Module_Home::PoolReset() {
     m_iconMask0 = m_iconMask1 = 0;
     nextAction = HomeIcons::Unused;
     LocalPetInfo.reset();
-    PetTaskopen = m_showBossTip = isPetLevelTask = false;
+    PetTaskopen = m_showBossTip = false;
     ModuleOf::PoolReset();
 }
 

@@ -112,8 +112,6 @@ public:
     std::shared_ptr<net::ScPetCopyinfo> LocalPetInfo;
     bool PetTaskopen = false;
     bool m_showBossTip = false;
-    // A pet stage was asked for, not an ordinary one (the campaign module's flag, kept here until it is built).
-    bool isPetLevelTask = false;
 
     // Preloads the face-expression images (once more when the first load fails).
     void LoadExpression();

@@ -10,6 +10,7 @@
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
+#include "features/items/Module_Cangku.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/Module_Match.h"
@@ -101,8 +102,8 @@ constexpr LockLabel kLockLabels[] = {
     {12, "commercialstreet/wish/lock/blackmask/lock_text"},
 };
 
-// The tab each routed feature opens on: the friend list, the world chat, the bag's item page, the weapon forge.
-constexpr int32_t kNormalFriends = 1, kWorldChat = 1, kPropPage = 1, kWeaponForge = 1, kFirstTab = 0, kNoTab = -1;
+// The tab each routed feature opens on: the friend list, the world chat, the weapon forge.
+constexpr int32_t kNormalFriends = 1, kWorldChat = 1, kWeaponForge = 1, kFirstTab = 0, kNoTab = -1;
 
 // A feature window through the overlay's router (its unlock check, its module's page, the window).
 void Route(HomeIcons icon, int32_t tab = kNoTab) {
@@ -252,7 +253,10 @@ void Window_Home::Press(HomeIcons icon) {
         case HomeIcons::Quest: return Route(icon, kFirstTab);
         case HomeIcons::Friend: return Route(icon, kNormalFriends);
         case HomeIcons::Chat: return Route(icon, kWorldChat);
-        case HomeIcons::Bag: return Route(icon, kPropPage);
+        case HomeIcons::Bag:
+            // The warehouse opens on its props tab; a tab given to the router would open its decompose panel.
+            if (auto ware = items::Module_Cangku::instance()) ware->chickType = items::WareType::Prop;
+            return Route(icon);
         case HomeIcons::Forge: return Route(icon, kWeaponForge);
         case HomeIcons::Shop: return SwitchTo(CommStreet, false);
         case HomeIcons::Dungeon: SwitchTo(Dungeon, false); return SetButtonState();

@@ -12,6 +12,7 @@
 #include "combat/view/dress/CharacterEquip.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemBinders.h"
 #include "features/items/ItemCells.h"
@@ -21,8 +22,16 @@
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/items/UIModel.h"
+#include "features/items/AwardGetSucced.h"
+#include "features/items/ExpTipItem.h"
+#include "features/items/MesTip.h"
+#include "features/items/RewardShow.h"
+#include "features/items/SpriteTip.h"
+#include "features/items/Window_Cangku.h"
+#include "features/items/Window_ItemTip.h"
 #include "features/player/Module_Player.h"
 #include "features/player/PlayerAvatars.h"
+#include "features/player/Window_System.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
 
@@ -40,6 +49,15 @@ void RegisterItems() {
     ConfigManager::RegisterTable<DropWindows>();
     ConfigManager::RegisterTable<TipInfos>();
     engine::ComponentRegistry::RegisterOnce<UIModel>({});
+    engine::ComponentRegistry::RegisterOnce<ExpTipItem>({});
+    engine::ComponentRegistry::RegisterOnce<AwardGetSucced>({});
+    engine::ComponentRegistry::RegisterOnce<AwardTip>({});
+    engine::ComponentRegistry::RegisterOnce<RewardShow>();
+    engine::ComponentRegistry::RegisterOnce<MesTip>({});
+    engine::ComponentRegistry::RegisterOnce<Bag>({});
+    engine::ComponentRegistry::RegisterOnce<SpriteTip>({});
+    ui::RegisterWindow<Window_Cangku>(Window_Cangku::kName);
+    ui::RegisterWindow<Window_ItemTip>(Window_ItemTip::kName);
 
     util::ItemIconSource::BindAtlases();
     ItemAttachAttr::isPercentAttribute.Set([](uint16_t id) { return boot::GeneralConfigInfo::IsPercentAttribute(id); });
@@ -99,6 +117,23 @@ void RegisterItems() {
         auto bag = Module_Equip::instance();
         return bag ? bag->GetPropFromBag(static_cast<int32_t>(itemTypeId)) : nullptr;
     });
+    // The profile window's gift code reward, in the reward popup.
+    player::Window_System::Services::showReward.Set(
+        [](const std::string& title, const std::shared_ptr<net::PReward>& reward) {
+            Window_ItemTip::Show(title, reward, false);
+        });
+    // The home menu's bag button carries the warehouse's red dot.
+    home::Window_Home::Services::bagNotice.Set([] {
+        auto ware = Module_Cangku::instance();
+        return ware && ware->NoticeShowHint();
+    });
+    // The home menu's pet copy task panel: redrawn, and its progress moved.
+    home::Window_Home::Services::petTipInfo.Set([](const std::shared_ptr<engine::GameObject>& tips) {
+        if (tips) tips->GetOrAddComponent<SpriteTip>()->SetInfo();
+    });
+    home::Window_Home::Services::petTipProgress.Set([](const std::shared_ptr<engine::GameObject>& tips, int32_t value) {
+        if (tips) tips->GetOrAddComponent<SpriteTip>()->ChangeValue(value);
+    });
     // The test level dresses its characters in random fashion.
     combat::Level_Test::randomEquipments.Set(&Module_Equip::SelectRandomEquipments);
     // The settings window names the fighter's weapon by its item record.
@@ -108,6 +143,9 @@ void RegisterItems() {
     });
 }
 
-void ResetItems() { PropItemInfo::ClearCache(); }
+void ResetItems() {
+    PropItemInfo::ClearCache();
+    Window_ItemTip::ResetPending();
+}
 
 }  // namespace items

@@ -1,12 +1,181 @@
 #include "features/labyrinth/LabyrinthRegistration.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/creature/Creature.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/levels/Level_Sneak.h"
+#include "core/Game.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "features/battleui/Window_Settlement.h"
+#include "features/items/PropItemInfo.h"
+#include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/LabyrinthInfo.h"
+#include "features/labyrinth/Level_Labyrinth.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/labyrinth/Window_Countdown.h"
+#include "features/labyrinth/Window_Labyrinth.h"
+#include "level/Level_3DClick.h"
+#include "stage/Module_PVE.h"
+#include "stage/Module_PVEEvent.h"
+#include "stage/levels/Level_PVE.h"
+#include "ui/window/Window.h"
 
 namespace labyrinth {
 
-void RegisterLabyrinth() { boot::ConfigManager::RegisterTable<LabyrinthInfos>(); }
+namespace {
 
-void ResetLabyrinth() {}
+std::shared_ptr<Module_Labyrinth> M() { return Module_Labyrinth::instance(); }
+
+std::optional<std::pair<float, float>> SelfRates() {
+    const auto m = M();
+    const auto self = m ? m->labyrinthSelfInfo() : nullptr;
+    if (!self) return std::nullopt;
+    return std::pair<float, float>(self->healthRate, self->angerRate);
+}
+
+// The opponent of a sneak duel: its class record with the weapon it wears and the server's first attribute values.
+std::shared_ptr<combat::CreatureInfo> OpponentInfo() {
+    const auto m = M();
+    if (!m || !m->lastSneakPlayer || !m->sneakPlayerDetail) return nullptr;
+    const auto row = boot::ConfigManager::Get<combat::CreatureInfo>(m->lastSneakPlayer->roleProto);
+    if (!row) return nullptr;
+    auto info = std::make_shared<combat::CreatureInfo>(*row);
+    info->buffs.reset();
+    info->skills.reset();
+    const auto fashion = m->sneakPlayerDetail->fashion ? m->sneakPlayerDetail->fashion : m->lastSneakPlayer->fashion;
+    if (fashion)
+        if (const auto weapon = boot::ConfigManager::Get<items::PropItemInfo>(fashion->weapon)) {
+            info->weaponID = weapon->subType;
+            info->weaponItemID = weapon->ID;
+        }
+    if (const auto& a = m->sneakPlayerDetail->roleAttrs) {
+        if (!a->maxHp.empty() && a->maxHp[0] > 0) info->health = info->maxHealth = static_cast<int32_t>(a->maxHp[0]);
+        if (!a->attack.empty()) info->attack = static_cast<int32_t>(a->attack[0]);
+        if (!a->defense.empty()) info->defense = static_cast<int32_t>(a->defense[0]);
+    }
+    return info;
+}
+
+void BindSneakDuel() {
+    using combat::SneakServices;
+    SneakServices::labyrinthRates.Set([]() -> std::optional<std::pair<float, float>> {
+        const auto pve = stage::Module_PVE::instance();
+        if (!pve || pve->reopenPanelType() != stage::PVEReOpenPanel::Labyrinth) return std::nullopt;
+        return SelfRates();
+    });
+    SneakServices::opponentInfo.Set(OpponentInfo);
+    SneakServices::opponentName.Set([] {
+        const auto m = M();
+        return m && m->lastSneakPlayer ? m->lastSneakPlayer->roleName : std::string();
+    });
+    SneakServices::opponentAvatar.Set([] {
+        const auto m = M();
+        return m && m->lastSneakPlayer ? m->lastSneakPlayer->avatar : std::string();
+    });
+    SneakServices::opponentProto.Set([] {
+        const auto m = M();
+        return m && m->lastSneakPlayer ? static_cast<int32_t>(m->lastSneakPlayer->roleProto) : 0;
+    });
+    SneakServices::opponentBuffs.Set([] {
+        const auto m = M();
+        std::vector<int32_t> out;
+        if (m && m->sneakPlayerDetail)
+            out.assign(m->sneakPlayerDetail->buffs.begin(), m->sneakPlayerDetail->buffs.end());
+        return out;
+    });
+    SneakServices::opponentFashion.Set([]() -> std::shared_ptr<net::PFashion> {
+        const auto m = M();
+        if (m && m->sneakPlayerDetail && m->sneakPlayerDetail->fashion) return m->sneakPlayerDetail->fashion;
+        return m && m->lastSneakPlayer ? m->lastSneakPlayer->fashion : nullptr;
+    });
+    SneakServices::opponentPet.Set([]() -> std::shared_ptr<net::PItem> {
+        const auto m = M();
+        return m && m->lastSneakPlayer ? m->lastSneakPlayer->pet : nullptr;
+    });
+    // The own role's buffs belong to the player module; the labyrinth adds none of its own.
+    SneakServices::ownBuffs.Set([] { return std::vector<int32_t>{}; });
+    SneakServices::propIds.Set([]() -> std::optional<std::vector<int32_t>> {
+        const auto m = M();
+        if (!m || !m->sneakPlayerDetail || m->sneakPlayerDetail->propIds.empty()) return std::nullopt;
+        return std::vector<int32_t>(m->sneakPlayerDetail->propIds.begin(), m->sneakPlayerDetail->propIds.end());
+    });
+    SneakServices::sendSneakOver.Set([](bool success) {
+        if (const auto m = M())
+            m->SendLabyrinthSneakOver(success ? stage::PVEOverState::Success : stage::PVEOverState::GameOver);
+    });
+    SneakServices::isSneakSuccess.Set([] {
+        const auto m = M();
+        return m && m->isSneakSuccess;
+    });
+    SneakServices::recordStartRates.Set([](float health, float rage) {
+        if (const auto pve = stage::Module_PVE::instance()) {
+            pve->SetPveGameData(stage::EnumPVEDataType::Health, health);
+            pve->SetPveGameData(stage::EnumPVEDataType::Rage, rage);
+        }
+    });
+    SneakServices::pauseCountDown.Set([] {
+        if (const auto e = stage::Module_PVEEvent::instance()) e->pauseCountDown = true;
+    });
+}
+
+void BindStages() {
+    stage::Module_PVE::clearSneakSuccess.Set([] {
+        if (const auto m = M()) m->isSneakSuccess = false;
+    });
+    stage::Module_PVE::labyrinthResult.Set([](stage::PVEOverState state) {
+        if (const auto m = M()) m->SendChallengeLabyrinthOver(0, 0, state);
+    });
+    stage::PveLevelServices::labyrinthSelfRates.Set(SelfRates);
+    battleui::Window_Settlement::challengeLabyrinth.Set([] {
+        if (const auto m = M()) m->SendChallengeLabyrinth();
+    });
+    battleui::Window_Settlement::labyrinthLayers.Set([]() -> std::optional<std::pair<int32_t, int32_t>> {
+        const auto m = M();
+        if (!m || !m->pmazeInfo) return std::nullopt;
+        const auto self = m->labyrinthSelfInfo();
+        return std::pair<int32_t, int32_t>(self ? self->mazeLayer : 0, m->mazeMaxLayer());
+    });
+}
+
+// The shared maps: visibility, taps and walkers. The bordlands module adds its half when it is built.
+void BindMaps() {
+    level::Level_3DClick::setPlayerVisible.Set([](bool visible) {
+        if (const auto m = M()) m->playerVisible(visible);
+    });
+    level::Level_3DClick::clickSceneObj.Set([](const std::shared_ptr<engine::Transform>& t) {
+        if (const auto m = M()) m->DispatchModuleEvent(Module_Labyrinth::EventClickSceneObjSuccess, t);
+    });
+    level::Level_3DClick::clickPlayer.Set([](const std::shared_ptr<engine::Component>& walker) {
+        if (const auto m = M()) m->DispatchModuleEvent(Module_Labyrinth::EventClickScenePlayerSuccess, walker);
+    });
+    level::Level_3DClick::walkerOf.Set(
+        [](const engine::GameObject& go) -> std::shared_ptr<engine::Component> { return PVECreatureBehavior::Of(go); });
+    combat::Module_AI::mapMoveState.Set([](const combat::Creature& c) {
+        const auto go = c.gameObject();
+        const auto walker = go ? PVECreatureBehavior::Of(*go) : nullptr;
+        return walker ? walker->moveState() : c.moveState();
+    });
+}
+
+}  // namespace
+
+void RegisterLabyrinth() {
+    core::Game::RegisterModule<Module_Labyrinth>("module_labyrinth");
+    boot::ConfigManager::RegisterTable<LabyrinthInfos>();
+    core::Game::BindType<Level_Labyrinth>(Level_Labyrinth::kName);
+    engine::ComponentRegistry::RegisterOnce<LabyrinthCreature>();
+    ui::RegisterWindow<Window_Labyrinth>(Window_Labyrinth::kName);
+    ui::RegisterWindow<Window_Countdown>(Window_Countdown::kName);
+    BindSneakDuel();
+    BindStages();
+    BindMaps();
+}
+
+void ResetLabyrinth() {
+    Module_Labyrinth::LABYRINTH_LEVEL_ID = 9;
+    PVECreatureBehavior::ResetEdge();
+}
 
 }  // namespace labyrinth

@@ -1,29 +1,77 @@
 #include "features/player/Module_Player.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/creature/CreatureEXPInfo.h"
 #include "core/EventDispatcher.h"
+#include "core/Logger.h"
 #include "core/text/Format.h"
+#include "features/global/Module_Global.h"
 #include "features/items/PropItemInfo.h"
+#include "features/login/Module_TalkingData.h"
+#include "net/Session.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
+#include "net/messages/Group18_Skill.h"
+#include "net/messages/Group27_Soul.h"
+#include "settings/AudioManager.h"
+#include "settings/UISoundEffect.h"
 
 namespace player {
+
+namespace {
+
+// A message carried by a module event.
+template <class M>
+std::shared_ptr<net::PacketObject> Message(std::shared_ptr<M> m) {
+    return m;
+}
+
+// Text tables of the purchase and item-use toasts.
+constexpr int32_t kShopText = 200, kCoinText = 204, kUseText = 205, kSweepText = 258, kFatigueText = 404,
+                  kSweepFailText = 9606;
+
+template <class T>
+void SendEmpty() {
+    if (auto session = net::Session::instance()) session->Send(net::PacketObject::Create<T>());
+}
+
+template <class M, class P>
+core::PacketHandlerInfo On(const char* name, void (P::*method)(M&)) {
+    return core::PacketHandlerTable::Handle(name, method);
+}
+
+}  // namespace
 
 Module_Player::Module_Player() : m_roleInfo(net::PacketObject::Create<net::PRoleInfo>()) {}
 
 std::vector<core::PacketHandlerInfo> Module_Player::PacketHandlers() {
     using P = Module_Player;
-    using core::PacketHandlerTable;
-    return {PacketHandlerTable::Handle("_Packet_999", static_cast<void (P::*)(net::ScRoleInfo&)>(&P::_Packet_999)),
-            PacketHandlerTable::Handle("_Packet", static_cast<void (P::*)(net::ScRoleMoneyInfo&)>(&P::_Packet)),
-            PacketHandlerTable::Handle("_Packet", static_cast<void (P::*)(net::ScRoleNameUpdate&)>(&P::_Packet)),
-            PacketHandlerTable::Handle("_Packet", static_cast<void (P::*)(net::ScRoleAvatarChange&)>(&P::_Packet))};
+    constexpr const char* first = "_Packet_999";  // before the attribute, settings and skill modules
+    constexpr const char* plain = "_Packet";
+    return {
+        On<net::ScRoleInfo, P>(first, &P::_Packet_999),           On<net::ScRoleMoneyInfo, P>(plain, &P::_Packet),
+        On<net::ScRoleBuffList, P>(plain, &P::_Packet),           On<net::ScSkillInfo, P>(first, &P::_Packet_999),
+        On<net::ScSkillAddtionChange, P>(first, &P::_Packet_999), On<net::ScSkillAddPoint, P>(first, &P::_Packet_999),
+        On<net::ScRoleBulletCount, P>(plain, &P::_Packet),        On<net::ScRoleEnergyInfo, P>(plain, &P::_Packet),
+        On<net::ScRoleElementType, P>(plain, &P::_Packet),        On<net::ScRoleExprChange, P>(plain, &P::_Packet),
+        On<net::ScRoleLevelUp, P>(first, &P::_Packet_999),        On<net::ScRoleNameUpdate, P>(plain, &P::_Packet),
+        On<net::ScRoleAvatarChange, P>(plain, &P::_Packet),       On<net::ScRoleBuyFatigue, P>(plain, &P::_Packet),
+        On<net::ScRoleFatigueChange, P>(plain, &P::_Packet),      On<net::ScRoleBuyCoin, P>(plain, &P::_Packet),
+        On<net::ScBuyMoppingUp, P>(plain, &P::_Packet),           On<net::ScRoleUseProp, P>(plain, &P::_Packet),
+        On<net::ScRoleEffectList, P>(plain, &P::_Packet),         On<net::ScRoleEffectLost, P>(plain, &P::_Packet),
+        On<net::ScItemFightChange, P>(plain, &P::_Packet)};
 }
 
 uint64_t Module_Player::id_() const { return m_roleInfo->roleId; }
 int32_t Module_Player::level() const { return m_roleInfo->level; }
 std::string Module_Player::name_() const { return m_roleInfo->roleName; }
 int32_t Module_Player::avatarBox() const { return m_roleInfo->headBox; }
+uint32_t Module_Player::pvpTimes() const { return m_roleInfo->pvpTimes; }
+
+void Module_Player::pvpTimes(uint32_t value) {
+    m_roleInfo->pvpTimes = value;
+    Services::createPvpCondition(value != 0);
+}
 
 std::string Module_Player::GetClassAvatarName(int32_t proto) {
     return util::FormatFunctions::Format("avatar_class_{0}", proto);
@@ -61,6 +109,57 @@ uint32_t Module_Player::GetCount(int32_t itemId) const {
     }
 }
 
+double Module_Player::GetSkillDamageAddtion(int32_t skillId) const {
+    for (const auto& s : m_skills)
+        if (s && s->skillId == skillId) return s->addition * 0.0001;
+    return 0;
+}
+
+float Module_Player::GetExpProgress() const { return GetExpProgress(m_roleInfo->level, m_roleInfo->expr); }
+
+float Module_Player::GetExpProgress(int32_t level, uint32_t exp) {
+    return combat::CreatureEXPInfo::GetExpGrogress(level, exp);
+}
+
+float Module_Player::GetExpBarProgress() const { return GetExpBarProgress(m_roleInfo->level, m_roleInfo->expr); }
+
+float Module_Player::GetExpBarProgress(int32_t level, uint32_t exp) {
+    const int32_t p = combat::CreatureEXPInfo::GetExpGrogressInt(level, exp);
+    return static_cast<float>((p + 5) / 10) * 0.1f;
+}
+
+// --- requests ---
+
+void Module_Player::RequestBuffs() { SendEmpty<net::CsRoleBuffList>(); }
+void Module_Player::SendBuyFatigue() { SendEmpty<net::CsRoleBuyFatigue>(); }
+void Module_Player::SendBuyCoin() { SendEmpty<net::CsRoleBuyCoin>(); }
+void Module_Player::SendBuySweep() { SendEmpty<net::CsBuyMoppingUp>(); }
+void Module_Player::SendExpBuffList() { SendEmpty<net::CsRoleEffectList>(); }
+
+void Module_Player::SendUsePropBag(uint64_t m_itemId, uint16_t m_num) {
+    auto p = net::PacketObject::Create<net::CsRoleUseProp>();
+    p->itemId = m_itemId;
+    p->num = m_num;
+    if (auto session = net::Session::instance()) session->Send(p);
+}
+
+void Module_Player::ClickExpBtn() {
+    isClickExpBtn = true;
+    SendExpBuffList();
+}
+
+void Module_Player::DispatchFatigue(uint16_t currentFatigue) {
+    m_roleInfo->fatigue = currentFatigue;
+    DispatchModuleEvent(EventPlayerFatigueChanged, currentFatigue);
+}
+
+void Module_Player::OnEnterGame() {
+    ModuleOf::OnEnterGame();
+    SendExpBuffList();
+}
+
+// --- the role's messages ---
+
 void Module_Player::ChangeAvatar(const std::string& avatar) {
     const std::string old = m_avatar;
     m_avatar = avatar;
@@ -70,7 +169,10 @@ void Module_Player::ChangeAvatar(const std::string& avatar) {
 }
 
 void Module_Player::_Packet_999(net::ScRoleInfo& p) {
-    if (!p.role) return;
+    if (!p.role) {
+        core::Logger::LogWarning("Module_Player: a role message without its role record");
+        return;
+    }
     m_roleInfo = p.role->Clone();
     const auto& r = *m_roleInfo;
     m_proto = r.roleProto;
@@ -82,7 +184,10 @@ void Module_Player::_Packet_999(net::ScRoleInfo& p) {
     m_heartSoul = r.mind;
     m_friendPoint = r.friendShipPoint;
     m_classAvatar = GetClassAvatarName(m_proto);
+    Services::unionInfo(r.leagueID != 0);
     ChangeAvatar(r.avatar);
+    Services::pvpCondition(r.pvpTimes != 0);
+    Services::onRecvRoleInfo();
 }
 
 void Module_Player::_Packet(net::ScRoleMoneyInfo& p) {
@@ -90,21 +195,88 @@ void Module_Player::_Packet(net::ScRoleMoneyInfo& p) {
     auto& r = *m_roleInfo;
     const auto type = static_cast<C>(p.type);
     int64_t old = 0;
-    auto set = [&](uint32_t& record, uint32_t* field) {
+    bool kept = true;
+    auto set = [&](uint32_t& record, uint32_t& field) {
         old = record;
-        record = p.num;
-        if (field) *field = p.num;
+        record = field = p.num;
     };
     switch (type) {
-        case C::Gold: set(r.coin, &m_coinCount); break;
-        case C::Diamond: set(r.diamond, &m_gemCount); break;
-        case C::PetSummonStone: set(r.summonStone, &m_petSummonStone); break;
-        case C::HeartSoul: set(r.mind, &m_heartSoul); break;
-        case C::WishCoin: set(r.wishCoin, &m_wishCoinCount); break;
-        case C::FriendPoint: set(r.friendShipPoint, &m_friendPoint); break;
-        default: break;
+        case C::Gold:
+            set(r.coin, m_coinCount);
+            if (p.num > old) Services::insoulGoldGain(static_cast<uint32_t>(p.num - old));
+            break;
+        case C::Diamond: set(r.diamond, m_gemCount); break;
+        case C::PetSummonStone: set(r.summonStone, m_petSummonStone); break;
+        case C::HeartSoul: set(r.mind, m_heartSoul); break;
+        case C::WishCoin: set(r.wishCoin, m_wishCoinCount); break;
+        case C::FriendPoint: set(r.friendShipPoint, m_friendPoint); break;
+        default: kept = false; break;
     }
-    DispatchModuleEvent(EventPlayerCurrencyChanged, type, static_cast<int32_t>(static_cast<int64_t>(p.num) - old));
+    const auto change = static_cast<int32_t>(static_cast<int64_t>(p.num) - old);
+    DispatchModuleEvent(EventPlayerCurrencyChanged, type, change);
+    // A currency not kept here has no old amount: its whole balance is no gain or spending to report.
+    if (kept)
+        if (auto td = login::Module_TalkingData::instance()) td->SaveVirtualCoinToTD(p.type, change);
+}
+
+void Module_Player::_Packet(net::ScRoleBuffList& p) {
+    m_buffs = p.buffs;
+    DispatchModuleEvent(EventPlayerUpdateBuffList);
+}
+
+void Module_Player::TakeSkills(const std::vector<std::shared_ptr<net::PSkill>>& skills) {
+    for (auto& s : m_skills)
+        if (s) s->Destroy();
+    std::vector<std::shared_ptr<net::PSkill>> copy;
+    net::CopyArray(skills, copy);
+    m_skills = std::move(copy);
+}
+
+void Module_Player::_Packet_999(net::ScSkillInfo& p) { TakeSkills(p.skills); }
+void Module_Player::_Packet_999(net::ScSkillAddtionChange& p) { TakeSkills(p.skills); }
+
+void Module_Player::_Packet_999(net::ScSkillAddPoint& p) {
+    if (p.result != 0) return;
+    for (auto& s : m_skills)
+        if (s && s->skillId == p.skillId) {
+            s->level = p.curLv;
+            return;
+        }
+    // A skill learned for the first time joins the list, whether or not the client has its record.
+    auto skill = net::PacketObject::Create<net::PSkill>();
+    skill->skillId = p.skillId;
+    skill->level = p.curLv;
+    m_skills.push_back(skill);
+}
+
+void Module_Player::_Packet(net::ScRoleBulletCount& p) {
+    m_bulletCount = p.bulletCount;
+    DispatchModuleEvent(EventPlayerUpdateBulletCount);
+}
+
+void Module_Player::_Packet(net::ScRoleEnergyInfo& p) {
+    m_energy = p.energy;
+    m_maxEnergy = p.maxEnergy;
+    m_awakeDuration = p.awakeDuration;
+    DispatchModuleEvent(EventPlayerUpdateEnergy);
+}
+
+void Module_Player::_Packet(net::ScRoleElementType& p) { m_elementType = p.elementType; }
+
+void Module_Player::_Packet(net::ScRoleExprChange& p) {
+    const uint32_t old = m_roleInfo->expr;
+    m_roleInfo->expr = p.expr;
+    DispatchModuleEvent(EventPlayerExpChanged, old, p.expr);
+}
+
+void Module_Player::_Packet_999(net::ScRoleLevelUp& p) {
+    oldLv = m_roleInfo->level;
+    m_roleInfo->level = static_cast<uint8_t>(p.level);
+    addPoint = p.attrPoint;
+    m_roleInfo->attrPoint = static_cast<uint16_t>(m_roleInfo->attrPoint + p.attrPoint);
+    isLevelUp = true;
+    DispatchModuleEvent(EventPlayerLevelChanged, oldLv, static_cast<int32_t>(m_roleInfo->level));
+    DispatchEvent(EventPlayerLevelChanged, nullptr, true);
 }
 
 void Module_Player::_Packet(net::ScRoleNameUpdate& p) {
@@ -116,12 +288,96 @@ void Module_Player::_Packet(net::ScRoleNameUpdate& p) {
 
 void Module_Player::_Packet(net::ScRoleAvatarChange& p) { ChangeAvatar(p.avatar); }
 
+// --- purchases ---
+
+void Module_Player::PlaySuccess() {
+    if (const auto& audio = settings::AudioInLogicInfo::audioConst())
+        settings::AudioManager::PlaySound(audio->clickToSucc);
+}
+
+void Module_Player::_Packet(net::ScRoleBuyFatigue& p) {
+    if (p.result == 0) {
+        PlaySuccess();
+        Services::fatigueBought();
+        DispatchFatigue(p.curFatigue);
+        // Only a purchase that happened is announced; a refusal has its toast alone.
+        DispatchModuleEvent(EventBuySuccessFatigue);
+    }
+    global::Module_Global::ShowMessage(kFatigueText, p.result);
+}
+
+void Module_Player::_Packet(net::ScRoleFatigueChange& p) { DispatchFatigue(p.curFatigue); }
+
+void Module_Player::_Packet(net::ScRoleBuyCoin& p) {
+    if (p.result == 2) return global::Module_Global::ShowMessage(kShopText, 21);
+    // Only 0 is a purchase: an unknown refusal must not overwrite the gold.
+    if (p.result != 0) return global::Module_Global::ShowMessage(kCoinText, 4);
+    PlaySuccess();
+    // The record and the module's count move together, so every reader sees the same gold.
+    m_roleInfo->coin = m_coinCount = p.currentCoin;
+    m_roleInfo->dayBuyCoinTimes = static_cast<uint8_t>(m_roleInfo->dayBuyCoinTimes + 1);
+    DispatchModuleEvent(EventBuySuccessCoin);
+    global::Module_Global::ShowMessage(kShopText, 7);
+}
+
+void Module_Player::_Packet(net::ScBuyMoppingUp& p) {
+    if (p.result != 0) return global::Module_Global::ShowMessage(kSweepFailText, p.result);
+    PlaySuccess();
+    m_roleInfo->dayBuySweepTimes = static_cast<uint8_t>(m_roleInfo->dayBuySweepTimes + 1);
+    DispatchModuleEvent(EventBuySuccessSweep);
+    global::Module_Global::ShowMessage(kSweepText, 8);
+}
+
+void Module_Player::_Packet(net::ScRoleUseProp& p) {
+    if (p.result == 0) {
+        PlaySuccess();
+        auto g = global::Module_Global::instance();
+        const auto& open = g ? g->currentOpenInfo() : nullptr;
+        if (open &&
+            ((open->itemType == items::PropType(7) && open->subType == 5) || open->subType == 6 || open->subType == 2))
+            global::Module_Global::ShowMessage(kUseText, 0);
+        DispatchModuleEvent(EventUseProp, Message(p.Clone()));
+        return;
+    }
+    if (p.result >= 1 && p.result <= 4) global::Module_Global::ShowMessage(kUseText, p.result);
+}
+
+// --- experience effects ---
+
+void Module_Player::_Packet(net::ScRoleEffectList& p) {
+    const auto first = p.effectList.empty() ? nullptr : p.effectList.front();
+    isHaveExpCard = first != nullptr;
+    if (first) return DispatchModuleEvent(EventHaveExpBuffList, Message(first->Clone()));
+    DispatchModuleEvent(EventNoExpBuffList);
+}
+
+void Module_Player::_Packet(net::ScRoleEffectLost& p) {
+    if (p.effectId >= 1 && p.effectId <= 4) global::Module_Global::ShowMessage(kUseText, 4 + p.effectId);
+    isHaveExpCard = false;
+    DispatchModuleEvent(EventNoExpBuffList);
+}
+
+void Module_Player::_Packet(net::ScItemFightChange& p) {
+    const uint32_t old = m_roleInfo->fight;
+    DispatchModuleEvent(EventCombatFightChnage, p.fight, old);
+    m_roleInfo->fight = p.fight;
+}
+
 void Module_Player::PoolReset() {
     m_roleInfo = net::PacketObject::Create<net::PRoleInfo>();
     m_proto = m_gender = 0;
+    m_buffs.clear();
+    m_skills.clear();
+    m_bulletCount = kInitialBullets;
+    m_energy = m_awakeDuration = 0;
+    m_maxEnergy = kInitialMaxEnergy;
     m_avatar.clear();
     m_classAvatar.clear();
+    m_elementType = 0;
     m_coinCount = m_gemCount = m_wishCoinCount = m_petSummonStone = m_heartSoul = m_friendPoint = 0;
+    oldLv = 0;
+    addPoint = 0;
+    isLevelUp = isHaveExpCard = isClickExpBtn = false;
     ModuleOf::PoolReset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The role page of the system window: the head-frame choice, renaming, the self-introduction and redeem codes. It
-// sends the requests, keeps the flags the window shows and reports the replies as module events.
+// The role page of the system window: the head-frame choice, renaming, the self-introduction, redeem codes and
+// binding a guest login to an account. It sends the requests, keeps the flags the window shows and reports the
+// replies as module events.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,9 @@ public:
     void Change_HeadKuang();
     void Change_Introud(const std::string& introus_str);
     void Change_Name(const std::string& name);
+    // Binds the guest login to an account through the account platform (the login module holds the account),
+    // with the UI locked while it waits when asked; "EventBindAccount" carries the platform's code.
+    void Bang_Acount(const std::string& account, const std::string& password, bool lockUI);
     // The text, or the set texts' entry 72 when it is empty.
     static std::string SetSignTxt(const std::string& str);
 

@@ -4,15 +4,23 @@
 
 #include "boot/config/ConfigManager.h"
 #include "combat/creature/CreatureInfo.h"
+#include "combat/levels/BattleAssets.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/monster/MonsterCreature.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "features/global/Module_Global.h"
+#include "features/global/TipType.h"
+#include "features/home/Window_Home.h"
+#include "features/player/AttributeDisplay.h"
+#include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/PlayerAvatars.h"
+#include "features/player/Window_Attribute.h"
 #include "features/player/Window_System.h"
+#include "level/battle/BattleServices.h"
 #include "net/messages/Records.h"
 #include "settings/UISoundEffect.h"
 #include "stage/levels/Level_PVE.h"
@@ -30,20 +38,6 @@ void BindRoleSound() {
     });
 }
 
-// A fighter's record until character growth builds the real one: a copy of its class record without buffs and
-// skills, so every client of a room builds the same fighters from the same records.
-std::shared_ptr<combat::CreatureInfo> ClassRecordOf(int32_t proto, uint64_t roleId) {
-    const auto row = boot::ConfigManager::Get<combat::CreatureInfo>(proto);
-    if (!row) {
-        core::Logger::LogError("Module_Player: no creature record for class {0} of role {1}", proto, roleId);
-        return nullptr;
-    }
-    auto info = std::make_shared<combat::CreatureInfo>(*row);
-    info->buffs.reset();
-    info->skills.reset();
-    return info;
-}
-
 // What a fight reads of the roles: the own role's level for the stages that correct monster levels, its creature,
 // its name and class; the creatures of a room's players and a team's members.
 void BindFightingRoles() {
@@ -51,12 +45,12 @@ void BindFightingRoles() {
         auto p = Module_Player::instance();
         return p ? p->level() : 1;  // 1 before the player module is up
     });
-    // The own character takes the role's class; the class record's values and weapon stand.
-    combat::Creature::playerCreatureInfo.Set([](int32_t configID, bool, bool) {
-        auto p = Module_Player::instance();
-        const int32_t id = configID == -1 ? (p ? p->proto() : 0) : configID;
-        return ClassRecordOf(id, p ? p->id_() : 0);
-    });
+    combat::Creature::playerCreatureInfo.Set(
+        [](int32_t configID, bool buffs, bool skills) -> std::shared_ptr<combat::CreatureInfo> {
+            auto p = Module_Player::instance();
+            return p ? p->BuildPlayerInfo(configID, buffs, skills)
+                     : Module_Player::BuildInitialPlayerInfo(configID, buffs, skills);
+        });
     combat::BattleLevelServices::playerName.Set([] {
         auto p = Module_Player::instance();
         return p && p->roleInfo() ? p->name_() : std::string();
@@ -71,22 +65,69 @@ void BindFightingRoles() {
     });
     using combat::BattleLevelServices;
     BattleLevelServices::matchPlayerInfo.Set(
-        [](const net::PMatchInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
+        [](const net::PMatchInfo& m) { return Module_Player::BuildPlayerInfo(m, true, true); });
     BattleLevelServices::teamMemberInfo.Set(
-        [](const net::PTeamMemberInfo& m) { return ClassRecordOf(m.roleProto, m.roleId); });
+        [](const net::PTeamMemberInfo& m) { return Module_Player::BuildPlayerInfo(m, true, true); });
+    stage::PveLevelServices::memberPreloadAssets.Set(
+        [](const net::PTeamMemberInfo& m, std::vector<std::string>& assets) {
+            combat::BattleAssets::BuildPlayerPreloadAssets(&m, assets);
+        });
+    level::battle::RoomServices::addFriendPvpTimes.Set([] {
+        auto p = Module_Player::instance();
+        if (p && p->roleInfo()) ++p->roleInfo()->friendPvpTimes;
+    });
+}
+
+// What the overlay and the home menu ask of the role: purchases, item use, the experience card and bar, and the
+// unspent attribute points.
+void BindRoleServices() {
+    using S = global::Module_Global::Services;
+    S::sendBuy.Set([](global::TipType panel) {
+        auto p = Module_Player::instance();
+        if (!p) return;
+        switch (panel) {
+            case global::TipType::BuyGoldTip: return p->SendBuyCoin();
+            case global::TipType::MoppingUpTip: return p->SendBuySweep();
+            case global::TipType::BuyEnergencyTip: return p->SendBuyFatigue();
+            case global::TipType::BuySkillPointTip: return Module_Player::Services::buySkillPoint();
+            default: return;
+        }
+    });
+    S::hasExpCard.Set([] {
+        auto p = Module_Player::instance();
+        return p && p->isHaveExpCard;
+    });
+    S::expBarProgress.Set([] {
+        auto p = Module_Player::instance();
+        return p ? p->GetExpBarProgress() : 0.0f;
+    });
+    S::askExpBuffs.Set([] {
+        if (auto p = Module_Player::instance()) p->ClickExpBtn();
+    });
+    S::sendUseProp.Set([](uint64_t itemId, uint16_t count) {
+        if (auto p = Module_Player::instance()) p->SendUsePropBag(itemId, count);
+    });
+    home::Window_Home::Services::attributeNotice.Set([] {
+        auto a = Module_Attribute::instance();
+        return a && a->NeedNotice();
+    });
 }
 
 }  // namespace
 
 void RegisterPlayer() {
     core::Game::RegisterModule<Module_Player>("module_player");
+    core::Game::RegisterModule<Module_Attribute>("module_attribute");
     core::Game::RegisterModule<Module_Set>("module_set");
     engine::ComponentRegistry::RegisterOnce<PlayerAvatar>();
     engine::ComponentRegistry::RegisterOnce<PlayerHeadAvatarBox>({});
     engine::ComponentRegistry::RegisterOnce<HeadBoxItme>({});
     ui::RegisterWindow<Window_System>(Window_System::kName);
+    ui::RegisterWindow<Window_Attribute>(Window_Attribute::kName);
+    engine::ComponentRegistry::RegisterOnce<AttributeGrowDisplay>();
     BindRoleSound();
     BindFightingRoles();
+    BindRoleServices();
 }
 
 void ResetPlayer() {}

@@ -20,6 +20,7 @@
 #include "settings/UISoundEffect.h"
 #include "ui/AtlasHelper.h"
 #include "util/TextChecks.h"
+#include "util/TextLookup.h"
 
 namespace player {
 
@@ -308,8 +309,10 @@ void Window_System::_ME(core::ModuleEventOf<Module_Set>& e) {
     const std::string& name = e.moduleEvent;
     if (name == Module_Set::EventHeadChange) OnHeadChange();
     else if (name == Module_Set::EventIntroudChange) OnIntroudChange(ResultOf(e.param1));
-    else if (name == Module_Set::EventBangAward) OnBangAward(ResultOf(e.param2));
-    else if (name == Module_Set::EventBindAccount) OnBindAccount(ResultOf(e.param1));
+    else if (name == Module_Set::EventBangAward) {
+        const auto* reward = std::any_cast<std::shared_ptr<net::PReward>>(&e.param1);
+        OnBangAward(ResultOf(e.param2), reward ? *reward : nullptr);
+    } else if (name == Module_Set::EventBindAccount) OnBindAccount(ResultOf(e.param1));
     else if (name == Module_Set::EventNameChange) {
         const auto* text = std::any_cast<std::string>(&e.param1);
         OnNameChange(text ? *text : std::string(), ResultOf(e.param2));
@@ -500,10 +503,10 @@ void Window_System::SubmitAward() {
     if (auto set = Module_Set::instance()) set->GetReward(code);
 }
 
-void Window_System::OnBangAward(int32_t result) {
+void Window_System::OnBangAward(int32_t result, const std::shared_ptr<net::PReward>& reward) {
     Clear(m_awardInput);
     if (result != 0) return;  // the profile module has shown its failure
-    Services::showReward();
+    Services::showReward(util::TextLookupFunctions::GetString(kSetText, 70), reward);
     ClosePopups();
 }
 

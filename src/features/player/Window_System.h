@@ -18,6 +18,10 @@
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/Window.h"
 
+namespace net {
+struct PReward;
+}
+
 namespace boot {
 class ConfigText;
 }
@@ -48,8 +52,9 @@ public:
             "Window_System::Services::loginResult"};  // Module_Login::Result
         static inline core::Hook<void()> openRecharge{
             "Window_System::Services::openRecharge"};  // home icon 32 through the window router
-        static inline core::Hook<void()> showReward{
-            "Window_System::Services::showReward"};  // the item tip of the gift code's reward
+        // The reward popup listing the gift code's reward under the title.
+        static inline core::Hook<void(const std::string& title, const std::shared_ptr<net::PReward>& reward)>
+            showReward{"Window_System::Services::showReward"};
     };
 
     // The persisted key of a frame the player has tapped: "{role},{frame}", holding the frame's id.
@@ -112,7 +117,7 @@ public:
     void OnHeadChange();
     void OnNameChange(const std::string& name, int32_t result);
     void OnIntroudChange(int32_t result);
-    void OnBangAward(int32_t result);
+    void OnBangAward(int32_t result, const std::shared_ptr<net::PReward>& reward);
     void OnBindAccount(int32_t result);
     void OnLoginCheckName(bool exists);
     // Return or keypad Enter in the binding panel; tests call it for the key press.

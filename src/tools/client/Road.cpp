@@ -15,12 +15,12 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
+#include "features/chase/Module_Chase.h"
 #include "features/home/Level_Home.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/PacketObject.h"
 #include "net/Session.h"
-#include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
@@ -54,13 +54,13 @@ void ReadRole(uint32_t& coin, uint32_t& exp, Road::Report& report) {
 
 }  // namespace
 
-void StartCampaignStage(uint16_t task) {
-    auto session = net::Session::instance();
-    if (!session) return;
-    auto request = net::PacketObject::Create<net::CsChaseTaskStart>();
-    request->taskId = task;
-    request->assistInfo = nullptr;
-    session->Send(request);
+bool StartCampaignStage(uint16_t task) {
+    // The campaign window's start button: the held task, once the campaign's data has come.
+    auto campaign = chase::Module_Chase::instance();
+    const auto held = campaign ? campaign->GetTargetTask(task) : nullptr;
+    if (!held) return false;
+    campaign->SendStartChase(held, nullptr);
+    return true;
 }
 
 Road::Road(Options options) : m_options(options) { m_report.stage = options.task; }
@@ -97,7 +97,9 @@ void Road::Step(double gameTime) {
     switch (m_phase) {
         case Phase::Home: {
             auto session = net::Session::instance();
-            if (!AtHome() || !session || !session->connected()) return;
+            if (!AtHome() || !session || !session->connected() || !chase::Module_Chase::instance() ||
+                !chase::Module_Chase::instance()->GetTargetTask(m_options.task))
+                return;
             if (m_report.attempt == 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
             // Each attempt is watched afresh.
             ++m_report.attempt;
@@ -106,7 +108,7 @@ void Road::Step(double gameTime) {
             m_report.kills.clear();
             m_report.rewardCoin = m_report.rewardExp = 0;
             m_watching = false;
-            StartCampaignStage(m_options.task);
+            if (!StartCampaignStage(m_options.task)) return;
             Say("at home as " + m_report.role + "; starting campaign stage " + std::to_string(m_options.task) +
                 (m_report.attempt > 1 ? ", attempt " + std::to_string(m_report.attempt) : std::string()));
             m_phase = Phase::Waiting;

@@ -12,9 +12,9 @@
 
 namespace tools {
 
-// The start of a campaign stage. Today the campaign window is not built: this sends the start request its start
-// button sends; once the campaign module lands it points at that module's start.
-void StartCampaignStage(uint16_t task);
+// The start of a campaign stage as the campaign window's start button starts it: false until the campaign holds
+// that task (its data has not come yet, or the task is not open).
+bool StartCampaignStage(uint16_t task);
 
 class Road {
 public:

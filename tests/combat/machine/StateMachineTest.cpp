@@ -324,10 +324,10 @@ TEST_F(MachineTest, SkillAndAwakeLevelsOverrideTheirStates) {
               "</states></item>")},
          {"config_skilltostateinfos",
           Table("config_skilltostateinfos",
-                "<item ID=\"1\" skillId=\"11\" weaponType=\"1\" stateNames=\"attack02;skill01\" />")}});
-    const int32_t attackHash = action::CreatureStateInfo::NameToHash("attack01");
-    action::StateMachine::awakeSkills.Set(
-        [attackHash](int32_t hash) { return hash == attackHash ? std::vector<int32_t>{21} : std::vector<int32_t>{}; });
+                "<item ID=\"1\" skillId=\"11\" weaponType=\"1\" stateNames=\"attack02;skill01\" />")},
+         // Awakening point 21 names the first swing.
+         {"config_awakeinfos",
+          Table("config_awakeinfos", "<item ID=\"21\" type=\"Skill\" statesString=\"attack01,1\" />")}});
     auto hero = Hero();
     auto skill = [](int32_t id, uint8_t level) {
         auto s = std::make_shared<net::PSkill>();

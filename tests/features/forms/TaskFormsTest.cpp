@@ -78,6 +78,7 @@ TEST_F(ConfigXmlTasks, NpcMissions) {
 TEST_F(ConfigXmlTasks, AwakeningAndFieldReadRecords) {
     auto awake = CEM::FromXml<std::shared_ptr<growth::AwakeInfo>>(
         0, "<item ID=\"2\" unlockEffect=\"fx_u\" lockEffect=\"fx_l\" statesString=\"skill_a,2;;skill_b\" />");
+    EXPECT_EQ(awake->ID, 2) << "the first attribute of the tag";
     EXPECT_EQ(awake->lockEffect, "fx_l");
     EXPECT_EQ(awake->unlockEffect, "fx_u");
     ASSERT_TRUE(awake->states);

@@ -5,6 +5,8 @@
 #include <any>
 #include <type_traits>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Group18_Skill.h"
 #include "net/messages/Records.h"
 #include "ui/window/WindowFixture.h"
 
@@ -131,14 +134,7 @@ protected:
     static void LoadTables(const std::vector<std::shared_ptr<engine::AssetObject>>& more = {}) {
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
-        for (int32_t table : {216, 400, 10100, 10101}) {
-            auto t = std::make_shared<boot::ConfigText>();
-            t->ID = table;
-            std::vector<std::string> rows;
-            for (int i = 0; i < 80; ++i) rows.push_back(std::to_string(table) + ":" + std::to_string(i));
-            t->text = rows;
-            texts.items.push_back(t);
-        }
+        for (int32_t table : {216, 400, 10100, 10101}) texts.items.push_back(TextTable(table));
         items::PropItemInfos props;
         props.name = "config_propiteminfos";
         for (const auto& row : kItems) {
@@ -187,6 +183,16 @@ protected:
                 assets.push_back(b);
         boot::ConfigManager::Clear();
         boot::ConfigManager::LoadTables(assets);
+    }
+
+    // A text table whose rows answer "table:row".
+    static std::shared_ptr<boot::ConfigText> TextTable(int32_t table) {
+        auto t = std::make_shared<boot::ConfigText>();
+        t->ID = table;
+        std::vector<std::string> rows;
+        for (int i = 0; i < 80; ++i) rows.push_back(std::to_string(table) + ":" + std::to_string(i));
+        t->text = rows;
+        return t;
     }
 
     // The own role: its ID, gender and class.
@@ -239,16 +245,34 @@ protected:
         for (const auto& r : list) ids.push_back(r ? r->itemId : 0);
         return ids;
     }
-    // The next request the client sent, pings left out; its message ID, 0 when none came.
+    // The next request the client sent, pings and the skill module's skill-list requests left out (those are
+    // counted: SkillAsks); its message ID, 0 when none came.
     uint16_t NextRequest(nettest::Bytes* payload = nullptr) {
         uint16_t id = 0;
         nettest::Bytes bytes;
-        while (server.ReadFrame(id, bytes, std::chrono::milliseconds(2000)))
-            if (id != net::CsPing::kID) {
-                if (payload) *payload = bytes;
-                return id;
-            }
-        return 0;
+        if (!pending.empty()) {
+            std::tie(id, bytes) = pending.front();
+            pending.erase(pending.begin());
+        } else if (!ReadRequest(id, bytes, std::chrono::milliseconds(2000))) {
+            return 0;
+        }
+        if (payload) *payload = bytes;
+        return id;
+    }
+    // How many skill lists the client has asked for (the worn weapon's, through the skill module); the other
+    // requests read meanwhile wait for NextRequest.
+    int SkillAsks() {
+        uint16_t id = 0;
+        nettest::Bytes bytes;
+        while (ReadRequest(id, bytes, std::chrono::milliseconds(200))) pending.emplace_back(id, bytes);
+        return skillAsks;
+    }
+    bool ReadRequest(uint16_t& id, nettest::Bytes& bytes, std::chrono::milliseconds wait) {
+        while (server.ReadFrame(id, bytes, wait)) {
+            if (id == net::CsSkillInfo::kID) ++skillAsks;
+            else if (id != net::CsPing::kID) return true;
+        }
+        return false;
     }
     template <class M, class Fill>
     static nettest::Bytes Request(Fill&& fill) {
@@ -260,6 +284,8 @@ protected:
     bool Raised(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
 
     nettest::ScriptedServer server;
+    std::vector<std::pair<uint16_t, nettest::Bytes>> pending;
+    int skillAsks = 0;
     std::shared_ptr<net::Session> session;
     std::shared_ptr<Module_Equip> bag;
     std::shared_ptr<Module_Cangku> ware;

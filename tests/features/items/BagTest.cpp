@@ -16,8 +16,6 @@ using items::BagCollectionType;
 using items::EquipType;
 
 TEST_F(BagTest, BagMessagesFillTheSixListsByTheListRule) {
-    int skillAsks = 0;
-    Module_Equip::Services::sendSkillInfo.Set([&] { ++skillAsks; });  // the skill module is not built
     BagInfo({Item(10, 3, 5), Item(11, 1, 100), Item(12, 2, 9), Item(13, 7, 2), Item(14, 801), Item(15, 2001),
              Item(16, 1002), Item(16, 1003), Item(17, 3002), Item(18, 3003), Item(19, 6001), Item(20, 9999),
              Item(21, 3, 4)});
@@ -39,7 +37,7 @@ TEST_F(BagTest, BagMessagesFillTheSixListsByTheListRule) {
     Equipped({Item(30, 1001), Item(31, 1100)});
     EXPECT_EQ(bag->weaponItemID(), 1001);
     EXPECT_EQ(bag->offWeaponItemID(), 1100);
-    EXPECT_EQ(skillAsks, 1) << "a first weapon asks for its skills";
+    EXPECT_EQ(SkillAsks(), 1) << "a first weapon asks for its skills";
     // A second bag list keeps the worn items and the runes it does not name.
     BagInfo({Item(40, 3, 1), Item(41, 2001)});
     EXPECT_EQ(Ids(bag->currentDressClothes()), (std::vector<uint64_t>{30, 31}));
@@ -93,11 +91,9 @@ TEST_F(BagTest, AddingAndConsumingChangeTheSharedRecords) {
 }
 
 TEST_F(BagTest, WearingAndTakingOffMoveRecordsBetweenWornAndBag) {
-    int skillAsks = 0;
-    Module_Equip::Services::sendSkillInfo.Set([&] { ++skillAsks; });
     Equipped({Item(30, 1001)});
     BagInfo({Item(31, 1003), Item(32, 1002), Item(33, 1100)});
-    EXPECT_EQ(skillAsks, 1);
+    EXPECT_EQ(SkillAsks(), 1);
     nettest::Bytes payload;
     // Nothing to wear: no request.
     bag->SendChangeClothes({});
@@ -112,10 +108,10 @@ TEST_F(BagTest, WearingAndTakingOffMoveRecordsBetweenWornAndBag) {
     EXPECT_EQ(Ids(bag->currentDressClothes()), (std::vector<uint64_t>{31}));
     EXPECT_EQ(Ids(bag->currentBagClothes()), (std::vector<uint64_t>{32, 33, 30}))
         << "the replaced weapon goes back to the bag";
-    EXPECT_EQ(skillAsks, 1) << "a weapon of the same sub type asks for no skills";
+    EXPECT_EQ(SkillAsks(), 1) << "a weapon of the same sub type asks for no skills";
     bag->SendChangeClothes({32});
     Deliver<net::ScEquipChange>([](net::ScEquipChange& m) { m.result = 0; });
-    EXPECT_EQ(skillAsks, 2) << "a changed sub type asks again";
+    EXPECT_EQ(SkillAsks(), 2) << "a changed sub type asks again";
     bag->SendChangeClothes({33});
     Deliver<net::ScEquipChange>([](net::ScEquipChange& m) { m.result = 0; });
     EXPECT_EQ(Ids(bag->currentDressClothes()), (std::vector<uint64_t>{32, 33}))

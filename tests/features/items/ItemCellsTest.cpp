@@ -36,7 +36,7 @@ TEST_F(ItemCells, ItemCellOfARune) {
     auto stars = row;
     EXPECT_TRUE(stars->FindChild("3")->activeSelf());
     EXPECT_FALSE(stars->FindChild("4")->activeSelf());
-    EXPECT_EQ(cell->GetComponent<guide::BaseRestrain>()->restrainID, 44);
+    EXPECT_EQ(cell->GetComponent<guide::BaseRestrain>()->restrainId(), 44);
 
     items::PropItemInfo sword = rune;
     sword.itemType = items::PropType::Weapon;

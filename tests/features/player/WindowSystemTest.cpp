@@ -13,6 +13,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Global.h"
 #include "features/items/PropItemInfo.h"
+#include "features/items/Window_ItemTip.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/Window_System.h"
@@ -448,8 +449,12 @@ TEST_F(WindowSystemTest, LogoutGoesByTheChannel) {
 
 TEST_F(WindowSystemTest, TheIntroductionAndTheGiftCodeGoToTheServer) {
     SendRole(0, 0, "hello");
-    int rewards = 0;
-    Services::showReward.Set([&] { ++rewards; });  // the item tips are not built
+    Download(windowtest::fs::path(GAME_SOURCE_DIR) / "data/bundles/window_itemtip", "window_itemtip");
+    const auto rewardShown = [] {
+        auto tip = ui::Window::GetOpenedWindow<items::Window_ItemTip>();
+        return tip && tip->actived() && tip->shown().datas.size() == 1 && tip->shown().datas[0]->itemTypeId == 2 &&
+               tip->shown().datas[0]->num == 10;
+    };
     auto w = Open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->m_introduceText->text(), "hello");
@@ -481,14 +486,15 @@ TEST_F(WindowSystemTest, TheIntroductionAndTheGiftCodeGoToTheServer) {
     Answer<net::ScSystemCodeReward>([](auto& m) { m.result = 5; }, [&] { return LastToast() == "221:64"; });
     EXPECT_TRUE(w->m_award->activeSelf()) << "a refusal leaves the panel open";
     EXPECT_EQ(w->m_awardInput->text(), "");
-    EXPECT_EQ(rewards, 0);
+    EXPECT_FALSE(ui::Window::GetOpenedWindow<items::Window_ItemTip>());
     Answer<net::ScSystemCodeReward>(
         [](auto& m) {
             m.result = 0;
             m.reward = net::PacketObject::Create<net::PReward>();
             m.reward->diamond = 10;
         },
-        [&] { return rewards == 1; });
+        rewardShown);
+    EXPECT_EQ(ui::Window::GetOpenedWindow<items::Window_ItemTip>()->shown().title, "221:70");
     EXPECT_FALSE(w->m_award->activeSelf());
 }
 

@@ -1,0 +1,533 @@
+// The stage campaign on the development server: each role's tasks (state, tries, stars) and drawn star chests in
+// its state ("campaign"), by the task, stage, star-chest and event tables of the sample content. A stage is
+// granted for a held task with tries left; a won run passes the task, earns the stars whose conditions the run
+// met, opens the tasks that waited for it, and pays the stage's reward and the new stars' rewards.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "devserver/Answers.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Records.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr int8_t kSuccess = 0;  // the run's reported state: a win
+constexpr int8_t kOpen = 1, kPassed = 2;
+// The fatigue purchase rules the campaign reports.
+constexpr uint16_t kFatigueLimit = 120, kFatigueBuyLimit = 5, kFatiguePerPurchase = 60;
+const std::vector<uint16_t> kFatiguePrices = {10, 20, 50};
+// Start refusals (the client's start error texts): 2 no tries left, 3 locked, 5 unknown.
+constexpr int8_t kNoTries = 2, kLocked = 3, kUnknown = 5;
+
+struct StarRule {
+    std::vector<std::pair<int32_t, int32_t>> conditions;  // statistic type, target
+    int32_t coin = 0, diamond = 0, expr = 0;
+    std::vector<std::pair<uint16_t, uint32_t>> props;
+};
+struct TaskRow {
+    int32_t id = 0, stageId = 0, level = 0, isRare = 0, challengeCount = 0, difficult = 0;
+    std::vector<int32_t> depends;
+    std::vector<StarRule> stars;  // star n at n-1
+};
+struct StageRow {
+    int32_t coin = 0, exp = 0, rush = 0;
+};
+struct Chest {
+    int32_t level = 0, isRare = 0, starCount = 0;
+    std::vector<std::pair<uint16_t, uint32_t>> items;
+    int32_t coin = 0, diamond = 0;
+};
+struct Tables {
+    std::map<int32_t, TaskRow> tasks;
+    std::map<int32_t, StageRow> stages;
+    std::map<int32_t, Chest> chests;
+    std::map<int32_t, std::pair<int32_t, int32_t>> events;  // id -> event level, tries
+    std::set<int32_t> eventLevels;
+    const TaskRow* Task(int32_t id) const {
+        const auto it = tasks.find(id);
+        return it == tasks.end() ? nullptr : &it->second;
+    }
+    // 0 emergency, 1-6 the campaign's levels; event and team stages are neither.
+    bool Campaign(const TaskRow& t) const { return t.level >= 1 && t.level <= 6 && !eventLevels.count(t.level); }
+};
+
+std::vector<int32_t> Ints(const char* list) {
+    std::vector<int32_t> out;
+    std::istringstream in(list ? list : "");
+    std::string part;
+    while (std::getline(in, part, ';'))
+        if (!part.empty()) out.push_back(std::atoi(part.c_str()));
+    return out;
+}
+
+// "a-b-c-d;..." with exactly the wanted number of parts per entry; other entries are skipped.
+std::vector<std::vector<int64_t>> Entries(const char* list, std::size_t parts) {
+    std::vector<std::vector<int64_t>> out;
+    std::istringstream in(list ? list : "");
+    std::string entry, part;
+    while (std::getline(in, entry, ';')) {
+        std::vector<int64_t> values;
+        std::istringstream e(entry);
+        while (std::getline(e, part, '-')) values.push_back(std::atoll(part.c_str()));
+        if (values.size() == parts) out.push_back(values);
+    }
+    return out;
+}
+
+Tables LoadTables(const std::string& folder) {
+    Tables t;
+    if (folder.empty()) return t;
+    pugi::xml_document doc;
+    const auto read = [&](const char* file) { return doc.load_file((folder + "/bundles/data/" + file).c_str()); };
+    if (read("config_activetaskinfos.xml"))
+        for (const auto& i : doc.child("config").children("item")) {
+            t.events[i.attribute("ID").as_int()] = {i.attribute("taskLv").as_int(), i.attribute("crossLimit").as_int()};
+            t.eventLevels.insert(i.attribute("taskLv").as_int());
+        }
+    if (read("config_taskinfos.xml"))
+        for (const auto& i : doc.child("config").children("item")) {
+            TaskRow r;
+            r.id = i.attribute("ID").as_int();
+            r.stageId = i.attribute("stageId").as_int();
+            r.level = i.attribute("level").as_int();
+            r.isRare = i.attribute("isRare").as_int();
+            r.challengeCount = i.attribute("challengeCount").as_int();
+            r.difficult = i.attribute("difficult").as_int();
+            r.depends = Ints(i.attribute("dependId").as_string());
+            std::erase(r.depends, 0);
+            for (const auto& s : i.child("taskStarDetails").children()) {
+                StarRule rule;
+                for (const auto& c : s.child("conditions").children())
+                    rule.conditions.push_back({c.attribute("type").as_int(), c.attribute("value").as_int()});
+                const auto reward = s.child("reward");
+                rule.coin = reward.attribute("coin").as_int();
+                rule.diamond = reward.attribute("diamond").as_int();
+                rule.expr = reward.attribute("expr").as_int();
+                for (const auto& p : reward.child("props").children())
+                    rule.props.push_back(
+                        {static_cast<uint16_t>(p.attribute("propId").as_uint()), p.attribute("num").as_uint()});
+                r.stars.push_back(std::move(rule));
+            }
+            t.tasks[r.id] = std::move(r);
+        }
+    if (read("config_stageinfos.xml"))
+        for (const auto& i : doc.child("config").children("item"))
+            t.stages[i.attribute("ID").as_int()] = {i.attribute("coin").as_int(), i.attribute("exp").as_int(),
+                                                    i.attribute("rush").as_int()};
+    if (read("config_chaselevelstarinfos.xml"))
+        for (const auto& i : doc.child("config").children("item")) {
+            Chest c{i.attribute("level").as_int(),
+                    i.attribute("isRare").as_int(),
+                    i.attribute("starCount").as_int(),
+                    {},
+                    0,
+                    0};
+            for (const auto& e : Entries(i.attribute("rewards").as_string(), 4)) {
+                if (e[0] == 1) c.coin += static_cast<int32_t>(e[3]);
+                else if (e[0] == 2) c.diamond += static_cast<int32_t>(e[3]);
+                else c.items.push_back({static_cast<uint16_t>(e[0]), static_cast<uint32_t>(e[3])});
+            }
+            t.chests[i.attribute("ID").as_int()] = std::move(c);
+        }
+    return t;
+}
+
+// One held task as the server keeps it.
+struct Held {
+    int32_t state = kOpen;
+    uint32_t times = 0;
+    int32_t daily = 0, resets = 0;
+    uint8_t stars = 0;
+};
+struct Campaign {
+    std::map<int32_t, Held> tasks;
+    std::set<int32_t> drawn;                // star chests
+    std::map<int32_t, int32_t> eventTries;  // event level -> tries used
+};
+
+// The state's text: "task <id> <state> <times> <daily> <resets> <stars>", "chest <id>" and "event <level> <tries>"
+// lines. A line that does not read is dropped.
+std::string Write(const Campaign& c) {
+    std::ostringstream out;
+    for (const auto& [id, h] : c.tasks)
+        out << "task " << id << ' ' << h.state << ' ' << h.times << ' ' << h.daily << ' ' << h.resets << ' '
+            << static_cast<int>(h.stars) << "\n";
+    for (int32_t id : c.drawn) out << "chest " << id << "\n";
+    for (const auto& [level, n] : c.eventTries) out << "event " << level << ' ' << n << "\n";
+    return out.str();
+}
+
+Campaign Parse(const std::string& text) {
+    Campaign c;
+    std::istringstream in(text);
+    std::string line, word;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        if (!(l >> word)) continue;
+        if (word == "task") {
+            int32_t id = 0, stars = 0;
+            Held h;
+            if (l >> id >> h.state >> h.times >> h.daily >> h.resets >> stars && stars >= 0 && stars <= 7) {
+                h.stars = static_cast<uint8_t>(stars);
+                c.tasks[id] = h;
+            }
+        } else if (word == "chest") {
+            int32_t id = 0;
+            if (l >> id) c.drawn.insert(id);
+        } else if (word == "event") {
+            int32_t level = 0, n = 0;
+            if (l >> level >> n) c.eventTries[level] = n;
+        }
+    }
+    return c;
+}
+
+// The run's statistic of a condition type, and whether the target is met (fewer hits and less time are better).
+bool Met(const net::PPveOverData* d, int32_t type, int32_t target) {
+    if (!d) return false;
+    const double values[] = {d->health,
+                             d->anger,
+                             static_cast<double>(d->combo),
+                             static_cast<double>(d->beHitTimes),
+                             d->gameTime,
+                             static_cast<double>(d->ultimateTimes),
+                             static_cast<double>(d->executionTimes),
+                             static_cast<double>(d->attack)};
+    if (type < 0 || type >= static_cast<int32_t>(std::size(values))) return false;
+    const double v = values[type];
+    return type == 3 || type == 4 ? v < target : v >= target;
+}
+
+class ChaseServer {
+public:
+    explicit ChaseServer(GameServer& server) : m_server(server), m_tables(LoadTables(server.dataFolder())) {
+        if (m_tables.tasks.empty()) m_server.Note("no task table: the campaign holds no tasks");
+    }
+
+    Campaign Load(Client& c) {
+        if (const auto text = m_server.store().LoadState(c.role->roleId, "campaign")) return Parse(*text);
+        // A new role: the campaign's tasks that wait for none are open.
+        Campaign fresh;
+        for (const auto& [id, row] : m_tables.tasks)
+            if (m_tables.Campaign(row) && row.depends.empty()) fresh.tasks[id] = Held{};
+        Save(c, fresh);
+        return fresh;
+    }
+    void Save(Client& c, const Campaign& campaign) {
+        m_server.store().SaveState(c.role->roleId, "campaign", Write(campaign));
+    }
+
+    std::shared_ptr<net::PChaseTask> Record(int32_t id, const Held& h) const {
+        auto r = Make<net::PChaseTask>();
+        r->taskId = static_cast<uint16_t>(id);
+        const auto* row = m_tables.Task(id);
+        r->taskLv = static_cast<int8_t>(row ? row->level : 0);
+        r->state = static_cast<int8_t>(h.state);
+        r->times = h.times;
+        r->dailyOverTimes = h.daily;
+        r->resetTimes = h.resets;
+        r->curStar = h.stars;
+        return r;
+    }
+
+    void SendInfo(Client& c) {
+        const Campaign campaign = Load(c);
+        auto r = Make<net::ScChaseInfo>();
+        int32_t reached = 1;
+        for (const auto& [id, h] : campaign.tasks) {
+            if (const auto* row = m_tables.Task(id); row && m_tables.Campaign(*row))
+                reached = std::max(reached, row->level);
+            r->chaseList.push_back(Record(id, h));
+        }
+        r->curTaskLv = static_cast<uint8_t>(reached);
+        r->fatigueLimit = kFatigueLimit;
+        r->fatigueBuyLimit = kFatigueBuyLimit;
+        r->fatigue = kFatiguePerPurchase;
+        r->fatigueBuyCost = kFatiguePrices;
+        c.Send(*r);
+    }
+
+    void Start(Client& c, uint16_t taskId) {
+        auto r = Make<net::ScChaseTaskStart>();
+        Campaign campaign = Load(c);
+        const auto* row = m_tables.Task(taskId);
+        const auto held = campaign.tasks.find(taskId);
+        if (!row) r->result = kUnknown;
+        else if (held == campaign.tasks.end()) r->result = kLocked;
+        else if (row->isRare == 1 && held->second.daily >= row->challengeCount * (held->second.resets + 1))
+            r->result = kNoTries;
+        if (r->result == 0) {
+            r->stageId = static_cast<uint16_t>(row->stageId);
+            r->isFirst = held->second.times == 0 ? 1 : 0;
+            m_pending[c.role->roleId] = taskId;
+        }
+        c.Send(*r);
+        m_server.Note("chase start " + std::to_string(taskId) + ": " + std::to_string(r->result));
+    }
+
+    void Over(Client& c, net::CsChaseTaskOver& m) {
+        auto r = Make<net::ScChaseTaskOver>();
+        const auto pending = m_pending.find(c.role->roleId);
+        if (pending == m_pending.end()) {
+            r->result = 1;  // no stage was started
+            c.Send(*r);
+            return;
+        }
+        const int32_t taskId = pending->second;
+        m_pending.erase(pending);
+        Campaign campaign = Load(c);
+        const auto* row = m_tables.Task(taskId);
+        Held& held = campaign.tasks[taskId];
+        ++held.times;
+        const bool won = m.state == kSuccess;
+        std::vector<std::shared_ptr<net::PChaseTask>> opened;
+        int64_t coin = 0, diamond = 0;
+        std::vector<std::pair<uint16_t, uint32_t>> items;
+        if (won && row) {
+            held.state = kPassed;
+            if (row->isRare == 1) ++held.daily;
+            uint8_t mask = 0;
+            for (std::size_t n = 0; n < 3; ++n) {
+                const StarRule* rule = n < row->stars.size() ? &row->stars[n] : nullptr;
+                const bool met =
+                    !rule || std::all_of(rule->conditions.begin(), rule->conditions.end(),
+                                         [&](auto& cond) { return Met(m.overData.get(), cond.first, cond.second); });
+                if (met) mask |= static_cast<uint8_t>(1u << n);
+                if (!met || !rule || (held.stars & (1u << n))) continue;
+                // A star earned for the first time pays its reward.
+                auto star = Make<net::PReward>();
+                star->coin = rule->coin;
+                star->diamond = rule->diamond;
+                star->expr = rule->expr;
+                for (const auto& [type, num] : rule->props) {
+                    auto p = Make<net::PItem2>();
+                    p->itemTypeId = type;
+                    p->num = num;
+                    star->rewardList.push_back(p);
+                    items.push_back({type, num});
+                }
+                coin += rule->coin;
+                diamond += rule->diamond;
+                r->overStarRewards.push_back(star);
+            }
+            held.stars = static_cast<uint8_t>(held.stars | mask);
+            r->overStar = mask;
+            const auto stage = m_tables.stages.find(row->stageId);
+            auto reward = Make<net::PReward>();
+            if (stage != m_tables.stages.end()) {
+                reward->coin = stage->second.coin;
+                reward->expr = stage->second.exp;
+                coin += stage->second.coin;
+                c.role->exp += static_cast<uint32_t>(std::max(0, stage->second.exp));
+            }
+            r->reward = reward;
+            // The tasks that waited for this one and for nothing else open.
+            for (const auto& [id, next] : m_tables.tasks) {
+                if (campaign.tasks.count(id) || next.depends.empty() || !m_tables.Campaign(next)) continue;
+                const bool ready = std::all_of(next.depends.begin(), next.depends.end(), [&](int32_t d) {
+                    const auto it = campaign.tasks.find(d);
+                    return it != campaign.tasks.end() && it->second.state == kPassed;
+                });
+                if (!ready) continue;
+                campaign.tasks[id] = Held{};
+                opened.push_back(Record(id, campaign.tasks[id]));
+            }
+        }
+        Save(c, campaign);
+        Pay(c, coin, diamond);
+        if (won && row) {
+            auto exp = Make<net::ScRoleExprChange>();
+            exp->expr = c.role->exp;
+            c.Send(*exp);
+        }
+        GiveBagItems(m_server, c, items);
+        c.Send(*r);
+        if (!opened.empty()) {
+            auto unlock = Make<net::ScChaseTaskUnlock>();
+            unlock->chaseList = opened;
+            c.Send(*unlock);
+        }
+        m_server.Note("chase over with state " + std::to_string(m.state));
+        // What the client reported of the fight, for the road's checks.
+        if (const auto& d = m.overData) {
+            std::string line = "chase over data health " + std::to_string(static_cast<int>(d->health)) + " combo " +
+                               std::to_string(d->combo) + " hits " + std::to_string(d->beHitTimes) + " attack " +
+                               std::to_string(d->attack) + " kills";
+            for (const auto& k : d->killMonsters)
+                if (k) line += " " + std::to_string(k->monsterId) + "x" + std::to_string(k->num);
+            m_server.Note(line);
+        }
+        if (m.overData)
+            m_server.Note("chase task " + std::to_string(taskId) + " stars " + std::to_string(held.stars) + " times " +
+                          std::to_string(held.times));
+    }
+
+    void Reset(Client& c, uint16_t taskId) {
+        Campaign campaign = Load(c);
+        const auto* row = m_tables.Task(taskId);
+        const auto held = campaign.tasks.find(taskId);
+        auto r = Make<net::ScChaseResetOverTimes>();
+        if (!row || held == campaign.tasks.end() || (row->isRare != 1 && row->isRare != 2)) r->result = 3;
+        if (r->result == 0) {
+            ++held->second.resets;
+            Save(c, campaign);
+        }
+        c.Send(*r);
+    }
+
+    void Sweep(Client& c, uint16_t taskId, uint8_t times) {
+        Campaign campaign = Load(c);
+        const auto* row = m_tables.Task(taskId);
+        const auto held = campaign.tasks.find(taskId);
+        auto r = Make<net::ScChaseMoppingUp>();
+        const auto stage = row ? m_tables.stages.find(row->stageId) : m_tables.stages.end();
+        const bool allowed = held != campaign.tasks.end() && stage != m_tables.stages.end() && times > 0 &&
+                             ((stage->second.rush == 2 && held->second.stars == 7) ||
+                              (stage->second.rush == 1 && held->second.times != 0));
+        if (!allowed) r->result = 1;
+        if (r->result == 0) {
+            int64_t coin = 0;
+            for (uint8_t i = 0; i < times; ++i) {
+                auto reward = Make<net::PReward>();
+                reward->coin = stage->second.coin;
+                reward->expr = stage->second.exp;
+                coin += stage->second.coin;
+                r->rewards.push_back(reward);
+            }
+            held->second.times += times;
+            held->second.daily += times;
+            Save(c, campaign);
+            Pay(c, coin, 0);
+        }
+        c.Send(*r);
+    }
+
+    // A level's stars, of its kind (0 the story, 1 hard, 2 nightmare).
+    int32_t Stars(const Campaign& campaign, int32_t level, int32_t rare) const {
+        int32_t stars = 0;
+        for (const auto& [id, h] : campaign.tasks)
+            if (const auto* row = m_tables.Task(id); row && m_tables.Campaign(*row) && row->level == level &&
+                                                     (row->isRare == 1 || row->isRare == 2 ? row->isRare : 0) == rare)
+                stars += std::popcount(static_cast<unsigned>(h.stars & 7u));
+        return stars;
+    }
+
+    void SendChests(Client& c) {
+        const Campaign campaign = Load(c);
+        auto r = Make<net::ScChaseStarRewards>();
+        for (const auto& [id, chest] : m_tables.chests) {
+            auto p = Make<net::PChaseStarReward>();
+            p->id = static_cast<uint8_t>(id);
+            p->isDraw = campaign.drawn.count(id) > 0;
+            r->rewards.push_back(p);
+        }
+        c.Send(*r);
+    }
+
+    // 1 too few stars, 2 drawn already, 3 no such chest.
+    void Draw(Client& c, uint8_t id) {
+        Campaign campaign = Load(c);
+        auto r = Make<net::ScChaseStarRewardDraw>();
+        const auto chest = m_tables.chests.find(id);
+        if (chest == m_tables.chests.end()) r->result = 3;
+        else if (campaign.drawn.count(id)) r->result = 2;
+        else if (Stars(campaign, chest->second.level, chest->second.isRare) < chest->second.starCount) r->result = 1;
+        if (r->result == 0) {
+            campaign.drawn.insert(id);
+            Save(c, campaign);
+            Pay(c, chest->second.coin, chest->second.diamond);
+            GiveBagItems(m_server, c, chest->second.items);
+        }
+        c.Send(*r);
+        m_server.Note("star chest " + std::to_string(id) + ": " + std::to_string(r->result));
+    }
+
+    // Every event of the table is open, with the tries used and its stages (open until passed).
+    void SendEvents(Client& c) {
+        Campaign campaign = Load(c);
+        auto r = Make<net::ScChaseActiveState>();
+        bool added = false;
+        for (const auto& [id, event] : m_tables.events) {
+            auto s = Make<net::PChaseActives>();
+            s->activeId = static_cast<uint8_t>(id);
+            s->crossCount = static_cast<int8_t>(campaign.eventTries[event.first]);
+            for (const auto& [taskId, row] : m_tables.tasks) {
+                if (row.level != event.first) continue;
+                if (!campaign.tasks.count(taskId)) {
+                    campaign.tasks[taskId] = Held{};
+                    added = true;
+                }
+                s->chaseInfo.push_back(Record(taskId, campaign.tasks[taskId]));
+            }
+            r->states.push_back(s);
+        }
+        if (added) Save(c, campaign);
+        c.Send(*r);
+    }
+
+private:
+    void Pay(Client& c, int64_t coin, int64_t diamond) {
+        if (coin <= 0 && diamond <= 0) {
+            m_server.store().UpdateRole(*c.role);
+            return;
+        }
+        c.role->coin = static_cast<uint32_t>(std::min<int64_t>(c.role->coin + std::max<int64_t>(coin, 0), UINT32_MAX));
+        c.role->diamond =
+            static_cast<uint32_t>(std::min<int64_t>(c.role->diamond + std::max<int64_t>(diamond, 0), UINT32_MAX));
+        m_server.store().UpdateRole(*c.role);
+        for (const auto& [type, num] : {std::pair<int8_t, uint32_t>{1, c.role->coin}, {2, c.role->diamond}}) {
+            auto m = Make<net::ScRoleMoneyInfo>();
+            m->type = type;
+            m->num = num;
+            c.Send(*m);
+        }
+    }
+
+    GameServer& m_server;
+    Tables m_tables;
+    std::map<uint64_t, int32_t> m_pending;  // role -> the task of its running stage
+};
+
+}  // namespace
+
+void RegisterChaseAnswers(GameServer& server) {
+    auto chase = std::make_shared<ChaseServer>(server);
+    server.On<net::CsChaseInfo>([chase](Client& c, net::CsChaseInfo&) {
+        if (c.role) chase->SendInfo(c);
+    });
+    server.On<net::CsChaseTaskStart>([chase](Client& c, net::CsChaseTaskStart& m) {
+        if (c.role) chase->Start(c, m.taskId);
+    });
+    server.On<net::CsChaseTaskOver>([chase](Client& c, net::CsChaseTaskOver& m) {
+        if (c.role) chase->Over(c, m);
+    });
+    server.On<net::CsChaseResetOverTimes>([chase](Client& c, net::CsChaseResetOverTimes& m) {
+        if (c.role) chase->Reset(c, m.taskId);
+    });
+    server.On<net::CsChaseMoppingUp>([chase](Client& c, net::CsChaseMoppingUp& m) {
+        if (c.role) chase->Sweep(c, m.taskId, m.times);
+    });
+    server.On<net::CsChaseStarRewards>([chase](Client& c, net::CsChaseStarRewards&) {
+        if (c.role) chase->SendChests(c);
+    });
+    server.On<net::CsChaseStarRewardDraw>([chase](Client& c, net::CsChaseStarRewardDraw& m) {
+        if (c.role) chase->Draw(c, m.id);
+    });
+    server.On<net::CsChaseActiveState>([chase](Client& c, net::CsChaseActiveState&) {
+        if (c.role) chase->SendEvents(c);
+    });
+}
+
+}  // namespace devserver

@@ -1,0 +1,219 @@
+// The role's growth on the development server: the potential points a role earns by levelling (three a level after
+// the first), spent on power, technique and energy and reset for diamonds, with the attributes that follow from
+// them; the daily gold purchase; and the empty buff and experience-effect lists. The spent points, the resets and
+// the day's purchases are kept per role, so a second run finds them.
+#include <chrono>
+#include <sstream>
+
+#include "devserver/Answers.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Records.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* kGrowthKey = "player.attributes";
+constexpr const char* kPurchaseKey = "player.purchases";
+constexpr int32_t kPointsPerLevel = 3;
+// A role with no point spent fights as the sample hero class does; each point adds as the server's settings
+// announce: power to attack, energy to health, technique to brutality (technique also gives one defense and one
+// firmness).
+constexpr double kBasePower = 20, kBaseTenacious = 10, kBaseEnergy = 15, kBaseHp = 1200, kBaseAttack = 120,
+                 kBaseDefense = 30, kBaseBone = 5, kBaseBrutal = 5, kGunAttack = 40, kElementAttack = 10;
+constexpr double kPowerToAttack = 2, kEnergyToHp = 12, kTenaciousToBrutal = 0.5;
+// The diamonds of the n-th reset; the last price repeats.
+constexpr uint16_t kResetPrices[] = {20, 40, 80};
+// The daily gold purchase: its limit, the gold it gives and the diamonds of the n-th purchase (the last repeats).
+constexpr int32_t kBuyCoinLimit = 10;
+constexpr uint32_t kBuyCoinGold = 5000;
+constexpr uint16_t kBuyCoinPrices[] = {10, 20, 40};
+constexpr int8_t kOk = 0, kShort = 1, kRefused = 2;
+
+struct Growth {
+    uint32_t power = 0, tenacious = 0, energy = 0, resets = 0;
+    uint32_t spent() const { return power + tenacious + energy; }
+};
+
+Growth LoadGrowth(GameServer& server, uint64_t roleId) {
+    Growth g;
+    if (const auto text = server.store().LoadState(roleId, kGrowthKey)) {
+        std::istringstream in(*text);
+        if (!(in >> g.power >> g.tenacious >> g.energy >> g.resets)) {
+            server.Note("role " + std::to_string(roleId) + ": unreadable attribute state, starting afresh");
+            g = {};
+        }
+    }
+    return g;
+}
+
+void SaveGrowth(GameServer& server, uint64_t roleId, const Growth& g) {
+    std::ostringstream out;
+    out << g.power << ' ' << g.tenacious << ' ' << g.energy << ' ' << g.resets;
+    server.store().SaveState(roleId, kGrowthKey, out.str());
+}
+
+uint32_t Earned(const Role& r) { return r.level > 1 ? static_cast<uint32_t>(r.level - 1) * kPointsPerLevel : 0; }
+uint16_t Unspent(const Role& r, const Growth& g) {
+    const uint32_t earned = Earned(r);
+    return static_cast<uint16_t>(earned > g.spent() ? earned - g.spent() : 0);
+}
+
+std::vector<double> Values(double v) { return {v, v, 0}; }
+
+std::shared_ptr<net::PRoleAttr> Attributes(const Growth& g) {
+    auto a = Make<net::PRoleAttr>();
+    a->power = Values(kBasePower + g.power);
+    a->tenacious = Values(kBaseTenacious + g.tenacious);
+    a->energy = Values(kBaseEnergy + g.energy);
+    a->maxHp = Values(kBaseHp + g.energy * kEnergyToHp);
+    a->maxMp = Values(0);
+    a->attack = Values(kBaseAttack + g.power * kPowerToAttack);
+    a->defense = Values(kBaseDefense + g.tenacious);
+    a->knock = Values(1.5);
+    a->knockRate = Values(0.1);
+    a->artifice = Values(0.05);
+    a->attackSpeed = Values(1);
+    a->moveSpeed = Values(1);
+    a->bone = Values(kBaseBone + g.tenacious);
+    a->brutal = Values(kBaseBrutal + g.tenacious * kTenaciousToBrutal);
+    a->angerSec = Values(1);
+    a->gunAttack = Values(kGunAttack);
+    a->elementAttack = Values(kElementAttack);
+    a->elementDefenseWind = Values(5);
+    a->elementDefenseFire = Values(10);
+    a->elementDefenseWater = Values(5);
+    a->elementDefenseThunder = Values(5);
+    a->elementDefenseIce = Values(5);
+    return a;
+}
+
+// The changes the spent points make: the three base values and what follows from them.
+std::vector<std::shared_ptr<net::PRoleAttrItem>> Changes(const net::PRoleAttr& a) {
+    std::vector<std::shared_ptr<net::PRoleAttrItem>> list;
+    const std::pair<uint16_t, const std::vector<double>*> rows[] = {{2, &a.power}, {3, &a.tenacious}, {4, &a.energy},
+                                                                    {5, &a.maxHp}, {7, &a.attack},    {8, &a.defense},
+                                                                    {14, &a.bone}, {15, &a.brutal}};
+    for (const auto& [id, values] : rows) {
+        auto item = Make<net::PRoleAttrItem>();
+        item->id = id;
+        item->value = *values;
+        list.push_back(item);
+    }
+    return list;
+}
+
+// Today's gold purchases: the day (days since the epoch, UTC) and the count.
+int64_t Today() {
+    using namespace std::chrono;
+    return duration_cast<hours>(system_clock::now().time_since_epoch()).count() / 24;
+}
+
+uint32_t CoinBuysToday(GameServer& server, uint64_t roleId) {
+    int64_t day = 0;
+    uint32_t count = 0;
+    if (const auto text = server.store().LoadState(roleId, kPurchaseKey)) {
+        std::istringstream in(*text);
+        if (!(in >> day >> count)) count = 0;
+    }
+    return day == Today() ? count : 0;
+}
+
+void SendMoney(Client& c, int8_t type, uint32_t num) {
+    auto money = Make<net::ScRoleMoneyInfo>();
+    money->type = type;
+    money->num = num;
+    c.Send(*money);
+}
+void SendDiamonds(Client& c) { SendMoney(c, 2, c.role->diamond); }
+
+}  // namespace
+
+void RegisterPlayerAnswers(GameServer& server) {
+    // Entering: the role's attributes, its unspent points, its resets and today's gold purchases.
+    server.OnRoleInfo([&server](Client& c, net::ScRoleInfo& info) {
+        if (!c.role || !info.role) return;
+        const auto g = LoadGrowth(server, c.role->roleId);
+        info.attr = Attributes(g);
+        info.role->attrPoint = Unspent(*c.role, g);
+        info.role->resetTimes = g.resets;
+        info.role->dayBuyCoinTimes = static_cast<uint8_t>(CoinBuysToday(server, c.role->roleId));
+    });
+
+    // Spending: no more than the unspent points, and at least one.
+    server.On<net::CsAddCustomAttr>([&server](Client& c, net::CsAddCustomAttr& m) {
+        if (!c.entered || !c.role) return;
+        auto g = LoadGrowth(server, c.role->roleId);
+        const uint32_t sum = uint32_t{m.power} + m.tenacious + m.energy;
+        auto r = Make<net::ScAddCustomAttr>();
+        if (sum == 0 || sum > Unspent(*c.role, g)) {
+            r->result = kShort;
+        } else {
+            g.power += m.power;
+            g.tenacious += m.tenacious;
+            g.energy += m.energy;
+            SaveGrowth(server, c.role->roleId, g);
+            r->result = kOk;
+            r->changeAttrs = Changes(*Attributes(g));
+        }
+        server.Note("role " + std::to_string(c.role->roleId) + " spends " + std::to_string(sum) +
+                    " points: " + std::to_string(r->result));
+        c.Send(*r);
+    });
+
+    // Resetting gives every spent point back for the diamonds of the next reset.
+    server.On<net::CsResetCustomAttrs>([&server](Client& c, net::CsResetCustomAttrs&) {
+        if (!c.entered || !c.role) return;
+        auto g = LoadGrowth(server, c.role->roleId);
+        const auto last = std::size(kResetPrices) - 1;
+        const uint16_t price = kResetPrices[std::min<std::size_t>(g.resets, last)];
+        auto r = Make<net::ScResetCustomAttrs>();
+        if (g.spent() == 0) {
+            r->result = kRefused;
+        } else if (c.role->diamond < price) {
+            r->result = kShort;
+        } else {
+            c.role->diamond -= price;
+            server.store().UpdateRole(*c.role);
+            g = Growth{0, 0, 0, g.resets + 1};
+            SaveGrowth(server, c.role->roleId, g);
+            SendDiamonds(c);
+            r->result = kOk;
+            r->attrPoint = Unspent(*c.role, g);
+            r->roleAttrs = Attributes(g);
+        }
+        server.Note("role " + std::to_string(c.role->roleId) + " resets its points: " + std::to_string(r->result));
+        c.Send(*r);
+    });
+
+    // Gold for diamonds, a few times a day.
+    server.On<net::CsRoleBuyCoin>([&server](Client& c, net::CsRoleBuyCoin&) {
+        if (!c.entered || !c.role) return;
+        const uint32_t bought = CoinBuysToday(server, c.role->roleId);
+        const uint16_t price = kBuyCoinPrices[std::min<std::size_t>(bought, std::size(kBuyCoinPrices) - 1)];
+        auto r = Make<net::ScRoleBuyCoin>();
+        if (bought >= kBuyCoinLimit) {
+            r->result = 1;
+        } else if (c.role->diamond < price) {
+            r->result = 2;
+        } else {
+            c.role->diamond -= price;
+            c.role->coin += kBuyCoinGold;
+            server.store().UpdateRole(*c.role);
+            server.store().SaveState(c.role->roleId, kPurchaseKey,
+                                     std::to_string(Today()) + " " + std::to_string(bought + 1));
+            SendDiamonds(c);
+            SendMoney(c, 1, c.role->coin);  // the gold shown follows the money message
+            r->result = kOk;
+        }
+        r->currentCoin = c.role->coin;
+        c.Send(*r);
+    });
+
+    // No buffs and no experience effects on a development role.
+    server.On<net::CsRoleBuffList>([](Client& c, net::CsRoleBuffList&) { c.Send(*Make<net::ScRoleBuffList>()); });
+    server.On<net::CsRoleEffectList>([](Client& c, net::CsRoleEffectList&) { c.Send(*Make<net::ScRoleEffectList>()); });
+}
+
+}  // namespace devserver

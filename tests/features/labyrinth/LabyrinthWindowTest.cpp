@@ -1,0 +1,357 @@
+// The labyrinth window from its bundle: the own status, the movement pad, the player list by area, the prop
+// panel's use rules, the sneak rules, the challenge entry and the report texts.
+#include <cmath>
+
+#include "LabyrinthFixture.h"
+#include "engine/scene/GameObject.h"
+#include "features/labyrinth/LabyrinthCreature.h"
+#include "features/labyrinth/Window_Labyrinth.h"
+#include "features/labyrinth/Window_Countdown.h"
+
+namespace labyrinthtest {
+namespace {
+
+using labyrinth::LabyrinthCreature;
+using labyrinth::Window_Labyrinth;
+using W = Window_Labyrinth;
+
+class LabyrinthWindowTest : public LabyrinthTest {
+protected:
+    void SetUp() override {
+        LabyrinthTest::SetUp();
+        EnterWith(2, 2, 3);
+        module->labyrinthInfo = boot::ConfigManager::Get<labyrinth::LabyrinthInfo>(1);
+        window = OpenAndWait<Window_Labyrinth>(W::kName);
+        ASSERT_TRUE(window);
+        Settle();
+        EXPECT_EQ(RequestsUntilMarker(), std::vector<uint16_t>{net::CsMazeSelfInfo::kID}) << "asked as it shows";
+    }
+    void TearDown() override {
+        window.reset();
+        LabyrinthTest::TearDown();
+    }
+    static bool Shown(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeSelf(); }
+    template <class C>
+    static bool Shown(const std::shared_ptr<C>& c) {
+        return c && c->gameObject() && c->gameObject()->activeSelf();
+    }
+    std::shared_ptr<W::LabyrinthAreaItem> Area(labyrinth::EnumLabyrinthArea a) {
+        return window->m_playerPanel->Area(a);
+    }
+
+    std::shared_ptr<Window_Labyrinth> window;
+};
+
+TEST_F(LabyrinthWindowTest, TheOwnStatusShowsHealthAngerAndTheRecoveryCountdown) {
+    const struct {
+        float anger;
+        int lit;
+        float bar;
+    } angers[] = {{20, 0, 0.606f}, {50, 1, 0.515f}, {100, 3, 1.0f}};
+    for (const auto& a : angers) {
+        auto self = Make<net::ScMazeSelfInfo>();
+        self->healthRate = 100;
+        self->angerRate = a.anger;
+        module->_Packet(*self);
+        int lit = 0;
+        for (const auto& e : window->m_angerEffect) lit += Shown(e) ? 1 : 0;
+        EXPECT_EQ(lit, a.lit) << a.anger;
+        EXPECT_NEAR(window->m_angerSlider->fillAmount(), a.bar, 0.01f) << a.anger;
+    }
+    EXPECT_FALSE(window->enableUpdate) << "full health: no countdown";
+
+    // Forced rest at 37.5 percent, with the labyrinth's recovery unit 0: 360 s a percent.
+    SelfInfo(1, 37.5f, 8);
+    EXPECT_TRUE(Shown(window->m_recoveryTip));
+    EXPECT_EQ(window->m_recoveryCountDown.count(), 22500);
+    EXPECT_EQ(window->m_recoveryTip->text(), "Recovering 06:15:00");
+    EXPECT_EQ(window->m_healthText->text(), "38%");
+    Frames(21, 0.05f);
+    EXPECT_EQ(window->m_recoveryTip->text(), "Recovering 06:14:59");
+    SelfInfo(1, 100, 8);
+    EXPECT_TRUE(Shown(window->m_recoveryTip)) << "the tip follows the rest bit";
+    EXPECT_FALSE(window->enableUpdate);
+}
+
+TEST_F(LabyrinthWindowTest, ThePadHasAStrictDeadZoneAndReleasingResetsTheArrows) {
+    const struct {
+        float x, y;
+        int32_t key;
+    } cases[] = {{0.1f, 0.9f, 1}, {-0.5f, -0.5f, 2 | 4}, {0.15f, 0, 0}, {0.16f, -0.15f, 8}, {-0.2f, 0.2f, 2 | 1}};
+    for (const auto& c : cases) {
+        window->OnMovementPadMove({c.x, c.y}, {});
+        EXPECT_EQ(module->moveMentKey, c.key) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(window->m_leftCR->color().a, 1.0f);
+    window->OnMovementPadStop({});
+    EXPECT_EQ(module->moveMentKey, 0);
+    for (const auto& g : {window->m_leftCR, window->m_rightCR, window->m_upCR, window->m_bottomCR})
+        EXPECT_FLOAT_EQ(g->color().a, 0.6f);
+
+    window->m_challengePanel->enable(true);
+    window->OnMovementPadMove({-1, 0}, {});
+    EXPECT_EQ(module->moveMentKey, 0) << "the challenge panel holds the pad";
+}
+
+TEST_F(LabyrinthWindowTest, HidingAndShowingPlayersSwapsTheButtonsAndReturnNeverCloses) {
+    window->OnHidePlayerClick();
+    EXPECT_FALSE(module->playerVisible());
+    EXPECT_TRUE(Shown(window->m_showPlayerBtn));
+    EXPECT_FALSE(Shown(window->m_hidePlayerBtn));
+    window->OnShowPlayerClick();
+    EXPECT_TRUE(Shown(window->m_hidePlayerBtn));
+    EXPECT_FALSE(Shown(window->m_showPlayerBtn));
+    window->OnReturn();
+    Settle();
+    EXPECT_TRUE(window->actived());
+}
+
+TEST_F(LabyrinthWindowTest, TheListRanksAcrossAreasAndShowsAtMostTwentyRows) {
+    std::vector<std::shared_ptr<net::PMazePlayer>> list;
+    for (uint64_t id = 1; id <= 30; ++id) list.push_back(Player(id, id <= 5 ? 5 : 0, static_cast<int32_t>(id)));
+    EnterWith(2, 3, 2);  // 3 promotion, 2 keep, 26 demotion (the own record among them)
+    SelfInfo(0);
+    Players(list);
+    const auto demotion = Area(labyrinth::EnumLabyrinthArea::DemotionArea);
+    ASSERT_TRUE(demotion);
+    EXPECT_EQ(demotion->playerItems.front()->rank, 6);
+    int shown = 0;
+    for (const auto& row : demotion->playerItems) shown += row->enable() ? 1 : 0;
+    EXPECT_EQ(shown, 20);
+    // The block is as tall as the rows it shows, not the players past them.
+    EXPECT_FLOAT_EQ(demotion->playersHeight, 20 * demotion->cellHeight + 19 * demotion->spacing);
+    EXPECT_EQ(Area(labyrinth::EnumLabyrinthArea::PromotionArea)->playerItems[2]->rank, 3);
+    const auto keep = Area(labyrinth::EnumLabyrinthArea::RelegationArea);
+    EXPECT_GT(module->GetPlayerRank(kOwnRole), 5);
+    EXPECT_EQ(window->m_playerPanel->m_currentStageText->text(),
+              "Rank " + std::to_string(module->GetPlayerRank(kOwnRole)) + " (Demotion)");
+
+    module->InitLabyrinthData();
+    EnterWith(2, 3, 2);
+    Players({Player(1, 5, 1)});
+    EXPECT_FLOAT_EQ(keep->playersHeight, 0) << "an empty area keeps its title only";
+}
+
+TEST_F(LabyrinthWindowTest, SneakButtonsFollowLayersStatesAndTheStep) {
+    auto open = Make<net::ScMazeOpenTime>();
+    open->mazeStep = 3;
+    open->restTime = 100;
+    module->_Packet_999(*open);
+    SelfInfo(2);
+    Players({Player(1, 4, 1, 1), Player(2, 4, 2, 1 | 4), Player(3, 1, 1, 1), Player(4, 4, 3, 2)});
+    const auto row = [this](uint64_t id) -> std::shared_ptr<W::LabyrinthPlayerItem> {
+        for (auto& [a, block] : window->m_playerPanel->areaDic)
+            for (auto& r : block->playerItems)
+                if (r->enable() && r->playerData && r->playerData->roleId == id) return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(row(1) && row(2) && row(3) && row(4) && row(kOwnRole));
+    EXPECT_TRUE(Shown(row(1)->m_sneakBtn));
+    EXPECT_TRUE(row(1)->m_sneakBtn->interactable());
+    EXPECT_TRUE(Shown(row(2)->m_sneakBtn));
+    EXPECT_FALSE(row(2)->m_sneakBtn->interactable()) << "protected after a sneak";
+    EXPECT_FALSE(Shown(row(3)->m_sneakBtn)) << "below the own layer";
+    EXPECT_FALSE(Shown(row(4)->m_sneakBtn)) << "not idle";
+    EXPECT_FALSE(Shown(row(kOwnRole)->m_sneakBtn));
+    EXPECT_FALSE(Shown(row(kOwnRole)->m_stateParent));
+
+    open->mazeStep = 4;
+    module->_Packet_999(*open);
+    Players({});
+    EXPECT_FALSE(row(1)->m_sneakBtn->interactable()) << "closed outside the challenge step";
+}
+
+TEST_F(LabyrinthWindowTest, TappedPlayersAreTestedAgainstTheSneakRules) {
+    SelfInfo(2, 50, 0);
+    auto go = engine::GameObject::Create("walker");
+    auto walker = go->AddComponent<LabyrinthCreature>();
+    const struct {
+        uint8_t layer, state;
+        std::string toast;  // empty: the confirmation opens
+    } cases[] = {{4, 16 | 2, "Protected by a bell"},    {4, 4, "Protected after a sneak"},
+                 {4, 8, "The player is resting"},       {4, 2, "The player is fighting"},
+                 {2, 0, "The player is not above you"}, {3, 0, ""}};
+    for (const auto& c : cases) {
+        toasts.clear();
+        window->m_sneakPanel->SetPanelVisible(false);
+        walker->roleInfo(Player(5, c.layer, 1, c.state));
+        window->HandleClickPlayer(walker);
+        EXPECT_EQ(toasts.empty() ? "" : toasts.back(), c.toast) << int(c.state);
+        EXPECT_EQ(window->m_sneakPanel->enable(), c.toast.empty()) << int(c.state);
+    }
+    SelfInfo(2, 50, 8);
+    toasts.clear();
+    window->HandleClickPlayer(walker);
+    EXPECT_EQ(toasts, std::vector<std::string>{"You are resting"});
+    window->m_sneakPanel->playerData.reset();
+    window->m_sneakPanel->OnConfirmBtnClick();
+    EXPECT_TRUE(RequestsUntilMarker().empty()) << "no target: it only closes";
+}
+
+TEST_F(LabyrinthWindowTest, TheChallengeEntryOffersTheNextLayerOrExplains) {
+    SelfInfo(5);
+    window->OnChanllengeBtnClick();
+    EXPECT_EQ(toasts.back(), "You are on the top layer");
+    SelfInfo(3);
+    window->OnChanllengeBtnClick();
+    EXPECT_TRUE(window->m_challengePanel->enable());
+    EXPECT_EQ(window->m_challengePanel->m_tipText->text(), "Stone Maze: challenge layer 4");
+    EXPECT_TRUE(window->m_challengePanel->chanllengeBtn->interactable());
+    window->m_challengePanel->enable(false);
+    SelfInfo(3, 50, 8);
+    window->OnChanllengeBtnClick();
+    EXPECT_TRUE(window->m_inAlertWindow) << "forced rest: the alert";
+    window->OnMovementPadMove({1, 0}, {});
+    EXPECT_EQ(module->moveMentKey, 0);
+}
+
+TEST_F(LabyrinthWindowTest, UsePropRulesForTrapsAndTheHerb) {
+    SelfInfo(0);
+    Players({});
+    auto props = Make<net::ScMazePropInfo>();
+    for (uint16_t id : {503, 501}) {
+        auto item = Make<net::PItem2>();
+        item->itemTypeId = id;
+        item->num = 1;
+        props->mazeProps.push_back(item);
+    }
+    module->_Packet(*props);
+    ASSERT_TRUE(window->m_propPanel->enable());
+    ASSERT_EQ(window->m_propPanel->m_items->size(), 2u);
+    EXPECT_EQ(window->m_propPanel->m_items->front()->itemTypeId, 501) << "by item ID";
+    window->m_propPanel->OnItemClick(nullptr, window->m_propPanel->m_items->front());
+    EXPECT_FALSE(window->m_propPanel->RecheckInteractive()) << "no trap on layer 0";
+    SelfInfo(4);
+    window->m_propPanel->OnItemClick(nullptr, window->m_propPanel->m_items->front());
+    EXPECT_TRUE(window->m_propPanel->RecheckInteractive());
+    module->m_labyrinthTrapDic[4] = 501;
+    EXPECT_FALSE(window->m_propPanel->RecheckInteractive()) << "a trap is set there";
+
+    auto herb = Make<net::PItem2>();
+    herb->itemTypeId = W::HUNTER_HERB_ID;
+    window->m_propPanel->m_selectData = herb;
+    window->m_propPanel->subtype(items::LabyrinthPropSubType::ProtectedProp);
+    EXPECT_FALSE(window->m_propPanel->RecheckInteractive()) << "full health";
+    SelfInfo(4, 60);
+    EXPECT_TRUE(window->m_propPanel->RecheckInteractive());
+}
+
+TEST_F(LabyrinthWindowTest, ReportTextsByType) {
+    Players({Player(42, 3, 1)});
+    const auto report = [](uint8_t type, std::vector<uint64_t> params) {
+        net::PMazeReport r;
+        r.reportType = type;
+        r.parameters = std::move(params);
+        return W::LabyrinthReportPanel::GetReportDescription(r);
+    };
+    EXPECT_EQ(report(0, {502}), "Bomb caught you in a trap");
+    EXPECT_EQ(report(0, {77777}), " caught you in a trap") << "an item without a record";
+    EXPECT_EQ(report(4, {42}), "p42 rang the hunter bell");
+    EXPECT_EQ(report(4, {43}), " rang the hunter bell") << "a player who left";
+    EXPECT_EQ(report(5, {3, 501}), "You set Snare on layer 3 of Stone Maze");
+    EXPECT_EQ(report(7, {42, 2}), "You beat p42, who fell to layer 2");
+    EXPECT_EQ(report(13, {15}), "A bomb took 15 health");
+    EXPECT_EQ(report(20, {}), "") << "beyond the kinds: the row as it stands";
+
+    module->_Packet(*Make<net::ScMazeBattleReport>());
+    EXPECT_TRUE(Shown(window->m_reportPanel->m_nonePanel));
+    window->m_reportPanel->SetPanelVisible(false);
+    auto one = Make<net::ScMazeNewReport>();
+    one->report = Make<net::PMazeReport>();
+    module->_Packet(*one);
+    EXPECT_FALSE(window->m_reportPanel->enable()) << "a new report does not show the hidden panel";
+}
+
+TEST_F(LabyrinthWindowTest, TheCountdownWindowFollowsTheSteps) {
+    auto open = Make<net::ScMazeOpenTime>();
+    open->mazeStep = 1;
+    module->_Packet_999(*open);
+    auto countdown = OpenAndWait<labyrinth::Window_Countdown>(labyrinth::Window_Countdown::kName);
+    ASSERT_TRUE(countdown);
+    Settle();
+    EXPECT_EQ(countdown->m_restTimeText->text(), "No labyrinth is scheduled");
+    open->mazeStep = 2;
+    open->restTime = 61;
+    module->_Packet_999(*open);
+    EXPECT_EQ(countdown->m_restTimeText->text(), "00:01:01");
+    open->mazeStep = 3;
+    module->_Packet_999(*open);
+    Settle();
+    EXPECT_FALSE(countdown->actived());
+}
+
+}  // namespace
+}  // namespace labyrinthtest
+
+namespace labyrinthtest {
+namespace {
+
+using labyrinth::LabyrinthCreature;
+using Kind = LabyrinthCreature::LabyrinthCreatureType;
+
+class LabyrinthWalkerTest : public LabyrinthTest {
+protected:
+    std::shared_ptr<LabyrinthCreature> Walker() {
+        auto go = engine::GameObject::Create("walker");
+        auto w = go->AddComponent<LabyrinthCreature>();
+        w->m_levelEdge = {-6, 6, -1.4f, 2};
+        w->m_runHash = LabyrinthCreature::STATE_RUN_HASH();
+        w->m_standHash = LabyrinthCreature::STATE_STAND_HASH();
+        return w;
+    }
+};
+
+TEST_F(LabyrinthWalkerTest, AWandererAtTheEdgePicksTargetsInsideIt) {
+    auto w = Walker();
+    w->transform()->SetPosition({-6, 0, 2});
+    for (int i = 0; i < 50; ++i) {
+        w->GetPlayerTargetPos();
+        EXPECT_GE(w->targetPos.x, -6.0f);
+        EXPECT_LE(w->targetPos.x, -2.0f);
+        EXPECT_LE(w->targetPos.z, 2.0f);
+        EXPECT_GE(w->targetPos.z, -2.0f);
+    }
+}
+
+TEST_F(LabyrinthWalkerTest, KindsShowAndHideAndAKindSetTwiceChangesNothing) {
+    auto w = Walker();
+    w->playerType(Kind::OutLabyrinth);
+    const float began = w->m_lastPlayerMoveTime;
+    Frames(3);
+    w->playerType(Kind::OutLabyrinth);
+    EXPECT_EQ(w->m_lastPlayerMoveTime, began) << "no new wait";
+    w->playerType(Kind::InPveBattle);
+    EXPECT_FALSE(w->gameObject()->activeSelf());
+    module->playerVisible(false);
+    w->playerType(Kind::InLabyrinth);
+    EXPECT_FALSE(w->gameObject()->activeSelf()) << "others hidden";
+    EXPECT_TRUE(w->m_isMove && w->targetPos == engine::Vector3{}) << "heads for the origin";
+    w->playerType(Kind::Self);
+    EXPECT_TRUE(w->gameObject()->activeSelf());
+}
+
+TEST_F(LabyrinthWalkerTest, TheOwnWalkerReportsTheEntranceByItsTiming) {
+    auto w = Walker();
+    w->playerType(Kind::Self);
+    const auto reported = [this] {
+        return std::count(events.begin(), events.end(), Module_Labyrinth::EventTriggerSceneCollider);
+    };
+    w->PlayState(w->m_runHash);
+    w->OnPlayerTriggerEnter(nullptr);
+    Frames(4, 0.1f);
+    w->OnPlayerTriggerStay(nullptr);
+    EXPECT_EQ(reported(), 0) << "running, before the trigger time";
+    Frames(2, 0.1f);
+    w->OnPlayerTriggerStay(nullptr);
+    EXPECT_EQ(reported(), 1);
+    EXPECT_FALSE(w->isRunning()) << "it stands";
+    w->OnPlayerTriggerStay(nullptr);
+    EXPECT_EQ(reported(), 1) << "once until it leaves";
+    w->OnPlayerTriggerExit(nullptr);
+    w->OnPlayerTriggerEnter(nullptr);
+    w->OnPlayerTriggerStay(nullptr);
+    EXPECT_EQ(reported(), 2) << "standing in it reports at once";
+}
+
+}  // namespace
+}  // namespace labyrinthtest
