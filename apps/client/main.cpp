@@ -1,7 +1,8 @@
 // The headless client: boots the engine layer and runs the launch sequence against the update server, showing the
 // status line and the progress bar on the terminal, then logs in through the login window's own buttons (a guest,
-// or a named account) and runs until the game is entered; with --fight it then plays the sample campaign stage
-// through the combat window's pads and leaves its settlement for home.
+// or a named account) and walks the player's road: the home, campaign stage 1 played by the game's own auto battle
+// to its settlement, and back home. With --fight it plays the stage through the combat window's pads instead; with
+// --play a play file drives it. The screen is drawn on the terminal and the terminal's keys reach the game.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "boot/launch/Updater.h"
 #include "engine/assets/Resources.h"
 #include "engine/http/HttpRequest.h"
+#include "engine/input/TerminalKeyboard.h"
 #include "engine/log/Console.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
@@ -40,6 +43,11 @@
 #include "game/Composition.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
+#include "stage/levels/Level_PVE.h"
+#include "tools/client/PlayFile.h"
+#include "tools/client/Road.h"
+#include "tools/client/Snapshot.h"
+#include "tools/client/TerminalScreen.h"
 #include "ui/window/Window.h"
 #include "util/Maths.h"
 
@@ -64,6 +72,10 @@ struct Options {
     double timeout = 120;  // seconds of frame time for the whole launch
     bool login = true;     // log in and enter the game; false: stop at the login level
     bool fight = false;    // after entering, play a campaign stage through the combat window
+    bool road = true;      // after entering, the road: stage 1 by the game's auto battle, settlement, home
+    uint16_t stage = 1;    // the road's campaign task
+    fs::path play;         // a play file that drives the client instead
+    fs::path snapshot;     // a PNG of one frame of the debug drawing
     std::string account;   // empty: a guest
     std::string password;
 };
@@ -71,14 +83,21 @@ struct Options {
 void PrintHelp() {
     std::puts(
         "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
-        "              [--guest | --account NAME [--password TEXT] | --no-login] [--fight]\n"
+        "              [--guest | --account NAME [--password TEXT] | --no-login] [--no-road | --fight]\n"
+        "              [--stage N] [--play FILE] [--snapshot FILE.png]\n"
         "\n"
         "Runs the launch sequence of the headless client: server status, version check, bundle\n"
         "update (progress on the terminal), base bundles and config tables, the login level; then\n"
         "logs in by pressing the login window's own buttons, creates a role on the account's first\n"
-        "login (the first profession and a dice name) and enters the game. Exits 0 once the game is\n"
-        "entered (with --no-login: once the login level is in force); 1 when the server cannot be\n"
-        "reached, the client may not enter or the login is refused; 2 on bad arguments.\n"
+        "login (the first profession and a dice name) and enters the game. From the home it starts\n"
+        "campaign stage 1, which the game's own auto battle plays through the combat window to its\n"
+        "result; it leaves the settlement for home and prints a summary (role, stage, result, time,\n"
+        "rewards, the role's gold and experience). Exits 0 once back home (with --no-road: once the\n"
+        "game is entered; with --no-login: once the login level is in force); 1 when the server\n"
+        "cannot be reached, the client may not enter, the login is refused or the road fails; 2 on\n"
+        "bad arguments. On a terminal the screen (level, windows, fighters) is drawn in place and\n"
+        "the keys reach the game: arrows (or a, d) move, j attacks, k dashes, o, q and e are the\n"
+        "shot, burst and awakening.\n"
         "\n"
         "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
         "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
@@ -96,8 +115,14 @@ void PrintHelp() {
         "                know it; the password comes from --password or the variable QORB_PASSWORD\n"
         "  --password P  the named account's password (6 to 18 letters or digits)\n"
         "  --no-login    stop at the login level, as a launch check\n"
+        "  --no-road     stop once the game is entered and the home shows its first window\n"
         "  --fight       once in the game, play the sample campaign stage through the combat window's pads\n"
         "                and leave its settlement for home\n"
+        "  --stage N     the campaign stage the road plays (default 1)\n"
+        "  --play FILE   after the launch, let the play file drive (see src/tools/client/PlayFile.h); exits\n"
+        "                0 once every step passed, 1 at the first step that fails\n"
+        "  --snapshot F  switch the colliders' outlines on and write one frame of the debug drawing with the\n"
+        "                battle camera's view as a PNG (3 s into the fight, or at the end without one)\n"
         "  --help        show this text");
 }
 
@@ -131,6 +156,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.login = false;
         } else if (a == "--fight") {
             o.fight = true;
+        } else if (a == "--no-road") {
+            o.road = false;
         } else if (a == "--account" || a == "--password") {
             const char* v = value(argv[i]);
             if (!v || !*v) {
@@ -139,13 +166,16 @@ int Parse(int argc, char** argv, Options& o) {
             }
             (a == "--account" ? o.account : o.password) = v;
         } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
-                   a == "--timeout") {
+                   a == "--timeout" || a == "--stage" || a == "--play" || a == "--snapshot") {
             const char* v = value(argv[i]);
             if (!v) return 2;
             bool ok = true;
             if (a == "--frames") ok = ParseNumber(v, o.frames) && o.frames >= 0;
             else if (a == "--fps") ok = ParseNumber(v, o.fps) && o.fps >= 1 && o.fps <= 1000;
             else if (a == "--timeout") ok = ParseNumber(v, o.timeout) && o.timeout > 0;
+            else if (a == "--stage") ok = ParseNumber(v, o.stage) && o.stage >= 1;
+            else if (a == "--play") o.play = v;
+            else if (a == "--snapshot") o.snapshot = v;
             else if (a == "--server") o.server = v;
             else if (a == "--data") o.data = v;
             else o.home = v;
@@ -158,6 +188,8 @@ int Parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    if (o.fight) o.road = false;
+    if (!o.play.empty()) o.road = o.fight = false;
     if (!o.account.empty() && o.password.empty()) {
         if (const char* env = std::getenv("QORB_PASSWORD")) o.password = env;
         if (o.password.empty()) {
@@ -168,17 +200,17 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// The status line and the bar of the start scene, as a terminal shows them.
-struct Screen {
+// The status line and the bar of the start scene, as lines above the screen.
+struct LaunchLines {
     std::shared_ptr<engine::Text> info;
     std::shared_ptr<engine::Slider> bar;
     std::string line;
     int shown = -1;
 
-    void Poll() {
+    void Poll(tools::TerminalScreen& screen) {
         if (info && info->text() != line) {
             line = info->text();
-            if (!line.empty()) std::printf("[launch] %s\n", line.c_str());
+            if (!line.empty()) screen.Print("[launch] " + line);
         }
         if (bar && bar->gameObject()->activeInHierarchy()) {
             const int percent = static_cast<int>(std::lround(std::clamp(bar->value(), 0.0f, 1.0f) * 100));
@@ -186,12 +218,42 @@ struct Screen {
                 shown = percent;
                 std::string cells(static_cast<size_t>(percent / 5), '#');
                 cells.resize(20, '.');
-                std::printf("[launch] [%s] %3d%%\n", cells.c_str(), percent);
+                char text[64];
+                std::snprintf(text, sizeof text, "[launch] [%s] %3d%%", cells.c_str(), percent);
+                screen.Print(text);
             }
         }
-        std::fflush(stdout);
     }
 };
+
+// The keyboard keys of the game's virtual buttons (the input key table's names).
+void ConfigureKeys(engine::InputState& input) {
+    using K = engine::KeyCode;
+    input.SetButton("Left", K::LeftArrow);
+    input.SetButton("Right", K::RightArrow);
+    input.SetButton("Fire1", K::J);
+    input.SetButton("Fire2", K::K);
+    input.SetButton("O", K::O);
+    input.SetButton("Q", K::Q);
+    input.SetButton("E", K::E);
+}
+
+// The terminal's a and d are the arrows' twins: one key each for a virtual button, so they arrive as arrows.
+void TwinKeys(engine::InputState& input, engine::TerminalKeyboard& keys, bool& a, bool& d) {
+    const auto twin = [&](engine::KeyCode from, engine::KeyCode to, bool& held) {
+        if (keys.held(from) != held) {
+            held = !held;
+            held ? input.InjectKeyDown(to) : input.InjectKeyUp(to);
+        }
+    };
+    twin(engine::KeyCode::A, engine::KeyCode::LeftArrow, a);
+    twin(engine::KeyCode::D, engine::KeyCode::RightArrow, d);
+}
+
+double WallSeconds() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -200,6 +262,15 @@ int main(int argc, char** argv) {
     if (const int r = Parse(argc, argv, options); r != 0) return r == 1 ? 0 : 2;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::optional<tools::PlayFile> playFile;
+    if (!options.play.empty()) {
+        std::string error;
+        playFile = tools::PlayFile::Load(options.play, error);
+        if (!playFile) {
+            std::fprintf(stderr, "client: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     std::error_code ec;
     if (options.home.empty()) {
@@ -230,6 +301,8 @@ int main(int argc, char** argv) {
     engine::Resources::SetRoot(options.data / "resources");
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((options.home / "prefs.db").string()));
 
+    // The screen takes the log lines from the start: the launch logs before the game's root switches them off.
+    tools::TerminalScreen screen(::isatty(STDOUT_FILENO) != 0);
     engine::Engine engine;
     engine.clock().SetTargetFrameRate(options.fps);
     game::RegisterAll();
@@ -240,10 +313,16 @@ int main(int argc, char** argv) {
     const std::string statusUrl = boot::ServerStatusRequest::PlatformApiUrl(boot::ServerStatusRequest::kApi);
 
     const game::StartScene scene = game::BuildStartScene();
-    Screen screen;
-    screen.info = scene.info;
-    screen.bar = scene.progress;
     if (options.log) engine::Console::SetEnabled(true);
+    LaunchLines launch;
+    launch.info = scene.info;
+    launch.bar = scene.progress;
+    engine::TerminalKeyboard keyboard(STDIN_FILENO);
+    ConfigureKeys(engine.input());
+    bool twinA = false, twinD = false;
+
+    std::optional<tools::PlayRunner> play;
+    if (playFile) play.emplace(std::move(*playFile), engine.input());
     // Without login the run ends once level 0, the login level, has loaded and is in force; with it, once the
     // game is entered and no level is loading.
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
@@ -252,12 +331,29 @@ int main(int argc, char** argv) {
         return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0;
     };
     std::unique_ptr<battleui::AutoFight> autoFight;
+    std::unique_ptr<tools::Road> road;
+    auto failed = [&] {
+        return (autoLogin && !autoLogin->failure().empty()) || (road && !road->failure().empty()) ||
+               (autoFight && !autoFight->failure().empty());
+    };
     auto done = [&] {
+        if (play) return play->done();
         if (!options.login) return reachedLogin();
-        if (autoLogin && !autoLogin->failure().empty()) return true;
+        if (failed()) return true;
         if (options.fight) return autoFight && autoFight->done();
+        if (options.road) return road && road->done();
         return entered();
     };
+    bool snapped = false;
+    auto snapshot = [&](const char* when) {
+        if (snapped || options.snapshot.empty()) return;
+        snapped = true;
+        std::string error;
+        if (tools::WriteSnapshot(options.snapshot, error))
+            screen.Print("[snapshot] " + std::string(when) + ": wrote " + options.snapshot.string());
+        else screen.Print("[snapshot] " + error);
+    };
+    double fightSince = -1;  // the game's time at the fight's first frame
 
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -277,50 +373,102 @@ int main(int argc, char** argv) {
         } else {
             engine::AwaitBackgroundWork(period);
         }
+        keyboard.Poll(engine.input(), WallSeconds());
+        TwinKeys(engine.input(), keyboard, twinA, twinD);
         engine.Tick(dt);
-        screen.Poll();
-        if (options.login && reachedLogin() && !autoLogin) {
+        const double gameTime = engine.clock().realtimeSinceStartup();
+        launch.Poll(screen);
+        if (play) {
+            play->Step(WallSeconds(), gameTime);
+            for (const auto& line : play->TakeLines()) screen.Print("[play] " + line);
+        }
+        if (!play && options.login && reachedLogin() && !autoLogin) {
             login::AutoLogin::Options o;
             o.guest = options.account.empty();
             o.account = options.account;
             o.password = options.password;
             autoLogin = std::make_unique<login::AutoLogin>(o);
-            std::printf("[login] the login level is up; logging in as %s\n", o.guest ? "a guest" : o.account.c_str());
+            screen.Print(std::string("[login] the login level is up; logging in as ") +
+                         (o.guest ? "a guest" : o.account.c_str()));
         }
         if (autoLogin) autoLogin->Step();
         if (options.fight && !autoFight && entered()) {
             autoFight = std::make_unique<battleui::AutoFight>(battleui::AutoFight::Options{});
-            std::printf("[fight] in the game; asking for the sample stage\n");
+            screen.Print("[fight] in the game; asking for the sample stage");
         }
         if (autoFight) {
             autoFight->Step();
-            for (const auto& line : autoFight->TakeLines()) std::printf("[fight] %s\n", line.c_str());
-            std::fflush(stdout);
+            for (const auto& line : autoFight->TakeLines()) screen.Print("[fight] " + line);
         }
+        if (options.road && !road && entered())
+            road = std::make_unique<tools::Road>(tools::Road::Options{options.stage});
+        if (road) {
+            road->Step(gameTime);
+            for (const auto& line : road->TakeLines()) screen.Print("[road] " + line);
+        }
+        if (!options.snapshot.empty()) {
+            tools::ShowColliderOutlines();
+            const bool fighting =
+                std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current) && !level::Level::loading;
+            if (fighting && fightSince < 0) fightSince = gameTime;
+            if (fighting && gameTime - fightSince >= 3.0) snapshot("3 s into the fight");
+        }
+        screen.Frame(WallSeconds());
         ++frame;
     }
+    keyboard.ReleaseAll(engine.input());
     // The entered level shows its first window (the home its main menu) within a few frames of its load.
-    for (int extra = 0; options.login && entered() && !ui::Window::current() && extra < kWindowFrames;
+    for (int extra = 0; !play && options.login && entered() && !ui::Window::current() && extra < kWindowFrames;
          ++extra, ++frame) {
         engine::AwaitBackgroundWork(period);
         engine.Tick(step);
     }
+    snapshot("the last frame");
+    screen.Finish();
     const auto shown = ui::Window::current();
     const std::string window = shown ? shown->name : std::string("no window");
+    const double seconds = engine.clock().realtimeSinceStartup();
     engine.SendApplicationQuit();
     // Bundles go before the engine's registries do.
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
+    if (play) {
+        const bool passed = play->passed();
+        if (passed)
+            std::printf("client: the play file %s passed after %.1f s (%lld frames)\n", options.play.c_str(), seconds,
+                        frame);
+        else if (!play->failure().empty())
+            std::fprintf(stderr, "client: the play file %s failed: %s\n", options.play.c_str(),
+                         play->failure().c_str());
+        else
+            std::fprintf(stderr, "client: the play file %s did not finish (stopped after %lld frames)\n",
+                         options.play.c_str(), frame);
+        play.reset();
+        return passed ? 0 : 1;
+    }
     if (options.fight && autoFight && autoFight->done()) {
         std::printf(
             "client: played the sample stage through the combat window and came home after %.1f s (%lld frames)\n",
-            engine.clock().realtimeSinceStartup(), frame);
+            seconds, frame);
         autoLogin.reset();
         autoFight.reset();
         return 0;
     }
-    if (options.fight && entered()) {
-        std::fprintf(stderr, "client: entered the game but the fight did not end (stopped after %lld frames)\n", frame);
+    if (road && road->done()) {
+        std::printf("client: %s; after %.1f s (%lld frames)%s\n", road->Summary().c_str(), seconds, frame,
+                    autoLogin && autoLogin->createdRole() ? "; a new role was created" : "");
+        const bool won = road->report().won;
+        road.reset();
+        autoLogin.reset();
+        return won ? 0 : 1;
+    }
+    if (road && !road->failure().empty()) {
+        std::fprintf(stderr, "client: %s\n", road->failure().c_str());
+        return 1;
+    }
+    if ((options.fight || options.road) && entered()) {
+        std::fprintf(stderr, "client: entered the game but the %s did not end (stopped after %lld frames)\n",
+                     options.fight ? "fight" : "road", frame);
         return 1;
     }
     if (options.login && entered()) {
@@ -332,7 +480,7 @@ int main(int argc, char** argv) {
         std::printf(
             "client: entered the game as account %u (%s)%s; level %d in force with %s open after %.1f s (%lld frames)\n",
             m ? m->account.acc_id : 0u, name.c_str(), autoLogin->createdRole() ? ", new role created" : "",
-            level::Level::currentLevel(), window.c_str(), engine.clock().realtimeSinceStartup(), frame);
+            level::Level::currentLevel(), window.c_str(), seconds, frame);
         autoLogin.reset();
         return 0;
     }
@@ -343,7 +491,7 @@ int main(int argc, char** argv) {
     autoLogin.reset();
     if (!options.login && reachedLogin()) {
         std::printf("client: loaded the login level (scene %s) after %.1f s (%lld frames)\n",
-                    level::Level::current->map.c_str(), engine.clock().realtimeSinceStartup(), frame);
+                    level::Level::current->map.c_str(), seconds, frame);
         return 0;
     }
     if (boot::Updater::serverStatus.status < 0)

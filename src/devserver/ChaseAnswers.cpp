@@ -347,6 +347,11 @@ public:
         }
         Save(c, campaign);
         Pay(c, coin, diamond);
+        if (won && row) {
+            auto exp = Make<net::ScRoleExprChange>();
+            exp->expr = c.role->exp;
+            c.Send(*exp);
+        }
         GiveBagItems(m_server, c, items);
         c.Send(*r);
         if (!opened.empty()) {
@@ -355,6 +360,15 @@ public:
             c.Send(*unlock);
         }
         m_server.Note("chase over with state " + std::to_string(m.state));
+        // What the client reported of the fight, for the road's checks.
+        if (const auto& d = m.overData) {
+            std::string line = "chase over data health " + std::to_string(static_cast<int>(d->health)) + " combo " +
+                               std::to_string(d->combo) + " hits " + std::to_string(d->beHitTimes) + " attack " +
+                               std::to_string(d->attack) + " kills";
+            for (const auto& k : d->killMonsters)
+                if (k) line += " " + std::to_string(k->monsterId) + "x" + std::to_string(k->num);
+            m_server.Note(line);
+        }
         if (m.overData)
             m_server.Note("chase task " + std::to_string(taskId) + " stars " + std::to_string(held.stars) + " times " +
                           std::to_string(held.times));

@@ -1,5 +1,8 @@
 #include "engine/input/Input.h"
 
+#include <cctype>
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -60,6 +63,24 @@ InputState* InputState::SetCurrent(InputState* state) {
     InputState* previous = g_current;
     g_current = state;
     return previous;
+}
+
+KeyCode KeyCodeFromName(std::string_view name) {
+    if (name.size() == 1) {
+        const unsigned char c = static_cast<unsigned char>(name[0]);
+        if (std::isalnum(c)) return static_cast<KeyCode>(std::tolower(c));
+        return c == ' ' ? KeyCode::Space : KeyCode::None;
+    }
+    static const std::pair<std::string_view, KeyCode> kNames[] = {
+        {"Space", KeyCode::Space},         {"Return", KeyCode::Return},         {"Enter", KeyCode::Return},
+        {"Escape", KeyCode::Escape},       {"Backspace", KeyCode::Backspace},   {"Tab", KeyCode::Tab},
+        {"Up", KeyCode::UpArrow},          {"Down", KeyCode::DownArrow},        {"Left", KeyCode::LeftArrow},
+        {"Right", KeyCode::RightArrow},    {"UpArrow", KeyCode::UpArrow},       {"DownArrow", KeyCode::DownArrow},
+        {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"KeypadEnter", KeyCode::KeypadEnter},
+    };
+    for (const auto& [n, key] : kNames)
+        if (n == name) return key;
+    return KeyCode::None;
 }
 
 Touch Input::GetTouch(int index) {

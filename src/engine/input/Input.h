@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -25,6 +26,10 @@ enum class KeyCode : int {
     A = 97,
     D = 100,
     E = 101,
+    J = 106,
+    K = 107,
+    L = 108,
+    O = 111,
     Q = 113,
     S = 115,
     W = 119,
@@ -37,6 +42,10 @@ enum class KeyCode : int {
     Mouse1 = 324,
     Mouse2 = 325,
 };
+
+// A key by its name: "Space", "Return", "Escape", "Backspace", "Tab", "Up", "Down", "Left", "Right" (or the
+// enum's own names), a single letter or digit; None for anything else.
+KeyCode KeyCodeFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

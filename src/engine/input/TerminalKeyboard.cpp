@@ -1,0 +1,132 @@
+#include "engine/input/TerminalKeyboard.h"
+
+#include <cctype>
+#include <cstring>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// A lone escape byte is the Escape key once nothing of a sequence follows it this soon.
+constexpr double kEscapeWait = 0.05;
+
+KeyCode ArrowKey(char c) {
+    switch (c) {
+        case 'A': return KeyCode::UpArrow;
+        case 'B': return KeyCode::DownArrow;
+        case 'C': return KeyCode::RightArrow;
+        case 'D': return KeyCode::LeftArrow;
+        default: return KeyCode::None;
+    }
+}
+
+KeyCode CharKey(unsigned char c) {
+    if (std::isalnum(c)) return static_cast<KeyCode>(std::tolower(c));
+    switch (c) {
+        case ' ': return KeyCode::Space;
+        case '\r':
+        case '\n': return KeyCode::Return;
+        case '\t': return KeyCode::Tab;
+        case 0x7f:
+        case 0x08: return KeyCode::Backspace;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(int fd) : m_fd(fd) {
+    termios t{};
+    // A run in the background leaves the terminal alone (changing it from there would stop the process).
+    if (!::isatty(fd) || ::tcgetpgrp(fd) != ::getpgrp() || ::tcgetattr(fd, &t) != 0) return;
+    m_saved.assign(reinterpret_cast<const char*>(&t), sizeof t);
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    m_active = ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+TerminalKeyboard::~TerminalKeyboard() {
+    if (!m_active) return;
+    termios t{};
+    std::memcpy(&t, m_saved.data(), sizeof t);
+    ::tcsetattr(m_fd, TCSANOW, &t);
+}
+
+void TerminalKeyboard::Poll(InputState& input, double now) {
+    if (m_active) {
+        char buffer[64];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            Feed(std::string_view(buffer, static_cast<size_t>(n)), input, now);
+        }
+    }
+    Release(input, now);
+}
+
+void TerminalKeyboard::Press(KeyCode key, InputState& input, double now) {
+    if (key == KeyCode::None) return;
+    auto [it, fresh] = m_held.try_emplace(key);
+    if (fresh) input.InjectKeyDown(key);
+    else ++it->second.repeats;
+    it->second.last = now;
+}
+
+void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double now) {
+    std::string text = m_carry;
+    text.append(bytes);
+    m_carry.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c != 0x1b) {
+            Press(CharKey(c), input, now);
+            ++i;
+            continue;
+        }
+        // ESC [ X or ESC O X: an arrow (other sequences are passed over up to their final letter).
+        if (i + 1 >= text.size()) break;
+        const char kind = text[i + 1];
+        if (kind != '[' && kind != 'O') {
+            Press(KeyCode::Escape, input, now);
+            ++i;
+            continue;
+        }
+        size_t end = i + 2;
+        while (end < text.size() && !std::isalpha(static_cast<unsigned char>(text[end])) && text[end] != '~') ++end;
+        if (end >= text.size()) break;
+        Press(ArrowKey(text[end]), input, now);
+        i = end + 1;
+    }
+    if (i < text.size()) {
+        m_carry = text.substr(i);
+        m_carrySince = now;
+    }
+}
+
+void TerminalKeyboard::Release(InputState& input, double now) {
+    if (m_carry == "\x1b" && now - m_carrySince >= kEscapeWait) {
+        m_carry.clear();
+        Press(KeyCode::Escape, input, now);
+    }
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        const double wait = it->second.repeats > 0 ? kRepeatRelease : kFirstRelease;
+        if (now - it->second.last < wait) {
+            ++it;
+            continue;
+        }
+        input.InjectKeyUp(it->first);
+        it = m_held.erase(it);
+    }
+}
+
+void TerminalKeyboard::ReleaseAll(InputState& input) {
+    for (const auto& [key, held] : m_held) input.InjectKeyUp(key);
+    m_held.clear();
+}
+
+}  // namespace engine

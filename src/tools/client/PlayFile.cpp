@@ -1,0 +1,283 @@
+#include "tools/client/PlayFile.h"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/ModuleEvent.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "level/Level.h"
+#include "ui/window/Window.h"
+
+namespace tools {
+
+namespace {
+
+const int kHeardKey = 0;
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (!(s = Trim(s)).empty()) {
+        const size_t end = s.find_first_of(" \t");
+        out.push_back(s.substr(0, end));
+        if (end == std::string_view::npos) break;
+        s.remove_prefix(end);
+    }
+    return out;
+}
+
+bool Seconds(std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out > 0 && out <= 24 * 3600;
+}
+
+// The last word as a deadline, when it reads as one; the words before it stay.
+void TakeDeadline(std::vector<std::string_view>& words, size_t least, double& seconds) {
+    double s = 0;
+    if (words.size() > least && Seconds(words.back(), s)) {
+        seconds = s;
+        words.pop_back();
+    }
+}
+
+std::string Join(const std::vector<std::string_view>& words, size_t from) {
+    std::string out;
+    for (size_t i = from; i < words.size(); ++i) {
+        if (!out.empty()) out += ' ';
+        out.append(words[i]);
+    }
+    return out;
+}
+
+bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
+    if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
+    return false;
+}
+
+bool WalkScenes(const std::function<bool(const std::shared_ptr<engine::GameObject>&)>& visit) {
+    auto& scenes = engine::Engine::Current().scenes();
+    std::vector<engine::Scene*> all;
+    for (int i = 0; i < scenes.sceneCount(); ++i) all.push_back(scenes.GetSceneAt(i));
+    all.push_back(&scenes.keptScene());
+    for (auto* scene : all) {
+        if (!scene) continue;
+        for (const auto& root : scene->roots())
+            if (root && !root->Walk(visit, false)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& error) {
+    PlayFile file;
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view raw = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        auto words = Words(line);
+        PlayStep step;
+        step.line = number;
+        step.source = std::string(line);
+        const auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why + " ('" + step.source + "')";
+            return std::nullopt;
+        };
+        const std::string_view verb = words[0];
+        if (verb == "deadline") {
+            step.kind = PlayStep::Kind::Deadline;
+            if (words.size() != 2 || !Seconds(words[1], step.seconds)) return fail("deadline wants seconds");
+        } else if (verb == "wait") {
+            if (words.size() < 3) return fail("wait wants level, window or event and what to wait for");
+            TakeDeadline(words, 3, step.seconds);
+            if (words.size() != 3) return fail("wait wants one name or number");
+            step.text = std::string(words[2]);
+            if (words[1] == "level") {
+                step.kind = PlayStep::Kind::WaitLevel;
+                const auto w = words[2];
+                auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), step.level);
+                if (ec != std::errc() || ptr != w.data() + w.size() || step.level < 0)
+                    return fail("a level is a number of the level table");
+            } else if (words[1] == "window") {
+                step.kind = PlayStep::Kind::WaitWindow;
+            } else if (words[1] == "event") {
+                step.kind = PlayStep::Kind::WaitEvent;
+            } else {
+                return fail("wait for a level, a window or an event");
+            }
+        } else if (verb == "tap") {
+            step.kind = PlayStep::Kind::Tap;
+            TakeDeadline(words, 2, step.seconds);
+            if (words.size() != 2) return fail("tap wants one path");
+            step.text = std::string(words[1]);
+        } else if (verb == "press" || verb == "hold") {
+            step.kind = verb == "press" ? PlayStep::Kind::Press : PlayStep::Kind::Hold;
+            if (words.size() != (verb == "press" ? 2u : 3u))
+                return fail(verb == "press" ? "press wants a key" : "hold wants a key and seconds");
+            step.key = engine::KeyCodeFromName(words[1]);
+            if (step.key == engine::KeyCode::None) return fail("unknown key '" + std::string(words[1]) + "'");
+            if (verb == "hold" && !Seconds(words[2], step.seconds)) return fail("hold wants seconds");
+        } else if (verb == "expect") {
+            step.kind = PlayStep::Kind::Expect;
+            TakeDeadline(words, 2, step.seconds);
+            step.text = Join(words, 1);
+            if (step.text.empty()) return fail("expect wants a text");
+        } else {
+            return fail("unknown step '" + std::string(verb) + "'");
+        }
+        file.steps.push_back(std::move(step));
+    }
+    return file;
+}
+
+std::optional<PlayFile> PlayFile::Load(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto file = Parse(text.str(), error);
+    if (!file) error = path.string() + ": " + error;
+    return file;
+}
+
+std::shared_ptr<engine::GameObject> FindShown(std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (first.empty()) return nullptr;
+    std::shared_ptr<engine::GameObject> found;
+    WalkScenes([&](const std::shared_ptr<engine::GameObject>& go) {
+        if (go->name() != first) return true;
+        auto target = rest.empty() ? go : go->Find(rest);
+        if (!target || !target->activeInHierarchy()) return true;
+        found = target;
+        return false;
+    });
+    return found;
+}
+
+bool TextShown(std::string_view needle) {
+    bool shown = false;
+    WalkScenes([&](const std::shared_ptr<engine::GameObject>& go) {
+        auto text = go->GetComponent<engine::Text>();
+        shown = text && text->isActiveAndEnabled() && text->text().find(needle) != std::string::npos;
+        return !shown;
+    });
+    return shown;
+}
+
+PlayRunner::PlayRunner(PlayFile file, engine::InputState& input) : m_file(std::move(file)), m_input(input) {
+    // Every module event, and every global event a wait names, is counted from the start: one may come before
+    // its wait begins.
+    core::EventManager::AddEventListener(
+        core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::Event_>(this, &kHeardKey, [this](core::Event_& e) {
+            if (auto* m = dynamic_cast<core::ModuleEvent*>(&e)) Heard(m->moduleEvent);
+        }));
+    std::set<std::string> named;
+    for (const auto& step : m_file.steps)
+        if (step.kind == PlayStep::Kind::WaitEvent && step.text != core::ModuleEvent::GLOBAL &&
+            named.insert(step.text).second)
+            core::EventManager::AddEventListener(
+                step.text,
+                core::Handler::BindEvent<core::Event_>(this, &kHeardKey, [this](core::Event_& e) { Heard(e.name); }));
+}
+
+PlayRunner::~PlayRunner() {
+    core::EventManager::RemoveEventListener(this);
+    if (m_holdUntil >= 0 && m_next < m_file.steps.size()) m_input.InjectKeyUp(m_file.steps[m_next].key);
+}
+
+std::vector<std::string> PlayRunner::TakeLines() {
+    std::vector<std::string> out;
+    out.swap(m_lines);
+    return out;
+}
+
+void PlayRunner::Step(double now, double gameTime) {
+    while (!done()) {
+        const PlayStep& step = m_file.steps[m_next];
+        if (!m_started) {
+            m_started = true;
+            m_since = now;
+        }
+        if (!Run(step, gameTime)) {
+            const double deadline = step.kind == PlayStep::Kind::Hold ? -1
+                                    : step.seconds > 0                ? step.seconds
+                                                                      : m_deadline;
+            if (deadline > 0 && now - m_since > deadline)
+                m_failure = "line " + std::to_string(step.line) + ": '" + step.source + "' did not happen within " +
+                            std::to_string(static_cast<int>(deadline)) + " s";
+            return;
+        }
+        m_lines.push_back("line " + std::to_string(step.line) + ": " + step.source);
+        ++m_next;
+        m_started = false;
+        // A tap or a key reaches the game with the next frame: the next step starts after it.
+        if (step.kind == PlayStep::Kind::Tap || step.kind == PlayStep::Kind::Press || step.kind == PlayStep::Kind::Hold)
+            return;
+    }
+}
+
+bool PlayRunner::Run(const PlayStep& step, double gameTime) {
+    using Kind = PlayStep::Kind;
+    switch (step.kind) {
+        case Kind::Deadline: m_deadline = step.seconds; return true;
+        case Kind::WaitLevel:
+            return !level::Level::loading && level::Level::current && level::Level::currentLevel() == step.level;
+        case Kind::WaitWindow: {
+            auto w = ui::Window::GetOpenedWindow(step.text);
+            return w && w->actived() && !w->animating();
+        }
+        case Kind::WaitEvent: {
+            auto it = m_heard.find(step.text);
+            if (it == m_heard.end() || it->second == 0) return false;
+            --it->second;
+            return true;
+        }
+        case Kind::Tap: {
+            auto go = FindShown(step.text);
+            if (!Pressable(go)) return false;
+            if (auto b = go->GetComponent<engine::Button>()) return b->Click();
+            auto t = go->GetComponent<engine::Toggle>();
+            return t && t->Click();
+        }
+        case Kind::Press: m_input.InjectKeyTap(step.key); return true;
+        case Kind::Hold:
+            if (m_holdUntil < 0) {
+                m_input.InjectKeyDown(step.key);
+                m_holdUntil = gameTime + step.seconds;
+                return false;
+            }
+            if (gameTime < m_holdUntil) return false;
+            m_input.InjectKeyUp(step.key);
+            m_holdUntil = -1;
+            return true;
+        case Kind::Expect: return TextShown(step.text);
+    }
+    return false;
+}
+
+}  // namespace tools

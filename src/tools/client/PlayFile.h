@@ -1,0 +1,91 @@
+#pragma once
+// A play file drives the client as a person would, one step a line, through the screen and the keyboard only:
+//
+//   # a comment; blank lines are passed over
+//   deadline 30                    the wall-clock seconds each later step may take (default 60)
+//   wait level 1 [S]               until that level (of the level table) is loaded and in force
+//   wait window window_home [S]    until that window is open and shown
+//   wait event EventGameOverSettlement [S]
+//                                  until the event is heard (a module's event or a global one) since the last
+//                                  wait for it
+//   tap window_settlement/bg [S]   a tap on the button or toggle at that path (the first object of the path's
+//                                  first name, active, then its child path), once it is shown and can be pressed
+//   press Space                    a key down and up within one frame (a key name or a single letter)
+//   hold Left 1.5                  a key held for that many seconds of the game's time
+//   expect Victory [S]             until a shown text contains the rest of the line
+//
+// A step that does not finish within its deadline fails the play, with its line.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace tools {
+
+struct PlayStep {
+    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect };
+    Kind kind = Kind::Deadline;
+    int line = 0;
+    std::string text;  // the window, event, path or expected text
+    int32_t level = 0;
+    engine::KeyCode key = engine::KeyCode::None;
+    double seconds = -1;  // hold: game seconds; otherwise the wall deadline (-1: the current default)
+    std::string source;   // the line as written
+};
+
+struct PlayFile {
+    std::vector<PlayStep> steps;
+
+    // None, with "line N: reason", for a line that is no step.
+    static std::optional<PlayFile> Parse(std::string_view text, std::string& error);
+    static std::optional<PlayFile> Load(const std::filesystem::path& path, std::string& error);
+};
+
+// The shown object at a path "first/child/...": the first object named `first` that is active, in any loaded
+// scene, and the child path below it; null when there is none.
+std::shared_ptr<engine::GameObject> FindShown(std::string_view path);
+// Whether any shown text contains `needle`.
+bool TextShown(std::string_view needle);
+
+class PlayRunner {
+public:
+    static constexpr double kDefaultDeadline = 60;
+
+    PlayRunner(PlayFile file, engine::InputState& input);
+    ~PlayRunner();
+    PlayRunner(const PlayRunner&) = delete;
+    PlayRunner& operator=(const PlayRunner&) = delete;
+
+    // Once a frame, after the engine's tick: `now` in wall seconds, `gameTime` the game's seconds.
+    void Step(double now, double gameTime);
+    bool done() const { return m_next >= m_file.steps.size() || !m_failure.empty(); }
+    bool passed() const { return m_next >= m_file.steps.size() && m_failure.empty(); }
+    const std::string& failure() const { return m_failure; }
+    // What the play did since the last call, one line each.
+    std::vector<std::string> TakeLines();
+
+private:
+    // True once the step is over.
+    bool Run(const PlayStep& step, double gameTime);
+    void Heard(const std::string& name) { ++m_heard[name]; }
+
+    PlayFile m_file;
+    engine::InputState& m_input;
+    size_t m_next = 0;
+    bool m_started = false;
+    double m_since = 0, m_holdUntil = -1, m_deadline = kDefaultDeadline;
+    std::map<std::string, int> m_heard;
+    std::string m_failure;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace tools

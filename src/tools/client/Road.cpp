@@ -1,0 +1,180 @@
+#include "tools/client/Road.h"
+
+#include <any>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "combat/creature/Creature.h"
+#include "combat/damage/DamageInfo.h"
+#include "combat/monster/MonsterCreature.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
+#include "features/chase/Module_Chase.h"
+#include "features/home/Level_Home.h"
+#include "features/player/Module_Player.h"
+#include "level/Level.h"
+#include "net/PacketObject.h"
+#include "net/Session.h"
+#include "net/messages/Records.h"
+#include "stage/Module_PVE.h"
+#include "stage/levels/Level_PVE.h"
+#include "ui/window/Window.h"
+
+namespace tools {
+
+namespace {
+
+const int kWatchKey = 0;
+
+std::shared_ptr<stage::Level_PVE> Stage() { return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current); }
+
+bool AtHome() {
+    return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current) &&
+           ui::Window::current();
+}
+
+bool Tap(const std::shared_ptr<engine::Button>& b) {
+    return b && b->gameObject()->activeInHierarchy() && b->interactable() && b->Click();
+}
+
+void ReadRole(uint32_t& coin, uint32_t& exp, Road::Report& report) {
+    auto player = player::Module_Player::instance();
+    if (!player) return;
+    coin = player->coinCount();
+    exp = player->roleInfo() ? player->roleInfo()->expr : 0;
+    report.role = player->name_();
+    report.roleLevel = player->level();
+}
+
+}  // namespace
+
+bool StartCampaignStage(uint16_t task) {
+    // The campaign window's start button: the held task, once the campaign's data has come.
+    auto campaign = chase::Module_Chase::instance();
+    const auto held = campaign ? campaign->GetTargetTask(task) : nullptr;
+    if (!held) return false;
+    campaign->SendStartChase(held, nullptr);
+    return true;
+}
+
+Road::Road(Options options) : m_options(options) { m_report.stage = options.task; }
+
+Road::~Road() {
+    core::EventManager::RemoveEventListener(this);
+    if (auto s = Stage(); s && s->player()) s->player()->RemoveEventListener(this);
+}
+
+std::vector<std::string> Road::TakeLines() {
+    std::vector<std::string> out;
+    out.swap(m_lines);
+    return out;
+}
+
+void Road::Watch() {
+    auto s = Stage();
+    if (m_watching || !s || !s->player()) return;
+    m_watching = true;
+    auto& hero = *s->player();
+    hero.AddEventListener("OnCreatureDealDamage",
+                          core::Handler::BindEvent<core::Event_>(this, &kWatchKey, [this](core::Event_& e) {
+                              const auto* d = std::any_cast<std::shared_ptr<combat::DamageInfo>>(&e.param2);
+                              auto st = Stage();
+                              if (d && *d && st && !st->isPVEFinish()) m_report.dealt += (*d)->finalDamage;
+                          }));
+    core::EventManager::AddEventListener(
+        "OnCreatureDead", core::Handler::BindEvent<core::Event_>(this, &kWatchKey, [this](core::Event_& e) {
+            if (auto* m = dynamic_cast<combat::MonsterCreature*>(e.sender)) m_report.kills.push_back(m->monsterId);
+        }));
+}
+
+void Road::Step(double gameTime) {
+    switch (m_phase) {
+        case Phase::Home: {
+            auto session = net::Session::instance();
+            if (!AtHome() || !session || !session->connected() || !chase::Module_Chase::instance() ||
+                !chase::Module_Chase::instance()->GetTargetTask(m_options.task))
+                return;
+            if (m_report.attempt == 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            // Each attempt is watched afresh.
+            ++m_report.attempt;
+            m_report.won = false;
+            m_report.dealt = 0;
+            m_report.kills.clear();
+            m_report.rewardCoin = m_report.rewardExp = 0;
+            m_watching = false;
+            if (!StartCampaignStage(m_options.task)) return;
+            Say("at home as " + m_report.role + "; starting campaign stage " + std::to_string(m_options.task) +
+                (m_report.attempt > 1 ? ", attempt " + std::to_string(m_report.attempt) : std::string()));
+            m_phase = Phase::Waiting;
+            return;
+        }
+        case Phase::Waiting: {
+            auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            if (!hud || !hud->actived() || level::Level::loading) return;
+            Say("the combat window is up");
+            m_fightStart = gameTime;
+            m_phase = Phase::Fighting;
+            return;
+        }
+        case Phase::Fighting: {
+            Watch();
+            // The game's auto battle fights; a player switches it on when the game offers it off.
+            if (auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>(); hud && Tap(hud->m_autoBattleOnBtn))
+                Say("switched auto battle on");
+            auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            if (!settlement || !settlement->actived()) return;
+            m_report.fightSeconds = gameTime - m_fightStart;
+            m_report.won = settlement->win_Panel && settlement->win_Panel->activeSelf();
+            if (auto s = Stage(); s && s->player()) {
+                m_report.health = s->player()->health();
+                m_report.maxHealth = s->player()->maxHealth();
+                s->player()->RemoveEventListener(this);
+            }
+            core::EventManager::RemoveEventListener(this);
+            if (auto pve = stage::Module_PVE::instance(); pve && pve->settlementReward) {
+                m_report.rewardCoin = pve->settlementReward->coin;
+                m_report.rewardExp = pve->settlementReward->expr;
+            }
+            Say(std::string("the settlement shows the stage ") + (m_report.won ? "won" : "lost"));
+            m_phase = Phase::Settling;
+            return;
+        }
+        case Phase::Settling: {
+            auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            if (!settlement || !Tap(settlement->bgBtn)) return;
+            Say("pressed the next step");
+            m_phase = Phase::Leaving;
+            return;
+        }
+        case Phase::Leaving:
+            if (!AtHome()) return;
+            ReadRole(m_report.coinAfter, m_report.expAfter, m_report);
+            Say("back home");
+            m_phase = m_report.won || m_report.attempt >= m_options.attempts ? Phase::Done : Phase::Home;
+            return;
+        case Phase::Done: return;
+    }
+}
+
+std::string Road::Summary() const {
+    const Report& r = m_report;
+    std::string kills;
+    for (int32_t id : r.kills) kills += (kills.empty() ? "" : ",") + std::to_string(id);
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "role %s (level %d), stage %u %s on attempt %d in %.1f s (health %d/%d, damage dealt %lld, kills "
+                  "%s); rewards gold +%d, exp +%d; the role now has gold %u (was %u), exp %u (was %u)",
+                  r.role.c_str(), r.roleLevel, static_cast<unsigned>(r.stage), r.won ? "won" : "lost", r.attempt,
+                  r.fightSeconds, r.health, r.maxHealth, static_cast<long long>(r.dealt),
+                  kills.empty() ? "none" : kills.c_str(), r.rewardCoin, r.rewardExp, r.coinAfter, r.coinBefore,
+                  r.expAfter, r.expBefore);
+    return text;
+}
+
+}  // namespace tools

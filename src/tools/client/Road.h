@@ -1,0 +1,68 @@
+#pragma once
+// The player's road after the login: from the home, a campaign stage started as the campaign's start button
+// starts it, played by the game's own auto battle through the combat window to its result, the settlement with
+// its rewards left by its next-step button, and back home, where the bag and the role show what the stage gave.
+// It presses only what a player could press (the combat window's auto button, when the game offers it switched
+// off; the settlement's button) and watches the fight as a spectator: the damage the player dealt, the kills in
+// the order the monsters fell, the health left. A lost stage is tried again from the home, as a player would,
+// up to a number of attempts (the fight draws from the device's own generator, so it is not the same each time).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// The start of a campaign stage as the campaign window's start button starts it: false until the campaign holds
+// that task (its data has not come yet, or the task is not open).
+bool StartCampaignStage(uint16_t task);
+
+class Road {
+public:
+    struct Options {
+        uint16_t task = 1;
+        int32_t attempts = 5;
+    };
+    // What the run showed, for the summary and the road's checks.
+    struct Report {
+        std::string role;
+        int32_t roleLevel = 0;
+        uint16_t stage = 0;
+        int32_t attempt = 0;  // of the fight below, from 1
+        bool won = false;
+        double fightSeconds = 0;  // of the game's time, from the combat window to the settlement (the last fight)
+        int32_t health = 0, maxHealth = 0;
+        int64_t dealt = 0;
+        std::vector<int32_t> kills;  // monster ids in the order they fell
+        int32_t rewardCoin = 0, rewardExp = 0;
+        uint32_t coinBefore = 0, coinAfter = 0, expBefore = 0, expAfter = 0;
+    };
+
+    explicit Road(Options options);
+    ~Road();
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    // One step; call once a frame after the game is entered.
+    void Step(double gameTime);
+    bool done() const { return m_phase == Phase::Done; }
+    const std::string& failure() const { return m_failure; }
+    const Report& report() const { return m_report; }
+    // The terminal's summary of the run: role, stage, result, time, rewards, and what the bag and role show.
+    std::string Summary() const;
+    // What a player saw since the last call, one line each.
+    std::vector<std::string> TakeLines();
+
+private:
+    void Watch();
+    void Say(std::string line) { m_lines.push_back(std::move(line)); }
+
+    Options m_options;
+    enum class Phase { Home, Waiting, Fighting, Settling, Leaving, Done } m_phase = Phase::Home;
+    Report m_report;
+    double m_fightStart = 0;
+    bool m_watching = false;
+    std::string m_failure;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace tools

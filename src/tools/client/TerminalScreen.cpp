@@ -1,0 +1,188 @@
+#include "tools/client/TerminalScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "combat/creature/Creature.h"
+#include "combat/levels/Level_Battle.h"
+#include "combat/monster/MonsterCreature.h"
+#include "core/Live.h"
+#include "core/ObjectManager.h"
+#include "engine/log/TerminalText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "level/Level.h"
+#include "ui/window/Window.h"
+#include "util/Util.h"
+
+namespace tools {
+
+namespace {
+
+constexpr size_t kTextsPerWindow = 4;
+constexpr size_t kTextWidth = 40;
+
+// Columns a code point takes on a terminal: two for the wide East Asian scripts, one otherwise.
+size_t Columns(uint32_t cp) { return cp >= 0x2E80 && cp <= 0xFFDC ? 2 : 1; }
+
+// At most `width` columns of the text on one line, cut on a character (never inside a UTF-8 sequence).
+std::string Cut(std::string text, size_t width) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    size_t used = 0, i = 0, fits = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        used += Columns(cp);
+        if (used + 3 <= width) fits = i + n;
+        if (used > width) return text.substr(0, fits) + "...";
+        i += n;
+    }
+    return text;
+}
+
+std::string WindowLine(const ui::Window& w) {
+    std::string line = w.name;
+    const auto& go = w.gameObject();
+    if (!go) return line;
+    size_t shown = 0;
+    for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
+        if (shown == kTextsPerWindow) break;
+        if (!text->isActiveAndEnabled()) continue;
+        const std::string plain = engine::MarkupToTerminal(text->text(), false);
+        if (plain.find_first_not_of(' ') == std::string::npos) continue;
+        line += (shown++ ? " | " : ": ") + Cut(plain, kTextWidth);
+    }
+    return line;
+}
+
+std::string FighterLine(const combat::Creature& c) {
+    std::string who;
+    if (const auto* m = dynamic_cast<const combat::MonsterCreature*>(&c))
+        who = "monster " + std::to_string(m->monsterId);
+    else who = c.uiName.empty() ? std::string("player") : c.uiName;
+    char text[160];
+    std::snprintf(text, sizeof text, "  %-20s health %6d/%-6d rage %4.0f/%-4.0f%s", Cut(who, 20).c_str(), c.health(),
+                  c.maxHealth(), c.rage(), c.maxRage(), c.isDead ? "  (fallen)" : "");
+    return text;
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(bool terminal) : m_terminal(terminal) {
+    m_previous = engine::Console::SetSink([this](engine::LogType type, std::string_view text) {
+        std::string line = type == engine::LogType::Log ? "" : std::string("[") + engine::LogTypeName(type) + "] ";
+        line.append(text);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.push_back(std::move(line));
+    });
+}
+
+TerminalScreen::~TerminalScreen() {
+    // The game may be gone by now: only the lines still waiting are printed.
+    Flush();
+    std::fflush(stdout);
+    engine::Console::SetSink(std::move(m_previous));
+}
+
+void TerminalScreen::Print(const std::string& line) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(line);
+}
+
+std::vector<std::string> TerminalScreen::Compose() {
+    std::vector<std::string> out;
+    const auto& lv = level::Level::current;
+    std::string head = "level " + std::to_string(level::Level::currentLevel());
+    if (lv) head += " " + lv->map;
+    if (level::Level::loading) head += " (loading)";
+    out.push_back(head);
+    // The current window on top, then the others newest first.
+    std::vector<std::shared_ptr<ui::Window>> open;
+    for (const auto& w : ui::Window::windows())
+        if (core::IsLive(w) && w->actived()) open.push_back(w);
+    std::reverse(open.begin(), open.end());
+    if (auto top = ui::Window::current()) {
+        auto it = std::find(open.begin(), open.end(), top);
+        if (it != open.end()) std::rotate(open.begin(), it, it + 1);
+    }
+    for (const auto& w : open) out.push_back("  " + WindowLine(*w));
+    if (std::dynamic_pointer_cast<combat::Level_Battle>(lv) && !level::Level::loading) {
+        out.push_back("fight:");
+        for (const auto& c : core::ObjectManager::GetAll<combat::Creature>())
+            if (core::IsLive(c) && c->maxHealth() > 0) out.push_back(FighterLine(*c));
+    }
+    return out;
+}
+
+void TerminalScreen::Erase() {
+    if (!m_terminal || m_drawn.empty()) return;
+    // Up to the first line drawn, then clear to the end of the screen.
+    std::printf("\x1b[%zuF\x1b[J", m_drawn.size());
+    m_drawn.clear();
+}
+
+void TerminalScreen::Flush() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lines.swap(m_pending);
+    }
+    if (lines.empty()) return;
+    const auto drawn = m_drawn;
+    Erase();
+    for (const auto& line : lines) std::printf("%s\n", engine::MarkupToTerminal(line, m_terminal).c_str());
+    if (m_terminal && !drawn.empty()) {
+        for (const auto& line : drawn) std::printf("%s\n", line.c_str());
+        m_drawn = drawn;
+    }
+}
+
+void TerminalScreen::Frame(double now) {
+    Flush();
+    if (m_lastDraw >= 0 && now >= 0 && now - m_lastDraw < kRedraw) {
+        std::fflush(stdout);
+        return;
+    }
+    m_lastDraw = now;
+    auto lines = Compose();
+    // Within the terminal, one line of it each: the lines drawn in place are counted to go back over them.
+    size_t width = kWidth;
+    if (winsize size{}; m_terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) {
+        width = static_cast<size_t>(size.ws_col) - 1;
+        if (size.ws_row > 1 && lines.size() >= size.ws_row) lines.resize(static_cast<size_t>(size.ws_row) - 1);
+    }
+    for (auto& line : lines) line = Cut(line, width);
+    if (m_terminal) {
+        if (lines != m_drawn) {
+            Erase();
+            for (const auto& line : lines) std::printf("%s\n", line.c_str());
+            m_drawn = std::move(lines);
+        }
+    } else {
+        auto top = ui::Window::current();
+        const std::string head = lines[0] + (top ? ", " + top->name : std::string());
+        if (head != m_lastHead) {
+            m_lastHead = head;
+            std::printf("[screen] %s\n", head.c_str());
+        }
+    }
+    std::fflush(stdout);
+}
+
+void TerminalScreen::Finish() {
+    if (m_lastDraw >= 0) Frame(-1);  // the last state, whatever the time since the last drawing
+    Flush();
+    m_drawn.clear();
+    std::fflush(stdout);
+}
+
+}  // namespace tools

@@ -1,0 +1,98 @@
+#include "engine/input/TerminalKeyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+// A keyboard on no terminal: bytes come only through Feed.
+struct Keys {
+    Engine engine;
+    TerminalKeyboard keys{-1};
+    void Feed(std::string_view bytes, double now) { keys.Feed(bytes, engine.input(), now); }
+    void At(double now) {
+        keys.Release(engine.input(), now);
+        engine.Tick(0.016f);
+    }
+};
+
+}  // namespace
+
+TEST(TerminalKeyboard, TypedBytesBecomeKeysAndEscapeSequencesSurviveACutRead) {
+    struct Case {
+        std::vector<std::string> reads;
+        std::vector<KeyCode> down;
+    };
+    const Case cases[] = {
+        {{"j"}, {KeyCode::J}},
+        {{"J"}, {KeyCode::J}},
+        {{" "}, {KeyCode::Space}},
+        {{"\r"}, {KeyCode::Return}},
+        {{"\x7f"}, {KeyCode::Backspace}},
+        {{"\x1b[D"}, {KeyCode::LeftArrow}},
+        {{"\x1bOC"}, {KeyCode::RightArrow}},
+        {{"\x1b", "[A"}, {KeyCode::UpArrow}},  // one sequence over two reads is still one arrow
+        {{"\x1b[", "B"}, {KeyCode::DownArrow}},
+        {{"\x1b[1;5D"}, {KeyCode::LeftArrow}},  // with modifiers
+        {{"\x1b[3~"}, {}},                      // a key the game has no code for
+        {{"\x1bq"}, {KeyCode::Escape, KeyCode::Q}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reads.front());
+        Keys k;
+        for (const auto& r : c.reads) k.Feed(r, 0);
+        k.At(0);
+        for (KeyCode key : c.down) EXPECT_TRUE(Input::GetKeyDown(key));
+        int held = 0;
+        for (int code = 0; code < 512; ++code) held += Input::GetKey(static_cast<KeyCode>(code)) ? 1 : 0;
+        EXPECT_EQ(held, static_cast<int>(c.down.size()));
+    }
+}
+
+TEST(TerminalKeyboard, AKeyIsHeldWhileItRepeatsAndReleasedOnceItStops) {
+    Keys k;
+    k.Feed("\x1b", 0);
+    k.At(0.01);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));  // maybe the start of a sequence
+    k.At(0.1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));  // a lone escape, once nothing followed
+
+    Keys hold;
+    hold.Feed("d", 1.0);
+    hold.At(1.0);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
+    // Within the terminal's repeat delay the key stays down without a character.
+    hold.At(1.0 + TerminalKeyboard::kFirstRelease - 0.05);
+    EXPECT_TRUE(Input::GetKey(KeyCode::D));
+    // Repeats keep it down; no second down.
+    for (double t = 1.5; t < 2.0; t += 0.05) {
+        hold.Feed("d", t);
+        hold.At(t);
+        EXPECT_TRUE(Input::GetKey(KeyCode::D));
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
+    }
+    // A repeating key goes up soon after its characters stop.
+    hold.At(1.95 + TerminalKeyboard::kRepeatRelease + 0.01);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
+    EXPECT_FALSE(hold.keys.held(KeyCode::D));
+
+    // The end of a run lets go of what is held.
+    hold.Feed("j", 3.0);
+    hold.keys.ReleaseAll(hold.engine.input());
+    hold.engine.Tick(0.016f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::J));
+}
+
+TEST(TerminalKeyboard, KeyNamesOfPlayFiles) {
+    EXPECT_EQ(KeyCodeFromName("Space"), KeyCode::Space);
+    EXPECT_EQ(KeyCodeFromName("Left"), KeyCode::LeftArrow);
+    EXPECT_EQ(KeyCodeFromName("RightArrow"), KeyCode::RightArrow);
+    EXPECT_EQ(KeyCodeFromName("J"), KeyCode::J);
+    EXPECT_EQ(KeyCodeFromName("7"), static_cast<KeyCode>('7'));
+    EXPECT_EQ(KeyCodeFromName(""), KeyCode::None);
+    EXPECT_EQ(KeyCodeFromName("Hyper"), KeyCode::None);
+    EXPECT_EQ(KeyCodeFromName("%"), KeyCode::None);
+}

@@ -1,0 +1,269 @@
+// The player's road in the built programs: the development server (apps/devserver) and the headless client
+// (apps/client) as `scripts/run.sh` starts them, each a process of its own on 127.0.0.1. The client runs its road
+// from a fresh account: launch, guest login, role creation, the home, campaign stage 1 played by the game's own
+// auto battle through the combat window, the settlement, home again (a lost stage again from the home). The
+// stage's result message, as the server received it, must tell the fight the client's watcher saw (health left, damage dealt, kills in order); the reward
+// must be in the role when home; a second run must find the same role with its saved progress, and its snapshot
+// must read back as an image of the fight. A play file then drives a third run through the login window's button.
+// The test drives the client only through its options and a play file.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FreshProcess.h"
+#include "StepUntil.h"
+#include "engine/image/ImageConversion.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(GAME_SOURCE_DIR) / "data";
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& output) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return spawned == 0 ? pid : -1;
+}
+
+// The exit status of the process, or -1 once `limit` has passed (it is then killed).
+int Wait(pid_t pid, std::chrono::seconds limit) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool ended = false;
+    int status = 0;
+    std::thread waiter([&] {
+        int s = 0;
+        ::waitpid(pid, &s, 0);
+        std::lock_guard<std::mutex> lock(m);
+        status = s;
+        ended = true;
+        cv.notify_all();
+    });
+    bool inTime = false;
+    {
+        std::unique_lock<std::mutex> lock(m);
+        inTime = cv.wait_for(lock, limit, [&] { return ended; });
+    }
+    if (!inTime) ::kill(pid, SIGKILL);
+    waiter.join();
+    return inTime && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the client's summary line says.
+struct Summary {
+    bool found = false;
+    std::string role;
+    bool won = false;
+    int attempt = 0;
+    int health = 0, maxHealth = 0;
+    long long dealt = 0;
+    std::vector<std::pair<int, int>> kills;  // monster id, count, in the order each first fell
+    int rewardCoin = 0, rewardExp = 0;
+    unsigned coin = 0, coinBefore = 0, exp = 0, expBefore = 0;
+    bool created = false;
+};
+
+Summary ParseSummary(const std::string& out) {
+    static const std::regex line(
+        R"(client: role (\S+) \(level \d+\), stage 1 (won|lost) on attempt (\d+) in [0-9.]+ s \(health (\d+)/(\d+), )"
+        R"(damage dealt (\d+), )"
+        R"(kills ([0-9,]+|none)\); rewards gold \+(\d+), exp \+(\d+); the role now has gold (\d+) \(was (\d+)\), )"
+        R"(exp (\d+) \(was (\d+)\)[^\n]*)");
+    std::smatch m;
+    Summary s;
+    if (!std::regex_search(out, m, line)) return s;
+    s.found = true;
+    s.role = m[1];
+    s.won = m[2] == "won";
+    s.attempt = std::stoi(m[3]);
+    s.health = std::stoi(m[4]);
+    s.maxHealth = std::stoi(m[5]);
+    s.dealt = std::stoll(m[6]);
+    if (m[7] != "none") {
+        std::string ids = m[7];
+        size_t at = 0;
+        while (at <= ids.size()) {
+            const size_t comma = std::min(ids.find(',', at), ids.size());
+            const int id = std::stoi(ids.substr(at, comma - at));
+            auto it = std::find_if(s.kills.begin(), s.kills.end(), [id](const auto& k) { return k.first == id; });
+            if (it == s.kills.end()) s.kills.emplace_back(id, 1);
+            else ++it->second;
+            at = comma + 1;
+        }
+    }
+    s.rewardCoin = std::stoi(m[8]);
+    s.rewardExp = std::stoi(m[9]);
+    s.coin = static_cast<unsigned>(std::stoul(m[10]));
+    s.coinBefore = static_cast<unsigned>(std::stoul(m[11]));
+    s.exp = static_cast<unsigned>(std::stoul(m[12]));
+    s.expBefore = static_cast<unsigned>(std::stoul(m[13]));
+    s.created = m.str(0).find("a new role was created") != std::string::npos;
+    return s;
+}
+
+class Road : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "road-test-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir = pattern;
+        const fs::path urlFile = dir / "url";
+        server = Spawn({GAME_DEVSERVER_BIN, "--data", kData.string(), "--state", (dir / "state").string(), "--url-file",
+                        urlFile.string()},
+                       dir / "devserver.log");
+        ASSERT_GT(server, 0);
+        ASSERT_TRUE(StepUntil([&] { return Read(urlFile).find('\n') != std::string::npos; },
+                              [] { std::this_thread::yield(); }, std::chrono::seconds(60)))
+            << Read(dir / "devserver.log");
+        url = Read(urlFile);
+        url.pop_back();
+    }
+    void TearDown() override {
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            Wait(server, std::chrono::seconds(30));
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // One run of the client on the test's home; its output in `out`.
+    int Client(std::vector<std::string> args, std::string& out, const std::string& name) {
+        std::vector<std::string> all = {
+            GAME_CLIENT_BIN,         "--server", url,         "--data", kData.string(), "--home",
+            (dir / "home").string(), "--fast",   "--timeout", "900"};
+        all.insert(all.end(), args.begin(), args.end());
+        const fs::path log = dir / (name + ".log");
+        const pid_t pid = Spawn(all, log);
+        if (pid <= 0) return -2;
+        const int status = Wait(pid, std::chrono::seconds(600));
+        out = Read(log);
+        return status;
+    }
+
+    fs::path dir;
+    pid_t server = -1;
+    std::string url;
+};
+
+TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
+    std::string out;
+    ASSERT_EQ(Client({}, out, "first"), 0) << out;
+    const Summary first = ParseSummary(out);
+    ASSERT_TRUE(first.found) << out;
+    EXPECT_TRUE(first.created);
+    EXPECT_TRUE(first.won);
+    // Into a file the screen writes its level and top window as they change: the fight, then home again.
+    const size_t fight = out.find("[screen] level 3 level_pve_gate, window_combat");
+    EXPECT_NE(fight, std::string::npos) << out;
+    EXPECT_NE(out.find("[screen] level 1 level_home, window_home", fight), std::string::npos) << out;
+    // The server heard the won result (its log follows within a moment); a lost attempt reported its fall and then
+    // its end, and the won one comes last.
+    const std::regex data(R"(chase over data health (\d+) combo \d+ hits \d+ attack (\d+) kills([ 0-9x]*))");
+    const std::string won = "chase over with state 0\ndevserver: game: chase over data";
+    std::string served;
+    EXPECT_TRUE(StepUntil([&] { return (served = Read(dir / "devserver.log")).find(won) != std::string::npos; },
+                          [] { std::this_thread::yield(); }, std::chrono::seconds(10)))
+        << served;
+    // The role is the one the server made.
+    EXPECT_NE(served.find("role " + first.role + " entered the game"), std::string::npos) << served;
+    // The result message of the last attempt (a lost stage is tried again) tells the fight the watcher saw: the
+    // health left (in hundredths), the damage the player dealt and the kills in the order the monsters first fell.
+    std::smatch m;
+    for (auto it = std::sregex_iterator(served.begin(), served.end(), data); it != std::sregex_iterator(); ++it)
+        m = *it;
+    ASSERT_FALSE(m.empty()) << served;
+    ASSERT_GT(first.maxHealth, 0);
+    EXPECT_NEAR(std::stoi(m[1]), 100.0 * first.health / first.maxHealth, 1.0);
+    EXPECT_EQ(std::stoll(m[2]), first.dealt);
+    EXPECT_GT(first.dealt, 0);
+    std::string kills;
+    for (const auto& [id, n] : first.kills) kills += " " + std::to_string(id) + "x" + std::to_string(n);
+    EXPECT_EQ(m.str(3), kills);
+    EXPECT_GE(first.kills.size(), 2u);
+    // The reward of the settlement is in the role once home; a fresh role starts with nothing.
+    EXPECT_GT(first.rewardCoin, 0);
+    EXPECT_GT(first.rewardExp, 0);
+    EXPECT_EQ(first.coin, first.coinBefore + static_cast<unsigned>(first.rewardCoin));
+
+    // The second run logs in to the same role, which kept its gold and experience, and writes a snapshot.
+    const fs::path png = dir / "fight.png";
+    ASSERT_EQ(Client({"--snapshot", png.string()}, out, "second"), 0) << out;
+    const Summary second = ParseSummary(out);
+    ASSERT_TRUE(second.found) << out;
+    EXPECT_FALSE(second.created);
+    EXPECT_EQ(second.role, first.role);
+    EXPECT_EQ(second.coinBefore, first.coin);
+    EXPECT_EQ(second.expBefore, first.expBefore + static_cast<unsigned>(first.rewardExp));
+    EXPECT_EQ(second.coin, second.coinBefore + static_cast<unsigned>(second.rewardCoin));
+    EXPECT_NE(out.find("[snapshot] 3 s into the fight"), std::string::npos) << out;
+    // The image holds the battle camera's view and the colliders' outlines (green, as the game draws them).
+    const std::string bytes = Read(png);
+    std::string error;
+    const auto image =
+        engine::DecodeImage(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                            &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 360);
+    int view = 0, outline = 0;
+    for (size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
+        const uint8_t* p = &image->rgba[i];
+        view += p[0] == 255 && p[1] == 220 && p[2] == 64 ? 1 : 0;
+        outline += p[0] == 0 && p[1] == 255 && p[2] == 0 ? 1 : 0;
+    }
+    EXPECT_GT(view, 640);
+    EXPECT_GT(outline, 20);
+
+    // A play file drives the third run: the login window's guest button, the home, the role's name shown.
+    const fs::path play = dir / "login.play";
+    std::ofstream(play) << "deadline 120\n"
+                           "wait level 0\n"
+                           "tap window_login/loginPanel/center/visitorBtn\n"
+                           "wait event EventLoginAuth\n"
+                           "wait level 1\n"
+                           "wait window window_home\n"
+                           "expect "
+                        << first.role << "\n";
+    EXPECT_EQ(Client({"--play", play.string()}, out, "play"), 0) << out;
+    EXPECT_NE(out.find("passed"), std::string::npos) << out;
+    // A step that cannot happen fails the run with its line.
+    std::ofstream(play) << "wait level 0\ntap window_login/no/such/button 2\n";
+    EXPECT_EQ(Client({"--play", play.string()}, out, "play-fails"), 1) << out;
+    EXPECT_NE(out.find("line 2: 'tap window_login/no/such/button 2' did not happen within 2 s"), std::string::npos)
+        << out;
+}
+
+}  // namespace

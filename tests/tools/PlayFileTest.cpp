@@ -1,0 +1,141 @@
+#include "tools/client/PlayFile.h"
+
+#include <gtest/gtest.h>
+
+#include "FreshProcess.h"
+#include "core/EventDispatcher.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+namespace {
+
+using tools::PlayFile;
+using tools::PlayRunner;
+using tools::PlayStep;
+
+PlayFile Parsed(std::string_view text) {
+    std::string error;
+    auto file = PlayFile::Parse(text, error);
+    EXPECT_TRUE(file) << error;
+    return file ? *file : PlayFile{};
+}
+
+}  // namespace
+
+TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
+    const auto file = Parsed(
+        "# the road's start\n"
+        "\n"
+        "deadline 30\n"
+        "wait level 1\n"
+        "wait window window_home 12.5\n"
+        "  wait event EventGameOverSettlement\r\n"
+        "tap window_settlement/bg 5\n"
+        "press Space\n"
+        "hold Left 1.5\n"
+        "expect Stage won 3\n"
+        "expect 100\n");
+    ASSERT_EQ(file.steps.size(), 9u);
+    using K = PlayStep::Kind;
+    EXPECT_EQ(file.steps[0].kind, K::Deadline);
+    EXPECT_EQ(file.steps[0].seconds, 30);
+    EXPECT_EQ(file.steps[1].kind, K::WaitLevel);
+    EXPECT_EQ(file.steps[1].level, 1);
+    EXPECT_EQ(file.steps[1].line, 4);
+    EXPECT_EQ(file.steps[2].text, "window_home");
+    EXPECT_EQ(file.steps[2].seconds, 12.5);
+    EXPECT_EQ(file.steps[3].kind, K::WaitEvent);
+    EXPECT_EQ(file.steps[3].text, "EventGameOverSettlement");
+    EXPECT_EQ(file.steps[3].seconds, -1);
+    EXPECT_EQ(file.steps[4].text, "window_settlement/bg");
+    EXPECT_EQ(file.steps[4].seconds, 5);
+    EXPECT_EQ(file.steps[5].key, engine::KeyCode::Space);
+    EXPECT_EQ(file.steps[6].key, engine::KeyCode::LeftArrow);
+    EXPECT_EQ(file.steps[6].seconds, 1.5);
+    EXPECT_EQ(file.steps[7].text, "Stage won");
+    EXPECT_EQ(file.steps[7].seconds, 3);
+    // A lone number is the text itself, not a deadline.
+    EXPECT_EQ(file.steps[8].text, "100");
+}
+
+TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
+    const char* bad[] = {
+        "jump 3",          "wait",
+        "wait level",      "wait level one",
+        "wait level -1",   "wait world x",
+        "wait window a b", "tap",
+        "tap a b c",       "press",
+        "press Hyper",     "hold Left",
+        "hold Left 0",     "hold Left forever",
+        "deadline",        "deadline -5",
+        "deadline nan",    "expect",
+    };
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        std::string error;
+        EXPECT_FALSE(PlayFile::Parse(std::string("# first\n") + line + "\n", error));
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(PlayFile::Load("/nonexistent/road.play", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+// The runner on a bare scene: a tap waits until its button can be pressed, keys reach the input, an event heard
+// before its wait still counts once, a hold lasts the game's time and a step past its deadline fails the play.
+TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
+    engine::Engine engine;
+    game::RegisterAll();
+    auto root = engine::GameObject::Create("panel");
+    auto buttonObject = engine::GameObject::CreateChild(root, "ok");
+    auto button = buttonObject->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&clicks] { ++clicks; });
+    button->SetInteractable(false);
+    auto label = engine::GameObject::CreateChild(root, "label")->AddComponent<engine::Text>();
+    label->SetText("Stage won");
+
+    struct Sender : core::EventDispatcher {
+        using EventDispatcher::EventDispatcher;
+    } sender;
+    // Someone else hears the event too: the play still hears it on its own.
+    const int other = 0;
+    core::EventManager::AddEventListener("Ping", core::Handler::BindEvent<core::Event_>(&other, &other, [](auto&) {}));
+    PlayRunner run(Parsed("tap panel/ok 5\n"
+                          "press j\n"
+                          "wait event Ping\n"
+                          "hold Right 1\n"
+                          "expect won\n"
+                          "wait event Ping 2\n"),
+                   engine.input());
+    double wall = 0, game = 0;
+    const auto frame = [&] {
+        engine.Tick(0.25f);
+        wall += 0.25, game += 0.25;
+        run.Step(wall, game);
+    };
+    sender.DispatchEvent("Ping");  // before the wait: kept for it
+    frame();
+    EXPECT_EQ(clicks, 0);  // not pressable yet
+    button->SetInteractable(true);
+    frame();
+    EXPECT_EQ(clicks, 1);
+    frame();  // the key
+    frame();  // the event heard before; the hold starts
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::J) || engine::Input::GetKeyUp(engine::KeyCode::J));
+    frame();
+    EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::RightArrow));
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::RightArrow));
+    EXPECT_FALSE(run.done());
+    // The second wait has no event left: it fails after its own deadline.
+    for (int i = 0; i < 12 && !run.done(); ++i) frame();
+    ASSERT_TRUE(run.done());
+    EXPECT_FALSE(run.passed());
+    EXPECT_NE(run.failure().find("line 6"), std::string::npos) << run.failure();
+    EXPECT_EQ(run.TakeLines().size(), 5u);
+}
