@@ -216,7 +216,8 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     // The reward of the settlement is in the role once home; a fresh role starts with nothing.
     EXPECT_GT(first.rewardCoin, 0);
     EXPECT_GT(first.rewardExp, 0);
-    EXPECT_EQ(first.coin, first.coinBefore + static_cast<unsigned>(first.rewardCoin));
+    // Beside the stage's reward, each star earned for the first time pays its own gold.
+    EXPECT_GE(first.coin, first.coinBefore + static_cast<unsigned>(first.rewardCoin));
 
     // The second run logs in to the same role, which kept its gold and experience, and writes a snapshot.
     const fs::path png = dir / "fight.png";
@@ -227,7 +228,7 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     EXPECT_EQ(second.role, first.role);
     EXPECT_EQ(second.coinBefore, first.coin);
     EXPECT_EQ(second.expBefore, first.expBefore + static_cast<unsigned>(first.rewardExp));
-    EXPECT_EQ(second.coin, second.coinBefore + static_cast<unsigned>(second.rewardCoin));
+    EXPECT_GE(second.coin, second.coinBefore + static_cast<unsigned>(second.rewardCoin));
     EXPECT_NE(out.find("[snapshot] 3 s into the fight"), std::string::npos) << out;
     // The image holds the battle camera's view and the colliders' outlines (green, as the game draws them).
     const std::string bytes = Read(png);
