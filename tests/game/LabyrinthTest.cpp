@@ -19,8 +19,10 @@
 #include "engine/http/HttpRequest.h"
 #include "engine/http/LocalHttpServer.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Selectable.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Level_Labyrinth.h"
 #include "features/labyrinth/Module_Labyrinth.h"
@@ -106,7 +108,16 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }))
         << "the time step arrives on entering the game";
 
-    m->SendLabyrinthEnter();
+    // The home's labyrinth button, through the window router.
+    std::shared_ptr<ui::Window> home;
+    ASSERT_TRUE(RunUntil([&] { return (home = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
+    const auto tap = [&](const char* path) {
+        auto go = home->gameObject()->Find(path);
+        auto button = go ? go->GetComponent<engine::Button>() : nullptr;
+        return RunUntil([&] { return button && go->activeInHierarchy() && button->interactable() && button->Click(); });
+    };
+    ASSERT_TRUE(tap("main/middle_right/dungeons_btn")) << "the dungeons panel";
+    ASSERT_TRUE(tap("dungeons/labyrinth")) << "its labyrinth button";
     std::shared_ptr<labyrinth::Level_Labyrinth> map;
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
     ASSERT_TRUE(RunUntil([&] {

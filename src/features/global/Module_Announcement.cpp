@@ -235,7 +235,7 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
             return ui::Window::SkipToWindow("window_welfare");
         }
         case 16:
-            if (Active(14) && Active(16)) return Services::enter(type, lable);
+            if (Active(14) && Active(16)) return Services::enterTraining(lable);
             return Locked();
         case 18:
             if (!Active(14) || !Active(18)) return Locked();
@@ -243,8 +243,10 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
             Services::prepare(type, lable);
             return SkipWindow(true, "window_pvp", lable);
         case 19:
+            if (Active(13) && Active(type)) return Services::enterLabyrinth();
+            return Locked();
         case 20:
-            if (Active(13) && Active(type)) return Services::enter(type, lable);
+            if (Active(13) && Active(type)) return Services::enterBordlands();
             return Locked();
         case 27:
             if (Active(27)) return ui::Window::SkipToWindow("window_skill");
@@ -260,7 +262,7 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
             return SkipWindow(unlocked, "window_union", lable);
         }
         case 32:
-            if (Active(32)) return Services::enter(type, lable >= 0 && lable <= 4 ? lable : 0);
+            if (Active(32)) return Services::openRecharge(lable >= 0 && lable <= 4 ? lable : 0);
             return Locked();
         case 50: return Skip("50");
         default: return;

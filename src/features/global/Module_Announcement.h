@@ -47,8 +47,12 @@ public:
         // A feature's module set up before its window opens (friend list kind, chat channel, bag page, PVP kind,
         // forging page, union boss page), by feature number and tab.
         static inline core::Hook<void(int32_t type, int32_t lable)> prepare{"Module_Announcement::Services::prepare"};
-        // A feature entered without a window: training level (16), labyrinth (19), bordlands (20), recharge (32).
-        static inline core::Hook<void(int32_t type, int32_t lable)> enter{"Module_Announcement::Services::enter"};
+        // The features entered without a window, each by its own module: the training level (16), the labyrinth
+        // (19), the bordlands (20) and the recharge (32, by its page).
+        static inline core::Hook<void(int32_t lable)> enterTraining{"Module_Announcement::Services::enterTraining"};
+        static inline core::Hook<void()> enterLabyrinth{"Module_Announcement::Services::enterLabyrinth"};
+        static inline core::Hook<void()> enterBordlands{"Module_Announcement::Services::enterBordlands"};
+        static inline core::Hook<void(int32_t page)> openRecharge{"Module_Announcement::Services::openRecharge"};
         // The welfare entry's position for an activity id (Module_Welfare), none when absent, and its opening.
         static inline core::Hook<int32_t(int32_t id)> welfareIndex{"Module_Announcement::Services::welfareIndex"};
         static inline core::Hook<void(int32_t index)> openWelfare{"Module_Announcement::Services::openWelfare"};

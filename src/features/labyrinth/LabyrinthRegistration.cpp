@@ -9,6 +9,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/battleui/Window_Settlement.h"
+#include "features/global/Module_Announcement.h"
+#include "features/guide/Module_Guide.h"
 #include "features/items/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/LabyrinthInfo.h"
@@ -159,6 +161,22 @@ void BindMaps() {
     });
 }
 
+// The home's menu (through the window router) and the guide enter the labyrinth, ask its open time and unlock it.
+void BindEntries() {
+    global::Module_Announcement::Services::enterLabyrinth.Set([] {
+        if (const auto m = M()) m->SendLabyrinthEnter();
+    });
+    guide::Module_Guide::Services::sendLabyrinthEnter.Set([] {
+        if (const auto m = M()) m->SendLabyrinthEnter();
+    });
+    guide::Module_Guide::Services::sendLabyrinthOpenTime.Set([] {
+        if (const auto m = M()) m->SendLabyrinthOpenTime();
+    });
+    guide::Module_Guide::Services::sendUnlockLabyrinth.Set([] {
+        if (const auto m = M()) m->SendUnlockLabyrinth();
+    });
+}
+
 }  // namespace
 
 void RegisterLabyrinth() {
@@ -171,6 +189,7 @@ void RegisterLabyrinth() {
     BindSneakDuel();
     BindStages();
     BindMaps();
+    BindEntries();
 }
 
 void ResetLabyrinth() {
