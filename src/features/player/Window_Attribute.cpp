@@ -160,10 +160,10 @@ void Window_Attribute::OnOpen() {
         click(m_rows[i].plus, [this, base] { MovePoints(base, 1); });
         click(m_rows[i].minus, [this, base] { MovePoints(base, -1); });
         // Held past the press delay: changePoint points a frame.
-        for (auto [button, sign] : {std::pair{m_rows[i].plus, 1}, std::pair{m_rows[i].minus, -1}})
-            if (button)
-                ui::EventTriggerListener::Get(button->gameObject())->onPress =
-                    [this, base, sign](const std::shared_ptr<engine::GameObject>&) {
+        for (const auto& held : {std::pair{m_rows[i].plus, 1}, std::pair{m_rows[i].minus, -1}})
+            if (held.first)
+                ui::EventTriggerListener::Get(held.first->gameObject())->onPress =
+                    [this, base, sign = held.second](const std::shared_ptr<engine::GameObject>&) {
                         MovePoints(base, sign * changePoint);
                     };
     }

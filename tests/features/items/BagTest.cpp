@@ -72,13 +72,13 @@ TEST_F(BagTest, AddingAndConsumingChangeTheSharedRecords) {
     EXPECT_EQ(ware->Tab(items::WareType::Prop).back(), added);
     // Consuming less leaves the difference; more removes the record from the bag and the tab.
     const std::pair<uint32_t, int32_t> steps[] = {{3, 6}, {100, 0}};
-    for (const auto& [num, left] : steps) {
+    for (const auto& step : steps) {
         Deliver<net::ScRoleConsumeItem>([&](net::ScRoleConsumeItem& m) {
             m.itemId = 10;
             m.itemTypeId = 3;
-            m.num = num;
+            m.num = step.first;
         });
-        EXPECT_EQ(bag->GetPropCount(3), left);
+        EXPECT_EQ(bag->GetPropCount(3), step.second);
     }
     EXPECT_EQ(bag->GetProp(uint64_t{10}), nullptr);
     EXPECT_EQ(ware->Tab(items::WareType::Prop).size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(BagTest, ItemRequestsAndTheirAnswers) {
     EXPECT_EQ(payload, Request<net::CsRoleItemCompose>([](net::CsRoleItemCompose& m) { m.composeId = 1; }));
     const std::pair<int8_t, std::string> refusals[] = {{1, "216:61"}, {3, "216:63"}, {7, "216:48"}};
     for (const auto& [result, toast] : refusals) {
-        Deliver<net::ScRoleItemCompose>([&](net::ScRoleItemCompose& m) { m.result = result; });
+        Deliver<net::ScRoleItemCompose>([&, code = result](net::ScRoleItemCompose& m) { m.result = code; });
         ASSERT_FALSE(toasts.empty());
         EXPECT_EQ(toasts.back(), toast);
     }
