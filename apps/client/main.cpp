@@ -362,7 +362,9 @@ int main(int argc, char** argv) {
     auto last = next;
     long long frame = 0;
     while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
-           (options.frames < 0 || frame < options.frames) && engine.clock().realtimeSinceStartup() < options.timeout) {
+           (options.frames < 0 || frame < options.frames) &&
+           // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
+           (play || engine.clock().realtimeSinceStartup() < options.timeout)) {
         float dt = step;
         if (options.paced) {
             next += period;

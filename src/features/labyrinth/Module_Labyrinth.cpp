@@ -204,7 +204,9 @@ void Module_Labyrinth::DispatchTimeRefresh() {
 void Module_Labyrinth::UpdatelabyrinthStep() {
     if (recvOpenMsgTime == 0) return;
     const float now = Now();
-    if (now - recvOpenMsgTime < 1.0f) return;
+    // A second of real time, read through float: allow its rounding, or a tick due now waits a frame.
+    constexpr float kTickSlack = 1e-3f;
+    if (now - recvOpenMsgTime < 1.0f - kTickSlack) return;
     currentStepRestTime = std::max<int64_t>(0, currentStepRestTime - 1);
     currentStepRestTimespan = std::max(std::chrono::seconds(0), currentStepRestTimespan - ONE_SECOND_TIME_SPAN);
     if (currentStepRestTime <= 0 && now >= m_nextResendTime) {

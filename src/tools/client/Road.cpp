@@ -137,15 +137,18 @@ void Road::Step(double gameTime) {
                 s->player()->RemoveEventListener(this);
             }
             core::EventManager::RemoveEventListener(this);
-            if (auto pve = stage::Module_PVE::instance(); pve && pve->settlementReward) {
-                m_report.rewardCoin = pve->settlementReward->coin;
-                m_report.rewardExp = pve->settlementReward->expr;
-            }
             Say(std::string("the settlement shows the stage ") + (m_report.won ? "won" : "lost"));
             m_phase = Phase::Settling;
             return;
         }
         case Phase::Settling: {
+            // A won stage's reward comes with the server's answer, which may follow the settlement's opening.
+            auto pve = stage::Module_PVE::instance();
+            if (m_report.won && !(pve && pve->settlementReward)) return;
+            if (m_report.won) {
+                m_report.rewardCoin = pve->settlementReward->coin;
+                m_report.rewardExp = pve->settlementReward->expr;
+            }
             auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
             if (!settlement || !Tap(settlement->bgBtn)) return;
             Say("pressed the next step");
