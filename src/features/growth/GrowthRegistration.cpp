@@ -15,6 +15,7 @@
 #include "features/growth/Window_Skill.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
+#include "features/items/PropNumber_Panel.h"
 #include "net/messages/Group18_Skill.h"
 #include "ui/window/Window.h"
 
@@ -70,6 +71,12 @@ void RegisterGrowth() {
     ui::RegisterWindow<Window_Awakeinit>(Window_Awakeinit::kName);
     ui::RegisterWindow<Window_Awake>(Window_Awake::kName);
     engine::ComponentRegistry::RegisterOnce<AwakeController>();
+    // The awake currency panel shows the beads held of each awakening kind.
+    items::PropNumber_Panel::Services::beadCount.Set([](int32_t awakeType) {
+        if (awakeType <= static_cast<int32_t>(AwakeType::None) || awakeType >= static_cast<int32_t>(AwakeType::Max))
+            return 0u;
+        return Module_Awake::GetBeadCount(static_cast<AwakeType>(awakeType));
+    });
     engine::ComponentRegistry::RegisterOnce<AwakeLayerController>();
     engine::ComponentRegistry::RegisterOnce<AwakePageController>();
     BindCombat();

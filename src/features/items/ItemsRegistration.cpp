@@ -11,6 +11,7 @@
 #include "combat/monster/PetCreature.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
 #include "features/items/ItemAttachAttr.h"
@@ -39,6 +40,11 @@ namespace items {
 
 void RegisterItems() {
     using boot::ConfigManager;
+    // The campaign's reward lists (star chests, sweeps) show in the common reward popup.
+    chase::Module_Chase::Services::showItemTip.Set(
+        [](const std::string& title, const std::vector<std::shared_ptr<net::PItem2>>& items) {
+            Window_ItemTip::Show(title, items);
+        });
     engine::ComponentRegistry::RegisterOnce<MatrialBehavior>({});
     engine::ComponentRegistry::RegisterOnce<TargetMatrialBehaviour>({});
     engine::ComponentRegistry::RegisterOnce<WeaponBaseInfo>({});

@@ -409,7 +409,7 @@ TEST_F(ChaseTest, StarChestsOfTheLevelTheirStatesAndTheirDraw) {
     EXPECT_EQ(Count(Module_Chase::EventOpenStarRewardPanel), 2);
     std::vector<std::shared_ptr<net::PItem2>> shown;
     std::string title;
-    // The reward list popup is not built yet: the test sees what it would show.
+    // The test watches the list handed to the reward popup (it stands in for the popup, which the items bind).
     Module_Chase::Services::showItemTip.Set([&](const std::string& t, const auto& list) {
         title = t;
         shown = list;

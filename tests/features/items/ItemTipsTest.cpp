@@ -316,7 +316,7 @@ TEST_F(PetTipTest, AnOpenTaskShowsItsProgressAndTheUsablePreviewRewards) {
 TEST_F(ItemTipsTest, TheCurrencyCountersFollowTheBagWhileTheirWindowIsHiddenAndOpenTipsWhereAnItemExists) {
     uint32_t skillBeads = 4;
     items::PropNumber_Panel::Services::beadCount.Set(
-        [&](int32_t type) { return type == 2 ? skillBeads : 0u; });  // the awakening module is not built
+        [&](int32_t type) { return type == 2 ? skillBeads : 0u; });  // stands in for the awakening module
     auto w = OpenAndWait<ui::Window>("window_itemTip");
     ASSERT_TRUE(w);
     const auto counter = [](const std::string& name) {
