@@ -24,6 +24,7 @@
 #include <cmath>
 #include "ui/tween/Delaypaomadeng.h"
 #include "util/Parse.h"
+#include "ui/window/ModuleEventsByName.h"
 #include "util/UiText.h"
 
 namespace global {
@@ -305,15 +306,7 @@ void Window_Global::OnOpen() {
         story->SetActive(false);
     }
     // The modules the overlay follows by name: their events arrive on the one module-event channel.
-    static const int kFeatureKey = 0;
-    core::EventManager::AddEventListener(core::ModuleEvent::GLOBAL,
-                                         core::Handler::BindEvent<core::Event_>(
-                                             this, &kFeatureKey,
-                                             [this](core::Event_& e) {
-                                                 if (const auto* me = dynamic_cast<const core::ModuleEvent*>(&e))
-                                                     OnFeatureEvent(*me);
-                                             },
-                                             "OnFeatureEvent"));
+    ui::ListenToModuleEventsByName(this, [this](const core::ModuleEvent& e) { OnFeatureEvent(e); });
     static const int kOpenErrorKey = 0;
     core::EventManager::AddEventListener("UI_WINDOW_OPEN_ERROR",
                                          core::Handler::BindEvent<core::Event_>(

@@ -12,6 +12,7 @@
 #include "features/items/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group16_Equip.h"
+#include "ui/window/ModuleEventsByName.h"
 #include "util/UiText.h"
 
 namespace items {
@@ -127,15 +128,7 @@ void Window_ItemTip::OnOpen() {
         clickButton->onClick.RemoveAllListeners();
         clickButton->onClick.AddListener([this] { Hide(false, false, 1.0f); }, this, "OnClick");
     }
-    static const int kFeatureKey = 0;
-    core::EventManager::AddEventListener(core::ModuleEvent::GLOBAL,
-                                         core::Handler::BindEvent<core::Event_>(
-                                             this, &kFeatureKey,
-                                             [this](core::Event_& e) {
-                                                 if (const auto* me = dynamic_cast<const core::ModuleEvent*>(&e))
-                                                     OnFeatureEvent(*me);
-                                             },
-                                             "OnFeatureEvent"));
+    ui::ListenToModuleEventsByName(this, [this](const core::ModuleEvent& e) { OnFeatureEvent(e); });
 }
 
 void Window_ItemTip::OnFeatureEvent(const core::ModuleEvent& e) {
