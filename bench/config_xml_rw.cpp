@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "boot/StateMachineInfo.h"
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "config_xml/ConfigExtendedMethods.h"
 
 namespace {

@@ -1,9 +1,16 @@
 // Encoding and decoding throughput of the wire codec over a mix of messages, beside a plain memcpy of the same
-// bytes into a reused buffer (target: encode and decode within 4x of it).
+// bytes into a reused buffer (target: encode and decode within 4x of it). The peer, in the same run: the same mix
+// encoded and decoded with protocol buffers (built when the Debian packages libprotobuf-dev and protobuf-compiler
+// are there; the program says so when they were not), its ratio to the same memcpy printed beside ours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#if GAME_BENCH_PROTOBUF
+#include "net_codec.pb.h"
+#endif
 
 #include "BenchRatio.h"
 
@@ -90,6 +97,7 @@ void BM_Encode(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["mix_bytes"] = static_cast<double>(bytes);
     state.counters["msgs"] =
         benchmark::Counter(static_cast<double>(state.iterations() * mix.size()), benchmark::Counter::kIsRate);
 }
@@ -175,8 +183,98 @@ BENCHMARK(BM_Memcpy<Kind::Text>)->Name("BM_MemcpyText");
 BENCHMARK(BM_Decode<Kind::Records>)->Name("BM_DecodeRecords");
 BENCHMARK(BM_Memcpy<Kind::Records>)->Name("BM_MemcpyRecords");
 
+#if GAME_BENCH_PROTOBUF
+// The mix as protocol buffers frames, field for field, each in the envelope that names its message.
+std::vector<benchpb::Frame> ProtobufMix() {
+    std::vector<benchpb::Frame> frames;
+    for (const auto& m : MakeMix()) {
+        benchpb::Frame f;
+        if (auto* s = dynamic_cast<BenchSmall*>(m.get())) {
+            auto* p = f.mutable_small();
+            p->set_type(s->type);
+            p->set_timestamp(s->timestamp);
+            p->set_code(s->code);
+        } else if (auto* c = dynamic_cast<BenchChat*>(m.get())) {
+            auto* p = f.mutable_chat();
+            p->set_from(c->from);
+            p->set_name(c->name);
+            p->set_tag(c->tag);
+            p->set_content(c->content);
+            for (const auto& l : c->links) p->add_links(l);
+        } else if (auto* b = dynamic_cast<BenchBag*>(m.get())) {
+            auto* p = f.mutable_bag();
+            p->set_bag_type(b->bagType);
+            auto fill = [](benchpb::Item* to, const BenchItem& from) {
+                to->set_item_id(from.itemId);
+                to->set_item_type_id(from.itemTypeId);
+                to->set_num(from.num);
+                to->set_time_limit(from.timeLimit);
+                to->set_is_lock(from.isLock);
+                for (double a : from.attrs) to->add_attrs(a);
+            };
+            for (const auto& item : b->items) fill(p->add_items(), *item);
+            if (b->equipped) fill(p->mutable_equipped(), *b->equipped);
+        }
+        frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+// Each frame serialised into one reused buffer: protocol buffers' fastest encode.
+void BM_ProtobufEncode(benchmark::State& state) {
+    const auto frames = ProtobufMix();
+    std::vector<uint8_t> buffer;
+    std::size_t bytes = 0;
+    for (const auto& f : frames) {
+        bytes += f.ByteSizeLong();
+        buffer.resize(std::max(buffer.size(), f.ByteSizeLong()));
+    }
+    for (auto _ : state) {
+        for (const auto& f : frames) {
+            if (!f.SerializeToArray(buffer.data(), static_cast<int>(buffer.size()))) state.SkipWithError("too long");
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["mix_bytes"] = static_cast<double>(bytes);
+    state.counters["msgs"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * frames.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProtobufEncode);
+
+// Each frame parsed into one reused envelope (its messages' storage is kept between parses): protocol buffers'
+// fastest decode, as the wire codec's decode takes its messages from a pool.
+void BM_ProtobufDecode(benchmark::State& state) {
+    std::vector<std::string> encoded;
+    std::size_t bytes = 0;
+    for (const auto& f : ProtobufMix()) {
+        encoded.push_back(f.SerializeAsString());
+        bytes += encoded.back().size();
+    }
+    benchpb::Frame frame;
+    for (auto _ : state) {
+        for (const auto& e : encoded) {
+            if (!frame.ParseFromArray(e.data(), static_cast<int>(e.size()))) state.SkipWithError("parse failed");
+            benchmark::DoNotOptimize(frame.body_case());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["msgs"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * encoded.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProtobufDecode);
+#else
+[[maybe_unused]] const bool kNoPeer = [] {
+    std::printf("net_codec: built without protocol buffers (Debian: libprotobuf-dev protobuf-compiler): no peer\n");
+    return true;
+}();
+#endif
+
 }  // namespace
 
 BENCH_RATIO_MAIN({"BM_Encode", "BM_MemcpySameBytes"}, {"BM_Decode", "BM_MemcpySameBytes"},
                  {"BM_DecodeSmall", "BM_MemcpySmall"}, {"BM_DecodeText", "BM_MemcpyText"},
-                 {"BM_DecodeRecords", "BM_MemcpyRecords"}, {"BM_MemcpyAllocating", "BM_MemcpySameBytes"})
+                 {"BM_DecodeRecords", "BM_MemcpyRecords"}, {"BM_MemcpyAllocating", "BM_MemcpySameBytes"},
+                 {"BM_ProtobufEncode", "BM_MemcpySameBytes"}, {"BM_ProtobufDecode", "BM_MemcpySameBytes"},
+                 {"BM_Encode", "BM_ProtobufEncode"}, {"BM_Decode", "BM_ProtobufDecode"})

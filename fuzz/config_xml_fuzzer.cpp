@@ -4,20 +4,20 @@
 
 #include "FuzzInput.h"
 #include "boot/StateMachineInfo.h"
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "combat/action/AIConfig.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/buff/BuffInfo.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "config_xml/SampleTypes.h"
 #include "config_xml/XmlText.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/story/StoryInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "stage/SceneEventInfo.h"
-#include "stage/forms/Forms.h"
+#include "stage/forms/StageForms.h"
 
 namespace {
 

@@ -18,9 +18,14 @@ LAYERS=(engine core util config_xml boot net devserver ui settings level combat 
 
 # Combat's folders, bottom to top: the expressions, the collision world and the state machine with the action
 # records; the creature; the monsters and pets, damage, buffs, the AI, and the hit resolution and frame events; the
-# scene triggers; the presentation; the move-set assets and the record forms; the battle levels. "(top)" stands for
-# the files directly in src/combat (its registration), which use every folder.
-COMBAT=(expression collision action creature monster damage buff ai attack scene view assets forms levels "(top)")
+# scene triggers; the move-set assets and the record forms; the battle levels. "(top)" stands for the files directly
+# in src/combat (the logic's registration), which use every folder of the logic. The presentation (view) is above
+# them all: it binds what the logic and the levels declare for it.
+COMBAT=(expression collision action creature monster damage buff ai attack scene assets forms levels "(top)" view)
+
+# The fight's logic is every layer up to LOGIC_TOP without the presentation folders: the library game_logic, which the
+# lock-step replay program links alone. No file of it includes a presentation header.
+LOGIC_TOP=stage PRESENTATION=(combat/view)
 
 declare -A rank
 for i in "${!LAYERS[@]}"; do rank[${LAYERS[$i]}]=$i; done
@@ -31,6 +36,13 @@ for i in "${!COMBAT[@]}"; do combat_rank[${COMBAT[$i]}]=$i; done
 combat_folder() {
   local rest=${1#*combat/}
   if [[ $rest == */* ]]; then folder=${rest%%/*}; else folder="(top)"; fi
+}
+
+# True when a path below src/ (or an include) lies in a presentation folder.
+in_presentation() {
+  local p
+  for p in "${PRESENTATION[@]}"; do [[ $1 == "$p"/* ]] && return 0; done
+  return 1
 }
 
 failed=0
@@ -81,6 +93,10 @@ while IFS= read -r hit; do
     echo "$file:$line: upward include of \"$target\": $from (layer $((rank[$from] + 1))) may not use $to (layer $((rank[$to] + 1)));" \
       "let $to bind a hook of $from from its registration, or move the code to the layer whose things it uses"
     failed=$((failed + 1))
+  elif ((rank[$from] <= rank[$LOGIC_TOP])) && in_presentation "$target" && ! in_presentation "${file#src/}"; then
+    echo "$file:$line: include of \"$target\": the fight's logic (the layers up to $LOGIC_TOP) may not use its presentation;" \
+      "declare a hook in the logic that the presentation's registration binds"
+    failed=$((failed + 1))
   elif [[ $from == combat && $to == combat ]]; then
     combat_folder "$file"
     inner_from=$folder
@@ -96,7 +112,9 @@ done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.inc' --include
            '^[[:space:]]*#[[:space:]]*include' src)
 
 if ((failed > 0)); then
-  echo "check-layers: $failed violation(s) of the layer order: ${LAYERS[*]}; combat: ${COMBAT[*]}"
+  echo "check-layers: $failed violation(s) of the layer order: ${LAYERS[*]}; combat: ${COMBAT[*]};" \
+    "no presentation (${PRESENTATION[*]}) in the layers up to $LOGIC_TOP"
   exit 1
 fi
-echo "check-layers: $checked includes of the game's folders keep the order: ${LAYERS[*]}; combat: ${COMBAT[*]}"
+echo "check-layers: $checked includes of the game's folders keep the order: ${LAYERS[*]}; combat: ${COMBAT[*]};" \
+  "no presentation (${PRESENTATION[*]}) in the layers up to $LOGIC_TOP"

@@ -5,17 +5,23 @@
 # the campaign folder and fail the script. Figures (executions, time, corpus size) go to <campaign>/summary.txt.
 #
 #   bash scripts/fuzz-campaign.sh [RUNS] [CORES]        e.g. bash scripts/fuzz-campaign.sh 20000 3
-#   FUZZ_TARGETS="hash_list format" bash scripts/fuzz-campaign.sh    only those targets
+#   FUZZ_TARGETS="hash_list format" bash scripts/fuzz-campaign.sh    only those targets, in that order
+#   FUZZ_DEADLINE=$(date -d 04:00 +%s) bash scripts/fuzz-campaign.sh  no run goes on past that time
 #
-# Builds as scripts/fuzz-regress.sh does (clang, ASan + UBSan, build/fuzz unless FUZZ_BUILD_DIR is set).
+# With a deadline each target runs until its count or the deadline (libFuzzer's -max_total_time), whichever comes
+# first; what it found is merged either way, and a target short of its count fails the script with its figure.
+#
+# Builds in the one clang build of scripts/clang-build.sh (clang -O2, ASan + UBSan, build/fuzz unless FUZZ_BUILD_DIR
+# is set), as the fuzz regression does, so neither rebuilds for the other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10000000}
 cores=${2:-${FUZZ_CORES:-3}}
-build=${FUZZ_BUILD_DIR:-build/fuzz}
+source scripts/clang-build.sh
+build=$clang_build_dir
 campaign=${FUZZ_CAMPAIGN_DIR:-$build/campaign}
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DGAME_FUZZERS=ON -DGAME_SANITIZE=ON -DGAME_BENCHMARKS=OFF >/dev/null
+configure_clang_build "$build"
 cmake --build "$build" -j "${FUZZ_JOBS:-$cores}" --target fuzzers
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -33,8 +39,16 @@ run_one() {
   local name=$1 target="$build/fuzz/fuzz_$1" dir="$campaign/$1"
   rm -rf "$dir" && mkdir -p "$dir/corpus" "$dir/findings"
   cp fuzz/corpus/"$name"/* "$dir/corpus/" 2>/dev/null || true
-  local start=$SECONDS status=0
-  "$target" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  local start=$SECONDS status=0 limit=()
+  if [ -n "${FUZZ_DEADLINE:-}" ]; then
+    local left=$((FUZZ_DEADLINE - $(date +%s)))
+    if [ "$left" -lt 60 ]; then
+      printf '%-20s not run: the deadline has passed\n' "$name" >"$dir/summary"
+      return
+    fi
+    limit=(-max_total_time="$left")
+  fi
+  "$target" -runs="$runs" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/run.log" 2>&1 || status=$?
   local merged=0
   if [ "$status" -eq 0 ]; then
@@ -53,10 +67,12 @@ run_one() {
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/run.log" | grep -o '[0-9]*$' || echo "?")
   local findings
   findings=$(find "$dir/findings" -type f | wc -l)
-  printf '%-20s %s executions in %d s, exit %d, %d findings, %d new corpus inputs, corpus %d\n' "$name" "$execs" \
-    $((SECONDS - start)) "$status" "$findings" "$merged" "$(find fuzz/corpus/"$name" -type f | wc -l)" \
+  local short=""
+  if ! [ "$execs" -ge "$runs" ] 2>/dev/null; then short=", short of $runs"; fi
+  printf '%-20s %s executions in %d s, exit %d, %d findings, %d new corpus inputs, corpus %d%s\n' "$name" "$execs" \
+    $((SECONDS - start)) "$status" "$findings" "$merged" "$(find fuzz/corpus/"$name" -type f | wc -l)" "$short" \
     >"$dir/summary"
-  if [ "$status" -eq 0 ] && [ "$findings" -eq 0 ]; then touch "$dir/ok"; fi
+  if [ "$status" -eq 0 ] && [ "$findings" -eq 0 ] && [ -z "$short" ]; then touch "$dir/ok"; fi
 }
 
 failed=()

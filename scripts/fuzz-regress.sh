@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) in a build folder of their own and runs each over its
+# Builds the libFuzzer targets in the clang build (clang -O2, ASan + UBSan; scripts/clang-build.sh) and runs each over its
 # checked-in corpus once: a regression test of seconds, not a fuzzing campaign. A crash, a sanitizer report or
 # an input over the time or memory limit fails it. Longer runs: build/fuzz/fuzz/fuzz_<name> fuzz/corpus/<name>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${FUZZ_BUILD_DIR:-build/fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DGAME_FUZZERS=ON -DGAME_SANITIZE=ON -DGAME_BENCHMARKS=OFF >/dev/null
+source scripts/clang-build.sh
+build=$clang_build_dir
+configure_clang_build "$build"
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzzers
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

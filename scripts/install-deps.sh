@@ -6,6 +6,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libpugixml-dev libpcre2-dev libsqlite3-dev libpng-dev libjpeg-dev
+  # The codec benchmark's peer only; the client never links it.
+  libprotobuf-dev protobuf-compiler
 )
 missing=()
 for p in "${packages[@]}"; do

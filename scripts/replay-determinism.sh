@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The lock-step check, in the g++ -O0 (sanitizer) build, the g++ -O2 build and a clang -O2 build:
+# The lock-step check, in the g++ -O0 (sanitizer) build, the g++ -O2 build and the clang -O2 build that the fuzz
+# regression uses too (ASan + UBSan; scripts/clang-build.sh), so clang compiles the library once:
 # - the combat replay program replays a recorded duel, runs the headless AI fight (AI choices, hits, buffs, deaths)
 #   and a PVE fight (AI slimes placed by a PVE level's router);
 # - the composed client plays the sample PVE stage from its start request to its result (the PveStage test of
@@ -8,16 +9,17 @@
 #   tests_game, which writes the digest of each room frame to PVP_DUEL_DIGESTS and its state lines to
 #   PVP_DUEL_STATES; docs/desync.md).
 # Each digest stream must be identical in the three builds.
-# Run after scripts/test.sh, which made the two g++ builds.
+# Run after scripts/test.sh, which made the two g++ builds (and best after scripts/fuzz-regress.sh, which made most
+# of the clang one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/clang-build.sh
 gcc_o0=${BUILD_DIR:-build/asan}
 gcc_o2=${BUILD_DIR_OPTIMISED:-build/opt}
-clang_o2=${REPLAY_CLANG_BUILD_DIR:-build/replay-clang}
+clang_o2=${REPLAY_CLANG_BUILD_DIR:-$clang_build_dir}
 builds=("$gcc_o0" "$gcc_o2" "$clang_o2")
 targets=(combat_replay tests_game)
-CC=clang CXX=clang++ cmake -S . -B "$clang_o2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-  -DCMAKE_C_FLAGS_RELEASE=-O2 -DGAME_SANITIZE=OFF -DGAME_BENCHMARKS=OFF >/dev/null
+configure_clang_build "$clang_o2"
 cmake --build "$gcc_o0" --target "${targets[@]}"
 cmake --build "$gcc_o2" --target "${targets[@]}"
 cmake --build "$clang_o2" -j "$(nproc)" --target "${targets[@]}"

@@ -1,8 +1,10 @@
 // The headless client: boots the engine layer and runs the launch sequence against the update server, showing the
 // status line and the progress bar on the terminal, then logs in through the login window's own buttons (a guest,
-// or a named account) and walks the player's road: the home, campaign stage 1 played by the game's own auto battle
-// to its settlement, and back home. With --fight it plays the stage through the combat window's pads instead; with
-// --play a play file drives it. The screen is drawn on the terminal and the terminal's keys reach the game.
+// or a named account), plays a new role's tutorial stage, and walks the player's road: the home, campaign stage 1
+// played by the game's own auto battle to its settlement, and back home. With --fight it plays the stage through
+// the combat window's pads instead; with --play a play file drives it; with --pvp it fights a free PVP duel against
+// another client instead, and with --team it plays a two-player team stage with another client or a stand-in. The
+// screen is drawn on the terminal and the terminal's keys reach the game.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -44,8 +46,11 @@
 #include "game/StartScene.h"
 #include "level/Level.h"
 #include "stage/levels/Level_PVE.h"
+#include "tools/client/Duel.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/Road.h"
+#include "tools/client/TeamStage.h"
+#include "tools/client/Tutorial.h"
 #include "tools/client/Snapshot.h"
 #include "tools/client/TerminalScreen.h"
 #include "ui/window/Window.h"
@@ -75,6 +80,9 @@ struct Options {
     bool road = true;      // after entering, the road: stage 1 by the game's auto battle, settlement, home
     uint16_t stage = 1;    // the road's campaign task
     fs::path play;         // a play file that drives the client instead
+    bool pvp = false;      // after entering, a free PVP duel instead of the road
+    bool team = false;     // after entering, a two-player team stage instead of the road
+    std::string digest;    // the duel's or the team stage's per-frame digest file
     fs::path snapshot;     // a PNG of one frame of the debug drawing
     std::string account;   // empty: a guest
     std::string password;
@@ -84,13 +92,14 @@ void PrintHelp() {
     std::puts(
         "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
         "              [--guest | --account NAME [--password TEXT] | --no-login] [--no-road | --fight]\n"
-        "              [--stage N] [--play FILE] [--snapshot FILE.png]\n"
+        "              [--stage N] [--play FILE] [--snapshot FILE.png] [--pvp | --team [--digest FILE]]\n"
         "\n"
         "Runs the launch sequence of the headless client: server status, version check, bundle\n"
         "update (progress on the terminal), base bundles and config tables, the login level; then\n"
         "logs in by pressing the login window's own buttons, creates a role on the account's first\n"
-        "login (the first profession and a dice name) and enters the game. From the home it starts\n"
-        "campaign stage 1, which the game's own auto battle plays through the combat window to its\n"
+        "login (the first profession and a dice name) and enters the game; a new role first plays\n"
+        "the tutorial stage, which the game's own auto battle ends, and comes home. From the home it\n"
+        "starts campaign stage 1, which the game's own auto battle plays through the combat window to its\n"
         "result; it leaves the settlement for home and prints a summary (role, stage, result, time,\n"
         "rewards, the role's gold and experience). Exits 0 once back home (with --no-road: once the\n"
         "game is entered; with --no-login: once the login level is in force); 1 when the server\n"
@@ -121,6 +130,14 @@ void PrintHelp() {
         "  --stage N     the campaign stage the road plays (default 1)\n"
         "  --play FILE   after the launch, let the play file drive (see src/tools/client/PlayFile.h); exits\n"
         "                0 once every step passed, 1 at the first step that fails\n"
+        "  --pvp         once in the game, open the PVP lobby, ask for a free match and fight the duel against the\n"
+        "                other client the server pairs this one with, both fighters played by the game's AI in the\n"
+        "                room's lock-step frames; leave the settlement for home and print the result\n"
+        "  --team        once in the game, open the team stages, ask to join a room for the newest normal team\n"
+        "                stage, and play it with the other client the server pairs this one with (or with the\n"
+        "                server's stand-in partner after a few seconds), every member played by the game's AI in\n"
+        "                the room's lock-step frames; leave the settlement for home and print the result\n"
+        "  --digest F    with --pvp or --team, write one line per room frame (index and the fight state's hash) to F\n"
         "  --snapshot F  switch the colliders' outlines on and write one frame of the debug drawing with the\n"
         "                battle camera's view as a PNG (3 s into the fight, or at the end without one)\n"
         "  --help        show this text");
@@ -156,6 +173,10 @@ int Parse(int argc, char** argv, Options& o) {
             o.login = false;
         } else if (a == "--fight") {
             o.fight = true;
+        } else if (a == "--pvp") {
+            o.pvp = true;
+        } else if (a == "--team") {
+            o.team = true;
         } else if (a == "--no-road") {
             o.road = false;
         } else if (a == "--account" || a == "--password") {
@@ -166,7 +187,7 @@ int Parse(int argc, char** argv, Options& o) {
             }
             (a == "--account" ? o.account : o.password) = v;
         } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
-                   a == "--timeout" || a == "--stage" || a == "--play" || a == "--snapshot") {
+                   a == "--timeout" || a == "--stage" || a == "--play" || a == "--snapshot" || a == "--digest") {
             const char* v = value(argv[i]);
             if (!v) return 2;
             bool ok = true;
@@ -176,6 +197,7 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--stage") ok = ParseNumber(v, o.stage) && o.stage >= 1;
             else if (a == "--play") o.play = v;
             else if (a == "--snapshot") o.snapshot = v;
+            else if (a == "--digest") o.digest = v;
             else if (a == "--server") o.server = v;
             else if (a == "--data") o.data = v;
             else o.home = v;
@@ -188,8 +210,17 @@ int Parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    if (!o.digest.empty() && !o.pvp && !o.team) {
+        std::fprintf(stderr, "client: --digest goes with --pvp or --team\n");
+        return 2;
+    }
+    if (o.pvp && o.team) {
+        std::fprintf(stderr, "client: --pvp and --team are two different runs\n");
+        return 2;
+    }
+    if (o.pvp || o.team) o.road = o.fight = false;
     if (o.fight) o.road = false;
-    if (!o.play.empty()) o.road = o.fight = false;
+    if (!o.play.empty()) o.road = o.fight = o.pvp = o.team = false;
     if (!o.account.empty() && o.password.empty()) {
         if (const char* env = std::getenv("QORB_PASSWORD")) o.password = env;
         if (o.password.empty()) {
@@ -328,19 +359,25 @@ int main(int argc, char** argv) {
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
     std::unique_ptr<login::AutoLogin> autoLogin;
     auto entered = [&] {
-        return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0;
+        return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0 &&
+               !tools::InTutorialStage();
     };
     std::unique_ptr<battleui::AutoFight> autoFight;
     std::unique_ptr<tools::Road> road;
+    std::unique_ptr<tools::Duel> duel;
+    std::unique_ptr<tools::TeamStage> teamStage;
     auto failed = [&] {
         return (autoLogin && !autoLogin->failure().empty()) || (road && !road->failure().empty()) ||
-               (autoFight && !autoFight->failure().empty());
+               (duel && !duel->failure().empty()) || (autoFight && !autoFight->failure().empty()) ||
+               (teamStage && !teamStage->failure().empty());
     };
     auto done = [&] {
         if (play) return play->done();
         if (!options.login) return reachedLogin();
         if (failed()) return true;
         if (options.fight) return autoFight && autoFight->done();
+        if (options.pvp) return duel && duel->done();
+        if (options.team) return teamStage && teamStage->done();
         if (options.road) return road && road->done();
         return entered();
     };
@@ -366,7 +403,7 @@ int main(int argc, char** argv) {
            // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
            (play || engine.clock().realtimeSinceStartup() < options.timeout)) {
         float dt = step;
-        if (options.paced) {
+        if (options.paced || (duel && duel->paced()) || (teamStage && teamStage->paced())) {
             next += period;
             std::this_thread::sleep_until(next);
             const auto now = std::chrono::steady_clock::now();
@@ -374,6 +411,7 @@ int main(int argc, char** argv) {
             last = now;
         } else {
             engine::AwaitBackgroundWork(period);
+            next = last = std::chrono::steady_clock::now();
         }
         keyboard.Poll(engine.input(), WallSeconds());
         TwinKeys(engine.input(), keyboard, twinA, twinD);
@@ -394,6 +432,8 @@ int main(int argc, char** argv) {
                          (o.guest ? "a guest" : o.account.c_str()));
         }
         if (autoLogin) autoLogin->Step();
+        // A role created in this run plays the tutorial stage before it comes home.
+        if (autoLogin && autoLogin->entered()) tools::StepTutorialStage();
         if (options.fight && !autoFight && entered()) {
             autoFight = std::make_unique<battleui::AutoFight>(battleui::AutoFight::Options{});
             screen.Print("[fight] in the game; asking for the sample stage");
@@ -407,6 +447,18 @@ int main(int argc, char** argv) {
         if (road) {
             road->Step(gameTime);
             for (const auto& line : road->TakeLines()) screen.Print("[road] " + line);
+        }
+        if (options.pvp && !duel && entered())
+            duel = std::make_unique<tools::Duel>(tools::Duel::Options{options.digest});
+        if (duel) {
+            duel->Step();
+            for (const auto& line : duel->TakeLines()) screen.Print("[pvp] " + line);
+        }
+        if (options.team && !teamStage && entered())
+            teamStage = std::make_unique<tools::TeamStage>(tools::TeamStage::Options{options.digest});
+        if (teamStage) {
+            teamStage->Step();
+            for (const auto& line : teamStage->TakeLines()) screen.Print("[team] " + line);
         }
         if (!options.snapshot.empty()) {
             tools::ShowColliderOutlines();
@@ -464,13 +516,37 @@ int main(int argc, char** argv) {
         autoLogin.reset();
         return won ? 0 : 1;
     }
+    if (duel && duel->done()) {
+        std::printf("client: %s; after %.1f s (%lld frames)\n", duel->Summary().c_str(), seconds, frame);
+        duel.reset();
+        autoLogin.reset();
+        return 0;
+    }
+    if (duel && !duel->failure().empty()) {
+        std::fprintf(stderr, "client: %s\n", duel->failure().c_str());
+        return 1;
+    }
+    if (teamStage && teamStage->done()) {
+        std::printf("client: %s; after %.1f s (%lld frames)\n", teamStage->Summary().c_str(), seconds, frame);
+        teamStage.reset();
+        autoLogin.reset();
+        return 0;
+    }
+    if (teamStage && !teamStage->failure().empty()) {
+        std::fprintf(stderr, "client: %s\n", teamStage->failure().c_str());
+        return 1;
+    }
     if (road && !road->failure().empty()) {
         std::fprintf(stderr, "client: %s\n", road->failure().c_str());
         return 1;
     }
-    if ((options.fight || options.road) && entered()) {
+    if ((options.fight || options.road || options.pvp || options.team) && entered()) {
         std::fprintf(stderr, "client: entered the game but the %s did not end (stopped after %lld frames)\n",
-                     options.fight ? "fight" : "road", frame);
+                     options.fight  ? "fight"
+                     : options.pvp  ? "duel"
+                     : options.team ? "team stage"
+                                    : "road",
+                     frame);
         return 1;
     }
     if (options.login && entered()) {

@@ -3,7 +3,8 @@
 // the headless AI fight (a scripted hero against AI monsters: their choices, hits, buffs and deaths) and
 // prints a digest of every frame of it, prefixed "ai"; then plays the headless PVE fight (a PVE level whose
 // router places AI slimes around the scripted hero) for 30 s and prints its digests, prefixed "pve". Builds with different compilers and optimisation
-// levels must print the same lines: CI compares them.
+// levels must print the same lines: CI compares them. It composes and links the fight's logic alone (game_logic,
+// game::RegisterLogic): no presentation, no feature and no window code is in it.
 //
 //   combat_replay <data bundle folder> <input stream>    (defaults: data/bundles/data, data/samples/replay/duel.inputs)
 //   combat_replay --diff <states A> <states B>           where two streams of fight state lines first differ
@@ -20,7 +21,7 @@
 #include "combat/action/StateMachineState.h"
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
-#include "game/Composition.h"
+#include "game/LogicComposition.h"
 #include "tools/BattleDigest.h"
 #include "tools/fights/AIFight.h"
 #include "tools/fights/Arena.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr tools::Composition kComposition{&game::RegisterAll, &game::ResetAll};
+constexpr tools::Composition kComposition{&game::RegisterLogic, &game::ResetLogic};
 
 struct Frame {
     int32_t diff = 33;

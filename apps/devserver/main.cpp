@@ -36,13 +36,14 @@ struct Options {
     std::string roomScript;
     int gamePort = 0;
     int roomPort = 0;
+    int standInAfter = 3;
     std::string state = "devserver-state";
 };
 
 void PrintHelp() {
     std::puts(
         "usage: devserver [--data DIR] [--alias A] [--build N] [--version TEXT] [--status N]\n"
-        "                 [--message TEXT] [--url-file FILE] [--state DIR] [--game-port N]\n"
+        "                 [--message TEXT] [--url-file FILE] [--state DIR] [--game-port N] [--stand-in-after S]\n"
         "                 [--room-script FILE [--game-port N] [--room-port N]]\n"
         "\n"
         "Serves DIR/bundles (each folder one bundle, packed) on 127.0.0.1 at an ephemeral port:\n"
@@ -55,6 +56,8 @@ void PrintHelp() {
         "Without --room-script it is also the game server on 127.0.0.1 (--game-port, ephemeral unless given): login\n"
         "with the platform's ticket, role creation, entering the game, logout. Accounts (passwords only as salted\n"
         "hashes) and roles live in DIR/devserver.db under --state (default devserver-state); a fresh folder is empty.\n"
+        "A player alone on it who asks for a team room gets a stand-in partner after --stand-in-after S seconds\n"
+        "(default 3; 0: never, for two clients that must meet each other).\n"
         "With --room-script it is also a game server and a room server on 127.0.0.1 (ephemeral ports unless given)\n"
         "for lock-step battles, run by the script (matching, room entry and loading, the seeded start, input relay,\n"
         "frames, room over, a dropped room; see src/tools/RoomServer.h and data/devserver/).");
@@ -80,9 +83,9 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--url-file") o.urlFile = v;
         else if (a == "--room-script") o.roomScript = v;
         else if (a == "--state") o.state = v;
-        else if (a == "--game-port" || a == "--room-port") {
+        else if (a == "--game-port" || a == "--room-port" || a == "--stand-in-after") {
             try {
-                (a == "--game-port" ? o.gamePort : o.roomPort) = std::stoi(v);
+                (a == "--game-port" ? o.gamePort : a == "--room-port" ? o.roomPort : o.standInAfter) = std::stoi(v);
             } catch (...) {
                 std::fprintf(stderr, "devserver: %s wants a number\n", a.c_str());
                 return 2;
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
         }
         gameServer = std::make_unique<devserver::GameServer>(store);
         gameServer->SetDataFolder(o.data.string());
+        gameServer->SetStandInAfter(o.standInAfter);
         if (!gameServer->Start(o.gamePort)) {
             std::fprintf(stderr, "devserver: cannot listen for the game server\n");
             return 1;

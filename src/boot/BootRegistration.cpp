@@ -11,7 +11,7 @@
 #include "boot/assets/AtlasManager.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "boot/launch/Launcher.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"

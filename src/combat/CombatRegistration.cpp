@@ -6,6 +6,7 @@
 #include "combat/buff/BuffInfo.h"
 #include "combat/action/AIConfig.h"
 #include "combat/attack/AttackCollider.h"
+#include "combat/attack/CreatureBoxes.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/monster/MonsterCreature.h"
 #include "combat/monster/PetCreature.h"
@@ -38,29 +39,15 @@
 #include "combat/creature/Creature.h"
 #include "combat/creature/CreatureEXPInfo.h"
 #include "combat/damage/BattleRandom.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "combat/levels/BattleLevels.h"
 #include "combat/levels/Level_Battle.h"
-#include "combat/view/BindInfo.h"
-#include "combat/view/CameraShotInfo.h"
-#include "combat/view/camera/CameraShakeInfo.h"
-#include "combat/view/camera/Camera_Combat.h"
-#include "combat/view/camera/DebugCameras.h"
-#include "combat/view/camera/ImageEffects.h"
-#include "combat/view/render/InvertHelper.h"
-#include "combat/view/render/ViewComponents.h"
-#include "combat/view/FlyingEffectInfo.h"
 #include "core/Logger.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Battle.h"
 #include "core/ObjectManager.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "combat/view/CreatureBehaviour.h"
-#include "combat/view/EffectComponents.h"
-#include "combat/view/ShowText.h"
-#include "combat/view/dress/CharacterEquip.h"
-#include "combat/view/effects/EffectsRegistration.h"
 #include "engine/assets/TemplateNode.h"
 #include "settings/SettingsRecords.h"
 #include "settings/Window_Settings.h"
@@ -109,33 +96,6 @@ void BindLevelServices() {
     LevelHooks::effectPoolCount.Set([] { return action::CombatConfig::sdefaultEffectPoolCount(); });
 }
 
-// The combat camera as the battle levels drive it: its node for the victory shot, switched off and placed for a
-// duel's start, its shot system and audio listener off at the end. Nothing happens without a current camera.
-void BindBattleCamera() {
-    using S = BattleLevelServices;
-    using view::Camera_Combat;
-    S::cameraNode.Set([]() -> std::shared_ptr<engine::Transform> {
-        const auto camera = Camera_Combat::current();
-        return camera && camera->gameObject() ? camera->gameObject()->transform() : nullptr;
-    });
-    S::cameraEnabled.Set([] {
-        const auto camera = Camera_Combat::current();
-        return camera && camera->enabled();
-    });
-    S::enableCamera.Set([](bool on) {
-        if (const auto camera = Camera_Combat::current()) camera->SetEnabled(on);
-    });
-    S::cameraShotOff.Set([] { Camera_Combat::enableShotSystem(false); });
-    S::overrideSmooth.Set([](double smooth) {
-        if (const auto camera = Camera_Combat::current()) camera->OverrideSmooth(static_cast<float>(smooth));
-    });
-    S::cameraLookTo.Set([](double x) {
-        if (const auto camera = Camera_Combat::current())
-            camera->LookTo(engine::Vector3(static_cast<float>(x), 0.0f, 0.0f));
-    });
-    S::cameraAudioListenerOff.Set([] { Camera_Combat::EnableDisableAudioListener(false); });
-}
-
 }  // namespace
 
 void RegisterCombat() {
@@ -158,16 +118,9 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<action::StateMachineInfosOff>();
     ConfigManager::RegisterTable<action::StateMachineInfosPassive>();
     ConfigManager::RegisterTable<action::StateMachineInfosSimple>();
-    ConfigManager::RegisterTable<view::CameraShotInfos>();
-    ConfigManager::RegisterTable<view::CameraShakeInfos>();
-    ConfigManager::RegisterTable<view::FlyingEffectInfos>();
-    ConfigManager::RegisterTable<view::BindInfos>();
     core::ObjectManager::collisionPass.Set([](int32_t diff) { PhysicsManager::Update(diff); });
     action::StateMachineState::frameEvents.Set([](action::StateMachineState& s) { HandleFrameEvents(s); });
     action::StateMachineState::clearAttackBox.Set([](action::StateMachineState& s) { ClearAttackBox(s); });
-    view::RegisterCreatureView();
-    view::CharacterEquip::BindLevelLoader();
-    view::RegisterEffects();
     Creature::clearHitInfo.Set([](Creature& c) {
         auto receiver = c.hitCollider.lock();
         if (receiver) receiver->Clear();
@@ -177,6 +130,11 @@ void RegisterCombat() {
         if (auto box = c.attackCollider.lock()) box->SetEnabled(enabled);
     });
     Creature::shapeBox.Set(ShapeBox);
+    Creature::bindBoxes.Set([](Creature& c) { CreatureBoxes::BindTo(c); });
+    Creature::placeBoxes.Set(CreatureBoxes::Place);
+    Creature::boxesEnabled.Set(CreatureBoxes::SetEnabled);
+    Creature::leaveBoxes.Set(CreatureBoxes::Leave);
+    Creature::enterBoxes.Set(CreatureBoxes::Enter);
     Creature::destroyPet.Set([](Creature& c) {
         if (auto pet = c.Pet.get()) pet->Destroy();
     });
@@ -206,19 +164,10 @@ void RegisterCombat() {
     BindCreatureServices();
     core::Game::RegisterModule<Module_AI>("module_ai");
     RegisterBattleLevels();
-    BindBattleCamera();
 }
 
 void BindCreatureServices() {
     using level::battle::Module_Battle;
-    view::Camera_Combat::shotSubject.Set(
-        [](const core::SceneObject& o) -> std::optional<view::Camera_Combat::ShotSubject> {
-            const auto* c = dynamic_cast<const Creature*>(&o);
-            const auto* state = c ? c->currentState() : nullptr;
-            if (!state) return std::nullopt;
-            return view::Camera_Combat::ShotSubject{c->weaponItemID(), state->ID(), state->normalizedTime(),
-                                                    c->direction() == core::CreatureDirection::FORWARD};
-        });
     Creature::battleInput.Set([](int32_t teamIndex) {
         auto battle = Module_Battle::instance();
         return battle ? battle->GetInput(teamIndex) : 0;
@@ -245,12 +194,6 @@ void ResetCombat() {
     action::CreatureStateInfo::Build({});
     std::vector<std::shared_ptr<CreatureEXPInfo>> noLevels;
     CreatureEXPInfo::Build(noLevels);
-    view::Camera_Combat::ResetStatics();
-    view::CameraShotInfo::ClearCache();
-    view::ControllerEffect_ShowText::ResetStatics();
-    view::PostEffect::ResetStatics();
-    view::WaypointCam::waypoints.clear();
-    view::InvertHelper::ResetStatics();
     MonsterCreature::ResetMonsterRoomIndex();
     PVETriggerCollider::triggerParent.reset();
     ResetBattleLevels();
@@ -265,7 +208,6 @@ void ResetCombatCore() {
 }
 
 void RegisterCombatComponents() {
-    view::RegisterCameraAndRenderComponents();
     ComponentRegistry::RegisterOnce<Box2DCollider>();
     ComponentRegistry::RegisterOnce<Sphere2DCollider>();
     ComponentRegistry::RegisterOnce<BoxSphereCollider>();
@@ -275,7 +217,6 @@ void RegisterCombatComponents() {
     ComponentRegistry::RegisterOnce<EffectAttackCollider>();
     ComponentRegistry::RegisterOnce<ColliderTriggerListener>({});
     ComponentRegistry::RegisterOnce<LevelEdge>();
-    view::RegisterEffectComponents();
 }
 
 }  // namespace combat

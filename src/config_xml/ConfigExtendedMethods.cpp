@@ -910,9 +910,10 @@ std::string BadNumberField(const TypeDesc& t, const void* obj, int depth) {
 
 // A row with a number it may not hold is refused: an empty entry, as a row its form reads as nothing.
 void RefuseBadNumbers(boot::Config& table, const TypeDesc& itemType, void* item, std::string_view tableName) {
-    const std::string bad = BadNumberField(itemType, item, 0);
-    if (bad.empty()) return;
     const boot::ConfigItem* record = itemType.asConstConfigItem ? itemType.asConstConfigItem(item) : nullptr;
+    std::string bad = BadNumberField(itemType, item, 0);
+    if (const char* out = bad.empty() && record ? record->UnusableField() : nullptr) bad = out;
+    if (bad.empty()) return;
     core::Logger::LogWarning("Config table [{0}]: row {1} refused: field [{2}] holds no usable number.", tableName,
                              record ? std::to_string(record->ID) : std::string("?"), bad);
     table.DropLastItem();
@@ -964,6 +965,13 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
                 "Config table [{0}]: the item at byte {1} is not closed; the rows after it are not read.", *name, p);
             break;
         }
+        // The item search passes over a start tag it cannot read (a raw '/' in a value, which the writer
+        // escapes as "&#47;"): say which row is lost.
+        if (m->text.data() != str.data() + p)
+            core::Logger::LogWarning(
+                "Config table [{0}]: the item at byte {1} cannot be read (a value holds '/', "
+                "'<' or '>'); it is skipped.",
+                *name, p);
         from = m->end;
         void* item = table->AddItem();
         if (item && !ConfigExtendedMethods::ReadObject(ctx, itemType, item, m->text, m->content, node))

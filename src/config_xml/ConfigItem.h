@@ -29,6 +29,9 @@ public:
     virtual void OnLoad() {}
     virtual void InitializeOnce() {}
     virtual void Initialize() {}
+    // The field whose value is out of the range its meaning allows (a negative health or size), or empty: the
+    // table reader refuses such a row with a warning naming the field.
+    virtual const char* UnusableField() const { return nullptr; }
 
     // A member-by-member copy (references shared). Record classes that need their own
     // members copied override it; Clone<T> copies any class exactly.

@@ -1,10 +1,17 @@
 #pragma once
 // The features' answers on the development game server, each registered from its own file (Answers.def).
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "devserver/GameServer.h"
+#include "net/messages/Records.h"
+
+namespace net {
+struct PChaseTask;
+}
 
 namespace devserver {
 
@@ -20,5 +27,26 @@ bool PayGold(GameServer& server, Client& c, int64_t gold);
 
 // Adds items (type, count) to the role's bag and tells the client: the bag's answers keep the bag.
 void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uint16_t, uint32_t>>& items);
+// Takes `num` of an item type from the role's bag and tells the client; false, and nothing taken, when it holds
+// fewer.
+bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num);
+
+// The item type of the weapon the role wears (not its gun), 0 without one.
+uint16_t WornWeapon(GameServer& server, Client& c);
+
+// Holds a task of the task table for the role, as the campaign's answers keep it: the task's stars, or none when the
+// table has no such task.
+std::optional<uint8_t> OpenChaseTask(GameServer& server, Client& c, uint16_t taskId);
+
+// The role's held campaign tasks of a team-stage task list, as the campaign's answers keep them: 1 the emergency
+// tasks, 3 the nightmare tasks; none for another list.
+std::vector<std::shared_ptr<net::PChaseTask>> HeldChaseTasks(GameServer& server, Client& c, uint8_t list);
+
+// Adds experience to the entered role, raises its level by the level table (three potential points a level) and
+// tells the client: the level-up first, then the new experience.
+void GiveRoleExp(GameServer& server, Client& c, int64_t exp);
+
+// The sample pet (a training dummy, grade and level 1) that a robot of the open maps walks with.
+std::shared_ptr<net::PItem> RobotPet();
 
 }  // namespace devserver

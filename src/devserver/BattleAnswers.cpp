@@ -1,4 +1,5 @@
 #include "devserver/Answers.h"
+#include "devserver/DuelRooms.h"
 #include "net/messages/Group02_Match.h"
 #include "net/messages/Group13_World.h"
 #include "net/messages/Records.h"
@@ -7,7 +8,8 @@ namespace devserver {
 
 namespace {
 
-// The matchmaker's estimated wait in seconds; nobody is paired, so the lobby's matching runs out and cancels.
+// The matchmaker's estimated wait in seconds; nobody is paired in ranked matching, so the lobby's matching runs out
+// and cancels.
 constexpr uint16_t kMatchEstimate = 10;
 // A role with no ranked match yet: unranked, in the first dan, no score.
 constexpr uint8_t kFirstDan = 1;
@@ -15,26 +17,14 @@ constexpr uint8_t kFirstDan = 1;
 }  // namespace
 
 void RegisterBattleAnswers(GameServer& server) {
-    // Free and ranked matching are accepted with the estimated wait; a cancel is confirmed.
-    server.On<net::CsMatchSingle>([&server](Client& c, net::CsMatchSingle&) {
-        auto r = Make<net::ScMatchSingle>();
-        r->result = 0;
-        r->estimated = kMatchEstimate;
-        c.Send(*r);
-        server.Note("free matching");
-    });
+    // Free matching pairs two roles into a live duel room; the rooms live as long as the server's handlers.
+    std::make_shared<DuelRooms>(server)->Register();
     server.On<net::CsMatchPvprank>([&server](Client& c, net::CsMatchPvprank&) {
         auto r = Make<net::ScMatchPvprank>();
         r->result = 0;
         r->estimated = kMatchEstimate;
         c.Send(*r);
         server.Note("ranked matching");
-    });
-    server.On<net::CsMatchCancel>([&server](Client& c, net::CsMatchCancel&) {
-        auto r = Make<net::ScMatchCancel>();
-        r->result = 0;
-        c.Send(*r);
-        server.Note("matching cancelled");
     });
     // The world ranking: the asking role alone, unranked.
     server.On<net::CsWorldRankInfo>([&server](Client& c, net::CsWorldRankInfo&) {

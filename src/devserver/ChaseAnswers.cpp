@@ -17,6 +17,7 @@
 #include "devserver/Answers.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group15_Chase.h"
+#include "net/messages/Group28_Assist.h"
 #include "net/messages/Records.h"
 
 namespace devserver {
@@ -28,8 +29,14 @@ constexpr int8_t kOpen = 1, kPassed = 2;
 // The fatigue purchase rules the campaign reports.
 constexpr uint16_t kFatigueLimit = 120, kFatigueBuyLimit = 5, kFatiguePerPurchase = 60;
 const std::vector<uint16_t> kFatiguePrices = {10, 20, 50};
-// Start refusals (the client's start error texts): 2 no tries left, 3 locked, 5 unknown.
-constexpr int8_t kNoTries = 2, kLocked = 3, kUnknown = 5;
+// Start refusals (the client's start error texts): 2 no tries left, 3 locked, 5 unknown, 7 a partner not offered.
+constexpr int8_t kNoTries = 2, kLocked = 3, kUnknown = 5, kNotOffered = 7;
+// Sweep refusals: 1 not a stage won as the sweep needs, 2 too few sweep tickets, 3 too little fatigue, 4 no tries.
+constexpr int8_t kNoSweep = 1, kNoTickets = 2, kNoFatigue = 3, kNoSweepTries = 4;
+// Try purchase refusals (the campaign's reset texts): 1 too few diamonds, 2 none left today, 3 not a hard stage.
+constexpr int8_t kFewDiamonds = 1, kNoResets = 2, kNotResettable = 3;
+constexpr uint16_t kSweepTicket = 602;
+constexpr int32_t kStartFatigue = 100;  // the role record's fatigue
 
 struct StarRule {
     std::vector<std::pair<int32_t, int32_t>> conditions;  // statistic type, target
@@ -38,6 +45,8 @@ struct StarRule {
 };
 struct TaskRow {
     int32_t id = 0, stageId = 0, level = 0, isRare = 0, challengeCount = 0, difficult = 0;
+    int32_t fatigueCount = 0, dayRemainCount = 0;
+    std::vector<std::pair<int32_t, int32_t>> prices;  // a try purchase's item and count, by purchases made
     std::vector<int32_t> depends;
     std::vector<StarRule> stars;  // star n at n-1
 };
@@ -105,6 +114,10 @@ Tables LoadTables(const std::string& folder) {
             r.isRare = i.attribute("isRare").as_int();
             r.challengeCount = i.attribute("challengeCount").as_int();
             r.difficult = i.attribute("difficult").as_int();
+            r.fatigueCount = i.attribute("fatigueCount").as_int();
+            r.dayRemainCount = i.attribute("dayRemainCount").as_int();
+            for (const auto& e : Entries(i.attribute("cost").as_string(), 2))
+                r.prices.push_back({static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1])});
             r.depends = Ints(i.attribute("dependId").as_string());
             std::erase(r.depends, 0);
             for (const auto& s : i.child("taskStarDetails").children()) {
@@ -155,6 +168,7 @@ struct Campaign {
     std::map<int32_t, Held> tasks;
     std::set<int32_t> drawn;                // star chests
     std::map<int32_t, int32_t> eventTries;  // event level -> tries used
+    int32_t fatigue = kStartFatigue;
 };
 
 // The state's text: "task <id> <state> <times> <daily> <resets> <stars>", "chest <id>" and "event <level> <tries>"
@@ -166,6 +180,7 @@ std::string Write(const Campaign& c) {
             << static_cast<int>(h.stars) << "\n";
     for (int32_t id : c.drawn) out << "chest " << id << "\n";
     for (const auto& [level, n] : c.eventTries) out << "event " << level << ' ' << n << "\n";
+    out << "fatigue " << c.fatigue << "\n";
     return out.str();
 }
 
@@ -189,6 +204,9 @@ Campaign Parse(const std::string& text) {
         } else if (word == "event") {
             int32_t level = 0, n = 0;
             if (l >> level >> n) c.eventTries[level] = n;
+        } else if (word == "fatigue") {
+            int32_t n = 0;
+            if (l >> n && n >= 0 && n <= UINT16_MAX) c.fatigue = n;
         }
     }
     return c;
@@ -210,9 +228,46 @@ bool Met(const net::PPveOverData* d, int32_t type, int32_t target) {
     return type == 3 || type == 4 ? v < target : v >= target;
 }
 
+// The partners a role without friends is offered: the NPCs and strangers of the sample (data/devserver/assist.xml).
+struct Offer {
+    uint8_t type = 1;  // 1 NPC, 4 stranger
+    uint16_t npcId = 0;
+    uint64_t roleId = 0;
+    std::string name;
+    int32_t level = 1, proto = 1;
+    uint8_t addPoint = 0;
+};
+
+std::vector<Offer> LoadOffers(const std::string& folder) {
+    std::vector<Offer> out;
+    pugi::xml_document doc;
+    if (folder.empty() || !doc.load_file((folder + "/devserver/assist.xml").c_str())) return out;
+    for (const auto& i : doc.child("assist").children()) {
+        Offer o;
+        o.addPoint = static_cast<uint8_t>(std::clamp(i.attribute("addPoint").as_int(), 0, 255));
+        if (std::string(i.name()) == "npc") {
+            o.type = 1;
+            o.npcId = static_cast<uint16_t>(i.attribute("id").as_uint());
+            if (o.npcId == 0) continue;
+        } else if (std::string(i.name()) == "stranger") {
+            o.type = 4;
+            o.roleId = i.attribute("roleId").as_ullong();
+            o.name = i.attribute("name").as_string();
+            o.level = i.attribute("level").as_int(1);
+            o.proto = i.attribute("proto").as_int(1);
+            if (o.roleId == 0) continue;
+        } else {
+            continue;
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
 class ChaseServer {
 public:
-    explicit ChaseServer(GameServer& server) : m_server(server), m_tables(LoadTables(server.dataFolder())) {
+    explicit ChaseServer(GameServer& server)
+        : m_server(server), m_tables(LoadTables(server.dataFolder())), m_offers(LoadOffers(server.dataFolder())) {
         if (m_tables.tasks.empty()) m_server.Note("no task table: the campaign holds no tasks");
     }
 
@@ -257,9 +312,70 @@ public:
         r->fatigue = kFatiguePerPurchase;
         r->fatigueBuyCost = kFatiguePrices;
         c.Send(*r);
+        // The role record starts at full fatigue; the campaign keeps what sweeps spent.
+        if (campaign.fatigue != kStartFatigue) SendFatigue(c, campaign.fatigue);
     }
 
-    void Start(Client& c, uint16_t taskId) {
+    // The held tasks of one team-stage list: 1 the emergency tasks (level 0), 3 the nightmare tasks (the third
+    // kind of a campaign level).
+    std::vector<std::shared_ptr<net::PChaseTask>> HeldOfList(Client& c, uint8_t list) {
+        std::vector<std::shared_ptr<net::PChaseTask>> out;
+        const Campaign campaign = Load(c);
+        for (const auto& [id, h] : campaign.tasks) {
+            const auto* row = m_tables.Task(id);
+            if (!row) continue;
+            const bool emergency = row->level == 0;
+            const bool nightmare = row->isRare == 2 && row->level >= 1 && row->level <= 6;
+            if ((list == 1 && emergency) || (list == 3 && nightmare)) out.push_back(Record(id, h));
+        }
+        return out;
+    }
+
+    // Holds a task of the table for the role (kept as it was when held already); its stars, or none for no row.
+    std::optional<uint8_t> Open(Client& c, uint16_t taskId) {
+        if (!m_tables.Task(taskId)) return std::nullopt;
+        Campaign campaign = Load(c);
+        const auto [held, added] = campaign.tasks.try_emplace(taskId);
+        if (added) Save(c, campaign);
+        return held->second.stars;
+    }
+
+    void SendFatigue(Client& c, int32_t fatigue) {
+        auto f = Make<net::ScRoleFatigueChange>();
+        f->curFatigue = static_cast<uint16_t>(std::clamp(fatigue, 0, static_cast<int32_t>(UINT16_MAX)));
+        c.Send(*f);
+    }
+
+    void SendOffers(Client& c) {
+        auto r = Make<net::ScAssistList>();
+        for (const auto& o : m_offers) {
+            auto p = Make<net::PAssistInfo>();
+            p->type = o.type;
+            p->npcId = o.npcId;
+            p->addPoint = o.addPoint;
+            if (o.type != 1) {
+                auto player = Make<net::PPlayerInfo>();
+                player->roleId = o.roleId;
+                player->name = o.name;
+                player->level = static_cast<int8_t>(std::clamp(o.level, 1, 127));
+                player->proto = static_cast<int8_t>(std::clamp(o.proto, 0, 127));
+                p->playerInfo = player;
+            }
+            r->assistList.push_back(p);
+        }
+        c.Send(*r);
+    }
+
+    // A partner the client names must be one this server offers: an NPC by its id, a player by its role.
+    bool Offered(const net::PAssistInfo& p) const {
+        return std::any_of(m_offers.begin(), m_offers.end(), [&p](const Offer& o) {
+            if (o.type != p.type) return false;
+            if (o.type == 1) return o.npcId == p.npcId;
+            return p.playerInfo && p.playerInfo->roleId == o.roleId;
+        });
+    }
+
+    void Start(Client& c, uint16_t taskId, const net::PAssistInfo* partner) {
         auto r = Make<net::ScChaseTaskStart>();
         Campaign campaign = Load(c);
         const auto* row = m_tables.Task(taskId);
@@ -268,13 +384,17 @@ public:
         else if (held == campaign.tasks.end()) r->result = kLocked;
         else if (row->isRare == 1 && held->second.daily >= row->challengeCount * (held->second.resets + 1))
             r->result = kNoTries;
+        if (r->result == 0 && partner && !Offered(*partner)) r->result = kNotOffered;
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;
             m_pending[c.role->roleId] = taskId;
         }
         c.Send(*r);
-        m_server.Note("chase start " + std::to_string(taskId) + ": " + std::to_string(r->result));
+        m_server.Note("chase start " + std::to_string(taskId) + ": " + std::to_string(r->result) +
+                      (partner ? " with partner " + std::to_string(partner->type) + ":" +
+                                     std::to_string(partner->playerInfo ? partner->playerInfo->roleId : partner->npcId)
+                               : std::string()));
     }
 
     void Over(Client& c, net::CsChaseTaskOver& m) {
@@ -330,7 +450,6 @@ public:
                 reward->coin = stage->second.coin;
                 reward->expr = stage->second.exp;
                 coin += stage->second.coin;
-                c.role->exp += static_cast<uint32_t>(std::max(0, stage->second.exp));
             }
             r->reward = reward;
             // The tasks that waited for this one and for nothing else open.
@@ -347,11 +466,7 @@ public:
         }
         Save(c, campaign);
         Pay(c, coin, diamond);
-        if (won && row) {
-            auto exp = Make<net::ScRoleExprChange>();
-            exp->expr = c.role->exp;
-            c.Send(*exp);
-        }
+        if (won && row && r->reward) GiveRoleExp(m_server, c, r->reward->expr);
         GiveBagItems(m_server, c, items);
         c.Send(*r);
         if (!opened.empty()) {
@@ -374,19 +489,29 @@ public:
                           std::to_string(held.times));
     }
 
+    // A bought try reset of a hard stage: paid by the task's price list at the purchases made, while any are left.
     void Reset(Client& c, uint16_t taskId) {
         Campaign campaign = Load(c);
         const auto* row = m_tables.Task(taskId);
         const auto held = campaign.tasks.find(taskId);
         auto r = Make<net::ScChaseResetOverTimes>();
-        if (!row || held == campaign.tasks.end() || (row->isRare != 1 && row->isRare != 2)) r->result = 3;
+        if (!row || held == campaign.tasks.end() || (row->isRare != 1 && row->isRare != 2)) r->result = kNotResettable;
+        else if (held->second.resets >= row->dayRemainCount) r->result = kNoResets;
+        std::pair<int32_t, int32_t> price{2, 0};
+        if (r->result == 0 && !row->prices.empty())
+            price = row->prices[static_cast<std::size_t>(
+                std::min<int32_t>(held->second.resets, static_cast<int32_t>(row->prices.size()) - 1))];
+        if (r->result == 0 && !PayDiamond(c, price.second)) r->result = kFewDiamonds;
         if (r->result == 0) {
             ++held->second.resets;
             Save(c, campaign);
         }
         c.Send(*r);
+        m_server.Note("chase reset " + std::to_string(taskId) + ": " + std::to_string(r->result));
     }
 
+    // A sweep of a stage won as its stage asks (three stars, or once), paid per run with a sweep ticket and the
+    // task's fatigue, and for a hard stage with a daily try; the client's own check is not trusted.
     void Sweep(Client& c, uint16_t taskId, uint8_t times) {
         Campaign campaign = Load(c);
         const auto* row = m_tables.Task(taskId);
@@ -396,7 +521,12 @@ public:
         const bool allowed = held != campaign.tasks.end() && stage != m_tables.stages.end() && times > 0 &&
                              ((stage->second.rush == 2 && held->second.stars == 7) ||
                               (stage->second.rush == 1 && held->second.times != 0));
-        if (!allowed) r->result = 1;
+        const int32_t fatigue = allowed ? row->fatigueCount * times : 0;
+        if (!allowed) r->result = kNoSweep;
+        else if (row->isRare == 1 && held->second.daily + times > row->challengeCount * (held->second.resets + 1))
+            r->result = kNoSweepTries;
+        else if (campaign.fatigue < fatigue) r->result = kNoFatigue;
+        else if (!TakeBagItems(m_server, c, kSweepTicket, times)) r->result = kNoTickets;
         if (r->result == 0) {
             int64_t coin = 0;
             for (uint8_t i = 0; i < times; ++i) {
@@ -408,10 +538,15 @@ public:
             }
             held->second.times += times;
             held->second.daily += times;
+            campaign.fatigue -= fatigue;
             Save(c, campaign);
+            SendFatigue(c, campaign.fatigue);
             Pay(c, coin, 0);
+            GiveRoleExp(m_server, c, int64_t{stage->second.exp} * times);
         }
         c.Send(*r);
+        m_server.Note("chase sweep " + std::to_string(taskId) + " x" + std::to_string(times) + ": " +
+                      std::to_string(r->result));
     }
 
     // A level's stars, of its kind (0 the story, 1 hard, 2 nightmare).
@@ -478,6 +613,18 @@ public:
     }
 
 private:
+    bool PayDiamond(Client& c, int64_t diamond) {
+        if (diamond <= 0) return true;
+        if (diamond > c.role->diamond) return false;
+        c.role->diamond -= static_cast<uint32_t>(diamond);
+        m_server.store().UpdateRole(*c.role);
+        auto m = Make<net::ScRoleMoneyInfo>();
+        m->type = 2;
+        m->num = c.role->diamond;
+        c.Send(*m);
+        return true;
+    }
+
     void Pay(Client& c, int64_t coin, int64_t diamond) {
         if (coin <= 0 && diamond <= 0) {
             m_server.store().UpdateRole(*c.role);
@@ -497,18 +644,40 @@ private:
 
     GameServer& m_server;
     Tables m_tables;
+    std::vector<Offer> m_offers;
     std::map<uint64_t, int32_t> m_pending;  // role -> the task of its running stage
 };
 
+// The campaign answers of each running server, for the bag's wanted cards.
+std::map<const GameServer*, std::weak_ptr<ChaseServer>>& Running() {
+    static std::map<const GameServer*, std::weak_ptr<ChaseServer>> running;
+    return running;
+}
+
 }  // namespace
+
+std::optional<uint8_t> OpenChaseTask(GameServer& server, Client& c, uint16_t taskId) {
+    const auto it = Running().find(&server);
+    auto chase = it == Running().end() ? nullptr : it->second.lock();
+    if (!chase || !c.role) return std::nullopt;
+    return chase->Open(c, taskId);
+}
+
+std::vector<std::shared_ptr<net::PChaseTask>> HeldChaseTasks(GameServer& server, Client& c, uint8_t list) {
+    const auto it = Running().find(&server);
+    auto chase = it == Running().end() ? nullptr : it->second.lock();
+    if (!chase || !c.role) return {};
+    return chase->HeldOfList(c, list);
+}
 
 void RegisterChaseAnswers(GameServer& server) {
     auto chase = std::make_shared<ChaseServer>(server);
+    Running()[&server] = chase;
     server.On<net::CsChaseInfo>([chase](Client& c, net::CsChaseInfo&) {
         if (c.role) chase->SendInfo(c);
     });
     server.On<net::CsChaseTaskStart>([chase](Client& c, net::CsChaseTaskStart& m) {
-        if (c.role) chase->Start(c, m.taskId);
+        if (c.role) chase->Start(c, m.taskId, m.assistInfo.get());
     });
     server.On<net::CsChaseTaskOver>([chase](Client& c, net::CsChaseTaskOver& m) {
         if (c.role) chase->Over(c, m);
@@ -527,6 +696,9 @@ void RegisterChaseAnswers(GameServer& server) {
     });
     server.On<net::CsChaseActiveState>([chase](Client& c, net::CsChaseActiveState&) {
         if (c.role) chase->SendEvents(c);
+    });
+    server.On<net::CsAssistList>([chase](Client& c, net::CsAssistList&) {
+        if (c.role) chase->SendOffers(c);
     });
 }
 

@@ -197,10 +197,12 @@ void GameServer::Run() {
         std::vector<pollfd> fds;
         fds.push_back({m_listen, POLLIN, 0});
         for (auto& c : m_clients) fds.push_back({c->fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
-        if (fds[0].revents & POLLIN) Accept();
-        for (std::size_t i = 1; i < fds.size() && i - 1 < m_clients.size(); ++i)
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(*m_clients[i - 1]);
+        if (::poll(fds.data(), fds.size(), m_onTick.empty() ? 50 : kTickMs) > 0) {
+            if (fds[0].revents & POLLIN) Accept();
+            for (std::size_t i = 1; i < fds.size() && i - 1 < m_clients.size(); ++i)
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(*m_clients[i - 1]);
+        }
+        for (auto& tick : m_onTick) tick();
         std::erase_if(m_clients, [](const auto& c) { return c->fd < 0; });
     }
 }

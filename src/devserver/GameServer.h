@@ -65,9 +65,23 @@ public:
         m_handlers[T::kID] = [handler](Client& c, net::PacketObject& m) { handler(c, static_cast<T&>(m)); };
     }
 
+    // Adds a handler that runs after the message's present one: for messages that two kinds of room share, each
+    // passing over what is not its own room's.
+    template <class T>
+    void Also(std::function<void(Client&, T&)> handler) {
+        auto before = m_handlers[T::kID];
+        m_handlers[T::kID] = [before, handler](Client& c, net::PacketObject& m) {
+            if (before) before(c, m);
+            handler(c, static_cast<T&>(m));
+        };
+    }
+
     // Runs when the client enters the game, after its role record and before the entering answer, in the order
     // added.
     void OnEnter(std::function<void(Client&)> sender) { m_onEnter.push_back(std::move(sender)); }
+    // Runs on the server's thread after every pass over the connections, at least every kTickMs: for answers that
+    // keep time of their own (a live room's frame clock, the answers' timers).
+    void OnTick(std::function<void()> ticker) { m_onTick.push_back(std::move(ticker)); }
     // Adds a feature's part of the role message that entering sends (the attributes), in the order added.
     void OnRoleInfo(std::function<void(Client&, net::ScRoleInfo&)> filler) {
         m_onRoleInfo.push_back(std::move(filler));
@@ -78,6 +92,10 @@ public:
     // those answers refuse what needs a table.
     void SetDataFolder(std::string folder) { m_data = std::move(folder); }
     const std::string& dataFolder() const { return m_data; }
+    // Seconds a player waits alone for a team room before a stand-in partner joins it; 0: never, for clients that
+    // must meet each other whatever their pace.
+    void SetStandInAfter(int seconds) { m_standInAfter = seconds; }
+    int standInAfter() const { return m_standInAfter; }
     // The connected client that entered the game with this role; null when it is not online. For answers that
     // reach another player (an invitation); valid only inside a handler, on the server's thread.
     Client* EnteredClient(uint64_t roleId);
@@ -87,6 +105,7 @@ public:
 
     static constexpr int32_t kMinNameLength = 2;
     static constexpr int32_t kMaxNameLength = 11;
+    static constexpr int kTickMs = 5;
     static constexpr int kSendTimeoutSeconds = 2;       // then a client that does not read is dropped
     static constexpr std::size_t kMaxLogLines = 20000;  // the newest kept
 
@@ -98,9 +117,11 @@ private:
 
     DevStore& m_store;
     std::string m_data;
+    int m_standInAfter = 3;
     std::unordered_map<uint16_t, Handler> m_handlers;
     std::vector<std::function<void(Client&)>> m_onEnter;
     std::vector<std::function<void(Client&, net::ScRoleInfo&)>> m_onRoleInfo;
+    std::vector<std::function<void()>> m_onTick;
     std::vector<std::unique_ptr<Client>> m_clients;
     int m_listen = -1;
     int m_port = 0;

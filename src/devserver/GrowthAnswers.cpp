@@ -1,10 +1,12 @@
 // Skills and awakening on the development server: each role's skill points, purchases, skill levels and
 // awakening masks (its state "growth"), answered by the skill and awakening tables of the sample
 // content. The skill list also names every activated awakening point at level 1, as the fights read the points from
-// the role's skills.
+// the role's skills. NPC perfusion fills the NPC's destiny stars by the perfusion table (kept in "growth.npc"), and
+// one NPC at a time is the active companion.
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "devserver/Answers.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
@@ -22,7 +25,11 @@ namespace {
 
 constexpr uint16_t kStartPoints = 5;
 constexpr int8_t kMaxBuys = 10;
-constexpr int64_t kPointPrice = 100;  // gold per bought point, times the purchases made so far plus one
+constexpr int64_t kPointPrice = 100;    // gold per bought point, times the purchases made so far plus one
+constexpr uint32_t kPerfusionExp = 60;  // the star experience one perfusion gives
+constexpr const char* kNpcKey = "growth.npc";
+// NPC request refusals (texts of table 9801): 1 no such NPC, 2 the stars are full, 3 the price is not met.
+constexpr uint8_t kNoNpc = 1, kStarsFull = 2, kNpcPrice = 3;
 
 struct SkillRow {
     int32_t proto = 0, unLockLv = 0;
@@ -34,7 +41,15 @@ struct PointRow {
     int32_t type = 0, layer = 0, index = 0, dependId = 0, dependlv = 0, costItem = 0, costCount = 0;
 };
 
+struct StarRow {
+    uint32_t exp = 0;                                // the star experience that fills this star level
+    std::vector<std::pair<int32_t, int32_t>> costs;  // item type, count of one perfusion
+};
+
 struct Tables {
+    std::map<int32_t, std::pair<std::string, int32_t>> items;  // item type -> its kind's name and sub type
+    std::set<int32_t> npcs;
+    std::map<int32_t, StarRow> stars;  // star level -> its row
     std::map<int32_t, SkillRow> skills;
     std::vector<LevelRow> levels;
     std::map<int32_t, PointRow> points;
@@ -56,6 +71,21 @@ Tables LoadTables(const std::string& folder) {
     if (folder.empty()) return t;
     pugi::xml_document doc;
     const auto read = [&](const char* file) { return doc.load_file((folder + "/bundles/data/" + file).c_str()); };
+    if (read("config_propiteminfos.xml"))
+        for (const auto& i : doc.child("config").children("item")) {
+            std::string kind = i.attribute("itemType").as_string();
+            if (kind == "5") kind = "Currency";
+            t.items[i.attribute("ID").as_int()] = {kind, i.attribute("subType").as_int()};
+        }
+    if (read("config_npcinfos.xml"))
+        for (const auto& i : doc.child("config").children("item")) t.npcs.insert(i.attribute("ID").as_int());
+    if (read("config_npcperfusioninfos.xml"))
+        for (const auto& i : doc.child("config").children("item")) {
+            StarRow row{i.attribute("Exp").as_uint(), {}};
+            for (const auto& c : i.child("costs").children())
+                row.costs.push_back({c.attribute("itemId").as_int(), c.attribute("count").as_int()});
+            t.stars[i.attribute("ID").as_int()] = std::move(row);
+        }
     if (read("config_skillinfos.xml"))
         for (const auto& i : doc.child("config").children("item"))
             t.skills[i.attribute("ID").as_int()] = {i.attribute("protoId").as_int(), i.attribute("unLockLv").as_int()};
@@ -233,8 +263,8 @@ public:
             r->result = 2;
         } else if (Activated(g, id)) {
             r->result = 3;
-        } else if (p->second.costCount > 0 && !(p->second.costItem == 1 && Pay(c, p->second.costCount))) {
-            r->result = 4;  // only gold prices are kept here
+        } else if (p->second.costCount > 0 && !PayPrice(c, p->second.costItem, p->second.costCount)) {
+            r->result = 4;
         } else {
             auto& masks = g.masks[p->second.type];
             if (masks.size() <= static_cast<std::size_t>(p->second.layer))
@@ -244,9 +274,103 @@ public:
             r->result = 0;
         }
         c.Send(*r);
+        m_server.Note("awakening point " + std::to_string(id) + ": " + std::to_string(r->result));
+    }
+
+    // Perfusion: the NPC's star level takes the star experience of one perfusion for the price of its row; a full
+    // level passes to the next, and the last level of the table keeps no more.
+    void Perfuse(Client& c, uint8_t npcId) {
+        auto r = Make<net::ScNpcPerfusion>();
+        if (!m_tables.npcs.count(npcId)) {
+            r->result = kNoNpc;
+            c.Send(*r);
+            return;
+        }
+        Npcs n = LoadNpcs(c);
+        auto& [level, exp] = n.stars.try_emplace(npcId, 1u, 0u).first->second;
+        const auto row = m_tables.stars.find(static_cast<int32_t>(level));
+        const bool last = !m_tables.stars.count(static_cast<int32_t>(level) + 1);
+        if (row == m_tables.stars.end() || (last && exp >= row->second.exp)) r->result = kStarsFull;
+        else if (!PayAll(c, row->second.costs)) r->result = kNpcPrice;
+        if (r->result == 0) {
+            exp += kPerfusionExp;
+            if (exp >= row->second.exp && last) exp = row->second.exp;
+            else if (exp >= row->second.exp) {
+                exp = 0;  // the next level starts empty
+                ++level;
+            }
+            SaveNpcs(c, n);
+        }
+        r->starLv = static_cast<uint16_t>(std::min<uint32_t>(level, 0xFFFF));
+        r->startExp = exp;
+        c.Send(*r);
+        m_server.Note("perfusion of npc " + std::to_string(npcId) + ": " + std::to_string(r->result));
+    }
+
+    // Activation: the NPC becomes the active companion, or, asked off, there is none (NPC 0).
+    void Activate(Client& c, uint8_t npcId, bool active) {
+        Npcs n = LoadNpcs(c);
+        auto r = Make<net::ScNpcActive>();
+        if (!m_tables.npcs.count(npcId)) {
+            r->result = kNoNpc;
+            r->npcId = n.active;
+        } else {
+            n.active = active ? npcId : (n.active == npcId ? 0 : n.active);
+            SaveNpcs(c, n);
+            r->npcId = n.active;
+        }
+        c.Send(*r);
+        m_server.Note("activation of npc " + std::to_string(npcId) + ": " + std::to_string(r->result));
     }
 
 private:
+    // "active N", then "npc ID LEVEL EXP" lines; a line that does not read is dropped.
+    struct Npcs {
+        uint8_t active = 0;
+        std::map<uint8_t, std::pair<uint32_t, uint32_t>> stars;  // npc -> star level, star experience
+    };
+    Npcs LoadNpcs(Client& c) {
+        Npcs n;
+        const auto text = m_server.store().LoadState(c.role->roleId, kNpcKey);
+        std::istringstream in(text.value_or(""));
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream l(line);
+            std::string kind;
+            int id = 0;
+            uint32_t level = 0, exp = 0;
+            l >> kind;
+            if (kind == "active" && l >> id && id >= 0 && id <= 255) n.active = static_cast<uint8_t>(id);
+            else if (kind == "npc" && l >> id >> level >> exp && id > 0 && id <= 255 && level >= 1)
+                n.stars[static_cast<uint8_t>(id)] = {level, exp};
+        }
+        return n;
+    }
+    void SaveNpcs(Client& c, const Npcs& n) {
+        std::ostringstream out;
+        out << "active " << static_cast<int>(n.active) << "\n";
+        for (const auto& [id, star] : n.stars)
+            out << "npc " << static_cast<int>(id) << ' ' << star.first << ' ' << star.second << "\n";
+        m_server.store().SaveState(c.role->roleId, kNpcKey, out.str());
+    }
+    // Every price of a list, or none of them: each is checked before anything is taken.
+    bool PayAll(Client& c, const std::vector<std::pair<int32_t, int32_t>>& costs) {
+        for (const auto& [item, count] : costs)
+            if (count > 0 && !CanPay(c, item, count)) return false;
+        for (const auto& [item, count] : costs)
+            if (count > 0 && !PayPrice(c, item, count)) return false;
+        return true;
+    }
+    bool CanPay(Client& c, int32_t itemId, int32_t count) {
+        const auto it = m_tables.items.find(itemId);
+        if (it == m_tables.items.end()) return false;
+        if (it->second.first == "Currency" && it->second.second == 1)
+            return c.role->coin >= static_cast<uint32_t>(count);
+        if (it->second.first == "Currency" && it->second.second == 2)
+            return c.role->diamond >= static_cast<uint32_t>(count);
+        return true;  // a bag item: the taking itself checks
+    }
+
     static std::shared_ptr<net::PSkill> Skill(int32_t id, uint8_t level) {
         auto s = Make<net::PSkill>();
         s->skillId = id;
@@ -259,6 +383,27 @@ private:
         c.Send(r);
     }
     bool Pay(Client& c, int64_t gold) { return PayGold(m_server, c, gold); }
+    // A point's price: gold and diamonds from the role, any other item (an awakening bead, say) from the bag.
+    bool PayPrice(Client& c, int32_t itemId, int32_t count) {
+        const auto it = m_tables.items.find(itemId);
+        if (it == m_tables.items.end() || itemId <= 0 || itemId > 0xFFFF) {
+            m_server.Note("awakening price in item " + std::to_string(itemId) + ", which the item table lacks");
+            return false;
+        }
+        const auto& [kind, subType] = it->second;
+        if (kind == "Currency" && subType == 1) return Pay(c, count);
+        if (kind == "Currency" && subType == 2) {
+            if (c.role->diamond < static_cast<uint32_t>(count)) return false;
+            c.role->diamond -= static_cast<uint32_t>(count);
+            m_server.store().UpdateRole(*c.role);
+            auto money = Make<net::ScRoleMoneyInfo>();
+            money->type = 2;
+            money->num = c.role->diamond;
+            c.Send(*money);
+            return true;
+        }
+        return TakeBagItems(m_server, c, static_cast<uint16_t>(itemId), static_cast<uint32_t>(count));
+    }
 
     GameServer& m_server;
     Tables m_tables;
@@ -282,6 +427,12 @@ void RegisterGrowthAnswers(GameServer& server) {
     });
     server.On<net::CsAwakeSkillOpen>([growth](Client& c, net::CsAwakeSkillOpen& m) {
         if (c.role) growth->OpenPoint(c, m.id);
+    });
+    server.On<net::CsNpcPerfusion>([growth](Client& c, net::CsNpcPerfusion& m) {
+        if (c.role) growth->Perfuse(c, m.npcId);
+    });
+    server.On<net::CsNpcActive>([growth](Client& c, net::CsNpcActive& m) {
+        if (c.role) growth->Activate(c, m.npcId, m.active);
     });
 }
 

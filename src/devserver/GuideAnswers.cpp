@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "devserver/Answers.h"
 #include "net/messages/Group21_Guide.h"
@@ -10,16 +13,13 @@ namespace devserver {
 
 namespace {
 
-// The finished tutorial guides of a role, as ids joined by ';'.
+// The finished tutorial guides of a role, as ids joined by ';'. A role without it has finished none, so the client
+// takes it into the tutorial stage.
 constexpr const char* kFinishedKey = "guide.finished";
-// The battle tutorial that the sample's first stage starts. A role the server has no guide state for begins past
-// it, so that the client takes a new role to the home (where the first home guide leads it) rather than into the
-// tutorial stage.
-constexpr int32_t kBattleTutorialGuide = 10;
 
 std::vector<int32_t> Load(GameServer& server, uint64_t roleId) {
     const auto text = server.store().LoadState(roleId, kFinishedKey);
-    if (!text) return {kBattleTutorialGuide};
+    if (!text) return {};
     std::vector<int32_t> ids;
     std::stringstream in(*text);
     std::string part;
@@ -30,6 +30,16 @@ std::vector<int32_t> Load(GameServer& server, uint64_t roleId) {
             server.Note("guide state of role " + std::to_string(roleId) + " has a bad id: " + part);
         }
     }
+    return ids;
+}
+
+// The guide ids of the server's own copy of the guide table; none when it cannot be read, and then no report is
+// checked against it.
+std::set<int32_t> KnownGuides(const std::string& folder) {
+    std::set<int32_t> ids;
+    pugi::xml_document doc;
+    if (folder.empty() || !doc.load_file((folder + "/bundles/data/config_guideinfos.xml").c_str())) return ids;
+    for (const auto& guide : doc.child("config").children("item")) ids.insert(guide.attribute("ID").as_int());
     return ids;
 }
 
@@ -48,12 +58,21 @@ void RegisterGuideAnswers(GameServer& server) {
         r->finishGuides = Load(server, c.role->roleId);
         c.Send(*r);
     });
-    // One finished guide; a repeated report changes nothing.
+    // One finished guide, a claim: only a guide of the table is kept; a repeated report changes nothing.
     server.On<net::CsGuideFinish>([&server](Client& c, net::CsGuideFinish& m) {
         if (!c.role) return;
+        const auto known = KnownGuides(server.dataFolder());
+        if (!known.empty() && !known.count(m.finishGuide)) {
+            server.Note("guide " + std::to_string(m.finishGuide) + " refused for role " +
+                        std::to_string(c.role->roleId) + ": no such guide");
+            auto r = Make<net::ScGuideFinish>();
+            r->result = 1;
+            c.Send(*r);
+            return;
+        }
         auto ids = Load(server, c.role->roleId);
-        const bool known = std::find(ids.begin(), ids.end(), m.finishGuide) != ids.end();
-        if (!known) {
+        const bool finished = std::find(ids.begin(), ids.end(), m.finishGuide) != ids.end();
+        if (!finished) {
             ids.push_back(m.finishGuide);
             Save(server, c.role->roleId, ids);
             server.Note("guide " + std::to_string(m.finishGuide) + " finished by role " +

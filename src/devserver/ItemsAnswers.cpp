@@ -1,6 +1,6 @@
 // The bag on the development server: each role's item records in its state ("bag"), sent on entering the game and
 // on request, worn and taken off, composed, strengthened, advanced and locked by the item tables of the sample
-// content.
+// content; a wanted card opens the emergency stage whose entry it pays.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include "devserver/Answers.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Group15_Chase.h"
 #include "net/messages/Group16_Equip.h"
 #include "net/messages/Records.h"
 
@@ -66,6 +67,7 @@ struct Recipe {
 
 struct Tables {
     std::map<int32_t, ItemRow> items;
+    std::map<int32_t, std::vector<int32_t>> emergencyCosts;  // emergency task -> the item types of its entry cost
     std::vector<StrengthRow> strength;
     std::vector<AdvanceRow> advance;
     std::map<int32_t, Recipe> compounds;
@@ -80,6 +82,7 @@ struct Tables {
 std::string KindName(std::string v) {
     static const std::map<std::string, std::string> numbers = {{"1", "Weapon"},
                                                                {"3", "FashionCloth"},
+                                                               {"6", "UseableProp"},
                                                                {"10", "IntentyProp"}};
     const auto it = numbers.find(v);
     return it == numbers.end() ? v : it->second;
@@ -123,6 +126,18 @@ Tables LoadTables(const std::string& folder) {
                 row.materials.push_back({m.attribute("propId").as_int(), m.attribute("num").as_uint()});
             });
             t.advance.push_back(std::move(row));
+        }
+    if (ReadDocument(folder, "config_taskinfos.xml", doc))
+        for (const auto& i : doc.child("config").children("item")) {
+            if (i.attribute("level").as_int() != 0) continue;  // level 0: the emergency stages
+            // "item-count;..."
+            std::vector<int32_t> types;
+            std::istringstream in(i.attribute("cost").as_string());
+            std::string entry;
+            while (std::getline(in, entry, ';'))
+                if (const auto dash = entry.find('-'); dash != std::string::npos && dash > 0)
+                    types.push_back(std::atoi(entry.substr(0, dash).c_str()));
+            t.emergencyCosts[i.attribute("ID").as_int()] = std::move(types);
         }
     if (ReadDocument(folder, "config_compounds.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
@@ -207,8 +222,8 @@ Bag StartingBag(const Tables& t, int32_t proto) {
             break;
         }
     add(weapon, 1, true);
-    for (const auto& [type, num] :
-         std::vector<std::pair<int32_t, uint32_t>>{{3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}})
+    for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{
+             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}})
         add(type, num, false);
     return bag;
 }
@@ -276,6 +291,11 @@ public:
         return bag;
     }
     void Save(Client& c, const Bag& bag) { m_server.store().SaveState(c.role->roleId, "bag", Write(bag)); }
+    uint16_t WornWeapon(Client& c) {
+        for (const auto& h : Load(c).items)
+            if (h.worn && Slot(m_tables, h.type) == "Weapon") return static_cast<uint16_t>(h.type);
+        return 0;
+    }
 
     void SendBag(Client& c, const Bag& bag) {
         auto unworn = Make<net::ScRoleBagInfo>();
@@ -471,6 +491,34 @@ public:
         m_server.Note("advance " + std::to_string(equipUid) + ": " + std::to_string(reply->result));
     }
 
+    // A wanted card held by the role is used up and opens the first emergency stage whose entry it pays:
+    // 1 no such card, 2 no stage for it.
+    void UseWantedCard(Client& c, uint64_t itemId) {
+        auto reply = Make<net::ScChaseTaskAccept>();
+        Bag bag = Load(c);
+        const Held* card = bag.Find(itemId);
+        const auto* d = card ? m_tables.Item(card->type) : nullptr;
+        int32_t task = 0;
+        if (d && d->type == "UseableProp" && d->subType == 1)
+            for (const auto& [id, costs] : m_tables.emergencyCosts)
+                if (std::find(costs.begin(), costs.end(), card->type) != costs.end()) {
+                    task = id;
+                    break;
+                }
+        std::optional<uint8_t> stars;
+        if (!d || d->type != "UseableProp" || d->subType != 1) reply->result = 1;
+        else if (task <= 0 || task > 0xFFFF || !(stars = OpenChaseTask(m_server, c, static_cast<uint16_t>(task))))
+            reply->result = 2;
+        if (reply->result == 0) {
+            Consume(c, bag, itemId, 1);
+            Save(c, bag);
+            reply->taskId = static_cast<uint16_t>(task);
+            reply->curstar = *stars;
+        }
+        c.Send(*reply);
+        m_server.Note("wanted card " + std::to_string(itemId) + ": " + std::to_string(reply->result));
+    }
+
     // A lock of an item the role holds is kept and confirmed with the item's record; any other is refused silently.
     void Lock(Client& c, uint64_t itemId, int8_t isLock) {
         Bag bag = Load(c);
@@ -497,6 +545,16 @@ std::map<const GameServer*, std::weak_ptr<ItemServer>>& Running() {
 
 }  // namespace
 
+std::shared_ptr<net::PItem> RobotPet() {
+    auto pet = Make<net::PItem>();
+    pet->itemTypeId = 2001;
+    pet->growAttr = Make<net::PItemGrowAttr>();
+    pet->growAttr->petAttr = Make<net::PPetAttr>();
+    pet->growAttr->petAttr->grade = 1;
+    pet->growAttr->petAttr->level = 1;
+    return pet;
+}
+
 void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uint16_t, uint32_t>>& given) {
     const auto it = Running().find(&server);
     auto items = it == Running().end() ? nullptr : it->second.lock();
@@ -505,6 +563,32 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
     for (const auto& [type, num] : given)
         if (num > 0) items->Add(c, bag, type, num);
     items->Save(c, bag);
+}
+
+uint16_t WornWeapon(GameServer& server, Client& c) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    return items && c.role ? items->WornWeapon(c) : 0;
+}
+
+bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    if (!items || !c.role) return false;
+    if (num == 0) return true;
+    Bag bag = items->Load(c);
+    std::vector<std::pair<uint64_t, uint32_t>> takes;
+    uint32_t left = num;
+    for (const auto& h : bag.items)
+        if (left > 0 && h.type == type && !h.worn) {
+            const uint32_t n = std::min(left, h.num);
+            takes.push_back({h.id, n});
+            left -= n;
+        }
+    if (left > 0) return false;
+    for (const auto& [id, n] : takes) items->Consume(c, bag, id, n);
+    items->Save(c, bag);
+    return true;
 }
 
 void RegisterItemsAnswers(GameServer& server) {
@@ -528,6 +612,9 @@ void RegisterItemsAnswers(GameServer& server) {
     });
     server.On<net::CsEquipAdvance>([items](Client& c, net::CsEquipAdvance& m) {
         if (c.role) items->Advance(c, m.equipUid);
+    });
+    server.On<net::CsChaseTaskAccept>([items](Client& c, net::CsChaseTaskAccept& m) {
+        if (c.role) items->UseWantedCard(c, m.itemId);
     });
     server.On<net::CsSystemPropLock>([items](Client& c, net::CsSystemPropLock& m) {
         if (c.role) items->Lock(c, m.itemId, m.isLock);

@@ -28,7 +28,7 @@ constexpr uint8_t kStepChallenge = 3;
 constexpr uint32_t kStepSeconds = 1800;
 constexpr uint8_t kMaxLayer = 5, kRise = 2, kKeep = 3, kDown = 1;
 constexpr uint16_t kHpUnitTime = 360;
-constexpr uint16_t kChallengeStage = 1;  // the sample stage
+constexpr uint16_t kChallengeStage = 2;  // the sample stage (1 is the tutorial)
 constexpr uint16_t kTrapProp = 501, kAttackProp = 502, kProtectProp = 503;
 constexpr uint8_t kIdle = 1, kBattle = 2, kSneakProtect = 4, kInPve = 32;
 constexpr uint8_t kSuccess = 0, kGameOver = 2;
@@ -47,6 +47,8 @@ constexpr Robot kRobots[] = {{9000001, "Robot Ash", 2, kIdle, -300},
                              {9000002, "Robot Birch", 3, kBattle, -100},
                              {9000003, "Robot Cedar", 4, kIdle | kSneakProtect, 100},
                              {9000004, "Robot Dogwood", 1, kBattle | kInPve, 300}};
+
+constexpr uint64_t kPetOwner = 9000002;  // a fighting robot walks with a pet
 
 const auto kServerStart = std::chrono::steady_clock::now();
 
@@ -156,6 +158,7 @@ void SendPlayers(Client& c, const json& s) {
         p->pos = Make<net::Position>();
         p->pos->x = robot.x;
         p->fashion = RobotFashion();
+        if (robot.roleId == kPetOwner) p->pet = RobotPet();
         r->playerList.push_back(p);
     }
     c.Send(*r);

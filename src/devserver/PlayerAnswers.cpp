@@ -1,9 +1,13 @@
 // The role's growth on the development server: the potential points a role earns by levelling (three a level after
 // the first), spent on power, technique and energy and reset for diamonds, with the attributes that follow from
 // them; the daily gold purchase; and the empty buff and experience-effect lists. The spent points, the resets and
-// the day's purchases are kept per role, so a second run finds them.
+// the day's purchases are kept per role, so a second run finds them. Experience raises the level by the level table.
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <sstream>
+
+#include <pugixml.hpp>
 
 #include "devserver/Answers.h"
 #include "net/messages/Group01_Login.h"
@@ -128,9 +132,53 @@ void SendMoney(Client& c, int8_t type, uint32_t num) {
 }
 void SendDiamonds(Client& c) { SendMoney(c, 2, c.role->diamond); }
 
+// The level table of the sample content: level -> the experience it starts at, ascending.
+using LevelTable = std::map<int32_t, uint32_t>;
+
+LevelTable LoadLevels(const std::string& folder) {
+    LevelTable levels;
+    pugi::xml_document doc;
+    if (folder.empty() || !doc.load_file((folder + "/bundles/data/config_creatureexpinfos.xml").c_str())) return levels;
+    for (const auto& i : doc.child("config").children("item")) {
+        const int32_t level = i.attribute("ID").as_int();
+        if (level >= 1 && level <= 255) levels.emplace(level, i.attribute("exp").as_uint());
+    }
+    return levels;
+}
+
+std::map<const GameServer*, LevelTable>& Levels() {
+    static std::map<const GameServer*, LevelTable> levels;
+    return levels;
+}
+
 }  // namespace
 
+void GiveRoleExp(GameServer& server, Client& c, int64_t exp) {
+    if (!c.role || exp <= 0) return;
+    c.role->exp = static_cast<uint32_t>(std::min<int64_t>(int64_t{c.role->exp} + exp, UINT32_MAX));
+    // The highest level whose start the experience has reached; never below the level held, never past the table.
+    int32_t reached = c.role->level;
+    if (const auto it = Levels().find(&server); it != Levels().end())
+        for (const auto& [level, start] : it->second)
+            if (c.role->exp >= start) reached = std::max(reached, level);
+    const int32_t gained = reached - c.role->level;
+    c.role->level = reached;
+    server.store().UpdateRole(*c.role);
+    if (gained > 0) {
+        auto up = Make<net::ScRoleLevelUp>();
+        up->level = static_cast<uint16_t>(reached);
+        up->attrPoint = static_cast<uint8_t>(std::min(gained * kPointsPerLevel, 255));
+        c.Send(*up);
+        server.Note("role " + std::to_string(c.role->roleId) + " reaches level " + std::to_string(reached));
+    }
+    auto change = Make<net::ScRoleExprChange>();
+    change->expr = c.role->exp;
+    c.Send(*change);
+}
+
 void RegisterPlayerAnswers(GameServer& server) {
+    Levels()[&server] = LoadLevels(server.dataFolder());
+    if (Levels()[&server].empty()) server.Note("no level table: experience raises no level");
     // Entering: the role's attributes, its unspent points, its resets and today's gold purchases.
     server.OnRoleInfo([&server](Client& c, net::ScRoleInfo& info) {
         if (!c.role || !info.role) return;

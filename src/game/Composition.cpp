@@ -1,39 +1,21 @@
 #include "game/Composition.h"
 
-#include "boot/BootRegistration.h"
 #include "boot/assets/AssetManager.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "boot/launch/URLs.h"
-#include "combat/CombatRegistration.h"
-#include "config_xml/ConfigXmlRegistration.h"
-#include "core/CoreRegistration.h"
+#include "combat/view/ViewRegistration.h"
 #include "core/Root.h"
-#include "engine/EngineRegistration.h"
 #include "engine/platform/EngineHooks.h"
 #include "features/FeatureRegistration.h"
+#include "game/LogicComposition.h"
 #include "game/StandIns.h"
-#include "level/LevelRegistration.h"
-#include "net/NetRegistration.h"
 #include "net/Session.h"
-#include "settings/SettingsRegistration.h"
-#include "stage/StageRegistration.h"
-#include "ui/UIRegistration.h"
-#include "util/UtilRegistration.h"
 
 namespace game {
 
 void RegisterAll() {
-    engine::RegisterEngine();
-    core::RegisterCore();
-    util::RegisterUtil();
-    configxml::RegisterConfigXml();
-    boot::RegisterBoot();
-    net::RegisterNet();
-    ui::RegisterUI();
-    settings::RegisterSettings();
-    level::RegisterLevel();
-    combat::RegisterCombat();
-    stage::RegisterStage();
+    RegisterLogic();
+    view::RegisterCombatView();
     features::RegisterFeatures();
     RegisterStandIns();
 }
@@ -43,17 +25,8 @@ void ResetAll() {
     net::Session::StopAll();
     ResetStandIns();
     features::ResetFeatures();
-    stage::ResetStage();
-    combat::ResetCombat();
-    level::ResetLevel();
-    settings::ResetSettings();
-    ui::ResetUI();
-    net::ResetNet();
-    boot::ResetBoot();
-    configxml::ResetConfigXml();
-    util::ResetUtil();
-    core::ResetCore();
-    engine::ResetEngine();
+    view::ResetCombatView();
+    ResetLogic();
 }
 
 void Install(engine::Engine& engine) {

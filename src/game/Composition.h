@@ -4,9 +4,9 @@
 // outside world (servers, the device, time).
 //
 // Each subsystem has one registration and one reset (engine, core, util, config_xml, boot, net, ui, settings,
-// level, combat, stage, features: the layer order of scripts/check-layers.sh), and the stand-ins of the subsystems not built yet come last
-// (StandIns.h). Registration binds every service whose provider exists; reset gives back the process-wide state
-// of a freshly started process.
+// level, combat, stage: the fight's logic, LogicComposition.h; then the fight's presentation and the features), and
+// the stand-ins of the subsystems not built yet come last (StandIns.h). Registration binds every service whose
+// provider exists; reset gives back the process-wide state of a freshly started process.
 #include <string>
 
 namespace engine {
@@ -15,7 +15,8 @@ class Engine;
 
 namespace game {
 
-// Every subsystem's registration, in subsystem order, then the stand-ins. Once per run (again after ResetAll).
+// The logic's registrations (RegisterLogic), the presentation's, the features', then the stand-ins. Once per run
+// (again after ResetAll).
 void RegisterAll();
 // Every reset, in the reverse order.
 void ResetAll();

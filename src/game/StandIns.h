@@ -5,12 +5,10 @@
 //
 //   the own role (PlayerId)          the purchase counters' and the rooms' role: the player module's (0 before the
 //                                    role arrives)
-//   the level controllers            the base level under every level name whose class is not built yet
 //   the player creature of a fight   BattleCreatureStandIn: a logic object with its input slot, bullets and life
 //                                    that says "OnDestroyed" when it goes; any other object has no slot, no bullets
 //                                    and is alive
-//   the room services                the own role (PlayerId), text-table messages through the session's next-frame
-//                                    message; no team mode, no friends, outside the ranked hours, no PVP window
+//   the room services                the own role (PlayerId) and the fight's default time limit
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,8 +34,5 @@ public:
 };
 
 uint64_t PlayerId();
-
-// The windows asked for since the start (or the last reset), in order: "open window_login", ...
-const std::vector<std::string>& WindowRequests();
 
 }  // namespace game

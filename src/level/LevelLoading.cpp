@@ -223,7 +223,11 @@ engine::Routine Level::LoadRoutine(std::shared_ptr<Level> level, bool async) {
 
     DispatchProgress(*level, 0.99f);
     if (async) m_async.reset();
-    if (IsLevelLive(current) && current != level) current->Destroy();
+    // The old level may let go of the last reference to itself while it goes: held here until Destroy returns.
+    if (IsLevelLive(current) && current != level) {
+        const auto old = current;
+        old->Destroy();
+    }
     current = level;
     next.reset();
     core::Logger::LogInfo("Level [name:{0}, map:{1}] created!", level->name, level->map);

@@ -4,10 +4,12 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "core/Live.h"
+#include "core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/EventSystem.h"
 #include "settings/SettingsManager.h"
 
@@ -110,6 +112,18 @@ bool Level_3DClick::CheckPlayers() {
         }
     }
     return false;
+}
+
+std::optional<engine::Vector3> Level_3DClick::HeroPositionToSend() {
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now - m_sendMsgTime < SEND_POS_INTERVAL) return std::nullopt;
+    m_sendMsgTime = now;
+    const auto hero = std::dynamic_pointer_cast<core::SceneObject>(m_hero);
+    if (!hero) return std::nullopt;
+    const auto pos = hero->position();
+    if (pos == lastPos) return std::nullopt;
+    lastPos = pos;
+    return pos;
 }
 
 }  // namespace level

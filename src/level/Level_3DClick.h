@@ -9,6 +9,7 @@
 // the hooks; unbound, nothing is reported.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Hook.h"
@@ -29,6 +30,8 @@ public:
     static constexpr float CHOOSE_MONSTER_DISTANCE = 20.0f;
     static constexpr const char* headPanelName = "headpanel";
     static constexpr int32_t PICK_LAYER_MASK = (1 << 0) | (1 << 8);
+    // The own walker's position goes to the server at most this often (real-time seconds), and only when it moved.
+    static constexpr float SEND_POS_INTERVAL = 3.0f;
 
     // Other players shown on both maps (the labyrinth and bordlands modules).
     static inline core::Hook<void(bool visible)> setPlayerVisible{"Level_3DClick::setPlayerVisible"};
@@ -48,6 +51,8 @@ public:
 
     std::shared_ptr<core::LogicObject> m_hero;  // the own creature on the map; the subclass sets it
     bool checkWhenEnded = false;
+    engine::Vector3 lastPos;  // the position last sent
+    float m_sendMsgTime = 0;  // when it was sent, or the map was entered
 
     void OnLoadComplete() override;
     void OnUpdate(int32_t diff) override;
@@ -62,6 +67,10 @@ public:
     bool CheckSceneObjFirst();
     bool CheckPlayers();
     const std::vector<std::shared_ptr<engine::Transform>>& hitList() const { return m_hitList; }
+
+protected:
+    // The own walker's position when it is due to be sent; none between sends, or when it has not moved.
+    std::optional<engine::Vector3> HeroPositionToSend();
 
 private:
     std::vector<std::shared_ptr<engine::Transform>> m_hitList;

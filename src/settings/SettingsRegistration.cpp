@@ -18,7 +18,7 @@
 #include "settings/UIPads.h"
 #include "settings/Window_Settings.h"
 #include "settings/UISoundEffect.h"
-#include "settings/forms/Forms.h"
+#include "settings/forms/SettingsForms.h"
 #include "ui/UIManager.h"
 #include "ui/preview/PreviewServices.h"
 #include "ui/window/WindowServices.h"

@@ -203,6 +203,13 @@ public:
 
     std::vector<MonsterAttriubute> monsterAttriubutes;
 
+    // A level's negative health would leave its monsters dead on arrival.
+    const char* UnusableField() const override {
+        for (const auto& a : monsterAttriubutes)
+            if (a.health < 0) return "monsterAttriubutes.health";
+        return nullptr;
+    }
+
     template <class V>
     void Fields(V& v) {
         v("monsterAttriubutes", monsterAttriubutes);

@@ -13,8 +13,9 @@
 #include "stage/Module_PVEEvent.h"
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
-#include "stage/forms/Forms.h"
+#include "stage/forms/StageForms.h"
 #include "stage/levels/UnionBossFight.h"
+#include "net/messages/Group07_TeamRoom.h"
 #include "net/messages/Group24_Union.h"
 #include "combat/levels/DamageNumbers.h"
 #include "settings/AudioManager.h"
@@ -180,6 +181,9 @@ void BindHooks() {
     level::battle::RoomServices::pveTeamMode.Set([] {
         auto pve = Module_PVE::instance();
         return pve && pve->isTeamMode;
+    });
+    level::battle::RoomServices::startTeamStage.Set([](const net::ScTeamStartLoading& p) {
+        if (auto pve = Module_PVE::instance()) pve->StartTeamLevel(p);
     });
     BindResultHooks();
     BindSettingsWindowHooks();

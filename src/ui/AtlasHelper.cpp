@@ -1,6 +1,6 @@
 #include "ui/AtlasHelper.h"
 
-namespace boot {
+namespace ui {
 
 const std::array<std::string, 8> AtlasHelper::icon_currencies = {"", "s_gold", "s_diamond",  "s_hunteremblem",
                                                                  "", "",       "s_praycoin", "s_praycoin"};
@@ -15,4 +15,4 @@ std::pair<std::string, std::string> AtlasHelper::ItemIcon(int32_t itemType, int3
     return {itemType == kRune ? Rune : Icons, icon};
 }
 
-}  // namespace boot
+}  // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-// The atlas helper of the launch's atlas manager (boot::AtlasHelper): the atlases of the UI icons
+// The atlas helper of the launch's atlas manager: the atlases of the UI icons
 // and the currency sprites, and the icon setters. The setters go through the UI framework's
 // UIAtlasTarget, so the helper lives with it; item icons are read from any item record with the
 // item records' fields, so it needs no record class.
@@ -15,7 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "ui/UIAtlasTarget.h"
 
-namespace boot {
+namespace ui {
 
 // What the icon setters take: a scene object, a scene-tree node or an image.
 template <class T>
@@ -25,7 +25,7 @@ concept AtlasTargetHolder = std::is_base_of_v<engine::GameObject, T> || std::is_
 // The atlases of the UI icons and the currency sprites, and the setters that put an icon on a target through
 // its UIAtlasTarget (a missing target does nothing).
 struct AtlasHelper {
-    using OnComplete = ui::UIAtlasTarget::Callback;
+    using OnComplete = UIAtlasTarget::Callback;
 
     static constexpr const char* Shared = "atlas_shared";
     static constexpr const char* Icons = "atlas_icons";
@@ -48,19 +48,19 @@ struct AtlasHelper {
         return ItemIcon(static_cast<int32_t>(item->itemType), item->subType, item->icon);
     }
 
-#define BOOT_ATLAS_SETTER(Setter, atlasName)                                                                         \
+#define UI_ATLAS_SETTER(Setter, atlasName)                                                                           \
     template <AtlasTargetHolder T>                                                                                   \
     static void Setter(const std::shared_ptr<T>& target, const std::string& sprite, OnComplete onComplete = nullptr, \
                        bool useNativeSize = false) {                                                                 \
         Put(target, atlasName, sprite, std::move(onComplete), useNativeSize);                                        \
     }
-    BOOT_ATLAS_SETTER(SetChargeLarge, chargeLarge)
-    BOOT_ATLAS_SETTER(SetShared, Shared)
-    BOOT_ATLAS_SETTER(SetIcons, Icons)
-    BOOT_ATLAS_SETTER(SetRune, Rune)
-    BOOT_ATLAS_SETTER(SetAvatar, Avatars)
-    BOOT_ATLAS_SETTER(SetPetIcon, PetIcons)
-#undef BOOT_ATLAS_SETTER
+    UI_ATLAS_SETTER(SetChargeLarge, chargeLarge)
+    UI_ATLAS_SETTER(SetShared, Shared)
+    UI_ATLAS_SETTER(SetIcons, Icons)
+    UI_ATLAS_SETTER(SetRune, Rune)
+    UI_ATLAS_SETTER(SetAvatar, Avatars)
+    UI_ATLAS_SETTER(SetPetIcon, PetIcons)
+#undef UI_ATLAS_SETTER
 
     // Skill icons are set on nodes only.
     static void SetSkillIcon(const std::shared_ptr<engine::Transform>& target, const std::string& sprite,
@@ -84,8 +84,8 @@ private:
     template <class T>
     static void Put(const std::shared_ptr<T>& target, const std::string& atlas, const std::string& sprite,
                     OnComplete onComplete, bool useNativeSize) {
-        ui::UIAtlasTarget::SetSprite(target, atlas, sprite, std::move(onComplete), useNativeSize);
+        UIAtlasTarget::SetSprite(target, atlas, sprite, std::move(onComplete), useNativeSize);
     }
 };
 
-}  // namespace boot
+}  // namespace ui

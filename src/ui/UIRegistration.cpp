@@ -15,7 +15,7 @@
 #include "ui/UIEffects.h"
 #include "ui/devtools/DevTools.h"
 #include "ui/UIManager.h"
-#include "ui/forms/Forms.h"
+#include "ui/forms/UIForms.h"
 #include "ui/preview/PreviewServices.h"
 #include "ui/preview/UICharacter.h"
 #include "ui/text/Chathyperlink.h"

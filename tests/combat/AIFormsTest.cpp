@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/action/AIConfig.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "config_xml/RoundTrip.h"
 
 using CEM = configxml::ConfigExtendedMethods;

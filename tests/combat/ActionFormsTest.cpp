@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "boot/StateMachineInfo.h"
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "boot/forms/MoveSetSamples.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/WeaponInfo.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/FlyingEffectInfo.h"
+#include "combat/view/ViewRegistration.h"
 #include "config_xml/RoundTrip.h"
 #include "settings/ComboInputInfo.h"
-#include "settings/forms/Forms.h"
+#include "settings/forms/SettingsForms.h"
 
 using configxml::ConfigExtendedMethods;
 using SMI = action::StateMachineInfo;
@@ -21,7 +22,8 @@ using CEM = configxml::ConfigExtendedMethods;
 
 using ConfigXmlAttackBoxes =
     roundtrip::WithForms<&configxml::forms::RegisterStateMachineForms, &configxml::forms::RegisterComboInputForms,
-                         &configxml::forms::RegisterCoreForms, &configxml::forms::RegisterActionForms>;
+                         &configxml::forms::RegisterCoreForms, &configxml::forms::RegisterActionForms,
+                         &configxml::forms::RegisterViewForms>;
 using ConfigXmlWeapons = ConfigXmlAttackBoxes;
 using ConfigXmlStates = ConfigXmlAttackBoxes;
 

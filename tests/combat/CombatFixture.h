@@ -1,6 +1,7 @@
 #pragma once
-// Creatures for combat tests: an engine and core host, a level pool that serves every model, the
-// composed registrations and a captured log. Make() builds a combat creature from a small record.
+// Creatures for combat tests: an engine and core host, a plain current level that has preloaded the models of
+// the records here, the composed registrations and a captured log. Make() builds a combat creature from a small
+// record.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,8 +13,9 @@
 #include "combat/creature/Creature.h"
 #include "core/CoreHost.h"
 #include "core/Game.h"
-#include "core/LevelServices.h"
 #include "engine/scene/Engine.h"
+#include "level/Level.h"
+#include "tools/fights/Arena.h"
 
 class CombatTest : public CoreTest {
 protected:
@@ -23,8 +25,12 @@ protected:
         eng = std::make_unique<engine::Engine>();
         host = core::CoreHost::CreateInScene();
         eng->Tick(0.0f);
-        level::LevelServices::getPreloadObjectFromPool.Set(
-            [](const std::string& model) { return engine::GameObject::Create(model); });
+        level::Level::current = core::LogicObject::_Create<level::Level>("level_combat");
+        PreloadModels({"m_slime", "m_wolf"});
+    }
+    // Bare model templates in the current level's preloads.
+    static void PreloadModels(std::initializer_list<const char*> models) {
+        for (const char* model : models) tools::PreloadTemplate(*level::Level::current, model);
     }
     void TearDown() override {
         if (player) player->Destroy();

@@ -6,14 +6,16 @@
 
 #include "RoundTrip.h"
 #include "SampleTypes.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
+#include "combat/view/ViewRegistration.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "config_xml/XmlParse.h"
 
 using configxml::ConfigExtendedMethods;
 using sample::SampleInfo;
 
-using ConfigXmlWriter = roundtrip::WithForms<&configxml::forms::RegisterCoreForms>;
+using ConfigXmlWriter =
+    roundtrip::WithForms<&configxml::forms::RegisterCoreForms, &configxml::forms::RegisterViewForms>;
 using ConfigXmlReader = ConfigXmlWriter;
 using ConfigXmlTable = ConfigXmlWriter;
 

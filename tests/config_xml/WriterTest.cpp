@@ -2,12 +2,14 @@
 
 #include "RoundTrip.h"
 #include "combat/action/TransitionInfo.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
+#include "combat/view/ViewRegistration.h"
 #include "combat/view/CameraBlend.h"
 #include "config_xml/ConfigExtendedMethods.h"
 
 using configxml::ConfigExtendedMethods;
-using ConfigXmlNumbers = roundtrip::WithForms<&configxml::forms::RegisterCoreForms>;
+using ConfigXmlNumbers =
+    roundtrip::WithForms<&configxml::forms::RegisterCoreForms, &configxml::forms::RegisterViewForms>;
 
 TEST_F(ConfigXmlNumbers, GeneralForm) {
     using configxml::text::FormatDouble;

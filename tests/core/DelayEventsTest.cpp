@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "boot/GeneralConfigInfo.h"
+#include "boot/launch/ServerConfigInfo.h"
+#include "core/EventManager.h"
+#include "core/Module.h"
+#include "features/global/Module_Global.h"
+#include "util/TextTables.h"
 #include "core/DelayEvents.h"
 #include "core/Root.h"
 #include "engine/platform/Platform.h"
@@ -99,39 +105,48 @@ TEST_F(DelayEventsTest, FailingHandlerFiresOnceAndOthersFollow) {
 }
 
 TEST_F(DelayEventsTest, BackKeyWarnsThenQuits) {
+    game::RegisterAll();
+    auto config = boot::GeneralConfigInfo::BuiltIn();
+    config->waitToQuit = 2.0f;
+    boot::GeneralConfigInfo::defaultConfig() = config;
+    LoadTextTables({{31, {"press again to quit"}}});
+    auto global = core::Module::Create<global::Module_Global>("module_global");
+    std::vector<std::tuple<std::string, float, float>> notices;
+    core::EventManager::AddModuleListener(global::Module_Global::EventGlobalShowGlobalNotice,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              &notices, "notice",
+                                              [&notices](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  notices.emplace_back(std::any_cast<std::string>(e.param1),
+                                                                       std::any_cast<float>(e.param2),
+                                                                       std::any_cast<float>(e.param3));
+                                              }));
     core::Root root;
     root.Awake();
-    float wait = 2.0f;
-    int quits = 0;
-    std::vector<std::tuple<int, float, float>> notices;
-    core::Root::backKey.waitToQuit.Set([&] { return wait; });
-    core::Root::backKey.showGlobalNotice.Set([&](int t, float s, float f) { notices.emplace_back(t, s, f); });
-    core::Root::backKey.sdkQuitGame.Set([] { return false; });
-    core::Root::backKey.quitApplication.Set([&] { ++quits; });
 
     root.Update(true);
-    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(engine::Platform::quitRequested());
     EXPECT_TRUE(notices.empty());  // the game has not started
     core::Game::started = true;
     root.Update(true);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(std::get<0>(notices[0]), 31);
+    EXPECT_EQ(std::get<0>(notices[0]), "press again to quit");
     EXPECT_FLOAT_EQ(std::get<1>(notices[0]), 1.3f);
     EXPECT_FLOAT_EQ(std::get<2>(notices[0]), 0.7f);
     root.Update(true);
-    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(engine::Platform::quitRequested()) << "no channel ends the application: the client quits";
 
     // After the wait has run out, a press warns again.
+    engine::Platform::Reset();
     DelayEvents::EngineUpdate(2.5f);
     EXPECT_FALSE(root.waitingQuit());
     root.Update(true);
     EXPECT_EQ(notices.size(), 2u);
-    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(engine::Platform::quitRequested());
 
-    wait = 0.05f;
+    config->waitToQuit = 0.05f;
     DelayEvents::EngineUpdate(2.5f);
     root.Update(true);
-    EXPECT_EQ(quits, 2);
+    EXPECT_TRUE(engine::Platform::quitRequested());
     root.OnEngineDestroy();
 }
 
@@ -203,28 +218,33 @@ TEST_F(DelayEventsTest, SceneRootTakesOverFromTheStandIn) {
 
 TEST_F(DelayEventsTest, RootStartLoggerModesAndServerSelection) {
     engine::Platform::Reset();
-    std::vector<int32_t> copied;
-    core::Root::updateServerInfo.Set([&](int32_t id) {
-        copied.push_back(id);
-        return "server " + std::to_string(id);
-    });
+    game::RegisterAll();
+    boot::ServerConfigInfo::LoadServerInfos(
+        std::optional<std::string>("3 host3:1003 three\n5 host5:1005 five\n7 host7:1007 seven"));
+    log.clear();
+    // Each selection copies the server's record and says so once.
+    const auto selections = [this] { return CountLoggedIn(log, "Set default server to"); };
     core::Root root;
     root.__defaultServer = 3;  // as the scene sets it
     root.Awake();
     EXPECT_EQ(engine::Platform::screen().sleepTimeout, -1);
     EXPECT_EQ(core::Root::defaultServer(), 3);
-    EXPECT_TRUE(Logged("Set default server to <color=#00DDFF><b>[server 3]</b></color>"));
+    EXPECT_EQ(boot::ServerConfigInfo::selected().alias, "three");
+    EXPECT_TRUE(Logged("Set default server to <color=#00DDFF><b>[" + boot::ServerConfigInfo::selected().ToString() +
+                       "]</b></color>"));
 
     core::Root::defaultServer(3);  // unchanged: no copy, no line
-    EXPECT_EQ(copied, (std::vector<int32_t>{3}));
+    EXPECT_EQ(selections(), 1);
     core::Root::defaultServer(5);
     EXPECT_EQ(root.__defaultServer, 5);
     root._defaultServer(5);
-    EXPECT_EQ(copied, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(selections(), 2);
+    EXPECT_EQ(boot::ServerConfigInfo::selected().alias, "five");
     root.__defaultServer = 7;  // the field drifted from the selection: writing it selects again
     root._defaultServer(7);
     EXPECT_EQ(core::Root::defaultServer(), 7);
-    EXPECT_EQ(copied, (std::vector<int32_t>{3, 5, 7}));
+    EXPECT_EQ(selections(), 3);
+    EXPECT_EQ(boot::ServerConfigInfo::selected().alias, "seven");
 
     // Logger modes: time test alone silences everything but the time-test type.
     core::Root::loggerTimeTest(true);

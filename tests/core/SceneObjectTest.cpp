@@ -2,7 +2,7 @@
 
 #include "CoreFixture.h"
 #include "core/CoreHost.h"
-#include "core/LevelServices.h"
+#include "level/Level.h"
 #include "core/SceneObject.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
@@ -65,17 +65,15 @@ TEST_F(SceneObjectTest, BothSidesFollowEachOther) {
     b2->Destroy();
     eng->Tick(0.016f);
     EXPECT_TRUE(go2->destroyed());
-    std::shared_ptr<engine::GameObject> pooled;
-    level::LevelServices::backEffect.Set([&](const std::shared_ptr<engine::GameObject>& e) {
-        pooled = e;
-        return true;
-    });
+    game::RegisterAll();
+    auto running = std::make_shared<level::Level>();
+    level::Level::current = running;
     auto fx = SceneObject::Create<Body>("eff_hit", engine::GameObject::Create("x"));
     auto fxGo = fx->gameObject();
     fx->Destroy();
-    EXPECT_EQ(pooled, fxGo);
     EXPECT_FALSE(fxGo->activeSelf());
     EXPECT_FALSE(fxGo->destroyed());
+    EXPECT_EQ(running->GetPreloadObjectFromPool("eff_hit"), fxGo) << "in the running level's pool";
 
     // A component still pointing at a destroyed scene object can be bound again.
     auto go3 = engine::GameObject::Create("g3");

@@ -25,6 +25,7 @@
 #include "core/ObjectManager.h"
 #include "core/Platform.h"
 #include "core/SceneObject.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -55,6 +56,7 @@
 #include "settings/UIAudio.h"
 #include "settings/Window_Settings.h"
 #include "combat/action/CombatConfig.h"
+#include "ui/toolkit/ScrollView.h"
 #include "ui/window/Window_DefaultLoading.h"
 #include "ui/window/WindowServices.h"
 #include "settings/SettingsManager.h"
@@ -193,14 +195,15 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     // The modules that exist, in the fixed creation order, and the whole message registry.
     std::vector<std::string> modules;
     for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
-    EXPECT_EQ(modules,
-              (std::vector<std::string>{"session",          "module_ai",      "module_announcement", "module_attribute",
-                                        "module_awake",     "module_battle",  "module_cangku",       "module_chase",
-                                        "module_equip",     "module_global",  "module_guide",        "module_home",
-                                        "module_labyrinth", "module_loading", "module_login",        "module_match",
-                                        "module_npc",       "module_pet",     "module_player",       "module_pve",
-                                        "module_pveEvent",  "module_pvp",     "module_sdk",          "module_set",
-                                        "module_skill",     "module_story",   "module_talkingData",  "module_team"}));
+    EXPECT_EQ(modules, (std::vector<std::string>{
+                           "session",          "module_ai",          "module_announcement", "module_assist",
+                           "module_attribute", "module_awake",       "module_awakeMatch",   "module_battle",
+                           "module_bordlands", "module_cangku",      "module_chase",        "module_equip",
+                           "module_global",    "module_guide",       "module_home",         "module_labyrinth",
+                           "module_loading",   "module_login",       "module_match",        "module_npc",
+                           "module_pet",       "module_player",      "module_pve",          "module_pveEvent",
+                           "module_pvp",       "module_sdk",         "module_set",          "module_skill",
+                           "module_story",     "module_talkingData", "module_team"}));
     EXPECT_TRUE(net::Session::instance());
     EXPECT_TRUE(global::Module_Global::instance());
     EXPECT_EQ(net::PacketRegistry::Global().size(), net::CatalogueTypes().size());
@@ -279,6 +282,50 @@ TEST_F(ComposedClient, WindowsHangUnderTheInterfaceRootWithTheirServices) {
     player::Module_Player::instance()->_Packet_999(*role);
     EXPECT_EQ(player::Module_Player::instance()->name_(), "Aria");
     EXPECT_EQ(settings::UISoundEffect::playerClass(), std::optional<int32_t>(2));
+}
+
+// Every list of the sample windows can show its rows under the interface root: its template is a row of cells
+// "0", "1", ... (a list binds only those), and the list has a width there (a list of width 0 makes no rows).
+TEST_F(ComposedClient, EveryListOfTheSampleWindowsShowsRows) {
+    ASSERT_TRUE(Launch());
+    std::vector<std::string> faults;
+    size_t lists = 0;
+    for (const auto& entry : fs::directory_iterator(kData / "bundles")) {
+        const std::string name = entry.path().filename().string();
+        std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(entry.path());
+        const bool ours = bundle != nullptr;
+        if (!bundle)
+            for (const auto& loaded : engine::AssetBundle::GetAllLoadedAssetBundles())
+                if (loaded->name() == name) bundle = loaded;
+        if (!bundle) continue;
+        for (const auto& asset : bundle->LoadAllAssets(engine::AssetKind::Template)) {
+            const auto tpl = std::dynamic_pointer_cast<engine::TemplateAsset>(asset);
+            const auto go = tpl ? tpl->Instantiate() : nullptr;
+            if (!go) continue;
+            go->SetParent(scene.ui, false);
+            for (const auto& list : go->GetComponentsInChildren<ui::ScrollView>(true)) {
+                ++lists;
+                const std::string where = name + ": " + list->gameObject()->name();
+                // A list under an inactive panel has not woken yet: its template is found by its path.
+                const auto row = list->templateRect();
+                const auto rowObject = row ? row->gameObject() : list->gameObject()->Find(list->templatePath);
+                if (!rowObject) {
+                    faults.push_back(where + " has no template");
+                    continue;
+                }
+                const auto cells = rowObject->childCount();
+                bool named = cells > 0;
+                for (int i = 0; i < cells; ++i) named = named && rowObject->Find(std::to_string(i));
+                if (!named) faults.push_back(where + "'s row is not cells 0 to " + std::to_string(cells - 1));
+                const auto view = list->viewRect();
+                if (!view || view->rect().width < 1.0f) faults.push_back(where + " has no width");
+            }
+            engine::Destroy(go);
+        }
+        if (ours) bundle->Unload(true);
+    }
+    EXPECT_GT(lists, 10u);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(ComposedClient, BackKeyShowsTheNoticeThenQuits) {

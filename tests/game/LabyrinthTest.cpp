@@ -3,102 +3,66 @@
 // walkers of the server's players), the own walker walks by the window's pad, a prop is used through the prop
 // panel and the use confirmation, outcomes the server did not grant are refused, and the exit leaves for home.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "ClientDevice.h"
-#include "FreshProcess.h"
+#include "DevServerClient.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/levels/Level_Sneak.h"
+#include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
+#include "stage/Module_PVE.h"
+#include "stage/levels/Level_PVE.h"
 #include "StepUntil.h"
 #include "combat/creature/Creature.h"
-#include "devserver/AccountPlatform.h"
+#include "combat/monster/PetCreature.h"
 #include "devserver/DevStore.h"
-#include "devserver/GameServer.h"
-#include "engine/http/HttpRequest.h"
-#include "engine/http/LocalHttpServer.h"
-#include "engine/scene/Engine.h"
-#include "engine/ui/Selectable.h"
-#include "engine/storage/KeyValueStore.h"
+#include "engine/physics/Physics.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Level_Labyrinth.h"
 #include "features/labyrinth/Module_Labyrinth.h"
+#include "features/labyrinth/PVECreatureBehavior.h"
+#include "features/home/Level_Home.h"
+#include "engine/ui/Selectable.h"
 #include "features/labyrinth/Window_Labyrinth.h"
-#include "features/login/AutoLogin.h"
-#include "features/login/SdkManager.h"
+#include "settings/Window_Settings.h"
 #include "features/player/Module_Player.h"
-#include "game/Composition.h"
-#include "game/StartScene.h"
 #include "level/Level.h"
 #include "net/Session.h"
 #include "net/messages/Group11_Labyrinth.h"
+#include "net/messages/Records.h"
+#include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using labyrinth::Module_Labyrinth;
 
-class LabyrinthAgainstDevServer : public ::testing::Test {
+class LabyrinthAgainstDevServer : public clienttest::DevServerClient {
 protected:
-    void SetUp() override {
-        home = clienttest::PrepareDevice("labyrinth");
-        ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(store.Open((home / "server-state").string(), error)) << error;
-        game = std::make_unique<devserver::GameServer>(store);
-        game->SetDataFolder(clienttest::kData.string());
-        ASSERT_TRUE(game->Start());
-        address.port = game->port();
-        devserver::ServeAccountPlatform(server, store, address);
-        ASSERT_TRUE(clienttest::ServeData(server));
-        engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((home / "prefs.db").string()));
-        engine::Platform::app().platform = engine::RuntimePlatform::Android;
-        game::RegisterAll();
-        game::Install(eng);
-        game::UseServer(server.Url("/"));
-        login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;
-        scene = game::BuildStartScene();
-    }
-    void TearDown() override {
-        game::ResetAll();
-        game->Stop();
-        server.Stop();
-        engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-    void Frame() {
-        engine::HttpClient::Main().Wait(2);
-        eng.Tick(1.0f / 30);
-    }
-    bool RunUntil(const std::function<bool()>& done) {
-        return StepUntil(done, [this] { Frame(); });
-    }
-    bool Served(const std::string& line) const {
-        const auto log = game->log();
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
-    bool LogIn() {
-        if (!RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; })) return false;
-        login::AutoLogin autoLogin({});
+    // The home's labyrinth button, through the window router, to the map with its window, the own walker and the
+    // own state.
+    bool EnterMap(std::shared_ptr<labyrinth::Level_Labyrinth>& map,
+                  std::shared_ptr<labyrinth::Window_Labyrinth>& window) {
+        auto m = Module_Labyrinth::instance();
+        std::shared_ptr<ui::Window> shown;
+        if (!m || !RunUntil([&] { return (shown = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }))
+            return false;
+        if (!Tap(shown, "main/middle_right/dungeons_btn") || !Tap(shown, "dungeons/labyrinth")) return false;
         return RunUntil([&] {
-                   autoLogin.Step();
-                   return (autoLogin.entered() && !level::Level::loading) || !autoLogin.failure().empty();
-               }) &&
-               autoLogin.entered();
+            map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
+            window = ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>();
+            return map && !level::Level::loading && window && window->actived() && map->selfWalker() &&
+                   m->labyrinthSelfInfo();
+        });
     }
-
-    fs::path home;
-    devserver::DevStore store;
-    devserver::GameAddress address;
-    std::unique_ptr<devserver::GameServer> game;
-    engine::LocalHttpServer server;
-    engine::Engine eng;
-    game::StartScene scene;
 };
 
 TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
@@ -108,24 +72,9 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }))
         << "the time step arrives on entering the game";
 
-    // The home's labyrinth button, through the window router.
-    std::shared_ptr<ui::Window> home;
-    ASSERT_TRUE(RunUntil([&] { return (home = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
-    const auto tap = [&](const char* path) {
-        auto go = home->gameObject()->Find(path);
-        auto button = go ? go->GetComponent<engine::Button>() : nullptr;
-        return RunUntil([&] { return button && go->activeInHierarchy() && button->interactable() && button->Click(); });
-    };
-    ASSERT_TRUE(tap("main/middle_right/dungeons_btn")) << "the dungeons panel";
-    ASSERT_TRUE(tap("dungeons/labyrinth")) << "its labyrinth button";
     std::shared_ptr<labyrinth::Level_Labyrinth> map;
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
-    ASSERT_TRUE(RunUntil([&] {
-        map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
-        window = ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>();
-        return map && !level::Level::loading && window && window->actived() && map->selfWalker() &&
-               m->labyrinthSelfInfo();
-    })) << "the map, its window, the own walker and the own state";
+    ASSERT_TRUE(EnterMap(map, window)) << "the map, its window, the own walker and the own state";
     EXPECT_EQ(m->areaPlayerDic.All().size(), 5u) << "the own role and four others";
     ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4; })) << "one walker a frame for the others";
     // A new list of the same players creates no walker again.
@@ -187,6 +136,340 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
                       std::to_string(player::Module_Player::instance()->roleInfo()->roleId));
     }));
     EXPECT_FALSE(m->pmazeInfo);
+}
+
+// What the map does not follow: a second creation request while one runs, moves and states of roles it shows no
+// walker for, and a move naming the own role (the own walker follows the pad alone). Leaving forgets the map's
+// edges, so the next map computes its own.
+TEST_F(LabyrinthAgainstDevServer, TheMapIgnoresWhatItDoesNotShowAndForgetsItsEdgesOnLeaving) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    // The walkers come one a frame: a request in between adds none twice.
+    if (map->m_duringCreatePlayer) map->CreatePlayersFromModuleData();
+    ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4 && !map->m_duringCreatePlayer; }));
+    map->CreatePlayersFromModuleData();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(map->m_players.size(), 4u);
+    const auto hero = std::dynamic_pointer_cast<combat::Creature>(map->m_hero);
+    ASSERT_TRUE(hero);
+    for (const auto& w : map->m_players) EXPECT_NE(w->roleInfo()->roleId, hero->roleId) << "the own role walks alone";
+    const auto heroAt = hero->position();
+    std::vector<uint8_t> states;
+    for (const auto& w : map->m_players) states.push_back(w->roleInfo()->mazeState);
+    const auto move = [&](uint64_t role) {
+        auto p = net::PacketObject::Create<net::CScMazeScenePlayerMove>();
+        p->roleId = role;
+        p->pos = net::PacketObject::Create<net::Position>();
+        p->pos->x = 5;
+        m->_Packet(*p);
+    };
+    move(12345);
+    move(hero->roleId);
+    auto state = net::PacketObject::Create<net::ScMazePlayerState>();
+    auto entry = net::PacketObject::Create<net::PMazePlayerState>();
+    entry->roleId = 12345;
+    entry->state = 34;
+    state->state.push_back(entry);
+    m->_Packet(*state);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(hero->position(), heroAt) << "the own walker ignores a move naming it";
+    for (std::size_t i = 0; i < map->m_players.size(); ++i)
+        EXPECT_EQ(map->m_players[i]->roleInfo()->mazeState, states[i]) << "a stranger's state changes no walker";
+    EXPECT_EQ(map->m_players.size(), 4u);
+
+    const auto mapEdge = labyrinth::PVECreatureBehavior::bordlandsEdge();
+    window->OnExitCallback();
+    ASSERT_TRUE(RunUntil(
+        [&] { return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); }));
+    const auto x = level::Level::current->edge();
+    const auto homeEdge = labyrinth::PVECreatureBehavior::bordlandsEdge();
+    EXPECT_EQ(homeEdge[0], std::min(x.x, x.y)) << "computed from the home, not kept from the map";
+    EXPECT_EQ(homeEdge[1], std::max(x.x, x.y));
+    EXPECT_NE(homeEdge, mapEdge) << "the sample home and map have different edges";
+}
+
+// A sneak duel in the running client: a tap on an idle player above opens the sneak confirmation, the server
+// grants the duel, the sneak level loads with the robot copy of the player, and both fight under the game's AI to
+// the end. The outcome is the server's to check; its answer ends the duel on the settlement, which shows the
+// outcome the client reported and leads back to the labyrinth with the duel forgotten.
+TEST_F(LabyrinthAgainstDevServer, ASneakDuelIsFoughtReportedAndLeadsBackToTheLabyrinth) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4; }));
+    const auto ash = std::find_if(map->m_players.begin(), map->m_players.end(),
+                                  [](const auto& w) { return w->roleInfo()->roleId == 9000001; });
+    ASSERT_NE(ash, map->m_players.end());
+    const uint8_t ashLayer = (*ash)->roleInfo()->mazeLayer;
+    m->DispatchModuleEvent(Module_Labyrinth::EventClickScenePlayerSuccess,
+                           std::static_pointer_cast<engine::Component>(*ash));
+    ASSERT_TRUE(window->m_sneakPanel && window->m_sneakPanel->m_confirmBtn);
+    const auto& confirm = window->m_sneakPanel->m_confirmBtn;
+    const auto tap = confirm->GetComponent<ui::EventTriggerListener>();
+    ASSERT_TRUE(confirm->activeInHierarchy() && tap && tap->onClick) << "the sneak confirmation is open";
+    tap->onClick(confirm);
+
+    std::shared_ptr<combat::Level_Sneak> duel;
+    ASSERT_TRUE(RunUntil([&] {
+        duel = std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current);
+        return duel && !level::Level::loading && duel->player() && duel->enermy();
+    })) << "the sneak level loads with the own fighter and the opponent; at level "
+        << level::Level::currentLevel() << (level::Level::loading ? " loading" : "")
+        << (duel && duel->player() ? " player" : "") << (duel && duel->enermy() ? " opponent" : "") << "\n"
+        << ServedLog();
+    EXPECT_TRUE(Served("labyrinth sneak on 9000001 result 0"));
+    EXPECT_EQ(duel->enermy()->maxHealth(), 500) << "armed with the attributes of the sneak answer";
+    // The own fighter goes to the game's AI, as the opponent is.
+    {
+        auto ai = combat::Module_AI::instance();
+        const auto& c = duel->player();
+        c->useAI(true);
+        ai->AddPlayerAI(c);
+        ai->ChangeLockEnermy(c, true);
+        ai->AddCreatureToSelectAIList(c, 0);
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        return Served("labyrinth sneak over with state 0") || Served("labyrinth sneak over with state 2");
+    })) << "the outcome reaches the server";
+    const bool won = Served("labyrinth sneak over with state 0");
+    const auto& own = duel->player();
+    const auto& robot = duel->enermy();
+    EXPECT_TRUE(own->health() < own->maxHealth() || robot->health() < robot->maxHealth()) << "they fought";
+    if (won) {
+        EXPECT_TRUE(own->health() > 0 && robot->health() <= 0) << "a win is claimed only for a fallen robot";
+    }
+
+    std::shared_ptr<battleui::Window_Settlement> settlement;
+    ASSERT_TRUE(RunUntil([&] {
+        settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+        return settlement && settlement->actived() && settlement->bgBtn && settlement->bgBtn->interactable();
+    })) << "the server's answer ends the duel on the settlement";
+    EXPECT_EQ(settlement->win_Panel->activeSelf(), won);
+    EXPECT_EQ(settlement->lose_Panel->activeSelf(), !won);
+    EXPECT_FALSE(m->lastSneakPlayer) << "the settlement forgets the duel";
+    ASSERT_TRUE(settlement->bgBtn->Click());
+    ASSERT_TRUE(RunUntil([&] {
+        map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
+        return map && !level::Level::loading && ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>();
+    })) << "back to the labyrinth";
+    const auto again = m->GetTargetPlayer(9000001);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->mazeLayer, won ? ashLayer - 1 : ashLayer) << "a won duel drops the player a layer";
+
+    // The duel is settled: its result cannot be claimed a second time.
+    m->SendLabyrinthSneakOver(stage::PVEOverState::Success);
+    EXPECT_TRUE(RunUntil([&] { return Served("labyrinth sneak result refused: no duel was granted"); }));
+}
+
+// A challenge fight in the running client: a tap on the map's entrance opens the challenge, the server grants the
+// sample stage, which is fought through the combat window's pads; the win is a claim the server checks against
+// the statistics, its answer shows the win with the labyrinth's choices, and the rest leads back to the map one
+// layer higher.
+TEST_F(LabyrinthAgainstDevServer, AChallengeFightIsWonClaimedAndLeadsBackALayerHigher) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    ASSERT_EQ(m->labyrinthSelfInfo()->mazeLayer, 0);
+    m->DispatchModuleEvent(Module_Labyrinth::EventClickSceneObjSuccess, std::shared_ptr<engine::Transform>());
+    const auto& panel = window->m_challengePanel;
+    ASSERT_TRUE(panel && panel->enable() && panel->chanllengeBtn) << "the challenge is offered";
+    ASSERT_TRUE(panel->chanllengeBtn->interactable() && panel->chanllengeBtn->Click());
+
+    std::shared_ptr<stage::Level_PVE> fight;
+    ASSERT_TRUE(RunUntil([&] {
+        fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+        return fight && !level::Level::loading && fight->player();
+    })) << "the granted stage loads\n"
+        << ServedLog();
+    EXPECT_TRUE(Served("labyrinth challenge result 0"));
+    int32_t held = -1;
+    std::shared_ptr<battleui::Window_Settlement> settlement;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            if (settlement && settlement->actived() && settlement->bgBtn && settlement->bgBtn->interactable())
+                return true;
+            auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            if (hud && fight == level::Level::current && !fight->isPVEFinish())
+                battleui::AutoFight::DrivePads(*hud, *fight, held);
+            return false;
+        },
+        [this] { Frame(); }, std::chrono::seconds(240)))
+        << "fought to the settlement\n"
+        << ServedLog();
+    EXPECT_TRUE(Served("labyrinth challenge over with state 0")) << ServedLog();
+    EXPECT_TRUE(settlement->win_Panel->activeSelf());
+    EXPECT_EQ(settlement->win_goldAddText->text(), "+50") << "the challenge's reward";
+
+    // The next step offers to go on or to rest; the rest leads back to the map.
+    ASSERT_TRUE(settlement->bgBtn->Click());
+    ASSERT_TRUE(RunUntil([&] {
+        return settlement->labyrinthBtnParentPanel && settlement->labyrinthBtnParentPanel->activeInHierarchy();
+    }));
+    EXPECT_TRUE(settlement->labyContinueBtn->interactable()) << "layers are left to climb";
+    ASSERT_TRUE(settlement->labyRestBtn->Click());
+    ASSERT_TRUE(RunUntil([&] {
+        map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
+        return map && !level::Level::loading && ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>() &&
+               m->labyrinthSelfInfo() && m->labyrinthSelfInfo()->mazeLayer == 1;
+    })) << "back on the map one layer higher";
+
+    // The fight is settled: its result cannot be claimed a second time.
+    m->SendChallengeLabyrinthOver(100, 100, stage::PVEOverState::Success);
+    EXPECT_TRUE(RunUntil([&] { return Served("labyrinth challenge result refused"); }));
+}
+
+// A sneak duel left before its end, by the settings window's quit and by the combat window's pause exit: each is
+// reported once to the server as a lost sneak (never as a challenge), costs the sneak's health, and leaves the
+// duel forgotten back on the map, so that a later fight's settlement is no sneak settlement.
+TEST_F(LabyrinthAgainstDevServer, ASneakDuelLeftBeforeItsEndIsReportedLostOnce) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    const std::function<void()> quits[] = {
+        [] { settings::Window_Settings::Services::leaveFight(); },
+        [] {
+            if (auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>()) hud->OnPauseExit();
+        },
+    };
+    int lost = 0;
+    for (const auto& quit : quits) {
+        SCOPED_TRACE(lost == 0 ? "the settings window's quit" : "the combat window's pause exit");
+        ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4; }));
+        const auto ash = std::find_if(map->m_players.begin(), map->m_players.end(),
+                                      [](const auto& w) { return w->roleInfo()->roleId == 9000001; });
+        ASSERT_NE(ash, map->m_players.end());
+        const float health = m->labyrinthSelfInfo()->healthRate;
+        m->DispatchModuleEvent(Module_Labyrinth::EventClickScenePlayerSuccess,
+                               std::static_pointer_cast<engine::Component>(*ash));
+        const auto& confirm = window->m_sneakPanel->m_confirmBtn;
+        const auto tap = confirm ? confirm->GetComponent<ui::EventTriggerListener>() : nullptr;
+        ASSERT_TRUE(tap && tap->onClick && confirm->activeInHierarchy()) << "the sneak confirmation is open";
+        tap->onClick(confirm);
+        std::shared_ptr<combat::Level_Sneak> duel;
+        ASSERT_TRUE(RunUntil([&] {
+            duel = std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current);
+            return duel && !level::Level::loading && duel->enermy() &&
+                   ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+        })) << ServedLog();
+        duel.reset();
+        quit();
+        ASSERT_TRUE(RunUntil([&] {
+            map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
+            window = ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>();
+            return map && !level::Level::loading && window && window->actived() && !m->lastSneakPlayer;
+        })) << "back on the map with the duel forgotten\n"
+            << ServedLog();
+        ++lost;
+        const auto log = game->log();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "labyrinth sneak over with state 2"), lost) << ServedLog();
+        EXPECT_FALSE(Served("labyrinth challenge result refused")) << "no challenge was claimed";
+        EXPECT_LT(m->labyrinthSelfInfo()->healthRate, health) << "the lost sneak cost health";
+    }
+    EXPECT_FALSE(Served("labyrinth sneak result refused: no duel was granted"));
+}
+
+// The map's entrance: a kinematic trigger box of the labyrinth's size on the scene's entrance node, with the two
+// step effects below it; the open one shows only in the challenge step, the closed one only in the rest step, and
+// every other step shows neither.
+TEST_F(LabyrinthAgainstDevServer, TheEntranceIsATriggerWhoseEffectsFollowTheStep) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    const auto open = map->m_activeEffect, closed = map->m_inactiveEffect;
+    ASSERT_TRUE(open && closed) << "both effects are made from their preloaded assets";
+    const auto parent = open->transform()->parent();
+    const auto entrance = parent ? parent->gameObject() : nullptr;
+    ASSERT_TRUE(entrance);
+    EXPECT_EQ(entrance->name(), "entrance") << "the node the labyrinth names";
+    const auto box = entrance->GetComponent<engine::BoxCollider>();
+    const auto body = entrance->GetComponent<engine::Rigidbody>();
+    ASSERT_TRUE(box && body);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_EQ(box->size, (engine::Vector3{2, 2, 2}));
+    EXPECT_EQ(box->center, (engine::Vector3{0, 1, 0}));
+    EXPECT_TRUE(body->isKinematic && !body->useGravity);
+    EXPECT_EQ(closed->transform()->parent(), parent);
+    EXPECT_EQ(open->transform()->localPosition(), (engine::Vector3{}));
+
+    using Step = labyrinth::EnumLabyrinthTimeStep;
+    const struct {
+        Step step;
+        bool open, closed;
+    } steps[] = {{Step::Chanllenge, true, false},
+                 {Step::Rest, false, true},
+                 {Step::Ready, false, false},
+                 {Step::SettleMent, false, false},
+                 {Step::Chanllenge, true, false}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(core::EnumToString(c.step));
+        if (m->currentLabyrinthStep != c.step) {
+            auto time = net::PacketObject::Create<net::ScMazeOpenTime>();
+            time->mazeStep = static_cast<uint8_t>(c.step);
+            time->restTime = 3600;
+            m->_Packet_999(*time);
+        }
+        Frame();
+        EXPECT_EQ(open->activeSelf(), c.open);
+        EXPECT_EQ(closed->activeSelf(), c.closed);
+    }
+}
+
+// Other players walk with their fighting pets: the pet is made with its owner's avatar once its assets are ready,
+// and it is seen exactly when its owner is (the show and hide buttons, a stage fight that hides the owner).
+TEST_F(LabyrinthAgainstDevServer, OtherPlayersWalkWithTheirPetsAndHideWithThem) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge; }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4; }));
+    std::shared_ptr<combat::Creature> owner;
+    for (const auto& w : map->m_players) {
+        const auto c = w->liveCreature();
+        ASSERT_TRUE(c);
+        if (w->roleInfo()->roleId == 9000002) owner = c;
+        else EXPECT_FALSE(c->Pet.get()) << "no pet item, no pet: " << w->roleInfo()->roleId;
+    }
+    ASSERT_TRUE(owner);
+    const auto pet = owner->Pet.get();
+    ASSERT_TRUE(pet) << "the robot's pet item makes its pet";
+    EXPECT_TRUE(owner->gameObject()->activeSelf() && pet->gameObject()->activeSelf());
+    window->OnHidePlayerClick();
+    EXPECT_FALSE(pet->gameObject()->activeSelf()) << "hidden with its owner";
+    window->OnShowPlayerClick();
+    EXPECT_TRUE(pet->gameObject()->activeSelf());
+    auto state = net::PacketObject::Create<net::ScMazePlayerState>();
+    auto entry = net::PacketObject::Create<net::PMazePlayerState>();
+    entry->roleId = 9000002;
+    entry->state = 34;  // fighting a stage
+    state->state.push_back(entry);
+    m->_Packet(*state);
+    EXPECT_FALSE(owner->gameObject()->activeSelf());
+    EXPECT_FALSE(pet->gameObject()->activeSelf()) << "a stage fight hides the owner and its pet";
 }
 
 }  // namespace

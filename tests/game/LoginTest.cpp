@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "ClientDevice.h"
+#include "DevServerClient.h"
 #include "FreshProcess.h"
 #include "StepUntil.h"
 #include "core/EventManager.h"
@@ -64,6 +64,7 @@
 #include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
 #include "features/chase/Module_Chase.h"
+#include "features/chase/Window_Chase.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
@@ -83,45 +84,18 @@
 #include "game/StartScene.h"
 #include "level/Level.h"
 #include "net/Session.h"
+#include "net/messages/Group21_Guide.h"
+#include "tools/client/Tutorial.h"
 #include "ui/widgets/Listeners.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One run of the client on a device whose storage survives between runs, against one server.
-struct ClientRun {
-    engine::Engine eng;
-    game::StartScene scene;
-
-    explicit ClientRun(const std::string& url) {
-        engine::Platform::app().platform = engine::RuntimePlatform::Android;  // the engine starts as the desktop
-        game::RegisterAll();
-        game::Install(eng);
-        game::UseServer(url);
-        login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;  // the device has no channel SDK
-        scene = game::BuildStartScene();
+// One run of the client on the phone; LOGIN_TEST_LOG shows the game's log.
+struct ClientRun : clienttest::ClientRun {
+    explicit ClientRun(const std::string& url) : clienttest::ClientRun(url) {
         if (getenv("LOGIN_TEST_LOG")) engine::Console::SetEnabled(true);
-    }
-    ~ClientRun() { game::ResetAll(); }
-    void Frame() {
-        engine::HttpClient::Main().Wait(2);
-        eng.Tick(1.0f / 30);
-    }
-    bool RunUntil(const std::function<bool()>& done) {
-        return StepUntil(done, [this] { Frame(); });
-    }
-    // The login level up, then the auto-login until the game is entered (or it gives up).
-    bool LogIn(login::AutoLogin::Options options, std::string& failure, bool& created) {
-        if (!RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; })) return false;
-        login::AutoLogin autoLogin(std::move(options));
-        const bool ok = RunUntil([&] {
-            autoLogin.Step();
-            return (autoLogin.entered() && !level::Level::loading) || !autoLogin.failure().empty();
-        });
-        failure = autoLogin.failure();
-        created = autoLogin.createdRole();
-        return ok && autoLogin.entered();
     }
 };
 
@@ -184,36 +158,7 @@ struct RawPlayer {
     }
 };
 
-class LoginAgainstDevServer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        home = clienttest::PrepareDevice("login");
-        state = home / "server-state";
-        ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(store.Open(state.string(), error)) << error;
-        game = std::make_unique<devserver::GameServer>(store);
-        game->SetDataFolder(clienttest::kData.string());
-        ASSERT_TRUE(game->Start());
-        address.port = game->port();
-        devserver::ServeAccountPlatform(server, store, address);
-        ASSERT_TRUE(clienttest::ServeData(server));
-        engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((home / "prefs.db").string()));
-    }
-    void TearDown() override {
-        game->Stop();
-        server.Stop();
-        engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-
-    fs::path home, state;
-    devserver::DevStore store;
-    devserver::GameAddress address;
-    std::unique_ptr<devserver::GameServer> game;
-    engine::LocalHttpServer server;
-};
+class LoginAgainstDevServer : public clienttest::DevServerTest {};
 
 TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
     std::string failure;
@@ -224,6 +169,23 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_TRUE(created) << "a new guest has no role: the role-creation windows ran";
+        EXPECT_TRUE(run.tutorial) << "the new role played the tutorial stage before the home";
+        EXPECT_EQ(level::Level::currentLevel(), boot::GeneralConfigInfo::shomeLevel());
+        const auto finished = [&] {
+            return store.LoadState(player::Module_Player::instance()->roleInfo()->roleId, "guide.finished");
+        };
+        EXPECT_TRUE(run.RunUntil([&] { return finished().value_or("") == "10;"; }))
+            << "the stage's battle tutorial is finished with the server: " << finished().value_or("none");
+        // A finished guide is a claim: the server keeps only a guide of its own table.
+        auto claim = net::PacketObject::Create<net::CsGuideFinish>();
+        claim->finishGuide = 999;
+        net::Session::instance()->Send(claim);
+        EXPECT_TRUE(run.RunUntil([this] {
+            const auto lines = game->log();
+            return std::any_of(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.rfind("guide 999 refused for role", 0) == 0; });
+        }));
+        EXPECT_EQ(finished().value_or(""), "10;");
         auto player = player::Module_Player::instance();
         ASSERT_TRUE(player && player->roleInfo());
         roleId = player->roleInfo()->roleId;
@@ -248,6 +210,8 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_FALSE(created);
+        EXPECT_FALSE(run.tutorial) << "the second login goes home";
+        EXPECT_EQ(level::Level::currentLevel(), boot::GeneralConfigInfo::shomeLevel());
         auto player = player::Module_Player::instance();
         ASSERT_TRUE(player && player->roleInfo());
         EXPECT_EQ(player->roleInfo()->roleId, roleId);
@@ -370,8 +334,10 @@ TEST_F(LoginAgainstDevServer, TheOpeningStoryMakesTheRoleAndTheGateGuardSpeaksIn
     bool created = false;
     ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
     EXPECT_TRUE(created);
-    EXPECT_EQ(stories,
+    ASSERT_GE(stories.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(stories.begin(), stories.begin() + 3),
               (std::vector<std::string>{"EventStoryStart:1001", "EventStoryMaskEnd:1001", "EventStoryEnd:1001"}));
+    EXPECT_EQ(stories[3], "EventStoryStart:2101") << "the tutorial stage's guard speaks next";
     const auto served = game->log();
     EXPECT_TRUE(std::any_of(served.begin(), served.end(),
                             [](const std::string& l) { return l.rfind("story 1001 granted 1 items", 0) == 0; }));
@@ -627,7 +593,7 @@ TEST_F(LoginAgainstDevServer, AFriendMatchInvitationIsRefusedAcceptedOrLeftToExp
     EXPECT_FALSE(inviter.Take<net::ScRefuseInvite>()) << "the expired invitation was never answered";
 
     // A player who cannot take invitations (the fight function still locked) refuses at once and sees nothing.
-    global::Module_Global::Services::isActiveFunction.Set([](int32_t function) { return function != 14; });
+    guide::Module_Guide::instance()->InitUnlockFunctions({});
     invite();
     ASSERT_TRUE(await(refused));
     EXPECT_EQ(refused->reason, " ");
@@ -771,8 +737,11 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     stage::Module_PVE::instance()->reopenPanelType(stage::PVEReOpenPanel::ChasePanel);
     EXPECT_EQ(home::Module_Home::instance()->nextAction, HomeIcons::Attack);
     level::LevelLoader::goHome();
-    ASSERT_TRUE(run.RunUntil(
-        [&] { return menu() && homeLevel() && homeLevel()->master() && menu()->current() == Window_Home::Main; }));
+    // The press opens the campaign window over the home.
+    ASSERT_TRUE(run.RunUntil([&] {
+        auto campaign = ui::Window::GetOpenedWindow(chase::Window_Chase::kName);
+        return homeLevel() && homeLevel()->master() && campaign && campaign->actived();
+    }));
     EXPECT_EQ(home::Module_Home::instance()->nextAction, HomeIcons::Unused);
 }
 

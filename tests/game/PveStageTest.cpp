@@ -184,7 +184,7 @@ protected:
         return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
     }
 
-    // One play of stage 1 from the start answer to the battle's end: the frames' digests, the sub-scenes entered.
+    // One play of the campaign's sample stage from the start answer to the battle's end: the frames' digests, the sub-scenes entered.
     struct Play {
         std::vector<uint64_t> digests;
         std::vector<std::string> scenes;
@@ -427,7 +427,7 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
             game->Stop();
             game = std::make_unique<tools::RoomServer>();
             ASSERT_TRUE(
-                game->Load("mode pvp\nroles 1\nawait-chase-start\nchase-start 1\nawait-chase-over\nchase-over 0 3\n",
+                game->Load("mode pvp\nroles 1\nawait-chase-start\nchase-start 2\nawait-chase-over\nchase-over 0 3\n",
                            error));
             ASSERT_TRUE(game->Start());
             plays.push_back(PlayStage());

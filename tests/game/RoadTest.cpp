@@ -1,85 +1,33 @@
 // The player's road in the built programs: the development server (apps/devserver) and the headless client
 // (apps/client) as `scripts/run.sh` starts them, each a process of its own on 127.0.0.1. The client runs its road
-// from a fresh account: launch, guest login, role creation, the home, campaign stage 1 played by the game's own
-// auto battle through the combat window, the settlement, home again (a lost stage again from the home). The
+// from a fresh account: launch, guest login, role creation, the tutorial stage, the home, campaign stage 1 played
+// by the game's own auto battle through the combat window, the settlement, home again (a lost stage again from the home). The
 // stage's result message, as the server received it, must tell the fight the client's watcher saw (health left, damage dealt, kills in order); the reward
 // must be in the role when home; a second run must find the same role with its saved progress, and its snapshot
 // must read back as an image of the fight. A play file then drives a third run through the login window's button.
 // The test drives the client only through its options and a play file.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ClientDevice.h"
 #include "FreshProcess.h"
+#include "Processes.h"
 #include "StepUntil.h"
 #include "engine/image/ImageConversion.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kData = fs::path(GAME_SOURCE_DIR) / "data";
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& output) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return spawned == 0 ? pid : -1;
-}
-
-// The exit status of the process, or -1 once `limit` has passed (it is then killed).
-int Wait(pid_t pid, std::chrono::seconds limit) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool ended = false;
-    int status = 0;
-    std::thread waiter([&] {
-        int s = 0;
-        ::waitpid(pid, &s, 0);
-        std::lock_guard<std::mutex> lock(m);
-        status = s;
-        ended = true;
-        cv.notify_all();
-    });
-    bool inTime = false;
-    {
-        std::unique_lock<std::mutex> lock(m);
-        inTime = cv.wait_for(lock, limit, [&] { return ended; });
-    }
-    if (!inTime) ::kill(pid, SIGKILL);
-    waiter.join();
-    return inTime && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using clienttest::kData;
+using clienttest::Read;
 
 // What the client's summary line says.
 struct Summary {
@@ -139,22 +87,11 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "road-test-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(pattern.data()));
         dir = pattern;
-        const fs::path urlFile = dir / "url";
-        server = Spawn({GAME_DEVSERVER_BIN, "--data", kData.string(), "--state", (dir / "state").string(), "--url-file",
-                        urlFile.string()},
-                       dir / "devserver.log");
-        ASSERT_GT(server, 0);
-        ASSERT_TRUE(StepUntil([&] { return Read(urlFile).find('\n') != std::string::npos; },
-                              [] { std::this_thread::yield(); }, std::chrono::seconds(60)))
-            << Read(dir / "devserver.log");
-        url = Read(urlFile);
-        url.pop_back();
+        ASSERT_TRUE(server.Start(dir));
+        url = server.url();
     }
     void TearDown() override {
-        if (server > 0) {
-            ::kill(server, SIGTERM);
-            Wait(server, std::chrono::seconds(30));
-        }
+        server.Stop();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -166,15 +103,15 @@ protected:
             (dir / "home").string(), "--fast",   "--timeout", "900"};
         all.insert(all.end(), args.begin(), args.end());
         const fs::path log = dir / (name + ".log");
-        const pid_t pid = Spawn(all, log);
+        const pid_t pid = clienttest::Spawn(all, log);
         if (pid <= 0) return -2;
-        const int status = Wait(pid, std::chrono::seconds(600));
+        const int status = clienttest::Wait(pid, std::chrono::steady_clock::now() + std::chrono::seconds(600));
         out = Read(log);
         return status;
     }
 
     fs::path dir;
-    pid_t server = -1;
+    clienttest::DevServerProcess server;
     std::string url;
 };
 
@@ -188,6 +125,10 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     // Into a file the screen writes its level and top window as they change: the fight, then home again.
     const size_t fight = out.find("[screen] level 3 level_pve_gate, window_combat");
     EXPECT_NE(fight, std::string::npos) << out;
+    // The new role played the tutorial stage first and came home from it before the campaign.
+    const size_t tutorial = out.find("[screen] level 10 level_pve_tutorial");
+    ASSERT_NE(tutorial, std::string::npos) << out;
+    EXPECT_LT(out.find("[screen] level 1 level_home", tutorial), fight) << out;
     EXPECT_NE(out.find("[screen] level 1 level_home, window_home", fight), std::string::npos) << out;
     // The server heard the won result (its log follows within a moment); a lost attempt reported its fall and then
     // its end, and the won one comes last.
@@ -225,6 +166,7 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     const Summary second = ParseSummary(out);
     ASSERT_TRUE(second.found) << out;
     EXPECT_FALSE(second.created);
+    EXPECT_EQ(out.find("level_pve_tutorial"), std::string::npos) << "the second login goes home";
     EXPECT_EQ(second.role, first.role);
     EXPECT_EQ(second.coinBefore, first.coin);
     EXPECT_EQ(second.expBefore, first.expBefore + static_cast<unsigned>(first.rewardExp));

@@ -13,6 +13,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Graphic.h"
+#include "core/Module.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/labyrinth/LabyrinthCreature.h"
 #include "level/LevelFixture.h"
 #include "level/Level_3DClick.h"
 #include "settings/SettingsManager.h"
@@ -23,14 +26,6 @@ namespace {
 using level::Level_3DClick;
 using Phase = engine::TouchPhase;
 
-// A marker component for map walkers.
-class Walker : public engine::Component {
-    ENGINE_COMPONENT(Walker)
-public:
-    Walker() = default;
-    Walker(const Walker&) = default;
-};
-
 class PickTest : public LevelTest {
 protected:
     void SetUp() override {
@@ -40,16 +35,21 @@ protected:
         ASSERT_TRUE(level && level->mainCamera());
         hero = core::LogicObject::_Create<core::LogicObject>("hero");
         level->m_hero = hero;
-        Level_3DClick::clickSceneObj.Set([this](const std::shared_ptr<engine::Transform>& t) {
-            reports.push_back("object " + t->gameObject()->name());
-        });
-        Level_3DClick::clickPlayer.Set([this](const std::shared_ptr<engine::Component>& w) {
-            reports.push_back("walker " + w->gameObject()->name());
-        });
-        Level_3DClick::walkerOf.Set([this](const engine::GameObject& go) {
-            asked.push_back(go.name());
-            return std::static_pointer_cast<engine::Component>(go.GetComponent<Walker>());
-        });
+        // The map's module hears the picks.
+        maze = core::Module::Create<labyrinth::Module_Labyrinth>("module_labyrinth");
+        using Event = core::ModuleEventOf<labyrinth::Module_Labyrinth>;
+        core::EventManager::AddModuleListener(labyrinth::Module_Labyrinth::EventClickSceneObjSuccess,
+                                              core::Handler::BindEvent<Event>(this, "object", [this](Event& e) {
+                                                  const auto t =
+                                                      std::any_cast<std::shared_ptr<engine::Transform>>(e.param1);
+                                                  reports.push_back("object " + t->gameObject()->name());
+                                              }));
+        core::EventManager::AddModuleListener(labyrinth::Module_Labyrinth::EventClickScenePlayerSuccess,
+                                              core::Handler::BindEvent<Event>(this, "walker", [this](Event& e) {
+                                                  const auto w =
+                                                      std::any_cast<std::shared_ptr<engine::Component>>(e.param1);
+                                                  reports.push_back("walker " + w->gameObject()->name());
+                                              }));
     }
 
     // A box straight ahead of the camera at distance d, on a layer.
@@ -65,7 +65,7 @@ protected:
     // A walker as the map builds it: the box on layer 8 below "root", whose parent holds the walker component.
     std::shared_ptr<engine::GameObject> MapWalker(const std::string& name, float d, bool isWalker = true) {
         auto owner = engine::GameObject::Create(name);
-        if (isWalker) owner->AddComponent<Walker>();
+        if (isWalker) owner->AddComponent<labyrinth::LabyrinthCreature>();
         auto root = engine::GameObject::CreateChild(owner, "root");
         return Box(root, name + "_body", d, 8);
     }
@@ -86,7 +86,8 @@ protected:
     const engine::Vector2 centre{640, 360};
     std::shared_ptr<Level_3DClick> level;
     std::shared_ptr<core::LogicObject> hero;
-    std::vector<std::string> reports, asked;
+    std::shared_ptr<labyrinth::Module_Labyrinth> maze;
+    std::vector<std::string> reports;
 };
 
 TEST_F(PickTest, SceneObjectsWinOverWalkersAndEachTransformIsListedOnce) {
@@ -98,14 +99,13 @@ TEST_F(PickTest, SceneObjectsWinOverWalkersAndEachTransformIsListedOnce) {
     EXPECT_EQ(reports, std::vector<std::string>{"object door"});
     EXPECT_TRUE(level->hitList().empty()) << "emptied after the pick";
 
-    // Without a scene object: the first walker, skipping hits that are not one; a doubly boxed one is asked once.
+    // Without a scene object: the first walker, skipping hits that are not one.
     reports.clear();
     door->SetActive(false);
     auto decoy = MapWalker("decoy", 1, false);
     decoy->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
     Tap(centre);
     EXPECT_EQ(reports, std::vector<std::string>{"walker near"});
-    EXPECT_EQ(asked, (std::vector<std::string>{"decoy", "near"}));
 
     // A ray that hits nothing reports nothing.
     reports.clear();
@@ -175,8 +175,8 @@ TEST_F(LevelTest, TheOtherPlayerLimitFollowsTheRecommendedPreset) {
                                      {PresetTypes::Custom, {3, 5, 10, 15}, true, 15},
                                      {PresetTypes::Medium, {3, 0}, true, 20},
                                      {PresetTypes::High, {3}, true, 20}};
-    std::vector<bool> shown;
-    Level_3DClick::setPlayerVisible.Set([&shown](bool v) { shown.push_back(v); });
+    // The map's module shows or hides the other players.
+    auto maze = core::Module::Create<labyrinth::Module_Labyrinth>("module_labyrinth");
     EXPECT_EQ(Level_3DClick::defaultShowPlayerLimit(), 0);
     for (const auto& c : cases) {
         auto video = settings::SettingsManager::recommend();
@@ -187,8 +187,7 @@ TEST_F(LevelTest, TheOtherPlayerLimitFollowsTheRecommendedPreset) {
         boot::GeneralConfigInfo::defaultConfig() = config;
         Level_3DClick::Init3DDefalutData();
         EXPECT_EQ(Level_3DClick::defaultShowPlayerLimit(), c.limit) << static_cast<int>(c.preset);
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(), c.visible);
+        EXPECT_EQ(maze->playerVisible(), c.visible) << static_cast<int>(c.preset);
     }
 }
 

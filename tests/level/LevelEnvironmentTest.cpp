@@ -143,8 +143,6 @@ TEST_F(LevelTest, PreloadedObjectsAreFoundByTheirLowerCaseNameAndEffectsArePoole
 TEST_F(LevelTest, ShowingTheSceneObjectsOnlyChangesWhatDiffers) {
     WriteScene("map_a", kPlainRoot);
     auto lv = LoadNow("a", "map_a");
-    level::LevelHooks::attachEffect.Set(
-        [](const std::shared_ptr<engine::GameObject>& node) { return node->transform(); });
     lv->CreateEnvironments();
     EXPECT_FALSE(Level::ShowHideSceneObjectsStatic(true)) << "already shown";
     EXPECT_TRUE(Level::ShowHideSceneObjectsStatic(false));
@@ -214,15 +212,18 @@ TEST_F(LevelTest, LosingTheSceneRootOutsideALoadSendsTheGameHome) {
     EXPECT_TRUE(Logged("LevelBehaviour: level can not be null, ignore"));
     EXPECT_EQ(behaviour->level(), lv);
 
-    int homes = 0;
-    level::LevelLoader::goHome.Set([&] { ++homes; });
+    // The way home asks for the home level; one of no record loads nothing, so the test stays where it is.
+    auto config = boot::GeneralConfigInfo::BuiltIn();
+    config->homeLevel = 9090;
+    boot::GeneralConfigInfo::defaultConfig() = config;
+    const auto homes = [this] { return CountLogged("Could not load level from id [9090]"); };
     behaviour->canDestroyLevel = false;
     engine::DestroyImmediate(lv->root());
-    EXPECT_EQ(homes, 0);
+    EXPECT_EQ(homes(), 0);
 
     auto again = LoadNow("b", "map_a");
     engine::DestroyImmediate(again->root());
-    EXPECT_EQ(homes, 1);
+    EXPECT_EQ(homes(), 1);
 }
 
 TEST_F(LevelTest, DepthOfFieldMeasuresAfterANewTargetAndOnMoves) {

@@ -2,8 +2,10 @@
 // releases of the previous level.
 #include <algorithm>
 
+#include "boot/config/ConfigManager.h"
 #include "core/Game.h"
 #include "core/Module.h"
+#include "engine/assets/AssetObject.h"
 #include "engine/assets/AssetRequest.h"
 #include "engine/scene/GameObject.h"
 #include "level/LevelFixture.h"
@@ -198,16 +200,16 @@ TEST_F(LevelTest, NothingToPreloadReleasesNothingBeforeThePreviousLevelGoes) {
 
 TEST_F(LevelTest, NpcEntriesExpandOnlyWithANumber) {
     WriteScene("map_a", kPlainRoot);
-    std::vector<int32_t> asked;
-    level::LevelHooks::npcSimplePreloadAssets.Set([&](int32_t npc, std::vector<std::string>& out) {
-        asked.push_back(npc);
-        out.push_back("npc_model_" + std::to_string(npc));
-    });
+    // NPC 7 wears its record's model; NPC 0 has no record.
+    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(
+        "config_npcinfos", "NpcInfo",
+        "<config name=\"config_npcinfos\"><item ID=\"7\" mode=\"npc_model_7\" /></config>")});
     auto info = std::make_shared<level::LevelInfo>();
     info->preloadAssets = std::vector<std::string>{"_npc_0", "_npc_", "_npc_7", "_npc_x"};
     auto lv = LoadNow("a", "map_a", false, info);
-    EXPECT_EQ(asked, std::vector<int32_t>{7});
-    EXPECT_EQ(lv->BuildPreloadAssets(), (std::vector<std::string>{"_npc_0", "_npc_", "npc_model_7", "_npc_x"}));
+    // NPC 7's entry becomes its model and the simple animator of its move set.
+    EXPECT_EQ(lv->BuildPreloadAssets(),
+              (std::vector<std::string>{"_npc_0", "_npc_", "npc_model_7", "animator_simple_0_0", "_npc_x"}));
 }
 
 // A level class with module handlers: one it may have, one with the wrong parameters.

@@ -27,6 +27,7 @@
 #include "net/messages/Group02_Match.h"
 #include "net/messages/Group03_Room.h"
 #include "net/messages/Group05_System.h"
+#include "util/TextTables.h"
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
 
@@ -93,7 +94,7 @@ protected:
         g_trace.clear();
         game::RegisterAll();
         core::Game::RegisterModule<Module_NetProbe>("module_gm");
-        util::TextSource::find.Set([this](int32_t id) { return id == 1 ? &texts : nullptr; });
+        LoadTextTables({{1, {"T1:0", "T1:1"}}});
         core::Game::Initialize();
         core::Game::Start();
         session = Session::instance();
@@ -151,7 +152,6 @@ protected:
         }
     }
 
-    std::vector<std::string> texts{"T1[0]", "T1[1]"};
     LogCapture netLog;
     ScriptedServer server;
     std::shared_ptr<Session> session;
@@ -419,7 +419,7 @@ TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
     Frame();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(wasConnected);
-    EXPECT_EQ(shown, (std::vector<std::pair<std::string, float>>{{"T1[0]", -1.0f}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, float>>{{"T1:0", -1.0f}}));
     EXPECT_TRUE(netLog.Contains("Connect to server [:1] failed! Resolve address failed."));
     Frame();
     EXPECT_EQ(shown.size(), 1u);
@@ -438,6 +438,7 @@ TEST_F(SessionTest, AHangingNameLookupDoesNotHoldDisconnect) {
     std::mutex m;
     std::condition_variable cv;
     bool entered = false, released = false, returned = false;
+    // The name lookup stands in for a resolver that never answers.
     Socket::lookup.Set([&](const char*, const char*, const addrinfo*, addrinfo**) {
         std::unique_lock lock(m);
         entered = true;

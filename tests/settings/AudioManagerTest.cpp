@@ -1,5 +1,6 @@
 #include <map>
 
+#include "engine/assets/AssetObject.h"
 #include "engine/scene/GameObject.h"
 #include "settings/ManagerHost.h"
 #include "settings/SettingsFixture.h"
@@ -22,10 +23,7 @@ protected:
         config->maxBgmVolume = 0.7f;
         boot::GeneralConfigInfo::defaultConfig() = config;
         SettingsManager::UpdateCurrentAudio();  // real volumes 0.5, 0.6, 0.7
-        settings::AudioHooks::preloadedClip.Set([this](const std::string& name) -> std::shared_ptr<engine::AudioClip> {
-            auto it = preloaded.find(name);
-            return it == preloaded.end() ? nullptr : it->second;
-        });
+        running = RunLevel();                   // its preloads hold the clips
         settings::AudioHooks::loadClip.Set([this](const std::string& bundle, const std::string& clip) {
             auto r = std::make_shared<settings::AudioClipRequest>();
             loads.push_back({bundle, clip, r});
@@ -39,7 +37,8 @@ protected:
         return m;
     }
     void Preload(const std::string& name, float length = 1.0f) {
-        preloaded[name] = std::make_shared<engine::AudioClip>(name, length);
+        running->AppednPreloadObject(
+            name, std::make_shared<engine::AudioClipAsset>(name, std::make_shared<engine::AudioClip>(name, length)));
     }
     // Finishes the pending bundle load of that index (a clip of 1 s, or a failure).
     void Arrive(size_t index, bool ok = true) {
@@ -52,7 +51,7 @@ protected:
         std::string bundle, clip;
         std::shared_ptr<settings::AudioClipRequest> request;
     };
-    std::map<std::string, std::shared_ptr<engine::AudioClip>> preloaded;
+    std::shared_ptr<level::Level> running;
     std::vector<Load> loads;
     std::vector<std::string> released;
 };
@@ -231,36 +230,41 @@ TEST_F(AudioManagerTest, CacheAndPoolBounds) {
 
 TEST_F(AudioManagerTest, OverlappingPiecesGiveTheLevelMusicItsOwnVolumeBack) {
     Manager();
-    float level = 0.8f;
-    std::vector<float> sets;
-    settings::AudioHooks::levelMusicVolume.Set([&]() -> std::optional<float> { return level; });
-    settings::AudioHooks::setLevelMusicVolume.Set([&](float v, float) {
-        level = v;
-        sets.push_back(v);
-    });
+    // The running level's music controller fades to each volume it is given; its fades are short here, and the
+    // frames run past each one.
+    const auto music = running->audioHelper();
+    ASSERT_TRUE(music);
+    music->fadeOutDuration = music->fadeInDuration = 0.2f;
+    music->SetGlobalVolume(0.8f);
+    const auto level = [&] { return music->globalVolume(); };
     Preload("fanfare", 1.0f);
     Preload("jingle", 2.0f);
     AudioManager::PlayMusicMix("fanfare");
     AudioManager::PlayMusicMix("jingle");
-    EXPECT_FLOAT_EQ(level, 0.0f);
-    Frames(35);  // the first ends: the second still plays, the music stays down
-    EXPECT_FLOAT_EQ(level, 0.0f);
+    Frames(1);
+    EXPECT_GT(level(), 0.0f) << "a fade, not a cut";
+    EXPECT_LT(level(), 0.8f);
+    Frames(7);
+    EXPECT_FLOAT_EQ(level(), 0.0f);
+    Frames(27);  // the first ends: the second still plays, the music stays down
+    EXPECT_FLOAT_EQ(level(), 0.0f);
     Frames(35);
-    EXPECT_FLOAT_EQ(level, 0.8f);
-    EXPECT_EQ(sets.size(), 3u);
+    EXPECT_FLOAT_EQ(level(), 0.8f);
+    EXPECT_FALSE(music->fading());
 
     // Pieces dropped by Clear still give back what they lowered, once their holders are gone.
     AudioManager::PlayMusicMix("fanfare");
     AudioManager::PlayMusicMix("jingle");
-    EXPECT_FLOAT_EQ(level, 0.0f);
+    Frames(8);
+    EXPECT_FLOAT_EQ(level(), 0.0f);
     AudioManager::Clear();
-    Frames(2);
-    EXPECT_FLOAT_EQ(level, 0.8f);
-    EXPECT_EQ(sets.size(), 6u);
+    Frames(10);
+    EXPECT_FLOAT_EQ(level(), 0.8f);
     AudioManager::PlayMusicMix("fanfare");  // and the next piece lowers it afresh
-    EXPECT_FLOAT_EQ(level, 0.0f);
+    Frames(8);
+    EXPECT_FLOAT_EQ(level(), 0.0f);
     Frames(40);
-    EXPECT_FLOAT_EQ(level, 0.8f);
+    EXPECT_FLOAT_EQ(level(), 0.8f);
 }
 
 // Device audio ignores the time scale: a paused game neither holds nor stretches a sound.

@@ -67,10 +67,7 @@ protected:
         SettingsManager::CheckHardwareEnvironment();
         Frames(3);  // the first switch to the stored mode
     }
-    void UseCamera(const MainCamera& main) {
-        auto camera = main.camera;
-        settings::SettingsLevelHooks::currentMainCamera.Set([camera] { return camera; });
-    }
+    void UseCamera(const MainCamera& main, bool battle = false) { RunLevel(main.camera, battle); }
 };
 
 TEST_F(SettingsApplyTest, VideoSettersClampQuantiseAndPersist) {
@@ -160,8 +157,6 @@ TEST_F(SettingsApplyTest, MainCameraEffectsFollowHdrAndTheLevelKind) {
     CheckDevice();
     MainCamera main;
     UseCamera(main);
-    std::optional<bool> battle = false;
-    settings::SettingsLevelHooks::currentIsBattle.Set([&] { return battle; });
     SettingsManager::UpdateSettings();
     // With HDR: the stack with full bloom and colour grading; no lightweight effects.
     EXPECT_TRUE(main.camera->allowHDR);
@@ -173,10 +168,10 @@ TEST_F(SettingsApplyTest, MainCameraEffectsFollowHdrAndTheLevelKind) {
     EXPECT_TRUE(p.colorGrading.enabled);
     EXPECT_FALSE(p.userLut.enabled);
     EXPECT_TRUE(p.depthOfField.enabled);  // the high preset has depth of field
-    battle = true;
+    UseCamera(main, true);
     SettingsManager::UpdateSettings();
     EXPECT_FALSE(p.depthOfField.enabled);
-    battle = false;
+    UseCamera(main);
     SettingsManager::UpdateSettings();
     EXPECT_TRUE(p.depthOfField.enabled);
 
@@ -192,32 +187,28 @@ TEST_F(SettingsApplyTest, MainCameraEffectsFollowHdrAndTheLevelKind) {
 TEST_F(SettingsApplyTest, SceneEnvironmentAppliesToEachLevelsCamera) {
     CheckDevice();
     MainCamera battleCamera("battle camera");
-    UseCamera(battleCamera);
-    core::EventDispatcher level;
-    settings::SettingsLevelHooks::senderIsBattle.Set([&](const core::EventDispatcher* s) -> std::optional<bool> {
-        if (s == &level) return true;
-        return std::nullopt;
-    });
+    auto battle = RunLevel(battleCamera.camera, true);
     EventLog events;
-    level.DispatchEvent(SettingsManager::kSceneCreateEnvironment);
+    battle->DispatchEvent(SettingsManager::kSceneCreateEnvironment);
     EXPECT_EQ(events.Count(SettingsManager::kVideoSettingsUpdate), 1);
     EXPECT_FALSE(battleCamera.post->profile->depthOfField.enabled);
     EXPECT_TRUE(battleCamera.post->profile->bloom.enabled);
 
     // A camera lacking a component: frame rate and anti-aliasing only, no event.
     auto bare = engine::GameObject::Create("bare")->AddComponent<engine::Camera>();
+    // A level's own main camera always carries them: this one stands in for such a camera.
     settings::SettingsLevelHooks::currentMainCamera.Set([bare] { return bare; });
     Platform::app().antiAliasing = -1;
-    level.DispatchEvent(SettingsManager::kSceneCreateEnvironment);
+    battle->DispatchEvent(SettingsManager::kSceneCreateEnvironment);
     EXPECT_EQ(events.Count(SettingsManager::kVideoSettingsUpdate), 1);
     EXPECT_EQ(Platform::app().antiAliasing, SettingsManager::msaaLevel());
 
     // No camera at all after the game started is logged.
     settings::SettingsLevelHooks::currentMainCamera.Reset();
-    settings::SettingsLevelHooks::currentOrNextLevel.Set([] { return std::string("level_town"); });
+    level::Level::current.reset();
     core::Game::started = true;
     SettingsManager::UpdateSettings();
-    EXPECT_TRUE(Logged("SettingsManager::CheckCamera: Current level <b>[level_town]</b> missing main camera."));
+    EXPECT_TRUE(Logged("SettingsManager::CheckCamera: Current level <b>[-1]</b> missing main camera."));
 }
 
 TEST_F(SettingsApplyTest, ExtraCamerasAndTheLowRecommendation) {

@@ -22,12 +22,20 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "game/Composition.h"
+#include "level/Level.h"
 #include "settings/AudioManager.h"
 #include "settings/InputManager.h"
 #include "settings/SettingsManager.h"
 
 namespace settingstest {
+
+// A level that sets up its environment in a scene made here rather than a loaded map.
+struct SceneLevel : level::Level {
+    void Enter(engine::Scene& scene) { RecreateEnvironments(scene); }
+};
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -53,6 +61,26 @@ protected:
     int CountLogged(const std::string& part) const { return CountLoggedIn(log, part); }
 
     engine::KeyValueStore& store() { return engine::KeyValueStore::Shared(); }
+
+    // The running level, whose main camera is `camera`'s (a new one when none is given); a battle level is a PVE
+    // stage.
+    std::shared_ptr<level::Level> RunLevel(std::shared_ptr<engine::Camera> camera = nullptr, bool battle = false) {
+        auto& scene = engine_.scenes().AddEmptyScene("map_settings_" + std::to_string(++levels), true);
+        auto cameras = engine::GameObject::CreateChild(engine::GameObject::Create("sceneRoot"), "cameras");
+        if (!camera) camera = engine::GameObject::Create("camera")->AddComponent<engine::Camera>();
+        camera->gameObject()->SetParent(cameras, false);
+        camera->gameObject()->SetTag("MainCamera");
+        auto lv = std::make_shared<SceneLevel>();
+        lv->map = scene.name();
+        auto info = std::make_shared<level::LevelInfo>();
+        info->ID = levels;
+        info->type = battle ? level::LevelInfo::LevelType::PVE : level::LevelInfo::LevelType::Normal;
+        lv->levelInfo(info);
+        lv->Enter(scene);
+        level::Level::current = lv;
+        return lv;
+    }
+    int levels = 0;
 
     engine::Engine engine_;
     std::vector<std::string> log;

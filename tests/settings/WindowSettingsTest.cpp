@@ -11,6 +11,9 @@
 #include "engine/assets/AssetObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/LayoutElement.h"
+#include "features/chase/ChaseTask.h"
+#include "features/chase/Module_Chase.h"
+#include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
 #include "settings/SettingsManager.h"
 #include "settings/Window_Settings.h"
@@ -77,6 +80,26 @@ protected:
         level::Level::Load(info->name, "map_fight", &core::LogicClassOf<level::Level>(), "", info);
         ASSERT_TRUE(Until([] { return !level::Level::loading; }));
         ASSERT_EQ(level::Level::currentLevel(), id);
+    }
+    // The campaign's last started task `id`, not yet passed, whose stars ask for these (kind, value) in turn.
+    static void CampaignTask(int32_t id, const std::vector<std::pair<stage::EnumPVEDataType, int32_t>>& stars) {
+        auto chase = chase::Module_Chase::instance();
+        if (!chase) chase = core::Module::Create<chase::Module_Chase>("module_chase");
+        auto row = std::make_shared<chase::TaskInfo>();
+        row->ID = id;
+        row->taskStarDetails.emplace();
+        for (const auto& [type, value] : stars) {
+            auto condition = std::make_shared<chase::TaskInfo::TaskStarCondition>();
+            condition->type = type;
+            condition->value = value;
+            auto detail = std::make_shared<chase::TaskInfo::TaskStarDetail>();
+            detail->star = static_cast<int32_t>(row->taskStarDetails->size()) + 1;
+            detail->conditions = std::vector<std::shared_ptr<chase::TaskInfo::TaskStarCondition>>{condition};
+            row->taskStarDetails->push_back(detail);
+        }
+        net::PChaseTask record;
+        record.taskId = static_cast<uint16_t>(id);
+        chase->lastStartChase = std::make_shared<chase::ChaseTask>(record, row);
     }
     // The stage module in a stage opened from that panel.
     static std::shared_ptr<stage::Module_PVE> Stage(stage::PVEReOpenPanel panel, int32_t stageId) {
@@ -194,7 +217,7 @@ TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
     } cases[] = {{"a campaign stage", 3, std::nullopt, PVEReOpenPanel::ChasePanel, true, false, 2, true},
                  {"the training level", 5, LevelInfo::LevelType::PVE, PVEReOpenPanel::ChasePanel, true, true, 3,
                   true},  // played as a campaign stage
-                 {"another kind of fight", 4, std::nullopt, PVEReOpenPanel::PetPanel, false, false, 3, false}};
+                 {"another kind of fight", 8, std::nullopt, PVEReOpenPanel::PetPanel, false, false, 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         RunLevel(c.level, c.as);
@@ -220,8 +243,10 @@ TEST_F(WindowSettingsTest, FromAFightThePagesFollowTheStageAndTheGamePauses) {
     w->OnReturn();
     Settle();
     Stage(PVEReOpenPanel::PetPanel, 7);
-    Services::leavingAllowed.Set([] { return false; });  // the campaign's task rules are not built yet
-    RunLevel(2);                                         // the duel
+    // The campaign's task 70, started last and not passed, forbids leaving the settlement.
+    CampaignTask(70, {});
+    boot::GeneralConfigInfo::defaultConfig()->forbidRuneAndForgeChaseIds = std::vector<int32_t>{70};
+    RunLevel(2);  // the duel
     EXPECT_TRUE(Services::pvpLevel());
     w = Open(1);
     EXPECT_FALSE(w->m_btnQuit->interactable());
@@ -238,19 +263,20 @@ TEST_F(WindowSettingsTest, TheStagePageShowsItsStarConditions) {
     LoadDataTables();
     RunLevel(3);
     auto pve = Stage(stage::PVEReOpenPanel::ChasePanel, 7);
-    Services::chaseCondition.Set(
-        [](int32_t i) -> std::optional<Services::StarCondition> {  // the campaign's conditions are not built yet
-            if (i == 0) return Services::StarCondition{Item::GameTime, 60, "within a minute"};
-            if (i == 1) return Services::StarCondition{Item::Combo, 60, "a combo of 60"};
-            return std::nullopt;
-        });
+    // The campaign's last started task asks for a minute at most, then a combo of 60; its descriptions are the
+    // entries of text 300 by kind.
+    CampaignTask(71, {{DT::GameTime, 60}, {DT::Combo, 60}});
+    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(
+        "config_configtexts", "ConfigText",
+        "<config name=\"config_configtexts\"><item ID=\"300\" "
+        "text=\"health {0};rage {0};a combo of {0};hits {0};within {0} seconds\" /></config>")});
     pve->SetPveGameData(DT::GameTime, 59.7);
     pve->SetPveGameData(DT::Combo, 59.0);
     auto w = Open(1);
     ASSERT_TRUE(w);
     ASSERT_EQ(w->m_conditionItems.size(), 3u);
     const auto& time = *w->m_conditionItems[0];
-    EXPECT_EQ(time.m_descriptionText->text(), "within a minute");
+    EXPECT_EQ(time.m_descriptionText->text(), "within 60 seconds");
     EXPECT_TRUE(time.complete) << "less is better: 59 seconds beat 60";
     EXPECT_TRUE(time.m_completeObj->activeSelf());
     EXPECT_FALSE(time.m_uncompleteObj->activeSelf());

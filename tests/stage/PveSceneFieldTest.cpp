@@ -16,6 +16,7 @@
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
+#include "stage/levels/Level_PVE.h"
 #include "stage/scene/PveAssists.h"
 #include "stage/scene/PveSceneField.h"
 #include "util/LogCapture.h"
@@ -303,8 +304,7 @@ TEST_F(AssistsTest, APlayerAssistantIsATeamPlayerDrivenByTheAI) {
 TEST_F(AssistsTest, LittleMonstersAreNewAndSkipTheDeathListeners) {
     Begin();
     // The stage's health bar, as the level preloaded it: a little one carries it like a placed one.
-    auto bar = engine::GameObject::Create("healthbar");
-    combat::MonsterCreature::healthBarTemplate.Set([bar] { return bar; });
+    ASSERT_TRUE(tools::PreloadTemplate(*level::Level::current, Level_PVE::PVE_UI_ASSET_NAME[0]));
     boot::ConfigManager::Get<MonsterInfo>(101)->bloodBarSize = engine::Vector2(180, 16);
     EXPECT_FALSE(assists->OnCreateLittle(*Make<SCreateLittleBehaviour>(Kind::CreateLittle, {404, 1, 1})));
     auto b = Make<SCreateLittleBehaviour>(Kind::CreateLittle, {101, 4, 1}, "", {2, 0, 0, 0});

@@ -12,14 +12,22 @@
 #include "engine/storage/KeyValueStore.h"
 #include "level/battle/Module_Team.h"
 #include "net/messages/Group05_System.h"
+#include "net/ScriptedServer.h"
 #include "net/messages/Group07_TeamRoom.h"
+#include "net/messages/Group10_OpenField.h"
+#include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "stage/EngineFixture.h"
 #include "stage/Module_PVE.h"
+#include "features/bordlands/Module_Bordlands.h"
+#include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
+#include "features/home/HomeIcons.h"
+#include "features/home/Module_Home.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/player/Module_Player.h"
 #include "core/ObjectManager.h"
 #include "engine/time/Clock.h"
@@ -44,6 +52,8 @@ class PveStageModuleTest : public EngineTest {
 protected:
     std::shared_ptr<Module_PVE> pve;
     std::shared_ptr<global::Module_Global> global;
+    std::shared_ptr<home::Module_Home> home;
+    std::shared_ptr<chase::Module_Chase> campaign;
     std::vector<std::shared_ptr<net::PacketObject>> sent;
     std::vector<std::string> calls;
     std::vector<std::string> pveEvents;
@@ -65,16 +75,16 @@ protected:
             if (const auto at = line.find(kLoad); at != std::string::npos)
                 calls.push_back("load " + line.substr(at + kLoad.size(), line.find(',', at) - at - kLoad.size()));
         });
-        Module_PVE::setHomeAction.Set([this](int32_t a) { calls.push_back("home " + std::to_string(a)); });
+        // The guild is not built: its boss window is seen here.
         Module_PVE::openUnionBossWindow.Set([this] { calls.push_back("boss window"); });
-        Module_PVE::bordlandsResult.Set(
-            [this](PVEOverState s) { calls.push_back("bordlands " + core::EnumToString(s)); });
-        Module_PVE::labyrinthResult.Set(
-            [this](PVEOverState s) { calls.push_back("labyrinth " + core::EnumToString(s)); });
-        Module_PVE::exitAwakeRoom.Set([this] { calls.push_back("exit room"); });
         // Toasts go to the global overlay: its module's message event, with the text of the table row.
         global = core::Module::Create<global::Module_Global>("module_global");
         global->Initialize();
+        // The home keeps the button its menu presses on the way back; the campaign answers for its tasks.
+        home = core::Module::Create<home::Module_Home>("module_home");
+        home->Initialize();
+        campaign = core::Module::Create<chase::Module_Chase>("module_chase");
+        campaign->Initialize();
         core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
                                               core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
                                                   this, "toast", [this](core::ModuleEventOf<global::Module_Global>& e) {
@@ -98,9 +108,12 @@ protected:
               "<item ID=\"302\" type=\"PVE\" name=\"b\" maps=\"map_b;\" script=\"level_pve\" />"},
              {"config_configtexts", "ConfigText",
               "<item ID=\"402\" text=\"over0;over1;over2;over3;over4;over5;\" />"
-              "<item ID=\"403\" text=\"reborn0;reborn1;reborn2;\" />"}});
+              "<item ID=\"403\" text=\"reborn0;reborn1;reborn2;\" />"},
+             {"config_taskinfos", "TaskInfo", "<item ID=\"101\" stageId=\"11\" />"}});
     }
     void TearDown() override {
+        if (campaign) campaign->Destroy();
+        if (home) home->Destroy();
         if (global) global->Destroy();
         if (pve) pve->Destroy();
         EngineTest::TearDown();
@@ -113,14 +126,29 @@ protected:
         for (int i = 0; i < items; ++i) m->rebornItem.push_back(net::PacketObject::Create<net::PItem2>());
         return m;
     }
+    // The campaign's task 101 on stage 11 as the server lists it, entered `times` times; the last one started.
+    chase::ChaseTaskPtr CampaignTask(uint32_t times, uint8_t stars = 0) {
+        auto info = net::PacketObject::Create<net::ScChaseInfo>();
+        auto record = net::PacketObject::Create<net::PChaseTask>();
+        record->taskId = 101;
+        record->state = 1;
+        record->times = times;
+        record->curStar = stars;
+        info->chaseList.push_back(record);
+        campaign->_Packet(*info);
+        campaign->lastStartChase = campaign->GetTargetTask(101);
+        return campaign->lastStartChase;
+    }
+    home::HomeIcons HomeAction() const { return home->nextAction; }
 };
 
 TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
     log.lines.clear();
-    Module_PVE::chaseTaskEnterTimes.Set([](int32_t) { return 0; });
+    ASSERT_TRUE(CampaignTask(0));
     pve->OnScRoleStartChase(*ChaseStart(0, 2, 2), true);
     EXPECT_EQ(pve->reopenPanelType(), PVEReOpenPanel::ChasePanel);
-    EXPECT_EQ(calls, (std::vector<std::string>{"home 0", "home 15", "load 301"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"load 301"}));
+    EXPECT_EQ(HomeAction(), home::HomeIcons::Attack);
     EXPECT_FALSE(pve->isFirstEnterStage);
     EXPECT_TRUE(pve->enterForFirstTime);
     EXPECT_EQ(pve->maxReviveTimes, 2);
@@ -128,7 +156,7 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
     EXPECT_TRUE(pve->canRevive());
     EXPECT_EQ(pve->stageEventId(), 40);
 
-    Module_PVE::chaseTaskEnterTimes.Set([](int32_t) { return -1; });
+    campaign->OnGameDataReset();  // the campaign knows no task of the stage
     pve->OnScRoleStartChase(*ChaseStart(1, 0, 0), false);
     EXPECT_EQ(pve->reopenPanelType(), PVEReOpenPanel::PetPanel);
     EXPECT_TRUE(pve->isFirstEnterStage);
@@ -139,18 +167,21 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
         std::function<void()> start;
         PVEReOpenPanel kind;
         std::vector<std::string> calls;
+        home::HomeIcons homeAction;
         bool first;
     };
     const std::vector<Case> cases = {
         {[&] { pve->OnScRoleStartBordland(12, 0); },
          PVEReOpenPanel::Borderlands,
-         {"home 0", "home 20", "load 302"},
+         {"load 302"},
+         home::HomeIcons::Bordlands,
          true},
         {[&] {
              pve->OnScLabyrinthChallenge(12, {5, 6}, 3);
          },
          PVEReOpenPanel::Labyrinth,
-         {"home 0", "home 19", "load 302"},
+         {"load 302"},
+         home::HomeIcons::Labyrinth,
          false},
         {[&] {
              auto task = net::PacketObject::Create<net::PChaseTask>();
@@ -159,24 +190,33 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
              pve->OnScStartAwake(task, 12);
          },
          PVEReOpenPanel::Awake,
-         {"home 0", "home 28", "load 302"},
+         {"load 302"},
+         home::HomeIcons::Awake,
          true},
         {[&] { pve->OnPVEStart(12, PVEReOpenPanel::UnionBoss, false); },
          PVEReOpenPanel::UnionBoss,
-         {"home 0", "boss window", "home 29", "load 302"},
+         {"boss window", "load 302"},
+         home::HomeIcons::Guild,
          false},
-        {[&] { pve->OnPVEStart(1, PVEReOpenPanel::None, false); }, PVEReOpenPanel::None, {"home 0"}, false},
+        {[&] { pve->OnPVEStart(1, PVEReOpenPanel::None, false); },
+         PVEReOpenPanel::None,
+         {},
+         home::HomeIcons::Unused,
+         false},
         // A stage naming a level the table lacks: no load, the error told to the player.
         {[&] { pve->OnPVEStart(13, PVEReOpenPanel::None, false); },
          PVEReOpenPanel::None,
-         {"home 0", "toast Stage [13] cannot start: its level [399] is not in the level table."},
+         {"toast Stage [13] cannot start: its level [399] is not in the level table."},
+         home::HomeIcons::Unused,
          false},
     };
     for (const Case& c : cases) {
         calls.clear();
+        home->nextAction = home::HomeIcons::Bag;  // a start clears what was there
         c.start();
         EXPECT_EQ(pve->reopenPanelType(), c.kind);
         EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(HomeAction(), c.homeAction) << core::EnumToString(c.kind);
         EXPECT_EQ(pve->isFirstEnterStage, c.first);
         EXPECT_EQ(pve->maxReviveTimes, -1) << "no revive data: no revive";
         EXPECT_FALSE(pve->canRevive());
@@ -197,19 +237,47 @@ TEST_F(PveStageModuleTest, StartsSetReopenKindHomeActionFlagsAndRevives) {
 }
 
 TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
+    // The map modules send their own results to the game server.
+    nettest::ScriptedServer server;
+    auto session = core::Module::Create<net::Session>("session");
+    auto fields = core::Module::Create<bordlands::Module_Bordlands>("module_bordlands");
+    fields->Initialize();
+    auto maze = core::Module::Create<labyrinth::Module_Labyrinth>("module_labyrinth");
+    maze->Initialize();
+    session->Connect(server.host(), server.port(), [](net::Session&) {});
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(StepUntil([&] { return session->connected(); },
+                          [] {
+                              engine::Clock::Current().Advance(0.02f);
+                              core::ObjectManager::RootUpdate(0.02f);
+                          },
+                          std::chrono::seconds(10)));
+    // The requests that reached the server since the last call, up to a marker request, pings left out.
+    const auto requests = [&] {
+        session->Send(net::PacketObject::Create<net::CsChaseInfo>());
+        std::vector<uint16_t> ids;
+        uint16_t id = 0;
+        nettest::Bytes payload;
+        while (server.ReadFrame(id, payload) && id != net::CsChaseInfo::kID)
+            if (id != net::CsPing::kID) ids.push_back(id);
+        return ids;
+    };
+    using Ids = std::vector<uint16_t>;
+
     struct Case {
         PVEReOpenPanel kind;
         PVEOverState state;
-        std::vector<std::string> calls;
-        const char* message;  // the class sent, or ""
+        Ids requests;         // what the map modules sent
+        const char* message;  // the class the stage sent, or ""
     };
     const std::vector<Case> cases = {
         {PVEReOpenPanel::ChasePanel, PVEOverState::Success, {}, "CsChaseTaskOver"},
         {PVEReOpenPanel::Awake, PVEOverState::GameOver, {}, "CsChaseTaskOver"},
         {PVEReOpenPanel::PetPanel, PVEOverState::RoleDead, {}, "CsSpriteTaskOver"},
-        {PVEReOpenPanel::Borderlands, PVEOverState::Success, {"bordlands Success"}, ""},
+        {PVEReOpenPanel::Borderlands, PVEOverState::Success, {net::CsNmlSceneFightWin::kID}, ""},
+        {PVEReOpenPanel::Borderlands, PVEOverState::GameOver, {net::CsNmlSceneFightFail::kID}, ""},
         {PVEReOpenPanel::Borderlands, PVEOverState::RoleDead, {}, ""},
-        {PVEReOpenPanel::Labyrinth, PVEOverState::GameOver, {"labyrinth GameOver"}, ""},
+        {PVEReOpenPanel::Labyrinth, PVEOverState::GameOver, {net::CsMazeChallengeOver::kID}, ""},
         {PVEReOpenPanel::UnionBoss, PVEOverState::Success, {}, "CsUnionBossOver"},
         {PVEReOpenPanel::UnionBoss, PVEOverState::RoleDead, {}, ""},
         {PVEReOpenPanel::RunePanel, PVEOverState::Success, {}, ""},
@@ -217,11 +285,13 @@ TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
     };
     for (const Case& c : cases) {
         pve->OnPVEStart(11, c.kind, false);
+        requests();
         calls.clear();
         sent.clear();
         pve->SetPveGameData(DT::Combo, 7);
         pve->SendPVEState(c.state);
-        EXPECT_EQ(calls, c.calls) << core::EnumToString(c.kind);
+        EXPECT_EQ(requests(), c.requests) << core::EnumToString(c.kind) << " " << core::EnumToString(c.state);
+        EXPECT_EQ(calls, std::vector<std::string>{});
         EXPECT_EQ(pve->lastSendState, c.state);
         EXPECT_EQ(pve->isSendWin, c.state == PVEOverState::Success);
         if (*c.message == 0) {
@@ -246,25 +316,26 @@ TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
         }
     }
 
-    // Team mode: the room exit for GameOver first, then the team room's end request, nothing by the kind.
-    pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, true);
-    calls.clear();
+    // Team mode: the room module leaves the room for GameOver (the team tests show it), and the team room's end
+    // request follows; nothing goes by the kind.
+    pve->OnPVEStart(11, PVEReOpenPanel::Borderlands, true);
+    requests();
     sent.clear();
     pve->SendPVEState(PVEOverState::GameOver);
-    EXPECT_EQ(calls, (std::vector<std::string>{"exit room"}));
-    EXPECT_TRUE(sent.empty());
-    calls.clear();
     pve->SendPVEState(PVEOverState::Success);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(requests(), Ids{});
+
+    session->Disconnect();
+    maze->Destroy();
+    fields->Destroy();
+    session->Destroy();
 }
 
 TEST_F(PveStageModuleTest, OverRepliesStoreTheSettlement) {
-    std::shared_ptr<void> task = std::make_shared<int>(3);
-    std::vector<int32_t> finished;
-    Module_PVE::lastChaseTaskInfo.Set([&] { return task; });
-    Module_PVE::onChaseTaskFinish.Set([&](int32_t star) { finished.push_back(star); });
-    bool petFlagCleared = false;
-    Module_PVE::clearPetLevelTask.Set([&] { petFlagCleared = true; });
+    const auto task = CampaignTask(2, 1);
+    ASSERT_TRUE(task);
+    campaign->isPetLevelTask = true;
     pve->OnPVEStart(11, PVEReOpenPanel::ChasePanel, false);
 
     auto over = net::PacketObject::Create<net::ScChaseTaskOver>();
@@ -280,7 +351,9 @@ TEST_F(PveStageModuleTest, OverRepliesStoreTheSettlement) {
     EXPECT_EQ(pve->settlementStar, 3);
     EXPECT_EQ(pve->addFriendPoint, 4);
     EXPECT_TRUE(pve->needShowStar());
-    EXPECT_EQ(finished, (std::vector<int32_t>{3}));
+    EXPECT_EQ(pve->settlementTask, task) << "the campaign's last started task";
+    EXPECT_EQ(task->enterTimes(), 3u) << "the campaign counted the run";
+    EXPECT_EQ(task->star(), 2) << "the run's stars join the stored one";
     EXPECT_EQ(pveEvents, (std::vector<std::string>{Module_PVE::EventGameOverSettlement}));
 
     // A failed reply toasts its row and keeps the data; a negative row falls back to the first.
@@ -301,7 +374,7 @@ TEST_F(PveStageModuleTest, OverRepliesStoreTheSettlement) {
     pve->_Packet(*sprite);
     EXPECT_EQ(pve->settlementReward->coin, 9);
     EXPECT_EQ(pve->addFriendPoint, 4) << "the pet copy keeps the friend points";
-    EXPECT_TRUE(petFlagCleared);
+    EXPECT_FALSE(campaign->isPetLevelTask);
     EXPECT_EQ(pveEvents.size(), 4u);
 
     sent.clear();
@@ -476,7 +549,7 @@ TEST_F(PveStageModuleTest, StatisticsAndAutoBattle) {
     stageInfo->type = level::LevelInfo::LevelType::PVE;
     stageLevel->levelInfo(stageInfo);
     level::Level::current = stageLevel;
-    Module_PVE::lastChaseTaskHasThreeStars.Set([] { return true; });
+    CampaignTask(1, 7);  // the last started task has its three stars
     EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::Enable);
     pve->OnPVEStart(11, PVEReOpenPanel::PetPanel, false);
     EXPECT_EQ(pve->GetAutoBattleState(), EnumPVEAutoBattleState::EnableNotThreeStars);
@@ -513,8 +586,11 @@ TEST_F(PveStageModuleTest, ModulesCreatedAgainFromTheirPoolsKeepNothingOfTheLast
 
     pve->Destroy();
     engine->Destroy();
+    home->Destroy();
     pve = core::Module::Create<Module_PVE>("module_pve");
     pve->Initialize();
+    home = core::Module::Create<home::Module_Home>("module_home");
+    home->Initialize();
     engine = core::Module::Create<Module_PVEEvent>("module_pveEvent");
     engine->Initialize();
 
@@ -622,8 +698,8 @@ TEST_F(PveStageModuleTest, ATeamStageStartsOnARoomSharingTheGameConnection) {
     EXPECT_TRUE(pve->isTeamMode);
     EXPECT_EQ(pve->stageId(), 12);
     EXPECT_TRUE(pve->isFirstEnterStage) << "the leader's first entry";
-    EXPECT_EQ(calls, (std::vector<std::string>{"home 0", "home 15", "load 302"}))
-        << "an awakening room reopens its chase panel";
+    EXPECT_EQ(calls, (std::vector<std::string>{"load 302"}));
+    EXPECT_EQ(HomeAction(), home::HomeIcons::Attack) << "an awakening room reopens its chase panel";
     team->Destroy();
     session->Destroy();
 }

@@ -2,7 +2,7 @@
 
 #include "config_xml/RoundTrip.h"
 #include "stage/SceneEventInfo.h"
-#include "stage/forms/Forms.h"
+#include "stage/forms/StageForms.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 using stage::SceneEventInfo;

@@ -153,13 +153,6 @@ namespace {
 
 TEST_F(StageRecordsTest, DeveloperChecksLogScriptFaults) {
     LogCapture log;
-    SceneEventInfo::storyTalkingRoles.Set([](int32_t story) -> std::optional<std::vector<int32_t>> {
-        if (story == 8) return std::vector<int32_t>{3001, 4001};
-        return std::nullopt;
-    });
-    SceneEventInfo::stageTasks.Set([] {
-        return std::vector<SceneEventInfo::StageTask>{{70, "first", 1, {5}}, {71, "lost", 99, {}}};
-    });
     testsupport::LoadConfigRows(
         {{"config_sceneeventinfos", "SceneEventInfo",
           "<item ID=\"1\"><sceneEvents>"
@@ -175,7 +168,17 @@ TEST_F(StageRecordsTest, DeveloperChecksLogScriptFaults) {
           "<behaviour sceneBehaviorType=\"TransportScene\" LevelId=\"0\" EventId=\"1\" />"
           "</behaviours></sceneEvent></sceneEvents></item>"},
          {"config_monsterinfos", "MonsterInfo", "<item ID=\"3001\" />"},
-         {"config_stageinfos", "StageInfo", "<item ID=\"1\" sceneEventId=\"1\" />"}});
+         {"config_stageinfos", "StageInfo", "<item ID=\"1\" sceneEventId=\"1\" />"},
+         // Story 8 talks with monsters 3001 and 4001; task 70 plays stage 1 against boss 5, task 71 a stage that
+         // does not exist.
+         {"config_storyinfos", "StoryInfo",
+          "<item ID=\"8\"><storyItems><storyItem><talkingRoles><talkingRole roleId=\"3001\" />"
+          "<talkingRole roleId=\"4001\" /></talkingRoles></storyItem></storyItems></item>"},
+         {"config_taskinfos", "TaskInfo",
+          "<item ID=\"70\" nameId=\"9070\" stageId=\"1\" bossID=\"5;\" />"
+          "<item ID=\"71\" nameId=\"9071\" stageId=\"99\" />"},
+         {"config_configtexts", "ConfigText",
+          "<item ID=\"9070\" text=\"first;\" /><item ID=\"9071\" text=\"lost;\" />"}});
     SceneEventInfo::CheckSceneEventValid();
     EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id [1] has the invalid contidions with index [0]"));
     EXPECT_TRUE(LoggedIn(log.lines, "sceneEvent id [1] has the invalid behaviours with index [1]"));

@@ -6,6 +6,7 @@
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
 #include "stage/levels/UnionBossFight.h"
+#include "net/messages/Group24_Union.h"
 
 using namespace stage;
 using level::battle::PVEOverState;
@@ -24,7 +25,10 @@ protected:
         CoreTest::SetUp();
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
         pve = core::Module::Create<Module_PVE>("module_pve");
-        UnionBossGuild::sendMyAttack.Set([this](int32_t hurt) { reports.push_back(hurt); });
+        // The game server: the damage reports the stage sends it.
+        Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) {
+            if (auto hurt = std::dynamic_pointer_cast<net::CsUnionBossHurt>(m)) reports.push_back(hurt->myhurt);
+        });
         fight = std::make_unique<UnionBossFight>([this](PVEOverState s) { results.push_back(s); });
         auto& g = UnionBossGuild::Get();
         g.m_isUnionBossTask = true;

@@ -4,6 +4,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "engine/log/Console.h"
 #include "engine/time/Clock.h"
+#include "features/global/Module_Global.h"
 #include "ui/UIFixture.h"
 #include "ui/text/Chathyperlink.h"
 #include "ui/tween/Delaypaomadeng.h"
@@ -18,9 +19,14 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         saved_ = boot::GeneralConfigInfo::defaultConfig();
-        Delaypaomadeng::delayNext.Set([this] { ++next; });
-        Delaypaomadeng::closeNotice.Set([this] { ++closed; });
+        // The marquee plays the global module's queue: the notice on show and one waiting behind it.
+        global = core::Module::Create<global::Module_Global>("module_global");
+        global->ReceiveNotice("shown");
+        global->ReceiveNotice("waiting");
     }
+    // The waiting notice came on; the shown one closed.
+    bool NextAsked() const { return global->noticeStack().empty(); }
+    bool Closed() const { return global->noticeIndex() == 1; }
     void TearDown() override {
         boot::GeneralConfigInfo::defaultConfig() = saved_;
         UITest::TearDown();
@@ -37,7 +43,7 @@ protected:
         go->AddComponent<ui::Chathyperlink>()->fontSize = 10;
         return go->AddComponent<Delaypaomadeng>();
     }
-    int next = 0, closed = 0;
+    std::shared_ptr<global::Module_Global> global;
 
 private:
     std::shared_ptr<boot::GeneralConfigInfo> saved_;
@@ -55,13 +61,12 @@ TEST_F(DelaypaomadengTest, ScrollsItsWidthThenAsksForTheNextAndEndsPastTheStartD
     Frames(4, 0.25f);
     EXPECT_FLOAT_EQ(notice->transform()->localPosition().x, -50.0f);
     Frames(2, 0.25f);
-    EXPECT_EQ(next, 0);
+    EXPECT_FALSE(NextAsked());
     Frames(1, 0.25f);
-    EXPECT_EQ(next, 1);
-    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(NextAsked());
+    EXPECT_FALSE(Closed());
     Frames(2, 0.25f);
-    EXPECT_EQ(next, 1);
-    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(Closed());
     EXPECT_TRUE(go.expired() || go.lock()->pendingDestroy());
     engine::Time::SetTimeScale(1.0f);
 }
@@ -73,8 +78,8 @@ TEST_F(DelaypaomadengTest, NoSpeedEndsTheNoticeAtOnceAndStillAsksForTheNext) {
     notice->Delay("short");
     EXPECT_TRUE(log.Contains("Delaypaomadeng"));
     Frames(2);
-    EXPECT_EQ(next, 1);
-    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(NextAsked());
+    EXPECT_TRUE(Closed());
 }
 
 }  // namespace

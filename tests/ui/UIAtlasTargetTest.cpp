@@ -19,8 +19,8 @@
 namespace uitest {
 namespace {
 
-using boot::AtlasHelper;
 using boot::AtlasManager;
+using ui::AtlasHelper;
 using ui::UIAtlasTarget;
 
 // An atlas bundle whose sprites are named after the atlas ("<atlas>/a", "<atlas>/b") beside the shared names.

@@ -2,7 +2,7 @@
 
 #include "config_xml/RoundTrip.h"
 #include "ui/ShowCreatureInfo.h"
-#include "ui/forms/Forms.h"
+#include "ui/forms/UIForms.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "FreshProcess.h"
+#include "OwnRole.h"
 #include "core/LogicObject.h"
 #include "core/ObjectManager.h"
 #include "core/Vector.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/Composition.h"
 #include "util/Util.h"
 
 using util::Util;
@@ -16,7 +19,8 @@ struct PChargeItem {
 
 TEST(PurchaseCounts, OneKeyFormOnBothSides) {
     engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-    util::PurchaseCountFunctions::playerId.Set([] { return uint64_t(123456789012); });
+    game::RegisterAll();
+    const auto role = testsupport::OwnRole(1, 123456789012);  // the counters are the role's
     auto product = std::make_shared<PChargeItem>(PChargeItem{7, 2, 5});
     EXPECT_EQ(Util::DailyBuyTimes(product), 2);
     Util::AddPendingPurchase(7, 1);
@@ -25,7 +29,7 @@ TEST(PurchaseCounts, OneKeyFormOnBothSides) {
     EXPECT_EQ(Util::TotalBuyTimes(product), 6);
     Util::AddPendingPurchase(7, -5);
     EXPECT_EQ(Util::DailyBuyTimes(product), 2);
-    util::PurchaseCountFunctions::playerId.Reset();
+    if (role) role->Destroy();
     engine::KeyValueStore::SetShared(nullptr);
 }
 

@@ -3,34 +3,35 @@
 #include <map>
 
 #include "LogCapture.h"
+#include "TextTables.h"
+#include "boot/GeneralConfigInfo.h"
+#include "features/login/SensitiveKeywordInfo.h"
+#include "game/Composition.h"
 #include "util/Util.h"
 
 using util::Util;
 
 namespace {
 
-// Text tables and the sensitive-word list as the config tables would bind them.
+// Text tables and the sensitive-word list of the composed client: text records loaded through the config
+// manager, the keyword record in force, and the general constants' replacement "##".
 struct Tables {
-    std::map<int, std::vector<std::string>> texts;
-    std::vector<std::string> words;
     Tables() {
-        util::SensitiveWordSource::words.Set([this] { return &words; });
-        util::TextSource::find.Set([this](int32_t id) -> const std::vector<std::string>* {
-            auto it = texts.find(id);
-            return it == texts.end() ? nullptr : &it->second;
-        });
-        util::SensitiveWordSource::replacement.Set([] { return std::string("##"); });
+        game::RegisterAll();
+        auto general = std::make_shared<boot::GeneralConfigInfo>();
+        general->sensitiveReplace = "##";
+        boot::GeneralConfigInfo::defaultConfig() = general;
     }
-    ~Tables() {
-        util::TextSource::find.Reset();
-        util::SensitiveWordSource::words.Reset();
-        util::SensitiveWordSource::replacement.Reset();
+    static void Words(std::vector<std::string> words) {
+        auto record = login::SensitiveKeywordInfo::BuiltIn();
+        record->keywords = std::move(words);
+        login::SensitiveKeywordInfo::defaultConfig() = record;
     }
 };
 
 TEST(TextLookup, EntriesValuesAndMissingTables) {
     Tables t;
-    t.texts[7] = {"Hello {0} and {1}", "second {0}"};
+    LoadTextTables({{7, {"Hello {0} and {1}", "second {0}"}}});
     LogCapture log;
     EXPECT_EQ(Util::GetString(7, 2), "");
     EXPECT_EQ(Util::GetString(7, 1), "second {0}");
@@ -45,7 +46,7 @@ TEST(TextLookup, EntriesValuesAndMissingTables) {
 
 TEST(SensitiveWords, LooseMatchingAndFiltering) {
     Tables t;
-    t.words = {"bad"};
+    t.Words({"bad"});
     const std::pair<const char*, const char*> filtered[] = {
         {"B.a-D!", "**!"},    {"b1a2d", "**"}, {"xbadx", "x**x"}, {"badbad", "****"},
         {"bad bad", "** **"}, {"ba", "ba"},    {"   ", "   "},    {"", ""},
@@ -57,7 +58,7 @@ TEST(SensitiveWords, LooseMatchingAndFiltering) {
     EXPECT_FALSE(Util::ContainsSensitiveWord("   "));
     EXPECT_EQ(Util::ValidateSensitiveWords("a bad day"), "a ## day");
 
-    t.words = {"坏蛋"};
+    t.Words({"坏蛋"});
     EXPECT_TRUE(Util::ContainsSensitiveWord("坏 1蛋"));
     EXPECT_FALSE(Util::ContainsSensitiveWord("坏x蛋"));
     EXPECT_EQ(Util::ValidateSensitiveWords("你坏-蛋", "*"), "你*");
@@ -66,13 +67,13 @@ TEST(SensitiveWords, LooseMatchingAndFiltering) {
 TEST(SensitiveWords, EmptyWordsAndReplacements) {
     EXPECT_FALSE(Util::ContainsSensitiveWord("bad"));  // no list bound: nothing is sensitive
     Tables t;
-    t.words = {"", "bad"};  // an empty word must not match everywhere
+    t.Words({"", "bad"});  // an empty word must not match everywhere
     EXPECT_TRUE(Util::ContainsSensitiveWord("so bad"));
     EXPECT_FALSE(Util::ContainsSensitiveWord("good"));
     EXPECT_EQ(Util::ValidateSensitiveWords("good", "*"), "good");
-    t.words = {"a"};
+    t.Words({"a"});
     EXPECT_EQ(Util::ValidateSensitiveWords("aaa", ""), "######");  // replacement holding no word: ends
-    t.words = {"aa"};
+    t.Words({"aa"});
     EXPECT_EQ(Util::ValidateSensitiveWords("aaaa", "aa"), "aaaa");  // a replacement holding the word is stepped over
 }
 
@@ -92,8 +93,8 @@ TEST(TextChecks, CountAbbreviation) {
         {100000000, "10000万"}, {150000000, "1.5亿"}, {200000000, "2亿"}, {-5, "-5"},
     };
     for (const auto& [n, text] : cases) EXPECT_EQ(Util::GetNumberTaged(n), text) << n;
-    t.texts[52] = {"<{0}>", "{0}w"};
-    EXPECT_EQ(Util::GetNumberTaged(5), "<5>");
+    LoadTextTables({{52, {"[{0}]", "{0}w"}}});
+    EXPECT_EQ(Util::GetNumberTaged(5), "[5]");
     EXPECT_EQ(Util::GetNumberTaged(25000), "2.5w");
     EXPECT_EQ(Util::GetNumberTaged(250000000), "");  // the table lacks the unit
 }

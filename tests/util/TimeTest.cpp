@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "FreshProcess.h"
+#include "TextTables.h"
 #include "engine/time/WallClock.h"
+#include "game/Composition.h"
 #include "util/Util.h"
 
 using util::DateTime;
@@ -8,9 +11,12 @@ using util::Util;
 
 namespace {
 
+// The composed client with the device's wall clock and the game server's clock fixed: the server's time
+// stands in for what its login answer and heartbeats would tell the session.
 struct FixedClocks {
     util::ServerClockSource::State server;
     FixedClocks() {
+        game::RegisterAll();
         engine::WallClock::SetSource([] { return int64_t(1700000000) * 1000 + 250; });
         engine::WallClock::SetLocalOffsetMinutes(60);
         util::ServerClockSource::state.Set([this] { return server; });
@@ -18,8 +24,6 @@ struct FixedClocks {
     ~FixedClocks() {
         engine::WallClock::SetSource(nullptr);
         engine::WallClock::SetLocalOffsetMinutes(0);
-        util::ServerClockSource::state.Reset();
-        util::TextSource::find.Reset();
     }
 };
 
@@ -76,8 +80,7 @@ TEST(Time, DurationTexts) {
     EXPECT_EQ(Util::GetTimeDuration(-3, false), "0分");
     EXPECT_EQ(Util::GetTimeDuration(7300, true), "2小时");
     EXPECT_EQ(Util::GetTimeStampDiff(1700000000 + 2 * 86400, true), "2天");
-    std::vector<std::string> units = {"{0}d", "{0}h", "{0}m", "{0}s"};
-    util::TextSource::find.Set([&](int32_t id) { return id == 50 ? &units : nullptr; });
+    LoadTextTables({{50, {"{0}d", "{0}h", "{0}m", "{0}s"}}});
     EXPECT_EQ(Util::GetTimeMarkedFromSec(65, true), "1m5s");
 }
 
@@ -89,9 +92,8 @@ TEST(Time, DateTexts) {
     EXPECT_EQ(Util::GetTimeDate(stamp, true, false, false), "3月9日 9:5");
     EXPECT_EQ(Util::GetTimeDate(stamp, true, true, true), "2024年3月9日 9:5:7");
     EXPECT_EQ(Util::GetTimeDateDuration(stamp, stamp + 86400, false, false, false), "3月9日 - 3月10日");
-    std::vector<std::string> units = {"{0}/", "{0:00}/"};
-    util::TextSource::find.Set([&](int32_t id) { return id == 51 ? &units : nullptr; });
-    EXPECT_EQ(Util::GetTimeDate(stamp, true, false, true), "2024/03/ :");  // missing entries read as empty
+    LoadTextTables({{51, {"{0}-", "{0:00}-"}}});
+    EXPECT_EQ(Util::GetTimeDate(stamp, true, false, true), "2024-03- :");  // missing entries read as empty
 }
 
 }  // namespace

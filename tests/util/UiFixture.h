@@ -1,6 +1,6 @@
 #pragma once
-// A scene with text tables for the UI helpers: labels and children made by path, and the text,
-// toast and Android hooks put back after each test.
+// A scene of the composed client for the UI helpers: labels and children made by path; text tables through
+// LoadTextTables (TextTables.h).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,26 +9,23 @@
 #include <vector>
 
 #include "FreshProcess.h"
+#include "TextTables.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "game/Composition.h"
 #include "util/DataFiles.h"
 #include "util/TextLookup.h"
 
 struct Ui : testing::Test {
     engine::Engine engine;
-    std::map<int, std::vector<std::string>> texts;
-    void SetUp() override {
-        util::TextSource::find.Set([this](int32_t id) -> const std::vector<std::string>* {
-            auto it = texts.find(id);
-            return it == texts.end() ? nullptr : &it->second;
-        });
-    }
-    void TearDown() override {
-        util::TextSource::find.Reset();
-        util::ToastSink::show.Reset();
-        engine::AndroidBridge::Reset();
+    bool composed = false;
+    // The composed client's text tables (registered on first use: some tests check the helpers before).
+    void LoadTexts(const std::map<int, std::vector<std::string>>& tables) {
+        if (!composed) game::RegisterAll();
+        composed = true;
+        LoadTextTables(tables);
     }
     static std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& p,
                                                      const std::string& name) {

@@ -4,11 +4,15 @@
 
 #include "LogCapture.h"
 #include "UiFixture.h"
+#include "core/EventManager.h"
+#include "core/Module.h"
+#include "core/ModuleEvent.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Renderer.h"
+#include "features/global/Module_Global.h"
 #include "game/Composition.h"
 #include "util/ExtendedMethods.h"
 #include "util/Util.h"
@@ -103,7 +107,10 @@ TEST_F(Ui, CamerasAndSortingLayers) {
 TEST_F(Ui, TextSettersAndRichText) {
     auto o = GameObject::Create("label");
     auto label = o->AddComponent<engine::Text>();
-    texts[5] = {"<size=20>{0}</size>", "plain {0}"};
+    // The text table's XML form does not carry a '<' in a list entry, so the rich row stands in for the loaded
+    // table here.
+    const std::vector<std::string> rows = {"<size=20>{0}</size>", "plain {0}"};
+    util::TextSource::find.Set([&rows](int32_t id) { return id == 5 ? &rows : nullptr; });
     Util::SetText(o, 5, 0, 42);
     EXPECT_EQ(label->text(), "<size=20>42</size>");
     EXPECT_TRUE(label->supportRichText);
@@ -137,9 +144,9 @@ TEST_F(Ui, ColoursAndCurrencies) {
     EXPECT_FLOAT_EQ(Util::BuildColor("bad").a, 0.0f);
     EXPECT_EQ(Util::ColorToInt(engine::Color(1e30f, -1e30f, 0, 1)), static_cast<int32_t>(0xFF0000FF));  // saturates
     EXPECT_EQ(Util::GetChargeCurrencySymbol(util::ChargeCurrencyTypes::USD), "");
-    texts[62] = {"¥", "$"};
+    LoadTexts({{62, {"¥", "$"}}});
     EXPECT_EQ(Util::GetChargeCurrencySymbol(util::ChargeCurrencyTypes::USD), "$");
-    texts.erase(62);
+    LoadTexts({});
     EXPECT_EQ(Util::GetChargeCurrencySymbol(0), "¥");  // cached once found
 }
 
@@ -169,9 +176,19 @@ TEST_F(Ui, ExperienceBars) {
 }
 
 TEST_F(Ui, PhotoAlbum) {
+    // The toasts go to the overlay's message event.
+    const auto overlay = core::Module::Create<global::Module_Global>("module_global");
+    ASSERT_TRUE(overlay);
     std::vector<std::string> toasts;
-    util::ToastSink::show.Set([&](const std::string& m, float) { toasts.push_back(m); });
-    texts[9005] = {"", "failed", "", "saved {0}"};
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              &toasts, &toasts,
+                                              [&toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  const auto* text = std::any_cast<std::string>(&e.param1);
+                                                  if (e.moduleEvent == global::Module_Global::EventShowMessage && text)
+                                                      toasts.push_back(*text);
+                                              }));
+    LoadTexts({{9005, {"-", "failed", "-", "saved {0}"}}});
     EXPECT_FALSE(Util::SaveImageToPhotoLibrary("/nonexistent/shot.png"));
     EXPECT_TRUE(toasts.empty());
     const std::string file = testing::TempDir() + "shot_1.png";

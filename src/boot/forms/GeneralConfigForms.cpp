@@ -1,6 +1,6 @@
 // The global constants' nested records: story timing, interlude timing and the line parameters.
 #include "boot/GeneralConfigInfo.h"
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "config_xml/forms/FormHelpers.h"
 
 namespace configxml::forms {

@@ -1,7 +1,7 @@
 // The move sets' nested records: attack boxes and sections, flag events, frame events (effects,
 // sounds, shakes, weapon binds) and action states, and the follow-effect records read by their
 // fields.
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "config_xml/forms/FormHelpers.h"
 
 namespace configxml::forms {

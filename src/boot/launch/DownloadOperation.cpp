@@ -102,7 +102,9 @@ bool DownloadOperation::Update() {
     if (m_state != Finished) return true;
     if (Retry()) return false;
     if (m_error.empty()) {
-        if (!hashListFileName.empty()) HashListFile::ReplaceHashListFile(hashListFileName, m_name, m_hash);
+        // The file is durable now (written, synced and renamed): only now may a line vouch for it.
+        if (!hashListFileName.empty() && hashListBatch) hashListBatch->Add(hashListFileName, m_name, m_hash);
+        else if (!hashListFileName.empty()) HashListFile::ReplaceHashListFile(hashListFileName, m_name, m_hash);
         Release();
         if (AssetManager::enableLog())
             Logger::LogDetail("Updater: File saved to <b>{0}</b>, hash: <b>{1}</b>", m_savePath, m_hash);

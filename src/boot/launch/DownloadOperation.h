@@ -10,6 +10,8 @@
 
 namespace boot {
 
+class HashListBatch;
+
 class DownloadOperation {
 public:
     static constexpr float kStallSeconds = 15.0f;
@@ -30,6 +32,8 @@ public:
     int retryCount = 2;
     // The list that records the saved file's hash ("" records nothing).
     std::string hashListFileName;
+    // When set, the line waits in this batch for the frame's one rewrite of the list instead of being written at once.
+    HashListBatch* hashListBatch = nullptr;
 
     void Request();
     bool Update();  // once a frame; true when finished

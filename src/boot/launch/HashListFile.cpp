@@ -99,13 +99,30 @@ HashList HashListFile::ParseAssetHashListFile(const std::string& fileName) {
 }
 
 bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::string& name, const std::string& hash) {
+    return ReplaceHashListFile(fileName, {{name, hash}});
+}
+
+bool HashListFile::ReplaceHashListFile(const std::string& fileName,
+                                       const std::vector<std::pair<std::string, std::string>>& lines) {
     const std::string path = hashListFilePath() + fileName;
-    if (!IsSafeName(fileName) || !IsSafeName(name) || !IsSafeName(hash)) {
-        Logger::LogError("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed: refused name [{1}]",
-                         path, name);
-        return false;
+    bool all = true;
+    // The new line of each name, in first-given order; a name given twice keeps its last hash.
+    std::vector<std::string> newLines;
+    std::unordered_map<std::string_view, size_t> byName;
+    std::vector<bool> placed;
+    for (const auto& [name, hash] : lines) {
+        if (!IsSafeName(fileName) || !IsSafeName(name) || !IsSafeName(hash)) {
+            Logger::LogError("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed: refused name [{1}]",
+                             path, name);
+            all = false;
+            continue;
+        }
+        auto [it, added] = byName.emplace(name, newLines.size());
+        if (added) newLines.push_back(hash + "|" + name);
+        else newLines[it->second] = hash + "|" + name;
     }
-    const std::string newLine = hash + "|" + name + "\n";
+    if (newLines.empty()) return all;
+    placed.assign(newLines.size(), false);
     std::string text;
     std::error_code ec;
     if (fs::exists(path, ec)) {
@@ -115,39 +132,36 @@ bool HashListFile::ReplaceHashListFile(const std::string& fileName, const std::s
             return false;
         }
         const std::string old(bytes->begin(), bytes->end());
-        bool replaced = false;
         size_t start = 0;
         while (start < old.size()) {
             size_t end = old.find('\n', start);
             const bool hasEnd = end != std::string::npos;
             if (!hasEnd) end = old.size();
             std::string_view line(old.data() + start, end - start);
-            // Every line the reader would take for this name, whatever its hash looks like: a stale one
-            // left behind would win over the new line, as the reader takes the last.
+            // Every line the reader would take for a name, whatever its hash looks like: a stale one left behind
+            // would win over the new line, as the reader takes the last.
             std::string_view lineHash, lineName;
-            if (ReadHashLine(line, lineHash, lineName) && lineName == name) {
-                text += newLine.substr(0, newLine.size() - 1);
-                replaced = true;
+            auto it = ReadHashLine(line, lineHash, lineName) ? byName.find(lineName) : byName.end();
+            if (it != byName.end()) {
+                text += newLines[it->second];
+                placed[it->second] = true;
             } else {
                 text += line;
             }
             if (hasEnd) text += '\n';
             start = end + 1;
         }
-        if (!replaced) {
-            // A list whose last line lacks its line feed would otherwise run into the new line.
-            if (!text.empty() && text.back() != '\n') text += '\n';
-            text += newLine;
-        }
-    } else {
-        text = newLine;
+        // A list whose last line lacks its line feed would otherwise run into the new lines.
+        if (!text.empty() && text.back() != '\n') text += '\n';
     }
+    for (size_t i = 0; i < newLines.size(); ++i)
+        if (!placed[i]) text += newLines[i] + "\n";
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (!engine::WriteFileAtomic(path, bytes)) {
         Logger::LogException("HashListFile::ReplaceHashListFile: Save hash list file [{0}] failed", path);
         return false;
     }
-    return true;
+    return all;
 }
 
 bool HashListFile::RemoveFromHashListFile(const std::string& fileName, const std::vector<std::string>& names) {
@@ -205,6 +219,20 @@ std::string HashListFile::GetFileHash(const std::string& path) {
         return {};
     }
     return hash;
+}
+
+void HashListBatch::Add(const std::string& fileName, const std::string& name, const std::string& hash) {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == fileName; });
+    if (it == pending_.end()) it = pending_.insert(pending_.end(), {fileName, {}});
+    it->second.emplace_back(name, hash);
+}
+
+bool HashListBatch::Flush() {
+    bool all = true;
+    for (const auto& [fileName, lines] : pending_)
+        if (!HashListFile::ReplaceHashListFile(fileName, lines)) all = false;
+    pending_.clear();
+    return all;
 }
 
 }  // namespace boot

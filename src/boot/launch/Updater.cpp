@@ -325,9 +325,13 @@ engine::Routine Updater::DownloadAssets(std::vector<std::string> list, std::stri
         if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(std::move(n));
     const BundleUpdateSource bundles = bundleSource();
     size_t next = 0;
+    // The lines of the files saved in a frame, written in one rewrite of the list at the frame's end. A stop before
+    // that loses only lines, whose files the next launch fetches again.
+    HashListBatch lines;
     auto make = [&](const std::string& name) {
         auto op = std::make_unique<DownloadOperation>(source, path, name, expected ? expected(name) : std::string());
         op->hashListFileName = bundles.assetListFileName;
+        op->hashListBatch = &lines;
         return op;
     };
     std::vector<std::unique_ptr<DownloadOperation>> running;
@@ -351,6 +355,7 @@ engine::Routine Updater::DownloadAssets(std::vector<std::string> list, std::stri
             if (next < names.size()) running[i] = make(names[next++]);
             else running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
+        lines.Flush();
         if (running.empty()) break;
         co_await engine::NextFrame();
     }

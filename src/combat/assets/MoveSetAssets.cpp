@@ -9,7 +9,6 @@
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/TransitionInfo.h"
 #include "combat/buff/BuffInfo.h"
-#include "combat/view/FlyingEffectInfo.h"
 
 namespace action {
 
@@ -78,8 +77,7 @@ void MoveSetAssets::Collect(std::vector<std::string>& list, const StateMachineIn
         if (detail->effects)
             for (const auto& e : *detail->effects) list.push_back(e.effect);
         if (detail->flyingEffects)
-            for (const auto& f : *detail->flyingEffects)
-                if (auto info = boot::ConfigManager::Get<view::FlyingEffectInfo>(f.effect)) info->GetAllAssets(list);
+            for (const auto& f : *detail->flyingEffects) flyingEffectAssets(f.effect, list);
         if (detail->soundEffects)
             for (const auto& s : *detail->soundEffects)
                 if (s) s->GetAllAssets(list, proto, gender);

@@ -228,7 +228,8 @@ void Creature::OnAddedToScene() {
     if (auto root = gameObject())
         for (std::size_t i = 0; i < 2; ++i) m_morphNodes[i] = root->FindChild(MORPH_NODE_NAMES[i]);
     m_activeRootNode = m_morphNodes[0];
-    // The view on the normal node holds the boxes; the logic position below places them.
+    // The normal node's boxes, placed by the logic position below, and its view.
+    bindBoxes(*this);
     bindView(*this);
     CreatureViews::initSprings(*this);
     bodyColliderRemoved = false;

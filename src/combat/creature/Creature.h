@@ -227,14 +227,14 @@ public:
     void ClearBuffs();
     // Steps the buffs of one logic frame, dropping the destroyed ones.
     void UpdateBuffs(int32_t diff);
-    // The attack box, hit receiver and body box of the bound view (src/combat/attack).
+    // The attack box, hit receiver and body box of the active morph node (src/combat/attack).
     std::weak_ptr<CreatureAttackCollider> attackCollider;
     std::weak_ptr<CreatureHitCollider> hitCollider;
     std::weak_ptr<CreatureCollider> collider;
     // The view component on the active morph node, and the dressing of a player model.
     std::weak_ptr<view::CreatureBehaviour> behaviour;
     std::weak_ptr<view::CharacterEquip> characterEquip;
-    // Switches the three boxes of the bound view (placing them again when switching on).
+    // Switches the three boxes (placing them again when switching on).
     void UpdateAllColliderState(bool enabled);
     // The creatures this one has marked (the Mark effect); the Attack trigger can be limited to them.
     std::vector<core::Ref<Creature>> markList;
@@ -386,6 +386,14 @@ public:
     // The body box (or the hit box) takes its size, its offset or both from the collider slots; bound by hit
     // resolution.
     static inline core::Hook<void(Creature&, bool hitBox, bool size, bool offset)> shapeBox{"Creature::shapeBox"};
+    // The three boxes of the active morph node: bound (found below the node or made), placed at the logic
+    // position, switched on or off, let go (the node left by a morph switch) and taken up (the node entered);
+    // bound by hit resolution.
+    static inline core::Hook<void(Creature&)> bindBoxes{"Creature::bindBoxes"};
+    static inline core::Hook<void(Creature&)> placeBoxes{"Creature::placeBoxes"};
+    static inline core::Hook<void(Creature&, bool enabled)> boxesEnabled{"Creature::boxesEnabled"};
+    static inline core::Hook<void(Creature&)> leaveBoxes{"Creature::leaveBoxes"};
+    static inline core::Hook<void(Creature&)> enterBoxes{"Creature::enterBoxes"};
     // Destroys the creature's pet with it; bound by the pets.
     static inline core::Hook<void(Creature&)> destroyPet{"Creature::destroyPet"};
     // Screen darkening steps of the battle camera (count, alpha, fade); bound by the presentation.

@@ -55,6 +55,14 @@ public:
     }
 
     std::shared_ptr<boot::ConfigItem> Clone() const override { return std::make_shared<CreatureInfo>(*this); }
+    // A negative health or collider size would end a fight at once or make a body no hit can reach.
+    const char* UnusableField() const override {
+        if (health < 0) return "health";
+        if (maxHealth < 0) return "maxHealth";
+        if (colliderSize.x() < 0 || colliderSize.y() < 0) return "colliderSize";
+        if (hitColliderSize.x() < 0 || hitColliderSize.y() < 0) return "hitColliderSize";
+        return nullptr;
+    }
 
     template <class V>
     void Fields(V& v) {

@@ -5,7 +5,6 @@
 #include "combat/action/StateMachineParam.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
-#include "combat/creature/CreatureViews.h"
 #include "core/ObjectManager.h"
 #include "util/NearestTarget.h"
 
@@ -19,7 +18,7 @@ void Creature::LogicPosition(const Vector3_& value) {
     m_x = value.x();
     m_y = value.y();
     // The boxes of the collision world follow inside the logic update.
-    CreatureViews::placeBoxes(*this);
+    placeBoxes(*this);
 }
 
 bool Creature::realMoving() const { return canMove && moving && m_currentState && m_currentState->isRun; }

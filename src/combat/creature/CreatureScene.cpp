@@ -76,7 +76,7 @@ void Creature::hitColliderOffset(double v) {
 
 void Creature::UpdateAllColliderState(bool enabled) {
     collidersEnabled = enabled;
-    CreatureViews::boxesEnabled(*this, enabled);
+    boxesEnabled(*this, enabled);
 }
 
 // ---- nodes ----
@@ -86,10 +86,12 @@ std::shared_ptr<engine::GameObject> Creature::activeRootNode() const {
 }
 
 void Creature::SwitchViewTo() {
-    CreatureViews::leaveView(*this);
+    leaveBoxes(*this);
+    bindBoxes(*this);
     bindView(*this);
     // The render hook advances the model's animator itself.
     if (auto a = animator()) a->SetEnabled(false);
+    enterBoxes(*this);
     CreatureViews::enterView(*this);
     if (m_currentState) ResetStateView(*m_currentState);
     UpdateRimLight();

@@ -1,5 +1,5 @@
 #pragma once
-// The creature's presentation steps, as the logic asks for them: the view component's weapons and boxes, the
+// The creature's presentation steps, as the logic asks for them: the view component's weapons, the
 // render layers, the model's mirroring and spring bones. Bound by the presentation (view::RegisterCreatureView);
 // unbound, a fight runs with no view.
 #include <cstdint>
@@ -21,15 +21,9 @@ struct CreatureViews {
     static inline core::Hook<void(Creature&, int32_t hand)> weaponModel{"CreatureViews::weaponModel"};
     // A new state machine: the weapon animator and the spring bones' weapon.
     static inline core::Hook<void(Creature&)> weaponAnimator{"CreatureViews::weaponAnimator"};
-    // The logic position changed: the three boxes of the collision world follow inside the logic update.
-    static inline core::Hook<void(Creature&)> placeBoxes{"CreatureViews::placeBoxes"};
-    // The three boxes switched on or off.
-    static inline core::Hook<void(Creature&, bool enabled)> boxesEnabled{"CreatureViews::boxesEnabled"};
     // The hit box changed: the guard quad is rebuilt.
     static inline core::Hook<void(Creature&)> renderGuard{"CreatureViews::renderGuard"};
-    // A morph switch: the old view's boxes off and untouched before the new one binds, then the new view's weapons,
-    // boxes, mirroring and spring bones.
-    static inline core::Hook<void(Creature&)> leaveView{"CreatureViews::leaveView"};
+    // A morph switch: the new view's weapons, mirroring and spring bones.
     static inline core::Hook<void(Creature&)> enterView{"CreatureViews::enterView"};
     // A state entry or a model switch: spring bones, weapon visibility and binds, layers.
     static inline core::Hook<void(Creature&, const action::StateMachineState&)> stateView{"CreatureViews::stateView"};

@@ -1,6 +1,6 @@
 // The AI configuration records: target locks, strategies, conditions and behaviours.
 #include "combat/action/AIConfig.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "config_xml/forms/FormHelpers.h"
 #include "core/Logger.h"
 

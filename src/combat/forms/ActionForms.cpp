@@ -1,15 +1,12 @@
-// Flying-effect sections, weapons and weapon levels, hit reactions, creature states, camera shot
-// keys, state overrides and the combat constants' texts.
-#include "boot/forms/Forms.h"
+// Weapons and weapon levels, hit reactions, creature states, state overrides and the combat constants' texts.
+#include "boot/forms/BootForms.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/WeaponAttribute.h"
 #include "combat/action/WeaponInfo.h"
-#include "combat/forms/Forms.h"
-#include "combat/view/CameraShotInfo.h"
-#include "combat/view/FlyingEffectInfo.h"
+#include "combat/forms/CombatForms.h"
 #include "config_xml/forms/FormHelpers.h"
 
 namespace configxml::forms {
@@ -22,21 +19,6 @@ using action::WeaponInfo;
 using SMI = action::StateMachineInfo;
 using action::StateOverrideInfo;
 using action::WeaponAttribute;
-using view::CameraShotInfo;
-using view::FlyingEffectInfo;
-
-std::optional<std::string> WriteFlySection(const FlyingEffectInfo::Section& s, std::string_view node, int depth) {
-    return WithBox(Head(node, depth) + A("startTime", CEM::Plain(s.startTime)) + A("endTime", CEM::Plain(s.endTime)),
-                   s.attackBox, node, depth);
-}
-bool ReadFlySection(const ReadContext& ctx, FlyingEffectInfo::Section& s, std::string_view str, std::string_view sub,
-                    std::string_view) {
-    s = FlyingEffectInfo::Section{};
-    s.attackBox = BoxFromContent(ctx, sub);
-    CEM::Attr(str, "startTime", s.startTime);
-    CEM::Attr(str, "endTime", s.endTime);
-    return true;
-}
 
 // ---- weapons ----
 
@@ -87,33 +69,6 @@ bool ReadStateInfo(const ReadContext&, CreatureStateInfo::StateInfo& s, std::str
     return true;
 }
 
-std::optional<std::string> WriteShot(const CameraShotInfo::ShotState& s, std::string_view node, int depth) {
-    return Head(node, depth) + A("time", text::FormatFloat(s.time)) + A("offset", CEM::Plain(s.offset)) +
-           A("euler", CEM::Plain(s.euler)) + A("fieldOfView", text::FormatFloat(s.fieldOfView)) +
-           A("overrideSmooth", text::FormatFloat(s.overrideSmooth)) + A("forceCut", CEM::Plain(s.forceCut)) +
-           A("hideScene", CEM::Plain(s.hideScene)) + A("removeCameraEdge", CEM::Plain(s.removeCameraEdge)) +
-           A("hideCombatUI", CEM::Plain(s.hideCombatUI)) + A("maskAsset", S(s.maskAsset)) +
-           A("maskDuration", text::FormatFloat(s.maskDuration)) + ">\r\n" +
-           CEM::ToXml(s.blend, "blend", depth + 1, false) + "\r\n" + Close(node, depth);
-}
-bool ReadShot(const ReadContext& ctx, CameraShotInfo::ShotState& s, std::string_view str, std::string_view sub,
-              std::string_view) {
-    s = CameraShotInfo::ShotState(0);
-    CEM::Attr(str, "time", s.time);
-    if (auto m = text::FindAttribute(str, "offset")) s.offset = CEM::Nested<engine::Vector3>(ctx, m->value);
-    if (auto m = text::FindAttribute(str, "euler")) s.euler = CEM::Nested<engine::Vector3>(ctx, m->value);
-    CEM::Attr(str, "fieldOfView", s.fieldOfView);
-    CEM::Attr(str, "overrideSmooth", s.overrideSmooth);
-    CEM::Attr(str, "forceCut", s.forceCut);
-    CEM::Attr(str, "hideScene", s.hideScene);
-    CEM::Attr(str, "removeCameraEdge", s.removeCameraEdge);
-    CEM::Attr(str, "hideCombatUI", s.hideCombatUI);
-    CEM::Attr(str, "maskDuration", s.maskDuration);
-    CEM::RawAttr(str, "maskAsset", s.maskAsset);
-    s.blend = CEM::Nested<view::CameraBlend>(ctx, sub, "", "blend");
-    return true;
-}
-
 std::optional<std::string> WriteLevelInfo(const WeaponAttribute::LevelInfo& l, std::string_view node, int depth) {
     return Indent(depth) + "<" + Q(node) + " id=\"" + std::to_string(l.id) + "\"  type=\"" + std::to_string(l.type) +
            "\"  value=\"" + text::FormatFloat(l.value) + "\" />";
@@ -147,12 +102,10 @@ bool ReadOverride(const ReadContext& ctx, StateOverrideInfo::StateOverride& o, s
 }  // namespace
 
 void RegisterActionForms() {
-    RegisterForm<FlyingEffectInfo::Section, WriteFlySection, ReadFlySection>();
     RegisterForm<WeaponInfo::Weapon, WriteWeapon, ReadFieldByField<WeaponInfo::Weapon>>();
     RegisterForm<WeaponInfo::SingleWeapon, WriteSingleWeapon, ReadSingleWeapon>();
     RegisterForm<AttackInfo::PassiveTransition, WritePassive, ReadPassive>();
     RegisterForm<CreatureStateInfo::StateInfo, WriteStateInfo, ReadStateInfo>();
-    RegisterForm<CameraShotInfo::ShotState, WriteShot, ReadShot>();
     RegisterForm<WeaponAttribute::WeaponLevel, WriteAllFields<WeaponAttribute::WeaponLevel>,
                  ReadFieldByField<WeaponAttribute::WeaponLevel>>();
     RegisterForm<WeaponAttribute::LevelInfo, WriteLevelInfo, ReadLevelInfo>();

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "combat/buff/BuffInfo.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "config_xml/forms/FormHelpers.h"
 
 namespace configxml::forms {

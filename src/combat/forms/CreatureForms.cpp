@@ -1,5 +1,5 @@
 // The attribute changes a creature record carries (protocol attribute items: a slot and its values).
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "config_xml/forms/FormHelpers.h"
 #include "engine/assets/TemplateNode.h"
 #include "net/messages/Records.h"

@@ -11,7 +11,7 @@
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/scene/CreatureSceneNames.h"
-#include "combat/view/dress/CharacterEquip.h"
+#include "combat/levels/LevelViews.h"
 #include "level/battle/BattleServices.h"
 #include "net/messages/Records.h"
 
@@ -64,7 +64,7 @@ List& BuildOtherPlayerSimple(const Info& info, List& assets) {
 }  // namespace
 
 void BattleAssets::FashionEquipAssets(const std::shared_ptr<net::PFashion>& fashion, List& assets) {
-    for (auto& name : ::view::CharacterEquip::GetEquipAssets(fashion)) Add(assets, std::move(name));
+    for (auto& name : LevelViews::equipAssets(fashion)) Add(assets, std::move(name));
 }
 
 List& BattleAssets::AddClassModels(int32_t proto, List& assets) {

@@ -6,7 +6,6 @@
 #include "combat/levels/Level_PVP.h"
 #include "combat/levels/Level_Sneak.h"
 #include "combat/levels/Level_Test.h"
-#include "combat/view/effects/CreatureEffects.h"
 #include "core/Game.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
@@ -33,13 +32,6 @@ void RegisterBattleLevels() {
         auto player = battle ? std::dynamic_pointer_cast<Creature>(battle->current()) : nullptr;
         if (!player || !core::IsLive(player)) return std::nullopt;
         return player->weaponItemID();
-    });
-    // The sneak stage's effects follow their creature.
-    SneakServices::playEffect.Set([](Creature& c, const std::string& name) {
-        action::StateMachineInfo::Effect e;
-        e.effect = name;
-        e.follow = true;
-        if (auto player = view::CreatureEffects::Of(c)) player->PlayEffect(e, nullptr);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "combat/buff/BuffInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/levels/LevelViews.h"
 #include "combat/levels/Level_Battle.h"
 #include "core/Event.h"
 #include "core/Logger.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
-#include "combat/view/CreatureBehaviour.h"
 #include "level/Level.h"
 
 namespace combat {
@@ -88,8 +88,7 @@ void DamageNumber::ResetTransPosition(const std::shared_ptr<Creature>& c, bool b
     creature = c;
     isBuff = buff;
     auto go = gameObject();
-    auto view = c ? c->behaviour.lock() : nullptr;
-    const engine::Vector3 anchor = view ? view->GetDamagePos(buff) : engine::Vector3{};
+    const engine::Vector3 anchor = c ? LevelViews::damageAnchor(*c, buff) : engine::Vector3{};
     if (!m_battleCamera) m_battleCamera = level::Level::currentMainCamera();
     auto t = go ? go->transform() : nullptr;
     if (!t) return;

@@ -8,7 +8,7 @@
 #include "combat/action/WeaponInfo.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
-#include "combat/view/dress/CharacterEquip.h"
+#include "combat/levels/LevelViews.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Event.h"
 #include "core/Game.h"
@@ -445,7 +445,7 @@ std::shared_ptr<Creature> Level_Battle::CreateTeamPlayer(const std::shared_ptr<n
         m_player = c;
         if (auto battle = level::battle::Module_Battle::instance()) battle->SetTeamIndex(index);
     }
-    view::CharacterEquip::ChangeCloth(*c, info->fashion, false);
+    LevelViews::dressFashion(*c, info->fashion);
     if (auto pet = CreateItemPet(c, info->pet)) pet->enableUpdate = false;
     return c;
 }

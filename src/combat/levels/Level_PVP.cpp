@@ -6,7 +6,7 @@
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
-#include "combat/view/dress/CharacterEquip.h"
+#include "combat/levels/LevelViews.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
@@ -92,7 +92,7 @@ void Level_PVP::OnCreateCreatures() {
                 if (!own) ai->AddPlayerAI(c);
                 ai->AddCreatureToCampDic(c);
             }
-            view::CharacterEquip::ChangeCloth(*c, info->fashion, false);
+            LevelViews::dressFashion(*c, info->fashion);
             if (auto pet = CreateItemPet(c, info->pet)) {
                 pet->enableUpdate = false;
                 if (ai) {

@@ -11,7 +11,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/levels/BattleAssets.h"
-#include "combat/view/dress/CharacterEquip.h"
+#include "combat/levels/LevelViews.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
@@ -38,14 +38,14 @@ std::vector<std::string>& Level_Sneak::OnBuildPreloadAssets(std::vector<std::str
     const auto fashion = SneakServices::opponentFashion();
     // The opponent's weapon state machine: class 0, gender 1, no off hand, full form.
     if (fashion)
-        if (const auto weapon = view::CharacterEquip::itemRecord(fashion->weapon))
-            action::MoveSetAssets::GetAllAssets(weapon->subType, -1, assets, 0, 1, weapon->ID, -1, false, false);
+        if (const auto weapon = LevelViews::weaponItem(fashion->weapon))
+            action::MoveSetAssets::GetAllAssets(weapon->type, -1, assets, 0, 1, weapon->ID, -1, false, false);
     AddBuffAssets(SneakServices::ownBuffs(), assets);
     AddBuffAssets(SneakServices::opponentBuffs(), assets);
     BattleAssets::AddClassModels(SneakServices::opponentProto(), assets);
     if (fashion) {
         BattleAssets::fashionAssets(fashion, assets);
-        for (auto& name : view::CharacterEquip::GetAnimatorAssets(*fashion)) assets.push_back(std::move(name));
+        for (auto& name : LevelViews::weaponAnimators(*fashion)) assets.push_back(std::move(name));
     }
     if (const auto pet = SneakServices::opponentPet(); pet && pet->itemId != 0)
         BattleAssets::itemPetAssets(*pet, assets);
@@ -95,7 +95,7 @@ void Level_Sneak::OnCreateCreatures() {
     m_enermy->direction(core::CreatureDirection::BACK);
     m_enermy->avatar = SneakServices::opponentAvatar();
     m_enermy->roleProto = proto;
-    view::CharacterEquip::ChangeCloth(*m_enermy, SneakServices::opponentFashion(), false);
+    LevelViews::dressFashion(*m_enermy, SneakServices::opponentFashion());
     if (auto pet = CreateItemPet(m_enermy, SneakServices::opponentPet()); pet && ai) ai->AddPetAI(pet);
     for (int32_t id : SneakServices::opponentBuffs()) Buff::Create(id, m_enermy, nullptr, 0, -1, 1);
     if (ai) {

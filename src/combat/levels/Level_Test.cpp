@@ -5,7 +5,7 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
-#include "combat/view/dress/CharacterEquip.h"
+#include "combat/levels/LevelViews.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -41,7 +41,7 @@ void Level_Test::OnCreateCreatures() {
     m_enermy->avatar = std::to_string(items[0]) + "_" + std::to_string(items[1]) + "_" + std::to_string(items[2]);
     m_enermy->avatarBox = m_player->avatarBox;
     m_enermy->roleProto = m_player->roleProto;
-    view::CharacterEquip::ChangeCloth(*m_enermy, std::vector<int32_t>(items.begin(), items.end()), false);
+    LevelViews::dressItems(*m_enermy, std::vector<int32_t>(items.begin(), items.end()));
 
     const auto health =
         static_cast<int32_t>(m_player->attack() + m_player->GetField(CreatureFields::ElementAttack)) * 20;

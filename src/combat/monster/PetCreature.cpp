@@ -1,6 +1,7 @@
 #include "combat/monster/PetCreature.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateMachineState.h"
 #include "level/Level.h"
 #include "core/Logger.h"
@@ -129,6 +130,19 @@ void PetCreature::PoolReset() {
 
 // ---- robots ----
 
+namespace {
+
+// A robot given a weapon of a move set the tables lack keeps the weapon it has rather than losing its state
+// machine.
+bool MoveSetKnown(int32_t itemID, int32_t moveSet) {
+    if (boot::ConfigManager::Get<action::StateMachineInfo>(moveSet)) return true;
+    Logger::LogError("Robot weapon item [{0}] names move set [{1}], which has no record; the weapon stays", itemID,
+                     moveSet);
+    return false;
+}
+
+}  // namespace
+
 std::shared_ptr<RobotCreature> RobotCreature::CreateRobot(int32_t configID, const engine::Vector3& pos,
                                                           const engine::Vector3& rot, int32_t weaponItemId,
                                                           int32_t offWeaponItemId, const std::string& name,
@@ -144,8 +158,11 @@ std::shared_ptr<RobotCreature> RobotCreature::CreateRobot(int32_t configID, cons
         info->weaponItemID = 1101;
     }
     if (weaponItemId != -1) {
-        info->weaponItemID = weaponItemId;
-        if (auto sub = itemSubType(weaponItemId)) info->weaponID = *sub;
+        const auto sub = itemSubType(weaponItemId);
+        if (!sub || MoveSetKnown(weaponItemId, *sub)) {
+            info->weaponItemID = weaponItemId;
+            if (sub) info->weaponID = *sub;
+        }
     }
     if (offWeaponItemId != -1) {
         info->offWeaponItemID = offWeaponItemId;
@@ -195,7 +212,7 @@ void RobotCreature::ResetRobotAttribute(const std::shared_ptr<net::PRoleAttr>& r
     CreatureInfo info = *row;  // the table's record stays as it is
     if (roleAttrs) applyRoleAttributes(*roleAttrs, info);
     if (fashion) {
-        if (auto sub = itemSubType(fashion->weapon)) {
+        if (auto sub = itemSubType(fashion->weapon); sub && MoveSetKnown(fashion->weapon, *sub)) {
             info.weaponID = *sub;
             info.weaponItemID = fashion->weapon;
         }

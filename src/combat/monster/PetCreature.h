@@ -27,6 +27,7 @@ struct PetSkillData {
     double cd = 0;
     int32_t useCount = 0;
     int32_t useCountMax = INT32_MAX;  // the record's use limit; none: no limit
+    int32_t SkillName = 0;            // the text ID of the skill's name; 0 for none
 };
 
 // What a pet takes from its pet record: the creature record it builds and its skill.

@@ -21,84 +21,18 @@ namespace {
 engine::Vector3 ToView(const core::Vector3_& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
-
-template <class T>
-std::shared_ptr<T> MakeBox(const std::shared_ptr<engine::GameObject>& node, const char* name) {
-    auto child = engine::GameObject::CreateChild(node, name);
-    return child->AddComponent<T>();
-}
 }  // namespace
 
-// ---- binding and boxes ----
-
-void CreatureBehaviour::FindOrMakeColliders() {
-    auto node = gameObject();
-    if (!node) return;
-    using combat::Creature;
-    auto attack = node->GetComponentInChildren<combat::CreatureAttackCollider>(true);
-    if (!attack) {
-        attack = MakeBox<combat::CreatureAttackCollider>(node, "attack_collider");
-        attack->layer(Creature::COLLIDER_LAYER_ATTACK);
-        attack->isTrigger(true);
-        attack->AddLayerToTarget(Creature::COLLIDER_LAYER_HIT);
-        attack->syncPosition(false);
-    }
-    auto hit = node->GetComponentInChildren<combat::CreatureHitCollider>(true);
-    if (!hit) {
-        hit = MakeBox<combat::CreatureHitCollider>(node, "hit_collider");
-        hit->layer(Creature::COLLIDER_LAYER_HIT);
-        hit->syncPosition(false);
-    }
-    auto body = node->GetComponentInChildren<combat::CreatureCollider>(true);
-    if (!body) {
-        body = MakeBox<combat::CreatureCollider>(node, "collider");
-        body->layer(Creature::COLLIDER_LAYER_COLLISION);
-        body->syncPosition(false);
-    }
-    m_attackCollider = attack;
-    m_hitCollider = hit;
-    m_collider = body;
-}
+// ---- binding ----
 
 void CreatureBehaviour::creature(const std::shared_ptr<combat::Creature>& c) {
     if (!c || m_creature.lock() == c) return;
     m_creature = c;
-    FindOrMakeColliders();
-    if (auto a = m_attackCollider.lock()) a->creature = c;
-    if (auto b = m_collider.lock()) b->creature = c;
-    if (auto h = m_hitCollider.lock()) h->creature(c);
-    UpdateColliderPositions();
+    // The boxes are the logic's (combat::CreatureBoxes), bound to the same node before the view.
+    m_attackCollider = c->attackCollider;
+    m_hitCollider = c->hitCollider;
+    m_collider = c->collider;
     CreateGuardRenderer();
-}
-
-void CreatureBehaviour::UpdateColliderPositions() {
-    auto c = m_creature.lock();
-    if (!c) return;
-    const core::Vector3_& p = c->LogicPosition();
-    if (auto a = m_attackCollider.lock()) a->position(p);
-    if (auto h = m_hitCollider.lock()) h->position(p);
-    if (auto b = m_collider.lock()) b->position(p);
-}
-
-void CreatureBehaviour::UpdateAllColliderState(bool enabled) {
-    auto c = m_creature.lock();
-    if (auto a = m_attackCollider.lock()) a->SetEnabled(enabled);
-    if (auto h = m_hitCollider.lock()) h->SetEnabled(enabled);
-    if (auto b = m_collider.lock()) b->SetEnabled(enabled && (!c || c->bodyColliderEnabled));
-    if (enabled) UpdateColliderPositions();
-}
-
-void CreatureBehaviour::UpdateAwakeState() {
-    if (m_awaked) return;
-    m_awaked = true;
-    const std::shared_ptr<engine::Component> boxes[] = {m_attackCollider.lock(), m_hitCollider.lock(),
-                                                        m_collider.lock()};
-    for (const auto& box : boxes) {
-        auto o = box ? box->gameObject() : nullptr;
-        if (!o || o->activeSelf()) continue;
-        o->SetActive(true);
-        o->SetActive(false);
-    }
 }
 
 namespace {
@@ -123,11 +57,7 @@ std::shared_ptr<CreatureBehaviour> CreatureBehaviour::BindTo(combat::Creature& c
     if (old && (old->gameObject() == node || old->m_creature.lock() != self)) old.reset();
     auto v = node->GetOrAddComponent<CreatureBehaviour>();
     v->creature(self);
-    v->UpdateAwakeState();
     c.behaviour = v;
-    c.attackCollider = v->m_attackCollider;
-    c.hitCollider = v->m_hitCollider;
-    c.collider = v->m_collider;
     v->CopyStateFrom(old);
     return v;
 }

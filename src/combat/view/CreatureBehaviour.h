@@ -4,10 +4,8 @@
 // running and falling, fading out a hit slide) and shakes the model during a hit stop. It reads the logic
 // state and never writes it.
 //
-// It also holds the creature's three boxes of the collision world (attack box, hit box, body), which the
-// logic places: the creature's position setter calls UpdateColliderPositions, inside the logic update, so
-// the boxes are where the logic left them whatever the engine frames do. A model that does not carry the
-// boxes gets them made once, as children "attack_collider", "hit_collider" and "collider" of its node.
+// It reaches the creature's three boxes of the collision world (attack box, hit box, body), which the logic
+// binds to the same node and places (combat::CreatureBoxes).
 //
 // The weapon half (CreatureWeapons.cpp): part models are made once per component and part and cached,
 // inactive, under the weapon root ("weapon" below the node, made when missing); reloading a hand only moves
@@ -55,13 +53,6 @@ public:
     std::shared_ptr<combat::CreatureCollider> collider_() const { return m_collider.lock(); }
     std::shared_ptr<combat::CreatureHitCollider> hitCollider() const { return m_hitCollider.lock(); }
     std::shared_ptr<combat::CreatureAttackCollider> attackCollider() const { return m_attackCollider.lock(); }
-    // Switches the three boxes on or off; switching on places them again. The body box stays off while the
-    // creature's body is (ethereal, dead).
-    void UpdateAllColliderState(bool enabled);
-    // The three boxes at the creature's logic position.
-    void UpdateColliderPositions();
-    // Once: wakes the boxes whose objects are inactive, so they join the collision world.
-    void UpdateAwakeState();
 
     void Shake(bool shake);
     void Knockback(double d) { m_knockbackDistance = static_cast<float>(d); }
@@ -113,7 +104,7 @@ public:
     const std::vector<std::shared_ptr<EffectInvertHelper>>* weaponEffects(const engine::GameObject& model) const;
 
     // The component on the creature's active morph node, added when missing and bound, taking over the state of
-    // the one bound before (a morph switch). The creature's box references follow it.
+    // the one bound before (a morph switch).
     static std::shared_ptr<CreatureBehaviour> BindTo(combat::Creature& c);
     // The bound component of the creature's active morph node, or none.
     static std::shared_ptr<CreatureBehaviour> Of(combat::Creature& c);
@@ -125,7 +116,6 @@ protected:
 private:
     void PlaceAtLogic(combat::Creature& c);
     void StepShake(combat::Creature& c);
-    void FindOrMakeColliders();
     std::shared_ptr<engine::Transform> ShakeNode(combat::Creature& c) const;
 
     std::shared_ptr<Weapon> m_weaponInfo;
@@ -143,7 +133,6 @@ private:
     float m_lastShake = 0.0f;
     float m_motionTime = 0.0f;
     float m_fallTime = 0.0f;
-    bool m_awaked = false;
     std::shared_ptr<engine::Mesh> m_renderGuardMesh;
     std::vector<std::weak_ptr<engine::Transform>> m_normalDamageTrans;
     std::vector<std::weak_ptr<engine::Transform>> m_buffDamageTrans;

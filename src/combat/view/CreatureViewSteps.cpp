@@ -3,8 +3,6 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateMachineState.h"
-#include "combat/attack/AttackCollider.h"
-#include "combat/attack/CreatureHitCollider.h"
 #include "combat/creature/Creature.h"
 #include "combat/creature/CreatureViews.h"
 #include "combat/view/CreatureBehaviour.h"
@@ -83,8 +81,6 @@ void EnterView(Creature& c) {
     if (auto v = c.behaviour.lock()) {
         v->UpdateWeaponModel(2);
         v->UpdateWeaponAnimator();
-        v->UpdateAllColliderState(c.isCombat && c.collidersEnabled);
-        v->UpdateAwakeState();
     }
     if (auto m = c.model()) {
         auto inverter = m->GetOrAddComponent<InvertHelper>();
@@ -106,21 +102,8 @@ void BindCreatureViewSteps() {
         if (auto v = c.behaviour.lock()) v->UpdateWeaponAnimator();
         if (auto springs = c.springManager()) springs->currentWeapon(c.weaponID());
     });
-    CreatureViews::placeBoxes.Set([](Creature& c) {
-        if (auto v = c.behaviour.lock()) v->UpdateColliderPositions();
-    });
-    CreatureViews::boxesEnabled.Set([](Creature& c, bool enabled) {
-        if (auto v = c.behaviour.lock()) v->UpdateAllColliderState(enabled);
-    });
     CreatureViews::renderGuard.Set([](Creature& c) {
         if (auto v = c.behaviour.lock()) v->UpdateRenderGuard();
-    });
-    CreatureViews::leaveView.Set([](Creature& c) {
-        if (auto old = c.behaviour.lock()) {
-            old->UpdateAllColliderState(false);
-            if (auto a = old->attackCollider()) a->ClearTouchedColliders();
-            if (auto h = old->hitCollider()) h->ClearTouchedColliders();
-        }
     });
     CreatureViews::enterView.Set(EnterView);
     CreatureViews::stateView.Set(StateView);

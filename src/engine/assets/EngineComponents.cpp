@@ -17,7 +17,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/EnhanceScrollView.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -181,6 +183,9 @@ void RegisterEngineComponents() {
     ComponentRegistry::RegisterDefault<Animation>();
     ComponentRegistry::RegisterDefault<GraphicRaycaster>();
     ComponentRegistry::RegisterDefault<ParticleSystem>();
+    ComponentRegistry::RegisterDefault<ScrollRect>();
+    ComponentRegistry::RegisterDefault<EnhanceScrollView>();
+    ComponentRegistry::RegisterDefault<ShowEnhanceItem>();
 }
 
 }  // namespace engine

@@ -64,6 +64,12 @@ void AutoFight::Step() {
                 if (auto hud = ui::Window::GetOpenedWindow<Window_Combat>(); hud && m_held >= 0 && hud->m_movementPad)
                     hud->m_movementPad->onTouchEnd.Invoke({});
                 m_held = -1;
+                // A challenge task's stars come before the result; one tap goes on to it.
+                if (settlement->chaseStarpanelObj && settlement->chaseStarpanelObj->activeSelf()) {
+                    if (settlement->bgBtn && settlement->bgBtn->interactable() && settlement->bgBtn->Click())
+                        Say("tapped on past the stage's stars");
+                    return;
+                }
                 const bool won = settlement->win_Panel && settlement->win_Panel->activeSelf();
                 Say(std::string("the settlement shows the stage ") + (won ? "won" : "lost"));
                 if (won && settlement->win_goldAddText) Say("gold " + settlement->win_goldAddText->text());

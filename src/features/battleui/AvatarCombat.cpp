@@ -264,7 +264,7 @@ void AvatarCombat::OnBulletCountChanged() {
 }
 
 void AvatarCombat::UpdateAvatar() {
-    if (avatar && Alive() && !m_creature->avatar.empty()) boot::AtlasHelper::SetAvatar(avatar, m_creature->avatar);
+    if (avatar && Alive() && !m_creature->avatar.empty()) ui::AtlasHelper::SetAvatar(avatar, m_creature->avatar);
 }
 
 void AvatarCombat::UpdateAvatarBox() {
@@ -272,15 +272,15 @@ void AvatarCombat::UpdateAvatarBox() {
     const auto& c = *m_creature;
     if (c.isMonster) {
         if (avatarBoxBg)
-            boot::AtlasHelper::SetShared(avatarBoxBg, util::FormatFunctions::Format("avatar_box_{0}", c.avatarBox));
-        if (avatarBoxMask) boot::AtlasHelper::SetShared(avatarBoxMask, std::string());
+            ui::AtlasHelper::SetShared(avatarBoxBg, util::FormatFunctions::Format("avatar_box_{0}", c.avatarBox));
+        if (avatarBoxMask) ui::AtlasHelper::SetShared(avatarBoxMask, std::string());
         return;
     }
     const auto info = boot::ConfigManager::Get<items::PropItemInfo>(c.avatarBox == 0 ? kDefaultAvatarBox : c.avatarBox);
     if (!info) return;
     const auto mesh = info->mesh.value_or(std::vector<std::string>{});
-    if (avatarBoxBg) boot::AtlasHelper::SetShared(avatarBoxBg, mesh.empty() ? std::string() : mesh[0]);
-    if (avatarBoxMask) boot::AtlasHelper::SetShared(avatarBoxMask, mesh.size() > 1 ? mesh[1] : std::string());
+    if (avatarBoxBg) ui::AtlasHelper::SetShared(avatarBoxBg, mesh.empty() ? std::string() : mesh[0]);
+    if (avatarBoxMask) ui::AtlasHelper::SetShared(avatarBoxMask, mesh.size() > 1 ? mesh[1] : std::string());
 }
 
 void AvatarCombat::ClearBuffIcon() {

@@ -48,7 +48,7 @@ void BuffEffectBehaviour::Init(const std::shared_ptr<combat::Buff>& b) {
     m_leaving = false;
     OverlapNumber(1);
     const auto info = b ? b->info() : nullptr;
-    if (info && !info->icon.empty() && icon) boot::AtlasHelper::SetIcons(icon, info->icon);
+    if (info && !info->icon.empty() && icon) ui::AtlasHelper::SetIcons(icon, info->icon);
     if (desc) desc->SetText(info ? info->BuffDesc(b->BuffLevel()) : std::string());
 }
 

@@ -11,11 +11,19 @@
 #include "combat/action/StateMachineState.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
+#include "util/UiExtensions.h"
+#include "ui/AtlasHelper.h"
+#include "combat/buff/BuffInfo.h"
+#include "combat/buff/Buff.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/levels/DamageNumbers.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/levels/Level_Sneak.h"
 #include "combat/monster/MonsterCreature.h"
+#include "combat/monster/PetCreature.h"
+#include "combat/view/ShowText.h"
+#include "core/Live.h"
+#include "core/DelayEvents.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -50,6 +58,8 @@
 #include "stage/StageInfo.h"
 #include "stage/levels/Level_PVE.h"
 #include "util/TextLookup.h"
+#include "util/TimeDate.h"
+#include "ui/Shown.h"
 
 namespace battleui {
 
@@ -77,14 +87,18 @@ std::shared_ptr<T> Param(const std::any& p) {
     return v ? *v : nullptr;
 }
 
+// A creature's state events carry the states as plain pointers.
+action::StateMachineState* StateParam(const std::any& p) {
+    if (const auto* v = std::any_cast<action::StateMachineState*>(&p)) return *v;
+    return nullptr;
+}
+
 std::shared_ptr<Creature> SenderCreature(const core::Event_& e) {
     auto* c = dynamic_cast<Creature*>(e.sender);
     return c ? std::static_pointer_cast<Creature>(c->shared_from_this()) : nullptr;
 }
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui::SetShown;
 
 void AddStat(EnumPVEDataType type, double value) {
     if (auto pve = Module_PVE::instance()) pve->AddPveGameData(type, value);
@@ -165,6 +179,7 @@ void Window_Combat::OnOpen() {
     m_awakeShown = !m_isPvP && (m_isTrain || (m_isPvE && pve && pve->reopenPanelType() != PVEReOpenPanel::Labyrinth));
     if (auto battle = level::battle::Module_Battle::instance()) battle->SetKeyState("E", m_awakeShown);
     ListenPlayer();
+    ListenPet();
     UpdateBurstButtonState();
     UpdateShootButtonState();
     UpdateAwakeButtonState();
@@ -189,6 +204,12 @@ void Window_Combat::OnOpen() {
             m_labyrinthTipPanel = ui::CustomSecondPanel::Create<LabyrinthTipPanel>(node->transform());
             m_labyrinthTipPanel->SetPanelVisible(false);
         }
+        if (auto node = root->Find("reward_panel")) {
+            m_bossRewardPanel =
+                ui::CustomSecondPanel::Create<bordlands::Window_Bordlands::RewardPanel>(node->transform());
+            m_bossRewardPanel->OnConfirmClick = [this] { OnBossRewardEnd(); };
+            m_bossRewardPanel->SetPanelVisible(false);
+        }
     }
     // The starting battle time.
     auto battleLevel = std::dynamic_pointer_cast<combat::Level_Battle>(level);
@@ -204,6 +225,12 @@ void Window_Combat::OnOpen() {
                                                                        [this](core::Event_& e) { OnBattleTimer(e); }));
     }
     SetShown(m_bossTimeObj, false);
+    if (root) {
+        m_runeBuffNodes[0] = root->Find("rune_buff/rune_buff_left");
+        m_runeBuffNodes[1] = root->Find("rune_buff/rune_buff_right");
+    }
+    InitRuneBuff(m_hero1.get(), m_runeBuffNodes[0], 0);
+    InitRuneBuff(m_hero2.get(), m_runeBuffNodes[1], 1);
     if (m_avatarLeft) m_avatarLeft->creature(m_hero1.get());
     if (m_avatarRight) m_avatarRight->creature(m_hero2.get());
     // The pads.
@@ -371,6 +398,29 @@ void Window_Combat::ListenPlayer() {
     });
 }
 
+void Window_Combat::ListenPet() {
+    auto p = m_player.get();
+    std::shared_ptr<Creature> pet = p ? std::static_pointer_cast<Creature>(p->Pet.get()) : nullptr;
+    if (!core::IsLive(pet)) return;
+    m_listenedPet = pet;
+    pet->AddEventListener("OnCreatureEnterState",
+                          core::Handler::BindEvent<core::Event_>(this, "petSkillName",
+                                                                 [this](core::Event_& e) { OnPetEnterState(e); }));
+}
+
+void Window_Combat::OnPetEnterState(core::Event_& e) {
+    auto* const state = StateParam(e.param2);
+    auto pet = std::dynamic_pointer_cast<combat::PetCreature>(m_listenedPet.lock());
+    if (!state || !state->IsSkill() || !core::IsLive(pet)) return;
+    auto text = action::CombatConfig::sshowText();
+    if (text.showSkillName) {
+        const auto* skill = pet->GetSkillByState(state->name);
+        text.showTextId = skill ? skill->SkillName : 0;
+    }
+    const auto go = pet->gameObject();
+    if (text.showTextId != 0 && go) view::ControllerEffect_ShowText::Create(text, go->transform());
+}
+
 void Window_Combat::AddPVEListner() {
     if (!m_isPvE) return;
     core::EventManager::AddEventListener(
@@ -396,7 +446,7 @@ void Window_Combat::AddPVEListner() {
         if (auto pl = m_player.get()) SetStat(EnumPVEDataType::Health, pl->healthRate());
     });
     on("OnCreatureEnterState", [](core::Event_& e) {
-        const auto state = Param<action::StateMachineState>(e.param2);
+        auto* const state = StateParam(e.param2);
         if (!state) return;
         if (state->isUltimate) AddStat(EnumPVEDataType::UltimateTimes, 1);
         else if (state->isExecution) AddStat(EnumPVEDataType::ExecutionTimes, 1);
@@ -420,6 +470,8 @@ void Window_Combat::OnCreatureAttack(core::Event_& e) {
     if (!hit || hit == m_avatarRight->creature()) return;
     if (LiveBoss(m_avatarRight->creature())) return;
     m_avatarRight->creature(hit);
+    if (auto* m = dynamic_cast<combat::MonsterCreature*>(hit.get()); m && m->isBoss)
+        InitRuneBuff(hit, m_runeBuffNodes[1], 1);
 }
 
 void Window_Combat::OnComboExit() {
@@ -434,8 +486,79 @@ void Window_Combat::InitPVERightAvatar(core::Event_& e) {
     if (!core::IsLive(c)) return;
     m_hero2 = c;
     auto* m = dynamic_cast<combat::MonsterCreature*>(c.get());
-    if (m && !m->isDestructible() && m_avatarRight && (!m_avatarRight->creature() || m->isBoss))
+    if (m && !m->isDestructible() && m_avatarRight && (!m_avatarRight->creature() || m->isBoss)) {
         m_avatarRight->creature(c);
+        InitRuneBuff(c, m_runeBuffNodes[1], 1);
+    }
+}
+
+// ---------------------------------------------------------------- rune buff badges
+
+Window_Combat::RuneBuff::RuneBuff(const std::shared_ptr<engine::GameObject>& root,
+                                  const std::shared_ptr<combat::Creature>& creature, int32_t buffId) {
+    if (!root) return;
+    root->SetActive(true);
+    listenerBuff = buffId;
+    listener = creature;
+    miniIconNode = root->Find("rune_buff_01");
+    iconNode = root->Find("rune_buff_03");
+    const auto info = boot::ConfigManager::Get<combat::BuffInfo>(buffId);
+    if (auto t = root->Find("rune_buff_03/rune_txt"))
+        if (auto text = t->GetComponent<engine::Text>()) text->SetText(info ? info->name : std::string());
+    SetShown(miniIconNode, info != nullptr);
+    SetShown(iconNode, false);
+    if (info && !info->runeIcons.empty() && !info->runeIcons[0].empty() && miniIconNode)
+        ui::AtlasHelper::SetRune(miniIconNode->GetComponent<engine::Image>(), info->runeIcons[0]);
+    if (info && info->runeIcons.size() > 1 && !info->runeIcons[1].empty() && iconNode)
+        ui::AtlasHelper::SetRune(iconNode->GetComponent<engine::Image>(), info->runeIcons[1]);
+    if (!creature) return;
+    creature->AddEventListener("OnBuffTrigger",
+                               core::Handler::BindEvent<core::Event_>(this, "OnBuffTrigger",
+                                                                      [this](core::Event_& e) { OnBuffTrigger(e); }));
+    creature->AddEventListener("OnBuffRemove",
+                               core::Handler::BindEvent<core::Event_>(this, "OnBuffRemove",
+                                                                      [this](core::Event_& e) { OnBuffRemove(e); }));
+}
+
+void Window_Combat::RuneBuff::OnBuffTrigger(core::Event_& e) {
+    const auto buff = Param<combat::Buff>(e.param1);
+    if (buff && buff->ID() == listenerBuff) SetShown(iconNode, true);
+}
+
+void Window_Combat::RuneBuff::OnBuffRemove(core::Event_& e) {
+    const auto buff = Param<combat::Buff>(e.param1);
+    if (buff && buff->ID() == listenerBuff && miniIconNode)
+        util::UiExtensionMethods::SetGray(miniIconNode->transform(), true);
+}
+
+void Window_Combat::RuneBuff::Destory() {
+    if (auto c = listener.lock()) c->RemoveEventListener(this);
+    listener.reset();
+    SetShown(miniIconNode, false);
+    SetShown(iconNode, false);
+}
+
+void Window_Combat::InitRuneBuff(const std::shared_ptr<combat::Creature>& creature,
+                                 const std::shared_ptr<engine::GameObject>& node, int32_t slot) {
+    auto* monster = dynamic_cast<combat::MonsterCreature*>(creature.get());
+    if (monster && !monster->isBoss) return;
+    auto& badge = m_runeBuffs[slot & 1];
+    if (badge) badge->Destory();
+    badge.reset();
+    if (!creature) return;
+    for (const auto& buff : creature->GetBuffList()) {
+        const auto& info = buff ? buff->info() : nullptr;
+        if (!info || info->runeIcons.empty()) continue;
+        badge = std::make_shared<RuneBuff>(node, creature, buff->ID());
+        return;
+    }
+}
+
+void Window_Combat::DestroyRuneBuffs() {
+    for (auto& badge : m_runeBuffs) {
+        if (badge) badge->Destory();
+        badge.reset();
+    }
 }
 
 void Window_Combat::SendGameOver() {
@@ -504,7 +627,34 @@ void Window_Combat::_ME(core::ModuleEventOf<Module_PVE>& e) {
         SetShown(m_transportTip, *mask != 0);
         SetShown(m_leftTransortTip, (*mask & 1) != 0);
         SetShown(m_rightTransportTip, (*mask & 2) != 0);
+    } else if (name == Module_PVE::EventBossCameraAnimWhiteFadeIn) {
+        OnBossCameraAnimWhiteFadeIn();
+    } else if (name == Module_PVE::EventDisplayBossReward) {
+        const auto* items = std::any_cast<std::vector<std::shared_ptr<net::PItem2>>>(&e.param1);
+        if (!items || !m_bossRewardPanel) return;
+        m_bossRewardPanel->SetPanelVisible(true);
+        m_bossRewardPanel->RefreshReward(*items);
     }
+}
+
+void Window_Combat::OnBossRewardEnd() {
+    if (auto events = Module_PVEEvent::instance()) events->pauseEvent(false);
+}
+
+void Window_Combat::OnBossCameraAnimWhiteFadeIn() {
+    if (!m_bossWhiteObj) return;
+    if (m_bossDelayEvent != 0) core::DelayEvents::Remove(m_bossDelayEvent);
+    m_bossWhiteObj->SetActive(true);
+    m_bossWhiteObj->SetAsLastSibling();
+    static const int kWhiteKey = 0;
+    std::weak_ptr<engine::GameObject> flash = m_bossWhiteObj;
+    m_bossDelayEvent = core::DelayEvents::Add(core::Handler::Bind(this, &kWhiteKey,
+                                                                  [this, flash] {
+                                                                      m_bossDelayEvent = 0;
+                                                                      if (auto go = flash.lock()) go->SetActive(false);
+                                                                  }),
+                                              static_cast<float>(action::CombatConfig::spveBossAnimWhiteFadeIn() +
+                                                                 action::CombatConfig::spveBossAnimWhiteFadeOut()));
 }
 
 void Window_Combat::_ME(core::ModuleEventOf<Module_PVEEvent>& e) {
@@ -552,9 +702,31 @@ void Window_Combat::OnUpdate(int32_t diff) {
         m_pvePlayerRevivePanel->CheckCountDownEnd(deltaTime);
 }
 
-void Window_Combat::OnRenderUpdate() {}
+void Window_Combat::OnRenderUpdate() {
+    if (!m_bossEnd || !unionBossTimeLeft()) return;
+    // A second is taken off the gathered time, so the count keeps to real time; it may pass below 0 until the
+    // guild closes the boss.
+    m_bossTime += engine::Time::unscaledDeltaTime();
+    if (m_bossTime <= 1.0f) return;
+    m_bossTime -= 1.0f;
+    --m_bossRemainTime;
+    if (m_unionBossTime) m_unionBossTime->SetText(util::TimeFunctions::GetTimeMarkedFromSec(m_bossRemainTime, true));
+}
+
+void Window_Combat::OnUnionBossClose() {
+    SetShown(m_bossTimeObj, false);
+    m_bossEnd = false;
+}
 
 void Window_Combat::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
+    if (const auto left = unionBossTimeLeft()) {
+        m_bossEnd = true;
+        m_bossTime = 0.0f;
+        m_bossRemainTime = *left;
+        SetShown(m_bossTimeObj, *left >= 1);
+        if (*left >= 1 && m_unionBossTime)
+            m_unionBossTime->SetText(util::TimeFunctions::GetTimeMarkedFromSec(*left, true));
+    }
     if (auto events = Module_PVEEvent::instance())
         events->AddCondition(std::make_shared<stage::SWindowCombatVisibleConditon>(), true);
     UpdateAwakeButtonState();
@@ -583,7 +755,7 @@ void Window_Combat::OnCameraShotUIState(core::Event_& e) {
     core::Logger::LogDetail("OnCameraShotUIState     hide = {0} actived = {1} alpha = {2}", hide, actived(), true);
     if (hide) {
         if (actived()) Window::Hide(false, false, 1.0f);
-    } else {
+    } else if (!Covered()) {
         ShowAnimated(1.0f);
     }
 }
@@ -592,7 +764,14 @@ void Window_Combat::OnCameraShotState(core::Event_& e) {
     if (m_shotShowHide == 0 && actived()) return;
     m_shotShowHide = 0;
     const auto* on = std::any_cast<bool>(&e.param1);
-    if (on && !*on) ShowAnimated(1.0f);
+    if (on && !*on && !Covered()) ShowAnimated(1.0f);
+}
+
+bool Window_Combat::Covered() const {
+    // A shot only fades the HUD in and out; once the HUD is hidden and another full-screen window (the result)
+    // holds the screen, showing the HUD would push it over that window and re-show it when the level hides the HUD.
+    const auto top = ui::Window::current();
+    return !actived() && top && top.get() != this && top->isFullScreen;
 }
 
 // ---------------------------------------------------------------- end and leaving
@@ -624,13 +803,16 @@ void Window_Combat::OnPauseExit() {
 
 void Window_Combat::OnClose() {
     Unlisten();
+    DestroyRuneBuffs();
+    if (m_bossDelayEvent != 0) core::DelayEvents::Remove(m_bossDelayEvent);
+    m_bossDelayEvent = 0;
     combat::BattleDamageNumbers::ClearDamageNum();
     m_player.reset();
     m_hero1.reset();
 }
 
 void Window_Combat::Unlisten() {
-    for (const auto& w : {m_listened1, m_listened2, m_listenedPlayer})
+    for (const auto& w : {m_listened1, m_listened2, m_listenedPlayer, m_listenedPet})
         if (auto c = w.lock()) c->RemoveEventListener(this);
     if (level::Level::current) level::Level::current->RemoveEventListener(this);
     core::EventManager::RemoveEventListener(this);
@@ -638,15 +820,21 @@ void Window_Combat::Unlisten() {
 
 void Window_Combat::PoolReset() {
     Unlisten();
+    DestroyRuneBuffs();
+    m_runeBuffNodes[0].reset(), m_runeBuffNodes[1].reset();
     m_isPvP = m_isTrain = m_isPvE = false;
     m_hero1.reset(), m_hero2.reset(), m_player.reset();
-    m_listened1.reset(), m_listened2.reset(), m_listenedPlayer.reset();
-    m_comboCount = m_maxCombo = m_lastTransportDir = m_shotShowHide = m_lastMovement = 0;
+    m_listened1.reset(), m_listened2.reset(), m_listenedPlayer.reset(), m_listenedPet.reset();
+    if (m_bossDelayEvent != 0) core::DelayEvents::Remove(m_bossDelayEvent);
+    m_bossDelayEvent = 0;
+    m_comboCount = m_maxCombo = m_lastTransportDir = m_shotShowHide = m_lastMovement = m_bossRemainTime = 0;
+    m_bossEnd = false;
+    m_bossTime = 0.0f;
     m_logicUpdates = m_awakeShown = m_touchStarted = m_touchParsed = false;
     m_movementPos = m_guardSize = {};
     m_autoBtnState = EnumPVEAutoBattleState::Disable;
     m_pvePlayerRevivePanel.reset(), m_labyrinthTipPanel.reset(), m_leftMonTip.reset(), m_rightMonTip.reset(),
-        m_bossNotice.reset();
+        m_bossNotice.reset(), m_bossRewardPanel.reset();
     m_autoParent.reset(), m_autoBattleOnBtn.reset(), m_autoBattleOffBtn.reset(), m_bossWhiteObj.reset();
     Window::PoolReset();
 }

@@ -7,12 +7,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "combat/creature/Creature.h"
+#include "core/Hook.h"
 #include "core/Live.h"
 #include "engine/math/Vector.h"
+#include "features/bordlands/Window_Bordlands.h"
 #include "stage/Module_PVE.h"
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/SubWindow.h"
@@ -52,6 +55,10 @@ public:
     static constexpr const char* kName = "window_combat";
     static constexpr int32_t COMBAT_AWAKE_BTN_ID = 111;
     static constexpr float sqrt2 = 0.7071f;
+
+    // The guild: during a union boss task, the seconds the boss stays open (its open time less the whole seconds
+    // since it closed); none outside one.
+    static inline core::Hook<std::optional<int32_t>()> unionBossTimeLeft{"Window_Combat::unionBossTimeLeft"};
 
     // The revive panel (node "revivepanel"): a paid revival after the player's death; in team mode a 15 s
     // countdown gives up on its own.
@@ -103,6 +110,21 @@ public:
         void RefreshBossNotice(int32_t bossId1, int32_t bossId2);
     };
 
+    // A fighter's rune buff badge (under "rune_buff/rune_buff_left" or "_right"): its first buff with rune icons,
+    // the small icon, and the large one lit when the buff triggers; the small one greys when the buff goes.
+    class RuneBuff {
+    public:
+        RuneBuff(const std::shared_ptr<engine::GameObject>& root, const std::shared_ptr<combat::Creature>& listener,
+                 int32_t buffId);
+        void Destory();
+        void OnBuffTrigger(core::Event_& e);
+        void OnBuffRemove(core::Event_& e);
+
+        std::shared_ptr<engine::GameObject> miniIconNode, iconNode;
+        int32_t listenerBuff = 0;
+        std::weak_ptr<combat::Creature> listener;
+    };
+
     // --- widgets ---
     std::shared_ptr<engine::Text> m_battleTimer;
     std::shared_ptr<engine::GameObject> m_timeInfinityObj;
@@ -132,6 +154,8 @@ public:
     void _ME(core::ModuleEventOf<stage::Module_PVE>& e);
     void _ME(core::ModuleEventOf<stage::Module_PVEEvent>& e);
     void _ME(core::ModuleEventOf<level::battle::Module_PVP>& e);
+    // The boss reward panel's confirm: the stage's scene events go on.
+    void OnBossRewardEnd();
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
 
     // The movement pad's class of a direction: 1 left, 2 right, 0 neither (x 0 or not a number).
@@ -167,6 +191,10 @@ public:
 
     void DefaultEndState();
     void OnPauseExit();
+    // The guild's "EventUnionBossClose": the union boss time goes.
+    void OnUnionBossClose();
+    bool bossEnd() const { return m_bossEnd; }
+    int32_t bossRemainTime() const { return m_bossRemainTime; }
 
     // --- state a test or the level reads ---
     bool isPvP() const { return m_isPvP; }
@@ -186,6 +214,13 @@ public:
     const std::shared_ptr<MonsterTip>& leftMonTip() const { return m_leftMonTip; }
     const std::shared_ptr<MonsterTip>& rightMonTip() const { return m_rightMonTip; }
     const std::shared_ptr<BossNotice>& bossNotice() const { return m_bossNotice; }
+    const std::shared_ptr<RuneBuff>& runeBuff(int32_t slot) const { return m_runeBuffs[slot & 1]; }
+    // Builds the slot's badge for the creature (0 left, 1 right); a monster that is no boss keeps the slot's badge.
+    void InitRuneBuff(const std::shared_ptr<combat::Creature>& creature,
+                      const std::shared_ptr<engine::GameObject>& node, int32_t slot);
+    const std::shared_ptr<bordlands::Window_Bordlands::RewardPanel>& bossRewardPanel() const {
+        return m_bossRewardPanel;
+    }
 
     void OnUpdate(int32_t diff) override;
     void OnRenderUpdate() override;
@@ -204,6 +239,11 @@ private:
     void InitHero2();
     void AddPVEListner();
     void ListenPlayer();
+    // The player's pet: entering a skill state shows the skill's name above it.
+    void ListenPet();
+    void OnPetEnterState(core::Event_& e);
+    // The white flash of a boss's camera shot: on top of the HUD for the fade in and out, then off again.
+    void OnBossCameraAnimWhiteFadeIn();
     void OnCreatureAttack(core::Event_& e);
     void OnComboExit();
     void OnCreatureRealDead(core::Event_& e);
@@ -211,6 +251,8 @@ private:
     void InitPVERightAvatar(core::Event_& e);
     void OnCameraShotUIState(core::Event_& e);
     void OnCameraShotState(core::Event_& e);
+    // Hidden, with another full-screen window over it.
+    bool Covered() const;
     void SendGameOver();
     void SetPadsEnabled(bool enabled);
     void InitAutoBattleBtn();
@@ -221,11 +263,16 @@ private:
 
     bool m_isPvP = false, m_isTrain = false, m_isPvE = false;
     core::Ref<combat::Creature> m_hero1, m_hero2, m_player;
-    std::weak_ptr<combat::Creature> m_listened1, m_listened2, m_listenedPlayer;
+    std::weak_ptr<combat::Creature> m_listened1, m_listened2, m_listenedPlayer, m_listenedPet;
     int32_t m_comboCount = 0;
     int32_t m_maxCombo = 0;
     int32_t m_lastTransportDir = 0;
     int32_t m_shotShowHide = 0;
+    int32_t m_bossDelayEvent = 0;  // the pending hide of the white flash
+    // The union boss time: running, the seconds left, the frame time gathered towards the next second.
+    bool m_bossEnd = false;
+    int32_t m_bossRemainTime = 0;
+    float m_bossTime = 0.0f;
     bool m_logicUpdates = false;
     bool m_awakeShown = false;
     engine::Vector2 m_movementPos, m_guardSize;
@@ -236,6 +283,11 @@ private:
     std::shared_ptr<LabyrinthTipPanel> m_labyrinthTipPanel;
     std::shared_ptr<MonsterTip> m_leftMonTip, m_rightMonTip;
     std::shared_ptr<BossNotice> m_bossNotice;
+    // The reward of a stage's reward boss, in the bordlands' reward panel.
+    std::shared_ptr<bordlands::Window_Bordlands::RewardPanel> m_bossRewardPanel;
+    std::array<std::shared_ptr<RuneBuff>, 2> m_runeBuffs;
+    std::shared_ptr<engine::GameObject> m_runeBuffNodes[2];
+    void DestroyRuneBuffs();
 };
 
 }  // namespace battleui

@@ -30,6 +30,7 @@
 #include "stage/StageInfo.h"
 #include "stage/levels/Level_PVE.h"
 #include "util/TextLookup.h"
+#include "ui/Shown.h"
 
 namespace battleui {
 
@@ -42,9 +43,7 @@ using stage::Module_PVE;
 
 constexpr float kRestAlpha = 0.6f, kPadAlpha = 0.5f;
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui::SetShown;
 void SetAlpha(const std::shared_ptr<engine::CanvasGroup>& cg, float a) {
     if (cg) cg->SetAlpha(a);
 }

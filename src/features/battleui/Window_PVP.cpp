@@ -15,18 +15,23 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/PvpLolInfo.h"
+#include "features/bordlands/RankingItem.h"
 #include "features/global/Module_Global.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/items/PropItemInfo.h"
+#include "features/pet/PetAssets.h"
+#include "features/pet/PetInfo.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
 #include "level/battle/Module_Match.h"
 #include "net/messages/Catalogue.h"
 #include "settings/AudioManager.h"
+#include "ui/ShowCreatureInfo.h"
 #include "util/TextLookup.h"
+#include "ui/Shown.h"
 
 namespace battleui {
 
@@ -38,15 +43,7 @@ using level::battle::Module_PVP;
 using level::battle::OpenWhichPvP;
 using util::TextLookupFunctions;
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void SetShown(const std::shared_ptr<engine::Text>& t, bool on) {
-    if (t && t->gameObject()) t->gameObject()->SetActive(on);
-}
-void SetShown(const std::shared_ptr<engine::Button>& b, bool on) {
-    if (b && b->gameObject()) b->gameObject()->SetActive(on);
-}
+using ui::SetShown;
 void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
     if (t) t->SetText(s);
 }
@@ -210,9 +207,13 @@ void Window_PVP::OnReturn() {
     Hide(false, false, 1.0f);
 }
 
-void Window_PVP::OnClose() {
-    if (enemy) enemy->Destroy();
-    enemy.reset();
+void Window_PVP::OnClose() { DestroyEnemy(); }
+
+void Window_PVP::DestroyEnemy() {
+    for (auto* c : {&enemy, &enemyPet}) {
+        if (core::IsLive(*c)) (*c)->Destroy();
+        c->reset();
+    }
 }
 
 void Window_PVP::PoolReset() {
@@ -220,6 +221,7 @@ void Window_PVP::PoolReset() {
     timeForCountDown = m_remianOne = 0.0f;
     Is_Filed = false;
     enemy.reset();
+    enemyPet.reset();
     allPvpLolInfo.clear();
     m_friendRows.clear(), m_rankRows.clear(), m_rewardRows.clear(), m_rankings.clear();
     ++m_enemyVersion;
@@ -509,7 +511,14 @@ void Window_PVP::Set_MineTextInfo() {
 // ---------------------------------------------------------------- the opponent and the home scene
 
 void Window_PVP::CreatEnemyCreature(const net::PMatchInfo& info) {
-    engine::Vector3 place{1.3f, 0.0f, 0.0f};
+    // The opponent's place on the PVP stage by its class, else beside the player facing it.
+    engine::Vector3 place{1.3f, 0.0f, 0.0f}, rotation{0.0f, -110.0f, 0.0f};
+    if (const auto show = boot::ConfigManager::Get<ui::ShowCreatureInfo>(kEnemyPlaceRecord))
+        if (const auto entry = show->GetDataByIndex(info.roleProto);
+            entry && entry->data && !entry->data->empty() && entry->data->front()) {
+            place = entry->data->front()->pos;
+            rotation = entry->data->front()->rotation;
+        }
     const uint32_t weapon = info.fashion ? info.fashion->weapon : 0;
     if (!items::PropItemInfo::Find(static_cast<int32_t>(weapon))) return;
     Module_Global::LockUI("", 0.5f, 0.0f, 0, 7);
@@ -519,19 +528,56 @@ void Window_PVP::CreatEnemyCreature(const net::PMatchInfo& info) {
     const uint32_t version = ++m_enemyVersion;
     std::weak_ptr<Window_PVP> self = std::static_pointer_cast<Window_PVP>(shared_from_this());
     auto answered = std::make_shared<bool>(false);
-    auto handle = level::Level::PrepareAssetsStatic(*assets, [self, copy, place, version, assets, answered](bool ok) {
-        // The lock is released whatever the outcome, so a failed preparation never leaves the lobby stuck.
-        *answered = true;
-        Module_Global::UnLockUI();
-        auto w = self.lock();
-        if (!ok || !w || w->m_enemyVersion != version) return;
-        auto home = home::Module_Home::instance();
-        if (!home) return;
-        if (w->enemy) w->enemy->Destroy();
-        w->enemy = home->CreatePlayer(*copy, place, core::CreatureDirection::BACK, false, false);
-    });
+    auto handle =
+        level::Level::PrepareAssetsStatic(*assets, [self, copy, place, rotation, version, assets, answered](bool ok) {
+            // The lock is released whatever the outcome, so a failed preparation never leaves the lobby stuck.
+            *answered = true;
+            Module_Global::UnLockUI();
+            auto w = self.lock();
+            if (!ok || !w || w->m_enemyVersion != version) return;
+            auto home = home::Module_Home::instance();
+            if (!home) return;
+            if (w->enemy) w->enemy->Destroy();
+            w->enemy = home->CreatePlayer(*copy, place, core::CreatureDirection::BACK, false, false);
+            if (w->enemy && w->enemy->gameObject()) w->enemy->gameObject()->transform()->SetEulerAngles(rotation);
+        });
     // Without a level nothing runs: release the lock at once.
     if (!*answered && !handle.valid()) Module_Global::UnLockUI();
+    CreatEnemyPet(info, place);
+}
+
+void Window_PVP::CreatEnemyPet(const net::PMatchInfo& info, const engine::Vector3& place) {
+    // A new opponent's pet replaces the last one's; one without a pet leaves none.
+    if (core::IsLive(enemyPet)) enemyPet->Destroy();
+    enemyPet.reset();
+    if (!info.pet || info.pet->itemTypeId == 0) return;
+    const auto pet = pet::PetInfo::Create(*info.pet);
+    if (!pet) return;
+    auto assets = std::make_shared<std::vector<std::string>>();
+    pet::PetAssets::BuildPetSimplePreloadAssets(pet.get(), *assets, 2);
+    const uint32_t version = m_enemyVersion;
+    std::weak_ptr<Window_PVP> self = std::static_pointer_cast<Window_PVP>(shared_from_this());
+    level::Level::PrepareAssetsStatic(*assets, [self, pet, place, version, assets](bool) {
+        auto w = self.lock();
+        if (!w || w->m_enemyVersion != version) return;
+        const auto show = boot::ConfigManager::Get<ui::ShowCreatureInfo>(pet->ID());
+        const auto entry = show && !show->forData.empty() ? show->forData.front() : nullptr;
+        if (!entry || !entry->data || entry->data->empty() || !entry->data->front()) {
+            core::Logger::LogError(
+                "没有配置config_showCreatureInfo表。宠物ID = {0}, 没有出生位置信息。宠物模型创建失败", pet->ID());
+            return;
+        }
+        const auto& at = *entry->data->front();
+        auto home = home::Module_Home::instance();
+        const auto& level = level::Level::current;
+        if (!home || !level) return;
+        w->enemyPet =
+            home->CreatePet(pet->UpGradeInfo(), place + at.pos, at.rotation, level->startPos(), true, kEnemyPetName);
+        if (!w->enemyPet || !w->enemyPet->gameObject()) return;
+        const auto& t = w->enemyPet->gameObject()->transform();
+        t->SetLocalScale(t->localScale() * at.size);
+        t->SetEulerAngles(at.rotation);
+    });
 }
 
 void Window_PVP::HideOthers() {
@@ -539,7 +585,8 @@ void Window_PVP::HideOthers() {
     auto home = home::Module_Home::instance();
     if (!home) return;
     std::vector<std::string> keep{"FightingPet", "player"};
-    if (enemy) keep.push_back(enemy->uiName);
+    for (const auto& c : {enemy, enemyPet})
+        if (c) keep.push_back(c->uiName);
     home->HideOthersBut(keep);
 }
 
@@ -611,14 +658,9 @@ void Window_PVP::RankingState(const std::vector<std::shared_ptr<net::PRank>>& ra
     SetShown(rankingPanel, true);
     m_rankings = rankings;
     FillRows(rankList, rankRowTemp, m_rankings.size(), m_rankRows);
-    for (size_t i = 0; i < m_rankings.size() && i < m_rankRows.size(); ++i) {
-        const auto& rank = m_rankings[i];
-        if (!rank) continue;
-        SetText(ChildComponent<engine::Text>(m_rankRows[i], "rank"), SetTargetRank(rank->rank, false));
-        SetText(ChildComponent<engine::Text>(m_rankRows[i], "name"), rank->name);
-        SetText(ChildComponent<engine::Text>(m_rankRows[i], "score"), std::to_string(rank->score));
-        SetText(ChildComponent<engine::Text>(m_rankRows[i], "guild"), rank->guild);
-    }
+    for (size_t i = 0; i < m_rankings.size() && i < m_rankRows.size(); ++i)
+        if (const auto& rank = m_rankings[i])
+            if (const auto item = bordlands::RankingItem::Of(m_rankRows[i])) item->RefreshItem(*rank);
 }
 
 void Window_PVP::OpenInvitePanel() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ModuleEvent.h"
+#include "engine/math/Vector.h"
 #include "level/battle/Module_PVP.h"
 #include "ui/window/Window.h"
 
@@ -39,6 +40,9 @@ class Window_PVP : public ui::Window {
 public:
     static constexpr const char* kName = "window_pvp";
     static constexpr int32_t kPvpLevel = 4;
+    static constexpr const char* kEnemyPetName = "FightingPet_Enemy";
+    // The stage places of the opponent by class.
+    static constexpr int32_t kEnemyPlaceRecord = 10;
     // Seconds of the friend wait and of the match-found countdown.
     static constexpr float kFriendWait = 15.0f, kMatchFoundWait = 7.0f;
     // The shown matching count runs at this share of real time.
@@ -67,7 +71,7 @@ public:
     float timeForCountDown = 0.0f;
     bool Is_Filed = false;
     float m_remianOne = 0.0f;
-    std::shared_ptr<combat::Creature> enemy;
+    std::shared_ptr<combat::Creature> enemy, enemyPet;
     std::vector<std::shared_ptr<PvpLolInfo>> allPvpLolInfo;
 
     void Widgets(ui::WidgetBinder& b) override;
@@ -124,6 +128,9 @@ protected:
 
 private:
     void CreatEnemyCreature(const net::PMatchInfo& info);
+    // The opponent's pet beside the opponent's place, once its assets are prepared (whatever the outcome).
+    void CreatEnemyPet(const net::PMatchInfo& info, const engine::Vector3& place);
+    void DestroyEnemy();
     void HideOthers();
     void SwitchCamera(bool home);
     void ShowOnlyLogo(const std::shared_ptr<engine::GameObject>& logos, int32_t dan);

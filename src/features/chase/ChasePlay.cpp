@@ -225,6 +225,7 @@ void Module_Chase::ClickUnlock(const TaskInfo* row) {
 
 void Module_Chase::SendStartChase(const ChaseTaskPtr& task, const std::shared_ptr<net::PAssistInfo>& partner) {
     lastStartChase = task;
+    m_runningTask = task;
     isPetLevelTask = false;
     Services::clearUnionBossTask();
     auto msg = net::PacketObject::Create<net::CsChaseTaskStart>();
@@ -238,6 +239,7 @@ void Module_Chase::_Packet(net::ScChaseTaskStart& p) {
     if (p.result != 0) {
         Toast(kStartErrors, p.result);
         lastStartChase = nullptr;
+        m_runningTask = nullptr;
         return;
     }
     if (isPetLevelTask) return;
@@ -250,16 +252,19 @@ void Module_Chase::_Packet(net::ScChaseTaskStart& p) {
 }
 
 void Module_Chase::OnChaseTaskFinish(uint8_t mask) {
-    if (!lastStartChase || !lastStartChase->taskData) return;
-    auto& record = *lastStartChase->taskData;
+    // The task of the run that ends: the campaign window may have forgotten its last task (reopening its page)
+    // before the server's end reply came.
+    const ChaseTaskPtr task = m_runningTask ? m_runningTask : lastStartChase;
+    m_runningTask = nullptr;
+    if (!task || !task->taskData) return;
+    auto& record = *task->taskData;
     auto pve = stage::Module_PVE::instance();
     const bool won = pve && pve->isSendWin;
-    const TaskType kind = lastStartChase->taskType();
+    const TaskType kind = task->taskType();
     ++record.times;
     if (record.state == kTaskOpen && won) record.state = kTaskPassed;
-    if (kind == TaskType::Active && record.state == kTaskPassed && won && lastStartChase->taskConfigInfo)
-        if (auto it = m_activeChallengeCount.find(lastStartChase->taskConfigInfo->level);
-            it != m_activeChallengeCount.end())
+    if (kind == TaskType::Active && record.state == kTaskPassed && won && task->taskConfigInfo)
+        if (auto it = m_activeChallengeCount.find(task->taskConfigInfo->level); it != m_activeChallengeCount.end())
             ++it->second;
     // A star once earned stays: the run's stars join the stored ones (a numeric maximum would lose them).
     record.curStar = static_cast<uint8_t>(record.curStar | mask);

@@ -3,11 +3,19 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "features/chase/AssistWindow_MoppingUp.h"
 #include "features/chase/ChaseDropSources.h"
+#include "features/chase/ChaseStarPanel.h"
+#include "features/chase/ChaseTaskItem.h"
+#include "features/chase/Module_Assist.h"
+#include "features/chase/Window_Assist.h"
+#include "features/chase/Window_Chase.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
+#include "features/items/SpriteTip.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "settings/Window_Settings.h"
@@ -81,6 +89,13 @@ void BindSettingsHooks() {
 
 void RegisterChase() {
     core::Game::RegisterModule<Module_Chase>("module_chase");
+    core::Game::RegisterModule<Module_Assist>("module_assist");
+    ui::RegisterWindow<Window_Chase>(Window_Chase::kName);
+    ui::RegisterWindow<Window_Assist>(Window_Assist::kName);
+    engine::ComponentRegistry::RegisterOnce<ChaseStarPanel>({});
+    engine::ComponentRegistry::RegisterOnce<ChaseTaskItem>({});
+    engine::ComponentRegistry::RegisterOnce<ChasePageItem>({});
+    engine::ComponentRegistry::RegisterOnce<MoppingUpItemTemplete>({});
     boot::ConfigManager::RegisterTable<TaskInfos>();
     boot::ConfigManager::RegisterTable<ChaseLevelStarInfos>();
     boot::ConfigManager::RegisterTable<ActiveTaskInfos>();
@@ -88,6 +103,13 @@ void RegisterChase() {
     BindSettingsHooks();
     items::Module_Equip::Services::addNewEmergencyTask.Set([](uint16_t taskId, uint8_t stars) {
         if (auto m = Module_Chase::instance()) m->AddNewEmergencyTask(taskId, stars);
+    });
+    // A drop source's campaign task opens the campaign window on it.
+    ChaseDropSources::openCampaignWindow.Set([] { ui::Window::ShowAsync(Window_Chase::kName); });
+    items::SpriteTip::Services::taskDetail.Set([](int16_t id) -> std::optional<items::SpriteTip::TaskDetail> {
+        const auto row = boot::ConfigManager::Get<TaskInfo>(id);
+        if (!row) return std::nullopt;
+        return items::SpriteTip::TaskDetail{row->desc(), row->stageId};
     });
     using Global = global::Module_Global::Services;
     // Where an item drops: the campaign's stages, then those of its neighbours.

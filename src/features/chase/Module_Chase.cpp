@@ -487,6 +487,7 @@ void Module_Chase::InitChaseData() {
 void Module_Chase::OnGameDataReset() {
     core::Module::OnGameDataReset();
     InitChaseData();
+    m_runningTask = nullptr;
     LastComrade = nullptr;
 }
 
@@ -501,6 +502,7 @@ void Module_Chase::OnEnterGame() {
 
 void Module_Chase::PoolReset() {
     InitChaseData();
+    m_runningTask = nullptr;
     LastComrade = nullptr;
     currentStarRewardInfo.clear();
     firstMoreMax = 0;

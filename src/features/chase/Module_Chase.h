@@ -201,6 +201,7 @@ private:
     static void Send(const std::shared_ptr<net::PacketObject>& msg);
 
     float m_recvChaseInfoTime = 0;
+    ChaseTaskPtr m_runningTask;  // the started task whose end is still to come
     std::string m_tip;
     std::vector<std::shared_ptr<TaskInfo>> m_allTasks;
     std::vector<ChaseTaskPtr> m_allChaseTasks;

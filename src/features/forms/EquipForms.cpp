@@ -1,7 +1,7 @@
 // NPC bond tasks, kill conditions and equipment display animations.
 #include "config_xml/forms/FormHelpers.h"
 #include "features/forging/EquipDisplayAnimInfo.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/npc/NpcInfo.h"
 #include "features/welfare/CooperationTask.h"
 

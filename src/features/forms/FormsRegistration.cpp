@@ -1,6 +1,6 @@
 #include "features/forms/FormsRegistration.h"
 
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 
 namespace configxml::forms {
 

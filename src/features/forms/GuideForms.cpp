@@ -2,7 +2,7 @@
 
 #include "config_xml/forms/FormHelpers.h"
 #include "core/text/Format.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/guide/GuideInfo.h"
 
 namespace configxml::forms {

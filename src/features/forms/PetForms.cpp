@@ -1,6 +1,6 @@
 // Pet grade entries, their evolving costs and pet skills, read by their fields.
 #include "config_xml/forms/FormHelpers.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/pet/PetConfigs.h"
 #include "features/pet/PetUpGradeInfo.h"
 

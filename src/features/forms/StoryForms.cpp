@@ -1,6 +1,6 @@
 // Story items and their parts, dialogue answers and NPC touch reactions.
 #include "config_xml/forms/FormHelpers.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/story/StoryInfo.h"
 #include "features/npc/NpcActionInfo.h"
 

@@ -3,7 +3,7 @@
 #include "config_xml/forms/FormHelpers.h"
 #include "features/chase/TaskInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/labyrinth/LabyrinthInfo.h"

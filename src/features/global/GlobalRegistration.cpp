@@ -49,6 +49,8 @@ void RegisterGlobal() {
     ui::Delaypaomadeng::delayNext.Set(&Module_Global::Delay_next);
     ui::Delaypaomadeng::closeNotice.Set(&Module_Global::Closenotice);
     level::battle::RoomServices::showMessage.Set([](const std::string& text) { Module_Global::ShowMessage(text); });
+    level::battle::RoomServices::showText.Set(
+        [](int32_t text, int32_t index) { Module_Global::ShowMessageNextFrame(text, index, -1.0f); });
     net::Session::showMessageNextFrame.Set([](int32_t text, int32_t index, float duration) {
         Module_Global::ShowMessageNextFrame(text, index, duration);
     });

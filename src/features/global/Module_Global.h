@@ -20,6 +20,7 @@
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "core/text/Format.h"
+#include "features/pet/PetConfigs.h"
 #include "features/global/DropSources.h"
 #include "features/global/TipType.h"
 #include "ui/window/Window.h"
@@ -68,6 +69,7 @@ public:
     static constexpr const char* EventUpdateTip = "EventUpdateTip";
     static constexpr const char* EventUpdateItemTip = "EventUpdateItemTip";
     static constexpr const char* EventUpdateTimeTip = "EventUpdateTimeTip";
+    static constexpr const char* EventSkillTip = "EventSkillTip";
     static constexpr const char* EventComposeTip = "EventComposeTip";
     static constexpr const char* EventUpdateExchangeTip = "EventUpdateExchangeTip";
     static constexpr const char* EventShowDropChase = "EventShowDropChase";
@@ -250,6 +252,10 @@ public:
     void UpdateGlobalTip(const std::shared_ptr<net::PItem>& info, bool showDrop = false);
     void UpdateGlobalTip(const std::shared_ptr<net::PItem2>& info, bool showDrop = false);
     void UpdateComposeTip(uint16_t itemTypeId) { DispatchModuleEvent(EventComposeTip, itemTypeId); }
+    // A pet skill's tip at a level; a null skill shows the plain tip empty.
+    void UpdateSkillTip(std::shared_ptr<const pet::PetSkill::Skill> skill, int32_t level) {
+        DispatchModuleEvent(EventSkillTip, std::move(skill), level);
+    }
     void OpenExchangeTip(TipType type, bool ischange) { DispatchModuleEvent(EventUpdateExchangeTip, type, ischange); }
     void ShowItemDecomposeInfo(int32_t weapon, int32_t piece, int32_t count, std::function<void()> onHide = {});
     void ShowItemDecomposeInfo(const std::shared_ptr<net::ScEquipWeaponDecompose>& msg,

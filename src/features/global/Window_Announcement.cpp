@@ -11,6 +11,7 @@
 #include "ui/UIDynamicImage.h"
 #include "util/Parse.h"
 #include "util/UiText.h"
+#include "ui/Shown.h"
 
 namespace global {
 
@@ -18,13 +19,7 @@ namespace {
 
 using util::UiTextFunctions;
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool active) {
-    if (go) go->SetActive(active);
-}
-template <class C>
-void SetShown(const std::shared_ptr<C>& c, bool active) {
-    if (c) c->gameObject()->SetActive(active);
-}
+using ui::SetShown;
 
 // The pieces of `text` between the separators, empty ones dropped.
 std::vector<std::string> SplitNonEmpty(const std::string& text, const std::string& sep) {
@@ -221,7 +216,7 @@ void Window_Announcement::SetInfo(const Nooo& n) {
             const std::string sprite = spec.substr(0, colon);
             SetShown(m_bodyImg, true);
             // A sprite name from the server reaches the atlas only when it is a plain name.
-            if (Module_Announcement::IsSafeAssetName(sprite)) boot::AtlasHelper::SetIcons(m_bodyImg, sprite);
+            if (Module_Announcement::IsSafeAssetName(sprite)) ui::AtlasHelper::SetIcons(m_bodyImg, sprite);
             else
                 core::Logger::LogWarning("Window_Announcement: bulletin {0} names an unsafe sprite; none is shown.",
                                          n.id);

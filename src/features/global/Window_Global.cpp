@@ -12,12 +12,21 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
+#include "features/items/AwardGetSucced.h"
+#include "features/items/ExpTipItem.h"
+#include "features/items/ItemCells.h"
+#include "features/items/ItemConfigs.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
+#include "features/pet/Module_Pet.h"
+#include "features/pet/PetConfigs.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/LevelInfo.h"
 #include "ui/toolkit/ScrollView.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
 #include "core/text/Format.h"
@@ -26,6 +35,7 @@
 #include "util/Parse.h"
 #include "ui/window/ModuleEventsByName.h"
 #include "util/UiText.h"
+#include "ui/Shown.h"
 
 namespace global {
 
@@ -65,10 +75,8 @@ std::string AnyText(const std::any& a) {
     return {};
 }
 
-void SetActive(const std::shared_ptr<engine::GameObject>& go, bool active) {
-    if (go) go->SetActive(active);
-}
-bool ActiveSelf(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeSelf(); }
+using ui::IsShown;
+using ui::SetShown;
 
 template <class T>
 std::shared_ptr<T> Find(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
@@ -214,8 +222,8 @@ void Window_Global::OnOpen() {
         m_fightDownNode = FindObject(m_combatEffective, "downnode");
         m_fightUp = FindObject(m_combatEffective, "upnode/value_up");
         m_fightDown = FindObject(m_combatEffective, "downnode/value_down");
-        SetActive(m_fightUp, false);
-        SetActive(m_fightDown, false);
+        SetShown(m_fightUp, false);
+        SetShown(m_fightDown, false);
     }
 
     m_globalTip = AddTemplate("global_tip", "global_tip", false);
@@ -226,8 +234,8 @@ void Window_Global::OnOpen() {
         }
         detailTipPanel = FindObject(m_globalTip, "tip");
         exchangePanel = FindObject(m_globalTip, "charge");
-        SetActive(detailTipPanel, false);
-        SetActive(exchangePanel, false);
+        SetShown(detailTipPanel, false);
+        SetShown(exchangePanel, false);
         m_noUseTipPanel = FindObject(m_globalTip, "tip/tip_nouse");
         m_usePlane = FindObject(m_globalTip, "tip/tip_canuse");
         m_compPlane = FindObject(m_globalTip, "tip/tip_comp");
@@ -250,6 +258,17 @@ void Window_Global::OnOpen() {
         m_useCount = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/use/back/number");
         m_compBtn = Find<engine::Button>(m_globalTip, "tip/tip_canuse/bottom/compBtn");
         m_compBtnText = Find<engine::Text>(m_globalTip, "tip/tip_canuse/bottom/compBtn/Text");
+        // The material cell is a button; it takes one when the template lacks it.
+        if (auto go = FindObject(m_globalTip, "tip/tip_comp/floor/Image/debris"))
+            m_compMaterial = go->GetOrAddComponent<engine::Button>();
+        m_compProduct = FindObject(m_globalTip, "tip/tip_comp/floor/Image/weapon");
+        m_compOwned = Find<engine::Text>(m_globalTip, "tip/tip_comp/floor/Image/debris/number/fenz");
+        m_compNeeded = Find<engine::Text>(m_globalTip, "tip/tip_comp/floor/Image/debris/number/fenm");
+        m_compProductName = Find<engine::Text>(m_globalTip, "tip/tip_comp/floor/Image/weapon/name");
+        m_compSure = Find<engine::Button>(m_globalTip, "tip/tip_comp/floor/sure_btn");
+        m_compSureText = Find<engine::Text>(m_globalTip, "tip/tip_comp/floor/sure_btn/Text");
+        m_compTitle = Find<engine::Text>(m_globalTip, "tip/tip_comp/tip_nouse/top/equipinfo");
+        m_compContent = Find<engine::Text>(m_globalTip, "tip/tip_comp/content_tip");
         // The drop buttons take a button component when the template lacks one.
         if (auto go = FindObject(m_globalTip, "tip/tip_nouse/get_Btn"))
             m_noUseDrop = go->GetOrAddComponent<engine::Button>();
@@ -279,22 +298,23 @@ void Window_Global::OnOpen() {
         if (auto pos = FindObject(m_messBoxPlane, "1")) pos->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
         mes_txt = Find<engine::Text>(m_messBoxPlane, "1/Text");
         m_weimanzu = FindObject(m_messBoxPlane, "1/Text");
-        SetActive(m_weimanzu, false);
+        SetShown(m_weimanzu, false);
         award_pos = FindObject(m_messBoxPlane, "2");
         m_tishikuangBack = FindObject(m_messBoxPlane, "2/tishikuangti");
-        SetActive(m_tishikuangBack, false);
+        SetShown(m_tishikuangBack, false);
         for (int i = 0; m_tishikuangBack && i < kAwardRows; ++i) {
             auto row = engine::GameObject::Instantiate(m_tishikuangBack, award_pos);
             row->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
             row->SetActive(false);
+            row->GetOrAddComponent<items::AwardTip>();
             clone_award.push_back(row);
         }
         notice_pos = FindObject(m_messBoxPlane, "3");
         m_paomadeng = FindObject(m_messBoxPlane, "3/paomadengkuang");
-        SetActive(m_paomadeng, false);
+        SetShown(m_paomadeng, false);
         m_Mask = FindObject(m_messBoxPlane, "3/paomadengkuang/mask");
         m_noticeK = FindObject(m_messBoxPlane, "3/paomadengkuang/mask/Text");
-        SetActive(m_noticeK, false);
+        SetShown(m_noticeK, false);
     }
 
     m_screenMask = Find<engine::Image>(root, "screenMask");
@@ -377,7 +397,8 @@ void Window_Global::_ME(core::ModuleEventOf<Module_Global>& e) {
             labels.push_back(util::FormatFunctions::Format("{0}{1}{2}",
                                                            records[i] ? records[i]->itemName : std::string(),
                                                            "\xC3\x97", i < counts.size() ? counts[i] : 0));
-        showWardmes(labels, Param<std::vector<int32_t>>(e.param3));
+        showWardmes(labels, records, std::vector<engine::Color>(labels.size(), engine::Color::white()),
+                    Param<std::vector<int32_t>>(e.param3));
     } else if (name == Module_Global::EventShownotice) {
         notice_insText(Param<std::string>(e.param1));
     } else if (name == Module_Global::EventCloseShowNotice) {
@@ -416,9 +437,12 @@ void Window_Global::_ME(core::ModuleEventOf<Module_Global>& e) {
         const auto item = Param<std::shared_ptr<net::PItem>>(e.param1);
         if (item) UpdateAvalibleTip(item->itemTypeId, Param<bool>(e.param2), Param<bool>(e.param3), item);
     } else if (name == Module_Global::EventUpdateItemTip) {
-        // A reward: its tip without a drop-source jump.
-        const auto item = Param<std::shared_ptr<net::PItem2>>(e.param1);
-        if (item) UpdateAvalibleTip(item->itemTypeId, Param<bool>(e.param2), false, nullptr);
+        UpdateRewardTip(Param<std::shared_ptr<net::PItem2>>(e.param1), Param<bool>(e.param2), Param<bool>(e.param3));
+    } else if (name == Module_Global::EventComposeTip) {
+        // The ID is read through its text, whatever number kind carries it.
+        ShowComposePanel(util::ParseFunctions::Parse<int32_t>(AnyText(e.param1)));
+    } else if (name == Module_Global::EventSkillTip) {
+        UpdateSkillTip(Param<std::shared_ptr<const pet::PetSkill::Skill>>(e.param1), Param<int32_t>(e.param2));
     } else if (name == Module_Global::EventShowDropChase) {
         SetjumpInfo(Number(e.param1));
     } else if (name == Module_Global::EventGlobalShowDecomposeInfo) {
@@ -472,6 +496,9 @@ void Window_Global::OnFeatureEvent(const core::ModuleEvent& e) {
         if (name != "EventGoldChange") return;
         if (const auto gold = Module_Global::Services::insoulGold())
             UiTextFunctions::SetText(m_txtGold, std::to_string(*gold));
+    } else if (module == "module_equip") {
+        if (name == items::Module_Equip::EvenSynthesisSucced)
+            OnComposeSucceeded(dynamic_cast<const net::ScRoleItemCompose*>(e.msg.get()));
     } else if (module == "module_skill") {
         if (name == "EventBuySkillPointSuccess") UpdateExchangeTipPanel(TipType::BuySkillPointTip, false);
     } else if (module == "module_story") {
@@ -486,7 +513,7 @@ void Window_Global::OnFeatureEvent(const core::ModuleEvent& e) {
 
 void Window_Global::UpdateLocker(const std::string& info, bool show, int32_t maskType) {
     const bool locked = Module_Global::isLocked();
-    SetActive(m_locker, locked);
+    SetShown(m_locker, locked);
     if (!locked) return;
     UiTextFunctions::SetText(m_lockerInfo, info);
     if (m_lockerIcon)
@@ -496,15 +523,15 @@ void Window_Global::UpdateLocker(const std::string& info, bool show, int32_t mas
         bg->SetColor(show ? m_backColor : m_hideColor);
     if (m_lockerInfo) m_lockerInfo->gameObject()->SetActive(show);
     if (!show) return;
-    SetActive(m_background, (maskType & 1) != 0);
-    SetActive(m_lockerIcon, (maskType & 2) != 0);
+    SetShown(m_background, (maskType & 1) != 0);
+    SetShown(m_lockerIcon, (maskType & 2) != 0);
     if (m_lockerInfo) m_lockerInfo->SetEnabled((maskType & 4) != 0);
 }
 
 void Window_Global::UpdatePVELocker(const std::string& info, int32_t show, float duraction) {
-    if (show <= 0 && !ActiveSelf(m_pveLocker)) return;
-    SetActive(m_pveLocker, true);
-    SetActive(m_pveLockerIcon, show > 1);
+    if (show <= 0 && !IsShown(m_pveLocker)) return;
+    SetShown(m_pveLocker, true);
+    SetShown(m_pveLockerIcon, show > 1);
     if (m_pveLockerText) m_pveLockerText->gameObject()->SetActive(show > 1);
     UiTextFunctions::SetText(m_pveLockerText, info);
     m_showPveLocker = show > 0;
@@ -514,7 +541,7 @@ void Window_Global::UpdatePVELocker(const std::string& info, int32_t show, float
     static const int kKey = 0;
     core::DelayEvents::Add(core::Handler::Bind(this, &kKey,
                                                [this] {
-                                                   if (!m_showPveLocker) SetActive(m_pveLocker, false);
+                                                   if (!m_showPveLocker) SetShown(m_pveLocker, false);
                                                }),
                            std::max(duraction, 0.0f), "Window_Global.pveLocker");
 }
@@ -566,13 +593,13 @@ void Window_Global::UpdateGlobalLayerShowState(int32_t type, int32_t state) {
 void Window_Global::ApplyLayerState(int32_t type, int32_t state) {
     if (type == 1) {
         auto p = player::Module_Player::instance();
-        SetActive(m_avatar, state == 0);
-        SetActive(m_buff, state == 0 && p && Module_Global::Services::hasExpCard());
-        SetActive(m_return, state == 1);
+        SetShown(m_avatar, state == 0);
+        SetShown(m_buff, state == 0 && p && Module_Global::Services::hasExpCard());
+        SetShown(m_return, state == 1);
     } else if (type == 0) {
-        SetActive(m_globalLayer, state == 1);
+        SetShown(m_globalLayer, state == 1);
     } else {
-        SetActive(m_rightBar, state == 1);
+        SetShown(m_rightBar, state == 1);
     }
 }
 
@@ -581,10 +608,10 @@ void Window_Global::UpdateGlobalLayerIndex(int32_t now) {
 }
 
 int32_t Window_Global::GetGlobalLayerShowState() const {
-    int32_t state = ActiveSelf(m_globalLayer) ? 1 : 0;
-    const int32_t part = ActiveSelf(m_avatar) ? 0 : ActiveSelf(m_return) ? 1 : 2;
+    int32_t state = IsShown(m_globalLayer) ? 1 : 0;
+    const int32_t part = IsShown(m_avatar) ? 0 : IsShown(m_return) ? 1 : 2;
     state |= part << 1;
-    if (ActiveSelf(m_rightBar)) state |= 1 << 3;
+    if (IsShown(m_rightBar)) state |= 1 << 3;
     const int32_t order = m_globalCanvas ? m_globalCanvas->sortingOrder : 0;
     state |= (order & 0xFFFF) << 4;
     return state;
@@ -643,12 +670,12 @@ void Window_Global::UpdateExpBar() {
 
 void Window_Global::UpdateCard() {
     const bool bordlands = Module_Global::Services::inBordlands();
-    SetActive(m_monthCard, !bordlands && Module_Global::Services::hasMonthCard());
-    SetActive(m_seasonCard, !bordlands && Module_Global::Services::hasSeasonCard());
+    SetShown(m_monthCard, !bordlands && Module_Global::Services::hasMonthCard());
+    SetShown(m_seasonCard, !bordlands && Module_Global::Services::hasSeasonCard());
 }
 
 void Window_Global::UpdateExpBuff(bool haveExp, const net::PEffect* effect) {
-    SetActive(m_buff, haveExp);
+    SetShown(m_buff, haveExp);
     if (!haveExp || !effect || !m_expBuffTapped) return;
     m_expBuffTapped = false;
     UpdateMonthCard(ExpBuffItem(effect->id), static_cast<double>(effect->remainTime));
@@ -706,7 +733,7 @@ engine::Routine Window_Global::CountCombatFight(int32_t from, int32_t to, float 
     core::DelayEvents::Add(core::Handler::Bind(this, &kKey,
                                                [this] {
                                                    core::DelayEvents::Remove("fightEnd");
-                                                   if (m_fightIdle) SetActive(m_combatEffective, false);
+                                                   if (m_fightIdle) SetShown(m_combatEffective, false);
                                                }),
                            closeDelay, "fightEnd");
 }
@@ -719,19 +746,26 @@ void Window_Global::ShowMessage(const std::string& message, float duration, bool
         m_delayDuration = duration;
         return;
     }
-    SetActive(m_messBoxPlane, true);
+    SetShown(m_messBoxPlane, true);
     UiTextFunctions::SetText(mes_txt, message);
-    SetActive(m_weimanzu, true);
+    SetShown(m_weimanzu, true);
 }
 
-void Window_Global::showWardmes(const std::vector<std::string>& labels, const std::vector<int32_t>& stars) {
-    SetActive(m_messBoxPlane, true);
+void Window_Global::showWardmes(const std::vector<std::string>& labels,
+                                const std::vector<std::shared_ptr<const items::PropItemInfo>>& records,
+                                const std::vector<engine::Color>& colors, const std::vector<int32_t>& stars) {
+    SetShown(m_messBoxPlane, true);
     const int32_t rows = static_cast<int32_t>((labels.size() + 1) / 2);
     length += rows;
-    StartRoutine(AwardRows(static_cast<int32_t>(labels.size()), labels, stars), "AwardRows");
+    StartRoutine(AwardRows(static_cast<int32_t>(labels.size()), labels, records, colors, stars), "AwardRows");
 }
 
-engine::Routine Window_Global::AwardRows(int32_t count, std::vector<std::string> labels, std::vector<int32_t> stars) {
+engine::Routine Window_Global::AwardRows(int32_t count, std::vector<std::string> labels,
+                                         std::vector<std::shared_ptr<const items::PropItemInfo>> records,
+                                         std::vector<engine::Color> colors, std::vector<int32_t> stars) {
+    const auto at = [](const auto& list, int32_t i, auto fallback) {
+        return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : fallback;
+    };
     for (int32_t x = 0; x < count; x += 2) {
         if (x > 0)
             for (int32_t r = 0; r < std::min<int32_t>(x / 2, static_cast<int32_t>(clone_award.size())); ++r)
@@ -741,19 +775,20 @@ engine::Routine Window_Global::AwardRows(int32_t count, std::vector<std::string>
                     p.y += kRowHeight;
                     t->SetLocalPosition(p);
                 }
-        // A row of the pool, when one is free; a full pool still counts the row so the batch is released.
+        // A row of the pool, when one is free; a full pool still counts the row so the batch is released. The row
+        // shows its one or two awards, rises, fades and hides itself for reuse.
         auto it = std::find_if(clone_award.begin(), clone_award.end(), [](const auto& r) { return !r->activeSelf(); });
         if (it != clone_award.end()) {
             auto row = *it;
             row->SetActive(true);
-            row->transform()->SetLocalPosition({0.0f, static_cast<float>(length) * kRowHeight, 0.0f});
-            std::string text = labels[static_cast<std::size_t>(x)];
-            if (x + 1 < count) text += "  " + labels[static_cast<std::size_t>(x + 1)];
-            if (auto label = Find<engine::Text>(row, "Text")) label->SetText(text);
-            if (auto star = Find<engine::Text>(row, "star"))
-                star->SetText(std::to_string(x + 1 < count && static_cast<std::size_t>(x + 1) < stars.size()
-                                                 ? stars[static_cast<std::size_t>(x + 1)]
-                                                 : 0));
+            if (auto tip = row->GetOrAddComponent<items::AwardTip>()) {
+                for (int32_t i = x; i < std::min(x + 2, count); ++i)
+                    tip->lengthAdd(at(labels, i, std::string()),
+                                   at(records, i, std::shared_ptr<const items::PropItemInfo>()),
+                                   at(colors, i, engine::Color::white()), at(stars, i, 0));
+                tip->showdata();
+                tip->Anima(static_cast<float>(length) * kRowHeight);
+            }
         }
         if (--length == -1) StartRoutine(ReleaseAwards(), "ReleaseAwards");
         co_await engine::WaitForSeconds(0.1f);
@@ -762,18 +797,13 @@ engine::Routine Window_Global::AwardRows(int32_t count, std::vector<std::string>
 
 engine::Routine Window_Global::ReleaseAwards() {
     co_await engine::WaitForSeconds(1.0f);
-    // The rows' own animation has ended by now: back to the pool.
-    for (auto& row : clone_award) {
-        row->SetActive(false);
-        row->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    }
     if (auto g = Module_Global::instance()) g->ReleaseAward();
 }
 
 void Window_Global::notice_insText(const std::string& notice) {
-    SetActive(m_messBoxPlane, true);
-    SetActive(m_paomadeng, true);
-    SetActive(notice_pos, true);
+    SetShown(m_messBoxPlane, true);
+    SetShown(m_paomadeng, true);
+    SetShown(notice_pos, true);
     if (!m_noticeK || !m_Mask) return;
     auto copy = engine::GameObject::Instantiate(m_noticeK, m_Mask);
     copy->SetActive(true);
@@ -781,8 +811,8 @@ void Window_Global::notice_insText(const std::string& notice) {
 }
 
 void Window_Global::ClosePao() {
-    SetActive(m_paomadeng, false);
-    SetActive(notice_pos, false);
+    SetShown(m_paomadeng, false);
+    SetShown(notice_pos, false);
 }
 
 void Window_Global::ShowGlobalNotice(const std::string& message, float, float) {
@@ -799,14 +829,14 @@ void Window_Global::ShowMessageBox(const std::string& title, const std::string& 
     // A box replaced before its answer tells its caller it was not confirmed, so no flow waits for ever.
     auto replaced = std::move(m_messageBoxCallback);
     m_messageBoxCallback = std::move(callback);
-    SetActive(m_messageBox, true);
+    SetShown(m_messageBox, true);
     if (replaced) replaced(false);
 }
 
 void Window_Global::OnMessageBoxCallback(bool ok) {
     auto cb = std::move(m_messageBoxCallback);
     m_messageBoxCallback = nullptr;
-    SetActive(m_messageBox, false);
+    SetShown(m_messageBox, false);
     if (cb) cb(ok);
 }
 
@@ -817,67 +847,169 @@ void Window_Global::SetTipPanels(TipType type) {
     const auto in = [type](std::initializer_list<T> kinds) {
         return std::find(kinds.begin(), kinds.end(), type) != kinds.end();
     };
-    SetActive(detailTipPanel, in({T::CanUseTip, T::NoUseTip, T::RuneTip}));
-    SetActive(exchangePanel, in({T::BuyGoldTip, T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
-    SetActive(energy_contentPanel, in({T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
-    SetActive(other_contentTip, in({T::BuyGoldTip}));
-    SetActive(m_noUseTipPanel, in({T::NoUseTip}));
-    SetActive(m_usePlane, in({T::CanUseTip}));
-    SetActive(m_runeTip, in({T::RuneTip}));
-    SetActive(m_compPlane, false);
+    SetShown(detailTipPanel, in({T::CanUseTip, T::NoUseTip, T::RuneTip}));
+    SetShown(exchangePanel, in({T::BuyGoldTip, T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
+    SetShown(energy_contentPanel, in({T::BuyEnergencyTip, T::BuySkillPointTip, T::MoppingUpTip}));
+    SetShown(other_contentTip, in({T::BuyGoldTip}));
+    SetShown(m_noUseTipPanel, in({T::NoUseTip}));
+    SetShown(m_usePlane, in({T::CanUseTip}));
+    SetShown(m_runeTip, in({T::RuneTip}));
+    SetShown(m_compPlane, false);
 }
 
 void Window_Global::SetActivePanel(TipType type) {
-    SetActive(m_globalTip, true);
-    SetActive(m_dropPlane, false);
+    SetShown(m_globalTip, true);
+    SetShown(m_dropPlane, false);
     SetTipPanels(type);
 }
 
-void Window_Global::HideTipLayer() { SetActive(m_globalTip, false); }
+void Window_Global::HideTipLayer() { SetShown(m_globalTip, false); }
+
+std::shared_ptr<items::ExpTipItem> Window_Global::TipContent(const std::shared_ptr<engine::GameObject>& panel) {
+    return panel ? panel->GetOrAddComponent<items::ExpTipItem>() : nullptr;
+}
 
 void Window_Global::UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop,
-                                      [[maybe_unused]] const std::shared_ptr<net::PItem>& item) {
+                                      const std::shared_ptr<net::PItem>& item) {
     // The experience and activity-point pseudo items have records of their own.
     const auto record = itemTypeId == 13   ? items::PropItemInfo::exp()
                         : itemTypeId == 14 ? items::PropItemInfo::activepoint()
                                            : boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
     if (!record) return;
     m_tipItem = itemTypeId;
+    const auto jump = [this](int32_t id) { SetjumpInfo(id); };
+    const auto id = static_cast<uint16_t>(itemTypeId);
     if (!isContainsBtn) {
         SetActivePanel(TipType::NoUseTip);
-        SetActive(m_noUseDrop ? m_noUseDrop->gameObject() : nullptr, drop);
-        if (drop)
-            Listen(
-                m_noUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
+        if (auto content = TipContent(m_noUseTipPanel)) content->RefreshTip(id, item, jump, drop);
         return;
     }
     SetActivePanel(TipType::CanUseTip);
-    SetActive(m_canUseDrop ? m_canUseDrop->gameObject() : nullptr, drop);
-    if (drop)
-        Listen(
-            m_canUseDrop, this, [this, itemTypeId] { SetjumpInfo(itemTypeId); }, "SetjumpInfo");
-    auto player = player::Module_Player::instance();
-    // The count of the type: the warehouse's count of one instance is not kept apart yet.
-    const int32_t owned = player ? static_cast<int32_t>(player->GetCount(itemTypeId)) : 0;
+    auto ware = items::Module_Cangku::instance();
+    const int32_t owned = !ware ? 0 : item ? ware->GetItemCount(item->itemId) : ware->GetItemCount(itemTypeId);
     PrepareUse(owned);
-    SetActive(m_compBtn ? m_compBtn->gameObject() : nullptr, false);
+    if (auto content = TipContent(m_usePlane)) content->RefreshTip(id, item, jump, drop);
+    SetShown(m_compBtn ? m_compBtn->gameObject() : nullptr, false);
     if (record->itemType == items::PropType::UseableProp) {
-        SetActive(m_useArea, owned >= 1);
+        SetShown(m_useArea, owned >= 1);
         UiTextFunctions::SetText(m_useBtnText, 200, record->subType == 3 || record->subType == 4 ? 30 : 23);
         return;
     }
-    SetActive(m_useArea, false);
+    SetShown(m_useArea, false);
     const bool composes = record->compose > 0;
-    SetActive(m_compBtn ? m_compBtn->gameObject() : nullptr, composes);
+    SetShown(m_compBtn ? m_compBtn->gameObject() : nullptr, composes);
     if (composes) {
         UiTextFunctions::SetText(m_compBtnText, 200, 24);
         Listen(
-            m_compBtn, this,
-            [this] {
-                if (auto g = Module_Global::instance()) g->UpdateComposeTip(static_cast<uint16_t>(m_tipItem));
-            },
-            "OnCompose");
+            m_compBtn, this, [this] { ComposeAction(); }, "OnCompose");
     }
+}
+
+void Window_Global::UpdateRewardTip(const std::shared_ptr<net::PItem2>& item, bool isContainsBtn, bool drop) {
+    if (!item || !boot::ConfigManager::Get<items::PropItemInfo>(item->itemTypeId)) return;
+    UpdateAvalibleTip(item->itemTypeId, isContainsBtn, drop, nullptr);
+    if (auto content = TipContent(isContainsBtn ? m_usePlane : m_noUseTipPanel)) content->RefreshTip(item, {}, drop);
+}
+
+void Window_Global::UpdateSkillTip(const std::shared_ptr<const pet::PetSkill::Skill>& skill, int32_t level) {
+    SetActivePanel(TipType::NoUseTip);
+    if (!skill) return;
+    if (auto content = TipContent(m_noUseTipPanel)) content->RefreshTip(*skill, level, false);
+}
+
+// --- the compose panel ---
+
+void Window_Global::ComposeAction() {
+    const auto record = boot::ConfigManager::Get<items::PropItemInfo>(m_tipItem);
+    const auto compound = record ? boot::ConfigManager::Get<items::Compound>(record->compose) : nullptr;
+    auto pets = pet::Module_Pet::instance();
+    if (compound && compound->items && pets) {
+        for (const auto& product : *compound->items) {
+            const auto made = boot::ConfigManager::Get<items::PropItemInfo>(product.itemId);
+            // A pet the player has already is not made a second time.
+            if (made && made->itemType == items::PropType::Pet && pets->GetPet(product.itemId))
+                return Module_Global::ShowMessage(9708, 0);
+        }
+    }
+    SetShown(m_usePlane, false);
+    SetShown(m_compPlane, true);
+    UpdateCompose(m_tipItem);
+}
+
+void Window_Global::ShowComposePanel(int32_t itemTypeId) {
+    SetActivePanel(TipType::CanUseTip);
+    SetShown(m_usePlane, false);
+    SetShown(m_compPlane, true);
+    UpdateCompose(itemTypeId);
+}
+
+void Window_Global::UpdateCompose(int32_t itemTypeId) {
+    const auto record = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
+    if (!record) {
+        core::Logger::LogError("ProitemInfo is null");
+        return;
+    }
+    const auto compound = boot::ConfigManager::Get<items::Compound>(record->compose);
+    if (!compound) {
+        core::Logger::LogError("PropInfo is null");
+        return;
+    }
+    const auto product = compound->items && !compound->items->empty()
+                             ? boot::ConfigManager::Get<items::PropItemInfo>(compound->items->front().itemId)
+                             : nullptr;
+    auto equip = items::Module_Equip::instance();
+    if (equip) equip->Compose_ID(static_cast<uint16_t>(compound->ID));
+    if (m_compSure) m_compSure->SetInteractable(false);
+    util::ItemCellFunctions::SetItemInfoSimple(m_compMaterial ? m_compMaterial->gameObject() : nullptr, record.get());
+    util::ItemCellFunctions::SetItemInfoSimple(m_compProduct, product.get());
+    if (m_compMaterial) {
+        const int32_t needed = compound->sourceNum;
+        Listen(
+            m_compMaterial, this,
+            [this, itemTypeId, needed] {
+                auto g = Module_Global::instance();
+                if (!g) return;
+                g->SetTargetMatrial(
+                    itemTypeId, needed, std::any(itemTypeId),
+                    [this](const std::shared_ptr<ui::Window>&, const std::any& data) {
+                        if (const auto* id = std::any_cast<int32_t>(&data)) ShowComposePanel(*id);
+                    },
+                    false);
+            },
+            "SetTargetMatrial");
+    }
+    const int32_t owned = equip ? equip->GetPropCount(compound->sourceTypeId) : 0;
+    UiTextFunctions::SetText(m_compOwned, std::to_string(owned));
+    UiTextFunctions::SetText(m_compNeeded, std::to_string(compound->sourceNum));
+    UiTextFunctions::SetText(m_compProductName, product ? product->itemName : std::string());
+    UiTextFunctions::SetText(m_compTitle, 204, 19);
+    UiTextFunctions::SetText(m_compSureText, 204, 16);
+    UiTextFunctions::SetText(m_compContent, 204, 20, record->itemName, product ? product->itemName : std::string());
+    const bool enough = owned >= compound->sourceNum;
+    for (const auto& label : {m_compOwned, m_compNeeded})
+        if (label) label->SetColor(enough ? engine::Color(1, 1, 1, 1) : engine::Color(1, 0, 0, 1));
+    if (m_compSure) {
+        m_compSure->SetInteractable(enough);
+        Listen(
+            m_compSure, this,
+            [] {
+                if (auto e = items::Module_Equip::instance()) e->SendComposeAnyOne();
+            },
+            "SendComposeAnyOne");
+    }
+}
+
+void Window_Global::OnComposeSucceeded(const net::ScRoleItemCompose* reply) {
+    if (reply) {
+        for (const auto& item : reply->items) {
+            const auto made = item ? boot::ConfigManager::Get<items::PropItemInfo>(item->itemTypeId) : nullptr;
+            if (made && made->itemType == items::PropType::Pet) {
+                Module_Global::ShowMessage(204, 17);
+                break;
+            }
+        }
+    }
+    HideTipLayer();
 }
 
 void Window_Global::PrepareUse(int32_t have) {
@@ -907,7 +1039,7 @@ void Window_Global::UseItem() {
             }
         }
     }
-    SetActive(m_usePlane, false);
+    SetShown(m_usePlane, false);
     HideTipLayer();
 }
 
@@ -932,7 +1064,7 @@ void Window_Global::ShowDecomposeInfo(int32_t item, int32_t piece, int32_t count
 }
 
 void Window_Global::HideDecomposeInfo() {
-    SetActive(m_decompose, false);
+    SetShown(m_decompose, false);
     auto chain = std::move(onDecomposeInfoHide);
     onDecomposeInfoHide.clear();
     for (auto& f : chain)
@@ -953,16 +1085,16 @@ void Window_Global::SetjumpInfo(int32_t itemTypeId) {
                 if (!go) return;
                 UiTextFunctions::SetText(Find<engine::Text>(go, "name"), d.desc);
                 if (auto b = go->GetComponent<engine::Button>()) b->SetInteractable(d.open);
-                SetActive(FindObject(go, "Image"), d.open);
+                SetShown(FindObject(go, "Image"), d.open);
             },
             [this](const ui::DataSource<DropInfo>::Node&, const DropInfo& d) { TakeSource(d); });
-    SetActive(m_dropPlane, true);
-    SetActive(m_dropList, false);
-    SetActive(m_noSources, true);
+    SetShown(m_dropPlane, true);
+    SetShown(m_dropList, false);
+    SetShown(m_noSources, true);
     const bool any = !g->GetDropJump(itemTypeId).empty();
     if (m_dropSource) m_dropSource->UpdateItems();
-    SetActive(m_dropList, any);
-    SetActive(m_noSources, !any);
+    SetShown(m_dropList, any);
+    SetShown(m_noSources, !any);
 }
 
 void Window_Global::SetDropBtn(int32_t jumpId, const std::shared_ptr<engine::Button>& button) {
@@ -1101,9 +1233,9 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
 // --- the invitation box ---
 
 void Window_Global::Be_invation() {
-    SetActive(mesbox, true);
-    SetActive(mes_panel, true);
-    SetActive(return_panel, false);
+    SetShown(mesbox, true);
+    SetShown(mes_panel, true);
+    SetShown(return_panel, false);
     enableUpdate = true;
     time_finish = kInviteSeconds;
     time_sart = 0.0f;
@@ -1117,9 +1249,9 @@ void Window_Global::Be_invation() {
 }
 
 void Window_Global::agreeFiled(int32_t result) {
-    SetActive(mesbox, true);
-    SetActive(mes_panel, false);
-    SetActive(return_panel, true);
+    SetShown(mesbox, true);
+    SetShown(mes_panel, false);
+    SetShown(return_panel, true);
     int32_t index = -1;
     if (result == 1 || result == 4) index = 13;
     else if (result == 2) index = 34;
@@ -1129,23 +1261,23 @@ void Window_Global::agreeFiled(int32_t result) {
 }
 
 void Window_Global::Invate_fail() {
-    SetActive(mesbox, true);
-    SetActive(mes_panel, false);
-    SetActive(return_panel, true);
+    SetShown(mesbox, true);
+    SetShown(mes_panel, false);
+    SetShown(return_panel, true);
     UiTextFunctions::SetText(return_ok, 200, 4);
     UiTextFunctions::SetText(mes_return, 204, 14);
 }
 
 void Window_Global::roomkey() {
-    SetActive(mes_panel, true);
-    SetActive(return_panel, false);
+    SetShown(mes_panel, true);
+    SetShown(return_panel, false);
     Module_Global::Services::openFriendPvp();
 }
 
 void Window_Global::overtime(int32_t argee) {
     is_be_invate = false;
     enableUpdate = false;
-    SetActive(mesbox, false);
+    SetShown(mesbox, false);
     const uint64_t id = Invate_Id ? util::ParseFunctions::Parse<uint64_t>(Invate_Id->text()) : 0;
     auto g = Module_Global::instance();
     if (!g) return;
@@ -1154,9 +1286,9 @@ void Window_Global::overtime(int32_t argee) {
 }
 
 void Window_Global::CloseReturnPanel() {
-    SetActive(mesbox, false);
-    SetActive(mes_panel, true);
-    SetActive(return_panel, false);
+    SetShown(mesbox, false);
+    SetShown(mes_panel, true);
+    SetShown(return_panel, false);
 }
 
 void Window_Global::OnRenderUpdate() {
@@ -1170,7 +1302,7 @@ void Window_Global::OnRenderUpdate() {
         if (time_finish <= 0.0f) {
             is_be_invate = false;
             enableUpdate = false;
-            SetActive(mesbox, false);
+            SetShown(mesbox, false);
         }
     }
     if (!m_delayMessage.empty()) {

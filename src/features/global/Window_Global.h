@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/DropSources.h"
 #include "features/global/TipType.h"
+#include "features/pet/PetConfigs.h"
 #include "ui/DataSource.h"
 #include "ui/window/Window.h"
 
@@ -23,7 +25,16 @@ class Module_Player;
 namespace net {
 struct PEffect;
 struct PItem;
+struct PItem2;
+struct ScRoleItemCompose;
 }  // namespace net
+namespace items {
+class ExpTipItem;
+}
+
+namespace items {
+class PropItemInfo;
+}
 
 namespace global {
 
@@ -79,7 +90,12 @@ public:
     std::shared_ptr<engine::GameObject> m_useArea, m_decompose;
     std::shared_ptr<engine::Button> m_useBtn, m_minusBtn, m_addBtn, m_maxBtn, m_compBtn, m_noUseDrop, m_canUseDrop;
     std::shared_ptr<engine::Text> m_useBtnText, m_useCount, m_compBtnText;
-    int32_t m_tipItem = 0;   // the item the tip shows
+    int32_t m_tipItem = 0;  // the item the tip shows
+    // The compose panel: the material cell with its owned and needed counts, the product cell and name, the button.
+    std::shared_ptr<engine::Button> m_compMaterial, m_compSure;
+    std::shared_ptr<engine::GameObject> m_compProduct;
+    std::shared_ptr<engine::Text> m_compOwned, m_compNeeded, m_compProductName, m_compSureText, m_compTitle,
+        m_compContent;
     int32_t m_useOwned = 0;  // what the stepper counts up to
     std::vector<std::function<void()>> onDecomposeInfoHide;
     std::shared_ptr<engine::GameObject> m_dropList, m_noSources;
@@ -142,7 +158,9 @@ public:
 
     // --- messages ---
     void ShowMessage(const std::string& message, float duration = -1.0f, bool delay = false);
-    void showWardmes(const std::vector<std::string>& labels, const std::vector<int32_t>& stars);
+    void showWardmes(const std::vector<std::string>& labels,
+                     const std::vector<std::shared_ptr<const items::PropItemInfo>>& records,
+                     const std::vector<engine::Color>& colors, const std::vector<int32_t>& stars);
     void notice_insText(const std::string& notice);
     void ClosePao();
     void ShowGlobalNotice(const std::string& message, float stayDuration = 3.0f, float fadeDuration = 1.5f);
@@ -154,10 +172,21 @@ public:
     void SetActivePanel(TipType type);
     // The item tip: plain, or with the use area or the compose button when it offers buttons.
     void UpdateAvalibleTip(int32_t itemTypeId, bool isContainsBtn, bool drop, const std::shared_ptr<net::PItem>& item);
+    // A reward's tip: the item tip of its type, its content then drawn from the reward with its level and star.
+    void UpdateRewardTip(const std::shared_ptr<net::PItem2>& item, bool isContainsBtn, bool drop);
     // The use stepper over what is owned: minus above 1, plus below the owned count, max with any owned.
     void PrepareUse(int32_t have);
     void SetUseCount(int32_t count);
     void UseItem();
+    // The compose button of the action tip: a pet the player has already is not made again.
+    void ComposeAction();
+    // The compose panel over the action tip, filled for the material `itemTypeId`.
+    void ShowComposePanel(int32_t itemTypeId);
+    void UpdateCompose(int32_t itemTypeId);
+    // The equipment module's compose answer: a pet made is told once; the tip layer goes.
+    void OnComposeSucceeded(const net::ScRoleItemCompose* reply);
+    // The pet-skill tip: its icon, name and description at the level.
+    void UpdateSkillTip(const std::shared_ptr<const pet::PetSkill::Skill>& skill, int32_t level);
     void ShowDecomposeInfo(int32_t item, int32_t piece, int32_t count, std::function<void()> onHide);
     void HideDecomposeInfo();
     // The drop-source panel of an item: its open sources first; a source taken outside home goes home first.
@@ -201,11 +230,15 @@ protected:
 private:
     std::shared_ptr<engine::GameObject> AddTemplate(const std::string& name, const std::string& instanceName,
                                                     bool active);
-    engine::Routine AwardRows(int32_t count, std::vector<std::string> labels, std::vector<int32_t> stars);
+    engine::Routine AwardRows(int32_t count, std::vector<std::string> labels,
+                              std::vector<std::shared_ptr<const items::PropItemInfo>> records,
+                              std::vector<engine::Color> colors, std::vector<int32_t> stars);
     engine::Routine ReleaseAwards();
     engine::Routine GoHomeThenTake(DropInfo source);
     engine::Routine CountCombatFight(int32_t from, int32_t to, float duration, float closeDelay);
     void SetTipPanels(TipType type);
+    // The tip content widget of a tip panel, added when the template lacks it.
+    static std::shared_ptr<items::ExpTipItem> TipContent(const std::shared_ptr<engine::GameObject>& panel);
     void ApplyLayerState(int32_t type, int32_t state);
 };
 

@@ -16,6 +16,8 @@
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropNumber_Panel.h"
+#include "features/player/AttributeDisplay.h"
+#include "features/player/Module_Player.h"
 #include "net/messages/Group18_Skill.h"
 #include "ui/window/Window.h"
 
@@ -56,6 +58,15 @@ void BindFeatures() {
     home::Window_Home::Services::awakeNotice.Set([] {
         auto m = Module_Awake::instance();
         return m && m->NeedNotice();
+    });
+    player::Module_Player::Services::buySkillPoint.Set([] {
+        if (auto m = Module_Skill::instance()) m->SendBuySkillPoint();
+    });
+    // An awakening point's attributes read as the attribute rows show them: name and formatted value.
+    AwakeInfo::attributeText.Set([](const items::ItemAttachAttr& a) {
+        const auto attribute = std::make_shared<items::ItemAttachAttr>(a);
+        return std::pair{player::AttributeForShow::TypeString(attribute),
+                         player::AttributeForShow::ValueString(attribute)};
     });
 }
 

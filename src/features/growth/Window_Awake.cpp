@@ -30,8 +30,21 @@ std::shared_ptr<engine::GameObject> AwakeRoot() {
     return home ? home->awakeRoot : nullptr;
 }
 
-void SetShown(const std::shared_ptr<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
+std::shared_ptr<items::PropNumber_Panel> MakeNumberPanel(ui::Window& window,
+                                                         const std::shared_ptr<engine::GameObject>& root) {
+    auto panel = ui::SubWindowBase::CreateSubWindow<items::PropNumber_Panel>(std::static_pointer_cast<ui::Window>(
+                                                                                 window.shared_from_this()),
+                                                                             root);
+    if (panel) panel->Initialize();
+    return panel;
+}
+
+void DestroyNumberPanel(std::shared_ptr<items::PropNumber_Panel>& panel) {
+    if (panel) {
+        panel->UnInitialize(true);
+        panel->Destroy();
+    }
+    panel.reset();
 }
 
 }  // namespace
@@ -62,7 +75,7 @@ void Window_Awakeinit::OnOpen() {
         for (const auto& [path, index] : labels)
             util::UiTextFunctions::SetText(gameObject()->Find(path), util::TextLookupFunctions::GetEntry(kText, index));
     }
-    SetShown(numberPanelRoot, true);
+    numberPanel = MakeNumberPanel(*this, numberPanelRoot);
     global::Module_Global::ShowGlobalLayerDefault(1, true);
     const auto open = [](AwakeType type) {
         return [type] {
@@ -84,12 +97,22 @@ void Window_Awakeinit::OnOpen() {
 void Window_Awakeinit::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {
     ui::Window::OnBecameVisible(oldState, forward, args);
     global::Module_Global::ShowGlobalLayerDefault(1, true);
-    SetShown(numberPanelRoot, true);
+    if (numberPanel) numberPanel->Initialize();
 }
 
 void Window_Awakeinit::OnHide(bool forward) {
     ui::Window::OnHide(forward);
-    SetShown(numberPanelRoot, false);
+    if (numberPanel) numberPanel->UnInitialize(true);
+}
+
+void Window_Awakeinit::OnClose() {
+    ui::Window::OnClose();
+    DestroyNumberPanel(numberPanel);
+}
+
+void Window_Awakeinit::PoolReset() {
+    numberPanel.reset();
+    ui::Window::PoolReset();
 }
 
 // --- detail panel ---
@@ -140,7 +163,7 @@ void SkillAwakePanel::Draw() {
     if (!info) return;
     if (skillName) skillName->SetText(info->NameString);
     if (skillDesc) skillDesc->SetText(info->DescString);
-    if (skillIcon && info->icon) boot::AtlasHelper::SetIcons(skillIcon, *info->icon);
+    if (skillIcon && info->icon) ui::AtlasHelper::SetIcons(skillIcon, *info->icon);
     if (!info->hasCost()) return;
     if (const auto item = boot::ConfigManager::Get<items::PropItemInfo>(info->cost.itemId); item && costIcon)
         util::ItemIconSource::setItemIcon(costIcon, *item);
@@ -175,10 +198,14 @@ void Window_Awake::OnOpen() {
         _skillAwake->parent = std::static_pointer_cast<Window_Awake>(shared_from_this());
         _skillAwake->enable(false);
     }
-    ShowNumberPanel(true);
+    _numberPanel = MakeNumberPanel(*this, numberPanelRoot);
 }
 
-void Window_Awake::ShowNumberPanel(bool on) { SetShown(numberPanelRoot, on); }
+void Window_Awake::ShowNumberPanel(bool on) {
+    if (!_numberPanel) return;
+    if (on) _numberPanel->Initialize();
+    else _numberPanel->UnInitialize(true);
+}
 
 void Window_Awake::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {
     ui::Window::OnBecameVisible(oldState, forward, args);
@@ -199,6 +226,7 @@ void Window_Awake::OnHide(bool forward) {
 void Window_Awake::OnClose() {
     if (_skillAwake) _skillAwake->Close();
     _skillAwake.reset();
+    DestroyNumberPanel(_numberPanel);
 }
 
 void Window_Awake::_ME(core::ModuleEventOf<Module_Awake>& e) {
@@ -228,6 +256,7 @@ void Window_Awake::_ME(core::ModuleEventOf<Module_Awake>& e) {
 void Window_Awake::PoolReset() {
     awakeHandle.reset();
     _skillAwake.reset();
+    _numberPanel.reset();
     ui::Window::PoolReset();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The awakening windows: the entry window ("window_awakeinit") with one button per tree, and the tree window
 // ("window_awake") that shows a tree's star chart in the home scene with the point detail panel (SkillAwakePanel):
-// name, description, icon, price, owned amount and the activate button of one point. The awake currency panel of
-// both windows is shown and hidden through its root object.
+// name, description, icon, price, owned amount and the activate button of one point. Both windows carry the awake
+// currency panel (PropNumber_Panel): made when the window opens, initialised while it shows, destroyed with it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/growth/AwakeChart.h"
 #include "features/growth/Module_Awake.h"
+#include "features/items/PropNumber_Panel.h"
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/SubWindow.h"
 #include "ui/window/Window.h"
@@ -25,13 +26,16 @@ public:
 
     std::shared_ptr<engine::Button> heart, skill, energy, accompary;
     std::shared_ptr<engine::GameObject> numberPanelRoot;
+    std::shared_ptr<items::PropNumber_Panel> numberPanel;
 
     void Widgets(ui::WidgetBinder& b) override;
+    void PoolReset() override;
 
 protected:
     void OnOpen() override;
     void OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) override;
     void OnHide(bool forward) override;
+    void OnClose() override;
 };
 
 class Window_Awake;
@@ -64,6 +68,7 @@ public:
     std::shared_ptr<AwakeHandle> awakeHandle;
     std::shared_ptr<SkillAwakePanel> _skillAwake;
     std::shared_ptr<engine::GameObject> skillAwakeRoot, numberPanelRoot;
+    std::shared_ptr<items::PropNumber_Panel> _numberPanel;
 
     void Widgets(ui::WidgetBinder& b) override;
     void _ME(core::ModuleEventOf<Module_Awake>& e);

@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "features/global/Module_Global.h"
 #include "features/global/TipType.h"
+#include "features/guide/BaseRestrain.h"
 #include "features/items/ItemTypes.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
@@ -20,6 +21,7 @@
 #include "ui/AtlasHelper.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
+#include "ui/Shown.h"
 
 namespace growth {
 
@@ -39,9 +41,7 @@ std::string Text240(int32_t index, const V&... values) {
 void Set(const std::shared_ptr<engine::Text>& t, const std::string& s) {
     if (t) t->SetText(s);
 }
-void SetShown(const std::shared_ptr<engine::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
+using ui::SetShown;
 std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
     return o ? o->Find(path) : nullptr;
 }
@@ -254,6 +254,8 @@ void Window_Skill::RefreshTab(int32_t index) {
 
 void Window_Skill::RefreshSlot(const SkillDataPtr& s, const std::shared_ptr<engine::GameObject>& slot,
                                const std::shared_ptr<engine::GameObject>& item) {
+    // The guide finds a skill's slot by this mark: the skill's ID, its class as the level.
+    guide::BaseRestrain::SetRestrainData(item, s->skillInfo->ID, s->skillInfo->protoId, 0);
     const Rows rows = RowsOf(*s);
     if (!rows.current) return;
     for (const auto& c : slot->children()) c->SetActive(c == item);
@@ -300,7 +302,7 @@ void Window_Skill::RefreshIcon(const SkillData& s, const std::shared_ptr<engine:
     if (!rows.current || !item) return;
     item->SetActive(true);
     if (const auto img = item->Find("icon/img"))
-        boot::AtlasHelper::SetSkillIcon(img->transform(), s.skillInfo->skillIcon);
+        ui::AtlasHelper::SetSkillIcon(img->transform(), s.skillInfo->skillIcon);
     const int32_t roleLevel = RoleLevel();
     ShowChild(item, "level", !rows.locked);
     ShowChild(item, "icon/mask", rows.locked);

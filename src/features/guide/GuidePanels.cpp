@@ -26,6 +26,8 @@
 #include "settings/AudioManager.h"
 #include "ui/UIManager.h"
 #include "ui/toolkit/ScrollView.h"
+#include "engine/ui/EnhanceScrollView.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/window/Window.h"
 
 namespace guide {
@@ -260,11 +262,18 @@ GuideBase::Rect GuideBase::GetHotTrans() {
     }
     if (current != root && complete) {
         m_lastListObj = current;
+        m_lastScrollRect = current->GetComponent<engine::ScrollRect>();
         m_lastScrollView = current->GetComponent<ui::ScrollView>();
+        m_lastEnhanceScroll = current->GetComponent<engine::EnhanceScrollView>();
         Rect result;
-        if (m_lastScrollView) {
+        if (m_lastScrollRect) {
+            auto content = m_lastScrollRect->content();
+            result = GetItemFromScroll(content ? content->gameObject() : nullptr);
+        } else if (m_lastScrollView) {
             auto content = m_lastScrollView->content();
             result = GetItemFromScroll(content ? content->gameObject() : nullptr);
+        } else if (m_lastEnhanceScroll) {
+            result = GetEnhanceScrollItem();
         } else if (std::find(INCLUDE_INACTIVE_HOTAREA().begin(), INCLUDE_INACTIVE_HOTAREA().end(), current->name()) !=
                    INCLUDE_INACTIVE_HOTAREA().end()) {
             auto mark = current->GetComponentInChildren<BaseRestrain>(true);
@@ -318,11 +327,43 @@ GuideBase::Rect GuideBase::GetItemFromScroll(const std::shared_ptr<engine::GameO
     return result;
 }
 
+GuideBase::Rect GuideBase::GetEnhanceScrollItem() {
+    const auto& h = m_currentItem->hotAreaData;
+    const int32_t checkId = CheckId();
+    core::Logger::LogInfo(
+        "GetEnhanceScrollItem---find hot area is a scroll item,will finde target item of scroll restrain type is {0},id "
+        "is {1}",
+        core::EnumToString(h->restrainType), checkId);
+    Rect result;
+    const bool byId =
+        h->restrainType == EnumGuideRestrain::CheckID || h->restrainType == EnumGuideRestrain::CurrentWeapon;
+    if (byId && checkId != 0) {
+        for (const auto& item : m_lastEnhanceScroll->ActiveItems())
+            if (item->ThisID == checkId) {
+                result = item->gameObject()->rectTransform();
+                break;
+            }
+    } else if (auto go = m_lastEnhanceScroll->gameObject()) {
+        for (const auto& c : go->children())
+            if (c && c->activeSelf()) {
+                result = c->rectTransform();
+                break;
+            }
+    }
+    if (!result) m_updateCheckScrollItem = true;
+    return result;
+}
+
 void GuideBase::CheckScrollItem() {
     if (!m_updateCheckScrollItem || !m_currentItem) return;
-    bool again = false;
-    if (m_lastScrollView && m_lastScrollView->content() && m_lastScrollView->content()->gameObject())
-        again = m_lastScrollView->content()->gameObject()->childCount() > 0;
+    const auto filled = [](const std::shared_ptr<engine::RectTransform>& content) {
+        auto go = content ? content->gameObject() : nullptr;
+        return go && go->childCount() > 0;
+    };
+    bool again = (m_lastScrollRect && filled(m_lastScrollRect->content())) ||
+                 (m_lastScrollView && filled(m_lastScrollView->content()));
+    if (m_lastEnhanceScroll && m_lastEnhanceScroll->gameObject())
+        again = again || m_lastEnhanceScroll->gameObject()->childCount() > 0;
     const auto name = m_currentItem->defalutHotArea();
     if (std::find(INCLUDE_INACTIVE_HOTAREA().begin(), INCLUDE_INACTIVE_HOTAREA().end(), name) !=
         INCLUDE_INACTIVE_HOTAREA().end())
@@ -420,7 +461,9 @@ void GuideBase::DetachClick(const std::shared_ptr<engine::GameObject>& go) {
 }
 
 void GuideBase::ClearScrollCache() {
+    m_lastScrollRect.reset();
     m_lastScrollView.reset();
+    m_lastEnhanceScroll.reset();
     m_lastListObj.reset();
 }
 

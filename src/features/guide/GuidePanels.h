@@ -20,10 +20,12 @@ class Event_;
 namespace engine {
 class Canvas;
 class CanvasGroup;
+class EnhanceScrollView;
 class GameObject;
 class GraphicRaycaster;
 class Image;
 class RectTransform;
+class ScrollRect;
 class Text;
 class Tween;
 }  // namespace engine
@@ -99,6 +101,7 @@ protected:
     void RemoveLastRectCanvas();
     Rect GetHotTrans();
     Rect GetItemFromScroll(const std::shared_ptr<engine::GameObject>& itemParent);
+    Rect GetEnhanceScrollItem();
     int32_t CheckId() const;
     void CheckScrollItem();
     void CheckHotAreaVisibleChange();
@@ -131,7 +134,9 @@ protected:
         ui::EventTriggerListener::VoidDelegate click;
     };
     std::map<const engine::GameObject*, OriginalClick> m_originalClicks;
+    std::shared_ptr<engine::ScrollRect> m_lastScrollRect;
     std::shared_ptr<ui::ScrollView> m_lastScrollView;
+    std::shared_ptr<engine::EnhanceScrollView> m_lastEnhanceScroll;
     std::shared_ptr<engine::GameObject> m_lastListObj;
     bool m_updateCheckScrollItem = false;
     bool m_init = false;

@@ -14,6 +14,7 @@
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/CanvasGroup.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
 #include "features/guide/BaseRestrain.h"
@@ -210,6 +211,15 @@ bool Module_Guide::HasFinishDefaultOperateGuides(const std::vector<int32_t>& ove
     return false;
 }
 
+bool Module_Guide::TutorialStageUnderway(const stage::Module_PVE& pve) {
+    const auto& stage = pve.currrentStage;
+    if (!stage || stage->ID != 1 || pve.reopenPanelType() != stage::PVEReOpenPanel::None || pve.isTeamMode)
+        return false;
+    if (level::Level::loading) return true;
+    const auto& current = level::Level::current;
+    return current && current->levelInfo() && current->levelInfo()->ID == stage->levelInfoId;
+}
+
 void Module_Guide::LoadGuide(const std::vector<int32_t>& finishGuides) {
     auto m = instance();
     if (!m) return;
@@ -223,7 +233,13 @@ void Module_Guide::LoadGuide(const std::vector<int32_t>& finishGuides) {
     m->CreateGuideEndCondition();
     m->CreatePlayerLevelCondition();
     if (!HasFinishDefaultOperateGuides(m->m_overGuideIds)) {
-        if (auto pve = stage::Module_PVE::instance()) pve->OnPVEStart(1, stage::PVEReOpenPanel::None, false);
+        auto pve = stage::Module_PVE::instance();
+        if (pve && TutorialStageUnderway(*pve)) {
+            // The story already sent a role created in this run there; a second start would play it again.
+            core::Logger::LogInfo("the tutorial stage is already underway; it is not started again");
+            return;
+        }
+        if (pve) pve->OnPVEStart(1, stage::PVEReOpenPanel::None, false);
         return;
     }
     m->_CheckTriggerGuide();
@@ -749,6 +765,8 @@ void Module_Guide::HandleGuideInfoEnd() {
     GuideEndContition end(id);
     if (HasSameConditionInCache(end)) _CheckTriggerGuide();
     else _AddContidion(std::make_shared<GuideEndContition>(id), true);
+    // The tutorial stage may end its guide before the finished list came.
+    InitDefaultOperateGuides();
     if (std::find(s_defaultOperateGuides.begin(), s_defaultOperateGuides.end(), id) != s_defaultOperateGuides.end())
         _AddContidion(std::make_shared<DefalutOperateGuideEndCondition>(), true);
     AddFinishGuide(id);
@@ -789,6 +807,9 @@ void Module_Guide::OnWindowDisplay(core::Event_& e) {
     if (name == "window_defaultloading" || name == kGmWindow) return;
     RefreshUnlockBtns(window);
     RefreshBtnUnlockState();
+    if (name == kNpcGiftWindow && m_currentGuide &&
+        m_currentGuide->ID == boot::GeneralConfigInfo::sguideGoodFeelingId())
+        if (auto canvas = Services::giftCanvas.Or(nullptr, window)) canvas->sortingOrder = 2;
     if (name == home::Window_Home::kName || name == kChaseWindow) Services::sendLabyrinthOpenTime();
     else _AddContidion(std::make_shared<OpenWindowCondition>(name), true);
     if (m_currentGuideItem && m_currentGuideItem->type == EnumGuideType::Dialog &&

@@ -23,7 +23,11 @@ namespace core {
 class Event_;
 }
 namespace engine {
+class Canvas;
 class GameObject;
+}  // namespace engine
+namespace stage {
+class Module_PVE;
 }
 namespace net {
 struct ScGuideInfo;
@@ -112,6 +116,9 @@ public:
             "Module_Guide::Services::chaseTasks"};
         static inline core::Hook<void(int32_t taskType)> setChaseSkipType{"Module_Guide::Services::setChaseSkipType"};
         static inline core::Hook<int32_t()> lastChaseTaskId{"Module_Guide::Services::lastChaseTaskId"};
+        // The NPC gift window's canvas (its giftCavas), which the good-feeling tutorial lifts.
+        static inline core::Hook<std::shared_ptr<engine::Canvas>(const std::shared_ptr<ui::Window>& window)> giftCanvas{
+            "Module_Guide::Services::giftCanvas"};
         // The forging module's preselected weapon.
         static inline core::Hook<void(int32_t itemTypeId)> setForgingEnhanceId{
             "Module_Guide::Services::setForgingEnhanceId"};
@@ -140,6 +147,8 @@ public:
 
     // --- state and triggering ---
     static void LoadGuide(const std::vector<int32_t>& finishGuides);
+    // The tutorial stage (stage 1, nothing to reopen, alone) is loading or playing.
+    static bool TutorialStageUnderway(const stage::Module_PVE& pve);
     static void AddCondition(const GuideConditionPtr& condition, bool checkTrigger);
     static void AddSpecialTweenEndCondition();
     static void CheckTriggerGuide();

@@ -5,6 +5,8 @@
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
 
@@ -23,6 +25,14 @@ void RegisterHome() {
         if (auto m = Module_Home::instance())
             m->nextAction = icon >= 0 && icon < static_cast<int32_t>(HomeIcons::Count) ? static_cast<HomeIcons>(icon)
                                                                                        : HomeIcons::Unused;
+    });
+    // The warehouse's new and composable items mark the bag button.
+    items::Module_Cangku::Services::bagIconMark.Set([](bool on) {
+        if (auto m = Module_Home::instance()) m->UpdateIconState(HomeIcons::Bag, on, 0);
+    });
+    // The equipment preview keeps only its models (and the player when asked) in the home scene.
+    items::Module_Equip::Services::hideHomeObjects.Set([](const std::vector<std::string>& except) {
+        if (auto m = Module_Home::instance()) m->HideOthers(&except);
     });
     stage::Module_PVE::homeAction.Set([] {
         auto m = Module_Home::instance();

@@ -33,6 +33,7 @@
 #include "settings/UISoundEffect.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/window/Window.h"
+#include "ui/Shown.h"
 
 namespace home {
 
@@ -40,12 +41,7 @@ namespace {
 
 using combat::Creature;
 
-void SetActive(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void SetCamera(const std::shared_ptr<engine::Camera>& camera, bool on) {
-    if (camera && camera->gameObject()) camera->gameObject()->SetActive(on);
-}
+using ui::SetShown;
 
 core::Vector3_ ToLogic(const engine::Vector3& v) { return core::Vector3_(v.x, v.y, v.z); }
 
@@ -302,6 +298,49 @@ void Level_Home::OnSummonSuccess() {
                            "WaitForEggAnimator");
 }
 
+// ---- taps on the eggs and the floor ----
+
+void Level_Home::OnEggClick(const std::shared_ptr<engine::GameObject>& egg, int32_t rTimes) {
+    static_cast<void>(egg);
+    if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("EggClick", rTimes);
+    autoSummon = 0;
+}
+
+void Level_Home::OnPlaneClick(const std::shared_ptr<engine::GameObject>& plane) {
+    static_cast<void>(plane);
+    if (!cameraAnimator) return;
+    if (cameraAnimator->GetBool(AnimatorParam_CloseToEgg)) cameraAnimator->SetBool(AnimatorParam_CloseToEgg, false);
+    if (!cameraAnimator->GetBool(AnimatorParam_CloseToNpc)) return;
+    cameraAnimator->SetBool(AnimatorParam_CloseToNpc, false);
+    if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("OnFarAwayNpc", true);
+    if (core::IsLive(m_npc) && m_npc->stateMachine()) m_npc->stateMachine()->TranslateTo("StateNpcSitDown", false);
+}
+
+namespace {
+
+engine::Routine AutoSummon(core::Ref<level::Level> level) {
+    co_await engine::WaitForSeconds(0.1f);
+    const auto home = [&level] { return std::dynamic_pointer_cast<Level_Home>(level.get()); };
+    while (const auto lv = home()) {
+        const auto& camera = lv->cameraAnimator;
+        if (!camera || !camera->GetBool(Level_Home::AnimatorParam_CloseToEgg) ||
+            camera->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f)
+            break;
+        co_await engine::NextFrame();
+    }
+    const auto lv = home();
+    if (!lv) co_return;
+    if (auto pets = pet::Module_Pet::instance()) pets->DispatchModuleEvent("EggClick", lv->autoSummon);
+    lv->autoSummon = 0;
+}
+
+}  // namespace
+
+engine::RoutineHandle Level_Home::WaitToAutoSummon() {
+    return StartCoroutine(
+        AutoSummon(core::Ref<level::Level>(std::static_pointer_cast<level::Level>(shared_from_this()))));
+}
+
 // ---- cameras ----
 
 void Level_Home::SwitchCameraByType(CameraShowType showType) {
@@ -316,20 +355,20 @@ void Level_Home::SwitchCameraByType(CameraShowType showType) {
     const bool home = showType == CameraShowType::Home, summon = showType == CameraShowType::PetSummon;
     const bool awake = showType == CameraShowType::Awake, pvp = showType == CameraShowType::Pvp,
                rank = showType == CameraShowType::Rank;
-    SetActive(petObjects, summon);
-    SetCamera(petCamera, summon);
+    SetShown(petObjects, summon);
+    SetShown(petCamera, summon);
     if (m_mainCamera && m_mainCamera->gameObject()) {
         m_mainCamera->gameObject()->SetActive(!awake);
         m_mainCamera->SetEnabled(home && !m_duringTheatryStory);
     }
-    SetCamera(awakeCamera, awake);
-    SetActive(awakeRoot, awake);
-    SetActive(_mainScence, home);
-    SetCamera(pvpCamera, pvp);
-    SetActive(pvpScence, pvp);
-    SetCamera(rankCamera, rank);
-    SetActive(rankScence, rank);
-    SetActive(summonEffect, false);
+    SetShown(awakeCamera, awake);
+    SetShown(awakeRoot, awake);
+    SetShown(_mainScence, home);
+    SetShown(pvpCamera, pvp);
+    SetShown(pvpScence, pvp);
+    SetShown(rankCamera, rank);
+    SetShown(rankScence, rank);
+    SetShown(summonEffect, false);
 }
 
 bool Level_Home::HasOtherCameraShow() const {

@@ -81,6 +81,12 @@ public:
     void OnSummonSuccess();
     // The longest the presentation holds the UI, in seconds of real time.
     static constexpr float kSummonTimeout = 10.0f;
+    // A tap on an egg: the pet module hears "EggClick" with the summon count; the automatic count starts again.
+    void OnEggClick(const std::shared_ptr<engine::GameObject>& egg, int32_t rTimes);
+    // A tap on the floor: the pet camera leaves the egg or the NPC, who sits down again.
+    void OnPlaneClick(const std::shared_ptr<engine::GameObject>& plane);
+    // Once the camera has come close to the eggs, the automatic summon (the "EggClick" of `autoSummon`).
+    engine::RoutineHandle WaitToAutoSummon();
 
     void OnInitialized() override;
     std::vector<std::string> BuildPreloadAssets() override;

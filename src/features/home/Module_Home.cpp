@@ -7,6 +7,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/Level_Battle.h"
+#include "combat/view/dress/CharacterEquip.h"
 #include "core/Live.h"
 #include "core/Logger.h"
 #include "core/ObjectManager.h"
@@ -126,9 +127,13 @@ std::shared_ptr<Creature> Module_Home::CreatePlayer(const engine::Vector3& pos, 
     return c;
 }
 
-std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchInfo& pi, const engine::Vector3& pos,
-                                                    core::CreatureDirection direction, bool buff, bool skill) {
-    auto info = combat::BattleLevelServices::matchPlayerInfo(pi);
+namespace {
+
+// Another player's character from its record: named "roleId:roleName", not the player, dressed in its fashion.
+template <class Record>
+std::shared_ptr<Creature> OtherPlayer(const Record& pi, std::shared_ptr<combat::CreatureInfo> info,
+                                      const engine::Vector3& pos, core::CreatureDirection direction, bool buff,
+                                      bool skill, const std::shared_ptr<engine::GameObject>& node) {
     if (info) {
         if (!buff) info->buffs.reset();
         if (!skill) info->skills.reset();
@@ -139,8 +144,22 @@ std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchInfo& pi, c
     c->roleId = pi.roleId;
     c->roleProto = pi.roleProto;
     c->direction(direction);
-    Place(*c, StartNode(), false);
+    Place(*c, node, false);
+    if (pi.fashion) view::CharacterEquip::ChangeCloth(*c, pi.fashion, false);
     return c;
+}
+
+}  // namespace
+
+std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchInfo& pi, const engine::Vector3& pos,
+                                                    core::CreatureDirection direction, bool buff, bool skill) {
+    return OtherPlayer(pi, combat::BattleLevelServices::matchPlayerInfo(pi), pos, direction, buff, skill, StartNode());
+}
+
+std::shared_ptr<Creature> Module_Home::CreatePlayer(const net::PMatchProcessInfo& pi, const engine::Vector3& pos,
+                                                    core::CreatureDirection direction, bool buff, bool skill) {
+    return OtherPlayer(pi, player::Module_Player::BuildPlayerInfo(pi, buff, skill), pos, direction, buff, skill,
+                       StartNode());
 }
 
 std::shared_ptr<Creature> Module_Home::CreatNpc(int32_t npcInfoId, const engine::Vector3& pos,

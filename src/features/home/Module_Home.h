@@ -25,6 +25,7 @@ class GameObject;
 }
 namespace net {
 struct PMatchInfo;
+struct PMatchProcessInfo;
 struct ScPetCopyinfo;
 struct ScPetProgessValue;
 struct ScPetCopyopen;
@@ -67,6 +68,8 @@ public:
     std::shared_ptr<combat::Creature> CreatePlayer(const engine::Vector3& pos, core::CreatureDirection direction,
                                                    bool buff, bool skill);
     std::shared_ptr<combat::Creature> CreatePlayer(const net::PMatchInfo& pi, const engine::Vector3& pos,
+                                                   core::CreatureDirection direction, bool buff, bool skill);
+    std::shared_ptr<combat::Creature> CreatePlayer(const net::PMatchProcessInfo& pi, const engine::Vector3& pos,
                                                    core::CreatureDirection direction, bool buff, bool skill);
     std::shared_ptr<combat::Creature> CreatNpc(int32_t npcInfoId, const engine::Vector3& pos,
                                                const engine::Vector3& rot, const std::string& name);

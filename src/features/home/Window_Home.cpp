@@ -1,16 +1,28 @@
 #include "features/home/Window_Home.h"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "boot/GeneralConfigInfo.h"
 #include "core/Game.h"
+#include "core/Live.h"
 #include "core/Logger.h"
+#include "combat/creature/Creature.h"
+#include "engine/image/ImageConversion.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Texture.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/items/Module_Cangku.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/Module_Match.h"
@@ -19,8 +31,11 @@
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
 #include "ui/tween/TweenKinds.h"
+#include "ui/widgets/Manipulators.h"
+#include "util/DataFiles.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
+#include "ui/Shown.h"
 
 namespace home {
 
@@ -28,13 +43,7 @@ namespace {
 
 using global::Module_Global;
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class C>
-void SetShown(const std::shared_ptr<C>& c, bool on) {
-    if (c && c->gameObject()) c->gameObject()->SetActive(on);
-}
+using ui::SetShown;
 
 void SetText(const std::shared_ptr<engine::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
@@ -157,6 +166,16 @@ void Window_Home::Widgets(ui::WidgetBinder& b) {
     b(m_countdownRing, "dungeons/sprite/countdown/countdownframe_img_01");
     b(m_petCaption, "dungeons/sprite/text");
     b(m_tips, "tips");
+    b(m_dragImage, "dragImage");
+    b(m_labyrinthReady, "dungeons/labyrinth/icon/ready");
+    b(m_labyrinthChallenge, "dungeons/labyrinth/icon/chanllenge");
+    b(m_labyrinthRest, "dungeons/labyrinth/icon/rest");
+    b(m_labyrinthSettlement, "dungeons/labyrinth/icon/settlement");
+    b(m_labyrinthState, "dungeons/labyrinth/stateSign_Txt");
+}
+
+std::vector<ui::ModuleHandlerInfo> Window_Home::ModuleHandlers() {
+    return {UI_ME(Window_Home, Module_Home), UI_ME(Window_Home, labyrinth::Module_Labyrinth)};
 }
 
 void Window_Home::BindButtons() {
@@ -170,9 +189,7 @@ void Window_Home::BindButtons() {
             button, [this, icon = icon] { Press(icon); }, this);
     }
     SetShown(m_homeIcons[static_cast<std::size_t>(HomeIcons::Collection)].o, false);
-    if (m_photoBtn)
-        m_photoBtn->onClick.AddListener(
-            [] { core::Logger::LogInfo("Window_Home: photo mode pictures are not taken here"); }, this, "TakePhoto");
+    if (m_photoBtn) m_photoBtn->onClick.AddListener([this] { TakePhoto(); }, this, "TakePhoto");
     if (m_photoToggle)
         m_photoToggle->onValueChanged.AddListener([this](bool on) { YouAreBeautyBaby(on); }, this, "YouAreBeautyBaby");
     if (m_petHighlight) m_petHighlight->onClick.AddListener([this] { SetTip(); }, this, "SetTip");
@@ -210,6 +227,8 @@ void Window_Home::InitializeUnlockText() {
 
 void Window_Home::OnOpen() {
     level = std::dynamic_pointer_cast<Level_Home>(level::Level::current);
+    if (m_dragImage) m_DragTran = m_dragImage->GetOrAddComponent<ui::OnDragCreature>();
+    PointDragArea(false);
     BindButtons();
     const auto root = gameObject();
     const char* panels[] = {"main", "fight", "dungeons", "commercialstreet"};
@@ -237,6 +256,7 @@ void Window_Home::PoolReset() {
     m_showTypes = {};
     m_current = Main;
     level.reset();
+    m_DragTran.reset();
     photoMode = false;
     ui::Window::PoolReset();
 }
@@ -489,10 +509,92 @@ void Window_Home::YouAreBeautyBaby(bool on) {
     Module_Global::OnGlobalTween(on, 0);
     if (on) {
         if (m_showPetToggle) m_showPetToggle->SetIsOn(true);
-        Module_Global::ShowMessage(9005, 0);
+        Module_Global::ShowMessage(kPhotoText, 0);
     } else if (auto home = Module_Home::instance()) {
         home->ResetPlayer();
     }
+    PointDragArea(on);
+}
+
+void Window_Home::PointDragArea(bool inPhoto) {
+    if (!m_DragTran) return;
+    std::shared_ptr<engine::Transform> target;
+    const auto lv = homeLevel();
+    if (inPhoto) {
+        const auto master = lv ? lv->master() : nullptr;
+        const auto go = core::IsLive(master) ? master->gameObject() : nullptr;
+        if (go) target = go->transform();
+    } else {
+        const auto camera = lv ? lv->mainCamera() : level::Level::currentMainCamera();
+        if (camera && camera->gameObject()) target = camera->gameObject()->transform();
+    }
+    m_DragTran->SetTargetTran(target, inPhoto);
+}
+
+// ---- the photo ----
+
+void Window_Home::TakePhoto() {
+    const auto lv = homeLevel();
+    const auto camera = lv ? lv->mainCamera() : level::Level::currentMainCamera();
+    const auto& screen = engine::Platform::screen();
+    const int width = screen.width, height = screen.height;
+    if (!camera || width <= 0 || height <= 0) {
+        core::Logger::LogWarning("Window_Home: no camera or screen to take the photo with");
+        Module_Global::ShowMessage(kPhotoText, 1);
+        return;
+    }
+    const engine::Rect viewport = camera->rect;
+    const int yStart = std::clamp(static_cast<int>(std::ceil(static_cast<float>(height) * viewport.y)), 0, height);
+    const int rows =
+        std::clamp(static_cast<int>(std::ceil(static_cast<float>(height) * viewport.height)), 0, height - yStart);
+    engine::Texture2D photo(width, height);
+    photo.SetPixels32(std::vector<engine::Color32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                                   engine::Color32{0, 0, 0, 255}));
+    if (rows > 0) {
+        // One render into a target of the camera's band, the viewport over the whole target, then back.
+        const auto target = engine::RenderTexture::GetTemporary(width, rows, 24, 0);
+        const auto oldTarget = camera->targetTexture;
+        camera->targetTexture = target;
+        camera->rect = engine::Rect(0, 0, 1, 1);
+        camera->Render();
+        camera->rect = viewport;
+        camera->targetTexture = oldTarget;
+        const auto previous = engine::RenderTexture::active();
+        engine::RenderTexture::SetActive(target);
+        engine::ReadPixels(photo, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(rows)), 0, yStart);
+        engine::RenderTexture::SetActive(previous);
+        engine::RenderTexture::ReleaseTemporary(target);
+    }
+    photo.Apply();
+    const auto png = engine::EncodeToPng(photo);
+    const auto saved =
+        png ? util::FileFunctions::SaveFile(kPhotoPath, std::span<const uint8_t>(*png), true, true) : std::nullopt;
+    if (!saved) {
+        core::Logger::LogWarning("Window_Home: the photo could not be saved");
+        Module_Global::ShowMessage(kPhotoText, 1);
+        return;
+    }
+    util::FileFunctions::SaveImageToPhotoLibrary(*saved);
+}
+
+// ---- the labyrinth button ----
+
+void Window_Home::UpdateLabyrinthStep() {
+    if (!actived()) return;
+    const auto maze = labyrinth::Module_Labyrinth::instance();
+    if (!maze) return;
+    using Step = labyrinth::EnumLabyrinthTimeStep;
+    const Step step = maze->currentLabyrinthStep;
+    SetShown(m_labyrinthReady, step == Step::Ready);
+    SetShown(m_labyrinthChallenge, step == Step::Chanllenge);
+    SetShown(m_labyrinthRest, step == Step::Rest);
+    SetShown(m_labyrinthSettlement, step == Step::None || step == Step::Close || step == Step::SettleMent);
+    SetText(m_labyrinthState, step == Step::None ? util::TextLookupFunctions::GetString(kLabyrinthUIText, 1)
+                                                 : maze->GetStepAndTimeString(true));
+}
+
+void Window_Home::_ME(core::ModuleEventOf<labyrinth::Module_Labyrinth>& e) {
+    if (e.moduleEvent == labyrinth::Module_Labyrinth::EventLabyrinthTimeRefresh) UpdateLabyrinthStep();
 }
 
 }  // namespace home

@@ -19,6 +19,13 @@
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/Window.h"
 
+namespace labyrinth {
+class Module_Labyrinth;
+}
+namespace ui {
+class OnDragCreature;
+}
+
 namespace home {
 
 class Level_Home;
@@ -28,7 +35,9 @@ public:
     static constexpr const char* kName = "window_home";
     static constexpr int32_t Main = 0, Fight = 1, Dungeon = 2, CommStreet = 3, Count = 4;
     static constexpr int32_t kHomeText = 9002, kHomeUnlockUIText = 230, kGlobalUIText = 204, kMatchUIText = 219;
-    static constexpr int32_t kShowPetText = 298;
+    static constexpr int32_t kShowPetText = 298, kPhotoText = 9005, kLabyrinthUIText = 215;
+    // Where photos go, under the external data folder, numbered "_0", "_1"... before the extension.
+    static constexpr const char* kPhotoPath = "ScreenShots/ScreentShot.png";
 
     // What the menu uses of modules not built yet; unbound: no red dot, nothing reported, nothing shown.
     struct Services {
@@ -85,7 +94,11 @@ public:
     std::shared_ptr<engine::Toggle> m_photoToggle, m_showPetToggle;
     std::shared_ptr<engine::Text> m_combatValue, m_combatCaption, m_rankText, m_petCaption, m_photoCaption;
     std::shared_ptr<engine::Image> m_petFill;
-    std::shared_ptr<engine::GameObject> m_countdownRing, m_tips;
+    std::shared_ptr<engine::GameObject> m_countdownRing, m_tips, m_dragImage;
+    std::shared_ptr<ui::OnDragCreature> m_DragTran;
+    // The labyrinth button's step marks (ready, challenge, rest, settlement) and its step-and-time label.
+    std::shared_ptr<engine::Image> m_labyrinthReady, m_labyrinthChallenge, m_labyrinthRest, m_labyrinthSettlement;
+    std::shared_ptr<engine::Text> m_labyrinthState;
     bool photoMode = false;
 
     void Widgets(ui::WidgetBinder& b) override;
@@ -116,9 +129,13 @@ public:
     void SetTip();
     void ToggleShowPet(bool on);
     void YouAreBeautyBaby(bool on);
+    // The main camera's picture, black outside its viewport, saved as a numbered PNG and put in the photo album.
+    void TakePhoto();
+    void UpdateLabyrinthStep();
 
     void _ME(core::ModuleEventOf<Module_Home>& e);
-    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers() { return {UI_ME(Window_Home, Module_Home)}; }
+    void _ME(core::ModuleEventOf<labyrinth::Module_Labyrinth>& e);
+    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
 
     void PoolReset() override;
 
@@ -132,6 +149,8 @@ private:
     void BindButtons();
     void InitializeIcons();
     void InitializeUnlockText();
+    // The drag area turns the main camera, or in photo mode the own player.
+    void PointDragArea(bool inPhoto);
     void Press(HomeIcons icon);
     std::shared_ptr<Level_Home> homeLevel() const { return level.lock(); }
 };

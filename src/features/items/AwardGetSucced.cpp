@@ -116,8 +116,8 @@ void AwardTip::Awake() {
     m_awardobj2 = go ? go->Find("item_02") : nullptr;
 }
 
-void AwardTip::lengthAdd(const std::string& name, const std::shared_ptr<PropItemInfo>& info, const engine::Color& col,
-                         int32_t star) {
+void AwardTip::lengthAdd(const std::string& name, const std::shared_ptr<const PropItemInfo>& info,
+                         const engine::Color& col, int32_t star) {
     namenum.push_back(name);
     Info.push_back(info);
     m_color.push_back(col);

@@ -55,12 +55,12 @@ public:
     std::shared_ptr<engine::Text> m_award1, m_award2;
     std::shared_ptr<engine::GameObject> m_awardobj1, m_awardobj2;
     std::vector<std::string> namenum;
-    std::vector<std::shared_ptr<PropItemInfo>> Info;
+    std::vector<std::shared_ptr<const PropItemInfo>> Info;
     std::vector<engine::Color> m_color;
     std::vector<int32_t> start;
 
     void Awake() override;
-    void lengthAdd(const std::string& name, const std::shared_ptr<PropItemInfo>& info, const engine::Color& col,
+    void lengthAdd(const std::string& name, const std::shared_ptr<const PropItemInfo>& info, const engine::Color& col,
                    int32_t star);
     void showdata();
     void Anima(float height);

@@ -566,7 +566,20 @@ void Module_Equip::LoadModel(const PItemPtr& item, int32_t layer, bool hidePlaye
     auto assets = std::make_shared<std::vector<std::string>>(GetItemAllAssets(item));
     if (hidePlayer) Services::hideHomeObjects({});
     ui::WindowServices::lockUI("", 0.5f, 0.0f, 0, 7);
-    level::Level::PrepareAssetsStatic(*assets, [assets, item, layer, hidePlayer, type](bool ok) {
+    // A level destroyed mid-load stops the load without an answer; the last copy of the answer going away then
+    // reports the failure, so the lock never outlives the load.
+    struct Unanswered {
+        bool answered = false;
+        ~Unanswered() {
+            if (answered) return;
+            core::Logger::LogWarning("the item model load ended without an answer");
+            ui::WindowServices::unlockUI();
+        }
+    };
+    auto pending = std::make_shared<Unanswered>();
+    level::Level::PrepareAssetsStatic(*assets, [assets, item, layer, hidePlayer, type, pending](bool ok) {
+        if (pending->answered) return;
+        pending->answered = true;
         if (!ok) {
             ui::WindowServices::unlockUI();
             return;

@@ -14,9 +14,12 @@
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/PropItemInfo.h"
+#include "ui/AtlasHelper.h"
+#include "util/TextLookup.h"
 #include "util/TimeDate.h"
 #include "util/UiExtensions.h"
 #include "util/UiText.h"
+#include "ui/Shown.h"
 
 namespace items {
 
@@ -31,9 +34,7 @@ std::string LineBreaks(std::string text) {
     return text;
 }
 
-void SetShown(const std::shared_ptr<engine::Component>& c, bool on) {
-    if (auto go = c ? c->gameObject() : nullptr) go->SetActive(on);
-}
+using ui::SetShown;
 
 }  // namespace
 
@@ -142,6 +143,22 @@ void ExpTipItem::RefreshTip(const std::shared_ptr<net::PItem2>& item, std::funct
     util::ItemCellFunctions::SetItemInfo(wupin, info.get(), item->level,
                                          ware ? ware->GetItemCount(static_cast<int32_t>(item->itemTypeId)) : 0, true,
                                          item->star);
+}
+
+void ExpTipItem::RefreshTip(const pet::PetSkill::Skill& rSkill, int32_t rLevel, bool drop) {
+    static_cast<void>(drop);  // a skill has no drop sources
+    IniteCompent();
+    expRemainTime = -1;
+    ShowTimeRow(false);
+    SetShown(dropBtn, false);
+    if (auto cell = wupin ? wupin->gameObject() : nullptr) {
+        for (int32_t i = 0; i < cell->childCount(); ++i)
+            if (auto child = cell->GetChild(i)) child->SetActive(child->name() == "icon" || child->name() == "name");
+        if (auto icon = cell->Find("icon"))
+            ui::AtlasHelper::SetSkillIcon(icon->transform(), rSkill.skillIcon.value_or(""));
+        UiTextFunctions::SetText(cell->Find("name"), util::TextLookupFunctions::GetString(rSkill.skillName));
+    }
+    UiTextFunctions::SetText(tip_text, rSkill.GetDesc(rLevel));
 }
 
 void ExpTipItem::JumpClick() {

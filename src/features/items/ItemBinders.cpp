@@ -11,6 +11,7 @@
 #include "ui/UIDynamicImage.h"
 #include "ui/window/Window.h"
 #include "util/UiExtensions.h"
+#include "ui/Shown.h"
 
 namespace items {
 
@@ -26,9 +27,7 @@ std::shared_ptr<T> Below(const std::shared_ptr<engine::GameObject>& root, const 
     return go ? go->GetComponent<T>() : nullptr;
 }
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool visible) {
-    if (go) go->SetActive(visible);
-}
+using ui::SetShown;
 
 void SetText(const std::shared_ptr<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);

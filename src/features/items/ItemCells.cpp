@@ -12,11 +12,11 @@ namespace util {
 
 void ItemIconSource::BindAtlases() {
     setItemIcon.Set([](const std::shared_ptr<engine::Image>& image, const items::PropItemInfo& item) {
-        const auto [atlas, sprite] = boot::AtlasHelper::ItemIcon(&item);
+        const auto [atlas, sprite] = ui::AtlasHelper::ItemIcon(&item);
         ui::UIAtlasTarget::SetSprite(image, atlas, sprite, nullptr, false);
     });
     setPetIcon.Set([](const std::shared_ptr<engine::Image>& image, const std::string& icon) {
-        boot::AtlasHelper::SetPetIcon(image, icon);
+        ui::AtlasHelper::SetPetIcon(image, icon);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "ui/tween/TweenKinds.h"
+#include "ui/Shown.h"
 
 namespace items {
 
@@ -25,9 +26,7 @@ public:
     }
 };
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui::SetShown;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "ui/window/Window_Alert.h"
 #include "util/UiExtensions.h"
 #include "util/UiText.h"
+#include "ui/Shown.h"
 
 namespace items {
 
@@ -27,9 +28,7 @@ namespace {
 using util::UiExtensionMethods;
 using util::UiTextFunctions;
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui::SetShown;
 
 std::shared_ptr<boot::ConfigText> TextTable(int32_t id) {
     if (auto t = boot::ConfigManager::Get<boot::ConfigText>(id)) return t;

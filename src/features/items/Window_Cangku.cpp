@@ -25,6 +25,7 @@
 #include "net/messages/Group04_Role.h"
 #include "util/TextLookup.h"
 #include "util/UiText.h"
+#include "ui/Shown.h"
 
 namespace items {
 
@@ -32,9 +33,7 @@ namespace {
 
 using util::UiTextFunctions;
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui::SetShown;
 
 std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
     return o ? o->Find(path) : nullptr;

@@ -7,6 +7,7 @@
 #include "combat/collision/ColliderTriggerListener.h"
 #include "combat/attack/CreatureCollider.h"
 #include "combat/creature/Creature.h"
+#include "combat/monster/PetCreature.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "core/Logger.h"
 #include "engine/platform/Random.h"
@@ -35,25 +36,25 @@ void LabyrinthCreature::playerType(LabyrinthCreatureType type) {
     m_playerType = type;
     const auto m = Module_Labyrinth::instance();
     const bool othersShown = !m || m->playerVisible();
-    auto go = gameObject();
+    bool shown = false;
     switch (type) {
-        case LabyrinthCreatureType::Self:
-            if (go) go->SetActive(true);
-            break;
+        case LabyrinthCreatureType::Self: shown = true; break;
         case LabyrinthCreatureType::OutLabyrinth:
-            if (go) go->SetActive(othersShown);
+            shown = othersShown;
             ResetPlayerMoveData();
             break;
         case LabyrinthCreatureType::InLabyrinth:
-            if (go) go->SetActive(othersShown);
+            shown = othersShown;
             targetPos = engine::Vector3{};
             CheckTurnBack(targetPos);
             m_isMove = m_isInit = true;
             break;
-        default:
-            if (go) go->SetActive(false);
-            break;
+        default: break;
     }
+    if (auto go = gameObject()) go->SetActive(shown);
+    // The pet walks beside its owner and is seen exactly when the owner is.
+    if (const auto c = liveCreature())
+        if (auto pet = c->Pet.get(); pet && pet->gameObject()) pet->gameObject()->SetActive(shown);
 }
 
 void LabyrinthCreature::roleInfo(const std::shared_ptr<net::PMazePlayer>& info) {
@@ -80,12 +81,6 @@ void LabyrinthCreature::InitCreatureData(const std::shared_ptr<combat::Creature>
         const auto z = engine::Random::Range(m_levelEdge[2], m_levelEdge[3]);
         creaturePos(engine::Vector3{x, 0, z});
     }
-}
-
-void LabyrinthCreature::SetTargetPos(const engine::Vector3& pos) {
-    targetPos = pos;
-    CheckTurnBack(pos);
-    m_isMove = m_isInit = true;
 }
 
 void LabyrinthCreature::ResetPlayerMoveData() {
@@ -170,58 +165,13 @@ void LabyrinthCreature::Update() {
             CheckMove();
             UpdateSelfMoveMent();
             break;
-        case LabyrinthCreatureType::OutLabyrinth: Wander(); break;
+        // Outside the labyrinth proper another player's walker pauses on the game clock between walks.
+        case LabyrinthCreatureType::OutLabyrinth:
+            Wander(m_lastPlayerMoveTime >= 0 && GameClock() - m_lastPlayerMoveTime >= m_playerMoveInterval);
+            break;
         case LabyrinthCreatureType::InLabyrinth: WalkToTarget(); break;
         default: break;
     }
-}
-
-void LabyrinthCreature::StartWalk(bool linear) {
-    m_isMove = false;
-    StopTweens();
-    const auto t = transform();
-    const engine::Vector3 at = t ? t->position() : engine::Vector3{};
-    const engine::Vector3 d = targetPos - at;
-    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    const float duration = moveSpeed > 0 ? distance / static_cast<float>(moveSpeed) : 0.0f;
-    const std::weak_ptr<LabyrinthCreature> weak = std::static_pointer_cast<LabyrinthCreature>(shared_from_this());
-    StartMoveTween(
-        targetPos, duration, linear, linear ? std::function<void()>() : [weak] {
-            if (auto w = weak.lock()) w->ResetPlayerMoveData();
-        });
-    moveState(targetPos.x > at.x ? 1 : -1);
-}
-
-void LabyrinthCreature::Wander() {
-    if (isCheckInterval) {
-        if (m_lastPlayerMoveTime >= 0 && GameClock() - m_lastPlayerMoveTime >= m_playerMoveInterval) {
-            GetPlayerTargetPos();
-            CheckTurnBack(targetPos);
-            m_isMove = m_isInit = true;
-            isCheckInterval = false;
-            return;
-        }
-        PlayState(m_standHash);
-        moveState(0);
-        return;
-    }
-    PlayState(m_runHash);
-    if (m_isMove) StartWalk(false);
-    StepTween(engine::Time::deltaTime());
-    if (auto t = transform()) creaturePos(t->position());
-}
-
-void LabyrinthCreature::WalkToTarget() {
-    const auto t = transform();
-    if (!m_isInit || (t && t->position() == targetPos && !tweening())) {
-        PlayState(m_standHash);
-        moveState(0);
-        return;
-    }
-    PlayState(m_runHash);
-    if (m_isMove) StartWalk(true);
-    StepTween(engine::Time::deltaTime());
-    if (t) creaturePos(t->position());
 }
 
 }  // namespace labyrinth

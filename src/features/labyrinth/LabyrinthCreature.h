@@ -24,10 +24,6 @@ public:
     std::array<float, 2> randomMoveRadius{1, 4};
     float m_lastPlayerMoveTime = 0;
     float m_playerMoveInterval = 0;
-    bool isCheckInterval = true;
-    engine::Vector3 targetPos;
-    bool m_isMove = false;
-    bool m_isInit = false;
     bool m_hasDispatchTrigger = false;
     float m_triggerTime = 0;
 
@@ -42,7 +38,6 @@ public:
 
     void InitCreatureData(const std::shared_ptr<combat::Creature>& creature,
                           const std::shared_ptr<net::PMazePlayer>& info);
-    void SetTargetPos(const engine::Vector3& pos);
     void ResetPlayerMoveData();
     void GetPlayerTargetPos();
     void CreatePlayerCollider();
@@ -56,9 +51,8 @@ public:
     void Update() override;
 
 private:
-    void Wander();
-    void WalkToTarget();
-    void StartWalk(bool linear);
+    void PickWanderTarget() override { GetPlayerTargetPos(); }
+    void OnWanderArrived() override { ResetPlayerMoveData(); }
 
     LabyrinthCreatureType m_playerType = LabyrinthCreatureType::None;
     std::shared_ptr<net::PMazePlayer> m_roleInfo;

@@ -18,6 +18,7 @@
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/labyrinth/Window_Countdown.h"
 #include "features/labyrinth/Window_Labyrinth.h"
+#include "level/Level.h"
 #include "level/Level_3DClick.h"
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
@@ -127,11 +128,26 @@ void BindStages() {
         if (const auto m = M()) m->isSneakSuccess = false;
     });
     stage::Module_PVE::labyrinthResult.Set([](stage::PVEOverState state) {
-        if (const auto m = M()) m->SendChallengeLabyrinthOver(0, 0, state);
+        const auto m = M();
+        if (!m) return;
+        // The sneak duel reports through its own request; a game over reaching here is the duel being left.
+        if (std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current)) {
+            if (state != stage::PVEOverState::Success) m->QuitSneakDuel();
+            return;
+        }
+        m->SendChallengeLabyrinthOver(0, 0, state);
     });
     stage::PveLevelServices::labyrinthSelfRates.Set(SelfRates);
     battleui::Window_Settlement::challengeLabyrinth.Set([] {
         if (const auto m = M()) m->SendChallengeLabyrinth();
+    });
+    battleui::Window_Settlement::sneakResult.Set([]() -> std::optional<bool> {
+        const auto m = M();
+        if (!m || !m->lastSneakPlayer) return std::nullopt;
+        return m->isSneakSuccess;
+    });
+    battleui::Window_Settlement::sneakSettled.Set([] {
+        if (const auto m = M()) m->OnSneakSettleOver();
     });
     battleui::Window_Settlement::labyrinthLayers.Set([]() -> std::optional<std::pair<int32_t, int32_t>> {
         const auto m = M();
@@ -141,17 +157,9 @@ void BindStages() {
     });
 }
 
-// The shared maps: visibility, taps and walkers. The bordlands module adds its half when it is built.
+// The shared maps' walkers. Their taps and visibility reach both map modules through the bordlands
+// registration, their one owner.
 void BindMaps() {
-    level::Level_3DClick::setPlayerVisible.Set([](bool visible) {
-        if (const auto m = M()) m->playerVisible(visible);
-    });
-    level::Level_3DClick::clickSceneObj.Set([](const std::shared_ptr<engine::Transform>& t) {
-        if (const auto m = M()) m->DispatchModuleEvent(Module_Labyrinth::EventClickSceneObjSuccess, t);
-    });
-    level::Level_3DClick::clickPlayer.Set([](const std::shared_ptr<engine::Component>& walker) {
-        if (const auto m = M()) m->DispatchModuleEvent(Module_Labyrinth::EventClickScenePlayerSuccess, walker);
-    });
     level::Level_3DClick::walkerOf.Set(
         [](const engine::GameObject& go) -> std::shared_ptr<engine::Component> { return PVECreatureBehavior::Of(go); });
     combat::Module_AI::mapMoveState.Set([](const combat::Creature& c) {

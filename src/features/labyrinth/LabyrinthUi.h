@@ -14,18 +14,13 @@
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/player/Module_Player.h"
 #include "ui/widgets/Listeners.h"
+#include "ui/Shown.h"
 
 namespace labyrinth::labyrinthui {
 
 using Object = std::shared_ptr<engine::GameObject>;
 
-inline void SetActive(const Object& go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class C>
-void SetActive(const std::shared_ptr<C>& c, bool on) {
-    if (c && c->gameObject()) c->gameObject()->SetActive(on);
-}
+using ui::SetShown;
 inline void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
     if (t) t->SetText(s);
 }

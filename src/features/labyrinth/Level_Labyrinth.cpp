@@ -19,6 +19,7 @@
 #include "engine/time/Clock.h"
 #include "features/items/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthCreature.h"
+#include "features/labyrinth/MapPets.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/player/Module_Player.h"
@@ -83,15 +84,8 @@ void Level_Labyrinth::OnLoadComplete() {
 void Level_Labyrinth::OnUpdate(int32_t diff) {
     Level_3DClick::OnUpdate(diff);
     if (!core::IsLive(m_hero)) return;
-    const float now = engine::Time::realtimeSinceStartup();
-    if (now - m_sendMsgTime < SEND_POS_INTERVAL) return;
-    m_sendMsgTime = now;
-    const auto hero = std::dynamic_pointer_cast<combat::Creature>(m_hero);
-    if (!hero) return;
-    const auto pos = hero->position();
-    if (pos == lastPos) return;
-    lastPos = pos;
-    if (auto m = Module_Labyrinth::instance()) m->SendPlayerPos(pos);
+    if (const auto pos = HeroPositionToSend())
+        if (auto m = Module_Labyrinth::instance()) m->SendPlayerPos(*pos);
 }
 
 void Level_Labyrinth::OnDestroy() {
@@ -198,10 +192,56 @@ void Level_Labyrinth::CreatePlayersFromModuleData() {
             m_hero = c;
             break;
         }
-    if (!list.empty()) m_createPlayerCoroutine = StartCoroutine(CreateAsynPlayers(list));
-    else m_duringCreatePlayer = false;
+    CreatePlayerCreature(list);
     core::Logger::LogInfo("{0} create players from module data ,players.count  = {1}", engine::Time::time(),
                           list.size());
+}
+
+void Level_Labyrinth::CreatePlayerCreature(std::vector<std::shared_ptr<net::PMazePlayer>> list) {
+    if (list.empty()) {
+        m_duringCreatePlayer = false;
+        return;
+    }
+    auto assets = std::make_shared<std::vector<std::string>>(GetPlayerPreloadAssets(list));
+    const core::Ref<Level_Labyrinth> self(std::static_pointer_cast<Level_Labyrinth>(shared_from_this()));
+    m_createPlayerCoroutine = {};
+    auto prepare = StartCoroutine(PrepareAssets(assets.get(), [self, assets, list](bool ok) {
+        const auto level = self.get();
+        if (!ok || !level) {
+            // The level keeps m_duringCreatePlayer: it creates no further players until it is loaded again.
+            core::Logger::LogError("labyrinth player assets isn't prepare.....");
+            return;
+        }
+        level->m_createPlayerCoroutine = level->StartCoroutine(level->CreateAsynPlayers(list));
+    }));
+    // Assets already there complete at once: the creation routine started then is the one to keep.
+    if (!m_createPlayerCoroutine.valid()) m_createPlayerCoroutine = prepare;
+}
+
+std::vector<std::string> Level_Labyrinth::GetPlayerPreloadAssets(
+    const std::vector<std::shared_ptr<net::PMazePlayer>>& list) {
+    std::vector<std::string> assets;
+    const auto add = [&assets](const std::string& name) {
+        if (!name.empty() && std::find(assets.begin(), assets.end(), name) == assets.end()) assets.push_back(name);
+    };
+    for (const auto& p : list) {
+        if (!p) continue;
+        const auto info = boot::ConfigManager::Get<combat::CreatureInfo>(p->roleProto);
+        if (!info) {
+            core::Logger::LogError("wrong player proto with pmazePlayer : id:{0},name:{1},gender:{2} proto:{3}",
+                                   p->roleId, p->roleName, p->gender, p->roleProto);
+            continue;
+        }
+        if (info->models)
+            for (const auto& m : *info->models) add(m);
+        if (p->fashion) {
+            if (const auto weapon = boot::ConfigManager::Get<items::PropItemInfo>(p->fashion->weapon))
+                add(combat::Creature::GetAnimatorName(weapon->subType, p->gender));
+            for (const auto& a : view::CharacterEquip::GetEquipAssets(p->fashion)) add(a);
+        }
+        MapPets::AddAssets(p->pet, assets);
+    }
+    return assets;
 }
 
 engine::Routine Level_Labyrinth::CreateAsynPlayers(std::vector<std::shared_ptr<net::PMazePlayer>> list) {
@@ -239,6 +279,7 @@ std::shared_ptr<combat::Creature> Level_Labyrinth::GetPlayerCreature(int32_t cre
     if (!c) return nullptr;
     c->enableUpdate = false;  // the walker moves it
     if (data.fashion) view::CharacterEquip::ChangeCloth(*c, data.fashion, false);
+    MapPets::Create(c, data.pet);
     return c;
 }
 

@@ -5,6 +5,7 @@
 // position every 3 seconds of real time while it moves.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/ModuleEvent.h"
@@ -25,14 +26,11 @@ class Module_Labyrinth;
 class Level_Labyrinth : public level::Level_3DClick {
 public:
     static constexpr const char* kName = "level_labyrinth";
-    static constexpr float SEND_POS_INTERVAL = 3.0f;
 
     bool m_levelLoadComplete = false;
     bool m_duringCreatePlayer = false;
     std::vector<std::shared_ptr<LabyrinthCreature>> m_players;
     std::shared_ptr<engine::GameObject> m_activeEffect, m_inactiveEffect;
-    engine::Vector3 lastPos;
-    float m_sendMsgTime = 0;
     EnumLabyrinthTimeStep m_lastStep = EnumLabyrinthTimeStep::None;
 
     std::shared_ptr<LabyrinthCreature> selfWalker() const { return m_selfWalker.lock(); }
@@ -48,6 +46,9 @@ public:
     void CreateSceneTrigger();
     void SetTriggerEffectVisible();
     void CreatePlayersFromModuleData();
+    // Prepares the players' assets, then creates their avatars one a frame.
+    void CreatePlayerCreature(std::vector<std::shared_ptr<net::PMazePlayer>> list);
+    static std::vector<std::string> GetPlayerPreloadAssets(const std::vector<std::shared_ptr<net::PMazePlayer>>& list);
     void SetOtherPlayerVisible(bool visible);
     void OnPlayerStateChange(const net::ScMazePlayerState* p);
     void OnPlayerPosChange(const net::CScMazeScenePlayerMove* p);

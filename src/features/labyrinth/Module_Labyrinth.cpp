@@ -4,6 +4,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
+#include "combat/levels/Level_Sneak.h"
 #include "core/Game.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
@@ -172,6 +173,7 @@ void Module_Labyrinth::InitLabyrinthData() {
     lastSneakPlayer.reset();
     sneakPlayerDetail.reset();
     isSneakSuccess = false;
+    sneakOverSent = false;
     m_isSendBattleReport = false;
     m_sendUnlockMsg = false;
     moveMentKey = 0;
@@ -807,6 +809,7 @@ void Module_Labyrinth::_Packet(net::ScMazeSneak& p) {
         pve->reopenPanelType(stage::PVEReOpenPanel::Labyrinth);
     }
     isSneakSuccess = false;
+    sneakOverSent = false;
     sneakPlayerDetail = p.Clone();
     DispatchModuleEvent(EventSneakPlayer);
 }
@@ -816,7 +819,13 @@ void Module_Labyrinth::SendLabyrinthSneakOver(stage::PVEOverState state) {
     msg->overState = static_cast<uint8_t>(state);
     core::Logger::LogDetail("偷袭完成，发送的偷袭状态是{0}", core::EnumToString(state));
     isSneakSuccess = state == stage::PVEOverState::Success;
+    sneakOverSent = true;
     Send(msg);
+}
+
+void Module_Labyrinth::QuitSneakDuel() {
+    if (!sneakPlayerDetail || sneakOverSent) return;
+    SendLabyrinthSneakOver(stage::PVEOverState::GameOver);
 }
 
 void Module_Labyrinth::_Packet(net::ScMazeSceneSneakOver& p) {
@@ -832,12 +841,16 @@ void Module_Labyrinth::_Packet(net::ScMazeSceneSneakOver& p) {
     core::Logger::LogDetail("偷袭后，自己的血量变为{0}%", m_labyrinthSelfInfo ? m_labyrinthSelfInfo->healthRate : 0.0f);
     RefreshCurrentAllPlayers();
     DispatchModuleEvent(EventSneakOver);
+    // The duel level waits for this answer to end its fight; a duel already left has no settlement to forget it.
+    if (auto duel = std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current)) duel->OnSneakOver();
+    else OnSneakSettleOver();
 }
 
 void Module_Labyrinth::OnSneakSettleOver() {
     sneakPlayerDetail.reset();
     lastSneakPlayer.reset();
     isSneakSuccess = false;
+    sneakOverSent = false;
 }
 
 // ---- reports ----

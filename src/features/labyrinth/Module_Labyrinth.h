@@ -99,7 +99,8 @@ public:
     std::shared_ptr<net::ScMazeSneak> sneakPlayerDetail;
     std::shared_ptr<net::PMazePlayer> lastSneakPlayer;
     bool isSneakSuccess = false;
-    int32_t moveMentKey = 0;  // up 1, left 2, down 4, right 8
+    bool sneakOverSent = false;  // the granted duel's outcome went to the server
+    int32_t moveMentKey = 0;     // up 1, left 2, down 4, right 8
     AreaPlayers areaPlayerDic;
     std::shared_ptr<net::CsMazeChallengeOver> m_lastSendOverMsg;
     bool m_isSendBattleReport = false;
@@ -171,6 +172,8 @@ public:
     void SendChallengeLabyrinthOver(float health, float anger, stage::PVEOverState overState);
     void SendLabyrinthSneak(const std::shared_ptr<net::PMazePlayer>& player);
     void SendLabyrinthSneakOver(stage::PVEOverState state);
+    // A duel left before its end (the pause menu's quit) is a lost sneak, reported once.
+    void QuitSneakDuel();
     void OnSneakSettleOver();
     void SendRequestBattleReports();
     void SendRequestTestData();

@@ -44,6 +44,11 @@ std::array<float, 4> PVECreatureBehavior::bordlandsEdge() {
     return *s_edge;
 }
 
+void PVECreatureBehavior::SetEdge(const std::array<float, 4>& edge) {
+    if (edge == std::array<float, 4>{}) s_edge.reset();
+    else s_edge = edge;
+}
+
 void PVECreatureBehavior::ResetEdge() { s_edge.reset(); }
 
 std::shared_ptr<PVECreatureBehavior> PVECreatureBehavior::Of(const engine::GameObject& object) {
@@ -233,6 +238,17 @@ void PVECreatureBehavior::UpdateSelfMoveMent() {
     creaturePos(m_movePos);
 }
 
+void PVECreatureBehavior::WalkTo(const engine::Vector3& to, bool linear, std::function<void()> arrived) {
+    StopTweens();
+    const auto t = transform();
+    const engine::Vector3 at = t ? t->position() : engine::Vector3{};
+    const engine::Vector3 d = to - at;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float duration = moveSpeed > 0 ? distance / static_cast<float>(moveSpeed) : 0.0f;
+    StartMoveTween(to, duration, linear, std::move(arrived));
+    moveState(to.x > at.x ? 1 : -1);
+}
+
 void PVECreatureBehavior::StartMoveTween(const engine::Vector3& to, float duration, bool linear,
                                          std::function<void()> done) {
     const auto t = transform();
@@ -250,6 +266,54 @@ void PVECreatureBehavior::StepTween(float dt) {
     if (k < 1.0f) return;
     m_tween.active = false;
     if (auto done = std::move(m_tween.done)) done();
+}
+
+void PVECreatureBehavior::SetTargetPos(const engine::Vector3& pos) {
+    targetPos = pos;
+    CheckTurnBack(pos);
+    m_isMove = m_isInit = true;
+}
+
+void PVECreatureBehavior::WalkToTarget() {
+    const auto t = transform();
+    if (!m_isInit || (t && t->position() == targetPos && !tweening())) {
+        PlayState(m_standHash);
+        moveState(0);
+        return;
+    }
+    PlayState(m_runHash);
+    if (m_isMove) {
+        m_isMove = false;
+        WalkTo(targetPos, true, {});
+    }
+    StepTween(engine::Time::deltaTime());
+    if (t) creaturePos(t->position());
+}
+
+void PVECreatureBehavior::Wander(bool pauseOver) {
+    if (isCheckInterval) {
+        if (pauseOver) {
+            PickWanderTarget();
+            SetTargetPos(targetPos);
+            isCheckInterval = false;
+            return;
+        }
+        PlayState(m_standHash);
+        moveState(0);
+        return;
+    }
+    PlayState(m_runHash);
+    if (m_isMove) {
+        m_isMove = false;
+        const std::weak_ptr<PVECreatureBehavior> weak =
+            std::static_pointer_cast<PVECreatureBehavior>(shared_from_this());
+        WalkTo(targetPos, false, [weak] {
+            if (auto w = weak.lock()) w->OnWanderArrived();
+        });
+    }
+    // A tween started before a battle runs to its end; the pause it then starts stays blocked while in battle.
+    StepTween(engine::Time::deltaTime());
+    if (auto t = transform()) creaturePos(t->position());
 }
 
 }  // namespace labyrinth

@@ -34,6 +34,7 @@ public:
     // The map's walkable bounds (min x, max x, min z, max z) from the running level's edges, computed once per
     // map; Reset makes the next map compute them anew.
     static std::array<float, 4> bordlandsEdge();
+    static void SetEdge(const std::array<float, 4>& edge);
     static void ResetEdge();
     // 1 + 0.1 z.
     static float GetCreatureScale(float z) { return 1.0f + 0.1f * z; }
@@ -57,6 +58,12 @@ public:
     float m_scale = 1;
     std::array<float, 4> m_levelEdge{};
     std::shared_ptr<HeadPanel> m_headPanel;
+    // The walk of a walker the player does not steer: where it goes, whether a walk waits to start, whether it has
+    // had a target yet, and whether a wanderer is pausing.
+    engine::Vector3 targetPos;
+    bool m_isMove = false;
+    bool m_isInit = false;
+    bool isCheckInterval = true;
 
     PVECreatureBehavior();
     PVECreatureBehavior(const PVECreatureBehavior& o);
@@ -85,10 +92,15 @@ public:
     void CheckMove();
     void UpdateSelfMoveMent();
     bool isRunning() const { return m_currentStateHash == m_runHash && m_runHash != 0; }
+    // Faces `pos` and walks there at the next step.
+    void SetTargetPos(const engine::Vector3& pos);
 
     // A position tween: the walker moves to `to` over `duration` seconds (eased or linear), then `done` runs.
     void StartMoveTween(const engine::Vector3& to, float duration, bool linear, std::function<void()> done);
     void StopTweens() { m_tween.active = false; }
+    // A walk from where the walker stands to `to` at `moveSpeed` (instant at speed 0), facing its way; `arrived`
+    // runs at the end.
+    void WalkTo(const engine::Vector3& to, bool linear, std::function<void()> arrived);
     bool tweening() const { return m_tween.active; }
     // One step of the running tween on the walker's transform.
     void StepTween(float dt);
@@ -96,6 +108,14 @@ public:
     static constexpr int32_t kKeyW = 1, kKeyA = 2, kKeyS = 4, kKeyD = 8;
 
 protected:
+    // One frame of a walk to targetPos in a straight line; the walker stands at it and before its first target.
+    void WalkToTarget();
+    // One frame of a wander: while pausing it stands until `pauseOver`, then picks a target (PickWanderTarget) and
+    // walks there eased; at the end OnWanderArrived starts the next pause.
+    void Wander(bool pauseOver);
+    virtual void PickWanderTarget() {}
+    virtual void OnWanderArrived() {}
+
     int32_t m_moveState = 0;
 
 private:

@@ -97,17 +97,17 @@ void Window_Labyrinth::Widgets(ui::WidgetBinder& b) {
 void Window_Labyrinth::OnOpen() {
     m_recoveryFormat = Text(2);
     const auto root = gameObject();
-    SetActive(m_newStageObj, false);
+    SetShown(m_newStageObj, false);
     if (const auto pets = pet::Module_Pet::instance(); pets && pets->FightingPet()) {
-        SetActive(m_petIcon, true);
+        SetShown(m_petIcon, true);
         if (const auto info = pets->FightingPet(); info->Item) {
             if (auto item = Item(info->Item->itemTypeId); item && m_petIcon)
                 util::ItemCellFunctions::SetItemInfoSimple(m_petIcon->gameObject(), item.get());
         }
     } else {
-        SetActive(m_petIcon, false);
+        SetShown(m_petIcon, false);
     }
-    SetActive(m_testBtn, false);  // a developer control
+    SetShown(m_testBtn, false);  // a developer control
     const std::weak_ptr<Window_Labyrinth> weak = std::static_pointer_cast<Window_Labyrinth>(shared_from_this());
     const auto bind = [&weak](void (Window_Labyrinth::*method)()) {
         return [weak, method] {
@@ -261,14 +261,24 @@ void Window_Labyrinth::OnReturn() {
 
 void Window_Labyrinth::RefreshSelf(const net::ScMazeSelfInfo& self) {
     const float target = self.healthRate * 0.01f;
-    // The bar jumps to its value: a frame-stepped tween would only delay what the player sees.
-    if (m_healthSlider && m_healthSlider->fillAmount() != target) m_healthSlider->SetFillAmount(target);
+    if (m_healthSlider && m_healthSlider->fillAmount() != target) {
+        // A new value takes over from the bar's run where it stands.
+        if (m_healthTween) m_healthTween->Kill();
+        const float from = m_healthSlider->fillAmount();
+        std::weak_ptr<engine::Image> bar = m_healthSlider;
+        m_healthTween = engine::Tween::To(
+            kHealthTweenSeconds,
+            [bar, from, target](float p) {
+                if (auto b = bar.lock()) b->SetFillAmount(from + (target - from) * p);
+            },
+            m_healthSlider);
+    }
     SetText(m_healthText, FormatFunctions::Format("{0}%", static_cast<int64_t>(std::lround(self.healthRate))));
     const float a = self.angerRate * 0.01f;
     const int32_t n = static_cast<int32_t>(a / 0.33f);
     const float f = std::fmod(a, 0.33f) / 0.33f;
     if (m_angerSlider) m_angerSlider->SetFillAmount(f < 0.033f && n > 0 ? 1.0f : f);
-    for (std::size_t i = 0; i < m_angerEffect.size(); ++i) SetActive(m_angerEffect[i], static_cast<int32_t>(i) < n);
+    for (std::size_t i = 0; i < m_angerEffect.size(); ++i) SetShown(m_angerEffect[i], static_cast<int32_t>(i) < n);
     const auto m = Labyrinth();
     const auto kept = m ? m->labyrinthSelfInfo() : nullptr;
     SetPlayerRecovery(kept && Module_Labyrinth::HasState(kept->mazeState, EnumLabyrinthPlayerState::ForceRest),
@@ -287,7 +297,7 @@ void Window_Labyrinth::RefreshSelf(const net::ScMazeSelfInfo& self) {
 }
 
 void Window_Labyrinth::SetPlayerRecovery(bool enable, float health) {
-    SetActive(m_recoveryTip, enable);
+    SetShown(m_recoveryTip, enable);
     enableUpdate = health < 100;
     m_lastTime = enableUpdate ? engine::Time::realtimeSinceStartup() : 0;
     if (m_lastTime == 0 && enableUpdate) m_lastTime = 1e-6f;
@@ -329,14 +339,14 @@ void Window_Labyrinth::SetLabyrinthImgAsCurrent(const std::shared_ptr<engine::Im
     if (!img) return;
     const auto m = Labyrinth();
     const bool open = m && m->currentLabyrinthStep == EnumLabyrinthTimeStep::Chanllenge;
-    boot::AtlasHelper::SetShared(img, open ? "ui_labyrinth_chanllenge" : "ui_labyrinth_settlement");
+    ui::AtlasHelper::SetShared(img, open ? "ui_labyrinth_chanllenge" : "ui_labyrinth_settlement");
 }
 
 void Window_Labyrinth::SetControlPlayerBtnVisible() {
     const auto m = Labyrinth();
     const bool visible = !m || m->playerVisible();
-    SetActive(m_hidePlayerBtn, visible);
-    SetActive(m_showPlayerBtn, !visible);
+    SetShown(m_hidePlayerBtn, visible);
+    SetShown(m_showPlayerBtn, !visible);
 }
 
 void Window_Labyrinth::SetCanvasRenderAlpha(float alpha) {
@@ -428,7 +438,7 @@ void Window_Labyrinth::OnUserPropPanelCancel(LabyrinthPropSubType) { OnPropPanel
 void Window_Labyrinth::OnPropPanelCancle() {
     if (m_propPanel) {
         m_propPanel->clickPropId = 0;
-        SetActive(m_propPanel->maskPanel, false);
+        SetShown(m_propPanel->maskPanel, false);
     }
     if (m_playerPanel) m_playerPanel->SetPlayerItemsInteractive(false);
 }
@@ -494,7 +504,7 @@ void Window_Labyrinth::OnExitBtnClick() {
     if (!m_exitPanel) return;
     m_exitPanel->SetPanelVisible(true);
     if (m_exitPanel->transform && m_exitPanel->transform->parent())
-        SetActive(m_exitPanel->transform->parent()->gameObject(), true);
+        SetShown(m_exitPanel->transform->parent()->gameObject(), true);
 }
 
 void Window_Labyrinth::OnExitCallback() {
@@ -564,6 +574,8 @@ void Window_Labyrinth::PoolReset() {
     m_recoveryFormat.clear();
     m_recoveryCountDown = std::chrono::seconds(0);
     m_lastTime = 0;
+    if (m_healthTween) m_healthTween->Kill();
+    m_healthTween.reset();
     m_lastMoveKey = 0;
     m_inAlertWindow = false;
     m_lastStep = EnumLabyrinthTimeStep::None;

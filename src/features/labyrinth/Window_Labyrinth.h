@@ -16,6 +16,7 @@
 #include "engine/math/Vector.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Tween.h"
 #include "features/items/ItemTypes.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/labyrinth/Module_Labyrinth.h"
@@ -40,6 +41,7 @@ public:
     static constexpr int32_t HUNTER_HERB_ID = 8302;
     // A pad direction within this of the centre moves nothing along that axis.
     static constexpr float kPadDeadZone = 0.15f;
+    static constexpr float kHealthTweenSeconds = 0.2f;  // the health bar's run to a new value
 
     using Player = std::shared_ptr<net::PMazePlayer>;
     using Object = std::shared_ptr<engine::GameObject>;
@@ -298,6 +300,7 @@ public:
     std::string m_recoveryFormat;
     std::chrono::seconds m_recoveryCountDown{0};
     float m_lastTime = 0;
+    std::shared_ptr<engine::Tween> m_healthTween;  // the bar's run to the last health reported
     int32_t m_lastMoveKey = 0;
     bool m_inAlertWindow = false;
     EnumLabyrinthTimeStep m_lastStep = EnumLabyrinthTimeStep::None;

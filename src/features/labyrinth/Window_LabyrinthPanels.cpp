@@ -41,7 +41,7 @@ bool IsChallengeStep() {
 // Shows or hides a panel and the "center" parent it shares with the other confirmations.
 void ShowInCenter(ui::CustomSecondPanel& panel, bool visible) {
     panel.SetPanelVisible(visible);
-    if (panel.transform && panel.transform->parent()) SetActive(panel.transform->parent()->gameObject(), visible);
+    if (panel.transform && panel.transform->parent()) SetShown(panel.transform->parent()->gameObject(), visible);
 }
 Object Clone(const Object& prefab, const Object& parent) {
     auto copy = engine::GameObject::Instantiate(prefab, parent);
@@ -113,19 +113,18 @@ void W::LabyrinthPlayerItem::RefreshLabyrinthPlayer(const Player& data, int32_t 
     SetText(m_nameText, data->roleName);
     SetText(m_rankText, std::to_string(r));
     SetText(m_layersText, FormatFunctions::Format(Text(17), data->mazeLayer));
-    SetActive(m_stateParent, true);
+    SetShown(m_stateParent, true);
     const int32_t shown = GetStateSpriteIndex(data->mazeState);
-    for (std::size_t i = 0; i < m_stateImages.size(); ++i)
-        SetActive(m_stateImages[i], static_cast<int32_t>(i) == shown);
+    for (std::size_t i = 0; i < m_stateImages.size(); ++i) SetShown(m_stateImages[i], static_cast<int32_t>(i) == shown);
     const auto m = Labyrinth();
     const auto self = m ? m->labyrinthSelfInfo() : nullptr;
-    SetActive(m_sneakBtn,
-              self && data->mazeLayer > self->mazeLayer && Module_Labyrinth::HasState(data->mazeState, S::Idle));
+    SetShown(m_sneakBtn,
+             self && data->mazeLayer > self->mazeLayer && Module_Labyrinth::HasState(data->mazeState, S::Idle));
     const bool open = !Module_Labyrinth::HasState(data->mazeState, S::SneakProtect) &&
                       !Module_Labyrinth::HasState(data->mazeState, S::InPveBattle) &&
                       !Module_Labyrinth::HasState(data->mazeState, S::ProtectByBell) && IsChallengeStep();
     util::UiExtensionMethods::SetInteractable(m_sneakBtn, open);
-    SetActive(m_selfBg, data->roleId == OwnRoleId());
+    SetShown(m_selfBg, data->roleId == OwnRoleId());
     RefreshBuffIcon();
 }
 
@@ -134,8 +133,8 @@ void W::LabyrinthPlayerItem::RefreshBuffIcon() {
         for (int32_t i = 0; i < m_buffs->transform()->childCount(); ++i)
             m_buffs->transform()->GetChild(i)->gameObject()->SetActive(false);
     if (!playerData || playerData->roleId != OwnRoleId()) return;
-    SetActive(m_stateParent, false);
-    SetActive(m_sneakBtn, false);
+    SetShown(m_stateParent, false);
+    SetShown(m_sneakBtn, false);
     const auto m = Labyrinth();
     const auto self = m ? m->labyrinthSelfInfo() : nullptr;
     if (!self || !m_buffs) return;
@@ -144,7 +143,7 @@ void W::LabyrinthPlayerItem::RefreshBuffIcon() {
         if (!item || item->itemType != items::PropType::LabyrinthProp ||
             item->subType != static_cast<int32_t>(LabyrinthPropSubType::AttackProp))
             continue;
-        SetActive(Child(m_buffs, item->icon), true);
+        SetShown(Child(m_buffs, item->icon), true);
     }
 }
 
@@ -164,7 +163,7 @@ void W::LabyrinthAreaItem::InitComponent() {
             m_titles.push_back(t);
             m_buttons.push_back(ChildOf<engine::Button>(t, "reward_Btn"));
         }
-    SetActive(m_playersPrefab, false);
+    SetShown(m_playersPrefab, false);
     if (m_playersPrefab) cellHeight = std::max(HeightOf(m_playersPrefab), 1.0f);
     for (int32_t i = 0; i < INIT_CREATE_COUNT && m_playersPrefab && m_playersParent; ++i) {
         auto row = engine::GameObject::Instantiate(m_playersPrefab, m_playersParent);
@@ -205,7 +204,7 @@ void W::LabyrinthAreaItem::RefreshPlayer(int32_t startIndex, const PlayerList* p
 
 void W::LabyrinthAreaItem::SetAreaTitle(EnumLabyrinthArea a) {
     for (std::size_t i = 0; i < m_titles.size(); ++i)
-        SetActive(m_titles[i], static_cast<int32_t>(a) == static_cast<int32_t>(i) + 1);
+        SetShown(m_titles[i], static_cast<int32_t>(a) == static_cast<int32_t>(i) + 1);
 }
 
 void W::LabyrinthAreaItem::OnRewardButtonClick() {
@@ -227,7 +226,7 @@ void W::LabyrinthPlayerPanel::Widgets(ui::WidgetBinder& b) {
 
 void W::LabyrinthPlayerPanel::InitComponent() {
     openState = false;
-    SetActive(m_areaPrefab, false);
+    SetShown(m_areaPrefab, false);
     for (auto key :
          {EnumLabyrinthArea::PromotionArea, EnumLabyrinthArea::RelegationArea, EnumLabyrinthArea::DemotionArea}) {
         if (!m_areaPrefab || !m_areaParent) break;
@@ -268,7 +267,7 @@ std::shared_ptr<W::LabyrinthAreaItem> W::LabyrinthPlayerPanel::Area(EnumLabyrint
 }
 
 void W::LabyrinthPlayerPanel::RefreshPlayerPanel(const AreaPlayers& areaPlayers) {
-    SetActive(m_openBtn, true);
+    SetShown(m_openBtn, true);
     int32_t start = 0;
     for (auto& [key, block] : areaDic) {
         const auto* players = areaPlayers.Find(key);
@@ -285,7 +284,7 @@ void W::LabyrinthPlayerPanel::RefreshPlayerPanel(const AreaPlayers& areaPlayers)
 }
 
 void W::LabyrinthPlayerPanel::SetPlayerItemsInteractive(bool interactive) {
-    SetActive(m_openBtn, !interactive);
+    SetShown(m_openBtn, !interactive);
     for (auto& [key, area] : areaDic)
         for (auto& row : area->playerItems) row->Interactive(interactive);
 }
@@ -334,14 +333,14 @@ void W::LabyrinthPropPanel::Widgets(ui::WidgetBinder& b) {
 }
 
 void W::LabyrinthPropPanel::ShowTypes(const std::string& shown) {
-    for (const char* name : {"trap", "attack", "protect"}) SetActive(Child(propTypeParent, name), shown == name);
+    for (const char* name : {"trap", "attack", "protect"}) SetShown(Child(propTypeParent, name), shown == name);
 }
 
 void W::LabyrinthPropPanel::InitComponent() {
     lockText = Text(56);
-    SetActive(propName, false);
+    SetShown(propName, false);
     ShowTypes({});
-    SetActive(propDecription, false);
+    SetShown(propDecription, false);
     m_dataSource = std::make_unique<ui::DataSource<std::shared_ptr<net::PItem2>>>(
         m_items, m_scroll, [this](const auto& row, const auto& item) { OnItemRefresh(row, item); },
         [this](const auto& row, const auto& item) { OnItemClick(row, item); });
@@ -354,9 +353,9 @@ void W::LabyrinthPropPanel::AddEvent() {
 
 void W::LabyrinthPropPanel::RefreshProp(const PropTable* propDic) {
     if (!propDic || propDic->empty()) {
-        SetActive(propName, false);
+        SetShown(propName, false);
         ShowTypes({});
-        SetActive(propDecription, false);
+        SetShown(propDecription, false);
         if (!propDic) return OnCancelChoosePlayerClick();
     }
     m_items->clear();
@@ -383,11 +382,11 @@ void W::LabyrinthPropPanel::OnItemRefresh(const std::shared_ptr<engine::RectTran
     if (!config || !go) return;
     util::ItemCellFunctions::SetItemInfo(go, config.get(), item->level, static_cast<int32_t>(item->num), false);
     util::UiExtensionMethods::SetInteractable(usePropBtn, m_selectData && RecheckInteractive());
-    SetActive(Child(go, "selectBox"), m_selectTrans && row == m_selectTrans);
+    SetShown(Child(go, "selectBox"), m_selectTrans && row == m_selectTrans);
     SetText(ChildOf<engine::Text>(go, "totalNumber"), std::to_string(item->num));
     const auto m = Labyrinth();
     const auto lock = Child(go, "lock");
-    SetActive(lock, m && m->currentLabyrinthStep == EnumLabyrinthTimeStep::Rest);
+    SetShown(lock, m && m->currentLabyrinthStep == EnumLabyrinthTimeStep::Rest);
     if (lock && !lockText.empty()) SetText(ChildOf<engine::Text>(lock, "Text"), lockText);
 }
 
@@ -399,10 +398,10 @@ void W::LabyrinthPropPanel::OnItemClick(const std::shared_ptr<engine::RectTransf
     const auto config = item ? Item(item->itemTypeId) : nullptr;
     if (!config) return;
     subtype(static_cast<LabyrinthPropSubType>(config->subType));
-    SetActive(propName, true);
+    SetShown(propName, true);
     SetText(propName, config->itemName);
     ShowTypes(typeName);
-    SetActive(propDecription, true);
+    SetShown(propDecription, true);
     SetText(propDecription, ConfigText::GetDefalutString(config->desc, 0));
     const bool enabled = RecheckInteractive();
     util::UiExtensionMethods::SetInteractable(usePropBtn, enabled);
@@ -415,7 +414,7 @@ void W::LabyrinthPropPanel::OnItemClick(const std::shared_ptr<engine::RectTransf
         [this, id, type] {
             const bool attack = type == LabyrinthPropSubType::AttackProp;
             if (attack) clickPropId = id;
-            SetActive(maskPanel, attack);
+            SetShown(maskPanel, attack);
             if (OnPropItemClick) OnPropItemClick(id, type);
         },
         this, "OnUseClick");
@@ -429,13 +428,13 @@ void W::LabyrinthPropPanel::RefreshLastClickItem() {
 }
 
 void W::LabyrinthPropPanel::OnCancelChoosePlayerClick() {
-    SetActive(maskPanel, false);
+    SetShown(maskPanel, false);
     if (onCancelChoosePlayer) onCancelChoosePlayer();
 }
 
 void W::LabyrinthPropPanel::OnBackgroundClick() {
-    SetActive(propName, false);
-    SetActive(propDecription, false);
+    SetShown(propName, false);
+    SetShown(propDecription, false);
     ShowTypes({});
     m_selectTrans.reset();
     m_selectData.reset();
@@ -496,7 +495,7 @@ void W::LabyrinthUsePropPanel::ShowUserPropPanel(uint16_t id, LabyrinthPropSubTy
             break;
     }
     for (std::size_t i = 0; i < m_bgObjs.size(); ++i)
-        SetActive(m_bgObjs[i], item->quality == static_cast<int32_t>(i) + 1);
+        SetShown(m_bgObjs[i], item->quality == static_cast<int32_t>(i) + 1);
 }
 
 void W::LabyrinthUsePropPanel::OnConfirmClick() {
@@ -559,7 +558,7 @@ void W::LabyrinthChallengePanel::AddEvent() {
 }
 
 void W::LabyrinthChallengePanel::LoadLabyrinthImage() {
-    if (labtrinthIcon && laInfo) boot::AtlasHelper::SetShared(labtrinthIcon, laInfo->icon);
+    if (labtrinthIcon && laInfo) ui::AtlasHelper::SetShared(labtrinthIcon, laInfo->icon);
 }
 
 void W::LabyrinthChallengePanel::SetPanelVisible(bool visible) {
@@ -606,7 +605,7 @@ void W::LabyrinthReportPanel::InitComponent() {
 
 void W::LabyrinthReportPanel::RefreshReportPanel(const ReportList& reports) {
     *m_reportDatas = reports;
-    SetActive(m_nonePanel, reports.empty());
+    SetShown(m_nonePanel, reports.empty());
     SetPanelVisible(true);
     if (m_dataSource) m_dataSource->UpdateItems();
 }
@@ -662,9 +661,9 @@ void W::LabyrinthMapItem::RefreshLabyrinth(int32_t id, int32_t current) {
 
 void W::LabyrinthMapItem::RefreshState(int32_t current) {
     if (!info) return;
-    SetActive(m_overObj, info->ID < current);
-    SetActive(m_battleImage, info->ID == current);
-    SetActive(m_lockImage, info->ID > current);
+    SetShown(m_overObj, info->ID < current);
+    SetShown(m_battleImage, info->ID == current);
+    SetShown(m_lockImage, info->ID > current);
 }
 
 void W::MapTipPanel::Widgets(ui::WidgetBinder& b) {
@@ -688,7 +687,7 @@ void W::MapTipPanel::InitComponent() {
     const auto own = m ? m->GetSelfMazeData() : nullptr;
     if (!own) return;
     const auto last = boot::ConfigManager::Get<LabyrinthInfo>(own->lastMazeLevel);
-    SetActive(m_lastStageText, last != nullptr);
+    SetShown(m_lastStageText, last != nullptr);
     if (last) SetText(m_lastStageText, FormatFunctions::Format(Text(43), last->labyrinthName()));
 }
 

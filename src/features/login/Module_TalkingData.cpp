@@ -16,6 +16,7 @@
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group19_Wish.h"
+#include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "util/TextLookup.h"
@@ -146,7 +147,8 @@ std::vector<core::PacketHandlerInfo> Module_TalkingData::PacketHandlers() {
             T::Handle("_Packet", static_cast<void (M::*)(net::ScResetCustomAttrs&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScSkillBuyPoint&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScWishBuyWishCoin&)>(&M::_Packet)),
-            T::Handle("_Packet", static_cast<void (M::*)(net::ScRoleNameUpdate&)>(&M::_Packet))};
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScRoleNameUpdate&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScTeamPveBuyEnterTime&)>(&M::_Packet))};
 }
 
 void Module_TalkingData::_Packet(net::ScRoleLevelUp& p) { TalkingDataManager::SetLevel(p.level); }
@@ -217,6 +219,14 @@ void Module_TalkingData::_Packet(net::ScRoleNameUpdate& p) {
     if (p.result != 0) return;
     auto set = player::Module_Set::instance();
     TalkingDataManager::OnPurchase(Reason(19), 1, set && set->spend_num ? set->spend_num->price : 0);
+}
+
+void Module_TalkingData::_Packet(net::ScTeamPveBuyEnterTime& p) {
+    // Every member of the room hears a purchase: only the buyer's own is its purchase.
+    auto player = player::Module_Player::instance();
+    if (p.result != 0 || !player || p.roleId != player->id_()) return;
+    TalkingDataManager::OnPurchase(Reason(21), 1, buyAwakeCost);
+    buyAwakeCost = 0;
 }
 
 // --- life cycle ---

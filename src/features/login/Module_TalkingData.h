@@ -28,6 +28,7 @@ struct ScResetCustomAttrs;
 struct ScSkillBuyPoint;
 struct ScWishBuyWishCoin;
 struct ScRoleNameUpdate;
+struct ScTeamPveBuyEnterTime;
 }  // namespace net
 
 namespace login {
@@ -88,7 +89,7 @@ public:
     int32_t resetDiffCost = 0;
     int32_t buySkillCost = 0;
     int32_t fastPetCost = 0;
-    int32_t buyAwakeCost = 0;
+    int32_t buyAwakeCost = 0;  // the team-stage entry purchase on show
 
     // The name of a currency type as the reports spell it; a type without a name gives its number.
     static std::string CurrencyName(int32_t type);
@@ -111,6 +112,7 @@ public:
     void _Packet(net::ScSkillBuyPoint& p);
     void _Packet(net::ScWishBuyWishCoin& p);
     void _Packet(net::ScRoleNameUpdate& p);
+    void _Packet(net::ScTeamPveBuyEnterTime& p);
 
     void OnModuleCreated() override;
     void OnGameDataReset() override;

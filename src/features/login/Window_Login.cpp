@@ -14,6 +14,7 @@
 #include "features/login/ThirdpartyPlatform.h"
 #include "ui/window/WindowServices.h"
 #include "util/TextLookup.h"
+#include "ui/Shown.h"
 
 namespace login {
 
@@ -33,9 +34,7 @@ constexpr float kToast = 2.5f;
 std::string Text217(int32_t entry) { return util::TextLookupFunctions::GetString(217, entry); }
 void Toast(const std::string& text, float duration = kToast) { global::Module_Global::ShowMessage(text, duration); }
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
+using ui::SetShown;
 void Clickable(const std::shared_ptr<engine::Button>& b, bool on) {
     if (b) b->SetInteractable(on);
 }

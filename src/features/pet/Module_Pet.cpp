@@ -65,6 +65,7 @@ std::optional<combat::PetSpec> BattleSpec(const PetInfo& pet) {
         data.buffs = skill->buffs.value_or(std::vector<int32_t>{});
         data.initBuffs = skill->initBuffs.value_or(std::vector<int32_t>{});
         data.useCountMax = skill->limitCount < 1 ? INT32_MAX : skill->limitCount;
+        data.SkillName = skill->skillName;
         spec.buffs = data.buffs;
         spec.skill = std::move(data);
     }

@@ -43,6 +43,8 @@ public:
         std::optional<std::string> skillIcon, state;
         int32_t cd = 0, limitCount = 0;
         std::optional<std::vector<int32_t>> buffs, initBuffs;
+        // The descriptions of the skill's buffs at a level, in order; a buff the buff table lacks is logged.
+        std::string GetDesc(int32_t rLevel) const;
         template <class V>
         void Fields(V& v) {
             v("skillID", skillID);

@@ -1,6 +1,7 @@
 #include "features/pet/PetInfo.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/buff/BuffInfo.h"
 #include "combat/creature/CreatureInfo.h"
 #include "core/Logger.h"
 #include "net/messages/Records.h"
@@ -35,6 +36,20 @@ void PetInfo::InitData(const net::PItem& item) {
     exp = attr->exp;
     moodValue = attr->moodValue;
     status = attr->status;
+}
+
+std::string PetSkill::Skill::GetDesc(int32_t rLevel) const {
+    std::string desc;
+    if (!buffs) return desc;
+    for (const int32_t id : *buffs) {
+        const auto buff = boot::ConfigManager::Get<combat::BuffInfo>(id);
+        if (!buff) {
+            core::Logger::LogError("请检查配置 宠物技能ID：{0} 中的buff{1}未在BuffInfo配置表中。", skillID, id);
+            continue;
+        }
+        desc += buff->BuffDesc(rLevel);
+    }
+    return desc;
 }
 
 std::shared_ptr<PetSkill::Skill> PetInfo::GetSkill(

@@ -113,7 +113,7 @@ void Module_Set::PoolReset() {
 void Module_Avatar::SetPlayerAvatar(const std::shared_ptr<engine::GameObject>& o, bool useNativeSize) {
     if (!o) return;
     auto player = Module_Player::instance();
-    boot::AtlasHelper::SetAvatar(o, player ? player->classAvatar() : std::string(), nullptr, useNativeSize);
+    ui::AtlasHelper::SetAvatar(o, player ? player->classAvatar() : std::string(), nullptr, useNativeSize);
 }
 
 }  // namespace player

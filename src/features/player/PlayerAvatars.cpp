@@ -61,8 +61,8 @@ void PlayerHeadAvatarBox::UpdateHeadBox() {
     const auto record = boot::ConfigManager::Get<items::PropItemInfo>(id);
     if (!record || !record->mesh) return;
     const auto& mesh = *record->mesh;
-    if (!mesh.empty() && headbox_bottom) boot::AtlasHelper::SetShared(headbox_bottom, mesh[0]);
-    if (mesh.size() >= 2 && headbox_top) boot::AtlasHelper::SetShared(headbox_top, mesh[1]);
+    if (!mesh.empty() && headbox_bottom) ui::AtlasHelper::SetShared(headbox_bottom, mesh[0]);
+    if (mesh.size() >= 2 && headbox_top) ui::AtlasHelper::SetShared(headbox_top, mesh[1]);
 }
 
 // --- HeadBoxItme ---
@@ -75,7 +75,7 @@ void HeadBoxItme::RefreshHeadBoxItem(const std::shared_ptr<items::PropItemInfo>&
     newLockImage = Below<engine::Image>(root, "newUnLock");
     slecton = root ? root->Find("click") : nullptr;
     if (!info) return;
-    if (icon) boot::AtlasHelper::SetItemIcon(icon, info);
+    if (icon) ui::AtlasHelper::SetItemIcon(icon, info);
     if (headBox_name) headBox_name->SetText(info->itemName);
     if (lockBtn) lockBtn->gameObject()->SetActive(!ownsItem(info->ID));
     if (newLockImage) {

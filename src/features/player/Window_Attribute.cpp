@@ -22,6 +22,7 @@
 #include "settings/UISoundEffect.h"
 #include "ui/UIDynamicImage.h"
 #include "ui/widgets/Listeners.h"
+#include "ui/Shown.h"
 
 namespace player {
 
@@ -47,9 +48,7 @@ int32_t ReadNumber(const std::shared_ptr<engine::Text>& t) {
     std::from_chars(s.data(), s.data() + s.size(), v);
     return v;
 }
-void SetShown(const std::shared_ptr<engine::Component>& c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
+using ui::SetShown;
 double First(const std::vector<double>& a) { return a.empty() ? 0.0 : a[0]; }
 int32_t Whole(const std::vector<double>& a) { return static_cast<int32_t>(First(a)); }
 

@@ -21,6 +21,7 @@
 #include "ui/AtlasHelper.h"
 #include "util/TextChecks.h"
 #include "util/TextLookup.h"
+#include "ui/Shown.h"
 
 namespace player {
 
@@ -40,9 +41,7 @@ std::shared_ptr<boot::ConfigText> TextTable(int32_t id) {
     return boot::ConfigText::emptey();
 }
 
-void SetShown(const std::shared_ptr<engine::GameObject>& go, bool visible) {
-    if (go) go->SetActive(visible);
-}
+using ui::SetShown;
 
 std::string TextOf(const std::shared_ptr<engine::InputField>& input) { return input ? input->text() : std::string(); }
 
@@ -279,7 +278,7 @@ void Window_System::OnOpen() {
         for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/zuan",
                                  "tip_Panel/detail_panel/surename_plane/suremoney/zuan"})
             if (auto go = gameObject()->Find(path))
-                boot::AtlasHelper::SetItemIcon(go, boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId));
+                ui::AtlasHelper::SetItemIcon(go, boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId));
         for (const char* path : {"tip_Panel/detail_panel/changename/cnamesuremoney/kuo",
                                  "tip_Panel/detail_panel/surename_plane/suremoney/kuo"})
             if (auto go = gameObject()->Find(path))

@@ -71,6 +71,8 @@ public:
     const std::string& lastPlayMusic() const { return m_lastPlayMusic; }
     float bgmVolume() const { return m_bgmVolume; }
     bool playDefalutMusic() const { return m_playDefalutMusic; }
+    const std::shared_ptr<engine::Button>& fastForwardButton() const { return m_fastForwardBtn; }
+    const std::shared_ptr<engine::Button>& normalButton() const { return m_normalBtn; }
 
     // --- the overridable steps ---
     virtual void InitComponent() {}

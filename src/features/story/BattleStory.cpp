@@ -163,7 +163,7 @@ void BattleStory::UpdateStoryAndMonster(bool portrait) {
 
 void BattleStory::HandleMonsterIcon(const std::shared_ptr<const stage::MonsterInfo>& info) {
     if (info && m_portraitItem && m_portraitItem->portrait)
-        boot::AtlasHelper::SetShared(m_portraitItem->portrait, info->avatar);
+        ui::AtlasHelper::SetShared(m_portraitItem->portrait, info->avatar);
 }
 
 void BattleStory::HandleCameraMove() {
@@ -319,15 +319,22 @@ void PauseBattleStory::OnUpdatePerStorySuccess() {
     HandleMonsterIcon(info);
     HandleCameraMove();
     HandleRoleTurn();
+    // No combat camera will ever report a stop: the step is laid out at once rather than waiting for ever.
+    if (!view::Camera_Combat::current()) LayOutAfterCamera();
+}
+
+void PauseBattleStory::LayOutAfterCamera() {
+    if (m_handleCameraEvent) return;
+    m_handleCameraEvent = true;
+    UpdateStoryAndMonster(portraitMode);
+    StartCheckWhenItemRefresh();
 }
 
 void PauseBattleStory::OnCombatCameraMove(core::Event_& e) {
     if (!dynamic_cast<stage::Level_PVE*>(level::Level::current.get()) || !storyItem() || m_tweenPlaying) return;
     const auto* moving = std::any_cast<bool>(&e.param1);
-    if (!moving || *moving || m_handleCameraEvent) return;
-    m_handleCameraEvent = true;
-    UpdateStoryAndMonster(portraitMode);
-    StartCheckWhenItemRefresh();
+    if (!moving || *moving) return;
+    LayOutAfterCamera();
 }
 
 void PauseBattleStory::HandleDelayContext() {

@@ -113,6 +113,8 @@ public:
     void OnChangeToStoryStep();
     void ChangeTeamStoryStep();
     void CheckAutoNextDialog();
+    // The step's panel and timed actions, once the camera has reached the speaker.
+    void LayOutAfterCamera();
     bool handleCameraEvent() const { return m_handleCameraEvent; }
 
 protected:

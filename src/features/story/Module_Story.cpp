@@ -129,8 +129,7 @@ std::shared_ptr<ReviewSourceData> ReviewSourceData::Create(int32_t storyId,
 
 std::vector<core::PacketHandlerInfo> Module_Story::PacketHandlers() {
     using T = core::PacketHandlerTable;
-    return {T::Handle("_Packet", static_cast<void (Module_Story::*)(net::ScGuideItem&)>(&Module_Story::_Packet)),
-            T::Handle("_Packet", static_cast<void (Module_Story::*)(net::ScRoleInfo&)>(&Module_Story::_Packet))};
+    return {T::Handle("_Packet", static_cast<void (Module_Story::*)(net::ScGuideItem&)>(&Module_Story::_Packet))};
 }
 
 const engine::ComponentType* Module_Story::PlayerClassOf(EnumStoryType type) {
@@ -476,8 +475,6 @@ void Module_Story::RequestProp(int32_t storyId,
 }
 
 void Module_Story::_Packet(net::ScGuideItem&) { global::Module_Global::UnLockUI(kLockPriorityProp); }
-
-void Module_Story::_Packet(net::ScRoleInfo&) { OnRecvRoleInfo(); }
 
 void Module_Story::OnRecvRoleInfo() {
     auto login = login::Module_Login::instance();

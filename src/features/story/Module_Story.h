@@ -31,7 +31,6 @@ class MonsterCreature;
 }
 namespace net {
 struct ScGuideItem;
-struct ScRoleInfo;
 struct PDatingSceneRestOrder;
 struct PDatingS_divinationResultData;
 }  // namespace net
@@ -104,7 +103,8 @@ public:
     static constexpr float kPropLockTimeout = 10.0f;
 
     // The tutorial guide: a story-end condition reported with the trigger check on; whether guides are skipped
-    // (unbound: skipped, as there is no tutorial to play); the id of the guide running (0 none).
+    // (the guide never skips; unbound, as in a client without the guide, they are); the id of the guide running
+    // (0 none).
     static inline core::Hook<void(int32_t storyId)> guideStoryEnd{"Module_Story::guideStoryEnd"};
     static inline core::Hook<bool()> skipGuide{"Module_Story::skipGuide"};
     static inline core::Hook<int32_t()> currentGuideId{"Module_Story::currentGuideId"};
@@ -189,7 +189,6 @@ public:
     float scalerFactor() const { return m_scalerFactor; }
 
     void _Packet(net::ScGuideItem& p);
-    void _Packet(net::ScRoleInfo& p);
 
     void OnModuleCreated() override;
     void OnEnterGame() override;

@@ -8,6 +8,7 @@
 #include "features/login/Module_Login.h"
 #include "features/login/RoleWindows.h"
 #include "features/login/Window_Login.h"
+#include "features/player/Module_Player.h"
 #include "features/story/BattleStory.h"
 #include "features/story/Module_Story.h"
 #include "features/story/StoryInfo.h"
@@ -51,6 +52,10 @@ void RegisterStory() {
     login::Window_Name::debugStory.Set([] {
         auto m = Story();
         return m && m->debugStory();
+    });
+    // Each arrival of the role record: a role created in this run goes into the tutorial stage.
+    player::Module_Player::Services::onRecvRoleInfo.Set([] {
+        if (auto m = Story()) m->OnRecvRoleInfo();
     });
     stage::PveLevelServices::destoryStory.Set([] { Module_Story::DestoryStory(); });
     stage::PveLevelServices::setStoryCameraToGlobal.Set([] {

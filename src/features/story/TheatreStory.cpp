@@ -1,6 +1,7 @@
 #include "features/story/TheatreStory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "boot/GeneralConfigInfo.h"
@@ -22,11 +23,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
+#include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
 #include "features/items/PropItemInfo.h"
 #include "features/login/RoleWindows.h"
 #include "features/npc/NpcInfo.h"
+#include "core/EventManager.h"
 #include "level/Level.h"
+#include "settings/SettingsManager.h"
 #include "stage/Module_PVE.h"
 #include "ui/AtlasHelper.h"
 #include "ui/ShowCreatureInfo.h"
@@ -212,6 +216,13 @@ void TheatreStory::InitComponent() {
     Show(m_propPreafab, false);
     m_propItems.clear();
     LabelSpeedButtons();
+    core::EventManager::AddEventListener(settings::SettingsManager::kVideoSettingsUpdate,
+                                         core::Handler(this, &TheatreStory::OnVideoSettingsChanged,
+                                                       settings::SettingsManager::kVideoSettingsUpdate));
+}
+
+void TheatreStory::OnVideoSettingsChanged(core::Event_&) {
+    if (m_renderCamera) settings::SettingsManager::ApplyVideoSettings(m_renderCamera);
 }
 
 void TheatreStory::AddEvent() {
@@ -307,13 +318,34 @@ void TheatreStory::UpdateBackgroundQuad(bool force) {
     m_cameraFarClip = m_renderCamera->farClipPlane;
     m_cameraFoV = m_renderCamera->fieldOfView;
     m_cameraSize = m_renderCamera->orthographicSize;
-    // The quad sits just inside the far clip plane; nothing is drawn headless, so its place is what counts.
-    m_backRender->transform()->SetLocalPosition({0, 0, m_cameraFarClip - 0.1f});
+    auto filter = m_backRender->GetComponent<engine::MeshFilter>();
+    if (!filter) return;
+    if (!m_backgroundQuad) m_backgroundQuad = std::make_shared<engine::Mesh>();
+    filter->sharedMesh = m_backgroundQuad;
+    // The view at depth d, seen from a camera at the origin looking along +z: the quad fills it just inside the
+    // far clip plane, widened by e of the view width on each side when the UI is narrower than the widest aspect.
+    const float uiAspect = ui::UIManager::aspect();
+    const float e = uiAspect > 0 ? (boot::GeneralConfigInfo::smaxAspectRatio() / uiAspect - 1.0f) * 0.5f : 0.0f;
+    const float d = m_cameraFarClip - 0.1f;
+    const float w = static_cast<float>(m_renderCamera->pixelWidth()),
+                h = static_cast<float>(m_renderCamera->pixelHeight());
+    const float camAspect = w > 0 && h > 0 ? w / h : 1.0f;
+    const float halfH = m_renderCamera->orthographic
+                            ? m_renderCamera->orthographicSize
+                            : d * std::tan(m_renderCamera->fieldOfView * 0.5f * 3.14159265358979f / 180.0f);
+    const float halfW = halfH * camAspect;
+    const auto at = [&](float vx, float vy) { return engine::Vector3{(vx * 2 - 1) * halfW, (vy * 2 - 1) * halfH, 0}; };
+    m_backgroundQuad->vertices = {at(1 + e, 0), at(-e, 1), at(-e, 0), at(1 + e, 1)};
+    m_backgroundQuad->SetSubMeshCount(1);
+    m_backgroundQuad->SetTriangles({0, 2, 1, 1, 3, 0}, 0);
+    m_backgroundQuad->uv = {{1, 0}, {0, 1}, {0, 0}, {1, 1}};
+    m_backRender->transform()->SetLocalPosition({0, 0, d});
 }
 
 void TheatreStory::DestroyBackground() {
     if (m_backRender) engine::Destroy(m_backRender);
     m_backRender.reset();
+    m_backgroundQuad.reset();
     m_backgroundMaterial.reset();
     m_currentBack.clear();
 }
@@ -367,6 +399,9 @@ void TheatreStory::Update() {
 }
 
 void TheatreStory::OnDestroy() {
+    core::EventManager::RemoveEventListener(settings::SettingsManager::kVideoSettingsUpdate,
+                                            core::Handler(this, &TheatreStory::OnVideoSettingsChanged,
+                                                          settings::SettingsManager::kVideoSettingsUpdate));
     DestoryModels();
     DestroyBackground();
 }
@@ -519,7 +554,7 @@ void TheatreStory::ShowProp() {
             for (int32_t q = 0; q < 6; ++q)
                 Show(cell->Find(util::FormatFunctions::Format("rune/runeBackground/{0}", kRuneBgNames[q])),
                      data->star == q + 1);
-        if (auto icon = Find<engine::Image>(cell, "icon")) boot::AtlasHelper::SetItemIcon(icon, info);
+        if (auto icon = Find<engine::Image>(cell, "icon")) ui::AtlasHelper::SetItemIcon(icon, info);
     }
 }
 
@@ -841,7 +876,12 @@ void TheatreStory::SetCameraPos() {
 
 void TheatreStory::SetMainCameraEnable(bool enable) {
     auto cam = level::Level::currentMainCamera();
-    if (cam) cam->SetEnabled(enable);
+    if (cam && !HasAnyHomeCameraEnable()) cam->SetEnabled(enable);
+}
+
+bool TheatreStory::HasAnyHomeCameraEnable() {
+    auto home = dynamic_cast<home::Level_Home*>(level::Level::current.get());
+    return home && home->HasOtherCameraShow();
 }
 
 void TheatreStory::DestoryNpc() {

@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class Image;
 class Material;
+class Mesh;
 class RawImage;
 class Transform;
 }  // namespace engine
@@ -115,6 +116,8 @@ public:
     void DestoryNpc();
     void DestoryModels();
     void SetMainCameraEnable(bool enable);
+    // In the home, another of its cameras is showing: the main camera is left as it is.
+    static bool HasAnyHomeCameraEnable();
     void RestAllTheatreData();
     void HandleNpcResetToIdle();
 
@@ -131,11 +134,12 @@ public:
     const std::shared_ptr<engine::CanvasGroup>& maskGroup() const { return m_maskGroup; }
     const std::shared_ptr<engine::GameObject>& dialog() const { return m_dialog; }
     const std::shared_ptr<engine::Button>& maskButton() const { return m_maskBg; }
-    const std::shared_ptr<engine::Button>& fastForwardButton() const { return m_fastForwardBtn; }
     int32_t openAnswerId() const { return m_openAnserId; }
     std::size_t propCellCount() const { return m_propItems.size(); }
     bool waitingForWindow() const { return m_waitingWindow; }
     const std::string& currentBack() const { return m_currentBack; }
+    const std::shared_ptr<engine::Mesh>& backgroundQuad() const { return m_backgroundQuad; }
+    const std::shared_ptr<engine::GameObject>& background() const { return m_backRender; }
 
     // --- overrides ---
     void InitComponent() override;
@@ -159,6 +163,7 @@ protected:
     void OnDestroy() override;
     void UpdateBackgroundQuad(bool force);
     void AfterWindowBack(std::size_t token);
+    void OnVideoSettingsChanged(core::Event_& e);
 
     std::shared_ptr<engine::GameObject> m_rolePanel, m_blurMask, m_maskPanel, m_dialog;
     std::shared_ptr<engine::CanvasGroup> m_maskGroup, m_storyDialogCg;
@@ -170,6 +175,7 @@ protected:
     std::shared_ptr<engine::Tween> m_maskTween;
 
     std::shared_ptr<engine::GameObject> m_backRender;
+    std::shared_ptr<engine::Mesh> m_backgroundQuad;
     std::shared_ptr<engine::Material> m_backgroundMaterial;
     std::string m_currentBack;
     std::vector<std::pair<std::shared_ptr<engine::GameObject>, int32_t>> m_modelTrans;

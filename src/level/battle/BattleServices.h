@@ -17,6 +17,7 @@ class Event_;
 namespace net {
 struct PPlayerInfo;
 struct PPveOverData;
+struct ScTeamStartLoading;
 }  // namespace net
 
 namespace level::battle {
@@ -50,6 +51,8 @@ struct RoomServices {
     static inline core::Hook<uint64_t()> roleId{"RoomServices::roleId"};
     // The PVE module runs a team stage.
     static inline core::Hook<bool()> pveTeamMode{"RoomServices::pveTeamMode"};
+    // The PVE module starts the team stage that a team room began loading.
+    static inline core::Hook<void(const net::ScTeamStartLoading&)> startTeamStage{"RoomServices::startTeamStage"};
     // The global overlay's short message: entry `index` of text table `text`, or a literal text.
     static inline core::Hook<void(int32_t text, int32_t index)> showText{"RoomServices::showText"};
     static inline core::Hook<void(const std::string& text)> showMessage{"RoomServices::showMessage"};

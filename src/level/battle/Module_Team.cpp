@@ -124,6 +124,7 @@ void Module_Team::_Packet(net::ScTeamStartLoading& p) {
     core::Logger::LogDetail("Player roomIndex: {0}", m_playerIndex);
     if (auto battle = Module_Battle::instance()) battle->roomSize(static_cast<int32_t>(m_members.size()));
     DispatchModuleEvent(EventTeamLoadingStart);
+    RoomServices::startTeamStage(p);
     loading = true;
 }
 

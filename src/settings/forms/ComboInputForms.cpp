@@ -1,7 +1,7 @@
 // The combo table's spells and spell groups.
 #include "config_xml/forms/FormHelpers.h"
 #include "settings/ComboInputInfo.h"
-#include "settings/forms/Forms.h"
+#include "settings/forms/SettingsForms.h"
 
 namespace configxml::forms {
 

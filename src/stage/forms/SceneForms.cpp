@@ -2,7 +2,7 @@
 // attribute rows.
 #include "config_xml/forms/FormHelpers.h"
 #include "stage/SceneEventInfo.h"
-#include "stage/forms/Forms.h"
+#include "stage/forms/StageForms.h"
 
 namespace configxml::forms {
 

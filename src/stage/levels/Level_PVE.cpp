@@ -10,6 +10,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/damage/DamageInfo.h"
 #include "combat/levels/DamageNumbers.h"
+#include "combat/levels/Level_Sneak.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/monster/MonsterCreature.h"
 #include "combat/scene/PVETriggerCollider.h"
@@ -414,6 +415,9 @@ void BindLeaveFight() {
                 if (pve) pve->SendPVEState(PVEOverState::GameOver);
                 stage->OnStageOver();
             }
+        } else if (std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current)) {
+            // A sneak duel left before its end is lost; the labyrinth reports it once.
+            if (pve) pve->SendPVEState(PVEOverState::GameOver);
         }
         const int32_t action = pve ? pve->nextHomeAction() : 0;
         if (pve && (action == kHomeBordlands || action == kHomeLabyrinth)) {

@@ -181,6 +181,8 @@ public:
     virtual void OnTransportPlayer();
     virtual void OnTransportTweenFinish();
     virtual void OnTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour);
+    // A transport naming the unit in force: logged and refused (true).
+    bool TransportsToSceneInForce(const std::shared_ptr<STransportSceneBehaviour>& behaviour) const;
     virtual void HandleTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour);
     virtual void OnLoadAssetsOverOnTransport();
     virtual bool WaitBeforeChangeToNewScene() { return true; }

@@ -18,7 +18,6 @@
 #include "combat/creature/Creature.h"
 #include "combat/levels/DamageNumbers.h"
 #include "combat/monster/MonsterCreature.h"
-#include "combat/view/camera/Camera_Combat.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/DelayEvents.h"
 #include "core/Handler.h"
@@ -220,20 +219,18 @@ void Level_PVE::PlayMonsterCameraAnimation(const MonsterPtr& mon, const MonsterI
         core::Logger::LogError(
             "cannot find valid monster camera Animation with name {0} from config_animclipinfo.asset",
             info.cameraAnimation);
-    const auto camera = view::Camera_Combat::current();
-    const auto cameraObj = camera ? camera->gameObject() : nullptr;
-    if (!cameraObj) {
+    const auto cam = combat::BattleLevelServices::cameraNode();
+    if (!cam) {
         core::Logger::LogError("combatCamera is null,we can't play camera animation for monster {0}", mon->uiName);
         engine::Destroy(obj);
         return;
     }
     m_cameraAnimObj = obj;
     m_animMonster = mon;
-    camera->SetEnabled(false);
+    combat::BattleLevelServices::enableCamera(false);
     OnMonsterAnimation(false);
     HideObjectsWhenCameraAnimation(false);
     PveLevelServices::setHealthBarVisible(*mon, false);
-    const auto& cam = cameraObj->transform();
     m_cameraParent = cam->parent();
     m_animCameraPos = cam->localPosition();
     m_animCameraRot = cam->localEulerAngles();
@@ -259,13 +256,12 @@ void Level_PVE::OpenWhiteScreen() {
 void Level_PVE::ReleaseCameraAnimationRig() {
     if (!m_cameraAnimObj) return;
     // The rig carries the combat camera: the camera goes back first, so that it is not destroyed with the rig.
-    if (const auto camera = view::Camera_Combat::current(); camera && camera->gameObject()) {
-        const auto& cam = camera->gameObject()->transform();
+    if (const auto cam = combat::BattleLevelServices::cameraNode()) {
         cam->SetParent(m_cameraParent, false);
         cam->SetLocalPosition(m_animCameraPos);
         cam->SetLocalEulerAngles(m_animCameraRot);
         cam->SetLocalScale({1, 1, 1});
-        camera->SetEnabled(true);
+        combat::BattleLevelServices::enableCamera(true);
     }
     m_cameraParent.reset();
     engine::Destroy(m_cameraAnimObj);
@@ -637,10 +633,9 @@ core::CreatureDirection Level_PVE::GetLeaveMonsterDirection(const MonsterPtr& mo
         return *x < static_cast<float>(half) ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD;
     }
     // Without a screen the battle camera's x stands for the screen centre.
-    if (auto cam = view::Camera_Combat::current(); cam && cam->gameObject())
-        return monster->x() < static_cast<double>(cam->gameObject()->transform()->position().x)
-                   ? core::CreatureDirection::BACK
-                   : core::CreatureDirection::FORWARD;
+    if (const auto cam = combat::BattleLevelServices::cameraNode())
+        return monster->x() < static_cast<double>(cam->position().x) ? core::CreatureDirection::BACK
+                                                                     : core::CreatureDirection::FORWARD;
     return core::CreatureDirection::FORWARD;
 }
 

@@ -6,7 +6,7 @@
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
 #include "combat/monster/MonsterCreature.h"
-#include "combat/view/camera/Camera_Combat.h"
+#include "combat/levels/LevelViews.h"
 #include "core/Logger.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
@@ -73,7 +73,7 @@ engine::Routine Level_PVE::AsyncLoadOtherScene() {
         co_await unit->LoadSceneAsync();
         ++count;
     }
-    if (first) view::Camera_Combat::current(first->cameraCombat);
+    if (first) combat::LevelViews::useCamera(first->cameraCombat);
 }
 
 engine::Routine Level_PVE::AsyncCreateObjectBeforeLoadComplete() {
@@ -161,7 +161,18 @@ void Level_PVE::OnTransportTweenFinish() {
     AssistStartAI();
 }
 
+bool Level_PVE::TransportsToSceneInForce(const std::shared_ptr<STransportSceneBehaviour>& behaviour) const {
+    if (!behaviour || !m_currentUnitSceneEvent || behaviour->eventId() != m_currentUnitSceneEvent->eventId)
+        return false;
+    // Taken, it would restart the script in force and add a copy of its followers each time, so a script whose end
+    // is this transport could never finish.
+    core::Logger::LogWarning("Scene event [{0}]: a transport to the scene in force (level [{1}]) is refused.",
+                             behaviour->eventId(), behaviour->levelId());
+    return true;
+}
+
 void Level_PVE::OnTransportScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour) {
+    if (TransportsToSceneInForce(behaviour)) return;
     m_needAutoGotoTransport = false;
     HandleTransportScene(behaviour);
 }

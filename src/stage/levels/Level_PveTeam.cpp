@@ -8,7 +8,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/levels/BattleAssets.h"
 #include "combat/monster/MonsterCreature.h"
-#include "combat/view/dress/CharacterEquip.h"
+#include "combat/levels/LevelViews.h"
 #include "core/Live.h"
 #include "core/Logger.h"
 #include "engine/scene/GameObject.h"
@@ -107,7 +107,7 @@ void Level_PveTeam::CreateTeamPlayer() {
         if (member->teamLeader) m_teamLeader = c;
         else m_normalMember = c;
         m_teamMembers.push_back(c);
-        view::CharacterEquip::ChangeCloth(*c, member->fashion, false);
+        combat::LevelViews::dressFashion(*c, member->fashion);
     }
 }
 
@@ -239,6 +239,7 @@ void Level_PveTeam::OnTransportScene(const std::shared_ptr<STransportSceneBehavi
         Level_PVE::OnTransportScene(behaviour);
         return;
     }
+    if (TransportsToSceneInForce(behaviour)) return;
     m_tempTransportSceneBehaviour = behaviour;
     if (auto team = Module_Team::instance()) team->StartTransportScene();
     if (auto battle = Module_Battle::instance()) battle->parseInput = false;

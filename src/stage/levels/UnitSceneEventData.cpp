@@ -8,7 +8,7 @@
 #include "combat/action/StateMachine.h"
 #include "combat/creature/Creature.h"
 #include "combat/monster/MonsterCreature.h"
-#include "combat/view/camera/Camera_Combat.h"
+#include "combat/levels/LevelViews.h"
 #include "core/Logger.h"
 #include "core/SceneObject.h"
 #include "engine/assets/Resources.h"
@@ -140,7 +140,7 @@ void UnitSceneEventData::InitComponent(engine::Scene* scene) {
         if (!camera) continue;
         sceneRoot = root;
         auto object = camera->gameObject();
-        cameraCombat = object->GetOrAddComponent<view::Camera_Combat>();
+        cameraCombat = combat::LevelViews::addCamera(*object);
         object->SetName(scene->name() + "_main_camera");
         m_poolTrans = root->FindChild("pool");
         if (!m_poolTrans) m_poolTrans = engine::GameObject::CreateChild(root, "pool");
@@ -157,13 +157,13 @@ void UnitSceneEventData::SetComponentDestoryState(bool canDestroy) {
             levelBehaviour->level(level::Level::current);
     }
     if (levelBehaviour) levelBehaviour->canDestroyLevel = canDestroy;
-    if (cameraCombat) cameraCombat->canDestroyCurrent(canDestroy);
+    if (cameraCombat) combat::LevelViews::keepCamera(*cameraCombat, canDestroy);
 }
 
 void UnitSceneEventData::BeforeSceneActive() {
     if (camera) camera->gameObject()->SetTag(MainCameraTag);
-    view::Camera_Combat::current(cameraCombat);
-    if (cameraCombat) cameraCombat->_EnableDisableAudioListener(false);
+    combat::LevelViews::useCamera(cameraCombat);
+    if (cameraCombat) combat::LevelViews::cameraAudioListener(*cameraCombat, false);
     auto* s = scene();
     if (s && level::Level::IsLevelLive(level::Level::current)) level::Level::current->RecreateEnvironments(*s);
 }

@@ -20,6 +20,7 @@
 
 namespace engine {
 class Camera;
+class Component;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -30,9 +31,6 @@ namespace combat {
 class Creature;
 class MonsterCreature;
 }  // namespace combat
-namespace view {
-class Camera_Combat;
-}
 
 namespace stage {
 
@@ -67,7 +65,7 @@ public:
     std::shared_ptr<engine::GameObject> sceneRoot;
     std::shared_ptr<level::LevelBehavior> levelBehaviour;
     std::shared_ptr<engine::Camera> camera;
-    std::shared_ptr<view::Camera_Combat> cameraCombat;
+    std::shared_ptr<engine::Component> cameraCombat;  // the scene's combat camera (combat::LevelViews)
     bool defalutUnit = false;
     bool hasLoadedScene = false;
     bool hasDestoryed = false;

@@ -15,7 +15,12 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
+#include "features/chase/ChaseTaskItem.h"
 #include "features/chase/Module_Chase.h"
+#include "features/chase/Window_Assist.h"
+#include "features/chase/Window_Chase.h"
+#include "features/guide/BaseRestrain.h"
+#include "features/home/Window_Home.h"
 #include "features/home/Level_Home.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
@@ -31,6 +36,7 @@ namespace tools {
 namespace {
 
 const int kWatchKey = 0;
+constexpr double kPressPause = 0.3;  // game seconds between two presses
 
 std::shared_ptr<stage::Level_PVE> Stage() { return std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current); }
 
@@ -54,13 +60,66 @@ void ReadRole(uint32_t& coin, uint32_t& exp, Road::Report& report) {
 
 }  // namespace
 
-bool StartCampaignStage(uint16_t task) {
-    // The campaign window's start button: the held task, once the campaign's data has come.
+namespace {
+
+// The level box of a level and the task cell of a task, among the shown list cells.
+std::shared_ptr<engine::Button> LevelBox(const chase::Window_Chase& w, int32_t level) {
+    if (!w.selectView) return nullptr;
+    for (const auto& r : w.selectView->gameObject()->GetComponentsInChildren<guide::BaseRestrain>())
+        if (r->restrainId() == level && r->gameObject()->activeInHierarchy())
+            return r->gameObject()->GetComponent<engine::Button>();
+    return nullptr;
+}
+
+std::shared_ptr<chase::ChaseTaskItem> TaskCell(const chase::Window_Chase& w, int32_t task) {
+    if (!w.pageView) return nullptr;
+    for (const auto& cell : w.pageView->gameObject()->GetComponentsInChildren<chase::ChaseTaskItem>())
+        if (cell->chaseTaskItemId == task && cell->gameObject()->activeInHierarchy()) return cell;
+    return nullptr;
+}
+
+bool Ready(const std::shared_ptr<ui::Window>& w) { return w && w->actived() && !w->animating(); }
+
+}  // namespace
+
+bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed) {
+    const auto said = [pressed](std::string line) {
+        if (pressed) pressed->push_back(std::move(line));
+    };
     auto campaign = chase::Module_Chase::instance();
     const auto held = campaign ? campaign->GetTargetTask(task) : nullptr;
-    if (!held) return false;
-    campaign->SendStartChase(held, nullptr);
-    return true;
+    if (!held || !held->taskConfigInfo) return false;
+    // The stage preparation window of the task: its start button.
+    if (auto assist = ui::Window::GetOpenedWindow<chase::Window_Assist>();
+        Ready(assist) && assist->chaseTask && assist->chaseTask->taskId() == task) {
+        const auto select = assist->selectPanel();
+        if (!select || !Tap(select->startBtn)) return false;
+        said("pressed the start button of the stage preparation window");
+        return true;
+    }
+    if (auto window = ui::Window::GetOpenedWindow<chase::Window_Chase>(); Ready(window)) {
+        if (window->enterShown()) {
+            if (Tap(window->easyBtn)) said("chose the story campaign");
+            return false;
+        }
+        const int32_t level = held->taskConfigInfo->level;
+        if (campaign->currentSelectType != held->taskType() || campaign->currentClickLevel != level) {
+            if (Tap(LevelBox(*window, level))) said("chose level " + std::to_string(level));
+            return false;
+        }
+        if (const auto cell = TaskCell(*window, task)) {
+            if (Tap(cell->itemButton)) said("chose stage " + std::to_string(task) + " on its page");
+            return false;
+        }
+        // Another page holds it: the page arrows.
+        if (Tap(window->normalDown) || Tap(window->diffDown)) said("turned the page");
+        return false;
+    }
+    auto home = ui::Window::GetOpenedWindow(home::Window_Home::kName);
+    if (!Ready(home) || ui::Window::current() != home) return false;
+    const auto go = home->gameObject()->Find("main/middle_right/attack");
+    if (Tap(go ? go->GetComponent<engine::Button>() : nullptr)) said("pressed the home's campaign button");
+    return false;
 }
 
 Road::Road(Options options) : m_options(options) { m_report.stage = options.task; }
@@ -100,7 +159,14 @@ void Road::Step(double gameTime) {
             if (!AtHome() || !session || !session->connected() || !chase::Module_Chase::instance() ||
                 !chase::Module_Chase::instance()->GetTargetTask(m_options.task))
                 return;
-            if (m_report.attempt == 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            if (m_report.attempt == 0 && m_lastPress < 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            // One press at a time, each after the last one's window had a moment.
+            if (m_lastPress >= 0 && gameTime - m_lastPress < kPressPause) return;
+            std::vector<std::string> pressed;
+            const bool started = StartCampaignStage(m_options.task, &pressed);
+            if (!pressed.empty()) m_lastPress = gameTime;
+            for (auto& line : pressed) Say(std::move(line));
+            if (!started) return;
             // Each attempt is watched afresh.
             ++m_report.attempt;
             m_report.won = false;
@@ -108,7 +174,7 @@ void Road::Step(double gameTime) {
             m_report.kills.clear();
             m_report.rewardCoin = m_report.rewardExp = 0;
             m_watching = false;
-            if (!StartCampaignStage(m_options.task)) return;
+            m_lastPress = -1;
             Say("at home as " + m_report.role + "; starting campaign stage " + std::to_string(m_options.task) +
                 (m_report.attempt > 1 ? ", attempt " + std::to_string(m_report.attempt) : std::string()));
             m_phase = Phase::Waiting;
@@ -129,6 +195,11 @@ void Road::Step(double gameTime) {
                 Say("switched auto battle on");
             auto settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
             if (!settlement || !settlement->actived()) return;
+            // A challenge task's stars come before the result; one tap goes on to it.
+            if (settlement->chaseStarpanelObj && settlement->chaseStarpanelObj->activeSelf()) {
+                if (Tap(settlement->bgBtn)) Say("tapped on past the stage's stars");
+                return;
+            }
             m_report.fightSeconds = gameTime - m_fightStart;
             m_report.won = settlement->win_Panel && settlement->win_Panel->activeSelf();
             if (auto s = Stage(); s && s->player()) {

@@ -12,9 +12,11 @@
 
 namespace tools {
 
-// The start of a campaign stage as the campaign window's start button starts it: false until the campaign holds
-// that task (its data has not come yet, or the task is not open).
-bool StartCampaignStage(uint16_t task);
+// One press on the way to a campaign stage, as a player goes: the home's campaign button, the campaign window's
+// story part, the level box and the page of the task, its cell, and the start button of the stage preparation
+// window. True once the start button was pressed; false while on the way (call again a moment later) or while
+// the campaign does not hold the task. What was pressed is added to `pressed`.
+bool StartCampaignStage(uint16_t task, std::vector<std::string>* pressed = nullptr);
 
 class Road {
 public:
@@ -60,6 +62,7 @@ private:
     enum class Phase { Home, Waiting, Fighting, Settling, Leaving, Done } m_phase = Phase::Home;
     Report m_report;
     double m_fightStart = 0;
+    double m_lastPress = -1;
     bool m_watching = false;
     std::string m_failure;
     std::vector<std::string> m_lines;

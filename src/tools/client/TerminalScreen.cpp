@@ -148,7 +148,8 @@ void TerminalScreen::Flush() {
 
 void TerminalScreen::Frame(double now) {
     Flush();
-    if (m_lastDraw >= 0 && now >= 0 && now - m_lastDraw < kRedraw) {
+    // A terminal is redrawn at most kRedraw apart; a file gets every change of level and window, however quick.
+    if (m_terminal && m_lastDraw >= 0 && now >= 0 && now - m_lastDraw < kRedraw) {
         std::fflush(stdout);
         return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The combat data of the sample bundle for the replay program, the tests and the benchmarks: the config
-// tables loaded (some replaced by texts of the caller's), an engine whose level pool serves every
-// model, and creatures made from their records. The caller hands in the client's composition
-// (game::RegisterAll and game::ResetAll), which lies above this layer.
+// tables loaded (some replaced by texts of the caller's), an engine with a plain current level that has
+// preloaded the models of the creature and monster records, and creatures made from their records. The
+// caller hands in the composition, which lies above this layer: the client's (game::RegisterAll and
+// game::ResetAll), or the fight's logic alone (game::RegisterLogic and game::ResetLogic, the replay program's).
 #include <map>
 #include <memory>
 #include <string>
@@ -11,10 +12,13 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/creature/Creature.h"
 #include "core/CoreHost.h"
-#include "core/LevelServices.h"
+#include "core/Logger.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetObject.h"
+#include "engine/assets/TemplateNode.h"
 #include "engine/scene/Engine.h"
+#include "level/Level.h"
+#include "stage/StageInfo.h"
 
 namespace tools {
 
@@ -45,13 +49,40 @@ inline bool LoadData(const std::string& bundleDir, const std::map<std::string, s
     return true;
 }
 
+// A template named `name` in the level's preloads: a bare node, or one holding the children and components
+// `body` gives in the template form. Its scene object, or none when the body does not read.
+inline std::shared_ptr<engine::GameObject> PreloadTemplate(level::Level& level, const std::string& name,
+                                                           const std::string& body = {}) {
+    std::string error;
+    auto node = engine::ParseTemplate("<node name=\"" + name + "\">" + body + "</node>", &error);
+    if (!node) {
+        core::Logger::LogError("Arena: template {0} does not read: {1}", name, error);
+        return nullptr;
+    }
+    auto asset = std::make_shared<engine::TemplateAsset>(name, node);
+    level.AppednPreloadObject(name, asset);
+    return asset->gameObject();
+}
+
+// The models the creature and monster records name, each a bare template in the level's preloads.
+inline void PreloadRecordModels(level::Level& level) {
+    const auto add = [&level](const std::optional<std::vector<std::string>>& models) {
+        if (!models) return;
+        for (const auto& model : *models)
+            if (!model.empty() && !level.FindPreloadObject(model)) PreloadTemplate(level, model);
+    };
+    for (const auto& info : boot::ConfigManager::GetAll<combat::CreatureInfo>()) add(info->models);
+    for (const auto& info : boot::ConfigManager::GetAll<stage::MonsterInfo>()) add(info->models);
+}
+
 // How a fight composes the game before it starts and gives it back after it ends.
 struct Composition {
     void (*compose)() = nullptr;
     void (*decompose)() = nullptr;
 };
 
-// A registered game with an engine and the core's host, whose level pool serves every model.
+// A registered game with an engine, the core's host and a current level whose pool serves the records'
+// models.
 class Arena {
 public:
     Arena(const Composition& composition, const std::string& bundleDir,
@@ -61,11 +92,9 @@ public:
         eng = std::make_unique<engine::Engine>();
         host = core::CoreHost::CreateInScene();
         eng->Tick(0.0f);
-        level::LevelServices::getPreloadObjectFromPool.Set(
-            [](const std::string& model) -> std::shared_ptr<engine::GameObject> {
-                return engine::GameObject::Create(model);
-            });
         loaded = LoadData(bundleDir, replace);
+        level::Level::current = core::LogicObject::_Create<level::Level>("level_arena");
+        PreloadRecordModels(*level::Level::current);
     }
     ~Arena() {
         if (m_composition.decompose) m_composition.decompose();

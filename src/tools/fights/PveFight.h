@@ -48,6 +48,7 @@ public:
         ai->StartAI();
         level = core::LogicObject::_Create<Level>("level_pve");
         level::Level::current = level;
+        PreloadRecordModels(*level);  // the stage level takes the arena's place, and its pool must serve the models
         std::vector<level::Level::ModuleHandler> handlers;
         level->CollectModuleHandlers(handlers);
         for (const auto& h : handlers) core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, h.handler);

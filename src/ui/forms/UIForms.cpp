@@ -3,7 +3,7 @@
 #include "config_xml/forms/FormHelpers.h"
 #include "ui/ColorGroup.h"
 #include "ui/ShowCreatureInfo.h"
-#include "ui/forms/Forms.h"
+#include "ui/forms/UIForms.h"
 
 namespace configxml::forms {
 

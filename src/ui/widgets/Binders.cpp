@@ -39,8 +39,8 @@ void RoleInfoBinder::Bind(const std::shared_ptr<net::PMatchProcessInfo>& info) {
             util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(boot::TextForMatType::AwakeStage, 18),
                                           static_cast<int32_t>(info->level)));
     if (career)
-        boot::AtlasHelper::SetShared(career, util::FormatFunctions::Format("career_icon_{0:00}",
-                                                                           static_cast<int32_t>(info->roleProto)));
+        ui::AtlasHelper::SetShared(career, util::FormatFunctions::Format("career_icon_{0:00}",
+                                                                         static_cast<int32_t>(info->roleProto)));
 }
 
 }  // namespace ui

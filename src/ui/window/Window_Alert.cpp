@@ -1,5 +1,8 @@
 #include "ui/window/Window_Alert.h"
 
+#include <string>
+#include <string_view>
+
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 
@@ -8,10 +11,18 @@ namespace ui {
 namespace {
 
 // The two characters backslash and n are a line break.
-std::string LineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
+std::string LineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 void Listen(const std::shared_ptr<engine::Button>& button, Window_Alert* alert, void (Window_Alert::*click)(),

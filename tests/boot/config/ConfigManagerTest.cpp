@@ -237,6 +237,8 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) 
     EXPECT_EQ(ConfigManager::tableCount(), assets.size()) << "every table of the bundle has its registered class";
     ASSERT_TRUE(ConfigManager::Get<boot::ConfigText>(30));
     EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(30)->texts().size(), 10u) << "the update dialog's ten texts";
+    ASSERT_TRUE(ConfigManager::Get<boot::ConfigText>(204)) << "a text with an escaped '/' loads";
+    EXPECT_EQ(ConfigManager::Get<boot::ConfigText>(204)->texts()[7], "Vitality {0}/{1}");
     EXPECT_FALSE(ConfigManager::GetAll<settings::InputKeyInfo>().empty());
     EXPECT_FALSE(ConfigManager::GetAll<boot::GeneralConfigInfo>().empty());
     EXPECT_FALSE(ConfigManager::GetAll<settings::UISoundEffect>().empty());
@@ -250,7 +252,8 @@ TEST_F(ConfigManagerTest, TheClientsOwnDataBundleReadsWithoutAnErrorOrAWarning) 
 }
 
 // NaN anywhere, an infinity in a position or a speed: the row is refused with a line naming table, row and field.
-// A table cut short warns that its rows after the cut are not read.
+// A row the item search passes over (a raw '/' in a value) is named; a table cut short warns that its rows after
+// the cut are not read.
 TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
     ConfigManager::RegisterTable<cfgtest::PlaceInfos>();
     engine::LogCapture log;
@@ -260,6 +263,7 @@ TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
         "<item ID=\"3\" position=\"1,2,3\" moveSpeed=\"Infinity\" />"
         "<item ID=\"4\" position=\"1,2,3\" limit=\"NaN\" />"
         "<item ID=\"5\" position=\"-Infinity,0,0\" />"
+        "<item ID=\"9\" position=\"1/2,3\" />"
         "<item ID=\"6\" position=\"0,0,0\" />"
         "<item ID=\"7\" position=\"0,0,0";
     LoadData(
@@ -276,8 +280,33 @@ TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
     EXPECT_TRUE(log.Contains("row 3 refused: field [moveSpeed]"));
     EXPECT_TRUE(log.Contains("row 4 refused: field [limit]"));
     EXPECT_TRUE(log.Contains("row 5 refused: field [position]"));
+    EXPECT_TRUE(log.Contains("cannot be read (a value holds '/', '<' or '>'); it is skipped."));
     EXPECT_TRUE(log.Contains("Config table [config_placeinfos]: the item at byte "));
     EXPECT_TRUE(log.Contains("is not closed; the rows after it are not read."));
+}
+
+// A health or size below zero has no meaning: the row is refused, naming the field.
+TEST_F(ConfigManagerTest, CreatureRowsWithNegativeHealthOrSizeAreRefused) {
+    ConfigManager::RegisterTable<combat::CreatureInfos>();
+    engine::LogCapture log;
+    LoadData(
+        "<asset name=\"config_creatureinfos\" kind=\"config\" type=\"CreatureInfo\"><![CDATA["
+        "<config name=\"config_creatureinfos\">"
+        "<item ID=\"1\" health=\"100\" maxHealth=\"100\" colliderSize=\"0.3,0\" />"
+        "<item ID=\"2\" health=\"-5\" maxHealth=\"100\" />"
+        "<item ID=\"3\" health=\"10\" maxHealth=\"-1\" />"
+        "<item ID=\"4\" health=\"10\" colliderSize=\"-0.3,1\" />"
+        "<item ID=\"5\" health=\"10\" hitColliderSize=\"0.3,-1\" />"
+        "</config>]]></asset>");
+    std::vector<int32_t> ids;
+    ConfigManager::Foreach<combat::CreatureInfo>([&ids](const combat::CreatureInfo& r) {
+        ids.push_back(r.ID);
+        return true;
+    });
+    EXPECT_EQ(ids, (std::vector<int32_t>{1}));
+    for (const char* field : {"row 2 refused: field [health]", "row 3 refused: field [maxHealth]",
+                              "row 4 refused: field [colliderSize]", "row 5 refused: field [hitColliderSize]"})
+        EXPECT_TRUE(log.Contains(field)) << field;
 }
 
 TEST_F(ConfigManagerTest, MissingDataBundleSendsNoEvent) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "boot/StateMachineInfo.h"
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "boot/forms/MoveSetSamples.h"
 #include "config_xml/RoundTrip.h"
 #include "config_xml/XmlParse.h"

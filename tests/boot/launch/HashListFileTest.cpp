@@ -58,6 +58,24 @@ TEST_F(HashLists, ReplaceKeepsPositionsAndMatchesWholeNames) {
     EXPECT_EQ(Read(path), h1 + "|x\n" + h2 + "|y\n");
 }
 
+// One rewrite for a frame's files: listed names change in place, new ones follow in the order given (a name given
+// twice keeps its last hash), and a refused name is left out without losing the others.
+TEST_F(HashLists, ABatchIsOneRewriteThatKeepsEveryRuleOfASingleLine) {
+    const auto path = dir / "data" / "list";
+    boottest::WriteFile(path, h1 + "|a\n" + h1 + "|b");
+    EXPECT_FALSE(HashListFile::ReplaceHashListFile("list", {{"c", h2}, {"a", h2}, {"../x", h2}, {"d", h2}, {"c", h1}}));
+    EXPECT_EQ(Read(path), h2 + "|a\n" + h1 + "|b\n" + h1 + "|c\n" + h2 + "|d\n");
+
+    boot::HashListBatch batch;
+    batch.Add("list", "b", h2);
+    batch.Add("other", "e", h1);
+    batch.Add("list", "f", h1);
+    EXPECT_TRUE(batch.Flush());
+    EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(Read(path), h2 + "|a\n" + h2 + "|b\n" + h1 + "|c\n" + h2 + "|d\n" + h1 + "|f\n");
+    EXPECT_EQ(Read(dir / "data" / "other"), h1 + "|e\n");
+}
+
 TEST_F(HashLists, NamesThatCouldBreakALineOrLeaveTheFolderAreRefused) {
     for (std::string bad : {"../x", "a/b", "a\\b", "a|b", "a\nb", "a\rb", "", ".."}) {
         EXPECT_FALSE(HashListFile::IsSafeName(bad)) << bad;

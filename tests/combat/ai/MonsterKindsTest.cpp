@@ -7,10 +7,14 @@
 #include "boot/GeneralConfigInfo.h"
 #include "combat/monster/MonsterCreature.h"
 #include "combat/monster/PetCreature.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/TemplateNode.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "level/Level.h"
 #include "net/messages/Records.h"
+#include "stage/StageInfo.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ protected:
         combattest::AIFight::BindAttributes(200, 10, 0);
     }
     void TearDown() override {
+        level::Level::current.reset();
         arena.reset();
         CoreTest::TearDown();
     }
@@ -43,25 +48,23 @@ protected:
     static std::shared_ptr<MonsterCreature> Make(const MonsterSpec& spec, int32_t group = 0, bool bar = true) {
         return MonsterCreature::CreateMonster(spec, group, 1, {}, engine::Vector3{0, 90, 0}, std::nullopt, "", "", bar);
     }
-    // A bar: a slider 100 × 20 with a fill image.
-    static std::shared_ptr<engine::GameObject> BarTemplate() {
-        auto bar = engine::GameObject::CreateTemplate("monster_bar");
-        auto sliderNode = engine::GameObject::CreateChild(bar, "slider");
-        auto rect = sliderNode->AddComponent<engine::RectTransform>();
-        rect->SetSizeDelta({100, 20});
-        auto slider = sliderNode->AddComponent<engine::Slider>();
-        auto fillNode = engine::GameObject::CreateChild(sliderNode, "fill");
-        slider->fillRect = fillNode->AddComponent<engine::RectTransform>();
-        fillNode->AddComponent<engine::Image>();
-        return bar;
+    // The stage's bar as the current level preloaded it: a slider 100 × 20 with a fill image.
+    static std::shared_ptr<engine::GameObject> PreloadBar() {
+        return tools::PreloadTemplate(
+            *level::Level::current, "healthbar",
+            "<node name=\"slider\">"
+            "<rect minAnchor=\"0.5 0.5\" maxAnchor=\"0.5 0.5\" pivot=\"0.5 0.5\" pos=\"0 0\" size=\"100 20\" scale=\"1 1 1\" r=\"0 0 0\"/>"
+            "<component type=\"Slider\"><f n=\"fillRect\">slider/fill</f></component>"
+            "<node name=\"fill\"><rect minAnchor=\"0 0\" maxAnchor=\"1 1\" pivot=\"0.5 0.5\" pos=\"0 0\" size=\"0 0\" "
+            "scale=\"1 1 1\" r=\"0 0 0\"/><component type=\"Image\"/></node></node>");
     }
 
     std::unique_ptr<combattest::Arena> arena;
 };
 
 TEST_F(MonsterKindsTest, TheHealthBarTakesTheRecordsSizeAndPlaceAndFollowsHealth) {
-    const auto bar = BarTemplate();
-    MonsterCreature::healthBarTemplate.Set([bar] { return bar; });
+    const auto bar = PreloadBar();
+    ASSERT_TRUE(bar);
     auto m = Make(Spec());
     ASSERT_TRUE(m);
     const auto parent = m->healthBarParent();
@@ -94,13 +97,14 @@ TEST_F(MonsterKindsTest, TheHealthBarTakesTheRecordsSizeAndPlaceAndFollowsHealth
 }
 
 TEST_F(MonsterKindsTest, NoBarWithoutASizeATemplateOrTheAsking) {
-    const auto bar = BarTemplate();
-    MonsterCreature::healthBarTemplate.Set([bar] { return bar; });
+    ASSERT_TRUE(PreloadBar());
     auto spec = Spec();
     spec.bloodBarSize = engine::Vector2(0, 0);
     EXPECT_FALSE(Make(spec)->healthBarParent());
     EXPECT_FALSE(Make(Spec(), 0, false)->healthBarParent());
-    MonsterCreature::healthBarTemplate.Reset();
+    // A level that has not preloaded the bar.
+    level::Level::current = std::make_shared<level::Level>();
+    tools::PreloadRecordModels(*level::Level::current);
     LogCapture log;
     auto m = Make(Spec());
     ASSERT_TRUE(m);
@@ -109,22 +113,17 @@ TEST_F(MonsterKindsTest, NoBarWithoutASizeATemplateOrTheAsking) {
     m->SetHealthBarVisible(true);  // nothing to show
     m->RefreshMonsterHealthBar();
 
-    MonsterCreature::monsterSpec.Set([](int32_t) { return std::nullopt; });
     EXPECT_EQ(MonsterCreature::CreateMonster(424242, 0, 1, {}, {}, std::nullopt, "", ""), nullptr);
     EXPECT_EQ(log.Count("MonsterCreature::Create: Create monster failed, could not find monster [424242]"), 1);
 }
 
 TEST_F(MonsterKindsTest, MapMonstersComeFromTheirServerRecord) {
-    MonsterCreature::monsterSpecOfModel.Set([](const std::string& model) -> std::optional<MonsterSpec> {
-        if (model != "model_slime") return std::nullopt;
-        auto spec = Spec();
-        spec.hitColliderSize = core::Vector2_(0.4, 1.5);
-        return spec;
-    });
+    // The sample's training dummy (101) is the first record of its model.
+    boot::ConfigManager::Get<stage::MonsterInfo>(101)->hitColliderSize = core::Vector2_(0.4, 1.5);
     auto data = std::make_shared<net::PNmlMonster>();
     data->uid = 77;
     data->monster = 12;
-    data->mesh = "Model_SLIME";
+    data->mesh = "Monster_DUMMY";
     auto m = MonsterCreature::CreateBordlandMonster(data, {}, {}, "", "");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->name, "bordland_monster_77");
@@ -138,7 +137,8 @@ TEST_F(MonsterKindsTest, MapMonstersComeFromTheirServerRecord) {
     EXPECT_FALSE(m->isCombat);
     EXPECT_FALSE(m->stateMachine()) << "no configuration and no move set";
 
-    data->mesh = "model_unknown_mesh";
+    data->mesh = "model_unknown_mesh";  // a model the level preloaded, of no monster record
+    ASSERT_TRUE(tools::PreloadTemplate(*level::Level::current, data->mesh));
     data->uid = 78;
     auto plain = MonsterCreature::CreateBordlandMonster(data, {}, {}, "wolf", "Wolf");
     ASSERT_TRUE(plain);
@@ -168,10 +168,15 @@ TEST_F(MonsterKindsTest, ARobotIsRebuiltFromARole) {
     EXPECT_EQ(robot->weaponID(), weapon);
     EXPECT_EQ(boot::ConfigManager::Get<combat::CreatureInfo>(1)->maxHealth, 1200) << "the table's record is left alone";
 
-    combat::RobotCreature::itemSubType.Set(
-        [](int32_t id) { return id == 4242 ? std::optional<int32_t>(1) : std::nullopt; });
+    fashion->weapon = 1002;  // the sample katana, of a move set the sample tables lack: the weapon stays
     robot->ResetRobotAttribute(nullptr, fashion);
-    EXPECT_EQ(robot->weaponItemID(), 4242);
+    EXPECT_EQ(robot->weaponID(), weapon);
+    EXPECT_EQ(robot->weaponItemID(), 1001) << "and the item that goes with it";
+    EXPECT_TRUE(robot->stateMachine());
+    fashion->weapon = 1001;  // the sample long sword, move set 1
+    robot->ResetRobotAttribute(nullptr, fashion);
+    EXPECT_EQ(robot->weaponItemID(), 1001);
+    EXPECT_EQ(robot->weaponID(), 1);
     EXPECT_EQ(robot->maxHealth(), 1200) << "without a role: the record's own attributes";
 }
 

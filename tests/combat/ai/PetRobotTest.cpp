@@ -8,6 +8,7 @@
 #include "combat/monster/PetCreature.h"
 #include "core/Event.h"
 #include "level/Level.h"
+#include "util/LogCapture.h"
 
 namespace {
 
@@ -177,11 +178,19 @@ TEST_F(PetRobotTest, RobotsGetADefaultWeaponAndLeaveTheTableRecord) {
     EXPECT_EQ(info->weaponID, 1);
     EXPECT_TRUE(robot->isRobot);
     EXPECT_EQ(robot->creatureCamp, CreatureCamp::MonsterCamp);
-    RobotCreature::itemSubType.Set([](int32_t id) { return id == 2202 ? std::optional<int32_t>(101) : std::nullopt; });
-    auto copy = RobotCreature::CreateRobot(101, {}, {}, 2202, -1, "", "");
+    // A weapon item gives its move set: the sample long sword, move set 1.
+    auto copy = RobotCreature::CreateRobot(101, {}, {}, 1001, -1, "", "");
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->weaponItemID(), 2202);
-    EXPECT_EQ(copy->weaponID(), 101);
+    EXPECT_EQ(copy->weaponItemID(), 1001);
+    EXPECT_EQ(copy->weaponID(), 1);
+    // The sample katana names move set 2, which the sample tables lack: the robot keeps its record's weapon and
+    // its state machine.
+    LogCapture log;
+    auto katana = RobotCreature::CreateRobot(101, {}, {}, 1002, -1, "", "");
+    ASSERT_TRUE(katana);
+    EXPECT_EQ(katana->weaponID(), weapon);
+    EXPECT_TRUE(katana->stateMachine());
+    EXPECT_EQ(log.Count("Robot weapon item [1002] names move set [2], which has no record; the weapon stays"), 1);
     EXPECT_EQ(row->weaponID, weapon);
     EXPECT_EQ(row->weaponItemID, item);
     EXPECT_EQ(RobotCreature::CreateRobot(424242, {}, {}, -1, -1, "", ""), nullptr);

@@ -10,6 +10,8 @@
 #include "combat/scene/CreatureSceneNames.h"
 #include "combat/scene/PVETriggerCollider.h"
 #include "engine/scene/GameObject.h"
+#include "stage/Module_PVEEvent.h"
+#include "stage/SceneConditions.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ protected:
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
         ASSERT_TRUE(arena->loaded);
         world = combat::PhysicsManager::CreateInScene();
-        PVETriggerCollider::addCondition.Set([this](int32_t id, Type t, int32_t n) { reports.emplace_back(id, t, n); });
+        // The area reports to the scene events of the stage being played.
+        events = core::Module::Create<stage::Module_PVEEvent>("module_pveEvent");
         a = Player(-5);
         b = Player(-6);
         combat::TriggerBehaviour behaviour;
@@ -61,7 +64,16 @@ protected:
     std::shared_ptr<engine::GameObject> root = engine::GameObject::Create("level_root");
     std::shared_ptr<combat::Creature> a, b;
     std::shared_ptr<PVETriggerCollider> area;
-    std::vector<Report> reports;
+    std::shared_ptr<stage::Module_PVEEvent> events;
+
+    // The area's reports the scene events hold: one per area, the latest.
+    std::vector<Report> Reports() const {
+        std::vector<Report> out;
+        for (const auto& c : events->cacheConditions())
+            if (auto* e = dynamic_cast<const stage::SEnterTriggerConditon*>(c.get()))
+                out.emplace_back(e->triggerId(), static_cast<Type>(e->triggerType()), e->playerNum());
+        return out;
+    }
 };
 
 TEST_F(TriggerAreaTest, NamesAndRange) {
@@ -78,37 +90,32 @@ TEST_F(TriggerAreaTest, NamesAndRange) {
 
 TEST_F(TriggerAreaTest, PlayersEnterAndLeaveWithAllPlayersReports) {
     MoveTo(*a, 3);
-    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Enter, 1}}));
-    reports.clear();
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, 1}}));
     MoveTo(*b, 3.5);
-    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Enter, 2}, {7, Type::Enter, -1}}));
-    reports.clear();
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, -1}})) << "every player is in";
     MoveTo(*a, -5);
-    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Exit, 1}}));
-    reports.clear();
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Exit, 1}}));
     MoveTo(*b, -6);
-    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Exit, 2}, {7, Type::Exit, -1}}));
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Exit, -1}})) << "every player is out";
 }
 
 TEST_F(TriggerAreaTest, ClosedAreasAndOtherCreaturesRecordNothing) {
     auto monster = Player(-7);
     monster->isMonster = true;
     MoveTo(*monster, 3);
-    EXPECT_TRUE(reports.empty()) << "a monster changes nothing";
+    EXPECT_TRUE(Reports().empty()) << "a monster changes nothing";
     area->SetState(0);
     MoveTo(*a, 3);
-    EXPECT_TRUE(reports.empty()) << "a closed area ignores touches";
+    EXPECT_TRUE(Reports().empty()) << "a closed area ignores touches";
     area->SetState(1);
     combat::PhysicsManager::Update(33);
-    EXPECT_TRUE(reports.empty()) << "one begin per contact: recorded only after leaving and entering again";
+    EXPECT_TRUE(Reports().empty()) << "one begin per contact: recorded only after leaving and entering again";
     MoveTo(*a, -5);
     MoveTo(*a, 3);
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(), (Report{7, Type::Enter, 1}));
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, 1}}));
     b->health(0);
-    reports.clear();
     area->CheckAllPlayerCondition();
-    EXPECT_EQ(reports, (std::vector<Report>{{7, Type::Enter, -1}})) << "a dead player is not needed";
+    EXPECT_EQ(Reports(), (std::vector<Report>{{7, Type::Enter, -1}})) << "a dead player is not needed";
     area->SetState(0);
     EXPECT_TRUE(area->enterCreatures().empty()) << "closing empties the lists";
 }

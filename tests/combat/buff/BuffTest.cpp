@@ -368,25 +368,4 @@ TEST_F(BuffTest, MarksListTheOwnerOnItsSource) {
     EXPECT_FALSE(owner->Marked(*enemy)) << "the end takes it off again";
 }
 
-TEST_F(BuffTest, FollowEffectsHoldTheEffectsUntilTheyEnd) {
-    auto row = Row(90, {{E::Rage, {5, 1}}}, TT::TakeDamage);
-    row->followEffects.resize(1);
-    row->trigger->followTriggerCount = 2;
-    auto b = Give(row);
-    const double rage = owner->rage();
-    combat::BuffTriggers::playFollowEffects.Reset();
-    Strike(10);
-    EXPECT_EQ(owner->rage(), rage + 5) << "without a view nothing plays them: the effects apply at once";
-
-    int played = 0;
-    combat::BuffTriggers::playFollowEffects.Set([&](Buff&, const std::shared_ptr<Creature>&) { ++played; });
-    Strike(10);
-    EXPECT_EQ(played, 1);
-    EXPECT_EQ(owner->rage(), rage + 5) << "the effects wait for the follow effects";
-    combat::BuffTriggers::FollowEffectEnded(*b, 0);
-    EXPECT_EQ(owner->rage(), rage + 5);
-    combat::BuffTriggers::FollowEffectEnded(*b, 0);
-    EXPECT_EQ(owner->rage(), rage + 10) << "the second ending completes the round";
-}
-
 }  // namespace

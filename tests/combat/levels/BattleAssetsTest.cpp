@@ -9,6 +9,7 @@
 #include "../../core/CoreFixture.h"
 #include "../CombatData.h"
 #include "OwnRole.h"
+#include "PetPlaces.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/assets/MoveSetAssets.h"
 #include "combat/buff/BuffInfo.h"
@@ -31,7 +32,7 @@ std::string Table(const std::string& name, const std::string& items) {
 }
 
 // Weapon 1 (the sample's long sword, item 1001) and a gun, weapon 3 with item 3001; beside the sample's classes,
-// class 5: a woman with the long sword, no off hand and no buffs.
+// class 5: a woman with the long sword, no off hand and no buffs; the sample pet's skill carries buff 1.
 std::map<std::string, std::string> Tables() {
     std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/bundles/data/config_creatureinfos.xml", std::ios::binary);
     std::string creatures((std::istreambuf_iterator<char>(in)), {});
@@ -49,7 +50,10 @@ std::map<std::string, std::string> Tables() {
              "<singleWeapon index=\"0\" model=\"w_sword\" bindID=\"1\" effects=\"fx_glow;fx_trail\" /></singleWeapons></weapon>"
              "</weapons></item>"
              "<item ID=\"3\" name=\"Gun\"><weapons><weapon name=\"gun\" weaponItemId=\"3001\"><singleWeapons>"
-             "<singleWeapon index=\"0\" model=\"w_gun\" bindID=\"2\" /></singleWeapons></weapon></weapons></item>")}};
+             "<singleWeapon index=\"0\" model=\"w_gun\" bindID=\"2\" /></singleWeapons></weapon></weapons></item>")},
+        {"config_petskills",
+         Table("config_petskills",
+               "<item ID=\"2001\"><skills><skill skillID=\"1\" state=\"attack01\" buffs=\"1\" /></skills></item>")}};
 }
 
 class BattleAssetsTest : public CoreTest {
@@ -85,21 +89,27 @@ protected:
         return a;
     }
     static long Count(const V& list, const std::string& name) { return std::count(list.begin(), list.end(), name); }
+    // The sample pet (2001) in full battle form: its grade's battle model, the pet template's weapons with the
+    // grade's state machine (103), its skill's buff.
+    static V SamplePetWeapons() {
+        V v;
+        BattleAssets::BuildWeaponPreloadAssets(0, 1, 103, 0, -1, 0, v, false);
+        return v;
+    }
+    static V SamplePet() {
+        V v = Join(V{"monster_dummy"}, SamplePetWeapons());
+        BattleAssets::BuildBuffPreloadAssets({1}, v);
+        return v;
+    }
 
     std::unique_ptr<combattest::Arena> arena;
     std::shared_ptr<player::Module_Player> player;
 };
 
 TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
-    BattleAssets::fashionAssets.Set(
-        [](const std::shared_ptr<net::PFashion>& f, V& out) { out.push_back("dress_" + std::to_string(f->weapon)); });
-    BattleAssets::itemPetAssets.Set(
-        [](const net::PItem& item, V& out) { out.push_back("pet_" + std::to_string(item.itemTypeId)); });
-
     auto own = Player(7, 1001, 3001);
     own->buffs = {1, 999};  // 999 has no record
-    own->pet = net::PacketObject::Create<net::PItem>();
-    own->pet->itemTypeId = 55;
+    own->pet = testsupport::PetItem(2001, true);
     V list;
     BattleAssets::BuildPlayerPreloadAssets(*own, list);
     V buffs;
@@ -113,7 +123,9 @@ TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
                  "fx_trail",
                  "cam_victory_nan_sword",
                  "w_gun"};
-    EXPECT_EQ(list, Join(Join(Join(head, MoveSets(1, 3, 1001, 3001, false)), buffs), V{"dress_1001", "pet_55"}));
+    EXPECT_EQ(list, Join(Join(Join(Join(head, MoveSets(1, 3, 1001, 3001, false)), buffs),
+                              view::CharacterEquip::GetEquipAssets(own->fashion)),
+                         SamplePet()));
 
     // The other player of the room: no self shadow; no gun entry, so no off hand; a pet item of type 0 is no pet.
     auto other = Player(9, 1001, 0);
@@ -122,12 +134,14 @@ TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
     BattleAssets::BuildPlayerPreloadAssets(*other, list);
     EXPECT_EQ(Count(list, "mat_character_shadow_self"), 0);
     EXPECT_EQ(Count(list, "w_gun"), 0);
-    EXPECT_EQ(list.back(), "dress_1001");
+    EXPECT_EQ(Count(list, "monster_dummy"), 0);
 
     // A fashion weapon without a weapon entry adds no weapon set; a team member goes the same way; none adds nothing.
     list.clear();
-    BattleAssets::BuildPlayerPreloadAssets(*Player(9, 4242, 0), list);
-    EXPECT_EQ(list, (V{"model_hero_sword", "model_hero_sword_awake", "dress_4242"}));
+    auto unknown = Player(9, 4242, 0);
+    BattleAssets::BuildPlayerPreloadAssets(*unknown, list);
+    EXPECT_EQ(list, Join(V{"model_hero_sword", "model_hero_sword_awake"},
+                         view::CharacterEquip::GetEquipAssets(unknown->fashion)));
     auto member = net::PacketObject::Create<net::PTeamMemberInfo>();
     member->roleId = 7;
     member->roleProto = 101;  // a class whose record names one model
@@ -139,8 +153,9 @@ TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
 
 TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
     testsupport::OwnRole(5, 7);
+    // The dress of the forging module, which is not built.
     BattleAssets::dressAssets.Set([](V& out) { out.push_back("dress"); });
-    BattleAssets::fightingPetAssets.Set([](V& out) { out.push_back("fighting_pet"); });
+    testsupport::OwnFightingPet(2001);
 
     V list;
     BattleAssets::BuildPlayerPreloadAssets(list);
@@ -153,7 +168,7 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
                  "fx_trail",
                  "cam_victory_nv_sword"};
     EXPECT_EQ(list, Join(Join(head, action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, true, false)),
-                         V{"dress", "fighting_pet"}));
+                         Join(V{"dress"}, SamplePet())));
 
     list.clear();
     BattleAssets::BuildPlayerSimplePreloadAssets(list);
@@ -206,35 +221,26 @@ TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {
     const pet::PetInfo bare;
     EXPECT_EQ(byWay(&bare, 0), V{"before"}) << "no grade entry";
 
-    // With a battle creature, way 1 and the full battle form take its weapons (class 0, gender 1) and skill buffs.
-    auto creature = std::make_shared<combat::CreatureInfo>();
-    creature->models = V{"pet_model"};
-    creature->weaponID = 3;
-    creature->weaponItemID = 3001;
-    creature->offWeaponID = -1;
-    pet::PetAssets::battleCreature.Set([creature](const pet::PetInfo&) { return creature; });
-    pet::PetAssets::skillBuffs.Set(
-        [](const pet::PetInfo&) { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{998}); });
-    const V full = Join(V{"animator_weapon_3_1", "w_gun"},
-                        action::MoveSetAssets::GetAllAssets(3, -1, 0, 1, 3001, -1, false, false));
-    EXPECT_EQ(byWay(&pet, 1), Join(V{"before", "pet_fight"}, full));
+    // The sample pet from its records: way 1 and the full battle form take the battle creature's weapons and the
+    // skill's buffs; the local fighting pet goes to the player's list the same way.
+    const auto sample = pet::PetInfo::Create(*testsupport::PetItem(2001, true));
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(byWay(sample.get(), 1), Join(V{"before", "monster_dummy"}, SamplePetWeapons()));
     V list;
-    EXPECT_EQ(pet::PetAssets::BuildPetPreloadAssets(list, pet), Join(V{"pet_model"}, full));
-    // The composition hands the local fighting pet to the player's list.
-    pet::PetAssets::fightingPet.Set([&pet] { return std::make_shared<pet::PetInfo>(pet); });
+    EXPECT_EQ(pet::PetAssets::BuildPetPreloadAssets(list, *sample), SamplePet());
     list.clear();
     BattleAssets::fightingPetAssets(list);
-    EXPECT_EQ(list, Join(V{"pet_model"}, full));
+    EXPECT_TRUE(list.empty()) << "no fighting pet";
+    testsupport::OwnFightingPet(2001);
+    BattleAssets::fightingPetAssets(list);
+    EXPECT_EQ(list, SamplePet());
 
-    // NPCs: an unknown one adds nothing; the levels' "_npc_N" entries come here.
+    // NPCs, from their records: an unknown one adds nothing; the levels' "_npc_N" entries come here.
     list = {"before"};
     EXPECT_EQ(BattleAssets::BuildNpcSimplePreloadAssets(9, list), V{"before"});
-    BattleAssets::npcLook.Set([](int32_t id) {
-        return id == 4 ? std::optional<BattleAssets::NpcLook>(BattleAssets::NpcLook{"npc_model", 1}) : std::nullopt;
-    });
     list.clear();
     level::LevelHooks::npcSimplePreloadAssets(4, list);
-    EXPECT_EQ(list, Join(V{"npc_model"}, simple(1)));
+    EXPECT_EQ(list, Join(V{"model_hero_sword"}, simple(1)));
 }
 
 }  // namespace

@@ -21,15 +21,12 @@ class DamageNumbersTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        original = engine::GameObject::Create("damage_number");
-        BattleDamageNumbers::numberTemplate.Set(
-            [this](const std::string& name) { return name == "damage_number" ? original : nullptr; });
+        PreloadModels({"damage_number"});  // the fight's level has preloaded the number's template
         root = engine::GameObject::Create("window_combat");
     }
     void TearDown() override {
         BattleDamageNumbers::ClearDamageNum();
         engine::Destroy(root);
-        engine::Destroy(original);
         CombatTest::TearDown();
     }
     static std::shared_ptr<combat::DamageInfo> Damage(int32_t amount, bool buff) {
@@ -38,7 +35,7 @@ protected:
         if (buff) d->buffEffectFlag = combat::BuffInfo::EffectFlags::Poisoning;
         return d;
     }
-    std::shared_ptr<engine::GameObject> original, root;
+    std::shared_ptr<engine::GameObject> root;
 };
 
 TEST_F(DamageNumbersTest, TwentyNumbersRotateAndTheTwentyFirstReusesTheFirstOnTop) {
@@ -106,10 +103,11 @@ TEST_F(DamageNumbersTest, TheLocalPlayersBuffEffectsReachTheNumbers) {
 }
 
 TEST_F(DamageNumbersTest, AMissingTemplateLeavesThePoolEmptyAndRefusesNumbers) {
-    BattleDamageNumbers::numberTemplate.Set([](const std::string&) { return std::shared_ptr<engine::GameObject>(); });
+    auto monster = Make();
+    level::Level::current = core::LogicObject::_Create<level::Level>("level_bare");  // preloaded nothing
     BattleDamageNumbers::InitDamageNumber(root);
     EXPECT_TRUE(Logged("cannot load damage_number ,because there is no valid preloaded_asset with name damage_number"));
-    BattleDamageNumbers::ShowDamageNumber(Make(), Damage(1, false));
+    BattleDamageNumbers::ShowDamageNumber(monster, Damage(1, false));
     EXPECT_TRUE(Logged("cannot find a valid DamageNumber Componnet!! "));
 }
 

@@ -10,10 +10,13 @@
 #include "combat/action/CombatConfig.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/levels/Level_Battle.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "core/Game.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/TemplateNode.h"
 #include "engine/scene/Animation.h"
+#include "engine/scene/Camera.h"
+#include "features/global/Module_Global.h"
 #include "core/ObjectManager.h"
 #include "level/battle/BattleServices.h"
 #include "net/messages/Records.h"
@@ -59,6 +62,14 @@ protected:
     void Start() {
         level->OnLoadStart();
         level->EnterState(BattleStates::Waiting);
+    }
+    // The fight's combat camera: current from its first frame, its shot system on.
+    std::shared_ptr<view::Camera_Combat> CombatCamera() {
+        auto go = engine::GameObject::Create("combat_camera");
+        go->AddComponent<engine::Camera>();
+        auto camera = go->AddComponent<view::Camera_Combat>();
+        eng->Tick(0.0f);
+        return camera;
     }
     int32_t Count(const std::string& call) const {
         return static_cast<int32_t>(std::count(level->calls.begin(), level->calls.end(), call));
@@ -217,20 +228,35 @@ TEST_F(LevelBattleTest, EndStatesOpenTheEndWindow) {
 // A victory fade that completes after its level went runs nothing of the victory sequence, even when the level
 // object is in use again.
 TEST_F(LevelBattleTest, AVictoryFadeOutlivingItsLevelDoesNothing) {
-    std::function<void()> pending;
-    combat::BattleLevelServices::fadeIn.Set(
-        [&pending](float, float, std::function<void()> done) { pending = std::move(done); });
-    int32_t shotsOff = 0;
-    combat::BattleLevelServices::cameraShotOff.Set([&shotsOff] { ++shotsOff; });
+    auto config = action::CombatConfig::BuiltIn();
+    config->screenFadeIn = {1.0f, 0.5f};
+    action::CombatConfig::defaultConfig() = config;
+    const auto camera = CombatCamera();
+    ASSERT_EQ(view::Camera_Combat::current(), camera);
+    const auto fadeEnd = [this] {
+        for (int i = 0; i < 40 && global::Module_Global::isFadeIn(); ++i) eng->Tick(0.05f);
+        return !global::Module_Global::isFadeIn();
+    };
+    // The fade's end switches the shot system off while the level lives...
     Start();
     level->EnterState(BattleStates::Winning);
-    ASSERT_TRUE(pending);
-    const int32_t onEntry = shotsOff;
-    level->Destroy();
+    ASSERT_TRUE(global::Module_Global::isFadeIn());
+    EXPECT_TRUE(view::Camera_Combat::enableShotSystem());
+    ASSERT_TRUE(fadeEnd());
+    EXPECT_FALSE(view::Camera_Combat::enableShotSystem());
+
+    // ...and does nothing once it went, even when the level object is in use again.
+    view::Camera_Combat::enableShotSystem(true);
+    auto gone = core::LogicObject::_Create<ProbeBattle>("level_probe");
+    gone->OnLoadStart();
+    gone->EnterState(BattleStates::Waiting);
+    gone->EnterState(BattleStates::Winning);
+    ASSERT_TRUE(global::Module_Global::isFadeIn());
+    gone->Destroy();
     auto again = core::LogicObject::_Create<ProbeBattle>("level_probe");
     again->OnLoadStart();
-    pending();
-    EXPECT_EQ(shotsOff, onEntry);
+    ASSERT_TRUE(fadeEnd());
+    EXPECT_TRUE(view::Camera_Combat::enableShotSystem());
     again->Destroy();
 }
 
@@ -364,8 +390,7 @@ TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
     config->endWindowDelay = 0.5f;
     action::CombatConfig::defaultConfig() = config;
     BecomeRole(12);  // weapon 2
-    auto camera = engine::GameObject::Create("combat_camera");
-    combat::BattleLevelServices::cameraNode.Set([camera] { return camera->transform(); });
+    const auto camera = CombatCamera()->gameObject();
     const auto shot = [this](const std::string& name, const std::string& body) {
         std::string error;
         auto node = engine::ParseTemplate("<node name=\"" + name + "\">" + body + "</node>", &error);
@@ -386,7 +411,7 @@ TEST_F(LevelBattleTest, TheVictoryShotCarriesTheCameraForTheClipsLength) {
     EXPECT_EQ(level->victoryTime(), entry);
     EXPECT_TRUE(other->gameObject()->activeSelf());
 
-    // Through the victory sequence: the client's fade-in completes at once and the shot follows.
+    // Through the victory sequence: the fade-in of no length completes at once and the shot follows.
     BecomeRole(11);  // weapon 1
     level->OnCreateCreatures();
     level->EnterState(BattleStates::Fighting);

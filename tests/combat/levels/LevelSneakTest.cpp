@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "combat/levels/Level_Sneak.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/PetAssets.h"
+#include "net/messages/Group11_Labyrinth.h"
+#include "stage/Module_PVE.h"
 #include "net/messages/Records.h"
 
 namespace {
@@ -28,10 +32,14 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         testsupport::LoadConfigRows({ClassTable(2)});
-        BecomeRole(2);
-        SneakServices::opponentInfo.Set([] { return Info(); });
-        SneakServices::sendSneakOver.Set([this](bool success) { reports.push_back(success); });
-        SneakServices::isSneakSuccess.Set([this] { return !reports.empty() && reports.back(); });
+        if (startGame) StartGame(2);  // every module, the AI's among them
+        else BecomeRole(2);
+        // The labyrinth module holds the duel the server granted: an opponent of class 2.
+        maze = Made<labyrinth::Module_Labyrinth>("module_labyrinth");
+        maze->lastSneakPlayer = net::PacketObject::Create<net::PMazePlayer>();
+        maze->lastSneakPlayer->roleProto = 2;
+        maze->sneakPlayerDetail = net::PacketObject::Create<net::ScMazeSneak>();
+        pve = Made<stage::Module_PVE>("module_pve");
         auto config = action::CombatConfig::BuiltIn();
         config->slowMotionDuration = 50;
         action::CombatConfig::defaultConfig() = config;
@@ -40,14 +48,43 @@ protected:
     }
     void TearDown() override {
         level.reset();
+        if (!startGame) {
+            maze->Destroy();
+            pve->Destroy();
+        }
         CombatTest::TearDown();
     }
+    // The started game's module, else one made here.
+    template <class M>
+    std::shared_ptr<M> Made(const char* name) {
+        if (auto m = M::instance()) return m;
+        auto m = core::Module::Create<M>(name);
+        m->Initialize();
+        return m;
+    }
+    bool startGame = false;
     void Load() {
         level->OnLoadStart();
         level->OnLoadComplete();
     }
+    // The outcomes the labyrinth module reported to the server, in order (true: the sneak succeeded).
+    std::vector<bool> Reports() const {
+        static const std::string kSent = "偷袭完成，发送的偷袭状态是";
+        std::vector<bool> out;
+        for (const auto& line : log)
+            if (const auto at = line.find(kSent); at != std::string::npos)
+                out.push_back(line.find("Success", at) != std::string::npos);
+        return out;
+    }
     std::shared_ptr<Level_Sneak> level;
-    std::vector<bool> reports;
+    std::shared_ptr<labyrinth::Module_Labyrinth> maze;
+    std::shared_ptr<stage::Module_PVE> pve;
+};
+
+// The duel in a started game.
+class SneakGameTest : public SneakLevelTest {
+protected:
+    SneakGameTest() { startGame = true; }
 };
 
 TEST_F(SneakLevelTest, TheLabyrinthRatesSetTheStartingHealthAndRage) {
@@ -61,7 +98,11 @@ TEST_F(SneakLevelTest, TheLabyrinthRatesSetTheStartingHealthAndRage) {
         {std::pair{0.0f, 0.0f}, 1, 0},       // never starts dead
     };
     for (const auto& c : cases) {
-        SneakServices::labyrinthRates.Set([&c] { return c.rates; });
+        // The rates the labyrinth kept for the role, when the duel came from there.
+        pve->reopenPanelType(c.rates ? stage::PVEReOpenPanel::Labyrinth : stage::PVEReOpenPanel::None);
+        auto self = net::PacketObject::Create<net::ScMazeSelfInfo>();
+        if (c.rates) std::tie(self->healthRate, self->angerRate) = *c.rates;
+        maze->_Packet(*self);
         Load();
         ASSERT_TRUE(level->player());
         EXPECT_EQ(level->player()->health(), c.health);
@@ -77,7 +118,7 @@ TEST_F(SneakLevelTest, ThePlayersDeathReportsGameOverAndLosingFollowsTheSlowMoti
     level->OnLoadingWindowClose();
     level->EnterState(BattleStates::Fighting);
     level->player()->_health(0);
-    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_EQ(Reports(), std::vector<bool>{false});
     EXPECT_EQ(level->enermy()->invincibleCount(), 1);
     EXPECT_TRUE(level->IsState(BattleStates::SlowMotion));
     level->OnSneakOver();  // the answer during the slow motion waits for it
@@ -91,7 +132,7 @@ TEST_F(SneakLevelTest, TheOpponentsDeathReportsSuccess) {
     Load();
     level->EnterState(BattleStates::Fighting);
     level->enermy()->_health(0);
-    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_EQ(Reports(), std::vector<bool>{true});
     EXPECT_EQ(level->player()->invincibleCount(), 1);
     level->enermy()->realDead = true;
     level->OnUpdate(100);
@@ -102,17 +143,17 @@ TEST_F(SneakLevelTest, TimeOutReportsGameOverAndTheAnswerBringsLosing) {
     Load();
     level->EnterState(BattleStates::Fighting);
     level->OnBattleTimerEnd();
-    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_EQ(Reports(), std::vector<bool>{false});
     EXPECT_TRUE(level->IsState(BattleStates::Fighting));
     level->OnSneakOver();
     EXPECT_TRUE(level->IsState(BattleStates::Losing));
 }
 
 TEST_F(SneakLevelTest, AnAnswerWithoutAnArmedOpponentIsReportedLost) {
-    SneakServices::opponentInfo.Set([] { return std::shared_ptr<combat::CreatureInfo>(); });
+    maze->lastSneakPlayer->roleProto = 9;  // a class the records lack
     Load();
     EXPECT_FALSE(level->enermy());
-    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_EQ(Reports(), std::vector<bool>{false});
     EXPECT_TRUE(Logged("the duel is reported lost"));
 }
 
@@ -121,7 +162,7 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
                                   "<item ID=\"1\" propId=\"11\" buffId=\"0\" effect=\"eff_fire\" />"
                                   "<item ID=\"2\" propId=\"12\" buffId=\"999\" effect=\"\" />"},
                                  ClassTable(2)});
-    SneakServices::propIds.Set([] { return std::optional<std::vector<int32_t>>(std::vector<int32_t>{11, 12, 13}); });
+    maze->sneakPlayerDetail->propIds = {11, 12, 13};
     std::vector<std::string> played;
     SneakServices::playEffect.Set(
         [&played](combat::Creature&, const std::string& effect) { played.push_back(effect); });
@@ -136,8 +177,7 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
     EXPECT_EQ(played, (std::vector<std::string>{"eff_fire", "eff_fire"}));
 }
 
-TEST_F(SneakLevelTest, TheAIPlaysOnlyWhileFighting) {
-    StartGame(2);  // the AI module
+TEST_F(SneakGameTest, TheAIPlaysOnlyWhileFighting) {
     Load();
     auto ai = combat::Module_AI::instance();
     ASSERT_TRUE(ai);
@@ -152,10 +192,9 @@ TEST_F(SneakLevelTest, TheAIPlaysOnlyWhileFighting) {
 
 // Both fighters' pets get pet AI; the opponent's pet stands beside it by its item type's display entry, and
 // without one the duel goes on without it.
-TEST_F(SneakLevelTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
-    StartGame(2);  // the AI module
+TEST_F(SneakGameTest, BothPetsFightAndAnUnplacedOpponentPetIsLeftOut) {
     auto item = testsupport::PetItem(50);
-    SneakServices::opponentPet.Set([&item] { return item; });
+    maze->lastSneakPlayer->pet = item;
     testsupport::LoadPetPlace(50, {ClassTable(2)});
     testsupport::OwnFightingPet(50);
     log.clear();
@@ -195,9 +234,9 @@ TEST_F(SneakLevelTest, ThePreloadHoldsTheOpponentsItems) {
     fashion->clothes = 2001;
     auto pet = testsupport::PetItem(50);
     pet->itemId = 77;
-    SneakServices::opponentFashion.Set([&fashion] { return fashion; });
-    SneakServices::opponentPet.Set([&pet] { return pet; });
-    SneakServices::opponentProto.Set([] { return 3; });
+    maze->lastSneakPlayer->fashion = fashion;
+    maze->lastSneakPlayer->pet = pet;
+    maze->lastSneakPlayer->roleProto = 3;
     std::vector<std::string> petAssets;  // the pet's battle creature in full battle form
     pet::PetAssets::BuildPetPreloadAssets(petAssets, *pet::PetInfo::Create(*pet));
     ASSERT_EQ(petAssets.front(), "m_wolf");

@@ -73,6 +73,7 @@ TEST_F(TrainingLevelTest, NoLimitMeansNoCountdownAndNoTimeOut) {
 }
 
 TEST_F(TrainingLevelTest, RandomClothesLeaveZeroWhereNothingFits) {
+    // The item module's draw, fixed: no accessory fits.
     Level_Test::randomEquipments.Set([](int32_t, int32_t) { return std::array<int32_t, 3>{1201, 0, 3301}; });
     level->OnLoadComplete();
     ASSERT_TRUE(level->enermy());

@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         HeroTest::SetUp();
         hero->teamIndex = 0;
+        // The word stands in for the room's frame (the room server's, or the local keys' in a lone fight).
         combat::Creature::battleInput.Set([this](int32_t slot) { return slot == 0 ? word : 0; });
     }
     int64_t Key() const { return hero->stateMachine()->GetLong(P::key); }
@@ -99,16 +100,16 @@ TEST_F(LogicFrameTest, CombosBreakAfterTheInterval) {
 }
 
 TEST_F(LogicFrameTest, AIDrivingTakesAFreshSlotAndGivesTheOwnOneBack) {
-    int32_t next = 100;
-    combat::Creature::monsterRoomIndex.Set([&next] { return next++; });
+    // The slots the monsters draw theirs from, counting up from the lowest.
     hero->useAI(true);
-    EXPECT_EQ(hero->teamIndex, 100);
+    const int32_t first = hero->teamIndex;
+    EXPECT_EQ(first, INT32_MIN);
     EXPECT_EQ(hero->stateMachine()->transtionGroupId, 3);
     EXPECT_TRUE(Logged("switch ai state success,ai transition group is 3"));
     hero->useAI(false);
     EXPECT_EQ(hero->teamIndex, 0);
     hero->useAI(true);
-    EXPECT_EQ(hero->teamIndex, 101);
+    EXPECT_EQ(hero->teamIndex, first + 1) << "a fresh slot each time";
     EXPECT_EQ(hero->m_lastTeamIndex, 0);
 }
 

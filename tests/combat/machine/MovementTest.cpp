@@ -1,5 +1,8 @@
 #include "MachineFixture.h"
 
+#include "engine/scene/Engine.h"
+#include "level/Level.h"
+
 namespace {
 
 using core::Vector3_;
@@ -85,7 +88,17 @@ TEST_F(MovementTest, BodiesOfOtherCampsStopARunner) {
 }
 
 TEST_F(MovementTest, TheLevelEdgeClampsAndShiftsTheMotionOrigin) {
-    combat::Creature::levelEdge.Set([] { return core::Vector2_(-10, 10); });
+    // A level whose scene gave its start point the edge, set to -10..10.
+    struct EdgedLevel : level::Level {
+        void Enter(engine::Scene& scene) { RecreateEnvironments(scene); }
+    };
+    auto& scene = arena->eng->scenes().AddEmptyScene("map_edge", true);
+    auto edged = std::make_shared<EdgedLevel>();
+    edged->map = scene.name();
+    edged->Enter(scene);
+    edged->SetEdge(-10, 10);
+    const auto before = level::Level::current;
+    level::Level::current = edged;
     hero->LogicPosition(Vector3_(9.9, 0, 0));
     hero->pp = hero->position_;
     hero->motionOrigin = hero->position_;
@@ -94,6 +107,7 @@ TEST_F(MovementTest, TheLevelEdgeClampsAndShiftsTheMotionOrigin) {
     EXPECT_EQ(hero->x(), 10);
     EXPECT_NEAR(hero->motionOrigin.x(), 10, 1e-12);
     EXPECT_TRUE(hero->syncLogicPosition);
+    level::Level::current = before;
 }
 
 TEST_F(MovementTest, FacingQueries) {

@@ -8,25 +8,35 @@
 #include <string>
 #include <vector>
 
-#include "../../core/CoreFixture.h"
+#include "boot/assets/AssetManager.h"
+#include "boot/config/ConfigManager.h"
 #include "combat/view/dress/CharacterEquip.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/assets/AssetRequest.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
+#include "features/items/PropItemInfo.h"
+#include "level/LevelFixture.h"
 #include "net/messages/Records.h"
+#include "tools/fights/Arena.h"
 
 namespace {
 
 using engine::GameObject;
 using view::CharacterEquip;
-using view::DressItem;
 using K = view::DressKind;
 
-class CharacterEquipTest : public CoreTest {
+// The composed client's dressing: the item records loaded as tables, the piece templates in the running level's
+// preloads (answered at once) or in bundles (answered when their load ends).
+class CharacterEquipTest : public leveltest::LevelTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        eng = std::make_unique<engine::Engine>();
+        LevelTest::SetUp();
+        leveltest::WriteScene("map_dress", leveltest::kPlainRoot);
+        lv = LoadNow("dress", "map_dress");
+        ASSERT_TRUE(lv);
         model = GameObject::Create("model");
         for (const char* n : {"body", "leg", "hand", "foot"})
             GameObject::CreateChild(model, n)->AddComponent<engine::SkinnedMeshRenderer>();
@@ -36,18 +46,6 @@ protected:
         equip->onEquipmentChanged = [this](CharacterEquip&, CharacterEquip::BindNodeInfo&, int remaining) {
             counts.push_back(remaining);
         };
-        CharacterEquip::itemRecord.Set([this](int32_t id) -> view::DressItemPtr {
-            auto it = items.find(id);
-            return it == items.end() ? nullptr : it->second;
-        });
-        CharacterEquip::prepareTemplate.Set([this](const std::string& asset, CharacterEquip::TemplateAnswer answer) {
-            auto t = GameObject::CreateTemplate(asset);
-            auto r = t->AddComponent<engine::SkinnedMeshRenderer>();
-            r->sharedMesh = std::make_shared<engine::Mesh>();
-            r->sharedMesh->name = asset;
-            if (deferred) pending.push_back([t, answer] { answer(t); });
-            else answer(t);
-        });
         Add(1, K::UpperGarment, {"shirt"});
         Add(2, K::Pants, {"trousers"});
         Add(3, K::Hair, {"hair_long"});
@@ -55,27 +53,41 @@ protected:
         Add(5, K::FourPieceSuit, {"armour_top", "armour_legs"});
         Add(6, K::ClothGuise, {"robe"});
         Add(7, K::Hair, {"hair_short"}, 1);
-        auto weapon = std::make_shared<DressItem>(*items[1]);
-        weapon->itemType = DressItem::kWeapon;
-        weapon->ID = 8;
-        items[8] = weapon;
+        Add(8, K::UpperGarment, {"shirt"})->itemType = items::PropType::Weapon;
+        Add(9, K::Pants, {"trousers_late"});  // in a bundle only
+        itemTable.name = "config_propiteminfos";
+        boot::ConfigManager::LoadTables(
+            {std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo",
+                                                        configxml::ConfigExtendedMethods::ToXml(itemTable))});
+        for (const char* piece : {"shirt", "trousers", "hair_long", "suit_top", "suit_legs", "armour_top",
+                                  "armour_legs", "robe", "hair_short"})
+            Preload(piece);
+        leveltest::WriteTemplate("trousers_late");
     }
     void TearDown() override {
         equip.reset();
         model.reset();
-        eng.reset();
-        CoreTest::TearDown();
+        LevelTest::TearDown();
     }
-    void Add(int32_t id, K kind, std::vector<std::string> mesh, int32_t sex = 0) {
-        auto d = std::make_shared<DressItem>();
-        d->source = d.get();
+    std::shared_ptr<items::PropItemInfo> Add(int32_t id, K kind, std::vector<std::string> mesh, int32_t sex = 0) {
+        auto d = std::make_shared<items::PropItemInfo>();
         d->ID = id;
-        d->itemType = DressItem::kFashionCloth;
+        d->itemType = items::PropType::FashionCloth;
         d->subType = static_cast<int32_t>(kind);
         d->sex = sex;
         d->mesh = std::move(mesh);
-        items[id] = d;
+        itemTable.items.push_back(d);
+        return d;
     }
+    // A piece's template: a skinned renderer showing a mesh of the piece's name.
+    void Preload(const std::string& piece) {
+        auto t = tools::PreloadTemplate(*lv, piece);
+        ASSERT_TRUE(t);
+        auto r = t->AddComponent<engine::SkinnedMeshRenderer>();
+        r->sharedMesh = std::make_shared<engine::Mesh>();
+        r->sharedMesh->name = piece;
+    }
+    static view::DressItemPtr Item(int32_t id) { return CharacterEquip::itemRecord(id); }
     std::string Shown(const char* node) const {
         auto r = model->FindChild(node)->GetComponent<engine::SkinnedMeshRenderer>();
         return r->sharedMesh ? r->sharedMesh->name : "";
@@ -86,13 +98,11 @@ protected:
         return "";
     }
 
-    std::unique_ptr<engine::Engine> eng;
+    std::shared_ptr<level::Level> lv;
     std::shared_ptr<GameObject> model;
     std::shared_ptr<CharacterEquip> equip;
-    std::map<int32_t, std::shared_ptr<DressItem>> items;
+    items::PropItemInfos itemTable;
     std::vector<int> counts;
-    bool deferred = false;
-    std::vector<std::function<void()>> pending;
 };
 
 TEST_F(CharacterEquipTest, SuitsAndGuisesCoverTheSinglePieces) {
@@ -130,20 +140,21 @@ TEST_F(CharacterEquipTest, SameListIsSkippedAndLateAnswersForOldItemsAreDropped)
     counts.clear();
     equip->RefreshCloth(std::vector<int32_t>{3, 1}, false);
     EXPECT_TRUE(counts.empty()) << "nothing would change";
-    EXPECT_TRUE(equip->IsSameCloth({items[1], items[3]}));
-    EXPECT_FALSE(equip->IsSameCloth({items[1]}));
-    EXPECT_FALSE(equip->IsSameCloth({items[4], items[3]}));
+    EXPECT_TRUE(equip->IsSameCloth({Item(1), Item(3)}));
+    EXPECT_FALSE(equip->IsSameCloth({Item(1)}));
+    EXPECT_FALSE(equip->IsSameCloth({Item(4), Item(3)}));
 
-    // A weapon in the list is dropped; an answer for an item no longer held is discarded but counted.
-    deferred = true;
-    equip->RefreshCloth(std::vector<int32_t>{2, 3, 8}, false);
+    // A weapon in the list is dropped; an answer for an item no longer held is discarded.
+    engine::AssetRequests::SetFramesPerRequest(5);
+    equip->RefreshCloth(std::vector<int32_t>{9, 3, 8}, false);
     equip->RefreshCloth(std::vector<int32_t>{1, 3}, false);
-    ASSERT_EQ(pending.size(), 2u);
-    for (auto& p : pending) p();
+    ASSERT_FALSE(boot::AssetManager::Loaded("trousers_late")) << "still loading";
+    for (int i = 0; i < 50 && !lv->FindPreloadObject("trousers_late"); ++i) Frames(1);
+    ASSERT_TRUE(lv->FindPreloadObject("trousers_late"));
+    Frames(1);
     EXPECT_EQ(Shown("leg"), "") << "the trousers came too late";
     EXPECT_EQ(Shown("body"), "shirt");
     // Taking the hair off hides every hair object; taking the garment off leaves the body as it is.
-    deferred = false;
     equip->RefreshCloth(std::vector<int32_t>{}, false);
     EXPECT_EQ(ActiveChild("hair_f_point"), "");
     EXPECT_EQ(Shown("body"), "shirt");

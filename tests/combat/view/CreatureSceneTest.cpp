@@ -12,11 +12,12 @@
 #include "combat/attack/CreatureCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/view/CreatureBehaviour.h"
+#include "combat/action/WeaponInfo.h"
 #include "combat/view/render/SpringBones.h"
-#include "core/LevelServices.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
+#include "level/Level.h"
 
 namespace {
 
@@ -24,9 +25,16 @@ using engine::GameObject;
 
 class CreatureSceneTest : public HeroTest {
 protected:
-    void TearDown() override {
-        level::LevelServices::getPreloadObject.Reset();
-        HeroTest::TearDown();
+    // The running level's preloaded template of that name: the one it holds, else a bare one added.
+    static std::shared_ptr<GameObject> Preloaded(const std::string& name) {
+        auto& running = *level::Level::current;
+        if (const auto* p = running.FindPreloadObject(name); p && p->object) return p->object;
+        return tools::PreloadTemplate(running, name);
+    }
+    // The hero's weapon animator in the level's preloads, playing `ctl`.
+    void AnimatorAsset(std::shared_ptr<engine::AnimatorController> ctl) {
+        const auto name = combat::Creature::GetAnimatorName(hero->weaponID(), hero->gender, !hero->isCombat);
+        Preloaded(name)->GetOrAddComponent<engine::Animator>()->SetController(std::move(ctl));
     }
     static core::Vector2_ V(double x, double y) { return core::Vector2_(x, y); }
     // A controller with one state per state of the hero's machine; its behaviour notes the culling mode each
@@ -117,7 +125,9 @@ TEST_F(CreatureSceneTest, LayersAndModelOffset) {
     auto bip = GameObject::CreateChild(model, "Bip001");
     auto effects = GameObject::CreateChild(model, "effects");
     auto shadow = GameObject::CreateChild(root, "shadow");
-    level::LevelServices::getPreloadObject.Set([](const std::string& name, bool) { return GameObject::Create(name); });
+    // The weapons' models in the level's preloads, as bare templates.
+    for (const auto& sw : action::WeaponInfo::GetSingleWeapons(hero->weaponID(), hero->weaponItemID()))
+        if (!sw.model.empty()) Preloaded(sw.model);
     auto view = view::CreatureBehaviour::Of(*hero);
     ASSERT_TRUE(view && view->UpdateWeaponModel(0));
     ASSERT_EQ(view->weapons().size(), 1u);
@@ -167,6 +177,7 @@ TEST_F(CreatureSceneTest, MorphModelSwitchMovesTheViewAndTheBoxes) {
     // A record with one model keeps the normal model.
     auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(1));
     info->models = std::vector<std::string>{"model_one"};
+    ASSERT_TRUE(tools::PreloadTemplate(*level::Level::current, "model_one"));  // as the level preloaded it
     auto single =
         combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "single", "", true, false);
     ASSERT_TRUE(single);
@@ -189,9 +200,7 @@ TEST_F(CreatureSceneTest, TheShownModelsAnimatorJumpsToTheStateClock) {
 
     // A model switch: the weapon animator's controller goes on the new model, then the state's clock.
     auto ctl = Controller();
-    auto asset = GameObject::Create("animator_asset");
-    asset->AddComponent<engine::Animator>()->SetController(ctl);
-    level::LevelServices::getPreloadObject.Set([asset](const std::string&, bool) { return asset; });
+    AnimatorAsset(ctl);
     auto awakeNode = hero->activeRootNode()->parent()->FindChild("awake");
     ASSERT_TRUE(awakeNode);
     auto awake = Rig(awakeNode, nullptr);
@@ -232,9 +241,7 @@ TEST_F(CreatureSceneTest, LyingDownHoldsTheFallsPose) {
 
 TEST_F(CreatureSceneTest, StateEntriesAndFramesDriveTheShownAnimator) {
     auto ctl = Controller();
-    auto asset = GameObject::Create("animator_asset");
-    asset->AddComponent<engine::Animator>()->SetController(ctl);
-    level::LevelServices::getPreloadObject.Set([asset](const std::string&, bool) { return asset; });
+    AnimatorAsset(ctl);
     auto normal = Rig(hero->activeRootNode(), nullptr);
     ASSERT_TRUE(normal->enabled());
     ASSERT_TRUE(hero->UpdateStateMachine(hero->weaponID(), std::nullopt));
@@ -307,41 +314,52 @@ TEST_F(CreatureSceneTest, AssetNames) {
     EXPECT_EQ(Creature::GetHairNodeName(2), "");
 }
 
-// A sword model whose root carries a spring manager with a set for weapon 1, one hair bone and the hidden chest
-// collider of victory poses.
+// The sword fighter's model in the level's preloads, its root carrying a spring manager with a set for weapon 1, one
+// hair bone and the hidden chest collider of victory poses; and those parts as a creature made from it holds them.
 struct SpringRig {
     std::shared_ptr<view::SpringManager> manager;
     std::shared_ptr<view::SpringBone> bone;
     std::shared_ptr<GameObject> chest;
-    std::shared_ptr<GameObject> Build(const std::string& name) {
-        auto node = GameObject::Create(name);
-        if (name != "model_hero_sword") return node;
+
+    static void Preload() {
+        const auto* p = level::Level::current->FindPreloadObject("model_hero_sword");
+        ASSERT_TRUE(p && p->object);
+        const auto& node = p->object;
         auto bip = GameObject::CreateChild(GameObject::CreateChild(node, "model"), "Bip001");
         auto hair = GameObject::CreateChild(bip, "hair");
         auto tip = GameObject::CreateChild(hair, "tip");
         tip->transform()->SetLocalPosition({0, 1, 0});
-        bone = hair->AddComponent<view::SpringBone>();
+        auto bone = hair->AddComponent<view::SpringBone>();
         bone->child = tip->transform();
         view::SpringBone::WeaponParam sword;
         sword.weaponID = 1;
         sword.radius = 0.3f;
         bone->m_weaponParams.push_back(sword);
-        chest = GameObject::CreateChild(bip, view::SpringManager::COLLIDER_NAME_CHEST);
+        auto chest = GameObject::CreateChild(bip, view::SpringManager::COLLIDER_NAME_CHEST);
         chest->AddComponent<view::SpringCollider>();
         chest->SetActive(false);
-        manager = node->AddComponent<view::SpringManager>();
+        auto manager = node->AddComponent<view::SpringManager>();
         manager->m_weaponParams.resize(2);
         manager->m_weaponParams[1].weaponID = 1;
         manager->m_weaponParams[1].dynamicRatio = 0.5f;
-        return node;
+    }
+    static SpringRig Of(const combat::Creature& c) {
+        SpringRig rig;
+        const auto root = c.gameObject();
+        if (!root) return rig;
+        rig.manager = root->GetComponentInChildren<view::SpringManager>(true);
+        rig.bone = root->GetComponentInChildren<view::SpringBone>(true);
+        rig.chest = root->FindInDescendants(view::SpringManager::COLLIDER_NAME_CHEST);
+        return rig;
     }
 };
 
 TEST_F(CreatureSceneTest, SpringBonesFollowTheWeaponAndTheStates) {
-    SpringRig rig;
-    level::LevelServices::getPreloadObjectFromPool.Set([&rig](const std::string& name) { return rig.Build(name); });
+    SpringRig::Preload();
     auto c = arena->Fighter(1, 2);
-    ASSERT_TRUE(c && rig.manager);
+    ASSERT_TRUE(c);
+    const auto rig = SpringRig::Of(*c);
+    ASSERT_TRUE(rig.manager && rig.bone && rig.chest);
     EXPECT_EQ(rig.manager->bones().size(), 1u) << "initialised when the creature enters the scene";
     EXPECT_EQ(rig.manager->currentWeapon(), 1);
     EXPECT_FLOAT_EQ(rig.manager->dynamicRatio, 0.5f) << "the sword's own set";
@@ -366,18 +384,17 @@ TEST_F(CreatureSceneTest, SpringBonesFollowTheWeaponAndTheStates) {
     EXPECT_FALSE(rig.chest->activeSelf());
 
     // Made without spring bones: the manager on its model stays off in every state.
-    SpringRig still;
-    level::LevelServices::getPreloadObjectFromPool.Set([&still](const std::string& name) { return still.Build(name); });
     auto info = std::make_shared<combat::CreatureInfo>(*boot::ConfigManager::Get<combat::CreatureInfo>(1));
     auto plain =
         combat::Creature::Create(info, engine::Vector3{}, engine::Vector3{0, 90, 0}, false, "plain", "", true, false);
-    ASSERT_TRUE(plain && still.manager);
+    ASSERT_TRUE(plain);
+    const auto still = SpringRig::Of(*plain);
+    ASSERT_TRUE(still.manager);
+    EXPECT_NE(still.manager, rig.manager);
     EXPECT_FALSE(still.manager->enabled());
     ASSERT_TRUE(plain->stateMachine()->TranslateTo("rush", false));
     ASSERT_TRUE(plain->stateMachine()->TranslateTo("idle", false));
     EXPECT_FALSE(still.manager->enabled());
-    level::LevelServices::getPreloadObjectFromPool.Set(
-        [](const std::string& name) { return GameObject::Create(name); });
 }
 
 }  // namespace

@@ -2,14 +2,14 @@
 // bones from bind records, visibility per part or hand, effects mirrored with the facing.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "../machine/MachineFixture.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/render/InvertHelper.h"
-#include "core/LevelServices.h"
 #include "engine/scene/Transform.h"
+#include "level/Level.h"
+#include "tools/fights/Arena.h"
 
 namespace {
 
@@ -35,18 +35,11 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         Load({{"config_weaponinfos", Weapons()}});
-        level::LevelServices::getPreloadObject.Set(
-            [this](const std::string& name, bool) -> std::shared_ptr<GameObject> {
-                if (name.rfind("animator", 0) == 0) return nullptr;
-                ++loads[name];
-                return GameObject::Create(name);
-            });
-        level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) -> std::shared_ptr<GameObject> {
-            if (name == "eff_missing") return nullptr;
-            auto o = GameObject::Create(name);
-            if (name == "eff_glow") o->AddComponent<view::EffectInvertHelper>();
-            return o;
-        });
+        // The level has preloaded the part models and two of the three effects; no weapon animator.
+        for (const char* part : {"sword_a", "sword_b", "sheath_b", "dagger", "eff_plain"})
+            ASSERT_TRUE(tools::PreloadTemplate(*level::Level::current, part));
+        ASSERT_TRUE(
+            tools::PreloadTemplate(*level::Level::current, "eff_glow", "<component type=\"EffectInvertHelper\" />"));
         hero = arena->Fighter(1, 0, true);
         ASSERT_TRUE(hero);
         view = view::CreatureBehaviour::Of(*hero);
@@ -58,7 +51,6 @@ protected:
         view.reset();
         node.reset();
         hero.reset();
-        level::LevelServices::getPreloadObject.Reset();
         MachineTest::TearDown();
     }
     std::shared_ptr<GameObject> Part(const std::string& name) const {
@@ -67,7 +59,6 @@ protected:
         return nullptr;
     }
 
-    std::map<std::string, int> loads;
     std::shared_ptr<combat::Creature> hero;
     std::shared_ptr<view::CreatureBehaviour> view;
     std::shared_ptr<GameObject> node;
@@ -76,11 +67,10 @@ protected:
 TEST_F(CreatureWeaponsTest, SwapsReuseCachedPartsAndLeaveTheOtherHand) {
     auto a = Part("sword_a");
     ASSERT_TRUE(a);
-    EXPECT_EQ(loads["sword_a"], 1);
-    // Effects: only one with a mirroring component is kept on the model.
+    // Effects: the level's pool gives each effect its mirroring component; the one not preloaded is left out.
     const auto* effects = view->weaponEffects(*a);
     ASSERT_TRUE(effects);
-    EXPECT_EQ(effects->size(), 1u);
+    EXPECT_EQ(effects->size(), 2u);
 
     hero->offWeaponID(7);
     hero->offWeaponItemID(7001);
@@ -96,9 +86,8 @@ TEST_F(CreatureWeaponsTest, SwapsReuseCachedPartsAndLeaveTheOtherHand) {
     EXPECT_EQ(Part("_dagger"), dagger) << "the off hand stays";
 
     hero->weaponItemID(1001);
-    EXPECT_EQ(Part("sword_a"), a);
-    EXPECT_EQ(loads["sword_a"], 1) << "A again: no second load";
-    EXPECT_EQ(view->weaponEffects(*a)->size(), 1u);
+    EXPECT_EQ(Part("sword_a"), a) << "A again: the cached part, no second load";
+    EXPECT_EQ(view->weaponEffects(*a)->size(), 2u);
     EXPECT_TRUE(a->activeSelf());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Effects on creatures of the sample data: a collision world, effect assets with a particle system and a
-// mirroring component (one with an auto-destroy delay of 300 ms), flying-effect rows given by the test, and the
-// logic frame driver.
+// Effects on creatures of the sample data: a collision world, effect assets preloaded by the current level, each
+// with a particle system and a mirroring component (effect_timed with an auto-destroy delay of 300 ms),
+// flying-effect rows given by the test, and the logic frame driver.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,6 +19,12 @@
 
 class EffectsTest : public CoreTest {
 protected:
+    // The effects the tests' rows name.
+    static constexpr const char* kEffects[] = {"effect_a",     "effect_b",       "effect_c",     "effect_bolt",
+                                               "effect_end",   "effect_hit",     "effect_orb",   "effect_plain",
+                                               "effect_spark", "effect_start",   "effect_step1", "effect_step2",
+                                               "effect_timed", "effect_timeline"};
+
     void Load(const std::string& flyingRows = "<item ID=\"1\" />", const std::string& attacks = "<item ID=\"1\" />") {
         arena = std::make_unique<combattest::Arena>(
             std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
@@ -26,15 +32,13 @@ protected:
                                                 Table("config_flyingeffectinfos", flyingRows)},
                                                {"config_attackinfos", Table("config_attackinfos", attacks)}});
         ASSERT_TRUE(arena->loaded);
-        level::LevelServices::getPreloadObjectFromPool.Set([](const std::string& name) {
-            auto go = engine::GameObject::Create(name);
-            if (name.rfind("effect_", 0) == 0) {
-                engine::GameObject::CreateChild(go, "ps")->AddComponent<engine::ParticleSystem>();
-                go->AddComponent<view::EffectInvertHelper>();
-            }
-            if (name == "effect_timed") go->AddComponent<core::AutoDestroy>()->delay = 300;
-            return go;
-        });
+        for (const char* name : kEffects) {
+            auto effect = tools::PreloadTemplate(*level::Level::current, name,
+                                                 "<component type=\"EffectInvertHelper\"/>"
+                                                 "<node name=\"ps\"><component type=\"ParticleSystem\"/></node>");
+            ASSERT_TRUE(effect) << name;
+            if (effect->name() == "effect_timed") effect->AddComponent<core::AutoDestroy>()->delay = 300;
+        }
         world = combat::PhysicsManager::CreateInScene();
         hero = Fighter(0, combat::CreatureCamp::PlayerCamp);
         ASSERT_TRUE(hero);

@@ -9,6 +9,7 @@
 #include "combat/damage/BattleRandom.h"
 #include "combat/view/effects/FlyingEffect.h"
 #include "core/Mathd.h"
+#include "engine/assets/AssetObject.h"
 #include "engine/audio/AudioClip.h"
 #include "settings/AudioManager.h"
 
@@ -160,8 +161,9 @@ TEST_F(FlyingEffectTest, AtMostOneSoundStartsInALogicFrame) {
     Load(Rows(0), Attack(1));
     settings::AudioManager::CreateInScene();
     settings::AudioManager::Initialize();
-    settings::AudioHooks::preloadedClip.Set(
-        [](const std::string& name) { return std::make_shared<engine::AudioClip>(name, 5.0f); });
+    for (const char* name : {"whoosh", "hum"})  // the level has preloaded the sounds
+        level::Level::current->AppednPreloadObject(
+            name, std::make_shared<engine::AudioClipAsset>(name, std::make_shared<engine::AudioClip>(name, 5.0f)));
     auto row = boot::ConfigManager::Get<view::FlyingEffectInfo>(3);
     ASSERT_TRUE(row);
     for (const char* name : {"whoosh", "hum"}) {

@@ -220,4 +220,38 @@ TEST_F(FollowTargetEffectTest, ABuffWaitsForItsFollowEffectsToArrive) {
     EXPECT_NEAR(hero->rage(), before + 5, 0.1);
 }
 
+// A round that wants two follow endings applies its effects on the second (the buff tests' wait, on the view that
+// plays them).
+TEST_F(FollowTargetEffectTest, ARoundWantingTwoEndingsAppliesOnTheSecond) {
+    Load();
+    combat::BattleRandom::draw.Set([] { return 0.5; });
+    auto enemy = Fighter(4, combat::CreatureCamp::MonsterCamp);
+    auto info = std::make_shared<combat::BuffInfo>();
+    info->ID = 91;
+    info->textID = 1;
+    auto rage = std::make_shared<combat::BuffInfo::BuffEffect>();
+    rage->type = combat::BuffInfo::EffectTypes::Rage;
+    rage->paramss = {5, 1};
+    info->buffEffects.push_back(rage);
+    info->trigger = std::make_shared<combat::BuffInfo::BuffTrigger>();
+    info->trigger->type = combat::BuffInfo::BuffTriggerTypes::TakeDamage;
+    info->trigger->followTriggerCount = 2;
+    auto row = Record(false, SMI::FollowTargetEffect::TriggerType::None);
+    row.initBind = SMI::FollowTargetEffect::TargetDivision::Target;
+    row.targetBind = SMI::FollowTargetEffect::TargetDivision::Owner;
+    info->followEffects.push_back(row);
+    info->Initialize();
+    ASSERT_TRUE(combat::Buff::Create(info, hero, nullptr, 0));
+    const double before = hero->rage();
+    const auto strike = [&] {
+        hero->TakeDamage(enemy, combat::DamageInfo::Create(10, combat::CreatureElementTypes::None, 0, false, nullptr,
+                                                           false, false));
+        Frames(1);  // the orb arrives at once
+    };
+    strike();
+    EXPECT_NEAR(hero->rage(), before, 0.1) << "one ending of two";
+    strike();
+    EXPECT_NEAR(hero->rage(), before + 5, 0.1);
+}
+
 }  // namespace

@@ -11,11 +11,16 @@
 
 #include "../../ui/window/WindowFixture.h"
 #include "boot/config/ConfigManager.h"
+#include "core/EventManager.h"
 #include "core/Game.h"
 #include "core/LogicObject.h"
+#include "core/ModuleEvent.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "features/battleui/Window_PVP.h"
+#include "features/bordlands/RankingItem.h"
 #include "features/global/Module_Global.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/BattleServices.h"
@@ -23,6 +28,8 @@
 #include "level/battle/Module_PVP.h"
 #include "net/PacketObject.h"
 #include "net/messages/Catalogue.h"
+#include "net/messages/Group05_System.h"
+#include "util/TextLookup.h"
 
 namespace {
 
@@ -229,6 +236,91 @@ TEST_F(PvpLobbyTest, AFailedPreparationOfTheOpponentReleasesTheLock) {
     Frames(20);
     EXPECT_FALSE(global::Module_Global::isLocked());
     EXPECT_FALSE(w->enemy);
+}
+
+// The world ranking's rows: the medal of ranks 1 to 3 alone, the marker with its number from rank 4 on, nothing
+// for rank 0, the one tier icon of the dan (none for dan 0), and the row's texts; a row keeps its one widget.
+TEST_F(PvpLobbyTest, RankingRowsShowTheirMedalOrNumberAndTheirTier) {
+    auto w = Open(OpenWhichPvP::FreePvP);
+    ASSERT_TRUE(w);
+    struct Case {
+        uint16_t rank;
+        uint8_t dan;
+        std::vector<bool> markers;  // first, second, third, other
+        std::string number;         // the other marker's number; empty: not written
+    } cases[] = {{2, 3, {false, true, false, false}, ""},
+                 {7, 1, {false, false, false, true}, "7"},
+                 {4, 5, {false, false, false, true}, "4"},
+                 {0, 0, {false, false, false, false}, ""}};
+    std::vector<std::shared_ptr<net::PRank>> ranks;
+    for (const auto& c : cases) {
+        auto r = net::PacketObject::Create<net::PRank>();
+        r->rank = c.rank;
+        r->danLv = c.dan;
+        r->name = "p" + std::to_string(c.rank);
+        r->score = 100u * c.rank;
+        r->guild = "g" + std::to_string(c.rank);
+        ranks.push_back(r);
+    }
+    // The rows are the list's copies of its row template, in order.
+    const auto rows = [&w] {
+        std::vector<std::shared_ptr<engine::GameObject>> out;
+        const auto list = w->rankList ? w->rankList->transform() : nullptr;
+        for (int i = 0; list && i < list->childCount(); ++i)
+            if (const auto go = list->GetChild(i)->gameObject(); go != w->rankRowTemp) out.push_back(go);
+        return out;
+    };
+    w->RankingState(ranks);
+    ASSERT_EQ(rows().size(), std::size(cases));
+    const char* markers[] = {"rankingNumber/first", "rankingNumber/second", "rankingNumber/third",
+                             "rankingNumber/other"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto row = rows()[i];
+        SCOPED_TRACE("rank " + std::to_string(c.rank));
+        ASSERT_TRUE(row->GetComponent<bordlands::RankingItem>());
+        for (std::size_t j = 0; j < 4; ++j) EXPECT_EQ(row->Find(markers[j])->activeSelf(), c.markers[j]) << j;
+        EXPECT_EQ(row->Find("rankingNumber/other/number")->GetComponent<engine::Text>()->text(), c.number);
+        const auto tiers = row->Find("level_icon")->transform();
+        ASSERT_EQ(tiers->childCount(), 5);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(tiers->GetChild(k)->gameObject()->activeSelf(), k + 1 == c.dan) << k;
+        EXPECT_EQ(row->Find("name_text")->GetComponent<engine::Text>()->text(), "p" + std::to_string(c.rank));
+        EXPECT_EQ(row->Find("integral_text")->GetComponent<engine::Text>()->text(), std::to_string(100u * c.rank));
+        EXPECT_EQ(row->Find("union_text")->GetComponent<engine::Text>()->text(), "g" + std::to_string(c.rank));
+    }
+    // Filled again, a row reuses its widget.
+    const auto first = rows()[0]->GetComponent<bordlands::RankingItem>();
+    w->RankingState(ranks);
+    EXPECT_EQ(rows()[0]->GetComponent<bordlands::RankingItem>(), first);
+}
+
+// Ranked matching opens the lobby only within the hours the server names; free matching at any time.
+TEST_F(PvpLobbyTest, TheRankedLobbyOpensOnlyInTheServersRankedHours) {
+    std::vector<std::string> toasts;
+    using Shown = core::ModuleEventOf<global::Module_Global>;
+    core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
+                                          core::Handler::BindEvent<Shown>(this, &toasts, [&](Shown& e) {
+                                              if (auto* text = std::any_cast<std::string>(&e.param1))
+                                                  toasts.push_back(*text);
+                                          }));
+    const auto lobby = [] { return ui::Window::GetOpenedWindow<Window_PVP>(); };
+    auto pvp = Module_PVP::instance();
+    pvp->Enter(OpenWhichPvP::LolPvP);
+    Frames(2);
+    EXPECT_FALSE(lobby());
+    EXPECT_EQ(toasts, std::vector<std::string>{util::TextLookupFunctions::GetString(223, 13)});
+
+    pvp->Enter(OpenWhichPvP::FreePvP);
+    ASSERT_TRUE(Until([&] { return lobby() != nullptr; }));
+    ui::Window::DestroyWindows();
+
+    net::ScSystemSetting system;
+    system.rankPvpTimes = {0, 86399};  // all day
+    global::Module_Global::instance()->_Packet(system);
+    pvp->Enter(OpenWhichPvP::LolPvP);
+    ASSERT_TRUE(Until([&] { return lobby() != nullptr; }));
+    EXPECT_EQ(pvp->opType, OpenWhichPvP::LolPvP);
+    EXPECT_EQ(toasts.size(), 1u);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct Row {
     int32_t special = 0;
     int32_t stage = 0;
     std::vector<std::pair<int32_t, int32_t>> starConditions = {};  // star n's one condition: type, value
+    std::vector<std::string> cost = {};                            // "item-count" entries
+    int32_t dayRemain = 0;
 };
 struct Event {
     int32_t id = 0, taskLv = 0, crossLimit = 0;
@@ -76,6 +78,8 @@ protected:
             t->fatigueCount = r.fatigue;
             t->isSpecial = r.special;
             t->stageId = r.stage;
+            if (!r.cost.empty()) t->cost = r.cost;
+            t->dayRemainCount = r.dayRemain;
             if (!r.depends.empty()) t->dependId = r.depends;
             if (!r.starConditions.empty()) t->taskStarDetails.emplace();
             for (std::size_t n = 0; n < r.starConditions.size(); ++n) {
@@ -118,13 +122,15 @@ protected:
         }
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
-        for (int32_t table : {204, 214, 220, 296, 300, 401}) texts.items.push_back(Texts(table, {}));
+        for (int32_t table : {204, 214, 220, 258, 259, 296, 300, 401, 9605}) texts.items.push_back(Texts(table, {}));
         texts.items.push_back(Texts(295, {"Emergency ", "Story ", "Hard ", "Event ", "Team ", "Nightmare "}));
         for (const auto& r : rows) texts.items.push_back(Texts(6000 + r.id, {"task" + std::to_string(r.id)}));
         items::PropItemInfos props;
         props.name = "config_propiteminfos";
         for (const auto& [id, type, proto] :
              std::vector<std::tuple<int32_t, items::PropType, int32_t>>{{1, items::PropType::Currency, 0},
+                                                                        {2, items::PropType::Currency, 0},
+                                                                        {601, items::PropType::UseableProp, 0},
                                                                         {602, items::PropType::Sundries, 0},
                                                                         {2001, items::PropType::Rune, 0},
                                                                         {1001, items::PropType::Weapon, 0},
@@ -157,7 +163,7 @@ protected:
         auto t = std::make_shared<boot::ConfigText>();
         t->ID = id;
         if (rows.empty())
-            for (int i = 0; i < 60; ++i)
+            for (int i = 0; i < 80; ++i)
                 rows.push_back(std::to_string(id) + ":" + std::to_string(i) + (id == 214 ? " {0}" : ""));
         t->text = rows;
         return t;

@@ -8,6 +8,7 @@
 #include "ChaseFixture.h"
 #include "engine/time/Clock.h"
 #include "features/home/Module_Home.h"
+#include "features/items/Window_ItemTip.h"
 #include "net/messages/Group25_Awake.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
@@ -407,30 +408,27 @@ TEST_F(ChaseTest, StarChestsOfTheLevelTheirStatesAndTheirDraw) {
     report({});
     EXPECT_EQ(chase->getRewardState().size(), 3u);
     EXPECT_EQ(Count(Module_Chase::EventOpenStarRewardPanel), 2);
-    std::vector<std::shared_ptr<net::PItem2>> shown;
-    std::string title;
-    // The test watches the list handed to the reward popup (it stands in for the popup, which the items bind).
-    Module_Chase::Services::showItemTip.Set([&](const std::string& t, const auto& list) {
-        title = t;
-        shown = list;
-    });
+    // The chest's rewards go to the reward popup's queue.
+    const auto& popups = items::Window_ItemTip::pending();
     chase->currentGetRewardID = 2;
     Deliver<net::ScChaseStarRewardDraw>([](net::ScChaseStarRewardDraw& m) { m.result = 4; });
     EXPECT_FALSE(chase->getRewardState().at(2));
+    EXPECT_TRUE(popups.empty());
     Deliver<net::ScChaseStarRewardDraw>([](net::ScChaseStarRewardDraw& m) { m.result = 0; });
     EXPECT_TRUE(chase->getRewardState().at(2));
-    EXPECT_EQ(title, "220:1");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups.back().title, "220:1");
     // The rune keeps its level, the weapon does not; another class's weapon, an unknown item and a malformed entry
     // are left out.
+    const auto& shown = popups.back().datas;
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0]->itemTypeId, 2001);
     EXPECT_EQ(shown[0]->level, 3);
     EXPECT_EQ(shown[1]->itemTypeId, 1001);
     EXPECT_EQ(shown[1]->level, 0);
     EXPECT_EQ(shown[1]->num, 2u);
-    shown.clear();
     Deliver<net::ScChaseStarRewardDraw>([](net::ScChaseStarRewardDraw& m) { m.result = 0; });
-    EXPECT_TRUE(shown.empty()) << "a drawn chest shows nothing";
+    EXPECT_EQ(popups.size(), 1u) << "a drawn chest shows nothing";
     EXPECT_EQ(Count(Module_Chase::EventRefreshRewardPanel), 1);
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "combat/action/WeaponAttribute.h"
-#include "combat/forms/Forms.h"
+#include "combat/forms/CombatForms.h"
 #include "config_xml/RoundTrip.h"
 #include "features/forging/EquipDisplayAnimInfo.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/npc/NpcInfo.h"
 #include "features/welfare/CooperationTask.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config_xml/RoundTrip.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/guide/GuideInfo.h"
 
 using CEM = configxml::ConfigExtendedMethods;

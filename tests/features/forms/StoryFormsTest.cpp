@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "boot/GeneralConfigInfo.h"
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "config_xml/RoundTrip.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/story/StoryInfo.h"
 #include "features/npc/NpcActionInfo.h"
 #include "ui/ShowCreatureInfo.h"
-#include "ui/forms/Forms.h"
+#include "ui/forms/UIForms.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 using story::StoryInfo;

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "boot/forms/Forms.h"
+#include "boot/forms/BootForms.h"
 #include "config_xml/RoundTrip.h"
 #include "features/chase/TaskInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
-#include "features/forms/Forms.h"
+#include "features/forms/FeatureForms.h"
 #include "features/growth/AwakeInfo.h"
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/npc/TaskConfig.h"
 #include "features/pet/PetConfigs.h"
 #include "features/pet/PetUpGradeInfo.h"
 #include "ui/ColorGroup.h"
-#include "ui/forms/Forms.h"
+#include "ui/forms/UIForms.h"
 
 using CEM = configxml::ConfigExtendedMethods;
 using chase::TaskInfo;

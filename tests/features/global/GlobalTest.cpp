@@ -9,6 +9,7 @@
 
 #include "FreshProcess.h"
 #include "StepUntil.h"
+#include "boot/GeneralConfigInfo.h"
 #include "boot/assets/AssetManager.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
@@ -21,16 +22,26 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
+#include "features/chase/Module_Chase.h"
 #include "features/global/DropSources.h"
+#include "features/guide/Module_Guide.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Announcement.h"
 #include "features/global/Window_Global.h"
 #include "ui/toolkit/ScrollView.h"
+#include "features/items/ExpTipItem.h"
+#include "features/items/ItemConfigs.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
+#include "features/pet/Module_Pet.h"
+#include "features/pet/PetInfo.h"
+#include "net/messages/Group04_Role.h"
 #include "game/Composition.h"
 #include "util/TimeDate.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Group15_Chase.h"
 
 namespace {
 
@@ -73,7 +84,7 @@ protected:
     void LoadTables() {
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
-        for (int id : {7, 9, 200, 204, 223, 233}) {
+        for (int id : {7, 9, 200, 204, 223, 233, 9708}) {
             auto t = std::make_shared<boot::ConfigText>();
             t->ID = id;
             std::vector<std::string> rows;
@@ -92,6 +103,23 @@ protected:
             if (id == 2) r->diamonds = 5;
             props.items.push_back(r);
         }
+        // Composing: 5 of debris 20 make pet 21, 5 of debris 23 make rune 3.
+        for (const auto& [id, type, compose] :
+             {std::tuple{20, items::PropType::Debris, 7}, std::tuple{21, items::PropType::Pet, 0},
+              std::tuple{23, items::PropType::Debris, 8}}) {
+            auto r = std::make_shared<items::PropItemInfo>();
+            r->ID = id;
+            r->itemName = "item" + std::to_string(id);
+            r->itemType = type;
+            r->compose = compose;
+            props.items.push_back(r);
+        }
+        std::string compounds = "<config name=\"config_compounds\">";
+        for (const auto& [id, source, product] : {std::tuple{7, 20, 21}, std::tuple{8, 23, 22}})
+            compounds += "<item ID=\"" + std::to_string(id) + "\" sourceTypeId=\"" + std::to_string(source) +
+                         "\" sourceNum=\"5\"><items><item itemId=\"" + std::to_string(product) +
+                         "\" count=\"1\" /></items></item>";
+        compounds += "</config>";
         global::DropWindows drops;
         drops.name = "config_dropwindows";
         for (int id : {3, 5, 103}) {
@@ -105,7 +133,12 @@ protected:
         boot::ConfigManager::LoadTables(
             {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
              std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
-             std::make_shared<engine::ConfigTableAsset>(drops.name, "DropWindow", CEM::ToXml(drops))});
+             std::make_shared<engine::ConfigTableAsset>("config_compounds", "Compound", compounds),
+             std::make_shared<engine::ConfigTableAsset>(drops.name, "DropWindow", CEM::ToXml(drops)),
+             // The guide's unlock table: function 3 opens with the guide.
+             std::make_shared<engine::ConfigTableAsset>(
+                 "config_unlockfunctioninfos", "UnlockFunctionInfo",
+                 "<config name=\"config_unlockfunctioninfos\"><item ID=\"3\" windowName=\"window_3\" /></config>")});
     }
     void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) eng.Tick(dt);
@@ -227,6 +260,9 @@ TEST_F(GlobalTest, AwardBatchesFollowEachOtherOneSecondAfterTheLastRow) {
         p->star = 4;
         return p;
     };
+    // The rows rise and fade for the configured times, then hide themselves.
+    auto& config = boot::GeneralConfigInfo::defaultConfig();
+    config->awd_moveup_all = config->awd_hidden_start = config->awd_hidden_all = 0.4f;
     global->ShowAwardmes({item(1, 5), item(99, 1), item(3, 1), item(2, 2)});
     global->ShowAwardmes({item(2, 1)});
     global->ShowAwardmes({item(99, 1)});  // no record: dropped
@@ -236,9 +272,27 @@ TEST_F(GlobalTest, AwardBatchesFollowEachOtherOneSecondAfterTheLastRow) {
     EXPECT_EQ(W()->length, -1) << "two rows placed";
     EXPECT_TRUE(W()->clone_award[0]->activeSelf() && W()->clone_award[1]->activeSelf());
     EXPECT_GT(W()->clone_award[0]->transform()->localPosition().y, W()->clone_award[1]->transform()->localPosition().y);
-    Seconds(1.1f);
+    const auto text = [&](int row, const char* path) {
+        auto t = W()->clone_award[static_cast<std::size_t>(row)]->Find(path);
+        return t && t->activeSelf() ? t->GetComponent<engine::Text>()->text() : std::string("-");
+    };
+    // Each label is the item's name (none here: the items have no name texts), a cross and the count.
+    EXPECT_EQ(text(0, "Text1"),
+              "\xC3\x97"
+              "5");
+    EXPECT_EQ(text(0, "Text2"),
+              "\xC3\x97"
+              "1");
+    EXPECT_EQ(text(1, "Text1"),
+              "\xC3\x97"
+              "2");
+    EXPECT_EQ(text(1, "Text2"), "-") << "a row of one award";
+    Seconds(0.7f);
+    EXPECT_FALSE(W()->clone_award[0]->activeSelf() || W()->clone_award[1]->activeSelf()) << "risen, faded, hidden";
+    Seconds(0.4f);
     EXPECT_EQ(std::count(events.begin(), events.end(), "EventShowawardmes"), 2);
     EXPECT_EQ(global->queuedAwards(), 0u);
+    config = boot::GeneralConfigInfo::BuiltIn();
 }
 
 TEST_F(GlobalTest, MarqueeQueuesNoticesAndClosesAfterTheLast) {
@@ -344,6 +398,87 @@ TEST_F(GlobalTest, ItemTipsOfferTheirButtonsByKindAndTheStepperStaysInRange) {
     EXPECT_FALSE(W()->m_usePlane->activeSelf());
 }
 
+TEST_F(GlobalTest, TipsFillTheirContentWidgetAndTheSkillTipHasNoDropButton) {
+    // An item with drop sources: the plain tip's content shows it, with the drop button that opens the sources.
+    global->UpdateGlobalTip(2, true, true);
+    auto content = W()->m_noUseTipPanel->GetComponent<items::ExpTipItem>();
+    ASSERT_TRUE(content) << "added when the template lacks it";
+    EXPECT_EQ(content->_itemTypeId, 2);
+    ASSERT_TRUE(content->dropBtn);
+    EXPECT_TRUE(content->dropBtn->gameObject()->activeSelf());
+    content->dropBtn->Click();
+    EXPECT_TRUE(W()->m_dropPlane->activeSelf());
+    // Without sources the drop button stays hidden even when asked for.
+    global->UpdateGlobalTip(1, true, true);
+    EXPECT_FALSE(content->dropBtn->gameObject()->activeSelf());
+
+    // A pet skill: the plain tip, its name in the cell, no drop button.
+    auto skill = std::make_shared<pet::PetSkill::Skill>();
+    skill->skillID = 5;
+    skill->skillName = 204;
+    skill->buffs = std::vector<int32_t>{999};  // not in the buff table: logged, no text
+    global->UpdateGlobalTip(2, true, true);
+    global->UpdateSkillTip(skill, 2);
+    EXPECT_TRUE(W()->m_noUseTipPanel->activeSelf());
+    EXPECT_FALSE(content->dropBtn->gameObject()->activeSelf());
+    auto name = W()->m_noUseTipPanel->Find("middle/name");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->activeSelf());
+    EXPECT_EQ(name->GetComponent<engine::Text>()->text(), "204:0");
+    EXPECT_FALSE(W()->m_noUseTipPanel->Find("middle/numberdi")->activeSelf()) << "only the icon and the name";
+    EXPECT_EQ(content->tip_text->text(), "");
+}
+
+TEST_F(GlobalTest, TheComposePanelCountsTheMaterialAndMakesNoSecondPet) {
+    auto equip = core::Module::Create<items::Module_Equip>("module_equip");
+    core::Module::Create<items::Module_Cangku>("module_cangku");
+    auto pets = core::Module::Create<pet::Module_Pet>("module_pet");
+    const auto give = [&](uint64_t id, uint16_t type, uint32_t num) {
+        auto m = net::PacketObject::Create<net::ScRoleAddItem>();
+        m->itemId = id;
+        m->itemTypeId = type;
+        m->num = num;
+        equip->_Packet(*m);
+    };
+    // 3 of 5: red counts and no compose.
+    give(1, 23, 3);
+    global->UpdateGlobalTip(23);
+    ASSERT_TRUE(W()->m_compBtn->gameObject()->activeSelf());
+    W()->m_compBtn->Click();
+    EXPECT_TRUE(W()->m_compPlane->activeSelf());
+    EXPECT_FALSE(W()->m_usePlane->activeSelf());
+    EXPECT_EQ(equip->Compose_ID(), 8);
+    EXPECT_EQ(W()->m_compOwned->text(), "3");
+    EXPECT_EQ(W()->m_compNeeded->text(), "5");
+    EXPECT_EQ(W()->m_compOwned->color().g, 0.0f);
+    EXPECT_FALSE(W()->m_compSure->interactable());
+    // 5 of 5, opened by the module's request: white counts, the button composes.
+    give(2, 23, 2);
+    global->UpdateComposeTip(23);
+    EXPECT_EQ(W()->m_compOwned->text(), "5");
+    EXPECT_EQ(W()->m_compOwned->color().g, 1.0f);
+    EXPECT_TRUE(W()->m_compSure->interactable());
+    // The answer: the tip layer goes; a pet made is told.
+    auto done = net::PacketObject::Create<net::ScRoleItemCompose>();
+    done->result = 0;
+    auto made = net::PacketObject::Create<net::PItem2>();
+    made->itemTypeId = 21;
+    done->items.push_back(made);
+    equip->_Packet(*done);
+    EXPECT_FALSE(W()->m_globalTip->activeSelf());
+
+    // A pet the player has already is not made again: the toast, no panel.
+    net::PItem owned;
+    owned.itemTypeId = 21;
+    owned.num = 1;
+    pets->AddPet(owned, false);
+    ASSERT_TRUE(pets->GetPet(21));
+    global->UpdateGlobalTip(20);
+    W()->m_compBtn->Click();
+    EXPECT_FALSE(W()->m_compPlane->activeSelf());
+    EXPECT_TRUE(W()->m_usePlane->activeSelf());
+}
+
 TEST_F(GlobalTest, DecomposeResultsShownTogetherAreAllAnsweredInOrderWhenThePanelCloses) {
     std::vector<int> hidden;
     global->ShowItemDecomposeInfo(1, 2, 3, [&] { hidden.push_back(1); });
@@ -389,34 +524,24 @@ TEST_F(GlobalTest, TheOverlayFollowsThePlayerAndTheModulesItHearsByName) {
 }
 
 TEST_F(GlobalTest, DropSourcesListTheOpenOnesFirstAndLeadWhereTheySay) {
-    // Stand-ins for the guide's unlock table and the stage campaign, not built yet.
-    Module_Global::Services::isActiveFunction.Set([](int32_t f) { return f != 3; });
-    bool stagesAsked = true;
-    Module_Global::Services::stateDropSources.Set([&](int32_t, bool noStageSources) {
-        stagesAsked = !noStageSources;
-        global::DropInfo stage;
-        stage.windowType = 15;
-        stage.desc = "active stage";
-        stage.chaseId = 1001;
-        stage.open = true;
-        return std::vector<global::DropInfo>{stage};
-    });
+    // The guide's unlock table has function 3, which this role has not unlocked; the campaign has no data yet,
+    // so no stage is a source (the campaign's own tests list those).
+    auto guide = core::Module::Create<guide::Module_Guide>("module_guide");
+    guide->InitUnlockFunctions({});
     const auto& list = global->GetDropJump(2);
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].windowType, 5);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].windowType, 5) << "an open window before a closed one";
     EXPECT_EQ(list[0].lable, 2);
     EXPECT_EQ(list[0].desc, "233:0");
-    EXPECT_EQ(list[1].windowType, 15) << "an open stage before a closed window";
-    EXPECT_EQ(list[2].windowType, 3);
-    EXPECT_FALSE(list[2].open);
-    EXPECT_FALSE(stagesAsked) << "the -1 entry leaves out the stage sources";
+    EXPECT_TRUE(list[0].open);
+    EXPECT_EQ(list[1].windowType, 3);
+    EXPECT_FALSE(list[1].open) << "its function is locked";
 
     W()->SetjumpInfo(2);
     EXPECT_TRUE(W()->m_dropPlane->activeSelf());
     EXPECT_TRUE(W()->m_dropList->activeSelf());
     EXPECT_FALSE(W()->m_noSources->activeSelf());
-    EXPECT_EQ(W()->m_dropView->dataCount(), 3);
-    Module_Global::Services::stateDropSources.Set([](int32_t, bool) { return std::vector<global::DropInfo>{}; });
+    EXPECT_EQ(W()->m_dropView->dataCount(), 2);
     W()->SetjumpInfo(1);
     EXPECT_FALSE(W()->m_dropList->activeSelf());
     EXPECT_TRUE(W()->m_noSources->activeSelf());
@@ -433,8 +558,15 @@ TEST_F(GlobalTest, DropSourcesListTheOpenOnesFirstAndLeadWhereTheySay) {
 }
 
 TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
-    // The campaign's fatigue offer stands in for the campaign module, not built yet.
-    Module_Global::Services::fatigueOffer.Set([] { return Module_Global::Services::FatigueOffer{0, 10, 60, 120}; });
+    // The campaign's fatigue, as the server sends it: 60 of 120, both of the day's purchases made, 10 diamonds.
+    auto campaign = core::Module::Create<chase::Module_Chase>("module_chase");
+    campaign->Initialize();
+    auto info = net::PacketObject::Create<net::ScChaseInfo>();
+    info->fatigue = 60;
+    info->fatigueLimit = 120;
+    info->fatigueBuyNum = info->fatigueBuyLimit = 2;
+    info->fatigueBuyCost = {10};
+    campaign->_Packet(*info);
     global->OpenExchangeTip(global::TipType::BuyEnergencyTip, true);
     EXPECT_TRUE(W()->energy_contentPanel->activeSelf());
     EXPECT_TRUE(W()->m_exContent->gameObject()->activeSelf());
@@ -442,6 +574,7 @@ TEST_F(GlobalTest, TheFatiguePanelSaysWhyItOpened) {
     EXPECT_FALSE(W()->m_exBuy->interactable());
     global->OpenExchangeTip(global::TipType::BuyEnergencyTip, false);
     EXPECT_EQ(W()->m_exContentTip->text(), "204:6");
+    campaign->Destroy();
 }
 
 TEST_F(GlobalTest, AHuntShowsTheItemsSourcesOrTheExchangeAndEndsWithoutWindowsToRestore) {
@@ -454,10 +587,10 @@ TEST_F(GlobalTest, AHuntShowsTheItemsSourcesOrTheExchangeAndEndsWithoutWindowsTo
     global->SetTargetMatrial(2, 5, 7, {}, false);
     EXPECT_TRUE(hunt.isProcess);
     EXPECT_EQ(exchanged, (std::vector<int32_t>{2, 5, 0}));
-    // An item without a price: its tip with the drop-source button.
+    // An item without a price: its tip, whose drop-source button shows only for an item with sources.
     global->SetTargetMatrial(1, 5, 7, {}, false);
     EXPECT_TRUE(W()->m_usePlane->activeSelf());
-    EXPECT_TRUE(W()->m_canUseDrop->gameObject()->activeSelf());
+    EXPECT_FALSE(W()->m_canUseDrop->gameObject()->activeSelf()) << "item 1 has no sources";
     // Finished but with no windows saved: nothing to restore; a clear keeps the count.
     hunt.isFinish = true;
     EXPECT_FALSE(hunt.ConditionFinish());

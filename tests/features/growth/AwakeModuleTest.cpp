@@ -116,6 +116,13 @@ TEST_F(AwakeModuleTest, TheStateIndexListsEachPointOnceHoweverOftenTheTableLoads
 }
 
 TEST_F(AwakeModuleTest, ARequestLocksTheUIUntilItsReplyOrAFixedTimeOut) {
+    // The overlay's window starts loading when the global module is made (from the update server here, which
+    // has no bundle for it), and the load holds the UI lock until it ends: it ends before the test's locks.
+    const auto overlayLoaded = [this] {
+        const auto global = global::Module_Global::instance();
+        return (global && global->globalWindow()) || Logged("Open window window_global failed");
+    };
+    ASSERT_TRUE(StepUntil(overlayLoaded, [this] { Frames(1); }));
     Load();
     awake->RequestAwakeSkill(boot::ConfigManager::Get<AwakeInfo>(1));
     EXPECT_EQ(NextRequest(), net::CsAwakeSkillOpen::kID);
@@ -124,7 +131,6 @@ TEST_F(AwakeModuleTest, ARequestLocksTheUIUntilItsReplyOrAFixedTimeOut) {
     EXPECT_FALSE(global::Module_Global::isLocked()) << "the reply unlocks";
 
     // No reply: the lock goes after the time-out, with a toast; the late reply then changes nothing of the lock.
-    Settle();  // the overlay's own windows load (and unlock) first
     awake->RequestAwakeInfo();
     Frames(10, 0.1f);
     EXPECT_TRUE(global::Module_Global::isLocked());
@@ -132,6 +138,38 @@ TEST_F(AwakeModuleTest, ARequestLocksTheUIUntilItsReplyOrAFixedTimeOut) {
     EXPECT_FALSE(global::Module_Global::isLocked());
     ASSERT_FALSE(toasts.empty());
     EXPECT_EQ(toasts.back(), "244:13");
+}
+
+// A point's name and description show its attributes as the attribute rows do: the attribute's name, then its
+// value (rounded, or a percentage for a ratio).
+TEST_F(AwakeModuleTest, APointsTextsNameItsAttributesAsTheAttributeRowsDo) {
+    using CEM = configxml::ConfigExtendedMethods;
+    growth::AwakeInfos points;
+    points.name = "config_awakeinfos";
+    auto point = std::make_shared<AwakeInfo>();
+    point->ID = 1;
+    point->name = 2441;
+    point->desc = 2442;
+    point->type = AwakeType::Skill;
+    point->attributes = std::vector<items::ItemAttachAttr>{{3, 1, 12.6}, {4, 2, 0.05}};
+    points.items.push_back(point);
+    boot::ConfigTexts texts;
+    texts.name = "config_configtexts";
+    const auto text = [&texts](int32_t id, std::vector<std::string> rows) {
+        auto t = std::make_shared<boot::ConfigText>();
+        t->ID = id;
+        t->text = std::move(rows);
+        texts.items.push_back(t);
+    };
+    text(299, {"-", "-", "-", "Attack", "Crit"});
+    text(2441, {"{0} {1}"});
+    text(2442, {"{0} {1}, {2} {3}"});
+    Load({std::make_shared<engine::ConfigTableAsset>(points.name, "AwakeInfo", CEM::ToXml(points)),
+          std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts))});
+    const auto loaded = boot::ConfigManager::Get<AwakeInfo>(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->NameString, "Attack 13");
+    EXPECT_EQ(loaded->DescString, "Attack 13, Crit 5.00 %");
 }
 
 }  // namespace

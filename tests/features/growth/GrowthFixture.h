@@ -29,7 +29,6 @@ class GrowthTest : public itemtest::BagTest {
 protected:
     void SetUp() override {
         BagTest::SetUp();
-        core::Platform::log.Set([this](core::LogSeverity, const std::string& line) { log.push_back(line); });
         skills = Module_Skill::instance();
         awake = Module_Awake::instance();
         ASSERT_TRUE(skills && awake);
@@ -163,7 +162,7 @@ protected:
             m.skills = std::move(list);
         });
     }
-    ::testing::AssertionResult Logged(const std::string& part) const { return LoggedIn(log, part); }
+    ::testing::AssertionResult Logged(const std::string& part) const { return LoggedIn(lines, part); }
 
     std::shared_ptr<Module_Skill> skills;
     std::shared_ptr<Module_Awake> awake;
@@ -171,7 +170,6 @@ protected:
     growth::UpSkillInfos levelTable;
     action::SkillToStateInfos stateTable;
     growth::AwakeInfos awakeTable;
-    std::vector<std::string> log;
 };
 
 }  // namespace growthtest

@@ -8,6 +8,7 @@
 #include "combat/action/StateMachineState.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/view/FlyingEffectInfo.h"
+#include "features/global/Module_Global.h"
 #include "game/Composition.h"
 
 namespace growthtest {
@@ -67,6 +68,16 @@ TEST_F(SkillModuleTest, TheSkillListGroupsSkillsAndMapsTheWornWeaponsStatesToThe
     skills->OnGameDataReset();
     EXPECT_FALSE(skills->skillInfo());
     EXPECT_EQ(skills->GetStateLevel(attack01), -1);
+}
+
+// The overlay's skill-point purchase panel buys through the skill module.
+TEST_F(SkillModuleTest, TheOverlaysSkillPointPurchaseSendsTheSkillModulesRequest) {
+    Load();
+    RoleAt(10, 1000);
+    global::Module_Global::Services::sendBuy(global::TipType::BuySkillPointTip);
+    uint16_t id = 0;
+    for (int i = 0; i < 8 && id != net::CsSkillBuyPoint::kID; ++i) id = NextRequest();
+    EXPECT_EQ(id, net::CsSkillBuyPoint::kID);
 }
 
 TEST_F(SkillModuleTest, ASkillCanBeRaisedWhenLevelGoldAndPointsReachTheNextRow) {

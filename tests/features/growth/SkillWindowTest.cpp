@@ -2,6 +2,7 @@
 // the learn button's checks and request, the points bar and the countdown.
 #include <gtest/gtest.h>
 
+#include "features/guide/BaseRestrain.h"
 #include "GrowthFixture.h"
 #include "features/growth/Window_Skill.h"
 #include "boot/GeneralConfigInfo.h"
@@ -59,6 +60,14 @@ TEST_F(SkillWindowTest, TheWornWeaponsPanelShowsTheTabsSkillsAndTheDetailOfAClic
     EXPECT_FALSE(w->axe_panel->activeSelf());
     auto learned = SlotItem(w, 1), locked = SlotItem(w, 2);
     ASSERT_TRUE(learned && locked);
+    // The guide's marks: each slot names its skill, with the skill's class.
+    for (const auto& [slot, id] : {std::pair{learned, 31}, std::pair{locked, 32}}) {
+        const auto mark = slot->GetComponent<guide::BaseRestrain>();
+        ASSERT_TRUE(mark) << id;
+        EXPECT_EQ(mark->restrainId(), id);
+        EXPECT_EQ(mark->level, 1);
+        EXPECT_EQ(mark->star, 0);
+    }
     EXPECT_EQ(Label(learned, "level/bg/txt"), "1");
     EXPECT_TRUE(Active(learned, "level/bg/level_up_02")) << "level reached, gold missing";
     EXPECT_FALSE(Active(learned, "level/bg/level_up"));

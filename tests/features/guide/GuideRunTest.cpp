@@ -6,11 +6,21 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EnhanceScrollView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "features/story/Window_Interlude.h"
 #include "features/guide/BaseRestrain.h"
 #include "features/guide/GuideConditions.h"
 #include "features/guide/GuidePanels.h"
 #include "features/guide/UnlockFunctionBtn.h"
+#include "features/items/Module_Equip.h"
+#include "features/items/PropItemInfo.h"
+#include "net/messages/Group04_Role.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/GeneralConfigInfo.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "engine/assets/AssetObject.h"
 #include "settings/InputManager.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/tween/TweenAlpha.h"
@@ -170,6 +180,99 @@ TEST_F(GuideRun, ListCellsAreChosenByTheirMarks) {
         guide->HandleGuideInfoEnd();
         engine::DestroyImmediate(content->parent());
     }
+}
+
+// The other lists of the windows: a scroll rectangle's cells are chosen by their marks as a scroll view's are; a
+// carousel's items by the id they show (the worn weapon's for CurrentWeapon), else its first active item, and an
+// id that no item shows finds none and is searched for again.
+TEST_F(GuideRun, ScrollRectCellsAndCarouselItemsAreChosenByTheirIds) {
+    using CEM = configxml::ConfigExtendedMethods;
+    items::PropItemInfos props;
+    props.name = "config_propiteminfos";
+    auto sword = std::make_shared<items::PropItemInfo>();
+    sword->ID = 1101;
+    sword->itemType = items::PropType::Weapon;
+    sword->subType = 1;
+    props.items = {sword};
+    boot::ConfigManager::LoadTables(
+        {std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props))});
+    auto equip = items::Module_Equip::instance();
+    ASSERT_TRUE(equip);
+    auto worn = net::PacketObject::Create<net::ScRoleEquipedItems>();
+    auto weapon = net::PacketObject::Create<net::PItem>();
+    weapon->itemTypeId = 1101;
+    worn->itemInfo.push_back(weapon);
+    equip->_Packet(*worn);
+    ASSERT_TRUE(equip->weapon());
+
+    const auto build = [&](bool carousel, const std::vector<int32_t>& ids) {
+        auto list = engine::GameObject::CreateChild(window->gameObject(), "list");
+        list->AddComponent<engine::RectTransform>();
+        auto parent = list;
+        if (carousel) {
+            list->AddComponent<engine::EnhanceScrollView>();
+        } else {
+            parent = engine::GameObject::CreateChild(list, "content");
+            parent->AddComponent<engine::RectTransform>();
+            list->AddComponent<engine::ScrollRect>()->content(parent->rectTransform());
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            auto cell = AddCell(parent, "c" + std::to_string(i), carousel ? 0 : ids[i]);
+            if (carousel) cell->AddComponent<engine::ShowEnhanceItem>()->ThisID = ids[i];
+        }
+        parent->GetChild(0)->SetActive(false);
+        return list;
+    };
+    struct Case {
+        bool carousel;
+        EnumGuideRestrain type;
+        std::vector<int32_t> params;
+        const char* cell;
+    };
+    const std::vector<Case> cases = {
+        {false, EnumGuideRestrain::CheckID, {1001}, "c2"},       // the first active cell marked 1001
+        {false, EnumGuideRestrain::CurrentWeapon, {}, "c3"},     // the cell of the worn weapon
+        {false, EnumGuideRestrain::None, {}, "c1"},              // the first active cell
+        {true, EnumGuideRestrain::CheckID, {1001}, "c2"},        // the first active item showing 1001
+        {true, EnumGuideRestrain::CurrentWeapon, {}, "c3"},      // the item of the worn weapon
+        {true, EnumGuideRestrain::ProtoID, {1000, 1001}, "c1"},  // not by id: the first active item
+        {true, EnumGuideRestrain::CheckID, {2000}, ""},          // no item shows it: none, searched again
+    };
+    Role(1, 0, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.carousel ? "carousel " : "scroll rect ") + core::EnumToString(c.type));
+        auto list = build(c.carousel, {1001, 1000, 1001, 1101});
+        auto step = HotStep(EnumGuideType::NormalGuide, HotStepWindow(), {"list"});
+        step->hotAreaData->restrainType = c.type;
+        step->hotAreaData->restrainParames = c.params;
+        Run({step});
+        EXPECT_EQ(Target(), c.cell);
+        EXPECT_EQ(Panel()->updateCheckScrollItem(), std::string(c.cell).empty());
+        guide->HandleGuideInfoEnd();
+        engine::DestroyImmediate(list);
+    }
+}
+
+// The good-feeling tutorial lifts the NPC gift window's canvas above its neighbours when the window shows; another
+// guide leaves it.
+TEST_F(GuideRun, TheGoodFeelingTutorialLiftsTheGiftWindowsCanvas) {
+    auto canvas = window->gameObject()->GetComponent<engine::Canvas>();
+    if (!canvas) canvas = window->gameObject()->AddComponent<engine::Canvas>();
+    // The gift window is not built yet: the test window stands in for it.
+    Module_Guide::Services::giftCanvas.Set([canvas](const std::shared_ptr<ui::Window>&) { return canvas; });
+    window->name = Module_Guide::kNpcGiftWindow;
+    auto& config = *boot::GeneralConfigInfo::defaultConfig();
+    const int32_t before = config.guideGoodFeelingId;
+    for (const int32_t tutorial : {5, 6}) {
+        config.guideGoodFeelingId = tutorial;
+        canvas->sortingOrder = 0;
+        Run({Step()});
+        window->DispatchEvent("UI_WINDOW_VISIBLE");
+        EXPECT_EQ(canvas->sortingOrder, tutorial == 5 ? 2 : 0) << "the running guide is 5, the tutorial " << tutorial;
+        guide->HandleGuideInfoEnd();
+    }
+    config.guideGoodFeelingId = before;
+    Module_Guide::Services::giftCanvas.Reset();
 }
 
 TEST_F(GuideRun, TheProfessionsPathIsSearchedBeforeTheStepsPath) {
@@ -386,17 +489,18 @@ TEST_F(GuideRun, StepsRunByTheirType) {
 }
 
 TEST_F(GuideRun, AnInterludeStepMovesOnWhenItsWindowCloses) {
-    // The interlude window stands in here: it keeps the closing callback.
-    std::function<void()> close;
-    Module_Guide::Services::openInterlude.Set(
-        [&](const std::shared_ptr<GuideInfo::GuideItem>&, std::function<void()> onClose) { close = onClose; });
+    Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/window_interlude", "window_interlude");
     auto card = Step(EnumGuideType::Interlude);
     card->titleId = 3;
     Run({card, Step(EnumGuideType::Dialog)});
-    ASSERT_TRUE(close);
-    EXPECT_EQ(guide->guideIndex(), 0);
-    close();
-    EXPECT_EQ(guide->guideIndex(), 1);
+    ASSERT_TRUE(Until([] {
+        auto shown = ui::Window::GetOpenedWindow<story::Window_Interlude>();
+        return shown && shown->actived();
+    }));
+    EXPECT_EQ(guide->guideIndex(), 0) << "the card holds the guide while it shows";
+    // The card fades its title in and out, then hides.
+    ASSERT_TRUE(Until([&] { return guide->guideIndex() == 1; }));
+    EXPECT_FALSE(ui::Window::GetOpenedWindow<story::Window_Interlude>()->actived());
 }
 
 TEST_F(GuideRun, EndingADefaultOperateGuideReportsBothEnds) {
@@ -409,6 +513,17 @@ TEST_F(GuideRun, EndingADefaultOperateGuideReportsBothEnds) {
     EXPECT_TRUE(guide->HasSameConditionInCache(guide::GuideEndContition(10)));
     EXPECT_TRUE(guide->HasSameConditionInCache(guide::DefalutOperateGuideEndCondition()));
     EXPECT_TRUE(guide->HasFinishGuide(10));
+}
+
+// The tutorial stage may end its guide before the finished list has come: the end still counts as the default one.
+TEST_F(GuideRun, ADefaultOperateGuideEndingBeforeTheFinishedListStillCounts) {
+    Module_Guide::ResetStatics();
+    auto g = Guide(10, {}, {Step()});
+    LoadTables({g});
+    Module_Guide::ShowGuide(g);
+    ASSERT_TRUE(Until([&] { return guide->currentGuideItem() != nullptr; }));
+    guide->UpdateStep();
+    EXPECT_TRUE(guide->HasSameConditionInCache(guide::DefalutOperateGuideEndCondition()));
 }
 
 TEST_F(GuideRun, FunctionsOpenByGroupsAndTheirButtonsShowTheLockedLooks) {

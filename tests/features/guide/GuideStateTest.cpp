@@ -16,6 +16,9 @@
 #include "features/home/Module_Home.h"
 #include "level/battle/Module_PVP.h"
 #include "stage/Module_PVE.h"
+#include "stage/StageInfo.h"
+#include "level/Level.h"
+#include "boot/config/ConfigManager.h"
 
 namespace guidetest {
 namespace {
@@ -206,6 +209,32 @@ TEST_F(GuideTest, ANewPlayerIsSentToTheTutorialStageAndTriggersNothing) {
     EXPECT_TRUE(Logged("pve stage start! stage = 1") || Logged("Stage [1] cannot start"));
     EXPECT_EQ(Running(), 0);
     EXPECT_FALSE(global::Module_Global::isLocked());
+}
+
+// A role created in this run is sent to the tutorial stage by the story before the guide's answer comes: the
+// answer does not start the stage a second time while it loads or plays, but does once the role has left it.
+TEST_F(GuideTest, ATutorialStageAlreadyUnderwayIsNotStartedAgain) {
+    LoadTables({Guide(5, {Cond(CT::PlayerLevel, {1})})});
+    Role(3);
+    auto pve = stage::Module_PVE::instance();
+    ASSERT_TRUE(pve);
+    pve->currrentStage = boot::ConfigManager::Get<stage::StageInfo>(1);
+    ASSERT_TRUE(pve->currrentStage);
+    pve->reopenPanelType(stage::PVEReOpenPanel::None);
+    struct Loading {
+        Loading() { level::Level::loading = true; }
+        ~Loading() { level::Level::loading = false; }
+    };
+    {
+        Loading loading;
+        Finished({});
+    }
+    EXPECT_TRUE(Logged("the tutorial stage is already underway; it is not started again"));
+    EXPECT_FALSE(Logged("pve stage start! stage = 1"));
+    pve->reopenPanelType(stage::PVEReOpenPanel::ChasePanel);
+    EXPECT_FALSE(Module_Guide::TutorialStageUnderway(*pve)) << "a campaign start is another stage";
+    pve->reopenPanelType(stage::PVEReOpenPanel::None);
+    EXPECT_FALSE(Module_Guide::TutorialStageUnderway(*pve)) << "no level loading or in force for it";
 }
 
 TEST_F(GuideTest, ALoadWithTheTutorialDoneTriggersItsGuide) {

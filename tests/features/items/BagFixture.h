@@ -118,8 +118,9 @@ protected:
         session = net::Session::instance();
         ASSERT_TRUE(session);
         session->Connect(server.host(), server.port(), [](net::Session&) {});
-        ASSERT_TRUE(server.Accept());
-        ASSERT_TRUE(Until([&] { return session->connected(); }));
+        // The connect runs on its own thread: on a loaded machine it may take far longer than a frame wait.
+        ASSERT_TRUE(server.Accept(kBackgroundWorkLimit));
+        ASSERT_TRUE(StepUntil([&] { return session->connected(); }, [this] { Frames(1); }));
         Role(1, 1);
     }
     void TearDown() override {

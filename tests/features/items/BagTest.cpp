@@ -6,6 +6,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "level/Level.h"
 #include "engine/scene/GameObject.h"
+#include "features/home/Module_Home.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group16_Equip.h"
 
@@ -367,26 +368,23 @@ TEST_F(BagTest, ModelDisplayRecordsAndModels) {
     EXPECT_TRUE(Module_Equip::GetItemModelsAndEffects(Item(1, 3001)).empty());
     EXPECT_TRUE(Module_Equip::GetItemAllAssets(nullptr).empty());
     // Outside the home level nothing is shown or hidden.
-    int hidden = 0;
-    Module_Equip::Services::hideHomeObjects.Set(
-        [&](const std::vector<std::string>&) { ++hidden; });  // the home hub is not built
     boot::GeneralConfigInfo::defaultConfig()->homeLevel = level::Level::currentLevel() + 1;
     Module_Equip::LoadModel(Item(1, 1001), 9, true, 1);
     boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();
     Frames(3);
-    EXPECT_EQ(hidden, 0);
+    EXPECT_TRUE(home::Module_Home::playerVisible());
     // In the home level a hair item has no model: only the lock and the hiding happen, the player kept.
     ASSERT_TRUE(LoadLevel("level_itemtest", "scene_itemtest"));
     {
-        std::vector<std::string> kept;
-        Module_Equip::Services::hideHomeObjects.Set([&](const std::vector<std::string>& except) {
-            ++hidden;
-            kept = except;
-        });
+        const auto start = level::Level::current->startPos();
+        ASSERT_TRUE(start);
+        const auto player = engine::GameObject::CreateChild(start, "player");
+        const auto other = engine::GameObject::CreateChild(start, "npc");
         boot::GeneralConfigInfo::defaultConfig()->homeLevel = level::Level::currentLevel();
         Module_Equip::LoadModel(Item(1, 3001), 9, false, 0);
-        EXPECT_TRUE(Until([&] { return hidden == 1; }));
-        EXPECT_EQ(kept, (std::vector<std::string>{"player"}));
+        EXPECT_TRUE(Until([&] { return !other->activeSelf(); }));
+        EXPECT_TRUE(player->activeSelf());
+        EXPECT_TRUE(home::Module_Home::playerVisible());
         boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();
     }
     // Effects: a missing one is logged and the object keeps what it had.

@@ -41,7 +41,7 @@ TEST_F(FeatureTest, TheWantedMaterialCountsWhatTheRewardBroughtAndMarksTheTarget
     AddItem(7, PropType::Currency, 7);  // wish coins
     AddItem(500, PropType::Sundries, 0);
     LoadTables();
-    player::Module_Player::propCount.Set([](int32_t id) { return id == 500 ? 10u : 0u; });
+    Bag({{500, 10}});
     auto reward = net::PacketObject::Create<net::PReward>();
     reward->coin = 30;
     reward->diamond = 5;

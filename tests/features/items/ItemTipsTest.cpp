@@ -9,6 +9,9 @@
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/items/AwardGetSucced.h"
+#include "combat/buff/BuffInfo.h"
+#include "config_xml/ConfigExtendedMethods.h"
+#include "engine/assets/AssetObject.h"
 #include "features/items/ExpTipItem.h"
 #include "features/items/MesTip.h"
 #include "features/items/PropNumber_Panel.h"
@@ -228,17 +231,44 @@ TEST_F(DetailTipTest, AnOwnedInstanceCountsOnlyItselfAndTheDropButtonNeedsASourc
     EXPECT_EQ(jumped, 4001);
 }
 
+TEST_F(DetailTipTest, APetSkillShowsItsIconNameAndBuffDescriptionsOnly) {
+    combat::BuffInfos buffs;
+    buffs.name = "config_buffinfos";
+    auto buff = std::make_shared<combat::BuffInfo>();
+    buff->ID = 7;
+    buff->textID = 216;
+    buffs.items.push_back(buff);
+    LoadTables({std::make_shared<engine::ConfigTableAsset>(buffs.name, "BuffInfo",
+                                                           configxml::ConfigExtendedMethods::ToXml(buffs))});
+    BagInfo({Item(1, 4001, 2)});
+    auto tip = MakeTip();
+    ASSERT_TRUE(tip);
+    tip->RefreshTip(4001, ware->GetItemByGUID(1), {}, false);
+    ASSERT_TRUE(Shown(tip->gameObject(), "middle/numberdi"));
+    auto skill = std::make_shared<pet::PetSkill::Skill>();
+    skill->skillID = 3;
+    skill->skillName = 400;
+    skill->skillIcon = "pet_skill_3";
+    skill->buffs = std::vector<int32_t>{7, 99};
+    tip->RefreshTip(*skill, 1, true);
+    EXPECT_EQ(TextOf(tip->gameObject(), "middle/name"), "400:0");
+    EXPECT_EQ(TextOf(tip->gameObject(), "text_back/detail_viewport/detail_content"), "216:1")
+        << "the buffs' descriptions in order; the missing one adds nothing";
+    EXPECT_TRUE(Logged("buff99"));
+    EXPECT_TRUE(Shown(tip->gameObject(), "middle/icon"));
+    EXPECT_FALSE(Shown(tip->gameObject(), "middle/numberdi")) << "no held count for a skill";
+    EXPECT_FALSE(Shown(tip->gameObject(), "get_Btn"));
+    EXPECT_FALSE(TimeRow(*tip));
+    EXPECT_EQ(tip->expRemainTime, -1);
+}
+
 // --- the pet copy task panel ---
 
 class PetTipTest : public ItemTipsTest {
 protected:
     void SetUp() override {
         ItemTipsTest::SetUp();
-        // The campaign's task records are not built: task 30 is the stage 300.
-        items::SpriteTip::Services::taskDetail.Set([](int16_t id) -> std::optional<items::SpriteTip::TaskDetail> {
-            if (id != 30) return std::nullopt;
-            return items::SpriteTip::TaskDetail{"a pet stage", 300};
-        });
+        LoadTipTables({TaskTable()});
         tips = Make(
             N("tips", N("tip_01", N("content_tip", C("Text")) + N("progress_txt", C("Text")) +
                                       N("exploreprogress_img", N("progressbar", C("Image"))) +
@@ -267,7 +297,14 @@ protected:
         s->previewRewardItemId = std::move(ids);
         stages.items.push_back(s);
         LoadTipTables({std::make_shared<engine::ConfigTableAsset>(stages.name, "StageInfo",
-                                                                  configxml::ConfigExtendedMethods::ToXml(stages))});
+                                                                  configxml::ConfigExtendedMethods::ToXml(stages)),
+                       TaskTable()});
+    }
+    // The campaign's task 30 plays stage 300; its description is text 200.
+    static std::shared_ptr<engine::AssetObject> TaskTable() {
+        return std::make_shared<engine::ConfigTableAsset>(
+            "config_taskinfos", "TaskInfo",
+            "<config name=\"config_taskinfos\"><item ID=\"30\" descId=\"200\" stageId=\"300\" /></config>");
     }
     std::shared_ptr<engine::GameObject> tips;
 };
@@ -299,7 +336,7 @@ TEST_F(PetTipTest, AnOpenTaskShowsItsProgressAndTheUsablePreviewRewards) {
         Record(true, 45);
         home::Window_Home::Services::petTipInfo(tips);
         EXPECT_TRUE(Shown(tips, "tip_01")) << c.what;
-        EXPECT_EQ(TextOf(tips, "tip_01/content_tip"), "a pet stage");
+        EXPECT_EQ(TextOf(tips, "tip_01/content_tip"), "200:0");
         EXPECT_FLOAT_EQ(
             tips->Find("tip_01/exploreprogress_img/progressbar")->GetComponent<engine::Image>()->fillAmount(), 0.45f);
         for (int i = 0; i < 3; ++i)
@@ -314,9 +351,7 @@ TEST_F(PetTipTest, AnOpenTaskShowsItsProgressAndTheUsablePreviewRewards) {
 // --- the awakening currencies ---
 
 TEST_F(ItemTipsTest, TheCurrencyCountersFollowTheBagWhileTheirWindowIsHiddenAndOpenTipsWhereAnItemExists) {
-    uint32_t skillBeads = 4;
-    items::PropNumber_Panel::Services::beadCount.Set(
-        [&](int32_t type) { return type == 2 ? skillBeads : 0u; });  // stands in for the awakening module
+    BagInfo({Item(1, 7002, 4)});  // four skill beads
     auto w = OpenAndWait<ui::Window>("window_itemTip");
     ASSERT_TRUE(w);
     const auto counter = [](const std::string& name) {
@@ -332,8 +367,7 @@ TEST_F(ItemTipsTest, TheCurrencyCountersFollowTheBagWhileTheirWindowIsHiddenAndO
     EXPECT_EQ(panel->heartCoin->text(), "0");
 
     w->Hide(true);
-    skillBeads = 6;
-    BagInfo({Item(1, 4001)});
+    BagInfo({Item(1, 4001), Item(2, 7002, 6)});
     EXPECT_EQ(panel->skillCoin->text(), "6") << "the bag changed while the window was hidden";
 
     panel->heartCoinButton->onClick.Invoke();

@@ -6,12 +6,15 @@
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/AssetRequest.h"
 #include "engine/scene/Camera.h"
+#include "features/global/Module_Global.h"
+#include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
 #include "features/items/UIModel.h"
 #include "level/LevelFixture.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/tween/MotionWidgets.h"
 #include "ui/window/WindowServices.h"
+#include "net/messages/Records.h"
 
 namespace leveltest {
 namespace {
@@ -23,8 +26,13 @@ class UIModelTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        ui::WindowServices::lockUI.Set([this](const std::string&, float, float, int32_t, int32_t) { ++locks; });
-        ui::WindowServices::unlockUI.Set([this] { ++unlocks; });
+        // The global module holds the interface lock: each change of it is counted as a lock or a release.
+        global = core::Module::Create<global::Module_Global>("module_global");
+        core::EventManager::AddModuleListener(global::Module_Global::EventUILockStateChanged,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, "lock", [this](core::ModuleEventOf<global::Module_Global>&) {
+                                                      ++(global::Module_Global::isLocked() ? locks : unlocks);
+                                                  }));
     }
     void AddItem(int id, items::PropType type, int subType, std::string previewModel = {}) {
         auto r = std::make_shared<items::PropItemInfo>();
@@ -63,6 +71,7 @@ protected:
 
     items::PropItemInfos itemTable;
     ui::ShowCreatureInfos showTable;
+    std::shared_ptr<global::Module_Global> global;
     int locks = 0, unlocks = 0;
 };
 
@@ -168,6 +177,37 @@ TEST_F(UIModelTest, PreviewsGetTheirOwnCameraAndLoadTheItemIntoTheHomeLevel) {
     Frames(20);
     EXPECT_EQ(unlocks, 1);
     EXPECT_FALSE(lv->startPos()->transform()->FindChild("cloth_late"));
+}
+
+// The bag's model display in the home level: a level that goes away while the models load answers nothing, and the
+// display then releases its lock itself.
+TEST_F(UIModelTest, ItemModelLoadOfALevelGoneMidLoadReleasesItsLock) {
+    AddItem(1004, items::PropType::FashionCloth, 1, "cloth_slow");
+    LoadTables();
+    WriteScene("map_home", kPlainRoot);
+    WriteScene("map_other", kPlainRoot);
+    WriteTemplate("cloth_slow");
+    ASSERT_TRUE(LoadNow("other", "map_other"));
+    // What a level load does to the lock count on its own.
+    locks = unlocks = 0;
+    auto lv = LoadNow("home", "map_home");
+    ASSERT_TRUE(lv);
+    const int alone = unlocks - locks;
+    boot::GeneralConfigInfo::defaultConfig()->homeLevel = level::Level::currentLevel();
+    auto item = std::make_shared<net::PItem>();
+    item->itemId = 1;
+    item->itemTypeId = 1004;
+
+    engine::AssetRequests::SetFramesPerRequest(5);
+    locks = unlocks = 0;
+    items::Module_Equip::LoadModel(item, 9, false, 0);
+    ASSERT_EQ(locks, 1);
+    ASSERT_TRUE(LoadNow("other", "map_other"));
+    EXPECT_EQ(unlocks - locks, alone) << "the model display's lock ends with its load";
+    EXPECT_TRUE(Logged("the item model load ended without an answer"));
+    Frames(20);
+    EXPECT_EQ(unlocks - locks, alone);
+    boot::GeneralConfigInfo::defaultConfig() = boot::GeneralConfigInfo::BuiltIn();
 }
 
 }  // namespace

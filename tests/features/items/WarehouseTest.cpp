@@ -4,6 +4,7 @@
 
 #include "BagFixture.h"
 #include "engine/storage/KeyValueStore.h"
+#include "features/home/Module_Home.h"
 
 namespace itemtest {
 namespace {
@@ -12,11 +13,6 @@ using items::WareType;
 
 class WarehouseTest : public BagTest {
 protected:
-    void SetUp() override {
-        BagTest::SetUp();
-        Module_Cangku::Services::bagIconMark.Set(
-            [this](bool on) { marks.push_back(on); });  // the home menu is not built
-    }
     void Add(uint64_t id, uint16_t type, uint32_t num = 1) {
         Deliver<net::ScRoleAddItem>([&](net::ScRoleAddItem& m) {
             m.itemId = id;
@@ -24,7 +20,11 @@ protected:
             m.num = num;
         });
     }
-    std::vector<bool> marks;
+    // The bag button's red dot on the home menu.
+    static bool BagDot() {
+        const auto home = home::Module_Home::instance();
+        return home && home->GetIconState(home::HomeIcons::Bag, 0);
+    }
 };
 
 TEST_F(WarehouseTest, NewMarksAreKeptPerRoleAndLoadedOncePerLogin) {
@@ -37,9 +37,9 @@ TEST_F(WarehouseTest, NewMarksAreKeptPerRoleAndLoadedOncePerLogin) {
     EXPECT_EQ(store.GetString(Module_Cangku::NewItemKey(1001, 5)), "1");
     EXPECT_FALSE(store.HasKey(Module_Cangku::NewItemKey(100, 15)));
     EXPECT_TRUE(ware->NoticeShowHint());
-    EXPECT_EQ(marks, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(BagDot());
     Add(5, 3);  // more of the same instance: not marked again
-    EXPECT_EQ(marks.size(), 2u);
+    EXPECT_TRUE(BagDot());
     EXPECT_EQ(ware->newProp().size(), 1u);
     EXPECT_TRUE(ware->TypeHint(WareType::Prop));
     EXPECT_FALSE(ware->TypeHint(WareType::Equip));
@@ -133,15 +133,14 @@ TEST_F(WarehouseTest, ComposableDebrisRaisesTheRedDot) {
     BagInfo({Item(1, 12001, 4)});
     EXPECT_TRUE(ware->GetCanCompse().empty()) << "four of the five parts";
     EXPECT_FALSE(ware->NoticeShowHint());
+    EXPECT_FALSE(BagDot());
     BagInfo({Item(1, 12001, 6)});
     EXPECT_EQ(Ids(ware->GetCanCompse()), (std::vector<uint64_t>{1}));
     EXPECT_TRUE(ware->NoticeShowHint());
-    ASSERT_FALSE(marks.empty());
-    EXPECT_TRUE(marks.back());
-    // Seen again with nothing changed: the mark goes off and on.
-    marks.clear();
+    EXPECT_TRUE(BagDot());
+    // Seen again with nothing changed: the mark stays.
     ware->HintShow();
-    EXPECT_EQ(marks, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(BagDot());
 }
 
 TEST_F(WarehouseTest, ReceiptTimesOfTimedItems) {

@@ -14,10 +14,6 @@ using items::Window_Cangku;
 
 class WarehouseWindowTest : public ItemWindowsTest {
 protected:
-    void SetUp() override {
-        ItemWindowsTest::SetUp();
-        Module_Cangku::Services::bagIconMark.Set([](bool) {});  // the home menu is not built here
-    }
     void Add(uint64_t id, uint16_t type, uint32_t num = 1) {
         Deliver<net::ScRoleAddItem>([&](net::ScRoleAddItem& m) {
             m.itemId = id;
@@ -45,10 +41,10 @@ protected:
         auto go = w.m_toggles[static_cast<std::size_t>(tab) - 1]->gameObject()->FindChild("new");
         return go && go->activeSelf();
     }
-    // A grid cell of the window's template, drawn for the record.
+    // A grid cell of a copy of the window's row template, drawn for the record.
     static std::shared_ptr<engine::GameObject> Cell(const Window_Cangku& w, const PItemPtr& item) {
         auto tpl = w.gameObject()->Find("normal/props/Content/Item");
-        auto cell = engine::GameObject::Instantiate(tpl, tpl->parent());
+        auto cell = engine::GameObject::Instantiate(tpl, tpl->parent())->Find("0");
         Window_Cangku::BindItemInfo(cell->rectTransform(), item);
         return cell;
     }

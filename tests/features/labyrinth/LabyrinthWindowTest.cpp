@@ -60,8 +60,18 @@ TEST_F(LabyrinthWindowTest, TheOwnStatusShowsHealthAngerAndTheRecoveryCountdown)
     }
     EXPECT_FALSE(window->enableUpdate) << "full health: no countdown";
 
-    // Forced rest at 37.5 percent, with the labyrinth's recovery unit 0: 360 s a percent.
+    // Forced rest at 37.5 percent, with the labyrinth's recovery unit 0: 360 s a percent. The health bar runs to
+    // the new value over 0.2 s rather than jumping.
+    Frames(5, 0.05f);
+    const auto fill = [&] { return window->m_healthSlider->fillAmount(); };
+    ASSERT_FLOAT_EQ(fill(), 1.0f);
     SelfInfo(1, 37.5f, 8);
+    EXPECT_FLOAT_EQ(fill(), 1.0f);
+    Frames(2, 0.05f);
+    EXPECT_GT(fill(), 0.375f);
+    EXPECT_LT(fill(), 1.0f);
+    Frames(3, 0.05f);
+    EXPECT_FLOAT_EQ(fill(), 0.375f);
     EXPECT_TRUE(Shown(window->m_recoveryTip));
     EXPECT_EQ(window->m_recoveryCountDown.count(), 22500);
     EXPECT_EQ(window->m_recoveryTip->text(), "Recovering 06:15:00");

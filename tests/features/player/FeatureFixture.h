@@ -17,10 +17,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "features/global/Module_Global.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "game/Composition.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Records.h"
 
 namespace featuretest {
 
@@ -73,6 +77,31 @@ protected:
              std::make_shared<engine::ConfigTableAsset>(weaponTable.name, "WeaponAttribute", CEM::ToXml(weaponTable)),
              std::make_shared<engine::ConfigTableAsset>(textTable.name, "ConfigText", CEM::ToXml(textTable))});
     }
+    // The bag as the server sends it, item type and count each (after LoadTables); the bag and warehouse modules
+    // are made on first use.
+    void Bag(const std::vector<std::pair<uint16_t, uint32_t>>& contents) {
+        if (!bag) {
+            bag = core::Module::Create<items::Module_Equip>("module_equip");
+            bag->Initialize();
+        }
+        if (!ware) {
+            ware = core::Module::Create<items::Module_Cangku>("module_cangku");
+            ware->Initialize();
+        }
+        auto m = net::PacketObject::Create<net::ScRoleBagInfo>();
+        uint64_t id = 1;
+        for (const auto& [type, num] : contents) {
+            auto item = net::PacketObject::Create<net::PItem>();
+            item->itemId = id++;
+            item->itemTypeId = type;
+            item->num = num;
+            m->itemInfo.push_back(item);
+        }
+        // The session hands the bag to both.
+        bag->_Packet(*m);
+        ware->_Packet(*m);
+        m->Destroy();
+    }
     static std::shared_ptr<engine::GameObject> UIObject(const std::shared_ptr<engine::GameObject>& parent,
                                                         const std::string& path) {
         std::shared_ptr<engine::GameObject> o = parent;
@@ -99,6 +128,8 @@ protected:
     std::shared_ptr<player::Module_Player> player;
     std::shared_ptr<player::Module_Set> set;
     std::shared_ptr<global::Module_Global> global;
+    std::shared_ptr<items::Module_Equip> bag;
+    std::shared_ptr<items::Module_Cangku> ware;
     items::PropItemInfos itemTable;
     action::WeaponAttributes weaponTable;
     boot::ConfigTexts textTable;

@@ -81,8 +81,8 @@ TEST_F(PlayerTest, TheRoleRecordGivesClassAvatarCurrenciesAndTheClientsAnswers) 
     EXPECT_EQ(player->coinCount(), 150u);
     EXPECT_EQ(player->GetCount(1), 150u);
     EXPECT_EQ(player->GetCount(500), 0u) << "no bag yet";
-    Module_Player::propCount.Set([](int32_t id) { return id == 500 ? 6u : 0u; });
-    EXPECT_EQ(player->GetCount(500), 6u);
+    Bag({{500, 6}});
+    EXPECT_EQ(player->GetCount(500), 6u) << "the bag's count";
     EXPECT_EQ(player->GetCount(999), 0u) << "no record";
 
     // What the rest of the client reads of the role.
@@ -149,6 +149,7 @@ TEST_F(PlayerTest, TheAvatarShowsTheClassAndFollowsItsChanges) {
 TEST_F(PlayerTest, AHeadFrameCellShowsLockNewMarkAndSelection) {
     AddItem(901, items::PropType::HeadAvatar, 0, {"box901"});
     AddItem(902, items::PropType::HeadAvatar, 0, {"box902"});
+    AddItem(903, items::PropType::HeadAvatar, 0, {"box903"});
     LoadTables();
     SendRole(1, "");
     auto cell = UIObject(nullptr, "cell");
@@ -158,8 +159,7 @@ TEST_F(PlayerTest, AHeadFrameCellShowsLockNewMarkAndSelection) {
     auto mark = Add<engine::Image>(cell, "newUnLock");
     auto selected = UIObject(cell, "click");
     auto item = cell->AddComponent<player::HeadBoxItme>();
-    player::HeadBoxItme::ownsItem.Set([](int32_t id) { return id == 901 || id == 902; });
-    player::HeadBoxItme::bagHasProp.Set([](int32_t) { return true; });
+    Bag({{901, 1}, {902, 1}});  // owned frames are in the warehouse and the bag
     set->SelectBoxID = 902;
 
     item->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(901));
@@ -172,8 +172,7 @@ TEST_F(PlayerTest, AHeadFrameCellShowsLockNewMarkAndSelection) {
     engine::KeyValueStore::Shared().SetInt(player::Window_System::HeadFrameSeenKey(77, 902), 902);
     item->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(902));
     EXPECT_FALSE(mark->gameObject()->activeSelf());
-    player::HeadBoxItme::ownsItem.Reset();
-    item->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(902));
+    item->RefreshHeadBoxItem(boot::ConfigManager::Get<items::PropItemInfo>(903));
     EXPECT_TRUE(lock->gameObject()->activeSelf()) << "not owned: locked";
     item->RefreshHeadBoxItem(nullptr);  // nothing to show
     engine::KeyValueStore::Shared().DeleteKey(player::Window_System::HeadFrameSeenKey(77, 902));

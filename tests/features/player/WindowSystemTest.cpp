@@ -10,10 +10,13 @@
 #include "core/EventManager.h"
 #include "core/Game.h"
 #include "engine/assets/AssetObject.h"
+#include "engine/platform/AndroidBridge.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Global.h"
 #include "features/items/PropItemInfo.h"
 #include "features/items/Window_ItemTip.h"
+#include "features/login/Module_Login.h"
+#include "features/login/SdkManager.h"
 #include "features/player/Module_Player.h"
 #include "features/player/Module_Set.h"
 #include "features/player/Window_System.h"
@@ -49,8 +52,11 @@ protected:
                                                       if (e.moduleEvent == global::Module_Global::EventShowMessage)
                                                           toasts.push_back(text ? *text : std::string());
                                                   }));
-        // The login module is not built: the account number stands in for it.
-        Services::accountId.Set([] { return uint64_t{4321}; });
+        // This run's login: account 4321.
+        auto loginModule = login::Module_Login::instance();
+        ASSERT_TRUE(loginModule);
+        loginModule->account.acc_id = 4321;
+        loginModule->hasAccount = true;
 
         session = net::Session::instance();
         ASSERT_TRUE(session);
@@ -69,7 +75,7 @@ protected:
     static void LoadTables() {
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
-        for (int32_t table : {221, 200, 218, 217, 227}) {
+        for (int32_t table : {1, 221, 200, 218, 217, 227}) {
             auto t = std::make_shared<boot::ConfigText>();
             t->ID = table;
             std::vector<std::string> rows;
@@ -152,6 +158,17 @@ protected:
         return text ? text->text() : std::string("<none>");
     }
     std::string LastToast() const { return toasts.empty() ? std::string() : toasts.back(); }
+    // The client as built for channel `sdk`, on a device whose activity takes the channel's account switch.
+    static void Channel(int32_t sdk) {
+        engine::AndroidBridge::SetStaticHandler(engine::AndroidBridge::kCurrentActivity, "doSdkSwitchAccount",
+                                                [](const engine::BridgeArgs&) { return engine::BridgeResult::Of({}); });
+        login::SdkManager::Reset();
+        login::SdkManager::buildChannel = static_cast<login::SdkTypeEnum>(sdk);
+        login::SdkManager::Get().Start();
+    }
+    static int AccountSwitches() {
+        return engine::AndroidBridge::CallCount(engine::AndroidBridge::kCurrentActivity, "doSdkSwitchAccount");
+    }
 
     nettest::ScriptedServer server;
     std::shared_ptr<net::Session> session;
@@ -160,7 +177,7 @@ protected:
 };
 
 TEST_F(WindowSystemTest, TheMainViewAndItsButtonsFollowTheRoleAndTheChannel) {
-    Services::sdkType.Set([] { return 4; });  // the channel SDK is not built
+    Channel(4);
     SendRole();
     auto w = Open();
     ASSERT_TRUE(w);
@@ -318,12 +335,12 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
     EXPECT_EQ(Window_System::SurePasswordCode("secret1", "secret2"), 12);
     EXPECT_EQ(Window_System::SurePasswordCode("secret1", "secret1"), 0);
 
-    // The login module is not built: its binding and name check stand in.
+    // The login module asks the account platform (an HTTP server, not run here): its binding and name check
+    // stand in for that round trip.
     std::pair<std::string, std::string> bound;
     std::vector<std::string> checked;
     Services::bindAccount.Set([&](const std::string& n, const std::string& p) { bound = {n, p}; });
     Services::checkRepetName.Set([&](const std::string& n) { checked.push_back(n); });
-    Services::loginResult.Set([](int32_t code) { return "login:" + std::to_string(code); });
     Click(w, "details/iphone_btn");
     EXPECT_TRUE(w->m_account->activeSelf());
     w->m_registerName->SetText("player1");
@@ -350,7 +367,7 @@ TEST_F(WindowSystemTest, AccountBindingRules) {
 
     // The platform's answer comes as the profile module's event.
     set->DispatchModuleEvent(Module_Set::EventBindAccount, std::any(int32_t{3}));
-    EXPECT_EQ(LastToast(), "login:3");
+    EXPECT_EQ(LastToast(), "1:5") << "the login module's text for an unknown refusal";
     EXPECT_TRUE(w->m_account->activeSelf()) << "a refusal leaves the panel open";
     EXPECT_FALSE(w->isClickRegisterBtn);
     set->DispatchModuleEvent(Module_Set::EventBindAccount, std::any(int32_t{0}));
@@ -430,20 +447,25 @@ TEST_F(WindowSystemTest, LogoutGoesByTheChannel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sdk);
         ui::Window::DestroyWindows();
-        // The channel SDK and the login module are not built.
-        Services::sdkType.Set([&] { return c.sdk; });
-        int logouts = 0, switches = 0;
-        Services::logOut.Set([&](bool toLogin) { logouts += toLogin; });
-        Services::switchAccount.Set([&] { ++switches; });
+        Channel(c.sdk);
+        const int switchesBefore = AccountSwitches();
         auto w = Open();
         ASSERT_TRUE(w);
         EXPECT_EQ(w->m_logoutBtn->gameObject()->activeSelf(), c.shown);
         w->OpenLogout();
         EXPECT_TRUE(w->m_logout->activeSelf());
         Click(w, "tip_Panel/detail_panel/Logout_plane/yes_btn");
-        EXPECT_EQ(logouts, c.direct ? 1 : 0);
-        EXPECT_EQ(switches, c.direct ? 0 : 1);
+        EXPECT_EQ(AccountSwitches() - switchesBefore, c.direct ? 0 : 1);
         EXPECT_TRUE(w->m_details->activeSelf());
+        if (!c.direct) continue;
+        // The login module logs out: it tells the server and drops the game connection; the next case connects
+        // again.
+        EXPECT_EQ(NextRequest(), Request<net::CsLogout>([](auto&) {}));
+        EXPECT_TRUE(server.WaitPeerClosed());
+        ASSERT_TRUE(Until([&] { return !session->connected(); }));
+        session->Connect(server.host(), server.port(), [](net::Session&) {});
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(Until([&] { return session->connected(); }));
     }
 }
 

@@ -2,6 +2,7 @@
 // and reuses its player objects, and the players step through the steps on the frame clock as a player clicks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -11,22 +12,29 @@
 #include "config_xml/ConfigExtendedMethods.h"
 #include "core/EventManager.h"
 #include "core/ModuleEvent.h"
+#include "core/Live.h"
 #include "core/ObjectManager.h"
 #include "engine/scene/RectTransform.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Module_Home.h"
 #include "features/login/Module_Login.h"
 #include "features/login/RoleWindows.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Records.h"
 #include "boot/config/ConfigText.h"
+#include "features/guide/Module_Guide.h"
 #include "features/story/BattleStory.h"
 #include "features/story/Module_Story.h"
 #include "features/story/TheatreStory.h"
 #include "features/story/Window_Interlude.h"
 #include "net/messages/Group21_Guide.h"
 #include "stage/Module_PVE.h"
+#include "level/Level.h"
 #include "level/LevelInfo.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Mesh.h"
 #include "settings/LevelMusic.h"
 #include "ui/window/WindowFixture.h"
 
@@ -71,23 +79,46 @@ protected:
                                                           e.moduleEvent + ":" +
                                                           std::to_string(std::any_cast<int32_t>(e.param1)));
                                                   }));
-        // The tutorial guide is not built here: its story-end condition is observed.
-        Module_Story::guideStoryEnd.Set([this](int32_t id) { guideEnds.push_back(id); });
+        // The tutorial guide hears of each story's end as a condition.
+        guide = core::Module::Create<guide::Module_Guide>("module_guide");
         ASSERT_TRUE(LoadLevel("level_story", "map_story", {"theatre_dialog", "theatre_mask", "battle_dialog"}));
     }
     void TearDown() override {
         core::EventManager::RemoveEventListener(&events);
         WindowTest::TearDown();
     }
+    // Loading replaces every table, so the stories go in together with the other tables a test added.
+    void LoadAll() {
+        stories.name = "config_storyinfos";
+        auto assets = tables;
+        assets.push_back(std::make_shared<engine::ConfigTableAsset>(stories.name, "StoryInfo",
+                                                                    configxml::ConfigExtendedMethods::ToXml(stories)));
+        boot::ConfigManager::LoadTables(assets);
+    }
     void AddStory(int32_t id, std::vector<std::shared_ptr<Item>> steps) {
         auto s = std::make_shared<StoryInfo>();
         s->ID = id;
         s->storyItems = std::move(steps);
         stories.items.push_back(s);
-        stories.name = "config_storyinfos";
-        boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>(stories.name, "StoryInfo",
-                                                        configxml::ConfigExtendedMethods::ToXml(stories))});
+        LoadAll();
+    }
+    void AddTable(const std::string& name, const std::string& type, const std::string& xml) {
+        tables.push_back(std::make_shared<engine::ConfigTableAsset>(name, type, xml));
+        LoadAll();
+    }
+    void AddSampleTable(const std::string& name, const std::string& type) {
+        AddTable(name, type, ReadFile(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/data" / (name + ".xml")));
+    }
+    void AddTexts(const std::map<int32_t, std::vector<std::string>>& rows) {
+        boot::ConfigTexts texts;
+        texts.name = "config_configtexts";
+        for (const auto& [id, list] : rows) {
+            auto t = std::make_shared<boot::ConfigText>();
+            t->ID = id;
+            t->text = list;
+            texts.items.push_back(t);
+        }
+        AddTable(texts.name, "ConfigText", configxml::ConfigExtendedMethods::ToXml(texts));
     }
     std::shared_ptr<story::TheatreStory> Show(int32_t id, EnumStoryType type = EnumStoryType::TheatreStory) {
         Module_Story::ShowStory(id, type, true);
@@ -103,8 +134,15 @@ protected:
     std::shared_ptr<Module_Story> module;
     std::shared_ptr<stage::Module_PVE> pve;
     story::StoryInfos stories;
+    std::vector<std::shared_ptr<engine::AssetObject>> tables;
     std::vector<std::string> events;
-    std::vector<int32_t> guideEnds;
+    std::shared_ptr<guide::Module_Guide> guide;
+    // The story whose end the guide holds (the latest), or -1.
+    int32_t GuideStoryEnd() const {
+        for (const auto& c : guide->cacheConditions())
+            if (auto* end = dynamic_cast<const guide::StoryEndContition*>(c.get())) return end->id();
+        return -1;
+    }
 };
 
 TEST_F(StoryPlayTest, AssetListsFollowTheKindAndTheStepsInOrder) {
@@ -158,7 +196,7 @@ TEST_F(StoryPlayTest, ATheatreStoryOpensStepsThroughClicksAndEndsInOrder) {
     EXPECT_EQ(Index(), 1) << "0.4 s of its 0.5 s";
     Frames(4);
     EXPECT_EQ(events.back(), "EventStoryEnd:20") << "a step without a line goes on by itself";
-    EXPECT_EQ(guideEnds, std::vector<int32_t>{20});
+    EXPECT_EQ(GuideStoryEnd(), 20);
     EXPECT_FALSE(module->currentStory);
     EXPECT_FALSE(module->inStoryMode());
     Frames(8);
@@ -307,8 +345,12 @@ TEST_F(StoryPlayTest, MusicCommandsSilenceAndRestoreTheLevelMusic) {
         return s;
     };
     AddStory(40, {music("2"), music("0"), music("1"), music("audio_bgm_login"), music("2")});
-    auto t = Show(40);
-    ASSERT_TRUE(t) << ::testing::PrintToString(lines);
+    Module_Story::ShowStory(40, EnumStoryType::TheatreStory, true);
+    ASSERT_TRUE(Until([&] { return !module->loading(); })) << "the stage's characters are loaded first";
+    ASSERT_EQ(module->loadedStory().count(EnumStoryType::TheatreStory), 1u);
+    auto t =
+        std::dynamic_pointer_cast<story::TheatreStory>(module->loadedStory().at(EnumStoryType::TheatreStory).front());
+    ASSERT_TRUE(t);
     Frames(8);
     EXPECT_TRUE(t->lastPlayMusic().empty()) << "\"2\" without a story music does nothing";
     Frames(12);
@@ -372,20 +414,7 @@ TEST_F(StoryPlayTest, AFreeBattleStepLastsItsLeastTimeAndAGameDataResetStopsTheP
 }
 
 TEST_F(StoryPlayTest, PlaceholdersAreReplacedInTheirOrderAndReviewLinesFollowTheRunningStory) {
-    boot::ConfigTexts texts;
-    texts.name = "config_configtexts";
-    const auto table = [&texts](int32_t id, std::vector<std::string> rows) {
-        auto t = std::make_shared<boot::ConfigText>();
-        t->ID = id;
-        t->text = std::move(rows);
-        texts.items.push_back(t);
-    };
-    table(900, {"her", "his"});
-    table(901, {"a bright omen"});
-    table(294, {"crystal", "sticks"});
-    boot::ConfigManager::LoadTables(
-        {std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
-                                                    configxml::ConfigExtendedMethods::ToXml(texts))});
+    AddTexts({{900, {"her", "his"}}, {901, {"a bright omen"}}, {294, {"crystal", "sticks"}}});
     boot::GeneralConfigInfo::defaultConfig()->storyData = std::make_shared<boot::GeneralConfigInfo::StoryData>();
     boot::GeneralConfigInfo::defaultConfig()->storyData->genderTextId = 900;
     auto player = core::Module::Create<player::Module_Player>("module_player");
@@ -451,12 +480,35 @@ TEST_F(StoryPlayTest, PauseStoriesSwitchTheShotSystemOffAndBack) {
     module->DispatchStoryStart(30, EnumStoryType::FreeBattleStory);
     EXPECT_TRUE(view::Camera_Combat::enableShotSystem());
     module->DispatchStoryEnd(30, EnumStoryType::FreeBattleStory);
+    EXPECT_EQ(GuideStoryEnd(), 30);
     module->DispatchStoryStart(31, EnumStoryType::PauseBattleStory);
     EXPECT_FALSE(view::Camera_Combat::enableShotSystem());
     module->DispatchStoryEnd(31, EnumStoryType::PauseBattleStory);
     EXPECT_TRUE(view::Camera_Combat::enableShotSystem());
     EXPECT_FALSE(Logged("StoryDialogueEnd contition")) << "no stage condition outside a stage";
-    EXPECT_EQ(guideEnds, (std::vector<int32_t>{30, 31}));
+    EXPECT_EQ(GuideStoryEnd(), 31);
+}
+
+// The pause story lays a step out when the combat camera reports it reached the speaker; with no combat camera
+// no such report comes, and the step is laid out at once.
+TEST_F(StoryPlayTest, APauseStoryWithoutACombatCameraStillPlaysItsSteps) {
+    view::Camera_Combat::current(nullptr);
+    AddStory(33, {Step("Halt", 0), Step("Go", 0)});
+    Module_Story::ShowStory(33, EnumStoryType::PauseBattleStory, true);
+    Frames(1);
+    auto pause = std::dynamic_pointer_cast<story::PauseBattleStory>(
+        module->loadedStory().at(EnumStoryType::PauseBattleStory).front());
+    ASSERT_TRUE(pause);
+    Frames(8);
+    EXPECT_TRUE(pause->handleCameraEvent());
+    EXPECT_EQ(pause->contextStep(), EnumContextStep::Show);
+    pause->mask()->Click();
+    EXPECT_EQ(pause->contextStep(), EnumContextStep::End);
+    pause->mask()->Click();
+    EXPECT_EQ(Index(), 1);
+    pause->mask()->Click();
+    pause->mask()->Click();
+    EXPECT_EQ(events.back(), "EventStoryEnd:33");
 }
 
 TEST_F(StoryPlayTest, BubblesAreHeldInsideTheScreenAfterTheirPadding) {
@@ -530,6 +582,166 @@ TEST_F(StoryPlayTest, TheSampleStoriesLoadFromData) {
     ASSERT_TRUE(gate);
     ASSERT_TRUE(gate->ItemAt(0)->talkingRoles);
     EXPECT_EQ(gate->ItemAt(0)->talkingRoles->front()->roleId, 111);
+}
+
+// The story texts give the review lines their formats: row 2 for a line someone else speaks, row 3 for the
+// player's own.
+TEST_F(StoryPlayTest, ReviewLinesTakeTheOthersOrThePlayersFormat) {
+    AddTexts({{245, {"Review", "Close", "{0} says: {1}", "You ({0}): {1}"}}, {9200, {"Ada"}}});
+    AddSampleTable("config_npcinfos", "NpcInfo");
+    auto player = core::Module::Create<player::Module_Player>("module_player");
+    auto role = net::PacketObject::Create<net::ScRoleInfo>();
+    role->role = net::PacketObject::Create<net::PRoleInfo>();
+    role->role->roleName = "Hero";
+    player->_Packet_999(*role);
+    const auto spoken = [](const std::string& line, int32_t npc) {
+        auto s = Step(line, 0);
+        s->talkingRoles.emplace();
+        s->talkingRoles->push_back(std::make_shared<StoryInfo::TalkingRoleData>());
+        s->talkingRoles->back()->roleId = npc;
+        return s;
+    };
+    auto mine = spoken("Ready.", 1);
+    mine->replaceName = "PlayerName";
+    auto named = spoken("Welcome.", 1);
+    named->replaceName = "Guide PlayerName";
+    AddStory(32, {spoken("Hello.", 1), mine, named, spoken("Who?", 77), Step("Nobody.", 0)});
+    const auto lines = module->GetDialogReviewDatas({story::ReviewSourceData::Create(32)});
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_FALSE(lines[0]->IsSelf());
+    EXPECT_EQ(lines[0]->content(), "Ada says: Hello.") << "an NPC's line: row 2 and the NPC's name";
+    EXPECT_TRUE(lines[1]->IsSelf());
+    EXPECT_EQ(lines[1]->content(), "You (Hero): Ready.") << "the player's own: row 3";
+    EXPECT_FALSE(lines[2]->IsSelf());
+    EXPECT_EQ(lines[2]->content(), "Guide PlayerName says: Welcome.") << "a speaker name stands as written";
+    EXPECT_TRUE(lines[3]->IsSelf()) << "an NPC without a record counts as the player's";
+    EXPECT_EQ(lines[3]->content(), " says: Who?");
+    EXPECT_TRUE(lines[4]->IsSelf()) << "no talking role: no NPC";
+}
+
+// The login scene's camera is copied once for the cut-scenes: inactive, without its audio listener, untagged and
+// parked under the global window, so that it outlives the scene and a later login scene keeps it.
+TEST_F(StoryPlayTest, TheLoginScenesCameraIsCopiedOnceForCutScenes) {
+    module->Initialize();  // as the game's start does: the module now hears the scene loads
+    for (const char* b : {"window_global", "window_login"})
+        Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles" / b, b);
+    auto global = OpenAndWait("window_global");
+    ASSERT_TRUE(global);
+    WriteBundle("map_login",
+                "<asset name=\"map_login\" kind=\"template\"><node name=\"map_login\"><node name=\"sceneRoot\"><node "
+                "name=\"cameras\"><node name=\"cam\" tag=\"MainCamera\"><component type=\"Camera\"/><component "
+                "type=\"AudioListenerComponent\"/></node></node><node name=\"startPos\"/></node></node></asset>");
+    const auto loadLogin = [] {
+        level::Level::Load("level_login", "map_login", &core::LogicClassOf<level::Level_Login>(), "",
+                           std::make_shared<level::LevelInfo>());
+    };
+    loadLogin();
+    const auto loggedIn = [] {
+        return !level::Level::loading && dynamic_cast<level::Level_Login*>(level::Level::current.get());
+    };
+    ASSERT_TRUE(Until(loggedIn));
+    auto copy = module->npcCameraTrans;
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->tag(), "Untagged");
+    EXPECT_TRUE(copy->GetComponent<engine::Camera>());
+    EXPECT_FALSE(copy->GetComponent<engine::AudioListenerComponent>()) << "one listener in the scene";
+    auto main = level::Level::currentMainCamera();
+    ASSERT_TRUE(main);
+    EXPECT_NE(main->gameObject(), copy);
+    EXPECT_TRUE(main->gameObject()->GetComponent<engine::AudioListenerComponent>()) << "the original keeps its own";
+    EXPECT_EQ(copy->parent(), global->gameObject());
+    loadLogin();
+    ASSERT_TRUE(Until([] { return !level::Level::loading; }));
+    EXPECT_EQ(module->npcCameraTrans, copy) << "a live copy is kept";
+}
+
+// The theatre stage's characters, placed by the stage's display points: a role on place 2 moves to place 3 in the
+// next step without being made again; hidden by its -3 it comes back when a later step places it and its text
+// starts; a role leaving to the left stays for its step and walks off 6 to the right when the step ends, then is
+// gone.
+TEST_F(StoryPlayTest, TheatreCharactersArePlacedMovedHiddenAndWalkOff) {
+    Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/model_hero_sword", "model_hero_sword");
+    // Two NPCs of their own model (an outfit NPC's model comes from its bond record, not kept here).
+    AddTable("config_npcinfos", "NpcInfo",
+             "<config name=\"config_npcinfos\"><item ID=\"1\" name=\"9200\" type=\"3\" mode=\"model_hero_sword\" "
+             "stateMachine=\"1\" /><item ID=\"4\" name=\"9201\" type=\"3\" mode=\"model_hero_sword\" "
+             "stateMachine=\"1\" /></config>");
+    AddSampleTable("config_showcreatureinfos", "ShowCreatureInfo");
+    AddSampleTable("config_creatureinfos", "CreatureInfo");
+    auto home = core::Module::Create<home::Module_Home>("module_home");
+    ASSERT_TRUE(LoadLevel("level_stage", "map_stage", {"theatre_dialog", "theatre_mask", "model_hero_sword"}));
+    using Role = StoryInfo::TalkingRoleData;
+    const auto at = [](std::shared_ptr<Item> step, std::vector<Role> roles) {
+        step->talkingRoles.emplace();
+        for (const auto& r : roles) step->talkingRoles->push_back(std::make_shared<Role>(r));
+        return step;
+    };
+    AddStory(40, {at(Step("Hello", 0), {{1, 2, 1}, {4, 0, 0}}), at(Step("Moved", 0), {{1, 3, 0}}),
+                  at(Step("Hidden", 0), {{1, -3, 0}}), at(Step("Back", 0), {{1, 2, 0}, {4, -1, 0}}), Step("Done", 0)});
+    // The story's NPC camera (the login scene's copy in the game).
+    module->npcCameraTrans = engine::GameObject::Create("npc_camera");
+    module->npcCameraTrans->AddComponent<engine::Camera>();
+    Module_Story::ShowStory(40, EnumStoryType::TheatreStory, true);
+    ASSERT_TRUE(Until([&] { return !module->loading(); })) << "the stage's characters are loaded first";
+    ASSERT_EQ(module->loadedStory().count(EnumStoryType::TheatreStory), 1u);
+    auto t =
+        std::dynamic_pointer_cast<story::TheatreStory>(module->loadedStory().at(EnumStoryType::TheatreStory).front());
+    ASSERT_TRUE(t);
+    Frames(8);
+    ASSERT_EQ(t->npcList().size(), 2u) << "both roles of the first step stand on the stage";
+    const auto guide = t->GetTargetNpc(1), bonded = t->GetTargetNpc(4);
+    ASSERT_TRUE(guide && bonded && guide->npcCreature && bonded->npcCreature);
+    const auto place = [](const std::shared_ptr<story::TheatreStoryNpc>& n) {
+        return n->npcCreature->activeRootNode()->transform()->localPosition();
+    };
+    EXPECT_EQ(guide->currentPosId, 2);
+    EXPECT_EQ(place(guide), (engine::Vector3{0.5f, 0, 0})) << "place 2 of the display points";
+    EXPECT_EQ(place(bonded), (engine::Vector3{-1.5f, 0, 0}));
+    EXPECT_TRUE(guide->npcCreature->gameObject()->activeSelf()) << "shown when its text starts";
+    const auto creature = guide->npcCreature;
+
+    Click(t);  // the whole line
+    Click(t);  // the next step
+    Frames(2);
+    EXPECT_EQ(t->GetTargetNpc(1)->npcCreature, creature) << "moved, not made again";
+    EXPECT_EQ(guide->currentPosId, 3);
+    EXPECT_EQ(place(guide), (engine::Vector3{1.5f, 0, 0}));
+
+    Click(t);
+    Click(t);
+    Frames(2);
+    EXPECT_FALSE(creature->gameObject()->activeSelf()) << "hidden by -3";
+
+    Click(t);
+    Click(t);
+    Frames(2);
+    EXPECT_TRUE(creature->gameObject()->activeSelf()) << "placed again and shown when its text starts";
+    EXPECT_EQ(guide->currentPosId, 2);
+    EXPECT_EQ(t->npcList().size(), 2u) << "the leaving role stays for its step";
+    const auto leaving = bonded->npcCreature;
+    const float from = leaving->transform()->localPosition().x;
+    Click(t);  // the line shown: the step ends and the role walks off
+    EXPECT_EQ(t->npcList().size(), 1u);
+    EXPECT_FALSE(t->GetTargetNpc(4));
+    Frames(5);  // half of the 0.5 s walk
+    EXPECT_NEAR(leaving->transform()->localPosition().x, from + 3.0f, 0.7f) << "to the left means +6 in x";
+    Frames(8);
+    EXPECT_FALSE(core::IsLive(leaving)) << "gone after its walk";
+    EXPECT_TRUE(core::IsLive(creature));
+
+    // The background quad fills the camera's view just inside its far clip (30 at the camera's start place).
+    const auto quad = t->backgroundQuad();
+    ASSERT_TRUE(quad);
+    ASSERT_EQ(quad->vertices.size(), 4u);
+    EXPECT_EQ(quad->triangles(), (std::vector<int>{0, 2, 1, 1, 3, 0}));
+    EXPECT_FLOAT_EQ(t->background()->transform()->localPosition().z, 29.9f);
+    const float halfHeight = 29.9f * std::tan(30.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(quad->vertices[1].y, halfHeight, 1e-3f);
+    EXPECT_NEAR(quad->vertices[0].y, -halfHeight, 1e-3f);
+    EXPECT_FLOAT_EQ(quad->vertices[0].x, -quad->vertices[2].x) << "widened alike on both sides";
+    EXPECT_EQ(t->background()->GetComponent<engine::MeshFilter>()->sharedMesh, quad);
+    home.reset();
 }
 
 }  // namespace

@@ -86,24 +86,29 @@ TEST_F(LockstepInput, SkippedKeysAndTheDirectionPass) {
 
 TEST_F(LockstepInput, TheKeyboardFireKeyNeedsBulletsOutsideTheTrainingLevel) {
     LocalPlayer();
-    std::vector<std::pair<int32_t, int32_t>> shown;
-    level::battle::RoomServices::showText.Set([&](int32_t text, int32_t index) { shown.emplace_back(text, index); });
+    const auto toasts = RecordToasts({9201});
     const auto fire = Key(6, 2, true, false, "O");
     fire->UpdateState(settings::InputStates::DOWN);
     ASSERT_TRUE(fire->keyFired());
     Press({fire});
     EXPECT_EQ(battle->state(), 0);
-    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{9201, 0}}));
+    NextFrame();
+    EXPECT_EQ(*toasts, std::vector<std::string>{"9201:0"});
     lockstep::Creatures()[0]->bulletCount = 1;
     Press({fire});
     EXPECT_EQ(battle->state(), 6);
     core::ObjectManager::LogicUpdate(33);
     lockstep::Creatures()[0]->bulletCount = 0;
     boot::GeneralConfigInfo::defaultConfig()->trainLevel = 9;
-    level::battle::BattleLevel::currentLevelId.Set([] { return 9; });
+    auto training = std::make_shared<level::LevelInfo>();
+    training->ID = 9;
+    auto running = std::make_shared<level::Level>();
+    running->levelInfo(training);
+    level::Level::current = running;
     Press({fire});
     EXPECT_EQ(battle->state(), 6) << "the training level needs no bullets";
-    EXPECT_EQ(shown.size(), 1u);
+    NextFrame();
+    EXPECT_EQ(toasts->size(), 1u);
 }
 
 TEST_F(LockstepInput, NoLocalPlayerNoPackingAndGetInputBounds) {

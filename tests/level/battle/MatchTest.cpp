@@ -29,7 +29,7 @@ protected:
         match = Module_Match::instance();
         ASSERT_TRUE(match);
         testsupport::OwnRole(1, 7);
-        RoomServices::showText.Set([this](int32_t text, int32_t index) { shown.emplace_back(text, index); });
+        toasts = RecordToasts({219, 223});
     }
     template <class T>
     std::shared_ptr<T> Make() {
@@ -53,7 +53,12 @@ protected:
     }
 
     std::shared_ptr<Module_Match> match;
-    std::vector<std::pair<int32_t, int32_t>> shown;
+    // The overlay's toasts, taken after a frame has run.
+    std::vector<std::string> Shown() {
+        NextFrame();
+        return std::exchange(*toasts, {});
+    }
+    std::shared_ptr<std::vector<std::string>> toasts;
     std::vector<std::shared_ptr<net::PacketObject>> made;
 };
 
@@ -62,20 +67,20 @@ TEST_F(MatchTest, MatchingAnswersBecomeEventsAndRankedRefusalsToasts) {
     const struct {
         int8_t result;
         const char* event;
-        std::vector<std::pair<int32_t, int32_t>> toast;
+        std::vector<std::string> toast;
     } cases[] = {{0, "EventMatchSuccessed", {}},
-                 {1, "EventMatchFailed", {{219, 33}}},
-                 {4, "EventMatchFailed", {{219, 36}}},
+                 {1, "EventMatchFailed", {"219:33"}},
+                 {4, "EventMatchFailed", {"219:36"}},
                  {5, "EventMatchFailed", {}}};
     for (const auto& c : cases) {
         events->clear();
-        shown.clear();
+        Shown();
         auto p = Make<net::ScMatchPvprank>();
         p->result = c.result;
         p->estimated = 12;
         match->_Packet(*p);
         ASSERT_EQ(Names(*events), std::vector<std::string>{c.event}) << int{c.result};
-        EXPECT_EQ(shown, c.toast) << int{c.result};
+        EXPECT_EQ(Shown(), c.toast) << int{c.result};
     }
 
     // A match found: the players, the own index, the PVP room connected; the room key stays out of the log.
@@ -196,17 +201,11 @@ TEST_F(MatchTest, TheStandingAndTheRanking) {
 }
 
 TEST_F(MatchTest, TheLobbyEntryAndTheTeamsQuitRules) {
+    // The lobby itself opens in the lobby's tests; the server has named no ranked hours here.
     auto pvp = Module_PVP::instance();
-    int opened = 0;
-    RoomServices::openPvpWindow.Set([&] { ++opened; });
     pvp->Enter(OpenWhichPvP::LolPvP);
     EXPECT_EQ(pvp->opType, OpenWhichPvP::LolPvP);
-    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{223, 13}})) << "outside the ranked hours";
-    EXPECT_EQ(opened, 0);
-    RoomServices::isRankedPvpTime.Set([] { return true; });
-    pvp->Enter(OpenWhichPvP::LolPvP);
-    pvp->Enter(OpenWhichPvP::FreePvP);
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"223:13"}) << "outside the ranked hours";
 
     auto team = Module_Team::instance();
     std::vector<std::string> messages;  // the overlay's messages

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "BattleFixture.h"
+#include "features/global/Module_Loading.h"
+#include "util/TextTables.h"
 #include "OwnRole.h"
 #include "StepUntil.h"
 #include "level/battle/Module_Match.h"
@@ -341,8 +343,17 @@ TEST_F(RoomTest, ATeamRunTakesItsFrameActionsFromTheRoom) {
     Connect(201, 0);
     std::vector<std::pair<Module_Battle::FrameAction, std::optional<std::vector<int32_t>>>> actions;
     auto team = Module_Team::instance();
+    // The loading screen's waiting line (text 8), as the loading module announces it.
+    LoadTextTables({{8, {"waiting for the others"}}});
     int waitingTexts = 0;
-    RoomServices::setWaitLoadingText.Set([&](int32_t text, int32_t index) { waitingTexts += text == 8 && index == 0; });
+    core::EventManager::AddModuleListener(global::Module_Loading::EventChangeLoadingText,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Loading>>(
+                                              this, &waitingTexts,
+                                              [&waitingTexts](core::ModuleEventOf<global::Module_Loading>& e) {
+                                                  waitingTexts +=
+                                                      std::any_cast<std::string>(e.param1) == "waiting for the others";
+                                              }));
+    ASSERT_TRUE(global::Module_Loading::instance());
     // The team stage's part: the transport frames start and finish the transport, whose load reports its progress.
     Module_Battle::frameRun.Set([&](const Module_Battle&, const Module_Battle::FrameData& f) {
         actions.emplace_back(f.action, f.parameters);

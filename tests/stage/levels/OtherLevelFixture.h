@@ -16,6 +16,7 @@ protected:
         level.reset();
         other = core::LogicObject::_Create<L>("level_other");
         level::Level::current = other;
+        tools::PreloadRecordModels(*other);
         std::vector<level::Level::ModuleHandler> handlers;
         other->CollectModuleHandlers(handlers);
         for (const auto& h : handlers) core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, h.handler);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "PveLevelFixture.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/ModuleEvent.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/login/Module_Login.h"
+#include "net/messages/Group11_Labyrinth.h"
 #include "net/PacketObject.h"
 
 using namespace pvetest;
@@ -14,8 +20,7 @@ protected:
     void SetUp() override {
         PveLevelTest::SetUp();
         Start(kStageTables);
-        stage::Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject>) { ++sent; });
-        stage::PveLevelServices::logOut.Set([this](bool) { ++logOuts; });
+        stage::Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject>) { ++sent; });  // the game server
         pve->reopenPanelType(PVEReOpenPanel::ChasePanel);
         player = MakePlayer();
         level->OnLoadStart();
@@ -52,6 +57,13 @@ TEST_F(PveEndTest, TheResultIsSentOnceAndFreezesTheStage) {
 }
 
 TEST_F(PveEndTest, NoAnswerWithinFifteenSecondsLogsOutOnce) {
+    // The login module logs out: with the game connection down it goes straight back to the login.
+    auto logins = core::Module::Create<login::Module_Login>("module_login");
+    logins->Initialize();
+    core::EventManager::AddModuleListener(login::Module_Login::EventReturnToLogin,
+                                          core::Handler::BindEvent<core::ModuleEventOf<login::Module_Login>>(
+                                              &logOuts, &logOuts,
+                                              [this](core::ModuleEventOf<login::Module_Login>&) { ++logOuts; }));
     Clear();
     Run(149, 100);
     EXPECT_EQ(logOuts, 0);
@@ -61,6 +73,8 @@ TEST_F(PveEndTest, NoAnswerWithinFifteenSecondsLogsOutOnce) {
     EXPECT_TRUE(level->recvOverMsg());
     Run(20, 100);
     EXPECT_EQ(logOuts, 1);
+    core::EventManager::RemoveEventListener(&logOuts);
+    logins->Destroy();
 }
 
 TEST_F(PveEndTest, ModesThatSendNothingSettleAtOnce) {
@@ -161,20 +175,25 @@ TEST_F(PveEndTest, OnlyPausingDialoguesPauseTheFight) {
 }
 
 TEST_F(PveEndTest, ALabyrinthStageStartsAtTheKeptHealth) {
+    // The labyrinth keeps the health rate the server last gave the role.
+    auto maze = core::Module::Create<labyrinth::Module_Labyrinth>("module_labyrinth");
+    maze->Initialize();
+    const auto kept = [&](float health) {
+        auto self = net::PacketObject::Create<net::ScMazeSelfInfo>();
+        self->healthRate = health;
+        maze->_Packet(*self);
+    };
     pve->reopenPanelType(PVEReOpenPanel::Labyrinth);
-    stage::PveLevelServices::labyrinthSelfRates.Set([] {
-        return std::optional<std::pair<float, float>>({40.0f, 0.0f});
-    });
+    kept(40.0f);
     player->maxHealth(1000);
     player->health(1000);
     level->ApplyLabyrinthRates();
     EXPECT_EQ(player->health(), 400);
     player->health(1000);
-    stage::PveLevelServices::labyrinthSelfRates.Set([] {
-        return std::optional<std::pair<float, float>>({100.0f, 0.0f});
-    });
+    kept(100.0f);
     level->ApplyLabyrinthRates();
     EXPECT_EQ(player->health(), 1000);
+    maze->Destroy();
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ protected:
         for (auto m : std::initializer_list<std::shared_ptr<core::Module>>{pve, events, ai, battle}) m->Initialize();
         level = core::LogicObject::_Create<ProbeLevel>("level_pve");
         level::Level::current = level;
+        tools::PreloadRecordModels(*level);  // the records' models, as the stage's preload brings them
         std::vector<level::Level::ModuleHandler> handlers;
         level->CollectModuleHandlers(handlers);
         for (const auto& h : handlers) core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL, h.handler);

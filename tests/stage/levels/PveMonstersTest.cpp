@@ -374,7 +374,7 @@ TEST_F(PveMonstersTest, AnEntranceThatCannotPlayLeavesTheCameraAlone) {
 // one the script goes on after it.
 TEST_F(PveMonstersTest, ABossRewardWaitEndsWithTheAnswerOrAfterFifteenSeconds) {
     int32_t asked = 0;
-    stage::Module_PVE::send.Set([&asked](std::shared_ptr<net::PacketObject>) { ++asked; });
+    stage::Module_PVE::send.Set([&asked](std::shared_ptr<net::PacketObject>) { ++asked; });  // the game server
     const auto reward = [this](float x) {
         Send(Make<stage::SCreateMonsterBehaviour>(BType::CreateMonster, {101, 1, 1, 0, 0, 0, 0, 1}, {x, 0, 0, 0}));
         return level->groupMonsters().front().second.back();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "boot/GeneralConfigInfo.h"
 #include "../../StepUntil.h"
 #include "OtherLevelFixture.h"
 #include "UnitScenes.h"
@@ -312,11 +313,13 @@ TEST_F(TeamLevelTest, TheTeamEndNeedsAFinalReportAndWaitsForTheSlowMotion) {
 
 TEST_F(TeamLevelTest, ALostRoomSharingTheGameConnectionChangesNothingHere) {
     Begin({{kSelf, true}, {30, false}});
-    bool home = false;
-    level::LevelLoader::goHome.Set([&] { home = true; });
+    auto config = boot::GeneralConfigInfo::BuiltIn();
+    config->homeLevel = 9090;  // of no record: a request would be seen, nothing loads
+    boot::GeneralConfigInfo::defaultConfig() = config;
+    LogCapture capture;
     ASSERT_TRUE(team->useGameSession());
     team->DispatchModuleEvent(Module_Team::EventTeamRoomLostConnection);
-    EXPECT_FALSE(home);
+    EXPECT_FALSE(LoggedIn(capture.lines, "from id [9090]")) << "no way home";
 }
 
 TEST_F(TeamLevelTest, AStoryStepWithoutAStoryIsLogged) {

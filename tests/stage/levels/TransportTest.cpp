@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "boot/GeneralConfigInfo.h"
 #include "../../StepUntil.h"
 #include "OtherLevelFixture.h"
 #include "UnitScenes.h"
@@ -124,13 +125,15 @@ TEST_F(TransportTest, ALoadedUnitSwitchesUnderThePlainCoverWithoutADownload) {
 
 TEST_F(TransportTest, AUnitBrokenWhenTheTweenEndsFailsTheStageAndGoesHome) {
     Begin();
-    bool home = false;
-    level::LevelLoader::goHome.Set([&] { home = true; });
+    auto config = boot::GeneralConfigInfo::BuiltIn();
+    config->homeLevel = 9090;  // of no record: the request is seen, nothing loads
+    boot::GeneralConfigInfo::defaultConfig() = config;
+    const auto home = [this] { return Logged("Could not load level from id [9090]"); };
     LoadAhead(Unit(2));
     Send(Transport(7, 2));
     ASSERT_TRUE(Until([&] { return other->m_currentUnitSceneEvent == Unit(2); }));
     Unit(2)->cameraCombat.reset();
-    ASSERT_TRUE(Until([&] { return home; }));
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(home()); }));
     EXPECT_TRUE(
         Logged("load scene is error, will be failed with stage info : scene event id = [2],levelMap is [map_b]"));
     EXPECT_EQ(pve->lastSendState, stage::PVEOverState::GameOver);
@@ -176,6 +179,22 @@ TEST_F(TransportTest, AnUnlistedTargetFailsTheStageAndClearsTheCover) {
     EXPECT_EQ(covers.back(), std::make_tuple(std::string(), 0, 0.1f));
     EXPECT_TRUE(other->isPVEFinish());
     EXPECT_EQ(pve->lastSendState, stage::PVEOverState::GameOver);
+}
+
+// A script sending the player to the scene in force, with no delay (which reads as a second): refused with a line,
+// so the script neither restarts nor piles up copies of its followers, and the fight goes on.
+TEST_F(TransportTest, ATransportToTheSceneInForceIsRefused) {
+    Begin();
+    const auto units = other->m_unitSceneEvents.size();
+    Send(Make<stage::STransportSceneBehaviour>(BType::TransportScene, {7, 0, 1, 0}));
+    for (int32_t i = 0; i < 90; ++i) Frame();
+    EXPECT_TRUE(Logged("Scene event [1]: a transport to the scene in force (level [7]) is refused."));
+    EXPECT_FALSE(Logged("handle STransportSceneBehaviour:"));
+    EXPECT_TRUE(covers.empty());
+    EXPECT_TRUE(battle->parseInput);
+    EXPECT_EQ(other->m_unitSceneEvents.size(), units);
+    EXPECT_EQ(other->m_currentUnitSceneEvent, first);
+    EXPECT_FALSE(other->isPVEFinish());
 }
 
 TEST_F(TransportTest, TheStandingPlayerWalksToTheLastOpenTransportArea) {

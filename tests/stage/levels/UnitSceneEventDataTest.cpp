@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "boot/GeneralConfigInfo.h"
 #include "../EngineFixture.h"
 #include "PveLevelFixture.h"
 #include "combat/action/CombatConfig.h"
@@ -148,10 +149,11 @@ TEST_F(UnitTest, TheScriptsWayHomeLetsTheUnitGo) {
     ASSERT_TRUE(unit->levelBehaviour);
     EXPECT_FALSE(unit->levelBehaviour->canDestroyLevel);
     level->m_currentUnitSceneEvent = unit;
-    int32_t homes = 0;
-    level::LevelLoader::goHome.Set([&homes] { ++homes; });
+    auto config = boot::GeneralConfigInfo::BuiltIn();
+    config->homeLevel = 9090;  // of no record: the request is seen, nothing loads
+    boot::GeneralConfigInfo::defaultConfig() = config;
     events->BackToHome(nullptr);
-    EXPECT_EQ(homes, 1);
+    EXPECT_TRUE(Logged("Could not load level from id [9090]")) << "the way home asks for the home level";
     EXPECT_TRUE(unit->levelBehaviour->canDestroyLevel);
 }
 

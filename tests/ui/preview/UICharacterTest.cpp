@@ -6,7 +6,10 @@
 #include "core/EventDispatcher.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/Graphic.h"
+#include "level/Level.h"
+#include "settings/SettingsManager.h"
 #include "ui/UIFixture.h"
 #include "ui/UIManager.h"
 #include "ui/preview/PreviewServices.h"
@@ -119,18 +122,25 @@ TEST_F(UICharacterTest, TheCropKeepsTheImageAspectAndMovesWithTheOffset) {
 }
 
 TEST_F(UICharacterTest, DraggingTurnsTheTargetUnderTheStartPosition) {
-    auto start = engine::GameObject::Create("startPos");
+    // The level that will run: its scene gives it the start position, with the player under it.
+    struct SceneLevel : level::Level {
+        void Enter(engine::Scene& scene) { RecreateEnvironments(scene); }
+    };
+    auto& scene = eng.scenes().AddEmptyScene("map_preview", true);
+    auto running = std::make_shared<SceneLevel>();
+    running->map = scene.name();
+    running->Enter(scene);
+    const auto start = running->startPos();
+    ASSERT_TRUE(start);
     auto player = engine::GameObject::Create("player");
     player->SetParent(start);
-    bool levelRunning = false;
-    ui::PreviewServices::startPos.Set([&] { return levelRunning ? start : nullptr; });
 
     auto c = Preview(NewWindow());
     EXPECT_FALSE(c->dragTarget()) << "no level yet";
     engine::PointerEventData drag;
     drag.delta = {10, 0};
     c->OnDrag(drag);
-    levelRunning = true;
+    level::Level::current = running;
     Frames(1);
     ASSERT_EQ(c->dragTarget(), player->transform()) << "found by itself once the level runs";
 
@@ -144,6 +154,7 @@ TEST_F(UICharacterTest, DraggingTurnsTheTargetUnderTheStartPosition) {
 
     c->dragTargetName("startPos");
     EXPECT_EQ(c->dragTarget(), start->transform()) << "the start position's own name is the start position";
+    level::Level::current.reset();
 }
 
 TEST_F(UICharacterTest, ABoundCameraLendsItsLayersAndDepthOfFieldAndGetsThemBack) {
@@ -192,12 +203,12 @@ TEST_F(UICharacterTest, APreviewWithoutItsCameraWaitsForItAndHidesWithoutASnapsh
 }
 
 TEST_F(UICharacterTest, VideoSettingsReplaceTheSharedTextureOnce) {
-    int msaa = 2;
-    ui::PreviewServices::msaaLevel.Set([&] { return msaa; });
+    const int32_t was = settings::SettingsManager::msaaLevel();
+    settings::SettingsManager::msaaLevel(2);  // the video settings' sample count
     auto a = Preview(NewWindow()), b = Preview(NewWindow());
     auto before = mainCam->targetTexture;
     ASSERT_EQ(before->antiAliasing, 2);
-    msaa = 8;
+    settings::SettingsManager::msaaLevel(8);
     core::EventDispatcher settings;
     settings.DispatchEvent("OnVideoSettingsUpdate");
     auto after = mainCam->targetTexture;
@@ -206,10 +217,10 @@ TEST_F(UICharacterTest, VideoSettingsReplaceTheSharedTextureOnce) {
     EXPECT_EQ(a->image()->renderTexture, after);
     EXPECT_EQ(b->image()->renderTexture, after);
     EXPECT_EQ(RenderTexture::temporaryInUse(), 1);
+    settings::SettingsManager::msaaLevel(was);
 }
 
 TEST_F(UICharacterTest, TemporaryTexturesRoundTheirSamplesAndAreReused) {
-    ui::PreviewServices::msaaLevel.Set([] { return 3; });
     const std::pair<int, int> cases[] = {{-1, 2}, {0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 4}, {7, 4}, {8, 8}, {16, 8}};
     for (auto [msaa, samples] : cases) {
         auto rt = UICharacter::GetTempRenderTexture(64, 32, msaa, 16, 0, 0, 0, "t");

@@ -1,0 +1,15 @@
+#pragma once
+// The new role's tutorial stage as a player meets it before the home: the story (or the guide) starts it, the
+// game's own auto battle fights it, and its script sends the role home once the guard falls. A player only has to
+// switch the auto battle on when the stage offers it switched off.
+
+namespace tools {
+
+// The tutorial stage (stage 1, alone, with nothing to reopen) is loading or is the level in force.
+bool InTutorialStage();
+
+// One frame of the player in the tutorial stage: the combat window's auto battle switched on when it is off, and
+// after a fall the settlement's next step, which goes home. Returns InTutorialStage().
+bool StepTutorialStage();
+
+}  // namespace tools

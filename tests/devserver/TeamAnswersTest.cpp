@@ -1,0 +1,571 @@
+// The development server's team rooms with two connected players: matching pairs them, a member's leaving and an
+// invitation change the room, claims for another role are refused, the captain's start announces the room on the
+// game connection, and the entries bought stop at the limit. The started room is a live run on the server's frame
+// clock: every slot's word in every frame, transports and story steps for all, and the members' claims judged.
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "FreshProcess.h"
+#include "devserver/DevStore.h"
+#include "devserver/GameServer.h"
+#include "net/Packet.h"
+#include "net/FrameCutter.h"
+#include "devserver/TeamRuns.h"
+#include "net/messages/Group01_Login.h"
+#include "net/messages/Group03_Room.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Group07_TeamRoom.h"
+#include "net/messages/Group13_World.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Group25_Awake.h"
+#include "net/messages/Records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A player's game connection: it sends messages and takes the server's, one kind at a time.
+class Player {
+public:
+    explicit Player(int port) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) m_fd = -1;
+    }
+    ~Player() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    template <class M, class Fill>
+    void Send(Fill&& fill) {
+        auto m = net::PacketObject::Create<M>();
+        fill(*m);
+        auto packet = m->BuildPacket();
+        packet->Flush();
+        const auto bytes = packet->bytes();
+        packet->Destroy();
+        m->Destroy();
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+    // The next message of that kind (those of other kinds before it are passed over); null when none comes.
+    template <class M>
+    std::shared_ptr<M> Next(std::chrono::milliseconds within = 5000ms) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        for (;;) {
+            while (!m_in.empty()) {
+                auto m = m_in.front();
+                m_in.pop_front();
+                if (m && m->packetID() == M::kID) return std::static_pointer_cast<M>(m);
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const auto room = m_cutter.PrepareReceive();
+            const ssize_t n = ::recv(m_fd, room.data(), room.size(), 0);
+            if (n <= 0) return nullptr;
+            m_cutter.Commit(static_cast<std::size_t>(n));
+            std::vector<uint8_t> frame;
+            uint16_t id = 0;
+            uint32_t length = 0;
+            while (m_cutter.Next(frame, id, length) == net::FrameCutter::Result::Frame) {
+                auto packet = net::Packet::Build(static_cast<int64_t>(length) << 16 | id, std::move(frame), true);
+                frame = {};
+                m_in.push_back(net::PacketObject::Create(*packet));
+                packet->Destroy();
+            }
+        }
+    }
+    // Logs a new guest in, makes its role and enters the game; its role id.
+    uint64_t Enter(devserver::DevStore& store, const std::string& name) {
+        const auto account = store.Guest(name);
+        if (!account) return 0;
+        const std::string ticket = store.IssueTicket(account->id);
+        Send<net::CsLogin>([&](net::CsLogin& m) {
+            m.accId = account->id;
+            m.tick = ticket;
+        });
+        if (!Next<net::ScLogin>()) return 0;
+        Send<net::CsCreateRole>([&](net::CsCreateRole& m) {
+            m.roleName = name;
+            m.roleProto = 1;
+        });
+        if (!Next<net::ScCreateRole>()) return 0;
+        Send<net::CsEnterGame>([](net::CsEnterGame&) {});
+        const auto info = Next<net::ScRoleInfo>();
+        if (!info || !info->role || !Next<net::ScEnterGame>()) return 0;
+        return info->role->roleId;
+    }
+
+private:
+    int m_fd = -1;
+    net::FrameCutter m_cutter;
+    std::deque<std::shared_ptr<net::PacketObject>> m_in;
+};
+
+std::vector<uint64_t> Members(const net::ScTeamPveMatchSuccess& m) {
+    std::vector<uint64_t> ids;
+    for (const auto& f : m.teamFriend) ids.push_back(f ? f->roleId : 0);
+    return ids;
+}
+
+class TeamRooms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "teamrooms-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir = pattern;
+        std::string error;
+        ASSERT_TRUE(store.Open(dir.string(), error)) << error;
+        server = std::make_unique<devserver::GameServer>(store);
+        server->SetDataFolder((fs::path(GAME_SOURCE_DIR) / "data").string());
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override {
+        server->Stop();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Both ask for stage 41, the member readies, the captain starts, both enter and load: the run's key, once
+    // the seeded start came to both.
+    uint64_t StartRun(Player& a, uint64_t ra, Player& b, uint64_t rb) {
+        // The first waits (and so is the captain), the second pairs them.
+        for (auto* p : {&a, &b}) {
+            p->Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+                m.enterRoom = true;
+                m.stageId = 41;
+            });
+            if (p == &a && !a.Next<net::ScTeamPveStartMatch>()) return Failed("the captain's wait");
+        }
+        const auto matched = a.Next<net::ScTeamPveMatchSuccess>();
+        if (!matched || !b.Next<net::ScTeamPveMatchSuccess>()) return Failed("the match");
+        const std::pair<Player*, uint64_t> members[] = {{&a, ra}, {&b, rb}};
+        // The member first; the captain starts once it has seen the member ready, as its panel does (the two
+        // connections are not ordered with each other at the server).
+        for (const auto& who : {members[1], members[0]}) {
+            who.first->Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+                m.roleId = who.second;
+                m.roomId = matched->roomId;
+                m.isReady = true;
+            });
+            if (who.first == &b && !a.Next<net::ScTeamPveReady>()) return Failed("member's ready");
+        }
+        const auto announced = a.Next<net::ScTeamRoom>();
+        if (!announced || !announced->room || !b.Next<net::ScTeamRoom>()) return Failed("the room's announcement");
+        const uint64_t key = announced->room->room_key;
+        for (const auto& who : members)
+            who.first->Send<net::CsTeamRoomEnter>([&](net::CsTeamRoomEnter& m) {
+                m.roleId = who.second;
+                m.roomKey = key;
+            });
+        if (!a.Next<net::ScTeamStartLoading>() || !b.Next<net::ScTeamStartLoading>()) return Failed("the loading");
+        for (auto* p : {&a, &b})
+            p->Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
+                m.progress = 100;
+                m.type = 1;
+            });
+        return a.Next<net::ScTeamStart>() && b.Next<net::ScTeamStart>() ? key : Failed("the start");
+    }
+    static uint64_t Failed(const char* step) {
+        ADD_FAILURE() << "no " << step;
+        return 0;
+    }
+    static void Claim(Player& p, uint8_t state, float gameTime) {
+        p.Send<net::CsTeamRequestEnd>([&](net::CsTeamRequestEnd& m) {
+            m.pveState = state;
+            m.overData = net::PacketObject::Create<net::PPveOverData>();
+            m.overData->gameTime = gameTime;
+        });
+    }
+    static std::shared_ptr<net::PChaseTask> Task(const net::ScTeamPveTaskInfo& info, uint16_t id) {
+        for (const auto& t : info.stageInfo)
+            if (t && t->taskId == id) return t;
+        return nullptr;
+    }
+
+    fs::path dir;
+    devserver::DevStore store;
+    std::unique_ptr<devserver::GameServer> server;
+};
+
+TEST_F(TeamRooms, TwoPlayersArePairedInvitedReadiedAndStartedAndClaimsForOthersAreRefused) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bobby");
+    ASSERT_TRUE(ra && rb);
+
+    // Both ask to be matched for stage 41: the first waits, the second pairs them with the first as captain.
+    a.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = true;
+        m.stageId = 41;
+    });
+    const auto wait = a.Next<net::ScTeamPveStartMatch>();
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->result, 0);
+    b.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = true;
+        m.stageId = 41;
+    });
+    auto matched = a.Next<net::ScTeamPveMatchSuccess>();
+    ASSERT_TRUE(matched && b.Next<net::ScTeamPveMatchSuccess>());
+    EXPECT_EQ(Members(*matched), (std::vector<uint64_t>{ra, rb}));
+    const uint64_t room = matched->roomId;
+    EXPECT_EQ(matched->teamFriend[1]->stageInfo.size(), 2u) << "the member's own team records";
+
+    // The member leaves; the captain's room stays with the captain.
+    b.Send<net::CsTeamPveExitRoom>([&](net::CsTeamPveExitRoom& m) {
+        m.roleId = rb;
+        m.roomId = room;
+    });
+    ASSERT_TRUE(b.Next<net::ScTeamPveExitRoom>());
+    matched = a.Next<net::ScTeamPveMatchSuccess>();
+    ASSERT_TRUE(matched);
+    EXPECT_EQ(Members(*matched), (std::vector<uint64_t>{ra}));
+
+    // An invitation rides on a private message; accepting it joins the inviter's own room only.
+    a.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
+        m.recvId = rb;
+        m.tag = "1";
+        m.content = "come {ac:41:" + std::to_string(ra) + ":" + std::to_string(room) + ":1}";
+    });
+    const auto invitation = b.Next<net::ScChatPrivate>();
+    ASSERT_TRUE(invitation);
+    EXPECT_EQ(invitation->sendId, ra);
+    b.Send<net::CsTeamPveAgree>([&](net::CsTeamPveAgree& m) {
+        m.roomId = room;
+        m.roleId = rb;  // not the room's captain
+        m.stageId = 41;
+    });
+    auto agreed = b.Next<net::ScTeamPveAgree>();
+    ASSERT_TRUE(agreed);
+    EXPECT_NE(agreed->result, 0);
+    b.Send<net::CsTeamPveAgree>([&](net::CsTeamPveAgree& m) {
+        m.roomId = room;
+        m.roleId = ra;
+        m.stageId = 41;
+        m.invited = true;
+    });
+    agreed = b.Next<net::ScTeamPveAgree>();
+    ASSERT_TRUE(agreed);
+    EXPECT_EQ(agreed->result, 0);
+    matched = a.Next<net::ScTeamPveMatchSuccess>();
+    ASSERT_TRUE(matched && b.Next<net::ScTeamPveMatchSuccess>());
+    EXPECT_EQ(Members(*matched), (std::vector<uint64_t>{ra, rb}));
+
+    // A claim for another role is refused: the member cannot ready the captain, nor remove it.
+    b.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+        m.roleId = ra;
+        m.roomId = room;
+        m.isReady = true;
+    });
+    auto ready = b.Next<net::ScTeamPveReady>();
+    ASSERT_TRUE(ready);
+    EXPECT_NE(ready->result, 0);
+    b.Send<net::CsTeamPveExitRoom>([&](net::CsTeamPveExitRoom& m) {
+        m.roleId = ra;
+        m.roomId = room;
+    });
+    const auto refused = b.Next<net::ScTeamPveExitRoom>();
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->result, 0);
+    // The captain cannot start before the member is ready.
+    a.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+        m.roleId = ra;
+        m.roomId = room;
+        m.isReady = true;
+    });
+    ready = a.Next<net::ScTeamPveReady>();
+    ASSERT_TRUE(ready);
+    EXPECT_NE(ready->result, 0);
+
+    b.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+        m.roleId = rb;
+        m.roomId = room;
+        m.isReady = true;
+    });
+    ready = a.Next<net::ScTeamPveReady>();
+    ASSERT_TRUE(ready && b.Next<net::ScTeamPveReady>());
+    EXPECT_EQ(ready->result, 0);
+    EXPECT_EQ(ready->roleId, rb);
+    a.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+        m.roleId = ra;
+        m.roomId = room;
+        m.isReady = true;
+    });
+    const auto announced = a.Next<net::ScTeamRoom>();
+    ASSERT_TRUE(announced && announced->room && b.Next<net::ScTeamRoom>());
+    EXPECT_EQ(announced->room->port, server->port()) << "the room is the game connection itself";
+
+    // Each enters with the room key as itself; both in, the stage loads with both.
+    b.Send<net::CsTeamRoomEnter>([&](net::CsTeamRoomEnter& m) {
+        m.roleId = ra;
+        m.roomKey = announced->room->room_key;
+    });
+    auto entered = b.Next<net::ScTeamRoomEnter>();
+    ASSERT_TRUE(entered);
+    EXPECT_NE(entered->result, 0) << "not as another role";
+    for (auto* p : {&a, &b})
+        p->Send<net::CsTeamRoomEnter>([&](net::CsTeamRoomEnter& m) {
+            m.roleId = p == &a ? ra : rb;
+            m.roomKey = announced->room->room_key;
+        });
+    entered = b.Next<net::ScTeamRoomEnter>();
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->result, 0);
+    EXPECT_EQ(entered->guid, 1);
+    const auto loading = a.Next<net::ScTeamStartLoading>();
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->members.size(), 2u);
+    EXPECT_EQ(loading->stage, 3);
+    for (auto* p : {&a, &b})
+        p->Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
+            m.progress = 100;
+            m.type = 1;
+        });
+    EXPECT_TRUE(a.Next<net::ScTeamStart>()) << "everyone loaded";
+
+    // The start took an entry from each.
+    a.Send<net::CsTeamPveTaskInfo>([](net::CsTeamPveTaskInfo& m) { m.type = 2; });
+    const auto info = a.Next<net::ScTeamPveTaskInfo>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->enterTimes, 2);
+}
+
+TEST_F(TeamRooms, EntryPurchasesStopAtTheLimitAndAStageNotHeldIsRefused) {
+    Player a(server->port());
+    ASSERT_TRUE(a.Enter(store, "carol"));
+    const auto buy = [&](int32_t stage) {
+        a.Send<net::CsTeamPveBuyEnterTime>([&](net::CsTeamPveBuyEnterTime& m) { m.stageId = stage; });
+        return a.Next<net::ScTeamPveBuyEnterTime>();
+    };
+    for (uint8_t n = 1; n <= 2; ++n) {
+        const auto r = buy(41);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->result, 0);
+        EXPECT_EQ(r->times, n);
+        EXPECT_EQ(r->enterTimes, 3 + n);
+    }
+    auto r = buy(41);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->result, 1) << "no purchase left";
+    r = buy(42);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->result, 3) << "stage 42 waits for 41";
+    a.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) { m.stageId = 42; });
+    const auto start = a.Next<net::ScTeamPveStartMatch>();
+    ASSERT_TRUE(start);
+    EXPECT_NE(start->result, 0);
+}
+
+TEST_F(TeamRooms, TheEmergencyListIsTheCampaignsHeldEmergencyTasks) {
+    Player a(server->port());
+    ASSERT_TRUE(a.Enter(store, "irene"));
+    const auto list = [&](uint8_t type) {
+        a.Send<net::CsTeamPveTaskInfo>([&](net::CsTeamPveTaskInfo& m) { m.type = type; });
+        return a.Next<net::ScTeamPveTaskInfo>();
+    };
+    auto emergencies = list(1);
+    ASSERT_TRUE(emergencies);
+    EXPECT_TRUE(emergencies->stageInfo.empty()) << "no emergency stage held yet";
+    // The new role's wanted card opens the emergency stage it pays.
+    a.Send<net::CsRoleBagInfo>([](net::CsRoleBagInfo&) {});
+    const auto bag = a.Next<net::ScRoleBagInfo>();
+    ASSERT_TRUE(bag);
+    uint64_t card = 0;
+    for (const auto& i : bag->itemInfo)
+        if (i && i->itemTypeId == 601) card = i->itemId;
+    ASSERT_NE(card, 0u);
+    a.Send<net::CsChaseTaskAccept>([&](net::CsChaseTaskAccept& m) { m.itemId = card; });
+    const auto accepted = a.Next<net::ScChaseTaskAccept>();
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(accepted->result, 0);
+    emergencies = list(1);
+    ASSERT_TRUE(emergencies);
+    ASSERT_EQ(emergencies->stageInfo.size(), 1u);
+    EXPECT_EQ(emergencies->stageInfo[0]->taskId, accepted->taskId);
+    const auto nightmares = list(3);
+    ASSERT_TRUE(nightmares);
+    EXPECT_TRUE(nightmares->stageInfo.empty()) << "the sample campaign has no nightmare stage";
+}
+
+TEST(TeamRunClaims, StandWhenEachNamesAnEndWithinTheClockAndTheClearsAgreeToTheBit) {
+    using devserver::TeamRuns;
+    using C = TeamRuns::Claim;
+    constexpr uint8_t kWon = 0, kLost = 2, kFell = 1;
+    const float later = std::nextafter(2.0f, 3.0f);
+    struct Case {
+        const char* what;
+        std::vector<C> claims;
+        int64_t clockMs;
+        uint8_t result;
+        bool won;
+    } cases[] = {
+        {"no claim", {}, 5000, TeamRuns::kRefused, false},
+        {"one won claim", {{kWon, 2.0f}}, 5000, TeamRuns::kStands, true},
+        {"two clears alike", {{kWon, 2.0f}, {kWon, 2.0f}}, 5000, TeamRuns::kStands, true},
+        {"each lost at its own fall", {{kLost, 1.5f}, {kLost, 2.0f}}, 5000, TeamRuns::kStands, false},
+        {"one fell, the other cleared later", {{kLost, 1.5f}, {kWon, 2.0f}}, 5000, TeamRuns::kStands, true},
+        {"a loss claimed after the clear", {{kWon, 2.0f}, {kLost, 2.5f}}, 5000, TeamRuns::kRefused, false},
+        {"clears one step apart", {{kWon, 2.0f}, {kWon, later}}, 5000, TeamRuns::kRefused, false},
+        {"a fallen role is no end", {{kFell, 2.0f}}, 5000, TeamRuns::kRefused, false},
+        {"more battle time than the clock ran", {{kWon, 6.0f}}, 5000, TeamRuns::kRefused, false},
+        {"within the clock's slack", {{kWon, 5.4f}}, 5000, TeamRuns::kStands, true},
+        {"no battle time", {{kLost, std::nanf("")}}, 5000, TeamRuns::kRefused, false},
+        {"a negative battle time", {{kWon, -1.0f}}, 5000, TeamRuns::kRefused, false},
+    };
+    for (const auto& c : cases) {
+        bool won = !c.won;
+        EXPECT_EQ(TeamRuns::Judge(c.claims, c.clockMs, won), c.result) << c.what;
+        EXPECT_EQ(won, c.won) << c.what;
+    }
+}
+
+TEST_F(TeamRooms, ARunCutsFramesWithEveryWordTransportsForAllAndAgreeingClaimsPassTheTask) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "dora"), rb = b.Enter(store, "ewan");
+    ASSERT_TRUE(ra && rb);
+    ASSERT_NE(StartRun(a, ra, b, rb), 0u);
+
+    // A word takes effect in a later frame, the same for both members.
+    a.Send<net::CsInputChanged>([](net::CsInputChanged& m) { m.input = 0x10000005; });
+    const auto withWord = [](Player& p) {
+        for (auto f = p.Next<net::ScFrameUpdateInput>(); f; f = p.Next<net::ScFrameUpdateInput>()) {
+            EXPECT_EQ(f->diff, devserver::TeamRuns::kFrameMs);
+            EXPECT_EQ(f->inputs.size(), 2u) << "every slot's word";
+            if (!f->inputs.empty() && f->inputs[0]->input == 0x10000005) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(withWord(a));
+    EXPECT_TRUE(withWord(b));
+
+    // The first to ask starts the transport for all; it is over once both have loaded the next scene.
+    b.Send<net::CsTeamTransportScene>([](net::CsTeamTransportScene&) {});
+    ASSERT_TRUE(a.Next<net::ScTeamTransportStart>() && b.Next<net::ScTeamTransportStart>());
+    a.Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
+        m.progress = 100;
+        m.type = 2;
+    });
+    EXPECT_FALSE(b.Next<net::ScTeamTransportOver>(200ms)) << "the other member still loads";
+    EXPECT_FALSE(b.Next<net::ScFrameUpdateInput>(100ms)) << "the clock stands while the scene changes";
+    b.Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
+        m.progress = 100;
+        m.type = 2;
+    });
+    ASSERT_TRUE(a.Next<net::ScTeamTransportOver>() && b.Next<net::ScTeamTransportOver>());
+    EXPECT_TRUE(a.Next<net::ScFrameUpdateInput>()) << "and runs again";
+
+    // Only the leader's story steps are relayed.
+    b.Send<net::CScTeamBehaviour>([](net::CScTeamBehaviour& m) { m.intParams = {5, 2001, 0, 1}; });
+    EXPECT_FALSE(a.Next<net::CScTeamBehaviour>(200ms));
+    a.Send<net::CScTeamBehaviour>([](net::CScTeamBehaviour& m) { m.intParams = {5, 2001, 0, 1}; });
+    const auto step = b.Next<net::CScTeamBehaviour>();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->intParams, (std::vector<int32_t>{5, 2001, 0, 1}));
+
+    // Both claim the same won run: it stands, the task is passed, the next one opens and the stage's gold is paid.
+    Claim(a, 0, 0.25f);
+    EXPECT_FALSE(a.Next<net::ScTeamRequestEnd>(200ms)) << "the other claim is awaited";
+    Claim(b, 0, 0.25f);
+    for (auto* p : {&a, &b}) {
+        const auto end = p->Next<net::ScTeamRequestEnd>();
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->result, 0);
+        const auto money = p->Next<net::ScRoleMoneyInfo>();
+        ASSERT_TRUE(money);
+        const auto info = p->Next<net::ScTeamPveTaskInfo>();
+        ASSERT_TRUE(info);
+        const auto passed = Task(*info, 41);
+        ASSERT_TRUE(passed);
+        EXPECT_EQ(passed->state, 2);
+        EXPECT_EQ(passed->curStar, 7);
+        EXPECT_TRUE(Task(*info, 42)) << "the stage that waited for 41";
+        EXPECT_EQ(info->nowProcess, 1);
+    }
+}
+
+TEST_F(TeamRooms, ClaimsThatDisagreeDecideNothingAndPayNothing) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "fiona"), rb = b.Enter(store, "gavin");
+    ASSERT_TRUE(ra && rb);
+    ASSERT_NE(StartRun(a, ra, b, rb), 0u);
+    // Both claim the clear, a step of the battle clock apart: no frame of the run gives both.
+    Claim(a, 0, 0.25f);
+    Claim(b, 0, std::nextafter(0.25f, 1.0f));
+    const auto end = a.Next<net::ScTeamRequestEnd>();
+    ASSERT_TRUE(end && b.Next<net::ScTeamRequestEnd>());
+    EXPECT_EQ(end->result, devserver::TeamRuns::kRefused);
+    EXPECT_FALSE(a.Next<net::ScRoleMoneyInfo>(200ms));
+    a.Send<net::CsTeamPveTaskInfo>([](net::CsTeamPveTaskInfo& m) { m.type = 2; });
+    const auto info = a.Next<net::ScTeamPveTaskInfo>();
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(Task(*info, 41));
+    EXPECT_EQ(Task(*info, 41)->state, 1) << "not passed";
+    EXPECT_FALSE(Task(*info, 42));
+}
+
+TEST_F(TeamRooms, TheStandInIsASlotOfTheRunWhoseWordsComeFromTheServer) {
+    Player a(server->port());
+    const uint64_t ra = a.Enter(store, "hilda");
+    ASSERT_TRUE(ra);
+    a.Send<net::CsTeamPveEnterRoom>([](net::CsTeamPveEnterRoom& m) {
+        m.enterRoom = true;
+        m.stageId = 41;
+    });
+    const auto matched = a.Next<net::ScTeamPveMatchSuccess>(std::chrono::seconds(30));
+    ASSERT_TRUE(matched);
+    ASSERT_EQ(matched->teamFriend.size(), 2u);
+    const uint64_t partner = matched->teamFriend[1]->roleId;
+    EXPECT_TRUE(matched->teamFriend[1]->state) << "the stand-in is ready";
+    ASSERT_TRUE(matched->teamFriend[1]->fashion) << "and carries a weapon, for its character";
+    EXPECT_NE(matched->teamFriend[1]->fashion->weapon, 0);
+    a.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
+        m.roleId = ra;
+        m.roomId = matched->roomId;
+        m.isReady = true;
+    });
+    const auto announced = a.Next<net::ScTeamRoom>();
+    ASSERT_TRUE(announced && announced->room);
+    a.Send<net::CsTeamRoomEnter>([&](net::CsTeamRoomEnter& m) {
+        m.roleId = ra;
+        m.roomKey = announced->room->room_key;
+    });
+    const auto loading = a.Next<net::ScTeamStartLoading>();
+    ASSERT_TRUE(loading) << "the stand-in is in at once";
+    ASSERT_EQ(loading->members.size(), 2u);
+    EXPECT_EQ(loading->members[0]->roleId, ra);
+    EXPECT_EQ(loading->members[0]->teamLeader, 1);
+    EXPECT_EQ(loading->members[1]->roleId, partner);
+    ASSERT_TRUE(loading->members[1]->fashion);
+    a.Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
+        m.progress = 100;
+        m.type = 1;
+    });
+    ASSERT_TRUE(a.Next<net::ScTeamStart>());
+    const auto frame = a.Next<net::ScFrameUpdateInput>();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->inputs.size(), 2u);
+    EXPECT_EQ(frame->inputs[1]->guid, 1);
+    EXPECT_EQ(frame->inputs[1]->input, 0);
+    // The one real member's claim decides.
+    Claim(a, 0, 0.0f);
+    const auto end = a.Next<net::ScTeamRequestEnd>();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->result, 0);
+}
+
+}  // namespace

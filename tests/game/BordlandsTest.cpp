@@ -1,0 +1,246 @@
+// The bordlands played in the composed client against the development server: a guest logs in, the open time
+// arrives on entering the game, the bordlands are entered from the home's dungeons panel (the map level loads with
+// its window, the server's monsters and players walk), the own walker walks by the pad, a tapped monster is fought
+// through the sanction panel as a stage whose win the server checks, the reward panel shows the chest reward back
+// on the map, the rank window shows the personal rank, and leaving goes home.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "StepUntil.h"
+#include "combat/creature/Creature.h"
+#include "combat/monster/MonsterCreature.h"
+#include "combat/monster/PetCreature.h"
+#include "core/Live.h"
+#include "devserver/DevStore.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "features/bordlands/BordlandsCreature.h"
+#include "features/bordlands/Level_Bordlands.h"
+#include "features/bordlands/Module_Bordlands.h"
+#include "features/bordlands/Window_Bordlands.h"
+#include "features/bordlands/Window_Bordrank.h"
+#include "features/home/Window_Home.h"
+#include "level/Level.h"
+#include "stage/Module_PVE.h"
+#include "stage/levels/Level_PVE.h"
+#include "ui/window/Window.h"
+#include "ui/window/Window_Alert.h"
+
+namespace {
+
+using bordlands::BordlandsCreature;
+using bordlands::Module_Bordlands;
+
+class BordlandsAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    // The server's bordlands lines, for a failure's message.
+    std::string ServedLines() const { return ServedLog("bordlands"); }
+    bool OnTheMap(std::shared_ptr<bordlands::Level_Bordlands>& map, std::shared_ptr<bordlands::Window_Bordlands>& w) {
+        return RunUntil([&] {
+            map = std::dynamic_pointer_cast<bordlands::Level_Bordlands>(level::Level::current);
+            w = ui::Window::GetOpenedWindow<bordlands::Window_Bordlands>();
+            return map && !level::Level::loading && w && w->actived() && map->selfWalker();
+        });
+    }
+};
+
+TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Bordlands::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->bordlandTime != nullptr; })) << "the open time arrives on entering";
+    EXPECT_TRUE(m->isValidBordland());
+
+    // The home's bordlands button, through the window router.
+    std::shared_ptr<ui::Window> homeWindow;
+    ASSERT_TRUE(
+        RunUntil([&] { return (homeWindow = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
+    ASSERT_TRUE(Tap(homeWindow, "main/middle_right/dungeons_btn")) << "the dungeons panel";
+    ASSERT_TRUE(Tap(homeWindow, "dungeons/bordlands")) << "its bordlands button";
+    std::shared_ptr<bordlands::Level_Bordlands> map;
+    std::shared_ptr<bordlands::Window_Bordlands> window;
+    ASSERT_TRUE(OnTheMap(map, window)) << "the map, its window and the own walker";
+    ASSERT_TRUE(RunUntil([&] { return m->m_monsterCreature.size() == 3 && m->m_otherPlayerCreatures.size() == 3; }))
+        << "the server's monsters and robots walk";
+    EXPECT_FALSE(m->isLeaveBordland);
+    EXPECT_EQ(m->detectCostDic->size(), 2u);
+
+    // The same players again make no second character.
+    std::vector<std::shared_ptr<combat::Creature>> robots;
+    for (const auto& [id, w] : m->m_otherPlayerCreatures) robots.push_back(w->liveCreature());
+    m->SendEnterBordLand();  // the server answers with its lists again; the enter answer rebuilds the map
+    ASSERT_TRUE(RunUntil([&] {
+        return std::none_of(robots.begin(), robots.end(), [](const auto& c) { return core::IsLive(c); });
+    })) << "the enter answer clears the map's characters";
+    ASSERT_TRUE(OnTheMap(map, window));
+    auto again = net::PacketObject::Create<net::ScNmlScenePlayer>();
+    for (const auto& [id, r] : m->m_bordlandPlayers)
+        if (id != map->selfWalker()->roleInfo->roleId) again->playerList.push_back(r->Clone());
+    ASSERT_TRUE(RunUntil([&] { return m->m_otherPlayerCreatures.size() == 3; }));
+    std::vector<std::shared_ptr<combat::Creature>> first;
+    for (const auto& [id, w] : m->m_otherPlayerCreatures) first.push_back(w->liveCreature());
+    m->_Packet(*again);
+    for (int i = 0; i < 10; ++i) Frame();
+    std::vector<std::shared_ptr<combat::Creature>> after;
+    for (const auto& [id, w] : m->m_otherPlayerCreatures) after.push_back(w->liveCreature());
+    EXPECT_EQ(after, first) << "the walkers keep their characters";
+
+    // Walk right with the pad for a second; the position reaches the server, and the robots step.
+    const auto hero = std::dynamic_pointer_cast<combat::Creature>(map->m_hero);
+    ASSERT_TRUE(hero);
+    const float startX = hero->position().x;
+    for (int i = 0; i < 30; ++i) {
+        window->OnMovementPadMove({1, 0}, {});
+        Frame();
+    }
+    window->OnMovementPadStop({});
+    EXPECT_GT(hero->position().x, startX + 0.1f);
+    const std::string own = std::to_string(hero->roleId);
+    ASSERT_TRUE(RunUntil([&] { return Served("bordlands position of role " + own); })) << "reported within 3 s";
+
+    // Two player lists in one frame: the second batch takes over the first, so both players get characters.
+    const auto newcomer = [&](uint64_t id) {
+        auto list = net::PacketObject::Create<net::ScNmlScenePlayer>();
+        auto p = m->m_bordlandPlayers.at(9100001)->Clone();
+        p->roleId = id;
+        list->playerList.push_back(p);
+        return list;
+    };
+    m->_Packet(*newcomer(9200001));
+    m->_Packet(*newcomer(9200002));
+    ASSERT_TRUE(
+        RunUntil([&] { return m->m_otherPlayerCreatures.count(9200001) && m->m_otherPlayerCreatures.count(9200002); }));
+
+    // A monster leaving hides its character for reuse; the next monster of its kind takes it with its own uid.
+    const auto leaving = std::prev(m->m_monsterCreature.end())->second;
+    const auto kept = std::dynamic_pointer_cast<combat::MonsterCreature>(leaving->liveCreature());
+    ASSERT_TRUE(kept);
+    auto left = net::PacketObject::Create<net::ScNmlSceneObjState>();
+    left->uid = leaving->monsterData()->uid;
+    left->state = 3;
+    m->_Packet(*left);
+    EXPECT_FALSE(kept->gameObject()->activeSelf());
+    auto arrival = net::PacketObject::Create<net::ScNmlSceneMonster>();
+    auto record = leaving->monsterData()->Clone();
+    record->uid = 5999999;
+    arrival->monsterList.push_back(record);
+    m->_Packet(*arrival);
+    ASSERT_TRUE(RunUntil([&] { return m->m_monsterCreature.count(5999999) != 0; }));
+    EXPECT_EQ(m->m_monsterCreature.at(5999999)->liveCreature(), kept);
+    EXPECT_EQ(kept->monsterUID, 5999999u);
+    // One more leaves and waits hidden: leaving the map destroys it too.
+    left->uid = 5999999;
+    m->_Packet(*left);
+    ASSERT_EQ(m->m_deadMonsterCreatureDic.at(kept->monsterId).size(), 1u);
+    const core::Ref<combat::MonsterCreature> hidden(kept);  // pooled objects may live again: compare lives
+
+    // A win nobody granted is refused.
+    m->SendFightWin();
+    ASSERT_TRUE(RunUntil([&] { return Served("bordlands win refused: no fight was granted"); }));
+    EXPECT_FALSE(m->bordlandsSettlementReward);
+
+    // Tap a monster, then fight it from the sanction panel.
+    const auto monster = m->m_monsterCreature.begin()->second;
+    const uint64_t uid = monster->monsterData()->uid;
+    m->DispatchClickPlayerEvent(monster);
+    ASSERT_TRUE(window->m_sanctionPanel->enable());
+    Press(window->m_sanctionPanel->m_sanctionBtn);
+    std::shared_ptr<stage::Level_PVE> stageLevel;
+    ASSERT_TRUE(RunUntil([&] {
+        stageLevel = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+        return stageLevel && !level::Level::loading;
+    })) << "the monster's stage";
+    EXPECT_TRUE(RunUntil([&] { return Served("bordlands fight granted on monster " + std::to_string(uid)); }));
+    EXPECT_EQ(m->lastChallengeMonster->uid, uid);
+    EXPECT_TRUE(m->m_monsterCreature.empty()) << "the map's walkers go with the map";
+    EXPECT_FALSE(hidden.get()) << "and so do the hidden characters waiting for reuse";
+
+    // The stage is won (standing in for the fight itself): the result is the module's claim.
+    auto pve = stage::Module_PVE::instance();
+    pve->SetPveGameData(stage::EnumPVEDataType::Health, 0.8);  // a rate: 80 % left
+    pve->SendPVEState(stage::PVEOverState::Success);
+    ASSERT_TRUE(RunUntil([&] { return m->bordlandsSettlementReward != nullptr; }))
+        << "the chest reward is held; served:\n"
+        << ServedLines();
+    EXPECT_TRUE(RunUntil([&] { return Served("bordlands win settled on monster " + std::to_string(uid)); }));
+    EXPECT_EQ(pve->settlementReward->coin, 100) << "the first reward goes to the settlement";
+    // The score and the monster's leaving come in their own replies after the win's.
+    EXPECT_TRUE(RunUntil([&] { return m->selfScore() == 10u; })) << "score " << m->selfScore();
+    EXPECT_TRUE(RunUntil([&] { return m->m_bordlandMonster.count(uid) == 0u; })) << "the fallen monster left the scene";
+
+    // Back on the map the reward panel shows the chest's stone, and every stored monster walks again.
+    m->Enter();
+    ASSERT_TRUE(OnTheMap(map, window));
+    ASSERT_TRUE(window->m_rewardPanel->enable());
+    EXPECT_EQ(window->m_rewardPanel->cells().size(), 1u);
+    EXPECT_FALSE(m->bordlandsSettlementReward) << "shown once";
+    ASSERT_TRUE(RunUntil([&] { return m->m_monsterCreature.size() == m->m_bordlandMonster.size(); }));
+    EXPECT_GE(m->m_monsterCreature.size(), 2u);
+
+    // The rank window: the personal rank with the own row.
+    window->m_rewardPanel->SetPanelVisible(false);
+    Press(window->m_gradeRankBtn);
+    std::shared_ptr<bordlands::Window_Bordrank> ranks;
+    ASSERT_TRUE(RunUntil([&] {
+        ranks = ui::Window::GetOpenedWindow<bordlands::Window_Bordrank>();
+        return ranks && ranks->actived() && m->rankList.size() == 4;
+    })) << "the rank window and the rank list";
+    EXPECT_EQ(m->selfData->rank(), 3) << "10 points: behind 120 and 60, ahead of 5";
+    EXPECT_EQ(ranks->m_personItems->size(), 4u);
+    // The rows are drawn: the third holds the own name and score.
+    std::shared_ptr<engine::RectTransform> third;
+    ASSERT_TRUE(RunUntil([&] { return (third = ranks->m_personScroll->GetNodeByIndex(2)) != nullptr; }));
+    const auto thirdName = third->gameObject()->Find("name_text");
+    ASSERT_TRUE(thirdName);
+    EXPECT_EQ(thirdName->GetComponent<engine::Text>()->text(), m->selfData->name());
+    EXPECT_EQ(third->gameObject()->Find("integral_text")->GetComponent<engine::Text>()->text(), "10");
+    EXPECT_EQ(window->m_scoreText->text(), "10");
+
+    m->SendExitBordland();
+    ASSERT_TRUE(RunUntil([&] {
+        return !level::Level::loading &&
+               !std::dynamic_pointer_cast<bordlands::Level_Bordlands>(level::Level::current) &&
+               Served("bordlands left by role " + own);
+    }));
+    EXPECT_TRUE(m->isLeaveBordland);
+    EXPECT_TRUE(m->m_bordlandMonster.empty());
+}
+
+// Other players walk with their fighting pets: a robot's pet is made beside it, out of the stage's AI reach, and it
+// hides and shows with its owner; a robot without a pet item gets none.
+TEST_F(BordlandsAgainstDevServer, OtherPlayersWalkWithTheirPetsAndHideWithThem) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Bordlands::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return m->bordlandTime != nullptr; }));
+    std::shared_ptr<ui::Window> homeWindow;
+    ASSERT_TRUE(
+        RunUntil([&] { return (homeWindow = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
+    ASSERT_TRUE(Tap(homeWindow, "main/middle_right/dungeons_btn"));
+    ASSERT_TRUE(Tap(homeWindow, "dungeons/bordlands"));
+    std::shared_ptr<bordlands::Level_Bordlands> map;
+    std::shared_ptr<bordlands::Window_Bordlands> window;
+    ASSERT_TRUE(OnTheMap(map, window));
+    ASSERT_TRUE(RunUntil([&] { return m->m_otherPlayerCreatures.size() == 3; }));
+    const auto owner = m->m_otherPlayerCreatures.at(9100002)->liveCreature();
+    ASSERT_TRUE(owner);
+    const auto pet = owner->Pet.get();
+    ASSERT_TRUE(pet) << "the robot's pet item makes its pet";
+    EXPECT_TRUE(pet->gameObject()->activeSelf());
+    EXPECT_NEAR(pet->position().x, owner->position().x - 0.45f, 1.0f) << "beside its owner";
+    for (const uint64_t other : {uint64_t{9100001}, uint64_t{9100003}})
+        EXPECT_FALSE(m->m_otherPlayerCreatures.at(other)->liveCreature()->Pet.get()) << other;
+    Press(window->m_hidePlayerBtn);
+    EXPECT_FALSE(owner->gameObject()->activeSelf());
+    EXPECT_FALSE(pet->gameObject()->activeSelf()) << "hidden with its owner";
+    Press(window->m_showPlayerBtn);
+    EXPECT_TRUE(pet->gameObject()->activeSelf());
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(core::IsLive(pet)) << "it stays on the map";
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The campaign's windows in the composed client against the development server: from the home's campaign button
+// through the campaign window to the stage preparation window, whose partner list the server offers (an NPC and
+// strangers for a role without friends) and whose start carries the chosen partner, which the server checks; and
+// the sweep of a won stage, paid with a sweep ticket and fatigue, next to a sweep the server refuses.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "engine/ui/Selectable.h"
+#include "features/chase/AssistWindow_MoppingUp.h"
+#include "features/chase/Module_Chase.h"
+#include "features/chase/Window_Assist.h"
+#include "features/chase/Window_Chase.h"
+#include "features/global/Module_Global.h"
+#include "features/player/Module_Player.h"
+#include "level/Level.h"
+#include "net/messages/Records.h"
+#include "tools/client/Road.h"
+#include "ui/window/Window.h"
+
+namespace {
+
+using chase::Module_Chase;
+using chase::Window_Assist;
+
+class CampaignAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    void SetUp() override {
+        DevServerClient::SetUp();
+        if (!HasFatalFailure()) global::Module_Global::instance();
+    }
+    // Presses the way from the home to the stage preparation window of a task, as the road does, a press every
+    // few frames; what was pressed is collected.
+    std::shared_ptr<Window_Assist> ToPreparation(uint16_t task) {
+        std::shared_ptr<Window_Assist> assist;
+        int frame = 0;
+        RunUntil([&] {
+            assist = ui::Window::GetOpenedWindow<Window_Assist>();
+            if (assist && assist->actived() && !assist->animating() && assist->chaseTask) return true;
+            if (++frame % 10 == 0) tools::StartCampaignStage(task, &pressed);
+            return false;
+        });
+        return assist;
+    }
+
+    std::vector<std::string> pressed;
+};
+
+TEST_F(CampaignAgainstDevServer, TheHomeButtonLeadsToTheStageWhoseStartCarriesTheChosenPartner) {
+    ASSERT_TRUE(LogIn());
+    auto campaign = Module_Chase::instance();
+    ASSERT_TRUE(RunUntil([&] { return campaign->GetTargetTask(1) != nullptr; }));
+    const auto assist = ToPreparation(1);
+    ASSERT_TRUE(assist) << testing::PrintToString(pressed);
+    // A press repeated while its window was still opening counts once.
+    pressed.erase(std::unique(pressed.begin(), pressed.end()), pressed.end());
+    EXPECT_EQ(pressed, (std::vector<std::string>{"pressed the home's campaign button", "chose the story campaign",
+                                                 "chose stage 1 on its page"}));
+    EXPECT_EQ(assist->chaseTask->taskId(), 1);
+    // The server offers a role without friends its NPC and its strangers.
+    const auto select = assist->selectPanel();
+    ASSERT_TRUE(select);
+    ASSERT_TRUE(RunUntil([&] { return select->members->size() == 3; }));
+    std::shared_ptr<engine::Toggle> wanderer;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& t : select->listView->gameObject()->GetComponentsInChildren<engine::Toggle>()) {
+            const auto name = t->gameObject()->Find("player/name");
+            if (name && name->activeInHierarchy() && name->GetComponent<engine::Text>()->text() == "Wanderer")
+                wanderer = t;
+        }
+        return wanderer != nullptr;
+    }));
+    ASSERT_TRUE(wanderer->Click());
+    ASSERT_TRUE(tools::StartCampaignStage(1, &pressed));
+    ASSERT_TRUE(RunUntil([&] { return Served("chase start 1: 0 with partner 4:900001"); }))
+        << testing::PrintToString(game->log());
+    // A partner the server did not offer is refused.
+    auto made = net::PacketObject::Create<net::PAssistInfo>();
+    made->type = 1;
+    made->npcId = 999;
+    ASSERT_TRUE(RunUntil([] { return !level::Level::loading; }));
+    campaign->SendStartChase(campaign->GetTargetTask(1), made);
+    EXPECT_TRUE(RunUntil([&] { return Served("chase start 1: 7 with partner 1:999"); }));
+}
+
+TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonOneIsRefused) {
+    ASSERT_TRUE(LogIn());
+    auto campaign = Module_Chase::instance();
+    auto player = player::Module_Player::instance();
+    ASSERT_TRUE(RunUntil([&] { return campaign->GetTargetTask(1) != nullptr && player->roleInfo(); }));
+    ASSERT_EQ(player->GetCount(Module_Chase::kSweepItem), 3u) << "a new role's tickets";
+    // Task 1 won once with three stars, as a played stage leaves it: the server's state and the run's end.
+    ASSERT_TRUE(store.SaveState(player->roleInfo()->roleId, "campaign", "task 1 2 1 1 0 7\ntask 2 1 0 0 0 0\n"));
+    campaign->lastStartChase = campaign->GetTargetTask(1);
+    campaign->OnChaseTaskFinish(7);
+    ASSERT_EQ(campaign->GetTargetTask(1)->enterTimes(), 1u);
+    const auto assist = ToPreparation(1);
+    ASSERT_TRUE(assist);
+    ASSERT_TRUE(RunUntil([&] { return assist->sweepToggle->gameObject()->activeSelf(); }));
+    ASSERT_TRUE(assist->sweepToggle->Click());
+    const auto sweep = assist->sweepPanelWindow();
+    ASSERT_TRUE(sweep && sweep->isInit);
+    ASSERT_TRUE(sweep->onceBtn->Click());
+    ASSERT_TRUE(RunUntil([&] { return sweep->entries->size() == 1 && !sweep->revealing; }));
+    EXPECT_TRUE(Served("chase sweep 1 x1: 0"));
+    EXPECT_EQ(player->GetCount(Module_Chase::kSweepItem), 2u);
+    EXPECT_EQ(player->roleInfo()->fatigue, 100 - 6);
+    EXPECT_EQ(campaign->GetTargetTask(1)->enterTimes(), 2u);
+    EXPECT_EQ(sweep->entries->front()->reward->coin, 100) << "the stage's gold";
+    // Task 2 was never won: the server refuses the sweep whatever the client thinks.
+    campaign->RequestMoppingUp(2, 1);
+    EXPECT_TRUE(RunUntil([&] { return Served("chase sweep 2 x1: 1"); }));
+    EXPECT_EQ(player->GetCount(Module_Chase::kSweepItem), 2u);
+}
+
+}  // namespace

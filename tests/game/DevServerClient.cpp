@@ -1,0 +1,132 @@
+#include "DevServerClient.h"
+
+#include <algorithm>
+
+#include "engine/http/HttpRequest.h"
+#include "engine/platform/Platform.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Selectable.h"
+#include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
+#include "features/login/SdkManager.h"
+#include "game/Composition.h"
+#include "level/Level.h"
+#include "tools/client/Tutorial.h"
+
+namespace clienttest {
+
+ClientRun::ClientRun(const std::string& url) {
+    engine::Platform::app().platform = engine::RuntimePlatform::Android;  // the engine starts as the desktop
+    game::RegisterAll();
+    game::Install(eng);
+    game::UseServer(url);
+    login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;  // the phone has no channel SDK
+    scene = game::BuildStartScene();
+}
+
+ClientRun::~ClientRun() { game::ResetAll(); }
+
+void ClientRun::Frame() {
+    engine::HttpClient::Main().Wait(2);
+    eng.Tick(1.0f / 30);
+}
+
+bool ClientRun::RunUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration limit) {
+    return StepUntil(
+        done, [this] { Frame(); }, limit);
+}
+
+bool ClientRun::LogIn(login::AutoLogin::Options options, std::string& failure, bool& created) {
+    if (!RunUntil([] { return !level::Level::loading && level::Level::currentLevel() == 0; })) return false;
+    login::AutoLogin autoLogin(std::move(options));
+    tutorial = false;
+    // A whole stage: a longer bound than a single answer's.
+    const bool ok = RunUntil(
+        [&] {
+            autoLogin.Step();
+            const bool inTutorial = autoLogin.entered() && tools::StepTutorialStage();
+            tutorial = tutorial || inTutorial;
+            return (autoLogin.entered() && !level::Level::loading && !inTutorial) || !autoLogin.failure().empty();
+        },
+        std::chrono::seconds(240));
+    failure = autoLogin.failure();
+    created = autoLogin.createdRole();
+    return ok && autoLogin.entered();
+}
+
+bool ClientRun::LogIn() {
+    std::string failure;
+    bool created = false;
+    const bool in = LogIn({}, failure, created);
+    EXPECT_TRUE(failure.empty()) << failure;
+    return in;
+}
+
+bool ClientRun::Tap(const std::shared_ptr<ui::Window>& window, const char* path) {
+    const auto go = window ? window->gameObject()->Find(path) : nullptr;
+    const auto button = go ? go->GetComponent<engine::Button>() : nullptr;
+    return RunUntil([&] { return button && go->activeInHierarchy() && button->interactable() && button->Click(); });
+}
+
+void ClientRun::Press(const std::shared_ptr<engine::Button>& button) {
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->Click());
+}
+
+std::shared_ptr<home::Window_Home> ClientRun::Menu() {
+    auto w = ui::Window::GetOpenedWindow<home::Window_Home>();
+    return w && w->actived() && !level::Level::loading ? w : nullptr;
+}
+
+bool ClientRun::Close(const std::shared_ptr<ui::Window>& window) {
+    if (!window) return false;
+    if (window->actived()) global::Module_Global::OnGlobalReturnButton();
+    return RunUntil([&] { return !window->actived() && Menu(); });
+}
+
+void DevServerTest::SetUp() {
+    home = PrepareDevice(::testing::UnitTest::GetInstance()->current_test_suite()->name());
+    ASSERT_FALSE(home.empty());
+    std::string error;
+    ASSERT_TRUE(store.Open((home / "server-state").string(), error)) << error;
+    game = std::make_unique<devserver::GameServer>(store);
+    game->SetDataFolder(kData.string());
+    ASSERT_TRUE(game->Start());
+    address.port = game->port();
+    devserver::ServeAccountPlatform(server, store, address);
+    ASSERT_TRUE(ServeData(server));
+    engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>((home / "prefs.db").string()));
+}
+
+void DevServerTest::TearDown() {
+    if (game) game->Stop();
+    server.Stop();
+    engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
+    std::error_code ec;
+    if (!home.empty()) std::filesystem::remove_all(home, ec);
+}
+
+bool DevServerTest::Served(const std::string& line) const {
+    const auto log = game->log();
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+std::string DevServerTest::ServedLog(const std::string& prefix) const {
+    std::string out;
+    for (const auto& line : game->log())
+        if (line.rfind(prefix, 0) == 0) out += line + "\n";
+    return out;
+}
+
+void DevServerClient::SetUp() {
+    DevServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    client.emplace(server.Url("/"));
+}
+
+void DevServerClient::TearDown() {
+    client.reset();
+    DevServerTest::TearDown();
+}
+
+}  // namespace clienttest

@@ -1,0 +1,246 @@
+// The growth windows and the item requests of the composed client against the development server started here:
+// the attribute, skill and awakening windows open from the home's buttons through the window router, do their work
+// against the server and close back to the home; a wanted card opens its emergency stage; the NPC requests of the
+// awakening module are answered and kept.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevServerClient.h"
+#include "boot/config/ConfigManager.h"
+#include "StepUntil.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/ModuleEvent.h"
+#include "devserver/DevStore.h"
+#include "devserver/GameServer.h"
+#include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Settlement.h"
+#include "features/chase/ChaseTask.h"
+#include "features/chase/Module_Chase.h"
+#include "features/global/Module_Global.h"
+#include "features/growth/AwakeInfo.h"
+#include "features/growth/Module_Awake.h"
+#include "features/growth/Module_Skill.h"
+#include "features/growth/Window_Awake.h"
+#include "features/growth/Window_Skill.h"
+#include "features/home/HomeIcons.h"
+#include "features/home/Window_Home.h"
+#include "features/items/Module_Equip.h"
+#include "features/login/Module_Login.h"
+#include "features/npc/NpcTypeID.h"
+#include "features/player/Module_Attribute.h"
+#include "features/player/Module_Player.h"
+#include "features/player/Window_Attribute.h"
+#include "level/Level.h"
+#include "net/messages/Group18_Skill.h"
+#include "net/messages/Group25_Awake.h"
+#include "net/messages/Records.h"
+#include "ui/window/Window.h"
+
+namespace {
+
+using clienttest::ClientRun;
+using home::HomeIcons;
+
+class GrowthAgainstDevServer : public clienttest::DevServerTest {
+protected:
+    // A first run makes the guest's role; the server's record of it is then changed by `change`.
+    uint64_t MakeRole(const std::function<void(devserver::Role&)>& change) {
+        uint32_t accountId = 0;
+        {
+            ClientRun run(server.Url("/"));
+            EXPECT_TRUE(run.LogIn());
+            accountId = login::Module_Login::instance()->account.acc_id;
+        }
+        auto role = store.RoleOf(accountId);
+        EXPECT_TRUE(role);
+        if (!role) return 0;
+        change(*role);
+        EXPECT_TRUE(store.UpdateRole(*role));
+        return role->roleId;
+    }
+};
+
+TEST_F(GrowthAgainstDevServer, TheGrowthWindowsOpenFromTheHomeDoTheirWorkAndCloseBackHome) {
+    MakeRole([](devserver::Role& r) {
+        r.level = 3;  // six attribute points; skill rows up to level 3
+        r.exp = 300;
+        r.coin = 5000;
+    });
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; }));
+    auto player = player::Module_Player::instance();
+    const auto press = [](HomeIcons icon) { ClientRun::Menu()->m_homeIcons[static_cast<std::size_t>(icon)].Invoke(); };
+
+    // The attribute page: one point on power, saved through the confirmation; the server takes it.
+    press(HomeIcons::Role);
+    auto attribute = run.Shown<player::Window_Attribute>();
+    ASSERT_TRUE(attribute) << "the role button opens the attribute page";
+    ASSERT_EQ(player->roleInfo()->attrPoint, 6);
+    auto& powerRow = attribute->m_rows[player::Window_Attribute::Power];
+    ASSERT_TRUE(powerRow.plus && attribute->m_saveBtn && attribute->m_saveConfirm);
+    ASSERT_TRUE(powerRow.plus->Click());
+    ASSERT_TRUE(attribute->m_saveBtn->Click());
+    ASSERT_TRUE(attribute->m_saveConfirm->Click());
+    ASSERT_TRUE(run.RunUntil([&] { return player->roleInfo()->attrPoint == 5; }));
+    const auto& attrs = player::Module_Attribute::instance()->attrInfo();
+    ASSERT_TRUE(attrs && !attrs->power.empty());
+    EXPECT_EQ(attrs->power[0], 21);
+    ASSERT_TRUE(run.Close(attribute));
+
+    // The skill window: the long sword's first skill raised from its slot's detail.
+    press(HomeIcons::Skill);
+    auto skills = run.Shown<growth::Window_Skill>();
+    ASSERT_TRUE(skills) << "the skill button opens the skill window";
+    const auto level = [](int32_t id) {
+        auto m = growth::Module_Skill::instance();
+        if (!m || !m->skillInfo()) return -1;
+        for (const auto& s : m->skillInfo()->skills)
+            if (s->skillId == id) return static_cast<int32_t>(s->level);
+        return -1;
+    };
+    std::shared_ptr<engine::GameObject> slot;
+    ASSERT_TRUE(run.RunUntil([&] {
+        slot = skills->gameObject()->Find("sword/position_01/frame_01/skill_slot(Clone)");
+        return slot && level(101) == 1;
+    }));
+    ASSERT_TRUE(slot->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(skills->upBtn && skills->upBtn->Click());
+    ASSERT_TRUE(run.RunUntil([&] { return level(101) == 2; }));
+    ASSERT_TRUE(run.Close(skills));
+
+    // The awakening: the entry window's counters, the skill tree, its first point activated from the detail panel
+    // for gold; the second is priced in diamonds, the third in skill beads the role does not hold.
+    press(HomeIcons::Awake);
+    auto entry = run.Shown<growth::Window_Awakeinit>();
+    ASSERT_TRUE(entry) << "the awakening button opens the entry window";
+    ASSERT_TRUE(entry->numberPanel && entry->numberPanel->skillCoin);
+    EXPECT_EQ(entry->numberPanel->skillCoin->text(), "0");
+    ASSERT_TRUE(entry->skill && entry->skill->Click());
+    auto tree = run.Shown<growth::Window_Awake>();
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->_numberPanel && tree->_numberPanel->isInit);
+    auto awake = growth::Module_Awake::instance();
+    const auto point = [](int32_t id) { return boot::ConfigManager::Get<growth::AwakeInfo>(id); };
+    awake->DispatchModuleEvent(growth::Module_Awake::ShowSkillOpenPanel, point(1), int32_t{0});
+    ASSERT_TRUE(tree->_skillAwake && tree->_skillAwake->opened);
+    EXPECT_FALSE(tree->_numberPanel->isInit) << "hidden while the detail is open";
+    const uint32_t gold = player->coinCount();
+    ASSERT_TRUE(tree->_skillAwake->awakeButton->Click());
+    ASSERT_TRUE(run.RunUntil([&] { return awake->Check(1); }));
+    EXPECT_TRUE(tree->_numberPanel->isInit);
+    EXPECT_TRUE(run.RunUntil([&] { return player->coinCount() == gold - 100; }));
+    const uint32_t diamonds = player->gemCount();
+    awake->RequestAwakeSkill(2);
+    ASSERT_TRUE(run.RunUntil([&] { return awake->Check(2); }));
+    EXPECT_TRUE(run.RunUntil([&] { return player->gemCount() == diamonds - 20; }));
+    awake->RequestAwakeSkill(3);
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto served = game->log();
+        return std::find(served.begin(), served.end(), "awakening point 3: 4") != served.end();
+    }));
+    EXPECT_FALSE(awake->Check(3)) << "no skill beads held";
+    global::Module_Global::OnGlobalReturnButton();
+    ASSERT_TRUE(run.RunUntil([&] { return !tree->actived() && entry->actived(); })) << "back to the entry window";
+    EXPECT_TRUE(entry->numberPanel->isInit);
+    ASSERT_TRUE(run.Close(entry));
+}
+
+TEST_F(GrowthAgainstDevServer, AWantedCardOpensItsEmergencyStageAndTheNpcRequestsAreKept) {
+    const uint64_t roleId = MakeRole([](devserver::Role&) {});
+    ASSERT_NE(roleId, 0u);
+    // Two more wanted cards in the role's bag (a new role holds one), as the server keeps it.
+    auto bag = store.LoadState(roleId, "bag");
+    ASSERT_TRUE(bag);
+    store.SaveState(roleId, "bag", *bag + "900 601 2 0 0 0 0 0 0 0 0 0\n");
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto equip = items::Module_Equip::instance();
+    auto player = player::Module_Player::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return player->GetCount(601) == 3; }));
+    equip->SendUseChaseProp(equip->GetProp(uint64_t{900}));
+    auto campaign = chase::Module_Chase::instance();
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto& list = campaign->emergencyList();
+        return std::any_of(list.begin(), list.end(), [](const auto& t) { return t && t->taskId() == 21; });
+    }));
+    EXPECT_TRUE(run.RunUntil([&] { return player->GetCount(601) == 2; })) << "one card used up";
+    const auto kept = store.LoadState(roleId, "campaign");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("task 21 "), std::string::npos) << *kept;
+
+    // Perfusion fills the first star (120) in two and starts the second; activation names the companion.
+    std::vector<std::shared_ptr<net::ScNpcPerfusion>> perfusions;
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<growth::Module_Awake>>(
+                                              this, &perfusions,
+                                              [&perfusions](core::ModuleEventOf<growth::Module_Awake>& e) {
+                                                  if (auto m = std::dynamic_pointer_cast<net::ScNpcPerfusion>(e.msg))
+                                                      perfusions.push_back(
+                                                          std::static_pointer_cast<net::ScNpcPerfusion>(m->Clone()));
+                                              }));
+    auto awake = growth::Module_Awake::instance();
+    for (int i = 0; i < 2; ++i) {
+        awake->Request_NpcPerfusion(npc::NpcTypeID::WishNpc);
+        ASSERT_TRUE(run.RunUntil([&] { return perfusions.size() == static_cast<std::size_t>(i + 1); }));
+    }
+    EXPECT_EQ(perfusions[0]->result, 0);
+    EXPECT_EQ(perfusions[0]->starLv, 1);
+    EXPECT_EQ(perfusions[0]->startExp, 60u);
+    EXPECT_EQ(perfusions[1]->starLv, 2);
+    EXPECT_EQ(perfusions[1]->startExp, 0u);
+    awake->Request_NpcPerfusion(npc::NpcTypeID::HorseCarNpc);
+    ASSERT_TRUE(run.RunUntil([&] { return perfusions.size() == 3; }));
+    EXPECT_EQ(perfusions[2]->result, 1) << "not a town NPC";
+    awake->Request_NpcActive(npc::NpcTypeID::WishNpc, true);
+    ASSERT_TRUE(run.RunUntil([&] { return awake->activeNpc == npc::NpcTypeID::WishNpc; }));
+    core::EventManager::RemoveTarget(this);
+    const auto npcs = store.LoadState(roleId, "growth.npc");
+    ASSERT_TRUE(npcs);
+    EXPECT_NE(npcs->find("active 4\n"), std::string::npos) << *npcs;
+    EXPECT_NE(npcs->find("npc 4 2 0\n"), std::string::npos) << *npcs;
+}
+
+// A won stage whose experience crosses a level: the server raises the role (three points) and the settlement shows
+// the level-up beside the result.
+TEST_F(GrowthAgainstDevServer, AWonStageThatCrossesALevelShowsTheLevelUpOnTheSettlement) {
+    const uint64_t roleId = MakeRole([](devserver::Role& r) { r.exp = 90; });  // level 2 starts at 100
+    ASSERT_NE(roleId, 0u);
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto player = player::Module_Player::instance();
+    ASSERT_EQ(player->level(), 1);
+    battleui::AutoFight fight({});
+    bool levelUpShown = false;
+    std::string before, now;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fight.Step();
+            if (auto w = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+                w && w->actived() && w->m_uplvPanel && w->m_uplvPanel->activeSelf()) {
+                levelUpShown = true;
+                if (w->beforeLv) before = w->beforeLv->text();
+                if (w->currentLv) now = w->currentLv->text();
+            }
+            return fight.done();
+        },
+        [&run] { run.Frame(); }, std::chrono::seconds(240)));
+    EXPECT_TRUE(levelUpShown) << "the settlement's level-up summary";
+    EXPECT_EQ(before, "1");
+    EXPECT_EQ(now, "2");
+    EXPECT_EQ(player->level(), 2);
+    EXPECT_EQ(player->roleInfo()->expr, 140u);
+    EXPECT_EQ(player->roleInfo()->attrPoint, 3);
+    EXPECT_FALSE(player->isLevelUp) << "shown once";
+    const auto served = game->log();
+    EXPECT_NE(std::find(served.begin(), served.end(), "role " + std::to_string(roleId) + " reaches level 2"),
+              served.end());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "Processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "ClientDevice.h"
+#include "StepUntil.h"
+
+extern char** environ;
+
+namespace clienttest {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& output) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return spawned == 0 ? pid : -1;
+}
+
+int Wait(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool ended = false;
+    int status = 0;
+    std::thread waiter([&] {
+        int s = 0;
+        ::waitpid(pid, &s, 0);
+        std::lock_guard<std::mutex> lock(m);
+        status = s;
+        ended = true;
+        cv.notify_all();
+    });
+    bool inTime = false;
+    {
+        std::unique_lock<std::mutex> lock(m);
+        inTime = cv.wait_until(lock, deadline, [&] { return ended; });
+    }
+    if (!inTime) ::kill(pid, SIGKILL);
+    waiter.join();
+    return inTime && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+::testing::AssertionResult DevServerProcess::Start(const fs::path& dir, const std::vector<std::string>& extra) {
+    const fs::path urlFile = dir / "url";
+    std::vector<std::string> args = {GAME_DEVSERVER_BIN,       "--data",     kData.string(),  "--state",
+                                     (dir / "state").string(), "--url-file", urlFile.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    m_pid = Spawn(args, dir / "devserver.log");
+    if (m_pid <= 0) return ::testing::AssertionFailure() << "the development server did not start";
+    if (!StepUntil([&] { return Read(urlFile).find('\n') != std::string::npos; }, [] { std::this_thread::yield(); },
+                   std::chrono::seconds(60)))
+        return ::testing::AssertionFailure() << "the development server wrote no URL:\n" << Read(dir / "devserver.log");
+    const std::string text = Read(urlFile);
+    m_url = text.substr(0, text.find('\n'));
+    return ::testing::AssertionSuccess();
+}
+
+void DevServerProcess::Stop() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    Wait(m_pid, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    m_pid = -1;
+}
+
+}  // namespace clienttest

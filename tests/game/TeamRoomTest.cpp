@@ -1,0 +1,140 @@
+// A team stage played in the composed client against the development server: a guest logs in and holds the first
+// team stage, opens the team stage selection window, asks to be matched, gets the stand-in partner, sees the room
+// and, as its captain, starts: the room is announced on the game connection, entered, and the team stage loads;
+// and the whole run with the stand-in to its result.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "combat/creature/Creature.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/home/Level_Home.h"
+#include "features/team/Module_AwakeMatch.h"
+#include "features/team/TeamWindows.h"
+#include "level/Level.h"
+#include "level/battle/Module_Team.h"
+#include "stage/Module_PVE.h"
+#include "tools/client/TeamStage.h"
+#include "tools/client/Tutorial.h"
+#include "ui/window/Window.h"
+
+namespace {
+
+using team::Module_AwakeMatch;
+
+class TeamRoomAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    // The server's log has a line holding `part`.
+    bool Served(const std::string& part) const {
+        const auto log = game->log();
+        return std::any_of(log.begin(), log.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
+    }
+};
+
+TEST_F(TeamRoomAgainstDevServer, MatchedWithTheStandInReadiedAndStartedIntoTheTeamStageLoading) {
+    ASSERT_TRUE(LogIn());
+    const auto m = Module_AwakeMatch::instance();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([&] { return !m->CanEnterList().empty(); })) << "the team stages arrive on entering";
+    EXPECT_EQ(m->LastStageId(), 41) << "a new role holds the first normal stage";
+    EXPECT_EQ(m->CanEnterActiveList().size(), 1u) << "and the event stage";
+
+    ui::Window::ShowAsync(team::Window_Awaketeam::kName);
+    const auto select = Shown<team::Window_Awaketeam>();
+    ASSERT_TRUE(select);
+    ASSERT_FALSE(select->frames.empty());
+    const auto icon = select->frames[0]->GetChild(0)->gameObject();
+    ASSERT_TRUE(icon->Find("2")->activeSelf()) << "the newest stage is to challenge";
+    ASSERT_TRUE(icon->GetComponent<engine::Button>()->Click());
+
+    const auto entry = Shown<team::Window_CreateRoom>();
+    ASSERT_TRUE(entry);
+    // The confirm panel shows the stage's detail.
+    const auto detail = entry->gameObject()->Find("task_confirm_panel/kuang/name");
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(detail->GetComponent<engine::Text>()->text().empty());
+    ASSERT_TRUE(Tap(entry, "task_confirm_panel/kuang/normal_Btn/awake/join_Btn"));
+    ASSERT_TRUE(RunUntil([&] { return entry->matchWindow && entry->matchWindow->isInit; })) << "matching";
+    EXPECT_EQ(m->StageId(), 41);
+
+    // Nobody else asks for the stage: the stand-in partner joins after a few seconds.
+    const auto room = Shown<team::Window_TeamMatch>();
+    ASSERT_TRUE(room) << "the room window after the match";
+    ASSERT_TRUE(m->HasTeamMember());
+    EXPECT_TRUE(m->MasterIsCaptain());
+    EXPECT_TRUE(Served("a stand-in partner joined for stage 41"));
+    const auto root = room->gameObject();
+    EXPECT_TRUE(root->Find("team_panel/memberFrame_Img")->activeSelf());
+    EXPECT_EQ(root->Find("team_panel/memberFrame_Img/Name_Txt")->GetComponent<engine::Text>()->text(), "Partner");
+    EXPECT_TRUE(root->Find("team_panel/memberFrame_Img/ready_Img")->activeSelf()) << "the partner is ready";
+    // The partner stands beside the player in the home scene, with its weapon.
+    ASSERT_TRUE(room->teamWindow);
+    ASSERT_TRUE(RunUntil([&] { return room->teamWindow->teamPlayer != nullptr; })) << "the team-mate's character";
+    EXPECT_EQ(room->teamWindow->teamPlayer->gameObject()->name(), "teamplayer");
+    // And the player's own character stands at the captain's place.
+    const auto place = team::AwakeWindow_Team::GetTransform(*m->matchInfos->front(), 0);
+    const auto at = [&] {
+        const auto home = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+        const auto master = home ? home->master() : nullptr;
+        return master && master->gameObject() ? master->gameObject()->transform()->position() : engine::Vector3{};
+    };
+    EXPECT_TRUE(RunUntil([&] {
+        const auto p = at();
+        return std::abs(p.x - place.pos.x) < 1e-3f && std::abs(p.z - place.pos.z) < 1e-3f;
+    })) << at().x
+        << " " << at().z;
+
+    // The captain's start: the room is announced on the game connection and the team stage loads.
+    ASSERT_TRUE(Tap(room, "team_panel/start_Btn"));
+    const auto team = level::battle::Module_Team::instance();
+    ASSERT_TRUE(team);
+    ASSERT_TRUE(RunUntil([&] { return team->entered && team->loading; })) << "entered the room, loading";
+    EXPECT_EQ(team->stage, 3) << "the stage of team task 41";
+    EXPECT_EQ(team->members().size(), 2u) << "the stand-in is a member of the run";
+    EXPECT_TRUE(Served("team room"));
+    const auto pve = stage::Module_PVE::instance();
+    ASSERT_TRUE(pve);
+    EXPECT_TRUE(RunUntil([&] { return pve->isTeamMode; })) << "the stage module started the team stage";
+}
+
+// The whole run with the stand-in partner, as `client --team` plays it: the stand-in is the run's second slot,
+// its character made on the client from the server's member record and its words from the server's frames; both
+// characters fight by the game's AI, the stage is finished in the live run and the claim stands; a won run passes
+// the task and pays the stage's gold.
+TEST_F(TeamRoomAgainstDevServer, TheStandInRunIsPlayedThroughTheLiveRoomToItsResult) {
+    ASSERT_TRUE(LogIn());
+    tools::TeamStage run({});
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            run.Step();
+            return run.done() || !run.failure().empty();
+        },
+        [this] { Frame(); }, std::chrono::seconds(300)))
+        << run.Summary();
+    ASSERT_EQ(run.failure(), "");
+    const auto& r = run.report();
+    EXPECT_TRUE(Served("a stand-in partner joined for stage 41"));
+    EXPECT_EQ(r.mate, "Partner");
+    EXPECT_TRUE(r.captain);
+    EXPECT_EQ(r.members, 2) << "the stand-in has a character of its own";
+    EXPECT_GT(r.frames, 30) << "the run went on the room's frames";
+    // The claim stands, won or lost, and the client shows the server's result.
+    ASSERT_TRUE(Served("over: won") || Served("over: lost")) << "the claim stands";
+    EXPECT_EQ(r.won, Served("over: won"));
+    EXPECT_EQ(r.passed, r.won);
+    const auto m = Module_AwakeMatch::instance();
+    ASSERT_TRUE(m);
+    if (r.won) {
+        EXPECT_GT(r.coinAfter, r.coinBefore) << "the stage's gold";
+        EXPECT_EQ(m->LastStageId(), 42) << "the next team stage opened";
+    } else {
+        EXPECT_EQ(r.coinAfter, r.coinBefore) << "a lost run pays nothing";
+    }
+}
+
+}  // namespace
