@@ -3,7 +3,7 @@
 #   asan        Debug with AddressSanitizer + UndefinedBehaviorSanitizer (build/asan)
 #   optimised   RelWithDebInfo without sanitizers, the build users run (build/opt)
 # The engine and the game are shared libraries here, one copy for every program of a build.
-# GAME_TEST_REPEAT=ON also runs each test program of the optimised build once with --gtest_repeat=2.
+# GAME_TEST_REPEAT=ON runs each test shard of the optimised build with --gtest_repeat=2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/check-layers.sh
