@@ -55,7 +55,7 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
             if (dynamic_cast<Window_Settlement*>(e.sender)) ++shown;
         }));
     int starsLit = 0;
-    std::string got, own, ownWanted;
+    std::string got, own, ownWanted, tip;
     const bool home = StepUntil(
         [&] {
             // What is on screen, before the thumbs tap on past it.
@@ -71,6 +71,8 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
                 }
                 if (!starPanel && w->win_Panel && w->win_Panel->activeSelf() && !result) {
                     result = true;
+                    if (auto t = w->gameObject()->Find("end_btn/text_tip"))
+                        if (auto text = t->GetComponent<engine::Text>()) tip = text->text();
                     if (w->targetObj && w->targetObj->activeInHierarchy() && w->target) {
                         got = w->target->GetCount ? w->target->GetCount->text() : "<none>";
                         own = w->target->OwnCount ? w->target->OwnCount->text() : "<none>";
@@ -90,6 +92,7 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
     EXPECT_FALSE(ownWanted.empty()) << "the wanted-material widget on the result";
     EXPECT_EQ(got, "0") << "the stage's own reward held no ore";
     EXPECT_EQ(own, ownWanted);
+    EXPECT_EQ(tip, "Tap to continue") << "the result's tip from the game's text table";
     core::EventManager::RemoveEventListener(this);
     EXPECT_EQ(shown, 1) << "the combat window took the screen from the result, which then showed again from its stars";
     EXPECT_TRUE(home) << "the next step leads home; the fight said: " << [&] {
