@@ -3,6 +3,7 @@
 // rules, the match state) and for the outside world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <span>
@@ -17,6 +18,7 @@
 #include "core/CoreHost.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
+#include "core/Platform.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/Files.h"
@@ -693,6 +695,14 @@ TEST_F(AnnouncementTest, TheRouterPreparesAFeatureWhetherItIsUnlockedOrNot) {
     EXPECT_EQ(ware->chickType, items::WareType::Prop) << "the bag opens on its item tab";
     for (int type : {0, 14, 51}) ann->OpenWindow(type, 1);
     EXPECT_EQ(ann->subType, -1);
+    // The training level loads by the general constants' number; this level table has none, as the loader says.
+    std::vector<std::string> lines;
+    core::Platform::log.Set([&lines](core::LogSeverity, const std::string& line) { lines.push_back(line); });
+    ann->OpenWindow(16, 3);
+    const std::string asked =
+        "Could not load level from id [" + std::to_string(boot::GeneralConfigInfo::sTrainLevel()) + "]";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(asked) != std::string::npos; }));
     for (auto m : std::initializer_list<std::shared_ptr<core::Module>>{guide, pvp, ware}) m->Destroy();
 }
 
