@@ -140,6 +140,9 @@ void RegisterCombat() {
     });
     PetCreature::ownerDistance.Set(
         [](const Creature& pet, const Creature& owner) { return Module_AI::PlainDistance(pet, owner); });
+    // A plain scene (the home) measures pets by their shown positions; a fight's level is never normal.
+    Module_AI::levelIsNormal.Set(
+        [] { return core::IsLive(level::Level::current) && level::Level::current->isNormal(); });
     PetCreature::levelIsNormal.Set([] { return Module_AI::levelIsNormal(); });
     Creature::resetDeadCombo.Set([](Creature& c) {
         if (auto receiver = c.hitCollider.lock()) receiver->UpdateDeadCombo(true);

@@ -1,8 +1,10 @@
 #include "settings/SettingsRegistration.h"
 
+#include "boot/assets/AssetManager.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/launch/Launcher.h"
 #include "core/Game.h"
+#include "engine/assets/AssetObject.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
 #include "settings/AudioManager.h"
@@ -26,6 +28,35 @@
 namespace settings {
 
 namespace {
+
+// A clip load through the bundle registry: done with its operation, holding the clip when the
+// bundle has an audio asset of that name.
+class BundleClipRequest : public AudioClipRequest {
+public:
+    explicit BundleClipRequest(std::shared_ptr<boot::AssetLoadOperation> operation)
+        : m_operation(std::move(operation)) {}
+    bool KeepWaiting() override {
+        if (!done && m_operation->isDone()) {
+            done = true;
+            if (auto asset = m_operation->GetAsset<engine::AudioClipAsset>()) clip = asset->clip;
+        }
+        return !done;
+    }
+
+private:
+    std::shared_ptr<boot::AssetLoadOperation> m_operation;
+};
+
+// Each load makes the audio manager a holder of the bundle; it gives the holding back after the load.
+void LoadClipsFromBundles() {
+    AudioHooks::loadClip.Set(
+        [](const std::string& bundle, const std::string& clip) -> std::shared_ptr<AudioClipRequest> {
+            auto operation = boot::AssetManager::LoadAssetAsync(bundle, clip, engine::AssetKind::AudioClip);
+            if (!operation) return nullptr;
+            return std::make_shared<BundleClipRequest>(std::move(operation));
+        });
+    AudioHooks::releaseBundle.Set([](const std::string& bundle) { boot::AssetManager::UnloadAssetBundle(bundle); });
+}
 
 // The UI root's event hook plays the UI sounds of the target's record.
 void BindUISounds() {
@@ -89,6 +120,7 @@ void RegisterSettings() {
         SettingsManager::LoadAudioSettings();
         SettingsManager::LoadInputSettings();
     });
+    LoadClipsFromBundles();
     BindUISounds();
     RegisterUIAudioAndPads();
     ui::RegisterWindow<Window_Settings>(Window_Settings::kName);

@@ -3,8 +3,8 @@
 namespace settings {
 
 // Once, in the launch scene: the settings manager, the input manager and the audio manager on
-// root objects kept across scene loads, the audio manager loading its clips from the asset
-// bundles (boot::AssetManager). Managers that exist already are kept.
+// root objects kept across scene loads (the settings' registration has the audio manager load its
+// clips from the asset bundles). Managers that exist already are kept.
 void CreateSettingsServices();
 
 }  // namespace settings

@@ -27,6 +27,7 @@
 #include "level/Level.h"
 #include "level/battle/Module_Battle.h"
 #include "stage/levels/Level_PVE.h"
+#include "ui/window/Window.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ TEST_F(StoryInStage, APauseDialogueStopsTheFightTurnsTheCameraAndGoesOnByTaps) {
         return talk && Seen("EventStoryStart:2002");
     }));
     EXPECT_TRUE(pve->duringDialog()) << "the fight stands still";
+    const auto hud = ui::Window::GetOpenedWindow(pve->combatWindow());
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(RunUntil([&] { return !hud->actived(); })) << "the combat window hides for the dialogue";
     EXPECT_FALSE(level::battle::Module_Battle::instance()->parseInput);
     EXPECT_FALSE(view::Camera_Combat::enableShotSystem()) << "no camera shots while the fight is stopped";
 
@@ -136,6 +140,7 @@ TEST_F(StoryInStage, APauseDialogueStopsTheFightTurnsTheCameraAndGoesOnByTaps) {
     EXPECT_TRUE(Logged("StoryDialogueEnd contition ,story id = 2002")) << "the stage script hears the end";
     EXPECT_TRUE(view::Camera_Combat::enableShotSystem());
     EXPECT_FALSE(pve->duringDialog());
+    EXPECT_TRUE(RunUntil([&] { return hud->actived(); })) << "and comes back after it";
     EXPECT_TRUE(level::battle::Module_Battle::instance()->parseInput);
     EXPECT_FALSE(talk->fastForward) << "the story's end restores normal speed";
 

@@ -8,6 +8,7 @@
 #include "combat/action/TransitionInfo.h"
 #include "core/Mathd.h"
 #include "level/Level.h"
+#include "settings/AudioManager.h"
 
 namespace action {
 
@@ -307,7 +308,7 @@ void StateMachineState::HandleFrameEvent() {
 
 void StateMachineState::Quit() {
     ClearSpecialStates();
-    for (int32_t id : m_audios) stopAudio(id);
+    for (int32_t id : m_audios) settings::AudioManager::Stop(id);
     m_audios.clear();
     lastExitTime = level::Level::levelTime;
 }

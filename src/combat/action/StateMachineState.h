@@ -139,8 +139,6 @@ public:
     // Destroys an inherited effect (bound by the presentation); unbound: the reference is dropped.
     static inline core::Hook<void(const std::shared_ptr<void>&)> destroyInherited{
         "StateMachineState::destroyInherited"};
-    // Stops a sound by its holder ID (bound by the audio layer).
-    static inline core::Hook<void(int32_t)> stopAudio{"StateMachineState::stopAudio"};
 
 protected:
     void OnInitialize() override;

@@ -87,8 +87,6 @@ struct BattleLevelServices {
     // player's pet item; none: no pet.
     static inline core::Hook<std::optional<PetSpec>()> fightingPet{"BattleLevelServices::fightingPet"};
     static inline core::Hook<std::optional<PetSpec>(const net::PItem&)> petOfItem{"BattleLevelServices::petOfItem"};
-    // The AI module: pause state of every AI.
-    static inline core::Hook<void(bool paused)> pauseAllAI{"BattleLevelServices::pauseAllAI"};
     // The highest combo of the fight reported (the activity module).
     static inline core::Hook<void()> sendMaxCombo{"BattleLevelServices::sendMaxCombo"};
 };

@@ -58,6 +58,8 @@ void BindBattleCamera() {
             camera->LookTo(engine::Vector3(static_cast<float>(x), 0.0f, 0.0f));
     });
     S::cameraAudioListenerOff.Set([] { Camera_Combat::EnableDisableAudioListener(false); });
+    // A state's or a buff's screen darkening steps on the current combat camera.
+    Creature::darkScreen.Set(&Camera_Combat::Dark);
     Camera_Combat::shotSubject.Set([](const core::SceneObject& o) -> std::optional<Camera_Combat::ShotSubject> {
         const auto* c = dynamic_cast<const Creature*>(&o);
         const auto* state = c ? c->currentState() : nullptr;

@@ -6,19 +6,28 @@
 #include "boot/config/ConfigManager.h"
 #include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
+#include "features/home/Module_Home.h"
+#include "features/home/Window_Home.h"
+#include "features/labyrinth/LabyrinthInfo.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/team/Module_AwakeMatch.h"
+#include "features/team/TeamWindows.h"
 #include "features/player/Module_Player.h"
+#include "net/messages/Group23_Pet.h"
 #include "stage/StageInfo.h"
+#include "ui/window/Window.h"
 #include "util/TextLookup.h"
 
 namespace chase {
 
 namespace {
 
-constexpr int32_t kCampaignSource = 15;
+// The source kinds this module takes.
+constexpr int32_t kCampaignSource = 15, kTeamSource = -3, kHomePetSource = -2, kLabyrinthSource = 19;
 constexpr int32_t kGlobalUIText = 204, kEmergencyLevelNames = 296;
 // The unlock functions of the campaign and of its kinds.
 constexpr int32_t kCampaignFunction = 15, kEventFunction = 101, kHardFunction = 102, kEmergencyFunction = 110,
-                  kNightmareFunction = 115;
+                  kNightmareFunction = 115, kTeamFunction = 105, kDungeonFunction = 13, kPetCopyFunction = 30;
 
 bool Active(int32_t function) { return global::Module_Global::Services::isActiveFunction.Or(true, function); }
 
@@ -57,13 +66,77 @@ bool CanDrop(const TaskInfo& task, int32_t itemTypeId) {
     return std::find(ids.begin(), ids.end(), itemTypeId) != ids.end();
 }
 
-global::DropInfo Source(const TaskInfo& task, std::string desc, bool open) {
+global::DropInfo Source(int32_t chaseId, std::string desc, bool open, int32_t windowType = kCampaignSource) {
     global::DropInfo d;
-    d.windowType = kCampaignSource;
+    d.windowType = windowType;
     d.desc = std::move(desc);
-    d.chaseId = task.ID;
+    d.chaseId = chaseId;
     d.open = open;
     return d;
+}
+global::DropInfo Source(const TaskInfo& task, std::string desc, bool open) {
+    return Source(task.ID, std::move(desc), open);
+}
+
+// The team module's stages: the first of every pair, then the timed ones; open while the room can be entered.
+void AddTeamStages(int32_t itemTypeId, std::vector<global::DropInfo>& out) {
+    auto team = team::Module_AwakeMatch::instance();
+    if (!team) return;
+    const auto enterable = [&team](int32_t id) {
+        const auto& list = team->CanEnterList();
+        return std::any_of(list.begin(), list.end(),
+                           [id](const auto& t) { return t && t->taskConfigInfo && t->taskConfigInfo->ID == id; });
+    };
+    const auto add = [&](const std::shared_ptr<TaskInfo>& task) {
+        if (!task || !CanDrop(*task, itemTypeId)) return;
+        out.push_back(Source(task->ID, util::TextLookupFunctions::GetString(kGlobalUIText, 25) + task->name(),
+                             Active(kCampaignFunction) && Active(kTeamFunction) && enterable(task->ID), kTeamSource));
+    };
+    for (const auto& pair : team->DependTaskInfoList()) add(pair.first);
+    for (const auto& entry : team->CanEnterActiveList())
+        if (entry) add(entry->taskConfigInfo);
+}
+
+// The home's pet copy, when its task is a campaign stage that drops the item.
+void AddHomePetCopy(const Module_Chase& m, int32_t itemTypeId, std::vector<global::DropInfo>& out) {
+    auto home = home::Module_Home::instance();
+    if (!home || !home->LocalPetInfo) return;
+    const int32_t id = home->LocalPetInfo->taskid;
+    const auto& tasks = m.allTasks();
+    const auto task = std::find_if(tasks.begin(), tasks.end(), [id](const auto& t) { return t && t->ID == id; });
+    if (task == tasks.end() || !CanDrop(**task, itemTypeId)) return;
+    out.push_back(Source(id, util::TextLookupFunctions::GetString(kGlobalUIText, 28),
+                         Active(kDungeonFunction) && Active(kPetCopyFunction), kHomePetSource));
+}
+
+// Every labyrinth that rewards the item; open while the labyrinths are open.
+void AddLabyrinths(int32_t itemTypeId, std::vector<global::DropInfo>& out) {
+    auto maze = labyrinth::Module_Labyrinth::instance();
+    const bool open = maze && maze->openTimeInterval() == 0;
+    for (const auto& info : boot::ConfigManager::GetAll<labyrinth::LabyrinthInfo>()) {
+        if (!info || std::none_of(info->rewards.begin(), info->rewards.end(),
+                                  [itemTypeId](const auto& r) { return r.propId == itemTypeId; }))
+            continue;
+        out.push_back(Source(0, util::TextLookupFunctions::GetString(kGlobalUIText, 29) + info->labyrinthName(), open,
+                             kLabyrinthSource));
+    }
+}
+
+// The team stage's room window, on the task while the room can still be entered.
+void TakeTeamStage(int32_t taskId) {
+    auto team = team::Module_AwakeMatch::instance();
+    if (!team) return;
+    const auto& list = team->CanEnterList();
+    const auto it = std::find_if(list.begin(), list.end(), [taskId](const auto& t) {
+        return t && t->taskConfigInfo && t->taskConfigInfo->ID == taskId;
+    });
+    if (it == list.end()) return;
+    ui::Window::ShowAsync(
+        team::Window_Awaketeam::kName, {},
+        [task = *it](const std::shared_ptr<ui::Window>& w) {
+            if (auto room = std::dynamic_pointer_cast<team::Window_Awaketeam>(w)) room->SetCurrentTask(task);
+        },
+        true);
 }
 
 }  // namespace
@@ -110,13 +183,28 @@ std::vector<global::DropInfo> ChaseDropSources::Sources(int32_t itemTypeId, bool
             }
         }
     }
-    auto others = otherSources(itemTypeId, noStageSources);
-    out.insert(out.end(), others.begin(), others.end());
+    if (noStageSources) return out;
+    AddTeamStages(itemTypeId, out);
+    const auto pets = petTaskSources(itemTypeId);
+    out.insert(out.end(), pets.begin(), pets.end());
+    if (m) AddHomePetCopy(*m, itemTypeId, out);
+    AddLabyrinths(itemTypeId, out);
     return out;
 }
 
 void ChaseDropSources::Take(const global::DropInfo& source) {
-    if (source.windowType != kCampaignSource) return takeOther(source);
+    switch (source.windowType) {
+        case kCampaignSource: break;
+        case kTeamSource: return TakeTeamStage(source.chaseId);
+        case kLabyrinthSource:
+            if (auto maze = labyrinth::Module_Labyrinth::instance()) maze->SendLabyrinthEnter();
+            return;
+        case kHomePetSource:
+            return ui::Window::PopTo<home::Window_Home>([](const std::shared_ptr<ui::Window>& w) {
+                if (auto homeWindow = std::dynamic_pointer_cast<home::Window_Home>(w)) homeWindow->SwitchToPetTip();
+            });
+        default: return takePetTask(source);
+    }
     auto m = Module_Chase::instance();
     const auto task = m ? m->GetTargetTask(source.chaseId) : nullptr;
     if (!task) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The campaign's drop sources of an item (its event, story and emergency stages whose stage can drop it) and the
-// way to one of them; the team, pet, home and labyrinth sources come from their modules.
+// The drop sources of an item that stages and maps give (event, story, emergency and team stages, the home pet
+// copy, the labyrinths) and the way to one of them; the pet training sources come from the pet module.
 #include <cstdint>
 #include <vector>
 
@@ -10,17 +10,19 @@
 namespace chase {
 
 struct ChaseDropSources {
-    // The team stages, pet training, the home pet copy and the labyrinths, in that order; unbound: none.
-    static inline core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId, bool noStageSources)> otherSources{
-        "ChaseDropSources::otherSources"};
-    // Taking a source of those modules (-3 team stage, 19 labyrinth, -1 pet task, -2 home pet copy).
-    static inline core::Hook<void(const global::DropInfo& source)> takeOther{"ChaseDropSources::takeOther"};
+    // The pet training tasks that can drop the item, as sources (-1); unbound: none.
+    static inline core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> petTaskSources{
+        "ChaseDropSources::petTaskSources"};
+    // Taking a pet training source: the training window on its task.
+    static inline core::Hook<void(const global::DropInfo& source)> takePetTask{"ChaseDropSources::takePetTask"};
     // Opens the campaign window (unless it is the current one) on the target task.
     static inline core::Hook<void()> openCampaignWindow{"ChaseDropSources::openCampaignWindow"};
 
-    // Event stages always; story and emergency stages unless the item has no stage sources; then the others.
+    // Event stages always; unless the item has no stage sources, story, emergency and team stages, pet training,
+    // the home pet copy and the labyrinths, in that order.
     static std::vector<global::DropInfo> Sources(int32_t itemTypeId, bool noStageSources);
-    // A campaign source (15) shows its task in the campaign window; the others go to their modules.
+    // A campaign source (15) shows its task in the campaign window, a team stage (-3) its room window, a
+    // labyrinth (19) asks to enter; the home pet copy (-2) goes back to the home's pet tip.
     static void Take(const global::DropInfo& source);
 };
 

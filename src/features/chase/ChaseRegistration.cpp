@@ -12,6 +12,7 @@
 #include "features/chase/Window_Assist.h"
 #include "features/chase/Window_Chase.h"
 #include "features/chase/Module_Chase.h"
+#include "features/player/Module_Player.h"
 #include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
@@ -110,6 +111,11 @@ void RegisterChase() {
         const auto row = boot::ConfigManager::Get<TaskInfo>(id);
         if (!row) return std::nullopt;
         return items::SpriteTip::TaskDetail{row->desc(), row->stageId};
+    });
+    // A fatigue purchase counts against the day's limit once the campaign has its data.
+    player::Module_Player::Services::fatigueBought.Set([] {
+        auto m = Module_Chase::instance();
+        if (m && m->chaseInfo) ++m->chaseInfo->fatigueBuyNum;
     });
     using Global = global::Module_Global::Services;
     // Where an item drops: the campaign's stages, then those of its neighbours.

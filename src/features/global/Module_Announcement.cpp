@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "boot/GeneralConfigInfo.h"
+#include "core/Game.h"
 #include "core/Logger.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/global/Module_Global.h"
+#include "features/items/Module_Cangku.h"
 #include "features/player/Module_Player.h"
+#include "level/battle/Module_PVP.h"
 #include "net/PacketObject.h"
 #include "net/Session.h"
 #include "net/messages/Group05_System.h"
@@ -67,6 +71,25 @@ constexpr Route kRoutes[] = {
     {31, "window_goodFeeling", 31, 0, false},
 };
 
+}  // namespace
+
+// The module of the feature set up before its window opens: the bag on its item tab, the PVP lobby on free or
+// ranked matches; the features not built here wait in Services::prepare.
+namespace {
+void Prepare(int32_t type, int32_t lable) {
+    using level::battle::OpenWhichPvP;
+    switch (type) {
+        case 11:
+            if (auto ware = items::Module_Cangku::instance()) ware->chickType = items::WareType::Prop;
+            return;
+        case 17:
+        case 18:
+            if (auto pvp = level::battle::Module_PVP::instance())
+                pvp->opType = type == 17 ? OpenWhichPvP::FreePvP : OpenWhichPvP::LolPvP;
+            return;
+        default: return Module_Announcement::Services::prepare(type, lable);
+    }
+}
 }  // namespace
 
 uint64_t Module_Announcement::RoleId() {
@@ -222,8 +245,8 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
         if (r.type != type) continue;
         bool unlocked = Active(r.first) && (r.second == 0 || Active(r.second));
         if (type == 4 && lable == 2) unlocked = unlocked && Active(125);
-        // A locked feature is not prepared: only the toast follows.
-        if (unlocked && r.prepare) Services::prepare(type, lable);
+        // The preparation runs whether the feature is unlocked or not; a locked one then shows the toast.
+        if (r.prepare) Prepare(type, lable);
         return SkipWindow(unlocked, r.window, lable);
     }
     switch (type) {
@@ -235,12 +258,13 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
             return ui::Window::SkipToWindow("window_welfare");
         }
         case 16:
-            if (Active(14) && Active(16)) return Services::enterTraining(lable);
-            return Locked();
+            if (!Active(14) || !Active(16)) return Locked();
+            core::Game::LoadLevel(boot::GeneralConfigInfo::sTrainLevel(), true);
+            return;
         case 18:
             if (!Active(14) || !Active(18)) return Locked();
             if (!Module_Global::IsStayLoLTime()) return Module_Global::ShowMessage(223, 13);
-            Services::prepare(type, lable);
+            Prepare(type, lable);
             return SkipWindow(true, "window_pvp", lable);
         case 19:
             if (Active(13) && Active(type)) return Services::enterLabyrinth();
@@ -258,7 +282,7 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
                 ui::Window::ShowAsync("window_unionboss");
                 return Services::hideChatWindow();
             }
-            if (unlocked) Services::prepare(type, lable);
+            Services::prepare(type, lable);
             return SkipWindow(unlocked, "window_union", lable);
         }
         case 32:

@@ -44,12 +44,11 @@ public:
     struct Services {
         // The home menu's notice icon: its red mark (Module_Home::UpdateIconState(HomeIcons::Notice, mark, 0)).
         static inline core::Hook<void(bool mark)> noticeIcon{"Module_Announcement::Services::noticeIcon"};
-        // A feature's module set up before its window opens (friend list kind, chat channel, bag page, PVP kind,
+        // The module of a feature not built here set up before its window opens (friend list kind, chat channel,
         // forging page, union boss page), by feature number and tab.
         static inline core::Hook<void(int32_t type, int32_t lable)> prepare{"Module_Announcement::Services::prepare"};
-        // The features entered without a window, each by its own module: the training level (16), the labyrinth
-        // (19), the bordlands (20) and the recharge (32, by its page).
-        static inline core::Hook<void(int32_t lable)> enterTraining{"Module_Announcement::Services::enterTraining"};
+        // The features entered without a window, each by its own module: the labyrinth (19), the bordlands (20)
+        // and the recharge (32, by its page).
         static inline core::Hook<void()> enterLabyrinth{"Module_Announcement::Services::enterLabyrinth"};
         static inline core::Hook<void()> enterBordlands{"Module_Announcement::Services::enterBordlands"};
         static inline core::Hook<void(int32_t page)> openRecharge{"Module_Announcement::Services::openRecharge"};

@@ -387,7 +387,8 @@ void Window_Home::UpdateIconState() {
     set(HomeIcons::Skill, Services::skillNotice());
     set(HomeIcons::Match, Module_Global::IsStayLoLTime());
     set(HomeIcons::Bag, Services::bagNotice());
-    set(HomeIcons::Rune, Services::runeNotice());
+    const auto ware = items::Module_Cangku::instance();
+    set(HomeIcons::Rune, (ware && ware->TypeHint(items::WareType::Rune)) || Services::runeNotice());
     set(HomeIcons::Equipment, Services::equipNotice());
     for (int32_t i = 1; i <= 33; ++i) {
         auto& icon = m_homeIcons[static_cast<std::size_t>(i)];

@@ -50,7 +50,7 @@ public:
         static inline core::Hook<bool()> bagNotice{
             "Window_Home::Services::bagNotice"};  // Module_Cangku::NoticeShowHint
         static inline core::Hook<bool()> runeNotice{
-            "Window_Home::Services::runeNotice"};  // the rune page or Module_Rune
+            "Window_Home::Services::runeNotice"};  // Module_Rune::IsShowNotice, after the warehouse's rune page
         static inline core::Hook<bool()> equipNotice{
             "Window_Home::Services::equipNotice"};  // Module_Equip::CheckHomeEquipMark
         // Module_Welfare holds at least one welfare entry.

@@ -6,6 +6,8 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/creature/CreatureInfo.h"
+#include "combat/levels/BattleAssets.h"
+#include "combat/levels/Level_Battle.h"
 #include "combat/levels/Level_Test.h"
 #include "core/Game.h"
 #include "combat/monster/PetCreature.h"
@@ -132,6 +134,22 @@ void RegisterItems() {
     home::Window_Home::Services::bagNotice.Set([] {
         auto ware = Module_Cangku::instance();
         return ware && ware->NoticeShowHint();
+    });
+    // The equipment button's red dot: an operation on a worn piece or a new piece in the bag.
+    home::Window_Home::Services::equipNotice.Set([] {
+        auto equip = Module_Equip::instance();
+        return equip && equip->CheckHomeEquipMark();
+    });
+    // The local player fights in the worn equipment, and the fight preloads its models.
+    combat::BattleLevelServices::dressPlayer.Set([](combat::Creature& c) {
+        if (auto equip = Module_Equip::instance())
+            view::CharacterEquip::ChangeCloth(c, equip->currentDressClothes(), false);
+    });
+    combat::BattleAssets::dressAssets.Set([](combat::BattleAssets::List& assets) {
+        auto equip = Module_Equip::instance();
+        if (!equip) return;
+        const auto models = view::CharacterEquip::GetEquipAssets(equip->currentDressClothes());
+        assets.insert(assets.end(), models.begin(), models.end());
     });
     // The home menu's pet copy task panel: redrawn, and its progress moved.
     home::Window_Home::Services::petTipInfo.Set([](const std::shared_ptr<engine::GameObject>& tips) {

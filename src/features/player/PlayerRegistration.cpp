@@ -51,6 +51,11 @@ void BindFightingRoles() {
             return p ? p->BuildPlayerInfo(configID, buffs, skills)
                      : Module_Player::BuildInitialPlayerInfo(configID, buffs, skills);
         });
+    combat::Creature::playerAvatar.Set([]() -> combat::Creature::Avatar {
+        auto p = Module_Player::instance();
+        if (!p || !p->roleInfo()) return {};
+        return {p->avatar(), p->avatarBox()};
+    });
     combat::BattleLevelServices::playerName.Set([] {
         auto p = Module_Player::instance();
         return p && p->roleInfo() ? p->name_() : std::string();

@@ -8,6 +8,7 @@
 #include "combat/monster/PetCreature.h"
 #include "core/Event.h"
 #include "level/Level.h"
+#include "level/LevelInfo.h"
 #include "util/LogCapture.h"
 
 namespace {
@@ -152,7 +153,12 @@ TEST_F(PetRobotTest, APetsDirectAmountsCountForItsOwnerAndItGoesWithIt) {
 
 TEST_F(PetRobotTest, APetHalfAUnitBehindItsOwnerIsNotRealMoving) {
     auto pet = Pet(owner, -0.5);
-    level::Level::current = std::make_shared<level::Level>();
+    // A stage's level: the logic positions count.
+    auto stageLevel = std::make_shared<level::Level>();
+    auto stageInfo = std::make_shared<level::LevelInfo>();
+    stageInfo->type = level::LevelInfo::LevelType::PVE;
+    stageLevel->levelInfo(stageInfo);
+    level::Level::current = stageLevel;
     pet->LogicPosition(core::Vector3_(-0.5, 0, 0));
     ASSERT_TRUE(pet->stateMachine()->TranslateTo("run", false));
     core::ObjectManager::LogicUpdate(33);
@@ -165,6 +171,14 @@ TEST_F(PetRobotTest, APetHalfAUnitBehindItsOwnerIsNotRealMoving) {
     pet->direction(core::CreatureDirection::BACK);
     core::ObjectManager::LogicUpdate(33);
     EXPECT_EQ(pet->direction(), core::CreatureDirection::FORWARD) << "beyond 4 tenths it turns to the owner";
+
+    // A normal level (the home) measures by the shown positions: shown 5 tenths behind, it is not real moving.
+    level::Level::current = std::make_shared<level::Level>();
+    pet->LogicPosition(core::Vector3_(-0.8, 0, 0));
+    pet->gameObject()->transform()->SetPosition({-0.5f, 0, 0});
+    pet->stateMachine()->TranslateTo("run", false);
+    core::ObjectManager::LogicUpdate(33);
+    EXPECT_FALSE(pet->realMoving());
 }
 
 TEST_F(PetRobotTest, RobotsGetADefaultWeaponAndLeaveTheTableRecord) {

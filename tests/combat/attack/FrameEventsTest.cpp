@@ -14,7 +14,13 @@
 #include "combat/attack/FrameEvents.h"
 #include "combat/buff/Buff.h"
 #include "combat/damage/BattleRandom.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "core/ObjectManager.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "level/Level.h"
+#include "settings/AudioManager.h"
 
 namespace {
 
@@ -29,7 +35,7 @@ std::string SampleMoveSets() {
 }
 
 // The hero's attack01 with two sections (the second sharing the first's frame), an invincible
-// range, a tough range, buffs with and without a rate and a rim-light switch.
+// range, a tough range, buffs with and without a rate, a darkening step and a rim-light switch.
 std::string MoveSets() {
     std::string text = SampleMoveSets();
     const std::string plain =
@@ -42,6 +48,7 @@ std::string MoveSets() {
         "<section startFrame=\"3\"><attackBox type=\"1\" start=\"0,0,0\" size=\"5,5,0\" attackInfo=\"3\" /></section></sections>"
         "<buffs><buff startFrame=\"1\" buff=\"1\" duration=\"5000\" rate=\"0\" /><buff startFrame=\"1\" buff=\"1\" rate=\"0.3\" />"
         "<buff startFrame=\"1\" buff=\"1\" rate=\"0.3\" /></buffs>"
+        "<darkScreens><darkScreen startFrame=\"2\" alpha=\"0.6\" /></darkScreens>"
         "<rimLights><rimLight startFrame=\"3\" disable=\"1\" /></rimLights></state>";
     const auto at = text.find(plain);
     if (at != std::string::npos) text.replace(at, plain.size(), timed);
@@ -113,6 +120,44 @@ TEST_F(FrameEventsTest, AnActionsTimelineSetsBoxesCountersAndBuffs) {
     ASSERT_TRUE(m.TranslateTo("idle", false));
     EXPECT_EQ(hero->rimCount(), rim);
     EXPECT_EQ(hero->toughCount(), 0) << "leaving the state gives the tough range back";
+}
+
+// The timeline's presentation reaches the composed view and the audio manager: the darkening steps on the
+// combat camera, an interrupting sound plays, and leaving the state takes both back.
+TEST_F(FrameEventsTest, DarkeningAndInterruptingSoundsEndWithTheirState) {
+    auto go = engine::GameObject::Create("battle camera");
+    go->AddComponent<engine::Camera>();
+    auto camera = go->AddComponent<view::Camera_Combat>();
+    settings::AudioManager::CreateInScene();
+    settings::AudioManager::Initialize();
+    level::Level::current->AppednPreloadObject(
+        "voice_a",
+        std::make_shared<engine::AudioClipAsset>("voice_a", std::make_shared<engine::AudioClip>("voice_a", 5.0f)));
+    arena->eng->Tick(0.0f);
+    ASSERT_EQ(view::Camera_Combat::current(), camera);
+
+    auto& m = *hero->stateMachine();
+    ASSERT_TRUE(m.TranslateTo("attack01", false));
+    auto* s = m.currentState.get();
+    action::StateMachineInfo::SingleSound voice;
+    voice.sound = "voice_a";
+    voice.weight = 1;
+    auto sound = std::make_shared<action::StateMachineInfo::SoundEffect>();
+    sound->startFrame = 1;
+    sound->interrupt = true;
+    sound->sounds = std::vector{voice};
+    sound->Initialize();
+    s->info->soundEffects = std::vector{sound};
+    while (s->currentFrame() < 2) {
+        Frames(1);
+        arena->eng->Tick(0.0f);
+    }
+    EXPECT_EQ(camera->drawMask(), 1);
+    EXPECT_TRUE(settings::AudioManager::IsPlaying("voice_a"));
+    ASSERT_TRUE(m.TranslateTo("idle", false));
+    EXPECT_EQ(camera->drawMask(), 0) << "the state's darkening is taken back";
+    EXPECT_FALSE(settings::AudioManager::IsPlaying("voice_a")) << "its interrupting sound stops";
+    s->info->soundEffects.reset();
 }
 
 }  // namespace

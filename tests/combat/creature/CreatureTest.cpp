@@ -6,6 +6,7 @@
 
 #include "../../core/CoreFixture.h"
 #include "../ConfigRows.h"
+#include "OwnRole.h"
 #include "boot/config/ConfigManager.h"
 #include "combat/CombatRegistration.h"
 #include "combat/action/CombatConfig.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "level/Level.h"
+#include "net/messages/Group04_Role.h"
 
 namespace {
 
@@ -332,11 +334,19 @@ TEST_F(CreatureTest, PlayersTakeTheLocalSlotAndAnnounceThemselves) {
     EXPECT_EQ(buffs, (std::vector<int32_t>{0}));
     EXPECT_EQ(c->avatarBox, Creature::DEFAULT_AVATAR_BOX);  // the module's 0 means none
 
-    Creature::playerAvatar.Set([] { return Creature::Avatar{"avatar_class_2", 905}; });
+    // The role's avatar and frame, as the server gave them to the player module.
+    const auto made = testsupport::OwnRole(3);
+    const auto role = player::Module_Player::instance();
+    ASSERT_TRUE(role);
+    role->roleInfo()->headBox = 905;
+    auto change = net::PacketObject::Create<net::ScRoleAvatarChange>();
+    change->avatar = "avatar_class_2";
+    role->_Packet(*change);
     auto again = Creature::Create(3, {}, {}, true, "hero", "", false, false, true);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->avatar, "avatar_class_2");
     EXPECT_EQ(again->avatarBox, 905);
+    if (made) made->Destroy();
 }
 
 TEST_F(CreatureTest, SwitchMorphAppliesAndTakesBackTheAwakeChange) {

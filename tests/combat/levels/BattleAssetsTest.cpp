@@ -17,9 +17,11 @@
 #include "combat/levels/BattleAssets.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/view/dress/CharacterEquip.h"
+#include "features/items/Module_Equip.h"
 #include "features/pet/PetAssets.h"
 #include "level/Level.h"
 #include "level/battle/BattleServices.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Records.h"
 
 namespace {
@@ -153,8 +155,17 @@ TEST_F(BattleAssetsTest, ARoomPlayerInFullBattleForm) {
 
 TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
     testsupport::OwnRole(5, 7);
-    // The dress of the forging module, which is not built.
-    BattleAssets::dressAssets.Set([](V& out) { out.push_back("dress"); });
+    // The worn dress, as the server gave it to the equipment module: the sword, whose models the fights preload.
+    auto equip = core::Module::Create<items::Module_Equip>("module_equip");
+    equip->Initialize();
+    auto worn = net::PacketObject::Create<net::ScRoleEquipedItems>();
+    auto sword = net::PacketObject::Create<net::PItem>();
+    sword->itemId = 1;
+    sword->itemTypeId = 1001;
+    sword->num = 1;
+    worn->itemInfo = {sword};
+    equip->_Packet(*worn);
+    const V dress{"w_sword", "fx_glow", "fx_trail"};
     testsupport::OwnFightingPet(2001);
 
     V list;
@@ -168,14 +179,14 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
                  "fx_trail",
                  "cam_victory_nv_sword"};
     EXPECT_EQ(list, Join(Join(head, action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, true, false)),
-                         Join(V{"dress"}, SamplePet())));
+                         Join(dress, SamplePet())));
 
     list.clear();
     BattleAssets::BuildPlayerSimplePreloadAssets(list);
     EXPECT_EQ(list, Join(Join(V{"model_hero_sword", "model_hero_sword_awake", "animator_simple_1_0", "w_sword",
                                 "fx_glow", "fx_trail"},
                               action::MoveSetAssets::GetAllAssets(1, -1, 5, 0, 1001, -1, false, true)),
-                         V{"dress"}));
+                         dress));
 
     // Another player's display form: the fashion's weapon alone, no buffs, no pet; the fashion's equipment as the
     // dressing lists it.
@@ -191,6 +202,7 @@ TEST_F(BattleAssetsTest, TheLocalPlayerAndTheDisplayForms) {
                                 "fx_glow", "fx_trail"},
                               MoveSets(1, -1, 1001, -1, true)),
                          view::CharacterEquip::GetEquipAssets(process->fashion)));
+    equip->Destroy();
 }
 
 TEST_F(BattleAssetsTest, PetsByWayAndNpcs) {

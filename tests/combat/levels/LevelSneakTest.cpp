@@ -15,6 +15,8 @@
 #include "combat/levels/Level_Sneak.h"
 #include "core/Game.h"
 #include "core/ObjectManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/PetAssets.h"
 #include "net/messages/Group11_Labyrinth.h"
@@ -25,7 +27,6 @@ namespace {
 
 using combat::BattleStates;
 using combat::Level_Sneak;
-using combat::SneakServices;
 
 class SneakLevelTest : public CombatTest {
 protected:
@@ -75,6 +76,15 @@ protected:
             if (const auto at = line.find(kSent); at != std::string::npos)
                 out.push_back(line.find("Success", at) != std::string::npos);
         return out;
+    }
+    // The active objects of that name under a scene object.
+    static int Shown(const std::shared_ptr<engine::GameObject>& go, const std::string& name) {
+        if (!go || !go->activeSelf()) return 0;
+        int n = go->name() == name ? 1 : 0;
+        const auto t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i)
+            if (const auto child = t->GetChild(i)) n += Shown(child->gameObject(), name);
+        return n;
     }
     std::shared_ptr<Level_Sneak> level;
     std::shared_ptr<labyrinth::Module_Labyrinth> maze;
@@ -163,18 +173,17 @@ TEST_F(SneakLevelTest, PropsBecomeEffectsAgainInASecondDuel) {
                                   "<item ID=\"2\" propId=\"12\" buffId=\"999\" effect=\"\" />"},
                                  ClassTable(2)});
     maze->sneakPlayerDetail->propIds = {11, 12, 13};
-    std::vector<std::string> played;
-    SneakServices::playEffect.Set(
-        [&played](combat::Creature&, const std::string& effect) { played.push_back(effect); });
+    PreloadModels({"eff_fire"});  // as the duel's preload brings it
     for (int duel = 1; duel <= 2; ++duel) {
         level->OnLoadStart();
         const auto assets = level->BuildPreloadAssets();
         EXPECT_EQ(std::count(assets.begin(), assets.end(), "eff_fire"), 1) << "duel " << duel;
         level->OnLoadComplete();
-        EXPECT_EQ(played.size(), static_cast<std::size_t>(duel));
+        ASSERT_TRUE(level->player());
+        EXPECT_EQ(Shown(level->player()->gameObject(), "eff_fire"), 1)
+            << "the prop's effect follows the player, duel " << duel;
         level->OnDestroy();
     }
-    EXPECT_EQ(played, (std::vector<std::string>{"eff_fire", "eff_fire"}));
 }
 
 TEST_F(SneakGameTest, TheAIPlaysOnlyWhileFighting) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../CombatData.h"
 #include "../CombatFixture.h"
 #include "../ConfigRows.h"
 #include "boot/config/ConfigManager.h"
+#include "combat/action/StateMachineState.h"
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "config_xml/ConfigExtendedMethods.h"
@@ -129,17 +133,36 @@ TEST_F(CameraShotTest, BlendCurvesAndKeyLerp) {
     EXPECT_TRUE(CameraShotInfo::ShotEquals(to, m, false, true) == false);
 }
 
-class CameraShotRunTest : public CombatTest {
+// The sample hero at the origin in its idle state, whose clock the test moves (the hero's own update is off),
+// and a combat camera that follows it; shot rows for that state are given by each test.
+class CameraShotRunTest : public CoreTest {
 protected:
+    // The sample hero's idle state with its sword (weapon item 1001).
+    static constexpr int32_t kIdle = 1001 << 16 | action::StateMachineState::STATE_IDLE;
+    static inline const std::string kData = std::string(GAME_SOURCE_DIR) + "/data/bundles/data";
+
     void SetUp() override {
-        CombatTest::SetUp();
+        CoreTest::SetUp();
+        arena = std::make_unique<combattest::Arena>(kData);
+        ASSERT_TRUE(arena->loaded);
+    }
+    // The sample data again, with these shot rows.
+    void Start(const std::vector<std::string>& rows) {
+        std::string items;
+        for (const auto& r : rows) items += r;
+        ASSERT_TRUE(tools::LoadData(kData, {{"config_camerashotinfos",
+                                             "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                                             "<config name=\"config_camerashotinfos\">" +
+                                                 items + "</config>"}}));
+        hero = arena->Fighter(1, 0, true);
+        ASSERT_TRUE(hero && hero->currentState());
+        ASSERT_EQ(hero->weaponItemID() << 16 | hero->currentState()->ID(), kIdle);
+        hero->enableUpdate = false;
         camObject = engine::GameObject::Create("battle camera");
         camObject->transform()->SetPosition({0, 3, -10});
         camObject->AddComponent<engine::Camera>();
         cam = camObject->AddComponent<Camera_Combat>();
-        player = core::SceneObject::Create<core::SceneObject>("player", engine::GameObject::Create("p"));
         Camera_Combat::levelEdge.Set([] { return std::optional<Vector3>(); });
-        Camera_Combat::shotSubject.Set([this](const core::SceneObject&) { return std::optional(subject); });
         Camera_Combat::showHideScene.Set([this](bool show) {
             const bool changed = show != sceneShown;
             sceneShown = show;
@@ -150,43 +173,54 @@ protected:
             core::Handler::BindEvent<core::Event_>(&uiStates, &uiStates, [this](core::Event_& e) {
                 uiStates.push_back(std::any_cast<bool>(e.param1));
             }));
-        eng->Tick(0.0f);
+        arena->eng->Tick(0.0f);
     }
     void TearDown() override {
         core::EventManager::RemoveTarget(&uiStates);
-        CombatTest::TearDown();
+        hero.reset();
+        cam.reset();
+        camObject.reset();
+        arena.reset();
+        CoreTest::TearDown();
+    }
+    // The hero's state at normalised time t.
+    void Clock(float t) {
+        auto* s = hero->currentState();
+        s->_Update(static_cast<int32_t>(std::lround(t * static_cast<float>(s->length()))) - s->time());
+        ASSERT_NEAR(s->normalizedTime(), t, 1e-6);
     }
     void Enter(float t) {
-        subject.normalizedTime = t;
+        Clock(t);
         cam->UpdateCurrentStateShot(false);
     }
     void At(float t) {
-        subject.normalizedTime = t;
-        eng->Tick(0.02f);
+        Clock(t);
+        arena->eng->Tick(0.02f);
     }
     Vector3 Pos() const { return camObject->transform()->position(); }
 
+    std::unique_ptr<combattest::Arena> arena;
+    std::shared_ptr<combat::Creature> hero;
     std::shared_ptr<engine::GameObject> camObject;
     std::shared_ptr<Camera_Combat> cam;
-    std::shared_ptr<core::SceneObject> player;
-    Camera_Combat::ShotSubject subject{1, 1, 0, true};
     bool sceneShown = true;
     std::vector<bool> uiStates;
 };
 
 TEST_F(CameraShotRunTest, KeysComeInAtTheirTimesAndBlendBackToThePlainPose) {
-    Load({Row(65537, {Key(0.3f, {2, 3, -10}), Key(0.6f, {6, 3, -10})})});
-    cam->SetCreature(player);  // plain pose: offset (0, 3, −10)
+    // The idle state lasts 990 ms: the times here fall on whole milliseconds.
+    Start({Row(kIdle, {Key(0.2f, {2, 3, -10}), Key(0.6f, {6, 3, -10})})});
+    cam->SetCreature(hero);  // plain pose: offset (0, 3, −10)
     Enter(0);
     EXPECT_EQ(cam->prevShot().time, 0.0f);  // the start key, with a cut blend
-    EXPECT_EQ(cam->nextShot().time, 0.3f);
-    At(0.2f);
+    EXPECT_EQ(cam->nextShot().time, 0.2f);
+    At(0.1f);
     EXPECT_EQ(cam->offset, Vector3(0, 3, -10));  // held until the first key
 
-    At(0.3f);  // the key in force had a cut blend: the camera is on the key at once
-    EXPECT_EQ(cam->prevShot().time, 0.3f);
+    At(0.2f);  // the key in force had a cut blend: the camera is on the key at once
+    EXPECT_EQ(cam->prevShot().time, 0.2f);
     EXPECT_FLOAT_EQ(Pos().x, 2.0f);
-    At(0.45f);
+    At(0.4f);
     EXPECT_FLOAT_EQ(cam->offset.x, 4.0f);  // half way to the next key
     EXPECT_FLOAT_EQ(cam->fieldOfView(), 50.0f);
     At(0.8f);  // after the last key: back towards the plain pose by the end
@@ -206,9 +240,9 @@ TEST_F(CameraShotRunTest, KeysPassedInOneFrameComeInOrderMirroredForABackwardFac
     Shot hidden = Key(0.4f, {3, 1, -5});
     hidden.hideScene = true;
     Shot shown = Key(0.7f, {1, 1, -5});
-    Load({Row(65537, {Key(0.2f, {1, 1, -5}), hidden, shown})});
-    subject.facingForward = false;
-    cam->SetCreature(player);
+    Start({Row(kIdle, {Key(0.2f, {1, 1, -5}), hidden, shown})});
+    hero->direction(core::CreatureDirection::BACK);
+    cam->SetCreature(hero);
     Enter(0.1f);
     uiStates.clear();
     At(0.5f);

@@ -59,10 +59,12 @@ protected:
         BagTest::TearDown();
     }
 
-    // The tables, then the campaign's index of them (as entering the game builds it).
+    // The tables (and `tables` of other features), then the campaign's index of them (as entering the game
+    // builds it).
     void Load(const std::vector<Row>& rows, const std::vector<Event>& events = {},
               const std::vector<Chest>& chests = {},
-              const std::vector<std::pair<int32_t, std::vector<int32_t>>>& stageDrops = {}) {
+              const std::vector<std::pair<int32_t, std::vector<int32_t>>>& stageDrops = {},
+              std::vector<std::shared_ptr<engine::AssetObject>> tables = {}) {
         using CEM = configxml::ConfigExtendedMethods;
         chase::TaskInfos tasks;
         tasks.name = "config_taskinfos";
@@ -150,12 +152,14 @@ protected:
             for (auto at = taskText.find(named); at != std::string::npos; at = taskText.find(named))
                 taskText.replace(at, named.size(), "type=\"" + std::to_string(type) + "\"");
         }
-        LoadTables({std::make_shared<engine::ConfigTableAsset>(tasks.name, "TaskInfo", taskText),
-                    std::make_shared<engine::ConfigTableAsset>(actives.name, "ActiveTaskInfo", CEM::ToXml(actives)),
-                    std::make_shared<engine::ConfigTableAsset>(stars.name, "ChaseLevelStarInfo", CEM::ToXml(stars)),
-                    std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
-                    std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
-                    std::make_shared<engine::ConfigTableAsset>(stages.name, "StageInfo", CEM::ToXml(stages))});
+        for (auto t : {std::make_shared<engine::ConfigTableAsset>(tasks.name, "TaskInfo", taskText),
+                       std::make_shared<engine::ConfigTableAsset>(actives.name, "ActiveTaskInfo", CEM::ToXml(actives)),
+                       std::make_shared<engine::ConfigTableAsset>(stars.name, "ChaseLevelStarInfo", CEM::ToXml(stars)),
+                       std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
+                       std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
+                       std::make_shared<engine::ConfigTableAsset>(stages.name, "StageInfo", CEM::ToXml(stages))})
+            tables.push_back(t);
+        LoadTables(tables);
         chase->InitLevelForType();
     }
     // Text table `id`: the given rows, or "id:i" for entry i.

@@ -8,6 +8,13 @@
 #include "ChaseFixture.h"
 #include "engine/time/Clock.h"
 #include "features/home/Module_Home.h"
+#include "features/labyrinth/LabyrinthInfo.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/team/Module_AwakeMatch.h"
+#include "features/team/TeamWindows.h"
+#include "net/messages/Group11_Labyrinth.h"
+#include "net/messages/Group23_Pet.h"
+#include "ui/window/Window.h"
 #include "features/items/Window_ItemTip.h"
 #include "net/messages/Group25_Awake.h"
 #include "settings/Window_Settings.h"
@@ -315,6 +322,13 @@ TEST_F(ChaseTest, FatiguePriceHoldsTheLastPriceAndAnEmptyListOffersNoPurchase) {
     EXPECT_EQ(offer->left, 0) << "nothing to buy without a price";
     Info({}, {10}, 7, 5);
     EXPECT_EQ(chase->restBuyFatigueCount(), 0);
+
+    // A purchase the server granted counts against the day's limit and moves the price on; a refusal does not.
+    Info({}, {10, 20}, 0, 5);
+    for (int8_t result : {0, 1})
+        Deliver<net::ScRoleBuyFatigue>([result](net::ScRoleBuyFatigue& m) { m.result = result; });
+    EXPECT_EQ(chase->restBuyFatigueCount(), 4);
+    EXPECT_EQ(chase->GetCurrentDiamondCost(), 20);
 }
 
 TEST_F(ChaseTest, RestTimeCountsFromTheInfosArrival) {
@@ -522,6 +536,59 @@ TEST_F(ChaseTest, AnItemDropsFromTheCampaignStagesThatListIt) {
     EXPECT_EQ(chase->targetTaskFromForge, Held(1));
     EXPECT_TRUE(chase->isShowDetailPanel);
     EXPECT_EQ(Count(Module_Chase::EventSkiptargetChaseTask), 1);
+}
+
+TEST_F(ChaseTest, TeamStagesTheHomePetCopyAndTheLabyrinthsAreSourcesToo) {
+    // Stage 5 drops item 602: task 7 is a team stage the room can enter, task 8 one it cannot, task 1 the home's
+    // pet copy; labyrinth 1 rewards the item, labyrinth 2 something else.
+    const int32_t team = team::Module_AwakeMatch::kNormalLevel;
+    labyrinth::LabyrinthInfos mazes;
+    mazes.name = "config_labyrinthinfos";
+    for (const auto& [id, prop] : {std::pair{1, 602}, std::pair{2, 1}}) {
+        auto maze = std::make_shared<labyrinth::LabyrinthInfo>();
+        maze->ID = id;
+        maze->labyrinthNameId = 9605;
+        maze->rewards = {{prop, 0.5f}};
+        mazes.items.push_back(maze);
+    }
+    Load({{1, 1, 0, 0, 0, 0, {}, 0, 0, 5}, {7, team, 0, 0, 0, 0, {}, 0, 0, 5}, {8, team, 0, 0, 0, 0, {}, 0, 0, 5}}, {},
+         {}, {{5, {602}}},
+         {std::make_shared<engine::ConfigTableAsset>(mazes.name, "LabyrinthInfo",
+                                                     configxml::ConfigExtendedMethods::ToXml(mazes))});
+    Player(1);
+    auto rooms = team::Module_AwakeMatch::instance();
+    auto hub = home::Module_Home::instance();
+    auto maze = labyrinth::Module_Labyrinth::instance();
+    ASSERT_TRUE(rooms && hub && maze);
+    rooms->InitTaskData();
+    Deliver<net::ScTeamPveTaskInfo>([](net::ScTeamPveTaskInfo& m) {
+        m.type = 2;
+        m.stageInfo.push_back(Task(7));
+    });
+    hub->LocalPetInfo = net::PacketObject::Create<net::ScPetCopyinfo>();
+    hub->LocalPetInfo->taskid = 1;
+    maze->currentLabyrinthStep = labyrinth::EnumLabyrinthTimeStep::Rest;
+
+    const auto sources = global::Module_Global::Services::stateDropSources(602, false);
+    std::vector<std::tuple<int32_t, int32_t, std::string, bool>> got;
+    for (const auto& d : sources) got.emplace_back(d.windowType, d.chaseId, d.desc, d.open);
+    EXPECT_EQ(got, (std::vector<std::tuple<int32_t, int32_t, std::string, bool>>{{15, 1, "204:21214:6 {0}task1", false},
+                                                                                 {-3, 7, "204:25task7", true},
+                                                                                 {-3, 8, "204:25task8", false},
+                                                                                 {-2, 1, "204:28", true},
+                                                                                 {19, 0, "204:299605:0", true}}));
+    EXPECT_TRUE(global::Module_Global::Services::stateDropSources(602, true).empty());
+
+    // The labyrinth source asks to enter; a team stage the room does not offer opens nothing.
+    global::Module_Global::Services::takeStateSource(sources[4]);
+    uint16_t asked = 0;
+    while ((asked = NextRequest()) != 0 && asked != net::CsMazeEnterScene::kID) {
+    }
+    EXPECT_EQ(asked, net::CsMazeEnterScene::kID);
+    global::Module_Global::Services::takeStateSource(sources[2]);
+    EXPECT_FALSE(ui::Window::GetOpenedWindow(team::Window_Awaketeam::kName));
+    maze->currentLabyrinthStep = labyrinth::EnumLabyrinthTimeStep::Close;
+    EXPECT_FALSE(global::Module_Global::Services::stateDropSources(602, false).back().open) << "the labyrinths shut";
 }
 
 }  // namespace

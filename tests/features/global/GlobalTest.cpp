@@ -3,6 +3,7 @@
 // rules, the match state) and for the outside world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <span>
@@ -17,6 +18,7 @@
 #include "core/CoreHost.h"
 #include "core/EventManager.h"
 #include "core/Game.h"
+#include "core/Platform.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/Files.h"
@@ -37,6 +39,7 @@
 #include "features/items/PropItemInfo.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetInfo.h"
+#include "level/battle/Module_PVP.h"
 #include "net/messages/Group04_Role.h"
 #include "game/Composition.h"
 #include "util/TimeDate.h"
@@ -135,10 +138,11 @@ protected:
              std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
              std::make_shared<engine::ConfigTableAsset>("config_compounds", "Compound", compounds),
              std::make_shared<engine::ConfigTableAsset>(drops.name, "DropWindow", CEM::ToXml(drops)),
-             // The guide's unlock table: function 3 opens with the guide.
+             // The guide's unlock table: functions 3 and 17 open with the guide.
              std::make_shared<engine::ConfigTableAsset>(
                  "config_unlockfunctioninfos", "UnlockFunctionInfo",
-                 "<config name=\"config_unlockfunctioninfos\"><item ID=\"3\" windowName=\"window_3\" /></config>")});
+                 "<config name=\"config_unlockfunctioninfos\"><item ID=\"3\" windowName=\"window_3\" />"
+                 "<item ID=\"17\" windowName=\"window_pvp\" /></config>")});
     }
     void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) eng.Tick(dt);
@@ -670,27 +674,42 @@ TEST_F(AnnouncementTest, ReadMarksFollowTheStoredTimeWithinThePeriod) {
     EXPECT_EQ(ann->NoticeList().size(), 1u);
 }
 
-TEST_F(AnnouncementTest, TheRouterPreparesOnlyAnUnlockedFeature) {
-    std::vector<int32_t> prepared;
-    bool pvpUnlocked = false;
-    // Stand-ins for the guide's unlock table and the PVP module, not built yet.
-    Module_Global::Services::isActiveFunction.Set([&](int32_t f) { return f != 17 || pvpUnlocked; });
-    Module_Announcement::Services::prepare.Set([&](int32_t type, int32_t) { prepared.push_back(type); });
-    ann->OpenWindow(17, -1);
-    EXPECT_TRUE(prepared.empty());
-    pvpUnlocked = true;
+TEST_F(AnnouncementTest, TheRouterPreparesAFeatureWhetherItIsUnlockedOrNot) {
+    // The guide's unlock table holds the PVP function, which this role has not unlocked.
+    auto guide = core::Module::Create<guide::Module_Guide>("module_guide");
+    guide->InitUnlockFunctions({});
+    auto pvp = core::Module::Create<level::battle::Module_PVP>("module_pvp");
+    pvp->Initialize();
+    auto ware = core::Module::Create<items::Module_Cangku>("module_cangku");
+    ware->Initialize();
     ann->OpenWindow(17, 2);
-    EXPECT_EQ(prepared, std::vector<int32_t>{17});
+    EXPECT_EQ(pvp->opType, level::battle::OpenWhichPvP::FreePvP) << "free matches, though the lobby stays shut";
+    EXPECT_EQ(ann->subType, -1) << "nothing opened";
+    guide->InitUnlockFunctions({17});
+    pvp->opType = level::battle::OpenWhichPvP::None;
+    ann->OpenWindow(17, 2);
+    EXPECT_EQ(pvp->opType, level::battle::OpenWhichPvP::FreePvP);
     EXPECT_EQ(ann->subType, 2);
+    ware->chickType = items::WareType::Rune;
+    ann->OpenWindow(11, -1);
+    EXPECT_EQ(ware->chickType, items::WareType::Prop) << "the bag opens on its item tab";
     for (int type : {0, 14, 51}) ann->OpenWindow(type, 1);
-    EXPECT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(ann->subType, -1);
+    // The training level loads by the general constants' number; this level table has none, as the loader says.
+    std::vector<std::string> lines;
+    core::Platform::log.Set([&lines](core::LogSeverity, const std::string& line) { lines.push_back(line); });
+    ann->OpenWindow(16, 3);
+    const std::string asked =
+        "Could not load level from id [" + std::to_string(boot::GeneralConfigInfo::sTrainLevel()) + "]";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(asked) != std::string::npos; }));
+    for (auto m : std::initializer_list<std::shared_ptr<core::Module>>{guide, pvp, ware}) m->Destroy();
 }
 
 TEST_F(AnnouncementTest, TheWindowShowsTheTabsTheDetailAndItsGoTarget) {
     Download(fs::path(GAME_SOURCE_DIR) / "data/bundles/window_announcement", "window_announcement");
-    std::vector<int32_t> prepared;
-    Module_Announcement::Services::prepare.Set(
-        [&](int32_t type, int32_t) { prepared.push_back(type); });  // the PVP module is not built
+    auto pvp = core::Module::Create<level::battle::Module_PVP>("module_pvp");
+    pvp->Initialize();
     auto all = net::PacketObject::Create<net::ScSystemBulletin>();
     all->bulletins = {Bulletin(1, 0, 1, 0, 4000000000u), Bulletin(2, 0, 0, 0, 4000000000u),
                       Bulletin(5, 1, 1, 0, 4000000000u)};
@@ -721,7 +740,8 @@ TEST_F(AnnouncementTest, TheWindowShowsTheTabsTheDetailAndItsGoTarget) {
     EXPECT_FALSE(w->m_activeHint->activeSelf());
     EXPECT_TRUE(w->m_noticeHint->activeSelf());
     w->m_goBtn->Click();
-    EXPECT_EQ(prepared, std::vector<int32_t>{17});
+    EXPECT_EQ(pvp->opType, level::battle::OpenWhichPvP::FreePvP) << "the router took the bulletin to the PVP lobby";
+    EXPECT_EQ(ann->subType, 2);
 
     // A bulletin without a target hides the button; the notice tab shows its list and reads its first one.
     w->ChangeList(&ann->ActiveList()[1]);
@@ -740,6 +760,7 @@ TEST_F(AnnouncementTest, TheWindowShowsTheTabsTheDetailAndItsGoTarget) {
     EXPECT_EQ(w->m_noticeView->dataCount(), 0);
     w->NoticeBtnClick();
     EXPECT_FALSE(w->m_detail->activeSelf());
+    pvp->Destroy();
 }
 
 }  // namespace

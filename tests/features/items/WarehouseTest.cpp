@@ -5,6 +5,7 @@
 #include "BagFixture.h"
 #include "engine/storage/KeyValueStore.h"
 #include "features/home/Module_Home.h"
+#include "features/home/Window_Home.h"
 
 namespace itemtest {
 namespace {
@@ -73,6 +74,15 @@ TEST_F(WarehouseTest, NewMarksAreKeptPerRoleAndLoadedOncePerLogin) {
     EXPECT_FALSE(ware->NewsProp(8));
     EXPECT_EQ(ware->GetItemByGUID(8), nullptr);
     EXPECT_FALSE(store.HasKey(Module_Cangku::NewItemKey(100, 8)));
+}
+
+TEST_F(WarehouseTest, ANewPieceOfEquipmentMarksTheHomeEquipmentButton) {
+    Role(1001, 1);
+    EXPECT_FALSE(home::Window_Home::Services::equipNotice());
+    Add(9, 3);
+    EXPECT_FALSE(home::Window_Home::Services::equipNotice()) << "not equipment";
+    Add(10, 1003);
+    EXPECT_TRUE(home::Window_Home::Services::equipNotice()) << "a new weapon in the bag";
 }
 
 TEST_F(WarehouseTest, TabsShowWhatTheClassMayUseAndAdditionsCarryARecord) {

@@ -143,21 +143,18 @@ TEST_F(PveEndTest, APlayerDeathLosesOnlyWithoutARevive) {
 }
 
 TEST_F(PveEndTest, OnlyPausingDialoguesPauseTheFight) {
+    // The combat window's hiding is seen in the composed stage (StoryInStage).
     auto monster = Place(101, 1);
-    int32_t hides = 0;
-    stage::PveLevelServices::hideCombatWindow.Set([&hides](bool) { ++hides; });
     level->OnStoryStart(stage::EnumStoryType::FreeBattleStory);
     EXPECT_FALSE(level->duringDialog());
     EXPECT_FALSE(level->pauseTimer());
     EXPECT_FALSE(ai->pauseAI);
-    EXPECT_EQ(hides, 0);
     level->OnStoryStart(stage::EnumStoryType::PauseBattleStory);
     EXPECT_TRUE(level->duringDialog());
     EXPECT_TRUE(level->pauseTimer());
     EXPECT_TRUE(ai->pauseAI);
     EXPECT_TRUE(events->pauseCountDown);
     EXPECT_TRUE(monster->pauseBuffUpdate);
-    EXPECT_EQ(hides, 1);
     level->OnStoryEnd(stage::EnumStoryType::PauseBattleStory);
     EXPECT_FALSE(level->duringDialog());
     EXPECT_FALSE(ai->pauseAI);
