@@ -525,9 +525,11 @@ protected:
 
 private:
     // The animator found last and the node it was found under: asked for every frame, searched for only when the
-    // node changed or the animator left it.
+    // node changed or the animator left it. A search that found none holds while the engine's count of scene
+    // changes stays where it was (no component came or went, no object moved since).
     mutable std::weak_ptr<engine::Animator> m_animatorFound;
     mutable std::weak_ptr<engine::GameObject> m_animatorRoot;
+    mutable uint64_t m_animatorMissedAt = ~uint64_t{0};
     void PlayEnteredState(const action::StateMachineState& now, float blend);
     static int32_t Trunc(double v);
     void SetHealth(int32_t value, bool fromDamage);

@@ -5,6 +5,7 @@
 #include "combat/creature/CreatureViews.h"
 #include "core/text/Format.h"
 #include "engine/scene/Animator.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 
 namespace combat {
@@ -113,9 +114,12 @@ std::shared_ptr<engine::Animator> Creature::animator() const {
     if (auto found = m_animatorFound.lock(); found && !found->destroyed() && m_animatorRoot.lock() == root) {
         if (auto go = found->gameObject(); go && go->IsChildOf(*root)) return found;
     }
+    const uint64_t changes = engine::Engine::Current().sceneChanges();
+    if (m_animatorMissedAt == changes && m_animatorRoot.lock() == root) return nullptr;
     auto found = root->GetComponentInChildren<engine::Animator>(true);
     m_animatorFound = found;
     m_animatorRoot = root;
+    m_animatorMissedAt = found ? ~uint64_t{0} : changes;
     return found;
 }
 

@@ -39,6 +39,7 @@ Engine::~Engine() {
     // Tear down as the application would on quit: everything is disabled and destroyed,
     // with this engine in force while its objects go.
     g_current = this;
+    runningList_.reset();
     scenes_.DestroyAll();
     for (auto& o : pendingObjects_) o->pendingDestroy_ = false;
     pendingObjects_.clear();
@@ -87,6 +88,8 @@ void Engine::Guard(Component& c, const char* what, F&& call) {
 void Engine::Register(const std::shared_ptr<Component>& c) {
     c->stepped_ = dynamic_cast<FrameStepped*>(c.get());
     components_.push_back(c);
+    ++sceneChanges_;
+    RunningListChanged();
 }
 
 void Engine::OnAttached(const std::shared_ptr<Component>& c) {
@@ -127,6 +130,7 @@ void Engine::RunStateChanged(GameObject& root, bool wasRunning) {
 }
 
 void Engine::SetRunning(GameObject& node, bool running) {
+    RunningListChanged();
     auto keep = node.shared_from_this();
     // Copies: the callbacks below may add or remove components and children.
     const ScratchList<std::shared_ptr<Component>> components(node.components_);
@@ -184,6 +188,8 @@ void Engine::DestroyObjectNow(GameObject& object) {
         n->MarkDestroyed();
         n->pendingDestroy_ = false;
     }
+    ++sceneChanges_;
+    RunningListChanged();
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -205,6 +211,8 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     c.MarkDestroyed();
     c.ownerRaw_ = nullptr;
+    ++sceneChanges_;
+    RunningListChanged();
 }
 
 void Engine::DeferDestroy(const std::shared_ptr<GameObject>& object) {
@@ -229,26 +237,38 @@ void Engine::FlushDestroys() {
 }
 
 Engine::Running::Running(Engine& engine) : engine_(engine) {
-    if (!engine.idleSnapshots_.empty()) {
-        list_ = std::move(engine.idleSnapshots_.back());
-        engine.idleSnapshots_.pop_back();
+    if (engine.runningList_ && engine.runningListBuiltAt_ == engine.runChanges_) {
+        list_ = engine.runningList_;
+        return;
     }
+    // Rebuilt in place unless a walk under way still holds the old list.
+    if (!engine.runningList_ || engine.runningList_.use_count() > 1)
+        engine.runningList_ = std::make_shared<RunningList>();
+    auto& list = *engine.runningList_;
+    list.clear();
     auto& components = engine.components_;
-    list_.reserve(components.size());
+    list.reserve(components.size());
     size_t keep = 0;
     for (size_t i = 0; i < components.size(); ++i) {
         auto c = components[i].lock();
         if (!c || c->destroyed()) continue;
         if (keep != i) components[keep] = std::move(components[i]);
         ++keep;
-        if (Runs(*c)) list_.push_back(std::move(c));
+        if (Runs(*c)) list.push_back(std::move(c));
     }
     components.resize(keep);
+    engine.runningListBuiltAt_ = engine.runChanges_;
+    list_ = engine.runningList_;
 }
 
 Engine::Running::~Running() {
-    list_.clear();
-    engine_.idleSnapshots_.push_back(std::move(list_));
+    const bool stale = engine_.runningListBuiltAt_ != engine_.runChanges_;
+    if (stale && list_ == engine_.runningList_ && list_.use_count() == 2) list_->clear();
+}
+
+void Engine::RunningListChanged() {
+    ++runChanges_;
+    if (runningList_ && runningList_.use_count() == 1) runningList_->clear();
 }
 
 // ---- frame ----

@@ -67,6 +67,10 @@ public:
     void Tick(float unscaledDelta);
     void RunFrames(int frames, float unscaledDelta);
     FramePhase phase() const { return phase_; }
+    // Counts the changes to the scene's make-up (components added or destroyed, objects moved, started or
+    // stopped): a search of the scene that found nothing holds while it stays the same.
+    uint64_t sceneChanges() const { return sceneChanges_; }
+    void ObjectMoved() { ++sceneChanges_; }
 
     using HookId = int;
     HookId AddHook(FramePhase phase, std::function<void()> hook);
@@ -118,21 +122,26 @@ private:
     bool Ready(const RoutineRun& run, bool endOfFrame) const;
     void Step(RoutineRun& run);
     void FlushDestroys();
-    // The running components in creation order, in a buffer the engine reuses, so a steady frame allocates
-    // nothing. Each live snapshot has its own buffer: a component may start another phase's walk.
+    // The running components in creation order. Every walk shares one list until a component is added or
+    // destroyed or an object's run state changes, so a steady frame neither allocates nor counts references per
+    // component; a walk keeps its list alive if a change made during it has the next walk build another.
+    using RunningList = std::vector<std::shared_ptr<Component>>;
     class Running {
     public:
         explicit Running(Engine& engine);
         ~Running();
         Running(const Running&) = delete;
         Running& operator=(const Running&) = delete;
-        auto begin() const { return list_.begin(); }
-        auto end() const { return list_.end(); }
+        auto begin() const { return list_->begin(); }
+        auto end() const { return list_->end(); }
 
     private:
         Engine& engine_;
-        std::vector<std::shared_ptr<Component>> list_;
+        std::shared_ptr<RunningList> list_;
     };
+    // A change that can alter the running list: the next walk rebuilds it, and a list no walk holds lets go of
+    // its components at once (a destroyed one must not outlive its last owner because a list held it).
+    void RunningListChanged();
     Running RunningComponents() { return Running(*this); }
     template <class F>
     void Guard(Component& c, const char* what, F&& call);
@@ -145,7 +154,10 @@ private:
     bool quitRequested_ = false;
 
     std::vector<std::weak_ptr<Component>> components_;  // creation order
-    std::vector<std::vector<std::shared_ptr<Component>>> idleSnapshots_;
+    std::shared_ptr<RunningList> runningList_;
+    uint64_t runChanges_ = 0;  // bumped by RunningListChanged
+    uint64_t sceneChanges_ = 0;
+    uint64_t runningListBuiltAt_ = ~uint64_t{0};  // the count runningList_ was built at
     std::vector<std::shared_ptr<RoutineRun>> routines_;
     struct Hook {
         HookId id;

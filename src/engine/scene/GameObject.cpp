@@ -192,6 +192,7 @@ void GameObject::SetParent(const std::shared_ptr<GameObject>& newParent, bool wo
             {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)});
         t->SetPosition(worldPos);
     }
+    Engine::Current().ObjectMoved();
     Engine::Current().RunStateChanged(*this, wasRunning);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/log/Console.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -222,4 +224,61 @@ TEST_F(Lifecycle, ApplicationEventsReachRunningComponents) {
     engine.SendApplicationQuit();
     EXPECT_EQ(l->seen, (std::vector<std::string>{"blur", "pause", "quit"}));
     EXPECT_TRUE(engine.quitRequested());
+}
+
+namespace {
+class OnUpdate : public Component {
+    ENGINE_COMPONENT(OnUpdate)
+public:
+    OnUpdate() = default;
+    OnUpdate(const OnUpdate&) = default;
+    std::function<void()> run;
+    void Update() override {
+        if (run) run();
+    }
+};
+}  // namespace
+
+// The walks of a frame share one list of the running components: it must follow every change made between
+// frames and during a walk, and hold nothing once it is destroyed.
+TEST_F(Lifecycle, TheRunningListFollowsEveryChangeAndHoldsNothingDestroyed) {
+    auto first = GameObject::Create("first");
+    auto doer = first->AddComponent<OnUpdate>();
+    Add(first, "a");
+    engine.Tick(0.1f);
+    Take();
+
+    auto second = GameObject::Create("second");
+    Add(second, "b");
+    Take();
+    engine.Tick(0.1f);
+    EXPECT_EQ(Take(), (Journal{"b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+
+    second->SetActive(false);
+    Take();
+    engine.Tick(0.1f);
+    EXPECT_EQ(Take(), (Journal{"a:Update", "a:LateUpdate"}));
+    second->SetActive(true);
+    Take();
+
+    // Destroyed during the walk, before its turn: it runs no more, and nothing keeps it once its owner lets go.
+    std::weak_ptr<Component> weakB = second->GetComponent<Recorder>();
+    doer->run = [&] { DestroyImmediate(second); };
+    engine.Tick(0.1f);
+    EXPECT_EQ(Take(), (Journal{"b:OnDisable", "b:OnDestroy", "a:Update", "a:LateUpdate"}));
+    doer->run = nullptr;
+    second.reset();
+    EXPECT_TRUE(weakB.expired());
+
+    // Moved under an inactive parent and back between frames.
+    auto parked = GameObject::Create("parked");
+    parked->SetActive(false);
+    first->SetParent(parked);
+    Take();
+    engine.Tick(0.1f);
+    EXPECT_TRUE(Take().empty());
+    first->SetParent(nullptr);
+    Take();
+    engine.Tick(0.1f);
+    EXPECT_EQ(Take(), (Journal{"a:Update", "a:LateUpdate"}));
 }
