@@ -210,13 +210,31 @@ void TeamRuns::Transport(GameServer::Client& c) {
 void TeamRuns::Behaviour(GameServer::Client& c, const net::CScTeamBehaviour& m) {
     int slot = -1;
     Run* run = c.role ? RunOf(c.role->roleId, slot) : nullptr;
-    if (!run || run->phase != Phase::Running || slot != 0) return;
-    if (m.intParams.size() != 4 || m.intParams[0] != kStoryStep) return;
+    if (!run || run->phase != Phase::Running) return;
+    const std::string of = "team run " + std::to_string(run->key) + ": ";
+    if (m.intParams.size() != 4 || m.intParams[0] != kStoryStep) {
+        m_server.Note(of + "a behaviour of slot " + std::to_string(slot) + " that is no story step dropped");
+        return;
+    }
+    const std::string step =
+        std::to_string(m.intParams[1]) + " " + std::to_string(m.intParams[2]) + " " + std::to_string(m.intParams[3]);
+    // The leader is the first member still online: the clients hand the lead on when the leader goes.
+    if (slot != LeaderSlot(*run)) {
+        m_server.Note(of + "story step " + step + " of slot " + std::to_string(slot) + ", not the leader, dropped");
+        return;
+    }
     CutFrames(*run, Clock::now());
     AddAction(*run);
     auto relay = Make<net::CScTeamBehaviour>();
     relay->intParams = m.intParams;
     SendRun(*run, *relay);
+    m_server.Note(of + "story step " + step + " relayed");
+}
+
+int TeamRuns::LeaderSlot(const Run& run) {
+    for (std::size_t i = 0; i < run.slots.size(); ++i)
+        if (run.slots[i].online) return static_cast<int>(i);
+    return -1;
 }
 
 void TeamRuns::End(GameServer::Client& c, const net::CsTeamRequestEnd& m) {

@@ -7,10 +7,11 @@
 //
 // A scene transport asked for by a member goes to every member as a frame action; the clock stops until every
 // member has loaded the next scene, then the transport is over for all. A leader's story step is relayed to all
-// as a frame action. Each member's end request is a claim: the run is decided once every online member has
-// claimed, and stands when the claims agree (the same end and the same battle time, to the bit) and fit the
-// room's clock (no more battle time than the frames cut); see Judge. A member who goes offline leaves the run to the
-// others; a run that never starts, or whose claims do not come in time, is closed with nothing paid.
+// as a frame action (the leader: the first member still online); anyone else's is dropped. Each member's end
+// request is a claim: the run is decided once every online member has claimed, and stands when the claims agree
+// (the same end and the same battle time, to the bit) and fit the room's clock (no more battle time than the
+// frames cut); see Judge. A member who goes offline leaves the run to the others; a run that never starts, or whose
+// claims do not come in time, is closed with nothing paid.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -106,6 +107,8 @@ private:
 
     // The run the role is an online member of, and its slot there.
     Run* RunOf(uint64_t role, int& slot);
+    // The slot whose story steps the run relays; -1 when nobody is online.
+    static int LeaderSlot(const Run& run);
     void SendRun(const Run& run, const net::PacketObject& message);
     void StartLoading(Run& run);
     bool AllLoaded(const Run& run) const;

@@ -13,6 +13,7 @@
 #include "level/Level.h"
 #include "level/LevelInfo.h"
 #include "level/battle/Module_Battle.h"
+#include "stage/levels/Level_PVE.h"
 #include "util/Util.h"
 
 namespace stage {
@@ -309,7 +310,11 @@ void Module_PVEEvent::OnStartGuide(const BehaviourPtr& b) {
 }
 
 void Module_PVEEvent::OnStartStory(const BehaviourPtr& b) {
-    if (auto s = As<SStartStoryBehaviour>(b)) showStory(s->plotId(), s->storyType());
+    auto s = As<SStartStoryBehaviour>(b);
+    if (!s) return;
+    if (auto pve = std::dynamic_pointer_cast<Level_PVE>(level::Level::current))
+        pve->OnStoryRequested(static_cast<EnumStoryType>(s->storyType()));
+    showStory(s->plotId(), s->storyType());
 }
 
 void Module_PVEEvent::PlayBossAudio(const BehaviourPtr& b) {

@@ -8,13 +8,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "FreshProcess.h"
+#include "StepUntil.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
 #include "net/Packet.h"
@@ -496,6 +499,36 @@ TEST_F(TeamRooms, ARunCutsFramesWithEveryWordTransportsForAllAndAgreeingClaimsPa
         EXPECT_TRUE(Task(*info, 42)) << "the stage that waited for 41";
         EXPECT_EQ(info->nowProcess, 1);
     }
+}
+
+// The clients hand the lead to the member left when the leader goes: its story steps are then the run's.
+TEST_F(TeamRooms, AfterTheLeaderQuitsTheMemberLeftRelaysTheStorySteps) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "hana"), rb = b.Enter(store, "ivor");
+    ASSERT_TRUE(ra && rb);
+    ASSERT_NE(StartRun(a, ra, b, rb), 0u);
+    const auto step = [](Player& p, int32_t index) {
+        p.Send<net::CScTeamBehaviour>([&](net::CScTeamBehaviour& m) { m.intParams = {5, 2003, index, 1}; });
+    };
+    // The two connections are not ordered with each other at the server: the member's step is seen first.
+    const auto served = [&](const std::string& part) {
+        const auto logged = [&] {
+            const auto log = server->log();
+            return std::any_of(log.begin(), log.end(),
+                               [&](const auto& l) { return l.find(part) != std::string::npos; });
+        };
+        return StepUntil(
+            logged, [] { std::this_thread::yield(); }, 10s);
+    };
+    step(b, 0);
+    ASSERT_TRUE(served("story step 2003 0 1 of slot 1, not the leader, dropped"));
+    a.Send<net::CsTeamQuit>([](net::CsTeamQuit&) {});
+    ASSERT_TRUE(b.Next<net::ScTeamQuit>());
+    step(b, 1);
+    const auto relayed = b.Next<net::CScTeamBehaviour>();
+    ASSERT_TRUE(relayed) << "the member left leads";
+    EXPECT_EQ(relayed->intParams, (std::vector<int32_t>{5, 2003, 1, 1}));
+    EXPECT_TRUE(served("story step 2003 1 1 relayed"));
 }
 
 TEST_F(TeamRooms, ClaimsThatDisagreeDecideNothingAndPayNothing) {

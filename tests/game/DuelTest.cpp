@@ -124,7 +124,7 @@ TEST(TeamStage, TwoClientsArePairedAndPlayTheSameTeamStageOnTheServersFrameClock
     ASSERT_TRUE(std::regex_search(served, over, std::regex(R"(team run \d+ over: (won|lost), (\d+) frames)")))
         << served;
     const std::regex summary(
-        R"(client: role (\S+) (won|lost) team stage 41 with (\S+) as (captain|member) in (\d+) room frames \((\d+) characters\); the task is (passed|not passed))");
+        R"(client: role (\S+) (won|lost) team stage 41 with (\S+) as (captain|member) in (\d+) room frames \((\d+) characters\); the task is (passed|not passed).*; (\d+) taps on dialogues, (\d+) story steps relayed)");
     std::smatch s[2];
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(std::regex_search(out[i], s[i], summary)) << out[i];
     EXPECT_EQ(s[0][1], s[1][3]) << "each played with the other";
@@ -142,6 +142,28 @@ TEST(TeamStage, TwoClientsArePairedAndPlayTheSameTeamStageOnTheServersFrameClock
     EXPECT_EQ(digests.first, digests.second);
     EXPECT_EQ(s[0][5], std::to_string(digests.first.size()));
     EXPECT_LE(digests.first.size(), std::stoul(over[2])) << "no client ran a frame the run did not cut";
+
+    // The gate's challenge stopped the fight on both; both tapped on it, only the leader's (the captain's) steps
+    // went to the room, which relayed them all, and each came to both in the same room frame and put both
+    // dialogues on the same line and step: the member's followed the leader's, whatever its own taps did.
+    EXPECT_EQ(served.find("not the leader"), std::string::npos) << served;
+    const std::regex relay(R"(story step (2003 \d+ \d+) relayed)");
+    std::vector<std::string> relayed;
+    for (auto it = std::sregex_iterator(served.begin(), served.end(), relay); it != std::sregex_iterator(); ++it)
+        relayed.push_back((*it)[1]);
+    ASSERT_FALSE(relayed.empty()) << served;
+    EXPECT_EQ(relayed.back(), "2003 1 3") << "the last line's end";
+    const std::regex received(R"(\[team\] (story step \[2003 .*))");
+    std::vector<std::string> lines[2];
+    for (int i = 0; i < 2; ++i) {
+        for (auto it = std::sregex_iterator(out[i].begin(), out[i].end(), received); it != std::sregex_iterator(); ++it)
+            lines[i].push_back((*it)[1]);
+        EXPECT_GT(std::stoi(s[i][8]), 0) << "client " << i << " tapped on the dialogue";
+        EXPECT_EQ(std::stoul(s[i][9]), relayed.size());
+        ASSERT_EQ(lines[i].size(), relayed.size()) << out[i];
+        EXPECT_NE(lines[i].back().find("the dialogue is over"), std::string::npos) << lines[i].back();
+    }
+    EXPECT_EQ(lines[0], lines[1]);
 }
 
 }  // namespace

@@ -14,11 +14,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/home/Level_Home.h"
+#include "features/story/BattleStory.h"
+#include "features/story/Module_Story.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "features/team/TeamWindows.h"
 #include "level/Level.h"
+#include "level/battle/Module_Battle.h"
 #include "level/battle/Module_Team.h"
 #include "stage/Module_PVE.h"
+#include "stage/levels/Level_PveTeam.h"
 #include "tools/client/TeamStage.h"
 #include "tools/client/Tutorial.h"
 #include "ui/window/Window.h"
@@ -30,9 +34,11 @@ using team::Module_AwakeMatch;
 class TeamRoomAgainstDevServer : public clienttest::DevServerClient {
 protected:
     // The server's log has a line holding `part`.
-    bool Served(const std::string& part) const {
+    bool Served(const std::string& part) const { return ServedCount(part) > 0; }
+    std::size_t ServedCount(const std::string& part) const {
         const auto log = game->log();
-        return std::any_of(log.begin(), log.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
+        return static_cast<std::size_t>(
+            std::count_if(log.begin(), log.end(), [&](const auto& l) { return l.find(part) != std::string::npos; }));
     }
 };
 
@@ -135,6 +141,68 @@ TEST_F(TeamRoomAgainstDevServer, TheStandInRunIsPlayedThroughTheLiveRoomToItsRes
     } else {
         EXPECT_EQ(r.coinAfter, r.coinBefore) << "a lost run pays nothing";
     }
+}
+
+// The team gate's challenge (story 2003 of data/) in the live run, this client its leader: the fight stands still
+// from the script's request, no fast forward is offered, and a tap only sends the step, once; the line changes when
+// the room relays it, and the relayed end of the last line lets the fight go on.
+TEST_F(TeamRoomAgainstDevServer, TheLeadersTapsStepTheTeamDialogueOnlyThroughTheRoom) {
+    ASSERT_TRUE(LogIn());
+    tools::TeamStage run({});
+    const auto story = story::Module_Story::instance();
+    ASSERT_TRUE(story);
+    std::shared_ptr<story::PauseBattleStory> talk;
+    // The tool plays up to the dialogue's opening, before any line can be tapped; the taps are the test's from here.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            talk = std::dynamic_pointer_cast<story::PauseBattleStory>(story->GetCurrentValidStory());
+            return talk && talk->storyId() == 2003;
+        },
+        [&] {
+            run.Step();
+            Frame();
+        },
+        std::chrono::seconds(120)))
+        << run.Summary();
+    const auto pve = std::dynamic_pointer_cast<stage::Level_PveTeam>(level::Level::current);
+    ASSERT_TRUE(pve);
+    ASSERT_TRUE(pve->selfIsleader());
+    EXPECT_TRUE(pve->duringDialog()) << "the fight stood still at the request";
+    EXPECT_FALSE(talk->fastForwardButton()->gameObject()->activeSelf()) << "no fast forward in a team stage";
+    EXPECT_FALSE(talk->normalButton()->gameObject()->activeSelf());
+
+    const auto relayed = [&](const char* step) { return ServedCount(std::string("story step ") + step + " relayed"); };
+    const auto at = [&](story::EnumContextStep step) { return talk->contextStep() == step; };
+    const auto steps = [&] { return run.report().storySteps; };
+    // Line 0: two taps while its text is revealed send its Show once, and change nothing until the relay.
+    ASSERT_TRUE(RunUntil([&] { return at(story::EnumContextStep::Show); }));
+    Press(talk->mask());
+    Press(talk->mask());
+    EXPECT_TRUE(at(story::EnumContextStep::Show));
+    const auto panel = talk->normalItem();
+    ASSERT_TRUE(panel);
+    EXPECT_NE(panel->contentText->text(), "Two of you? Then two shall fall.") << "still revealed letter by letter";
+    ASSERT_TRUE(RunUntil([&] { return steps() == 1; }));
+    EXPECT_EQ(panel->contentText->text(), "Two of you? Then two shall fall.") << "the relayed Show shows it whole";
+    EXPECT_EQ(relayed("2003 0 1"), 1u);
+    // Its End goes on to line 1 only when relayed.
+    ASSERT_TRUE(RunUntil([&] { return at(story::EnumContextStep::End); }));
+    Press(talk->mask());
+    EXPECT_EQ(story->currentStoryIndex, 0);
+    ASSERT_TRUE(RunUntil([&] { return steps() == 2; }));
+    EXPECT_EQ(relayed("2003 0 3"), 1u);
+    EXPECT_EQ(story->currentStoryIndex, 1);
+    // Line 1, the last: its relayed End ends the dialogue, and the fight goes on.
+    ASSERT_TRUE(RunUntil([&] { return at(story::EnumContextStep::End) || at(story::EnumContextStep::Show); }));
+    ASSERT_TRUE(RunUntil([&] {
+        if (!talk->storyInfo()) return true;
+        if (at(story::EnumContextStep::Show) || at(story::EnumContextStep::End)) Press(talk->mask());
+        return false;
+    }));
+    EXPECT_EQ(relayed("2003 1 3"), 1u);
+    EXPECT_EQ(steps(), 4);
+    EXPECT_FALSE(pve->duringDialog());
+    EXPECT_TRUE(level::battle::Module_Battle::instance()->parseInput);
 }
 
 }  // namespace

@@ -212,14 +212,17 @@ void Module_Story::_ShowStory(int32_t plotID, EnumStoryType type) {
         m->m_loading = false;
         auto login = login::Module_Login::instance();
         const bool loggedIn = (login && login->loggedIn) || m->debugStory();
+        bool shown = false;
         if (ok && loggedIn) {
-            m->ShowStoryOnLoadOver(plotID, type);
+            shown = m->ShowStoryOnLoadOver(plotID, type);
         } else if (ok) {
             core::Logger::LogError(
                 "Module_Story::_ShowStory: Lost connection to server before assets loading complete.");
         } else {
             core::Logger::LogError("prepare story assets failed...");
         }
+        // A stage that stood still for the dialogue at its request goes on without it.
+        if (auto pve = CurrentPve(); pve && !shown) pve->OnStoryNotShown(type);
         global::Module_Global::UnLockUI(kLockPriorityStory);
     };
     if (!level::Level::current) return done(false);
@@ -292,21 +295,26 @@ std::vector<std::string> Module_Story::GetPreLoadAsset(int32_t stageEventId) con
     return info ? GetPreLoadAsset(*info) : std::vector<std::string>{};
 }
 
-void Module_Story::ShowStoryOnLoadOver(int32_t plotID, EnumStoryType type) {
+bool Module_Story::ShowStoryOnLoadOver(int32_t plotID, EnumStoryType type) {
     auto info = boot::ConfigManager::Get<StoryInfo>(plotID);
-    if (!info) return core::Logger::LogError("story id = {0} connot be loaded please check story_config....", plotID);
+    if (!info) {
+        core::Logger::LogError("story id = {0} connot be loaded please check story_config....", plotID);
+        return false;
+    }
     m_globalBarState = global::Module_Global::GetGlobalLayerShowState();
     global::Module_Global::ShowGlobalLayerDefault(2, false);
     auto player = LoadStoryItem(type);
     if (!player) {
-        return core::Logger::LogError("plotID = {0},type = {1} asset_name = {2} cannot be loaded", plotID,
-                                      core::EnumToString(type), std::string(TemplateOf(type)));
+        core::Logger::LogError("plotID = {0},type = {1} asset_name = {2} cannot be loaded", plotID,
+                               core::EnumToString(type), std::string(TemplateOf(type)));
+        return false;
     }
     util::SceneTreeFunctions::SetLayer(player->gameObject(), IsTheatre(type) ? kTheatreLayer : kBattleLayer);
     currentStoryType = type;
     currentStoryIndex = 0;
     currentStory = std::const_pointer_cast<StoryInfo>(info);
     player->ShowDialog(plotID, type);
+    return true;
 }
 
 std::shared_ptr<BaseStory> Module_Story::LoadStoryItem(EnumStoryType type) {

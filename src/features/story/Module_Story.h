@@ -123,7 +123,8 @@ public:
     std::vector<std::string> GetPreLoadAsset(int32_t stageEventId) const;
     static void DestoryStory();
 
-    void ShowStoryOnLoadOver(int32_t plotID, EnumStoryType type);
+    // False when the story could not be shown (no record, no player object).
+    bool ShowStoryOnLoadOver(int32_t plotID, EnumStoryType type);
     std::shared_ptr<BaseStory> LoadStoryItem(EnumStoryType type);
     void SetCameraTransToGlobal();
     std::shared_ptr<BaseStory> GetCurrentValidStory() const;

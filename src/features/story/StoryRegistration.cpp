@@ -42,8 +42,9 @@ void RegisterStory() {
     // Stories the other features start.
     login::Window_Login::showStory.Set(
         [](int32_t plot, int32_t type, bool unlock) { Module_Story::ShowStory(plot, type, unlock); });
+    // The script's dialogue takes no UI lock while its assets load.
     stage::Module_PVEEvent::showStory.Set(
-        [](int32_t plot, int32_t type) { Module_Story::ShowStory(plot, type, true); });
+        [](int32_t plot, int32_t type) { Module_Story::ShowStory(plot, type, false); });
     // What the login, the role windows and the stage read of the story state.
     login::Module_Login::storyShowing.Set([] {
         auto m = Story();

@@ -167,6 +167,8 @@ public:
     virtual bool canPause() const { return true; }
     virtual EnumPveLevelType pveLevelType() const { return EnumPveLevelType::NormalPVE; }
     virtual std::shared_ptr<Creature> eventPlayer() const { return m_player; }
+    // The players' side that a dialogue stands still: the local player.
+    virtual std::vector<std::shared_ptr<Creature>> playerSide() const { return {m_player}; }
     virtual void InitUnitData();
     virtual void InitPetAI();
     virtual void HideObjectsWhenCameraAnimation(bool visible);
@@ -307,8 +309,13 @@ public:
     void CheckEndedTimeOut(combat::BattleStates state);
     void CheckSettleMentTimeOut(double dt);
     void HandleToPVERecvMsg();
-    void OnStoryStart(EnumStoryType type);
-    void OnStoryEnd(EnumStoryType type);
+    // The dialogue pause: a theatre or pausing dialogue stands the fight still from its start to its end.
+    virtual void OnStoryStart(EnumStoryType type);
+    virtual void OnStoryEnd(EnumStoryType type);
+    // The scene script asked for a dialogue, inside the logic frame that ran the behaviour.
+    virtual void OnStoryRequested(EnumStoryType) {}
+    // A dialogue asked for is not shown after all.
+    virtual void OnStoryNotShown(EnumStoryType) {}
     void OnWindowDisplay(core::Event_& e);
     void OnCameraShotUIState(core::Event_& e);
     // The mode's route sends nothing to the server (RunePanel, EquipPanel, None, Count).

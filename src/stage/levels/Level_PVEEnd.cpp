@@ -25,6 +25,21 @@ constexpr int32_t kEndStateTimeOut = 15000;
 // A stage without a player creature has nobody who could die.
 bool PlayerDead(const std::shared_ptr<combat::Creature>& p) { return p && p->health() <= 0; }
 
+// Every player creature of the side has fallen; a side without one has nobody who could.
+bool SideFallen(const std::vector<std::shared_ptr<combat::Creature>>& side) {
+    bool any = false;
+    for (const auto& p : side) {
+        if (!p) continue;
+        if (!PlayerDead(p)) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool PausesFight(EnumStoryType type) {
+    return type == EnumStoryType::TheatreStory || type == EnumStoryType::PauseBattleStory;
+}
+
 }  // namespace
 
 bool Level_PVE::ResultIsSettledLocally() {
@@ -182,7 +197,7 @@ void Level_PVE::OnCreatureMorphChange(core::Event_& e) {
 }
 
 void Level_PVE::OnStoryStart(EnumStoryType type) {
-    if (type != EnumStoryType::TheatreStory && type != EnumStoryType::PauseBattleStory) return;
+    if (!PausesFight(type)) return;
     m_duringDialog = true;
     if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = false;
     PauseAllAI(true);
@@ -190,26 +205,28 @@ void Level_PVE::OnStoryStart(EnumStoryType type) {
     m_pauseTimer = true;
     PveLevelServices::hideCombatWindow(false);
     SetAllMonsterHealthSliderVisible(false);
-    if (core::IsLive(m_player)) {
-        m_player->moveState(0);
-        m_player->pauseBuffUpdate = true;
+    for (const auto& player : playerSide()) {
+        if (!core::IsLive(player)) continue;
+        player->moveState(0);
+        player->pauseBuffUpdate = true;
     }
     SetAllMonsterBuffPause(true);
 }
 
 void Level_PVE::OnStoryEnd(EnumStoryType type) {
-    if (type != EnumStoryType::TheatreStory && type != EnumStoryType::PauseBattleStory) return;
+    if (!PausesFight(type)) return;
     m_duringDialog = false;
     // A dialogue that ends after the result was sent leaves the stage as its freeze left it.
     if (!m_isPVEFinish) {
         if (auto battle = level::battle::Module_Battle::instance()) battle->parseInput = true;
-        PauseAllAI(PlayerDead(m_player));
+        PauseAllAI(SideFallen(playerSide()));
         if (auto events = Module_PVEEvent::instance()) events->pauseCountDown = false;
         m_pauseTimer = false;
     }
     PveLevelServices::showCombatWindow();
     SetAllMonsterHealthSliderVisible(true);
-    if (m_player) m_player->pauseBuffUpdate = false;
+    for (const auto& player : playerSide())
+        if (player) player->pauseBuffUpdate = false;
     SetAllMonsterBuffPause(false);
 }
 

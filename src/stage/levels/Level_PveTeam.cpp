@@ -362,6 +362,19 @@ void Level_PveTeam::OnMemberQuitEarlySettlement(const FrameData& d) {
     HandOverLeader(member, creature);
 }
 
+void Level_PveTeam::OnStoryRequested(EnumStoryType type) {
+    if (TeamMode()) Level_PVE::OnStoryStart(type);
+}
+
+void Level_PveTeam::OnStoryStart(EnumStoryType type) {
+    if (TeamMode()) return;
+    Level_PVE::OnStoryStart(type);
+}
+
+void Level_PveTeam::OnStoryNotShown(EnumStoryType type) {
+    if (TeamMode() && duringDialog()) OnStoryEnd(type);
+}
+
 void Level_PveTeam::OnStoryStepChange(const FrameData& d) {
     const auto at = [&](std::size_t i) { return d.parameters && d.parameters->size() > i ? (*d.parameters)[i] : 0; };
     const int32_t id = at(0), index = at(1), step = at(2);

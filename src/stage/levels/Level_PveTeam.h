@@ -33,6 +33,14 @@ public:
     EnumPveLevelType pveLevelType() const override { return EnumPveLevelType::TeamLevel; }
     std::shared_ptr<Creature> eventPlayer() const override { return m_teamLeader; }
     bool selfIsleader() const { return m_player && m_player == m_teamLeader; }
+    std::vector<std::shared_ptr<Creature>> playerSide() const override { return m_teamMembers; }
+    // In lock-step a dialogue's pause begins in the frame of the script's request and ends in the frame of the
+    // leader's last step, alike on every client; the story's own start, later and at each client's pace, adds
+    // nothing to it.
+    void OnStoryRequested(EnumStoryType type) override;
+    void OnStoryStart(EnumStoryType type) override;
+    // The pause that the request began ends when the dialogue cannot be shown.
+    void OnStoryNotShown(EnumStoryType type) override;
 
     std::vector<std::string>& OnBuildPreloadAssets(std::vector<std::string>& assets) override;
     void OnCreateCreatures() override;

@@ -15,6 +15,8 @@
 #include "features/home/Level_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/player/Module_Player.h"
+#include "features/story/BattleStory.h"
+#include "features/story/Module_Story.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "features/team/TeamWindows.h"
 #include "level/Level.h"
@@ -86,9 +88,12 @@ TeamStage::TeamStage(Options options) : m_options(std::move(options)) {
     }
     // The frames up to the one that finished the stage (cleared, failed, or every member fallen): the room's frames
     // after it reach each client at its own pace, up to the server's answer.
-    Module_Battle::frameRun.Set([this](const Module_Battle& battle, const Module_Battle::FrameData&) {
+    Module_Battle::frameRun.Set([this](const Module_Battle& battle, const Module_Battle::FrameData& frame) {
         auto run = TeamLevel();
-        if (m_finished || !run) return;
+        if (!run) return;
+        if (frame.action == Module_Battle::FrameAction::StoryChangeStep)
+            OnStoryStep(frame.parameters ? *frame.parameters : std::vector<int32_t>{});
+        if (m_finished) return;
         if (m_digest.is_open())
             m_digest << BattleDigest::DigestLine(static_cast<std::size_t>(m_report.frames),
                                                  BattleDigest::StateLine(battle.roomFrame()))
@@ -136,6 +141,27 @@ void TeamStage::OnRoomStarted() {
         ai->AddCreatureToSelectAIList(c, 0);
     }
     Say("the room started with " + std::to_string(m_report.members) + " characters, all played by the game's AI");
+}
+
+void TeamStage::OnStoryStep(const std::vector<int32_t>& step) {
+    ++m_report.storySteps;
+    std::string line = "story step [";
+    for (std::size_t i = 0; i < step.size(); ++i) line += (i ? " " : "") + std::to_string(step[i]);
+    line += "] in room frame " + std::to_string(m_report.frames) + ": ";
+    auto story = story::Module_Story::instance();
+    auto player = story ? story->GetCurrentValidStory() : nullptr;
+    if (player && player->storyInfo()) line += "the dialogue shows line " + std::to_string(player->curStoryItemIndex());
+    else line += "the dialogue is over";
+    Say(line);
+}
+
+void TeamStage::TapDialogue() {
+    auto story = story::Module_Story::instance();
+    auto talk = std::dynamic_pointer_cast<story::PauseBattleStory>(story ? story->GetCurrentValidStory() : nullptr);
+    if (!talk || !talk->storyItem() || talk->tweenPlaying()) return;
+    const auto step = talk->contextStep();
+    if (step != story::EnumContextStep::Show && step != story::EnumContextStep::End) return;
+    if (Tap(talk->mask())) ++m_report.storyTaps;
 }
 
 void TeamStage::Step() {
@@ -210,6 +236,7 @@ void TeamStage::Step() {
             return;
         }
         case Phase::Fighting: {
+            TapDialogue();
             auto settlement = Shown<battleui::Window_Settlement>();
             if (!settlement || !TeamLevel()) return;
             m_report.won = settlement->win_Panel && settlement->win_Panel->activeSelf();
@@ -250,9 +277,10 @@ std::string TeamStage::Summary() const {
     char text[512];
     std::snprintf(text, sizeof text,
                   "role %s %s team stage %d with %s as %s in %d room frames (%d characters); the task is %s; the "
-                  "role now has gold %u (was %u)",
+                  "role now has gold %u (was %u); %d taps on dialogues, %d story steps relayed",
                   r.role.c_str(), r.won ? "won" : "lost", r.task, r.mate.c_str(), r.captain ? "captain" : "member",
-                  r.frames, r.members, r.passed ? "passed" : "not passed", r.coinAfter, r.coinBefore);
+                  r.frames, r.members, r.passed ? "passed" : "not passed", r.coinAfter, r.coinBefore, r.storyTaps,
+                  r.storySteps);
     return text;
 }
 

@@ -7,7 +7,9 @@
 // robot match plays its robot), acting only in the room's lock-step frames and drawing only from the room's
 // generator, so each client plays the same run. The result is the server's answer to the members' claims; the
 // settlement's next step leads home. With a digest file, one `INDEX HASH` line is written per room frame up to the
-// frame that finished the stage (the lock-step state digest, see docs/desync.md), for comparing the clients.
+// frame that finished the stage (the lock-step state digest, see docs/desync.md), for comparing the clients. A
+// dialogue that stops the fight is tapped on by both clients; each story step the room relays is printed with the
+// room frame it came in and the line the dialogue then shows (its step within the line is each client's own).
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -25,9 +27,11 @@ public:
         int32_t task = 0;
         bool captain = false;
         bool won = false;
-        bool passed = false;  // the task's record says passed after the run
-        int32_t frames = 0;   // room frames run up to the stage's finish
-        int32_t members = 0;  // characters of the run
+        bool passed = false;     // the task's record says passed after the run
+        int32_t frames = 0;      // room frames run up to the stage's finish
+        int32_t members = 0;     // characters of the run
+        int32_t storyTaps = 0;   // taps on a pausing dialogue's mask, the member's too
+        int32_t storySteps = 0;  // story steps the room relayed
         uint32_t coinBefore = 0, coinAfter = 0;
     };
 
@@ -48,6 +52,10 @@ public:
 
 private:
     void OnRoomStarted();
+    // A dialogue that stops the fight is read on: its mask is tapped whenever a tap counts (the whole line, the next
+    // line); on a member's client the taps change nothing, its dialogue follows the steps the room relays.
+    void TapDialogue();
+    void OnStoryStep(const std::vector<int32_t>& step);
     void Say(std::string line) { m_lines.push_back(std::move(line)); }
 
     Options m_options;

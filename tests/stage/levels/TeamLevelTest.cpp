@@ -337,6 +337,35 @@ TEST_F(TeamLevelTest, AStoryStepWithoutAStoryIsLogged) {
     EXPECT_EQ(got, (std::vector<int32_t>{4, 2, 9}));
 }
 
+// In team mode the dialogue's pause is the script's request's, in its logic frame, on every member alike; the
+// story's own start, at each client's pace, changes nothing; a dialogue not shown after all lets the fight go on.
+TEST_F(TeamLevelTest, APausingDialogueStandsEveryMemberStillFromTheScriptsRequest) {
+    Begin({{kSelf, true}, {30, false}});
+    other->OnCreateCreatures();
+    ASSERT_EQ(other->teamMembers().size(), 2u);
+    auto battle = level::battle::Module_Battle::instance();
+    ASSERT_TRUE(battle);
+    using stage::EnumStoryType;
+    other->OnStoryRequested(EnumStoryType::FreeBattleStory);
+    EXPECT_FALSE(other->duringDialog()) << "a free dialogue stops nothing";
+    other->OnStoryRequested(EnumStoryType::PauseBattleStory);
+    EXPECT_TRUE(other->duringDialog());
+    EXPECT_FALSE(battle->parseInput);
+    for (const auto& c : other->teamMembers()) EXPECT_TRUE(c->pauseBuffUpdate) << c->roleId;
+    battle->parseInput = true;  // a marker: the story's later start must not stop input again
+    other->OnStoryStart(EnumStoryType::PauseBattleStory);
+    EXPECT_TRUE(battle->parseInput);
+    battle->parseInput = false;
+    other->OnStoryEnd(EnumStoryType::PauseBattleStory);
+    EXPECT_FALSE(other->duringDialog());
+    EXPECT_TRUE(battle->parseInput);
+    for (const auto& c : other->teamMembers()) EXPECT_FALSE(c->pauseBuffUpdate) << c->roleId;
+    other->OnStoryRequested(EnumStoryType::TheatreStory);
+    other->OnStoryNotShown(EnumStoryType::TheatreStory);
+    EXPECT_FALSE(other->duringDialog()) << "no dialogue to wait for";
+    EXPECT_TRUE(battle->parseInput);
+}
+
 TEST_F(TeamLevelTest, ATransportWaitsForTheRoomsFrames) {
     Begin({{kSelf, true}, {30, false}});
     other->OnCreateCreatures();
