@@ -34,7 +34,6 @@ class Animator;
 namespace view {
 class CharacterEquip;
 class CreatureBehaviour;
-class SpringManager;
 }  // namespace view
 
 namespace combat {
@@ -326,8 +325,6 @@ public:
     std::shared_ptr<engine::Animator> animator() const;
     std::shared_ptr<engine::GameObject> hairNode() const;
     std::shared_ptr<engine::GameObject> shadow() const;
-    // The spring bones of the active morph node's model; none without them.
-    std::shared_ptr<view::SpringManager> springManager() const;
     static std::string GetHairNodeName(int32_t gender);
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender, bool simple);
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender);
