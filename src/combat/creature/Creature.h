@@ -320,6 +320,11 @@ public:
     // ---- scene binding (CreatureScene.cpp) ----
     // The active morph node and the parts of its model; none when the model lacks them.
     std::shared_ptr<engine::GameObject> activeRootNode() const;
+    // The current morph's node ("normal" or "awake"), under which effects and projectiles find the node they start
+    // at; none when the model lacks it. A start node that is missing is logged with kNoBindNode.
+    std::shared_ptr<engine::Transform> morphRootNode() const;
+    static constexpr const char* kNoBindNode =
+        "CreatureEffects::PlayEffect: Could not play effect [{0}], could not find bind node [{1}]";
     std::shared_ptr<engine::GameObject> model() const;
     // The model's animator on the active morph node (inactive nodes included).
     std::shared_ptr<engine::Animator> animator() const;
