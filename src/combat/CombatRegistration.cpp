@@ -23,6 +23,7 @@
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 #include "combat/action/SkillToStateInfo.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineKinds.h"
@@ -111,6 +112,7 @@ void RegisterCombat() {
     ConfigManager::RegisterTable<action::TransitionInfos>();
     ConfigManager::RegisterTable<action::StateOverrideInfos>();
     ConfigManager::RegisterTable<action::AttackInfos>();
+    ConfigManager::RegisterTable<action::FlyingEffectInfos>();
     ConfigManager::RegisterTable<action::AIConfigs>();
     ConfigManager::RegisterTable<action::WeaponInfos>();
     ConfigManager::RegisterTable<action::WeaponAttributes>();

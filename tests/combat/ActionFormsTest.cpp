@@ -9,7 +9,7 @@
 #include "combat/action/WeaponInfo.h"
 #include "combat/forms/CombatForms.h"
 #include "combat/view/CameraShotInfo.h"
-#include "combat/view/FlyingEffectInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 #include "combat/view/ViewRegistration.h"
 #include "config_xml/RoundTrip.h"
 #include "settings/ComboInputInfo.h"
@@ -44,7 +44,7 @@ TEST_F(ConfigXmlAttackBoxes, SectionsAndFlagEvents) {
                               {"2", SMI::AttackBox::AttackBoxType::Sphere}})
         EXPECT_EQ(CEM::FromXml<SMI::AttackBox>(0, std::string("<b type=\"") + text + "\" />").type, type) << text;
 
-    view::FlyingEffectInfo::Section fs;
+    action::FlyingEffectInfo::Section fs;
     fs.startTime = 1;
     fs.endTime = 9;
     fs.attackBox = Sphere();

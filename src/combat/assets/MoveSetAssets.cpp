@@ -5,6 +5,7 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CreatureStateInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 #include "combat/action/StateMachineKinds.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/TransitionInfo.h"
@@ -77,7 +78,8 @@ void MoveSetAssets::Collect(std::vector<std::string>& list, const StateMachineIn
         if (detail->effects)
             for (const auto& e : *detail->effects) list.push_back(e.effect);
         if (detail->flyingEffects)
-            for (const auto& f : *detail->flyingEffects) flyingEffectAssets(f.effect, list);
+            for (const auto& f : *detail->flyingEffects)
+                if (auto info = boot::ConfigManager::Get<FlyingEffectInfo>(f.effect)) info->GetAllAssets(list);
         if (detail->soundEffects)
             for (const auto& s : *detail->soundEffects)
                 if (s) s->GetAllAssets(list, proto, gender);

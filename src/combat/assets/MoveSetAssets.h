@@ -16,10 +16,6 @@ class MoveSetAssets {
 public:
     // The local player's level of an action (for overridden actions); bound by character growth.
     static inline core::Hook<int32_t(int32_t stateID)> skillLevel{"MoveSetAssets::skillLevel"};
-    // The assets of a flying effect record (none for an unknown one); bound by the presentation, which holds the
-    // records.
-    static inline core::Hook<void(int32_t effect, std::vector<std::string>& list)> flyingEffectAssets{
-        "MoveSetAssets::flyingEffectAssets"};
 
     // Appends to `list` (names may repeat). `off` < 0: no off-hand set; item IDs < 0: not given.
     static std::vector<std::string>& GetAllAssets(int32_t main, int32_t off, std::vector<std::string>& list,

@@ -3,6 +3,7 @@
 #include "combat/action/AttackInfo.h"
 #include "combat/action/StateMachine.h"
 #include "combat/attack/CreatureHitCollider.h"
+#include "combat/attack/FlyingEffect.h"
 #include "combat/creature/Creature.h"
 #include "engine/scene/GameObject.h"
 
@@ -163,21 +164,24 @@ void EffectAttackCollider::OnCreated() {
     if (auto go = gameObject()) go->SetLayer(kEffectLayer);
 }
 
-void EffectAttackCollider::effect(const std::shared_ptr<Carrier>& v) {
-    if (v == m_effect) return;
+std::shared_ptr<FlyingEffect> EffectAttackCollider::effect() const { return m_effect.get(); }
+
+void EffectAttackCollider::effect(const std::shared_ptr<FlyingEffect>& v) {
+    if (m_effect.Is(v.get())) return;
     m_effect = v;
-    if (v && v->live() && v->bullet()) m_type = AttackColliderTypes::Bullet;
+    if (core::IsLive(v) && v->effectInfo && v->effectInfo->bullet) m_type = AttackColliderTypes::Bullet;
 }
 
 void EffectAttackCollider::OnCollisionBegin(Collider_& other) {
     AttackCollider::OnCollisionBegin(other);
     auto go = other.gameObject();
-    if (go && go->layer() == kSceneryLayer && m_effect) m_effect->OnHit(nullptr);
+    if (go && go->layer() == kSceneryLayer)
+        if (auto f = m_effect.get()) f->OnHit(nullptr);
 }
 
 void EffectAttackCollider::OnRealHitTarget(CreatureHitCollider& target, const action::AttackInfo* a) {
     AttackCollider::OnRealHitTarget(target, a);
-    if (m_effect) m_effect->OnHit(&target);
+    if (auto f = m_effect.get()) f->OnHit(&target);
 }
 
 }  // namespace combat

@@ -25,6 +25,7 @@ namespace combat {
 
 class Creature;
 class CreatureHitCollider;
+class FlyingEffect;
 
 #define AttackColliderTypes_LIST(X) X(Attack, 0) X(Effect, 1) X(Bullet, 2)
 CORE_ENUM(AttackColliderTypes, int32_t, AttackColliderTypes_LIST)
@@ -111,21 +112,14 @@ protected:
 class EffectAttackCollider : public AttackCollider {
     ENGINE_COMPONENT(EffectAttackCollider)
 public:
-    // What the carrying flying effect needs of its box (the presentation's flying effect).
-    struct Carrier {
-        virtual ~Carrier() = default;
-        virtual bool live() const = 0;
-        virtual bool bullet() const = 0;
-        // The box hit a receiver, or the scenery when `hit` is none.
-        virtual void OnHit(CreatureHitCollider* hit) = 0;
-    };
     static constexpr int32_t kEffectLayer = 12, kSceneryLayer = 11;
 
     EffectAttackCollider() = default;
     EffectAttackCollider(const EffectAttackCollider&) = default;
 
-    const std::shared_ptr<Carrier>& effect() const { return m_effect; }
-    void effect(const std::shared_ptr<Carrier>& v);
+    // The flying effect that carries the box, in the life it was set in.
+    std::shared_ptr<FlyingEffect> effect() const;
+    void effect(const std::shared_ptr<FlyingEffect>& v);
     // Begins a touch found by the flying effect's own swept test.
     void CollisionBegin(Collider_& other) { OnCollisionBegin(other); }
     void OnRealHitTarget(CreatureHitCollider& target, const action::AttackInfo* a) override;
@@ -135,7 +129,8 @@ protected:
     void OnCollisionBegin(Collider_& other) override;
 
 private:
-    std::shared_ptr<Carrier> m_effect;
+    // A collider outlives its projectile by up to one engine frame, and the projectile object may fly again meanwhile.
+    core::Ref<FlyingEffect> m_effect;
 };
 
 }  // namespace combat

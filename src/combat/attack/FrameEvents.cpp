@@ -5,6 +5,7 @@
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/attack/AttackCollider.h"
+#include "combat/attack/FlyingEffect.h"
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
@@ -173,7 +174,7 @@ void HandleFrameEvents(State& s) {
     }
     while (auto* fly = Next(d.flyingEffects, s.m_curFlyingEffectIdx, f)) {
         ++s.m_curFlyingEffectIdx;
-        FrameEventViews::playFlyingEffect(*c, *fly, m->GetHitEffect(-1));
+        FlyingEffect::Play(*c, *fly, m->GetHitEffect(-1));
     }
     while (auto* entry = Next(d.soundEffects, s.m_curSoundEffectIdx, f)) {
         ++s.m_curSoundEffectIdx;

@@ -22,10 +22,6 @@ struct FrameEventViews {
     // An effect entry on the owner; answers the effect played (kept while inherited), or none.
     static inline core::Hook<std::shared_ptr<void>(action::StateMachineState&, const action::StateMachineInfo::Effect&)>
         playEffect{"FrameEventViews::playEffect"};
-    // A flying effect entry launched from the owner with the machine's hit effect of the current weapon.
-    static inline core::Hook<void(Creature&, const action::StateMachineInfo::FlyingEffect&,
-                                  const action::StateMachineInfo::Effect&)>
-        playFlyingEffect{"FrameEventViews::playFlyingEffect"};
     // A hide-weapon entry: the weapons of the owner's view shown or hidden (off: the off-hand set's state).
     static inline core::Hook<void(Creature&, bool visible, bool off)> weaponVisibility{
         "FrameEventViews::weaponVisibility"};

@@ -5,9 +5,11 @@
 #include "combat/action/AttackInfo.h"
 #include "combat/action/StateMachine.h"
 #include "combat/action/StateMachineState.h"
+#include "combat/buff/FollowTargetEffect.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
+#include "combat/monster/PetCreature.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
@@ -167,8 +169,8 @@ void BuffTriggers::TriggerDispatch(Buff& buff, bool reverse, std::shared_ptr<Buf
         for (const auto& e : buff.stepEffects) Buff::destroyEffect(e);
         buff.stepEffects.clear();
         // With follow effects the ordinary effects wait for them to end.
-        if (!reverse && !buff.info()->followEffects.empty() && playFollowEffects) {
-            playFollowEffects(buff, rParam ? rParam->trigger.get() : nullptr);
+        if (!reverse && !buff.info()->followEffects.empty()) {
+            PlayFollowEffects(buff, rParam ? rParam->trigger.get() : nullptr);
             return;
         }
     }
@@ -214,6 +216,37 @@ double BuffTriggers::SpecialDispatch(Buff& buff, uint32_t flag, double value, co
 }
 
 // ---- listeners ----
+
+void BuffTriggers::PlayFollowEffects(Buff& buff, const std::shared_ptr<Creature>& trigger) {
+    using Division = action::StateMachineInfo::FollowTargetEffect::TargetDivision;
+    auto owner = buff.owner();
+    // Launched from the owner's effect node, which its morph node carries.
+    if (!owner || !owner->morphRootNode() || !buff.info()) return;
+    const auto resolve = [&](Division d) -> std::shared_ptr<Creature> {
+        const auto petOr = [](const std::shared_ptr<Creature>& c) -> std::shared_ptr<Creature> {
+            if (auto pet = c ? c->Pet.get() : nullptr) return pet;
+            return c;
+        };
+        const auto target = core::IsLive(trigger) ? trigger : owner;
+        switch (d) {
+            case Division::OwnerPet: return petOr(owner);
+            case Division::Target: return target;
+            case Division::TargetPet: return petOr(target);
+            default: return owner;
+        }
+    };
+    static const char kFollowEndKey = 0;
+    auto self = std::static_pointer_cast<Buff>(buff.shared_from_this());
+    const core::Ref<Buff> ref(self);
+    for (const auto& row : buff.info()->followEffects) {
+        auto effect = FollowTargetEffect::Play(row, self, resolve(row.targetBind), resolve(row.initBind), owner);
+        if (!effect) continue;
+        effect->AddEventListener(FollowTargetEffect::FOLLOW_EFFECT_DESTORY,
+                                 core::Handler::BindEvent<core::Event_>(&buff, &kFollowEndKey, [ref](core::Event_& e) {
+                                     if (auto b = ref.get()) FollowEffectEnded(*b, NumberOf(e.param1));
+                                 }));
+    }
+}
 
 void BuffTriggers::FollowEffectEnded(Buff& buff, double value) {
     if (buff.destroyed()) return;

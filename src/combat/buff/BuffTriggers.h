@@ -11,11 +11,10 @@
 namespace combat {
 
 struct BuffTriggers {
-    // Plays a buff's follow-effect rows on the owner's view towards the trigger creature; bound by
-    // the view, which calls FollowEffectEnded as each one ends. Unbound (no view), a completed round
-    // applies its effects at once instead of waiting for effects nobody plays.
-    static inline core::Hook<void(Buff& buff, const std::shared_ptr<Creature>& target)> playFollowEffects{
-        "BuffTriggers::playFollowEffects"};
+    // Launches a buff's follow effects (FollowTargetEffect), each from and towards the creatures its divisions name
+    // (a pet division falls back to the creature itself, a target one to the owner without a trigger creature); a
+    // completed round waits for them, and FollowEffectEnded runs as each one ends.
+    static void PlayFollowEffects(Buff& buff, const std::shared_ptr<Creature>& trigger);
     // One follow effect of the buff ended with its condition value.
     static void FollowEffectEnded(Buff& buff, double value);
 

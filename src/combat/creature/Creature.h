@@ -34,7 +34,6 @@ class Animator;
 namespace view {
 class CharacterEquip;
 class CreatureBehaviour;
-class SpringManager;
 }  // namespace view
 
 namespace combat {
@@ -321,13 +320,16 @@ public:
     // ---- scene binding (CreatureScene.cpp) ----
     // The active morph node and the parts of its model; none when the model lacks them.
     std::shared_ptr<engine::GameObject> activeRootNode() const;
+    // The current morph's node ("normal" or "awake"), under which effects and projectiles find the node they start
+    // at; none when the model lacks it. A start node that is missing is logged with kNoBindNode.
+    std::shared_ptr<engine::Transform> morphRootNode() const;
+    static constexpr const char* kNoBindNode =
+        "CreatureEffects::PlayEffect: Could not play effect [{0}], could not find bind node [{1}]";
     std::shared_ptr<engine::GameObject> model() const;
     // The model's animator on the active morph node (inactive nodes included).
     std::shared_ptr<engine::Animator> animator() const;
     std::shared_ptr<engine::GameObject> hairNode() const;
     std::shared_ptr<engine::GameObject> shadow() const;
-    // The spring bones of the active morph node's model; none without them.
-    std::shared_ptr<view::SpringManager> springManager() const;
     static std::string GetHairNodeName(int32_t gender);
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender, bool simple);
     static std::string GetAnimatorName(int32_t weaponID, int32_t gender);

@@ -86,6 +86,15 @@ std::shared_ptr<engine::GameObject> Creature::activeRootNode() const {
     return m_activeRootNode ? m_activeRootNode : m_morphNodes[0];
 }
 
+std::shared_ptr<engine::Transform> Creature::morphRootNode() const {
+    const auto m = static_cast<std::size_t>(morph());
+    if (m >= MORPH_NODE_NAMES.size()) return nullptr;
+    if (const auto& node = m_morphNodes[m]; engine::Live(node)) return node->transform();
+    auto go = gameObject();
+    auto node = go ? go->Find(MORPH_NODE_NAMES[m]) : nullptr;
+    return node ? node->transform() : nullptr;
+}
+
 void Creature::SwitchViewTo() {
     leaveBoxes(*this);
     bindBoxes(*this);

@@ -1,8 +1,10 @@
-// Weapons and weapon levels, hit reactions, creature states, state overrides and the combat constants' texts.
+// Weapons and weapon levels, hit reactions, creature states, state overrides, flying-effect sections and the combat
+// constants' texts.
 #include "boot/forms/BootForms.h"
 #include "combat/action/AttackInfo.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/action/CreatureStateInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/WeaponAttribute.h"
 #include "combat/action/WeaponInfo.h"
@@ -15,6 +17,7 @@ namespace {
 
 using action::AttackInfo;
 using action::CreatureStateInfo;
+using action::FlyingEffectInfo;
 using action::WeaponInfo;
 using SMI = action::StateMachineInfo;
 using action::StateOverrideInfo;
@@ -99,6 +102,21 @@ bool ReadOverride(const ReadContext& ctx, StateOverrideInfo::StateOverride& o, s
     return true;
 }
 
+// ---- flying-effect sections ----
+
+std::optional<std::string> WriteFlySection(const FlyingEffectInfo::Section& s, std::string_view node, int depth) {
+    return WithBox(Head(node, depth) + A("startTime", CEM::Plain(s.startTime)) + A("endTime", CEM::Plain(s.endTime)),
+                   s.attackBox, node, depth);
+}
+bool ReadFlySection(const ReadContext& ctx, FlyingEffectInfo::Section& s, std::string_view str, std::string_view sub,
+                    std::string_view) {
+    s = FlyingEffectInfo::Section{};
+    s.attackBox = BoxFromContent(ctx, sub);
+    CEM::Attr(str, "startTime", s.startTime);
+    CEM::Attr(str, "endTime", s.endTime);
+    return true;
+}
+
 }  // namespace
 
 void RegisterActionForms() {
@@ -110,6 +128,7 @@ void RegisterActionForms() {
                  ReadFieldByField<WeaponAttribute::WeaponLevel>>();
     RegisterForm<WeaponAttribute::LevelInfo, WriteLevelInfo, ReadLevelInfo>();
     RegisterForm<StateOverrideInfo::StateOverride, WriteOverride, ReadOverride>();
+    RegisterForm<FlyingEffectInfo::Section, WriteFlySection, ReadFlySection>();
     RegisterReader<action::CombatConfig::ShowText, ReadFieldByField<action::CombatConfig::ShowText>>();
 }
 

@@ -3,8 +3,8 @@
 namespace configxml::forms {
 
 void RegisterCoreForms();      // transition conditions and transitions
-void RegisterActionForms();    // weapons, weapon levels, hit reactions, creature states, state overrides, combat
-                               // texts
+void RegisterActionForms();    // weapons, weapon levels, hit reactions, creature states, state overrides,
+                               // flying-effect sections, combat texts
 void RegisterBuffForms();      // buff effects, triggers and grow values
 void RegisterAIForms();        // target locks, strategies, conditions, behaviours
 void RegisterCreatureForms();  // the attribute changes of creature records

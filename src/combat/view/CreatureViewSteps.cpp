@@ -10,18 +10,15 @@
 #include "combat/view/render/InvertHelper.h"
 #include "combat/view/render/SpringBones.h"
 
-namespace combat {
-
-std::shared_ptr<view::SpringManager> Creature::springManager() const {
-    auto root = activeRootNode();
-    return root ? root->GetComponent<view::SpringManager>() : nullptr;
-}
-
-}  // namespace combat
-
 namespace view {
 
 namespace {
+
+// The spring bones of the active morph node's model; none without them.
+std::shared_ptr<SpringManager> Springs(const combat::Creature& c) {
+    auto root = c.activeRootNode();
+    return root ? root->GetComponent<SpringManager>() : nullptr;
+}
 
 using combat::Creature;
 using combat::CreatureViews;
@@ -62,7 +59,7 @@ void SetLayer(Creature& c, int32_t layer) {
 }
 
 void StateView(Creature& c, const action::StateMachineState& state) {
-    if (auto springs = c.springManager()) {
+    if (auto springs = Springs(c)) {
         springs->SetState(c.useSpringBone && !(state.info && state.info->disableSpringManager));
         springs->SetExtendColliderState(state.isVictory);
     }
@@ -86,7 +83,7 @@ void EnterView(Creature& c) {
         auto inverter = m->GetOrAddComponent<InvertHelper>();
         inverter->invert(!c.isForward());
     }
-    if (auto springs = c.springManager()) springs->Initialize();
+    if (auto springs = Springs(c)) springs->Initialize();
 }
 
 }  // namespace
@@ -100,7 +97,7 @@ void BindCreatureViewSteps() {
     });
     CreatureViews::weaponAnimator.Set([](Creature& c) {
         if (auto v = c.behaviour.lock()) v->UpdateWeaponAnimator();
-        if (auto springs = c.springManager()) springs->currentWeapon(c.weaponID());
+        if (auto springs = Springs(c)) springs->currentWeapon(c.weaponID());
     });
     CreatureViews::renderGuard.Set([](Creature& c) {
         if (auto v = c.behaviour.lock()) v->UpdateRenderGuard();
@@ -118,10 +115,10 @@ void BindCreatureViewSteps() {
         if (auto inverter = node->GetComponent<InvertHelper>()) inverter->Refresh(refreshRenderers);
     });
     CreatureViews::initSprings.Set([](Creature& c) {
-        if (auto springs = c.springManager()) springs->Initialize();
+        if (auto springs = Springs(c)) springs->Initialize();
     });
     CreatureViews::limitSprings.Set([](Creature& c) {
-        if (auto springs = c.springManager()) springs->SetEnabled(springs->enabled() && c.useSpringBone);
+        if (auto springs = Springs(c)) springs->SetEnabled(springs->enabled() && c.useSpringBone);
     });
 }
 

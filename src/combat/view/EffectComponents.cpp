@@ -179,12 +179,8 @@ void LevelEffect::OnVideoSettingsUpdate() {
 
 void RegisterEffectComponents() {
     using engine::ComponentRegistry;
-    using engine::TemplateFields;
     ComponentRegistry::RegisterOnce<PauseResumParticles>({});
-    ComponentRegistry::RegisterOnce<RealtimeParticle>([](RealtimeParticle& c, TemplateFields& f) {
-        bool realtime = c.realtime();
-        if (f.Read("m_realtime", realtime)) c.realtime(realtime);
-    });
+    ComponentRegistry::RegisterOnce<RealtimeParticle>();
     ComponentRegistry::RegisterOnce<TweenAlphaParticle>();
     ComponentRegistry::RegisterOnce<UVAnimation>();
     ComponentRegistry::RegisterOnce<UVScrollerAndAnimator>();

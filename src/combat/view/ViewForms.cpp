@@ -1,8 +1,7 @@
-// The XML forms of the presentation's records: camera blends, flying-effect sections and camera shot keys.
+// The XML forms of the presentation's records: camera blends and camera shot keys.
 #include "boot/forms/BootForms.h"
 #include "combat/view/CameraBlend.h"
 #include "combat/view/CameraShotInfo.h"
-#include "combat/view/FlyingEffectInfo.h"
 #include "combat/view/ViewRegistration.h"
 #include "config_xml/forms/FormHelpers.h"
 
@@ -13,7 +12,6 @@ namespace {
 using view::CameraBlend;
 using view::CameraBlendType;
 using view::CameraShotInfo;
-using view::FlyingEffectInfo;
 
 std::string CurveText(const engine::AnimationCurve* curve, std::string_view node, int depth) {
     if (!curve || curve->keys().empty()) return Indent(depth) + "<" + Q(node) + "></" + Q(node) + ">";
@@ -43,19 +41,6 @@ bool ReadBlend(const ReadContext& ctx, CameraBlend& b, std::string_view str, std
             b.curve = CEM::Nested<std::shared_ptr<engine::AnimationCurve>>(ctx, m->text, m->content, "curve");
         if (!b.curve) b.blendType = CameraBlendType::Cut;
     }
-    return true;
-}
-
-std::optional<std::string> WriteFlySection(const FlyingEffectInfo::Section& s, std::string_view node, int depth) {
-    return WithBox(Head(node, depth) + A("startTime", CEM::Plain(s.startTime)) + A("endTime", CEM::Plain(s.endTime)),
-                   s.attackBox, node, depth);
-}
-bool ReadFlySection(const ReadContext& ctx, FlyingEffectInfo::Section& s, std::string_view str, std::string_view sub,
-                    std::string_view) {
-    s = FlyingEffectInfo::Section{};
-    s.attackBox = BoxFromContent(ctx, sub);
-    CEM::Attr(str, "startTime", s.startTime);
-    CEM::Attr(str, "endTime", s.endTime);
     return true;
 }
 
@@ -90,7 +75,6 @@ bool ReadShot(const ReadContext& ctx, CameraShotInfo::ShotState& s, std::string_
 
 void RegisterViewForms() {
     RegisterForm<CameraBlend, WriteBlend, ReadBlend>();
-    RegisterForm<FlyingEffectInfo::Section, WriteFlySection, ReadFlySection>();
     RegisterForm<CameraShotInfo::ShotState, WriteShot, ReadShot>();
 }
 

@@ -15,7 +15,6 @@
 #include "combat/view/CameraShotInfo.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/EffectComponents.h"
-#include "combat/view/FlyingEffectInfo.h"
 #include "combat/view/ShowText.h"
 #include "combat/view/camera/CameraShakeInfo.h"
 #include "combat/view/camera/Camera_Combat.h"
@@ -103,9 +102,6 @@ void BindLevelViews() {
     LevelViews::cameraAudioListener.Set([](engine::Component& camera, bool on) {
         if (auto* c = dynamic_cast<Camera_Combat*>(&camera)) c->_EnableDisableAudioListener(on);
     });
-    action::MoveSetAssets::flyingEffectAssets.Set([](int32_t effect, std::vector<std::string>& list) {
-        if (auto info = boot::ConfigManager::Get<FlyingEffectInfo>(effect)) info->GetAllAssets(list);
-    });
     combat::SneakServices::playEffect.Set([](Creature& c, const std::string& name) {
         action::StateMachineInfo::Effect e;
         e.effect = name;
@@ -120,7 +116,6 @@ void RegisterCombatView() {
     using boot::ConfigManager;
     ConfigManager::RegisterTable<CameraShotInfos>();
     ConfigManager::RegisterTable<CameraShakeInfos>();
-    ConfigManager::RegisterTable<FlyingEffectInfos>();
     ConfigManager::RegisterTable<BindInfos>();
     configxml::forms::RegisterViewForms();
     RegisterCreatureView();

@@ -30,12 +30,7 @@ void RegisterBattleUI() {
     boot::ConfigManager::RegisterTable<PvpLolInfos>();
     engine::ComponentRegistry::RegisterOnce<AvatarCombat>({});
     engine::ComponentRegistry::RegisterOnce<BuffEffectBehaviour>({});
-    engine::ComponentRegistry::RegisterOnce<ComboNumber>([](ComboNumber& c, engine::TemplateFields& f) {
-        f.Read("numDur", c.numDur);
-        f.Read("fontWaitDur", c.fontWaitDur);
-        f.Read("startDur", c.startDur);
-        f.Read("flickerDur", c.flickerDur);
-    });
+    engine::ComponentRegistry::RegisterOnce<ComboNumber>();
     // The battle levels open and hide their windows by name: the HUD, the result and the ultimate mask.
     combat::BattleLevelServices::showWindow.Set([](const std::string& name, float fadeInSpeed) {
         if (fadeInSpeed > 0.0f) ui::Window::ShowAsync(name, fadeInSpeed);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
 
 namespace engine {
 class CanvasGroup;
@@ -45,9 +46,14 @@ public:
     };
 
     ComboNumber() = default;
-    ComboNumber(const ComboNumber& o)
-        : engine::Component(o), numDur(o.numDur), fontWaitDur(o.fontWaitDur), startDur(o.startDur),
-          flickerDur(o.flickerDur) {}
+    ComboNumber(const ComboNumber& o) : engine::Component(o) { engine::CopyOwnFields(*this, o); }
+    template <class V>
+    static void Fields(V& v) {
+        v("numDur", &ComboNumber::numDur);
+        v("fontWaitDur", &ComboNumber::fontWaitDur);
+        v("startDur", &ComboNumber::startDur);
+        v("flickerDur", &ComboNumber::flickerDur);
+    }
 
     float numDur = 0.08f;
     float fontWaitDur = 0.2f;

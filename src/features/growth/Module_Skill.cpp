@@ -9,7 +9,7 @@
 #include "combat/action/SkillToStateInfo.h"
 #include "combat/action/StateOverrideInfo.h"
 #include "combat/action/WeaponAttribute.h"
-#include "combat/view/FlyingEffectInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 #include "core/Logger.h"
 #include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
@@ -193,7 +193,7 @@ Damage Module_Skill::GetCurrentSkillDamge(int32_t skillId, int32_t level) const 
         if (detail->sections) AddBoxes(sum, *detail->sections);
         if (!detail->flyingEffects) continue;
         for (const auto& fe : *detail->flyingEffects) {
-            const auto fi = boot::ConfigManager::Get<view::FlyingEffectInfo>(fe.effect);
+            const auto fi = boot::ConfigManager::Get<action::FlyingEffectInfo>(fe.effect);
             if (!fi) continue;
             if (!fi->hitEffect.isEmpty()) {
                 FlyingEffect m = FlyingEffect::empty();
@@ -224,7 +224,7 @@ Damage Module_Skill::SubEffectDamage(const std::vector<FlyingEffect>& subEffects
 Damage Module_Skill::Hit(const FlyingEffect& h, int32_t depth) const {
     Damage d{0.0, 0.0};
     if (h.isEmpty()) return d;
-    const auto fi = boot::ConfigManager::Get<view::FlyingEffectInfo>(h.effect);
+    const auto fi = boot::ConfigManager::Get<action::FlyingEffectInfo>(h.effect);
     if (!fi) return d;
     if (depth >= kMaxEffectDepth) {
         core::Logger::LogError("Module_Skill: flying effect {0} leads back to itself; its hits are cut", h.effect);
@@ -243,7 +243,7 @@ Damage Module_Skill::Subs(const std::vector<FlyingEffect>& list, int32_t depth) 
         return d;
     }
     for (const auto& e : list) {
-        const auto fi = boot::ConfigManager::Get<view::FlyingEffectInfo>(e.effect);
+        const auto fi = boot::ConfigManager::Get<action::FlyingEffectInfo>(e.effect);
         if (!fi) continue;
         if (!fi->hitEffect.isEmpty()) Add(d, Hit(fi->hitEffect, depth + 1));
         AddBoxes(d, fi->sections);

@@ -78,6 +78,10 @@ const std::vector<std::string>& UnitSceneEventData::allAssets() {
     return m_allAssets;
 }
 
+bool UnitSceneEventData::validUnitSceneData() const {
+    return sceneRoot && camera && (cameraCombat || !combat::LevelViews::addCamera.bound());
+}
+
 std::shared_ptr<engine::GameObject> UnitSceneEventData::poolTrans() {
     if (!m_poolTrans && sceneRoot) m_poolTrans = sceneRoot->FindChild("pool");
     return m_poolTrans;

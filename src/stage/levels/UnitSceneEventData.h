@@ -73,7 +73,9 @@ public:
     std::vector<std::string> audioAssets;
 
     bool isActiveScene() const { return hasLoadedScene && !hasDestoryed; }
-    bool validUnitSceneData() const { return sceneRoot && camera && cameraCombat; }
+    // The scene's root and camera, and its combat camera when a presentation adds one (a fight of the logic alone
+    // has none).
+    bool validUnitSceneData() const;
     // The root's child "pool", looked up again while missing.
     std::shared_ptr<engine::GameObject> poolTrans();
     // The assets the unit's script needs; computed once it is non-empty.

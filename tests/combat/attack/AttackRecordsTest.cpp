@@ -7,14 +7,14 @@
 #include "../ConfigRows.h"
 #include "boot/StateMachineInfo.h"
 #include "combat/action/AttackInfo.h"
-#include "combat/view/FlyingEffectInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 #include "game/Composition.h"
 
 namespace {
 
 using action::AttackInfo;
 using SMI = action::StateMachineInfo;
-using view::FlyingEffectInfo;
+using action::FlyingEffectInfo;
 
 class AttackRecordsTest : public ::testing::Test {
 protected:

@@ -27,7 +27,7 @@ SMI::Effect Record(const std::string& name, const std::string& spawnAt = "") {
 
 TEST_F(EffectsTest, PlacedInTheNodeSpaceOrInTheWorld) {
     Load();
-    auto hand = engine::GameObject::CreateChild(view::ActiveRootNode(*hero)->gameObject(), "hand");
+    auto hand = engine::GameObject::CreateChild(hero->morphRootNode()->gameObject(), "hand");
     hand->transform()->SetLocalPosition({0.5f, 1.0f, 0});
     auto r = Record("effect_a", "hand");
     r.offset = {10, 0, 0};

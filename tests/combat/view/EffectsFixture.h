@@ -18,6 +18,11 @@
 #include "engine/scene/ParticleSystem.h"
 
 class EffectsTest : public CoreTest {
+public:
+    static std::string Table(const std::string& name, const std::string& items) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">\n" + items + "</config>\n";
+    }
+
 protected:
     // The effects the tests' rows name.
     static constexpr const char* kEffects[] = {"effect_a",     "effect_b",       "effect_c",     "effect_bolt",
@@ -57,9 +62,6 @@ protected:
         if (!c) return c;
         c->SetCreatureCamp(camp);
         return c;
-    }
-    static std::string Table(const std::string& name, const std::string& items) {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<config name=\"" + name + "\">\n" + items + "</config>\n";
     }
     static void Frames(int32_t count, int32_t ms = 33) {
         for (int32_t i = 0; i < count; ++i) core::ObjectManager::LogicUpdate(ms);

@@ -7,7 +7,7 @@
 #include "combat/action/CreatureStateInfo.h"
 #include "combat/action/StateMachineState.h"
 #include "combat/action/StateOverrideInfo.h"
-#include "combat/view/FlyingEffectInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 #include "features/global/Module_Global.h"
 #include "game/Composition.h"
 
@@ -161,7 +161,7 @@ protected:
             a->execution = i == 1;
             attacks.items.push_back(a);
         }
-        view::FlyingEffectInfos effects;
+        action::FlyingEffectInfos effects;
         effects.name = "config_flyingeffectinfos";
         const auto fe = [](int32_t effect) {
             P::FlyingEffect e;
@@ -169,13 +169,13 @@ protected:
             return e;
         };
         const auto effect = [&](int32_t id, int32_t hit, std::vector<int32_t> subs, int32_t attack) {
-            auto f = std::make_shared<view::FlyingEffectInfo>();
+            auto f = std::make_shared<action::FlyingEffectInfo>();
             f->ID = id;
             f->hitEffect = P::FlyingEffect::empty();
             if (hit) f->hitEffect = fe(hit);
             for (int32_t s : subs) f->subEffects.push_back(fe(s));
             if (attack) {
-                view::FlyingEffectInfo::Section s;
+                action::FlyingEffectInfo::Section s;
                 s.attackBox.type = P::AttackBox::AttackBoxType::Box;
                 s.attackBox.attackInfo = attack;
                 f->sections.push_back(s);

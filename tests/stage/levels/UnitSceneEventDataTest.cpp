@@ -10,8 +10,10 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/LogicComposition.h"
 #include "level/LevelBehavior.h"
 #include "level/LevelInfo.h"
+#include "stage/StageInfo.h"
 #include "stage/levels/UnitSceneEventData.h"
 
 using namespace pvetest;
@@ -139,6 +141,30 @@ TEST_F(UnitTest, TheFirstRootWithACameraIsBoundAndGetsAPool) {
     EXPECT_EQ(unit->camera->gameObject()->tag(), "Untagged");
     unit->BeforeSceneActive();
     EXPECT_EQ(unit->camera->gameObject()->tag(), "MainCamera");
+}
+
+// The combat camera is the presentation's: the composed client adds one to every scene camera and needs it, a stage of
+// the fight's logic alone has none and goes on.
+TEST_F(UnitTest, OnlyAPresentationNeedsTheCombatCamera) {
+    auto unit = Unit(1);
+    MakeScene("unit_1", {true});
+    unit->InitUnitComponent();
+    ASSERT_TRUE(unit->cameraCombat);
+    unit->cameraCombat.reset();
+    EXPECT_FALSE(unit->validUnitSceneData());
+}
+TEST(UnitSceneWithTheLogicAlone, NeedsNoCombatCamera) {
+    game::RegisterLogic();
+    {
+        engine::Engine eng;
+        UnitSceneEventData unit{stage::StageInfo{}};
+        unit.sceneRoot = engine::GameObject::Create("root");
+        unit.camera = engine::GameObject::CreateChild(unit.sceneRoot, "main")->AddComponent<engine::Camera>();
+        EXPECT_TRUE(unit.validUnitSceneData());
+        unit.camera.reset();
+        EXPECT_FALSE(unit.validUnitSceneData());
+    }
+    game::ResetLogic();
 }
 
 // The script's way home lets the unit in force go with the level and loads home.

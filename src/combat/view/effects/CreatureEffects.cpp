@@ -4,8 +4,6 @@
 #include "combat/creature/Creature.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/effects/Effect.h"
-#include "combat/view/effects/FlyingEffect.h"
-#include "combat/view/effects/FollowTargetEffect.h"
 #include "core/Logger.h"
 #include "util/SceneTree.h"
 
@@ -13,30 +11,18 @@ namespace view {
 
 namespace {
 
-constexpr const char* kNoNode =
-    "CreatureEffects::PlayEffect: Could not play effect [{0}], could not find bind node [{1}]";
-
 // The node named `spawnAt` under the creature's active root, or `own` for an empty name.
 std::shared_ptr<engine::Transform> BindNode(combat::Creature* c, const std::string& spawnAt,
                                             const std::shared_ptr<engine::Transform>& own) {
     if (spawnAt.empty()) return own;
-    auto root = c ? ActiveRootNode(*c) : nullptr;
+    auto root = c ? c->morphRootNode() : nullptr;
     return root ? util::SceneTreeFunctions::FindChild(root, spawnAt, true) : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<engine::Transform> ActiveRootNode(combat::Creature& c) {
-    const auto m = static_cast<std::size_t>(c.morph());
-    if (m >= 2) return nullptr;
-    if (const auto& node = c.m_morphNodes[m]; engine::Live(node)) return node->transform();
-    auto go = c.gameObject();
-    auto node = go ? go->Find(combat::Creature::MORPH_NODE_NAMES[m]) : nullptr;
-    return node ? node->transform() : nullptr;
-}
-
 std::shared_ptr<CreatureEffects> CreatureEffects::Of(combat::Creature& c) {
-    auto root = ActiveRootNode(c);
+    auto root = c.morphRootNode();
     if (!root) return nullptr;
     auto node = root->gameObject()->FindChild(kNodeName);
     if (!node) node = engine::GameObject::CreateChild(root->gameObject(), kNodeName);
@@ -62,7 +48,7 @@ std::shared_ptr<Effect> CreatureEffects::PlayEffect(const SMI::Effect& effInfo,
     auto c = creature();
     auto node = BindNode(c.get(), effInfo.spawnAt, transform());
     if (!node) {
-        core::Logger::LogWarning(kNoNode, effInfo.effect, effInfo.spawnAt);
+        core::Logger::LogWarning(combat::Creature::kNoBindNode, effInfo.effect, effInfo.spawnAt);
         return nullptr;
     }
     for (int i = node->childCount() - 1; i >= 0; --i) {
@@ -71,31 +57,6 @@ std::shared_ptr<Effect> CreatureEffects::PlayEffect(const SMI::Effect& effInfo,
         if (go && go->activeSelf() && go->name() == effInfo.effect) go->SetActive(false);
     }
     return Effect::Create(effInfo, node, c, sourceBuff);
-}
-
-std::shared_ptr<FlyingEffect> CreatureEffects::PlayEffect(const SMI::FlyingEffect& effInfo,
-                                                          const SMI::Effect& hitEffect) {
-    auto c = creature();
-    auto node = BindNode(c.get(), effInfo.spawnAt, transform());
-    if (!node || !c) {
-        core::Logger::LogWarning(kNoNode, effInfo.effect, effInfo.spawnAt);
-        return nullptr;
-    }
-    return FlyingEffect::Create(effInfo, c, 0, !c->isForward(), hitEffect, c->LogicPosition(), core::Vector3_(),
-                                c->eulerAngles());
-}
-
-std::shared_ptr<FollowTargetEffect> CreatureEffects::PlayEffect(const SMI::FollowTargetEffect& effInfo,
-                                                                const std::shared_ptr<combat::Buff>& sourceBuff,
-                                                                const std::shared_ptr<combat::Creature>& target,
-                                                                const std::shared_ptr<combat::Creature>& initNode) {
-    if (effInfo.isEmpty()) return nullptr;
-    auto node = core::IsLive(initNode) ? BindNode(initNode.get(), effInfo.spawnAt, initNode->transform()) : nullptr;
-    if (!node || !core::IsLive(target)) {
-        core::Logger::LogWarning(kNoNode, effInfo.effect, effInfo.spawnAt);
-        return nullptr;
-    }
-    return FollowTargetEffect::Create(effInfo, node, target, initNode->LogicPosition(), creature(), sourceBuff);
 }
 
 }  // namespace view

@@ -1,7 +1,8 @@
 #pragma once
-// A creature's effect player: the component on the "effects" node of the creature's active morph root. Its three
+// A creature's effect player: the component on the "effects" node of the creature's active morph root. Its
 // PlayEffect forms find the node an effect record names under the active root (depth first, inactive nodes
-// included; an empty name is the player's own node) and create the effect there.
+// included; an empty name is the player's own node) and create the effect there. Projectiles and buffs' follow
+// effects are the fight's own (combat::FlyingEffect::Play, combat::FollowTargetEffect::Play).
 #include <memory>
 
 #include "boot/StateMachineInfo.h"
@@ -21,8 +22,6 @@ namespace view {
 
 class CreatureBehaviour;
 class Effect;
-class FlyingEffect;
-class FollowTargetEffect;
 
 class CreatureEffects : public engine::Component {
     ENGINE_COMPONENT(CreatureEffects)
@@ -42,13 +41,6 @@ public:
     // A plain effect; none for an empty record or a missing node. The node's shown copies of the same effect are
     // hidden first: the newest one plays, an older one comes back when it ends.
     std::shared_ptr<Effect> PlayEffect(const SMI::Effect& effInfo, const std::shared_ptr<combat::Buff>& sourceBuff);
-    // A projectile launched from the creature's logic position; none for a missing node or row.
-    std::shared_ptr<FlyingEffect> PlayEffect(const SMI::FlyingEffect& effInfo, const SMI::Effect& hitEffect);
-    // A follow-target effect from `initNode` towards `target`; none for an empty record or a missing node.
-    std::shared_ptr<FollowTargetEffect> PlayEffect(const SMI::FollowTargetEffect& effInfo,
-                                                   const std::shared_ptr<combat::Buff>& sourceBuff,
-                                                   const std::shared_ptr<combat::Creature>& target,
-                                                   const std::shared_ptr<combat::Creature>& initNode);
 
     // The player on the creature's active morph root ("effects" made when the model has none), bound to it.
     static std::shared_ptr<CreatureEffects> Of(combat::Creature& c);
@@ -56,8 +48,5 @@ public:
 private:
     core::Ref<combat::Creature> m_creature;
 };
-
-// The creature's active morph root node ("normal" or "awake"), or none.
-std::shared_ptr<engine::Transform> ActiveRootNode(combat::Creature& c);
 
 }  // namespace view

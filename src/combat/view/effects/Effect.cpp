@@ -78,19 +78,22 @@ void Effect::UpdateInvert() {
     if (inv && inv->inverted() != m_inverted) inv->inverted(m_inverted);
 }
 
+Effect::Parts Effect::Prepare(engine::GameObject& go, float speed, bool paused, bool inverted) {
+    if (auto ad = go.GetComponent<core::AutoDestroy>()) ad->enabled(false);
+    Parts parts{go.GetOrAddComponent<util::PauseResumParticles>(), go.GetComponent<EffectInvertHelper>()};
+    parts.particles->Initialize(false, speed);
+    if (parts.inverter && parts.inverter->inverted() != inverted) parts.inverter->inverted(inverted);
+    parts.particles->speed(speed);
+    parts.particles->paused(paused);
+    return parts;
+}
+
 void Effect::InitComponent() {
     auto go = gameObject();
     if (!go) return;
-    if (auto ad = go->GetComponent<core::AutoDestroy>()) ad->enabled(false);
-    auto particles = go->GetOrAddComponent<util::PauseResumParticles>();
-    const auto speed = static_cast<float>(localTimeScale());
-    particles->Initialize(false, speed);
-    m_pauseResum = particles;
-    auto inv = go->GetComponent<EffectInvertHelper>();
-    m_inverter = inv;
-    if (inv && inv->inverted() != m_inverted) inv->inverted(m_inverted);
-    particles->speed(speed);
-    particles->paused(m_freez);
+    const Parts parts = Prepare(*go, static_cast<float>(localTimeScale()), m_freez, m_inverted);
+    m_pauseResum = parts.particles;
+    m_inverter = parts.inverter;
 }
 
 void Effect::ApplyFreeze() {
@@ -145,7 +148,7 @@ void Effect::OnCreatureMorphChanged() {
     std::shared_ptr<engine::Transform> next;
     if (parent->name() == CreatureEffects::kNodeName) {
         if (auto player = CreatureEffects::Of(*s)) next = player->transform();
-    } else if (auto root = ActiveRootNode(*s)) {
+    } else if (auto root = s->morphRootNode()) {
         next = util::SceneTreeFunctions::FindChild(root, parent->name(), true);
     }
     if (next && next != parent) util::SceneTreeFunctions::AddChildStayLocal(next, t);

@@ -3,7 +3,9 @@
 // model, it freezes with its owner during a hit stop (unless it is an owner's hit mark), follows its owner's local
 // time, mirrors with its owner's facing, and ends after its life time, when the buff that made it ends or is
 // reused, or when its owner leaves the state that started it. The logic object comes from its class pool, the
-// engine object from the level's effect pool; flying and follow-target effects are kinds of it.
+// engine object from the level's effect pool. Projectiles and buffs' follow effects are the fight's own
+// (combat::FlyingEffect, combat::FollowTargetEffect); their drawing readies their engine objects the same way
+// (Prepare).
 //
 // Life time: 1500 ms, or the delay of the asset's auto-destroy component (which is switched off: the effect's own
 // clock rules); no limit below 1 and while a buff made it.
@@ -31,8 +33,6 @@ class EffectInvertHelper;
 class Effect : public core::SceneObject {
 public:
     using SMI = action::StateMachineInfo;
-    // Sent on a follow-target effect as it ends, param1 the value that released it.
-    static constexpr const char* FOLLOW_EFFECT_DESTORY = "OnFollowEffectDESTORY";
     static constexpr int32_t kDefaultLifeTime = 1500;
 
     // Creates and starts one effect at `node` (none: the record's offset and rotation are world values).
@@ -52,7 +52,6 @@ public:
     void sourceBuff(const std::shared_ptr<combat::Buff>& b) { m_sourceBuff = b; }
     bool inverted() const { return m_inverted; }
     void inverted(bool value);
-    virtual bool isFlyingEffect() const { return false; }
 
     int32_t time() const { return m_time; }
     bool frozen() const { return m_freez; }
@@ -60,6 +59,14 @@ public:
 
     void UpdateInvert();
     void InitComponent();
+
+    // An effect's own engine object made ready: its auto-destroy off (the effect's clock rules), its particles set
+    // up at `speed` and paused or not, its mirroring component (if any) set to `inverted`.
+    struct Parts {
+        std::shared_ptr<util::PauseResumParticles> particles;
+        std::shared_ptr<EffectInvertHelper> inverter;
+    };
+    static Parts Prepare(engine::GameObject& go, float speed, bool paused, bool inverted);
 
     void PoolReset() override;
 

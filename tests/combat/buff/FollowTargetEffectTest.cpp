@@ -5,21 +5,22 @@
 #include <algorithm>
 #include <vector>
 
-#include "EffectsFixture.h"
+#include "../view/EffectsFixture.h"
 #include "combat/buff/Buff.h"
 #include "combat/buff/BuffInfo.h"
+#include "combat/buff/FollowTargetEffect.h"
+#include "combat/buff/SlantingThrow.h"
 #include "combat/damage/BattleRandom.h"
 #include "combat/damage/DamageInfo.h"
-#include "combat/view/effects/FollowTargetEffect.h"
-#include "combat/view/effects/SlantingThrow.h"
+#include "game/LogicComposition.h"
 
 namespace {
 
 using SMI = action::StateMachineInfo;
-using view::FollowTargetEffect;
+using combat::FollowTargetEffect;
 using V = core::Vector3_;
 
-struct Point : view::ILogicTransform {
+struct Point : combat::ILogicTransform {
     V p;
     V LogicPosition() const override { return p; }
     void LogicPosition(const V& v) override { p = v; }
@@ -39,7 +40,7 @@ TEST(SlantingThrowTest, ClimbsForHalfTheStraightTimeThenDivesAtTwiceTheSpeed) {
         view::SlantingThrowData data;
         data.velocity = 10;
         data.strength = strength;
-        view::Motion_SlantingThrow m(&object, &target, &data);
+        combat::Motion_SlantingThrow m(&object, &target, &data);
         EXPECT_DOUBLE_EQ(m.CalcSlanteThrowTime(), 0.5) << "the arc's height does not change the climb time";
         double peak = 0;
         for (int step = 0; step < 9; ++step) {
@@ -65,7 +66,7 @@ TEST(SlantingThrowTest, ClimbsForHalfTheStraightTimeThenDivesAtTwiceTheSpeed) {
     view::SlantingThrowData data;
     data.velocity = 10;
     data.strength = 1;
-    view::Motion_SlantingThrow m(&object, &target, &data);
+    combat::Motion_SlantingThrow m(&object, &target, &data);
     object.p = target.p;
     ExpectNear(m.Evaluate(0.1), V(0, 1, 0), "climb on the aim point");
     m.timer = 1;
@@ -86,11 +87,41 @@ TEST(SlantingThrowTest, WithoutSpeedItClimbsForGood) {
         data.strength = 1;
         data.acceleration = 10;
         data.offset = V(0, 2, 0);  // the aim above the object
-        view::Motion_SlantingThrow m(&object, &target, &data);
+        combat::Motion_SlantingThrow m(&object, &target, &data);
         const V a = target.p + data.offset;
         const V n = (a - object.p).normalized();
         ExpectNear(m.Evaluate(0.1), object.p + n * 0.1 * (10 * 0.1), c.what);
     }
+}
+
+// A buff that adds 5 rage once `endings` of its orbs (flying from the trigger creature to the owner) have arrived
+// after it took damage.
+std::shared_ptr<combat::BuffInfo> RageWhenTheOrbsArrive(int32_t id, int32_t endings) {
+    auto info = std::make_shared<combat::BuffInfo>();
+    info->ID = id;
+    info->textID = 1;
+    auto rage = std::make_shared<combat::BuffInfo::BuffEffect>();
+    rage->type = combat::BuffInfo::EffectTypes::Rage;
+    rage->paramss = {5, 1};
+    info->buffEffects.push_back(rage);
+    info->trigger = std::make_shared<combat::BuffInfo::BuffTrigger>();
+    info->trigger->type = combat::BuffInfo::BuffTriggerTypes::TakeDamage;
+    info->trigger->followTriggerCount = endings;
+    SMI::FollowTargetEffect row;
+    row.effect = "effect_orb";
+    row.scale = {1, 1, 1};
+    row.motionData.velocity = 10;
+    row.motionData.strength = 1;
+    row.initBind = SMI::FollowTargetEffect::TargetDivision::Target;
+    row.targetBind = SMI::FollowTargetEffect::TargetDivision::Owner;
+    info->followEffects.push_back(row);
+    info->Initialize();
+    return info;
+}
+
+void Strike(combat::Creature& victim, const std::shared_ptr<combat::Creature>& attacker) {
+    victim.TakeDamage(attacker, combat::DamageInfo::Create(10, combat::CreatureElementTypes::None, 0, false, nullptr,
+                                                           false, false));
 }
 
 class FollowTargetEffectTest : public EffectsTest {
@@ -106,7 +137,7 @@ protected:
         return r;
     }
     void Listen(const std::shared_ptr<FollowTargetEffect>& e) {
-        e->AddEventListener(view::Effect::FOLLOW_EFFECT_DESTORY,
+        e->AddEventListener(FollowTargetEffect::FOLLOW_EFFECT_DESTORY,
                             core::Handler::BindEvent<core::Event_>(this, "end", [this](core::Event_& ev) {
                                 ++ended;
                                 endValue = ev.param1;
@@ -122,7 +153,8 @@ TEST_F(FollowTargetEffectTest, ChasesFromTheSpawnPointAndEndsAtOrPastTheAimPoint
     combat::BattleRandom::draw.Set([] { return 0.75; });
     auto target = Fighter(6, combat::CreatureCamp::MonsterCamp);
     hero->LogicPosition(V(0, 0, 1));
-    auto e = player->PlayEffect(Record(true, SMI::FollowTargetEffect::TriggerType::None), nullptr, target, hero);
+    auto e =
+        FollowTargetEffect::Play(Record(true, SMI::FollowTargetEffect::TriggerType::None), nullptr, target, hero, hero);
     ASSERT_TRUE(e);
     Listen(e);
     ExpectNear(e->randomPosition, V(0.75, 1.125, 0), "the random point lies in the plane z = 0");
@@ -141,7 +173,8 @@ TEST_F(FollowTargetEffectTest, ChasesFromTheSpawnPointAndEndsAtOrPastTheAimPoint
     EXPECT_FALSE(endValue.has_value()) << "nothing released it";
 
     // A target that jumps back behind the effect is passed: it ends in the next frame, far from the aim.
-    e = player->PlayEffect(Record(false, SMI::FollowTargetEffect::TriggerType::None), nullptr, target, hero);
+    e = FollowTargetEffect::Play(Record(false, SMI::FollowTargetEffect::TriggerType::None), nullptr, target, hero,
+                                 hero);
     Listen(e);
     target->LogicPosition(V(10, 0, 1));
     Frames(1);
@@ -158,8 +191,8 @@ TEST_F(FollowTargetEffectTest, AComboBreakReleasesAWaitingEffectEvenDuringItsFir
     combat::BattleRandom::draw.Set([] { return 0.75; });
     auto target = Fighter(6, combat::CreatureCamp::MonsterCamp);
     for (bool early : {false, true}) {
-        auto e =
-            player->PlayEffect(Record(true, SMI::FollowTargetEffect::TriggerType::ComboBreak), nullptr, target, hero);
+        auto e = FollowTargetEffect::Play(Record(true, SMI::FollowTargetEffect::TriggerType::ComboBreak), nullptr,
+                                          target, hero, hero);
         ASSERT_TRUE(e);
         Listen(e);
         EXPECT_TRUE(e->firstStep);
@@ -189,26 +222,10 @@ TEST_F(FollowTargetEffectTest, ABuffWaitsForItsFollowEffectsToArrive) {
     Load();
     combat::BattleRandom::draw.Set([] { return 0.5; });
     auto enemy = Fighter(4, combat::CreatureCamp::MonsterCamp);
-    auto info = std::make_shared<combat::BuffInfo>();
-    info->ID = 90;
-    info->textID = 1;
-    auto rage = std::make_shared<combat::BuffInfo::BuffEffect>();
-    rage->type = combat::BuffInfo::EffectTypes::Rage;
-    rage->paramss = {5, 1};
-    info->buffEffects.push_back(rage);
-    info->trigger = std::make_shared<combat::BuffInfo::BuffTrigger>();
-    info->trigger->type = combat::BuffInfo::BuffTriggerTypes::TakeDamage;
-    info->trigger->followTriggerCount = 1;
-    auto row = Record(false, SMI::FollowTargetEffect::TriggerType::None);
-    row.initBind = SMI::FollowTargetEffect::TargetDivision::Target;
-    row.targetBind = SMI::FollowTargetEffect::TargetDivision::Owner;
-    info->followEffects.push_back(row);
-    info->Initialize();
-    auto buff = combat::Buff::Create(info, hero, nullptr, 0);
+    auto buff = combat::Buff::Create(RageWhenTheOrbsArrive(90, 1), hero, nullptr, 0);
     ASSERT_TRUE(buff);
     const double before = hero->rage();
-    hero->TakeDamage(enemy, combat::DamageInfo::Create(10, combat::CreatureElementTypes::None, 0, false, nullptr, false,
-                                                       false));
+    Strike(*hero, enemy);
     EXPECT_EQ(hero->rage(), before) << "the effects wait for the orb";
     auto orb = core::ObjectManager::FindObject(
         [](const std::shared_ptr<core::LogicObject>& o) { return o->name == "effect_orb"; });
@@ -226,31 +243,35 @@ TEST_F(FollowTargetEffectTest, ARoundWantingTwoEndingsAppliesOnTheSecond) {
     Load();
     combat::BattleRandom::draw.Set([] { return 0.5; });
     auto enemy = Fighter(4, combat::CreatureCamp::MonsterCamp);
-    auto info = std::make_shared<combat::BuffInfo>();
-    info->ID = 91;
-    info->textID = 1;
-    auto rage = std::make_shared<combat::BuffInfo::BuffEffect>();
-    rage->type = combat::BuffInfo::EffectTypes::Rage;
-    rage->paramss = {5, 1};
-    info->buffEffects.push_back(rage);
-    info->trigger = std::make_shared<combat::BuffInfo::BuffTrigger>();
-    info->trigger->type = combat::BuffInfo::BuffTriggerTypes::TakeDamage;
-    info->trigger->followTriggerCount = 2;
-    auto row = Record(false, SMI::FollowTargetEffect::TriggerType::None);
-    row.initBind = SMI::FollowTargetEffect::TargetDivision::Target;
-    row.targetBind = SMI::FollowTargetEffect::TargetDivision::Owner;
-    info->followEffects.push_back(row);
-    info->Initialize();
-    ASSERT_TRUE(combat::Buff::Create(info, hero, nullptr, 0));
+    ASSERT_TRUE(combat::Buff::Create(RageWhenTheOrbsArrive(91, 2), hero, nullptr, 0));
     const double before = hero->rage();
     const auto strike = [&] {
-        hero->TakeDamage(enemy, combat::DamageInfo::Create(10, combat::CreatureElementTypes::None, 0, false, nullptr,
-                                                           false, false));
+        Strike(*hero, enemy);
         Frames(1);  // the orb arrives at once
     };
     strike();
     EXPECT_NEAR(hero->rage(), before, 0.1) << "one ending of two";
     strike();
+    EXPECT_NEAR(hero->rage(), before + 5, 0.1);
+}
+
+// The fight's logic alone (the lock-step replay's composition) plays the follow effects too: the buff waits for its
+// orb, undrawn, as in the composed client.
+TEST(FollowTargetEffectLogicAlone, TheBuffWaitsForItsOrb) {
+    tools::Arena arena({&game::RegisterLogic, &game::ResetLogic}, std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
+    ASSERT_TRUE(arena.loaded);
+    tools::PreloadTemplate(*level::Level::current, "effect_orb");
+    auto world = combat::PhysicsManager::CreateInScene();
+    combat::BattleRandom::draw.Set([] { return 0.5; });
+    auto hero = arena.Fighter(1, 0, true), enemy = arena.Fighter(1, 4, true);
+    ASSERT_TRUE(hero && enemy);
+    hero->SetCreatureCamp(combat::CreatureCamp::PlayerCamp);
+    enemy->SetCreatureCamp(combat::CreatureCamp::MonsterCamp);
+    ASSERT_TRUE(combat::Buff::Create(RageWhenTheOrbsArrive(92, 1), hero, nullptr, 0));
+    const double before = hero->rage();
+    Strike(*hero, enemy);
+    EXPECT_EQ(hero->rage(), before) << "the effects wait for the orb";
+    core::ObjectManager::LogicUpdate(33);
     EXPECT_NEAR(hero->rage(), before + 5, 0.1);
 }
 

@@ -11,7 +11,7 @@
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
 
-namespace view {
+namespace action {
 
 class FlyingEffectInfo : public boot::ConfigItem {
 public:
@@ -70,4 +70,4 @@ private:
 
 class FlyingEffectInfos : public boot::ConfigOf<FlyingEffectInfo> {};
 
-}  // namespace view
+}  // namespace action

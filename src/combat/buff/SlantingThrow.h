@@ -8,7 +8,7 @@
 #include "boot/SlantingThrowData.h"
 #include "core/Vector.h"
 
-namespace view {
+namespace combat {
 
 // Anything with a double-precision logic position.
 class ILogicTransform {
@@ -22,7 +22,7 @@ class Motion_SlantingThrow {
 public:
     Motion_SlantingThrow() = default;
     // Neither transform nor the data is owned; all three must outlive the motion's use.
-    Motion_SlantingThrow(ILogicTransform* rSource, ILogicTransform* rTarget, const SlantingThrowData* rData);
+    Motion_SlantingThrow(ILogicTransform* rSource, ILogicTransform* rTarget, const view::SlantingThrowData* rData);
 
     // startPos = where the flying object stands now; the clock stays.
     void Initialize();
@@ -30,11 +30,11 @@ public:
     // Advances the flight by `time` seconds and answers the next position (not stored).
     core::Vector3_ Evaluate(double time);
 
-    const SlantingThrowData* data = nullptr;
+    const view::SlantingThrowData* data = nullptr;
     ILogicTransform* end = nullptr;
     ILogicTransform* start = nullptr;
     core::Vector3_ startPos;
     double timer = 0;
 };
 
-}  // namespace view
+}  // namespace combat

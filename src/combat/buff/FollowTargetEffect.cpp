@@ -1,25 +1,48 @@
-#include "combat/view/effects/FollowTargetEffect.h"
+#include "combat/buff/FollowTargetEffect.h"
 
 #include "combat/buff/Buff.h"
 #include "combat/creature/Creature.h"
 #include "combat/damage/BattleRandom.h"
+#include "core/Logger.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/ParticleSystem.h"
+#include "util/SceneTree.h"
 
-namespace view {
+namespace combat {
 
 core::Vector3_ FollowTargetEffect::TargetTransform::LogicPosition() const {
     if (auto c = creature.get()) last = c->LogicPosition();
     return last;
 }
 
+std::shared_ptr<FollowTargetEffect> FollowTargetEffect::Play(const SMI::FollowTargetEffect& effInfo,
+                                                             const std::shared_ptr<Buff>& sourceBuff,
+                                                             const std::shared_ptr<Creature>& target,
+                                                             const std::shared_ptr<Creature>& initNode,
+                                                             const std::shared_ptr<Creature>& source) {
+    if (effInfo.isEmpty()) return nullptr;
+    std::shared_ptr<engine::Transform> node;
+    if (core::IsLive(initNode)) {
+        if (effInfo.spawnAt.empty()) {
+            node = initNode->transform();
+        } else if (auto root = initNode->morphRootNode()) {
+            node = util::SceneTreeFunctions::FindChild(root, effInfo.spawnAt, true);
+        }
+    }
+    if (!node || !core::IsLive(target)) {
+        core::Logger::LogWarning(Creature::kNoBindNode, effInfo.effect, effInfo.spawnAt);
+        return nullptr;
+    }
+    return Create(effInfo, node, target, initNode->LogicPosition(), source, sourceBuff);
+}
+
 std::shared_ptr<FollowTargetEffect> FollowTargetEffect::Create(const SMI::FollowTargetEffect& effInfo,
                                                                const std::shared_ptr<engine::Transform>& node,
-                                                               const std::shared_ptr<combat::Creature>& target,
+                                                               const std::shared_ptr<Creature>& target,
                                                                const core::Vector3_& position,
-                                                               const std::shared_ptr<combat::Creature>& source,
-                                                               const std::shared_ptr<combat::Buff>& sourceBuff) {
-    const SlantingThrowData& data = effInfo.motionData;
+                                                               const std::shared_ptr<Creature>& source,
+                                                               const std::shared_ptr<Buff>& sourceBuff) {
+    const view::SlantingThrowData& data = effInfo.motionData;
     const core::Vector3_ spawn = position + data.offset;
     const engine::Quaternion base = node ? node->rotation() : engine::Quaternion::identity();
     const engine::Vector3 euler = (base * engine::Quaternion::Euler(effInfo.rotation)).eulerAngles();
@@ -29,14 +52,12 @@ std::shared_ptr<FollowTargetEffect> FollowTargetEffect::Create(const SMI::Follow
     f->enableUpdate = true;
     const auto owner = core::IsLive(source) ? source : nullptr;
     f->m_source = owner;
-    f->follow = false;
     f->m_time = 0;
     f->offset = data.offset;
     f->m_target.creature = target;
     f->m_target.last = target ? target->LogicPosition() : spawn;
     f->m_sourceBuff = sourceBuff;
     f->triggerType = effInfo.triggerType;
-    f->m_originEular = f->localEulerAngles();
     f->localScale(effInfo.scale);
     f->velocity = data.velocity;
     f->acceleration = data.acceleration;
@@ -44,7 +65,6 @@ std::shared_ptr<FollowTargetEffect> FollowTargetEffect::Create(const SMI::Follow
     f->randomPosition = spawn;
     f->m_motionData = data;
     f->motion = Motion_SlantingThrow(f.get(), &f->m_target, &f->m_motionData);
-    f->lifeTime = -1;
     if (auto go = f->gameObject()) {
         for (const auto& p : go->GetComponentsInChildren<engine::ParticleSystem>(true))
             if (auto t = p->transform()) t->SetLocalScale(effInfo.scale);
@@ -52,21 +72,21 @@ std::shared_ptr<FollowTargetEffect> FollowTargetEffect::Create(const SMI::Follow
     }
     if (effInfo.randomPosition) {
         // Every client of the battle draws the same point.
-        const double r1 = combat::BattleRandom::Range(-1.0, 1.0);
-        const double r2 = combat::BattleRandom::Range();
+        const double r1 = BattleRandom::Range(-1.0, 1.0);
+        const double r2 = BattleRandom::Range();
         f->randomPosition = core::Vector3_(spawn.x() + 1.5 * r1, spawn.y() + 1.5 * r2, 0);
     }
     f->startPos = f->randomPosition;
-    if (sourceBuff) {
-        f->m_buffCheck = sourceBuff->version();
-        f->lifeTime = -1;
-    } else {
-        f->m_buffCheck = 0;
-    }
+    f->m_buffCheck = sourceBuff ? sourceBuff->version() : 0;
     f->m_inverted = owner && !owner->isForward();
-    f->UpdateInvert();
+    f->m_created = true;
+    f->Ready();
     f->InitTrigger();
     return f;
+}
+
+void FollowTargetEffect::Ready() {
+    if (m_created && m_addedToScene) ready(*this);
 }
 
 void FollowTargetEffect::InitTrigger() {
@@ -89,19 +109,21 @@ void FollowTargetEffect::OnComboBreak(core::Event_& e) {
 }
 
 void FollowTargetEffect::OnInitialized() {
-    Effect::OnInitialized();
+    core::SceneObject::OnInitialized();
     m_time = 0;
 }
 
 void FollowTargetEffect::OnAddedToScene() {
-    InitComponent();
-    lifeTime = -1;
+    m_addedToScene = true;
+    Ready();
 }
 
 void FollowTargetEffect::MoveObject() { position(position_.ToEngine()); }
 
 void FollowTargetEffect::OnUpdate(int32_t diff) {
-    Effect::OnUpdate(diff);
+    m_time += diff;
+    // It lives until it arrives, or until the buff that made it ends or is reused.
+    if (m_sourceBuff && (m_sourceBuff->version() != m_buffCheck || m_sourceBuff->destroyed())) Destroy();
     if (!core::IsLive(this)) return;
     if (firstStep) Step(diff);
     else Chase(diff);
@@ -133,7 +155,10 @@ void FollowTargetEffect::Step(int32_t diff) {
 }
 
 void FollowTargetEffect::OnDestroy() {
-    Effect::OnDestroy();
+    core::SceneObject::OnDestroy();
+    if (auto s = source()) s->RemoveEventListener(this);
+    m_source.reset();
+    m_sourceBuff.reset();
     DispatchEvent(FOLLOW_EFFECT_DESTORY, core::Event_::Pop(conditionValue), true);
 }
 
@@ -144,10 +169,16 @@ void FollowTargetEffect::PoolReset() {
     firstStep = false;
     motion = Motion_SlantingThrow();
     conditionValue.reset();
+    m_source.reset();
+    m_sourceBuff.reset();
+    m_buffCheck = 0;
+    m_time = 0;
+    m_inverted = false;
     m_target = TargetTransform();
-    m_motionData = SlantingThrowData();
+    m_motionData = view::SlantingThrowData();
     m_released = false;
-    Effect::PoolReset();
+    m_created = m_addedToScene = false;
+    core::SceneObject::PoolReset();
 }
 
-}  // namespace view
+}  // namespace combat

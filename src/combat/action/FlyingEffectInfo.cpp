@@ -1,11 +1,11 @@
-#include "combat/view/FlyingEffectInfo.h"
+#include "combat/action/FlyingEffectInfo.h"
 
 #include <algorithm>
 
 #include "boot/config/ConfigManager.h"
 #include "combat/action/AttackInfo.h"
 
-namespace view {
+namespace action {
 
 void FlyingEffectInfo::Initialize() {
     auto byFrame = [](const auto& a, const auto& b) { return a.startFrame < b.startFrame; };
@@ -38,9 +38,9 @@ void FlyingEffectInfo::CollectAssets(std::vector<std::string>& list, std::set<in
     for (const Section& s : sections) {
         if (s.attackBox.isEmpty()) continue;
         for (int32_t id : {s.attackBox.attackInfo, s.attackBox.bulletAttackInfo})
-            if (auto attack = action::AttackInfo::Get(id)) attack->GetAllAssets(list, 0, 1);
+            if (auto attack = AttackInfo::Get(id)) attack->GetAllAssets(list, 0, 1);
     }
     list.push_back(effect);
 }
 
-}  // namespace view
+}  // namespace action

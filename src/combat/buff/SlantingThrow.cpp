@@ -1,11 +1,11 @@
-#include "combat/view/effects/SlantingThrow.h"
+#include "combat/buff/SlantingThrow.h"
 
 #include "core/Mathd.h"
 
-namespace view {
+namespace combat {
 
 Motion_SlantingThrow::Motion_SlantingThrow(ILogicTransform* rSource, ILogicTransform* rTarget,
-                                           const SlantingThrowData* rData)
+                                           const view::SlantingThrowData* rData)
     : data(rData), end(rTarget), start(rSource) {
     Initialize();
 }
@@ -32,4 +32,4 @@ core::Vector3_ Motion_SlantingThrow::Evaluate(double time) {
     return q;
 }
 
-}  // namespace view
+}  // namespace combat

@@ -1,22 +1,26 @@
 // Projectiles: the flight law, the ground line and its one hit, the swept scan that skips the own camp and the
-// creatures already hit, removeOnHit, the sections, and the visual root between logic frames.
+// creatures already hit, removeOnHit, the sections, the drawing's visual root between logic frames, and the same
+// hits with the fight's logic alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "EffectsFixture.h"
+#include "../view/EffectsFixture.h"
+#include "combat/attack/AttackCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
+#include "combat/attack/FlyingEffect.h"
 #include "combat/damage/BattleRandom.h"
-#include "combat/view/effects/FlyingEffect.h"
+#include "combat/view/effects/FlyingEffectDrawing.h"
 #include "core/Mathd.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/audio/AudioClip.h"
+#include "game/LogicComposition.h"
 #include "settings/AudioManager.h"
 
 namespace {
 
 using SMI = action::StateMachineInfo;
-using view::FlyingEffect;
+using combat::FlyingEffect;
 
 // Reactions from every group the sample states use, so any victim reacts.
 std::string Attack(int32_t id) {
@@ -164,7 +168,7 @@ TEST_F(FlyingEffectTest, AtMostOneSoundStartsInALogicFrame) {
     for (const char* name : {"whoosh", "hum"})  // the level has preloaded the sounds
         level::Level::current->AppednPreloadObject(
             name, std::make_shared<engine::AudioClipAsset>(name, std::make_shared<engine::AudioClip>(name, 5.0f)));
-    auto row = boot::ConfigManager::Get<view::FlyingEffectInfo>(3);
+    auto row = boot::ConfigManager::Get<action::FlyingEffectInfo>(3);
     ASSERT_TRUE(row);
     for (const char* name : {"whoosh", "hum"}) {
         auto sound = std::make_shared<SMI::SoundEffect>();
@@ -198,26 +202,73 @@ TEST_F(FlyingEffectTest, TheVisualRootRunsAheadBetweenLogicFramesAndSnapsBack) {
     Frames(1, 10);
     EXPECT_FLOAT_EQ(f->root()->transform()->position().x, static_cast<float>(f->position_.x()));
     EXPECT_NEAR(f->position_.x(), 0.01, 1e-12);
+    EXPECT_TRUE(f->root()->GetComponent<view::FlyingEffectDrawing>());
     f->Destroy();
     EXPECT_FALSE(f->collider());
 }
 
-TEST_F(FlyingEffectTest, TheEffectPlayerLaunchesOnlyFromAnExistingNode) {
+TEST_F(FlyingEffectTest, AStateLaunchesOnlyFromAnExistingNode) {
     Load(Rows(0), Attack(1));
     auto f = Launch(3, 0, 10);
     f.spawnAt = "nowhere";
-    EXPECT_FALSE(player->PlayEffect(f, SMI::Effect::empty()));
+    EXPECT_FALSE(FlyingEffect::Play(*hero, f, SMI::Effect::empty()));
     EXPECT_TRUE(Logged("could not find bind node [nowhere]"));
     f.spawnAt.clear();
     hero->LogicPosition(core::Vector3_(3, 0, 0));
     f.offset = core::Vector3_(10, 5, 0);
     hero->direction(core::CreatureDirection::BACK);
-    auto launched = player->PlayEffect(f, SMI::Effect::empty());
+    auto launched = FlyingEffect::Play(*hero, f, SMI::Effect::empty());
     ASSERT_TRUE(launched);
     EXPECT_EQ(launched->position_, core::Vector3_(2, 0.5, 0)) << "the offset mirrored with the creature";
     EXPECT_LT(launched->direction.x(), 0);
     EXPECT_FALSE(launched->startForward);
     launched->Destroy();
+}
+
+// The health an enemy keeps after a bolt the hero's state launches, and whether the bolt was drawn, in a fight
+// composed by `composition`.
+struct Shot {
+    int32_t full = 0, left = 0;
+    bool drawn = false;
+};
+Shot ShootAnEnemy(const tools::Composition& composition) {
+    Shot shot;
+    tools::Arena arena(composition, std::string(GAME_SOURCE_DIR) + "/data/bundles/data",
+                       {{"config_flyingeffectinfos", EffectsTest::Table("config_flyingeffectinfos", Rows(2))},
+                        {"config_attackinfos", EffectsTest::Table("config_attackinfos", Attack(1))}});
+    EXPECT_TRUE(arena.loaded);
+    for (const char* name : {"effect_bolt", "effect_spark"}) tools::PreloadTemplate(*level::Level::current, name);
+    auto world = combat::PhysicsManager::CreateInScene();
+    combat::BattleRandom::draw.Set([] { return 0.99; });
+    auto hero = arena.Fighter(1, 0, true), enemy = arena.Fighter(1, 2.0, true);
+    if (!hero || !enemy) {
+        ADD_FAILURE() << "no fighters";
+        return shot;
+    }
+    hero->SetCreatureCamp(combat::CreatureCamp::PlayerCamp);
+    enemy->SetCreatureCamp(combat::CreatureCamp::MonsterCamp);
+    shot.full = enemy->health();
+    auto bolt = Launch(1, 0, 300);
+    bolt.offset = core::Vector3_(0, 5, 0);  // tenths
+    auto f = FlyingEffect::Play(*hero, bolt, SMI::Effect::empty());
+    if (!f) {
+        ADD_FAILURE() << "no projectile";
+        return shot;
+    }
+    shot.drawn = f->root()->GetComponent<view::FlyingEffectDrawing>() != nullptr;
+    for (int i = 0; i < 3; ++i) core::ObjectManager::LogicUpdate(33);
+    shot.left = enemy->health();
+    if (core::IsLive(f)) f->Destroy();
+    return shot;
+}
+
+TEST(FlyingEffectLogicAlone, HitsAsInTheComposedClientUndrawn) {
+    const Shot alone = ShootAnEnemy({&game::RegisterLogic, &game::ResetLogic});
+    const Shot client = ShootAnEnemy(combattest::kComposition);
+    EXPECT_LT(alone.left, alone.full) << "the bolt hit nobody with the logic alone";
+    EXPECT_EQ(alone.left, client.left);
+    EXPECT_FALSE(alone.drawn);
+    EXPECT_TRUE(client.drawn);
 }
 
 }  // namespace

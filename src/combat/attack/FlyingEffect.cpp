@@ -1,50 +1,29 @@
-#include "combat/view/effects/FlyingEffect.h"
+#include "combat/attack/FlyingEffect.h"
 
 #include "boot/config/ConfigManager.h"
+#include "combat/attack/AttackCollider.h"
 #include "combat/attack/CreatureHitCollider.h"
 #include "combat/collision/DebugCollider.h"
 #include "combat/collision/PhysicsManager.h"
 #include "combat/creature/Creature.h"
-#include "combat/view/camera/CameraShakeInfo.h"
-#include "combat/view/camera/Camera_Combat.h"
 #include "core/Logger.h"
 #include "core/Mathd.h"
-#include "engine/platform/Random.h"
-#include "engine/time/Clock.h"
-#include "settings/AudioManager.h"
+#include "util/SceneTree.h"
 
-namespace view {
+namespace combat {
 
 namespace {
 
 constexpr int32_t kColliderObjectLayer = 9;
 
-// The attack collider's link to the projectile, for the life it was made in only: a collider outlives its
-// projectile by up to one engine frame, and the projectile object may fly again meanwhile.
-class CarrierRef final : public combat::EffectAttackCollider::Carrier {
-public:
-    explicit CarrierRef(const std::shared_ptr<FlyingEffect>& f) : m_effect(f) {}
-    bool live() const override { return static_cast<bool>(m_effect); }
-    bool bullet() const override {
-        auto f = m_effect.get();
-        return f && f->effectInfo && f->effectInfo->bullet;
-    }
-    void OnHit(combat::CreatureHitCollider* hit) override {
-        if (auto f = m_effect.get()) f->OnHit(hit);
-    }
-
-private:
-    core::Ref<FlyingEffect> m_effect;
-};
-
 }  // namespace
 
 std::shared_ptr<FlyingEffect> FlyingEffect::Create(const SMI::FlyingEffect& effInfo,
-                                                   const std::shared_ptr<combat::Creature>& source,
-                                                   int32_t overrideForward, bool invert, const SMI::Effect& hitEffect,
+                                                   const std::shared_ptr<Creature>& source, int32_t overrideForward,
+                                                   bool invert, const SMI::Effect& hitEffect,
                                                    const core::Vector3_& root, const core::Vector3_& rootEular,
                                                    const engine::Vector3& rootRot) {
-    auto row = boot::ConfigManager::Get<FlyingEffectInfo>(effInfo.effect);
+    auto row = boot::ConfigManager::Get<action::FlyingEffectInfo>(effInfo.effect);
     if (!row) {
         core::Logger::LogWarning(
             "FlyingEffect::Create: Could not create flying effect [{0}], could not find effect config from config_flyingEffectInfos",
@@ -68,18 +47,12 @@ std::shared_ptr<FlyingEffect> FlyingEffect::Create(const SMI::FlyingEffect& effI
     if (invert) dir.x(-dir.x());
 
     const auto owner = core::IsLive(source) ? source : nullptr;
-    f->m_sourceBuff.reset();
-    f->follow = false;
-    f->m_inherit = false;
     f->m_time = 0;
-    f->m_originEular = f->localEulerAngles();
-    f->lockForward = {};
     f->startForward = overrideForward == 0 ? (owner ? owner->isForward() : true) : overrideForward > 0;
 
-    f->m_curSectionIdx = f->m_curSubEffectIdx = f->m_curSoundEffectIdx = f->m_curShakeIdx = 0;
+    f->m_curSectionIdx = f->m_curSubEffectIdx = 0;
     f->m_curActivedSection = -1;
     f->m_groundHited = false;
-    f->m_renderTime = 0;
     f->effectInfo = row;
     f->m_source = owner;
     f->velocity = effInfo.velocity * 0.0001;
@@ -89,8 +62,22 @@ std::shared_ptr<FlyingEffect> FlyingEffect::Create(const SMI::FlyingEffect& effI
 
     f->CreateCollider(rootRot, dir, eular);
     f->m_inverted = invert;
-    f->UpdateInvert();
+    f->m_view = attachView(*f);
+    // A preloaded asset was in the scene before the view came.
+    if (f->m_view && f->m_addedToScene) f->m_view->OnAddedToScene(*f);
     return f;
+}
+
+std::shared_ptr<FlyingEffect> FlyingEffect::Play(Creature& c, const SMI::FlyingEffect& effInfo,
+                                                 const SMI::Effect& hitEffect) {
+    const auto root = c.morphRootNode();
+    if (!root) return nullptr;
+    if (!effInfo.spawnAt.empty() && !util::SceneTreeFunctions::FindChild(root, effInfo.spawnAt, true)) {
+        core::Logger::LogWarning(Creature::kNoBindNode, effInfo.effect, effInfo.spawnAt);
+        return nullptr;
+    }
+    return Create(effInfo, std::static_pointer_cast<Creature>(c.shared_from_this()), 0, !c.isForward(), hitEffect,
+                  c.LogicPosition(), core::Vector3_(), c.eulerAngles());
 }
 
 void FlyingEffect::CreateCollider(const engine::Vector3& rot, const core::Vector3_& dir, const core::Vector3_& eular) {
@@ -113,20 +100,20 @@ void FlyingEffect::CreateCollider() {
     t->SetLocalScale({1, 1, 1});
     t->SetLocalRotation(engine::Quaternion::identity());
     go->SetLayer(kColliderObjectLayer);
-    m_collider = go->GetOrAddComponent<combat::EffectAttackCollider>();
+    m_collider = go->GetOrAddComponent<EffectAttackCollider>();
     auto& c = *m_collider;
-    c.effect(std::make_shared<CarrierRef>(std::static_pointer_cast<FlyingEffect>(shared_from_this())));
+    c.effect(std::static_pointer_cast<FlyingEffect>(shared_from_this()));
     c.creature = m_source.get();
     c.isTrigger(true);
-    c.layer(combat::Creature::COLLIDER_LAYER_EFFECT);
+    c.layer(Creature::COLLIDER_LAYER_EFFECT);
     c.syncPosition(false);
     c.position(position_);
     c.sphereOffset(core::Vector2_::zero);
     c.offset(core::Vector2_::zero);
     c.boxSize(core::Vector2_::zero);
     c.radius(0);
-    c.AddLayerToTarget(combat::Creature::COLLIDER_LAYER_HIT);
-    auto debug = go->GetOrAddComponent<combat::DebugCollider>();
+    c.AddLayerToTarget(Creature::COLLIDER_LAYER_HIT);
+    auto debug = go->GetOrAddComponent<DebugCollider>();
     debug->color(engine::Color{1, 0, 1, 1});
     debug->drawCollider(true);
     if (auto me = transform()) {
@@ -137,11 +124,14 @@ void FlyingEffect::CreateCollider() {
 }
 
 void FlyingEffect::OnInitialized() {
-    Effect::OnInitialized();
+    core::SceneObject::OnInitialized();
     m_time = 0;
 }
 
-void FlyingEffect::OnAddedToScene() { InitComponent(); }
+void FlyingEffect::OnAddedToScene() {
+    m_addedToScene = true;
+    if (m_view) m_view->OnAddedToScene(*this);
+}
 
 void FlyingEffect::MoveTo(const core::Vector3_& p) {
     if (m_root) m_root->transform()->SetPosition(p.ToEngine());
@@ -154,8 +144,8 @@ bool FlyingEffect::SweptScan(const core::Vector3_& tp) {
     if (!c.isActive() || !c.running() || !sized) return true;
     const auto owner = source();
     const core::Vector2_ to(tp.x(), tp.y());
-    combat::PhysicsManager::Foreach<combat::CreatureHitCollider>(
-        [&](combat::CreatureHitCollider& hc) {
+    PhysicsManager::Foreach<CreatureHitCollider>(
+        [&](CreatureHitCollider& hc) {
             if (!hc.exists() || !hc.isActive()) return true;
             auto victim = hc.creature();
             if (!victim || (owner && victim->SameCampWith(*owner)) || c.Touched(hc) || c.AttackedCount(hc) > 0)
@@ -163,11 +153,11 @@ bool FlyingEffect::SweptScan(const core::Vector3_& tp) {
             core::Vector2_ h(position_.x(), position_.y());
             core::Vector2_ off;
             bool contact = false;
-            if (c.radius() > 0 && combat::PhysicsManager::Cross(c.sphere(), hc.box(), to + c.sphereOffset(), h)) {
+            if (c.radius() > 0 && PhysicsManager::Cross(c.sphere(), hc.box(), to + c.sphereOffset(), h)) {
                 contact = true;
                 off = c.sphereOffset();
             } else if (c.boxSize() != core::Vector2_::zero &&
-                       combat::PhysicsManager::Cross(c.box(), hc.box(), to + c.offset(), h)) {
+                       PhysicsManager::Cross(c.box(), hc.box(), to + c.offset(), h)) {
                 contact = true;
                 off = c.offset();
             }
@@ -178,12 +168,13 @@ bool FlyingEffect::SweptScan(const core::Vector3_& tp) {
             if (core::IsLive(this)) c.CollisionBegin(hc);
             return core::IsLive(this);
         },
-        1 << combat::Creature::COLLIDER_LAYER_HIT, false);
+        1 << Creature::COLLIDER_LAYER_HIT, false);
     return core::IsLive(this);
 }
 
 void FlyingEffect::OnUpdate(int32_t diff) {
-    Effect::OnUpdate(diff);
+    m_time += diff;
+    if (lifeTime >= 1 && m_time >= lifeTime) Destroy();
     if (!core::IsLive(this) || !effectInfo || !m_collider) return;
     const double s = velocity + acceleration * m_time;
     core::Vector3_ tp = position_ + direction * s * diff;
@@ -192,14 +183,13 @@ void FlyingEffect::OnUpdate(int32_t diff) {
     position_ = tp;
     MoveTo(tp);
     UpdateSubEffects();
-    UpdateSoundEffects();
-    UpdateShakeEffects();
+    if (m_view) m_view->OnLogicFrame(*this);
     UpdateAttackBox();
     if (!m_groundHited && m_lastY > 0 && tp.y() <= 0) OnHit(nullptr);
     m_lastY = tp.y();
 }
 
-void FlyingEffect::OnHit(combat::CreatureHitCollider* hit) {
+void FlyingEffect::OnHit(CreatureHitCollider* hit) {
     if (!core::IsLive(this) || !effectInfo) return;
     if (!hit) {
         if (m_groundHited) return;
@@ -238,49 +228,10 @@ void FlyingEffect::UpdateSubEffects() {
         Launch(list[static_cast<std::size_t>(m_curSubEffectIdx++)]);
 }
 
-void FlyingEffect::UpdateSoundEffects() {
-    const auto& list = effectInfo->soundEffects;
-    while (m_curSoundEffectIdx < static_cast<int32_t>(list.size())) {
-        const auto& record = list[static_cast<std::size_t>(m_curSoundEffectIdx)];
-        if (record && m_time < record->startFrame) return;
-        ++m_curSoundEffectIdx;
-        if (!record || record->isEmpty()) continue;
-        auto owner = source();
-        if (!record->global && owner && !owner->isPlayer()) continue;
-        // Heard only here: the engine's random source, not the battle's.
-        if (engine::Random::value() > record->rate) continue;
-        const auto& sound = record->SelectSound(0, 1);
-        if (sound.isEmpty() || !sound.sound) return;
-        const auto type = record->isVoice || sound.isVoice ? settings::AudioTypes::Voice : settings::AudioTypes::Sound;
-        settings::AudioManager::PlayAudio(*sound.sound, type, false, record->overrideType);
-        return;
-    }
-}
-
-void FlyingEffect::UpdateShakeEffects() {
-    const auto& list = effectInfo->cameraShakes;
-    while (m_curShakeIdx < static_cast<int32_t>(list.size()) &&
-           m_time >= list[static_cast<std::size_t>(m_curShakeIdx)].startFrame) {
-        const int32_t id = list[static_cast<std::size_t>(m_curShakeIdx++)].shakeID;
-        if (auto shake = boot::ConfigManager::Get<CameraShakeInfo>(id))
-            Camera_Combat::Shake(shake->intensity, static_cast<float>(shake->duration * 0.001), shake->range,
-                                 position(), source());
-    }
-}
-
-void FlyingEffect::OnRenderUpdate() {
-    if (!enableUpdate || !m_root) return;
-    const double dt = static_cast<double>(engine::Time::smoothDeltaTime()) * 1000.0;
-    m_renderTime += dt;
-    auto t = m_root->transform();
-    core::Vector3_ p =
-        core::Vector3_::FromEngine(t->position()) + direction * (velocity + acceleration * m_renderTime) * dt;
-    if (p.y() < 0) p.y(0);
-    t->SetPosition(p.ToEngine());
-}
-
 void FlyingEffect::OnDestroy() {
-    Effect::OnDestroy();
+    core::SceneObject::OnDestroy();
+    m_source.reset();
+    m_view.reset();
     if (m_root) engine::Destroy(m_root);
     m_root.reset();
     if (m_collider) m_collider->isActive(false);
@@ -293,14 +244,20 @@ void FlyingEffect::PoolReset() {
     direction = eular_ = position_ = {};
     effectInfo.reset();
     hitEffect = SMI::Effect::empty();
-    m_curSubEffectIdx = m_curSoundEffectIdx = m_curSectionIdx = m_curShakeIdx = 0;
+    startForward = true;
+    lifeTime = 0;
+    m_source.reset();
+    m_time = 0;
+    m_inverted = false;
+    m_curSubEffectIdx = m_curSectionIdx = 0;
     m_curActivedSection = -1;
     m_collider.reset();
     m_root.reset();
+    m_view.reset();
+    m_addedToScene = false;
     m_lastY = 0;
     m_groundHited = false;
-    m_renderTime = 0;
-    Effect::PoolReset();
+    core::SceneObject::PoolReset();
 }
 
-}  // namespace view
+}  // namespace combat
