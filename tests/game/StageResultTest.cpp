@@ -101,6 +101,10 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
         return said;
     }();
     EXPECT_TRUE(fight.failure().empty()) << fight.failure();
+    // The finished hunt, back home, restores the windows it began from and then ends.
+    EXPECT_TRUE(
+        StepUntil([&] { return !global->targetMatrial().isProcess; }, [this] { Frame(); }, std::chrono::seconds(30)))
+        << "the hunt still runs at home";
 }
 
 }  // namespace

@@ -358,6 +358,17 @@ void Window_Home::OnBecameVisible(bool oldState, bool forward, const ui::WindowA
     if (auto match = level::battle::Module_Match::instance()) match->isbaning = true;
     UpdateIconState();
     Module_Global::ShowGlobalLayerDefault(m_current != Main ? 1 : 0, true);
+    // A material hunt that led here: finished, it takes the player back to the windows it began from in place of
+    // the home's next action; unfinished, it ends.
+    if (auto global = Module_Global::instance(); global && global->targetMatrial().isProcess) {
+        auto& hunt = global->targetMatrial();
+        if (hunt.isFinish) {
+            if (home) home->nextAction = HomeIcons::Unused;
+            hunt.ConditionFinish();
+        } else {
+            hunt.Clear();
+        }
+    }
     if (home) {
         if (static_cast<int32_t>(home->nextAction) < 1) {
             Services::reportPanel(m_current);
