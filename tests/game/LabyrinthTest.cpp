@@ -375,7 +375,10 @@ TEST_F(LabyrinthAgainstDevServer, ASneakDuelLeftBeforeItsEndIsReportedLostOnce) 
             map = std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current);
             window = ui::Window::GetOpenedWindow<labyrinth::Window_Labyrinth>();
             return map && !level::Level::loading && window && window->actived() && !m->lastSneakPlayer;
-        })) << "back on the map with the duel forgotten\n"
+        })) << "back on the map with the duel forgotten (map "
+            << (map != nullptr) << ", loading " << level::Level::loading << ", window " << (window != nullptr)
+            << ", shown " << (window && window->actived()) << ", duel remembered " << (m->lastSneakPlayer != nullptr)
+            << ", level " << (level::Level::current ? typeid(*level::Level::current).name() : "none") << ")\n"
             << ServedLog();
         ++lost;
         const auto log = game->log();

@@ -174,6 +174,7 @@ void Module_Labyrinth::InitLabyrinthData() {
     sneakPlayerDetail.reset();
     isSneakSuccess = false;
     sneakOverSent = false;
+    sneakLeft = false;
     m_isSendBattleReport = false;
     m_sendUnlockMsg = false;
     moveMentKey = 0;
@@ -810,6 +811,7 @@ void Module_Labyrinth::_Packet(net::ScMazeSneak& p) {
     }
     isSneakSuccess = false;
     sneakOverSent = false;
+    sneakLeft = false;
     sneakPlayerDetail = p.Clone();
     DispatchModuleEvent(EventSneakPlayer);
 }
@@ -825,6 +827,7 @@ void Module_Labyrinth::SendLabyrinthSneakOver(stage::PVEOverState state) {
 
 void Module_Labyrinth::QuitSneakDuel() {
     if (!sneakPlayerDetail || sneakOverSent) return;
+    sneakLeft = true;
     SendLabyrinthSneakOver(stage::PVEOverState::GameOver);
 }
 
@@ -841,8 +844,10 @@ void Module_Labyrinth::_Packet(net::ScMazeSceneSneakOver& p) {
     core::Logger::LogDetail("偷袭后，自己的血量变为{0}%", m_labyrinthSelfInfo ? m_labyrinthSelfInfo->healthRate : 0.0f);
     RefreshCurrentAllPlayers();
     DispatchModuleEvent(EventSneakOver);
-    // The duel level waits for this answer to end its fight; a duel already left has no settlement to forget it.
-    if (auto duel = std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current)) duel->OnSneakOver();
+    // The duel level waits for this answer to end its fight; a duel already left (its level may still be current
+    // while the map loads) has no settlement to forget it.
+    auto duel = std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current);
+    if (duel && !sneakLeft) duel->OnSneakOver();
     else OnSneakSettleOver();
 }
 
@@ -851,6 +856,7 @@ void Module_Labyrinth::OnSneakSettleOver() {
     lastSneakPlayer.reset();
     isSneakSuccess = false;
     sneakOverSent = false;
+    sneakLeft = false;
 }
 
 // ---- reports ----

@@ -100,6 +100,7 @@ public:
     std::shared_ptr<net::PMazePlayer> lastSneakPlayer;
     bool isSneakSuccess = false;
     bool sneakOverSent = false;  // the granted duel's outcome went to the server
+    bool sneakLeft = false;      // the duel was left before its end: its answer has no settlement to wait for
     int32_t moveMentKey = 0;     // up 1, left 2, down 4, right 8
     AreaPlayers areaPlayerDic;
     std::shared_ptr<net::CsMazeChallengeOver> m_lastSendOverMsg;
