@@ -46,7 +46,8 @@ bool ClientRun::LogIn(login::AutoLogin::Options options, std::string& failure, b
             autoLogin.Step();
             const bool inTutorial = autoLogin.entered() && tools::StepTutorialStage();
             tutorial = tutorial || inTutorial;
-            return (autoLogin.entered() && !level::Level::loading && !inTutorial) || !autoLogin.failure().empty();
+            return (autoLogin.entered() && !level::Level::loading && !inTutorial && !tools::TutorialAhead()) ||
+                   !autoLogin.failure().empty();
         },
         std::chrono::seconds(240));
     failure = autoLogin.failure();

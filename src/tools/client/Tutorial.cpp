@@ -25,6 +25,11 @@ bool InTutorialStage() {
     return first && current && current->levelInfo() && current->levelInfo()->ID == first->levelInfoId;
 }
 
+bool TutorialAhead() {
+    auto guide = guide::Module_Guide::instance();
+    return guide && !guide->SkipGuide() && !guide::Module_Guide::HasFinishDefaultOperateGuides(guide->overGuideIds());
+}
+
 bool StepTutorialStage() {
     if (!InTutorialStage()) return false;
     auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();

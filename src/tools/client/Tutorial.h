@@ -8,6 +8,11 @@ namespace tools {
 // The tutorial stage (stage 1, alone, with nothing to reopen) is loading or is the level in force.
 bool InTutorialStage();
 
+// The role's default guide is not finished (and guides are not skipped): a new role is on its way to the tutorial
+// stage, which the guide starts from the home after the opening story; a role logging in is so until its guides
+// have come.
+bool TutorialAhead();
+
 // One frame of the player in the tutorial stage: the combat window's auto battle switched on when it is off, and
 // after a fall the settlement's next step, which goes home. Returns InTutorialStage().
 bool StepTutorialStage();
