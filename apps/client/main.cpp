@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<login::AutoLogin> autoLogin;
     auto entered = [&] {
         return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0 &&
-               !tools::InTutorialStage() && !tools::TutorialAhead();
+               !tools::InTutorialStage();
     };
     std::unique_ptr<battleui::AutoFight> autoFight;
     std::unique_ptr<tools::Road> road;
