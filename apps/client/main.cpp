@@ -517,26 +517,22 @@ int main(int argc, char** argv) {
         autoLogin.reset();
         return won ? 0 : 1;
     }
-    if (duel && duel->done()) {
-        std::printf("client: %s; after %.1f s (%lld frames)\n", duel->Summary().c_str(), seconds, frame);
-        duel.reset();
-        autoLogin.reset();
-        return 0;
-    }
-    if (duel && !duel->failure().empty()) {
-        std::fprintf(stderr, "client: %s\n", duel->failure().c_str());
-        return 1;
-    }
-    if (teamStage && teamStage->done()) {
-        std::printf("client: %s; after %.1f s (%lld frames)\n", teamStage->Summary().c_str(), seconds, frame);
-        teamStage.reset();
-        autoLogin.reset();
-        return 0;
-    }
-    if (teamStage && !teamStage->failure().empty()) {
-        std::fprintf(stderr, "client: %s\n", teamStage->failure().c_str());
-        return 1;
-    }
+    // The duel and the team stage end alike: their summary on a finish, their failure otherwise.
+    const auto ended = [&](auto& run) -> std::optional<int> {
+        if (run && run->done()) {
+            std::printf("client: %s; after %.1f s (%lld frames)\n", run->Summary().c_str(), seconds, frame);
+            run.reset();
+            autoLogin.reset();
+            return 0;
+        }
+        if (run && !run->failure().empty()) {
+            std::fprintf(stderr, "client: %s\n", run->failure().c_str());
+            return 1;
+        }
+        return std::nullopt;
+    };
+    if (const auto code = ended(duel)) return *code;
+    if (const auto code = ended(teamStage)) return *code;
     if (road && !road->failure().empty()) {
         std::fprintf(stderr, "client: %s\n", road->failure().c_str());
         return 1;
