@@ -274,8 +274,8 @@ void Creature::OnDestroy() {
     m_morphNodes[0].reset();
     m_morphNodes[1].reset();
     m_activeRootNode.reset();
-    behaviour.reset();
-    characterEquip.reset();
+    viewBehaviour.reset();
+    viewEquip.reset();
     lastAttacker.reset();
     avatar.clear();
     avatarBox = DEFAULT_AVATAR_BOX;

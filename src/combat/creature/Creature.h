@@ -29,12 +29,8 @@ class StateMachineState;
 
 namespace engine {
 class Animator;
+class Component;
 }  // namespace engine
-
-namespace view {
-class CharacterEquip;
-class CreatureBehaviour;
-}  // namespace view
 
 namespace combat {
 
@@ -230,9 +226,10 @@ public:
     std::weak_ptr<CreatureAttackCollider> attackCollider;
     std::weak_ptr<CreatureHitCollider> hitCollider;
     std::weak_ptr<CreatureCollider> collider;
-    // The view component on the active morph node, and the dressing of a player model.
-    std::weak_ptr<view::CreatureBehaviour> behaviour;
-    std::weak_ptr<view::CharacterEquip> characterEquip;
+    // The presentation's view component on the active morph node and a player model's dressing, opaque here: the
+    // view alone sets them (each to its own type) and reads them back through its own accessors; the logic only
+    // lets them go with the creature's life.
+    std::weak_ptr<engine::Component> viewBehaviour, viewEquip;
     // Switches the three boxes (placing them again when switching on).
     void UpdateAllColliderState(bool enabled);
     // The creatures this one has marked (the Mark effect); the Attack trigger can be limited to them.

@@ -45,7 +45,8 @@ std::shared_ptr<engine::GameObject> ActiveMorphNode(combat::Creature& c) {
 }  // namespace
 
 std::shared_ptr<CreatureBehaviour> CreatureBehaviour::Of(combat::Creature& c) {
-    auto v = c.behaviour.lock();
+    // Only BindTo sets the creature's view slot, always to a CreatureBehaviour.
+    auto v = std::static_pointer_cast<CreatureBehaviour>(c.viewBehaviour.lock());
     return v && v->m_creature.lock().get() == &c ? v : nullptr;
 }
 
@@ -53,11 +54,11 @@ std::shared_ptr<CreatureBehaviour> CreatureBehaviour::BindTo(combat::Creature& c
     auto node = ActiveMorphNode(c);
     if (!node) return nullptr;
     auto self = std::static_pointer_cast<combat::Creature>(c.shared_from_this());
-    auto old = c.behaviour.lock();
+    auto old = std::static_pointer_cast<CreatureBehaviour>(c.viewBehaviour.lock());
     if (old && (old->gameObject() == node || old->m_creature.lock() != self)) old.reset();
     auto v = node->GetOrAddComponent<CreatureBehaviour>();
     v->creature(self);
-    c.behaviour = v;
+    c.viewBehaviour = v;
     v->CopyStateFrom(old);
     return v;
 }

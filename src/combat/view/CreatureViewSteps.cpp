@@ -40,8 +40,8 @@ void ResetLayers(Creature& c) {
     Layer(c.hairNode(), kModelLayer);
     Layer(c.shadow(), kModelLayer);
     Layer(EffectsNode(c.activeRootNode()), kEffectLayer);
-    if (auto equip = c.characterEquip.lock()) equip->SetJewelryLayer(kJewelryLayer);
-    if (auto b = c.behaviour.lock()) b->SetWeaponLayer(kMainWeaponLayer, kOffWeaponLayer);
+    if (auto equip = CharacterEquip::Of(c)) equip->SetJewelryLayer(kJewelryLayer);
+    if (auto b = CreatureBehaviour::Of(c)) b->SetWeaponLayer(kMainWeaponLayer, kOffWeaponLayer);
 }
 
 void SetLayer(Creature& c, int32_t layer) {
@@ -55,7 +55,7 @@ void SetLayer(Creature& c, int32_t layer) {
     Layer(c.hairNode(), layer);
     Layer(c.shadow(), layer);
     Layer(EffectsNode(c.activeRootNode()), layer);
-    if (auto b = c.behaviour.lock()) b->SetWeaponLayer(layer, layer);
+    if (auto b = CreatureBehaviour::Of(c)) b->SetWeaponLayer(layer, layer);
 }
 
 void StateView(Creature& c, const action::StateMachineState& state) {
@@ -63,7 +63,7 @@ void StateView(Creature& c, const action::StateMachineState& state) {
         springs->SetState(c.useSpringBone && !(state.info && state.info->disableSpringManager));
         springs->SetExtendColliderState(state.isVictory);
     }
-    auto v = c.behaviour.lock();
+    auto v = CreatureBehaviour::Of(c);
     if (!v) return;
     v->SetWeaponVisibility(-1, state.showOffWeapon(), true);
     v->SetWeaponVisibility(-1, true, false);
@@ -75,7 +75,7 @@ void StateView(Creature& c, const action::StateMachineState& state) {
 }
 
 void EnterView(Creature& c) {
-    if (auto v = c.behaviour.lock()) {
+    if (auto v = CreatureBehaviour::Of(c)) {
         v->UpdateWeaponModel(2);
         v->UpdateWeaponAnimator();
     }
@@ -90,22 +90,22 @@ void EnterView(Creature& c) {
 
 void BindCreatureViewSteps() {
     CreatureViews::weaponInvert.Set([](Creature& c) {
-        if (auto v = c.behaviour.lock()) v->UpdateWeaponEffectInvert();
+        if (auto v = CreatureBehaviour::Of(c)) v->UpdateWeaponEffectInvert();
     });
     CreatureViews::weaponModel.Set([](Creature& c, int32_t hand) {
-        if (auto v = c.behaviour.lock()) v->UpdateWeaponModel(hand);
+        if (auto v = CreatureBehaviour::Of(c)) v->UpdateWeaponModel(hand);
     });
     CreatureViews::weaponAnimator.Set([](Creature& c) {
-        if (auto v = c.behaviour.lock()) v->UpdateWeaponAnimator();
+        if (auto v = CreatureBehaviour::Of(c)) v->UpdateWeaponAnimator();
         if (auto springs = Springs(c)) springs->currentWeapon(c.weaponID());
     });
     CreatureViews::renderGuard.Set([](Creature& c) {
-        if (auto v = c.behaviour.lock()) v->UpdateRenderGuard();
+        if (auto v = CreatureBehaviour::Of(c)) v->UpdateRenderGuard();
     });
     CreatureViews::enterView.Set(EnterView);
     CreatureViews::stateView.Set(StateView);
     CreatureViews::stateEntered.Set([](Creature& c) {
-        if (auto v = c.behaviour.lock()) v->ResetTimer();
+        if (auto v = CreatureBehaviour::Of(c)) v->ResetTimer();
     });
     CreatureViews::layer.Set(SetLayer);
     CreatureViews::refreshInverter.Set([](Creature& c, bool refreshRenderers) {

@@ -87,7 +87,7 @@ void BindLevelViews() {
     LevelViews::weaponAnimators.Set(
         [](const net::PFashion& fashion) { return CharacterEquip::GetAnimatorAssets(fashion); });
     LevelViews::damageAnchor.Set([](Creature& c, bool buff) {
-        const auto v = c.behaviour.lock();
+        const auto v = CreatureBehaviour::Of(c);
         return v ? v->GetDamagePos(buff) : engine::Vector3{};
     });
     LevelViews::addCamera.Set([](engine::GameObject& o) -> std::shared_ptr<engine::Component> {

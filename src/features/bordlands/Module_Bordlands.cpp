@@ -400,7 +400,7 @@ std::shared_ptr<BordlandsCreature> Module_Bordlands::HandlePlayer(const std::sha
     util::SceneTreeFunctions::SetLayer(go, kWalkerLayer);
     player->isPlayer(isPlayer);
     player->enableUpdate = false;  // the walker moves it
-    if (auto view = player->behaviour.lock()) view->SetEnabled(false);
+    if (auto view = view::CreatureBehaviour::Of(*player)) view->SetEnabled(false);
     go->SetActive(isPlayer || m_playerVisible);
     go->SetName(isPlayer ? std::string("self") : info->roleName);
     if (info->fashion) view::CharacterEquip::ChangeCloth(*player, info->fashion, false);
@@ -555,7 +555,7 @@ void Module_Bordlands::HandleMonster(const std::shared_ptr<combat::MonsterCreatu
                                      const std::shared_ptr<net::PNmlMonster>& record) {
     if (!core::IsLive(character) || !record) return;
     const auto go = character->gameObject();
-    const auto view = character->behaviour.lock();
+    const auto view = view::CreatureBehaviour::Of(*character);
     if (!go || !view || !character->activeRootNode()) return;
     view->SetEnabled(false);
     util::SceneTreeFunctions::SetLayer(go, kWalkerLayer);

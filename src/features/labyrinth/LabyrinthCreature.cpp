@@ -102,7 +102,7 @@ void LabyrinthCreature::CreatePlayerCollider() {
     CreateCollider(self);
     const auto c = liveCreature();
     if (!self || !c) return;
-    const auto view = c->behaviour.lock();
+    const auto view = view::CreatureBehaviour::Of(*c);
     const auto collider = view ? view->collider_() : nullptr;
     const auto object = collider ? collider->gameObject() : nullptr;
     if (!object) return;

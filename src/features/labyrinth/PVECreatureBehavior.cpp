@@ -187,7 +187,7 @@ void PVECreatureBehavior::ResetToOriginal() {
 
 void PVECreatureBehavior::CreateCollider(bool isTrigger) {
     const auto c = liveCreature();
-    const auto view = c ? c->behaviour.lock() : nullptr;
+    const auto view = c ? view::CreatureBehaviour::Of(*c) : nullptr;
     const auto collider = view ? view->collider_() : nullptr;
     const auto object = collider ? collider->gameObject() : nullptr;
     if (!object) return;

@@ -156,7 +156,7 @@ void TheatreStoryNpc::DoLeaveAnimation() {
         creature->Destroy();
         return;
     }
-    if (auto view = creature->behaviour.lock()) view->SetEnabled(false);
+    if (auto view = view::CreatureBehaviour::Of(*creature)) view->SetEnabled(false);
     auto trans = creature->transform();
     if (!trans) return creature->Destroy();
     const float dx = leaveDir == EnumTheatreNpcLeaveType::LeaveToRight ? -StoryConst::THEATRE_NPC_LEAVE_DIS

@@ -276,10 +276,15 @@ std::shared_ptr<CharacterEquip> EquipOf(combat::Creature& c) {
     if (!root) return nullptr;
     auto e = root->GetOrAddComponent<CharacterEquip>();
     e->InitDressSkinMesh();
-    c.characterEquip = e;
+    c.viewEquip = e;
     return e;
 }
 }  // namespace
+
+std::shared_ptr<CharacterEquip> CharacterEquip::Of(combat::Creature& c) {
+    // Only the dressing above sets the creature's dressing slot, always to a CharacterEquip.
+    return std::static_pointer_cast<CharacterEquip>(c.viewEquip.lock());
+}
 
 std::shared_ptr<CharacterEquip> CharacterEquip::ChangeCloth(combat::Creature& c,
                                                             const std::vector<std::shared_ptr<net::PItem>>& pitems,

@@ -112,6 +112,8 @@ public:
         "CharacterEquip::prepareTemplate"};
     static void BindLevelLoader();
 
+    // The dressing of a creature's model, once it was dressed; none before.
+    static std::shared_ptr<CharacterEquip> Of(combat::Creature& c);
     static std::shared_ptr<CharacterEquip> ChangeCloth(combat::Creature& c,
                                                        const std::vector<std::shared_ptr<net::PItem>>& pitems,
                                                        bool isCombine = false);

@@ -52,7 +52,7 @@ void RegisterEffects() {
     engine::ComponentRegistry::RegisterOnce<CreatureEffects>({});
     combat::FrameEventViews::playEffect.Set(PlayStateEffect);
     combat::FrameEventViews::weaponVisibility.Set([](combat::Creature& c, bool visible, bool off) {
-        if (auto v = c.behaviour.lock()) v->SetWeaponVisibility(-1, visible, off);
+        if (auto v = CreatureBehaviour::Of(c)) v->SetWeaponVisibility(-1, visible, off);
     });
     combat::FlyingEffect::attachView.Set([](combat::FlyingEffect& f) -> std::shared_ptr<combat::FlyingEffectView> {
         return FlyingEffectDrawing::Attach(f);
