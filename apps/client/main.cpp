@@ -359,9 +359,11 @@ int main(int argc, char** argv) {
     // game is entered and no level is loading.
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
     std::unique_ptr<login::AutoLogin> autoLogin;
+    // A new role's opening story goes home before the guide starts the tutorial stage there: the home is not the
+    // road's until the tutorial is behind the role.
     auto entered = [&] {
         return autoLogin && autoLogin->entered() && !level::Level::loading && level::Level::currentLevel() != 0 &&
-               !tools::InTutorialStage();
+               !tools::InTutorialStage() && !tools::TutorialAhead();
     };
     std::unique_ptr<battleui::AutoFight> autoFight;
     std::unique_ptr<tools::Road> road;
