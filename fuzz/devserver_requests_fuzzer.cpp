@@ -63,7 +63,14 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLogs();
-    g_folder = (std::filesystem::temp_directory_path() / "devserver-fuzz-XXXXXX").string();
+    // The store syncs every write to disk; in memory (where the machine has it) a run is bound by the server's
+    // work, not by the disk's sync latency.
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    const auto base = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0
+                          ? shm
+                          : std::filesystem::temp_directory_path();
+    g_folder = (base / "devserver-fuzz-XXXXXX").string();
     if (!::mkdtemp(g_folder.data())) abort();
     std::atexit(Cleanup);
     g_store = new devserver::DevStore();

@@ -7,6 +7,10 @@
 #   bash scripts/fuzz-campaign.sh [RUNS] [CORES]        e.g. bash scripts/fuzz-campaign.sh 20000 3
 #   FUZZ_TARGETS="hash_list format" bash scripts/fuzz-campaign.sh    only those targets, in that order
 #   FUZZ_DEADLINE=$(date -d 04:00 +%s) bash scripts/fuzz-campaign.sh  no run goes on past that time
+#   FUZZ_INSTANCES=4 bash scripts/fuzz-campaign.sh   each target as 4 processes sharing one scratch corpus
+#
+# Instances (each a seed of its own and a share of the count) suit a target bound by waiting rather than by its
+# own work, such as the development server's requests over a socket; a target's count is the sum of its instances'.
 #
 # With a deadline each target runs until its count or the deadline (libFuzzer's -max_total_time), whichever comes
 # first; what it found is merged either way, and a target short of its count fails the script with its figure.
@@ -48,8 +52,14 @@ run_one() {
     fi
     limit=(-max_total_time="$left")
   fi
-  "$target" -runs="$runs" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/run.log" 2>&1 || status=$?
+  # libFuzzer's instances share the scratch corpus: each reloads what the others found.
+  local instances=${FUZZ_INSTANCES:-1} i pids=()
+  for ((i = 1; i <= instances; i++)); do
+    "$target" -runs=$(((runs + instances - 1) / instances)) "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/run$i.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${pids[@]}"; do wait "$i" || status=$?; done
   local merged=0
   if [ "$status" -eq 0 ]; then
     # Merged into a copy of the checked-in corpus: only inputs that add coverage to it are written there.
@@ -64,7 +74,8 @@ run_one() {
     done
   fi
   local execs
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/run.log" | grep -o '[0-9]*$' || echo "?")
+  execs=$(cat "$dir"/run*.log | grep -o 'stat::number_of_executed_units: *[0-9]*' | grep -o '[0-9]*$' |
+    awk '{ n += $1; seen = 1 } END { print seen ? n : "?" }')
   local findings
   findings=$(find "$dir/findings" -type f | wc -l)
   local short=""

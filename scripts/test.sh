@@ -29,7 +29,10 @@ case "$1" in
     exit 2 ;;
 esac
 cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON
+build_start=$SECONDS
 cmake --build "$build" -j "$(nproc)"
+# A clean build's time is the figure that grows with the game (CI starts from a clean clone).
+echo "test.sh: the $1 build took $((SECONDS - build_start)) s on $(nproc) cores"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
