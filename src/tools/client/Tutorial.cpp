@@ -27,7 +27,10 @@ bool InTutorialStage() {
 
 bool TutorialAhead() {
     auto guide = guide::Module_Guide::instance();
-    return guide && !guide->SkipGuide() && !guide::Module_Guide::HasFinishDefaultOperateGuides(guide->overGuideIds());
+    // skipGuide() is the game's switch for leaving guides out; SkipGuide() only says a guide is running now (as the
+    // opening story's is at the home, before the tutorial starts), which must not count as the tutorial behind.
+    return guide && !guide::Module_Guide::skipGuide() &&
+           !guide::Module_Guide::HasFinishDefaultOperateGuides(guide->overGuideIds());
 }
 
 bool StepTutorialStage() {
