@@ -70,6 +70,7 @@ public:
     static constexpr const char* EventUpdateItemTip = "EventUpdateItemTip";
     static constexpr const char* EventUpdateTimeTip = "EventUpdateTimeTip";
     static constexpr const char* EventSkillTip = "EventSkillTip";
+    static constexpr const char* EventShowRuneDtail = "EventShowRuneDtail";
     static constexpr const char* EventComposeTip = "EventComposeTip";
     static constexpr const char* EventUpdateExchangeTip = "EventUpdateExchangeTip";
     static constexpr const char* EventShowDropChase = "EventShowDropChase";
@@ -143,6 +144,25 @@ public:
         static inline core::Hook<bool()> inBordlands{"Module_Global::Services::inBordlands"};
         // Module_Forging::InsoulGold while Module_Forging::InsoulItem is chosen; none otherwise.
         static inline core::Hook<std::optional<int64_t>()> insoulGold{"Module_Global::Services::insoulGold"};
+        // The last row of Module_Rune::starInfo: the highest level (`Lv`) and star (`ID`) a rune grows to. Unbound,
+        // none: with no star table a rune cannot be told below the top, so the rune tip's strengthen stays disabled.
+        struct RuneStarTop {
+            int32_t Lv = 0;
+            int32_t ID = 0;
+        };
+        static inline core::Hook<std::optional<RuneStarTop>()> runeStarTop{"Module_Global::Services::runeStarTop"};
+        // Module_Rune::CurrentDressData: puts the rune on (true) or takes it off. Unbound, no request is sent.
+        static inline core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isAdd)> runeDressData{
+            "Module_Global::Services::runeDressData"};
+        // Module_Rune::SetIntentifyItem: the rune chosen for strengthening, `isInRune` when the tip was asked for in
+        // the rune window. Unbound, nothing is chosen.
+        static inline core::Hook<void(const std::shared_ptr<net::PItem>& rune, bool isInRune)> runeIntentifyItem{
+            "Module_Global::Services::runeIntentifyItem"};
+        // RuneAttributeTip::SetAttrInfo on a half of the rune tip (`isEquip` for the worn rune). Unbound, the half
+        // shows its labels and buttons without the rune's attributes.
+        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& card,
+                                      const std::shared_ptr<net::PItem>& rune, bool isEquip)>
+            runeAttrInfo{"Module_Global::Services::runeAttrInfo"};
     };
 
     // --- toasts ---
@@ -255,6 +275,11 @@ public:
     // A pet skill's tip at a level; a null skill shows the plain tip empty.
     void UpdateSkillTip(std::shared_ptr<const pet::PetSkill::Skill> skill, int32_t level) {
         DispatchModuleEvent(EventSkillTip, std::move(skill), level);
+    }
+    // The rune tip: the rune not worn and the worn one (either may be null); `type` 0 from the bag, 1 from the rune
+    // window.
+    void ShowRuneTip(std::shared_ptr<net::PItem> noware, std::shared_ptr<net::PItem> aLoad, int32_t type) {
+        DispatchModuleEvent(EventShowRuneDtail, std::move(noware), std::move(aLoad), type);
     }
     void OpenExchangeTip(TipType type, bool ischange) { DispatchModuleEvent(EventUpdateExchangeTip, type, ischange); }
     void ShowItemDecomposeInfo(int32_t weapon, int32_t piece, int32_t count, std::function<void()> onHide = {});

@@ -1,6 +1,7 @@
 #include "features/global/Window_Global.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/assets/AssetManager.h"
@@ -92,6 +93,21 @@ void Listen(const std::shared_ptr<engine::Button>& button, Window_Global* w, std
     if (!button) return;
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener(std::move(click), w, method);
+}
+
+// The rune tip's mode travels as text; one that is not a number is logged and taken as the bag's.
+int32_t RuneTipMode(const std::any& a) {
+    const std::string text = AnyText(a);
+    int32_t mode = 0;
+    const char* end = text.data() + text.size();
+    const auto read = std::from_chars(text.data(), end, mode);
+    if (!text.empty() && read.ec == std::errc() && read.ptr == end) return mode;
+    core::Logger::LogError("Window_Global: rune tip mode \"{0}\" is not a number; shown as from the bag.", text);
+    return 0;
+}
+
+void PlaceButton(const std::shared_ptr<engine::Button>& button, float x, float y) {
+    if (auto rt = button ? button->gameObject()->rectTransform() : nullptr) rt->SetAnchoredPosition({x, y});
 }
 
 void SetAlpha(const std::shared_ptr<engine::Image>& image, float alpha) {
@@ -240,6 +256,12 @@ void Window_Global::OnOpen() {
         m_usePlane = FindObject(m_globalTip, "tip/tip_canuse");
         m_compPlane = FindObject(m_globalTip, "tip/tip_comp");
         m_runeTip = FindObject(m_globalTip, "tip/tip_rune");
+        m_noEquipRune = FindObject(m_runeTip, "noEquipRune");
+        m_alreadyEquipRune = FindObject(m_runeTip, "alreadyEquipRune");
+        m_newRuneStrengthen = Find<engine::Button>(m_noEquipRune, "qianghua");
+        m_newRuneEquip = Find<engine::Button>(m_noEquipRune, "equiped");
+        m_wornRuneStrengthen = Find<engine::Button>(m_alreadyEquipRune, "qianghua");
+        m_wornRuneUnload = Find<engine::Button>(m_alreadyEquipRune, "xiexia");
         energy_contentPanel = FindObject(m_globalTip, "charge/exChangePanel/energyTip");
         other_contentTip = FindObject(m_globalTip, "charge/exChangePanel/otherTip");
         m_exTitle = Find<engine::Text>(m_globalTip, "charge/exChangePanel/equipinfo");
@@ -375,7 +397,13 @@ void Window_Global::OnOpen() {
                   {"mesbox/mesconst/ok_btn/Image", 200, 4},
                   {"global_tip/tip/tip_canuse/top/equipinfo", 204, 0},
                   {"global_decompose_info/Image/decompose/Text", 9500, 0},
-                  {"global_decompose_info/Image/sure/Text", 9500, 1}};
+                  {"global_decompose_info/Image/sure/Text", 9500, 1},
+                  {"global_tip/tip/tip_rune/noEquipRune/frame/top/equipinfo", 209, 41},
+                  {"global_tip/tip/tip_rune/alreadyEquipRune/frame/top/equipinfo", 209, 40},
+                  {"global_tip/tip/tip_rune/noEquipRune/equiped/Text", 200, 18},
+                  {"global_tip/tip/tip_rune/noEquipRune/qianghua/Text", 200, 17},
+                  {"global_tip/tip/tip_rune/alreadyEquipRune/xiexia/Text", 200, 19},
+                  {"global_tip/tip/tip_rune/alreadyEquipRune/qianghua/Text", 200, 17}};
     for (const auto& l : labels) {
         auto table = boot::ConfigManager::Get<boot::ConfigText>(l.text);
         auto text = Find<engine::Text>(root, l.path);
@@ -443,6 +471,9 @@ void Window_Global::_ME(core::ModuleEventOf<Module_Global>& e) {
         ShowComposePanel(util::ParseFunctions::Parse<int32_t>(AnyText(e.param1)));
     } else if (name == Module_Global::EventSkillTip) {
         UpdateSkillTip(Param<std::shared_ptr<const pet::PetSkill::Skill>>(e.param1), Param<int32_t>(e.param2));
+    } else if (name == Module_Global::EventShowRuneDtail) {
+        ShowRuneAttribute(Param<std::shared_ptr<net::PItem>>(e.param1), Param<std::shared_ptr<net::PItem>>(e.param2),
+                          RuneTipMode(e.param3));
     } else if (name == Module_Global::EventShowDropChase) {
         SetjumpInfo(Number(e.param1));
     } else if (name == Module_Global::EventGlobalShowDecomposeInfo) {
@@ -915,6 +946,58 @@ void Window_Global::UpdateSkillTip(const std::shared_ptr<const pet::PetSkill::Sk
     SetActivePanel(TipType::NoUseTip);
     if (!skill) return;
     if (auto content = TipContent(m_noUseTipPanel)) content->RefreshTip(*skill, level, false);
+}
+
+// --- the rune tip ---
+
+void Window_Global::ShowRuneAttribute(const std::shared_ptr<net::PItem>& noware,
+                                      const std::shared_ptr<net::PItem>& aLoad, int32_t type) {
+    SetActivePanel(TipType::RuneTip);
+    SetShown(m_alreadyEquipRune, aLoad != nullptr);
+    SetShown(m_noEquipRune, noware != nullptr);
+    // Any mode but the rune window's is the bag's.
+    const bool inRune = type == 1;
+    for (const auto& button : {m_newRuneStrengthen, m_newRuneEquip, m_wornRuneStrengthen, m_wornRuneUnload})
+        if (button) button->onClick.RemoveAllListeners();
+    PlaceButton(m_newRuneStrengthen, inRune ? -100.0f : 0.0f, -214.0f);
+    PlaceButton(m_wornRuneStrengthen, inRune ? -100.0f : 0.0f, inRune ? -211.0f : -214.0f);
+    if (inRune) {
+        PlaceButton(m_newRuneEquip, 100.0f, -214.0f);
+        PlaceButton(m_wornRuneUnload, 100.0f, -214.0f);
+    }
+    SetShown(m_newRuneEquip ? m_newRuneEquip->gameObject() : nullptr, inRune);
+    SetShown(m_wornRuneUnload ? m_wornRuneUnload->gameObject() : nullptr, inRune);
+    if (noware) FillRuneHalf(m_noEquipRune, noware, false, inRune, m_newRuneStrengthen, m_newRuneEquip);
+    if (aLoad) FillRuneHalf(m_alreadyEquipRune, aLoad, true, inRune, m_wornRuneStrengthen, m_wornRuneUnload);
+}
+
+void Window_Global::FillRuneHalf(const std::shared_ptr<engine::GameObject>& half,
+                                 const std::shared_ptr<net::PItem>& rune, bool worn, bool inRune,
+                                 const std::shared_ptr<engine::Button>& strengthen,
+                                 const std::shared_ptr<engine::Button>& dress) {
+    Module_Global::Services::runeAttrInfo(half, rune, worn);
+    Listen(
+        dress, this,
+        [this, rune, worn] {
+            Module_Global::Services::runeDressData(rune, !worn);
+            HideTipLayer();
+        },
+        worn ? "OnUnload" : "OnEquip");
+    if (!strengthen) return;
+    const auto* attr = rune->growAttr ? rune->growAttr->runeAttr.get() : nullptr;
+    const int32_t level = attr ? attr->level : 0, star = attr ? attr->star : 0;
+    const auto top = Module_Global::Services::runeStarTop();
+    const bool grows = top && (level < top->Lv || star < top->ID);
+    strengthen->SetInteractable(grows);
+    if (!grows) return;
+    Listen(
+        strengthen, this,
+        [this, rune, inRune] {
+            Module_Global::Services::runeIntentifyItem(rune, inRune);
+            if (!inRune) ui::Window::ShowAsync("window_rune", {}, {}, false);
+            HideTipLayer();
+        },
+        "OnStrengthen");
 }
 
 // --- the compose panel ---

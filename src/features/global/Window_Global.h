@@ -99,6 +99,10 @@ public:
     int32_t m_useOwned = 0;  // what the stepper counts up to
     std::vector<std::function<void()>> onDecomposeInfoHide;
     std::shared_ptr<engine::GameObject> m_dropList, m_noSources;
+    // The rune tip's halves: the rune not worn with its strengthen and equip buttons, the worn rune with its
+    // strengthen and unload buttons.
+    std::shared_ptr<engine::GameObject> m_noEquipRune, m_alreadyEquipRune;
+    std::shared_ptr<engine::Button> m_newRuneStrengthen, m_newRuneEquip, m_wornRuneStrengthen, m_wornRuneUnload;
     std::shared_ptr<ui::ScrollView> m_dropView;
     std::unique_ptr<ui::DataSource<DropInfo>> m_dropSource;
 
@@ -187,6 +191,10 @@ public:
     void OnComposeSucceeded(const net::ScRoleItemCompose* reply);
     // The pet-skill tip: its icon, name and description at the level.
     void UpdateSkillTip(const std::shared_ptr<const pet::PetSkill::Skill>& skill, int32_t level);
+    // The rune tip: a half for each rune given, its buttons laid out by `type` (0 the bag: strengthen alone,
+    // centred; 1 the rune window: strengthen left, equip or unload right).
+    void ShowRuneAttribute(const std::shared_ptr<net::PItem>& noware, const std::shared_ptr<net::PItem>& aLoad,
+                           int32_t type);
     void ShowDecomposeInfo(int32_t item, int32_t piece, int32_t count, std::function<void()> onHide);
     void HideDecomposeInfo();
     // The drop-source panel of an item: its open sources first; a source taken outside home goes home first.
@@ -237,6 +245,10 @@ private:
     engine::Routine GoHomeThenTake(DropInfo source);
     engine::Routine CountCombatFight(int32_t from, int32_t to, float duration, float closeDelay);
     void SetTipPanels(TipType type);
+    // Fills one half of the rune tip and wires its strengthen and its equip or unload button.
+    void FillRuneHalf(const std::shared_ptr<engine::GameObject>& half, const std::shared_ptr<net::PItem>& rune,
+                      bool worn, bool inRune, const std::shared_ptr<engine::Button>& strengthen,
+                      const std::shared_ptr<engine::Button>& dress);
     // The tip content widget of a tip panel, added when the template lacks it.
     static std::shared_ptr<items::ExpTipItem> TipContent(const std::shared_ptr<engine::GameObject>& panel);
     void ApplyLayerState(int32_t type, int32_t state);

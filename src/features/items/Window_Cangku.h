@@ -30,7 +30,7 @@ public:
     static constexpr const char* kName = "window_cangku";
     static constexpr int32_t kWarehouseText = 205, kForgingText = 224, kSettlementText = 220;
 
-    // What the window uses of modules not built yet; unbound: no decompose panel, no worn or maxed rune, no tip.
+    // What the window uses of modules not built yet; unbound: no decompose panel, no worn or maxed rune.
     struct Services {
         // The decompose sub-window (DecomposePackage) on "disassembly": open it, whether it shows, reverse its
         // order, clear its selection, close it with the window.
@@ -39,10 +39,10 @@ public:
         static inline core::Hook<void()> decomposeRevertOrder{"Window_Cangku::Services::decomposeRevertOrder"};
         static inline core::Hook<void()> decomposeClearControl{"Window_Cangku::Services::decomposeClearControl"};
         static inline core::Hook<void()> decomposeClose{"Window_Cangku::Services::decomposeClose"};
-        // Module_Rune: the rune is equipped; the level and star are past the last row of the rune star table; the
-        // rune tip of the global services (as the equipped rune or a bag rune).
+        // Module_Rune: the rune is equipped; the level and star are past the last row of the rune star table.
         static inline core::Hook<bool(uint64_t itemId)> runeEquipped{"Window_Cangku::Services::runeEquipped"};
         static inline core::Hook<bool(int32_t level, int32_t star)> runeMaxed{"Window_Cangku::Services::runeMaxed"};
+        // The rune tip of the global services, as the equipped rune or a bag rune (bound by the global services).
         static inline core::Hook<void(const PItemPtr& rune, bool equipped)> showRuneTip{
             "Window_Cangku::Services::showRuneTip"};
     };

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "FreshProcess.h"
+#include "LoggedLines.h"
 #include "StepUntil.h"
 #include "boot/GeneralConfigInfo.h"
 #include "boot/assets/AssetManager.h"
@@ -34,6 +35,7 @@
 #include "ui/toolkit/ScrollView.h"
 #include "features/items/ExpTipItem.h"
 #include "features/items/ItemConfigs.h"
+#include "features/items/Window_Cangku.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
@@ -602,6 +604,157 @@ TEST_F(GlobalTest, AHuntShowsTheItemsSourcesOrTheExchangeAndEndsWithoutWindowsTo
     EXPECT_FALSE(hunt.isProcess);
     EXPECT_EQ(hunt.itemId, 0);
     EXPECT_EQ(hunt.targetCount, 5);
+}
+
+// The rune module is not built: a stand-in whose star table tops out at level 10 and star 5, recording what the
+// rune tip asks of it; and the log.
+class RuneTipTest : public GlobalTest {
+protected:
+    using Services = Module_Global::Services;
+    using RunePtr = std::shared_ptr<net::PItem>;
+
+    void SetUp() override {
+        GlobalTest::SetUp();
+        Services::runeStarTop.Set([] { return Services::RuneStarTop{10, 5}; });
+        Services::runeAttrInfo.Set(
+            [this](const std::shared_ptr<engine::GameObject>& card, const RunePtr& rune, bool isEquip) {
+                calls.push_back("attr " + card->name() + " " + std::to_string(rune->itemId) + " " +
+                                std::to_string(isEquip));
+            });
+        Services::runeDressData.Set([this](const RunePtr& rune, bool isAdd) {
+            calls.push_back("dress " + std::to_string(rune->itemId) + " " + std::to_string(isAdd));
+        });
+        Services::runeIntentifyItem.Set([this](const RunePtr& rune, bool isInRune) {
+            calls.push_back("intentify " + std::to_string(rune->itemId) + " " + std::to_string(isInRune));
+        });
+        core::Platform::log.Set([this](core::LogSeverity, const std::string& line) { lines.push_back(line); });
+    }
+    static RunePtr Rune(uint64_t id, uint8_t level, uint8_t star) {
+        auto r = net::PacketObject::Create<net::PItem>();
+        r->itemId = id;
+        r->itemTypeId = 3;
+        r->growAttr = net::PacketObject::Create<net::PItemGrowAttr>();
+        r->growAttr->runeAttr = net::PacketObject::Create<net::PRuneAttr>();
+        r->growAttr->runeAttr->level = level;
+        r->growAttr->runeAttr->star = star;
+        return r;
+    }
+    static std::pair<float, float> At(const std::shared_ptr<engine::Button>& b) {
+        const auto p = b->gameObject()->rectTransform()->anchoredPosition();
+        return {p.x, p.y};
+    }
+    static bool Shown(const std::shared_ptr<engine::Button>& b) { return b->gameObject()->activeSelf(); }
+
+    std::vector<std::string> calls, lines;
+};
+
+TEST_F(RuneTipTest, HalvesFollowTheRunesGivenAndTheButtonsTheMode) {
+    const auto bag = Rune(1, 3, 2), worn = Rune(2, 4, 2);
+    using Pos = std::pair<float, float>;
+    const Pos left{-100.0f, -214.0f}, centre{0.0f, -214.0f};
+    // A rune tapped in the bag goes through the bag's hook; the rest are the event as the services raise it. The
+    // bad mode follows the rune window's layout, so it must lay the buttons out afresh.
+    enum From { Bag, Event };
+    const struct Case {
+        const char* what;
+        From from;
+        RunePtr noware, aLoad;
+        std::any mode;
+        bool dressButtons;
+        Pos newStrengthen, wornStrengthen;
+    } cases[] = {
+        {"the rune window's comparison", Event, bag, worn, 1, true, left, Pos{-100.0f, -211.0f}},
+        {"a mode that is no number: the bag's", Event, bag, nullptr, std::string("bag"), false, centre, centre},
+        {"a bag rune tapped in the bag", Bag, bag, nullptr, {}, false, centre, centre},
+        {"a worn rune tapped in the bag", Bag, nullptr, worn, {}, false, centre, centre},
+        {"neither rune", Event, nullptr, nullptr, 0, false, centre, centre},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        if (c.from == Bag)
+            items::Window_Cangku::Services::showRuneTip(c.aLoad ? c.aLoad : c.noware, c.aLoad != nullptr);
+        else global->DispatchModuleEvent(Module_Global::EventShowRuneDtail, c.noware, c.aLoad, c.mode);
+        EXPECT_TRUE(W()->m_globalTip->activeSelf());
+        EXPECT_TRUE(W()->m_runeTip->activeSelf());
+        EXPECT_FALSE(W()->m_noUseTipPanel->activeSelf());
+        // A half for each rune given, filled with it: the worn one as worn.
+        EXPECT_EQ(W()->m_noEquipRune->activeSelf(), c.noware != nullptr);
+        EXPECT_EQ(W()->m_alreadyEquipRune->activeSelf(), c.aLoad != nullptr);
+        std::vector<std::string> filled;
+        if (c.noware) filled.push_back("attr noEquipRune " + std::to_string(c.noware->itemId) + " 0");
+        if (c.aLoad) filled.push_back("attr alreadyEquipRune " + std::to_string(c.aLoad->itemId) + " 1");
+        EXPECT_EQ(calls, filled);
+        EXPECT_EQ(Shown(W()->m_newRuneEquip), c.dressButtons);
+        EXPECT_EQ(Shown(W()->m_wornRuneUnload), c.dressButtons);
+        EXPECT_EQ(At(W()->m_newRuneStrengthen), c.newStrengthen);
+        EXPECT_EQ(At(W()->m_wornRuneStrengthen), c.wornStrengthen);
+    }
+    EXPECT_EQ(CountLoggedIn(lines, "rune tip mode \"bag\" is not a number"), 1);
+    global->ShowRuneTip(bag, worn, 1);
+    EXPECT_EQ(At(W()->m_newRuneEquip), (Pos{100.0f, -214.0f}));
+    EXPECT_EQ(At(W()->m_wornRuneUnload), (Pos{100.0f, -214.0f}));
+    auto label = W()->m_newRuneEquip->gameObject()->Find("Text");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "200:18");
+}
+
+TEST_F(RuneTipTest, EachButtonReachesTheRuneModuleOnceAndClosesTheTip) {
+    const auto bag = Rune(1, 3, 2), worn = Rune(2, 4, 2);
+    using W_ = Window_Global;
+    const struct Case {
+        const char* what;
+        int32_t mode;
+        std::shared_ptr<engine::Button> W_::*button;
+        std::string call;  // empty: the button cannot be pressed
+        bool opensRuneWindow;
+    } cases[] = {
+        {"equip", 1, &W_::m_newRuneEquip, "dress 1 1", false},
+        {"unload", 1, &W_::m_wornRuneUnload, "dress 2 0", false},
+        {"strengthen in the rune window", 1, &W_::m_newRuneStrengthen, "intentify 1 1", false},
+        {"the worn rune's strengthen in the rune window", 1, &W_::m_wornRuneStrengthen, "intentify 2 1", false},
+        {"strengthen from the bag", 0, &W_::m_newRuneStrengthen, "intentify 1 0", true},
+        {"the worn rune's strengthen from the bag", 0, &W_::m_wornRuneStrengthen, "intentify 2 0", true},
+        {"equip, hidden in the bag", 0, &W_::m_newRuneEquip, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Shown twice: the handlers are replaced, so one press is one call.
+        global->ShowRuneTip(bag, worn, c.mode);
+        global->ShowRuneTip(bag, worn, c.mode);
+        calls.clear();
+        lines.clear();
+        EXPECT_EQ((W().get()->*c.button)->Click(), !c.call.empty());
+        EXPECT_EQ(calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
+        EXPECT_EQ(W()->m_globalTip->activeSelf(), c.call.empty());
+        // The rune window is not built: asked for, it is a window type that cannot be found.
+        Frames(1);
+        EXPECT_EQ(CountLoggedIn(lines, "Could not open window [window_rune]"), c.opensRuneWindow ? 1 : 0);
+    }
+}
+
+TEST_F(RuneTipTest, StrengthenIsDisabledAtTheTopAndWithoutAStarTable) {
+    const struct Case {
+        uint8_t level, star;
+        bool grows;
+    } cases[] = {{9, 5, true}, {10, 5, false}, {10, 4, true}, {12, 6, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << int(c.level) << ", star " << int(c.star));
+        global->ShowRuneTip(Rune(1, c.level, c.star), nullptr, 1);
+        EXPECT_EQ(W()->m_newRuneStrengthen->interactable(), c.grows);
+        // A rune at the top keeps no handler from the tip before.
+        calls.clear();
+        W()->m_newRuneStrengthen->onClick.Invoke();
+        EXPECT_EQ(calls.size(), c.grows ? 1u : 0u);
+    }
+    // Without the star table no rune can be told below the top.
+    Services::runeStarTop.Reset();
+    global->ShowRuneTip(nullptr, Rune(2, 1, 1), 0);
+    EXPECT_FALSE(W()->m_wornRuneStrengthen->interactable());
+    calls.clear();
+    W()->m_wornRuneStrengthen->onClick.Invoke();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(W()->m_globalTip->activeSelf());
 }
 
 TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
