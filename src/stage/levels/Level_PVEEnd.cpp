@@ -94,7 +94,9 @@ void Level_PVE::OnQuitState(int32_t oldMask, BattleStates state) {
         if (!m_isPVEFinish) EnterState(BattleStates::Fighting);
     }
     auto pve = Module_PVE::instance();
-    if (PlayerDead(m_player)) {
+    // A result already sent stands, even when the player fell with the last monster: the server has the stage won
+    // and paid for it, and the answer arriving after the slow motion would show the win anyway.
+    if (PlayerDead(m_player) && !m_isPVEFinish) {
         if (m_recvOverMsg || !pve || !pve->canRevive()) EnterState(BattleStates::Losing);
         return;
     }

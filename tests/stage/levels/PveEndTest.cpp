@@ -142,6 +142,28 @@ TEST_F(PveEndTest, APlayerDeathLosesOnlyWithoutARevive) {
     EXPECT_TRUE(level->IsState(BattleStates::Losing));
 }
 
+// The player and the last monster fall together: the stage clear has reported the win, and the level shows the win
+// whether the server's answer comes during the slow motion or after it.
+TEST_F(PveEndTest, APlayerFallingWithTheLastMonsterKeepsTheWinItReportedAnswerFirst) {
+    Clear();
+    ASSERT_TRUE(pve->isSendWin);
+    player->Kill();
+    ASSERT_TRUE(level->IsState(BattleStates::SlowMotion));
+    Over();
+    level->QuitState(BattleStates::SlowMotion);
+    EXPECT_TRUE(level->IsState(BattleStates::Winning));
+}
+
+TEST_F(PveEndTest, APlayerFallingWithTheLastMonsterKeepsTheWinItReportedAnswerAfter) {
+    Clear();
+    player->Kill();
+    ASSERT_TRUE(level->IsState(BattleStates::SlowMotion));
+    level->QuitState(BattleStates::SlowMotion);
+    Over();
+    EXPECT_TRUE(level->IsState(BattleStates::Winning));
+    EXPECT_FALSE(level->IsState(BattleStates::Losing));
+}
+
 TEST_F(PveEndTest, OnlyPausingDialoguesPauseTheFight) {
     // The combat window's hiding is seen in the composed stage (StoryInStage).
     auto monster = Place(101, 1);
