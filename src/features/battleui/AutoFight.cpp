@@ -1,5 +1,6 @@
 #include "features/battleui/AutoFight.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "combat/creature/Creature.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr double kReach = 1.2;        // close enough to swing
 constexpr int32_t kReportEvery = 90;  // frames between two HUD reports
+constexpr std::chrono::seconds kRewardWait{10};
 
 std::string Fill(const std::shared_ptr<engine::Image>& image) {
     return image ? std::to_string(static_cast<int>(std::lround(image->fillAmount() * 100))) + "%" : "-";
@@ -70,9 +72,9 @@ void AutoFight::Step() {
                         Say("tapped on past the stage's stars");
                     return;
                 }
-                const bool won = settlement->win_Panel && settlement->win_Panel->activeSelf();
-                Say(std::string("the settlement shows the stage ") + (won ? "won" : "lost"));
-                if (won && settlement->win_goldAddText) Say("gold " + settlement->win_goldAddText->text());
+                m_won = settlement->win_Panel && settlement->win_Panel->activeSelf();
+                Say(std::string("the settlement shows the stage ") + (m_won ? "won" : "lost"));
+                m_settledAt = std::chrono::steady_clock::now();
                 m_phase = Phase::Settling;
                 return;
             }
@@ -82,6 +84,16 @@ void AutoFight::Step() {
         case Phase::Settling: {
             auto settlement = ui::Window::GetOpenedWindow<Window_Settlement>();
             if (!settlement || !settlement->bgBtn || !settlement->bgBtn->interactable()) return;
+            // A won stage's reward comes with the server's answer, which may follow the settlement's opening; a
+            // player reads it before going on (for a while: an answer that never comes does not hold the thumbs).
+            if (m_won) {
+                const auto pve = stage::Module_PVE::instance();
+                const bool rewarded = pve && pve->settlementReward;
+                if (!rewarded && std::chrono::steady_clock::now() - m_settledAt < kRewardWait) return;
+                if (!rewarded) Say("no reward came with the server's answer");
+                else if (settlement->win_goldAddText) Say("gold " + settlement->win_goldAddText->text());
+                m_won = false;
+            }
             Say("pressed the next step");
             settlement->bgBtn->Click();
             m_phase = Phase::Leaving;

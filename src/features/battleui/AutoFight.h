@@ -4,6 +4,7 @@
 // HUD's own pads, walking up to the nearest monster and tapping to swing, and on the settlement presses the
 // next-step button, which leads home. It only touches what a player could touch, so the HUD's rules and the
 // battle's input run as they do for a person.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ private:
     int32_t m_held = -1;   // the movement pad's direction held: 0 left, 1 right, -1 none
     int32_t m_frames = 0;  // frames in the fight
     int32_t m_lastTimer = -1;
+    bool m_won = false;  // the settlement shows a won stage, its reward not read yet
+    std::chrono::steady_clock::time_point m_settledAt;
     std::string m_failure;
     std::vector<std::string> m_lines;
 };
