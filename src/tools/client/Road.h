@@ -22,7 +22,9 @@ class Road {
 public:
     struct Options {
         uint16_t task = 1;
-        int32_t attempts = 5;
+        // The sample stage 1 is lost about one fight in three, more often on a busy machine (its assets come in
+        // later frames); eight tries of 6 fatigue each leave a new role's 100 enough for a second run's eight.
+        int32_t attempts = 8;
     };
     // What the run showed, for the summary and the road's checks.
     struct Report {
