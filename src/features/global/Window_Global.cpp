@@ -396,6 +396,7 @@ void Window_Global::OnOpen() {
                   {"mesbox/mesconst/no_btn/Image", 200, 5},
                   {"mesbox/mesconst/ok_btn/Image", 200, 4},
                   {"global_tip/tip/tip_canuse/top/equipinfo", 204, 0},
+                  {"global_tip/tip/tip_prop/top/equipinfo", 204, 0},
                   {"global_decompose_info/Image/decompose/Text", 9500, 0},
                   {"global_decompose_info/Image/sure/Text", 9500, 1},
                   {"global_tip/tip/tip_rune/noEquipRune/frame/top/equipinfo", 209, 41},
