@@ -1,6 +1,7 @@
 // Feeds byte streams to the development game server, each over a connection of its own that ends after it and a
 // ping: the server must answer and close that connection, and go on serving the next input.
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -41,7 +42,12 @@ int Connect(int port) {
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            // The input and the ping go out at once: without this the ping waits for the server's delayed ack.
+            int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            return fd;
+        }
         const int error = errno;
         ::close(fd);
         if (error == ECONNREFUSED) return -1;

@@ -8,9 +8,12 @@
 #   FUZZ_TARGETS="hash_list format" bash scripts/fuzz-campaign.sh    only those targets, in that order
 #   FUZZ_DEADLINE=$(date -d 04:00 +%s) bash scripts/fuzz-campaign.sh  no run goes on past that time
 #   FUZZ_INSTANCES=4 bash scripts/fuzz-campaign.sh   each target as 4 processes sharing one scratch corpus
+#   FUZZ_FLAGS=-detect_leaks=0 bash scripts/fuzz-campaign.sh   more libFuzzer flags for every run
 #
 # Instances (each a seed of its own and a share of the count) suit a target bound by waiting rather than by its
 # own work, such as the development server's requests over a socket; a target's count is the sum of its instances'.
+# The server's fuzzer wants -detect_leaks=0 as well: the server keeps what it serves (roles, log lines), so libFuzzer
+# would scan the heap for leaks after nearly every input (40 times slower); a leak still fails the run at its exit.
 #
 # With a deadline each target runs until its count or the deadline (libFuzzer's -max_total_time), whichever comes
 # first; what it found is merged either way, and a target short of its count fails the script with its figure.
@@ -53,10 +56,11 @@ run_one() {
     limit=(-max_total_time="$left")
   fi
   # libFuzzer's instances share the scratch corpus: each reloads what the others found.
-  local instances=${FUZZ_INSTANCES:-1} i pids=()
+  local instances=${FUZZ_INSTANCES:-1} i pids=() flags
+  read -r -a flags <<<"${FUZZ_FLAGS:-}"
   for ((i = 1; i <= instances; i++)); do
-    "$target" -runs=$(((runs + instances - 1) / instances)) "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/run$i.log" 2>&1 &
+    "$target" -runs=$(((runs + instances - 1) / instances)) "${limit[@]}" "${flags[@]}" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/run$i.log" 2>&1 &
     pids+=($!)
   done
   for i in "${pids[@]}"; do wait "$i" || status=$?; done
