@@ -21,7 +21,9 @@
 #include "features/player/Module_Player.h"
 #include "features/home/Window_Home.h"
 #include "features/items/ItemBinders.h"
+#include "level/Level.h"
 #include "stage/Module_PVE.h"
+#include "stage/levels/Level_PVE.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -105,6 +107,35 @@ TEST_F(StageResult, TheStarsComeFirstThenTheResultThenTheNextStepLeadsHome) {
     EXPECT_TRUE(
         StepUntil([&] { return !global->targetMatrial().isProcess; }, [this] { Frame(); }, std::chrono::seconds(30)))
         << "the hunt still runs at home";
+}
+
+// The player falls just after the last monster, once the stage clear has reported the win: the death reports
+// nothing more, the server keeps the win, and the settlement shows it.
+TEST_F(StageResult, APlayerFallingAfterTheClearKeepsTheWin) {
+    ASSERT_TRUE(LogIn());
+    battleui::AutoFight fight({});
+    bool felled = false, won = false, lost = false;
+    const bool home = StepUntil(
+        [&] {
+            auto stage = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+            if (!felled && stage && stage->isPVEFinish() && stage->player() && stage->player()->health() > 0) {
+                stage->player()->Kill();
+                felled = true;
+            }
+            if (auto w = ui::Window::GetOpenedWindow<Window_Settlement>(); w && w->actived()) {
+                won = won || (w->win_Panel && w->win_Panel->activeSelf());
+                lost = lost || (w->lose_Panel && w->lose_Panel->activeSelf());
+            }
+            fight.Step();
+            return fight.done() && Menu() != nullptr;
+        },
+        [this] { Frame(); }, std::chrono::seconds(240));
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(felled) << "the stage was cleared with the player standing";
+    EXPECT_TRUE(won);
+    EXPECT_FALSE(lost);
+    EXPECT_TRUE(stage::Module_PVE::instance()->isSendWin);
+    EXPECT_EQ(ServedLog("chase over with state"), "chase over with state 0\n");
 }
 
 }  // namespace

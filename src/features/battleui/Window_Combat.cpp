@@ -573,6 +573,11 @@ void Window_Combat::OnCreatureRealDead(core::Event_& e) {
         return;
     }
     if (c != m_player.get() || std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current)) return;
+    // A stage that already reported its end is not reported again: a player falling with the last monster would
+    // turn the win the stage clear reported into a death.
+    if (auto running = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+        running && running->isPVEFinish())
+        return;
     auto pve = Module_PVE::instance();
     if (pve && pve->reopenPanelType() != PVEReOpenPanel::Labyrinth) pve->SendPVEState(PVEOverState::RoleDead);
     if (!m_pvePlayerRevivePanel || !m_pvePlayerRevivePanel->OpenRevivePanel()) SendGameOver();
