@@ -182,14 +182,21 @@ TEST_F(TeamRoomAgainstDevServer, TheLeadersTapsStepTheTeamDialogueOnlyThroughThe
     const auto panel = talk->normalItem();
     ASSERT_TRUE(panel);
     EXPECT_NE(panel->contentText->text(), "Two of you? Then two shall fall.") << "still revealed letter by letter";
-    ASSERT_TRUE(RunUntil([&] { return steps() == 1; }));
+    // A tap while the combat camera moves does not count (a player taps again); the step still goes once.
+    const auto tapUntil = [&](story::EnumContextStep step, int relays) {
+        return RunUntil([&] {
+            if (steps() < relays && at(step)) talk->mask()->Click();
+            return steps() == relays;
+        });
+    };
+    ASSERT_TRUE(tapUntil(story::EnumContextStep::Show, 1));
     EXPECT_EQ(panel->contentText->text(), "Two of you? Then two shall fall.") << "the relayed Show shows it whole";
     EXPECT_EQ(relayed("2003 0 1"), 1u);
     // Its End goes on to line 1 only when relayed.
     ASSERT_TRUE(RunUntil([&] { return at(story::EnumContextStep::End); }));
     Press(talk->mask());
     EXPECT_EQ(story->currentStoryIndex, 0);
-    ASSERT_TRUE(RunUntil([&] { return steps() == 2; }));
+    ASSERT_TRUE(tapUntil(story::EnumContextStep::End, 2));
     EXPECT_EQ(relayed("2003 0 3"), 1u);
     EXPECT_EQ(story->currentStoryIndex, 1);
     // Line 1, the last: its relayed End ends the dialogue, and the fight goes on.
