@@ -18,8 +18,8 @@
 # With a deadline each target runs until its count or the deadline (libFuzzer's -max_total_time), whichever comes
 # first; what it found is merged either way, and a target short of its count fails the script with its figure.
 #
-# Builds in the one clang build of scripts/clang-build.sh (clang -O2, ASan + UBSan, build/fuzz unless FUZZ_BUILD_DIR
-# is set), as the fuzz regression does, so neither rebuilds for the other.
+# Builds in the fuzzing build of scripts/clang-build.sh (clang -O2, ASan + UBSan, libFuzzer; build/fuzz unless
+# FUZZ_BUILD_DIR is set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10000000}
@@ -28,7 +28,7 @@ source scripts/clang-build.sh
 build=$clang_build_dir
 campaign=${FUZZ_CAMPAIGN_DIR:-$build/campaign}
 
-configure_clang_build "$build"
+configure_fuzz_build "$build"
 cmake --build "$build" -j "${FUZZ_JOBS:-$cores}" --target fuzzers
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

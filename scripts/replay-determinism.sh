@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The lock-step check, in the g++ -O0 (sanitizer) build, the g++ -O2 build and the clang -O2 build that the fuzz
-# regression uses too (ASan + UBSan; scripts/clang-build.sh), so clang compiles the library once:
+# The lock-step check, in the g++ -O0 (sanitizer) build, the g++ -O2 build and a clang -O2 build
+# (scripts/build-config.sh):
 # - the combat replay program replays a recorded duel, runs the headless AI fight (AI choices, hits, buffs, deaths)
 #   and a PVE fight (AI slimes placed by a PVE level's router);
 # - the composed client plays the sample PVE stage from its start request to its result (the PveStage test of
@@ -8,18 +8,19 @@
 # - two composed clients fight a PVP duel with their pets under AI through the room server (the PvpDuel test of
 #   tests_game, which writes the digest of each room frame to PVP_DUEL_DIGESTS and its state lines to
 #   PVP_DUEL_STATES; docs/desync.md).
-# Each digest stream must be identical in the three builds.
-# Run after scripts/test.sh, which made the two g++ builds (and best after scripts/fuzz-regress.sh, which made most
-# of the clang one).
+# Each digest stream must be identical in the three builds. Run after scripts/test.sh, which made the two g++
+# builds; the clang build has only the two programs it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/clang-build.sh
-gcc_o0=${BUILD_DIR:-build/asan}
-gcc_o2=${BUILD_DIR_OPTIMISED:-build/opt}
-clang_o2=${REPLAY_CLANG_BUILD_DIR:-$clang_build_dir}
+source scripts/build-config.sh
+configure_build asan
+gcc_o0=$build
+configure_build optimised
+gcc_o2=$build
+configure_build clang
+clang_o2=$build
 builds=("$gcc_o0" "$gcc_o2" "$clang_o2")
 targets=(combat_replay tests_game)
-configure_clang_build "$clang_o2"
 cmake --build "$gcc_o0" --target "${targets[@]}"
 cmake --build "$gcc_o2" --target "${targets[@]}"
 cmake --build "$clang_o2" -j "$(nproc)" --target "${targets[@]}"

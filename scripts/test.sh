@@ -1,9 +1,6 @@
 #!/usr/bin/env bash
-# Configures, builds with all cores and runs every test, in both builds (or the one named):
-#   asan        Debug with AddressSanitizer + UndefinedBehaviorSanitizer (build/asan)
-#   optimised   RelWithDebInfo without sanitizers, the build users run (build/opt)
-# The engine and the game are shared libraries here, one copy for every program of a build.
-# GAME_TEST_REPEAT=ON runs each test shard of the optimised build with --gtest_repeat=2.
+# Configures, builds with all cores and runs every test, in both builds (or the one named): asan, the sanitizer
+# build with the fuzz targets' corpora among its tests, and optimised (scripts/build-config.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/check-layers.sh
@@ -18,17 +15,13 @@ if (($# == 0)); then
   exit 0
 fi
 case "$1" in
-  asan)
-    build=${BUILD_DIR:-build/asan}
-    config=(-DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_TEST_REPEAT=OFF) ;;
-  optimised)
-    build=${BUILD_DIR_OPTIMISED:-build/opt}
-    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=OFF -DGAME_TEST_REPEAT="${GAME_TEST_REPEAT:-OFF}") ;;
+  asan | optimised) ;;
   *)
     echo "usage: $0 [asan|optimised]" >&2
     exit 2 ;;
 esac
-cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON
+source scripts/build-config.sh
+configure_build "$1"
 build_start=$SECONDS
 cmake --build "$build" -j "$(nproc)"
 # A clean build's time is the figure that grows with the game (CI starts from a clean clone).

@@ -45,6 +45,12 @@ namespace {
 
 using labyrinth::Module_Labyrinth;
 
+// The current level's type, for a failure's message.
+const char* LevelName() {
+    const level::Level* current = level::Level::current.get();
+    return current ? typeid(*current).name() : "none";
+}
+
 class LabyrinthAgainstDevServer : public clienttest::DevServerClient {
 protected:
     // The home's labyrinth button, through the window router, to the map with its window, the own walker and the
@@ -378,7 +384,7 @@ TEST_F(LabyrinthAgainstDevServer, ASneakDuelLeftBeforeItsEndIsReportedLostOnce) 
         })) << "back on the map with the duel forgotten (map "
             << (map != nullptr) << ", loading " << level::Level::loading << ", window " << (window != nullptr)
             << ", shown " << (window && window->actived()) << ", duel remembered " << (m->lastSneakPlayer != nullptr)
-            << ", level " << (level::Level::current ? typeid(*level::Level::current).name() : "none") << ")\n"
+            << ", level " << LevelName() << ")\n"
             << ServedLog();
         ++lost;
         const auto log = game->log();

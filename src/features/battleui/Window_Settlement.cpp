@@ -52,7 +52,7 @@ using stage::Module_PVE;
 using stage::PVEReOpenPanel;
 
 // Home icons the settlement's exits ask the home screen to invoke; rune and equipment gate the shortcuts.
-constexpr int32_t kHomePvp = 17, kHomeMatch = 18, kHomeLabyrinth = 19, kHomeRune = 10, kHomeEquipment = 9;
+constexpr int32_t kHomePvp = 17, kHomeMatch = 18, kHomeRune = 10, kHomeEquipment = 9;
 constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
 
 using ui::SetShown;

@@ -61,8 +61,10 @@ int32_t WornWeapon() {
 std::vector<std::shared_ptr<BaseRestrain>> MarksSubclassFirst(const std::shared_ptr<engine::GameObject>& parent) {
     std::vector<std::shared_ptr<BaseRestrain>> derived, plain;
     if (!parent) return derived;
-    for (const auto& r : parent->GetComponentsInChildren<BaseRestrain>(false))
-        (typeid(*r) == typeid(BaseRestrain) ? plain : derived).push_back(r);
+    for (const auto& r : parent->GetComponentsInChildren<BaseRestrain>(false)) {
+        const BaseRestrain& mark = *r;
+        (typeid(mark) == typeid(BaseRestrain) ? plain : derived).push_back(r);
+    }
     derived.insert(derived.end(), plain.begin(), plain.end());
     return derived;
 }

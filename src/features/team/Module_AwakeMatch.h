@@ -207,7 +207,6 @@ private:
     int32_t m_lastStageId = 0;
     chase::ChaseTaskPtr m_currentTask;
     std::optional<TaskPair> m_currentTaskInfo;
-    float m_lockedFor = -1;  // seconds a request has waited for its reply; below 0 none waits
 };
 
 }  // namespace team
