@@ -1,33 +1,36 @@
 #!/usr/bin/env bash
 # The test builds, configured alike by every script that uses one (scripts/test.sh, scripts/fuzz-regress.sh,
 # scripts/replay-determinism.sh), so that none makes another rebuild. Sourced; configure_build MODE sets $build.
-#   asan        g++ Debug with AddressSanitizer + UndefinedBehaviorSanitizer (build/asan), with the fuzz targets
-#               run over their corpora as tests (a driver in place of libFuzzer, which g++ has not)
-#   optimised   g++ RelWithDebInfo without sanitizers, the build users run (build/opt)
-#   clang       clang++ -O2 without sanitizers (build/clang): the lock-step check's second compiler
-# The engine and the game are shared libraries, one copy for every program of a build. Debug information is line
-# tables (-g1): enough for a sanitizer's or a debugger's stack trace and a profiler, and it builds a tenth faster.
+#   asan        clang++ Debug (-O0) with AddressSanitizer + UndefinedBehaviorSanitizer (build/asan), with the fuzz
+#               targets run over their corpora as tests (through a driver that runs saved inputs); clang builds
+#               it in half the time g++ takes with the same sanitizers
+#   optimised   g++ RelWithDebInfo (-O2) without sanitizers, the build users run (build/opt)
+#   clang       clang++ -O2 without sanitizers (build/clang): the lock-step check's third build
+# Each names its compiler (a build folder made with another is configured afresh). The engine and the game are
+# shared libraries, one copy for every program of a build. Debug information is line tables (-g1): enough for a
+# sanitizer's or a debugger's stack trace and a profiler, and it builds a tenth faster.
 # GAME_TEST_REPEAT=ON runs each test shard of the optimised build with --gtest_repeat=2.
 configure_build() {
-  local mode=$1 config compilers=()
+  local mode=$1 config
   case "$mode" in
     asan)
       build=${BUILD_DIR:-build/asan}
-      config=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DGAME_SANITIZE=ON
-              -DGAME_TEST_REPEAT=OFF -DGAME_FUZZERS=ON) ;;
+      config=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+              -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DGAME_SANITIZE=ON
+              -DGAME_TEST_REPEAT=OFF -DGAME_FUZZERS=ON -DGAME_BENCHMARKS=OFF) ;;
     optimised)
       build=${BUILD_DIR_OPTIMISED:-build/opt}
-      config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-              -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DGAME_SANITIZE=OFF
-              -DGAME_TEST_REPEAT="${GAME_TEST_REPEAT:-OFF}") ;;
+      config=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+              -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+              -DGAME_SANITIZE=OFF -DGAME_TEST_REPEAT="${GAME_TEST_REPEAT:-OFF}") ;;
     clang)
       build=${BUILD_DIR_CLANG:-build/clang}
-      compilers=(CC=clang CXX=clang++)
-      config=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
-              -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DGAME_SANITIZE=OFF -DGAME_BENCHMARKS=OFF) ;;
+      config=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release
+              -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+              -DGAME_SANITIZE=OFF -DGAME_BENCHMARKS=OFF) ;;
     *)
       echo "configure_build: unknown build $mode (asan, optimised or clang)" >&2
       return 2 ;;
   esac
-  env "${compilers[@]}" cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON >/dev/null
+  cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON >/dev/null
 }

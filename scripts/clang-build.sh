@@ -9,5 +9,5 @@ configure_fuzz_build() {
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-    -DGAME_FUZZERS=ON -DGAME_SANITIZE=ON -DGAME_BENCHMARKS=OFF >/dev/null
+    -DGAME_FUZZERS=ON -DGAME_LIBFUZZER=ON -DGAME_SANITIZE=ON -DGAME_BENCHMARKS=OFF >/dev/null
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The lock-step check, in the g++ -O0 (sanitizer) build, the g++ -O2 build and a clang -O2 build
-# (scripts/build-config.sh):
+# The lock-step check, in the clang -O0 sanitizer build, the g++ -O2 build and a clang -O2 build without
+# sanitizers (scripts/build-config.sh):
 # - the combat replay program replays a recorded duel, runs the headless AI fight (AI choices, hits, buffs, deaths)
 #   and a PVE fight (AI slimes placed by a PVE level's router);
 # - the composed client plays the sample PVE stage from its start request to its result (the PveStage test of
@@ -8,20 +8,20 @@
 # - two composed clients fight a PVP duel with their pets under AI through the room server (the PvpDuel test of
 #   tests_game, which writes the digest of each room frame to PVP_DUEL_DIGESTS and its state lines to
 #   PVP_DUEL_STATES; docs/desync.md).
-# Each digest stream must be identical in the three builds. Run after scripts/test.sh, which made the two g++
-# builds; the clang build has only the two programs it needs.
+# Each digest stream must be identical in the three builds. Run after scripts/test.sh, which made the first two;
+# the third has only the two programs it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/build-config.sh
 configure_build asan
-gcc_o0=$build
+sanitizer_o0=$build
 configure_build optimised
 gcc_o2=$build
 configure_build clang
 clang_o2=$build
-builds=("$gcc_o0" "$gcc_o2" "$clang_o2")
+builds=("$sanitizer_o0" "$gcc_o2" "$clang_o2")
 targets=(combat_replay tests_game)
-cmake --build "$gcc_o0" --target "${targets[@]}"
+cmake --build "$sanitizer_o0" --target "${targets[@]}"
 cmake --build "$gcc_o2" --target "${targets[@]}"
 cmake --build "$clang_o2" -j "$(nproc)" --target "${targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -52,27 +52,27 @@ for build in "${builds[@]}"; do
   fi
 done
 
-# compare NAME FILE: FILE of each other build against the g++ -O0 one; prints the first differing frame.
+# compare NAME FILE: FILE of each other build against the sanitizer build's; prints the first differing frame.
 status=0
 compare() {
   local name=$1 file=$2 build first
   for build in "$gcc_o2" "$clang_o2"; do
-    if cmp -s "$gcc_o0/$file" "$build/$file"; then continue; fi
+    if cmp -s "$sanitizer_o0/$file" "$build/$file"; then continue; fi
     # paste pads the shorter stream with empty lines, so a missing frame shows as a difference too.
-    first=$(paste -d '|' "$gcc_o0/$file" "$build/$file" | grep -n -v -m 1 '^\(.*\)|\1$' | cut -d: -f1 || true)
-    echo "replay-determinism: the $name in $build differs from $gcc_o0 from line ${first:-?} (frame index, digest):" >&2
+    first=$(paste -d '|' "$sanitizer_o0/$file" "$build/$file" | grep -n -v -m 1 '^\(.*\)|\1$' | cut -d: -f1 || true)
+    echo "replay-determinism: the $name in $build differs from $sanitizer_o0 from line ${first:-?} (frame index, digest):" >&2
     if [[ -n "$first" ]]; then
-      echo "  $gcc_o0: $(sed -n "${first}p" "$gcc_o0/$file")" >&2
+      echo "  $sanitizer_o0: $(sed -n "${first}p" "$sanitizer_o0/$file")" >&2
       echo "  $build: $(sed -n "${first}p" "$build/$file")" >&2
     fi
-    echo "  $(wc -l <"$gcc_o0/$file") and $(wc -l <"$build/$file") lines" >&2
-    if [[ -n "${states:-}" && -s "$gcc_o0/$states" && -s "$build/$states" ]]; then
-      echo "  $("$gcc_o0/combat_replay" --diff "$gcc_o0/$states" "$build/$states" || true)" >&2
+    echo "  $(wc -l <"$sanitizer_o0/$file") and $(wc -l <"$build/$file") lines" >&2
+    if [[ -n "${states:-}" && -s "$sanitizer_o0/$states" && -s "$build/$states" ]]; then
+      echo "  $("$sanitizer_o0/combat_replay" --diff "$sanitizer_o0/$states" "$build/$states" || true)" >&2
     fi
     status=1
     return
   done
-  echo "replay-determinism: the $name: $(wc -l <"$gcc_o0/$file") frames identical in the three builds"
+  echo "replay-determinism: the $name: $(wc -l <"$sanitizer_o0/$file") frames identical in the three builds"
 }
 compare "combat replay" replay.digests
 compare "sample PVE stage" pve-stage.digests

@@ -171,7 +171,7 @@ std::optional<E> EnumTryParse(std::string_view text) {
 #define CORE_FLAGS(Name, Underlying, LIST)                   \
     enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) }; \
     CORE_ENUM_TABLE_(Name, true, LIST)                       \
-    CORE_FLAG_OPERATORS_(Name, inline)
+    CORE_FLAG_OPERATORS_(Name, [[maybe_unused]] inline)
 
 #define CORE_FLAGS_IN_CLASS(Name, Underlying, LIST)          \
     enum class Name : Underlying { LIST(CORE_ENUM_VALUE_) }; \

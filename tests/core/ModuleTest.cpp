@@ -168,7 +168,8 @@ TEST_F(ModuleTest, ModuleListenersMatchExactClassAndName) {
 
     auto e = core::ModuleEvent::Pop(std::static_pointer_cast<Module>(equip), "x");
     EXPECT_EQ(std::static_pointer_cast<ModuleEventOf<Module_Shop>>(std::shared_ptr<core::ModuleEvent>()), nullptr);
-    EXPECT_EQ(typeid(*e), typeid(ModuleEventOf<Module_Equip>));
+    const core::ModuleEvent& popped = *e;
+    EXPECT_EQ(typeid(popped), typeid(ModuleEventOf<Module_Equip>));
     core::Event_::Back(e);
     auto wrong = core::Event_::Pop<ModuleEventOf<Module_Shop>>();
     wrong->baseModule = equip;
