@@ -1,5 +1,5 @@
-// Runs a fuzz target over saved inputs without libFuzzer, for a compiler that has none (g++): the regression of
-// the sanitizer build. Each argument is an input file or a folder of them, run in name order, each from a heap
+// Runs a fuzz target over saved inputs without libFuzzer or its coverage instrumentation: the regression of the
+// sanitizer build. Each argument is an input file or a folder of them, run in name order, each from a heap
 // buffer of its exact size (as libFuzzer passes it), so that an over-read is the sanitizer's to see. It takes the
 // libFuzzer flags the regression passes: -timeout=S (seconds for one input), -rss_limit_mb=M (the peak resident
 // size after an input); -runs=0 is what it does anyway, and any other flag is ignored.

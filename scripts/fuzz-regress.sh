@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs each fuzz target over its checked-in corpus once: a regression test of seconds, not a fuzzing campaign. A
 # crash, a sanitizer report or an input over the time or memory limit fails it. The targets are built in the
-# sanitizer build (g++, ASan + UBSan, build/asan; scripts/build-config.sh) with a driver that runs saved inputs,
-# and each corpus is a test there (label "fuzz"), so scripts/test.sh runs them too. Campaigns, with libFuzzer in
-# the clang build: scripts/fuzz-campaign.sh.
+# sanitizer build (clang -O0, ASan + UBSan, build/asan; scripts/build-config.sh) with a driver that runs saved
+# inputs, and each corpus is a test there (label "fuzz"), so scripts/test.sh runs them too. Campaigns, with
+# libFuzzer in the fuzzing build: scripts/fuzz-campaign.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/build-config.sh
