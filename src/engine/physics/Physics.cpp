@@ -151,11 +151,17 @@ void Physics::Step() {
         Tell(b, a, [](TriggerReceiver& r, const std::shared_ptr<Collider>& o) { r.OnTriggerExit(o); });
     }
     for (const auto& p : now) {
-        if (std::any_of(before.begin(), before.end(), [&](const Pair& q) { return same(p, q); })) continue;
+        const bool went = std::any_of(before.begin(), before.end(), [&](const Pair& q) { return same(p, q); });
         auto a = p.a.lock(), b = p.b.lock();
-        if (!a || !b) continue;
-        Tell(a, b, [](TriggerReceiver& r, const std::shared_ptr<Collider>& o) { r.OnTriggerEnter(o); });
-        Tell(b, a, [](TriggerReceiver& r, const std::shared_ptr<Collider>& o) { r.OnTriggerEnter(o); });
+        // A receiver of an earlier report may have switched this pair off.
+        if (!a || !b || !Running(a) || !Running(b)) continue;
+        if (went) {
+            Tell(a, b, [](TriggerReceiver& r, const std::shared_ptr<Collider>& o) { r.OnTriggerStay(o); });
+            Tell(b, a, [](TriggerReceiver& r, const std::shared_ptr<Collider>& o) { r.OnTriggerStay(o); });
+        } else {
+            Tell(a, b, [](TriggerReceiver& r, const std::shared_ptr<Collider>& o) { r.OnTriggerEnter(o); });
+            Tell(b, a, [](TriggerReceiver& r, const std::shared_ptr<Collider>& o) { r.OnTriggerEnter(o); });
+        }
     }
 }
 

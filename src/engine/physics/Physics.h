@@ -5,9 +5,10 @@
 // Overlaps are tested once a frame in the fixed phase (Physics::Step, hooked by InstallPlatformHooks) on world-space
 // axis-aligned boxes: a collider's centre and size scaled by its object's lossy scale and placed at its position,
 // rotation left out. A pair reports when at least one side is a trigger, at least one side has a body, both are
-// enabled and in the active hierarchy, and their layers collide (all layers do until set apart). Enter and leave go
-// to every component of either object that is a TriggerReceiver. A collider that is disabled or destroyed while
-// overlapping leaves the pair without a report.
+// enabled and in the active hierarchy, and their layers collide (all layers do until set apart). Enter, stay and
+// leave go to every component of either object that is a TriggerReceiver: enter in the pass that first finds the
+// overlap, stay in every later pass that still finds it, leave in the first pass that does not. A collider that is
+// disabled or destroyed while overlapping leaves the pair without a report.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,6 +88,7 @@ class TriggerReceiver {
 public:
     virtual ~TriggerReceiver() = default;
     virtual void OnTriggerEnter(const std::shared_ptr<Collider>& other) { static_cast<void>(other); }
+    virtual void OnTriggerStay(const std::shared_ptr<Collider>& other) { static_cast<void>(other); }
     virtual void OnTriggerExit(const std::shared_ptr<Collider>& other) { static_cast<void>(other); }
 };
 
@@ -107,7 +109,7 @@ public:
     // Project setting: whether colliders of the two layers (0..31) pass through each other.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
-    // One overlap pass: reports the pairs that began and ended since the last one.
+    // One overlap pass: reports the pairs that began, went on and ended since the last one.
     static void Step();
     static int overlapCount();
     // Every layer colliding again, no pair remembered.

@@ -145,7 +145,7 @@ TEST_F(DebugDrawTest, TriggerListenerKeepsTheLastCallbackOfEachEvent) {
     });
     auto listener = combat::ColliderTriggerListener::Get(go);
     ASSERT_EQ(go->GetComponents<combat::ColliderTriggerListener>().size(), 1u);
-    std::shared_ptr<engine::Component> wall = engine::GameObject::Create("wall")->transform();
+    const auto wall = engine::GameObject::Create("wall")->AddComponent<engine::BoxCollider>();
     listener->OnTriggerEnter(wall);
     listener->OnTriggerStay(wall);  // nothing set
     listener->OnTriggerExit(wall);

@@ -51,6 +51,9 @@ public:
     void OnTriggerEnter(const std::shared_ptr<Collider>& o) override {
         heard.push_back("enter " + o->gameObject()->name());
     }
+    void OnTriggerStay(const std::shared_ptr<Collider>& o) override {
+        heard.push_back("stay " + o->gameObject()->name());
+    }
     void OnTriggerExit(const std::shared_ptr<Collider>& o) override {
         heard.push_back("exit " + o->gameObject()->name());
     }
@@ -92,7 +95,7 @@ TEST_F(ScenePhysics, AScenesRootsReplaceTheLoadedOnesAtOnceOrOverFrames) {
     EXPECT_EQ(engine.scenes().activeScene().rootCount(), 2);
 }
 
-TEST_F(ScenePhysics, TriggersReportEnterAndLeaveBetweenLayersThatTouch) {
+TEST_F(ScenePhysics, TriggersReportEnterStayAndLeaveBetweenLayersThatTouch) {
     auto zone = GameObject::Create("zone");
     zone->SetLayer(15);
     auto box = zone->AddComponent<BoxCollider>();
@@ -113,20 +116,23 @@ TEST_F(ScenePhysics, TriggersReportEnterAndLeaveBetweenLayersThatTouch) {
     engine.Tick(1.0f / 30);
     EXPECT_EQ(ears->heard, std::vector<std::string>{"enter walker"});
     engine.Tick(1.0f / 30);
+    engine.Tick(1.0f / 30);
     walker->transform()->SetPosition({10, 0, 0});
     engine.Tick(1.0f / 30);
-    EXPECT_EQ(ears->heard, (std::vector<std::string>{"enter walker", "exit walker"}));
+    EXPECT_EQ(ears->heard, (std::vector<std::string>{"enter walker", "stay walker", "stay walker", "exit walker"}))
+        << "stay in every pass between enter and leave";
+    ears->heard.clear();
 
     Physics::IgnoreLayerCollision(15, 16);
     walker->transform()->SetPosition({0, 0, 0});
     engine.Tick(1.0f / 30);
-    EXPECT_EQ(ears->heard.size(), 2u) << "layers set apart";
+    EXPECT_TRUE(ears->heard.empty()) << "layers set apart";
     Physics::IgnoreLayerCollision(15, 16, false);
     engine.Tick(1.0f / 30);
-    EXPECT_EQ(ears->heard.size(), 3u);
+    EXPECT_EQ(ears->heard, std::vector<std::string>{"enter walker"});
     DestroyImmediate(walker);
     engine.Tick(1.0f / 30);
-    EXPECT_EQ(ears->heard.size(), 3u) << "a collider that goes leaves without a report";
+    EXPECT_EQ(ears->heard.size(), 1u) << "a collider that goes leaves without a report";
     EXPECT_EQ(Physics::overlapCount(), 0);
 }
 
