@@ -6,6 +6,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "settings/InputManager.h"
 
 namespace settings {
 namespace {
@@ -40,6 +41,7 @@ void UIMovementPad::OnDrag(engine::PointerEventData& eventData) {
 }
 
 void UIMovementPad::BeginTouch(const engine::PointerEventData& eventData) {
+    m_keysHeld = false;  // a finger takes over from the keys, as a second finger does
     m_pointerID = eventData.pointerId;
     m_lastPoint = eventData.position;
     m_touchDirection = {};
@@ -69,8 +71,42 @@ void UIMovementPad::CalculateTouchDirection(engine::Vector2 screenPoint, const e
     m_lastPoint = screenPoint;
 }
 
+engine::Vector2 UIMovementPad::KeyDirection() {
+    int32_t count = 0;
+    const auto& keys = InputManager::GetKeys(count);
+    float x = 0.0f;
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(keys.size()); ++i) {
+        const auto& key = keys[static_cast<size_t>(i)];
+        if (!key || key->touchID != TouchID::Movement || !key->keyFired()) continue;
+        if (key->value == 14) x -= 1.0f;
+        if (key->value == 15) x += 1.0f;
+    }
+    return {x, 0.0f};
+}
+
+void UIMovementPad::UpdateKeys() {
+    const engine::Vector2 dir = KeyDirection();
+    if (dir.x == 0.0f) {
+        EndKeys();
+        return;
+    }
+    m_touchDirection = {LockX ? 0.0f : dir.x, 0.0f};
+    if (m_keysHeld) return;
+    m_keysHeld = true;
+    m_delta = {};
+    onTouchBegin.Invoke(m_touchDirection);
+}
+
+void UIMovementPad::EndKeys() {
+    if (!m_keysHeld) return;
+    m_keysHeld = false;
+    onTouchEnd.Invoke(m_touchDirection);
+    m_touchDirection = {};
+}
+
 void UIMovementPad::Update() {
-    if (m_pointerID == kNoPointer) return;
+    if (m_pointerID == kNoPointer && readKeys) UpdateKeys();
+    if (m_pointerID == kNoPointer && !m_keysHeld) return;
     onTouchMove.Invoke(m_touchDirection, m_delta);
     onTouchMoveSimple.Invoke({m_touchDirection.x * simpleMoveSpeed, m_touchDirection.y * simpleMoveSpeed, 0.0f});
     m_delta = {};
@@ -78,6 +114,7 @@ void UIMovementPad::Update() {
 
 void UIMovementPad::OnDestroy() {
     EndTouch();
+    EndKeys();
     onTouchBegin.RemoveAllListeners();
     onTouchEnd.RemoveAllListeners();
     onTouchMove.RemoveAllListeners();

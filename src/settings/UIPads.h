@@ -10,6 +10,10 @@
 //
 // Either pad tracks one pointer: a second finger going down takes it over (a new begin, no end for the
 // first). Switching a pad off ends a tracked touch with its end event.
+//
+// A stick with `readKeys` set is steered by the input table's movement keys too (the keyboard's, value 14
+// toward -x and 15 toward +x), for screens where nothing else reads them (the maps): while no finger is on it,
+// a held key reports as a finger held at the edge of that side, with the same begin, move and end events.
 #include <cstdint>
 #include <limits>
 
@@ -50,6 +54,7 @@ public:
     float simpleMoveSpeed = 0.1f;
     bool LockX = false;
     bool LockY = false;
+    bool readKeys = false;
 
     void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnPointerUp(engine::PointerEventData& eventData) override;
@@ -62,19 +67,29 @@ public:
     engine::Vector2 touchDirection() const { return m_touchDirection; }
     engine::Vector2 delta() const { return m_delta; }
     int32_t pointerID() const { return m_pointerID; }
+    bool keysHeld() const { return m_keysHeld; }
 
     void Awake() override;
     void Update() override;
-    void OnDisable() override { EndTouch(); }
+    void OnDisable() override {
+        EndTouch();
+        EndKeys();
+    }
     void OnDestroy() override;
 
 private:
+    // The direction of the held movement keys, or none.
+    static engine::Vector2 KeyDirection();
+    void UpdateKeys();
+    void EndKeys();
+
     engine::Rect m_rect;
     engine::Vector2 m_pivot{0.5f, 0.5f};
     engine::Vector2 m_touchDirection;
     engine::Vector2 m_lastPoint;
     engine::Vector2 m_delta;
     int32_t m_pointerID = kNoPointer;
+    bool m_keysHeld = false;
 };
 
 class UITouchPad : public engine::Component,

@@ -182,6 +182,7 @@ void Window_Labyrinth::OnOpen() {
 
     SetCanvasRenderAlpha(0.6f);
     if (m_movementPad) {
+        m_movementPad->readKeys = true;  // nothing else on the map reads the movement keys
         m_movementPad->onTouchMove.AddListener(
             [weak](engine::Vector2 dir, engine::Vector2 delta) {
                 if (auto w = weak.lock()) w->OnMovementPadMove(dir, delta);
