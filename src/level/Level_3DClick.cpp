@@ -101,8 +101,10 @@ bool Level_3DClick::CheckSceneObjFirst() {
 
 bool Level_3DClick::CheckPlayers() {
     for (const auto& t : m_hitList) {
+        // The walker's box sits one node below the avatar: "root" in a bare model, the morph node ("normal") in a
+        // creature of the game, so the node's name is not asked.
         auto parent = t->parent();
-        if (!parent || !parent->gameObject() || parent->gameObject()->name() != "root") continue;
+        if (!parent || !parent->gameObject()) continue;
         auto owner = parent->parent();
         auto go = owner ? owner->gameObject() : nullptr;
         if (!go) continue;

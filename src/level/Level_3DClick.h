@@ -4,8 +4,8 @@
 //
 // A tap is one finger that touches the map outside the UI and lifts without the platform reporting a move; its
 // screen point casts a ray of CHOOSE_MONSTER_DISTANCE from the level's main camera on layers 0 and 8. The first
-// hit on layer 0 (a clickable scene object) is reported; else the first hit whose parent is named "root" and whose
-// grandparent carries a map walker. The reports and the walker component belong to the map modules, which bind
+// hit on layer 0 (a clickable scene object) is reported; else the first hit whose grandparent carries a map walker
+// (the walker's box is one node below its avatar: "root" of a bare model, the morph node of a creature). The reports and the walker component belong to the map modules, which bind
 // the hooks; unbound, nothing is reported.
 #include <cstdint>
 #include <memory>

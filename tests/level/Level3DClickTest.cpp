@@ -107,6 +107,15 @@ TEST_F(PickTest, SceneObjectsWinOverWalkersAndEachTransformIsListedOnce) {
     Tap(centre);
     EXPECT_EQ(reports, std::vector<std::string>{"walker near"});
 
+    // A creature of the game keeps its box below its morph node, not below "root": it is picked the same.
+    reports.clear();
+    auto creature = engine::GameObject::Create("creature");
+    creature->AddComponent<labyrinth::LabyrinthCreature>();
+    Box(engine::GameObject::CreateChild(creature, "normal"), "collider", 0.5f, 8);
+    Tap(centre);
+    EXPECT_EQ(reports, std::vector<std::string>{"walker creature"});
+    creature->SetActive(false);
+
     // A ray that hits nothing reports nothing.
     reports.clear();
     Tap({10, 10});
