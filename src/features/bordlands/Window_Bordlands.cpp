@@ -167,6 +167,7 @@ void Window_Bordlands::OnOpen() {
         if (auto w = weak.lock()) w->SetPlayerVisible(false);
     });
     if (m_movementPad) {
+        m_movementPad->readKeys = true;  // nothing else on the map reads the movement keys
         m_movementPad->onTouchMove.AddListener(
             [weak](engine::Vector2 dir, engine::Vector2 delta) {
                 if (auto w = weak.lock()) w->OnMovementPadMove(dir, delta);
@@ -542,6 +543,10 @@ void W::RewardPanel::SetPanelVisible(bool visible) {
     if (index < m_rewardAnimList.size()) SetShown(m_rewardAnimList[index], true);
     if (m_rewardShowCG) m_rewardShowCG->SetAlpha(0);
     m_animEndTime = 0;
+    // The template has no chest animation to start the list's fade-in: the panel starts it, and a list without
+    // one counts as faded in, so that a tap can close the panel.
+    if (m_rewardShowTween) m_rewardShowTween->PlayForward();
+    else OnShowRewardAnimationEnd(true);
 }
 
 int32_t W::RewardPanel::GetMonsterRewardIndex() {

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
+#include "tools/client/Touches.h"
 
 namespace bordlandstest {
 namespace {
@@ -132,18 +133,21 @@ TEST_F(BordlandsWindowTest, TheRewardPanelPicksItsChestAndClosesOnlyAfterTheList
     int confirmed = 0;
     panel->OnConfirmClick = [&confirmed] { ++confirmed; };
     module->bordlandsSettlementReward = reward;
+    // Taps on the list: ignored while it fades in (1 s) and for 1.2 s after; the first one later closes it.
     panel->SetPanelVisible(true);
-    panel->OnConfirmBtnClick();
+    const auto list = panel->m_rewardShowPanel;
+    ASSERT_TRUE(tools::TouchObject(list));
     EXPECT_TRUE(panel->enable()) << "not faded in yet";
-    panel->OnShowRewardAnimationEnd(false);
-    Frames(5, 0.2f);
-    panel->OnConfirmBtnClick();
+    EXPECT_FLOAT_EQ(panel->m_rewardShowCG->alpha(), 0.0f);
+    Frames(6, 0.2f);
+    EXPECT_FLOAT_EQ(panel->m_rewardShowCG->alpha(), 1.0f) << "showing the panel fades its list in";
+    ASSERT_TRUE(tools::TouchObject(list));
     EXPECT_TRUE(panel->enable()) << "within 1.2 s";
-    Frames(2, 0.2f);
-    panel->OnConfirmBtnClick();
+    Frames(7, 0.2f);
+    ASSERT_TRUE(tools::TouchObject(list));
     EXPECT_FALSE(panel->enable());
     EXPECT_EQ(confirmed, 1);
-    panel->OnConfirmBtnClick();
+    tools::TouchObject(list);
     EXPECT_EQ(confirmed, 1);
     EXPECT_TRUE(module->bordlandsSettlementReward) << "outside the bordlands level the kept reward stays";
 }
