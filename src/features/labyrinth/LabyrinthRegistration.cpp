@@ -16,6 +16,7 @@
 #include "features/labyrinth/LabyrinthInfo.h"
 #include "features/labyrinth/Level_Labyrinth.h"
 #include "features/labyrinth/Module_Labyrinth.h"
+#include "features/labyrinth/ServerNumbers.h"
 #include "features/labyrinth/Window_Countdown.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "level/Level.h"
@@ -54,9 +55,10 @@ std::shared_ptr<combat::CreatureInfo> OpponentInfo() {
             info->weaponItemID = weapon->ID;
         }
     if (const auto& a = m->sneakPlayerDetail->roleAttrs) {
-        if (!a->maxHp.empty() && a->maxHp[0] > 0) info->health = info->maxHealth = static_cast<int32_t>(a->maxHp[0]);
-        if (!a->attack.empty()) info->attack = static_cast<int32_t>(a->attack[0]);
-        if (!a->defense.empty()) info->defense = static_cast<int32_t>(a->defense[0]);
+        if (!a->maxHp.empty() && a->maxHp[0] > 0)
+            info->health = info->maxHealth = ServerAttribute(a->maxHp[0], "sneak health", info->maxHealth);
+        if (!a->attack.empty()) info->attack = ServerAttribute(a->attack[0], "sneak attack", info->attack);
+        if (!a->defense.empty()) info->defense = ServerAttribute(a->defense[0], "sneak defence", info->defense);
     }
     return info;
 }

@@ -16,6 +16,7 @@
 #include "features/items/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Level_Labyrinth.h"
+#include "features/labyrinth/ServerNumbers.h"
 #include "features/labyrinth/Window_Countdown.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
@@ -548,6 +549,8 @@ void Module_Labyrinth::UpdateSelfLayerToPlayerPanel() {
 }
 
 void Module_Labyrinth::_Packet(net::ScMazeSelfInfo& p) {
+    p.healthRate = ServerRate(p.healthRate, "health rate");
+    p.angerRate = ServerRate(p.angerRate, "anger rate");
     m_labyrinthSelfInfo = p.Clone();
     core::Logger::LogDetail("收到自己的信息，hp ={0},anger = {1},layer = {2},all state = {3}", p.healthRate,
                             p.angerRate, p.mazeLayer, GetLabyPlayerAllStateStr(p.mazeState));
@@ -559,6 +562,7 @@ void Module_Labyrinth::_Packet(net::ScMazeSelfInfo& p) {
 }
 
 void Module_Labyrinth::_Packet(net::ScMazePlayerHp& p) {
+    p.curHp = ServerRate(p.curHp, "health rate");
     if (m_labyrinthSelfInfo) m_labyrinthSelfInfo->healthRate = p.curHp;
     core::Logger::LogInfo("玩家血量推送   当前血量{0}%", p.curHp);
     DispatchSelf();
@@ -832,6 +836,7 @@ void Module_Labyrinth::QuitSneakDuel() {
 }
 
 void Module_Labyrinth::_Packet(net::ScMazeSceneSneakOver& p) {
+    p.curHp = ServerRate(p.curHp, "health rate after a sneak");
     if (isSneakSuccess) {
         if (lastSneakPlayer)
             if (auto r = GetTargetPlayer(lastSneakPlayer->roleId)) {

@@ -1,6 +1,8 @@
 // The labyrinth window from its bundle: the own status, the movement pad, the player list by area, the prop
 // panel's use rules, the sneak rules, the challenge entry and the report texts.
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "LabyrinthFixture.h"
 #include "engine/scene/GameObject.h"
@@ -81,6 +83,43 @@ TEST_F(LabyrinthWindowTest, TheOwnStatusShowsHealthAngerAndTheRecoveryCountdown)
     SelfInfo(1, 100, 8);
     EXPECT_TRUE(Shown(window->m_recoveryTip)) << "the tip follows the rest bit";
     EXPECT_FALSE(window->enableUpdate);
+}
+
+// Rates the server sends out of their range reach the window as safe values, with a line naming them.
+TEST_F(LabyrinthWindowTest, HostileRatesFromTheServerAreClampedWhereTheyArrive) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float health, anger;
+        const char* shown;
+        int lit;
+    } cases[] = {{inf, inf, "100%", 3}, {-inf, nan, "0%", 0}, {nan, -5, "0%", 0}, {1e30f, 250, "100%", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.health) + " " + std::to_string(c.anger));
+        auto self = Make<net::ScMazeSelfInfo>();
+        self->healthRate = c.health;
+        self->angerRate = c.anger;
+        self->mazeLayer = 1;
+        self->mazeState = 8;  // forced rest: the recovery countdown reads the health too
+        lines.clear();
+        server.SendMessage(*self);
+        ASSERT_TRUE(Until([&] { return module->labyrinthSelfInfo() && module->labyrinthSelfInfo()->mazeLayer == 1; }))
+            << "the session delivers it";
+        Settle();
+        EXPECT_TRUE(Logged("labyrinth: the server's health rate"));
+        module->labyrinthSelfInfo()->mazeLayer = 0;
+        const auto kept = module->labyrinthSelfInfo();
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->healthRate >= 0 && kept->healthRate <= 100);
+        EXPECT_TRUE(kept->angerRate >= 0 && kept->angerRate <= 100);
+        EXPECT_EQ(window->m_healthText->text(), c.shown);
+        int lit = 0;
+        for (const auto& e : window->m_angerEffect) lit += Shown(e) ? 1 : 0;
+        EXPECT_EQ(lit, c.lit);
+    }
+    auto hp = Make<net::ScMazePlayerHp>();
+    hp->curHp = -inf;
+    server.SendMessage(*hp);
+    ASSERT_TRUE(Until([&] { return module->labyrinthSelfInfo()->healthRate == 0; }));
 }
 
 TEST_F(LabyrinthWindowTest, ThePadHasAStrictDeadZoneAndReleasingResetsTheArrows) {
