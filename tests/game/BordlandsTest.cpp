@@ -1,8 +1,9 @@
 // The bordlands played in the composed client against the development server: a guest logs in, the open time
 // arrives on entering the game, the bordlands are entered from the home's dungeons panel (the map level loads with
-// its window, the server's monsters and players walk), the own walker walks by the pad, a tapped monster is fought
-// through the sanction panel as a stage whose win the server checks, the reward panel shows the chest reward back
-// on the map, the rank window shows the personal rank, and leaving goes home.
+// its window, the server's monsters and players walk), the own walker walks by the movement keys, a monster tapped
+// on the map is fought through the sanction panel as a stage whose win the server checks, the reward panel shows
+// the chest reward back on the map and closes on a tap, the rank window shows the personal rank, and the exit
+// button goes home. Buttons are pressed and monsters tapped as a finger does (tools/client/Touches.h).
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -24,9 +25,11 @@
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/bordlands/Window_Bordrank.h"
 #include "features/home/Window_Home.h"
+#include "features/labyrinth/PVECreatureBehavior.h"
 #include "level/Level.h"
 #include "stage/Module_PVE.h"
 #include "stage/levels/Level_PVE.h"
+#include "tools/client/Touches.h"
 #include "ui/window/Window.h"
 #include "ui/window/Window_Alert.h"
 
@@ -37,6 +40,16 @@ using bordlands::Module_Bordlands;
 
 class BordlandsAgainstDevServer : public clienttest::DevServerClient {
 protected:
+    void SetUp() override {
+        DevServerClient::SetUp();
+        // The device's keys of the input table's movement buttons, as the client program sets them.
+        client->eng.input().SetButton("Left", engine::KeyCode::LeftArrow);
+        client->eng.input().SetButton("Right", engine::KeyCode::RightArrow);
+    }
+    // A finger's tap on a shown object, once it takes one.
+    bool TapOn(const std::shared_ptr<engine::GameObject>& object) {
+        return RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
+    }
     // The server's bordlands lines, for a failure's message.
     std::string ServedLines() const { return ServedLog("bordlands"); }
     bool OnTheMap(std::shared_ptr<bordlands::Level_Bordlands>& map, std::shared_ptr<bordlands::Window_Bordlands>& w) {
@@ -89,15 +102,16 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     for (const auto& [id, w] : m->m_otherPlayerCreatures) after.push_back(w->liveCreature());
     EXPECT_EQ(after, first) << "the walkers keep their characters";
 
-    // Walk right with the pad for a second; the position reaches the server, and the robots step.
+    // Walk right by the arrow key for a second; the position reaches the server, and the robots step.
     const auto hero = std::dynamic_pointer_cast<combat::Creature>(map->m_hero);
     ASSERT_TRUE(hero);
     const float startX = hero->position().x;
-    for (int i = 0; i < 30; ++i) {
-        window->OnMovementPadMove({1, 0}, {});
-        Frame();
-    }
-    window->OnMovementPadStop({});
+    client->eng.input().InjectKeyDown(engine::KeyCode::RightArrow);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(m->moveMentKey, labyrinth::PVECreatureBehavior::kKeyD);
+    client->eng.input().InjectKeyUp(engine::KeyCode::RightArrow);
+    Frame();
+    EXPECT_EQ(m->moveMentKey, 0);
     EXPECT_GT(hero->position().x, startX + 0.1f);
     const std::string own = std::to_string(hero->roleId);
     ASSERT_TRUE(RunUntil([&] { return Served("bordlands position of role " + own); })) << "reported within 3 s";
@@ -143,12 +157,15 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     ASSERT_TRUE(RunUntil([&] { return Served("bordlands win refused: no fight was granted"); }));
     EXPECT_FALSE(m->bordlandsSettlementReward);
 
-    // Tap a monster, then fight it from the sanction panel.
+    // Tap a monster on the map, then fight it from the sanction panel.
     const auto monster = m->m_monsterCreature.begin()->second;
     const uint64_t uid = monster->monsterData()->uid;
-    m->DispatchClickPlayerEvent(monster);
-    ASSERT_TRUE(window->m_sanctionPanel->enable());
-    Press(window->m_sanctionPanel->m_sanctionBtn);
+    ASSERT_TRUE(RunUntil([&] {
+        if (!window->m_sanctionPanel->enable())
+            if (const auto c = monster->liveCreature()) tools::TapMapObject(*c->gameObject());
+        return window->m_sanctionPanel->enable();
+    })) << "a tap where the map shows the monster opens the sanction panel";
+    ASSERT_TRUE(TapOn(window->m_sanctionPanel->m_sanctionBtn->gameObject()));
     std::shared_ptr<stage::Level_PVE> stageLevel;
     ASSERT_TRUE(RunUntil([&] {
         stageLevel = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
@@ -181,8 +198,18 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     ASSERT_TRUE(RunUntil([&] { return m->m_monsterCreature.size() == m->m_bordlandMonster.size(); }));
     EXPECT_GE(m->m_monsterCreature.size(), 2u);
 
+    // The list fades in; 1.2 s later a tap on it closes the panel and forgets the kept reward.
+    const auto list = window->m_rewardPanel->m_rewardShowPanel;
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(RunUntil([&] {
+        tools::TouchObject(list);
+        return !window->m_rewardPanel->enable();
+    })) << "a tap closes the reward panel once its list has shown (alpha "
+        << window->m_rewardPanel->m_rewardShowCG->alpha() << ")";
+    EXPECT_FLOAT_EQ(window->m_rewardPanel->m_rewardShowCG->alpha(), 1.0f) << "the list was seen";
+    EXPECT_FALSE(m->lastChallengeMonster);
+
     // The rank window: the personal rank with the own row.
-    window->m_rewardPanel->SetPanelVisible(false);
     Press(window->m_gradeRankBtn);
     std::shared_ptr<bordlands::Window_Bordrank> ranks;
     ASSERT_TRUE(RunUntil([&] {
@@ -200,7 +227,14 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     EXPECT_EQ(third->gameObject()->Find("integral_text")->GetComponent<engine::Text>()->text(), "10");
     EXPECT_EQ(window->m_scoreText->text(), "10");
 
-    m->SendExitBordland();
+    // Leaving: the rank window's close, the exit button and the alert's confirmation.
+    ASSERT_TRUE(TapOn(ranks->m_closeBtn->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return window->actived() && !ranks->actived(); }));
+    ASSERT_TRUE(TapOn(window->m_returnBtn->gameObject()));
+    std::shared_ptr<ui::Window_Alert> alert;
+    ASSERT_TRUE(
+        RunUntil([&] { return (alert = ui::Window::GetOpenedWindow<ui::Window_Alert>()) && alert->actived(); }));
+    ASSERT_TRUE(TapOn(alert->m_confirmBtn->gameObject()));
     ASSERT_TRUE(RunUntil([&] {
         return !level::Level::loading &&
                !std::dynamic_pointer_cast<bordlands::Level_Bordlands>(level::Level::current) &&
@@ -234,10 +268,10 @@ TEST_F(BordlandsAgainstDevServer, OtherPlayersWalkWithTheirPetsAndHideWithThem) 
     EXPECT_NEAR(pet->position().x, owner->position().x - 0.45f, 1.0f) << "beside its owner";
     for (const uint64_t other : {uint64_t{9100001}, uint64_t{9100003}})
         EXPECT_FALSE(m->m_otherPlayerCreatures.at(other)->liveCreature()->Pet.get()) << other;
-    Press(window->m_hidePlayerBtn);
+    ASSERT_TRUE(TapOn(window->m_hidePlayerBtn->gameObject()));
     EXPECT_FALSE(owner->gameObject()->activeSelf());
     EXPECT_FALSE(pet->gameObject()->activeSelf()) << "hidden with its owner";
-    Press(window->m_showPlayerBtn);
+    ASSERT_TRUE(TapOn(window->m_showPlayerBtn->gameObject()));
     EXPECT_TRUE(pet->gameObject()->activeSelf());
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_TRUE(core::IsLive(pet)) << "it stays on the map";

@@ -1,7 +1,8 @@
 // The labyrinth played in the composed client against the development server: a guest logs in, the server's time
 // step arrives on entering the game, the labyrinth is entered (its map level loads with its window and the
-// walkers of the server's players), the own walker walks by the window's pad, a prop is used through the prop
-// panel and the use confirmation, outcomes the server did not grant are refused, and the exit leaves for home.
+// walkers of the server's players), the own walker walks by the movement keys, a prop is used through the prop
+// panel and the use confirmation, outcomes the server did not grant are refused, and the exit button leaves for
+// home. Buttons are pressed and walkers tapped as a finger does (tools/client/Touches.h).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -39,6 +40,8 @@
 #include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Records.h"
 #include "ui/widgets/Listeners.h"
+#include "settings/UIPads.h"
+#include "tools/client/Touches.h"
 #include "ui/window/Window.h"
 
 namespace {
@@ -53,6 +56,34 @@ const char* LevelName() {
 
 class LabyrinthAgainstDevServer : public clienttest::DevServerClient {
 protected:
+    void SetUp() override {
+        DevServerClient::SetUp();
+        // The device's keys of the input table's movement buttons, as the client program sets them.
+        client->eng.input().SetButton("Left", engine::KeyCode::LeftArrow);
+        client->eng.input().SetButton("Right", engine::KeyCode::RightArrow);
+    }
+    // A finger's tap on a shown object of the window, once it takes one.
+    bool TapOn(const std::shared_ptr<engine::GameObject>& object) {
+        return RunUntil([&] { return object && object->activeInHierarchy() && tools::TouchObject(object); });
+    }
+    template <class C>
+    bool TapOn(const std::shared_ptr<C>& component) {
+        return component && TapOn(component->gameObject());
+    }
+    // A finger's tap on the map where it shows the walker, until `done` (a walker may be off the screen or behind
+    // another for a while).
+    bool TapWalker(const std::shared_ptr<labyrinth::LabyrinthCreature>& walker, const std::function<bool()>& done) {
+        return RunUntil([&] {
+            if (done()) return true;
+            if (const auto c = walker->liveCreature()) tools::TapMapObject(*c->gameObject());
+            return done();
+        });
+    }
+    // The exit button, then the confirmation, as a player leaves.
+    bool Leave(const std::shared_ptr<labyrinth::Window_Labyrinth>& window) {
+        return TapOn(window->m_exitBtn) && TapOn(window->m_exitPanel->m_confirmBtn);
+    }
+
     // The home's labyrinth button, through the window router, to the map with its window, the own walker and the
     // own state.
     bool EnterMap(std::shared_ptr<labyrinth::Level_Labyrinth>& map,
@@ -90,16 +121,18 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(map->m_players.size(), 4u);
 
-    // Walk right with the pad for a second.
+    // Walk left by the arrow key for a second; the pad reports the key and lights its arrow.
     const auto hero = std::dynamic_pointer_cast<combat::Creature>(map->m_hero);
     ASSERT_TRUE(hero);
     const float startX = hero->position().x;
-    for (int i = 0; i < 30; ++i) {
-        window->OnMovementPadMove({1, 0}, {});
-        Frame();
-    }
-    window->OnMovementPadStop({});
-    EXPECT_GT(hero->position().x, startX + 0.1f);
+    client->eng.input().InjectKeyDown(engine::KeyCode::LeftArrow);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(window->m_movementPad->keysHeld());
+    EXPECT_EQ(m->moveMentKey, labyrinth::PVECreatureBehavior::kKeyA);
+    client->eng.input().InjectKeyUp(engine::KeyCode::LeftArrow);
+    Frame();
+    EXPECT_EQ(m->moveMentKey, 0) << "the key's release stops the walker";
+    EXPECT_LT(hero->position().x, startX - 0.1f);
     const std::string own = std::to_string(hero->roleId);
     ASSERT_TRUE(RunUntil([&] { return Served("labyrinth position of role " + own); })) << "reported within 3 s";
 
@@ -115,10 +148,10 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     m->_Packet(*state);
     EXPECT_EQ((*robot)->playerType(), labyrinth::LabyrinthCreature::LabyrinthCreatureType::InPveBattle);
     EXPECT_FALSE((*robot)->gameObject()->activeSelf());
-    window->OnHidePlayerClick();
+    ASSERT_TRUE(TapOn(window->m_hidePlayerBtn));
     for (const auto& w : map->m_players) EXPECT_FALSE(w->liveCreature()->gameObject()->activeSelf());
     EXPECT_TRUE(hero->gameObject()->activeSelf()) << "the own avatar stays";
-    window->OnShowPlayerClick();
+    ASSERT_TRUE(TapOn(window->m_showPlayerBtn));
 
     // The bell protects the own role: the prop list, then its confirmation.
     window->OnPropBtnClick();
@@ -134,7 +167,7 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     ASSERT_TRUE(RunUntil([&] { return Served("labyrinth challenge result refused"); }));
     EXPECT_TRUE(Served("labyrinth sneak result refused: no duel was granted"));
 
-    window->OnExitCallback();
+    ASSERT_TRUE(Leave(window)) << "the exit button opens a confirmation that can be pressed";
     ASSERT_TRUE(RunUntil([&] {
         return !level::Level::loading &&
                !std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current) &&
@@ -189,7 +222,7 @@ TEST_F(LabyrinthAgainstDevServer, TheMapIgnoresWhatItDoesNotShowAndForgetsItsEdg
     EXPECT_EQ(map->m_players.size(), 4u);
 
     const auto mapEdge = labyrinth::PVECreatureBehavior::bordlandsEdge();
-    window->OnExitCallback();
+    ASSERT_TRUE(Leave(window));
     ASSERT_TRUE(RunUntil(
         [&] { return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current); }));
     const auto x = level::Level::current->edge();
@@ -216,13 +249,11 @@ TEST_F(LabyrinthAgainstDevServer, ASneakDuelIsFoughtReportedAndLeadsBackToTheLab
                                   [](const auto& w) { return w->roleInfo()->roleId == 9000001; });
     ASSERT_NE(ash, map->m_players.end());
     const uint8_t ashLayer = (*ash)->roleInfo()->mazeLayer;
-    m->DispatchModuleEvent(Module_Labyrinth::EventClickScenePlayerSuccess,
-                           std::static_pointer_cast<engine::Component>(*ash));
     ASSERT_TRUE(window->m_sneakPanel && window->m_sneakPanel->m_confirmBtn);
     const auto& confirm = window->m_sneakPanel->m_confirmBtn;
-    const auto tap = confirm->GetComponent<ui::EventTriggerListener>();
-    ASSERT_TRUE(confirm->activeInHierarchy() && tap && tap->onClick) << "the sneak confirmation is open";
-    tap->onClick(confirm);
+    ASSERT_TRUE(TapWalker(*ash, [&] { return confirm->activeInHierarchy(); }))
+        << "a tap on the player opens the sneak confirmation";
+    ASSERT_TRUE(TapOn(confirm));
 
     std::shared_ptr<combat::Level_Sneak> duel;
     ASSERT_TRUE(RunUntil([&] {
@@ -289,10 +320,18 @@ TEST_F(LabyrinthAgainstDevServer, AChallengeFightIsWonClaimedAndLeadsBackALayerH
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
     ASSERT_TRUE(EnterMap(map, window));
     ASSERT_EQ(m->labyrinthSelfInfo()->mazeLayer, 0);
-    m->DispatchModuleEvent(Module_Labyrinth::EventClickSceneObjSuccess, std::shared_ptr<engine::Transform>());
+    // The own walker walks right into the entrance and stands in it: the engine's trigger reports open the
+    // challenge.
     const auto& panel = window->m_challengePanel;
-    ASSERT_TRUE(panel && panel->enable() && panel->chanllengeBtn) << "the challenge is offered";
-    ASSERT_TRUE(panel->chanllengeBtn->interactable() && panel->chanllengeBtn->Click());
+    ASSERT_TRUE(panel && panel->chanllengeBtn);
+    client->eng.input().InjectKeyDown(engine::KeyCode::RightArrow);
+    ASSERT_TRUE(RunUntil([&] {
+        return map->m_hero && std::dynamic_pointer_cast<combat::Creature>(map->m_hero)->position().x >= 4.5f;
+    })) << "walked to the entrance";
+    client->eng.input().InjectKeyUp(engine::KeyCode::RightArrow);
+    ASSERT_TRUE(RunUntil([&] { return panel->enable(); })) << "standing in the entrance offers the challenge";
+    ASSERT_TRUE(panel->chanllengeBtn->interactable());
+    ASSERT_TRUE(TapOn(panel->chanllengeBtn));
 
     std::shared_ptr<stage::Level_PVE> fight;
     ASSERT_TRUE(RunUntil([&] {
@@ -363,12 +402,10 @@ TEST_F(LabyrinthAgainstDevServer, ASneakDuelLeftBeforeItsEndIsReportedLostOnce) 
                                       [](const auto& w) { return w->roleInfo()->roleId == 9000001; });
         ASSERT_NE(ash, map->m_players.end());
         const float health = m->labyrinthSelfInfo()->healthRate;
-        m->DispatchModuleEvent(Module_Labyrinth::EventClickScenePlayerSuccess,
-                               std::static_pointer_cast<engine::Component>(*ash));
         const auto& confirm = window->m_sneakPanel->m_confirmBtn;
-        const auto tap = confirm ? confirm->GetComponent<ui::EventTriggerListener>() : nullptr;
-        ASSERT_TRUE(tap && tap->onClick && confirm->activeInHierarchy()) << "the sneak confirmation is open";
-        tap->onClick(confirm);
+        ASSERT_TRUE(confirm);
+        ASSERT_TRUE(TapWalker(*ash, [&] { return confirm->activeInHierarchy(); })) << "the sneak confirmation is open";
+        ASSERT_TRUE(TapOn(confirm));
         std::shared_ptr<combat::Level_Sneak> duel;
         ASSERT_TRUE(RunUntil([&] {
             duel = std::dynamic_pointer_cast<combat::Level_Sneak>(level::Level::current);
@@ -467,9 +504,9 @@ TEST_F(LabyrinthAgainstDevServer, OtherPlayersWalkWithTheirPetsAndHideWithThem) 
     const auto pet = owner->Pet.get();
     ASSERT_TRUE(pet) << "the robot's pet item makes its pet";
     EXPECT_TRUE(owner->gameObject()->activeSelf() && pet->gameObject()->activeSelf());
-    window->OnHidePlayerClick();
+    ASSERT_TRUE(TapOn(window->m_hidePlayerBtn));
     EXPECT_FALSE(pet->gameObject()->activeSelf()) << "hidden with its owner";
-    window->OnShowPlayerClick();
+    ASSERT_TRUE(TapOn(window->m_showPlayerBtn));
     EXPECT_TRUE(pet->gameObject()->activeSelf());
     auto state = net::PacketObject::Create<net::ScMazePlayerState>();
     auto entry = net::PacketObject::Create<net::PMazePlayerState>();

@@ -67,7 +67,14 @@ bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
     if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
-    return false;
+    return engine::EventExecutor::CanHandle(go, engine::EventInterfaceTypes::PointerClick);
+}
+
+// A number of the drag's direction: finite, at most a few pad extents.
+bool DirectionPart(std::string_view text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= -4 && out <= 4;
 }
 
 bool WalkScenes(const std::function<bool(const std::shared_ptr<engine::GameObject>&)>& visit) {
@@ -130,6 +137,19 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             TakeDeadline(words, 2, step.seconds);
             if (words.size() != 2) return fail("tap wants one path");
             step.text = std::string(words[1]);
+        } else if (verb == "tap3d") {
+            step.kind = PlayStep::Kind::TapObject;
+            TakeDeadline(words, 2, step.seconds);
+            if (words.size() != 2) return fail("tap3d wants one path");
+            step.text = std::string(words[1]);
+        } else if (verb == "drag") {
+            step.kind = PlayStep::Kind::Drag;
+            if (words.size() != 5) return fail("drag wants a path, x, y and seconds");
+            step.text = std::string(words[1]);
+            if (!DirectionPart(words[2], step.direction.x) || !DirectionPart(words[3], step.direction.y))
+                return fail("a drag's direction is two numbers from -4 to 4");
+            if (step.direction.x == 0 && step.direction.y == 0) return fail("a drag needs a direction");
+            if (!Seconds(words[4], step.seconds)) return fail("drag wants seconds");
         } else if (verb == "press" || verb == "hold") {
             step.kind = verb == "press" ? PlayStep::Kind::Press : PlayStep::Kind::Hold;
             if (words.size() != (verb == "press" ? 2u : 3u))
@@ -207,7 +227,9 @@ PlayRunner::PlayRunner(PlayFile file, engine::InputState& input) : m_file(std::m
 
 PlayRunner::~PlayRunner() {
     core::EventManager::RemoveEventListener(this);
-    if (m_holdUntil >= 0 && m_next < m_file.steps.size()) m_input.InjectKeyUp(m_file.steps[m_next].key);
+    m_drag.End();
+    if (m_holdUntil >= 0 && m_next < m_file.steps.size() && m_file.steps[m_next].kind == PlayStep::Kind::Hold)
+        m_input.InjectKeyUp(m_file.steps[m_next].key);
 }
 
 std::vector<std::string> PlayRunner::TakeLines() {
@@ -224,9 +246,11 @@ void PlayRunner::Step(double now, double gameTime) {
             m_since = now;
         }
         if (!Run(step, gameTime)) {
-            const double deadline = step.kind == PlayStep::Kind::Hold ? -1
-                                    : step.seconds > 0                ? step.seconds
-                                                                      : m_deadline;
+            const bool holding =
+                step.kind == PlayStep::Kind::Hold || (step.kind == PlayStep::Kind::Drag && m_holdUntil >= 0);
+            const double deadline = holding                                                 ? -1
+                                    : step.kind != PlayStep::Kind::Drag && step.seconds > 0 ? step.seconds
+                                                                                            : m_deadline;
             if (deadline > 0 && now - m_since > deadline)
                 m_failure = "line " + std::to_string(step.line) + ": '" + step.source + "' did not happen within " +
                             std::to_string(static_cast<int>(deadline)) + " s";
@@ -236,7 +260,9 @@ void PlayRunner::Step(double now, double gameTime) {
         ++m_next;
         m_started = false;
         // A tap or a key reaches the game with the next frame: the next step starts after it.
-        if (step.kind == PlayStep::Kind::Tap || step.kind == PlayStep::Kind::Press || step.kind == PlayStep::Kind::Hold)
+        if (step.kind == PlayStep::Kind::Tap || step.kind == PlayStep::Kind::Press ||
+            step.kind == PlayStep::Kind::Hold || step.kind == PlayStep::Kind::TapObject ||
+            step.kind == PlayStep::Kind::Drag)
             return;
     }
 }
@@ -259,11 +285,23 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
         }
         case Kind::Tap: {
             auto go = FindShown(step.text);
-            if (!Pressable(go)) return false;
-            if (auto b = go->GetComponent<engine::Button>()) return b->Click();
-            auto t = go->GetComponent<engine::Toggle>();
-            return t && t->Click();
+            return Pressable(go) && TouchObject(go);
         }
+        case Kind::TapObject: {
+            auto go = FindShown(step.text);
+            return go && TapMapObject(*go);
+        }
+        case Kind::Drag:
+            if (m_holdUntil < 0) {
+                auto go = FindShown(step.text);
+                if (!go || !m_drag.Begin(go, step.direction)) return false;
+                m_holdUntil = gameTime + step.seconds;
+                return false;
+            }
+            if (gameTime < m_holdUntil && m_drag.active()) return false;
+            m_drag.End();
+            m_holdUntil = -1;
+            return true;
         case Kind::Press: m_input.InjectKeyTap(step.key); return true;
         case Kind::Hold:
             if (m_holdUntil < 0) {

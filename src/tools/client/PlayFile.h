@@ -8,8 +8,14 @@
 //   wait event EventGameOverSettlement [S]
 //                                  until the event is heard (a module's event or a global one) since the last
 //                                  wait for it
-//   tap window_settlement/bg [S]   a tap on the button or toggle at that path (the first object of the path's
-//                                  first name, active, then its child path), once it is shown and can be pressed
+//   tap window_settlement/bg [S]   a finger's tap on the button, toggle or tap target at that path (the first
+//                                  object of the path's first name, active, then its child path), once it is
+//                                  shown and can be pressed
+//   tap3d monster_5000002 [S]      a finger's tap on the map where its camera shows that 3D object (a walker, a
+//                                  monster, a scene object), once the map takes taps and the object is on screen
+//   drag window_labyrinth/movementPad 1 0 2
+//                                  a finger on the pad at that path, moved toward x y (right and up; 1 is the
+//                                  pad's edge) and held there for that many seconds of the game's time
 //   press Space                    a key down and up within one frame (a key name or a single letter)
 //   hold Left 1.5                  a key held for that many seconds of the game's time
 //   expect Victory [S]             until a shown text contains the rest of the line
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "tools/client/Touches.h"
 
 namespace engine {
 class GameObject;
@@ -32,14 +39,15 @@ class GameObject;
 namespace tools {
 
 struct PlayStep {
-    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect };
+    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag };
     Kind kind = Kind::Deadline;
     int line = 0;
     std::string text;  // the window, event, path or expected text
     int32_t level = 0;
     engine::KeyCode key = engine::KeyCode::None;
-    double seconds = -1;  // hold: game seconds; otherwise the wall deadline (-1: the current default)
-    std::string source;   // the line as written
+    double seconds = -1;        // hold, drag: game seconds; otherwise the wall deadline (-1: the current default)
+    engine::Vector2 direction;  // drag
+    std::string source;         // the line as written
 };
 
 struct PlayFile {
@@ -84,6 +92,7 @@ private:
     bool m_started = false;
     double m_since = 0, m_holdUntil = -1, m_deadline = kDefaultDeadline;
     std::map<std::string, int> m_heard;
+    PadDrag m_drag;
     std::string m_failure;
     std::vector<std::string> m_lines;
 };

@@ -1,0 +1,118 @@
+#include "tools/client/Touches.h"
+
+#include "core/Live.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "level/Level.h"
+#include "level/Level_3DClick.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int kFinger = 0;
+
+// The screen point of a local point of a UI rectangle, through its canvas's camera (none: the overlay, whose
+// world units are pixels).
+engine::Vector2 UiScreenPoint(const engine::RectTransform& rect, engine::Vector2 local) {
+    const engine::Vector3 world = rect.TransformPoint(engine::Vector3{local.x, local.y, 0});
+    const auto go = rect.gameObject();
+    const auto caster = go ? go->GetComponentInParent<engine::GraphicRaycaster>(true) : nullptr;
+    const auto camera = caster ? caster->eventCamera() : nullptr;
+    if (!camera) return {world.x, world.y};
+    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+}
+
+std::shared_ptr<engine::Camera> CameraOf(const std::shared_ptr<engine::GameObject>& object) {
+    const auto caster = object ? object->GetComponentInParent<engine::GraphicRaycaster>(true) : nullptr;
+    return caster ? caster->eventCamera() : nullptr;
+}
+
+}  // namespace
+
+bool TouchObject(const std::shared_ptr<engine::GameObject>& object) {
+    const auto taker = engine::EventExecutor::GetEventHandler(object, engine::EventInterfaceTypes::PointerClick);
+    if (!taker) return false;
+    engine::PointerEventData data;
+    data.pointerId = kFinger;
+    if (const auto rect = object->GetComponent<engine::RectTransform>()) data.position = UiScreenPoint(*rect, {});
+    data.pressPosition = data.position;
+    data.pressEventCamera = CameraOf(object);
+    data.eligibleForClick = true;
+    data.clickCount = 1;
+    data.pointerPress = data.rawPointerPress = taker;
+    data.pointerCurrentRaycast = object;
+    engine::EventExecutor::Execute(taker, data, engine::EventInterfaceTypes::PointerDown);
+    engine::EventExecutor::Execute(taker, data, engine::EventInterfaceTypes::PointerUp);
+    engine::EventExecutor::Execute(taker, data, engine::EventInterfaceTypes::PointerClick);
+    return true;
+}
+
+std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject& object) {
+    const auto level = level::Level::current;
+    const auto camera = level ? level->mainCamera() : nullptr;
+    if (!camera || !camera->isActiveAndEnabled()) return std::nullopt;
+    engine::Vector3 world = object.transform()->position();
+    for (const auto& c : object.GetComponentsInChildren<engine::Collider>())
+        if (c->isActiveAndEnabled()) {
+            world = c->bounds().center;
+            break;
+        }
+    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(camera->pixelWidth()) ||
+        screen.y > static_cast<float>(camera->pixelHeight()))
+        return std::nullopt;
+    return engine::Vector2{screen.x, screen.y};
+}
+
+bool TapMapObject(const engine::GameObject& object) {
+    const auto map = std::dynamic_pointer_cast<level::Level_3DClick>(level::Level::current);
+    if (!map || level::Level::loading || !map->checkClick() || !core::IsLive(map->m_hero) || !map->CanChooseMonster())
+        return false;
+    const auto at = ScreenPointOf(object);
+    if (!at) return false;
+    map->CheckRayFormPos(engine::Vector3{at->x, at->y, 0});
+    return true;
+}
+
+bool PadDrag::Begin(const std::shared_ptr<engine::GameObject>& pad, engine::Vector2 direction) {
+    End();
+    const auto taker = engine::EventExecutor::GetEventHandler(pad, engine::EventInterfaceTypes::Drag);
+    const auto rect = pad ? pad->GetComponent<engine::RectTransform>() : nullptr;
+    if (!taker || !rect) return false;
+    // The point toward the direction, measured against the pad's extent on that side of its pivot.
+    const engine::Rect r = rect->rect();
+    const engine::Vector2 local{direction.x * (direction.x > 0 ? r.xMax() : -r.xMin()),
+                                direction.y * (direction.y > 0 ? r.yMax() : -r.yMin())};
+    m_pad = taker;
+    m_data = {};
+    m_data.pointerId = kFinger;
+    m_data.pressEventCamera = CameraOf(pad);
+    m_data.position = m_data.pressPosition = UiScreenPoint(*rect, {});
+    m_data.pointerPress = m_data.rawPointerPress = m_data.pointerDrag = taker;
+    engine::EventExecutor::Execute(taker, m_data, engine::EventInterfaceTypes::PointerDown);
+    const engine::Vector2 to = UiScreenPoint(*rect, local);
+    m_data.delta = to - m_data.position;
+    m_data.position = to;
+    m_data.dragging = true;
+    engine::EventExecutor::Execute(taker, m_data, engine::EventInterfaceTypes::BeginDrag);
+    engine::EventExecutor::Execute(taker, m_data, engine::EventInterfaceTypes::Drag);
+    return true;
+}
+
+void PadDrag::End() {
+    if (!m_pad) return;
+    const auto pad = std::move(m_pad);
+    m_pad.reset();
+    if (!engine::Live(pad)) return;
+    m_data.delta = {};
+    engine::EventExecutor::Execute(pad, m_data, engine::EventInterfaceTypes::PointerUp);
+    engine::EventExecutor::Execute(pad, m_data, engine::EventInterfaceTypes::EndDrag);
+}
+
+}  // namespace tools

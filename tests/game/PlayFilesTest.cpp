@@ -1,0 +1,71 @@
+// Every play file of data/play/ played by the built client against the development server, each a process of its
+// own as scripts/run.sh starts them. A first run makes the guest's role (its login, the tutorial stage, the
+// home); each play file then drives a run of its own on that role, from the login window, and must pass every
+// step. A file added to the folder is played without any change here.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ClientDevice.h"
+#include "FreshProcess.h"
+#include "Processes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clienttest::kData;
+using clienttest::Read;
+
+class PlayFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "play-files-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir = pattern;
+        ASSERT_TRUE(server.Start(dir));
+    }
+    void TearDown() override {
+        server.Stop();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // One run of the client on the test's home; its exit status, its output in `out`.
+    int Client(const std::vector<std::string>& args, std::string& out, const std::string& name) {
+        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(), "--data",    kData.string(),
+                                        "--home",        (dir / "home").string(),  "--fast", "--timeout", "600"};
+        all.insert(all.end(), args.begin(), args.end());
+        const fs::path log = dir / (name + ".log");
+        const pid_t pid = clienttest::Spawn(all, log);
+        if (pid <= 0) return -2;
+        const int status = clienttest::Wait(pid, std::chrono::steady_clock::now() + std::chrono::seconds(600));
+        out = Read(log);
+        return status;
+    }
+
+    fs::path dir;
+    clienttest::DevServerProcess server;
+};
+
+TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kData / "play"))
+        if (entry.is_regular_file() && entry.path().extension() == ".play") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << "no play file in " << (kData / "play");
+
+    std::string out;
+    ASSERT_EQ(Client({"--no-road"}, out, "role"), 0) << "the guest's role is made\n" << out;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const int status = Client({"--play", file.string()}, out, file.stem().string());
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("passed"), std::string::npos) << out;
+    }
+}
+
+}  // namespace
