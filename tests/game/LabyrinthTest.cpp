@@ -36,6 +36,7 @@
 #include "settings/Window_Settings.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
+#include "engine/scene/RectTransform.h"
 #include "net/Session.h"
 #include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Records.h"
@@ -154,10 +155,18 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     ASSERT_TRUE(TapOn(window->m_showPlayerBtn));
 
     // The bell protects the own role: the prop list, then its confirmation.
-    window->OnPropBtnClick();
+    ASSERT_TRUE(TapOn(window->m_playerPanel->m_propToggle));
     ASSERT_TRUE(RunUntil([&] { return m->m_labyrinthPropDic.count(503) && window->m_propPanel->enable(); }));
-    window->m_userPropPanel->ShowUserPropPanel(503, items::LabyrinthPropSubType::ProtectedProp, nullptr);
-    window->m_userPropPanel->OnConfirmClick();
+    const auto& props = *window->m_propPanel->m_items;
+    const auto bell = std::find_if(props.begin(), props.end(), [](const auto& p) { return p && p->itemTypeId == 503; });
+    ASSERT_NE(bell, props.end());
+    std::shared_ptr<engine::RectTransform> cell;
+    ASSERT_TRUE(RunUntil([&] {
+        return (cell = window->m_propPanel->m_scroll->GetNodeByIndex(static_cast<int>(bell - props.begin()))) != nullptr;
+    }));
+    ASSERT_TRUE(TapOn(cell->gameObject())) << "the bell's cell";
+    ASSERT_TRUE(TapOn(window->m_propPanel->usePropBtn)) << "its use button";
+    ASSERT_TRUE(TapOn(window->m_userPropPanel->m_confirmBtn)) << "the use confirmation";
     ASSERT_TRUE(RunUntil([&] { return m->m_labyrinthPropDic.count(503) == 0; })) << "the last bell was used";
     EXPECT_TRUE(Served("labyrinth entered by role " + std::to_string(hero->roleId)));
 
