@@ -21,6 +21,7 @@
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
+#include "tools/client/Touches.h"
 #include "tools/fights/Arena.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
@@ -248,10 +249,9 @@ TEST_F(CombatHudTest, TheBossRewardPanelShowsTheRewardAndItsConfirmLetsTheStageG
     pve->DispatchModuleEvent(stage::Module_PVE::EventDisplayBossReward, std::any(rewards));
     EXPECT_TRUE(panel->enable());
     EXPECT_EQ(panel->cells().size(), 2u) << "an item without a record is left out";
-    // The confirm, once the reward has faded in and shown for its time.
-    panel->OnShowRewardAnimationEnd(false);
-    Frames(static_cast<int>(bordlands::Window_Bordlands::RewardPanel::REWARD_SHOW_TIME / 0.05f) + 4);
-    panel->OnConfirmBtnClick();
+    // A tap confirms, once the list has faded in (1 s) and shown for its time.
+    Frames(static_cast<int>((1.0f + bordlands::Window_Bordlands::RewardPanel::REWARD_SHOW_TIME) / 0.05f) + 4);
+    ASSERT_TRUE(tools::TouchObject(panel->m_rewardShowPanel));
     EXPECT_FALSE(panel->enable());
     EXPECT_FALSE(events->pauseEvent());
 }
