@@ -19,6 +19,9 @@
 #include "devserver/DevStore.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/bordlands/BordlandsCreature.h"
 #include "features/bordlands/Level_Bordlands.h"
 #include "features/bordlands/Module_Bordlands.h"
@@ -176,10 +179,24 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     EXPECT_TRUE(m->m_monsterCreature.empty()) << "the map's walkers go with the map";
     EXPECT_FALSE(hidden.get()) << "and so do the hidden characters waiting for reuse";
 
-    // The stage is won (standing in for the fight itself): the result is the module's claim.
+    // The stage is fought through the combat window's pads to its win: the result is the module's claim.
     auto pve = stage::Module_PVE::instance();
-    pve->SetPveGameData(stage::EnumPVEDataType::Health, 0.8);  // a rate: 80 % left
-    pve->SendPVEState(stage::PVEOverState::Success);
+    int32_t held = -1;
+    std::shared_ptr<battleui::Window_Settlement> settlement;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            if (settlement && settlement->actived() && settlement->bgBtn && settlement->bgBtn->interactable())
+                return true;
+            auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            if (hud && stageLevel == level::Level::current && !stageLevel->isPVEFinish())
+                battleui::AutoFight::DrivePads(*hud, *stageLevel, held);
+            return false;
+        },
+        [this] { Frame(); }, std::chrono::seconds(240)))
+        << "fought to the settlement\n"
+        << ServedLines();
+    ASSERT_TRUE(settlement->win_Panel->activeSelf()) << "the sample monster's stage is won";
     ASSERT_TRUE(RunUntil([&] { return m->bordlandsSettlementReward != nullptr; }))
         << "the chest reward is held; served:\n"
         << ServedLines();
@@ -189,9 +206,10 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     EXPECT_TRUE(RunUntil([&] { return m->selfScore() == 10u; })) << "score " << m->selfScore();
     EXPECT_TRUE(RunUntil([&] { return m->m_bordlandMonster.count(uid) == 0u; })) << "the fallen monster left the scene";
 
-    // Back on the map the reward panel shows the chest's stone, and every stored monster walks again.
-    m->Enter();
-    ASSERT_TRUE(OnTheMap(map, window));
+    // The settlement leads back to the map, where the reward panel shows the chest's stone, and every stored
+    // monster walks again.
+    ASSERT_TRUE(TapOn(settlement->bgBtn->gameObject()));
+    ASSERT_TRUE(OnTheMap(map, window)) << "back on the map from the settlement";
     ASSERT_TRUE(window->m_rewardPanel->enable());
     EXPECT_EQ(window->m_rewardPanel->cells().size(), 1u);
     EXPECT_FALSE(m->bordlandsSettlementReward) << "shown once";

@@ -162,7 +162,8 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     ASSERT_NE(bell, props.end());
     std::shared_ptr<engine::RectTransform> cell;
     ASSERT_TRUE(RunUntil([&] {
-        return (cell = window->m_propPanel->m_scroll->GetNodeByIndex(static_cast<int>(bell - props.begin()))) != nullptr;
+        return (cell = window->m_propPanel->m_scroll->GetNodeByIndex(static_cast<int>(bell - props.begin()))) !=
+               nullptr;
     }));
     ASSERT_TRUE(TapOn(cell->gameObject())) << "the bell's cell";
     ASSERT_TRUE(TapOn(window->m_propPanel->usePropBtn)) << "its use button";

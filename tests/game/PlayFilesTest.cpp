@@ -36,8 +36,9 @@ protected:
 
     // One run of the client on the test's home; its exit status, its output in `out`.
     int Client(const std::vector<std::string>& args, std::string& out, const std::string& name) {
-        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(), "--data",    kData.string(),
-                                        "--home",        (dir / "home").string(),  "--fast", "--timeout", "600"};
+        std::vector<std::string> all = {
+            GAME_CLIENT_BIN,         "--server", server.url(), "--data", kData.string(), "--home",
+            (dir / "home").string(), "--fast",   "--timeout",  "600"};
         all.insert(all.end(), args.begin(), args.end());
         const fs::path log = dir / (name + ".log");
         const pid_t pid = clienttest::Spawn(all, log);
