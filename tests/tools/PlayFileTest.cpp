@@ -9,7 +9,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "settings/UIPads.h"
+#include "ui/widgets/Listeners.h"
 
 namespace {
 
@@ -38,8 +41,10 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
         "press Space\n"
         "hold Left 1.5\n"
         "expect Stage won 3\n"
-        "expect 100\n");
-    ASSERT_EQ(file.steps.size(), 9u);
+        "expect 100\n"
+        "tap3d monster_1 4\n"
+        "drag window_x/movementPad -1 0.5 2\n");
+    ASSERT_EQ(file.steps.size(), 11u);
     using K = PlayStep::Kind;
     EXPECT_EQ(file.steps[0].kind, K::Deadline);
     EXPECT_EQ(file.steps[0].seconds, 30);
@@ -60,6 +65,13 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[7].seconds, 3);
     // A lone number is the text itself, not a deadline.
     EXPECT_EQ(file.steps[8].text, "100");
+    EXPECT_EQ(file.steps[9].kind, K::TapObject);
+    EXPECT_EQ(file.steps[9].text, "monster_1");
+    EXPECT_EQ(file.steps[9].seconds, 4);
+    EXPECT_EQ(file.steps[10].kind, K::Drag);
+    EXPECT_EQ(file.steps[10].text, "window_x/movementPad");
+    EXPECT_EQ(file.steps[10].direction, (engine::Vector2{-1, 0.5f}));
+    EXPECT_EQ(file.steps[10].seconds, 2) << "the drag's game seconds";
 }
 
 TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
@@ -73,6 +85,10 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
         "hold Left 0",     "hold Left forever",
         "deadline",        "deadline -5",
         "deadline nan",    "expect",
+        "tap3d",           "tap3d a b c",
+        "drag pad 1 0",    "drag pad 0 0 1",
+        "drag pad x 0 1",  "drag pad 9 0 1",
+        "drag pad 1 0 0",  "drag pad nan 0 1",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -138,4 +154,48 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     EXPECT_FALSE(run.passed());
     EXPECT_NE(run.failure().find("line 6"), std::string::npos) << run.failure();
     EXPECT_EQ(run.TakeLines().size(), 5u);
+}
+
+// A tap reaches the object as a finger's press and lift do: a tap target that listens for the pointer's click (not
+// a button's own click) is pressed too. A drag holds a finger on a pad toward its direction for the game's time,
+// and lifts it.
+TEST(PlayFile, TapsAndDragsReachTheUiAsAFingerDoes) {
+    engine::Engine engine;
+    game::RegisterAll();
+    auto root = engine::GameObject::Create("panel");
+    auto exit = engine::GameObject::CreateChild(root, "exit");
+    exit->AddComponent<engine::Button>();
+    int exits = 0;
+    ui::EventTriggerListener::Get(exit)->onClick = [&exits](const auto&) { ++exits; };
+    auto pad = engine::GameObject::CreateChild(root, "pad");
+    pad->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
+    pad->transform()->SetPosition({300, 200, 0});
+    auto stick = pad->AddComponent<settings::UIMovementPad>();
+    std::vector<engine::Vector2> moves;
+    int begun = 0, ended = 0;
+    stick->onTouchBegin.AddListener([&begun](engine::Vector2) { ++begun; });
+    stick->onTouchMove.AddListener([&moves](engine::Vector2 d, engine::Vector2) { moves.push_back(d); });
+    stick->onTouchEnd.AddListener([&ended](engine::Vector2) { ++ended; });
+
+    PlayRunner run(Parsed("tap panel/exit\n"
+                          "drag panel/pad 1 -0.5 1\n"),
+                   engine.input());
+    double wall = 0, game = 0;
+    const auto frame = [&] {
+        engine.Tick(0.25f);
+        wall += 0.25, game += 0.25;
+        run.Step(wall, game);
+    };
+    frame();
+    EXPECT_EQ(exits, 1) << "the pointer's click reached the listener";
+    frame();  // the finger goes down on the pad
+    EXPECT_EQ(begun, 1);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(ended, 0) << "held for a second of the game's time";
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(moves.back().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(moves.back().y, -0.5f, 1e-4f);
+    for (int i = 0; i < 3 && !run.done(); ++i) frame();
+    EXPECT_TRUE(run.passed()) << run.failure();
+    EXPECT_EQ(ended, 1) << "then lifted";
 }
