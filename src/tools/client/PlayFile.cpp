@@ -65,8 +65,12 @@ std::string Join(const std::vector<std::string_view>& words, size_t from) {
 
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
-    if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
-    if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
+    // A button or toggle under a canvas group that takes no input ignores the finger: the tap waits.
+    const auto pressable = [](const engine::Selectable& s) {
+        return s.IsActive() && (s.ignoreInteractable || s.IsInteractable());
+    };
+    if (auto b = go->GetComponent<engine::Button>()) return pressable(*b);
+    if (auto t = go->GetComponent<engine::Toggle>()) return pressable(*t);
     return engine::EventExecutor::CanHandle(go, engine::EventInterfaceTypes::PointerClick);
 }
 
