@@ -317,8 +317,8 @@ TEST_F(LabyrinthAgainstDevServer, ASneakDuelIsFoughtReportedAndLeadsBackToTheLab
     EXPECT_TRUE(RunUntil([&] { return Served("labyrinth sneak result refused: no duel was granted"); }));
 }
 
-// A challenge fight in the running client: a tap on the map's entrance opens the challenge, the server grants the
-// sample stage, which is fought through the combat window's pads; the win is a claim the server checks against
+// A challenge fight in the running client: the own walker walked into the map's entrance opens the challenge (the
+// engine's trigger reports reach the walker), the server grants the sample stage, which is fought through the combat window's pads; the win is a claim the server checks against
 // the statistics, its answer shows the win with the labyrinth's choices, and the rest leads back to the map one
 // layer higher.
 TEST_F(LabyrinthAgainstDevServer, AChallengeFightIsWonClaimedAndLeadsBackALayerHigher) {
