@@ -5,6 +5,10 @@
 #include "settings/SettingsFixture.h"
 #include "boot/config/ConfigText.h"
 #include "settings/ComboInputInfo.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/EventExecutor.h"
+#include "settings/UIPads.h"
 
 namespace settingstest {
 namespace {
@@ -302,6 +306,54 @@ TEST(InputKeyTest, FiringRules) {
     EXPECT_FLOAT_EQ(dbl.lastDownTime(), -1.0f);
     dbl.UpdateState(-1);
     EXPECT_FALSE(dbl.keyFired());
+}
+
+// The movement keys reach a stick that reads them (the maps') as a finger held at that side's edge; a finger
+// takes over while it is down; a stick that does not read them (the combat window's) hears nothing.
+TEST_F(InputManagerTest, MovementKeysSteerAStickThatReadsThem) {
+    engine_.input().SetButton("Left", engine::KeyCode::LeftArrow);
+    engine_.input().SetButton("Right", engine::KeyCode::RightArrow);
+    Build({{14, "Left", InputKeyType::Hold, TouchID::Movement, 0, -1, "left", "15"},
+           {15, "Right", InputKeyType::Hold, TouchID::Movement, 1, -1, "right", "14"}});
+    std::vector<std::string> heard[2];
+    std::shared_ptr<settings::UIMovementPad> pads[2];
+    for (int i = 0; i < 2; ++i) {
+        auto go = engine::GameObject::Create(i == 0 ? "map_pad" : "combat_pad");
+        go->SetActive(false);
+        go->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
+        pads[i] = go->AddComponent<settings::UIMovementPad>();
+        go->SetActive(true);
+        pads[i]->readKeys = i == 0;
+        auto& out = heard[i];
+        const auto say = [&out](const char* what, engine::Vector2 d) {
+            out.push_back(std::string(what) + " " + std::to_string(static_cast<int>(d.x)));
+        };
+        pads[i]->onTouchBegin.AddListener([say](engine::Vector2 d) { say("begin", d); });
+        pads[i]->onTouchMove.AddListener([say](engine::Vector2 d, engine::Vector2) { say("move", d); });
+        pads[i]->onTouchEnd.AddListener([say](engine::Vector2 d) { say("end", d); });
+    }
+    engine_.input().InjectKeyDown(engine::KeyCode::LeftArrow);
+    Frames(2);
+    engine_.input().InjectKeyUp(engine::KeyCode::LeftArrow);
+    engine_.input().InjectKeyDown(engine::KeyCode::RightArrow);
+    Frames(2);
+    // A finger on the stick while the key is held: the finger's touch, then the key again once it lifts.
+    engine::PointerEventData finger;
+    finger.pointerId = 0;
+    engine::EventExecutor::Execute(pads[0]->gameObject(), finger, engine::EventInterfaceTypes::PointerDown);
+    EXPECT_FALSE(pads[0]->keysHeld());
+    engine::EventExecutor::Execute(pads[0]->gameObject(), finger, engine::EventInterfaceTypes::PointerUp);
+    Frames(1);
+    engine_.input().InjectKeyUp(engine::KeyCode::RightArrow);
+    Frames(2);
+    EXPECT_TRUE(heard[1].empty()) << "the combat window's stick reads no keys";
+    // The key's first frame may land before or after the stick's own update: count the reports, not the frames.
+    std::vector<std::string> kinds;
+    for (const auto& h : heard[0])
+        if (kinds.empty() || kinds.back() != h) kinds.push_back(h);
+    // Left then right is one touch that turns, as a sliding finger.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"begin -1", "move -1", "move 1", "begin 0", "end 0", "begin 1", "move 1",
+                                               "end 1"}));
 }
 
 }  // namespace
