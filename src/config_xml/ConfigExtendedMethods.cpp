@@ -200,7 +200,7 @@ std::string ConfigExtendedMethods::FieldWalk(const TypeDesc& t, const void* obj,
             if (o.attributeAtDepthOne) s = WriteValue(*f.type, v, "", 1, false).value_or(std::string());
             head += " ";
             head += f.name;
-            head += "=\"" + *s + "\"";
+            head += "=\"" + text::EscapeAttribute(*s) + "\"";
         } else {
             children += *s + "\r\n";
             hasChildren = true;

@@ -117,6 +117,22 @@ std::string Unescape(std::string_view s) {
     return out;
 }
 
+std::string EscapeAttribute(std::string_view value) {
+    if (value.find_first_of("&\"/>") == std::string_view::npos) return std::string(value);
+    std::string out;
+    out.reserve(value.size() + 16);
+    for (const char c : value) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '/': out += "&#47;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 namespace {
 // The first '"' at or after i, or npos.
 std::size_t NextQuote(const char* d, std::size_t i, std::size_t n) {

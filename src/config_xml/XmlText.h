@@ -31,10 +31,13 @@ std::string FormatColorValue(uint32_t packed);
 
 std::string Indent(int depth);
 
-// The writers put texts in as they are. The reader decodes the entities &amp; &lt; &gt;
-// &quot; &apos; &#47; and &#59;, so that a table can carry a "/", "<", quote or ";" in a
-// text, which the element patterns or the list separator would otherwise cut.
+// The reader decodes the entities &amp; &lt; &gt; &quot; &apos; &#47; and &#59;, so that a table
+// can carry a "/", "<", quote or ";" in a text, which the element patterns or the list separator
+// would otherwise cut.
 std::string Unescape(std::string_view escaped);
+// An attribute value as the writer puts it: "&", quote, "/" and ">" as entities, so that the
+// reader's item pattern still matches the row and the value reads back as it was.
+std::string EscapeAttribute(std::string_view value);
 
 struct AttrMatch {
     std::string_view value;  // group 1

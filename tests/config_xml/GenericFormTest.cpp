@@ -72,11 +72,27 @@ TEST_F(ConfigXmlWriter, AbsentAndEmptyAreTold) {
     EXPECT_EQ(xml.find("hash"), std::string::npos);
 }
 
-TEST_F(ConfigXmlWriter, TextsAreWrittenAsTheyAre) {
+TEST_F(ConfigXmlWriter, TextsInAttributesAreEscapedAndReadBackWhole) {
     SampleInfo s = Minimal(2);
-    s.text = "fx/a & \"b\"";
+    s.text = "fx/a & \"b\" > c";
+    s.names = {"1/2", "x&y"};
     std::string xml = ConfigExtendedMethods::ToXml(s, "item", 1);
-    EXPECT_NE(xml.find(" text=\"fx/a & \"b\"\""), std::string::npos);
+    EXPECT_NE(xml.find(" text=\"fx&#47;a &amp; &quot;b&quot; &gt; c\""), std::string::npos) << xml;
+    // A table of such rows reads back every row as it was, with nothing to report.
+    sample::SampleInfos table;
+    table.name = "config_sampleinfos";
+    table.items = {std::make_shared<SampleInfo>(s), std::make_shared<SampleInfo>(Minimal(3))};
+    table.items[1]->text = "Vitality {0}/{1}";
+    LogCapture log;
+    const std::string doc = ConfigExtendedMethods::ToXml(table);
+    auto rows = ConfigExtendedMethods::FromXml<std::shared_ptr<sample::SampleInfos>>(0, doc);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->items.size(), 2u) << doc;
+    EXPECT_EQ(rows->items[0]->text, s.text);
+    EXPECT_EQ(rows->items[0]->names, s.names);
+    EXPECT_EQ(rows->items[1]->text, "Vitality {0}/{1}");
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(ConfigExtendedMethods::ToXml(*rows), doc);
     // A text holding "<" is a child: its own raw line inside the element, which reads back empty.
     s.text = "<color=red>a</color>";
     xml = ConfigExtendedMethods::ToXml(s, "item", 1);

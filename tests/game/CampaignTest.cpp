@@ -15,7 +15,12 @@
 #include "features/chase/Module_Chase.h"
 #include "features/chase/Window_Assist.h"
 #include "features/chase/Window_Chase.h"
+#include "features/battleui/AutoFight.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/GuideConditions.h"
+#include "features/guide/Module_Guide.h"
+#include "features/home/Window_Home.h"
+#include "StepUntil.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/messages/Records.h"
@@ -87,6 +92,42 @@ TEST_F(CampaignAgainstDevServer, TheHomeButtonLeadsToTheStageWhoseStartCarriesTh
     EXPECT_TRUE(RunUntil([&] { return Served("chase start 1: 7 with partner 1:999"); }));
 }
 
+// The campaign asks for its info once a login; the guide's conditions of a stage won since then come from the
+// campaign window's next opening.
+TEST_F(CampaignAgainstDevServer, AStageWonInThisLoginMeetsTheGuidesTaskFinishedConditionOnceTheCampaignOpens) {
+    ASSERT_TRUE(LogIn());
+    auto guide = guide::Module_Guide::instance();
+    ASSERT_TRUE(guide);
+    const auto finished = [&](int32_t task) {
+        for (const auto& c : guide->cacheConditions())
+            if (c->type == guide::EnumGuideContitionType::TaskFinish && c->GetIntParames(0) == task)
+                return c->GetIntParames(1) > 0;
+        return false;
+    };
+    battleui::AutoFight fight({});
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fight.Step();
+            return fight.done();
+        },
+        [this] { Frame(); }, std::chrono::seconds(240)))
+        << fight.failure();
+    ASSERT_TRUE(fight.failure().empty()) << fight.failure();
+    ASSERT_TRUE(RunUntil([] {
+        auto home = ui::Window::GetOpenedWindow(home::Window_Home::kName);
+        return home && home->actived() && ui::Window::current() == home && !level::Level::loading;
+    }));
+    ASSERT_EQ(Module_Chase::instance()->GetTargetTask(1)->taskData->state, 2) << "the campaign holds the win";
+    ASSERT_FALSE(finished(1)) << "the guide has the conditions of the login's info";
+    ASSERT_TRUE(RunUntil([&] {
+        auto window = ui::Window::GetOpenedWindow<chase::Window_Chase>();
+        if (window && window->actived()) return true;
+        tools::StartCampaignStage(1, &pressed);
+        return false;
+    }));
+    EXPECT_TRUE(finished(1));
+}
+
 TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonOneIsRefused) {
     ASSERT_TRUE(LogIn());
     auto campaign = Module_Chase::instance();
@@ -115,6 +156,16 @@ TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonO
     campaign->RequestMoppingUp(2, 1);
     EXPECT_TRUE(RunUntil([&] { return Served("chase sweep 2 x1: 1"); }));
     EXPECT_EQ(player->GetCount(Module_Chase::kSweepItem), 2u);
+
+    // A second sweep's experience takes the new role a level up: the panel's popup shows it once the rows are in.
+    const auto popup = assist->gameObject()->Find("upLvPanel");
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->activeSelf());
+    ASSERT_TRUE(sweep->onceBtn->Click());
+    ASSERT_TRUE(RunUntil([&] { return sweep->entries->size() == 2 && !sweep->revealing; }));
+    EXPECT_EQ(player->roleInfo()->level, 2);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_FALSE(player->isLevelUp) << "the popup took the level-up";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "features/home/Window_Home.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/Module_Pet.h"
+#include "features/story/Module_Story.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/PacketObject.h"
@@ -222,4 +223,20 @@ TEST_F(HomeAgainstDevServer, ATeamMatesRecordMakesACharacterBesideThePlayer) {
     EXPECT_TRUE(homeLevel()->master()->gameObject()->activeSelf()) << "the own character is left as it was";
 }
 
+}  // namespace
+
+// A theatre story played at home keeps the home's main camera off; a dialogue of another kind does not.
+namespace {
+TEST_F(HomeAgainstDevServer, ATheatreStoryAtHomeKeepsTheMainCameraOff) {
+    ASSERT_TRUE(AtHome());
+    const auto level = homeLevel();
+    ASSERT_TRUE(level && level->mainCamera());
+    EXPECT_FALSE(level->duringTheatryStory());
+    story::Module_Story::ShowStory(2101, story::EnumStoryType::TheatreStory, true);
+    ASSERT_TRUE(RunUntil([&] { return story::Module_Story::instance()->inStoryMode(); }));
+    EXPECT_TRUE(level->duringTheatryStory());
+    level->SwitchCameraByType(home::CameraShowType::Home);
+    EXPECT_TRUE(level->mainCamera()->gameObject()->activeSelf());
+    EXPECT_FALSE(level->mainCamera()->enabled()) << "the theatre's own camera shows the story";
+}
 }  // namespace

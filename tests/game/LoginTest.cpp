@@ -39,7 +39,9 @@
 #include "features/battleui/Window_PVP.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
+#include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
+#include "util/TextLookup.h"
 #include "net/Packet.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group02_Match.h"
@@ -452,7 +454,7 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
     bool created = false;
     using items::Module_Equip;
     const auto bag = [] { return Module_Equip::instance(); };
-    uint64_t weaponId = 0, roleId = 0;
+    uint64_t weaponId = 0, roleId = 0, stonesId = 0;
     {
         ClientRun run(server.Url("/"));
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
@@ -486,6 +488,8 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         bag()->Compose_ID(1);
         bag()->SendComposeAnyOne();
         ASSERT_TRUE(run.RunUntil([&] { return bag()->GetPropCount(12001) == 1 && bag()->GetPropFromBag(1002); }));
+        stonesId = bag()->GetProp(10101)->itemId;
+        roleId = player::Module_Player::instance()->id_();
 
         // The lock shows once the server confirms it.
         const uint64_t emblem = bag()->ChangeToItemID(3);
@@ -495,6 +499,8 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
     }
     {
         ClientRun run(server.Url("/"));
+        // The device kept a new-item mark of the stones from an earlier session.
+        engine::KeyValueStore::Shared().SetString(items::Module_Cangku::NewItemKey(roleId, stonesId), "1");
         ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
         EXPECT_FALSE(created);
         ASSERT_TRUE(run.RunUntil([&] { return bag()->weapon() && bag()->GetPropCount(3) == 20; }));
@@ -503,6 +509,9 @@ TEST_F(LoginAgainstDevServer, TheBagFillsFromTheServerAndItsRequestsLast) {
         EXPECT_EQ(bag()->GetProp(3)->isLock, 1);
         EXPECT_EQ(bag()->GetPropCount(12001), 1);
         EXPECT_TRUE(bag()->GetPropFromBag(1002));
+        // The home menu's first icon refresh brings back the marks the device kept.
+        EXPECT_TRUE(run.RunUntil([&] { return items::Module_Cangku::instance()->NewsProp(stonesId); }));
+        EXPECT_TRUE(items::Module_Cangku::instance()->NoticeShowHint()) << "the bag's red dot";
         roleId = player::Module_Player::instance()->id_();
     }
     // A stored bag that does not read is noted and starts again rather than failing the login.
@@ -591,6 +600,11 @@ TEST_F(LoginAgainstDevServer, AFriendMatchInvitationIsRefusedAcceptedOrLeftToExp
     ASSERT_EQ(paired->infoList.size(), 2u);
     EXPECT_EQ(paired->infoList[1]->roleId, invitee);
     EXPECT_FALSE(inviter.Take<net::ScRefuseInvite>()) << "the expired invitation was never answered";
+    // The pairing opens the invitee's friend lobby from the overlay.
+    ASSERT_TRUE(run.RunUntil([] { return ui::Window::GetOpenedWindow<battleui::Window_PVP>() != nullptr; }));
+    EXPECT_EQ(level::battle::Module_PVP::instance()->opType, level::battle::OpenWhichPvP::FriendPvP);
+    EXPECT_TRUE(overlay->mes_panel->activeSelf());
+    EXPECT_FALSE(overlay->return_panel->activeSelf());
 
     // A player who cannot take invitations (the fight function still locked) refuses at once and sees nothing.
     guide::Module_Guide::instance()->InitUnlockFunctions({});
@@ -598,6 +612,13 @@ TEST_F(LoginAgainstDevServer, AFriendMatchInvitationIsRefusedAcceptedOrLeftToExp
     ASSERT_TRUE(await(refused));
     EXPECT_EQ(refused->reason, " ");
     EXPECT_FALSE(overlay->mesbox->activeSelf());
+
+    // Inviting a friend who is not online ends the attempt: the overlay reports it in its reply panel.
+    level::battle::Module_Match::instance()->FriendFree({inviterRole.roleId + 1000});
+    ASSERT_TRUE(boxShown());
+    EXPECT_TRUE(overlay->return_panel->activeSelf());
+    EXPECT_FALSE(overlay->mes_panel->activeSelf());
+    EXPECT_EQ(overlay->mes_return->text(), util::TextLookupFunctions::GetString(204, 14));
 }
 
 // After login the game enters the home: the home scene with the own character on its start node and the main

@@ -19,6 +19,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/EnhanceScrollView.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/Graphic.h"
@@ -163,6 +164,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::RegisterDefault<Toggle>();
     ComponentRegistry::RegisterDefault<InputField>();
     ComponentRegistry::RegisterDefault<LayoutElement>();
+    ComponentRegistry::RegisterDefault<HorizontalLayoutGroup>();
     ComponentRegistry::RegisterDefault<ToggleGroup>();
     ComponentRegistry::RegisterDefault<Slider>();
     ComponentRegistry::RegisterDefault<CanvasGroup>();

@@ -14,6 +14,7 @@
 #include "engine/ui/Tween.h"
 #include "features/battleui/PvpLolInfo.h"
 #include "features/battleui/Window_Combat.h"
+#include "features/bordlands/Module_Bordlands.h"
 #include "features/chase/ChaseStarPanel.h"
 #include "features/chase/ChaseTask.h"
 #include "features/chase/Module_Chase.h"
@@ -608,6 +609,10 @@ void Window_Settlement::OnPVEExitCallback() {
     auto pve = Module_PVE::instance();
     const auto kind = pve ? pve->reopenPanelType() : PVEReOpenPanel::None;
     if (kind == PVEReOpenPanel::Borderlands) {
+        // Back to the map only while it is open or holds a reward; a closed map sends the player home.
+        const auto bord = bordlands::Module_Bordlands::instance();
+        if (!bord || (!bord->isValidBordland() && !bord->bordlandsSettlementReward))
+            return level::LevelLoader::goHome();
         pve->reopenPanelType(PVEReOpenPanel::None);
         core::Game::LoadLevel(kBordlandsLevel, true);
         return;

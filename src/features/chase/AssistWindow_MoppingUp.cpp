@@ -10,6 +10,8 @@
 #include "features/items/PropItemInfo.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/login/Module_Login.h"
+#include "features/player/SubWindow_LevelUp.h"
+#include "core/Logger.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "ui/ColorGroup.h"
@@ -209,7 +211,7 @@ void AssistWindow_MoppingUp::Reveal() {
         revealing = false;
         EnableExcuteButton(true);
         auto p = player::Module_Player::instance();
-        if (p && p->isLevelUp) ui::Window::ShowAsync("window_levelup");
+        if (p && p->isLevelUp) ShowLevelUp();
         if (auto login = login::Module_Login::instance()) login->lastExpProcess = login->expProcess();
         return;
     }
@@ -260,7 +262,22 @@ void AssistWindow_MoppingUp::OnSetRow(const std::shared_ptr<engine::RectTransfor
                            0.0f);
 }
 
+void AssistWindow_MoppingUp::ShowLevelUp() {
+    auto window = parentWindow();
+    if (!window) return;
+    if (!levelUpWindow) {
+        auto root = window->gameObject() ? window->gameObject()->Find("upLvPanel") : nullptr;
+        if (!root) return core::Logger::LogWarning("The sweep panel's window has no upLvPanel for the level-up.");
+        levelUpWindow =
+            ui::SubWindowBase::CreateSubWindow<player::SubWindow_LevelUp>(std::static_pointer_cast<ui::Window>(window),
+                                                                          root);
+    }
+    if (levelUpWindow) levelUpWindow->Initialize();
+}
+
 void AssistWindow_MoppingUp::PoolReset() {
+    if (levelUpWindow) levelUpWindow->Destroy();
+    levelUpWindow.reset();
     core::DelayEvents::RemoveAll(this);
     task.reset();
     waitList.clear();

@@ -24,6 +24,10 @@ struct PReward;
 struct PItem2;
 }  // namespace net
 
+namespace player {
+class SubWindow_LevelUp;
+}
+
 namespace chase {
 
 class Window_Assist;
@@ -52,6 +56,7 @@ public:
     std::shared_ptr<engine::Text> fatigueText, ticketText;
     std::shared_ptr<engine::Button> onceBtn, fiveBtn, buyBtn, ticketIcon;
     bool revealing = false;
+    std::shared_ptr<player::SubWindow_LevelUp> levelUpWindow;  // the level-up popup over the window's "upLvPanel"
 
     void Widgets(ui::WidgetBinder& b) override;
     void _ME(core::ModuleEventOf<Module_Chase>& e);
@@ -75,6 +80,7 @@ protected:
 private:
     void OnReply(const net::ScChaseMoppingUp& reply);
     void Reveal();
+    void ShowLevelUp();
     void OnSetRow(const std::shared_ptr<engine::RectTransform>& node, const EntryPtr& entry);
     bool Failed(MoppingUpException e);
 };

@@ -254,9 +254,11 @@ void Module_Chase::_Packet(net::ScChaseTaskStart& p) {
 void Module_Chase::OnChaseTaskFinish(uint8_t mask) {
     // The task of the run that ends: the campaign window may have forgotten its last task (reopening its page)
     // before the server's end reply came.
-    const ChaseTaskPtr task = m_runningTask ? m_runningTask : lastStartChase;
-    m_runningTask = nullptr;
-    if (!task || !task->taskData) return;
+    const ChaseTaskPtr task = runningTask();
+    if (!task || !task->taskData) {
+        m_runningTask = nullptr;
+        return;
+    }
     auto& record = *task->taskData;
     auto pve = stage::Module_PVE::instance();
     const bool won = pve && pve->isSendWin;
@@ -270,7 +272,8 @@ void Module_Chase::OnChaseTaskFinish(uint8_t mask) {
     record.curStar = static_cast<uint8_t>(record.curStar | mask);
     if (kind == TaskType::Difficult && won) ++record.dailyOverTimes;
     targetTaskFromForge = nullptr;
-    Services::taskChallengeChanged();
+    Services::taskChallengeChanged();  // reads the run's task
+    m_runningTask = nullptr;
 }
 
 bool Module_Chase::CheckChaseCondition(const ChaseTaskPtr& task) const {

@@ -29,7 +29,7 @@ namespace {
 
 ChaseTaskPtr LastStarted() {
     auto m = Module_Chase::instance();
-    return m ? m->lastStartChase : nullptr;
+    return m ? m->runningTask() : nullptr;
 }
 
 // The stage module's questions about the campaign's tasks.

@@ -118,6 +118,8 @@ public:
     int32_t currentClickLevel = -1;
     int32_t firstMoreMax = 0;
     ChaseTaskPtr lastStartChase;
+    // The task of the run under way: kept from its start to its finish, whatever the window forgot meanwhile.
+    ChaseTaskPtr runningTask() const { return m_runningTask ? m_runningTask : lastStartChase; }
     ChaseTaskPtr targetTaskFromForge;
     std::shared_ptr<net::PAssistInfo> LastComrade;
     TaskType skipTypeFormOtherWindow = TaskType::Count;

@@ -8,6 +8,7 @@
 #include "features/chase/EmergencyItem.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/BaseRestrain.h"
+#include "features/guide/Module_Guide.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
@@ -264,6 +265,11 @@ void Window_Chase::OnBecameVisible(bool, bool forward, const ui::WindowArgs&) {
         m->SendChaseInfo();
         m->SendActiveState();
         SwitchToSubWindow(TaskType::Count);
+        // The campaign asks for its info once a login: the guide's task conditions follow the records it holds.
+        if (auto guide = guide::Module_Guide::instance()) {
+            guide->CreateTempCondition();
+            guide->RecreateAllTaskCondition();
+        }
     } else {
         Module_Global::ShowGlobalLayerDefault(1, true);
         if (SwitchToSubWindow(TaskType::Count)) return;

@@ -42,13 +42,6 @@ struct SharedState {
     int32_t fadeEvent = 0;
     std::function<void()> onFadeInOut;
     std::vector<core::Handler> onReturn;
-    // Next-frame toasts: shown on a later engine frame than the request's.
-    struct Pending {
-        std::string text;
-        float duration = 0.0f;
-        int64_t frame = 0;
-    };
-    std::vector<Pending> pending;
 };
 
 SharedState& S() {
@@ -107,9 +100,9 @@ void Module_Global::ShowMessage(int32_t text, int32_t index, float duration) {
     ShowMessage(Entry(text, index), duration);
 }
 
+// The overlay holds the text until its next rendered frame, so that it shows after a window being built.
 void Module_Global::ShowMessageNextFrame(const std::string& message, float duration) {
-    if (!instance()) return;
-    S().pending.push_back({message, duration, engine::Clock::Current().frameCount()});
+    Raise(EventShowMessage, message, duration, true);
 }
 
 void Module_Global::ShowMessageNextFrame(int32_t text, int32_t index, float duration) {
@@ -758,19 +751,6 @@ void Module_Global::OnGamePauseResum() {
     } else {
         core::ObjectManager::timeScale(m_lastTimeScale);
     }
-}
-
-void Module_Global::OnRootUpdate(float) {
-    auto& pending = S().pending;
-    if (pending.empty()) return;
-    const int64_t frame = engine::Clock::Current().frameCount();
-    std::vector<SharedState::Pending> due;
-    std::erase_if(pending, [&](SharedState::Pending& p) {
-        if (p.frame >= frame) return false;
-        due.push_back(std::move(p));
-        return true;
-    });
-    for (auto& p : due) DispatchModuleEvent(EventShowMessage, std::move(p.text), p.duration, false);
 }
 
 void Module_Global::PoolReset() {

@@ -346,7 +346,6 @@ public:
     void OnEnterGame() override;
     void OnGameDataReset() override;
     void OnGamePauseResum() override;
-    void OnRootUpdate(float diff) override;
     void PoolReset() override;
     // The process-wide lock, fades and return callbacks back to free (the process reset).
     static void ResetServices();

@@ -57,14 +57,23 @@ void Module_Loading::OnSceneLoadStart(core::Event_& e) {
     const std::string& name = level->loadingWindow;
     if (name.empty() || name == kDefaultWindow) {
         UseDefault();
-    } else {
-        ui::Window::ShowImmediatelyAsync(name, [this](const std::shared_ptr<ui::Window>& w) {
-            if (!core::IsLive(w)) return UseDefault();
+        return HidePrevious(previous);
+    }
+    // The named window opens later: the previous one goes when it (or the fallback) has taken over.
+    std::weak_ptr<ui::Window> before = previous;
+    ui::Window::ShowImmediatelyAsync(name, [this, before](const std::shared_ptr<ui::Window>& w) {
+        if (!core::IsLive(w)) {
+            UseDefault();
+        } else {
             m_current = w;
             w->markedGlobal = true;
             w->isFullScreen = false;
-        });
-    }
+        }
+        HidePrevious(before.lock());
+    });
+}
+
+void Module_Loading::HidePrevious(const std::shared_ptr<ui::Window>& previous) {
     if (core::IsLive(previous) && previous != m_current.lock()) previous->Hide(true, previous->hideDestroy(), 1.0f);
 }
 

@@ -36,6 +36,7 @@ private:
     void OnSceneLoadStart(core::Event_& e);
     void OnSceneLoadComplete(core::Event_& e);
     void UseDefault();
+    void HidePrevious(const std::shared_ptr<ui::Window>& previous);
 
     bool m_firstLoading = true;
     std::shared_ptr<ui::Window> m_defaultWindow;

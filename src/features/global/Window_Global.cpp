@@ -20,11 +20,13 @@
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetConfigs.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
+#include "level/battle/Module_Match.h"
 #include "level/LevelInfo.h"
 #include "ui/toolkit/ScrollView.h"
 #include "net/messages/Group04_Role.h"
@@ -120,7 +122,8 @@ void SetAlpha(const std::shared_ptr<engine::Image>& image, float alpha) {
 }  // namespace
 
 std::vector<ui::ModuleHandlerInfo> Window_Global::ModuleHandlers() {
-    return {UI_ME(Window_Global, Module_Global), UI_ME(Window_Global, player::Module_Player)};
+    return {UI_ME(Window_Global, Module_Global), UI_ME(Window_Global, player::Module_Player),
+            UI_ME(Window_Global, level::battle::Module_Match)};
 }
 
 std::shared_ptr<engine::GameObject> Window_Global::AddTemplate(const std::string& name, const std::string& instanceName,
@@ -517,6 +520,12 @@ void Window_Global::_ME(core::ModuleEventOf<player::Module_Player>& e) {
         const auto value = [](const std::any& a) { return util::ParseFunctions::Parse<int32_t>(AnyText(a)); };
         SetCombatFight(value(e.param1), value(e.param2));
     }
+}
+
+void Window_Global::_ME(core::ModuleEventOf<level::battle::Module_Match>& e) {
+    using level::battle::Module_Match;
+    if (e.moduleEvent == Module_Match::EventInvationFailed) Invate_fail();
+    else if (e.moduleEvent == Module_Match::EventInvationsucced) roomkey();
 }
 
 void Window_Global::OnFeatureEvent(const core::ModuleEvent& e) {
@@ -1198,6 +1207,9 @@ void Window_Global::TakeSource(const DropInfo& source) {
         if (auto g = Module_Global::instance()) g->DropSkip(source);
         return;
     }
+    // The labyrinth's server keeps the player inside until told the player left.
+    if (level::Level::currentLevel() == labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID)
+        if (auto maze = labyrinth::Module_Labyrinth::instance()) maze->SendExitLabyrinth();
     StopRoutine("GoHomeThenTake");
     StartRoutine(GoHomeThenTake(source), "GoHomeThenTake");
 }

@@ -22,6 +22,9 @@
 namespace player {
 class Module_Player;
 }
+namespace level::battle {
+class Module_Match;
+}
 namespace net {
 struct PEffect;
 struct PItem;
@@ -122,6 +125,8 @@ public:
 
     void _ME(core::ModuleEventOf<Module_Global>& e);
     void _ME(core::ModuleEventOf<player::Module_Player>& e);
+    // A friend match: the inviter's attempt that paired nobody, and a pairing on either player's client.
+    void _ME(core::ModuleEventOf<level::battle::Module_Match>& e);
     // The events of the modules the overlay follows by their registered name (the charge, forging, story and
     // guide modules), whose classes it does not reach.
     void OnFeatureEvent(const core::ModuleEvent& e);
@@ -206,9 +211,10 @@ public:
     static void SetNumber(const std::shared_ptr<engine::GameObject>& cell, int32_t count);
     void HideTipLayer();
     void UpdateExchangeTipPanel(TipType type, bool isChangeColor);
-    // The buy buttons' rules: a day's purchases below the limit (0: no limit for sweeps), enough currency where it counts.
+    // The buy buttons' rules: a day's purchases within the limit (gold: a count equal to the limit still buys;
+    // sweeps: below it, 0 for no limit), enough currency where it counts.
     static bool CanBuyGold(int32_t owned, int32_t price, int32_t times, int32_t limit) {
-        return owned >= price && times < limit;
+        return owned >= price && times <= limit;
     }
     static bool CanBuySweep(int32_t times, int32_t limit) { return limit == 0 || times < limit; }
     static bool CanBuyFatigue(int32_t left, int32_t diamonds, int32_t price) { return left >= 1 && diamonds >= price; }

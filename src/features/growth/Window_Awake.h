@@ -21,7 +21,7 @@ namespace growth {
 class Window_Awakeinit : public ui::Window {
 public:
     static constexpr const char* kName = "window_awakeinit";
-    static constexpr const char* kNpcWindow = "window_goodFeeling";  // the NPC relationship window
+    static constexpr const char* kNpcWindow = "window_npcRelationShip";  // the NPC relationship window
     static constexpr int32_t kText = 244;
 
     std::shared_ptr<engine::Button> heart, skill, energy, accompary;

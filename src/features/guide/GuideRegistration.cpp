@@ -32,7 +32,7 @@ void BindCampaign() {
     Module_Chase::Services::taskChallengeChanged.Set([] {
         auto m = Module_Guide::instance();
         auto campaign = Module_Chase::instance();
-        auto task = campaign ? campaign->lastStartChase : nullptr;
+        auto task = campaign ? campaign->runningTask() : nullptr;
         if (m && task && task->taskData)
             m->UpdateTaskChanllengeCondition(task->taskData->taskId, task->taskData->times);
     });

@@ -127,7 +127,7 @@ public:
     static constexpr const char* kForgingWindow = "window_forging";
     static constexpr const char* kChaseWindow = "window_chase";
     static constexpr const char* kGmWindow = "window_gm";
-    static constexpr const char* kNpcGiftWindow = "window_npcgift";
+    static constexpr const char* kNpcGiftWindow = "window_gift";
     static constexpr const char* kBordlandsWindow = "window_bordlands";
     static constexpr const char* kLabyrinthWindow = "window_labyrinth";
     static constexpr const char* kInterludeWindow = "window_interlude";

@@ -24,6 +24,7 @@
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetAssets.h"
 #include "features/pet/PetInfo.h"
+#include "features/story/Module_Story.h"
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
 #include "net/Session.h"
@@ -150,6 +151,22 @@ void Level_Home::OnLoadComplete() {
         home->AddEventListener(Module_Home::EventRevertMasterPosition, this, &Level_Home::OnRevertPosition);
     }
     OnVideoSettingsChanged();
+}
+
+void Level_Home::_ME(core::ModuleEventOf<story::Module_Story>& e) {
+    if (e.moduleEvent == story::Module_Story::EventStoryStart) {
+        const auto* type = std::any_cast<stage::EnumStoryType>(&e.param2);
+        m_duringTheatryStory = type && *type == stage::EnumStoryType::TheatreStory;
+    } else if (e.moduleEvent == story::Module_Story::EventStoryEnd) {
+        m_duringTheatryStory = false;
+    }
+}
+
+void Level_Home::CollectModuleHandlers(std::vector<ModuleHandler>& out) {
+    out.push_back(
+        {"_ME", core::Handler(this, static_cast<void (Level_Home::*)(core::ModuleEventOf<story::Module_Story>&)>(
+                                        &Level_Home::_ME))});
+    level::Level::CollectModuleHandlers(out);
 }
 
 void Level_Home::OnDestroy() {

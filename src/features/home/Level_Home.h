@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModuleEvent.h"
 #include "core/Vector.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
@@ -27,6 +28,9 @@ class PetInfo;
 }
 namespace view {
 class Effect;
+}
+namespace story {
+class Module_Story;
 }
 
 namespace home {
@@ -77,6 +81,9 @@ public:
     void OnCloseSubWindow();
     void OnSetPosition(core::Event_& e);
     void OnRevertPosition();
+    // A theatre story keeps the home's main camera off while it plays.
+    void _ME(core::ModuleEventOf<story::Module_Story>& e);
+    void CollectModuleHandlers(std::vector<ModuleHandler>& out) override;
     // The egg presentation of a pet summon: the UI held while an egg opens, released at its end.
     void OnSummonSuccess();
     // The longest the presentation holds the UI, in seconds of real time.

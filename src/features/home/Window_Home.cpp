@@ -391,6 +391,9 @@ void Window_Home::UpdateIconState() {
     auto home = Module_Home::instance();
     if (!home) return;
     const auto set = [&home](HomeIcons icon, bool value) { home->UpdateIconState(icon, value, 0); };
+    // The first refresh after a login brings back the new-item marks kept on the device.
+    const auto ware = items::Module_Cangku::instance();
+    if (ware && ware->FirstShowMain()) ware->GetAllNew();
     set(HomeIcons::Awake, Services::awakeNotice());
     set(HomeIcons::Pet, Services::petNotice());
     set(HomeIcons::Mail, Services::mailNotice());
@@ -398,7 +401,6 @@ void Window_Home::UpdateIconState() {
     set(HomeIcons::Skill, Services::skillNotice());
     set(HomeIcons::Match, Module_Global::IsStayLoLTime());
     set(HomeIcons::Bag, Services::bagNotice());
-    const auto ware = items::Module_Cangku::instance();
     set(HomeIcons::Rune, (ware && ware->TypeHint(items::WareType::Rune)) || Services::runeNotice());
     set(HomeIcons::Equipment, Services::equipNotice());
     for (int32_t i = 1; i <= 33; ++i) {

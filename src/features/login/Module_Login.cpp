@@ -23,7 +23,6 @@
 #include "net/Session.h"
 #include "net/messages/Group01_Login.h"
 #include "ui/window/WindowServices.h"
-#include "ui/window/Window_Alert.h"
 #include "util/Maths.h"
 #include "util/TextLookup.h"
 
@@ -317,9 +316,8 @@ void Module_Login::ShowLogoutBox(int32_t text) {
     const auto back = [self] {
         if (auto m = self.lock()) m->ReturnToLogin(true);
     };
-    // The overlay's message box is the shared alert here: either answer returns to login.
-    ui::Window_Alert::ShowAlert(util::TextLookupFunctions::GetString(10, text), true, true, false, back, back,
-                                util::TextLookupFunctions::GetString(9, 0), util::TextLookupFunctions::GetString(9, 1));
+    // The overlay's message box with its title: either answer returns to login.
+    global::Module_Global::ShowMessageBox_(10, text, [back](bool) { back(); });
 }
 
 void Module_Login::OnLostConnection() {

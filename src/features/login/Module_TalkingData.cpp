@@ -5,7 +5,13 @@
 #include "core/EventManager.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
+#include "features/bordlands/Module_Bordlands.h"
+#include "features/chase/Module_Chase.h"
+#include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
+#include "features/items/PropItemInfo.h"
+#include "boot/config/ConfigManager.h"
+#include "util/Parse.h"
 #include "features/login/CredentialStore.h"
 #include "features/login/PlatformRecords.h"
 #include "features/player/Module_Player.h"
@@ -13,9 +19,13 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Group07_TeamRoom.h"
+#include "net/messages/Group10_OpenField.h"
+#include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group19_Wish.h"
+#include "net/messages/Group23_Pet.h"
 #include "net/messages/Group25_Awake.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
@@ -27,7 +37,8 @@ using core::Logger;
 
 namespace {
 
-std::string Text(double v) { return util::FormatFunctions::Format("{0}", v); }
+// Amounts and prices in full: the shortest text that reads back as the same double.
+std::string Text(double v) { return util::FormatFunctions::Format("{0:R}", v); }
 std::string Reason(int32_t index) { return util::TextLookupFunctions::GetString(Module_TalkingData::kTexts, index); }
 std::string PveStage() {
     auto pve = stage::Module_PVE::instance();
@@ -36,6 +47,25 @@ std::string PveStage() {
 bool PveWon() {
     auto pve = stage::Module_PVE::instance();
     return pve && pve->isSendWin;
+}
+// A stage run's end: completed when the stage was won, else failed.
+void StageOver(int8_t result) {
+    if (result != 0) return;
+    if (PveWon()) TalkingDataManager::OnCompleted(PveStage());
+    else TalkingDataManager::OnFailed(PveStage(), Reason(8));
+}
+// The diamonds of one star-reward text ("item-level-star-count"): the count of a diamond item, else 0.
+int64_t DiamondsOf(const std::string& reward) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = reward.find('-', from)) != std::string::npos; from = at + 1)
+        parts.push_back(reward.substr(from, at - from));
+    parts.push_back(reward.substr(from));
+    if (parts.size() != 4) return 0;
+    const int32_t item = util::ParseFunctions::Parse<int32_t>(parts[0]);
+    const auto info = item > 0 ? boot::ConfigManager::Get<items::PropItemInfo>(item) : nullptr;
+    if (!info || info->subType != 2) return 0;
+    return util::ParseFunctions::Parse<int32_t>(parts[3]);
 }
 // A quotient of two integers in double precision; 0 for no count.
 double Unit(int64_t total, int64_t count) {
@@ -142,13 +172,25 @@ std::vector<core::PacketHandlerInfo> Module_TalkingData::PacketHandlers() {
             T::Handle("_Packet", static_cast<void (M::*)(net::ScRoleUseProp&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScChaseTaskStart&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScChaseTaskOver&)>(&M::_Packet)),
-            T::Handle("_Packet_999", &M::_Packet_999),
+            T::Handle("_Packet_999", static_cast<void (M::*)(net::ScRoleMoneyInfo&)>(&M::_Packet_999)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScRoleBuyCoin&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScResetCustomAttrs&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScSkillBuyPoint&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScWishBuyWishCoin&)>(&M::_Packet)),
             T::Handle("_Packet", static_cast<void (M::*)(net::ScRoleNameUpdate&)>(&M::_Packet)),
-            T::Handle("_Packet", static_cast<void (M::*)(net::ScTeamPveBuyEnterTime&)>(&M::_Packet))};
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScTeamPveBuyEnterTime&)>(&M::_Packet)),
+            T::Handle("_Packet_999", static_cast<void (M::*)(net::ScRoleBuyFatigue&)>(&M::_Packet_999)),
+            T::Handle("_Packet_999", static_cast<void (M::*)(net::ScNmlSceneFightMonster&)>(&M::_Packet_999)),
+            T::Handle("_Packet_999", static_cast<void (M::*)(net::ScNmlSceneBoss&)>(&M::_Packet_999)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScChaseStarRewardDraw&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScChaseRoleReborn&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScChaseResetOverTimes&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScTeamStartLoading&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScMazeChallenge&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScMazeChallengeOver&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScSpriteTaskOver&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScNmlSceneFightWin&)>(&M::_Packet)),
+            T::Handle("_Packet", static_cast<void (M::*)(net::ScNmlSceneFightFail&)>(&M::_Packet))};
 }
 
 void Module_TalkingData::_Packet(net::ScRoleLevelUp& p) { TalkingDataManager::SetLevel(p.level); }
@@ -173,10 +215,67 @@ void Module_TalkingData::_Packet(net::ScChaseTaskStart& p) {
     if (p.result == 0) TalkingDataManager::OnBegin(std::to_string(p.stageId));
 }
 
-void Module_TalkingData::_Packet(net::ScChaseTaskOver& p) {
-    if (p.result != 0) return;
-    if (PveWon()) TalkingDataManager::OnCompleted(PveStage());
-    else TalkingDataManager::OnFailed(PveStage(), Reason(8));
+void Module_TalkingData::_Packet(net::ScChaseTaskOver& p) { StageOver(p.result); }
+void Module_TalkingData::_Packet(net::ScSpriteTaskOver& p) { StageOver(p.result); }
+void Module_TalkingData::_Packet(net::ScMazeChallengeOver& p) { StageOver(p.result); }
+
+void Module_TalkingData::_Packet(net::ScMazeChallenge& p) {
+    if (p.result == 0) TalkingDataManager::OnBegin(std::to_string(p.stageId));
+}
+
+void Module_TalkingData::_Packet(net::ScTeamStartLoading& p) { TalkingDataManager::OnBegin(std::to_string(p.stage)); }
+
+void Module_TalkingData::_Packet_999(net::ScNmlSceneFightMonster& p) {
+    auto bord = bordlands::Module_Bordlands::instance();
+    if (p.result == 0 && bord) TalkingDataManager::OnBegin(std::to_string(bord->m_tempStageId));
+}
+
+// The bordlands module forgets the fight's stage id on the start answer; the stage the fight runs keeps it.
+void Module_TalkingData::_Packet(net::ScNmlSceneFightWin& p) {
+    if (p.result == 0) TalkingDataManager::OnCompleted(PveStage());
+}
+
+void Module_TalkingData::_Packet(net::ScNmlSceneFightFail& p) {
+    if (p.result == 0) TalkingDataManager::OnFailed(PveStage(), Reason(8));
+}
+
+void Module_TalkingData::_Packet_999(net::ScRoleBuyFatigue& p) {
+    auto chase = chase::Module_Chase::instance();
+    if (p.result != 0 || !chase) return;
+    const int32_t count = chase->chaseInfo ? chase->chaseInfo->fatigue : 0;
+    TalkingDataManager::OnPurchase("15", count, Unit(chase->GetCurrentDiamondCost().value_or(0), count));
+}
+
+void Module_TalkingData::_Packet(net::ScChaseStarRewardDraw& p) {
+    auto chase = chase::Module_Chase::instance();
+    if (p.result != 0 || !chase) return;
+    for (const auto& info : chase->allStarRewardInfo()) {
+        if (!info || info->ID != chase->currentGetRewardID || !info->rewards) continue;
+        int64_t sum = 0;
+        for (const auto& reward : *info->rewards) sum += DiamondsOf(reward);
+        TalkingDataManager::OnReward(static_cast<double>(sum), Reason(16));
+        return;
+    }
+}
+
+void Module_TalkingData::_Packet(net::ScChaseRoleReborn& p) {
+    auto pve = stage::Module_PVE::instance();
+    if (p.result != 0 || !pve) return;
+    const auto cost = pve->rebornItemDic.find(pve->currentReviveTimes);
+    if (cost == pve->rebornItemDic.end() || !cost->second) return;
+    TalkingDataManager::OnPurchase(Reason(10), 1, cost->second->num);
+}
+
+void Module_TalkingData::_Packet(net::ScChaseResetOverTimes& p) {
+    if (p.result == 0) TalkingDataManager::OnPurchase(Reason(11), 1, resetDiffCost);
+}
+
+void Module_TalkingData::_Packet_999(net::ScNmlSceneBoss& p) {
+    auto bord = bordlands::Module_Bordlands::instance();
+    if (p.result != 0 || !bord || !bord->detectCostDic) return;
+    const auto cost = bord->detectCostDic->find(bord->currentDetectTimes);
+    if (cost == bord->detectCostDic->end() || !cost->second) return;
+    TalkingDataManager::OnPurchase(Reason(20), 1, cost->second->num);
 }
 
 void Module_TalkingData::_Packet_999(net::ScRoleMoneyInfo& p) {

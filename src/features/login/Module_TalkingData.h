@@ -29,6 +29,18 @@ struct ScSkillBuyPoint;
 struct ScWishBuyWishCoin;
 struct ScRoleNameUpdate;
 struct ScTeamPveBuyEnterTime;
+struct ScRoleBuyFatigue;
+struct ScChaseStarRewardDraw;
+struct ScChaseRoleReborn;
+struct ScChaseResetOverTimes;
+struct ScTeamStartLoading;
+struct ScMazeChallenge;
+struct ScMazeChallengeOver;
+struct ScSpriteTaskOver;
+struct ScNmlSceneFightMonster;
+struct ScNmlSceneFightWin;
+struct ScNmlSceneFightFail;
+struct ScNmlSceneBoss;
 }  // namespace net
 
 namespace login {
@@ -113,6 +125,19 @@ public:
     void _Packet(net::ScWishBuyWishCoin& p);
     void _Packet(net::ScRoleNameUpdate& p);
     void _Packet(net::ScTeamPveBuyEnterTime& p);
+    // Run before the modules that apply them, so that they read the values from before the message.
+    void _Packet_999(net::ScRoleBuyFatigue& p);
+    void _Packet_999(net::ScNmlSceneFightMonster& p);
+    void _Packet_999(net::ScNmlSceneBoss& p);
+    void _Packet(net::ScChaseStarRewardDraw& p);
+    void _Packet(net::ScChaseRoleReborn& p);
+    void _Packet(net::ScChaseResetOverTimes& p);
+    void _Packet(net::ScTeamStartLoading& p);
+    void _Packet(net::ScMazeChallenge& p);
+    void _Packet(net::ScMazeChallengeOver& p);
+    void _Packet(net::ScSpriteTaskOver& p);
+    void _Packet(net::ScNmlSceneFightWin& p);
+    void _Packet(net::ScNmlSceneFightFail& p);
 
     void OnModuleCreated() override;
     void OnGameDataReset() override;

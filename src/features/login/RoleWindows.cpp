@@ -13,6 +13,7 @@
 #include "features/login/RoleCreationInfo.h"
 #include "net/messages/Group01_Login.h"
 #include "ui/UIManager.h"
+#include "engine/ui/LayoutGroup.h"
 #include "ui/window/Window_Alert.h"
 #include "util/Regex.h"
 #include "util/TextChecks.h"
@@ -161,7 +162,9 @@ void Window_Profession::OnOpen() {
     float imageWidth = 0.0f;
     if (auto img = gameObject() ? gameObject()->Find("item_list/item_01/profession_img") : nullptr)
         if (auto rect = img->GetComponent<engine::RectTransform>()) imageWidth = rect->sizeDelta().x;
-    const float spacing = 0.0f;  // the engine's row has no spacing of its own
+    const auto row = gameObject() ? gameObject()->Find("item_list") : nullptr;
+    const auto layout = row ? row->GetComponent<engine::HorizontalLayoutGroup>() : nullptr;
+    const float spacing = layout ? layout->spacing : 0.0f;
     constexpr float n = kSlots;
     _totalWidth = screen.height > 0 ? static_cast<float>(screen.width) * reference.y / static_cast<float>(screen.height)
                                     : reference.x;

@@ -3,6 +3,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/BaseRestrain.h"
 #include "features/team/TeamWindows.h"
 #include "net/messages/Group25_Awake.h"
 #include "util/TextLookup.h"
@@ -80,6 +81,7 @@ void AwakeTaskItem::RefreshTaskItem(bool isActiveTask, const chase::ChaseTaskPtr
     OnClick = std::move(onItemClick);
     Data = chaseTask;
     taskInfo = chaseTask->taskConfigInfo;
+    guide::BaseRestrain::SetRestrainData(gameObject, taskInfo->ID, 0, 0);
     if (itemButton) {
         itemButton->onClick.RemoveAllListeners();
         itemButton->onClick.AddListener([click = OnClick, data = Data] {
@@ -99,6 +101,7 @@ void AwakeTaskItem::RefreshTaskItem(bool isActiveTask, const chase::ChaseTaskPtr
 void AwakeTaskItem::RefreshTaskItem(const std::shared_ptr<chase::TaskInfo>& info) {
     taskInfo = info;
     Data = nullptr;
+    if (info) guide::BaseRestrain::SetRestrainData(gameObject, info->ID, 0, 0);
     InitComponent();
     if (info) SetName(*info);
     SetState(TaskState::NoTouch);

@@ -194,6 +194,28 @@ TEST(NoticeText, ItemTagsAndColourRunsAreReadWithoutTouchingOtherText) {
     game::ResetAll();
 }
 
+// A toast for the next frame goes out at once with its flag set; the overlay holds it until its next frame, so a
+// window built meanwhile does not cover it.
+TEST_F(GlobalTest, ANextFrameToastIsHeldByTheOverlayUntilItsNextFrame) {
+    std::vector<std::pair<std::string, bool>> raised;
+    core::EventManager::AddModuleListener(Module_Global::EventShowMessage,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Module_Global>>(
+                                              this, "toast", [&raised](core::ModuleEventOf<Module_Global>& e) {
+                                                  const auto* text = std::any_cast<std::string>(&e.param1);
+                                                  const auto* later = std::any_cast<bool>(&e.param3);
+                                                  raised.emplace_back(text ? *text : "", later && *later);
+                                              }));
+    ASSERT_TRUE(W() && W()->mes_txt);
+    Module_Global::ShowMessageNextFrame("after the window", 1.0f);
+    ASSERT_EQ(raised.size(), 1u) << "raised at once";
+    EXPECT_EQ(raised[0], (std::pair<std::string, bool>{"after the window", true}));
+    EXPECT_NE(W()->mes_txt->text(), "after the window") << "held";
+    Frames(1);
+    EXPECT_EQ(W()->mes_txt->text(), "after the window");
+    EXPECT_TRUE(W()->m_weimanzu->activeSelf());
+    EXPECT_EQ(raised.size(), 1u) << "shown once";
+}
+
 TEST_F(GlobalTest, TheLockKeepsItsPriorityDelayAndReleasesOnReset) {
     ASSERT_TRUE(W());
     Module_Global::LockUI("", 0.0f, 0.0f, 2, 7);
@@ -759,7 +781,8 @@ TEST_F(RuneTipTest, StrengthenIsDisabledAtTheTopAndWithoutAStarTable) {
 
 TEST(PurchaseRules, BuyButtonsStopAtTheDayLimit) {
     EXPECT_TRUE(Window_Global::CanBuyGold(10, 10, 2, 3));
-    EXPECT_FALSE(Window_Global::CanBuyGold(10, 10, 3, 3));
+    EXPECT_TRUE(Window_Global::CanBuyGold(10, 10, 3, 3)) << "a count equal to the limit still buys gold";
+    EXPECT_FALSE(Window_Global::CanBuyGold(10, 10, 4, 3));
     EXPECT_FALSE(Window_Global::CanBuyGold(9, 10, 0, 3));
     EXPECT_TRUE(Window_Global::CanBuySweep(50, 0));
     EXPECT_FALSE(Window_Global::CanBuyFatigue(0, 100, 10)) << "none left, whatever the diamonds";

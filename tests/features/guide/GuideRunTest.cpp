@@ -260,7 +260,7 @@ TEST_F(GuideRun, TheGoodFeelingTutorialLiftsTheGiftWindowsCanvas) {
     if (!canvas) canvas = window->gameObject()->AddComponent<engine::Canvas>();
     // The gift window is not built yet: the test window stands in for it.
     Module_Guide::Services::giftCanvas.Set([canvas](const std::shared_ptr<ui::Window>&) { return canvas; });
-    window->name = Module_Guide::kNpcGiftWindow;
+    window->name = "window_gift";  // the name the gift window is registered under
     auto& config = *boot::GeneralConfigInfo::defaultConfig();
     const int32_t before = config.guideGoodFeelingId;
     for (const int32_t tutorial : {5, 6}) {

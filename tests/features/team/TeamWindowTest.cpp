@@ -8,6 +8,7 @@
 #include "TeamFixture.h"
 #include "engine/time/Clock.h"
 #include "features/login/Module_TalkingData.h"
+#include "features/guide/BaseRestrain.h"
 #include "features/team/TeamWindows.h"
 #include "level/battle/BattleServices.h"
 #include "ui/UIAtlasTarget.h"
@@ -85,6 +86,15 @@ TEST_F(TeamWindowTest, TheSelectionShowsAsManyIconsAsSlotsWithTheirStates) {
     const auto locked = w->frames[2]->GetChild(0)->gameObject();
     EXPECT_TRUE(locked->GetComponent<engine::Image>()->gray());
     EXPECT_FALSE(Active(locked, "Flag"));
+    // Every icon, enterable or locked, carries its row for the guide's steps to point at.
+    const auto tag = [](const std::shared_ptr<engine::Transform>& slot) {
+        const auto r = slot->GetChild(0)->gameObject()->GetComponent<guide::BaseRestrain>();
+        return r ? r->restrainId() : 0;
+    };
+    EXPECT_EQ(tag(w->frames[0]), 41);
+    EXPECT_EQ(tag(w->frames[1]), 42);
+    EXPECT_EQ(tag(w->frames[2]), 43);
+    EXPECT_EQ(tag(w->specialFrames[0]), 51);
 
     // The locked icon names what unlocks it.
     ASSERT_TRUE(locked->GetComponent<engine::Button>()->Click());

@@ -186,6 +186,48 @@ TEST_F(StandardWindowsTest, TheLoadsShowTheDefaultLoadingWindowAsAnOverlay) {
     core::EventManager::RemoveEventListener(this);
 }
 
+// A load naming its own loading window after one with the default: the named window opens and the default one
+// goes at once (kept); the named one goes with its load, and a name no window has falls back to the default.
+TEST_F(StandardWindowsTest, ANamedLoadingWindowTakesOverFromTheDefaultOne) {
+    ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo"));
+    auto loading = core::Module::Create<global::Module_Loading>("module_loading");
+    loading->Initialize();
+    ASSERT_TRUE(LoadLevel("a", "map_a"));
+    Settle();
+    const auto fallback = loading->defaultWindow();
+    ASSERT_TRUE(fallback);
+    struct Seen {
+        bool defaultShown = true, namedShown = false;
+    };
+    std::vector<Seen> seen;
+    core::EventManager::AddEventListener("OnSceneLoadProgress",
+                                         core::Handler::BindEvent<core::Event_>(this, "progress", [&](core::Event_&) {
+                                             const auto named = Window::GetOpenedWindow("window_testB");
+                                             seen.push_back({fallback->actived(), named && named->actived()});
+                                         }));
+    const auto load = [&](const std::string& name, const std::string& window) {
+        seen.clear();
+        WriteBundle("map_" + name, "<asset name=\"map_" + name + "\" kind=\"template\"><node name=\"map_" + name +
+                                       "\"><node name=\"sceneRoot\"><node name=\"startPos\"/></node></node></asset>");
+        level::Level::Load(name, "map_" + name, &core::LogicClassOf<level::Level>(), window,
+                           std::make_shared<level::LevelInfo>());
+        EXPECT_TRUE(Until([] { return !level::Level::loading; }));
+        Settle();
+    };
+    load("c", "window_testB");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.back().defaultShown) << "the default loading window is hidden";
+    EXPECT_TRUE(seen.back().namedShown);
+    EXPECT_TRUE(core::IsLive(fallback)) << "kept for the next load";
+    EXPECT_FALSE(Window::GetOpenedWindow("window_testB")) << "destroyed with its load";
+
+    load("d", "window_nosuchwindow");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.back().defaultShown) << "the default stands in for a window that cannot be opened";
+    EXPECT_FALSE(fallback->actived()) << "and goes with the load";
+    core::EventManager::RemoveEventListener(this);
+}
+
 TEST_F(StandardWindowsTest, TheMaskShowsForTheCameraShotsDuration) {
     // The image the mask asked for, by name (no level here has it: no texture).
     auto images = [](const std::shared_ptr<Window>& w) {
