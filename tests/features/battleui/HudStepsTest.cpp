@@ -222,7 +222,7 @@ TEST_F(HudSteps, TheRevivePanelAsksForOneOwnedReviveCoinFirstAndNamesWhatItCosts
         const char* counts;
         bool affordable;
     } cases[] = {
-        {0, 2, coin, 1, "1 of 2", true},   // a coin pays before the table's diamonds
+        {0, 2, coin, 1, "1 of 2", true},  // a coin pays before the table's diamonds
         {0, 0, 2, 10, "10 of 15", true},  // no coin: the table's diamonds against the role's diamonds
         {1, 0, 1, 8, "8 of 5", false},    // gold against the role's gold
     };
