@@ -39,6 +39,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AvatarCombat.h"
 #include "features/battleui/ComboNumber.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/npc/Module_Npc.h"
@@ -66,6 +67,7 @@
 #include "util/UiText.h"
 #include "ui/Shown.h"
 #include "ui/UIEffects.h"
+#include "ui/window/WindowBehaviour.h"
 #include "boot/config/ConfigText.h"
 
 namespace battleui {
@@ -84,7 +86,9 @@ using stage::PVEReOpenPanel;
 
 // Home icons the pause exit leads back to.
 constexpr int32_t kHomeFight = 14, kHomeLabyrinth = 19, kHomeBordlands = 20;
-constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
+constexpr int32_t kBordlandsLevel = 6;
+// The labyrinth's level, as its record names it.
+const int32_t& kLabyrinthLevel = labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
 // The key of the statistics listeners, apart from the HUD's own on the same events.
 constexpr char kStatisticKey = 0;
 
@@ -894,10 +898,13 @@ void Window_Combat::OnCameraShotUIState(core::Event_& e) {
     const int32_t want = hide ? 1 : 2;
     if (m_shotShowHide == want || (hide ? hiding() : showing())) return;
     m_shotShowHide = want;
-    core::Logger::LogDetail("OnCameraShotUIState     hide = {0} actived = {1} alpha = {2}", hide, actived(), true);
+    const auto group = behaviour() ? behaviour()->canvasGroup : nullptr;
+    const float alpha = group ? group->alpha() : 1.0f;
+    core::Logger::LogDetail("OnCameraShotUIState     hide = {0} actived = {1} alpha = {2}", hide, actived(),
+                            alpha == 1.0f);
     if (hide) {
-        if (actived()) Window::Hide(false, false, 1.0f);
-    } else if (!Covered()) {
+        if (actived() && alpha > 0.0f) Window::Hide(false, false, 1.0f);
+    } else if (!(actived() && alpha == 1.0f) && !Covered()) {
         ShowAnimated(1.0f);
     }
 }

@@ -18,6 +18,7 @@
 #include "features/chase/ChaseTask.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/TaskInfo.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/ItemBinders.h"
@@ -53,7 +54,9 @@ using stage::PVEReOpenPanel;
 
 // Home icons the settlement's exits ask the home screen to invoke; rune and equipment gate the shortcuts.
 constexpr int32_t kHomePvp = 17, kHomeMatch = 18, kHomeRune = 10, kHomeEquipment = 9;
-constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
+constexpr int32_t kBordlandsLevel = 6;
+// The labyrinth's level, as its record names it.
+const int32_t& kLabyrinthLevel = labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
 
 using ui::SetShown;
 void ShowParent(const std::shared_ptr<engine::Text>& t, bool on) {
