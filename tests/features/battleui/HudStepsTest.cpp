@@ -329,14 +329,15 @@ TEST_F(HudSteps, TheBossNoticeLeavesOnceItsEntranceHasPlayed) {
 TEST_F(HudSteps, TheHudsCameraShotFadesLeaveTheRestOfTheInterfaceUsable) {
     auto hud = OpenHud();
     ASSERT_TRUE(hud);
-    ASSERT_TRUE(ui::UIManager::inputState());
+    ASSERT_TRUE(input && !input->disableDownEvent);
     core::Root::Running().DispatchParams("OnCameraShotUIState", true);  // a shot that wants a clean screen
     Frames(1);
     ASSERT_TRUE(hud->hiding());
-    EXPECT_TRUE(ui::UIManager::inputState());
+    EXPECT_FALSE(input->disableDownEvent) << "touches still reach the other windows";
     core::Root::Running().DispatchParams("OnCameraShotUIState", false);
     Frames(1);
-    EXPECT_TRUE(ui::UIManager::inputState());
+    ASSERT_TRUE(hud->showing());
+    EXPECT_FALSE(input->disableDownEvent);
 }
 
 TEST_F(HudSteps, TheBattleStartEffectPlaysUnderTheEffectNode) {
