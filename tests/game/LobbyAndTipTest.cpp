@@ -17,6 +17,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_PVP.h"
+#include "features/home/Level_Home.h"
+#include "engine/scene/Camera.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
 #include "features/items/PropItemInfo.h"
@@ -102,6 +104,13 @@ TEST_F(LobbyAndTip, TheMatchedRivalStandsOnThePvpStageWithItsPet) {
         return lobby && lobby->actived() && lobby->state == Window_PVP::State::Normal && lobby->fastBtn &&
                lobby->fastBtn->interactable();
     }));
+    // The player's own character stands on the PVP stage at its class's place.
+    auto stage = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+    ASSERT_TRUE(stage);
+    ASSERT_TRUE(RunUntil([&] {
+        const auto& own = stage->master();
+        return own && own->gameObject() && std::fabs(own->gameObject()->transform()->position().x + 1.3f) < 1e-4f;
+    }));
     ASSERT_TRUE(lobby->fastBtn->Click());
     Rival peer(game->port(), store, account->id);
     ASSERT_TRUE(peer.connected);
@@ -110,7 +119,7 @@ TEST_F(LobbyAndTip, TheMatchedRivalStandsOnThePvpStageWithItsPet) {
     EXPECT_EQ(lobby->enemySide.name->text(), "rival");
     ASSERT_TRUE(RunUntil([&] { return lobby->enemy && lobby->enemyPet; }))
         << "the rival and its pet are made once their assets are ready";
-    // Without a stage place for its class the rival stands beside the player, turned to face it.
+    // The rival's stage place for its class: beside the player, turned to face it.
     ASSERT_TRUE(lobby->enemy->gameObject());
     const auto& rivalAt = *lobby->enemy->gameObject()->transform();
     EXPECT_NEAR(rivalAt.position().x, 1.3f, 1e-4f);
@@ -129,6 +138,23 @@ TEST_F(LobbyAndTip, TheMatchedRivalStandsOnThePvpStageWithItsPet) {
     // Leaving the lobby takes both away.
     lobby->Hide(true, true);
     ASSERT_TRUE(RunUntil([&] { return !lobby->enemy && !lobby->enemyPet; }));
+}
+
+TEST_F(LobbyAndTip, TheLobbyOverAHomeWithoutItsCharacterKeepsCharactersOffItsCameras) {
+    ASSERT_TRUE(LogInHome());
+    auto stage = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+    ASSERT_TRUE(stage && stage->pvpCamera && stage->rankCamera);
+    ASSERT_TRUE(RunUntil([&] { return stage->master() != nullptr; }));
+    stage->master()->Destroy();
+    stage->pvpCamera->cullingMask |= home::Level_Home::kCharacterLayers;
+    stage->rankCamera->cullingMask |= home::Level_Home::kCharacterLayers;
+    level::battle::Module_PVP::instance()->Enter(level::battle::OpenWhichPvP::FreePvP);
+    ASSERT_TRUE(RunUntil([&] {
+        auto lobby = ui::Window::GetOpenedWindow<Window_PVP>();
+        return lobby && lobby->actived();
+    }));
+    EXPECT_EQ(stage->pvpCamera->cullingMask & home::Level_Home::kCharacterLayers, 0);
+    EXPECT_EQ(stage->rankCamera->cullingMask & home::Level_Home::kCharacterLayers, 0);
 }
 
 TEST_F(LobbyAndTip, AnItemTipOverTheHomeDrawsTheItem) {

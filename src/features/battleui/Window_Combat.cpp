@@ -13,6 +13,8 @@
 #include "combat/creature/Creature.h"
 #include "util/UiExtensions.h"
 #include "ui/AtlasHelper.h"
+#include "ui/tween/TweenBase.h"
+#include "features/items/PropItemInfo.h"
 #include "combat/buff/BuffInfo.h"
 #include "combat/buff/Buff.h"
 #include "combat/damage/DamageInfo.h"
@@ -37,7 +39,10 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AvatarCombat.h"
 #include "features/battleui/ComboNumber.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
+#include "features/npc/Module_Npc.h"
 #include "features/player/Module_Player.h"
 #include "core/Game.h"
 #include "level/Level.h"
@@ -59,7 +64,11 @@
 #include "stage/levels/Level_PVE.h"
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
+#include "util/UiText.h"
 #include "ui/Shown.h"
+#include "ui/UIEffects.h"
+#include "ui/window/WindowBehaviour.h"
+#include "boot/config/ConfigText.h"
 
 namespace battleui {
 
@@ -77,7 +86,9 @@ using stage::PVEReOpenPanel;
 
 // Home icons the pause exit leads back to.
 constexpr int32_t kHomeFight = 14, kHomeLabyrinth = 19, kHomeBordlands = 20;
-constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
+constexpr int32_t kBordlandsLevel = 6;
+// The labyrinth's level, as its record names it.
+const int32_t& kLabyrinthLevel = labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
 // The key of the statistics listeners, apart from the HUD's own on the same events.
 constexpr char kStatisticKey = 0;
 
@@ -145,17 +156,26 @@ void Window_Combat::Widgets(ui::WidgetBinder& b) {
     b(m_btnRight, "movementPad/right");
     b(m_touchPad, "touchPad");
     b(m_touchGuard, "touchGuard");
+    b(assistHpSlider, "assistpart/healthbar");
+    b(assistRoot, "assistpart");
+    b(assistIcon, "assistpart/mask/assistavatar");
+    b(assistIcon2, "assistnotice/bg/mask");
+    b(assistNotice, "assistnotice");
+    b(assistName, "assistnotice/playername");
 }
 
 std::vector<ui::ModuleHandlerInfo> Window_Combat::ModuleHandlers() {
-    return {UI_ME(Window_Combat, stage::Module_PVE), UI_ME(Window_Combat, stage::Module_PVEEvent),
-            UI_ME(Window_Combat, level::battle::Module_PVP)};
+    return {UI_ME(Window_Combat, stage::Module_PVE),          UI_ME(Window_Combat, stage::Module_PVEEvent),
+            UI_ME(Window_Combat, level::battle::Module_PVP),  UI_ME(Window_Combat, guide::Module_Guide),
+            UI_ME(Window_Combat, level::battle::Module_Team), UI_ME(Window_Combat, level::battle::Module_Battle)};
 }
 
 // ---------------------------------------------------------------- opening
 
 void Window_Combat::OnOpen() {
     auto root = gameObject();
+    // The HUD's fades (camera shots) never block input to the rest of the interface.
+    if (behaviour()) behaviour()->globalLock = false;
     const auto& level = level::Level::current;
     m_isPvP = level && level->isPvP();
     m_isTrain = !m_isPvP && level::Level::currentLevel() == boot::GeneralConfigInfo::sTrainLevel();
@@ -223,6 +243,10 @@ void Window_Combat::OnOpen() {
         level->AddEventListener("OnLevelBattleTimer",
                                 core::Handler::BindEvent<core::Event_>(this, "timer",
                                                                        [this](core::Event_& e) { OnBattleTimer(e); }));
+        level->AddEventListener("OnLevelPrepare",
+                                core::Handler::BindEvent<core::Event_>(this, "prepare", [this](core::Event_& e) {
+                                    OnBattlePrepare(e);
+                                }));
     }
     SetShown(m_bossTimeObj, false);
     if (root) {
@@ -292,7 +316,10 @@ void Window_Combat::OnOpen() {
     AddPVEListner();
     if (m_isPvE) {
         if (auto trap = pve ? pve->GetTrapPropId() : std::nullopt; trap && m_labyrinthTipPanel) {
-            m_labyrinthTipPanel->RefreshTip(util::TextLookupFunctions::GetString(215, 21, std::to_string(*trap)), 5.0);
+            const auto prop = boot::ConfigManager::Get<items::PropItemInfo>(*trap);
+            m_labyrinthTipPanel->RefreshTip(util::TextLookupFunctions::GetString(215, 21,
+                                                                                 prop ? prop->itemName : std::string()),
+                                            5.0);
         }
         m_logicUpdates = true;
     }
@@ -305,6 +332,115 @@ void Window_Combat::OnOpen() {
     core::EventManager::AddEventListener(
         "OnCameraShotUIState",
         core::Handler::BindEvent<core::Event_>(this, "shotUI", [this](core::Event_& e) { OnCameraShotUIState(e); }));
+    SetShown(assistRoot, false);
+    isAssistComeOn = false;
+    m_assistMember.reset();
+    InitializePVEText();
+    m_opened = true;
+}
+
+void Window_Combat::InitializePVEText() {
+    auto root = gameObject();
+    if (!root) return;
+    const auto set = [&root](const char* path, const std::string& text) {
+        if (auto go = root->Find(path))
+            if (auto t = go->GetComponent<engine::Text>()) t->SetText(text);
+    };
+    static constexpr const char* kReward[] = {"reward_panel/reward_tip/tip2", "reward_panel/reward_show/signsucced/up",
+                                              "reward_panel/reward_show/reward/item/level_bg/level",
+                                              "reward_panel/reward_show/reward/item/name",
+                                              "reward_panel/reward_show/notice"};
+    for (int32_t i = 0; i < 5; ++i) set(kReward[i], util::TextLookupFunctions::GetString(213, 19 + i));
+    if (boot::ConfigManager::Get<boot::ConfigText>(231)) {
+        const auto line = [](int32_t i) { return boot::ConfigText::GetDefalutString(231, i); };
+        set("eventtime/text", line(0));
+        set("revivepanel/kuang/equipinfo", line(1));
+        set("revivepanel/kuang/english", line(2));
+        set("revivepanel/kuang/cost", line(5));
+        set("revivepanel/kuang/fangqi/Image", line(7));
+        set("revivepanel/kuang/fuhuo/Image", line(1));
+    }
+    set("Uniontime/text", util::TextLookupFunctions::GetString(242, 162));
+}
+
+// ---------------------------------------------------------------- assist partner
+
+void Window_Combat::OnEnable() {
+    if (!m_opened) return;
+    SetShown(assistNotice, false);
+    if (isAssistComeOn) return;
+    if (auto battle = std::dynamic_pointer_cast<combat::Level_Battle>(level::Level::current))
+        if (auto partner = battle->assistCreature(); core::IsLive(partner)) AssistMemberCommonOn(partner);
+}
+
+void Window_Combat::OnDisable() {
+    if (m_opened) SetShown(assistNotice, false);
+}
+
+void Window_Combat::AssistMemberCommonOn(const std::shared_ptr<Creature>& creature) {
+    if (!core::IsLive(creature)) return;
+    if (auto old = m_assistMember.lock(); old && old != creature) old->RemoveEventListener(this);
+    m_assistMember = creature;
+    isAssistComeOn = true;
+    if (!creature->avatar.empty()) {
+        if (assistIcon) ui::AtlasHelper::SetAvatar(assistIcon, creature->avatar);
+        if (assistIcon2) ui::AtlasHelper::SetAvatar(assistIcon2, creature->avatar);
+    }
+    if (assistHpSlider) assistHpSlider->SetFillAmount(creature->healthRate());
+    if (assistName) assistName->SetText(util::TextLookupFunctions::GetString(198, 0, GetAssistName()));
+    if (assistRoot) util::UiExtensionMethods::SetSaturation(assistRoot, 1.0f, true);
+    SetShown(assistRoot, true);
+    SetShown(assistNotice, true);
+    if (assistNotice)
+        if (auto tween = assistNotice->GetComponent<ui::TweenBase>()) tween->PlayForward();
+    creature->AddEventListener("OnCreatureHealthChanged",
+                               core::Handler::BindEvent<core::Event_>(this, "assistHealth", [this](core::Event_&) {
+                                   OnAssistHealthChange();
+                               }));
+}
+
+void Window_Combat::OnAssistHealthChange() {
+    auto partner = m_assistMember.lock();
+    if (!partner) return;
+    if (assistHpSlider) assistHpSlider->SetFillAmount(partner->healthRate());
+    if (partner->isDead && assistIcon) util::UiExtensionMethods::SetSaturation(assistIcon->gameObject(), 0.0f, true);
+}
+
+std::string Window_Combat::GetAssistName() const {
+    auto pve = Module_PVE::instance();
+    const auto info = pve ? pve->assistMemberInfo : nullptr;
+    if (!info) return {};
+    if (info->type == 1) {
+        auto npcs = npc::Module_Npc::instance();
+        const auto target = npcs ? npcs->GetTargetNpc(static_cast<npc::NpcTypeID>(info->npcId)) : nullptr;
+        return target ? target->name() : std::string();
+    }
+    return info->memberInfo ? info->memberInfo->roleName : std::string();
+}
+
+void Window_Combat::_ME(core::ModuleEventOf<level::battle::Module_Battle>& e) {
+    if (e.moduleEvent != "AssistMemberCommonOn" || !actived()) return;
+    AssistMemberCommonOn(Param<Creature>(e.param1));
+}
+
+void Window_Combat::_ME(core::ModuleEventOf<guide::Module_Guide>& e) {
+    // The guide has walked the player to its place: the movement pad lets go as at a touch end.
+    if (e.moduleEvent == guide::Module_Guide::EventGuidePositionSuccess) OnMovementPadEnd({});
+}
+
+void Window_Combat::_ME(core::ModuleEventOf<level::battle::Module_Team>& e) {
+    if (e.moduleEvent != level::battle::Module_Team::EventMemberReborn) return;
+    const auto member = Param<net::PTeamMemberInfo>(e.param1);
+    auto own = player::Module_Player::instance();
+    if (!member || !own || member->roleId != own->id_()) return;
+    if (auto pve = Module_PVE::instance()) ++pve->currentReviveTimes;
+    if (m_pvePlayerRevivePanel) m_pvePlayerRevivePanel->SetPanelVisible(false);
+}
+
+void Window_Combat::OnBattlePrepare(core::Event_& e) {
+    const auto* effect = std::any_cast<std::string>(&e.param1);
+    if (!effect || effect->empty() || !m_effectNode) return;
+    ui::UIEffectManager::PlayEffectAsync(m_effectNode, *effect, *effect, 0.5f, nullptr);
 }
 
 void Window_Combat::ChooseFighters() {
@@ -382,7 +518,10 @@ void Window_Combat::ListenPlayer() {
     };
     on("OnCreatureRageChanged", [this](core::Event_&) { UpdateBurstButtonState(); });
     on("OnCreatureBulletCountChanged", [this](core::Event_&) { UpdateShootButtonState(); });
-    if (m_awakeShown) on("OnCreatureEnergyChanged", [this](core::Event_&) { UpdateAwakeButtonState(); });
+    if (m_awakeShown) {
+        on("OnCreatureEnergyChanged", [this](core::Event_&) { UpdateAwakeButtonState(); });
+        on("OnCreatureMorphProgress", [this](core::Event_& e) { UpdateAwakeProgress(e); });
+    }
     on("OnCreatureAttack", [this](core::Event_& e) { OnCreatureAttack(e); });
     on("OnCreatureComboBreak", [this](core::Event_&) { OnComboExit(); });
     on("OnCreatureDealDamage", [](core::Event_& e) { combat::BattleDamageNumbers::OnDealCreatureDamage(e); });
@@ -394,7 +533,9 @@ void Window_Combat::ListenPlayer() {
         const auto* index = std::any_cast<int32_t>(&e.param1);
         if (!index || !m_info) return;
         const auto text = util::TextLookupFunctions::GetString(9200, *index);
-        if (!text.empty()) m_info->SetText(text);
+        if (text.empty()) return;
+        m_info->SetText(text);
+        if (auto tween = m_info->gameObject()->GetComponent<ui::TweenBase>()) tween->PlayForward();
     });
 }
 
@@ -757,10 +898,13 @@ void Window_Combat::OnCameraShotUIState(core::Event_& e) {
     const int32_t want = hide ? 1 : 2;
     if (m_shotShowHide == want || (hide ? hiding() : showing())) return;
     m_shotShowHide = want;
-    core::Logger::LogDetail("OnCameraShotUIState     hide = {0} actived = {1} alpha = {2}", hide, actived(), true);
+    const auto group = behaviour() ? behaviour()->canvasGroup : nullptr;
+    const float alpha = group ? group->alpha() : 1.0f;
+    core::Logger::LogDetail("OnCameraShotUIState     hide = {0} actived = {1} alpha = {2}", hide, actived(),
+                            alpha == 1.0f);
     if (hide) {
-        if (actived()) Window::Hide(false, false, 1.0f);
-    } else if (!Covered()) {
+        if (actived() && alpha > 0.0f) Window::Hide(false, false, 1.0f);
+    } else if (!(actived() && alpha == 1.0f) && !Covered()) {
         ShowAnimated(1.0f);
     }
 }
@@ -817,7 +961,7 @@ void Window_Combat::OnClose() {
 }
 
 void Window_Combat::Unlisten() {
-    for (const auto& w : {m_listened1, m_listened2, m_listenedPlayer, m_listenedPet})
+    for (const auto& w : {m_listened1, m_listened2, m_listenedPlayer, m_listenedPet, m_assistMember})
         if (auto c = w.lock()) c->RemoveEventListener(this);
     if (level::Level::current) level::Level::current->RemoveEventListener(this);
     core::EventManager::RemoveEventListener(this);
@@ -838,6 +982,9 @@ void Window_Combat::PoolReset() {
     m_logicUpdates = m_awakeShown = m_touchStarted = m_touchParsed = false;
     m_movementPos = m_guardSize = {};
     m_autoBtnState = EnumPVEAutoBattleState::Disable;
+    if (auto partner = m_assistMember.lock()) partner->RemoveEventListener(this);
+    m_assistMember.reset();
+    isAssistComeOn = m_opened = false;
     m_pvePlayerRevivePanel.reset(), m_labyrinthTipPanel.reset(), m_leftMonTip.reset(), m_rightMonTip.reset(),
         m_bossNotice.reset(), m_bossRewardPanel.reset();
     m_autoParent.reset(), m_autoBattleOnBtn.reset(), m_autoBattleOffBtn.reset(), m_bossWhiteObj.reset();

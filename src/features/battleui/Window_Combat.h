@@ -40,7 +40,15 @@ namespace stage {
 class Module_PVEEvent;
 }  // namespace stage
 namespace level::battle {
+class Module_Battle;
 class Module_PVP;
+class Module_Team;
+}  // namespace level::battle
+namespace guide {
+class Module_Guide;
+}
+namespace ui {
+class TweenBase;
 }
 
 namespace battleui {
@@ -70,9 +78,13 @@ public:
         std::shared_ptr<engine::Button> m_reviveBtn;
         std::shared_ptr<engine::Button> m_cancelBtn, m_exitBtn;
         std::shared_ptr<engine::Text> m_costCountText, m_restReviveText, m_countDownText, m_contentText;
+        std::shared_ptr<engine::Image> m_costIcon;
+        // The revive coin offered first (count 1); none when the item table has no coin.
+        std::shared_ptr<net::PItem2> m_reviveCoinItem;
         double m_restTime = 0;
 
         void Widgets(ui::WidgetBinder& b) override;
+        void InitComponent() override;
         void AddEvent() override;
         void SetPanelVisible(bool visible) override;
         bool OpenRevivePanel();
@@ -102,12 +114,17 @@ public:
         void SetMonsterTipVisible(int32_t tip);
     };
 
-    // The boss notice (node "bossnotice"): up to two bosses by name.
+    // The boss notice (node "bossnotice"): up to two bosses by name and large avatar; its entrance tween hides
+    // it when done.
     class BossNotice : public ui::CustomSecondPanel {
     public:
         std::vector<std::shared_ptr<engine::Text>> m_names;
+        std::vector<std::shared_ptr<engine::Image>> m_icons;
+        std::shared_ptr<ui::TweenBase> m_tween;
         void Widgets(ui::WidgetBinder& b) override;
+        void InitComponent() override;
         void RefreshBossNotice(int32_t bossId1, int32_t bossId2);
+        void OnTweenComplete(bool reverse);
     };
 
     // A fighter's rune buff badge (under "rune_buff/rune_buff_left" or "_right"): its first buff with rune icons,
@@ -147,6 +164,10 @@ public:
     std::shared_ptr<engine::RectTransform> m_touchGuard;
     std::shared_ptr<engine::GameObject> m_autoParent;
     std::shared_ptr<engine::Button> m_autoBattleOnBtn, m_autoBattleOffBtn;
+    // The assisting partner: its portrait with health, and the arrival notice.
+    std::shared_ptr<engine::Image> assistHpSlider, assistIcon, assistIcon2;
+    std::shared_ptr<engine::GameObject> assistRoot, assistNotice;
+    std::shared_ptr<engine::Text> assistName;
 
     void Widgets(ui::WidgetBinder& b) override;
 
@@ -154,6 +175,10 @@ public:
     void _ME(core::ModuleEventOf<stage::Module_PVE>& e);
     void _ME(core::ModuleEventOf<stage::Module_PVEEvent>& e);
     void _ME(core::ModuleEventOf<level::battle::Module_PVP>& e);
+    void _ME(core::ModuleEventOf<guide::Module_Guide>& e);
+    void _ME(core::ModuleEventOf<level::battle::Module_Team>& e);
+    // The stage's "AssistMemberCommonOn" on the battle module.
+    void _ME(core::ModuleEventOf<level::battle::Module_Battle>& e);
     // The boss reward panel's confirm: the stage's scene events go on.
     void OnBossRewardEnd();
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
@@ -184,6 +209,8 @@ public:
     void UpdateShootButtonState();
     void UpdateBurstButtonState();
     void UpdateAwakeButtonState();
+    // The player's awakening: the bar shows the awake buff's time left, the button waits for its end.
+    void UpdateAwakeProgress(core::Event_& e);
     void UpdateInputSettings();
     void InitTouchAndMoveAlpha();
     void ChangeAutoBattle(bool useAI);
@@ -191,6 +218,14 @@ public:
 
     void DefaultEndState();
     void OnPauseExit();
+    // The fixed labels of the boss reward panel, the stage countdown, the revive panel and the union boss time.
+    void InitializePVEText();
+    void InitializeText() { InitializePVEText(); }
+    // The partner comes on: its portrait and health, the arrival notice.
+    void AssistMemberCommonOn(const std::shared_ptr<combat::Creature>& creature);
+    std::string GetAssistName() const;
+    std::shared_ptr<combat::Creature> assistMember() const { return m_assistMember.lock(); }
+    bool assistComeOn() const { return isAssistComeOn; }
     // The guild's "EventUnionBossClose": the union boss time goes.
     void OnUnionBossClose();
     bool bossEnd() const { return m_bossEnd; }
@@ -233,6 +268,8 @@ protected:
     void _Show(float speed, ui::WindowArgs args) override;
     void OnAnimationComplete(bool show) override;
     void OnReturn() override {}
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void ChooseFighters();
@@ -248,6 +285,8 @@ private:
     void OnComboExit();
     void OnCreatureRealDead(core::Event_& e);
     void OnBattleTimer(core::Event_& e);
+    void OnBattlePrepare(core::Event_& e);
+    void OnAssistHealthChange();
     void InitPVERightAvatar(core::Event_& e);
     void OnCameraShotUIState(core::Event_& e);
     void OnCameraShotState(core::Event_& e);
@@ -279,6 +318,9 @@ private:
     int32_t m_lastMovement = 0;
     bool m_touchStarted = false, m_touchParsed = false;
     EnumPVEAutoBattleState m_autoBtnState = EnumPVEAutoBattleState::Disable;
+    std::weak_ptr<combat::Creature> m_assistMember;
+    bool isAssistComeOn = false;
+    bool m_opened = false;  // OnOpen has run: the enable step has its widgets
     std::shared_ptr<PlayerRevivePanel> m_pvePlayerRevivePanel;
     std::shared_ptr<LabyrinthTipPanel> m_labyrinthTipPanel;
     std::shared_ptr<MonsterTip> m_leftMonTip, m_rightMonTip;

@@ -17,6 +17,16 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
+#include "features/items/Module_Equip.h"
+#include "features/items/PropItemInfo.h"
+#include "combat/buff/Buff.h"
+#include "core/Event.h"
+#include "net/PacketObject.h"
+#include "stage/StageInfo.h"
+#include "ui/AtlasHelper.h"
+#include "ui/UIDynamicImage.h"
+#include "ui/tween/TweenBase.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/Module_Battle.h"
@@ -42,6 +52,8 @@ using settings::TouchID;
 using stage::Module_PVE;
 
 constexpr float kRestAlpha = 0.6f, kPadAlpha = 0.5f;
+// The revive coin's sub-type among the sundries.
+constexpr int32_t kReviveCoinSubType = 6;
 
 using ui::SetShown;
 void SetAlpha(const std::shared_ptr<engine::CanvasGroup>& cg, float a) {
@@ -179,12 +191,32 @@ void Window_Combat::UpdateAwakeButtonState() {
     SetAlpha(m_awakeBarCR, ready ? state.x : state.y);
 }
 
+void Window_Combat::UpdateAwakeProgress(core::Event_& e) {
+    const auto* held = std::any_cast<std::shared_ptr<combat::Buff>>(&e.param2);
+    if (!m_awakeShown || !held || !*held || !m_btnAwake) return;
+    const auto& buff = *held;
+    const float fill = buff->infinity() || buff->length <= 0
+                           ? 1.0f
+                           : static_cast<float>(buff->duration) / static_cast<float>(buff->length);
+    if (m_awakeBar) m_awakeBar->SetFillAmount(fill);
+    const bool ended = buff->destroyed();
+    m_btnAwake->SetEnabled(ended);
+    if (ended) {
+        UpdateAwakeButtonState();
+        return;
+    }
+    // A full bar that cannot be pressed while awakened.
+    SetAlpha(m_awakeCR, 1.0f);
+    SetAlpha(m_awakeBarCR, 1.0f);
+}
+
 void Window_Combat::OnBtnShoot() {
     auto p = m_player.get();
     if (!p) return;
     const auto* state = p->currentState();
     const auto& machine = p->stateMachine();
     if ((state && state->passive) || (machine && machine->freezing())) return;
+    if (auto g = guide::Module_Guide::instance(); g && !g->afterPause()) return;
     if (m_isTrain || p->bulletCount() > 0) InputManager::SetCustomButtonState("O", true, true);
     else global::Module_Global::ShowMessage(9201, 0);
 }
@@ -273,9 +305,25 @@ void Window_Combat::PlayerRevivePanel::Widgets(ui::WidgetBinder& b) {
     b(m_cancelBtn, "kuang/fangqi");
     b(m_exitBtn, "kuang/closebutton");
     b(m_costCountText, "kuang/cost/icon/now");
+    b(m_costIcon, "kuang/cost/icon");
     b(m_restReviveText, "kuang/fuhuoText");
     b(m_countDownText, "kuang/countdown_Txt");
     b(m_contentText, "kuang/content_tip");
+}
+
+void Window_Combat::PlayerRevivePanel::InitComponent() {
+    currentReviveCostCount = 0;
+    m_restTime = 0;
+    // The revive coin: the first sundry of the coin's sub-type in the item table.
+    const auto coin = boot::ConfigManager::Find<items::PropItemInfo>([](const items::PropItemInfo& i) {
+        return i.itemType == items::PropType::Sundries && i.subType == kReviveCoinSubType;
+    });
+    m_reviveCoinItem.reset();
+    if (coin) {
+        m_reviveCoinItem = net::PacketObject::Create<net::PItem2>();
+        m_reviveCoinItem->itemTypeId = static_cast<decltype(m_reviveCoinItem->itemTypeId)>(coin->ID);
+        m_reviveCoinItem->num = 1;
+    }
 }
 
 void Window_Combat::PlayerRevivePanel::AddEvent() {
@@ -298,22 +346,45 @@ void Window_Combat::PlayerRevivePanel::SetPanelVisible(bool visible) {
 bool Window_Combat::PlayerRevivePanel::OpenRevivePanel() {
     auto pve = Module_PVE::instance();
     if (!pve || !pve->canRevive() || pve->rebornItemDic.empty()) return false;
-    const auto it = pve->rebornItemDic.find(pve->currentReviveTimes);
-    if (it == pve->rebornItemDic.end() || !it->second) return false;
-    const auto& cost = *it->second;
+    // One owned revive coin pays before the table's price for this revival.
+    auto equip = items::Module_Equip::instance();
+    const int32_t coins = m_reviveCoinItem && equip ? equip->GetPropCount(m_reviveCoinItem->itemTypeId) : 0;
+    std::shared_ptr<net::PItem2> chosen;
+    if (coins >= 1) {
+        chosen = m_reviveCoinItem;
+    } else {
+        const auto it = pve->rebornItemDic.find(pve->currentReviveTimes);
+        if (it == pve->rebornItemDic.end() || !it->second) return false;
+        chosen = it->second;
+    }
+    const auto& cost = *chosen;
     currentReviveCostCount = static_cast<int32_t>(cost.num);
     SetPanelVisible(true);
+    const auto item = boot::ConfigManager::Get<items::PropItemInfo>(static_cast<int32_t>(cost.itemTypeId));
+    const bool currency = item && item->itemType == items::PropType::Currency;
+    if (m_costIcon && item) {
+        if (currency) ui::AtlasHelper::SetCurrencyIcon(m_costIcon, item->subType);
+        else ui::AtlasHelper::SetItemIcon(m_costIcon, item);
+    }
+    int64_t owned = 0;
     auto player = player::Module_Player::instance();
-    const uint32_t owned = player ? player->GetCount(cost.itemTypeId) : 0;
+    if (currency) {
+        const auto& role = player ? player->roleInfo() : nullptr;
+        owned = role ? (item->subType == 2 ? role->diamond : role->coin) : 0;
+    } else if (item && item->itemType == items::PropType::Sundries && item->subType == kReviveCoinSubType) {
+        owned = coins;
+    } else if (equip) {
+        owned = equip->GetPropCount(static_cast<int32_t>(cost.itemTypeId));
+    }
     if (m_contentText)
-        m_contentText->SetText(util::TextLookupFunctions::GetString(231, 3, std::to_string(cost.itemTypeId)));
+        m_contentText->SetText(util::TextLookupFunctions::GetString(231, 3, item ? item->itemName : std::string()));
     if (m_restReviveText)
         m_restReviveText->SetText(util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 4),
                                                                 pve->maxReviveTimes - pve->currentReviveTimes));
     if (m_costCountText)
         m_costCountText->SetText(
             util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(231, 6), currentReviveCostCount, owned));
-    if (m_reviveBtn) m_reviveBtn->SetInteractable(owned >= static_cast<uint32_t>(std::max(0, currentReviveCostCount)));
+    if (m_reviveBtn) m_reviveBtn->SetInteractable(owned >= currentReviveCostCount);
     if (!pve->isTeamMode)
         if (auto ai = combat::Module_AI::instance()) ai->SetAllAIPauseState(true);
     return true;
@@ -367,7 +438,16 @@ void Window_Combat::MonsterTip::SetMonsterTipVisible(int32_t tip) {
 
 void Window_Combat::BossNotice::Widgets(ui::WidgetBinder& b) {
     b.Array(m_names, {"avatars/boss0/bossavatar/name", "avatars/boss1/bossavatar/name"});
+    b.Array(m_icons, {"avatars/boss0/bossavatar", "avatars/boss1/bossavatar"});
 }
+
+void Window_Combat::BossNotice::InitComponent() {
+    m_tween = gameObject ? gameObject->GetComponent<ui::TweenBase>() : nullptr;
+    if (m_tween)
+        m_tween->onComplete.AddListener([this](bool forward) { OnTweenComplete(!forward); }, this, "OnTweenComplete");
+}
+
+void Window_Combat::BossNotice::OnTweenComplete(bool) { SetPanelVisible(false); }
 
 void Window_Combat::BossNotice::RefreshBossNotice(int32_t bossId1, int32_t bossId2) {
     const auto first = boot::ConfigManager::Get<stage::MonsterInfo>(bossId1);
@@ -380,7 +460,10 @@ void Window_Combat::BossNotice::RefreshBossNotice(int32_t bossId1, int32_t bossI
                                                                                : nullptr;
         SetShown(item, infos[i] != nullptr);
         if (text) text->SetText(infos[i] ? infos[i]->name : std::string());
+        if (infos[i] && i < m_icons.size() && m_icons[i])
+            ui::UIDynamicImage::LoadImage(m_icons[i]->gameObject(), infos[i]->montserLargeIcon(), nullptr);
     }
+    if (first && m_tween) m_tween->PlayForward();
 }
 
 }  // namespace battleui

@@ -1,6 +1,7 @@
 #include "features/battleui/Window_PVP.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "boot/config/ConfigManager.h"
@@ -30,6 +31,9 @@
 #include "net/messages/Catalogue.h"
 #include "settings/AudioManager.h"
 #include "ui/ShowCreatureInfo.h"
+#include "ui/UIDynamicImage.h"
+#include "features/items/ItemCells.h"
+#include "engine/scene/Camera.h"
 #include "util/TextLookup.h"
 #include "ui/Shown.h"
 
@@ -168,6 +172,30 @@ void Window_PVP::OnOpen() {
             TextLookupFunctions::GetString(219, 1));
     SetText(cancelBtn ? ChildComponent<engine::Text>(cancelBtn->gameObject(), "Text") : nullptr,
             TextLookupFunctions::GetString(9, 1));
+    // The other fixed labels; a label the layout lacks is skipped.
+    static constexpr std::pair<const char*, int32_t> kLabels[] = {
+        {"panel_loading/timer/note", 7},
+        {"panel_loading/free/invite_panel/invite/Text", 9},
+        {"panel_loading/buttons/dan/Text", 10},
+        {"panel_settlement/title", 10},
+        {"panel_settlement/title_shadow", 10},
+        {"panel_loading/buttons/ranking/Text", 14},
+        {"panel_settlement/ranking/Text", 14},
+        {"panel_loading/free/invite_panel/title", 19},
+        {"panel_loading/buttons/desc/Text", 20},
+        {"panel_settlement/mine/score_caption", 21},
+        {"panel_settlement/mine/rank_caption", 22},
+        {"panel_ranking/title", 23},
+        {"panel_ranking/title_shadow", 23},
+        {"panel_ranking/heads/rank", 24},
+        {"panel_ranking/heads/dan", 25},
+        {"panel_ranking/heads/player", 26},
+        {"panel_ranking/heads/score", 27},
+        {"panel_ranking/heads/guild", 28},
+        {"panel_loading/timer/friend_cancel/Text", 40},
+    };
+    for (const auto& [path, index] : kLabels)
+        SetText(ChildComponent<engine::Text>(gameObject(), path), TextLookupFunctions::GetString(219, index));
 }
 
 void Window_PVP::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
@@ -310,6 +338,8 @@ void Window_PVP::SetActive(State type, OpenWhichPvP kind) {
     SetShown(inviteFriendsBtn, n && !lol);
     SetShown(panel_loading, true);
     SetShown(mine.root, true);
+    if (auto p = player::Module_Player::instance(); p && mine.root)
+        ui::UIDynamicImage::LoadImage(mine.root, util::FormatFunctions::Format(MINE_BG_IMAGE, p->proto()), nullptr);
     SetShown(enemySide.root, s);
     SetShown(mine.scoreGroup, !friendKind && (n || s));
     SetShown(mine.rankGroup, !friendKind && (n || s));
@@ -350,6 +380,9 @@ void Window_PVP::MatchSuccessState(const std::vector<std::shared_ptr<net::PMatch
     const auto& info = **it;
     SetText(enemySide.name, info.roleName);
     SetText(enemySide.level, util::FormatFunctions::Format("LV:{0}", info.level));
+    if (enemySide.root)
+        ui::UIDynamicImage::LoadImage(enemySide.root, util::FormatFunctions::Format(ENEMY_BG_IMAGE, info.roleProto),
+                                      nullptr);
     SetShown(mine.scoreGroup, kind != OpenWhichPvP::FriendPvP);
     SetShown(mine.rankGroup, kind != OpenWhichPvP::FriendPvP);
     if (kind == OpenWhichPvP::LolPvP) {
@@ -581,12 +614,26 @@ void Window_PVP::CreatEnemyPet(const net::PMatchInfo& info, const engine::Vector
 }
 
 void Window_PVP::HideOthers() {
-    if (!std::dynamic_pointer_cast<home::Level_Home>(level::Level::current)) return;
+    auto stage = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+    if (!stage) return;
     auto home = home::Module_Home::instance();
     if (!home) return;
+    // No character of the player yet: the PVP and rank cameras show no characters.
+    if (!core::IsLive(stage->master())) {
+        for (const auto& camera : {stage->pvpCamera, stage->rankCamera})
+            if (camera) camera->cullingMask &= ~home::Level_Home::kCharacterLayers;
+        return;
+    }
     std::vector<std::string> keep{"FightingPet", "player"};
     for (const auto& c : {enemy, enemyPet})
         if (c) keep.push_back(c->uiName);
+    // The player's place on the PVP stage by its class.
+    std::shared_ptr<ui::ShowCreatureInfo::SizeAndPos> place;
+    auto p = player::Module_Player::instance();
+    if (const auto show = boot::ConfigManager::Get<ui::ShowCreatureInfo>(kMasterPlaceRecord); show && p)
+        if (const auto entry = show->GetDataByIndex(p->proto()); entry && entry->data && !entry->data->empty())
+            place = entry->data->front();
+    home->DispatchEvent(home::Module_Home::EventSetMasterPosition, core::Event_::PopWith(place), true);
     home->HideOthersBut(keep);
 }
 
@@ -649,7 +696,12 @@ void Window_PVP::OnSetRewardInfo(const std::shared_ptr<engine::GameObject>& row,
         for (size_t at; (at = entry.find('-', from)) != std::string::npos; from = at + 1)
             parts.push_back(entry.substr(from, at - from));
         parts.push_back(entry.substr(from));
-        if (parts.size() == 4) SetText(ChildComponent<engine::Text>(go, "Text"), parts[3]);
+        if (parts.size() != 4) continue;
+        int32_t id = 0;
+        const auto [end, ec] = std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), id);
+        const auto item = ec == std::errc() ? boot::ConfigManager::Get<items::PropItemInfo>(id) : nullptr;
+        util::ItemCellFunctions::SetItemInfoSimple(go, item.get());
+        SetText(ChildComponent<engine::Text>(go, "Text"), parts[3]);
     }
 }
 

@@ -43,6 +43,11 @@ public:
     static constexpr const char* kEnemyPetName = "FightingPet_Enemy";
     // The stage places of the opponent by class.
     static constexpr int32_t kEnemyPlaceRecord = 10;
+    // The player's place on the PVP stage by class.
+    static constexpr int32_t kMasterPlaceRecord = 11;
+    // The side pictures by class.
+    static constexpr const char* MINE_BG_IMAGE = "ui_pvp_left{0}bg";
+    static constexpr const char* ENEMY_BG_IMAGE = "ui_pvp_right{0}bg";
     // Seconds of the friend wait and of the match-found countdown.
     static constexpr float kFriendWait = 15.0f, kMatchFoundWait = 7.0f;
     // The shown matching count runs at this share of real time.

@@ -19,6 +19,7 @@
 #include "features/chase/ChaseTask.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/TaskInfo.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/ItemBinders.h"
@@ -54,7 +55,9 @@ using stage::PVEReOpenPanel;
 
 // Home icons the settlement's exits ask the home screen to invoke; rune and equipment gate the shortcuts.
 constexpr int32_t kHomePvp = 17, kHomeMatch = 18, kHomeRune = 10, kHomeEquipment = 9;
-constexpr int32_t kBordlandsLevel = 6, kLabyrinthLevel = 9;
+constexpr int32_t kBordlandsLevel = 6;
+// The labyrinth's level, as its record names it.
+const int32_t& kLabyrinthLevel = labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
 
 using ui::SetShown;
 void ShowParent(const std::shared_ptr<engine::Text>& t, bool on) {
@@ -154,6 +157,70 @@ void Window_Settlement::Widgets(ui::WidgetBinder& b) {
     b(addPointName, "win_panel/content/preaward/friendshipPoint_reward/number_text/text");
 }
 
+void Window_Settlement::SetFixedTexts() {
+    auto root = gameObject();
+    if (!root) return;
+    struct Label {
+        int32_t table, index;
+        const char* path;
+    };
+    // Paths the layout lacks are skipped.
+    static constexpr Label kLabels[] = {
+        {200, 6, "tips/top/equipinfo"},
+        {200, 22, "integralUpPanel/text"},
+        {200, 22, "upLvPanel/text"},
+        {200, 29, "end_btn/text_tip"},
+        {220, 0, "win_panel/content/center/arrow1/Text"},
+        {220, 0, "lose_panel/content/center/arrow1/Text"},
+        {220, 1, "win_panel/content/preaward/arrow2/Text"},
+        {220, 2, "lose_panel/content/preaward/gold_reward/number_text/text"},
+        {220, 2, "win_panel/content/preaward/gold_reward/number_text/text"},
+        {220, 3, "win_panel/content/pvpPanel/add_text"},
+        {220, 3, "lose_panel/content/pvpPanel/score/add_text"},
+        {220, 4, "win_panel/content/pvpPanel/remain_text"},
+        {220, 4, "lose_panel/content/pvpPanel/score/remain_text"},
+        {220, 5, "win_panel/content/pvpPanel/remain_text/remainscore/addscore_text"},
+        {220, 5, "lose_panel/content/pvpPanel/score/remain_text/remainscore/addscore_text"},
+        {220, 6, "lose_panel/content/pvpPanel/score/currentrank/Text"},
+        {220, 6, "integralUpPanel/nowLol_text"},
+        {220, 6, "integralUpPanel/nextLol_text"},
+        {220, 6, "win_panel/content/pvpPanel/bg/currentrank/Text"},
+        {220, 7, "lose_panel/content/preaward/arrow2/Text"},
+        {220, 8, "integralUpPanel/bg/description"},
+        {220, 10, "tips/pvp/migong_text"},
+        {220, 11, "tips/pvp/exit_btn/Text"},
+        {220, 12, "tips/pvp/continue_btn/Text"},
+        {220, 13, "tips/migong_win/migong_text"},
+        {220, 14, "tips/migong_win/exit_btn/Text"},
+        {220, 15, "tips/migong_win/continue_btn/Text"},
+        {220, 17, "upLvPanel/dengji/dengjishangxain"},
+        {220, 18, "upLvPanel/qiannengdian/dengjishangxain"},
+        {220, 21, "lose_panel/content/pvePanel/rune_btn/Text"},
+        {220, 21, "loseBoss_panel/content/pvePanel/rune_btn/Text"},
+        {220, 22, "lose_panel/content/pvePanel/weapon_btn/Text"},
+        {220, 22, "loseBoss_panel/content/pvePanel/weapon_btn/Text"},
+        {220, 23, "upLvPanel/bg/description"},
+        {220, 24, "upLvPanel/bg/description_01"},
+        {220, 28, "win_panel/content/target/arrow3/Text"},
+        {220, 29, "win_panel/content/target/get_txt"},
+        {220, 30, "win_panel/content/target/need_txt"},
+        {220, 31, "again/text_tip"},
+        {212, 2, "upLvPanel/liliang/dengjishangxain"},
+        {212, 3, "upLvPanel/jiqiao/dengjishangxain"},
+        {212, 4, "upLvPanel/tili/dengjishangxain"},
+        {242, 162, "loseBoss_panel/content/timeremain/arrow2/Text"},
+        {242, 163, "winBoss_panel/content/center/arrow1/Text"},
+        {242, 163, "loseBoss_panel/content/center/arrow1/Text"},
+        {242, 164, "winBoss_panel/content/preaward/arrow2/Text"},
+        {242, 164, "loseBoss_panel/content/preaward/arrow2/Text"},
+        {242, 165, "winBoss_panel/content/notice_Img/notice_Txt"},
+    };
+    for (const auto& l : kLabels)
+        if (auto go = root->Find(l.path))
+            if (auto t = go->GetComponent<engine::Text>())
+                t->SetText(util::TextLookupFunctions::GetString(l.table, l.index));
+}
+
 void Window_Settlement::OnOpen() {
     m_win = {win_Panel, win_levelText,  win_expAddText, win_expShowText,   win_goldAddText,   win_expbar,
              win_score, win_last_score, win_add_score,  win_current_danLv, win_dis_nextScore, win_logos_parent};
@@ -161,9 +228,7 @@ void Window_Settlement::OnOpen() {
               lose_score, lose_last_score, lose_add_score,  lose_current_danLv, lose_dis_nextScroe, lose_logos_parent};
     if (chaseStarpanelObj) chaseStarpanel = chaseStarpanelObj->GetOrAddComponent<chase::ChaseStarPanel>();
     if (targetObj) target = targetObj->GetOrAddComponent<items::TargetMatrialBehaviour>();
-    if (auto root = gameObject())
-        if (auto tip = root->Find("end_btn/text_tip"))
-            if (auto t = tip->GetComponent<engine::Text>()) t->SetText(util::TextLookupFunctions::GetString(200, 29));
+    SetFixedTexts();
     OnClick(tipCancleBtn, this, "OnClickTipCancle", [this] { OnClickTipCancle(); });
     OnClick(lose_runeBtnForPvE, this, "OnOpenRuneWindow", [this] { OnOpenRuneWindow(); });
     OnClick(lose_weaponBtnForPvE, this, "OnOpenWeaponWindow", [this] { OnOpenWeaponWindow(); });
@@ -579,7 +644,12 @@ void Window_Settlement::OnInComplete() {
 // ---------------------------------------------------------------- exits
 
 void Window_Settlement::HideBattleWindows() {
-    ui::Window::Hide(Window_Combat::kName, false);
+    // The fight is left: the HUD under the result is no window to come back to, or hiding the result would show it
+    // again.
+    if (auto hud = ui::Window::GetOpenedWindow(Window_Combat::kName)) {
+        if (hud != ui::Window::current()) ui::Window::RemoveFirst(hud.get());
+        hud->Hide(false, false, 1.0f);
+    }
     ui::Window::Hide(kName, false);
 }
 

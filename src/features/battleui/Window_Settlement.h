@@ -168,6 +168,8 @@ protected:
     void OnReturn() override {}
 
 private:
+    // The fixed captions of the panels, from their texts.
+    void SetFixedTexts();
     Panel& PanelOf(bool isWin) { return isWin ? m_win : m_lose; }
     void RefreshScore(Panel& panel, const net::PReward& reward, bool isWin);
     // A reward cell under the reward row: the item's view and count; a tap opens its tip.

@@ -35,6 +35,8 @@
 #include "core/text/Format.h"
 #include <cmath>
 #include "ui/tween/Delaypaomadeng.h"
+#include "ui/tween/TweenAlpha.h"
+#include "ui/tween/TweenKinds.h"
 #include "util/Parse.h"
 #include "ui/window/ModuleEventsByName.h"
 #include "util/UiText.h"
@@ -719,16 +721,20 @@ void Window_Global::UpdateExpBuff(bool haveExp, const net::PEffect* effect) {
     SetShown(m_buff, haveExp);
     if (!haveExp || !effect || !m_expBuffTapped) return;
     m_expBuffTapped = false;
-    UpdateMonthCard(ExpBuffItem(effect->id), static_cast<double>(effect->remainTime));
+    // The buff's item tip with its remaining time running.
+    SetActivePanel(TipType::NoUseTip);
+    if (auto content = TipContent(m_noUseTipPanel))
+        content->RefreshTip(
+            static_cast<uint16_t>(ExpBuffItem(effect->id)), static_cast<uint32_t>(effect->remainTime),
+            [this](int32_t id) { SetjumpInfo(id); }, true);
 }
 
 void Window_Global::UpdateMonthCard(int32_t itemTypeId, double remain) {
     SetActivePanel(TipType::NoUseTip);
-    auto record = boot::ConfigManager::Get<items::PropItemInfo>(itemTypeId);
-    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "top/equipinfo"),
-                             record ? record->itemName : std::string());
-    UiTextFunctions::SetText(Find<engine::Text>(m_noUseTipPanel, "remain"),
-                             util::FormatFunctions::Format("{0}", static_cast<int64_t>(remain)));
+    if (auto content = TipContent(m_noUseTipPanel))
+        content->RefreshTip(
+            static_cast<uint16_t>(itemTypeId), static_cast<int32_t>(remain), [this](int32_t id) { SetjumpInfo(id); },
+            true);
 }
 
 void Window_Global::SetCombatFight(int32_t news, int32_t olds) {
@@ -790,6 +796,21 @@ void Window_Global::ShowMessage(const std::string& message, float duration, bool
     SetShown(m_messBoxPlane, true);
     UiTextFunctions::SetText(mes_txt, message);
     SetShown(m_weimanzu, true);
+    // The toast's animation ends it; a new toast restarts it.
+    if (!m_weimanzu) return;
+    auto anim = m_weimanzu->GetComponent<ui::TweenScale>();
+    if (!anim) {
+        anim = m_weimanzu->AddComponent<ui::TweenScale>();
+        anim->from = anim->to = engine::Vector3{1.0f, 1.0f, 1.0f};
+    }
+    if (m_toastAnim.lock() != anim) {
+        m_toastAnim = anim;
+        anim->autoStart = false;
+        anim->ignoreTimeScale = true;
+        anim->onComplete.AddListener([this](bool) { SetShown(m_weimanzu, false); }, this, "OnToastEnd");
+    }
+    anim->duration(duration < 0.0f ? boot::GeneralConfigInfo::sglobalMessageDuration() : duration);
+    anim->PlayForward();
 }
 
 void Window_Global::showWardmes(const std::vector<std::string>& labels,
@@ -856,10 +877,26 @@ void Window_Global::ClosePao() {
     SetShown(notice_pos, false);
 }
 
-void Window_Global::ShowGlobalNotice(const std::string& message, float, float) {
+void Window_Global::ShowGlobalNotice(const std::string& message, float stayDuration, float fadeDuration) {
     if (message.empty() || !m_globalNotice) return;
     UiTextFunctions::SetText(m_globalNoticeText, message);
     m_globalNotice->SetActive(true);
+    // It stays, then fades out and goes; a new notice starts again.
+    auto fade = m_globalNotice->GetComponent<ui::TweenAlpha>();
+    if (!fade) {
+        fade = m_globalNotice->AddComponent<ui::TweenAlpha>();
+        fade->from = 1.0f;
+        fade->to = 0.0f;
+    }
+    if (m_noticeFade.lock() != fade) {
+        m_noticeFade = fade;
+        fade->autoStart = false;
+        fade->ignoreTimeScale = true;
+        fade->onComplete.AddListener([this](bool) { SetShown(m_globalNotice, false); }, this, "OnNoticeEnd");
+    }
+    fade->delayStart = std::max(0.0f, stayDuration);
+    fade->duration(std::max(0.0f, fadeDuration));
+    fade->PlayForward();
 }
 
 void Window_Global::ShowMessageBox(const std::string& title, const std::string& content, const std::string& ok,

@@ -19,6 +19,9 @@
 #include "ui/DataSource.h"
 #include "ui/window/Window.h"
 
+namespace ui {
+class TweenBase;
+}  // namespace ui
 namespace player {
 class Module_Player;
 }
@@ -82,6 +85,8 @@ public:
     std::shared_ptr<engine::Text> m_messageBoxTitle, m_messageBoxContent, m_messageBoxOk;
     std::function<void(bool)> m_messageBoxCallback;
     float m_delayDuration = -1.0f;
+    // The toast's and the centred notice's animations this window listens to.
+    std::weak_ptr<ui::TweenBase> m_toastAnim, m_noticeFade;
     std::string m_delayMessage;
 
     // --- the tip layer ---

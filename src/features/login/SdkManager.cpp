@@ -116,6 +116,8 @@ void SdkManager::SDK_Pay(const std::string& jsonData) {
     // The parameters hold tokens and signatures: the call is logged, its text is not.
     Logger::LogInfo("SdkManager: SDK_Pay ({0} bytes of parameters)", jsonData.size());
     m_lockType = LockType::Pay;
+    // The channel's payment screen covers the game: the interface stops drawing until it answers.
+    EnableCamera(false);
     Call_AndroidApi("doSdkPay", {jsonData});
 }
 
@@ -266,9 +268,17 @@ void SdkManager::CallbackQuitGame(const std::string&) {
     engine::Platform::Quit(0);
 }
 
-void SdkManager::PaySuccess(const std::string& orderId) { paySucceeded(orderId); }
+void SdkManager::PaySuccess(const std::string& orderId) {
+    EnableCamera(true);
+    paySucceeded(orderId);
+    global::Module_Global::ShowMessage(util::TextLookupFunctions::GetString(247, 0), -1.0f);
+}
 
-void SdkManager::PayFailed(const std::string& text) { payFailed(text); }
+void SdkManager::PayFailed(const std::string& text) {
+    EnableCamera(true);
+    payFailed(text);
+    if (!text.empty()) global::Module_Global::ShowMessage(util::TextLookupFunctions::GetString(247, 1, text), -1.0f);
+}
 
 void SdkManager::ShowMessage(const std::string& text) {
     if (m_sdkType != SdkTypeEnum::MzSDK) return;

@@ -30,6 +30,8 @@
 #include "net/messages/Catalogue.h"
 #include "net/messages/Group05_System.h"
 #include "util/TextLookup.h"
+#include "features/guide/BaseRestrain.h"
+#include "ui/UIDynamicImage.h"
 
 namespace {
 
@@ -321,6 +323,53 @@ TEST_F(PvpLobbyTest, TheRankedLobbyOpensOnlyInTheServersRankedHours) {
     ASSERT_TRUE(Until([&] { return lobby() != nullptr; }));
     EXPECT_EQ(pvp->opType, OpenWhichPvP::LolPvP);
     EXPECT_EQ(toasts.size(), 1u);
+}
+
+TEST_F(PvpLobbyTest, TheLobbysLabelsBackgroundsAndDanRewardCellsShowTheirTextsPicturesAndItems) {
+    auto w = Open(OpenWhichPvP::FreePvP);
+    ASSERT_TRUE(w);
+    const auto root = w->gameObject();
+    const auto text = [&root](const char* path) {
+        auto go = root->Find(path);
+        auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string("<missing>");
+    };
+    const std::pair<const char*, int32_t> labels[] = {
+        {"panel_loading/free/fast/Text", 0},
+        {"panel_loading/timer/note", 7},
+        {"panel_loading/buttons/dan/Text", 10},
+        {"panel_settlement/title", 10},
+        {"panel_loading/buttons/ranking/Text", 14},
+        {"panel_loading/free/invite_panel/title", 19},
+        {"panel_settlement/mine/score_caption", 21},
+        {"panel_ranking/heads/guild", 28},
+        {"panel_loading/timer/friend_cancel/Text", 40},
+    };
+    for (const auto& [path, index] : labels) {
+        const auto want = util::TextLookupFunctions::GetString(219, index);
+        EXPECT_FALSE(want.empty() || want == "-") << path;
+        EXPECT_EQ(text(path), want) << path;
+    }
+    // The side pictures follow the classes.
+    const auto picture = [](const std::shared_ptr<engine::GameObject>& side) {
+        auto image = side ? side->GetComponent<ui::UIDynamicImage>() : nullptr;
+        return image ? image->image() : std::string();
+    };
+    EXPECT_EQ(picture(w->mine.root), "ui_pvp_left" + std::to_string(player::Module_Player::instance()->proto()) + "bg");
+    auto rival = Player(OwnId() + 1, "rival");
+    rival->roleProto = 2;
+    Found({Player(OwnId(), "tester"), rival});
+    EXPECT_EQ(picture(w->enemySide.root), "ui_pvp_right2bg");
+
+    // Each dan's reward row shows its items (gold, 500 of it, for the first dan).
+    ASSERT_FALSE(w->rewardRows().empty());
+    auto grid = w->rewardRows().front()->Find("j_frame/grid");
+    ASSERT_TRUE(grid && grid->childCount() > 0);
+    auto cell = grid->GetChild(0);
+    auto tag = cell->GetComponent<guide::BaseRestrain>();
+    ASSERT_TRUE(tag) << "the cell carries its item";
+    EXPECT_EQ(tag->restrainId(), 1);
+    EXPECT_EQ(cell->Find("Text")->GetComponent<engine::Text>()->text(), "500");
 }
 
 }  // namespace

@@ -417,3 +417,61 @@ TEST_F(SettlementTest, AWonStagesRewardRowShowsTheKnownItemsAndATapOpensTheirTip
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettlementTest, TheResultsFixedCaptionsComeFromTheirTexts) {
+    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>("config_configtexts", "ConfigText",
+                                                                                ReadData("config_configtexts.xml"))});
+    auto w = OpenAndWait<Window_Settlement>(Window_Settlement::kName);
+    ASSERT_TRUE(w);
+    const auto root = w->gameObject();
+    const auto text = [&root](const char* path) {
+        auto go = root->Find(path);
+        auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string("<missing>");
+    };
+    const struct {
+        const char* path;
+        int32_t table, index;
+    } labels[] = {
+        {"end_btn/text_tip", 200, 29},
+        {"integralUpPanel/text", 200, 22},
+        {"win_panel/content/preaward/gold_reward/number_text/text", 220, 2},
+        {"lose_panel/content/preaward/gold_reward/number_text/text", 220, 2},
+        {"integralUpPanel/nowLol_text", 220, 6},
+        {"tips/pvp/exit_btn/Text", 220, 11},
+        {"tips/pvp/continue_btn/Text", 220, 12},
+        {"tips/migong_win/continue_btn/Text", 220, 15},
+        {"lose_panel/content/pvePanel/rune_btn/Text", 220, 21},
+        {"lose_panel/content/pvePanel/weapon_btn/Text", 220, 22},
+        {"again/text_tip", 220, 31},
+        {"winBoss_panel/content/center/arrow1/Text", 242, 163},
+        {"loseBoss_panel/content/timeremain/arrow2/Text", 242, 162},
+    };
+    for (const auto& l : labels) {
+        const auto want = util::TextLookupFunctions::GetString(l.table, l.index);
+        EXPECT_FALSE(want.empty() || want == "-") << l.path;
+        EXPECT_EQ(text(l.path), want) << l.path;
+    }
+}
+
+TEST_F(SettlementTest, LeavingAMatchHidesTheCombatWindowUnderTheResultAndGoesHome) {
+    int home = 0;
+    level::LevelLoader::goHome.Set([&] { ++home; });
+    Module_PVP::instance()->opType = OpenWhichPvP::FreePvP;
+    Module_PVP::instance()->isWinner = true;
+    auto hud = OpenAndWait<ui::Window>("window_combat");
+    ASSERT_TRUE(hud && hud->actived());
+    auto w = OpenAndWait<Window_Settlement>(Window_Settlement::kName);
+    ASSERT_TRUE(w && w->bgBtn && w->overBtnForPvP);
+    // A tap once the result has shown opens the PVP buttons; then leaving.
+    ASSERT_TRUE(Until([&] { return w->bgBtn->interactable(); }));
+    ASSERT_TRUE(w->bgBtn->Click());
+    ASSERT_TRUE(w->overBtnForPvP->Click());
+    ASSERT_TRUE(Until([&] { return !hud->actived() && !w->actived(); }));
+    EXPECT_EQ(home, 1);
+    level::LevelLoader::goHome.Reset();
+}
+
+}  // namespace

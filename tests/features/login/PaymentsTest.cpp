@@ -14,6 +14,16 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/TempDir.h"
 #include "features/login/SdkManager.h"
+#include "boot/config/ConfigManager.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/ModuleEvent.h"
+#include "engine/assets/AssetObject.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "features/global/Module_Global.h"
+#include "ui/UIManager.h"
 #include "game/Composition.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
@@ -122,6 +132,52 @@ TEST_F(PaymentsTest, TheVivoOrderIsSignedByThePlatformBeforeThePaymentStarts) {
     EXPECT_EQ(Member(paid[0], "orderAmount"), "600");
     EXPECT_EQ(Member(paid[0], "accessKey"), devserver::PlatformSigning::Sign("987&600&,,3").substr(0, 32));
     EXPECT_EQ(SdkManager::Get().lockType(), SdkManager::LockType::Pay);
+}
+
+TEST_F(PaymentsTest, ThePaymentScreenTurnsTheInterfaceOffUntilItAnswersWithItsResult) {
+    Start(SdkTypeEnum::MzSDK);
+    // The interface's root with its camera, and the texts of the answers.
+    auto root = engine::GameObject::Create("ui");
+    auto camera = engine::GameObject::CreateChild(root, "uiCamera")->AddComponent<engine::Camera>();
+    root->AddComponent<engine::Canvas>()->worldCamera = camera;
+    root->AddComponent<ui::UIManager>();
+    ASSERT_EQ(ui::UIManager::worldCamera(), camera);
+    boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>(
+        "config_configtexts", "ConfigText",
+        "<config name=\"config_configtexts\"><item ID=\"247\" text=\"Paid;Not paid: {0};\" /></config>")});
+    auto global = core::Module::Create<global::Module_Global>("module_global");
+    std::vector<std::string> toasts;
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                              this, &toasts, [&toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                  const auto* t = std::any_cast<std::string>(&e.param1);
+                                                  if (e.moduleEvent == global::Module_Global::EventShowMessage && t)
+                                                      toasts.push_back(*t);
+                                              }));
+    const auto answer = [](const char* method, const char* argument) {
+        engine::AndroidBridge::PostCallback(SdkManager::kCallbackObject, method, argument);
+        engine::AndroidBridge::DeliverCallbacks();
+    };
+    struct Case {
+        const char* method;
+        const char* argument;
+        std::vector<std::string> shown;
+    } cases[] = {{"PaySuccess", "987", {"Paid"}},
+                 {"PayFailed", "cancelled", {"Not paid: cancelled"}},
+                 {"PayFailed", "", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + std::string(" ") + c.argument);
+        toasts.clear();
+        SdkManager::Get().CallSDK_Pay(order);
+        ASSERT_EQ(paid.size(), 1u);
+        paid.clear();
+        EXPECT_FALSE(camera->enabled()) << "off while the payment screen is up";
+        answer(c.method, c.argument);
+        EXPECT_TRUE(camera->enabled());
+        EXPECT_EQ(toasts, c.shown);
+    }
+    core::EventManager::RemoveEventListener(this);
+    engine::DestroyImmediate(root);
 }
 
 }  // namespace
