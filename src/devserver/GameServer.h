@@ -103,6 +103,9 @@ public:
     // Adds a line to the server's log.
     void Note(const std::string& line);
 
+    // A name the server takes for a role: kMinNameLength to kMaxNameLength UTF-16 units, no control characters or
+    // spaces.
+    static bool ValidRoleName(const std::string& name);
     static constexpr int32_t kMinNameLength = 2;
     static constexpr int32_t kMaxNameLength = 11;
     static constexpr int kTickMs = 5;
