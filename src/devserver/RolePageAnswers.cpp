@@ -126,7 +126,10 @@ public:
         r->newName = name;
         const auto price = page.renames > 0 ? ServerSettings()->updateNamePrice : nullptr;
         const uint32_t cost = price ? price->price : 0;
-        const uint32_t held = !price ? 0 : price->itemTypeId == 1 ? c.role->coin : price->itemTypeId == 2 ? c.role->diamond : 0;
+        const uint32_t held = !price                   ? 0
+                              : price->itemTypeId == 1 ? c.role->coin
+                              : price->itemTypeId == 2 ? c.role->diamond
+                                                       : 0;
         if (!GameServer::ValidRoleName(name) || name == c.role->name) r->result = kNameRefused;
         else if (held < cost) r->result = kNameUnpaid;
         if (r->result == 0) {

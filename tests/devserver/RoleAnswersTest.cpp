@@ -230,7 +230,7 @@ TEST_F(RoleAnswers, TheRolePageRenamesIntroducesWearsAHeldFrameAndRedeemsACodeOn
         return r ? r->result : int8_t{-1};
     };
     // The first rename is free, the next costs the announced 100 diamonds (a new role has 100), then none is paid.
-    const std::pair<std::string, int8_t> names[] = {{"Taken", 1}, {"a b", 2}, {"x", 2}, {"Namer", 2},
+    const std::pair<std::string, int8_t> names[] = {{"Taken", 1},   {"a b", 2},   {"x", 2},    {"Namer", 2},
                                                     {"Renamed", 0}, {"Again", 0}, {"Third", 3}};
     for (const auto& [name, result] : names) EXPECT_EQ(rename(name), result) << name;
 

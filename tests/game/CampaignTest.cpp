@@ -1,7 +1,8 @@
 // The campaign's windows in the composed client against the development server: from the home's campaign button
 // through the campaign window to the stage preparation window, whose partner list the server offers (an NPC and
 // strangers for a role without friends) and whose start carries the chosen partner, which the server checks; and
-// the sweep of a won stage, paid with a sweep ticket and fatigue, next to a sweep the server refuses.
+// the sweep of a won stage, paid with a sweep ticket and fatigue, next to a sweep the server refuses; the overlay's
+// fatigue and sweep ticket purchases, and the fatigue a start costs.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -16,8 +17,10 @@
 #include "features/chase/Window_Assist.h"
 #include "features/chase/Window_Chase.h"
 #include "features/global/Module_Global.h"
+#include "features/global/Window_Global.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
+#include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "tools/client/Road.h"
 #include "ui/window/Window.h"
@@ -115,6 +118,38 @@ TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonO
     campaign->RequestMoppingUp(2, 1);
     EXPECT_TRUE(RunUntil([&] { return Served("chase sweep 2 x1: 1"); }));
     EXPECT_EQ(player->GetCount(Module_Chase::kSweepItem), 2u);
+}
+
+// The overlay's purchase panels are answered at the server's prices, and a granted start costs the stage's fatigue.
+TEST_F(CampaignAgainstDevServer, ThePurchasePanelsAreAnsweredAndAStartCostsItsFatigue) {
+    ASSERT_TRUE(LogIn());
+    auto campaign = Module_Chase::instance();
+    auto player = player::Module_Player::instance();
+    auto overlay = global::Module_Global::instance();
+    ASSERT_TRUE(RunUntil([&] { return campaign->chaseInfo && player->roleInfo() && overlay->globalWindow(); }));
+    ASSERT_EQ(player->roleInfo()->fatigue, 100);
+    const uint32_t diamonds = player->roleInfo()->diamond;
+    const auto buy = [&](global::TipType tip) {
+        overlay->OpenExchangeTip(tip, false);
+        const auto button = overlay->globalWindow()->m_exBuy;
+        if (!button || !button->interactable()) return false;
+        Press(button);
+        return true;
+    };
+    ASSERT_TRUE(buy(global::TipType::BuyEnergencyTip));
+    ASSERT_TRUE(RunUntil([&] { return player->roleInfo()->fatigue == 160; })) << ServedLog("fatigue");
+    EXPECT_EQ(campaign->chaseInfo->fatigueBuyNum, 1) << "the day's purchases, counted by the client";
+    EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->diamond == diamonds - 10; }));
+    ASSERT_TRUE(buy(global::TipType::MoppingUpTip));
+    ASSERT_TRUE(RunUntil([&] { return player->GetCount(Module_Chase::kSweepItem) == 13u; }))
+        << ServedLog("sweep ticket");
+    EXPECT_EQ(player->roleInfo()->dayBuySweepTimes, 1);
+    EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->diamond == diamonds - 10 - 20; }));
+
+    ASSERT_TRUE(ToPreparation(1));
+    ASSERT_TRUE(tools::StartCampaignStage(1, &pressed));
+    ASSERT_TRUE(RunUntil([&] { return Served("chase start 1: 0"); }));
+    EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->fatigue == 160 - 6; }));
 }
 
 }  // namespace
