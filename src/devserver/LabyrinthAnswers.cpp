@@ -298,6 +298,9 @@ void SendPlayers(Maze& maze, Client& c, const json& s) {
     self->mazeLayer = s["layer"].get<uint8_t>();
     self->layerTime = 100;
     self->mazeState = s["state"].get<uint8_t>();
+    // The own appearance as the role wears it.
+    self->fashion = Make<net::PFashion>();
+    self->fashion->weapon = WornWeapon(maze.server, c);
     r->playerList.push_back(self);
     int32_t time = 10;
     for (const auto& robot : kRobots) {
