@@ -9,6 +9,8 @@
 #include <string>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "devserver/AccountPlatform.h"
 #include "devserver/DevStore.h"
@@ -38,13 +40,14 @@ struct Options {
     int roomPort = 0;
     int standInAfter = 3;
     std::string state = "devserver-state";
+    std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
 };
 
 void PrintHelp() {
     std::puts(
         "usage: devserver [--data DIR] [--alias A] [--build N] [--version TEXT] [--status N]\n"
         "                 [--message TEXT] [--url-file FILE] [--state DIR] [--game-port N] [--stand-in-after S]\n"
-        "                 [--room-script FILE [--game-port N] [--room-port N]]\n"
+        "                 [--set NAME=VALUE]... [--room-script FILE [--game-port N] [--room-port N]]\n"
         "\n"
         "Serves DIR/bundles (each folder one bundle, packed) on 127.0.0.1 at an ephemeral port:\n"
         "  POST /res/update_info                 the server status (status N, default 0)\n"
@@ -58,6 +61,9 @@ void PrintHelp() {
         "hashes) and roles live in DIR/devserver.db under --state (default devserver-state); a fresh folder is empty.\n"
         "A player alone on it who asks for a team room gets a stand-in partner after --stand-in-after S seconds\n"
         "(default 3; 0: never, for two clients that must meet each other).\n"
+        "--set NAME=VALUE gives the game server's answers a setting: labyrinth.steps=\"2:30,3:1800,4:60,5:10,1:10\"\n"
+        "runs the labyrinth's time steps (step:seconds, from the start, round again), labyrinth.times=\"hp:3,move:3,\n"
+        "state:20,bomb:20,fuse:10\" its map's pace in seconds.\n"
         "With --room-script it is also a game server and a room server on 127.0.0.1 (ephemeral ports unless given)\n"
         "for lock-step battles, run by the script (matching, room entry and loading, the seeded start, input relay,\n"
         "frames, room over, a dropped room; see src/tools/RoomServer.h and data/devserver/).");
@@ -83,7 +89,14 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--url-file") o.urlFile = v;
         else if (a == "--room-script") o.roomScript = v;
         else if (a == "--state") o.state = v;
-        else if (a == "--game-port" || a == "--room-port" || a == "--stand-in-after") {
+        else if (a == "--set") {
+            const auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                std::fprintf(stderr, "devserver: --set wants NAME=VALUE\n");
+                return 2;
+            }
+            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--game-port" || a == "--room-port" || a == "--stand-in-after") {
             try {
                 (a == "--game-port" ? o.gamePort : a == "--room-port" ? o.roomPort : o.standInAfter) = std::stoi(v);
             } catch (...) {
@@ -141,6 +154,7 @@ int main(int argc, char** argv) {
         gameServer = std::make_unique<devserver::GameServer>(store);
         gameServer->SetDataFolder(o.data.string());
         gameServer->SetStandInAfter(o.standInAfter);
+        for (const auto& [name, value] : o.settings) gameServer->SetAnswerSetting(name, value);
         if (!gameServer->Start(o.gamePort)) {
             std::fprintf(stderr, "devserver: cannot listen for the game server\n");
             return 1;

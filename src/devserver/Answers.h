@@ -11,7 +11,9 @@
 
 namespace net {
 struct PChaseTask;
-}
+struct PPrice;
+struct ScSystemSetting;
+}  // namespace net
 
 namespace devserver {
 
@@ -20,6 +22,16 @@ using Client = GameServer::Client;
 // Takes gold from the entered role (nothing for 0 or less), keeps it in the store and tells the client its new
 // balance; false, and nothing taken, when the role has too little.
 bool PayGold(GameServer& server, Client& c, int64_t gold);
+// Gives the entered role gold and diamonds (each up to the record's limit), keeps them and tells the client both
+// balances.
+void GiveMoney(GameServer& server, Client& c, int64_t coin, int64_t diamond);
+
+// The settings the server announces on entering and plays by: the daily purchases, their limits and prices, the
+// rename price. Answers that sell something take their numbers from here, never from the client.
+std::shared_ptr<net::ScSystemSetting> ServerSettings();
+// The price of a day's next purchase after `made` of them: the n-th price, the last one repeating; none for an
+// empty list.
+std::shared_ptr<net::PPrice> PriceAfter(const std::vector<std::shared_ptr<net::PPrice>>& prices, uint32_t made);
 
 #define ANSWERS(Feature) void Register##Feature##Answers(GameServer& server);
 #include "devserver/Answers.def"
@@ -30,6 +42,9 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 // Takes `num` of an item type from the role's bag and tells the client; false, and nothing taken, when it holds
 // fewer.
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num);
+
+// The role holds a head frame of this item type (a head-avatar item by the item table).
+bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);
 
 // The item type of the weapon the role wears (not its gun), 0 without one.
 uint16_t WornWeapon(GameServer& server, Client& c);

@@ -1,9 +1,12 @@
-// The stage campaign on the development server: each role's tasks (state, tries, stars) and drawn star chests in
-// its state ("campaign"), by the task, stage, star-chest and event tables of the sample content. A stage is
-// granted for a held task with tries left; a won run passes the task, earns the stars whose conditions the run
-// met, opens the tasks that waited for it, and pays the stage's reward and the new stars' rewards.
+// The stage campaign on the development server: each role's tasks (state, tries, stars), drawn star chests, event
+// tries and fatigue in its state ("campaign"), by the task, stage, star-chest and event tables of the sample
+// content. A stage is granted for a held task with tries and fatigue left, and costs the task's fatigue; a won run
+// passes the task, earns the stars whose conditions the run met, opens the tasks that waited for it, counts an
+// event's try, and pays the stage's reward and the new stars' rewards. Fatigue is bought for diamonds a few times
+// a day; a new day (UTC) gives the purchases back and fills the fatigue up to a new role's.
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include "devserver/Answers.h"
+#include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group28_Assist.h"
@@ -30,13 +34,22 @@ constexpr int8_t kOpen = 1, kPassed = 2;
 constexpr uint16_t kFatigueLimit = 120, kFatigueBuyLimit = 5, kFatiguePerPurchase = 60;
 const std::vector<uint16_t> kFatiguePrices = {10, 20, 50};
 // Start refusals (the client's start error texts): 2 no tries left, 3 locked, 5 unknown, 7 a partner not offered.
-constexpr int8_t kNoTries = 2, kLocked = 3, kUnknown = 5, kNotOffered = 7;
+constexpr int8_t kNoStartFatigue = 1, kNoTries = 2, kLocked = 3, kUnknown = 5, kNotOffered = 7;
+// Fatigue purchase refusals: 1 none left today, 2 too few diamonds.
+constexpr int8_t kNoPurchases = 1, kFewPurchaseDiamonds = 2;
 // Sweep refusals: 1 not a stage won as the sweep needs, 2 too few sweep tickets, 3 too little fatigue, 4 no tries.
 constexpr int8_t kNoSweep = 1, kNoTickets = 2, kNoFatigue = 3, kNoSweepTries = 4;
 // Try purchase refusals (the campaign's reset texts): 1 too few diamonds, 2 none left today, 3 not a hard stage.
 constexpr int8_t kFewDiamonds = 1, kNoResets = 2, kNotResettable = 3;
 constexpr uint16_t kSweepTicket = 602;
-constexpr int32_t kStartFatigue = 100;  // the role record's fatigue
+constexpr int32_t kStartFatigue = 100;  // a new role's fatigue, and what a new day fills up to
+constexpr int64_t kDaySeconds = 24 * 60 * 60;
+
+int64_t Now() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+int64_t Today() { return Now() / kDaySeconds; }
 
 struct StarRule {
     std::vector<std::pair<int32_t, int32_t>> conditions;  // statistic type, target
@@ -67,6 +80,12 @@ struct Tables {
     const TaskRow* Task(int32_t id) const {
         const auto it = tasks.find(id);
         return it == tasks.end() ? nullptr : &it->second;
+    }
+    // The try limit of the event whose level this is; none for a level of no event.
+    std::optional<int32_t> EventLimit(int32_t level) const {
+        for (const auto& [id, event] : events)
+            if (event.first == level) return event.second;
+        return std::nullopt;
     }
     // 0 emergency, 1-6 the campaign's levels; event and team stages are neither.
     bool Campaign(const TaskRow& t) const { return t.level >= 1 && t.level <= 6 && !eventLevels.count(t.level); }
@@ -169,7 +188,18 @@ struct Campaign {
     std::set<int32_t> drawn;                // star chests
     std::map<int32_t, int32_t> eventTries;  // event level -> tries used
     int32_t fatigue = kStartFatigue;
+    int64_t day = 0;            // the day (since the epoch, UTC) the purchases count
+    int32_t fatigueBought = 0;  // fatigue purchases made that day
 };
+
+// A new day gives the fatigue purchases back and fills the fatigue up to a new role's.
+void NewDay(Campaign& c) {
+    const int64_t today = Today();
+    if (c.day == today) return;
+    c.day = today;
+    c.fatigueBought = 0;
+    c.fatigue = std::max(c.fatigue, kStartFatigue);
+}
 
 // The state's text: "task <id> <state> <times> <daily> <resets> <stars>", "chest <id>" and "event <level> <tries>"
 // lines. A line that does not read is dropped.
@@ -181,6 +211,7 @@ std::string Write(const Campaign& c) {
     for (int32_t id : c.drawn) out << "chest " << id << "\n";
     for (const auto& [level, n] : c.eventTries) out << "event " << level << ' ' << n << "\n";
     out << "fatigue " << c.fatigue << "\n";
+    out << "bought " << c.day << ' ' << c.fatigueBought << "\n";
     return out.str();
 }
 
@@ -207,6 +238,13 @@ Campaign Parse(const std::string& text) {
         } else if (word == "fatigue") {
             int32_t n = 0;
             if (l >> n && n >= 0 && n <= UINT16_MAX) c.fatigue = n;
+        } else if (word == "bought") {
+            int64_t day = 0;
+            int32_t n = 0;
+            if (l >> day >> n && n >= 0) {
+                c.day = day;
+                c.fatigueBought = n;
+            }
         }
     }
     return c;
@@ -272,9 +310,14 @@ public:
     }
 
     Campaign Load(Client& c) {
-        if (const auto text = m_server.store().LoadState(c.role->roleId, "campaign")) return Parse(*text);
+        if (const auto text = m_server.store().LoadState(c.role->roleId, "campaign")) {
+            Campaign campaign = Parse(*text);
+            NewDay(campaign);
+            return campaign;
+        }
         // A new role: the campaign's tasks that wait for none are open.
         Campaign fresh;
+        NewDay(fresh);
         for (const auto& [id, row] : m_tables.tasks)
             if (m_tables.Campaign(row) && row.depends.empty()) fresh.tasks[id] = Held{};
         Save(c, fresh);
@@ -308,12 +351,35 @@ public:
         }
         r->curTaskLv = static_cast<uint8_t>(reached);
         r->fatigueLimit = kFatigueLimit;
+        r->fatigueBuyNum = static_cast<uint16_t>(std::min<int32_t>(campaign.fatigueBought, UINT16_MAX));
         r->fatigueBuyLimit = kFatigueBuyLimit;
         r->fatigue = kFatiguePerPurchase;
         r->fatigueBuyCost = kFatiguePrices;
+        r->restTime = static_cast<uint32_t>(kDaySeconds - Now() % kDaySeconds);
         c.Send(*r);
-        // The role record starts at full fatigue; the campaign keeps what sweeps spent.
-        if (campaign.fatigue != kStartFatigue) SendFatigue(c, campaign.fatigue);
+    }
+
+    // The fatigue the role record carries on entering.
+    int32_t Fatigue(Client& c) { return Load(c).fatigue; }
+
+    // A fatigue purchase at the price of the day's next one, while any are left.
+    void BuyFatigue(Client& c) {
+        Campaign campaign = Load(c);
+        auto r = Make<net::ScRoleBuyFatigue>();
+        const auto last = kFatiguePrices.size() - 1;
+        const uint16_t price =
+            kFatiguePrices[std::min<std::size_t>(static_cast<std::size_t>(campaign.fatigueBought), last)];
+        if (campaign.fatigueBought >= kFatigueBuyLimit) r->result = kNoPurchases;
+        else if (!PayDiamond(c, price)) r->result = kFewPurchaseDiamonds;
+        if (r->result == 0) {
+            ++campaign.fatigueBought;
+            campaign.fatigue = std::min<int32_t>(campaign.fatigue + kFatiguePerPurchase, UINT16_MAX);
+            Save(c, campaign);
+        }
+        r->curFatigue = static_cast<uint16_t>(campaign.fatigue);
+        c.Send(*r);
+        m_server.Note("fatigue purchase " + std::to_string(campaign.fatigueBought) + ": " + std::to_string(r->result) +
+                      ", fatigue " + std::to_string(campaign.fatigue));
     }
 
     // The held tasks of one team-stage list: 1 the emergency tasks (level 0), 3 the nightmare tasks (the third
@@ -384,13 +450,20 @@ public:
         else if (held == campaign.tasks.end()) r->result = kLocked;
         else if (row->isRare == 1 && held->second.daily >= row->challengeCount * (held->second.resets + 1))
             r->result = kNoTries;
+        else if (const auto limit = m_tables.EventLimit(row->level); limit && campaign.eventTries[row->level] >= *limit)
+            r->result = kNoTries;
+        else if (campaign.fatigue < row->fatigueCount) r->result = kNoStartFatigue;
         if (r->result == 0 && partner && !Offered(*partner)) r->result = kNotOffered;
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;
             m_pending[c.role->roleId] = taskId;
+            // A granted stage costs its fatigue, won or not.
+            campaign.fatigue -= std::max(row->fatigueCount, 0);
+            Save(c, campaign);
         }
         c.Send(*r);
+        if (r->result == 0 && row->fatigueCount > 0) SendFatigue(c, campaign.fatigue);
         m_server.Note("chase start " + std::to_string(taskId) + ": " + std::to_string(r->result) +
                       (partner ? " with partner " + std::to_string(partner->type) + ":" +
                                      std::to_string(partner->playerInfo ? partner->playerInfo->roleId : partner->npcId)
@@ -418,6 +491,7 @@ public:
         if (won && row) {
             held.state = kPassed;
             if (row->isRare == 1) ++held.daily;
+            if (m_tables.EventLimit(row->level)) ++campaign.eventTries[row->level];
             uint8_t mask = 0;
             for (std::size_t n = 0; n < 3; ++n) {
                 const StarRule* rule = n < row->stars.size() ? &row->stars[n] : nullptr;
@@ -626,20 +700,8 @@ private:
     }
 
     void Pay(Client& c, int64_t coin, int64_t diamond) {
-        if (coin <= 0 && diamond <= 0) {
-            m_server.store().UpdateRole(*c.role);
-            return;
-        }
-        c.role->coin = static_cast<uint32_t>(std::min<int64_t>(c.role->coin + std::max<int64_t>(coin, 0), UINT32_MAX));
-        c.role->diamond =
-            static_cast<uint32_t>(std::min<int64_t>(c.role->diamond + std::max<int64_t>(diamond, 0), UINT32_MAX));
-        m_server.store().UpdateRole(*c.role);
-        for (const auto& [type, num] : {std::pair<int8_t, uint32_t>{1, c.role->coin}, {2, c.role->diamond}}) {
-            auto m = Make<net::ScRoleMoneyInfo>();
-            m->type = type;
-            m->num = num;
-            c.Send(*m);
-        }
+        if (coin <= 0 && diamond <= 0) m_server.store().UpdateRole(*c.role);
+        else GiveMoney(m_server, c, coin, diamond);
     }
 
     GameServer& m_server;
@@ -699,6 +761,13 @@ void RegisterChaseAnswers(GameServer& server) {
     });
     server.On<net::CsAssistList>([chase](Client& c, net::CsAssistList&) {
         if (c.role) chase->SendOffers(c);
+    });
+    server.On<net::CsRoleBuyFatigue>([chase](Client& c, net::CsRoleBuyFatigue&) {
+        if (c.entered && c.role) chase->BuyFatigue(c);
+    });
+    server.OnRoleInfo([chase](Client& c, net::ScRoleInfo& info) {
+        if (c.role && info.role)
+            info.role->fatigue = static_cast<uint16_t>(std::clamp(chase->Fatigue(c), 0, int32_t{UINT16_MAX}));
     });
 }
 

@@ -231,6 +231,15 @@ bool DevStore::UpdateRole(const Role& role) {
     return q.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
 }
 
+DevStore::Result DevStore::RenameRole(uint64_t roleId, const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    Stmt q(m_db, "UPDATE roles SET name = ? WHERE id = ?");
+    q.Text(1, name).Int(2, static_cast<int64_t>(roleId));
+    const int rc = q.Step();
+    if (rc == SQLITE_CONSTRAINT) return Result::Exists;
+    return rc == SQLITE_DONE && sqlite3_changes(m_db) == 1 ? Result::Ok : Result::Failed;
+}
+
 std::optional<std::string> DevStore::LoadState(uint64_t roleId, const std::string& key) {
     std::lock_guard lock(m_mutex);
     Stmt q(m_db, "SELECT value FROM role_state WHERE role = ? AND key = ?");

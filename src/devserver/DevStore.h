@@ -57,6 +57,8 @@ public:
     Result CreateRole(Role& role);  // Exists when the name is taken or the account has a role
     // Saves the role's money and growth (level, experience, coin, diamond).
     bool UpdateRole(const Role& role);
+    // Gives the role a new name: Exists when another role has it.
+    Result RenameRole(uint64_t roleId, const std::string& name);
 
     // A feature's state for a role, as one text value under a key of the feature's own ("bag", "campaign"): none
     // when never saved. A feature keeps its records there in a form of its choosing.

@@ -38,16 +38,15 @@ std::shared_ptr<net::PRoleInfo> RoleRecord(const Role& r) {
     return p;
 }
 
-// A name the server takes: 2 to 11 UTF-16 units, no control characters or spaces.
-bool ValidRoleName(const std::string& name) {
+}  // namespace
+
+bool GameServer::ValidRoleName(const std::string& name) {
     const auto n = static_cast<int32_t>(util::Utf16Length(name));
     if (n < GameServer::kMinNameLength || n > GameServer::kMaxNameLength) return false;
     for (unsigned char c : name)
         if (c < 0x21 || c == 0x7F) return false;
     return true;
 }
-
-}  // namespace
 
 void GameServer::Client::Send(const net::PacketObject& message) {
     if (fd < 0) return;

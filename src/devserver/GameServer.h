@@ -92,6 +92,17 @@ public:
     // those answers refuse what needs a table.
     void SetDataFolder(std::string folder) { m_data = std::move(folder); }
     const std::string& dataFolder() const { return m_data; }
+    // Named settings of the answers (a labyrinth's time steps, ...): empty when not set. May be changed while the
+    // server runs; an answer reads its setting when it needs it.
+    void SetAnswerSetting(const std::string& name, std::string value) {
+        std::lock_guard lock(m_settingsMutex);
+        m_settings[name] = std::move(value);
+    }
+    std::string answerSetting(const std::string& name) const {
+        std::lock_guard lock(m_settingsMutex);
+        const auto it = m_settings.find(name);
+        return it == m_settings.end() ? std::string() : it->second;
+    }
     // Seconds a player waits alone for a team room before a stand-in partner joins it; 0: never, for clients that
     // must meet each other whatever their pace.
     void SetStandInAfter(int seconds) { m_standInAfter = seconds; }
@@ -103,6 +114,9 @@ public:
     // Adds a line to the server's log.
     void Note(const std::string& line);
 
+    // A name the server takes for a role: kMinNameLength to kMaxNameLength UTF-16 units, no control characters or
+    // spaces.
+    static bool ValidRoleName(const std::string& name);
     static constexpr int32_t kMinNameLength = 2;
     static constexpr int32_t kMaxNameLength = 11;
     static constexpr int kTickMs = 5;
@@ -118,6 +132,8 @@ private:
     DevStore& m_store;
     std::string m_data;
     int m_standInAfter = 3;
+    mutable std::mutex m_settingsMutex;
+    std::unordered_map<std::string, std::string> m_settings;
     std::unordered_map<uint16_t, Handler> m_handlers;
     std::vector<std::function<void(Client&)>> m_onEnter;
     std::vector<std::function<void(Client&, net::ScRoleInfo&)>> m_onRoleInfo;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -33,9 +34,11 @@ std::shared_ptr<net::PMatchInfo> MatchInfo(const Role& r) {
     return p;
 }
 
+}  // namespace
+
 // The settings the server plays by: the vitality cap and the daily purchases of gold and sweeps with their prices
 // (the n-th purchase of a day costs the n-th price; the last one repeats).
-std::shared_ptr<net::ScSystemSetting> Settings() {
+std::shared_ptr<net::ScSystemSetting> ServerSettings() {
     auto s = Make<net::ScSystemSetting>();
     s->fatigueLimit = 120;
     s->roomPvpTime = 180;
@@ -72,14 +75,17 @@ std::shared_ptr<net::ScSystemSetting> Settings() {
     return s;
 }
 
-}  // namespace
+std::shared_ptr<net::PPrice> PriceAfter(const std::vector<std::shared_ptr<net::PPrice>>& prices, uint32_t made) {
+    if (prices.empty()) return nullptr;
+    return prices[std::min<std::size_t>(made, prices.size() - 1)];
+}
 
 void RegisterGlobalAnswers(GameServer& server) {
     auto invitations = std::make_shared<Invitations>();
 
     // Entering the game: the server's settings, and the players already online hear of the newcomer on the marquee.
     server.OnEnter([&server](Client& c) {
-        c.Send(*Settings());
+        c.Send(*ServerSettings());
         auto notice = Make<net::ScSystemNotice>();
         notice->notice = "(yellow)" + c.role->name + "/ has entered the world.";
         for (Client* other : server.EnteredClients())

@@ -1,6 +1,6 @@
 // The bag on the development server: each role's item records in its state ("bag"), sent on entering the game and
 // on request, worn and taken off, composed, strengthened, advanced and locked by the item tables of the sample
-// content; a wanted card opens the emergency stage whose entry it pays.
+// content; a wanted card opens the emergency stage whose entry it pays, and a pack opens into its contents.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -22,6 +22,9 @@
 namespace devserver {
 
 namespace {
+
+// The packs that open (useable props of these sub kinds).
+constexpr int32_t kCoinBag = 3, kPropBag = 4;
 
 // One held item as the server keeps it.
 struct Held {
@@ -49,6 +52,7 @@ struct ItemRow {
     std::string type;  // the item kind's name
     int32_t subType = 0;
     uint32_t swallowedExpr = 0;
+    std::vector<std::pair<int32_t, int32_t>> contents;  // a pack's items (type, count), its preview list
 };
 struct StrengthRow {
     std::string slot;
@@ -80,10 +84,8 @@ struct Tables {
 
 // The names of the kinds and slots the answers tell apart, by number as well.
 std::string KindName(std::string v) {
-    static const std::map<std::string, std::string> numbers = {{"1", "Weapon"},
-                                                               {"3", "FashionCloth"},
-                                                               {"6", "UseableProp"},
-                                                               {"10", "IntentyProp"}};
+    static const std::map<std::string, std::string> numbers = {
+        {"1", "Weapon"}, {"3", "FashionCloth"}, {"6", "UseableProp"}, {"9", "HeadAvatar"}, {"10", "IntentyProp"}};
     const auto it = numbers.find(v);
     return it == numbers.end() ? v : it->second;
 }
@@ -108,10 +110,16 @@ Tables LoadTables(const std::string& folder) {
     if (folder.empty()) return t;
     pugi::xml_document doc;
     if (ReadDocument(folder, "config_propiteminfos.xml", doc))
-        for (const auto& i : doc.child("config").children("item"))
-            t.items[i.attribute("ID").as_int()] = {KindName(i.attribute("itemType").as_string()),
-                                                   i.attribute("subType").as_int(),
-                                                   i.attribute("swallowedExpr").as_uint()};
+        for (const auto& i : doc.child("config").children("item")) {
+            ItemRow row{KindName(i.attribute("itemType").as_string()),
+                        i.attribute("subType").as_int(),
+                        i.attribute("swallowedExpr").as_uint(),
+                        {}};
+            Members(i, "previewItems", [&](const pugi::xml_node& m) {
+                row.contents.push_back({m.attribute("itemId").as_int(), m.attribute("count").as_int()});
+            });
+            t.items[i.attribute("ID").as_int()] = std::move(row);
+        }
     if (ReadDocument(folder, "config_intentifyequipinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item"))
             t.strength.push_back({SlotName(i.attribute("type").as_string()), i.attribute("level").as_int(),
@@ -295,6 +303,15 @@ public:
         for (const auto& h : Load(c).items)
             if (h.worn && Slot(m_tables, h.type) == "Weapon") return static_cast<uint16_t>(h.type);
         return 0;
+    }
+
+    // The role's bag holds an item of this type, of this kind by the item table.
+    bool Holds(Client& c, uint16_t type, const std::string& kind) {
+        const auto* d = m_tables.Item(type);
+        if (!d || d->type != kind) return false;
+        const Bag bag = Load(c);
+        return std::any_of(bag.items.begin(), bag.items.end(),
+                           [type](const Held& h) { return h.type == type && h.num > 0; });
     }
 
     void SendBag(Client& c, const Bag& bag) {
@@ -519,6 +536,42 @@ public:
         m_server.Note("wanted card " + std::to_string(itemId) + ": " + std::to_string(reply->result));
     }
 
+    // Opening packs the role holds: a gold bag or an item pack gives its contents (the table's preview list) once
+    // for each one opened. 1 no such item or too few of it, 2 not an item that opens.
+    void UseProp(Client& c, uint64_t itemId, uint16_t num) {
+        auto reply = Make<net::ScRoleUseProp>();
+        Bag bag = Load(c);
+        const Held* held = bag.Find(itemId);
+        const auto* d = held ? m_tables.Item(held->type) : nullptr;
+        if (!held || held->worn || num == 0 || held->num < num) reply->result = 1;
+        else if (!d || d->type != "UseableProp" || (d->subType != kCoinBag && d->subType != kPropBag) ||
+                 d->contents.empty())
+            reply->result = 2;
+        if (reply->result == 0) {
+            const uint16_t type = held->type;
+            Consume(c, bag, itemId, num);
+            int64_t coin = 0, diamond = 0;
+            for (const auto& [content, count] : d->contents) {
+                if (count <= 0 || content <= 0 || content > 0xFFFF) continue;
+                const uint32_t total = static_cast<uint32_t>(std::min<int64_t>(int64_t{count} * num, UINT32_MAX));
+                if (content == 1) coin += total;
+                else if (content == 2) diamond += total;
+                else if (m_tables.Item(content)) Add(c, bag, static_cast<uint16_t>(content), total);
+                else continue;
+                auto p = Make<net::PItem2>();
+                p->itemTypeId = static_cast<uint16_t>(content);
+                p->num = total;
+                reply->rewards.push_back(p);
+            }
+            Save(c, bag);
+            GiveMoney(m_server, c, coin, diamond);
+            m_server.Note("opened " + std::to_string(num) + " of item type " + std::to_string(type));
+        }
+        c.Send(*reply);
+        m_server.Note("use prop " + std::to_string(itemId) + " x" + std::to_string(num) + ": " +
+                      std::to_string(reply->result));
+    }
+
     // A lock of an item the role holds is kept and confirmed with the item's record; any other is refused silently.
     void Lock(Client& c, uint64_t itemId, int8_t isLock) {
         Bag bag = Load(c);
@@ -571,6 +624,12 @@ uint16_t WornWeapon(GameServer& server, Client& c) {
     return items && c.role ? items->WornWeapon(c) : 0;
 }
 
+bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    return items && c.role && items->Holds(c, type, "HeadAvatar");
+}
+
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num) {
     const auto it = Running().find(&server);
     auto items = it == Running().end() ? nullptr : it->second.lock();
@@ -618,6 +677,9 @@ void RegisterItemsAnswers(GameServer& server) {
     });
     server.On<net::CsSystemPropLock>([items](Client& c, net::CsSystemPropLock& m) {
         if (c.role) items->Lock(c, m.itemId, m.isLock);
+    });
+    server.On<net::CsRoleUseProp>([items](Client& c, net::CsRoleUseProp& m) {
+        if (c.entered && c.role) items->UseProp(c, m.itemId, m.num);
     });
 }
 

@@ -1,12 +1,17 @@
-// The development labyrinth: always in its challenge step (a half-hour step on the server's clock), one labyrinth
-// of five layers shared with four robot players, a few props, a trap per layer, sneak duels against the robots
-// and challenge fights on the sample stage. The client's fight outcomes are claims: a sneak or challenge result
-// counts only for a duel or fight this server granted and has not yet settled, and a claimed win needs the
-// statistics to back it.
+// The development labyrinth: its time steps on the server's clock (by default a half-hour challenge step from the
+// server's start, then rest, settlement, closed and ready; the answer setting "labyrinth.steps" names others as
+// "step:seconds,...", and "labyrinth.times" the map's pace), each change pushed to the players in the game; one labyrinth of five layers shared with
+// four robot players who walk and change state, a few props, a trap per layer, sneak duels against the robots
+// and challenge fights on the sample stage. A player in the map recovers health over time, is forced to rest
+// with none left, and once a run gets a robot's bomb that goes off. A new run starts every role afresh. The
+// client's fight outcomes are claims: a sneak or challenge result counts only for a duel or fight this server
+// granted and has not yet settled, and a claimed win needs the statistics to back it.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +29,15 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kStateKey = "labyrinth";
-constexpr uint8_t kStepChallenge = 3;
-constexpr uint32_t kStepSeconds = 1800;
+constexpr uint8_t kStepClose = 1, kStepReady = 2, kStepChallenge = 3, kStepRest = 4, kStepSettlement = 5;
 constexpr uint8_t kMaxLayer = 5, kRise = 2, kKeep = 3, kDown = 1;
-constexpr uint16_t kHpUnitTime = 360;
+constexpr float kRestUntil = 20.0f;  // a forced rest ends at this health
+constexpr float kBombLoss = 10.0f;
 constexpr uint16_t kChallengeStage = 2;  // the sample stage (1 is the tutorial)
 constexpr uint16_t kTrapProp = 501, kAttackProp = 502, kProtectProp = 503;
-constexpr uint8_t kIdle = 1, kBattle = 2, kSneakProtect = 4, kInPve = 32;
+constexpr uint8_t kIdle = 1, kBattle = 2, kSneakProtect = 4, kForceRest = 8, kInPve = 32;
+// Report kinds pushed by the map's own events.
+constexpr uint8_t kReportAttacked = 1, kReportForceRest = 11, kReportRecovered = 12, kReportBomb = 13;
 constexpr uint8_t kSuccess = 0, kGameOver = 2;
 constexpr std::size_t kMaxReports = 100;
 constexpr float kSneakLoss = 20.0f;  // health lost to a failed sneak
@@ -49,20 +56,164 @@ constexpr Robot kRobots[] = {{9000001, "Robot Ash", 2, kIdle, -300},
                              {9000004, "Robot Dogwood", 1, kBattle | kInPve, 300}};
 
 constexpr uint64_t kPetOwner = 9000002;  // a fighting robot walks with a pet
+constexpr uint64_t kBomber = 9000001;
+constexpr int32_t kWalk[] = {0, 120, 60, -60, -120, -60};  // a robot's steps around its place
 
-const auto kServerStart = std::chrono::steady_clock::now();
+using Clock = std::chrono::steady_clock;
 
-uint32_t RestTime() {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - kServerStart);
-    return kStepSeconds - static_cast<uint32_t>(elapsed.count() % kStepSeconds);
+struct Step {
+    uint8_t step;
+    uint32_t seconds;
+};
+
+// "step:seconds,..." with steps 1 to 5 and at least a second each; none when the text does not read.
+std::vector<Step> ParseSteps(const std::string& text) {
+    std::vector<Step> steps;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        at = comma + 1;
+        const auto colon = part.find(':');
+        if (colon == std::string::npos) return {};
+        char* end = nullptr;
+        const long step = std::strtol(part.c_str(), &end, 10);
+        if (end != part.c_str() + colon) return {};
+        const long seconds = std::strtol(part.c_str() + colon + 1, &end, 10);
+        if (*end != '\0' || step < kStepClose || step > kStepSettlement || seconds < 1 || seconds > 86400) return {};
+        steps.push_back({static_cast<uint8_t>(step), static_cast<uint32_t>(seconds)});
+    }
+    return steps;
+}
+
+// Where the labyrinth's time stands: the run (how many times the steps went round), the step and its seconds left.
+struct Now {
+    int64_t run = 0;
+    uint8_t step = kStepChallenge;
+    uint32_t rest = 0;
+};
+
+// The map's pace in seconds; the answer setting "labyrinth.times" changes any of them ("hp:1,bomb:2,...").
+struct Times {
+    int hp = 3;      // for one percent of health
+    int move = 3;    // the robots walk this often
+    int state = 20;  // a fighting robot goes in and out of a stage this often
+    int bomb = 20;   // in the map before the robot's bomb
+    int fuse = 10;   // the bomb's fuse
+};
+
+Times ParseTimes(const std::string& text) {
+    Times t;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        at = comma + 1;
+        const auto colon = part.find(':');
+        if (colon == std::string::npos) continue;
+        const int value = std::clamp(std::atoi(part.c_str() + colon + 1), 1, 3600);
+        const std::string name = part.substr(0, colon);
+        if (name == "hp") t.hp = value;
+        else if (name == "move") t.move = value;
+        else if (name == "state") t.state = value;
+        else if (name == "bomb") t.bomb = value;
+        else if (name == "fuse") t.fuse = value;
+    }
+    return t;
+}
+
+// A role in the map: when it came, when its health last rose, and its bomb.
+struct InMap {
+    Clock::time_point since, regen;
+    bool bombed = false;
+    std::optional<Clock::time_point> fuse;
+};
+
+// The labyrinth of one server: its steps and their clock, the robots' walk, and the roles in the map. Touched only
+// on the server's thread.
+struct Maze {
+    GameServer& server;
+    std::string stepsText = "-", timesText = "-";
+    std::vector<Step> steps;
+    Times times;
+    Clock::time_point start = Clock::now();
+    uint8_t lastStep = 0;
+    int64_t lastWalk = -1, lastState = -1;
+    std::map<uint64_t, InMap> inMap;
+
+    explicit Maze(GameServer& s) : server(s) {}
+
+    // The steps named by the setting, or the default ones; a change of the setting starts its clock afresh.
+    void Follow() {
+        if (const std::string t = server.answerSetting("labyrinth.times"); t != timesText) {
+            timesText = t;
+            times = ParseTimes(t);
+        }
+        const std::string text = server.answerSetting("labyrinth.steps");
+        if (text == stepsText) return;
+        stepsText = text;
+        steps = text.empty() ? std::vector<Step>{} : ParseSteps(text);
+        if (!text.empty() && steps.empty()) server.Note("labyrinth steps '" + text + "' do not read: the default ones");
+        if (steps.empty())
+            steps = {
+                {kStepChallenge, 1800}, {kStepRest, 120}, {kStepSettlement, 30}, {kStepClose, 30}, {kStepReady, 60}};
+        start = Clock::now();
+    }
+    int64_t Seconds() const { return std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count(); }
+    Now Current() {
+        Follow();
+        int64_t cycle = 0;
+        for (const auto& st : steps) cycle += st.seconds;
+        const int64_t elapsed = Seconds();
+        Now n;
+        n.run = elapsed / cycle;
+        int64_t into = elapsed % cycle;
+        for (const auto& st : steps) {
+            if (into < st.seconds) {
+                n.step = st.step;
+                n.rest = static_cast<uint32_t>(st.seconds - into);
+                return n;
+            }
+            into -= st.seconds;
+        }
+        return n;
+    }
+    // The seconds the current step has run, for a layer's time.
+    uint32_t StepTime() {
+        const Now n = Current();
+        for (const auto& st : steps)
+            if (st.step == n.step) return st.seconds - n.rest;
+        return 0;
+    }
+};
+
+// A robot's place and state at a moment: it walks around its place, and the fighting one goes in and out of a
+// stage.
+int32_t RobotX(const Maze& maze, const Robot& r) {
+    if (r.state & kInPve) return r.x;
+    const auto index = static_cast<std::size_t>(maze.Seconds() / maze.times.move + static_cast<int64_t>(r.roleId % 7));
+    return r.x + kWalk[index % std::size(kWalk)];
+}
+
+uint8_t RobotState(const Maze& maze, const Robot& r) {
+    if (r.roleId != kPetOwner) return r.state;
+    return (maze.Seconds() / maze.times.state) % 2 == 0 ? r.state : static_cast<uint8_t>(r.state | kInPve);
 }
 
 // A role's labyrinth: layer, health and anger in percent, state bits, props, traps by layer, reports, the robots'
 // layers, and the duel or fight granted and not yet settled.
-json Load(GameServer& server, const Client& c) {
+json Load(Maze& maze, const Client& c) {
+    GameServer& server = maze.server;
     json s = json::parse(server.store().LoadState(c.role->roleId, kStateKey).value_or("{}"), nullptr, false);
     if (s.is_discarded() || !s.is_object()) s = json::object();
+    // A new run: every role starts it on no layer with full health; props and reports stay.
+    const int64_t run = maze.Current().run;
+    if (s.value("run", int64_t{0}) != run) {
+        for (const char* key :
+             {"layer", "hp", "anger", "state", "traps", "robots", "sneak", "challenge", "fights", "effects"})
+            s.erase(key);
+        s["run"] = run;
+    }
     const auto def = [&s](const char* key, json value) {
         if (!s.contains(key)) s[key] = std::move(value);
     };
@@ -79,10 +230,11 @@ json Load(GameServer& server, const Client& c) {
     def("robots", robots);
     def("sneak", 0);
     def("challenge", false);
+    def("effects", json::array());
     return s;
 }
-void Save(GameServer& server, const Client& c, const json& s) {
-    server.store().SaveState(c.role->roleId, kStateKey, s.dump());
+void Save(Maze& maze, const Client& c, const json& s) {
+    maze.server.store().SaveState(c.role->roleId, kStateKey, s.dump());
 }
 
 const Robot* FindRobot(uint64_t id) {
@@ -103,10 +255,11 @@ void AddReport(json& s, uint8_t type, std::vector<uint64_t> params, Client& c) {
     c.Send(*msg);
 }
 
-void SendOpenTime(Client& c) {
+void SendOpenTime(Maze& maze, Client& c) {
+    const Now now = maze.Current();
     auto r = Make<net::ScMazeOpenTime>();
-    r->mazeStep = kStepChallenge;
-    r->restTime = RestTime();
+    r->mazeStep = now.step;
+    r->restTime = now.rest;
     r->serverTime = 0;
     c.Send(*r);
 }
@@ -118,6 +271,7 @@ void SendSelf(Client& c, const json& s) {
     r->mazeLayer = s["layer"].get<uint8_t>();
     r->mazeState = s["state"].get<uint8_t>();
     r->attackProps.clear();
+    for (const auto& prop : s["effects"]) r->attackProps.push_back(prop.get<uint16_t>());
     r->trapProps.clear();
     for (const auto& [layer, prop] : s["traps"].items()) {
         auto t = Make<net::PMazeTrapInfo>();
@@ -134,7 +288,7 @@ std::shared_ptr<net::PFashion> RobotFashion() {
     return f;
 }
 
-void SendPlayers(Client& c, const json& s) {
+void SendPlayers(Maze& maze, Client& c, const json& s) {
     auto r = Make<net::ScMazeScenePlayer>();
     auto self = Make<net::PMazePlayer>();
     self->roleId = c.role->roleId;
@@ -144,6 +298,9 @@ void SendPlayers(Client& c, const json& s) {
     self->mazeLayer = s["layer"].get<uint8_t>();
     self->layerTime = 100;
     self->mazeState = s["state"].get<uint8_t>();
+    // The own appearance as the role wears it.
+    self->fashion = Make<net::PFashion>();
+    self->fashion->weapon = WornWeapon(maze.server, c);
     r->playerList.push_back(self);
     int32_t time = 10;
     for (const auto& robot : kRobots) {
@@ -154,9 +311,9 @@ void SendPlayers(Client& c, const json& s) {
         p->lastMazeLevel = 1;
         p->mazeLayer = s["robots"].value(std::to_string(robot.roleId), robot.layer);
         p->layerTime = time++;
-        p->mazeState = robot.state;
+        p->mazeState = RobotState(maze, robot);
         p->pos = Make<net::Position>();
-        p->pos->x = robot.x;
+        p->pos->x = RobotX(maze, robot);
         p->fashion = RobotFashion();
         if (robot.roleId == kPetOwner) p->pet = RobotPet();
         r->playerList.push_back(p);
@@ -164,11 +321,11 @@ void SendPlayers(Client& c, const json& s) {
     c.Send(*r);
 }
 
-void SendLayer(Client& c, uint64_t roleId, uint8_t layer) {
+void SendLayer(Maze& maze, Client& c, uint64_t roleId, uint8_t layer) {
     auto m = Make<net::ScMazePlayerLayer>();
     m->roleId = roleId;
     m->curLayer = layer;
-    m->time = static_cast<uint32_t>(kStepSeconds - RestTime());
+    m->time = maze.StepTime();
     c.Send(*m);
 }
 
@@ -195,15 +352,132 @@ void Answer(Client& c, int8_t result) {
     c.Send(*r);
 }
 
+void SendOwnState(Client& c, const json& s) {
+    auto m = Make<net::ScMazePlayerState>();
+    auto entry = Make<net::PMazePlayerState>();
+    entry->roleId = c.role->roleId;
+    entry->state = static_cast<int8_t>(s["state"].get<uint8_t>());
+    m->state.push_back(entry);
+    c.Send(*m);
+}
+
+void SendHp(Client& c, const json& s) {
+    auto m = Make<net::ScMazePlayerHp>();
+    m->curHp = s["hp"].get<float>();
+    c.Send(*m);
+}
+
+// No health left: resting until it has recovered enough, with neither challenges nor sneaks.
+void ForceRest(Client& c, json& s) {
+    s["state"] = kBattle | kForceRest;
+    SendOwnState(c, s);
+    AddReport(s, kReportForceRest, {}, c);
+}
+
+// The clock's work: a changed step told to every player in the game; in the map, the robots' walk and states, the
+// health that recovers, the end of a forced rest and the robot's bomb.
+void Tick(Maze& maze) {
+    GameServer& server = maze.server;
+    const Now now = maze.Current();
+    if (maze.lastStep != 0 && now.step != maze.lastStep) {
+        auto change = Make<net::ScMazeStageChange>();
+        change->currentStage = now.step;
+        for (Client* c : server.EnteredClients()) c->Send(*change);
+        server.Note("labyrinth step " + std::to_string(now.step));
+    }
+    maze.lastStep = now.step;
+    std::vector<Client*> inMap;
+    for (Client* c : server.EnteredClients())
+        if (c->role && maze.inMap.count(c->role->roleId)) inMap.push_back(c);
+    std::erase_if(maze.inMap, [&](const auto& entry) {
+        return std::none_of(inMap.begin(), inMap.end(), [&](Client* c) { return c->role->roleId == entry.first; });
+    });
+    if (inMap.empty()) return;
+    const int64_t seconds = maze.Seconds();
+    const Times& t = maze.times;
+    if (seconds / t.move != maze.lastWalk) {
+        maze.lastWalk = seconds / t.move;
+        for (const auto& robot : kRobots) {
+            if (RobotState(maze, robot) & kInPve) continue;
+            auto move = Make<net::CScMazeScenePlayerMove>();
+            move->roleId = robot.roleId;
+            move->pos = Make<net::Position>();
+            move->pos->x = RobotX(maze, robot);
+            for (Client* c : inMap) c->Send(*move);
+        }
+    }
+    if (seconds / t.state != maze.lastState) {
+        const bool first = maze.lastState < 0;
+        maze.lastState = seconds / t.state;
+        if (!first) {
+            auto states = Make<net::ScMazePlayerState>();
+            const Robot* fighter = FindRobot(kPetOwner);
+            auto entry = Make<net::PMazePlayerState>();
+            entry->roleId = fighter->roleId;
+            entry->state = static_cast<int8_t>(RobotState(maze, *fighter));
+            states->state.push_back(entry);
+            for (Client* c : inMap) c->Send(*states);
+        }
+    }
+    const auto clock = Clock::now();
+    for (Client* c : inMap) {
+        auto& in = maze.inMap[c->role->roleId];
+        const bool regen = clock - in.regen >= std::chrono::seconds(t.hp);
+        const bool bomb = !in.bombed && now.step == kStepChallenge && clock - in.since >= std::chrono::seconds(t.bomb);
+        const bool blast = in.fuse && clock >= *in.fuse;
+        if (!regen && !bomb && !blast) continue;
+        json s = Load(maze, *c);
+        if (regen) {
+            in.regen = clock;
+            const float hp = s["hp"].get<float>();
+            if (hp < 100.0f) {
+                s["hp"] = std::min(100.0f, hp + 1.0f);
+                SendHp(*c, s);
+                if ((s["state"].get<uint8_t>() & kForceRest) && s["hp"].get<float>() >= kRestUntil) {
+                    s["state"] = kBattle;
+                    SendOwnState(*c, s);
+                    AddReport(s, kReportRecovered, {}, *c);
+                }
+            }
+        }
+        if (bomb) {
+            in.bombed = true;
+            in.fuse = clock + std::chrono::seconds(t.fuse);
+            s["bombed"] = true;
+            s["effects"] = json::array({kAttackProp});
+            auto effect = Make<net::ScMazeEffectPropChange>();
+            effect->propIds = {kAttackProp};
+            c->Send(*effect);
+            AddReport(s, kReportAttacked, {kBomber, kAttackProp}, *c);
+        }
+        if (blast) {
+            in.fuse.reset();
+            s["effects"] = json::array();
+            s["hp"] = std::max(0.0f, s["hp"].get<float>() - kBombLoss);
+            SendHp(*c, s);
+            AddReport(s, kReportBomb, {kAttackProp}, *c);
+            if (s["hp"].get<float>() <= 0 && !(s["state"].get<uint8_t>() & kForceRest)) ForceRest(*c, s);
+        }
+        Save(maze, *c, s);
+    }
+}
+
 }  // namespace
 
 void RegisterLabyrinthAnswers(GameServer& server) {
     // The time step reaches the client as it enters the game, and again whenever it asks.
-    server.OnEnter([](Client& c) { SendOpenTime(c); });
-    server.On<net::CsMazeOpenTime>([](Client& c, net::CsMazeOpenTime&) { SendOpenTime(c); });
+    auto maze = std::make_shared<Maze>(server);
+    server.OnEnter([maze](Client& c) { SendOpenTime(*maze, c); });
+    server.On<net::CsMazeOpenTime>([maze](Client& c, net::CsMazeOpenTime&) { SendOpenTime(*maze, c); });
+    server.OnTick([maze] { Tick(*maze); });
     server.On<net::CsMazeUnlock>([](Client& c, net::CsMazeUnlock&) { Answer<net::ScMazeUnlock>(c, 0); });
-    server.On<net::CsMazeEnterScene>([&server](Client& c, net::CsMazeEnterScene&) {
-        if (!c.role) return Answer<net::ScMazeEnterScene>(c, 1);
+    server.On<net::CsMazeEnterScene>([maze, &server](Client& c, net::CsMazeEnterScene&) {
+        // 1: closed (the map is open in the challenge and rest steps)
+        const uint8_t step = maze->Current().step;
+        if (!c.role || (step != kStepChallenge && step != kStepRest)) {
+            server.Note("labyrinth entry refused in step " + std::to_string(step));
+            return Answer<net::ScMazeEnterScene>(c, 1);
+        }
         auto r = Make<net::ScMazeEnterScene>();
         r->result = 0;
         auto info = Make<net::PMazeInfo>();
@@ -213,7 +487,7 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         info->riseNum = kRise;
         info->keepNum = kKeep;
         info->downNum = kDown;
-        info->hpUnitTime = kHpUnitTime;
+        info->hpUnitTime = static_cast<uint16_t>(maze->times.hp);
         for (int32_t coin : {300, 200, 100}) {
             auto reward = Make<net::PReward>();
             reward->coin = coin;
@@ -221,30 +495,36 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         }
         r->mazeInfo = info;
         c.Send(*r);
-        auto s = Load(server, c);
-        SendPlayers(c, s);
-        Save(server, c, s);
+        auto s = Load(*maze, c);
+        SendPlayers(*maze, c, s);
+        Save(*maze, c, s);
+        const auto now = Clock::now();
+        auto& in = maze->inMap[c.role->roleId];
+        in.since = in.regen = now;
+        in.bombed = s.value("bombed", false);
         server.Note("labyrinth entered by role " + std::to_string(c.role->roleId));
     });
-    server.On<net::CsMazeSelfInfo>([&server](Client& c, net::CsMazeSelfInfo&) {
-        if (c.role) SendSelf(c, Load(server, c));
+    server.On<net::CsMazeSelfInfo>([maze](Client& c, net::CsMazeSelfInfo&) {
+        if (c.role) SendSelf(c, Load(*maze, c));
     });
-    server.On<net::CsMazeScenePlayer>([&server](Client& c, net::CsMazeScenePlayer&) {
-        if (c.role) SendPlayers(c, Load(server, c));
+    server.On<net::CsMazeScenePlayer>([maze](Client& c, net::CsMazeScenePlayer&) {
+        if (c.role) SendPlayers(*maze, c, Load(*maze, c));
     });
-    server.On<net::CsMazeSceneCancel>([&server](Client& c, net::CsMazeSceneCancel&) {
+    server.On<net::CsMazeSceneCancel>([maze, &server](Client& c, net::CsMazeSceneCancel&) {
         c.Send(*Make<net::ScMazeSceneCancel>());
-        if (c.role) server.Note("labyrinth left by role " + std::to_string(c.role->roleId));
+        if (!c.role) return;
+        maze->inMap.erase(c.role->roleId);
+        server.Note("labyrinth left by role " + std::to_string(c.role->roleId));
     });
-    server.On<net::CScMazeScenePlayerMove>([&server](Client& c, net::CScMazeScenePlayerMove& m) {
+    server.On<net::CScMazeScenePlayerMove>([maze, &server](Client& c, net::CScMazeScenePlayerMove& m) {
         if (c.role && m.roleId == c.role->roleId && m.pos)
             server.Note("labyrinth position of role " + std::to_string(m.roleId));
     });
 
     // ---- props ----
-    server.On<net::CsMazePropInfo>([&server](Client& c, net::CsMazePropInfo&) {
+    server.On<net::CsMazePropInfo>([maze](Client& c, net::CsMazePropInfo&) {
         if (!c.role) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         auto r = Make<net::ScMazePropInfo>();
         for (const auto& [id, num] : s["props"].items()) {
             auto item = Make<net::PItem2>();
@@ -254,9 +534,9 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         }
         c.Send(*r);
     });
-    server.On<net::CsUseTrapProp>([&server](Client& c, net::CsUseTrapProp& m) {
+    server.On<net::CsUseTrapProp>([maze](Client& c, net::CsUseTrapProp& m) {
         if (!c.role) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         const auto layer = s["layer"].get<uint8_t>();
         // 1 no such prop, 2 on no layer (or not the own one), 3 a trap is there already
         int8_t result = 0;
@@ -272,11 +552,11 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             SendPropChange(c, s, kTrapProp);
             AddReport(s, 5, {layer, m.propId}, c);
         }
-        Save(server, c, s);
+        Save(*maze, c, s);
     });
-    server.On<net::CsUsePlayerProp>([&server](Client& c, net::CsUsePlayerProp& m) {
+    server.On<net::CsUsePlayerProp>([maze](Client& c, net::CsUsePlayerProp& m) {
         if (!c.role) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         const bool self = m.roleId == c.role->roleId;
         // 1 no such prop, 2 no such player (an attack on oneself or a protection on another included)
         int8_t result = 0;
@@ -291,19 +571,21 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             if (m.propId == kAttackProp) AddReport(s, 6, {m.roleId, m.propId}, c);
             else AddReport(s, 9, {m.propId}, c);
         }
-        Save(server, c, s);
+        Save(*maze, c, s);
     });
 
     // ---- sneak duels against the robots ----
-    server.On<net::CsMazeSneak>([&server](Client& c, net::CsMazeSneak& m) {
+    server.On<net::CsMazeSneak>([maze, &server](Client& c, net::CsMazeSneak& m) {
         if (!c.role) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         const Robot* robot = FindRobot(m.uid);
         const uint8_t layer = robot ? s["robots"].value(std::to_string(robot->roleId), robot->layer) : 0;
-        // 1 no such player, 2 protected or busy, 3 not above
+        // 1 no such player, 2 protected or busy, 3 not above, 4 not in the challenge step (or resting)
+        const uint8_t state = robot ? RobotState(*maze, *robot) : 0;
         int8_t result = 0;
-        if (!robot) result = 1;
-        else if ((robot->state & kIdle) == 0 || (robot->state & (kSneakProtect | kInPve)) != 0) result = 2;
+        if (maze->Current().step != kStepChallenge || (s["state"].get<uint8_t>() & kForceRest)) result = 4;
+        else if (!robot) result = 1;
+        else if ((state & kIdle) == 0 || (state & (kSneakProtect | kInPve)) != 0) result = 2;
         else if (layer <= s["layer"].get<uint8_t>()) result = 3;
         auto r = Make<net::ScMazeSneak>();
         r->result = result;
@@ -316,12 +598,12 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             s["sneak"] = robot->roleId;
         }
         c.Send(*r);
-        Save(server, c, s);
+        Save(*maze, c, s);
         server.Note("labyrinth sneak on " + std::to_string(m.uid) + " result " + std::to_string(result));
     });
-    server.On<net::CsMazeSceneSneakOver>([&server](Client& c, net::CsMazeSceneSneakOver& m) {
+    server.On<net::CsMazeSceneSneakOver>([maze, &server](Client& c, net::CsMazeSceneSneakOver& m) {
         if (!c.role) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         const uint64_t target = s["sneak"].get<uint64_t>();
         const Robot* robot = FindRobot(target);
         if (!robot || (m.overState != kSuccess && m.overState != kGameOver)) {
@@ -343,16 +625,20 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         c.Send(*r);
         AddReport(s, m.overState == kSuccess ? 7 : 8,
                   m.overState == kSuccess ? std::vector<uint64_t>{target, layer} : std::vector<uint64_t>{target}, c);
-        Save(server, c, s);
+        if (s["hp"].get<float>() <= 0) ForceRest(c, s);
+        Save(*maze, c, s);
         server.Note("labyrinth sneak over with state " + std::to_string(m.overState));
     });
 
     // ---- challenge fights ----
-    server.On<net::CsMazeChallenge>([&server](Client& c, net::CsMazeChallenge&) {
+    server.On<net::CsMazeChallenge>([maze, &server](Client& c, net::CsMazeChallenge&) {
         if (!c.role) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         auto r = Make<net::ScMazeChallenge>();
-        r->result = s["layer"].get<uint8_t>() >= kMaxLayer ? 2 : 0;  // 2: the top layer
+        // 1 not the challenge step, 2 the top layer, 3 resting
+        if (maze->Current().step != kStepChallenge) r->result = 1;
+        else if (s["layer"].get<uint8_t>() >= kMaxLayer) r->result = 2;
+        else if (s["state"].get<uint8_t>() & kForceRest) r->result = 3;
         if (r->result == 0) {
             r->stageId = kChallengeStage;
             r->overTimes = s.value("fights", 0u);
@@ -360,12 +646,13 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             s["state"] = kBattle | kInPve;
         }
         c.Send(*r);
-        Save(server, c, s);
+        if (r->result == 0) SendOwnState(c, s);
+        Save(*maze, c, s);
         server.Note("labyrinth challenge result " + std::to_string(r->result));
     });
-    server.On<net::CsMazeChallengeOver>([&server](Client& c, net::CsMazeChallengeOver& m) {
+    server.On<net::CsMazeChallengeOver>([maze, &server](Client& c, net::CsMazeChallengeOver& m) {
         if (!c.role) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         auto r = Make<net::ScMazeChallengeOver>();
         const bool granted = s["challenge"].get<bool>();
         const bool valid = m.overState == kSuccess || m.overState == 1 || m.overState == kGameOver;
@@ -380,6 +667,7 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         }
         s["challenge"] = false;
         s["state"] = kBattle;
+        SendOwnState(c, s);
         s["fights"] = s.value("fights", 0u) + 1;
         r->result = 0;
         if (m.overState == kSuccess) {
@@ -389,17 +677,17 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             s["anger"] = std::clamp(m.overData->anger, 0.0f, 100.0f);
             r->reward = Make<net::PReward>();
             r->reward->coin = 50;
-            SendLayer(c, c.role->roleId, layer);
+            SendLayer(*maze, c, c.role->roleId, layer);
         }
         c.Send(*r);
-        Save(server, c, s);
+        Save(*maze, c, s);
         server.Note("labyrinth challenge over with state " + std::to_string(m.overState));
     });
 
     // ---- reports ----
-    server.On<net::CsMazeBattleReport>([&server](Client& c, net::CsMazeBattleReport&) {
+    server.On<net::CsMazeBattleReport>([maze](Client& c, net::CsMazeBattleReport&) {
         if (!c.role) return;
-        const auto s = Load(server, c);
+        const auto s = Load(*maze, c);
         auto r = Make<net::ScMazeBattleReport>();
         for (const auto& entry : s["reports"]) {
             if (!entry.is_array() || entry.empty()) continue;
@@ -412,9 +700,9 @@ void RegisterLabyrinthAnswers(GameServer& server) {
     });
 
     // The developer request for ten of every labyrinth prop ("id,num" each); the development server grants it.
-    server.On<net::CsRoleGm>([&server](Client& c, net::CsRoleGm& m) {
+    server.On<net::CsRoleGm>([maze](Client& c, net::CsRoleGm& m) {
         if (!c.role || m.gmType != 3) return;
-        auto s = Load(server, c);
+        auto s = Load(*maze, c);
         for (const auto& arg : m.args) {
             const auto comma = arg.find(',');
             if (comma == std::string::npos) continue;
@@ -424,7 +712,7 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             s["props"][std::to_string(id)] = s["props"].value(std::to_string(id), 0) + num;
             SendPropChange(c, s, static_cast<uint16_t>(id));
         }
-        Save(server, c, s);
+        Save(*maze, c, s);
     });
 }
 

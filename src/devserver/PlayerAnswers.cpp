@@ -1,7 +1,8 @@
 // The role's growth on the development server: the potential points a role earns by levelling (three a level after
 // the first), spent on power, technique and energy and reset for diamonds, with the attributes that follow from
-// them; the daily gold purchase; and the empty buff and experience-effect lists. The spent points, the resets and
-// the day's purchases are kept per role, so a second run finds them. Experience raises the level by the level table.
+// them; the daily gold and sweep ticket purchases at the announced prices; and the empty buff and experience-effect
+// lists. The spent points, the resets and the day's purchases are kept per role, so a second run finds them.
+// Experience raises the level by the level table.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -12,6 +13,7 @@
 #include "devserver/Answers.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
 
 namespace devserver {
@@ -29,11 +31,10 @@ constexpr double kBasePower = 20, kBaseTenacious = 10, kBaseEnergy = 15, kBaseHp
 constexpr double kPowerToAttack = 2, kEnergyToHp = 12, kTenaciousToBrutal = 0.5;
 // The diamonds of the n-th reset; the last price repeats.
 constexpr uint16_t kResetPrices[] = {20, 40, 80};
-// The daily gold purchase: its limit, the gold it gives and the diamonds of the n-th purchase (the last repeats).
-constexpr int32_t kBuyCoinLimit = 10;
-constexpr uint32_t kBuyCoinGold = 5000;
-constexpr uint16_t kBuyCoinPrices[] = {10, 20, 40};
 constexpr int8_t kOk = 0, kShort = 1, kRefused = 2;
+// Sweep ticket purchase refusals (the sweep texts): 1 none left today, 2 too few diamonds.
+constexpr int8_t kNoSweepPurchases = 1, kFewSweepDiamonds = 2;
+constexpr uint16_t kSweepTicket = 602;
 
 struct Growth {
     uint32_t power = 0, tenacious = 0, energy = 0, resets = 0;
@@ -108,20 +109,35 @@ std::vector<std::shared_ptr<net::PRoleAttrItem>> Changes(const net::PRoleAttr& a
     return list;
 }
 
-// Today's gold purchases: the day (days since the epoch, UTC) and the count.
+// Today's purchases of gold and of sweep tickets: the day (days since the epoch, UTC) and the counts.
 int64_t Today() {
     using namespace std::chrono;
     return duration_cast<hours>(system_clock::now().time_since_epoch()).count() / 24;
 }
 
-uint32_t CoinBuysToday(GameServer& server, uint64_t roleId) {
+struct Purchases {
+    uint32_t coin = 0, sweep = 0;
+};
+
+Purchases PurchasesToday(GameServer& server, uint64_t roleId) {
     int64_t day = 0;
-    uint32_t count = 0;
+    Purchases p;
     if (const auto text = server.store().LoadState(roleId, kPurchaseKey)) {
         std::istringstream in(*text);
-        if (!(in >> day >> count)) count = 0;
+        if (!(in >> day >> p.coin)) p = {};
+        if (!(in >> p.sweep)) p.sweep = 0;  // kept before sweep tickets were sold
     }
-    return day == Today() ? count : 0;
+    return day == Today() ? p : Purchases{};
+}
+
+void SavePurchases(GameServer& server, uint64_t roleId, const Purchases& p) {
+    server.store().SaveState(roleId, kPurchaseKey,
+                             std::to_string(Today()) + " " + std::to_string(p.coin) + " " + std::to_string(p.sweep));
+}
+
+// What a price's currency is held as on the role: gold and diamonds only.
+uint32_t* Wallet(Role& r, uint16_t itemTypeId) {
+    return itemTypeId == 1 ? &r.coin : itemTypeId == 2 ? &r.diamond : nullptr;
 }
 
 void SendMoney(Client& c, int8_t type, uint32_t num) {
@@ -186,7 +202,9 @@ void RegisterPlayerAnswers(GameServer& server) {
         info.attr = Attributes(g);
         info.role->attrPoint = Unspent(*c.role, g);
         info.role->resetTimes = g.resets;
-        info.role->dayBuyCoinTimes = static_cast<uint8_t>(CoinBuysToday(server, c.role->roleId));
+        const auto bought = PurchasesToday(server, c.role->roleId);
+        info.role->dayBuyCoinTimes = static_cast<uint8_t>(std::min<uint32_t>(bought.coin, UINT8_MAX));
+        info.role->dayBuySweepTimes = static_cast<uint8_t>(std::min<uint32_t>(bought.sweep, UINT8_MAX));
     });
 
     // Spending: no more than the unspent points, and at least one.
@@ -235,27 +253,55 @@ void RegisterPlayerAnswers(GameServer& server) {
         c.Send(*r);
     });
 
-    // Gold for diamonds, a few times a day.
+    // Gold for diamonds, a few times a day, by the settings the server announced.
     server.On<net::CsRoleBuyCoin>([&server](Client& c, net::CsRoleBuyCoin&) {
         if (!c.entered || !c.role) return;
-        const uint32_t bought = CoinBuysToday(server, c.role->roleId);
-        const uint16_t price = kBuyCoinPrices[std::min<std::size_t>(bought, std::size(kBuyCoinPrices) - 1)];
+        const auto settings = ServerSettings();
+        auto bought = PurchasesToday(server, c.role->roleId);
+        const auto price = PriceAfter(settings->buyCoinPrice, bought.coin);
+        uint32_t* wallet = price ? Wallet(*c.role, price->itemTypeId) : nullptr;
         auto r = Make<net::ScRoleBuyCoin>();
-        if (bought >= kBuyCoinLimit) {
+        if (bought.coin >= settings->buyCoinLimit || !wallet) {
             r->result = 1;
-        } else if (c.role->diamond < price) {
+        } else if (*wallet < price->price) {
             r->result = 2;
         } else {
-            c.role->diamond -= price;
-            c.role->coin += kBuyCoinGold;
+            *wallet -= price->price;
+            c.role->coin =
+                static_cast<uint32_t>(std::min<uint64_t>(uint64_t{c.role->coin} + settings->buyCoinNum, UINT32_MAX));
             server.store().UpdateRole(*c.role);
-            server.store().SaveState(c.role->roleId, kPurchaseKey,
-                                     std::to_string(Today()) + " " + std::to_string(bought + 1));
+            ++bought.coin;
+            SavePurchases(server, c.role->roleId, bought);
             SendDiamonds(c);
             SendMoney(c, 1, c.role->coin);  // the gold shown follows the money message
             r->result = kOk;
         }
         r->currentCoin = c.role->coin;
+        c.Send(*r);
+    });
+
+    // Sweep tickets for diamonds, a few times a day, by the settings the server announced.
+    server.On<net::CsBuyMoppingUp>([&server](Client& c, net::CsBuyMoppingUp&) {
+        if (!c.entered || !c.role) return;
+        const auto settings = ServerSettings();
+        auto bought = PurchasesToday(server, c.role->roleId);
+        const auto price = PriceAfter(settings->buySweepPrice, bought.sweep);
+        uint32_t* wallet = price ? Wallet(*c.role, price->itemTypeId) : nullptr;
+        auto r = Make<net::ScBuyMoppingUp>();
+        if (bought.sweep >= settings->buySweepLimit || !wallet) {
+            r->result = kNoSweepPurchases;
+        } else if (*wallet < price->price) {
+            r->result = kFewSweepDiamonds;
+        } else {
+            *wallet -= price->price;
+            server.store().UpdateRole(*c.role);
+            ++bought.sweep;
+            SavePurchases(server, c.role->roleId, bought);
+            SendMoney(c, static_cast<int8_t>(price->itemTypeId), *wallet);
+            GiveBagItems(server, c, {{kSweepTicket, settings->buySweepNum}});
+            r->result = kOk;
+        }
+        server.Note("sweep ticket purchase " + std::to_string(bought.sweep) + ": " + std::to_string(r->result));
         c.Send(*r);
     });
 

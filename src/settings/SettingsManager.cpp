@@ -259,11 +259,16 @@ bool SettingsManager::_CheckHDRSupportWithTier(const std::shared_ptr<engine::Cam
 void SettingsManager::_CheckRecommendSettings() {
     std::string cpu = "unknow";
     try {
+        // Off the device the support class is not there: that is expected, not a fault.
         auto support = engine::AndroidBridge::NewObject(kAndroidSupportClass);
-        if (!support) throw std::runtime_error(std::string("class not found: ") + kAndroidSupportClass);
-        auto answer = support->CallStatic("GetCPUInfo");
-        if (!answer.ok) throw std::runtime_error(answer.error);
-        if (auto text = answer.AsString()) cpu = *text;
+        if (!support) {
+            core::Logger::LogInfo("SettingsManager: no {0} off the device; the CPU reads as unknown",
+                                  kAndroidSupportClass);
+        } else {
+            auto answer = support->CallStatic("GetCPUInfo");
+            if (!answer.ok) throw std::runtime_error(answer.error);
+            if (auto text = answer.AsString()) cpu = *text;
+        }
     } catch (const std::exception& e) {
         core::Logger::LogException(e);
         cpu = "unknow";

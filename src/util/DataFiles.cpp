@@ -244,8 +244,8 @@ std::shared_ptr<engine::AndroidObject> FileFunctions::velka() {
 std::optional<engine::BridgeValue> FileFunctions::CallVelka(const std::string& method, const engine::BridgeArgs& args) {
     auto handle = velka();
     if (!handle) {
-        log::Exception(
-            FormatFunctions::Format("Util::CallVelka: class {0} is not available ({1})", kVelkaClass, method));
+        // Off the device the class is missing by design: the caller's fallback follows.
+        log::Info(FormatFunctions::Format("Util::CallVelka: class {0} is not available ({1})", kVelkaClass, method));
         return std::nullopt;
     }
     auto result = handle->CallStatic(method, args);

@@ -1,7 +1,8 @@
 // The campaign's windows in the composed client against the development server: from the home's campaign button
 // through the campaign window to the stage preparation window, whose partner list the server offers (an NPC and
 // strangers for a role without friends) and whose start carries the chosen partner, which the server checks; and
-// the sweep of a won stage, paid with a sweep ticket and fatigue, next to a sweep the server refuses.
+// the sweep of a won stage, paid with a sweep ticket and fatigue, next to a sweep the server refuses; the overlay's
+// fatigue and sweep ticket purchases, and the fatigue a start costs.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -17,12 +18,14 @@
 #include "features/chase/Window_Chase.h"
 #include "features/battleui/AutoFight.h"
 #include "features/global/Module_Global.h"
+#include "features/global/Window_Global.h"
 #include "features/guide/GuideConditions.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "StepUntil.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
+#include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "tools/client/Road.h"
 #include "ui/window/Window.h"
@@ -166,6 +169,38 @@ TEST_F(CampaignAgainstDevServer, AWonStageIsSweptForATicketAndFatigueAndAnUnwonO
     EXPECT_EQ(player->roleInfo()->level, 2);
     EXPECT_TRUE(popup->activeSelf());
     EXPECT_FALSE(player->isLevelUp) << "the popup took the level-up";
+}
+
+// The overlay's purchase panels are answered at the server's prices, and a granted start costs the stage's fatigue.
+TEST_F(CampaignAgainstDevServer, ThePurchasePanelsAreAnsweredAndAStartCostsItsFatigue) {
+    ASSERT_TRUE(LogIn());
+    auto campaign = Module_Chase::instance();
+    auto player = player::Module_Player::instance();
+    auto overlay = global::Module_Global::instance();
+    ASSERT_TRUE(RunUntil([&] { return campaign->chaseInfo && player->roleInfo() && overlay->globalWindow(); }));
+    ASSERT_EQ(player->roleInfo()->fatigue, 100);
+    const uint32_t diamonds = player->roleInfo()->diamond;
+    const auto buy = [&](global::TipType tip) {
+        overlay->OpenExchangeTip(tip, false);
+        const auto button = overlay->globalWindow()->m_exBuy;
+        if (!button || !button->interactable()) return false;
+        Press(button);
+        return true;
+    };
+    ASSERT_TRUE(buy(global::TipType::BuyEnergencyTip));
+    ASSERT_TRUE(RunUntil([&] { return player->roleInfo()->fatigue == 160; })) << ServedLog("fatigue");
+    EXPECT_EQ(campaign->chaseInfo->fatigueBuyNum, 1) << "the day's purchases, counted by the client";
+    EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->diamond == diamonds - 10; }));
+    ASSERT_TRUE(buy(global::TipType::MoppingUpTip));
+    ASSERT_TRUE(RunUntil([&] { return player->GetCount(Module_Chase::kSweepItem) == 13u; }))
+        << ServedLog("sweep ticket");
+    EXPECT_EQ(player->roleInfo()->dayBuySweepTimes, 1);
+    EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->diamond == diamonds - 10 - 20; }));
+
+    ASSERT_TRUE(ToPreparation(1));
+    ASSERT_TRUE(tools::StartCampaignStage(1, &pressed));
+    ASSERT_TRUE(RunUntil([&] { return Served("chase start 1: 0"); }));
+    EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->fatigue == 160 - 6; }));
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(ComposedClient, BackKeyShowsTheNoticeThenQuits) {
     eng.input().InjectKeyTap(engine::KeyCode::Escape);
     Frame();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].text, "再按一次返回键退出游戏");
+    EXPECT_EQ(notices[0].text, "Press back again to quit the game.");
     EXPECT_FLOAT_EQ(notices[0].stay, 3.0f * 0.65f);  // the sample constants wait 3 s
     EXPECT_FLOAT_EQ(notices[0].fade, 3.0f * 0.35f);
     EXPECT_FALSE(engine::Platform::quitRequested());

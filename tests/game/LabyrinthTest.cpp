@@ -32,6 +32,7 @@
 #include "features/labyrinth/PVECreatureBehavior.h"
 #include "features/home/Level_Home.h"
 #include "engine/ui/Selectable.h"
+#include "features/labyrinth/Window_Countdown.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "settings/Window_Settings.h"
 #include "features/player/Module_Player.h"
@@ -490,6 +491,75 @@ TEST_F(LabyrinthAgainstDevServer, TheEntranceIsATriggerWhoseEffectsFollowTheStep
         EXPECT_EQ(open->activeSelf(), c.open);
         EXPECT_EQ(closed->activeSelf(), c.closed);
     }
+}
+
+// The server's time steps reach the home and the map: a ready step shows the home's ready mark and entering then
+// opens the countdown; the challenge step that follows is pushed, shows its mark, and lets the player in.
+TEST_F(LabyrinthAgainstDevServer, TheServersStepsShowOnTheHomeAndTheCountdownOpensBeforeTheOpening) {
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    using Step = labyrinth::EnumLabyrinthTimeStep;
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == Step::Chanllenge; }));
+    game->SetAnswerSetting("labyrinth.steps", "2:3,3:1800");
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == Step::Ready; })) << "pushed, then asked for";
+    // The marks follow the step on the shown home (it redraws on the countdown's ticks).
+    const auto marks = [](bool ready, bool challenge) {
+        const auto menu = Menu();
+        return menu && menu->m_labyrinthReady->gameObject()->activeSelf() == ready &&
+               menu->m_labyrinthChallenge->gameObject()->activeSelf() == challenge;
+    };
+    EXPECT_TRUE(RunUntil([&] { return marks(true, false); }));
+    auto menu = Menu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Tap(menu, "main/middle_right/dungeons_btn"));
+    ASSERT_TRUE(Tap(menu, "dungeons/labyrinth"));
+    const auto countdown = Shown<labyrinth::Window_Countdown>();
+    EXPECT_TRUE(countdown) << "the time to the opening, no request";
+    EXPECT_EQ(ServedLog("labyrinth entered"), "");
+    ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == Step::Chanllenge; }));
+    EXPECT_TRUE(Served("labyrinth step 3"));
+    if (countdown) EXPECT_TRUE(RunUntil([&] { return !countdown->actived(); })) << "it closes at the opening";
+    EXPECT_TRUE(RunUntil([&] { return marks(false, true); }));
+    // The dungeon buttons are still out: the labyrinth's lets the player in now.
+    ASSERT_TRUE(Tap(menu, "dungeons/labyrinth"));
+    EXPECT_TRUE(RunUntil([&] {
+        return std::dynamic_pointer_cast<labyrinth::Level_Labyrinth>(level::Level::current) && !level::Level::loading;
+    })) << LevelName();
+    EXPECT_NE(ServedLog("labyrinth entered"), "");
+}
+
+// In the map the server's players live: the robots walk and change state, the own health recovers, and the robot's
+// bomb is pushed in effect, goes off and is reported.
+TEST_F(LabyrinthAgainstDevServer, TheRobotsWalkAndFightAndTheirBombGoesOffOnThePlayer) {
+    game->SetAnswerSetting("labyrinth.times", "hp:1,move:1,state:2,bomb:2,fuse:2");
+    ASSERT_TRUE(LogIn());
+    auto m = Module_Labyrinth::instance();
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    const auto walker = m->GetTargetPlayer(9000001);
+    ASSERT_TRUE(walker && walker->pos);
+    const int32_t x = walker->pos->x;
+    EXPECT_TRUE(RunUntil([&] {
+        const auto now = m->GetTargetPlayer(9000001);
+        return now && now->pos && now->pos->x != x;
+    })) << "the robot walks";
+    const auto fighter = m->GetTargetPlayer(9000002);
+    ASSERT_TRUE(fighter);
+    const uint8_t state = fighter->mazeState;
+    EXPECT_TRUE(RunUntil([&] { return m->GetTargetPlayer(9000002)->mazeState != state; })) << "in and out of a stage";
+    EXPECT_TRUE(RunUntil([&] {
+        const auto& self = m->labyrinthSelfInfo();
+        return self && std::find(self->attackProps.begin(), self->attackProps.end(), 502) != self->attackProps.end();
+    })) << "the bomb in effect";
+    EXPECT_TRUE(RunUntil([&] {
+        return std::any_of(m->labyrinthReports.begin(), m->labyrinthReports.end(),
+                           [](const auto& r) { return r && r->reportType == 13; });
+    })) << "the bomb went off";
+    ASSERT_TRUE(RunUntil([&] { return m->labyrinthSelfInfo() && m->labyrinthSelfInfo()->healthRate < 100; }));
+    const float hurt = m->labyrinthSelfInfo()->healthRate;
+    EXPECT_TRUE(RunUntil([&] { return m->labyrinthSelfInfo()->healthRate > hurt; })) << "health recovers";
+    EXPECT_TRUE(m->labyrinthSelfInfo()->attackProps.empty()) << "the self info asked again after the blast";
 }
 
 // Other players walk with their fighting pets: the pet is made with its owner's avatar once its assets are ready,

@@ -5,7 +5,8 @@
 // stage's result message, as the server received it, must tell the fight the client's watcher saw (health left, damage dealt, kills in order); the reward
 // must be in the role when home; a second run must find the same role with its saved progress, and its snapshot
 // must read back as an image of the fight. A play file then drives a third run through the login window's button.
-// The test drives the client only through its options and a play file.
+// The test drives the client only through its options and a play file. With the full log, neither the road nor the
+// two maps entered from the home may ask for content the sample lacks.
 #include <stdlib.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,6 +209,42 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     EXPECT_EQ(Client({"--play", play.string()}, out, "play-fails"), 1) << out;
     EXPECT_NE(out.find("line 2: 'tap window_login/no/such/button 2' did not happen within 2 s"), std::string::npos)
         << out;
+}
+
+// The lines of a log that tell of content the sample lacks: a bundle, a text, a bind node, a record, a clip or an
+// animation state the client asked for and did not find, or an off-device fallback reported as a fault.
+std::vector<std::string> MissingContent(const std::string& log) {
+    static const std::regex missing(
+        R"(AssetManager: Load asset \S+ from .* failed|Could not find ConfigText|could not find bind node|)"
+        R"(invalid config ID|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
+        R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
+        R"(\[Error\].*(class not found|is not available))");
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, missing)) lines.push_back(line);
+    return lines;
+}
+
+// The road, then the labyrinth and the bordlands entered from the home, each with the full log: no line tells of
+// content the sample lacks.
+TEST_F(Road, TheRoadAndTheMapsFindAllTheirContent) {
+    std::string out;
+    ASSERT_EQ(Client({"--log"}, out, "road"), 0) << out;
+    EXPECT_EQ(MissingContent(out), std::vector<std::string>{}) << "the road";
+    for (const char* map : {"labyrinth", "bordlands"}) {
+        const fs::path play = dir / (std::string(map) + ".play");
+        std::ofstream(play) << "deadline 120\n"
+                               "wait level 0\n"
+                               "tap window_login/loginPanel/center/visitorBtn\n"
+                               "wait level 1\n"
+                               "wait window window_home\n"
+                               "tap window_home/main/middle_right/dungeons_btn\n"
+                               "tap window_home/dungeons/"
+                            << map << "\nwait window window_" << map << "\nhold Right 4\n";
+        ASSERT_EQ(Client({"--log", "--play", play.string()}, out, map), 0) << out;
+        EXPECT_EQ(MissingContent(out), std::vector<std::string>{}) << map;
+    }
 }
 
 }  // namespace

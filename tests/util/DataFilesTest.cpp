@@ -81,7 +81,8 @@ TEST_F(DataFiles, AndroidBridgeAndFallbacks) {
     LogCapture log;
     EXPECT_EQ(Util::GetValidHost("game.example"), "0,game.example");
     EXPECT_EQ(Util::GetCPUInfo(), "unknow");
-    EXPECT_GE(log.Count("EXC"), 2);
+    EXPECT_EQ(log.Count("EXC"), 0) << "the class missing off the device is no fault";
+    EXPECT_GE(log.Count("is not available"), 2);
     engine::AndroidBridge::SetStaticHandler(Util::kVelkaClass, "ValidateHost", [](const engine::BridgeArgs& a) {
         return engine::BridgeResult::Of("1," + std::get<std::string>(a.at(0)));
     });

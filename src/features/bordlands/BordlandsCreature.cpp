@@ -36,8 +36,10 @@ void BordlandsCreature::LoadMonsterRuntimeAnimator(const std::string& animatorNa
     playerType = BordLandCreatureType::Monster;
     m_monsterData = data;
     useStateMachine = false;
+    // A monster's model may come without an animation controller: the walker then plays its states on one of its
+    // own.
     if (!animator)
-        if (auto go = gameObject()) animator = go->GetComponent<engine::Animator>();
+        if (auto go = gameObject()) animator = go->GetOrAddComponent<engine::Animator>();
     if (animator) {
         if (auto asset = level::Level::GetPreloadObjectStatic(animatorName, false))
             if (auto source = asset->GetComponent<engine::Animator>()) animator->SetController(source->controller());
