@@ -527,13 +527,16 @@ int main(int argc, char** argv) {
         autoLogin.reset();
         return won ? 0 : 1;
     }
-    // The duel and the team stage end alike: their summary on a finish, their failure otherwise.
-    const auto ended = [&](auto& run) -> std::optional<int> {
+    // The duel and the team stage end alike: their summary on a finish, their failure otherwise. A duel has a loser;
+    // a team stage lost fails the run.
+    const auto ended = [&](auto& run, bool mustWin) -> std::optional<int> {
         if (run && run->done()) {
             std::printf("client: %s; after %.1f s (%lld frames)\n", run->Summary().c_str(), seconds, frame);
+            const bool won = run->report().won;
+            if (mustWin && !won) std::fprintf(stderr, "client: the team stage was lost\n");
             run.reset();
             autoLogin.reset();
-            return 0;
+            return mustWin && !won ? 1 : 0;
         }
         if (run && !run->failure().empty()) {
             std::fprintf(stderr, "client: %s\n", run->failure().c_str());
@@ -541,8 +544,8 @@ int main(int argc, char** argv) {
         }
         return std::nullopt;
     };
-    if (const auto code = ended(duel)) return *code;
-    if (const auto code = ended(teamStage)) return *code;
+    if (const auto code = ended(duel, false)) return *code;
+    if (const auto code = ended(teamStage, true)) return *code;
     if (road && !road->failure().empty()) {
         std::fprintf(stderr, "client: %s\n", road->failure().c_str());
         return 1;
