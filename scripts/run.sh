@@ -11,7 +11,7 @@
 # lobby, are paired by the server into a live duel room and fight the duel in its lock-step frames, each writing
 # one digest line per room frame; it prints both results and fails when the two digest streams differ.
 # With --team the two clients (homes build/release/team-home-1 and -2) ask for the same team stage, are paired into
-# one room and play the stage in its live lock-step run, compared the same way.
+# one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

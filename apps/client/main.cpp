@@ -74,17 +74,18 @@ struct Options {
     std::string server;  // the update/status server's address; empty: the built-in server list
     fs::path data = "data";
     fs::path home;
-    double timeout = 120;  // seconds of frame time for the whole launch
+    double timeout = 120;  // seconds of frame time for the launch and login; the road adds its tries' time
     bool login = true;     // log in and enter the game; false: stop at the login level
     bool fight = false;    // after entering, play a campaign stage through the combat window
     bool road = true;      // after entering, the road: stage 1 by the game's auto battle, settlement, home
     uint16_t stage = 1;    // the road's campaign task
-    fs::path play;         // a play file that drives the client instead
-    bool pvp = false;      // after entering, a free PVP duel instead of the road
-    bool team = false;     // after entering, a two-player team stage instead of the road
-    std::string digest;    // the duel's or the team stage's per-frame digest file
-    fs::path snapshot;     // a PNG of one frame of the debug drawing
-    std::string account;   // empty: a guest
+    int32_t attempts = tools::Road::Options{}.attempts;  // the road's tries of a lost stage
+    fs::path play;                                       // a play file that drives the client instead
+    bool pvp = false;                                    // after entering, a free PVP duel instead of the road
+    bool team = false;                                   // after entering, a two-player team stage instead of the road
+    std::string digest;                                  // the duel's or the team stage's per-frame digest file
+    fs::path snapshot;                                   // a PNG of one frame of the debug drawing
+    std::string account;                                 // empty: a guest
     std::string password;
 };
 
@@ -92,7 +93,7 @@ void PrintHelp() {
     std::puts(
         "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
         "              [--guest | --account NAME [--password TEXT] | --no-login] [--no-road | --fight]\n"
-        "              [--stage N] [--play FILE] [--snapshot FILE.png] [--pvp | --team [--digest FILE]]\n"
+        "              [--stage N] [--attempts N] [--play FILE] [--snapshot FILE.png] [--pvp | --team [--digest FILE]]\n"
         "\n"
         "Runs the launch sequence of the headless client: server status, version check, bundle\n"
         "update (progress on the terminal), base bundles and config tables, the login level; then\n"
@@ -113,7 +114,8 @@ void PrintHelp() {
         "  --data DIR    the client's content folder with resources/ (default: data)\n"
         "  --home DIR    the folder for downloads and saved state, one run at a time (default: a folder\n"
         "                under /tmp for each --data folder)\n"
-        "  --timeout S   give up after S seconds of frame time (default 120)\n"
+        "  --timeout S   give up after S seconds of frame time (default 120), and the road's tries each a\n"
+        "                further 150 s\n"
         "  --frames N    stop after N frames\n"
         "  --fps F       frames per second, 1..1000 (default 30)\n"
         "  --fast        do not wait for real time between frames, except while a network answer or a file\n"
@@ -128,6 +130,7 @@ void PrintHelp() {
         "  --fight       once in the game, play the sample campaign stage through the combat window's pads\n"
         "                and leave its settlement for home\n"
         "  --stage N     the campaign stage the road plays (default 1)\n"
+        "  --attempts N  the road's tries of a lost stage, 1 to 8 (default 8)\n"
         "  --play FILE   after the launch, let the play file drive (see src/tools/client/PlayFile.h); exits\n"
         "                0 once every step passed, 1 at the first step that fails\n"
         "  --pvp         once in the game, open the PVP lobby, ask for a free match and fight the duel against the\n"
@@ -188,7 +191,8 @@ int Parse(int argc, char** argv, Options& o) {
             }
             (a == "--account" ? o.account : o.password) = v;
         } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
-                   a == "--timeout" || a == "--stage" || a == "--play" || a == "--snapshot" || a == "--digest") {
+                   a == "--timeout" || a == "--stage" || a == "--attempts" || a == "--play" || a == "--snapshot" ||
+                   a == "--digest") {
             const char* v = value(argv[i]);
             if (!v) return 2;
             bool ok = true;
@@ -196,6 +200,7 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--fps") ok = ParseNumber(v, o.fps) && o.fps >= 1 && o.fps <= 1000;
             else if (a == "--timeout") ok = ParseNumber(v, o.timeout) && o.timeout > 0;
             else if (a == "--stage") ok = ParseNumber(v, o.stage) && o.stage >= 1;
+            else if (a == "--attempts") ok = ParseNumber(v, o.attempts) && o.attempts >= 1 && o.attempts <= 8;
             else if (a == "--play") o.play = v;
             else if (a == "--snapshot") o.snapshot = v;
             else if (a == "--digest") o.digest = v;
@@ -395,6 +400,8 @@ int main(int argc, char** argv) {
     };
     double fightSince = -1;  // the game's time at the fight's first frame
 
+    // The road tries a lost stage again: the limit covers every try.
+    const double limit = options.timeout + (options.road ? options.attempts * tools::Road::kAttemptSeconds : 0.0);
     const float step = 1.0f / static_cast<float>(options.fps);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / options.fps));
@@ -404,7 +411,7 @@ int main(int argc, char** argv) {
     while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) &&
            // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
-           (play || engine.clock().realtimeSinceStartup() < options.timeout)) {
+           (play || engine.clock().realtimeSinceStartup() < limit)) {
         float dt = step;
         if (options.paced || (duel && duel->paced()) || (teamStage && teamStage->paced())) {
             next += period;
@@ -446,7 +453,7 @@ int main(int argc, char** argv) {
             for (const auto& line : autoFight->TakeLines()) screen.Print("[fight] " + line);
         }
         if (options.road && !road && entered())
-            road = std::make_unique<tools::Road>(tools::Road::Options{options.stage});
+            road = std::make_unique<tools::Road>(tools::Road::Options{options.stage, options.attempts});
         if (road) {
             road->Step(gameTime);
             for (const auto& line : road->TakeLines()) screen.Print("[road] " + line);
@@ -515,17 +522,21 @@ int main(int argc, char** argv) {
         std::printf("client: %s; after %.1f s (%lld frames)%s\n", road->Summary().c_str(), seconds, frame,
                     autoLogin && autoLogin->createdRole() ? "; a new role was created" : "");
         const bool won = road->report().won;
+        if (!won) std::fprintf(stderr, "client: %s\n", road->Unfinished().c_str());
         road.reset();
         autoLogin.reset();
         return won ? 0 : 1;
     }
-    // The duel and the team stage end alike: their summary on a finish, their failure otherwise.
-    const auto ended = [&](auto& run) -> std::optional<int> {
+    // The duel and the team stage end alike: their summary on a finish, their failure otherwise. A duel has a loser;
+    // a team stage lost fails the run.
+    const auto ended = [&](auto& run, bool mustWin) -> std::optional<int> {
         if (run && run->done()) {
             std::printf("client: %s; after %.1f s (%lld frames)\n", run->Summary().c_str(), seconds, frame);
+            const bool won = run->report().won;
+            if (mustWin && !won) std::fprintf(stderr, "client: the team stage was lost\n");
             run.reset();
             autoLogin.reset();
-            return 0;
+            return mustWin && !won ? 1 : 0;
         }
         if (run && !run->failure().empty()) {
             std::fprintf(stderr, "client: %s\n", run->failure().c_str());
@@ -533,10 +544,15 @@ int main(int argc, char** argv) {
         }
         return std::nullopt;
     };
-    if (const auto code = ended(duel)) return *code;
-    if (const auto code = ended(teamStage)) return *code;
+    if (const auto code = ended(duel, false)) return *code;
+    if (const auto code = ended(teamStage, true)) return *code;
     if (road && !road->failure().empty()) {
         std::fprintf(stderr, "client: %s\n", road->failure().c_str());
+        return 1;
+    }
+    if (road && road->report().attempt > 0) {
+        std::fprintf(stderr, "client: the road did not end: %s (stopped after %lld frames)\n",
+                     road->Unfinished().c_str(), frame);
         return 1;
     }
     if ((options.fight || options.road || options.pvp || options.team) && entered()) {

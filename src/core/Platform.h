@@ -12,14 +12,14 @@ enum class LogSeverity { Info, Warning, Error };
 
 struct Platform {
     // Engine time in seconds since start (scaled game time).
-    static Hook<float()> time;
+    static Hook<float()>& time;
     // The engine's time scale (0 freezes scaled time).
-    static Hook<void(float)> setTimeScale;
-    static Hook<float()> timeScale;
+    static Hook<void(float)>& setTimeScale;
+    static Hook<float()>& timeScale;
     // Uniform integer in [min, max) from the engine's random source.
-    static Hook<int(int, int)> randomRange;
+    static Hook<int(int, int)>& randomRange;
     // The engine's log console; called from any thread.
-    static Hook<void(LogSeverity, const std::string&)> log;
+    static Hook<void(LogSeverity, const std::string&)>& log;
 };
 
 }  // namespace core

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "FreshProcess.h"
 #include "core/Logger.h"
 #include "core/Platform.h"
+#include "engine/log/Console.h"
 #include "engine/time/Clock.h"
 
 namespace {
@@ -94,6 +98,25 @@ TEST_F(LoggerTest, TimedLinesCarryEngineTime) {
     engine::Clock::Current().Advance(1.5f);
     core::Logger::NLog("go {0}", 1);
     EXPECT_EQ(lines.back().line, "<color=lime><b>GAME::INF: </b>1.5go 1</color>");
+}
+
+// A thread still logging while the program exits (its statics going away) finds the console's services alive.
+TEST(LoggerAtExit, ALineLoggedDuringTheProgramsExitIsSafe) {
+    EXPECT_EXIT(
+        {
+            core::Platform::log.Reset();
+            engine::Console::SetEnabled(false);
+            static std::atomic<bool> started{false};
+            std::thread([] {
+                for (;;) {
+                    core::Logger::NLog("still here {0}", 1);
+                    started = true;
+                }
+            }).detach();
+            while (!started) std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FormatArg, DefaultTexts) {

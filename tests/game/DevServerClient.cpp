@@ -1,9 +1,12 @@
 #include "DevServerClient.h"
 
 #include <algorithm>
+#include <random>
 
+#include "core/Platform.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
@@ -15,9 +18,26 @@
 
 namespace clienttest {
 
+namespace {
+
+// The phone's random source, seeded afresh for every test: a fight outside a room draws from a generator the
+// device seeds, so a case plays the same fight on every run (the runs of one test go on with the same sequence).
+constexpr uint32_t kDeviceSeed = 20261229;
+
+std::mt19937& DeviceRandom() {
+    static std::mt19937 random(kDeviceSeed);
+    return random;
+}
+
+}  // namespace
+
 ClientRun::ClientRun(const std::string& url) {
     engine::Platform::app().platform = engine::RuntimePlatform::Android;  // the engine starts as the desktop
     game::RegisterAll();
+    core::Platform::randomRange.Set([](int min, int max) {
+        if (max <= min) return min;
+        return std::uniform_int_distribution<int>(min, max - 1)(DeviceRandom());
+    });
     game::Install(eng);
     game::UseServer(url);
     login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;  // the phone has no channel SDK
@@ -86,6 +106,8 @@ bool ClientRun::Close(const std::shared_ptr<ui::Window>& window) {
 }
 
 void DevServerTest::SetUp() {
+    DeviceRandom().seed(kDeviceSeed);
+    engine::Random::InitState(kDeviceSeed);
     home = PrepareDevice(::testing::UnitTest::GetInstance()->current_test_suite()->name());
     ASSERT_FALSE(home.empty());
     std::string error;

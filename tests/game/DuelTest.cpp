@@ -123,6 +123,7 @@ TEST(TeamStage, TwoClientsArePairedAndPlayTheSameTeamStageOnTheServersFrameClock
     std::smatch over;
     ASSERT_TRUE(std::regex_search(served, over, std::regex(R"(team run \d+ over: (won|lost), (\d+) frames)")))
         << served;
+    EXPECT_EQ(over[1], "won") << "the characters fought the stage through";
     const std::regex summary(
         R"(client: role (\S+) (won|lost) team stage 41 with (\S+) as (captain|member) in (\d+) room frames \((\d+) characters\); the task is (passed|not passed).*; (\d+) taps on dialogues, (\d+) story steps relayed)");
     std::smatch s[2];

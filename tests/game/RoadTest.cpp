@@ -89,7 +89,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "road-test-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(pattern.data()));
         dir = pattern;
-        ASSERT_TRUE(server.Start(dir));
+        ASSERT_TRUE(server.Start(dir, serverArgs));
         url = server.url();
     }
     void TearDown() override {
@@ -112,6 +112,7 @@ protected:
         return status;
     }
 
+    std::vector<std::string> serverArgs;
     fs::path dir;
     clienttest::DevServerProcess server;
     std::string url;
@@ -245,6 +246,45 @@ TEST_F(Road, TheRoadAndTheMapsFindAllTheirContent) {
         ASSERT_EQ(Client({"--log", "--play", play.string()}, out, map), 0) << out;
         EXPECT_EQ(MissingContent(out), std::vector<std::string>{}) << map;
     }
+}
+
+// A stage the role cannot win: the hall's warden fells the hero at a blow. Every try is lost, and the road ends on
+// what happened (not on the run's time limit, which covers every try).
+class LostRoad : public Road {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lost-road-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        content = pattern;
+        fs::copy(kData, content, fs::copy_options::recursive);
+        const fs::path table = content / "bundles/data/config_monsterattriubuteinfos.xml";
+        std::string text = Read(table);
+        const std::string warden = R"(level="2" health="2000" attack=")";
+        const size_t at = text.find(warden);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.insert(at + warden.size(), "99999");  // a five-digit attack before the sample's own
+        std::ofstream(table, std::ios::trunc) << text;
+        serverArgs = {"--data", content.string()};
+        Road::SetUp();
+    }
+    void TearDown() override {
+        Road::TearDown();
+        std::error_code ec;
+        fs::remove_all(content, ec);
+    }
+    fs::path content;
+};
+
+TEST_F(LostRoad, EveryTryLostIsReportedAsALostStage) {
+    std::string out;
+    EXPECT_EQ(Client({"--attempts", "2", "--timeout", "120"}, out, "lost"), 1) << out;
+    const Summary s = ParseSummary(out);
+    ASSERT_TRUE(s.found) << out;
+    EXPECT_FALSE(s.won);
+    EXPECT_EQ(s.attempt, 2);
+    EXPECT_EQ(s.health, 0);
+    EXPECT_NE(out.find("client: stage 1 lost 2 times"), std::string::npos) << out;
+    EXPECT_EQ(out.find("did not end"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -129,18 +129,14 @@ TEST_F(TeamRoomAgainstDevServer, TheStandInRunIsPlayedThroughTheLiveRoomToItsRes
     EXPECT_TRUE(r.captain);
     EXPECT_EQ(r.members, 2) << "the stand-in has a character of its own";
     EXPECT_GT(r.frames, 30) << "the run went on the room's frames";
-    // The claim stands, won or lost, and the client shows the server's result.
-    ASSERT_TRUE(Served("over: won") || Served("over: lost")) << "the claim stands";
-    EXPECT_EQ(r.won, Served("over: won"));
-    EXPECT_EQ(r.passed, r.won);
+    // The characters fought it through: the claim of a win stands, and the client shows it.
+    EXPECT_TRUE(Served("over: won")) << ServedLog("team");
+    EXPECT_TRUE(r.won);
+    EXPECT_TRUE(r.passed);
     const auto m = Module_AwakeMatch::instance();
     ASSERT_TRUE(m);
-    if (r.won) {
-        EXPECT_GT(r.coinAfter, r.coinBefore) << "the stage's gold";
-        EXPECT_EQ(m->LastStageId(), 42) << "the next team stage opened";
-    } else {
-        EXPECT_EQ(r.coinAfter, r.coinBefore) << "a lost run pays nothing";
-    }
+    EXPECT_GT(r.coinAfter, r.coinBefore) << "the stage's gold";
+    EXPECT_EQ(m->LastStageId(), 42) << "the next team stage opened";
 }
 
 // The team gate's challenge (story 2003 of data/) in the live run, this client its leader: the fight stands still

@@ -7,14 +7,15 @@ namespace engine {
 
 namespace {
 // Loggers may be called from worker threads (downloads, sockets); the sink is swapped
-// and called under one lock, recursive so that a sink may itself log.
+// and called under one lock, recursive so that a sink may itself log. Both are never destroyed: a line may
+// come during the program's exit.
 std::recursive_mutex& SinkMutex() {
-    static std::recursive_mutex m;
-    return m;
+    static auto* m = new std::recursive_mutex;
+    return *m;
 }
 LogSink& Sink() {
-    static LogSink sink;
-    return sink;
+    static auto* sink = new LogSink;
+    return *sink;
 }
 bool g_enabled = true;
 }  // namespace

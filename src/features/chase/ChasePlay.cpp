@@ -18,6 +18,7 @@
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
 #include "util/TextLookup.h"
+#include "features/global/ServerNumbers.h"
 
 namespace chase {
 
@@ -236,6 +237,7 @@ void Module_Chase::SendStartChase(const ChaseTaskPtr& task, const std::shared_pt
 }
 
 void Module_Chase::_Packet(net::ScChaseTaskStart& p) {
+    global::CheckServerNumbers("Module_Chase", p);
     if (p.result != 0) {
         Toast(kStartErrors, p.result);
         lastStartChase = nullptr;

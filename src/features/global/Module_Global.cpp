@@ -25,6 +25,7 @@
 #include "util/TimeDate.h"
 #include "util/Parse.h"
 #include "util/TextLookup.h"
+#include "features/global/ServerNumbers.h"
 
 namespace global {
 
@@ -650,6 +651,7 @@ void Module_Global::Argee(uint64_t invateID) {
 }
 
 void Module_Global::_Packet(net::ScMatchInviteInfo& p) {
+    global::CheckServerNumbers("Module_Global", p);
     m_roleinfo = p.roleInfo;
     const uint64_t inviter = p.roleInfo ? p.roleInfo->roleId : 0;
     auto level = level::Level::current;
@@ -682,6 +684,7 @@ std::vector<core::PacketHandlerInfo> Module_Global::PacketHandlers() {
 }
 
 void Module_Global::_Packet(net::ScSystemSetting& p) {
+    global::CheckServerNumbers("Module_Global", p);
     m_system = p.Clone();
     if (auto set = player::Module_Set::instance()) {
         set->spend_num.reset();

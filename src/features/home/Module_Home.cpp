@@ -29,6 +29,7 @@
 #include "settings/UISoundEffect.h"
 #include "stage/Module_PVE.h"
 #include "util/TimeDate.h"
+#include "features/global/ServerNumbers.h"
 
 namespace home {
 
@@ -376,6 +377,7 @@ void Module_Home::_Packet(net::ScPetCopyopen& p) {
 }
 
 void Module_Home::_Packet(net::ScChaseTaskStart& p) {
+    global::CheckServerNumbers("Module_Home", p);
     if (p.result == 6) {
         core::Logger::LogError("this pet task not open");
         return;

@@ -16,6 +16,7 @@
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group16_Equip.h"
 #include "net/messages/Records.h"
+#include "features/global/ServerNumbers.h"
 
 namespace items {
 
@@ -386,6 +387,7 @@ void Module_Cangku::AppendUnknown(const ItemList& copies) {
 }
 
 void Module_Cangku::_Packet(net::ScRoleBagInfo& p) {
+    global::CheckServerNumbers("Module_Cangku", p);
     ItemList copies;
     util::PacketCopyMethods::CopyTo(p.itemInfo, copies);
     SetLossTime(&copies, nullptr);
@@ -394,6 +396,7 @@ void Module_Cangku::_Packet(net::ScRoleBagInfo& p) {
 }
 
 void Module_Cangku::_Packet(net::ScRoleEquipedItems& p) {
+    global::CheckServerNumbers("Module_Cangku", p);
     ItemList copies;
     util::PacketCopyMethods::CopyTo(p.itemInfo, copies);
     SetLossTime(&copies, nullptr);
@@ -401,6 +404,7 @@ void Module_Cangku::_Packet(net::ScRoleEquipedItems& p) {
 }
 
 void Module_Cangku::_Packet(net::ScRoleAddItem& p) {
+    global::CheckServerNumbers("Module_Cangku", p);
     PItemPtr record = GetItemByGUID(p.itemId);
     if (record) {
         record->num += p.num;
@@ -447,6 +451,7 @@ void Module_Cangku::_Packet(net::ScEquipWeaponGrowth& p) {
 }
 
 void Module_Cangku::_Packet(net::ScRoleItemInfo& p) {
+    global::CheckServerNumbers("Module_Cangku", p);
     if (!p.item) return;
     const uint64_t id = p.item->itemId;
     const bool lockAnswer = m_pendingLocks.erase(id) > 0;

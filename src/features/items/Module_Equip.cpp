@@ -20,6 +20,7 @@
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
 #include "ui/window/Window.h"
+#include "features/global/ServerNumbers.h"
 
 namespace items {
 
@@ -322,6 +323,7 @@ void Module_Equip::ChangeItemAttr(const net::PItem& p) {
 // --- the bag messages ---
 
 void Module_Equip::_Packet(net::ScRoleBagInfo& p) {
+    global::CheckServerNumbers("Module_Equip", p);
     ItemList copy;
     util::PacketCopyMethods::CopyTo(p.itemInfo, copy);
     ClearSelectCollection(static_cast<int32_t>(RequestItemType::InBag), &copy);
@@ -335,6 +337,7 @@ void Module_Equip::_Packet(net::ScRoleBagInfo& p) {
 }
 
 void Module_Equip::_Packet(net::ScRoleEquipedItems& p) {
+    global::CheckServerNumbers("Module_Equip", p);
     ItemList copy;
     util::PacketCopyMethods::CopyTo(p.itemInfo, copy);
     ClearSelectCollection(static_cast<int32_t>(RequestItemType::DressedClothes), nullptr);
@@ -348,6 +351,7 @@ void Module_Equip::_Packet(net::ScRoleEquipedItems& p) {
 }
 
 void Module_Equip::_Packet(net::ScRoleAddItem& p) {
+    global::CheckServerNumbers("Module_Equip", p);
     const auto info = PropItemInfo::Find(p.itemTypeId);
     if (!info) return;
     auto record = Module_Cangku::GetNewPItem(p.itemId, p.itemTypeId, p.num, p.growAttr ? p.growAttr->Clone() : nullptr);
@@ -389,6 +393,7 @@ void Module_Equip::_Packet(net::ScEquipDown& p) {
 }
 
 void Module_Equip::_Packet(net::ScRoleItemInfo& p) {
+    global::CheckServerNumbers("Module_Equip", p);
     if (!p.item) return;
     PItemPtr record;
     for (Type t : {Type::CurrentDress, Type::BagDress, Type::BagProps}) {

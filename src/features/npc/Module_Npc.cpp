@@ -154,8 +154,9 @@ void Module_Npc::NpcMessage::UpdateBobyPower(uint32_t value) {
 }
 
 std::shared_ptr<Module_Npc::NpcMessage>& Module_Npc::NpcMessage::defaultNpc() {
-    static std::shared_ptr<NpcMessage> record;
-    return record;
+    // Never destroyed: the feature's reset may run during the program's exit.
+    static auto* record = new std::shared_ptr<NpcMessage>;
+    return *record;
 }
 
 std::shared_ptr<Module_Npc::NpcMessage> Module_Npc::NpcMessage::CreateDefault(int32_t id) {

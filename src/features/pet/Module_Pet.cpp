@@ -5,6 +5,7 @@
 #include "combat/monster/PetCreature.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
+#include "features/global/ServerNumbers.h"
 
 namespace pet {
 
@@ -42,6 +43,7 @@ bool Module_Pet::AddPet(const net::PItem& item, bool isNew) {
 }
 
 void Module_Pet::_Packet(net::ScPetInfos& p) {
+    global::CheckServerNumbers("Module_Pet", p);
     if (p.pets.empty()) return;
     m_petList.clear();
     m_newPetList.clear();

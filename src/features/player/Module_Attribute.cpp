@@ -7,6 +7,7 @@
 #include "net/Session.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
+#include "features/global/ServerNumbers.h"
 
 namespace player {
 
@@ -124,12 +125,14 @@ void Module_Attribute::ChangeAttribute(const std::vector<std::shared_ptr<net::PR
 }
 
 void Module_Attribute::_Packet(net::ScRoleInfo& p) {
+    global::CheckServerNumbers("Module_Attribute", p);
     if (p.attr) m_attrInfo = p.attr->Clone();
     // An empty list on the wire is the role's whole awakening: none.
     m_awakeChangeAttr = Copies(p.awakeChangeAttr);
 }
 
 void Module_Attribute::_Packet(net::ScAddCustomAttr& p) {
+    global::CheckServerNumbers("Module_Attribute", p);
     const uint16_t sent = m_addPoint;
     m_pending = false;
     m_addPoint = 0;
@@ -146,6 +149,7 @@ void Module_Attribute::_Packet(net::ScAddCustomAttr& p) {
 }
 
 void Module_Attribute::_Packet(net::ScResetCustomAttrs& p) {
+    global::CheckServerNumbers("Module_Attribute", p);
     if (p.result != 0) return DispatchModuleEvent(EventResetAttributeFailed, p.result);
     if (p.roleAttrs) m_attrInfo = p.roleAttrs->Clone();
     if (auto player = Module_Player::instance(); player && player->roleInfo())
@@ -154,6 +158,7 @@ void Module_Attribute::_Packet(net::ScResetCustomAttrs& p) {
 }
 
 void Module_Attribute::_Packet(net::ScRoleLevelUp& p) {
+    global::CheckServerNumbers("Module_Attribute", p);
     if (m_attrInfo) {
         oldPower = First(m_attrInfo->power);
         oldTechnique = First(m_attrInfo->tenacious);
@@ -164,11 +169,15 @@ void Module_Attribute::_Packet(net::ScRoleLevelUp& p) {
 }
 
 void Module_Attribute::_Packet(net::ScRoleAttrChange& p) {
+    global::CheckServerNumbers("Module_Attribute", p);
     ChangeAttribute(p.changeAttrs);
     DispatchModuleEvent(EventChangeAttribute);
 }
 
-void Module_Attribute::_Packet(net::ScAwakeAttrChanged& p) { m_awakeChangeAttr = Copies(p.changeAttrs); }
+void Module_Attribute::_Packet(net::ScAwakeAttrChanged& p) {
+    global::CheckServerNumbers("Module_Attribute", p);
+    m_awakeChangeAttr = Copies(p.changeAttrs);
+}
 
 void Module_Attribute::OnGameDataReset() {
     ModuleOf::OnGameDataReset();

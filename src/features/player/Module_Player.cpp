@@ -16,6 +16,7 @@
 #include "net/messages/Group27_Soul.h"
 #include "settings/AudioManager.h"
 #include "settings/UISoundEffect.h"
+#include "features/global/ServerNumbers.h"
 
 namespace player {
 
@@ -170,6 +171,7 @@ void Module_Player::ChangeAvatar(const std::string& avatar) {
 }
 
 void Module_Player::_Packet_999(net::ScRoleInfo& p) {
+    global::CheckServerNumbers("Module_Player", p);
     if (!p.role) {
         core::Logger::LogWarning("Module_Player: a role message without its role record");
         return;
@@ -275,6 +277,7 @@ void Module_Player::_Packet(net::ScRoleExprChange& p) {
 }
 
 void Module_Player::_Packet_999(net::ScRoleLevelUp& p) {
+    global::CheckServerNumbers("Module_Player", p);
     oldLv = m_roleInfo->level;
     m_roleInfo->level = static_cast<uint8_t>(p.level);
     addPoint = p.attrPoint;

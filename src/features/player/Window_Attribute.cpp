@@ -7,6 +7,7 @@
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "combat/action/WeaponAttribute.h"
+#include "core/Mathd.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
@@ -50,7 +51,7 @@ int32_t ReadNumber(const std::shared_ptr<engine::Text>& t) {
 }
 using ui::SetShown;
 double First(const std::vector<double>& a) { return a.empty() ? 0.0 : a[0]; }
-int32_t Whole(const std::vector<double>& a) { return static_cast<int32_t>(First(a)); }
+int32_t Whole(const std::vector<double>& a) { return core::Mathd::ToInt32(First(a)); }
 
 std::shared_ptr<net::PRoleInfo> Role() {
     auto p = Module_Player::instance();

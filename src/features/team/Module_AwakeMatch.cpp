@@ -18,6 +18,7 @@
 #include "ui/window/Window.h"
 #include "util/Maths.h"
 #include "util/TextLookup.h"
+#include "features/global/ServerNumbers.h"
 
 namespace team {
 
@@ -482,6 +483,7 @@ void Module_AwakeMatch::_Packet(net::ScTeamPveStartMatch& p) {
 }
 
 void Module_AwakeMatch::_Packet(net::ScTeamPveMatchSuccess& p) {
+    global::CheckServerNumbers("Module_AwakeMatch", p);
     Unlock();
     if (p.result != 0) {
         ClearMatchInfo();

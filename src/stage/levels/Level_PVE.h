@@ -171,6 +171,9 @@ public:
     virtual std::vector<std::shared_ptr<Creature>> playerSide() const { return {m_player}; }
     virtual void InitUnitData();
     virtual void InitPetAI();
+    // The players' characters that the AI plays, given back to it after each scene's start clears it; the single
+    // player's is the combat window's auto battle's.
+    virtual void InitPlayerAI() {}
     virtual void HideObjectsWhenCameraAnimation(bool visible);
     virtual void OnMonsterAnimation(bool complete);
     virtual void AfterCreateMonster(const MonsterPtr&) {}

@@ -125,6 +125,7 @@ engine::Routine Level_PVE::ActiveUnitSceneEvent(int32_t eventId) {
         ai->StartAI();
         InitMonsterAI();
         InitPetAI();
+        InitPlayerAI();
         ai->SetAllAIPauseState(true);
     }
     if (unit->defalutUnit) {

@@ -197,6 +197,19 @@ void Level_PveTeam::InitPetAI() {
     }
 }
 
+void Level_PveTeam::InitPlayerAI() {
+    auto ai = combat::Module_AI::instance();
+    if (!ai) return;
+    // In slot order, on every client alike; a fallen member waits for its revival.
+    for (const auto& c : m_teamMembers) {
+        if (!Alive(c) || c->health() == 0 || !c->useAI()) continue;
+        ai->AddCreatureToCampDic(c);
+        ai->AddPlayerAI(c);
+        // Standing from the start, a character enters no idle state that would ask for its first decision.
+        ai->AddCreatureToSelectAIList(c, 0);
+    }
+}
+
 void Level_PveTeam::HideObjectsWhenCameraAnimation(bool visible) {
     Level_PVE::HideObjectsWhenCameraAnimation(visible);
     auto team = Module_Team::instance();

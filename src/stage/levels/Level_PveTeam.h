@@ -48,6 +48,7 @@ public:
     void OnLoadComplete() override;
     void OnLoadingWindowClose() override;
     void InitPetAI() override;
+    void InitPlayerAI() override;
     void HideObjectsWhenCameraAnimation(bool visible) override;
     void AddBuffToAllPlayer(const std::shared_ptr<combat::BuffInfo>& buff, int32_t duration) override;
     void OnStageClear(const std::shared_ptr<SStageClearBehaviour>& behaviour) override;

@@ -208,6 +208,7 @@ void Road::Step(double gameTime) {
                 s->player()->RemoveEventListener(this);
             }
             core::EventManager::RemoveEventListener(this);
+            if (!m_report.won) ++m_lost;
             Say(std::string("the settlement shows the stage ") + (m_report.won ? "won" : "lost"));
             m_phase = Phase::Settling;
             return;
@@ -234,6 +235,15 @@ void Road::Step(double gameTime) {
             return;
         case Phase::Done: return;
     }
+}
+
+std::string Road::Unfinished() const {
+    std::string text = "stage " + std::to_string(m_options.task) + " lost " + std::to_string(m_lost) +
+                       (m_lost == 1 ? " time" : " times");
+    if (m_phase == Phase::Done) return text;
+    if (m_report.attempt > m_lost) text += "; attempt " + std::to_string(m_report.attempt) + " did not finish";
+    else text += "; no further attempt started";
+    return text;
 }
 
 std::string Road::Summary() const {

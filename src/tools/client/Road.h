@@ -22,10 +22,13 @@ class Road {
 public:
     struct Options {
         uint16_t task = 1;
-        // The sample stage 1 is lost about one fight in three, more often on a busy machine (its assets come in
-        // later frames); eight tries of 6 fatigue each leave a new role's 100 enough for a second run's eight.
+        // A lost stage is tried again; eight tries of 6 fatigue each leave a new role's 100 enough for a second
+        // run's eight.
         int32_t attempts = 8;
     };
+    // The game seconds one try may take, from the home to the fight's settlement and home again: a run's time
+    // limit gives the road this much for each of its tries.
+    static constexpr double kAttemptSeconds = 150;
     // What the run showed, for the summary and the road's checks.
     struct Report {
         std::string role;
@@ -51,6 +54,11 @@ public:
     bool done() const { return m_phase == Phase::Done; }
     const std::string& failure() const { return m_failure; }
     const Report& report() const { return m_report; }
+    const Options& options() const { return m_options; }
+    // The tries whose settlement showed the stage lost.
+    int32_t lost() const { return m_lost; }
+    // What ended the road without a win, or stops it unfinished: "stage 1 lost N times", and the try under way.
+    std::string Unfinished() const;
     // The terminal's summary of the run: role, stage, result, time, rewards, and what the bag and role show.
     std::string Summary() const;
     // What a player saw since the last call, one line each.
@@ -66,6 +74,7 @@ private:
     double m_fightStart = 0;
     double m_lastPress = -1;
     bool m_watching = false;
+    int32_t m_lost = 0;
     std::string m_failure;
     std::vector<std::string> m_lines;
 };

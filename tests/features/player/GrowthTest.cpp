@@ -4,6 +4,7 @@
 // scripted game server on 127.0.0.1.
 #include <any>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -650,6 +651,58 @@ TEST_F(GrowthTest, TheSettingsPageReportsRedeemCodesAndAnUnboundAccount) {
 
 // The attribute page from its template: points moved by click and hold within what the role holds, the health
 // preview, the save confirmation and its answers, and the reset panel's gate and price.
+// Numbers out of range from the server (NaN, infinities, beyond any attribute) arrive as 0 with a line naming the
+// module and the field, through the session's dispatch; the attribute page then shows them without a conversion
+// of its own going wrong, and a preview multiplies no hostile rate.
+TEST_F(GrowthTest, HostileNumbersFromTheServerArriveAsZeroWithALine) {
+    Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/window_attribute", "window_attribute");
+    Connect();
+    core::Game::onGameStarted();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto settings = Make<net::ScSystemSetting>();
+    settings->energyToHp = std::numeric_limits<float>::infinity();
+    settings->powerToAttack = std::numeric_limits<float>::quiet_NaN();
+    server.SendMessage(*settings);
+    auto info = Make<net::ScRoleInfo>();
+    info->role = Make<net::PRoleInfo>();
+    info->role->roleName = "Hero";
+    info->role->level = 5;
+    info->role->attrPoint = 3;
+    info->attr = Attributes(10);
+    info->attr->power = {nan, 0, 0};
+    info->attr->attack = {inf, 0, 0};
+    info->attr->defense = {-inf, 0, 0};
+    info->attr->maxHp = {1e300, 0, 0};
+    server.SendMessage(*info);
+    ASSERT_TRUE(Until([&] { return attribute->attrInfo() != nullptr; }));
+    auto change = Make<net::ScRoleAttrChange>();
+    change->changeAttrs = {Item(14, {inf, nan, -1e12})};
+    server.SendMessage(*change);
+    ASSERT_TRUE(Until([&] { return LoggedIn(log, "the server's value"); }));
+
+    const auto& a = *attribute->attrInfo();
+    EXPECT_EQ(a.power, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(a.attack[0], 0);
+    EXPECT_EQ(a.defense[0], 0);
+    EXPECT_EQ(a.maxHp[0], 0);
+    EXPECT_EQ(a.bone, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(a.energy[0], 12) << "a number in range is kept";
+    for (const char* line : {"Module_Global: the server's powerToAttack NaN is out of range; 0 is used",
+                             "Module_Player: the server's attack Infinity is out of range; 0 is used",
+                             "the server's maxHp 1E+300 is out of range"})
+        EXPECT_TRUE(LoggedIn(log, line)) << line;
+
+    auto w = OpenAndWait<player::Window_Attribute>(player::Window_Attribute::kName);
+    ASSERT_TRUE(w);
+    Settle();
+    const auto text = [](const std::shared_ptr<engine::Text>& t) { return t ? t->text() : "<none>"; };
+    EXPECT_EQ(text(w->m_attack), "0");
+    EXPECT_EQ(text(w->m_maxHp), "0");
+    auto& energy = w->m_rows[player::Window_Attribute::Energy];
+    energy.plus->Click();
+    EXPECT_EQ(text(w->m_maxHp), "0") << "no health from a rate that was out of range";
+}
+
 TEST_F(GrowthTest, TheAttributePageMovesPointsPreviewsAndPricesTheReset) {
     Download(std::filesystem::path(GAME_SOURCE_DIR) / "data/bundles/window_attribute", "window_attribute");
     auto settings = Make<net::ScSystemSetting>();
