@@ -908,10 +908,34 @@ std::string BadNumberField(const TypeDesc& t, const void* obj, int depth) {
     return {};
 }
 
+// False for a type whose values BadValue never finds fault with (integers, texts, enums, lists of them): a
+// table's rows are checked only in the fields that can hold a bad number.
+bool CanHoldBadNumber(const TypeDesc& t) {
+    switch (t.kind) {
+        case Kind::Float:
+        case Kind::Double:
+        case Kind::Ref:
+        case Kind::Record: return true;
+        case Kind::List: return t.element && t.listPresent && CanHoldBadNumber(*t.element);
+        default: return IsVectorKind(t.kind);
+    }
+}
+// The fields of a row type that BadNumberField looks at and that can hold a bad number, in its order.
+std::vector<const FieldDesc*> NumberFields(const TypeDesc& t) {
+    std::vector<const FieldDesc*> out;
+    for (const FieldDesc& f : t.fields)
+        if (f.type && !f.Hidden() && CanHoldBadNumber(*f.type)) out.push_back(&f);
+    return out;
+}
+
 // A row with a number it may not hold is refused: an empty entry, as a row its form reads as nothing.
-void RefuseBadNumbers(boot::Config& table, const TypeDesc& itemType, void* item, std::string_view tableName) {
+// `fields` are the row type's NumberFields.
+void RefuseBadNumbers(boot::Config& table, const TypeDesc& itemType, void* item, std::string_view tableName,
+                      const std::vector<const FieldDesc*>& fields) {
     const boot::ConfigItem* record = itemType.asConstConfigItem ? itemType.asConstConfigItem(item) : nullptr;
-    std::string bad = BadNumberField(itemType, item, 0);
+    std::string bad;
+    for (const FieldDesc* f : fields)
+        if (bad = BadValue(*f->type, f->At(item), f->name, 0); !bad.empty()) break;
     if (const char* out = bad.empty() && record ? record->UnusableField() : nullptr) bad = out;
     if (bad.empty()) return;
     core::Logger::LogWarning("Config table [{0}]: row {1} refused: field [{2}] holds no usable number.", tableName,
@@ -925,6 +949,7 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
     if (!name) return true;
     if (text::ToLowerAscii(*name) != "config_" + text::ToLowerAscii(t.simpleName)) return true;
     const TypeDesc& itemType = table->itemType();
+    const std::vector<const FieldDesc*> numberFields = NumberFields(itemType);
     table->BeginItems(CountItemStarts(str));
     // Items read by their fields (as ReadObject would) take the type's compiled reading.
     const bool planned = itemType.autoAttribute || (itemType.isConfigItem && !itemType.readXml);
@@ -950,11 +975,11 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
             if (planned) {
                 if (!itemType.autoAttribute) itemType.asConfigItem(item)->___source = ctx.source;
                 scanner.Read(ctx, item, scanned);
-                RefuseBadNumbers(*table, itemType, item, *name);
+                RefuseBadNumbers(*table, itemType, item, *name, numberFields);
             } else if (!ConfigExtendedMethods::ReadObject(ctx, itemType, item, scanned.text, scanned.content, node)) {
                 table->DropLastItem();
             } else {
-                RefuseBadNumbers(*table, itemType, item, *name);
+                RefuseBadNumbers(*table, itemType, item, *name, numberFields);
             }
             continue;
         }
@@ -976,7 +1001,7 @@ bool ReadTable(const ReadContext& ctx, const TypeDesc& t, void* obj, std::string
         void* item = table->AddItem();
         if (item && !ConfigExtendedMethods::ReadObject(ctx, itemType, item, m->text, m->content, node))
             table->DropLastItem();
-        else if (item) RefuseBadNumbers(*table, itemType, item, *name);
+        else if (item) RefuseBadNumbers(*table, itemType, item, *name, numberFields);
     }
     table->name = std::string(*name);
     return true;
