@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A fuzzing campaign: every libFuzzer target run to a given number of executions (default 10 million), as many at
-# once as the core budget allows, each on a scratch copy of its corpus. What a run finds is merged back into
-# fuzz/corpus/<name> (libFuzzer's -merge keeps only inputs that add coverage); crashes, hangs and leaks are kept in
+# once as the core budget allows, each on a scratch copy of its corpus. The corpus and what a run found are then
+# merged into an empty folder that replaces fuzz/corpus/<name> (libFuzzer's -merge keeps only the inputs that add
+# coverage, so the corpus is minimised at every campaign); crashes, hangs and leaks are kept in
 # the campaign folder and fail the script. Figures (executions, time, corpus size) go to <campaign>/summary.txt.
 #
 #   bash scripts/fuzz-campaign.sh [RUNS] [CORES]        e.g. bash scripts/fuzz-campaign.sh 20000 3
@@ -25,6 +26,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-10000000}
 cores=${2:-${FUZZ_CORES:-3}}
 source scripts/clang-build.sh
+source scripts/fuzz-minimise-lib.sh
 build=$clang_build_dir
 campaign=${FUZZ_CAMPAIGN_DIR:-$build/campaign}
 
@@ -66,16 +68,15 @@ run_one() {
   for i in "${pids[@]}"; do wait "$i" || status=$?; done
   local merged=0
   if [ "$status" -eq 0 ]; then
-    # Merged into a copy of the checked-in corpus: only inputs that add coverage to it are written there.
-    rm -rf "$dir/merge" && cp -r fuzz/corpus/"$name" "$dir/merge"
-    "$target" -merge=1 -timeout=10 -rss_limit_mb=2048 "$dir/merge" "$dir/corpus" >"$dir/merge.log" 2>&1 || status=$?
-    # New inputs under 4 kB go into the checked-in corpus; larger ones stay in the campaign folder.
-    for f in "$dir"/merge/*; do
-      [ -e "$f" ] || continue
-      if [ ! -e fuzz/corpus/"$name"/"$(basename "$f")" ] && [ "$(stat -c %s "$f")" -le 4096 ]; then
-        cp "$f" fuzz/corpus/"$name"/ && merged=$((merged + 1))
-      fi
-    done
+    # A minimising merge of the checked-in corpus and what the run found, into an empty folder: only inputs that add
+    # coverage survive, so the corpus in the tree stays one a reader can list.
+    local before
+    before=$(find fuzz/corpus/"$name" -type f | wc -l)
+    if minimise_corpus "$target" fuzz/corpus/"$name" "$dir/merge" "$dir/merge.log" "$dir/corpus"; then
+      merged=$(($(find fuzz/corpus/"$name" -type f | wc -l) - before))
+    else
+      status=1
+    fi
   fi
   local execs
   execs=$(cat "$dir"/run*.log | grep -o 'stat::number_of_executed_units: *[0-9]*' | grep -o '[0-9]*$' |
@@ -84,7 +85,7 @@ run_one() {
   findings=$(find "$dir/findings" -type f | wc -l)
   local short=""
   if ! [ "$execs" -ge "$runs" ] 2>/dev/null; then short=", short of $runs"; fi
-  printf '%-20s %s executions in %d s, exit %d, %d findings, %d new corpus inputs, corpus %d%s\n' "$name" "$execs" \
+  printf '%-20s %s executions in %d s, exit %d, %d findings, %+d corpus inputs, corpus %d%s\n' "$name" "$execs" \
     $((SECONDS - start)) "$status" "$findings" "$merged" "$(find fuzz/corpus/"$name" -type f | wc -l)" "$short" \
     >"$dir/summary"
   if [ "$status" -eq 0 ] && [ "$findings" -eq 0 ] && [ -z "$short" ]; then touch "$dir/ok"; fi
