@@ -366,7 +366,8 @@ TEST_F(LabyrinthAgainstDevServer, AChallengeFightIsWonClaimedAndLeadsBackALayerH
         [this] { Frame(); }, std::chrono::seconds(240)))
         << "fought to the settlement\n"
         << ServedLog();
-    EXPECT_TRUE(Served("labyrinth challenge over with state 0")) << ServedLog();
+    // The settlement may show before the server's thread has noted the result.
+    EXPECT_TRUE(RunUntil([&] { return Served("labyrinth challenge over with state 0"); })) << ServedLog();
     EXPECT_TRUE(settlement->win_Panel->activeSelf());
     EXPECT_EQ(settlement->win_goldAddText->text(), "+50") << "the challenge's reward";
 
