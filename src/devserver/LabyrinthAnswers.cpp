@@ -210,7 +210,7 @@ json Load(Maze& maze, const Client& c) {
     const int64_t run = maze.Current().run;
     if (s.value("run", int64_t{0}) != run) {
         for (const char* key :
-             {"layer", "hp", "anger", "state", "traps", "robots", "sneak", "challenge", "fights", "effects"})
+             {"layer", "hp", "anger", "state", "traps", "robots", "sneak", "challenge", "fights", "effects", "bombed"})
             s.erase(key);
         s["run"] = run;
     }
