@@ -25,6 +25,7 @@
 #include "net/messages/Group10_OpenField.h"
 #include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Group15_Chase.h"
+#include "net/messages/Group16_Equip.h"
 
 namespace {
 
@@ -238,6 +239,45 @@ TEST_F(TrustedServer, AStageResultCountsOncePerStartedRun) {
     ASSERT_TRUE(again);
     EXPECT_NE(again->result, 0) << "the same run claimed twice";
     EXPECT_EQ(store.RoleOf(p.accountId)->coin, coin + Paid(*won));
+}
+
+// Strengthening with one material listed several times: counted once per its real use, so refused whole.
+TEST_F(TrustedServer, AMaterialListedTwiceIsRefusedAndNothingIsTaken) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Brisk"), 0u);
+    p.Send<net::CsRoleBagInfo>([](net::CsRoleBagInfo&) {});
+    const auto bag = p.Next<net::ScRoleBagInfo>();
+    const auto worn = p.Next<net::ScRoleEquipedItems>();
+    ASSERT_TRUE(bag && worn && !worn->itemInfo.empty());
+    std::shared_ptr<net::PItem> stone;
+    for (const auto& i : bag->itemInfo)
+        if (i && i->itemTypeId == 10101) stone = i;
+    ASSERT_TRUE(stone);
+    const auto strengthen = [&](std::vector<uint16_t> nums) {
+        p.Send<net::CsEquipStrength>([&](net::CsEquipStrength& m) {
+            m.equipUid = worn->itemInfo[0]->itemId;
+            for (const uint16_t n : nums) {
+                auto mat = net::PacketObject::Create<net::PMaterial>();
+                mat->uid = stone->itemId;
+                mat->num = n;
+                m.materials.push_back(mat);
+            }
+        });
+        const auto r = p.Next<net::ScEquipStrength>();
+        return r ? r->result : -1;
+    };
+    const auto held = static_cast<uint16_t>(stone->num);
+    EXPECT_NE(strengthen({held, held}), 0);
+    EXPECT_NE(strengthen({1, 1, 1, 1, 1}), 0);
+    EXPECT_TRUE(Logged("is listed more than once"));
+    p.Send<net::CsRoleBagInfo>([](net::CsRoleBagInfo&) {});
+    const auto after = p.Next<net::ScRoleBagInfo>();
+    ASSERT_TRUE(after);
+    uint32_t left = 0;
+    for (const auto& i : after->itemInfo)
+        if (i && i->itemId == stone->itemId) left = i->num;
+    EXPECT_EQ(left, stone->num) << "nothing taken";
+    EXPECT_EQ(strengthen({1}), 0) << "listed once it is used";
 }
 
 TEST(GuestBinding, NeedsTheGuestsOwnNameAndGuestIdsAreNotCounted) {
