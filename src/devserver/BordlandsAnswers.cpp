@@ -72,8 +72,8 @@ json Load(GameServer& server, const GameServer::Client& c) {
     s["nextUid"] = StoredNumber<uint64_t>(server, what, in, "nextUid", 5000004u, 0, UINT64_MAX / 2);
     s["fight"] = StoredNumber<uint64_t>(server, what, in, "fight", 0);
     s["steps"] = StoredNumber<int32_t>(server, what, in, "steps", 0, 0, INT32_MAX - 1);
-    json monsters = json::array({Monster(5000001, kNormal, -500), Monster(5000002, kNormal, 300),
-                                 Monster(5000003, kNormal, 1500)});
+    json monsters =
+        json::array({Monster(5000001, kNormal, -500), Monster(5000002, kNormal, 300), Monster(5000003, kNormal, 1500)});
     if (const auto it = in.find("monsters"); it != in.end() && it->is_array()) {
         monsters = json::array();
         for (const auto& m : *it) {

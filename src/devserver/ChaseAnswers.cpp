@@ -412,8 +412,7 @@ public:
         const auto started = pending->second.at;
         m_pending.erase(pending);
         // One result per started run, within the time a run can take, with statistics a fight could produce.
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const bool late = seconds > kMaxStageSeconds;
         if (late) c.Refuse("the result of task " + std::to_string(taskId) + " came after its run's time");
         if (late || (m.overData && !PossibleFight(c, *m.overData, kMaxStageSeconds)) ||

@@ -51,8 +51,8 @@ std::string Show(U value) {
 template <class T, class U>
 std::optional<T> ClientNumber(GameServer::Client& c, const char* field, U value, T lo, T hi) {
     if (checked::Within(value, lo, hi)) return static_cast<T>(value);
-    c.Refuse("field " + std::string(field) + " is " + checked::Show(value) + ", outside " + checked::Show(lo) +
-             " to " + checked::Show(hi));
+    c.Refuse("field " + std::string(field) + " is " + checked::Show(value) + ", outside " + checked::Show(lo) + " to " +
+             checked::Show(hi));
     return std::nullopt;
 }
 

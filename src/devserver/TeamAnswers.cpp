@@ -594,10 +594,9 @@ public:
         Client* to = m_server.EnteredClient(m.recvId);
         if (!to || to == &c) return;
         // An invitation link names the sender's room: the receiver may then join it.
-        if (const Room* room = RoomOf(c.role->roleId); room && room->members.front().roleId == c.role->roleId &&
-                                                      m.content.find("{ac:") != std::string::npos &&
-                                                      m.content.find(":" + std::to_string(room->id) + ":") !=
-                                                          std::string::npos)
+        if (const Room* room = RoomOf(c.role->roleId);
+            room && room->members.front().roleId == c.role->roleId && m.content.find("{ac:") != std::string::npos &&
+            m.content.find(":" + std::to_string(room->id) + ":") != std::string::npos)
             if (m_invited.size() < kMaxInvitations) m_invited.insert({room->id, m.recvId});
         auto r = Make<net::ScChatPrivate>();
         r->sendId = c.role->roleId;
@@ -615,7 +614,7 @@ private:
     TeamRuns m_runs{m_server,
                     [this](int32_t task, bool won, const std::vector<uint64_t>& roles) { Settle(task, won, roles); }};
     std::vector<Waiter> m_waiting;
-    std::set<std::pair<uint64_t, uint64_t>> m_invited;  // room, invited role
+    std::set<std::pair<uint64_t, uint64_t>> m_invited;    // room, invited role
     static constexpr std::size_t kMaxInvitations = 4096;  // standing at once
     uint64_t m_nextRoom = kFirstRoom;
 };

@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 class Player {
 public:
     explicit Player(int port) {
+        net::PacketObject::CollectAllRegisteredPackets();  // the answers' kinds, also without a server in process
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;

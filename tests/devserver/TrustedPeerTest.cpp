@@ -4,17 +4,25 @@
 // started run, a guest is bound only with its own credential, and a client that does not read or says nothing
 // holds up no one.
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <thread>
 #include <memory>
 #include <string>
 
 #include "DevPlayer.h"
 #include "FreshProcess.h"
+#include "StepUntil.h"
 #include "devserver/AccountPlatform.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
@@ -27,6 +35,8 @@
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Group16_Equip.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +48,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr uint16_t kFirstTask = 1;  // the sample campaign's first task, open to a new role
 
 class TrustedServer : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "trusted-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(pattern.data()));
@@ -56,7 +66,8 @@ protected:
     }
     bool Logged(const std::string& text) const {
         const auto lines = server->log();
-        return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const auto& l) { return l.find(text) != std::string::npos; });
     }
     static std::shared_ptr<net::PPveOverData> Stats(float health, float anger = 50, float seconds = 30) {
         auto d = net::PacketObject::Create<net::PPveOverData>();
@@ -280,6 +291,103 @@ TEST_F(TrustedServer, AMaterialListedTwiceIsRefusedAndNothingIsTaken) {
     EXPECT_EQ(strengthen({1}), 0) << "listed once it is used";
 }
 
+// The development server as a process of its own on a state folder: its game port once it has printed it.
+struct ServerProcess {
+    pid_t pid = -1;
+    int port = 0;
+    bool Start(const fs::path& state, const fs::path& output) {
+        std::vector<std::string> args = {GAME_DEVSERVER_BIN, "--data", (fs::path(GAME_SOURCE_DIR) / "data").string(),
+                                         "--state", state.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        const bool spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&files);
+        if (!spawned) return false;
+        const std::string mark = "game server on 127.0.0.1:";
+        return StepUntil(
+            [&] {
+                std::ifstream in(output);
+                const std::string text{std::istreambuf_iterator<char>(in), {}};
+                const auto at = text.find(mark);
+                if (at == std::string::npos || text.find(',', at) == std::string::npos) return false;
+                port = std::stoi(text.substr(at + mark.size()));
+                return true;
+            },
+            [] { std::this_thread::sleep_for(10ms); });
+    }
+    void Kill() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~ServerProcess() { Kill(); }
+};
+
+// Killed while it settles wins, the server leaves a store where every counted win is paid and no payment lacks its
+// win: the campaign's tries and the role's gold agree after each kill.
+TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
+    const fs::path dir = fs::temp_directory_path() / ("killed-" + devserver::RandomHex(6));
+    fs::create_directories(dir);
+    uint32_t account = 0, firstPaid = 0, laterPaid = 0, startCoin = 0;
+    for (int kill = 0; kill < 8; ++kill) {
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(dir / "state", dir / "devserver.log"));
+        devserver::DevStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open((dir / "state").string(), error)) << error;
+        Player p(server.port);
+        if (kill == 0) {
+            const auto entered = p.Enter(store, "Kestrel");
+            ASSERT_NE(entered, 0u);
+            account = p.accountId;
+            startCoin = store.RoleOf(account)->coin;
+            const auto first = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
+            const auto second = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
+            ASSERT_TRUE(first && second && first->result == 0 && second->result == 0);
+            firstPaid = TrustedServer::Paid(*first);
+            laterPaid = TrustedServer::Paid(*second);
+        } else {
+            ASSERT_TRUE(p.Rejoin(store, account));
+        }
+        // Starts and wins sent without waiting, then the kill while they are being settled: after a number of
+        // answers that differs from kill to kill.
+        for (int i = 0; i < 1000; ++i) {
+            p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+            p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
+                m.state = 0;
+                m.overData = TrustedServer::Stats(80);
+            });
+        }
+        for (int answers = 0; answers < 3 + 17 * kill; ++answers) ASSERT_TRUE(p.Next<net::ScChaseTaskOver>(10s));
+        // Answers go out as a request ends: a kill just after one would always fall between requests. A spin of a
+        // length that differs from kill to kill moves it into them.
+        std::atomic<uint64_t> spin{0};
+        while (spin.fetch_add(1, std::memory_order_relaxed) < 40000ull * static_cast<uint64_t>(kill * 7 % 11 + 1)) {
+        }
+        server.Kill();
+
+        const auto role = store.RoleOf(account);
+        const auto campaign = store.LoadState(role->roleId, "campaign");
+        ASSERT_TRUE(role && campaign);
+        int times = -1;
+        const auto at = campaign->find("task 1 ");
+        ASSERT_NE(at, std::string::npos);
+        int state = 0;
+        ASSERT_EQ(std::sscanf(campaign->c_str() + at, "task 1 %d %d", &state, &times), 2);
+        ASSERT_GE(times, 2);
+        EXPECT_EQ(role->coin, startCoin + firstPaid + static_cast<uint32_t>(times - 1) * laterPaid)
+            << "after kill " << kill << " with " << times << " wins counted";
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 TEST(GuestBinding, NeedsTheGuestsOwnNameAndGuestIdsAreNotCounted) {
     const fs::path dir = fs::temp_directory_path() / ("binding-" + devserver::RandomHex(6));
     devserver::DevStore store;
@@ -304,8 +412,8 @@ TEST(GuestBinding, NeedsTheGuestsOwnNameAndGuestIdsAreNotCounted) {
     EXPECT_NE(second->id, first->id + 1) << "ids count up";
     const std::string digest = "5ebe2294ecd0e0f08eab7690d2a6ee69";
     const auto bind = [&](const std::string& name) {
-        std::string body = R"({"account":)" + std::to_string(first->id) + R"(,"new_name":"taken01","password":")" +
-                           digest + "\"";
+        std::string body =
+            R"({"account":)" + std::to_string(first->id) + R"(,"new_name":"taken01","password":")" + digest + "\"";
         if (!name.empty()) body += R"(,"name":")" + name + "\"";
         return post("/user/bind", body + "}");
     };

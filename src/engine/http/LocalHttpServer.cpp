@@ -29,8 +29,8 @@ struct LocalHttpServer::Impl {
     int inFlight = 0;
     int maxInFlight = 0;
     std::map<std::string, Handler> routes;
-    std::deque<Request> log;                       // the newest kKeptRequests
-    std::map<std::string, size_t> counts;          // by path: the routes' and, up to a bound, others'
+    std::deque<Request> log;               // the newest kKeptRequests
+    std::map<std::string, size_t> counts;  // by path: the routes' and, up to a bound, others'
     size_t total = 0;
 
     // Holds the calling server thread until released, stopped or timed out; false when the server is stopping.

@@ -72,7 +72,7 @@ public:
     size_t requestTotal() const;
     static constexpr size_t kKeptRequests = 1000;
     static constexpr size_t kCountedPaths = 1000;  // paths without a route beyond these are not counted
-    int maxInFlight() const;  // the most requests handled at once
+    int maxInFlight() const;                       // the most requests handled at once
 
 private:
     struct Impl;
