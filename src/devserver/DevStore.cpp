@@ -129,6 +129,9 @@ bool DevStore::Open(const std::string& folder, std::string& error) {
     sqlite3_busy_timeout(m_db, 2000);
     const bool ok =
         Exec("PRAGMA journal_mode=WAL") &&
+        // A commit reaches the log without waiting for the disk: a killed server loses nothing, and the store stays
+        // whole even on a power cut (which may take back the last commits).
+        Exec("PRAGMA synchronous=NORMAL") &&
         Exec(
             "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT UNIQUE NOT NULL,"
             " guest INTEGER NOT NULL, salt TEXT NOT NULL, hash TEXT NOT NULL)") &&
