@@ -391,7 +391,7 @@ public:
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;
-            m_pending[c.role->roleId] = {taskId, std::chrono::steady_clock::now()};
+            m_pending[c.role->roleId] = {taskId, m_server.Now()};
         }
         c.Send(*r);
         m_server.Note("chase start " + std::to_string(taskId) + ": " + std::to_string(r->result) +
@@ -412,7 +412,7 @@ public:
         const auto started = pending->second.at;
         m_pending.erase(pending);
         // One result per started run, within the time a run can take, with statistics a fight could produce.
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds = std::chrono::duration<double>(m_server.Now() - started).count();
         const bool late = seconds > kMaxStageSeconds;
         if (late) c.Refuse("the result of task " + std::to_string(taskId) + " came after its run's time");
         if (late || (m.overData && !PossibleFight(c, *m.overData, kMaxStageSeconds)) ||

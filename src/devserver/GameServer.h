@@ -124,6 +124,9 @@ public:
     // The log's lines from number `next` on (numbers count every line ever noted, so a reader keeps its place
     // while the oldest lines go); `next` becomes the number after the last.
     std::vector<std::string> LogFrom(std::size_t& next) const;
+    // The answers' clock for how long a claimed run took; a test may stand in its own (set between requests).
+    std::chrono::steady_clock::time_point Now() const { return m_clock ? m_clock() : std::chrono::steady_clock::now(); }
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> clock) { m_clock = std::move(clock); }
     // Seconds a connection may take to log in, and stay silent once logged in, before it is closed.
     void SetIdleLimits(int loginSeconds, int silentSeconds) {
         m_loginSeconds = loginSeconds;
@@ -150,6 +153,7 @@ private:
     std::string m_data;
     int m_standInAfter = 3;
     int m_loginSeconds = 30, m_silentSeconds = 600;
+    std::function<std::chrono::steady_clock::time_point()> m_clock;
     uint64_t m_connections = 0;
     bool m_inRequest = false;
     std::vector<Client*> m_touched;  // clients with answers of the running request

@@ -24,6 +24,7 @@
 #include "FreshProcess.h"
 #include "StepUntil.h"
 #include "devserver/AccountPlatform.h"
+#include "devserver/Checked.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
 #include "engine/http/HttpRequest.h"
@@ -237,7 +238,7 @@ TEST_F(TrustedServer, ASaveThatFailsIsLoggedChangesNothingAndIsNotAnsweredAsDone
     EXPECT_GT(store.RoleOf(p.accountId)->coin, role.coin);
 }
 
-TEST_F(TrustedServer, AStageResultCountsOncePerStartedRun) {
+TEST_F(TrustedServer, AStageResultCountsOncePerStartedRunWithinTheTimeARunTakes) {
     Player p(server->port());
     ASSERT_NE(p.Enter(store, "Pell"), 0u);
     const uint32_t coin = store.RoleOf(p.accountId)->coin;
@@ -249,6 +250,18 @@ TEST_F(TrustedServer, AStageResultCountsOncePerStartedRun) {
     const auto again = PlayTask(p, 0, Stats(80), false);
     ASSERT_TRUE(again);
     EXPECT_NE(again->result, 0) << "the same run claimed twice";
+
+    // A result that comes after longer than any run takes: the clock stands still but for the jump.
+    std::atomic<int64_t> minutes{0};
+    const auto base = std::chrono::steady_clock::now();
+    server->SetClock([&] { return base + std::chrono::minutes(minutes.load()); });
+    p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+    ASSERT_TRUE(p.Next<net::ScChaseTaskStart>());
+    minutes = devserver::kMaxStageSeconds / 60 + 1;
+    const auto late = PlayTask(p, 0, Stats(80), false);
+    ASSERT_TRUE(late);
+    EXPECT_NE(late->result, 0) << "a result after its run's time";
+    EXPECT_TRUE(Logged("came after its run's time"));
     EXPECT_EQ(store.RoleOf(p.accountId)->coin, coin + Paid(*won));
 }
 
