@@ -1,5 +1,7 @@
 // Feeds byte streams to the development game server, each over a connection of its own that ends after it and a
-// ping: the server must answer and close that connection, and go on serving the next input.
+// ping: the server must answer and close that connection, and go on serving the next input. Each connection first
+// logs a fresh role in and enters the game (so an input reaches the features' answers, with the sample content's
+// tables), then sends the input.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -17,6 +19,7 @@
 #include "devserver/GameServer.h"
 #include "net/Packet.h"
 #include "net/messages/Group01_Login.h"
+#include "net/messages/Group04_Role.h"
 
 namespace {
 
@@ -56,6 +59,40 @@ int Connect(int port) {
     return -1;
 }
 
+std::vector<uint8_t> Bytes(const net::PacketObject& message) {
+    auto packet = message.BuildPacket();
+    packet->Flush();
+    auto bytes = packet->bytes();
+    packet->Destroy();
+    return bytes;
+}
+
+// A login of a fresh role with its ticket and the entering: the frames an input follows. Each input has a role
+// of its own, so that what it finds does not depend on the inputs before it.
+std::vector<uint8_t> LoggedIn() {
+    static uint64_t n = 0;
+    const auto account = g_store->Guest("fuzz" + std::to_string(++n));
+    if (!account) abort();
+    devserver::Role role;
+    role.accountId = account->id;
+    role.name = "F" + std::to_string(n % 10000000000ull);
+    role.proto = 1;
+    role.gender = 1;
+    role.coin = 100000;
+    role.diamond = 10000;
+    if (g_store->CreateRole(role) != devserver::DevStore::Result::Ok) abort();
+    auto login = net::PacketObject::Create<net::CsLogin>();
+    login->accId = account->id;
+    login->tick = g_store->IssueTicket(account->id);
+    auto enter = net::PacketObject::Create<net::CsEnterGame>();
+    auto bytes = Bytes(*login);
+    const auto more = Bytes(*enter);
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    login->Destroy();
+    enter->Destroy();
+    return bytes;
+}
+
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     for (size_t sent = 0; sent < size;) {
         const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
@@ -83,6 +120,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string error;
     if (!g_store->Open(g_folder, error)) abort();
     g_server = new devserver::GameServer(*g_store);
+    g_server->SetDataFolder(GAME_SOURCE_DIR "/data");
+    g_server->SetStandInAfter(0);
     if (!g_server->Start()) abort();
     auto ping = net::PacketObject::Create<net::CsPing>();
     auto packet = ping->BuildPacket();
@@ -96,7 +135,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = Connect(g_server->port());
     if (fd < 0) __builtin_trap();  // the server stopped listening
-    const bool open = WriteAll(fd, data, size) && WriteAll(fd, g_ping.data(), g_ping.size());
+    const auto login = LoggedIn();
+    const bool open = WriteAll(fd, login.data(), login.size()) && WriteAll(fd, data, size) &&
+                      WriteAll(fd, g_ping.data(), g_ping.size());
     ::shutdown(fd, SHUT_WR);  // the end of the stream: the server answers what it could read, then closes
     // A server that does not close within 10 s has hung on the input.
     for (int waited = 0; open; waited += 10) {

@@ -45,6 +45,7 @@
 #include "game/Composition.h"
 #include "game/StartScene.h"
 #include "level/Level.h"
+#include "net/Session.h"
 #include "stage/levels/Level_PVE.h"
 #include "tools/client/Duel.h"
 #include "tools/client/PlayFile.h"
@@ -493,6 +494,8 @@ int main(int argc, char** argv) {
     const std::string window = shown ? shown->name : std::string("no window");
     const double seconds = engine.clock().realtimeSinceStartup();
     engine.SendApplicationQuit();
+    // No receive thread may log while the game's state goes.
+    net::Session::StopAll();
     // Bundles go before the engine's registries do.
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();

@@ -191,9 +191,8 @@ int main(int argc, char** argv) {
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (gameServer) {
-            const auto lines = gameServer->log();
-            for (; gameShown < lines.size(); ++gameShown)
-                std::printf("devserver: game: %s\n", lines[gameShown].c_str());
+            // By line number: the server's log keeps only its newest lines, and this goes on past them.
+            for (const auto& line : gameServer->LogFrom(gameShown)) std::printf("devserver: game: %s\n", line.c_str());
             std::fflush(stdout);
         }
         if (!rooms) continue;
@@ -203,6 +202,6 @@ int main(int argc, char** argv) {
     }
     if (rooms) rooms->Stop();
     if (gameServer) gameServer->Stop();
-    std::printf("devserver: stopped, %zu requests served\n", server.requests().size());
+    std::printf("devserver: stopped, %zu requests served\n", server.requestTotal());
     return 0;
 }

@@ -176,7 +176,8 @@ void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, cons
         const std::string name = Text(*j, "new_name"), digest = Text(*j, "password");
         if (it == j->end() || !it->is_number_unsigned() || !ValidName(name) || !ValidDigest(digest))
             return Code(kBadInput);
-        const auto r = store.Bind(it->get<uint32_t>(), name, digest);
+        // The account id alone is no proof: the guest's own name (its credential) must come with it.
+        const auto r = store.Bind(it->get<uint32_t>(), Text(*j, "name"), name, digest);
         return Code(r == DevStore::Result::Ok ? 0 : r == DevStore::Result::Exists ? kTaken : kNoAccount);
     });
 }

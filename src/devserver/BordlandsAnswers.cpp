@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/Answers.h"
+#include "devserver/Checked.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group10_OpenField.h"
 #include "net/messages/Records.h"
@@ -56,19 +57,34 @@ json Monster(uint64_t uid, int8_t type, int32_t x) {
 // A role's bordlands: score, money, detections, the monsters on its map, the next monster uid, the fight granted
 // and not yet settled (0: none), and how far the robots have walked.
 json Load(GameServer& server, const GameServer::Client& c) {
-    json s = json::parse(server.store().LoadState(c.role->roleId, kStateKey).value_or("{}"), nullptr, false);
-    if (s.is_discarded() || !s.is_object()) s = json::object();
-    const auto def = [&s](const char* key, json value) {
-        if (!s.contains(key)) s[key] = std::move(value);
-    };
-    def("score", 0u);
-    def("money", 0u);
-    def("detects", 0);
-    def("nextUid", 5000004u);
-    def("monsters", json::array({Monster(5000001, kNormal, -500), Monster(5000002, kNormal, 300),
-                                 Monster(5000003, kNormal, 1500)}));
-    def("fight", 0u);
-    def("steps", 0);
+    json in = json::parse(server.store().LoadState(c.role->roleId, kStateKey).value_or("{}"), nullptr, false);
+    if (in.is_discarded() || !in.is_object()) {
+        server.Note("stored bordlands state of role " + std::to_string(c.role->roleId) +
+                    " does not read back; it starts afresh");
+        in = json::object();
+    }
+    // Every field read back checked: a wrong one takes its default.
+    const std::string what = "bordlands";
+    json s = json::object();
+    s["score"] = StoredNumber<uint32_t>(server, what, in, "score", 0);
+    s["money"] = StoredNumber<uint32_t>(server, what, in, "money", 0);
+    s["detects"] = StoredNumber<int32_t>(server, what, in, "detects", 0, 0, INT32_MAX);
+    s["nextUid"] = StoredNumber<uint64_t>(server, what, in, "nextUid", 5000004u, 0, UINT64_MAX / 2);
+    s["fight"] = StoredNumber<uint64_t>(server, what, in, "fight", 0);
+    s["steps"] = StoredNumber<int32_t>(server, what, in, "steps", 0, 0, INT32_MAX - 1);
+    json monsters =
+        json::array({Monster(5000001, kNormal, -500), Monster(5000002, kNormal, 300), Monster(5000003, kNormal, 1500)});
+    if (const auto it = in.find("monsters"); it != in.end() && it->is_array()) {
+        monsters = json::array();
+        for (const auto& m : *it) {
+            if (!m.is_object()) continue;
+            monsters.push_back(Monster(StoredNumber<uint64_t>(server, what, m, "uid", 0),
+                                       StoredNumber<int8_t>(server, what, m, "type", kNormal),
+                                       StoredNumber<int32_t>(server, what, m, "x", 0, -100000, 100000)));
+            monsters.back()["state"] = StoredNumber<uint8_t>(server, what, m, "state", kIdle);
+        }
+    }
+    s["monsters"] = std::move(monsters);
     return s;
 }
 void Save(GameServer& server, const GameServer::Client& c, const json& s) {
@@ -145,12 +161,13 @@ void Answer(GameServer::Client& c, int8_t result) {
 }
 
 // A claimed win: a fight this server granted and has not settled, on a monster still fighting, with health left.
-const char* WinRefusal(json& s, const net::CsNmlSceneFightWin& m) {
+const char* WinRefusal(GameServer::Client& c, json& s, const net::CsNmlSceneFightWin& m) {
     const uint64_t uid = s["fight"].get<uint64_t>();
     if (uid == 0) return "no fight was granted";
     const json* monster = FindMonster(s, uid);
     if (!monster || monster->value("state", kIdle) != kFighting) return "the monster is not fighting";
-    if (!m.overData || !(m.overData->health > 0 && m.overData->health <= 100)) return "the statistics show no win";
+    if (!m.overData || !PossibleFight(c, *m.overData, kMaxStageSeconds) || !(m.overData->health > 0))
+        return "the statistics show no win";
     return nullptr;
 }
 
@@ -235,7 +252,7 @@ void RegisterBordlandsAnswers(GameServer& server) {
         if (!c.role) return;
         auto s = Load(server, c);
         auto r = Make<net::ScNmlSceneFightWin>();
-        if (const char* refusal = WinRefusal(s, m)) {
+        if (const char* refusal = WinRefusal(c, s, m)) {
             r->result = 1;
             c.Send(*r);
             server.Note(std::string("bordlands win refused: ") + refusal);

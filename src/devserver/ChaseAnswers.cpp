@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <pugixml.hpp>
 
 #include "devserver/Answers.h"
+#include "devserver/Checked.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group15_Chase.h"
@@ -457,7 +459,7 @@ public:
         if (r->result == 0) {
             r->stageId = static_cast<uint16_t>(row->stageId);
             r->isFirst = held->second.times == 0 ? 1 : 0;
-            m_pending[c.role->roleId] = taskId;
+            m_pending[c.role->roleId] = {taskId, m_server.Now()};
             // A granted stage costs its fatigue, won or not.
             campaign.fatigue -= std::max(row->fatigueCount, 0);
             Save(c, campaign);
@@ -478,8 +480,20 @@ public:
             c.Send(*r);
             return;
         }
-        const int32_t taskId = pending->second;
+        const int32_t taskId = pending->second.task;
+        const auto started = pending->second.at;
         m_pending.erase(pending);
+        // One result per started run, within the time a run can take, with statistics a fight could produce.
+        const double seconds = std::chrono::duration<double>(m_server.Now() - started).count();
+        const bool late = seconds > kMaxStageSeconds;
+        if (late) c.Refuse("the result of task " + std::to_string(taskId) + " came after its run's time");
+        if (late || (m.overData && !PossibleFight(c, *m.overData, kMaxStageSeconds)) ||
+            (m.state == kSuccess && !m.overData)) {
+            if (!late && !m.overData) c.Refuse("a won run of task " + std::to_string(taskId) + " without statistics");
+            r->result = 1;
+            c.Send(*r);
+            return;
+        }
         Campaign campaign = Load(c);
         const auto* row = m_tables.Task(taskId);
         Held& held = campaign.tasks[taskId];
@@ -551,7 +565,7 @@ public:
         m_server.Note("chase over with state " + std::to_string(m.state));
         // What the client reported of the fight, for the road's checks.
         if (const auto& d = m.overData) {
-            std::string line = "chase over data health " + std::to_string(static_cast<int>(d->health)) + " combo " +
+            std::string line = "chase over data health " + std::to_string(std::lround(d->health)) + " combo " +
                                std::to_string(d->combo) + " hits " + std::to_string(d->beHitTimes) + " attack " +
                                std::to_string(d->attack) + " kills";
             for (const auto& k : d->killMonsters)
@@ -707,7 +721,11 @@ private:
     GameServer& m_server;
     Tables m_tables;
     std::vector<Offer> m_offers;
-    std::map<uint64_t, int32_t> m_pending;  // role -> the task of its running stage
+    struct Running {
+        int32_t task = 0;
+        std::chrono::steady_clock::time_point at;  // when its start was granted
+    };
+    std::map<uint64_t, Running> m_pending;  // role -> its running stage
 };
 
 // The campaign answers of each running server, for the bag's wanted cards.

@@ -31,6 +31,8 @@ struct Role {
     int64_t createdAt = 0;
 };
 
+struct Stmt;
+
 class DevStore {
 public:
     enum class Result { Ok, Exists, NoAccount, WrongPassword, Failed };
@@ -42,11 +44,12 @@ public:
     // Named accounts: the client sends the MD5 digest of the password, which is stored only as a salted hash.
     Result Register(const std::string& name, const std::string& digest);
     Result Authenticate(const std::string& name, const std::string& digest, Account& out);
-    // A guest is known by its name alone: made on first sight.
+    // A guest is known by its name alone (the client's random credential): made on first sight, with a random id
+    // so that nobody finds a guest account by counting.
     std::optional<Account> Guest(const std::string& name);
     bool Exists(const std::string& name);
-    // Turns a guest account into a named one.
-    Result Bind(uint32_t accountId, const std::string& name, const std::string& digest);
+    // Turns a guest account into a named one; only with the guest's own name (its credential): NoAccount else.
+    Result Bind(uint32_t accountId, const std::string& guestName, const std::string& name, const std::string& digest);
 
     // A new ticket for the account (random, single use, valid for ten minutes).
     std::string IssueTicket(uint32_t accountId);
@@ -65,11 +68,25 @@ public:
     std::optional<std::string> LoadState(uint64_t roleId, const std::string& key);
     bool SaveState(uint64_t roleId, const std::string& key, const std::string& value);
 
+    // One request's writes as one transaction: Begin holds the store for the calling thread until Commit or
+    // Rollback. Commit is false, and every write since Begin undone, when any of them failed.
+    void Begin();
+    bool Commit();
+    void Rollback();
+    // A stand-in for a full disk: while false every write fails as it would there.
+    void SetWritable(bool writable);
+
 private:
     bool Exec(const char* sql);
+    // Steps a write; a failure is remembered for the transaction.
+    bool Write(Stmt& q, bool constraintIsFailure = true);
     std::optional<Account> FindAccount(const std::string& name, std::string* salt, std::string* hash);
-    std::mutex m_mutex;
+    std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    bool m_inRequest = false;      // between Begin and Commit or Rollback
+    bool m_inTransaction = false;  // begun by the request's first write
+    bool m_failed = false;
+    bool m_writable = true;
 };
 
 // PBKDF2-HMAC-SHA256 of the text with the salt, hex.

@@ -8,7 +8,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <exception>
 
 #include "core/text/Utf16.h"
 #include "devserver/Answers.h"
@@ -49,28 +51,64 @@ bool GameServer::ValidRoleName(const std::string& name) {
 }
 
 void GameServer::Client::Send(const net::PacketObject& message) {
-    if (fd < 0) return;
+    if (!open()) return;
     auto packet = message.BuildPacket();
     packet->Flush();
     const auto bytes = packet->bytes();
     packet->Destroy();
+    if (server && server->m_inRequest) {
+        // Held until the request's writes are in the store.
+        if (pending.empty() && !closing) server->m_touched.push_back(this);
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    Flush();
+}
+
+bool GameServer::Client::Flush() {
+    if (fd < 0) return false;
     std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    while (sent < out.size()) {
+        const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n <= 0) {
-            // Also a client that stopped reading: its send time-out ran out, and one thread serves every client.
-            if (server) server->Note("an answer could not be sent; the connection is closed");
+            if (server) server->Note(Name() + ": an answer could not be sent; the connection is closed");
             Close();
-            return;
+            return false;
         }
         sent += static_cast<std::size_t>(n);
     }
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(sent));
+    if (out.size() > kMaxQueuedBytes) {
+        // A client that does not read its answers: its queue is bounded, and the other clients are not held up.
+        if (server) server->Note(Name() + " does not read its answers; the connection is closed");
+        Close();
+        return false;
+    }
+    return true;
 }
 
 void GameServer::Client::Close() {
     if (fd < 0) return;
+    if (server && server->m_inRequest) {
+        if (!closing && pending.empty()) server->m_touched.push_back(this);
+        closing = true;
+        return;
+    }
     ::close(fd);
     fd = -1;
+    closing = false;
+    out.clear();
+    pending.clear();
+}
+
+std::string GameServer::Client::Name() const {
+    return "connection " + std::to_string(number) + (account ? " (account " + std::to_string(*account) + ")" : "");
+}
+
+void GameServer::Client::Refuse(const std::string& what) {
+    if (server) server->Note(Name() + ": request refused: " + what);
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -94,7 +132,12 @@ void GameServer::RegisterHandlers() {
             return;
         }
         c.account = *account;
-        c.role = m_store.RoleOf(*account);
+        c.role = nullptr;
+        // Another connection of the account holds the role already: this one shares its state.
+        for (auto& other : m_clients)
+            if (other.get() != &c && other->open() && other->account == account && other->role) c.role = other->role;
+        if (!c.role)
+            if (auto stored = m_store.RoleOf(*account)) c.role = std::make_shared<Role>(*stored);
         r->result = c.role ? 0 : 1;
         Note("account " + std::to_string(*account) +
              (c.role ? " logged in with role " + c.role->name : " logged in without a role"));
@@ -116,7 +159,7 @@ void GameServer::RegisterHandlers() {
             role.diamond = 100;
             const auto result = m_store.CreateRole(role);
             r->result = result == DevStore::Result::Ok ? 0 : result == DevStore::Result::Exists ? 2 : 3;
-            if (result == DevStore::Result::Ok) c.role = role;
+            if (result == DevStore::Result::Ok) c.role = std::make_shared<Role>(role);
         }
         Note("role creation for account " + std::to_string(c.account.value_or(0)) + ": " + std::to_string(r->result));
         c.Send(*r);
@@ -168,21 +211,24 @@ void GameServer::Stop() {
 
 GameServer::Client* GameServer::EnteredClient(uint64_t roleId) {
     for (auto& c : m_clients)
-        if (c->fd >= 0 && c->entered && c->role && c->role->roleId == roleId) return c.get();
+        if (c->open() && c->entered && c->role && c->role->roleId == roleId) return c.get();
     return nullptr;
 }
 
 std::vector<GameServer::Client*> GameServer::EnteredClients() {
     std::vector<Client*> out;
     for (auto& c : m_clients)
-        if (c->fd >= 0 && c->entered && c->role) out.push_back(c.get());
+        if (c->open() && c->entered && c->role) out.push_back(c.get());
     return out;
 }
 
 void GameServer::Note(const std::string& line) {
     std::lock_guard lock(m_logMutex);
     // A flood of bad messages notes a line each: the oldest go, so the log cannot grow without bound.
-    if (m_log.size() >= kMaxLogLines) m_log.erase(m_log.begin(), m_log.begin() + kMaxLogLines / 2);
+    if (m_log.size() >= kMaxLogLines) {
+        m_log.erase(m_log.begin(), m_log.begin() + kMaxLogLines / 2);
+        m_logFirst += kMaxLogLines / 2;
+    }
     m_log.push_back(line);
 }
 
@@ -191,52 +237,135 @@ std::vector<std::string> GameServer::log() const {
     return m_log;
 }
 
+std::vector<std::string> GameServer::LogFrom(std::size_t& next) const {
+    std::lock_guard lock(m_logMutex);
+    next = std::max(next, m_logFirst);  // lines gone before they were read are passed over
+    std::vector<std::string> lines(m_log.begin() + static_cast<std::ptrdiff_t>(next - m_logFirst), m_log.end());
+    next = m_logFirst + m_log.size();
+    return lines;
+}
+
+bool GameServer::Guarded(Client* c, const std::string& what, const std::function<void()>& request) {
+    m_store.Begin();
+    m_inRequest = true;
+    m_touched.clear();
+    std::string failure;
+    try {
+        request();
+    } catch (const std::exception& e) {
+        failure = std::string("it could not be handled (") + e.what() + ")";
+    } catch (...) {
+        failure = "it could not be handled";
+    }
+    m_inRequest = false;
+    if (failure.empty()) {
+        if (m_store.Commit()) {
+            for (Client* t : m_touched) {
+                t->out.insert(t->out.end(), t->pending.begin(), t->pending.end());
+                t->pending.clear();
+                if (t->Flush() && t->closing) {
+                    t->closing = false;
+                    t->Close();
+                }
+            }
+            m_touched.clear();
+            return true;
+        }
+        failure = "its changes could not be saved; the store keeps what it held";
+    } else {
+        m_store.Rollback();
+    }
+    // Nothing of the request stands: its answers go unsent, the roles read back from the store, and the client
+    // learns of the failure by its connection's end.
+    for (Client* t : m_touched) {
+        t->pending.clear();
+        if (t->closing) t->closing = false, t->Close();
+    }
+    m_touched.clear();
+    for (auto& other : m_clients) {
+        if (!other->role) continue;
+        if (auto stored = m_store.RoleOf(other->role->accountId)) *other->role = *stored;
+    }
+    Note((c ? c->Name() : std::string("the server")) + ": " + what + " failed: " + failure);
+    if (c) c->Close();
+    return false;
+}
+
+void GameServer::DropIdle() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& c : m_clients) {
+        if (c->fd < 0) continue;
+        const int limit = c->account ? m_silentSeconds : m_loginSeconds;
+        if (now - c->heard < std::chrono::seconds(limit)) continue;
+        Note(c->Name() + (c->account ? " was silent too long" : " did not log in in time") +
+             "; the connection is closed");
+        c->Close();
+    }
+}
+
 void GameServer::Run() {
     while (!m_stop) {
         std::vector<pollfd> fds;
-        fds.push_back({m_listen, POLLIN, 0});
-        for (auto& c : m_clients) fds.push_back({c->fd, POLLIN, 0});
+        const bool accepting =
+            m_clients.size() < kMaxConnections && std::chrono::steady_clock::now() >= m_acceptPausedUntil;
+        fds.push_back({accepting ? m_listen : -1, POLLIN, 0});
+        for (auto& c : m_clients)
+            fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
         if (::poll(fds.data(), fds.size(), m_onTick.empty() ? 50 : kTickMs) > 0) {
             if (fds[0].revents & POLLIN) Accept();
-            for (std::size_t i = 1; i < fds.size() && i - 1 < m_clients.size(); ++i)
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(*m_clients[i - 1]);
+            for (std::size_t i = 1; i < fds.size() && i - 1 < m_clients.size(); ++i) {
+                Client& c = *m_clients[i - 1];
+                if (fds[i].revents & POLLOUT) c.Flush();
+                if (c.fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) Read(c);
+            }
         }
-        for (auto& tick : m_onTick) tick();
+        if (!m_onTick.empty())
+            Guarded(nullptr, "a timer pass", [this] {
+                for (auto& tick : m_onTick) tick();
+            });
+        DropIdle();
         std::erase_if(m_clients, [](const auto& c) { return c->fd < 0; });
     }
 }
 
 void GameServer::Accept() {
-    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
+    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        // Out of descriptors: the listener stays readable, so it rests instead of spinning.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            m_acceptPausedUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+            Note("no descriptor for a new connection; accepting rests a moment");
+        }
+        return;
+    }
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // A client that never reads its answers must not hold up the one thread that serves them all.
-    timeval sendTimeout{kSendTimeoutSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     auto c = std::make_unique<Client>();
+    c->number = ++m_connections;
     c->fd = fd;
     c->server = this;
+    c->heard = std::chrono::steady_clock::now();
+    Note(c->Name() + " accepted");
     m_clients.push_back(std::move(c));
-    Note("connection accepted");
 }
 
 void GameServer::Read(Client& c) {
     const auto status = c.in.Read(c.fd, [&](uint16_t id, net::PacketObject* message) {
         if (!message) {
-            Note("message " + std::to_string(id) + " could not be read; passed over");
+            Note(c.Name() + ": message " + std::to_string(id) + " could not be read; passed over");
             return true;
         }
+        c.heard = std::chrono::steady_clock::now();
         auto it = m_handlers.find(id);
-        if (it != m_handlers.end()) it->second(c, *message);
+        if (it != m_handlers.end()) Guarded(&c, "message " + std::to_string(id), [&] { it->second(c, *message); });
         else Note("message " + std::to_string(id) + " has no answer here; passed over");
-        return c.fd >= 0;
+        return c.open();
     });
     if (status == net::ServerFrames::Status::PeerClosed) {
-        Note("connection of account " + std::to_string(c.account.value_or(0)) + " lost");
+        Note(c.Name() + " lost");
         c.Close();
     } else if (status == net::ServerFrames::Status::BadLength) {
-        Note("a frame of length " + std::to_string(c.in.badLength()) + " closes the connection");
+        Note(c.Name() + ": a frame of length " + std::to_string(c.in.badLength()) + " closes the connection");
         c.Close();
     }
 }

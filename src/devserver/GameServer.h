@@ -4,6 +4,12 @@
 // enters the game with the role's first data, and handles logout and a lost connection. One thread runs every
 // connection; a message without a handler is noted and passed over.
 //
+// Each message is one request: its writes to the store are one transaction and its answers go out only when that
+// commits. A request that throws or whose save fails is rolled back, its answers dropped and the connection closed
+// (the client reconnects and reads the store as it was), with a line naming the connection. Every connection of an
+// account shares one role state. Answers queue per connection and go out without blocking; a connection whose
+// queue passes kMaxQueuedBytes, or that stays silent too long, is closed.
+//
 // The session's own answers (login, roles, entering, logout) are in GameServer.cpp. A feature answers in a file of
 // its own, src/devserver/<Feature>Answers.cpp, with `void Register<Feature>Answers(GameServer&)` and one line in
 // src/devserver/Answers.def:
@@ -11,6 +17,7 @@
 // Its state per role goes to the store (`LoadState`/`SaveState`); what the client needs on entering the game is
 // sent by an `OnEnter` sender.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,14 +46,26 @@ std::shared_ptr<T> Make() {
 class GameServer {
 public:
     struct Client {
+        uint64_t number = 0;  // the connection's number in the log
         int fd = -1;
         net::ServerFrames in;
         std::optional<uint32_t> account;  // logged in
-        std::optional<Role> role;
+        std::shared_ptr<Role> role;       // shared by every connection of the account
         bool entered = false;
         GameServer* server = nullptr;
+        std::vector<uint8_t> out;      // answers not yet taken by the socket
+        std::vector<uint8_t> pending;  // answers of the running request, out when it commits
+        std::chrono::steady_clock::time_point heard;
+        bool closing = false;  // closed by the running request: once its answers are out
+        bool open() const { return fd >= 0 && !closing; }
         void Send(const net::PacketObject& message);
         void Close();
+        // "connection N" (and the account once logged in), for log lines.
+        std::string Name() const;
+        // Notes a refused request naming the connection and what was wrong with it.
+        void Refuse(const std::string& what);
+        // Sends what the socket takes now; false when the connection failed.
+        bool Flush();
     };
     using Handler = std::function<void(Client&, net::PacketObject&)>;
 
@@ -113,6 +132,17 @@ public:
     std::vector<Client*> EnteredClients();
     // Adds a line to the server's log.
     void Note(const std::string& line);
+    // The log's lines from number `next` on (numbers count every line ever noted, so a reader keeps its place
+    // while the oldest lines go); `next` becomes the number after the last.
+    std::vector<std::string> LogFrom(std::size_t& next) const;
+    // The answers' clock for how long a claimed run took; a test may stand in its own (set between requests).
+    std::chrono::steady_clock::time_point Now() const { return m_clock ? m_clock() : std::chrono::steady_clock::now(); }
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> clock) { m_clock = std::move(clock); }
+    // Seconds a connection may take to log in, and stay silent once logged in, before it is closed.
+    void SetIdleLimits(int loginSeconds, int silentSeconds) {
+        m_loginSeconds = loginSeconds;
+        m_silentSeconds = silentSeconds;
+    }
 
     // A name the server takes for a role: kMinNameLength to kMaxNameLength UTF-16 units, no control characters or
     // spaces.
@@ -120,7 +150,8 @@ public:
     static constexpr int32_t kMinNameLength = 2;
     static constexpr int32_t kMaxNameLength = 11;
     static constexpr int kTickMs = 5;
-    static constexpr int kSendTimeoutSeconds = 2;       // then a client that does not read is dropped
+    static constexpr std::size_t kMaxQueuedBytes = 4u << 20;  // then a client that does not read is dropped
+    static constexpr std::size_t kMaxConnections = 512;
     static constexpr std::size_t kMaxLogLines = 20000;  // the newest kept
 
 private:
@@ -128,12 +159,21 @@ private:
     void Run();
     void Accept();
     void Read(Client& c);
+    // Runs one request (a message's handler, the timers' pass) as one transaction; false when it was rolled back.
+    bool Guarded(Client* c, const std::string& what, const std::function<void()>& request);
+    void DropIdle();
 
     DevStore& m_store;
     std::string m_data;
     int m_standInAfter = 3;
     mutable std::mutex m_settingsMutex;
     std::unordered_map<std::string, std::string> m_settings;
+    int m_loginSeconds = 30, m_silentSeconds = 600;
+    std::function<std::chrono::steady_clock::time_point()> m_clock;
+    uint64_t m_connections = 0;
+    bool m_inRequest = false;
+    std::vector<Client*> m_touched;  // clients with answers of the running request
+    std::chrono::steady_clock::time_point m_acceptPausedUntil;
     std::unordered_map<uint16_t, Handler> m_handlers;
     std::vector<std::function<void(Client&)>> m_onEnter;
     std::vector<std::function<void(Client&, net::ScRoleInfo&)>> m_onRoleInfo;
@@ -145,6 +185,7 @@ private:
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_logMutex;
     std::vector<std::string> m_log;
+    std::size_t m_logFirst = 0;  // the number of m_log's first line
 };
 
 }  // namespace devserver

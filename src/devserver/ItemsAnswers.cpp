@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -432,12 +433,20 @@ public:
         const std::string slot = item ? Slot(m_tables, item->type) : "None";
         int64_t gained = 0;
         if (!item || (slot != "Weapon" && slot != "Gun" && slot != "Cloth")) reply->result = 1;
+        std::set<uint64_t> listed;
         for (const auto& mat : m.materials) {
             if (reply->result != 0) break;
             Held* h = mat ? bag.Find(mat->uid) : nullptr;
             const auto* d = h ? m_tables.Item(h->type) : nullptr;
-            if (!h || !d || d->type != "IntentyProp" || h->num < mat->num || h == item) reply->result = 2;
-            else gained += static_cast<int64_t>(d->swallowedExpr) * mat->num;
+            // A material listed twice would count its held number twice.
+            if (mat && !listed.insert(mat->uid).second) {
+                c.Refuse("material " + std::to_string(mat->uid) + " is listed more than once");
+                reply->result = 2;
+            } else if (!h || !d || d->type != "IntentyProp" || h->num < mat->num || h == item) {
+                reply->result = 2;
+            } else {
+                gained += static_cast<int64_t>(d->swallowedExpr) * mat->num;
+            }
         }
         if (reply->result == 0 && m.materials.empty()) reply->result = 2;
         int64_t total = 0, cap = 0;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/Answers.h"
+#include "devserver/Checked.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Records.h"
@@ -204,33 +205,73 @@ uint8_t RobotState(const Maze& maze, const Robot& r) {
 // layers, and the duel or fight granted and not yet settled.
 json Load(Maze& maze, const Client& c) {
     GameServer& server = maze.server;
-    json s = json::parse(server.store().LoadState(c.role->roleId, kStateKey).value_or("{}"), nullptr, false);
-    if (s.is_discarded() || !s.is_object()) s = json::object();
+    const auto stored = server.store().LoadState(c.role->roleId, kStateKey);
+    json in = json::parse(stored.value_or("{}"), nullptr, false);
+    if (in.is_discarded() || !in.is_object()) {
+        server.Note("stored labyrinth state of role " + std::to_string(c.role->roleId) +
+                    " does not read back; it starts afresh");
+        in = json::object();
+    }
+    const std::string what = "labyrinth";
     // A new run: every role starts it on no layer with full health; props and reports stay.
     const int64_t run = maze.Current().run;
-    if (s.value("run", int64_t{0}) != run) {
+    if (StoredNumber<int64_t>(server, what, in, "run", 0) != run) {
         for (const char* key :
-             {"layer", "hp", "anger", "state", "traps", "robots", "sneak", "challenge", "fights", "effects"})
-            s.erase(key);
-        s["run"] = run;
+             {"layer", "hp", "anger", "state", "traps", "robots", "sneak", "challenge", "fights", "effects", "bombed"})
+            in.erase(key);
     }
-    const auto def = [&s](const char* key, json value) {
-        if (!s.contains(key)) s[key] = std::move(value);
+    // Every field is read back checked: a wrong one takes its default, and the rest of the state stands.
+    json s = json::object();
+    s["run"] = run;
+    s["layer"] = StoredNumber<uint8_t>(server, what, in, "layer", 0, 0, kMaxLayer);
+    s["hp"] = StoredNumber<float>(server, what, in, "hp", 100.0f, 0.0f, 100.0f);
+    s["anger"] = StoredNumber<float>(server, what, in, "anger", 0.0f, 0.0f, 100.0f);
+    s["state"] = StoredNumber<uint8_t>(server, what, in, "state", kIdle);
+    s["sneak"] = StoredNumber<uint64_t>(server, what, in, "sneak", 0);
+    s["challenge"] = StoredNumber<bool>(server, what, in, "challenge", false);
+    if (in.contains("fights")) s["fights"] = StoredNumber<uint32_t>(server, what, in, "fights", 0);
+    if (in.contains("bombed")) s["bombed"] = StoredNumber<bool>(server, what, in, "bombed", false);
+    // Maps of numbers under number keys: an entry that does not read is dropped.
+    const auto numbers = [&](const char* key, json def, int64_t keyLo, int64_t keyHi, int64_t lo, int64_t hi) {
+        const auto it = in.find(key);
+        if (it == in.end()) return def;
+        json out = json::object();
+        if (!it->is_object()) {
+            server.Note("stored labyrinth state: " + std::string(key) + " does not read back; its default is used");
+            return def;
+        }
+        for (const auto& [k, v] : it->items()) {
+            const bool keyOk = !k.empty() && k.size() <= 9 && k.find_first_not_of("0123456789") == std::string::npos &&
+                               std::stoll(k) >= keyLo && std::stoll(k) <= keyHi;
+            const json one = {{"v", v}};
+            const auto value = StoredNumber<int64_t>(server, what, one, "v", lo - 1, lo, hi);
+            if (keyOk && value >= lo) out[k] = value;
+        }
+        return out;
     };
-    def("layer", 0);
-    def("hp", 100.0);
-    def("anger", 0.0);
-    def("state", kIdle);
-    def("props",
-        json{{std::to_string(kTrapProp), 2}, {std::to_string(kAttackProp), 2}, {std::to_string(kProtectProp), 1}});
-    def("traps", json::object());
-    def("reports", json::array());
+    };
+    s["props"] = numbers("props",
+                         json{{std::to_string(kTrapProp), 2},
+                              {std::to_string(kAttackProp), 2},
+                              {std::to_string(kProtectProp), 1}},
+                         1, UINT16_MAX, 0, 9999);
+    s["traps"] = numbers("traps", json::object(), 1, kMaxLayer, 1, UINT16_MAX);
     json robots = json::object();
     for (const auto& r : kRobots) robots[std::to_string(r.roleId)] = r.layer;
-    def("robots", robots);
-    def("sneak", 0);
-    def("challenge", false);
-    def("effects", json::array());
+    s["robots"] = numbers("robots", robots, 1, INT64_C(999999999), 1, kMaxLayer);
+    s["reports"] = json::array();
+    if (const auto it = in.find("reports"); it != in.end() && it->is_array())
+        for (const auto& entry : *it) {
+            bool ok = entry.is_array() && !entry.empty() && entry.size() <= 8;
+            for (std::size_t i = 0; ok && i < entry.size(); ++i)
+                ok = entry[i].is_number_unsigned() && (i > 0 || entry[i].get<uint64_t>() <= UINT8_MAX);
+            if (ok) s["reports"].push_back(entry);
+        }
+    // The attack props in effect on the role: prop ids.
+    s["effects"] = json::array();
+    if (const auto it = in.find("effects"); it != in.end() && it->is_array())
+        for (const auto& prop : *it)
+            if (prop.is_number_unsigned() && prop.get<uint64_t>() <= UINT16_MAX) s["effects"].push_back(prop);
     return s;
 }
 void Save(Maze& maze, const Client& c, const json& s) {
@@ -656,9 +697,9 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         auto r = Make<net::ScMazeChallengeOver>();
         const bool granted = s["challenge"].get<bool>();
         const bool valid = m.overState == kSuccess || m.overState == 1 || m.overState == kGameOver;
-        // A claimed win needs statistics with health left.
-        const bool backed =
-            m.overState != kSuccess || (m.overData && m.overData->health > 0 && m.overData->health <= 100);
+        // A claimed win needs statistics a fight could have produced, with health left.
+        const bool backed = m.overState != kSuccess ||
+                            (m.overData && PossibleFight(c, *m.overData, kMaxStageSeconds) && m.overData->health > 0);
         if (!granted || !valid || !backed) {
             r->result = granted ? 3 : 1;  // 3: refused, 1: no fight
             c.Send(*r);
@@ -674,7 +715,7 @@ void RegisterLabyrinthAnswers(GameServer& server) {
             const auto layer = static_cast<uint8_t>(s["layer"].get<uint8_t>() + 1);
             s["layer"] = layer;
             s["hp"] = m.overData->health;
-            s["anger"] = std::clamp(m.overData->anger, 0.0f, 100.0f);
+            s["anger"] = m.overData->anger;
             r->reward = Make<net::PReward>();
             r->reward->coin = 50;
             SendLayer(*maze, c, c.role->roleId, layer);

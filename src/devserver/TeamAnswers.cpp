@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -574,12 +575,15 @@ public:
         r->stageId = m.stageId;
         const auto it = m_rooms.find(m.roomId);
         Room* room = it == m_rooms.end() ? nullptr : &it->second;
-        // The invitation is good only for the inviter's own room as it stands.
-        if (!room || room->members.front().roleId != m.roleId) r->result = kRoomGone;
+        // The invitation is good only for the inviter's own room as it stands, and only for whom it invited.
+        const bool invited = room && m_invited.count({m.roomId, c.role->roleId});
+        if (room && !invited) c.Refuse("no invitation to team room " + std::to_string(m.roomId));
+        if (!room || room->members.front().roleId != m.roleId || !invited) r->result = kRoomGone;
         else if (room->members.size() >= 2 || room->Has(c.role->roleId)) r->result = kRoomFull;
         else if (room->stage != m.stageId || !Holds(c, m.stageId)) r->result = kBadStage;
         c.Send(*r);
         if (r->result != kOk) return;
+        m_invited.erase({m.roomId, c.role->roleId});
         Leave(c.role->roleId);
         room->members.push_back(MemberOf(c));
         SendMembers(*room);
@@ -589,6 +593,11 @@ public:
     void Private(Client& c, const net::CsChatPrivate& m) {
         Client* to = m_server.EnteredClient(m.recvId);
         if (!to || to == &c) return;
+        // An invitation link names the sender's room: the receiver may then join it.
+        if (const Room* room = RoomOf(c.role->roleId);
+            room && room->members.front().roleId == c.role->roleId && m.content.find("{ac:") != std::string::npos &&
+            m.content.find(":" + std::to_string(room->id) + ":") != std::string::npos)
+            if (m_invited.size() < kMaxInvitations) m_invited.insert({room->id, m.recvId});
         auto r = Make<net::ScChatPrivate>();
         r->sendId = c.role->roleId;
         r->type = m.type;
@@ -605,6 +614,8 @@ private:
     TeamRuns m_runs{m_server,
                     [this](int32_t task, bool won, const std::vector<uint64_t>& roles) { Settle(task, won, roles); }};
     std::vector<Waiter> m_waiting;
+    std::set<std::pair<uint64_t, uint64_t>> m_invited;    // room, invited role
+    static constexpr std::size_t kMaxInvitations = 4096;  // standing at once
     uint64_t m_nextRoom = kFirstRoom;
 };
 

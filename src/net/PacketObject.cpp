@@ -73,12 +73,13 @@ void PacketObject::ForgetRegisteredPackets() {
 }
 
 bool IsSecretFieldName(std::string_view name) {
-    // Login tickets, passwords, device identities and room keys (a room's entry credential).
-    static constexpr std::array<std::string_view, 18> kSecret = {"tick",      "ticket",        "token",     "password",
+    // Login tickets, passwords, device identities, room keys (a room's entry credential) and the login's account
+    // name (for a guest it is the guest's only credential).
+    static constexpr std::array<std::string_view, 19> kSecret = {"tick",      "ticket",        "token",     "password",
                                                                  "passwd",    "pwd",           "pass",      "deviceid",
                                                                  "device_id", "machinenumber", "machineid", "udid",
                                                                  "imei",      "idfa",          "mac",       "sign",
-                                                                 "roomkey",   "room_key"};
+                                                                 "roomkey",   "room_key",      "accname"};
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return std::find(kSecret.begin(), kSecret.end(), lower) != kSecret.end();

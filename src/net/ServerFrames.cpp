@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
+
 #include <vector>
 
 #include "net/Packet.h"
@@ -12,6 +14,7 @@ namespace net {
 ServerFrames::Status ServerFrames::Read(int fd, const std::function<bool(uint16_t, PacketObject*)>& handle) {
     const auto room = m_cutter.PrepareReceive();
     const ssize_t n = ::recv(fd, room.data(), room.size(), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return Status::Open;  // nothing yet
     if (n <= 0) return Status::PeerClosed;
     m_cutter.Commit(static_cast<std::size_t>(n));
     std::vector<uint8_t> frame;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -69,6 +70,10 @@ Session::~Session() {
 }
 
 void Session::Register() {
+    // A program that ends with a session still open (its receive thread logging) stops it first, before the
+    // statics that thread reads (the logger's hooks, the catalogue) go; those were made before this runs.
+    static const bool stopsAtExit = std::atexit([] { StopAll(); }) == 0;
+    (void)stopsAtExit;
     core::Game::collectPackets.Set([] { PacketObject::CollectAllRegisteredPackets(); });
     core::Game::RegisterModule<Session>("session");
 }

@@ -21,6 +21,7 @@
 #include "net/Packet.h"
 #include "net/PacketObject.h"
 #include "net/messages/Group01_Login.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Records.h"
 
 namespace devservertest {
@@ -31,6 +32,7 @@ using namespace std::chrono_literals;
 class Player {
 public:
     explicit Player(int port) {
+        net::PacketObject::CollectAllRegisteredPackets();  // the answers' kinds, also without a server in process
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -88,6 +90,7 @@ public:
     uint64_t Enter(devserver::DevStore& store, const std::string& name) {
         const auto account = store.Guest(name);
         if (!account) return 0;
+        accountId = account->id;
         const std::string ticket = store.IssueTicket(account->id);
         Send<net::CsLogin>([&](net::CsLogin& m) {
             m.accId = account->id;
@@ -120,6 +123,33 @@ public:
         auto info = Next<net::ScRoleInfo>();
         return info && info->role && Next<net::ScEnterGame>() ? info : nullptr;
     }
+    // Logs the account in again on this connection (its role made already) and enters the game; the role.
+    std::shared_ptr<net::PRoleInfo> Rejoin(devserver::DevStore& store, uint32_t account) {
+        accountId = account;
+        const std::string ticket = store.IssueTicket(account);
+        Send<net::CsLogin>([&](net::CsLogin& m) {
+            m.accId = account;
+            m.tick = ticket;
+        });
+        const auto login = Next<net::ScLogin>();
+        if (!login || login->result != 0) return nullptr;
+        Send<net::CsEnterGame>([](net::CsEnterGame&) {});
+        const auto info = Next<net::ScRoleInfo>();
+        return info && Next<net::ScEnterGame>() ? info->role : nullptr;
+    }
+    // Whether the server closed the connection within the time (what came before is passed over).
+    bool ClosedWithin(std::chrono::milliseconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            uint8_t buffer[4096];
+            if (::recv(m_fd, buffer, sizeof buffer, 0) <= 0) return true;
+        }
+        return false;
+    }
+    int fd() const { return m_fd; }
+    uint32_t accountId = 0;
 
 private:
     int m_fd = -1;

@@ -139,7 +139,17 @@ TEST_F(TeamRooms, TwoPlayersArePairedInvitedReadiedAndStartedAndClaimsForOthersA
     ASSERT_TRUE(matched);
     EXPECT_EQ(Members(*matched), (std::vector<uint64_t>{ra}));
 
-    // An invitation rides on a private message; accepting it joins the inviter's own room only.
+    // An invitation rides on a private message; accepting it joins the inviter's own room only, and nobody joins
+    // without one.
+    b.Send<net::CsTeamPveAgree>([&](net::CsTeamPveAgree& m) {
+        m.roomId = room;
+        m.roleId = ra;
+        m.stageId = 41;
+        m.invited = true;
+    });
+    const auto uninvited = b.Next<net::ScTeamPveAgree>();
+    ASSERT_TRUE(uninvited);
+    EXPECT_NE(uninvited->result, 0);
     a.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
         m.recvId = rb;
         m.tag = "1";

@@ -686,6 +686,8 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     homeLevel()->CreateFightingPet(shownPet);
     EXPECT_FALSE(homeLevel()->loadingPet()) << "the same pet is shown already";
     EXPECT_EQ(homeLevel()->fightingPet(), fighting);
+    // The pet screens' pet wears a model the home has not loaded, so its load is under way when the screen asks.
+    grade->mode = "monster_dummy";
     homeLevel()->CreatePet(shownPet, false);
     EXPECT_TRUE(homeLevel()->loadingPet());
     hub->HideOthers(std::string(home::Module_Home::PLAYER_OBJECT_NAME));

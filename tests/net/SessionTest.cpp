@@ -497,7 +497,7 @@ TEST_F(SessionTest, SendDropsSilentlyWhenNotConnectedAndMasksSecretsWhenSending)
     ConnectToServer();
     auto login = Make<CsLogin>();
     login->accId = 42;
-    login->accName = "player";
+    login->accName = "0123456789abcdef0123456789abcdef";  // a guest's name: its credential
     login->tick = "TICKET-SECRET";
     login->machineNumber = "DEVICE-4242";
     session->Send(login);
@@ -505,8 +505,9 @@ TEST_F(SessionTest, SendDropsSilentlyWhenNotConnectedAndMasksSecretsWhenSending)
     Bytes payload;
     ASSERT_TRUE(server.ReadFrame(id, payload));
     EXPECT_EQ(id, CsLogin::kID);
-    EXPECT_EQ(netLog.Count(LogLevel::Send, "CsLogin{accId: 42, accName: \"player\", tick: ***"), 1);
+    EXPECT_EQ(netLog.Count(LogLevel::Send, "CsLogin{accId: 42, accName: ***, tick: ***"), 1);
     for (const auto& line : netLog.lines()) {
+        EXPECT_EQ(line.text.find("0123456789abcdef"), std::string::npos);
         EXPECT_EQ(line.text.find("TICKET-SECRET"), std::string::npos);
         EXPECT_EQ(line.text.find("DEVICE-4242"), std::string::npos);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +29,9 @@ struct LocalHttpServer::Impl {
     int inFlight = 0;
     int maxInFlight = 0;
     std::map<std::string, Handler> routes;
-    std::vector<Request> log;
+    std::deque<Request> log;               // the newest kKeptRequests
+    std::map<std::string, size_t> counts;  // by path: the routes' and, up to a bound, others'
+    size_t total = 0;
 
     // Holds the calling server thread until released, stopped or timed out; false when the server is stopping.
     bool Hold() {
@@ -57,7 +60,12 @@ struct LocalHttpServer::Impl {
         Handler handler;
         {
             std::lock_guard lock(mutex);
+            // A long-running server keeps a bounded window of requests and their counts, not every request.
             log.push_back(request);
+            if (log.size() > kKeptRequests) log.pop_front();
+            ++total;
+            if (routes.count(request.path) || counts.count(request.path) || counts.size() < kCountedPaths)
+                ++counts[request.path];
             maxInFlight = std::max(maxInFlight, ++inFlight);
             auto it = routes.find(request.path);
             if (it != routes.end()) handler = it->second;
@@ -174,13 +182,18 @@ size_t LocalHttpServer::stalled() const {
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->log;
+    return {impl_->log.begin(), impl_->log.end()};
 }
 
 size_t LocalHttpServer::RequestCount(const std::string& path) const {
     std::lock_guard lock(impl_->mutex);
-    return static_cast<size_t>(
-        std::count_if(impl_->log.begin(), impl_->log.end(), [&](const Request& r) { return r.path == path; }));
+    const auto it = impl_->counts.find(path);
+    return it == impl_->counts.end() ? 0 : it->second;
+}
+
+size_t LocalHttpServer::requestTotal() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->total;
 }
 
 int LocalHttpServer::maxInFlight() const {

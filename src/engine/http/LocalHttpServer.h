@@ -66,9 +66,13 @@ public:
     // Lets the responses held right now go on (a test waits for stalled() to see the hold begin).
     void ReleaseStalls();
     size_t stalled() const;  // responses being held right now
+    // The newest kKeptRequests requests, oldest first; the counts cover every request since Start.
     std::vector<Request> requests() const;
     size_t RequestCount(const std::string& path) const;
-    int maxInFlight() const;  // the most requests handled at once
+    size_t requestTotal() const;
+    static constexpr size_t kKeptRequests = 1000;
+    static constexpr size_t kCountedPaths = 1000;  // paths without a route beyond these are not counted
+    int maxInFlight() const;                       // the most requests handled at once
 
 private:
     struct Impl;

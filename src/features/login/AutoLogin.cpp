@@ -73,9 +73,12 @@ void AutoLogin::Step() {
     }
     if (auto w = Shown<Window_Name>()) {
         if (m_nameSent) return;
-        if (w->roleName && w->roleName->text().empty() && m_diceTries < 20) {
+        if (w->roleName && w->roleName->text().empty() && m_diceTries < kDiceTries) {
             ++m_diceTries;
             Press(w->rollName);
+        } else if (w->roleName && w->roleName->text().empty()) {
+            // Every rolled name taken or none rolled: said at once rather than waiting on the window for ever.
+            m_failure = "no free role name after " + std::to_string(kDiceTries) + " rolls";
         } else if (w->roleName && !w->roleName->text().empty()) {
             m_nameSent = Press(w->confirmBtn) && w->roleName && !w->roleName->text().empty();
         }

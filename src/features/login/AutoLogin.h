@@ -34,6 +34,7 @@ private:
     int32_t m_lastAuth = 0;
     bool m_authSeen = false, m_registerSeen = false;
     int32_t m_registerCode = 0;
+    static constexpr int32_t kDiceTries = 50;
     int32_t m_diceTries = 0;
     bool m_createdRole = false;
     bool m_nameSent = false;  // a role name is with the server: no second press until it answers

@@ -136,6 +136,8 @@ std::shared_ptr<PlatformRequest> ThirdpartyPlatform::BindAcount(uint32_t account
                                                                 PlatformRequest::OnRequestComplete onComplete) {
     Json body = Json::object();
     body["account"] = account;
+    // The guest's own name is its credential: the account id alone would let anyone take a guest's role.
+    body["name"] = CredentialStore::Get(CredentialStore::kGuestName);
     body["new_name"] = name;
     body["password"] = util::MathMethods::GetMD5(password);
     return Request(PlatformConst::PlatformApiUrl(PlatformConst::API_ACCOUNT_BIAND), body, std::move(onComplete));

@@ -1,0 +1,521 @@
+// The development game server as a peer a client cannot take advantage of: numbers no fight produces and stored
+// states that do not read back are refused with a line while the server goes on, the connections of one account
+// share one role, a save that fails changes nothing and is not answered as done, a stage result counts once per
+// started run, a guest is bound only with its own credential, and a client that does not read or says nothing
+// holds up no one.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <thread>
+#include <memory>
+#include <string>
+
+#include "GamePlayer.h"
+#include "FreshProcess.h"
+#include "StepUntil.h"
+#include "devserver/AccountPlatform.h"
+#include "devserver/Checked.h"
+#include "devserver/DevStore.h"
+#include "devserver/GameServer.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/http/LocalHttpServer.h"
+#include "features/login/PlatformRecords.h"
+#include "features/login/ThirdpartyPlatform.h"
+#include "net/messages/Group10_OpenField.h"
+#include "net/messages/Group11_Labyrinth.h"
+#include "net/messages/Group15_Chase.h"
+#include "net/messages/Group16_Equip.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using devservertest::Player;
+using namespace std::chrono_literals;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr uint16_t kFirstTask = 1;  // the sample campaign's first task, open to a new role
+
+class TrustedServer : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "trusted-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir = pattern;
+        std::string error;
+        ASSERT_TRUE(store.Open(dir.string(), error)) << error;
+        server = std::make_unique<devserver::GameServer>(store);
+        server->SetDataFolder((fs::path(GAME_SOURCE_DIR) / "data").string());
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override {
+        server->Stop();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    bool Logged(const std::string& text) const {
+        const auto lines = server->log();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const auto& l) { return l.find(text) != std::string::npos; });
+    }
+    static std::shared_ptr<net::PPveOverData> Stats(float health, float anger = 50, float seconds = 30) {
+        auto d = net::PacketObject::Create<net::PPveOverData>();
+        d->health = health;
+        d->anger = anger;
+        d->gameTime = seconds;
+        return d;
+    }
+    // Starts the first campaign task and reports its end; the answer to the report (null: none came).
+    static std::shared_ptr<net::ScChaseTaskOver> PlayTask(Player& p, int8_t state,
+                                                          const std::shared_ptr<net::PPveOverData>& stats,
+                                                          bool start = true) {
+        if (start) {
+            p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+            const auto started = p.Next<net::ScChaseTaskStart>();
+            if (!started || started->result != 0) return nullptr;
+        }
+        p.Send<net::CsChaseTaskOver>([&](net::CsChaseTaskOver& m) {
+            m.state = state;
+            m.overData = stats;
+        });
+        return p.Next<net::ScChaseTaskOver>();
+    }
+    // The gold a settled run paid: the stage's and its new stars'.
+    static uint32_t Paid(const net::ScChaseTaskOver& over) {
+        uint32_t coin = over.reward ? over.reward->coin : 0;
+        for (const auto& star : over.overStarRewards) coin += star ? star->coin : 0;
+        return coin;
+    }
+    bool Answers(Player& p) {
+        p.Send<net::CsPing>([](net::CsPing&) {});
+        return p.Next<net::ScPing>() != nullptr;
+    }
+
+    fs::path dir;
+    devserver::DevStore store;
+    std::unique_ptr<devserver::GameServer> server;
+};
+
+TEST_F(TrustedServer, StatisticsNoFightProducesAreRefusedWithTheFieldAndTheServerGoesOn) {
+    Player p(server->port());
+    const uint64_t role = p.Enter(store, "Hale");
+    ASSERT_NE(role, 0u);
+    const struct {
+        const char* what;
+        std::shared_ptr<net::PPveOverData> stats;
+        const char* field;
+    } cases[] = {
+        {"a NaN anger", Stats(80, kNaN), "overData.anger"},
+        {"an infinite health", Stats(kInf), "overData.health"},
+        {"a health too large for any integer", Stats(1e30f), "overData.health"},
+        {"a health over the whole", Stats(150), "overData.health"},
+        {"a negative fight time", Stats(80, 50, -1), "overData.gameTime"},
+    };
+    const uint32_t coin = store.RoleOf(p.accountId)->coin;
+    for (const auto& c : cases) {
+        p.Send<net::CsMazeChallenge>([](net::CsMazeChallenge&) {});
+        const auto challenge = p.Next<net::ScMazeChallenge>();
+        ASSERT_TRUE(challenge && challenge->result == 0) << c.what;
+        p.Send<net::CsMazeChallengeOver>([&](net::CsMazeChallengeOver& m) {
+            m.overState = 0;
+            m.overData = c.stats;
+        });
+        const auto over = p.Next<net::ScMazeChallengeOver>();
+        ASSERT_TRUE(over) << c.what;
+        EXPECT_NE(over->result, 0) << c.what;
+
+        const auto task = PlayTask(p, 0, c.stats);
+        ASSERT_TRUE(task) << c.what;
+        EXPECT_NE(task->result, 0) << c.what << ": a campaign win on it";
+        EXPECT_TRUE(Logged(std::string("field ") + c.field)) << c.what;
+    }
+    EXPECT_TRUE(Logged("connection 1 (account " + std::to_string(p.accountId) + "): request refused"));
+    EXPECT_EQ(store.RoleOf(p.accountId)->coin, coin) << "nothing paid";
+
+    p.Send<net::CsMazeSelfInfo>([](net::CsMazeSelfInfo&) {});
+    const auto self = p.Next<net::ScMazeSelfInfo>();
+    ASSERT_TRUE(self);
+    EXPECT_TRUE(std::isfinite(self->angerRate) && std::isfinite(self->healthRate));
+    EXPECT_EQ(self->mazeLayer, 0) << "no refused win raised the layer";
+    Player other(server->port());
+    EXPECT_TRUE(Answers(other) && Answers(p));
+}
+
+// States saved wrong (by an older server, by hand, or with a number that JSON writes as null) read back field by
+// field: the wrong ones take their defaults with a line, and the role's next requests are answered.
+TEST_F(TrustedServer, AStoredStateThatDoesNotReadBackIsNotedAndNeverStopsTheServer) {
+    Player p(server->port());
+    const uint64_t role = p.Enter(store, "Wren");
+    ASSERT_NE(role, 0u);
+    ASSERT_TRUE(store.SaveState(role, "labyrinth",
+                                R"({"anger":null,"hp":"full","layer":300,"traps":{"x":1,"2":"a"},)"
+                                R"("props":{"501":-4},"reports":[[1,"x"],{"a":1},[7,3,2]],"sneak":-1})"));
+    ASSERT_TRUE(store.SaveState(role, "bordlands", R"({"score":-5,"fight":null,"monsters":[{"uid":"x"},7]})"));
+
+    p.Send<net::CsMazeSelfInfo>([](net::CsMazeSelfInfo&) {});
+    const auto self = p.Next<net::ScMazeSelfInfo>();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->angerRate, 0.0f);
+    EXPECT_EQ(self->healthRate, 100.0f);
+    EXPECT_EQ(self->mazeLayer, 0);
+    EXPECT_TRUE(self->trapProps.empty());
+    p.Send<net::CsMazeBattleReport>([](net::CsMazeBattleReport&) {});
+    const auto reports = p.Next<net::ScMazeBattleReport>();
+    ASSERT_TRUE(reports);
+    ASSERT_EQ(reports->reports.size(), 1u) << "only the report that reads";
+    EXPECT_EQ(reports->reports[0]->reportType, 7);
+    p.Send<net::CsNmlEnterScene>([](net::CsNmlEnterScene&) {});
+    EXPECT_TRUE(p.Next<net::ScNmlEnterScene>());
+    EXPECT_TRUE(Logged("stored labyrinth state: anger does not read back"));
+    EXPECT_TRUE(Logged("stored bordlands state: score does not read back"));
+    EXPECT_TRUE(Answers(p));
+}
+
+TEST_F(TrustedServer, TwoConnectionsOfOneAccountShareTheRoleSoNoWinIsLost) {
+    Player a(server->port());
+    ASSERT_NE(a.Enter(store, "Tamsin"), 0u);
+    Player b(server->port());
+    ASSERT_TRUE(b.Rejoin(store, a.accountId));
+    const auto before = *store.RoleOf(a.accountId);
+    uint32_t paid = 0;
+    for (Player* p : {&a, &b, &a, &b}) {
+        const auto over = PlayTask(*p, 0, Stats(80));
+        ASSERT_TRUE(over && over->result == 0 && over->reward);
+        paid += Paid(*over);
+    }
+    const auto after = *store.RoleOf(a.accountId);
+    EXPECT_EQ(after.coin, before.coin + paid) << "each connection's wins counted";
+    EXPECT_TRUE(after.level > before.level || after.exp > before.exp);
+    Player c(server->port());
+    const auto seen = c.Rejoin(store, a.accountId);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->coin, after.coin);
+}
+
+// A full disk: the request's writes are undone together, its answer is not sent as done, the connection ends (the
+// client reconnects), and once the disk has room the role is as it was and is played on.
+TEST_F(TrustedServer, ASaveThatFailsIsLoggedChangesNothingAndIsNotAnsweredAsDone) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Orrin"), 0u);
+    const auto role = *store.RoleOf(p.accountId);
+    p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+    ASSERT_TRUE(p.Next<net::ScChaseTaskStart>());
+    const auto campaign = store.LoadState(role.roleId, "campaign");
+    ASSERT_TRUE(campaign);
+
+    store.SetWritable(false);
+    p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
+        m.state = 0;
+        m.overData = Stats(80);
+    });
+    EXPECT_FALSE(p.Next<net::ScChaseTaskOver>(2s)) << "a win the store did not keep is not answered";
+    EXPECT_TRUE(p.ClosedWithin(5s));
+    EXPECT_TRUE(Logged("its changes could not be saved"));
+    store.SetWritable(true);
+
+    const auto kept = *store.RoleOf(p.accountId);
+    EXPECT_EQ(kept.coin, role.coin);
+    EXPECT_EQ(kept.exp, role.exp);
+    EXPECT_EQ(store.LoadState(role.roleId, "campaign"), campaign);
+    Player again(server->port());
+    const auto seen = again.Rejoin(store, p.accountId);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->coin, role.coin);
+    const auto won = PlayTask(again, 0, Stats(80));
+    ASSERT_TRUE(won && won->result == 0);
+    EXPECT_GT(store.RoleOf(p.accountId)->coin, role.coin);
+}
+
+TEST_F(TrustedServer, AStageResultCountsOncePerStartedRunWithinTheTimeARunTakes) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Pell"), 0u);
+    const uint32_t coin = store.RoleOf(p.accountId)->coin;
+    const auto unstarted = PlayTask(p, 0, Stats(80), false);
+    ASSERT_TRUE(unstarted);
+    EXPECT_NE(unstarted->result, 0) << "a win never started";
+    const auto won = PlayTask(p, 0, Stats(80));
+    ASSERT_TRUE(won && won->result == 0 && won->reward);
+    const auto again = PlayTask(p, 0, Stats(80), false);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->result, 0) << "the same run claimed twice";
+
+    // A result that comes after longer than any run takes: the clock stands still but for the jump.
+    std::atomic<int64_t> minutes{0};
+    const auto base = std::chrono::steady_clock::now();
+    server->SetClock([&] { return base + std::chrono::minutes(minutes.load()); });
+    p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+    ASSERT_TRUE(p.Next<net::ScChaseTaskStart>());
+    minutes = devserver::kMaxStageSeconds / 60 + 1;
+    const auto late = PlayTask(p, 0, Stats(80), false);
+    ASSERT_TRUE(late);
+    EXPECT_NE(late->result, 0) << "a result after its run's time";
+    EXPECT_TRUE(Logged("came after its run's time"));
+    EXPECT_EQ(store.RoleOf(p.accountId)->coin, coin + Paid(*won));
+}
+
+// Strengthening with one material listed several times: counted once per its real use, so refused whole.
+TEST_F(TrustedServer, AMaterialListedTwiceIsRefusedAndNothingIsTaken) {
+    Player p(server->port());
+    ASSERT_NE(p.Enter(store, "Brisk"), 0u);
+    p.Send<net::CsRoleBagInfo>([](net::CsRoleBagInfo&) {});
+    const auto bag = p.Next<net::ScRoleBagInfo>();
+    const auto worn = p.Next<net::ScRoleEquipedItems>();
+    ASSERT_TRUE(bag && worn && !worn->itemInfo.empty());
+    std::shared_ptr<net::PItem> stone;
+    for (const auto& i : bag->itemInfo)
+        if (i && i->itemTypeId == 10101) stone = i;
+    ASSERT_TRUE(stone);
+    const auto strengthen = [&](std::vector<uint16_t> nums) {
+        p.Send<net::CsEquipStrength>([&](net::CsEquipStrength& m) {
+            m.equipUid = worn->itemInfo[0]->itemId;
+            for (const uint16_t n : nums) {
+                auto mat = net::PacketObject::Create<net::PMaterial>();
+                mat->uid = stone->itemId;
+                mat->num = n;
+                m.materials.push_back(mat);
+            }
+        });
+        const auto r = p.Next<net::ScEquipStrength>();
+        return r ? r->result : -1;
+    };
+    const auto held = static_cast<uint16_t>(stone->num);
+    EXPECT_NE(strengthen({held, held}), 0);
+    EXPECT_NE(strengthen({1, 1, 1, 1, 1}), 0);
+    EXPECT_TRUE(Logged("is listed more than once"));
+    p.Send<net::CsRoleBagInfo>([](net::CsRoleBagInfo&) {});
+    const auto after = p.Next<net::ScRoleBagInfo>();
+    ASSERT_TRUE(after);
+    uint32_t left = 0;
+    for (const auto& i : after->itemInfo)
+        if (i && i->itemId == stone->itemId) left = i->num;
+    EXPECT_EQ(left, stone->num) << "nothing taken";
+    EXPECT_EQ(strengthen({1}), 0) << "listed once it is used";
+}
+
+// The development server as a process of its own on a state folder: its game port once it has printed it.
+struct ServerProcess {
+    pid_t pid = -1;
+    int port = 0;
+    bool Start(const fs::path& state, const fs::path& output) {
+        std::vector<std::string> args = {GAME_DEVSERVER_BIN, "--data", (fs::path(GAME_SOURCE_DIR) / "data").string(),
+                                         "--state", state.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        const bool spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&files);
+        if (!spawned) return false;
+        const std::string mark = "game server on 127.0.0.1:";
+        return StepUntil(
+            [&] {
+                std::ifstream in(output);
+                const std::string text{std::istreambuf_iterator<char>(in), {}};
+                const auto at = text.find(mark);
+                if (at == std::string::npos || text.find(',', at) == std::string::npos) return false;
+                port = std::stoi(text.substr(at + mark.size()));
+                return true;
+            },
+            [] { std::this_thread::sleep_for(10ms); });
+    }
+    void Kill() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~ServerProcess() { Kill(); }
+};
+
+// Killed while it settles wins, the server leaves a store where every counted win is paid and no payment lacks its
+// win: the campaign's tries and the role's gold agree after each kill.
+TEST(DevStoreKilled, EveryCountedWinIsPaidWhereverTheKillFalls) {
+    const fs::path dir = fs::temp_directory_path() / ("killed-" + devserver::RandomHex(6));
+    fs::create_directories(dir);
+    uint32_t account = 0, firstPaid = 0, laterPaid = 0, startCoin = 0;
+    for (int kill = 0; kill < 8; ++kill) {
+        ServerProcess server;
+        ASSERT_TRUE(server.Start(dir / "state", dir / "devserver.log"));
+        devserver::DevStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open((dir / "state").string(), error)) << error;
+        Player p(server.port);
+        if (kill == 0) {
+            const auto entered = p.Enter(store, "Kestrel");
+            ASSERT_NE(entered, 0u);
+            account = p.accountId;
+            startCoin = store.RoleOf(account)->coin;
+            const auto first = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
+            const auto second = TrustedServer::PlayTask(p, 0, TrustedServer::Stats(80));
+            ASSERT_TRUE(first && second && first->result == 0 && second->result == 0);
+            firstPaid = TrustedServer::Paid(*first);
+            laterPaid = TrustedServer::Paid(*second);
+        } else {
+            ASSERT_TRUE(p.Rejoin(store, account));
+        }
+        // Starts and wins sent without waiting, then the kill while they are being settled: after a number of
+        // answers that differs from kill to kill.
+        for (int i = 0; i < 1000; ++i) {
+            p.Send<net::CsChaseTaskStart>([](net::CsChaseTaskStart& m) { m.taskId = kFirstTask; });
+            p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
+                m.state = 0;
+                m.overData = TrustedServer::Stats(80);
+            });
+        }
+        for (int answers = 0; answers < 3 + 17 * kill; ++answers) ASSERT_TRUE(p.Next<net::ScChaseTaskOver>(10s));
+        // Answers go out as a request ends: a kill just after one would always fall between requests. A spin of a
+        // length that differs from kill to kill moves it into them.
+        std::atomic<uint64_t> spin{0};
+        while (spin.fetch_add(1, std::memory_order_relaxed) < 40000ull * static_cast<uint64_t>(kill * 7 % 11 + 1)) {
+        }
+        server.Kill();
+
+        const auto role = store.RoleOf(account);
+        const auto campaign = store.LoadState(role->roleId, "campaign");
+        ASSERT_TRUE(role && campaign);
+        int times = -1;
+        const auto at = campaign->find("task 1 ");
+        ASSERT_NE(at, std::string::npos);
+        int state = 0;
+        ASSERT_EQ(std::sscanf(campaign->c_str() + at, "task 1 %d %d", &state, &times), 2);
+        ASSERT_GE(times, 2);
+        EXPECT_EQ(role->coin, startCoin + firstPaid + static_cast<uint32_t>(times - 1) * laterPaid)
+            << "after kill " << kill << " with " << times << " wins counted";
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(GuestBinding, NeedsTheGuestsOwnNameAndGuestIdsAreNotCounted) {
+    const fs::path dir = fs::temp_directory_path() / ("binding-" + devserver::RandomHex(6));
+    devserver::DevStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(dir.string(), error)) << error;
+    engine::LocalHttpServer http;
+    devserver::GameAddress game{"127.0.0.1", 4242};
+    devserver::ServeAccountPlatform(http, store, game);
+    ASSERT_TRUE(http.Start());
+    const auto post = [&](const char* path, const std::string& json) {
+        const std::string body = login::ThirdpartyPlatform::EscapeBody(json);
+        auto r = engine::HttpRequest::PostRaw(http.Url(path), std::vector<uint8_t>(body.begin(), body.end()));
+        r->timeoutSeconds = 10;
+        engine::HttpClient::SendBlocking(r);
+        std::string readError;
+        return login::ReadReply(r->text(), readError).value_or(login::PlatformReply{}).code;
+    };
+    const std::string guest = "0123456789abcdef0123456789abcdef";
+    const auto first = store.Guest(guest), second = store.Guest("fedcba9876543210fedcba9876543210");
+    ASSERT_TRUE(first && second);
+    EXPECT_GE(first->id, 1u << 24);
+    EXPECT_NE(second->id, first->id + 1) << "ids count up";
+    const std::string digest = "5ebe2294ecd0e0f08eab7690d2a6ee69";
+    const auto bind = [&](const std::string& name) {
+        std::string body =
+            R"({"account":)" + std::to_string(first->id) + R"(,"new_name":"taken01","password":")" + digest + "\"";
+        if (!name.empty()) body += R"(,"name":")" + name + "\"";
+        return post("/user/bind", body + "}");
+    };
+    EXPECT_EQ(bind(""), 1102) << "the account id alone";
+    EXPECT_EQ(bind("fedcba9876543210fedcba9876543210"), 1102) << "another guest's name";
+    EXPECT_EQ(bind(guest), 0);
+    devserver::Account named;
+    EXPECT_EQ(store.Authenticate("taken01", digest, named), devserver::DevStore::Result::Ok);
+    EXPECT_EQ(named.id, first->id);
+    http.Stop();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A client that sends without reading queues its answers and loses none of them, while another is answered.
+TEST_F(TrustedServer, ASlowReaderHoldsUpNobodyAndLosesNoAnswer) {
+    Player slow(server->port());
+    ::fcntl(slow.fd(), F_SETFL, ::fcntl(slow.fd(), F_GETFL) | O_NONBLOCK);
+    constexpr int kPings = 100000;
+    std::vector<uint8_t> burst;
+    {
+        auto ping = net::PacketObject::Create<net::CsPing>();
+        auto packet = ping->BuildPacket();
+        packet->Flush();
+        const auto one = packet->bytes();
+        packet->Destroy();
+        ping->Destroy();
+        for (int i = 0; i < kPings; ++i) burst.insert(burst.end(), one.begin(), one.end());
+    }
+    std::size_t sent = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (sent < burst.size() && std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = ::send(slow.fd(), burst.data() + sent, burst.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) sent += static_cast<std::size_t>(n);
+        else {
+            pollfd w{slow.fd(), POLLOUT, 0};
+            ::poll(&w, 1, 10);
+        }
+    }
+    ASSERT_EQ(sent, burst.size()) << "the server stopped taking requests";
+    Player other(server->port());
+    EXPECT_TRUE(Answers(other));
+    ::fcntl(slow.fd(), F_SETFL, ::fcntl(slow.fd(), F_GETFL) & ~O_NONBLOCK);
+    int answered = 0;
+    while (answered < kPings && slow.Next<net::ScPing>(10s)) ++answered;
+    EXPECT_EQ(answered, kPings) << "every answer kept for the slow reader";
+}
+
+TEST_F(TrustedServer, ConnectionsThatNeverLogInOrGoSilentAreClosed) {
+    server->SetIdleLimits(1, 2);
+    Player silent(server->port());
+    EXPECT_TRUE(silent.ClosedWithin(20s));
+    EXPECT_TRUE(Logged("did not log in in time"));
+    Player quiet(server->port());
+    ASSERT_NE(quiet.Enter(store, "Quill"), 0u);
+    EXPECT_TRUE(quiet.ClosedWithin(20s));
+    EXPECT_TRUE(Logged("was silent too long"));
+}
+
+TEST(DevGameServerLog, AReaderKeepsItsPlaceWhileTheOldestLinesGo) {
+    devserver::DevStore store;
+    devserver::GameServer server(store);
+    std::size_t next = 0;
+    std::vector<std::string> read;
+    const std::size_t total = devserver::GameServer::kMaxLogLines * 3 + 7;
+    for (std::size_t i = 0; i < total; ++i) {
+        server.Note("line " + std::to_string(i));
+        if (i % 1000 == 999)
+            for (auto& l : server.LogFrom(next)) read.push_back(std::move(l));
+    }
+    for (auto& l : server.LogFrom(next)) read.push_back(std::move(l));
+    ASSERT_EQ(read.size(), total);
+    EXPECT_EQ(read.back(), "line " + std::to_string(total - 1));
+    EXPECT_LE(server.log().size(), devserver::GameServer::kMaxLogLines);
+}
+
+TEST(LocalHttpServerMemory, KeepsABoundedWindowOfRequestsAndCountsThemAll) {
+    engine::LocalHttpServer http;
+    http.Serve("/a", 200, "ok");
+    ASSERT_TRUE(http.Start());
+    const std::size_t n = engine::LocalHttpServer::kKeptRequests + 200;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto r = engine::HttpRequest::Get(http.Url(i % 2 ? "/a" : "/unknown"));
+        r->timeoutSeconds = 10;
+        engine::HttpClient::SendBlocking(r);
+    }
+    EXPECT_EQ(http.requests().size(), engine::LocalHttpServer::kKeptRequests);
+    EXPECT_EQ(http.requestTotal(), n);
+    EXPECT_EQ(http.RequestCount("/a"), n / 2);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The role page of the composed client against the development server, opened as the overlay's portrait does; a rename
+// typed there is made by the server and shown, and a gift code typed there is redeemed once, its reward reaching
+// the role; the server keeps both for the next entry.
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "engine/ui/InputField.h"
+#include "features/login/Module_Login.h"
+#include "features/player/Module_Player.h"
+#include "features/player/Module_Set.h"
+#include "features/player/Window_System.h"
+#include "net/messages/Records.h"
+#include "ui/window/Window.h"
+
+namespace {
+
+using player::Window_System;
+
+class RolePageAgainstDevServer : public clienttest::DevServerClient {};
+
+TEST_F(RolePageAgainstDevServer, ARenameAndAGiftCodeTypedOnThePageAreMadeByTheServer) {
+    ASSERT_TRUE(LogIn());
+    auto player = player::Module_Player::instance();
+    // As the overlay's portrait opens it (the portrait is not shown over the home).
+    ui::Window::ShowAsync(Window_System::kName, 2.0f);
+    const auto page = Shown<Window_System>();
+    ASSERT_TRUE(page);
+
+    ASSERT_TRUE(Tap(page, "details/playerInfo_plane/name/Button"));
+    page->m_nameInput->SetText("Renamed");
+    ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/changename/cnamesurefree"));
+    ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/surename_plane/surefree"));
+    ASSERT_TRUE(RunUntil([&] { return player->name_() == "Renamed"; })) << ServedLog("role");
+    EXPECT_EQ(page->m_nameText->text(), "Renamed");
+    EXPECT_TRUE(player::Module_Set::instance()->changedname) << "the next rename is paid";
+
+    const uint32_t coin = player->roleInfo()->coin;
+    ASSERT_TRUE(Tap(page, "details/award_btn"));
+    page->m_awardInput->SetText("WELCOME2027");
+    ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/award_plane/sure"));
+    ASSERT_TRUE(RunUntil([&] { return player->roleInfo()->coin == coin + 2000; })) << ServedLog("role");
+    EXPECT_TRUE(RunUntil([&] { return player->GetCount(603) == 1u; })) << "the gift's pack in the bag";
+    ASSERT_TRUE(Tap(page, "details/award_btn"));
+    page->m_awardInput->SetText("WELCOME2027");
+    ASSERT_TRUE(Tap(page, "tip_Panel/detail_panel/award_plane/sure"));
+    EXPECT_TRUE(RunUntil([&] {
+        return Served("role " + std::to_string(player->roleInfo()->roleId) + " gift code: 2");
+    })) << "once per role";
+    EXPECT_EQ(player->roleInfo()->coin, coin + 2000);
+
+    const auto role = store.RoleOf(login::Module_Login::instance()->account.acc_id);
+    ASSERT_TRUE(role);
+    EXPECT_EQ(role->name, "Renamed");
+    const auto kept = store.LoadState(role->roleId, "role.page");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("code WELCOME2027"), std::string::npos) << *kept;
+}
+
+}  // namespace
