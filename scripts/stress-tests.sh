@@ -8,6 +8,7 @@
 #   --jobs N       parallel builds and test processes (default the cores)
 #   --build B      asan or optimised; repeatable (default both)
 #   --filter RE    only the tests whose names match (ctest -R)
+#   --no-build     run the builds as they are
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=3
@@ -15,6 +16,7 @@ load=$((2 * $(nproc)))
 jobs=$(nproc)
 builds=()
 filter=()
+build_them=1
 while (($#)); do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
@@ -22,8 +24,9 @@ while (($#)); do
     --jobs) jobs=$2; shift 2 ;;
     --build) builds+=("$2"); shift 2 ;;
     --filter) filter=(-R "$2"); shift 2 ;;
+    --no-build) build_them=0; shift ;;
     -h | --help)
-      sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
       exit 0 ;;
     *)
       echo "stress-tests.sh: unknown argument '$1' (see --help)" >&2
@@ -38,7 +41,7 @@ source scripts/build-config.sh
 dirs=()
 for mode in "${builds[@]}"; do
   configure_build "$mode"
-  cmake --build "$build" -j "$jobs"
+  ((build_them)) && cmake --build "$build" -j "$jobs"
   dirs+=("$build")
 done
 

@@ -14,6 +14,7 @@
 
 #include "net/NetLog.h"
 #include "net/PacketRegistry.h"
+#include "engine/time/BackgroundWork.h"
 
 namespace net {
 
@@ -148,6 +149,7 @@ bool PacketReceiver::ProcessData() {
                 m_queuedBytes = queued;
             }
         }
+        if (!full) engine::AwaitedReply::Arrived();
         if (full) {
             message->Destroy();
             LogException("PacketReceiver closed the connection to " + m_peer +

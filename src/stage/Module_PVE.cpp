@@ -217,6 +217,7 @@ void Module_PVE::SendPVEState(PVEOverState state) {
             auto msg = net::PacketObject::Create<net::CsChaseTaskOver>();
             msg->state = static_cast<int8_t>(state);
             msg->overData = GetPveDatas();
+            if (state != PVEOverState::RoleDead) m_awaitedResult.emplace();
             send(msg);
             break;
         }
@@ -224,6 +225,7 @@ void Module_PVE::SendPVEState(PVEOverState state) {
             auto msg = net::PacketObject::Create<net::CsSpriteTaskOver>();
             msg->overdata = GetPveDatas();
             msg->overState = static_cast<int8_t>(state);
+            if (state != PVEOverState::RoleDead) m_awaitedResult.emplace();
             send(msg);
             break;
         }
@@ -256,6 +258,7 @@ void Module_PVE::StoreSettlement(const std::shared_ptr<net::PReward>& reward, ui
 }
 
 void Module_PVE::_Packet(net::ScChaseTaskOver& p) {
+    m_awaitedResult.reset();
     if (p.result != 0) {
         Toast(402, p.result);
     } else {
@@ -267,6 +270,7 @@ void Module_PVE::_Packet(net::ScChaseTaskOver& p) {
 }
 
 void Module_PVE::_Packet(net::ScSpriteTaskOver& p) {
+    m_awaitedResult.reset();
     if (p.result != 0) {
         Toast(402, p.result);
     } else if (p.reward) {
@@ -450,6 +454,7 @@ void Module_PVE::DispathTransportSceneToUI(bool begin) {
 // ---- lifecycle ----
 
 void Module_PVE::ClearPveCache() {
+    m_awaitedResult.reset();
     clearSneakSuccess();
     isSendWin = false;
     lastSendState = PVEOverState::None;
@@ -468,6 +473,7 @@ void Module_PVE::ClearPveCache() {
 }
 
 void Module_PVE::OnGameDataReset() {
+    m_awaitedResult.reset();
     core::ModuleOf<Module_PVE>::OnGameDataReset();
     ClearPveCache();
     currrentStage.reset();
@@ -475,6 +481,7 @@ void Module_PVE::OnGameDataReset() {
 
 // A module taken from the pool again is a new one: nothing of the last stage stays.
 void Module_PVE::PoolReset() {
+    m_awaitedResult.reset();
     currrentStage.reset();
     isFirstEnterStage = enterForFirstTime = false;
     maxReviveTimes = -1;

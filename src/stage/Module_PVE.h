@@ -14,6 +14,7 @@
 #include "core/EnumNames.h"
 #include "core/Hook.h"
 #include "core/Module.h"
+#include "engine/time/BackgroundWork.h"
 #include "level/battle/Module_Team.h"
 #include "stage/PveDataType.h"
 #include "stage/StageInfo.h"
@@ -220,6 +221,9 @@ private:
     std::array<double, 8> m_pveGameDatas{};
     bool m_hasDisplayBossReward = false;
     int32_t m_homeAction = 0;
+    // The campaign's or the pet stage's result, sent and not answered yet: a fast run waits for the answer in real
+    // time, so that the level's wait for it (in game time) is not used up before it can come.
+    std::optional<engine::AwaitedReply> m_awaitedResult;
 };
 
 }  // namespace stage

@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/time/BackgroundWork.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
@@ -47,7 +48,10 @@ ClientRun::ClientRun(const std::string& url) {
 ClientRun::~ClientRun() { game::ResetAll(); }
 
 void ClientRun::Frame() {
-    engine::HttpClient::Main().Wait(2);
+    // A reply the game awaits from its server keeps the frames to real time until it comes, as a fast client run
+    // keeps them.
+    if (engine::AwaitedReply::pending() > 0) engine::AwaitBackgroundWork(std::chrono::milliseconds(33));
+    else engine::HttpClient::Main().Wait(2);
     eng.Tick(1.0f / 30);
 }
 
