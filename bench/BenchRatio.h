@@ -19,6 +19,9 @@ namespace benchratio {
 struct Pair {
     const char* measured;
     const char* anchor;
+    // The measured benchmark does `scale` times the anchor's work per iteration: the ratio is per unit of work
+    // (a benchmark's own figure at 16,000 objects against its figure at 1,000: scale 16).
+    double scale = 1;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -44,18 +47,24 @@ public:
                 // --benchmark_report_aggregates_only hands over the aggregates alone: the medians still compare.
                 auto m = m_medians.find(pair.measured), a = m_medians.find(pair.anchor);
                 if (m != m_medians.end() && a != m_medians.end())
-                    std::printf("%-28s %6.2fx %s (median of the repetitions)\n", pair.measured, m->second / a->second,
-                                pair.anchor);
+                    std::printf("%-28s %6.2fx %s%s (median of the repetitions)\n", pair.measured,
+                                m->second / pair.scale / a->second, pair.anchor, PerUnit(pair).c_str());
                 continue;
             }
-            std::printf("%-28s %6.2fx %s (fastest)  %6.2fx (median) over %zu run(s)\n", pair.measured,
-                        Min(measured->second) / Min(anchor->second), pair.anchor,
-                        Median(measured->second) / Median(anchor->second), measured->second.size());
+            std::printf("%-28s %6.2fx %s%s (fastest)  %6.2fx (median) over %zu run(s)\n", pair.measured,
+                        Min(measured->second) / pair.scale / Min(anchor->second), pair.anchor, PerUnit(pair).c_str(),
+                        Median(measured->second) / pair.scale / Median(anchor->second), measured->second.size());
         }
         std::fflush(stdout);
     }
 
 private:
+    static std::string PerUnit(const Pair& pair) {
+        if (pair.scale == 1) return {};
+        char text[48];
+        std::snprintf(text, sizeof text, " per unit of work (%gx the work)", pair.scale);
+        return text;
+    }
     static double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
     static double Median(std::vector<double> v) {
         std::sort(v.begin(), v.end());

@@ -150,4 +150,8 @@ BENCH_RATIO_MAIN({"BM_BareLoop<1000>", "BM_ArenaLoop<1000>"}, {"BM_CreateDestroy
                  {"BM_CreateDestroyListeningPooled<1000>", "BM_ArenaLoop<1000>"},
                  {"BM_BareLoop<16000>", "BM_ArenaLoop<16000>"}, {"BM_CreateDestroy<16000>", "BM_ArenaLoop<16000>"},
                  {"BM_CreateDestroyListening<16000>", "BM_ArenaLoop<16000>"},
-                 {"BM_CreateDestroyListeningPooled<16000>", "BM_ArenaLoop<16000>"})
+                 {"BM_CreateDestroyListeningPooled<16000>", "BM_ArenaLoop<16000>"},
+                 // An object's cost at 16,000 live against its cost at 1,000 (goal: within 1.5x).
+                 {"BM_CreateDestroy<16000>", "BM_CreateDestroy<1000>", 16},
+                 {"BM_CreateDestroyListening<16000>", "BM_CreateDestroyListening<1000>", 16},
+                 {"BM_CreateDestroyListeningPooled<16000>", "BM_CreateDestroyListeningPooled<1000>", 16})

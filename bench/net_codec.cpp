@@ -126,13 +126,18 @@ void BM_Decode(benchmark::State& state) {
     SetLogSink([](LogLevel, std::string_view) {});
     const Encoded encoded = FramesOf(kind);
     auto packet = Packet::Build(0, 100);
+    std::vector<uint8_t> received;
     for (auto _ : state) {
         for (const auto& frame : encoded.frames) {
             const int64_t header = (frame[4] << 8 | frame[5]) | static_cast<int64_t>(frame.size() - 4) << 16;
-            packet->Set(header, frame, true);  // the receive thread copies each frame once too
+            // As the receive thread does: each frame copied once into the buffer it keeps, decoded, and the
+            // buffer's storage taken back for the next frame.
+            received.assign(frame.begin(), frame.end());
+            packet->Set(header, std::move(received), true);
             auto m = PacketObject::Create(*packet);
             benchmark::DoNotOptimize(m.get());
             m->Destroy();
+            received = packet->TakeBytes();
             packet->Reset();
         }
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "net/ByteConverter.h"
@@ -109,6 +110,9 @@ public:
     std::vector<uint8_t> bytes() const;
     // The same bytes without a copy, valid until the packet changes.
     std::span<const uint8_t> data() const;
+    // The read frame's bytes handed back (the packet keeps none, as after Reset), so that a reader reuses their
+    // storage for its next frame.
+    std::vector<uint8_t> TakeBytes() { return std::exchange(m_rbytes, {}); }
 
     // Puts the 6-byte header in front of the payload, once. The write store keeps room for
     // it in front, so the payload is not moved.

@@ -129,9 +129,12 @@ bool PacketReceiver::ProcessData() {
             message = PacketObject::Create(*m_packet);
             decoded = m_packet->decodedBytes();
             overBudget = m_packet->overBudget();
+            // The frame's storage comes back for the next one: a frame costs no allocation, unless it is large.
+            m_frame = m_packet->TakeBytes();
             m_packet->Reset();
         }
-        m_frame = {};
+        if (m_frame.capacity() > kKeptFrameBytes) m_frame = {};
+        else m_frame.clear();
         if (overBudget) {
             LogError("PacketReceiver dropped message " + std::to_string(id) + " (" +
                      std::string(DefinedPacketName(id)) + ") from " + m_peer + ": its " + std::to_string(length) +

@@ -32,6 +32,8 @@ public:
     using Limits = ReceiveLimits;
     // What a queued message counts beyond what its decoding made (the object and its queue slot).
     static constexpr int64_t kQueuedMessageOverhead = 256;
+    // The frame buffer's storage kept from one frame for the next, at most.
+    static constexpr std::size_t kKeptFrameBytes = 64 * 1024;
 
     // Starts the receive thread on the connected socket.
     explicit PacketReceiver(std::shared_ptr<Socket> socket, Limits limits = {});

@@ -72,11 +72,15 @@ public:
     engine::Vector3 position;
     float moveSpeed = 0;
     double limit = 0;
+    std::vector<int32_t> steps;  // integers: never a bad number
+    std::vector<float> weights;
     template <class V>
     void Fields(V& v) {
         v("position", position);
         v("moveSpeed", moveSpeed);
         v("limit", limit);
+        v("steps", steps);
+        v("weights", weights);
         ConfigItem::Fields(v);
     }
 };
@@ -264,7 +268,8 @@ TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
         "<item ID=\"4\" position=\"1,2,3\" limit=\"NaN\" />"
         "<item ID=\"5\" position=\"-Infinity,0,0\" />"
         "<item ID=\"9\" position=\"1/2,3\" />"
-        "<item ID=\"6\" position=\"0,0,0\" />"
+        "<item ID=\"6\" position=\"0,0,0\" steps=\"-1;2\" weights=\"0.5;Infinity\" />"
+        "<item ID=\"8\" position=\"0,0,0\" steps=\"1\" weights=\"1;NaN\" />"
         "<item ID=\"7\" position=\"0,0,0";
     LoadData(
         "<asset name=\"config_placeinfos\" kind=\"config\" type=\"PlaceInfo\"><![CDATA[<config name=\"config_placeinfos\">" +
@@ -280,6 +285,7 @@ TEST_F(ConfigManagerTest, RowsWithUnusableNumbersAreRefusedAndACutTableWarns) {
     EXPECT_TRUE(log.Contains("row 3 refused: field [moveSpeed]"));
     EXPECT_TRUE(log.Contains("row 4 refused: field [limit]"));
     EXPECT_TRUE(log.Contains("row 5 refused: field [position]"));
+    EXPECT_TRUE(log.Contains("row 8 refused: field [weights[1]]"));
     EXPECT_TRUE(log.Contains("cannot be read (a value holds '/', '<' or '>'); it is skipped."));
     EXPECT_TRUE(log.Contains("Config table [config_placeinfos]: the item at byte "));
     EXPECT_TRUE(log.Contains("is not closed; the rows after it are not read."));
