@@ -25,6 +25,9 @@
 #include "devserver/DevStore.h"
 #include "engine/physics/Physics.h"
 #include "features/global/Module_Global.h"
+#include "features/global/Window_Global.h"
+#include "features/guide/Module_Guide.h"
+#include "boot/GeneralConfigInfo.h"
 #include "features/home/Window_Home.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Level_Labyrinth.h"
@@ -241,6 +244,43 @@ TEST_F(LabyrinthAgainstDevServer, TheMapIgnoresWhatItDoesNotShowAndForgetsItsEdg
     EXPECT_EQ(homeEdge[0], std::min(x.x, x.y)) << "computed from the home, not kept from the map";
     EXPECT_EQ(homeEdge[1], std::max(x.x, x.y));
     EXPECT_NE(homeEdge, mapEdge) << "the sample home and map have different edges";
+}
+
+// A drop source taken from the overlay inside the labyrinth: the server hears that the player left before the
+// home loads.
+TEST_F(LabyrinthAgainstDevServer, ADropSourceTakenInTheLabyrinthLeavesItBeforeGoingHome) {
+    ASSERT_TRUE(LogIn());
+    // Drop sources open once the guide that introduces them is finished: the server holds it finished.
+    const int32_t gate = boot::GeneralConfigInfo::defaultConfig()->dropOpenID;
+    auto guide = guide::Module_Guide::instance();
+    ASSERT_TRUE(store.SaveState(player::Module_Player::instance()->roleInfo()->roleId, "guide.finished",
+                                std::to_string(gate) + ";"));
+    guide->RequestGuideInfo();
+    ASSERT_TRUE(RunUntil([&] { return guide->HasFinishGuide(gate); }));
+    std::shared_ptr<labyrinth::Level_Labyrinth> map;
+    std::shared_ptr<labyrinth::Window_Labyrinth> window;
+    ASSERT_TRUE(EnterMap(map, window));
+    auto overlay = global::Module_Global::instance()->globalWindow();
+    ASSERT_TRUE(overlay && overlay->m_dropView);
+    overlay->SetjumpInfo(501);  // the labyrinth's own reward: its source is the labyrinth
+    std::shared_ptr<engine::Button> source;
+    ASSERT_TRUE(RunUntil([&] {
+        // A row of the list (the template row the list copies answers nothing).
+        for (const auto& b : overlay->m_dropView->gameObject()->GetComponentsInChildren<engine::Button>())
+            if (b->interactable() && b->onClick.listenerCount() > 0) source = b;
+        return source != nullptr;
+    })) << "an open source";
+    const std::string left =
+        "labyrinth left by role " + std::to_string(player::Module_Player::instance()->roleInfo()->roleId);
+    ASSERT_FALSE(Served(left));
+    ASSERT_TRUE(source->Click());
+    // The labyrinth source leads back into the labyrinth from the home: the home is seen on the way.
+    bool home = false;
+    ASSERT_TRUE(RunUntil([&] {
+        home = home || (!level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current));
+        return home && Served(left);
+    })) << LevelName()
+        << "; home seen: " << home;
 }
 
 // A sneak duel in the running client: a tap on an idle player above opens the sneak confirmation, the server
