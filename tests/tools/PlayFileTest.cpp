@@ -37,9 +37,13 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
         "tap window_settlement/bg 5\n"
         "press Space\n"
         "hold Left 1.5\n"
-        "expect Stage won 3\n"
-        "expect 100\n");
-    ASSERT_EQ(file.steps.size(), 9u);
+        "expect \"Stage won\" 3\n"
+        "expect 100\n"
+        "expect Chapter 1\n"
+        "tap? auto_battle_on\n"
+        "tap \"Stage 1\" 4\n"
+        "widgets\n");
+    ASSERT_EQ(file.steps.size(), 13u);
     using K = PlayStep::Kind;
     EXPECT_EQ(file.steps[0].kind, K::Deadline);
     EXPECT_EQ(file.steps[0].seconds, 30);
@@ -58,8 +62,16 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[6].seconds, 1.5);
     EXPECT_EQ(file.steps[7].text, "Stage won");
     EXPECT_EQ(file.steps[7].seconds, 3);
-    // A lone number is the text itself, not a deadline.
+    // A lone number is the text itself, not a deadline; so is a number ending an unquoted text.
     EXPECT_EQ(file.steps[8].text, "100");
+    EXPECT_EQ(file.steps[9].text, "Chapter 1");
+    EXPECT_EQ(file.steps[9].seconds, -1);
+    EXPECT_TRUE(file.steps[10].optional);
+    EXPECT_EQ(file.steps[10].text, "auto_battle_on");
+    EXPECT_TRUE(file.steps[11].byText);
+    EXPECT_EQ(file.steps[11].text, "Stage 1");
+    EXPECT_EQ(file.steps[11].seconds, 4);
+    EXPECT_EQ(file.steps[12].kind, K::Widgets);
 }
 
 TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
@@ -73,6 +85,9 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
         "hold Left 0",     "hold Left forever",
         "deadline",        "deadline -5",
         "deadline nan",    "expect",
+        "expect \"open",   "expect \"a\" b",
+        "tap \"\"",        "tap \"a\" 1 2",
+        "widgets all",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -105,7 +120,13 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     // Someone else hears the event too: the play still hears it on its own.
     const int other = 0;
     core::EventManager::AddEventListener("Ping", core::Handler::BindEvent<core::Event_>(&other, &other, [](auto&) {}));
+    auto cell = engine::GameObject::CreateChild(root, "cell");
+    int cellClicks = 0;
+    cell->AddComponent<engine::Button>()->onClick.AddListener([&cellClicks] { ++cellClicks; });
+    engine::GameObject::CreateChild(cell, "name")->AddComponent<engine::Text>()->SetText("Stage 12");
     PlayRunner run(Parsed("tap panel/ok 5\n"
+                          "tap? panel/absent 0.5\n"
+                          "tap \"Stage 12\"\n"
                           "press j\n"
                           "wait event Ping\n"
                           "hold Right 1\n"
@@ -124,6 +145,12 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     button->SetInteractable(true);
     frame();
     EXPECT_EQ(clicks, 1);
+    frame();
+    frame();
+    frame();  // the optional tap passed over after its deadline
+    EXPECT_EQ(cellClicks, 0);
+    frame();  // the cell, by the text it shows
+    EXPECT_EQ(cellClicks, 1);
     frame();  // the key
     frame();  // the event heard before; the hold starts
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::J) || engine::Input::GetKeyUp(engine::KeyCode::J));
@@ -136,6 +163,8 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     for (int i = 0; i < 12 && !run.done(); ++i) frame();
     ASSERT_TRUE(run.done());
     EXPECT_FALSE(run.passed());
-    EXPECT_NE(run.failure().find("line 6"), std::string::npos) << run.failure();
-    EXPECT_EQ(run.TakeLines().size(), 5u);
+    EXPECT_NE(run.failure().find("line 8"), std::string::npos) << run.failure();
+    const auto lines = run.TakeLines();
+    EXPECT_EQ(lines.size(), 7u);
+    EXPECT_NE(lines[1].find("passed over"), std::string::npos) << lines[1];
 }

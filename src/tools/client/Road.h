@@ -66,6 +66,7 @@ private:
     double m_fightStart = 0;
     double m_lastPress = -1;
     bool m_watching = false;
+    bool m_announced = false;  // this attempt's start was said
     std::string m_failure;
     std::vector<std::string> m_lines;
 };

@@ -25,6 +25,12 @@ void ShowColliderOutlines() {
 }
 
 bool WriteSnapshot(const std::filesystem::path& file, std::string& error, int width, int height) {
+    // The drawing is the colliders' outlines: with none (the home, the login) the image would be blank.
+    if (combat::PhysicsManager::GetColliders<combat::Collider_>().empty()) {
+        error = "nothing to draw here: the snapshot draws a fight's colliders, and this scene has none; " +
+                file.string() + " was not written";
+        return false;
+    }
     auto camera = view::Camera_Combat::currentCamera();
     if (!camera) camera = engine::Camera::main();
     const auto texture = engine::DrawLineSnapshot(camera.get(), width, height);
