@@ -1,7 +1,8 @@
 // The built client as a person plays it at a terminal: a pseudo-terminal in front of the client against the
 // development server, keys typed into it and the screen read back. The interactive run logs in (a new role, its
 // tutorial), then the keys alone walk the home's menu to campaign stage 1, fight it to its settlement and come home;
-// Ctrl-D leaves with 0. Errors end a run at once with their cause; Ctrl-C during the road ends it with 130.
+// Ctrl-D leaves with 0. Errors end a run at once with their cause; Ctrl-C during the road ends it with 130; a play
+// file given with a login option starts from the home.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -63,6 +64,12 @@ public:
         if (n > 0) m_out.append(buffer, static_cast<size_t>(n));
     }
     void Type(const std::string& keys) { ASSERT_EQ(::write(m_fd, keys.data(), keys.size()), (ssize_t)keys.size()); }
+    // A key tapped as a hand does, apart from the last tap (closer taps are one held key to a terminal).
+    void Tap(const std::string& key) {
+        StepUntil([&] { return Clock::now() - m_lastTap > std::chrono::milliseconds(150); }, [&] { Pump(20); });
+        Type(key);
+        m_lastTap = Clock::now();
+    }
     // The screen as last drawn: what follows the last erase.
     std::string Screen() const {
         const size_t at = m_out.rfind("\x1b[J");
@@ -71,9 +78,9 @@ public:
     // The label of the selected widget on the last drawn screen.
     std::string Selected() const {
         static const std::regex marked(R"(\[>(.*?)<\])");
-        const std::string screen = Screen();
+        const std::string line = SelectLine();
         std::smatch m;
-        return std::regex_search(screen, m, marked) ? m.str(1) : std::string();
+        return std::regex_search(line, m, marked) ? m.str(1) : std::string();
     }
     // Until the screen as drawn now, or the output since now, matches, within the deadline.
     bool WaitFor(const std::string& pattern, std::chrono::seconds within) {
@@ -83,21 +90,42 @@ public:
             [&] { return std::regex_search(Screen(), wanted) || std::regex_search(m_out.substr(from), wanted); },
             [&] { Pump(50); }, within);
     }
+    // The selection line of the last drawn screen.
+    // (Empty while the line is still coming: a read may end anywhere in a drawing.)
+    std::string SelectLine() const {
+        const std::string screen = Screen();
+        const size_t at = screen.find("select (");
+        const size_t end = at == std::string::npos ? at : screen.find('\n', at);
+        return end == std::string::npos ? std::string() : screen.substr(at, end - at);
+    }
+    // One Tab, and the screen drawn with the selection moved.
+    bool Tab() {
+        std::string before;
+        StepUntil([&] { return !(before = SelectLine()).empty(); }, [&] { Pump(50); }, std::chrono::seconds(5));
+        Tap("\t");
+        return StepUntil(
+            [&] {
+                const std::string now = SelectLine();
+                return !now.empty() && now != before;
+            },
+            [&] { Pump(50); }, std::chrono::seconds(5));
+    }
     // Tab until the selected widget's label matches.
     bool TabTo(const std::string& pattern) {
         const std::regex wanted(pattern);
+        StepUntil([&] { return !SelectLine().empty(); }, [&] { Pump(50); }, std::chrono::seconds(10));
         for (int i = 0; i < 80; ++i) {
-            Pump(150);
+            StepUntil([&] { return !SelectLine().empty(); }, [&] { Pump(50); }, std::chrono::seconds(5));
             if (std::regex_search(Selected(), wanted)) return true;
-            Type("\t");
+            if (!Tab()) return false;
         }
         return false;
     }
     // The exit status once it ends within the deadline; -1 otherwise.
     int Exit(std::chrono::seconds within) {
         int status = 0;
-        const bool ended = StepUntil([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, [&] { Pump(50); },
-                                     within);
+        const bool ended =
+            StepUntil([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, [&] { Pump(50); }, within);
         m_ended = ended;
         return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -108,6 +136,7 @@ private:
     int m_fd = -1;
     bool m_ended = false;
     std::string m_out;
+    Clock::time_point m_lastTap{};
 };
 
 class TerminalPlay : public ::testing::Test {
@@ -124,8 +153,8 @@ protected:
         fs::remove_all(dir, ec);
     }
     std::vector<std::string> Args(std::vector<std::string> extra) const {
-        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(), "--data", kData.string(),
-                                        "--home",        (dir / "home").string()};
+        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(),           "--data",
+                                        kData.string(),  "--home",   (dir / "home").string()};
         all.insert(all.end(), extra.begin(), extra.end());
         return all;
     }
@@ -151,37 +180,45 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
     // The login and the new role's tutorial go by themselves; then the game is the person's, the keys shown.
     ASSERT_TRUE(t.WaitFor(R"(the game is yours: Tab)", seconds(240))) << t.output();
     ASSERT_TRUE(t.WaitFor(R"(window_home[^\n]*\n *select \(Tab, Enter\):)", seconds(60))) << t.Screen();
+    // The top bar's gold before the stage.
+    ASSERT_TRUE(t.WaitFor(R"(gold \d+)", seconds(30))) << t.Screen();
+    const std::regex gold(R"(gold (\d+))");
+    std::smatch m;
+    const std::string home = t.Screen();
+    ASSERT_TRUE(std::regex_search(home, m, gold)) << home;
+    const std::string goldBefore = m[1];
     ASSERT_TRUE(t.TabTo("^Campaign$")) << t.Screen();
-    t.Type("\r");
-    ASSERT_TRUE(t.WaitFor(R"(window_chase)", seconds(30))) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(t.WaitFor(R"(window_chase)", seconds(30))) << t.output().substr(t.output().size() - 6000);
     ASSERT_TRUE(t.TabTo("^easyBtn$")) << t.Screen();
-    t.Type("\r");
+    t.Tap("\r");
     // The chapter's stage cells: the first "1-1" is the level's box, the next one stage 1's cell.
     ASSERT_TRUE(t.WaitFor(R"(select[^\n]* 1-1 1-1)", seconds(30))) << t.Screen();
     ASSERT_TRUE(t.TabTo("^1-1$")) << t.Screen();
-    t.Type("\t");
-    t.Pump(150);
-    t.Type("\r");
+    ASSERT_TRUE(t.Tab()) << t.Screen();
+    t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_assist)", seconds(30))) << t.Screen();
     ASSERT_TRUE(t.TabTo("×6")) << t.Screen();  // the start button shows the fatigue it costs
-    t.Type("\r");
+    t.Tap("\r");
     ASSERT_TRUE(t.WaitFor(R"(window_combat)", seconds(60))) << t.Screen();
+    const size_t fightFrom = t.output().size();
 
-    // The fight: walk to the nearest standing enemy the screen shows, tap the attack key once in reach.
+    // The fight: walk to the nearest standing enemy the screen shows (its key held: repeated as a terminal repeats
+    // it), tap the attack key once in reach.
     const std::regex enemy(R"(\n  \S[^\n]*?health +(\d+)/\d+[^\n]*?([0-9.]+) m to the (left|right))");
-    const auto fought = StepUntil(
-        [&] { return t.Screen().find("window_settlement") != std::string::npos; },
-        [&] {
-            t.Pump(80);
-            const std::string screen = t.Screen();
-            double nearest = 1e9;
-            std::string side;
-            for (auto it = std::sregex_iterator(screen.begin(), screen.end(), enemy); it != std::sregex_iterator(); ++it)
-                if (std::stoi((*it)[1]) > 0 && std::stod((*it)[2]) < nearest)
-                    nearest = std::stod((*it)[2]), side = (*it)[3];
-            t.Type(nearest > 1.5 && nearest < 1e9 ? (side == "right" ? "d" : "a") : "j");
-        },
-        seconds(240));
+    const auto fight = [&] {
+        t.Pump(35);
+        const std::string screen = t.Screen();
+        double nearest = 1e9;
+        std::string side;
+        for (auto it = std::sregex_iterator(screen.begin(), screen.end(), enemy); it != std::sregex_iterator(); ++it)
+            if (std::stoi((*it)[1]) > 0 && std::stod((*it)[2]) < nearest)
+                nearest = std::stod((*it)[2]), side = (*it)[3];
+        if (nearest > 1.5 && nearest < 1e9) t.Type(side == "right" ? "d" : "a");
+        else t.Tap("j");
+    };
+    const bool fought =
+        StepUntil([&] { return t.Screen().find("window_settlement") != std::string::npos; }, fight, seconds(240));
     ASSERT_TRUE(fought) << t.Screen();
     // The player is marked, enemies are named (no bare monster ids) and the fight's lines are labelled.
     const std::string out = t.output();
@@ -193,27 +230,32 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
                           [&] {
                               t.Pump(500);
                               if (t.Screen().find("window_settlement") != std::string::npos && t.Selected() != "again")
-                                  t.Type("\r");
+                                  t.Tap("\r");
                           },
                           seconds(60)))
         << t.Screen();
     EXPECT_NE(out.find("pressed Campaign"), std::string::npos);
+    // The stage's gold reaches the top bar without a new login.
+    const auto goldChanged = [&] {
+        const std::string since = t.output().substr(fightFrom);
+        for (auto it = std::sregex_iterator(since.begin(), since.end(), gold); it != std::sregex_iterator(); ++it)
+            if ((*it)[1] != goldBefore) return true;
+        return false;
+    };
+    EXPECT_TRUE(StepUntil(
+        goldChanged, [&] { t.Pump(50); }, seconds(30)))
+        << "gold " << goldBefore << " before the stage, and after it:\n"
+        << t.Screen();
     t.Type("\x04");  // Ctrl-D
     EXPECT_EQ(t.Exit(seconds(30)), 0) << t.Screen();
     EXPECT_NE(t.output().find("client: left the game"), std::string::npos) << t.Screen();
 }
 
-TEST_F(TerminalPlay, ARefusalOrAStageThatIsNotThereEndsTheRunAtOnceAndCtrlCSaysItStopped) {
+TEST_F(TerminalPlay, ErrorsEndTheRunAtOnceCtrlCSaysItStoppedAndAPlayFileGoesOnFromTheLogin) {
     std::string out;
     // The login form's own check: said at once, not after the launch's timeout.
     EXPECT_EQ(Piped({"--fast", "--account", "alice", "--password", "secret1", "--timeout", "600"}, out, "short"), 1);
-    EXPECT_NE(out.find("client: the login window refused: The account name is too short."), std::string::npos)
-        << out;
-    const fs::path summary = dir / "summary.json";
-    EXPECT_EQ(Piped({"--fast", "--stage", "99", "--summary-json", summary.string()}, out, "stage"), 1);
-    EXPECT_NE(out.find("client: there is no campaign stage 99"), std::string::npos) << out;
-    EXPECT_NE(Read(summary).find("\"no such stage\""), std::string::npos) << Read(summary);
-
+    EXPECT_NE(out.find("client: the login window refused: The account name is too short."), std::string::npos) << out;
     // Ctrl-C in the middle of the road.
     Terminal t(Args({"--fast"}));
     ASSERT_TRUE(t.started());
@@ -221,6 +263,31 @@ TEST_F(TerminalPlay, ARefusalOrAStageThatIsNotThereEndsTheRunAtOnceAndCtrlCSaysI
     t.Type("\x03");
     EXPECT_EQ(t.Exit(std::chrono::seconds(60)), 130) << t.Screen();
     EXPECT_NE(t.output().find("client: stopped by Ctrl-C during the road"), std::string::npos) << t.Screen();
+
+    // The role is made by now: this run goes home without the tutorial.
+    const fs::path summary = dir / "summary.json";
+    const fs::path png = dir / "home.png";
+    EXPECT_EQ(Piped({"--fast", "--stage", "99", "--summary-json", summary.string(), "--snapshot", png.string()}, out,
+                    "stage"),
+              1);
+    EXPECT_NE(out.find("client: there is no campaign stage 99"), std::string::npos) << out;
+    EXPECT_NE(Read(summary).find("\"no such stage\""), std::string::npos) << Read(summary);
+    // At the home there is no fight to draw: said, and no blank image left behind.
+    EXPECT_NE(out.find("[snapshot] nothing to draw here"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(png));
+
+    // A play file after the automatic login: the home's button by the text it shows, an optional tap that does not
+    // come, the widgets listed.
+    const fs::path play = dir / "home.play";
+    std::ofstream(play) << "wait window window_home 60\n"
+                           "tap? window_home/no/such/button 1\n"
+                           "tap \"Campaign\" 30\n"
+                           "wait window window_chase 30\n"
+                           "widgets\n";
+    EXPECT_EQ(Piped({"--fast", "--guest", "--play", play.string()}, out, "play"), 0) << out;
+    EXPECT_NE(out.find("[play] in the game"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 2: passed over"), std::string::npos) << out;
+    EXPECT_NE(out.find("[play] widget window_chase/"), std::string::npos) << out;
 }
 
 }  // namespace

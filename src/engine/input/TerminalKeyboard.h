@@ -14,8 +14,10 @@ namespace engine {
 
 class TerminalKeyboard {
 public:
-    static constexpr double kRepeatGap = 0.1;       // characters closer than this are a key's repeats
-    static constexpr double kRepeatRelease = 0.15;  // a repeating key goes up once its characters stop this long
+    // Characters closer than this are a key's repeats (a terminal repeats every 30 to 40 ms; a quick hand taps
+    // 100 ms apart or more).
+    static constexpr double kRepeatGap = 0.06;
+    static constexpr double kRepeatRelease = 0.12;  // a repeating key goes up once its characters stop this long
 
     // Raw input (no line editing, no echo; Ctrl-C still interrupts) on the terminal of `fd`, when it is one and
     // this process is in its foreground; the terminal's settings come back on destruction.

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
 namespace tools {
@@ -21,7 +22,9 @@ bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
     if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
     if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
-    return false;
+    // A tap area of its own (a guide's hot area and mask, a cell that listens for clicks).
+    auto l = go->GetComponent<ui::EventTriggerListener>();
+    return l && l->isActiveAndEnabled() && l->onClick;
 }
 
 std::string Label(const std::shared_ptr<engine::GameObject>& go) {
@@ -77,8 +80,11 @@ std::vector<Widget> PressableWidgets() {
 bool PressWidget(const std::shared_ptr<engine::GameObject>& object) {
     if (!Pressable(object)) return false;
     if (auto b = object->GetComponent<engine::Button>()) return b->Click();
-    auto t = object->GetComponent<engine::Toggle>();
-    return t && t->Click();
+    if (auto t = object->GetComponent<engine::Toggle>()) return t->Click();
+    auto l = object->GetComponent<ui::EventTriggerListener>();
+    if (!l || !l->onClick) return false;
+    l->onClick(object);
+    return true;
 }
 
 void KeyboardNavigation::Step(const engine::InputState& input) {

@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard navigation of the shown windows' buttons and toggles, as a person at a terminal plays: Tab (or the
+// Keyboard navigation of the shown windows' buttons, toggles and tap areas, as a person at a terminal plays: Tab (or the
 // arrows, except in the combat window, where they move the fighter) moves the selection, Enter or Space presses
 // it; Escape is the game's own back key. The current window's widgets come first, then those of the other shown
 // windows, newest first, each in the order of its tree. The selection follows its widget while that stays

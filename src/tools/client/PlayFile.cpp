@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "level/Level.h"
 #include "tools/client/Navigation.h"
+#include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
 namespace tools {
@@ -304,7 +305,8 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
                 std::shared_ptr<engine::GameObject> found;
                 WalkScenes([&](const std::shared_ptr<engine::GameObject>& go) {
                     if (!go->activeInHierarchy() ||
-                        (!go->GetComponent<engine::Button>() && !go->GetComponent<engine::Toggle>()))
+                        (!go->GetComponent<engine::Button>() && !go->GetComponent<engine::Toggle>() &&
+                         !go->GetComponent<ui::EventTriggerListener>()))
                         return true;
                     for (const auto& text : go->GetComponentsInChildren<engine::Text>())
                         if (text->isActiveAndEnabled() && text->text().find(step.text) != std::string::npos &&
