@@ -91,6 +91,13 @@ public:
             [&] { Pump(50); }, within);
     }
     // The selection line of the last drawn screen.
+    // The window on top of the last drawn screen: the first one listed.
+    std::string TopWindow() const {
+        static const std::regex first(R"(\n  (window_\w+))");
+        const std::string screen = Screen();
+        std::smatch m;
+        return std::regex_search(screen, m, first) ? m.str(1) : std::string();
+    }
     // (Empty while the line is still coming: a read may end anywhere in a drawing.)
     std::string SelectLine() const {
         const std::string screen = Screen();
@@ -217,22 +224,28 @@ TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
         if (nearest > 1.5 && nearest < 1e9) t.Type(side == "right" ? "d" : "a");
         else t.Tap("j");
     };
-    const bool fought =
-        StepUntil([&] { return t.Screen().find("window_settlement") != std::string::npos; }, fight, seconds(240));
+    const bool fought = StepUntil([&] { return t.TopWindow() == "window_settlement"; }, fight, seconds(240));
     ASSERT_TRUE(fought) << t.Screen();
     // The player is marked, enemies are named (no bare monster ids) and the fight's lines are labelled.
     const std::string out = t.output();
     EXPECT_NE(out.find("* "), std::string::npos);
     EXPECT_EQ(out.find("monster 1"), std::string::npos);
     EXPECT_NE(out.find("m to the right"), std::string::npos);
-    // The settlement's first widget goes on (past the stars, then home).
-    ASSERT_TRUE(StepUntil([&] { return t.Screen().find("level_home") != std::string::npos; },
-                          [&] {
-                              t.Pump(500);
-                              if (t.Screen().find("window_settlement") != std::string::npos && t.Selected() != "again")
-                                  t.Tap("\r");
-                          },
-                          seconds(60)))
+    // The settlement's "Tap to continue" goes on, past the stars, then home; a player reads each page (and its
+    // reward, which the server's answer brings) for a moment first.
+    Clock::time_point shownSince{};
+    const auto settle = [&] {
+        t.Pump(300);
+        if (t.TopWindow() != "window_settlement") {
+            shownSince = {};
+            return;
+        }
+        if (shownSince == Clock::time_point{}) shownSince = Clock::now();
+        if (Clock::now() - shownSince < std::chrono::seconds(3) || !t.TabTo("^Tap to continue$")) return;
+        t.Tap("\r");
+        shownSince = {};
+    };
+    ASSERT_TRUE(StepUntil([&] { return t.Screen().find("level_home") != std::string::npos; }, settle, seconds(90)))
         << t.Screen();
     EXPECT_NE(out.find("pressed Campaign"), std::string::npos);
     // The stage's gold reaches the top bar without a new login.

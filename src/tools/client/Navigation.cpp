@@ -96,17 +96,19 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
         m_window = window;
         m_selected.reset();
     }
+    // The widget the person moved to, where it is now; none chosen, the first one. One chosen that cannot be
+    // pressed for the moment (its window is busy) stays chosen, and Enter presses nothing meanwhile.
+    const auto selected = m_selected.lock();
+    if (selected && !selected->activeInHierarchy()) m_selected.reset();
+    const auto at = std::find_if(m_widgets.begin(), m_widgets.end(),
+                                 [&](const Widget& w) { return selected && w.object == selected; });
+    m_waiting = m_selected.lock() && at == m_widgets.end();
     if (m_widgets.empty()) {
-        m_selected.reset();
         m_index = 0;
         return;
     }
-    // The widget the person moved to, where it is now; none chosen (or gone), the first one.
-    const auto selected = m_selected.lock();
-    const auto at = std::find_if(m_widgets.begin(), m_widgets.end(),
-                                 [&](const Widget& w) { return selected && w.object == selected; });
-    if (at == m_widgets.end()) m_selected.reset();
     m_index = at != m_widgets.end() ? static_cast<size_t>(at - m_widgets.begin()) : 0;
+    if (m_waiting) return;
     const bool arrows = window != kCombatWindow;
     const size_t n = m_widgets.size();
     const bool next =
@@ -125,7 +127,7 @@ void KeyboardNavigation::Step(const engine::InputState& input) {
 }
 
 std::string KeyboardNavigation::Line(size_t width) const {
-    if (m_widgets.empty() || m_index >= m_widgets.size()) return {};
+    if (m_widgets.empty() || m_index >= m_widgets.size() || m_waiting) return {};
     // From a few before the selected one, as many as the width takes.
     std::string line = "select (Tab, Enter):";
     const size_t from = m_index > 2 ? m_index - 2 : 0;

@@ -47,6 +47,7 @@ private:
     std::vector<Widget> m_widgets;
     std::weak_ptr<engine::GameObject> m_selected;
     size_t m_index = 0;
+    bool m_waiting = false;  // the chosen widget cannot be pressed for the moment
     std::string m_window;
     std::vector<std::string> m_lines;
 };

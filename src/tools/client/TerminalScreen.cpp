@@ -243,9 +243,14 @@ void TerminalScreen::Frame(double now) {
         auto top = ui::Window::current();
         const std::string head = lines[0] + (top ? ", " + top->name : std::string());
         if (head != m_lastHead) {
+            // The fight as it stood when the screen changed: a log keeps each fighter's end.
+            for (const auto& line : m_fight) std::printf("[fight] %s\n", line.c_str());
             m_lastHead = head;
             std::printf("[screen] %s\n", head.c_str());
         }
+        const auto from =
+            std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("fight (", 0) == 0; });
+        m_fight.assign(from == lines.end() ? lines.end() : from + 1, lines.end());
     }
     std::fflush(stdout);
 }
