@@ -82,7 +82,9 @@ TEST(TerminalKeyboard, EachCharacterIsAPressAndRepeatingCharactersHoldTheKey) {
         hold.Feed("d", t);
         hold.At(t);
         EXPECT_TRUE(Input::GetKey(KeyCode::D)) << t;
-        if (t > 1.05) EXPECT_FALSE(Input::GetKeyDown(KeyCode::D)) << t;
+        if (t > 1.05) {
+            EXPECT_FALSE(Input::GetKeyDown(KeyCode::D)) << t;
+        }
         hold.At(t + 0.02);
         EXPECT_TRUE(Input::GetKey(KeyCode::D)) << t;
     }
