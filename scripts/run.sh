@@ -13,10 +13,44 @@
 # With --team the two clients (homes build/release/team-home-1 and -2) ask for the same team stage, are paired into
 # one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
 set -euo pipefail
+# Paths the person gives are taken from the folder the script was run from; the script itself works from the tree.
+caller=$PWD
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+root=$PWD
 build=${BUILD_DIR:-build/release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF >/dev/null
+case " $* " in
+  *" --help "* | *" -h "*)
+    # The options at once, before any build.
+    cat <<'EOF_HELP'
+usage: scripts/run.sh [options]
+Builds the headless client and the development server, starts the server on 127.0.0.1 and runs the client
+against it: launch, login, role creation on the first run, the home, campaign stage 1 to its settlement and home
+again, with a summary. Paths are taken from the folder run.sh was run from.
+
+run.sh's own options (the rest go to the client):
+  --fresh         start the development server from an empty state
+  --state DIR     the development server's state folder (default build/release/devserver-state)
+  --interactive   log in and leave the game to the keyboard until Ctrl-C or Ctrl-D
+  --pvp, --team   two clients: a duel or a team stage, compared frame by frame
+The client's options (run `build/release/client --help` for all):
+  --account NAME --password P   a named account (default: a guest)
+  --fast          do not wait for real time between frames
+  --fight         play the stage through the combat window's pads
+  --stage N       the campaign stage the road plays (default 1)
+  --play FILE     a play file drives the client; --widgets lists the widgets
+  --snapshot F    a PNG of the fight's debug drawing
+  --summary-json F  the road's result as JSON
+  --log           the game's own log lines
+  --version       the client's version
+EOF_HELP
+    exit 0 ;;
+esac
+bash scripts/install-deps.sh
+# Configured once; the build itself configures again when a CMakeLists.txt changed.
+if [[ ! -f $build/build.ninja ]]; then
+  echo "run.sh: configuring the build in $build"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF >/dev/null
+fi
 # The build's progress on one line; its full output goes to a log file, named when the build fails.
 log="$build/run-build.log"
 progress() {
@@ -38,15 +72,29 @@ fi
 state=${DEVSERVER_STATE:-$build/devserver-state}
 args=()
 pair=""
-for arg in "$@"; do
+fresh=0
+# A path option's value, taken from the caller's folder unless it is absolute.
+from_caller() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s' "$caller/$1"; }
+set -- "$@"
+while (($#)); do
+  arg=$1
+  shift
   case "$arg" in
-    --help) exec "$build/client" --help ;;
-    --fresh) rm -rf "$state" "$build"/pvp-home-1 "$build"/pvp-home-2 "$build"/team-home-1 "$build"/team-home-2 ;;
+    --play | --snapshot | --summary-json | --home | --digest | --data)
+      (($#)) || { echo "run.sh: $arg needs a value" >&2; exit 2; }
+      args+=("$arg" "$(from_caller "$1")")
+      shift ;;
+    --state)
+      (($#)) || { echo "run.sh: --state needs a folder" >&2; exit 2; }
+      state=$(from_caller "$1")
+      shift ;;
+    --fresh) fresh=1 ;;
     --pvp) pair=pvp ;;
     --team) pair=team ;;
     *) args+=("$arg") ;;
   esac
 done
+((fresh)) && rm -rf "$state" "$build"/pvp-home-1 "$build"/pvp-home-2 "$build"/team-home-1 "$build"/team-home-2
 url_file=$(mktemp)
 server_log="$build/devserver.log"
 # Two clients of a team stage meet each other however far one runs ahead: no stand-in partner then.

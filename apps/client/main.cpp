@@ -14,16 +14,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "boot/assets/AssetManager.h"
+#include "boot/config/ConfigManager.h"
 #include "boot/launch/ServerStatus.h"
 #include "boot/launch/Updater.h"
 #include "engine/assets/Resources.h"
@@ -39,6 +43,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AutoFight.h"
+#include "features/chase/TaskInfo.h"
 #include "features/login/AutoLogin.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
@@ -48,6 +53,7 @@
 #include "net/Session.h"
 #include "stage/levels/Level_PVE.h"
 #include "tools/client/Duel.h"
+#include "tools/client/Navigation.h"
 #include "tools/client/PlayFile.h"
 #include "tools/client/Road.h"
 #include "tools/client/TeamStage.h"
@@ -61,8 +67,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+volatile std::sig_atomic_t g_stop = 0;  // the signal that asked to stop
+void OnSignal(int signal) { g_stop = signal; }
 
 // The frames a run waits after entering for the entered level's first window.
 constexpr int kWindowFrames = 90;
@@ -88,6 +94,10 @@ struct Options {
     fs::path snapshot;                                   // a PNG of one frame of the debug drawing
     std::string account;                                 // empty: a guest
     std::string password;
+    bool interactive = false;     // log in, then leave the game to the keyboard until the person quits
+    bool playAfterLogin = false;  // a play file starts once the automatic login entered the game
+    bool widgets = false;  // list the pressable widgets of the shown windows as they change
+    fs::path summaryJson;  // the road's result as JSON
 };
 
 void PrintHelp() {
@@ -95,6 +105,7 @@ void PrintHelp() {
         "usage: client [--server URL] [--data DIR] [--home DIR] [--timeout S] [--frames N] [--fps F] [--fast] [--log]\n"
         "              [--guest | --account NAME [--password TEXT] | --no-login] [--no-road | --fight]\n"
         "              [--stage N] [--attempts N] [--play FILE] [--snapshot FILE.png] [--pvp | --team [--digest FILE]]\n"
+        "              [--interactive] [--widgets] [--summary-json FILE] [--version]\n"
         "\n"
         "Runs the launch sequence of the headless client: server status, version check, bundle\n"
         "update (progress on the terminal), base bundles and config tables, the login level; then\n"
@@ -106,9 +117,10 @@ void PrintHelp() {
         "rewards, the role's gold and experience). Exits 0 once back home (with --no-road: once the\n"
         "game is entered; with --no-login: once the login level is in force); 1 when the server\n"
         "cannot be reached, the client may not enter, the login is refused or the road fails; 2 on\n"
-        "bad arguments. On a terminal the screen (level, windows, fighters) is drawn in place and\n"
-        "the keys reach the game: arrows (or a, d) move, j attacks, k dashes, o, q and e are the\n"
-        "shot, burst and awakening.\n"
+        "bad arguments; 130 when stopped by Ctrl-C. On a terminal the screen (level, windows,\n"
+        "fighters) is drawn in place and the keys reach the game: Tab (or the arrows outside a fight)\n"
+        "selects a button of the shown windows, Enter or Space presses it, Escape goes back; in a fight\n"
+        "arrows (or a, d) move, j attacks, k dashes, o, q and e are the shot, burst and awakening.\n"
         "\n"
         "  --server URL  the development server (see apps/devserver), e.g. http://127.0.0.1:40123/\n"
         "                (default: the built-in server list, data/resources/internal_servers.txt)\n"
@@ -132,8 +144,13 @@ void PrintHelp() {
         "                and leave its settlement for home\n"
         "  --stage N     the campaign stage the road plays (default 1)\n"
         "  --attempts N  the road's tries of a lost stage, 1 to 8 (default 8)\n"
-        "  --play FILE   after the launch, let the play file drive (see src/tools/client/PlayFile.h); exits\n"
-        "                0 once every step passed, 1 at the first step that fails\n"
+        "  --play FILE   let the play file drive (see src/tools/client/PlayFile.h); exits 0 once every step\n"
+        "                passed, 1 at the first step that fails; it starts after the launch, or once the game\n"
+        "                is entered when a login option (--guest, --account) is given too\n"
+        "  --interactive log in, then leave the game to the keyboard until Ctrl-C or Ctrl-D (exits 0)\n"
+        "  --widgets     list the pressable widgets (their play-file paths) of the shown windows as they change\n"
+        "  --summary-json F  write the road's or the fight's result to F as JSON\n"
+        "  --version     show the client's version\n"
         "  --pvp         once in the game, open the PVP lobby, ask for a free match and fight the duel against the\n"
         "                other client the server pairs this one with, both fighters played by the game's AI in the\n"
         "                room's lock-step frames; leave the settlement for home and print the result\n"
@@ -168,12 +185,20 @@ int Parse(int argc, char** argv, Options& o) {
         if (a == "--help" || a == "-h") {
             PrintHelp();
             return 1;
+        } else if (a == "--version") {
+            std::printf("client %s\n", boot::Updater::currentVersion.c_str());
+            return 1;
+        } else if (a == "--interactive") {
+            o.interactive = true;
+        } else if (a == "--widgets") {
+            o.widgets = true;
         } else if (a == "--fast") {
             o.paced = false;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--guest") {
             o.account.clear();
+            o.playAfterLogin = true;
         } else if (a == "--no-login") {
             o.login = false;
         } else if (a == "--fight") {
@@ -191,9 +216,10 @@ int Parse(int argc, char** argv, Options& o) {
                 return 2;
             }
             (a == "--account" ? o.account : o.password) = v;
+            if (a == "--account") o.playAfterLogin = true;
         } else if (a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--home" ||
                    a == "--timeout" || a == "--stage" || a == "--attempts" || a == "--play" || a == "--snapshot" ||
-                   a == "--digest") {
+                   a == "--digest" || a == "--summary-json") {
             const char* v = value(argv[i]);
             if (!v) return 2;
             bool ok = true;
@@ -205,6 +231,7 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--play") o.play = v;
             else if (a == "--snapshot") o.snapshot = v;
             else if (a == "--digest") o.digest = v;
+            else if (a == "--summary-json") o.summaryJson = v;
             else if (a == "--server") o.server = v;
             else if (a == "--data") o.data = v;
             else o.home = v;
@@ -227,7 +254,13 @@ int Parse(int argc, char** argv, Options& o) {
     }
     if (o.pvp || o.team) o.road = o.fight = false;
     if (o.fight) o.road = false;
+    if (o.interactive && (o.pvp || o.team || !o.play.empty() || !o.login)) {
+        std::fprintf(stderr, "client: --interactive is a run of its own (no --pvp, --team, --play or --no-login)\n");
+        return 2;
+    }
+    if (o.interactive) o.road = o.fight = false;
     if (!o.play.empty()) o.road = o.fight = o.pvp = o.team = false;
+    if (o.play.empty()) o.playAfterLogin = false;
     if (!o.account.empty() && o.password.empty()) {
         if (const char* env = std::getenv("QORB_PASSWORD")) o.password = env;
         if (o.password.empty()) {
@@ -252,15 +285,21 @@ struct LaunchLines {
         }
         if (bar && bar->gameObject()->activeInHierarchy()) {
             const int percent = static_cast<int>(std::lround(std::clamp(bar->value(), 0.0f, 1.0f) * 100));
-            if (shown < 0 || percent / 5 != shown / 5) {
-                shown = percent;
-                std::string cells(static_cast<size_t>(percent / 5), '#');
-                cells.resize(20, '.');
-                char text[64];
-                std::snprintf(text, sizeof text, "[launch] [%s] %3d%%", cells.c_str(), percent);
-                screen.Print(text);
-            }
+            if (shown < 0 || percent / 5 != shown / 5) Bar(screen, percent);
         }
+    }
+    // The launch is over once the login level is in force: the bar's last part is that level's load.
+    void Done(tools::TerminalScreen& screen) {
+        if (shown >= 0 && shown < 100) Bar(screen, 100);
+        bar = nullptr;
+    }
+    void Bar(tools::TerminalScreen& screen, int percent) {
+        shown = percent;
+        std::string cells(static_cast<size_t>(percent / 5), '#');
+        cells.resize(20, '.');
+        char text[64];
+        std::snprintf(text, sizeof text, "[launch] [%s] %3d%%", cells.c_str(), percent);
+        screen.Print(text);
     }
 };
 
@@ -286,6 +325,29 @@ void TwinKeys(engine::InputState& input, engine::TerminalKeyboard& keys, bool& a
     };
     twin(engine::KeyCode::A, engine::KeyCode::LeftArrow, a);
     twin(engine::KeyCode::D, engine::KeyCode::RightArrow, d);
+}
+
+// Each time another window comes on top, the pressable widgets of the shown windows with their play-file paths.
+void ListWidgets(tools::TerminalScreen& screen, std::string& listed) {
+    const auto top = ui::Window::current();
+    if (!top || !top->actived() || top->animating()) return;
+    const auto widgets = tools::PressableWidgets();
+    // Listed again when the top window or its own widgets change.
+    std::string key = top->name;
+    for (const auto& w : widgets)
+        if (w.window == top->name) key += "\n" + w.path;
+    if (key == listed) return;
+    listed = key;
+    screen.Print("[widgets] " + top->name + " is on top; the widgets a play file can tap:");
+    for (const auto& w : widgets) screen.Print("[widgets]   " + w.path + "  \"" + w.label + "\"");
+}
+
+// The run's result for scripts, when --summary-json asks for it.
+void WriteSummary(const fs::path& file, const nlohmann::json& summary) {
+    if (file.empty()) return;
+    std::ofstream out(file, std::ios::trunc);
+    out << summary.dump(2) << "\n";
+    if (!out) std::fprintf(stderr, "client: cannot write the summary to %s\n", file.c_str());
 }
 
 double WallSeconds() {
@@ -358,9 +420,16 @@ int main(int argc, char** argv) {
     engine::TerminalKeyboard keyboard(STDIN_FILENO);
     ConfigureKeys(engine.input());
     bool twinA = false, twinD = false;
+    // A person at the terminal moves through the shown windows' buttons with the keys.
+    tools::KeyboardNavigation navigation;
+    if (keyboard.active()) tools::KeyboardNavigation::shown = &navigation;
+    std::string widgetsOf;  // the window whose widgets --widgets listed last
 
     std::optional<tools::PlayRunner> play;
-    if (playFile) play.emplace(std::move(*playFile), engine.input());
+    if (playFile && !options.playAfterLogin) {
+        play.emplace(std::move(*playFile), engine.input());
+        playFile.reset();
+    }
     // Without login the run ends once level 0, the login level, has loaded and is in force; with it, once the
     // game is entered and no level is loading.
     auto reachedLogin = [] { return !level::Level::loading && level::Level::currentLevel() == 0; };
@@ -382,8 +451,10 @@ int main(int argc, char** argv) {
     };
     auto done = [&] {
         if (play) return play->done();
+        if (playFile) return failed();  // the play file waits for the login
         if (!options.login) return reachedLogin();
         if (failed()) return true;
+        if (options.interactive) return keyboard.quitAsked();
         if (options.fight) return autoFight && autoFight->done();
         if (options.pvp) return duel && duel->done();
         if (options.team) return teamStage && teamStage->done();
@@ -399,7 +470,9 @@ int main(int argc, char** argv) {
             screen.Print("[snapshot] " + std::string(when) + ": wrote " + options.snapshot.string());
         else screen.Print("[snapshot] " + error);
     };
-    double fightSince = -1;  // the game's time at the fight's first frame
+    double fightSince = -1;   // the game's time at the fight's first frame
+    bool handedOver = false;  // the interactive run told the person the game is theirs
+    bool noStage = false;     // the road's stage is not in the campaign
 
     // The road tries a lost stage again: the limit covers every try.
     const double limit = options.timeout + (options.road ? options.attempts * tools::Road::kAttemptSeconds : 0.0);
@@ -412,7 +485,7 @@ int main(int argc, char** argv) {
     while (!g_stop && !done() && !engine.quitRequested() && !engine::Platform::quitRequested() &&
            (options.frames < 0 || frame < options.frames) &&
            // A play file ends by its own wall-clock deadlines, which a fast loop's frame time can outrun.
-           (play || engine.clock().realtimeSinceStartup() < limit)) {
+           (play || options.interactive || engine.clock().realtimeSinceStartup() < limit)) {
         float dt = step;
         if (options.paced || (duel && duel->paced()) || (teamStage && teamStage->paced())) {
             next += period;
@@ -429,6 +502,17 @@ int main(int argc, char** argv) {
         engine.Tick(dt);
         const double gameTime = engine.clock().realtimeSinceStartup();
         launch.Poll(screen);
+        if (launch.bar && reachedLogin()) launch.Done(screen);
+        if (keyboard.active()) {
+            navigation.Step(engine.input());
+            for (const auto& line : navigation.TakeLines()) screen.Print("[keys] " + line);
+        }
+        if (options.widgets) ListWidgets(screen, widgetsOf);
+        if (playFile && entered()) {
+            play.emplace(std::move(*playFile), engine.input());
+            playFile.reset();
+            screen.Print("[play] in the game; the play file " + options.play.string() + " drives from here");
+        }
         if (play) {
             play->Step(WallSeconds(), gameTime);
             for (const auto& line : play->TakeLines()) screen.Print("[play] " + line);
@@ -445,6 +529,20 @@ int main(int argc, char** argv) {
         if (autoLogin) autoLogin->Step();
         // A role created in this run plays the tutorial stage before it comes home.
         if (autoLogin && autoLogin->entered()) tools::StepTutorialStage();
+        if (options.interactive && !handedOver && entered()) {
+            handedOver = true;
+            screen.Print(
+                "[keys] the game is yours: Tab (or the arrows outside a fight) selects, Enter or Space presses, Escape "
+                "goes back; in a fight arrows or a, d move, j attacks, k dashes, o, q, e are the shot, burst and "
+                "awakening; Ctrl-C or Ctrl-D quits");
+        }
+        if (options.road && !road && entered() && !noStage) {
+            // A stage the campaign's table does not have is never reached: said at once.
+            if (!boot::ConfigManager::Get<chase::TaskInfo>(options.stage)) {
+                noStage = true;
+                break;
+            }
+        }
         if (options.fight && !autoFight && entered()) {
             autoFight = std::make_unique<battleui::AutoFight>(battleui::AutoFight::Options{});
             screen.Print("[fight] in the game; asking for the sample stage");
@@ -488,6 +586,7 @@ int main(int argc, char** argv) {
         engine::AwaitBackgroundWork(period);
         engine.Tick(step);
     }
+    if (options.widgets) ListWidgets(screen, widgetsOf);
     snapshot("the last frame");
     screen.Finish();
     const auto shown = ui::Window::current();
@@ -499,6 +598,29 @@ int main(int argc, char** argv) {
     // Bundles go before the engine's registries do.
     engine::HttpClient::Main().AbortAll();
     boot::AssetManager::Reset();
+    if (noStage) {
+        std::fprintf(stderr, "client: there is no campaign stage %u in this content (see --stage)\n",
+                     static_cast<unsigned>(options.stage));
+        WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", "no such stage"}, {"stage", options.stage}});
+        return 1;
+    }
+    if (options.interactive && (g_stop || keyboard.quitAsked()) && !failed()) {
+        std::printf("client: left the game after %.1f s (%lld frames)\n", seconds, frame);
+        autoLogin.reset();
+        return 0;
+    }
+    if (g_stop) {
+        const char* during = play        ? "the play file"
+                             : road      ? "the road"
+                             : autoFight ? "the fight"
+                             : duel      ? "the duel"
+                             : teamStage ? "the team stage"
+                                         : "the launch";
+        std::fprintf(stderr, "client: stopped by %s during %s after %.1f s (%lld frames)\n",
+                     g_stop == SIGINT ? "Ctrl-C" : "a signal", during, seconds, frame);
+        WriteSummary(options.summaryJson, {{"result", "stopped"}});
+        return 128 + g_stop;
+    }
     if (play) {
         const bool passed = play->passed();
         if (passed)
@@ -514,16 +636,38 @@ int main(int argc, char** argv) {
         return passed ? 0 : 1;
     }
     if (options.fight && autoFight && autoFight->done()) {
+        const bool won = autoFight->won();
         std::printf(
-            "client: played the sample stage through the combat window and came home after %.1f s (%lld frames)\n",
-            seconds, frame);
+            "client: played the sample stage through the combat window, %s it, and came home after %.1f s (%lld "
+            "frames)\n",
+            won ? "won" : "lost", seconds, frame);
+        WriteSummary(options.summaryJson, {{"result", won ? "won" : "lost"}, {"seconds", seconds}});
         autoLogin.reset();
         autoFight.reset();
-        return 0;
+        return won ? 0 : 1;
     }
     if (road && road->done()) {
         std::printf("client: %s; after %.1f s (%lld frames)%s\n", road->Summary().c_str(), seconds, frame,
                     autoLogin && autoLogin->createdRole() ? "; a new role was created" : "");
+        const auto& r = road->report();
+        WriteSummary(options.summaryJson, {{"result", r.won ? "won" : "lost"},
+                                           {"role", r.role},
+                                           {"roleLevel", r.roleLevel},
+                                           {"stage", r.stage},
+                                           {"attempt", r.attempt},
+                                           {"fightSeconds", r.fightSeconds},
+                                           {"health", r.health},
+                                           {"maxHealth", r.maxHealth},
+                                           {"damageDealt", r.dealt},
+                                           {"kills", r.kills},
+                                           {"rewardGold", r.rewardCoin},
+                                           {"rewardExp", r.rewardExp},
+                                           {"gold", r.coinAfter},
+                                           {"goldBefore", r.coinBefore},
+                                           {"exp", r.expAfter},
+                                           {"expBefore", r.expBefore},
+                                           {"newRole", autoLogin && autoLogin->createdRole()},
+                                           {"seconds", seconds}});
         const bool won = road->report().won;
         if (!won) std::fprintf(stderr, "client: %s\n", road->Unfinished().c_str());
         road.reset();
@@ -551,6 +695,7 @@ int main(int argc, char** argv) {
     if (const auto code = ended(teamStage, true)) return *code;
     if (road && !road->failure().empty()) {
         std::fprintf(stderr, "client: %s\n", road->failure().c_str());
+        WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", road->failure()}});
         return 1;
     }
     if (road && road->report().attempt > 0) {
@@ -582,6 +727,7 @@ int main(int argc, char** argv) {
     }
     if (options.login && autoLogin && !autoLogin->failure().empty()) {
         std::fprintf(stderr, "client: %s\n", autoLogin->failure().c_str());
+        WriteSummary(options.summaryJson, {{"result", "failed"}, {"error", autoLogin->failure()}});
         return 1;
     }
     autoLogin.reset();

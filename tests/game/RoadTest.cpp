@@ -133,6 +133,9 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     ASSERT_NE(tutorial, std::string::npos) << out;
     EXPECT_LT(out.find("[screen] level 1 level_home", tutorial), fight) << out;
     EXPECT_NE(out.find("[screen] level 1 level_home, window_home", fight), std::string::npos) << out;
+    // The log keeps the fighters as the fight left them: the player marked, its enemies by name.
+    EXPECT_NE(out.find("[fight] * " + first.role), std::string::npos) << out;
+    EXPECT_NE(out.find("[fight]   gate guard"), std::string::npos) << out;
     // The server heard the won result (its log follows within a moment); a lost attempt reported its fall and then
     // its end, and the won one comes last.
     const std::regex data(R"(chase over data health (\d+) combo \d+ hits \d+ attack (\d+) kills([ 0-9x]*))");
@@ -184,14 +187,19 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->width, 640);
     EXPECT_EQ(image->height, 360);
-    int view = 0, outline = 0;
+    int view = 0, outline = 0, ground = 0, own = 0;
     for (size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
         const uint8_t* p = &image->rgba[i];
         view += p[0] == 255 && p[1] == 220 && p[2] == 64 ? 1 : 0;
         outline += p[0] == 0 && p[1] == 255 && p[2] == 0 ? 1 : 0;
+        ground += p[0] == 150 && p[1] == 110 && p[2] == 70 ? 1 : 0;
+        own += p[0] == 90 && p[1] == 200 && p[2] == 255 ? 1 : 0;
     }
     EXPECT_GT(view, 640);
     EXPECT_GT(outline, 20);
+    // The ground across it, and the player's name beside its legend's swatch (10 x 10).
+    EXPECT_GT(ground, 320);
+    EXPECT_GT(own, 100);
 
     // A play file drives the third run: the login window's guest button, the home, the role's name shown.
     const fs::path play = dir / "login.play";

@@ -40,11 +40,15 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
         "tap window_settlement/bg 5\n"
         "press Space\n"
         "hold Left 1.5\n"
-        "expect Stage won 3\n"
+        "expect \"Stage won\" 3\n"
         "expect 100\n"
+        "expect Chapter 1\n"
+        "tap? auto_battle_on\n"
+        "tap \"Stage 1\" 4\n"
+        "widgets\n"
         "tap3d monster_1 4\n"
         "drag window_x/movementPad -1 0.5 2\n");
-    ASSERT_EQ(file.steps.size(), 11u);
+    ASSERT_EQ(file.steps.size(), 15u);
     using K = PlayStep::Kind;
     EXPECT_EQ(file.steps[0].kind, K::Deadline);
     EXPECT_EQ(file.steps[0].seconds, 30);
@@ -63,15 +67,23 @@ TEST(PlayFile, EachLineIsOneStepWithItsOwnDeadline) {
     EXPECT_EQ(file.steps[6].seconds, 1.5);
     EXPECT_EQ(file.steps[7].text, "Stage won");
     EXPECT_EQ(file.steps[7].seconds, 3);
-    // A lone number is the text itself, not a deadline.
+    // A lone number is the text itself, not a deadline; so is a number ending an unquoted text.
     EXPECT_EQ(file.steps[8].text, "100");
-    EXPECT_EQ(file.steps[9].kind, K::TapObject);
-    EXPECT_EQ(file.steps[9].text, "monster_1");
-    EXPECT_EQ(file.steps[9].seconds, 4);
-    EXPECT_EQ(file.steps[10].kind, K::Drag);
-    EXPECT_EQ(file.steps[10].text, "window_x/movementPad");
-    EXPECT_EQ(file.steps[10].direction, (engine::Vector2{-1, 0.5f}));
-    EXPECT_EQ(file.steps[10].seconds, 2) << "the drag's game seconds";
+    EXPECT_EQ(file.steps[9].text, "Chapter 1");
+    EXPECT_EQ(file.steps[9].seconds, -1);
+    EXPECT_TRUE(file.steps[10].optional);
+    EXPECT_EQ(file.steps[10].text, "auto_battle_on");
+    EXPECT_TRUE(file.steps[11].byText);
+    EXPECT_EQ(file.steps[11].text, "Stage 1");
+    EXPECT_EQ(file.steps[11].seconds, 4);
+    EXPECT_EQ(file.steps[12].kind, K::Widgets);
+    EXPECT_EQ(file.steps[13].kind, K::TapObject);
+    EXPECT_EQ(file.steps[13].text, "monster_1");
+    EXPECT_EQ(file.steps[13].seconds, 4);
+    EXPECT_EQ(file.steps[14].kind, K::Drag);
+    EXPECT_EQ(file.steps[14].text, "window_x/movementPad");
+    EXPECT_EQ(file.steps[14].direction, (engine::Vector2{-1, 0.5f}));
+    EXPECT_EQ(file.steps[14].seconds, 2) << "the drag's game seconds";
 }
 
 TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
@@ -89,6 +101,9 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
         "drag pad 1 0",    "drag pad 0 0 1",
         "drag pad x 0 1",  "drag pad 9 0 1",
         "drag pad 1 0 0",  "drag pad nan 0 1",
+        "expect \"open",   "expect \"a\" b",
+        "tap \"\"",        "tap \"a\" 1 2",
+        "widgets all",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -121,7 +136,13 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     // Someone else hears the event too: the play still hears it on its own.
     const int other = 0;
     core::EventManager::AddEventListener("Ping", core::Handler::BindEvent<core::Event_>(&other, &other, [](auto&) {}));
+    auto cell = engine::GameObject::CreateChild(root, "cell");
+    int cellClicks = 0;
+    cell->AddComponent<engine::Button>()->onClick.AddListener([&cellClicks] { ++cellClicks; });
+    engine::GameObject::CreateChild(cell, "name")->AddComponent<engine::Text>()->SetText("Stage 12");
     PlayRunner run(Parsed("tap panel/ok 5\n"
+                          "tap? panel/absent 0.5\n"
+                          "tap \"Stage 12\"\n"
                           "press j\n"
                           "wait event Ping\n"
                           "hold Right 1\n"
@@ -140,6 +161,12 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     button->SetInteractable(true);
     frame();
     EXPECT_EQ(clicks, 1);
+    frame();
+    frame();
+    frame();  // the optional tap passed over after its deadline
+    EXPECT_EQ(cellClicks, 0);
+    frame();  // the cell, by the text it shows
+    EXPECT_EQ(cellClicks, 1);
     frame();  // the key
     frame();  // the event heard before; the hold starts
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::J) || engine::Input::GetKeyUp(engine::KeyCode::J));
@@ -152,8 +179,10 @@ TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {
     for (int i = 0; i < 12 && !run.done(); ++i) frame();
     ASSERT_TRUE(run.done());
     EXPECT_FALSE(run.passed());
-    EXPECT_NE(run.failure().find("line 6"), std::string::npos) << run.failure();
-    EXPECT_EQ(run.TakeLines().size(), 5u);
+    EXPECT_NE(run.failure().find("line 8"), std::string::npos) << run.failure();
+    const auto lines = run.TakeLines();
+    EXPECT_EQ(lines.size(), 7u);
+    EXPECT_NE(lines[1].find("passed over"), std::string::npos) << lines[1];
 }
 
 // A tap reaches the object as a finger's press and lift do: a tap target that listens for the pointer's click (not

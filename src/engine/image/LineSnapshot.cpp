@@ -83,7 +83,7 @@ ViewRect CameraViewOnPlane(const Camera& camera, float aspect) {
 }
 
 std::shared_ptr<Texture2D> DrawLineSnapshot(const Camera* view, int width, int height, Color32 background,
-                                            Color32 viewColour) {
+                                            Color32 viewColour, ViewRect* framed) {
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -109,6 +109,7 @@ std::shared_ptr<Texture2D> DrawLineSnapshot(const Camera* view, int width, int h
     Frame f;
     const float mx = (rect.right - rect.left) * kMargin, my = (rect.top - rect.bottom) * kMargin;
     f.rect = {rect.left - mx, rect.right + mx, rect.bottom - my, rect.top + my};
+    if (framed) *framed = f.rect;
     f.width = width;
     f.height = height;
     std::vector<Color32> px(static_cast<size_t>(width) * static_cast<size_t>(height), background);

@@ -25,8 +25,9 @@ struct ViewRect {
 ViewRect CameraViewOnPlane(const Camera& camera, float aspect);
 
 // Draws the lines and the view into a texture of the size (1..4096 each); the view rectangle in `viewColour`.
+// `framed`, when given, receives the part of the plane the image shows (its left edge is the image's left).
 std::shared_ptr<Texture2D> DrawLineSnapshot(const Camera* view, int width, int height,
                                             Color32 background = {16, 16, 24, 255},
-                                            Color32 viewColour = {255, 220, 64, 255});
+                                            Color32 viewColour = {255, 220, 64, 255}, ViewRect* framed = nullptr);
 
 }  // namespace engine

@@ -70,9 +70,19 @@ void TerminalKeyboard::Poll(InputState& input, double now) {
 
 void TerminalKeyboard::Press(KeyCode key, InputState& input, double now) {
     if (key == KeyCode::None) return;
+    // A character soon after the key's last one is a repeat (the last may have been let go a frame ago).
+    auto [previous, first] = m_lastChar.try_emplace(key, now);
+    const bool repeat = !first && now - previous->second <= kRepeatGap;
+    previous->second = now;
     auto [it, fresh] = m_held.try_emplace(key);
-    if (fresh) input.InjectKeyDown(key);
-    else ++it->second.repeats;
+    if (fresh) {
+        input.InjectKeyDown(key);
+    } else if (!repeat) {
+        // Held still, but this character is a press of its own.
+        input.InjectKeyUp(key);
+        input.InjectKeyDown(key);
+    }
+    it->second.repeating = repeat;
     it->second.last = now;
 }
 
@@ -83,6 +93,7 @@ void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double no
     size_t i = 0;
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0x04) m_quit = true;
         if (c != 0x1b) {
             Press(CharKey(c), input, now);
             ++i;
@@ -114,8 +125,8 @@ void TerminalKeyboard::Release(InputState& input, double now) {
         Press(KeyCode::Escape, input, now);
     }
     for (auto it = m_held.begin(); it != m_held.end();) {
-        const double wait = it->second.repeats > 0 ? kRepeatRelease : kFirstRelease;
-        if (now - it->second.last < wait) {
+        const bool keep = it->second.repeating ? now - it->second.last < kRepeatRelease : now <= it->second.last;
+        if (keep) {
             ++it;
             continue;
         }

@@ -1,9 +1,9 @@
 #pragma once
 // The terminal's keyboard as key input. A terminal reports only the characters typed (and repeats them while a
-// key is held), never a key's release: a key goes down on its first character and up once its characters stop
-// coming (a first press waits out the terminal's repeat delay, a repeating key only the repeat gap). Arrow keys
-// come as escape sequences; a lone escape is the Escape key. Times are seconds of the wall clock: this is a
-// person's hand, not the game's time.
+// key is held), never a key's release: each character that arrives is a press of its own, down for one frame and
+// up the next, so quick taps stay taps. A key whose characters keep coming in the terminal's repeat gap is held,
+// and goes up once they stop. Arrow keys come as escape sequences; a lone escape is the Escape key; Ctrl-D asks
+// to quit. Times are seconds of the wall clock: this is a person's hand, not the game's time.
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,8 +14,10 @@ namespace engine {
 
 class TerminalKeyboard {
 public:
-    static constexpr double kFirstRelease = 0.6;    // beyond a terminal's usual repeat delay
-    static constexpr double kRepeatRelease = 0.15;  // beyond its usual repeat gap
+    // Characters closer than this are a key's repeats (a terminal repeats every 30 to 40 ms; a quick hand taps
+    // 100 ms apart or more).
+    static constexpr double kRepeatGap = 0.06;
+    static constexpr double kRepeatRelease = 0.12;  // a repeating key goes up once its characters stop this long
 
     // Raw input (no line editing, no echo; Ctrl-C still interrupts) on the terminal of `fd`, when it is one and
     // this process is in its foreground; the terminal's settings come back on destruction.
@@ -29,26 +31,30 @@ public:
     // Reads what was typed and turns it into key downs and ups of `input`; once a frame.
     void Poll(InputState& input, double now);
 
-    // The typed bytes as keys: a down for a key not held, a later release once it stops repeating.
+    // The typed bytes as keys: a press for each, or a repeat of a key whose characters keep coming.
     void Feed(std::string_view bytes, InputState& input, double now);
-    // Releases the keys whose characters stopped coming.
+    // Releases the keys pressed before `now` that do not repeat, and the repeating ones that stopped.
     void Release(InputState& input, double now);
     // Releases every held key (the end of the run).
     void ReleaseAll(InputState& input);
     bool held(KeyCode key) const { return m_held.count(key) != 0; }
+    // Ctrl-D was typed.
+    bool quitAsked() const { return m_quit; }
 
 private:
     void Press(KeyCode key, InputState& input, double now);
     struct Held {
         double last = 0;
-        int repeats = 0;
+        bool repeating = false;
     };
     int m_fd = -1;
     bool m_active = false;
     std::string m_saved;  // the terminal's settings (a termios record), restored at the end
     std::string m_carry;  // an escape sequence cut by a read
     double m_carrySince = 0;
+    bool m_quit = false;
     std::map<KeyCode, Held> m_held;
+    std::map<KeyCode, double> m_lastChar;  // when each key's last character came
 };
 
 }  // namespace engine

@@ -73,6 +73,7 @@ void AutoFight::Step() {
                     return;
                 }
                 m_won = settlement->win_Panel && settlement->win_Panel->activeSelf();
+                m_stageWon = m_won;
                 Say(std::string("the settlement shows the stage ") + (m_won ? "won" : "lost"));
                 m_settledAt = std::chrono::steady_clock::now();
                 m_phase = Phase::Settling;

@@ -39,6 +39,8 @@ public:
     // Back home after the settlement.
     bool done() const { return m_phase == Phase::Done; }
     const std::string& failure() const { return m_failure; }
+    // The settlement showed the stage won.
+    bool won() const { return m_stageWon; }
     // What a player saw since the last call, one line each.
     std::vector<std::string> TakeLines();
 
@@ -52,6 +54,7 @@ private:
     int32_t m_frames = 0;  // frames in the fight
     int32_t m_lastTimer = -1;
     bool m_won = false;  // the settlement shows a won stage, its reward not read yet
+    bool m_stageWon = false;
     std::chrono::steady_clock::time_point m_settledAt;
     std::string m_failure;
     std::vector<std::string> m_lines;

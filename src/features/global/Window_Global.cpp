@@ -17,6 +17,7 @@
 #include "features/items/ExpTipItem.h"
 #include "features/items/ItemCells.h"
 #include "features/items/ItemConfigs.h"
+#include "features/items/ItemTypes.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
@@ -61,6 +62,8 @@ int32_t Number(const std::any& a) {
     if (const auto* v = std::any_cast<uint16_t>(&a)) return *v;
     if (const auto* v = std::any_cast<bool>(&a)) return *v ? 1 : 0;
     if (const auto* v = std::any_cast<TipType>(&a)) return static_cast<int32_t>(*v);
+    // The player module's currency changes name their currency by its kind.
+    if (const auto* v = std::any_cast<items::CurrencySubType>(&a)) return static_cast<int32_t>(*v);
     return 0;
 }
 

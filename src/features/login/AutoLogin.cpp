@@ -1,7 +1,10 @@
 #include "features/login/AutoLogin.h"
 
+#include <any>
+
 #include "core/EventManager.h"
 #include "core/ModuleEvent.h"
+#include "features/global/Module_Global.h"
 #include "features/login/Module_Login.h"
 #include "features/login/RoleWindows.h"
 #include "features/login/Window_Login.h"
@@ -13,6 +16,7 @@ namespace login {
 namespace {
 
 const int kKey = 0;
+const int kMessageKey = 0;  // a second handler of the same owner needs a key of its own
 
 bool Press(const std::shared_ptr<engine::Button>& b) {
     return b && b->gameObject()->activeInHierarchy() && b->interactable() && b->Click();
@@ -37,6 +41,23 @@ AutoLogin::AutoLogin(Options options) : m_options(std::move(options)) {
                                               this, &kKey, [this](core::ModuleEventOf<Module_Login>& e) {
                                                   OnLoginEvent(e.moduleEvent, Code(e.param1));
                                               }));
+    // The form checks a name or password before it sends anything: its refusal is a message, and no answer comes.
+    core::EventManager::AddModuleListener(
+        core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                       this, &kMessageKey, [this](core::ModuleEventOf<global::Module_Global>& e) {
+                                           if (!m_pressing || e.moduleEvent != global::Module_Global::EventShowMessage)
+                                               return;
+                                           const auto* text = std::any_cast<std::string>(&e.param1);
+                                           if (text && !text->empty() && m_failure.empty())
+                                               m_failure = "the login window refused: " + *text;
+                                       }));
+}
+
+bool AutoLogin::PressForm(const std::shared_ptr<engine::Button>& button) {
+    m_pressing = true;
+    const bool pressed = Press(button);
+    m_pressing = false;
+    return pressed && m_failure.empty();
 }
 
 AutoLogin::~AutoLogin() { core::EventManager::RemoveEventListener(this); }
@@ -99,14 +120,14 @@ void AutoLogin::Step() {
         case Phase::Start:
             if (w->state() != LoginState::Normal && w->state() != LoginState::LoginInput) return;
             if (m_options.guest) {
-                if (Press(w->visitorLoginBtn)) m_phase = Phase::Waiting;
+                if (PressForm(w->visitorLoginBtn)) m_phase = Phase::Waiting;
                 return;
             }
             if (w->state() == LoginState::Normal) {
                 // The start panel's button logs in with what the form holds (the remembered account, typed over).
                 if (w->loginName) w->loginName->SetText(m_options.account);
                 if (w->loginPassword) w->loginPassword->SetText(m_options.password);
-                Press(w->login);
+                if (!PressForm(w->login) && !m_failure.empty()) return;
                 if (w->state() != LoginState::LoginInput) m_phase = Phase::Waiting;
                 return;
             }
@@ -116,7 +137,7 @@ void AutoLogin::Step() {
             if (w->state() != LoginState::LoginInput || !w->loginName || !w->loginPassword) return;
             w->loginName->SetText(m_options.account);
             w->loginPassword->SetText(m_options.password);
-            if (Press(w->realLoginBtn)) m_phase = Phase::Waiting;
+            if (PressForm(w->realLoginBtn)) m_phase = Phase::Waiting;
             return;
         case Phase::Waiting:
             if (!m_authSeen) return;
@@ -133,8 +154,9 @@ void AutoLogin::Step() {
                 w->registerPassword->SetText(m_options.password);
                 w->registerSurePassword->SetText(m_options.password);
                 m_registerSeen = false;
-                if (Press(w->realRegisterBtn)) m_phase = Phase::Registering;
-                else m_failure = "the account name or password does not pass the registration checks";
+                if (PressForm(w->realRegisterBtn)) m_phase = Phase::Registering;
+                else if (m_failure.empty())
+                    m_failure = "the account name or password does not pass the registration checks";
             } else {
                 m_failure = "the login was refused: " + Module_Login::Result(m_lastAuth) + " (" +
                             std::to_string(m_lastAuth) + ")";

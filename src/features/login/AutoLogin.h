@@ -4,7 +4,12 @@
 // with the first profession and a dice name, and stops once the game is entered. It only presses what a player
 // could press, one step a frame, so the windows' own checks and events run as they do for a person.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace engine {
+class Button;
+}
 
 namespace login {
 
@@ -38,6 +43,9 @@ private:
     int32_t m_diceTries = 0;
     bool m_createdRole = false;
     bool m_nameSent = false;  // a role name is with the server: no second press until it answers
+    // A login or registration button is being pressed: a message it shows at once is the form's own refusal.
+    bool m_pressing = false;
+    bool PressForm(const std::shared_ptr<engine::Button>& button);
     std::string m_failure;
 };
 

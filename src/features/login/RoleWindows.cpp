@@ -213,13 +213,14 @@ void Window_Name::OnOpen() {
              {{"creatRolePanel/detail_panel/bg/equip_prop/top/equipinfo", 0},
               {"creatRolePanel/detail_panel/bg/equip_prop/top/english", 1},
               {"creatRolePanel/rolePanel/confirm/Text", 2},
-              {"creatRolePanel/rolePanel/roleName/Placeholder", 3},
-              {"creatRolePanel/rolePanel/roleName/Text", 4}});
+              {"creatRolePanel/rolePanel/roleName/Placeholder", 3}});
+    // The name's length rule, with its numbers filled in, wherever the window shows it.
     if (root && HasTable(227))
-        if (auto go = root->Find("creatRolePanel/rolePanel/Text"))
-            if (auto t = go->GetComponent<engine::Text>())
-                t->SetText(util::TextLookupFunctions::GetString(227, 4, boot::GeneralConfigInfo::MIN_NAME_LEN(),
-                                                                boot::GeneralConfigInfo::MAX_NAME_LEN()));
+        for (const char* path : {"creatRolePanel/rolePanel/roleName/Text", "creatRolePanel/rolePanel/Text"})
+            if (auto go = root->Find(path))
+                if (auto t = go->GetComponent<engine::Text>())
+                    t->SetText(util::TextLookupFunctions::GetString(227, 4, boot::GeneralConfigInfo::MIN_NAME_LEN(),
+                                                                    boot::GeneralConfigInfo::MAX_NAME_LEN()));
 }
 
 void Window_Name::OnDice() {

@@ -14,6 +14,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "level/Level.h"
+#include "tools/client/Navigation.h"
+#include "ui/widgets/Listeners.h"
 #include "ui/window/Window.h"
 
 namespace tools {
@@ -52,6 +54,19 @@ void TakeDeadline(std::vector<std::string_view>& words, size_t least, double& se
         seconds = s;
         words.pop_back();
     }
+}
+
+// A quoted text at the start of `rest` ("..."), and what follows it; false when `rest` does not start with one.
+bool Quoted(std::string_view rest, std::string& text, std::string_view& after, bool& closed) {
+    rest = Trim(rest);
+    closed = false;
+    if (rest.empty() || rest.front() != '"') return false;
+    const size_t end = rest.find('"', 1);
+    closed = end != std::string_view::npos;
+    if (!closed) return true;
+    text = std::string(rest.substr(1, end - 1));
+    after = rest.substr(end + 1);
+    return true;
 }
 
 std::string Join(const std::vector<std::string_view>& words, size_t from) {
@@ -136,11 +151,24 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             } else {
                 return fail("wait for a level, a window or an event");
             }
-        } else if (verb == "tap") {
+        } else if (verb == "tap" || verb == "tap?") {
             step.kind = PlayStep::Kind::Tap;
-            TakeDeadline(words, 2, step.seconds);
-            if (words.size() != 2) return fail("tap wants one path");
-            step.text = std::string(words[1]);
+            step.optional = verb == "tap?";
+            std::string quoted;
+            std::string_view after;
+            bool closed = false;
+            if (Quoted(line.substr(verb.size()), quoted, after, closed)) {
+                if (!closed || quoted.empty()) return fail("a quoted text wants its closing quote");
+                auto rest = Words(after);
+                if (rest.size() > 1 || (rest.size() == 1 && !Seconds(rest[0], step.seconds)))
+                    return fail("tap \"text\" wants at most a deadline after the text");
+                step.text = quoted;
+                step.byText = true;
+            } else {
+                TakeDeadline(words, 2, step.seconds);
+                if (words.size() != 2) return fail("tap wants one path");
+                step.text = std::string(words[1]);
+            }
         } else if (verb == "tap3d") {
             step.kind = PlayStep::Kind::TapObject;
             TakeDeadline(words, 2, step.seconds);
@@ -163,9 +191,23 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             if (verb == "hold" && !Seconds(words[2], step.seconds)) return fail("hold wants seconds");
         } else if (verb == "expect") {
             step.kind = PlayStep::Kind::Expect;
-            TakeDeadline(words, 2, step.seconds);
-            step.text = Join(words, 1);
+            std::string quoted;
+            std::string_view after;
+            bool closed = false;
+            if (Quoted(line.substr(verb.size()), quoted, after, closed)) {
+                if (!closed) return fail("a quoted text wants its closing quote");
+                auto rest = Words(after);
+                if (rest.size() > 1 || (rest.size() == 1 && !Seconds(rest[0], step.seconds)))
+                    return fail("expect \"text\" wants at most a deadline after the text");
+                step.text = quoted;
+            } else {
+                // Unquoted, the whole rest is the text: "expect Chapter 1" waits for "Chapter 1".
+                step.text = Join(words, 1);
+            }
             if (step.text.empty()) return fail("expect wants a text");
+        } else if (verb == "widgets") {
+            step.kind = PlayStep::Kind::Widgets;
+            if (words.size() != 1) return fail("widgets takes nothing after it");
         } else {
             return fail("unknown step '" + std::string(verb) + "'");
         }
@@ -254,7 +296,14 @@ void PlayRunner::Step(double now, double gameTime) {
                 step.kind == PlayStep::Kind::Hold || (step.kind == PlayStep::Kind::Drag && m_holdUntil >= 0);
             const double deadline = holding                                                 ? -1
                                     : step.kind != PlayStep::Kind::Drag && step.seconds > 0 ? step.seconds
+                                    : step.optional                                         ? kOptionalDeadline
                                                                                             : m_deadline;
+            if (deadline > 0 && now - m_since > deadline && step.optional) {
+                m_lines.push_back("line " + std::to_string(step.line) + ": passed over (" + step.source + ")");
+                ++m_next;
+                m_started = false;
+                continue;
+            }
             if (deadline > 0 && now - m_since > deadline)
                 m_failure = "line " + std::to_string(step.line) + ": '" + step.source + "' did not happen within " +
                             std::to_string(static_cast<int>(deadline)) + " s";
@@ -288,6 +337,24 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             return true;
         }
         case Kind::Tap: {
+            if (step.byText) {
+                // The first widget that can be pressed and shows the text, in any loaded scene.
+                std::shared_ptr<engine::GameObject> found;
+                WalkScenes([&](const std::shared_ptr<engine::GameObject>& go) {
+                    if (!go->activeInHierarchy() ||
+                        (!go->GetComponent<engine::Button>() && !go->GetComponent<engine::Toggle>() &&
+                         !go->GetComponent<ui::EventTriggerListener>()))
+                        return true;
+                    for (const auto& text : go->GetComponentsInChildren<engine::Text>())
+                        if (text->isActiveAndEnabled() && text->text().find(step.text) != std::string::npos &&
+                            PressWidget(go)) {
+                            found = go;
+                            return false;
+                        }
+                    return true;
+                });
+                return found != nullptr;
+            }
             auto go = FindShown(step.text);
             return Pressable(go) && TouchObject(go);
         }
@@ -305,6 +372,9 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             if (gameTime < m_holdUntil && m_drag.active()) return false;
             m_drag.End();
             m_holdUntil = -1;
+            return true;
+        case Kind::Widgets:
+            for (const auto& w : PressableWidgets()) m_lines.push_back("widget " + w.path + " \"" + w.label + "\"");
             return true;
         case Kind::Press: m_input.InjectKeyTap(step.key); return true;
         case Kind::Hold:

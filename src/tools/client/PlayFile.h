@@ -16,9 +16,15 @@
 //   drag window_labyrinth/movementPad 1 0 2
 //                                  a finger on the pad at that path, moved toward x y (right and up; 1 is the
 //                                  pad's edge) and held there for that many seconds of the game's time
+//   tap "Stage 1" [S]              a tap on the first pressable widget of the shown windows (a list's cell
+//                                  among them) whose shown text contains the quoted text
+//   tap? auto_battle_on [S]        a tap when the widget comes within its deadline (default 2 s); passed over
+//                                  when it does not
 //   press Space                    a key down and up within one frame (a key name or a single letter)
 //   hold Left 1.5                  a key held for that many seconds of the game's time
-//   expect Victory [S]             until a shown text contains the rest of the line
+//   expect Victory                 until a shown text contains the rest of the line, numbers and all
+//   expect "Chapter 1" [S]         the same for the quoted text, with a deadline after it
+//   widgets                        lists the pressable widgets of the shown windows with their paths
 //
 // A step that does not finish within its deadline fails the play, with its line.
 #include <cstdint>
@@ -39,7 +45,7 @@ class GameObject;
 namespace tools {
 
 struct PlayStep {
-    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag };
+    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets };
     Kind kind = Kind::Deadline;
     int line = 0;
     std::string text;  // the window, event, path or expected text
@@ -48,6 +54,8 @@ struct PlayStep {
     double seconds = -1;        // hold, drag: game seconds; otherwise the wall deadline (-1: the current default)
     engine::Vector2 direction;  // drag
     std::string source;         // the line as written
+    bool optional = false;      // tap?: passed over when it does not come
+    bool byText = false;        // tap "text": the widget by what it shows
 };
 
 struct PlayFile {
@@ -67,6 +75,7 @@ bool TextShown(std::string_view needle);
 class PlayRunner {
 public:
     static constexpr double kDefaultDeadline = 60;
+    static constexpr double kOptionalDeadline = 2;
 
     PlayRunner(PlayFile file, engine::InputState& input);
     ~PlayRunner();

@@ -160,6 +160,12 @@ void Road::Step(double gameTime) {
                 !chase::Module_Chase::instance()->GetTargetTask(m_options.task))
                 return;
             if (m_report.attempt == 0 && m_lastPress < 0) ReadRole(m_report.coinBefore, m_report.expBefore, m_report);
+            // What the road does is said before its first press.
+            if (!m_announced) {
+                m_announced = true;
+                Say("at home as " + m_report.role + "; going to campaign stage " + std::to_string(m_options.task) +
+                    (m_report.attempt > 0 ? ", attempt " + std::to_string(m_report.attempt + 1) : std::string()));
+            }
             // One press at a time, each after the last one's window had a moment.
             if (m_lastPress >= 0 && gameTime - m_lastPress < kPressPause) return;
             std::vector<std::string> pressed;
@@ -175,8 +181,8 @@ void Road::Step(double gameTime) {
             m_report.rewardCoin = m_report.rewardExp = 0;
             m_watching = false;
             m_lastPress = -1;
-            Say("at home as " + m_report.role + "; starting campaign stage " + std::to_string(m_options.task) +
-                (m_report.attempt > 1 ? ", attempt " + std::to_string(m_report.attempt) : std::string()));
+            Say("starting campaign stage " + std::to_string(m_options.task));
+            m_announced = false;
             m_phase = Phase::Waiting;
             return;
         }

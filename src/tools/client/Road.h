@@ -75,6 +75,7 @@ private:
     double m_lastPress = -1;
     bool m_watching = false;
     int32_t m_lost = 0;
+    bool m_announced = false;  // this attempt's start was said
     std::string m_failure;
     std::vector<std::string> m_lines;
 };

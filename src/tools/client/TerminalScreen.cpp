@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cctype>
+#include <cstring>
+#include <iterator>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "combat/action/StateMachine.h"
+#include "combat/action/StateMachineState.h"
 #include "combat/creature/Creature.h"
 #include "combat/levels/Level_Battle.h"
 #include "combat/monster/MonsterCreature.h"
@@ -18,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "level/Level.h"
 #include "ui/window/Window.h"
+#include "tools/client/Navigation.h"
 #include "util/Util.h"
 
 namespace tools {
@@ -49,6 +55,33 @@ std::string Cut(std::string text, size_t width) {
     return text;
 }
 
+// A number alone says nothing on a terminal: it is shown with the name of the object that shows it.
+bool Numeric(const std::string& text) {
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (!std::strchr(" +-/%.,x:", c)) return false;
+    }
+    return digit;
+}
+
+// The name of the nearest object up the tree that says what a number is ("combo", not "Text" or "0").
+std::string NumberLabel(std::shared_ptr<engine::GameObject> go) {
+    static const char* const kPlain[] = {"text", "label", "num", "number", "value", "txt", "count"};
+    for (; go; go = go->parent()) {
+        std::string name = go->name();
+        std::string lower;
+        for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool plain =
+            lower.empty() ||
+            std::all_of(lower.begin(), lower.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }) ||
+            std::find(std::begin(kPlain), std::end(kPlain), lower) != std::end(kPlain);
+        if (!plain) return name;
+    }
+    return "number";
+}
+
 std::string WindowLine(const ui::Window& w) {
     std::string line = w.name;
     const auto& go = w.gameObject();
@@ -57,22 +90,53 @@ std::string WindowLine(const ui::Window& w) {
     for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
         if (shown == kTextsPerWindow) break;
         if (!text->isActiveAndEnabled()) continue;
-        const std::string plain = engine::MarkupToTerminal(text->text(), false);
+        std::string plain = engine::MarkupToTerminal(text->text(), false);
         if (plain.find_first_not_of(' ') == std::string::npos) continue;
+        if (Numeric(plain)) plain = NumberLabel(text->gameObject()) + " " + plain;
         line += (shown++ ? " | " : ": ") + Cut(plain, kTextWidth);
     }
     return line;
 }
 
-std::string FighterLine(const combat::Creature& c) {
-    std::string who;
-    if (const auto* m = dynamic_cast<const combat::MonsterCreature*>(&c))
-        who = "monster " + std::to_string(m->monsterId);
-    else who = c.uiName.empty() ? std::string("player") : c.uiName;
-    char text[160];
-    std::snprintf(text, sizeof text, "  %-20s health %6d/%-6d rage %4.0f/%-4.0f%s", Cut(who, 20).c_str(), c.health(),
-                  c.maxHealth(), c.rage(), c.maxRage(), c.isDead ? "  (fallen)" : "");
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fs", s);
     return text;
+}
+
+// A fighter: the player marked, its name, health and rage, its state, and for an enemy its distance from the
+// player; for the player the actions still cooling down (the dash, the skills), which its keys cannot start yet.
+std::string FighterLine(const combat::Creature& c, const combat::Creature* player) {
+    const bool own = &c == player;
+    std::string who = c.uiName.empty() ? std::string(own ? "player" : "fighter") : c.uiName;
+    if (const auto* m = dynamic_cast<const combat::MonsterCreature*>(&c); m && c.uiName.empty())
+        who = "monster " + std::to_string(m->monsterId);
+    char text[200];
+    std::snprintf(text, sizeof text, "%s %-18s health %6d/%-6d rage %4.0f/%-4.0f", own ? "*" : " ",
+                  Cut(who, 18).c_str(), c.health(), c.maxHealth(), c.rage(), c.maxRage());
+    std::string line = text;
+    if (c.isDead) return line + "  (fallen)";
+    if (const auto* state = c.currentState()) line += "  " + Cut(state->name, 16);
+    if (player && !own) {
+        const auto& a = c.LogicPosition();
+        const auto& b = player->LogicPosition();
+        char far[48];
+        std::snprintf(far, sizeof far, "  %.1f m to the %s", std::hypot(a.x() - b.x(), a.z() - b.z()),
+                      a.x() < b.x() ? "left" : "right");
+        line += far;
+    }
+    if (own) {
+        if (c.comboCount > 0) line += "  combo " + std::to_string(c.comboCount);
+        std::string cooling;
+        if (const auto& machine = c.stateMachine())
+            for (const auto& state : machine->states) {
+                if (!state || !state->info || state->info->coolDown <= 0 || !state->coolingDown()) continue;
+                const int left = state->info->coolDown - (level::Level::levelTime - state->lastExitTime);
+                cooling += (cooling.empty() ? "" : ", ") + state->name + " " + Seconds(left / 1000.0);
+            }
+        if (!cooling.empty()) line += "  cooling: " + cooling;
+    }
+    return line;
 }
 
 }  // namespace
@@ -114,11 +178,18 @@ std::vector<std::string> TerminalScreen::Compose() {
         auto it = std::find(open.begin(), open.end(), top);
         if (it != open.end()) std::rotate(open.begin(), it, it + 1);
     }
-    for (const auto& w : open) out.push_back("  " + WindowLine(*w));
-    if (std::dynamic_pointer_cast<combat::Level_Battle>(lv) && !level::Level::loading) {
-        out.push_back("fight:");
+    for (const auto& w : open) {
+        out.push_back("  " + WindowLine(*w));
+        if (w == open.front() && KeyboardNavigation::shown) {
+            const std::string select = KeyboardNavigation::shown->Line(kWidth);
+            if (!select.empty()) out.push_back("    " + select);
+        }
+    }
+    if (auto battle = std::dynamic_pointer_cast<combat::Level_Battle>(lv); battle && !level::Level::loading) {
+        out.push_back("fight (* you; keys: arrows or a, d move, j attack, k dash, o shot, q burst, e awaken):");
+        const auto& player = battle->player();
         for (const auto& c : core::ObjectManager::GetAll<combat::Creature>())
-            if (core::IsLive(c) && c->maxHealth() > 0) out.push_back(FighterLine(*c));
+            if (core::IsLive(c) && c->maxHealth() > 0) out.push_back(FighterLine(*c, player.get()));
     }
     return out;
 }
@@ -172,9 +243,14 @@ void TerminalScreen::Frame(double now) {
         auto top = ui::Window::current();
         const std::string head = lines[0] + (top ? ", " + top->name : std::string());
         if (head != m_lastHead) {
+            // The fight as it stood when the screen changed: a log keeps each fighter's end.
+            for (const auto& line : m_fight) std::printf("[fight] %s\n", line.c_str());
             m_lastHead = head;
             std::printf("[screen] %s\n", head.c_str());
         }
+        const auto from =
+            std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("fight (", 0) == 0; });
+        m_fight.assign(from == lines.end() ? lines.end() : from + 1, lines.end());
     }
     std::fflush(stdout);
 }

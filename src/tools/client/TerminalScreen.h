@@ -4,7 +4,7 @@
 // rage. On a terminal it is drawn in place, at most ten times a second, below the lines printed so far; the
 // game's log lines (with --log) and the client's own lines go above it, their colour markup turned into terminal
 // colours. Into a file or a pipe only the lines are written, plain, and of the screen its level and top window
-// when they change. It shows what is there and drives nothing.
+// when they change, after the fighters' lines as they stood then. It shows what is there and drives nothing.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,7 +45,8 @@ private:
     std::vector<std::string> m_pending;  // printed lines waiting for the main thread
     std::vector<std::string> m_drawn;
     double m_lastDraw = -1;
-    std::string m_lastHead;  // the level and top window last written into a file
+    std::string m_lastHead;            // the level and top window last written into a file
+    std::vector<std::string> m_fight;  // the fighters' lines of the last frame, for a file
 };
 
 }  // namespace tools

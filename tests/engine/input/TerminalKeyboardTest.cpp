@@ -52,7 +52,7 @@ TEST(TerminalKeyboard, TypedBytesBecomeKeysAndEscapeSequencesSurviveACutRead) {
     }
 }
 
-TEST(TerminalKeyboard, AKeyIsHeldWhileItRepeatsAndReleasedOnceItStops) {
+TEST(TerminalKeyboard, EachCharacterIsAPressAndRepeatingCharactersHoldTheKey) {
     Keys k;
     k.Feed("\x1b", 0);
     k.At(0.01);
@@ -60,24 +60,42 @@ TEST(TerminalKeyboard, AKeyIsHeldWhileItRepeatsAndReleasedOnceItStops) {
     k.At(0.1);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));  // a lone escape, once nothing followed
 
+    // Each character that arrives is a press of its own: quick taps stay taps, never one long hold.
+    Keys taps;
+    int downs = 0;
+    for (double t = 1.0; t < 2.0; t += 0.15) {
+        taps.Feed("j", t);
+        taps.At(t);
+        downs += Input::GetKeyDown(KeyCode::J) ? 1 : 0;
+        taps.At(t + 0.03);
+        EXPECT_FALSE(Input::GetKey(KeyCode::J)) << t;  // up by the next frame
+    }
+    EXPECT_EQ(downs, 7);
+
+    // Characters in the terminal's repeat gap are one held key: no second down, up soon after they stop.
     Keys hold;
     hold.Feed("d", 1.0);
     hold.At(1.0);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
-    // Within the terminal's repeat delay the key stays down without a character.
-    hold.At(1.0 + TerminalKeyboard::kFirstRelease - 0.05);
-    EXPECT_TRUE(Input::GetKey(KeyCode::D));
-    // Repeats keep it down; no second down.
-    for (double t = 1.5; t < 2.0; t += 0.05) {
+    hold.At(1.033);  // a frame before the first repeat: a press so far
+    for (double t = 1.04; t < 2.0; t += 0.04) {
         hold.Feed("d", t);
         hold.At(t);
-        EXPECT_TRUE(Input::GetKey(KeyCode::D));
-        EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
+        EXPECT_TRUE(Input::GetKey(KeyCode::D)) << t;
+        if (t > 1.05) {
+            EXPECT_FALSE(Input::GetKeyDown(KeyCode::D)) << t;
+        }
+        hold.At(t + 0.02);
+        EXPECT_TRUE(Input::GetKey(KeyCode::D)) << t;
     }
-    // A repeating key goes up soon after its characters stop.
-    hold.At(1.95 + TerminalKeyboard::kRepeatRelease + 0.01);
+    hold.At(1.96 + TerminalKeyboard::kRepeatRelease + 0.01);
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
     EXPECT_FALSE(hold.keys.held(KeyCode::D));
+
+    // Ctrl-D asks to quit.
+    EXPECT_FALSE(hold.keys.quitAsked());
+    hold.Feed("\x04", 3.0);
+    EXPECT_TRUE(hold.keys.quitAsked());
 
     // The end of a run lets go of what is held.
     hold.Feed("j", 3.0);

@@ -1,0 +1,157 @@
+#include "tools/client/Navigation.h"
+
+#include "tools/client/Touches.h"
+
+#include <algorithm>
+
+#include "core/Live.h"
+#include "engine/log/TerminalText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "ui/widgets/Listeners.h"
+#include "ui/window/Window.h"
+
+namespace tools {
+
+KeyboardNavigation* KeyboardNavigation::shown = nullptr;
+
+namespace {
+
+constexpr const char* kCombatWindow = "window_combat";
+
+bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    if (auto b = go->GetComponent<engine::Button>()) return b->isActiveAndEnabled() && b->interactable();
+    if (auto t = go->GetComponent<engine::Toggle>()) return t->isActiveAndEnabled() && t->interactable();
+    // A tap area of its own (a guide's hot area and mask, a cell that listens for clicks).
+    auto l = go->GetComponent<ui::EventTriggerListener>();
+    return l && l->isActiveAndEnabled() && l->onClick;
+}
+
+std::string Label(const std::shared_ptr<engine::GameObject>& go) {
+    for (const auto& text : go->GetComponentsInChildren<engine::Text>()) {
+        if (!text->isActiveAndEnabled()) continue;
+        std::string plain = engine::MarkupToTerminal(text->text(), false);
+        for (char& c : plain)
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        if (plain.find_first_not_of(' ') != std::string::npos) return plain;
+    }
+    return go->name();
+}
+
+// The shown windows, the current one first, then the others newest first.
+std::vector<std::shared_ptr<ui::Window>> ShownWindows() {
+    std::vector<std::shared_ptr<ui::Window>> open;
+    for (const auto& w : ui::Window::windows())
+        if (core::IsLive(w) && w->actived() && w->gameObject()) open.push_back(w);
+    std::reverse(open.begin(), open.end());
+    if (auto top = ui::Window::current()) {
+        auto it = std::find(open.begin(), open.end(), top);
+        if (it != open.end()) std::rotate(open.begin(), it, it + 1);
+    }
+    return open;
+}
+
+}  // namespace
+
+std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engine::GameObject* root) {
+    std::string path;
+    for (auto node = object; node; node = node->parent()) {
+        path = node->name() + (path.empty() ? "" : "/" + path);
+        if (node.get() == root) break;
+    }
+    return path;
+}
+
+std::vector<Widget> PressableWidgets() {
+    std::vector<Widget> out;
+    for (const auto& w : ShownWindows()) {
+        const auto root = w->gameObject();
+        if (!root->activeInHierarchy()) continue;
+        root->Walk(
+            [&](const std::shared_ptr<engine::GameObject>& go) {
+                if (Pressable(go)) out.push_back({go, w->name, PathOf(go, root.get()), Label(go)});
+                return true;
+            },
+            false);
+    }
+    return out;
+}
+
+bool PressWidget(const std::shared_ptr<engine::GameObject>& object) {
+    if (!Pressable(object)) return false;
+    // A finger's press and lift, as a touch reaches it; the click itself where nothing takes the touch.
+    if (TouchObject(object)) return true;
+    if (auto b = object->GetComponent<engine::Button>()) return b->Click();
+    if (auto t = object->GetComponent<engine::Toggle>()) return t->Click();
+    auto l = object->GetComponent<ui::EventTriggerListener>();
+    if (!l || !l->onClick) return false;
+    l->onClick(object);
+    return true;
+}
+
+void KeyboardNavigation::Step(const engine::InputState& input) {
+    using K = engine::KeyCode;
+    m_widgets = PressableWidgets();
+    const auto top = ui::Window::current();
+    const std::string window = top ? top->name : std::string();
+    if (window != m_window) {
+        m_window = window;
+        m_selected.reset();
+    }
+    // The widget the person moved to, where it is now; none chosen, the first one. One chosen that cannot be
+    // pressed for the moment (its window is busy) stays chosen, and Enter presses nothing meanwhile.
+    const auto selected = m_selected.lock();
+    if (selected && !selected->activeInHierarchy()) m_selected.reset();
+    const auto at = std::find_if(m_widgets.begin(), m_widgets.end(),
+                                 [&](const Widget& w) { return selected && w.object == selected; });
+    m_waiting = m_selected.lock() && at == m_widgets.end();
+    if (m_widgets.empty()) {
+        m_index = 0;
+        return;
+    }
+    m_index = at != m_widgets.end() ? static_cast<size_t>(at - m_widgets.begin()) : 0;
+    if (m_waiting) return;
+    const bool arrows = window != kCombatWindow;
+    const size_t n = m_widgets.size();
+    const bool next =
+        input.GetKeyDown(K::Tab) || (arrows && (input.GetKeyDown(K::DownArrow) || input.GetKeyDown(K::RightArrow)));
+    const bool back = arrows && (input.GetKeyDown(K::UpArrow) || input.GetKeyDown(K::LeftArrow));
+    if (next || back) {
+        m_index = next ? (m_index + 1) % n : (m_index + n - 1) % n;
+        m_selected = m_widgets[m_index].object;
+    }
+    if (input.GetKeyDown(K::Return) || input.GetKeyDown(K::KeypadEnter) || input.GetKeyDown(K::Space)) {
+        const Widget& w = m_widgets[m_index];
+        // What the press opens or changes starts again from its first widget.
+        if (PressWidget(w.object)) m_lines.push_back("pressed " + w.label + " (" + w.path + ")");
+        m_selected.reset();
+    }
+}
+
+std::string KeyboardNavigation::Line(size_t width) const {
+    if (m_widgets.empty() || m_index >= m_widgets.size() || m_waiting) return {};
+    // From a few before the selected one, as many as the width takes.
+    std::string line = "select (Tab, Enter):";
+    const size_t from = m_index > 2 ? m_index - 2 : 0;
+    for (size_t i = from; i < m_widgets.size() && line.size() < width; ++i) {
+        std::string label = m_widgets[i].label;
+        if (label.size() > 24) {
+            size_t cut = 21;
+            while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+            label = label.substr(0, cut) + "...";
+        }
+        line += i == m_index ? " [>" + label + "<]" : " " + label;
+    }
+    if (from > 0) line.insert(line.find(':') + 1, " ...");
+    return line;
+}
+
+std::vector<std::string> KeyboardNavigation::TakeLines() {
+    std::vector<std::string> out;
+    out.swap(m_lines);
+    return out;
+}
+
+}  // namespace tools

@@ -1,0 +1,55 @@
+#pragma once
+// Keyboard navigation of the shown windows' buttons, toggles and tap areas, as a person at a terminal plays: Tab (or the
+// arrows, except in the combat window, where they move the fighter) moves the selection, Enter or Space presses
+// it; Escape is the game's own back key. The current window's widgets come first, then those of the other shown
+// windows, newest first, each in the order of its tree. The selection follows its widget while that stays
+// pressable and starts again at the first one when the current window changes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+class GameObject;
+class Selectable;
+}  // namespace engine
+
+namespace tools {
+
+// A pressable widget of a shown window: its path from the window's root object and what it shows.
+struct Widget {
+    std::shared_ptr<engine::GameObject> object;
+    std::string window;
+    std::string path;   // "window_name/child/..." from the window's root object, as a play file's tap names it
+    std::string label;  // its first shown text, or its object's name
+};
+
+// The pressable widgets in navigation order.
+std::vector<Widget> PressableWidgets();
+// The object's path from `root` (from the root of its tree when `root` is not above it).
+std::string PathOf(const std::shared_ptr<engine::GameObject>& object, const engine::GameObject* root = nullptr);
+// A tap on the button or toggle of the object, when it can be pressed.
+bool PressWidget(const std::shared_ptr<engine::GameObject>& object);
+
+class KeyboardNavigation {
+public:
+    // Once a frame, after the engine's tick: reads the frame's keys and moves or presses.
+    void Step(const engine::InputState& input);
+    // The selection line of the screen: the widgets around the selected one, it marked; empty with none.
+    std::string Line(size_t width) const;
+    // What was pressed since the last call, one line each.
+    std::vector<std::string> TakeLines();
+
+    static KeyboardNavigation* shown;  // the one whose line the screen draws
+
+private:
+    std::vector<Widget> m_widgets;
+    std::weak_ptr<engine::GameObject> m_selected;
+    size_t m_index = 0;
+    bool m_waiting = false;  // the chosen widget cannot be pressed for the moment
+    std::string m_window;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace tools

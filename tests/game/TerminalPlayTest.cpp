@@ -1,0 +1,306 @@
+// The built client as a person plays it at a terminal: a pseudo-terminal in front of the client against the
+// development server, keys typed into it and the screen read back. The interactive run logs in (a new role, its
+// tutorial), then the keys alone walk the home's menu to campaign stage 1, fight it to its settlement and come home;
+// Ctrl-D leaves with 0. Errors end a run at once with their cause; Ctrl-C during the road ends it with 130; a play
+// file given with a login option starts from the home.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ClientDevice.h"
+#include "Processes.h"
+#include "StepUntil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using clienttest::kData;
+using clienttest::Read;
+
+// The client on a pseudo-terminal of 160 x 50: what it wrote, and keys typed into it.
+class Terminal {
+public:
+    explicit Terminal(const std::vector<std::string>& args) {
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = 160;
+        m_pid = ::forkpty(&m_fd, nullptr, nullptr, &size);
+        if (m_pid == 0) {
+            std::vector<std::string> copy = args;
+            std::vector<char*> argv;
+            for (auto& a : copy) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Terminal() {
+        if (m_pid > 0 && !m_ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool started() const { return m_pid > 0; }
+
+    // Reads what comes for a moment (at most `ms` of waiting for it).
+    void Pump(int ms) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return;
+        char buffer[65536];
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n > 0) m_out.append(buffer, static_cast<size_t>(n));
+    }
+    void Type(const std::string& keys) { ASSERT_EQ(::write(m_fd, keys.data(), keys.size()), (ssize_t)keys.size()); }
+    // A key tapped as a hand does, apart from the last tap (closer taps are one held key to a terminal).
+    void Tap(const std::string& key) {
+        StepUntil([&] { return Clock::now() - m_lastTap > std::chrono::milliseconds(150); }, [&] { Pump(20); });
+        Type(key);
+        m_lastTap = Clock::now();
+    }
+    // The screen as last drawn: what follows the last erase.
+    std::string Screen() const {
+        const size_t at = m_out.rfind("\x1b[J");
+        return at == std::string::npos ? m_out : m_out.substr(at);
+    }
+    // The label of the selected widget on the last drawn screen.
+    std::string Selected() const {
+        static const std::regex marked(R"(\[>(.*?)<\])");
+        const std::string line = SelectLine();
+        std::smatch m;
+        return std::regex_search(line, m, marked) ? m.str(1) : std::string();
+    }
+    // Until the screen as drawn now, or the output since now, matches, within the deadline.
+    bool WaitFor(const std::string& pattern, std::chrono::seconds within) {
+        const std::regex wanted(pattern);
+        const size_t from = m_out.size();
+        return StepUntil(
+            [&] { return std::regex_search(Screen(), wanted) || std::regex_search(m_out.substr(from), wanted); },
+            [&] { Pump(50); }, within);
+    }
+    // The selection line of the last drawn screen.
+    // The window on top of the last drawn screen: the first one listed.
+    std::string TopWindow() const {
+        static const std::regex first(R"(\n  (window_\w+))");
+        const std::string screen = Screen();
+        std::smatch m;
+        return std::regex_search(screen, m, first) ? m.str(1) : std::string();
+    }
+    // (Empty while the line is still coming: a read may end anywhere in a drawing.)
+    std::string SelectLine() const {
+        const std::string screen = Screen();
+        const size_t at = screen.find("select (");
+        const size_t end = at == std::string::npos ? at : screen.find('\n', at);
+        return end == std::string::npos ? std::string() : screen.substr(at, end - at);
+    }
+    // One Tab, and the screen drawn with the selection moved.
+    bool Tab() {
+        std::string before;
+        StepUntil([&] { return !(before = SelectLine()).empty(); }, [&] { Pump(50); }, std::chrono::seconds(5));
+        Tap("\t");
+        return StepUntil(
+            [&] {
+                const std::string now = SelectLine();
+                return !now.empty() && now != before;
+            },
+            [&] { Pump(50); }, std::chrono::seconds(5));
+    }
+    // Tab until the selected widget's label matches.
+    bool TabTo(const std::string& pattern) {
+        const std::regex wanted(pattern);
+        StepUntil([&] { return !SelectLine().empty(); }, [&] { Pump(50); }, std::chrono::seconds(10));
+        for (int i = 0; i < 80; ++i) {
+            StepUntil([&] { return !SelectLine().empty(); }, [&] { Pump(50); }, std::chrono::seconds(5));
+            if (std::regex_search(Selected(), wanted)) return true;
+            if (!Tab()) return false;
+        }
+        return false;
+    }
+    // The exit status once it ends within the deadline; -1 otherwise.
+    int Exit(std::chrono::seconds within) {
+        int status = 0;
+        const bool ended =
+            StepUntil([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, [&] { Pump(50); }, within);
+        m_ended = ended;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& output() const { return m_out; }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    bool m_ended = false;
+    std::string m_out;
+    Clock::time_point m_lastTap{};
+};
+
+class TerminalPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "terminal-play-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir = pattern;
+        ASSERT_TRUE(server.Start(dir));
+    }
+    void TearDown() override {
+        server.Stop();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> Args(std::vector<std::string> extra) const {
+        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(),           "--data",
+                                        kData.string(),  "--home",   (dir / "home").string()};
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    }
+    // A run without a terminal; its output in `out`.
+    int Piped(const std::vector<std::string>& extra, std::string& out, const std::string& name) {
+        const fs::path log = dir / (name + ".log");
+        const pid_t pid = clienttest::Spawn(Args(extra), log);
+        if (pid <= 0) return -2;
+        const int status = clienttest::Wait(pid, Clock::now() + std::chrono::seconds(300));
+        out = Read(log);
+        return status;
+    }
+
+    fs::path dir;
+    clienttest::DevServerProcess server;
+};
+
+TEST_F(TerminalPlay, TheKeysAloneTakeANewRoleThroughStageOneAndHome) {
+    using std::chrono::seconds;
+    // Paced as a person plays: the fight runs in real time, as fast as the keys come.
+    Terminal t(Args({"--interactive"}));
+    ASSERT_TRUE(t.started());
+    // The login and the new role's tutorial go by themselves; then the game is the person's, the keys shown.
+    ASSERT_TRUE(t.WaitFor(R"(the game is yours: Tab)", seconds(240))) << t.output();
+    ASSERT_TRUE(t.WaitFor(R"(window_home[^\n]*\n *select \(Tab, Enter\):)", seconds(60))) << t.Screen();
+    // The top bar's gold before the stage.
+    ASSERT_TRUE(t.WaitFor(R"(gold \d+)", seconds(30))) << t.Screen();
+    const std::regex gold(R"(gold (\d+))");
+    std::smatch m;
+    const std::string home = t.Screen();
+    ASSERT_TRUE(std::regex_search(home, m, gold)) << home;
+    const std::string goldBefore = m[1];
+    ASSERT_TRUE(t.TabTo("^Campaign$")) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(t.WaitFor(R"(window_chase)", seconds(30))) << t.output().substr(t.output().size() - 6000);
+    ASSERT_TRUE(t.TabTo("^easyBtn$")) << t.Screen();
+    t.Tap("\r");
+    // The chapter's stage cells: the first "1-1" is the level's box, the next one stage 1's cell.
+    ASSERT_TRUE(t.WaitFor(R"(select[^\n]* 1-1 1-1)", seconds(30))) << t.Screen();
+    ASSERT_TRUE(t.TabTo("^1-1$")) << t.Screen();
+    ASSERT_TRUE(t.Tab()) << t.Screen();
+    t.Tap("\r");
+    ASSERT_TRUE(t.WaitFor(R"(window_assist)", seconds(30))) << t.Screen();
+    ASSERT_TRUE(t.TabTo("×6")) << t.Screen();  // the start button shows the fatigue it costs
+    t.Tap("\r");
+    ASSERT_TRUE(t.WaitFor(R"(window_combat)", seconds(60))) << t.Screen();
+    const size_t fightFrom = t.output().size();
+
+    // The fight: walk to the nearest standing enemy the screen shows (its key held: repeated as a terminal repeats
+    // it), tap the attack key once in reach.
+    const std::regex enemy(R"(\n  \S[^\n]*?health +(\d+)/\d+[^\n]*?([0-9.]+) m to the (left|right))");
+    const auto fight = [&] {
+        t.Pump(35);
+        const std::string screen = t.Screen();
+        double nearest = 1e9;
+        std::string side;
+        for (auto it = std::sregex_iterator(screen.begin(), screen.end(), enemy); it != std::sregex_iterator(); ++it)
+            if (std::stoi((*it)[1]) > 0 && std::stod((*it)[2]) < nearest)
+                nearest = std::stod((*it)[2]), side = (*it)[3];
+        if (nearest > 1.5 && nearest < 1e9) t.Type(side == "right" ? "d" : "a");
+        else t.Tap("j");
+    };
+    const bool fought = StepUntil([&] { return t.TopWindow() == "window_settlement"; }, fight, seconds(240));
+    ASSERT_TRUE(fought) << t.Screen();
+    // The player is marked, enemies are named (no bare monster ids) and the fight's lines are labelled.
+    const std::string out = t.output();
+    EXPECT_NE(out.find("* "), std::string::npos);
+    EXPECT_EQ(out.find("monster 1"), std::string::npos);
+    EXPECT_NE(out.find("m to the right"), std::string::npos);
+    // The settlement's "Tap to continue" goes on, past the stars, then home; a player reads each page (and its
+    // reward, which the server's answer brings) for a moment first.
+    Clock::time_point shownSince{};
+    const auto settle = [&] {
+        t.Pump(300);
+        if (t.TopWindow() != "window_settlement") {
+            shownSince = {};
+            return;
+        }
+        if (shownSince == Clock::time_point{}) shownSince = Clock::now();
+        if (Clock::now() - shownSince < std::chrono::seconds(3) || !t.TabTo("^Tap to continue$")) return;
+        t.Tap("\r");
+        shownSince = {};
+    };
+    ASSERT_TRUE(StepUntil([&] { return t.Screen().find("level_home") != std::string::npos; }, settle, seconds(90)))
+        << t.Screen();
+    EXPECT_NE(out.find("pressed Campaign"), std::string::npos);
+    // The stage's gold reaches the top bar without a new login.
+    const auto goldChanged = [&] {
+        const std::string since = t.output().substr(fightFrom);
+        for (auto it = std::sregex_iterator(since.begin(), since.end(), gold); it != std::sregex_iterator(); ++it)
+            if ((*it)[1] != goldBefore) return true;
+        return false;
+    };
+    EXPECT_TRUE(StepUntil(
+        goldChanged, [&] { t.Pump(50); }, seconds(30)))
+        << "gold " << goldBefore << " before the stage, and after it:\n"
+        << t.Screen();
+    t.Type("\x04");  // Ctrl-D
+    EXPECT_EQ(t.Exit(seconds(30)), 0) << t.Screen();
+    EXPECT_NE(t.output().find("client: left the game"), std::string::npos) << t.Screen();
+}
+
+TEST_F(TerminalPlay, ErrorsEndTheRunAtOnceCtrlCSaysItStoppedAndAPlayFileGoesOnFromTheLogin) {
+    std::string out;
+    // The login form's own check: said at once, not after the launch's timeout.
+    EXPECT_EQ(Piped({"--fast", "--account", "alice", "--password", "secret1", "--timeout", "600"}, out, "short"), 1);
+    EXPECT_NE(out.find("client: the login window refused: The account name is too short."), std::string::npos) << out;
+    // Ctrl-C in the middle of the road.
+    Terminal t(Args({"--fast"}));
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.WaitFor(R"(\[road\])", std::chrono::seconds(240))) << t.output();
+    t.Type("\x03");
+    EXPECT_EQ(t.Exit(std::chrono::seconds(60)), 130) << t.Screen();
+    EXPECT_NE(t.output().find("client: stopped by Ctrl-C during the road"), std::string::npos) << t.Screen();
+
+    // The role is made by now: this run goes home without the tutorial.
+    const fs::path summary = dir / "summary.json";
+    const fs::path png = dir / "home.png";
+    EXPECT_EQ(Piped({"--fast", "--stage", "99", "--summary-json", summary.string(), "--snapshot", png.string()}, out,
+                    "stage"),
+              1);
+    EXPECT_NE(out.find("client: there is no campaign stage 99"), std::string::npos) << out;
+    EXPECT_NE(Read(summary).find("\"no such stage\""), std::string::npos) << Read(summary);
+    // At the home there is no fight to draw: said, and no blank image left behind.
+    EXPECT_NE(out.find("[snapshot] nothing to draw here"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(png));
+
+    // A play file after the automatic login: the home's button by the text it shows, an optional tap that does not
+    // come, the widgets listed.
+    const fs::path play = dir / "home.play";
+    std::ofstream(play) << "wait window window_home 60\n"
+                           "tap? window_home/no/such/button 1\n"
+                           "tap \"Campaign\" 30\n"
+                           "wait window window_chase 30\n"
+                           "widgets\n";
+    EXPECT_EQ(Piped({"--fast", "--guest", "--play", play.string()}, out, "play"), 0) << out;
+    EXPECT_NE(out.find("[play] in the game"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 2: passed over"), std::string::npos) << out;
+    EXPECT_NE(out.find("[play] widget window_chase/"), std::string::npos) << out;
+}
+
+}  // namespace
