@@ -249,7 +249,6 @@ json Load(Maze& maze, const Client& c) {
         }
         return out;
     };
-    };
     s["props"] = numbers("props",
                          json{{std::to_string(kTrapProp), 2},
                               {std::to_string(kAttackProp), 2},
