@@ -54,7 +54,13 @@ protected:
         return r ? r->result : int8_t{-1};
     }
     bool Win(Player& p) {
-        p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) { m.state = 0; });
+        p.Send<net::CsChaseTaskOver>([](net::CsChaseTaskOver& m) {
+            m.state = 0;
+            // A won run carries statistics a fight could produce, or the server refuses it.
+            m.overData = net::PacketObject::Create<net::PPveOverData>();
+            m.overData->health = 80;
+            m.overData->gameTime = 30;
+        });
         const auto r = p.Next<net::ScChaseTaskOver>();
         return r && r->result == 0;
     }

@@ -415,7 +415,8 @@ TEST_F(SessionTest, FailedAttemptsEndClosedWithTheirCallback) {
     });
     EXPECT_EQ(session->state(), Session::SessionState::CLOSED);
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(shown.empty());
+    // The toast is raised at once with its next-frame flag: the overlay holds it until its next frame.
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, float>>{{"T1:0", -1.0f}}));
     Frame();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(wasConnected);

@@ -587,7 +587,7 @@ TEST_F(StoryPlayTest, TheSampleStoriesLoadFromData) {
 // The story texts give the review lines their formats: row 2 for a line someone else speaks, row 3 for the
 // player's own.
 TEST_F(StoryPlayTest, ReviewLinesTakeTheOthersOrThePlayersFormat) {
-    AddTexts({{245, {"Review", "Close", "{0} says: {1}", "You ({0}): {1}"}}, {9200, {"Ada"}}});
+    AddTexts({{245, {"Review", "Close", "{0} says: {1}", "You ({0}): {1}"}}, {9204, {"Ada"}}});
     AddSampleTable("config_npcinfos", "NpcInfo");
     auto player = core::Module::Create<player::Module_Player>("module_player");
     auto role = net::PacketObject::Create<net::ScRoleInfo>();
