@@ -67,7 +67,7 @@ for dir in "${dirs[@]}"; do
     log="build/stress/$name-$run.log"
     start=$SECONDS
     if ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "${filter[@]}" >"$log" 2>&1; then
-      echo "stress-tests.sh: $name run $run passed in $((SECONDS - start)) s ($(grep -o '[0-9]* tests passed' "$log" || true))"
+      echo "stress-tests.sh: $name run $run passed in $((SECONDS - start)) s ($(grep -o '[0-9]*% tests passed.*' "$log" || true))"
     else
       failed=1
       echo "stress-tests.sh: $name run $run FAILED in $((SECONDS - start)) s; see $log:" >&2
