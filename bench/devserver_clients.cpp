@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "devserver/DevPlayer.h"
+#include "devserver/GamePlayer.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
 #include "net/messages/Group15_Chase.h"
@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using devserver::test::Player;
+using devservertest::Player;
 using Clock = std::chrono::steady_clock;
 
 void DevServerClients(benchmark::State& state) {

@@ -1,7 +1,6 @@
 #pragma once
-// A player's game connection to the development server for the server's own tests: raw protocol messages out, the
-// server's answers in, as a client would see them; and the server they talk to.
-#include <gtest/gtest.h>
+// A player's game connection to the development server for the server's own tests and benchmarks: raw protocol
+// messages out, the server's answers in, as a client would see them.
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -155,30 +154,6 @@ private:
     int m_fd = -1;
     net::FrameCutter m_cutter;
     std::deque<std::shared_ptr<net::PacketObject>> m_in;
-};
-
-// The development server on 127.0.0.1 with the sample content, its store in a fresh folder, for one test.
-class ServedGame : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "devgame-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        dir = pattern;
-        std::string error;
-        ASSERT_TRUE(store.Open(dir.string(), error)) << error;
-        server = std::make_unique<devserver::GameServer>(store);
-        server->SetDataFolder((std::filesystem::path(GAME_SOURCE_DIR) / "data").string());
-        ASSERT_TRUE(server->Start());
-    }
-    void TearDown() override {
-        server->Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    std::filesystem::path dir;
-    devserver::DevStore store;
-    std::unique_ptr<devserver::GameServer> server;
 };
 
 }  // namespace devservertest

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "GamePlayer.h"
+#include "ServedGame.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
 #include "net/messages/Group01_Login.h"

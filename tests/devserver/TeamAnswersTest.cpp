@@ -18,6 +18,7 @@
 
 #include "FreshProcess.h"
 #include "GamePlayer.h"
+#include "ServedGame.h"
 #include "StepUntil.h"
 #include "devserver/DevStore.h"
 #include "devserver/GameServer.h"
