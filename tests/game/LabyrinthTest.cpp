@@ -559,7 +559,9 @@ TEST_F(LabyrinthAgainstDevServer, TheServersStepsShowOnTheHomeAndTheCountdownOpe
     EXPECT_EQ(ServedLog("labyrinth entered"), "");
     ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == Step::Chanllenge; }));
     EXPECT_TRUE(Served("labyrinth step 3"));
-    if (countdown) EXPECT_TRUE(RunUntil([&] { return !countdown->actived(); })) << "it closes at the opening";
+    if (countdown) {
+        EXPECT_TRUE(RunUntil([&] { return !countdown->actived(); })) << "it closes at the opening";
+    }
     EXPECT_TRUE(RunUntil([&] { return marks(false, true); }));
     // The dungeon buttons are still out: the labyrinth's lets the player in now.
     ASSERT_TRUE(Tap(menu, "dungeons/labyrinth"));
