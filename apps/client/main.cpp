@@ -96,8 +96,8 @@ struct Options {
     std::string password;
     bool interactive = false;     // log in, then leave the game to the keyboard until the person quits
     bool playAfterLogin = false;  // a play file starts once the automatic login entered the game
-    bool widgets = false;  // list the pressable widgets of the shown windows as they change
-    fs::path summaryJson;  // the road's result as JSON
+    bool widgets = false;         // list the pressable widgets of the shown windows as they change
+    fs::path summaryJson;         // the road's result as JSON
 };
 
 void PrintHelp() {
