@@ -35,12 +35,7 @@ cmake --build "$build" -j "${FUZZ_JOBS:-$cores}" --target fuzzers
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-targets=()
-if [ -n "${FUZZ_TARGETS:-}" ]; then
-  read -r -a targets <<<"$FUZZ_TARGETS"
-else
-  for corpus in fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
-fi
+fuzz_targets
 mkdir -p "$campaign"
 
 # One target: fuzz a scratch corpus to the count, then merge what it found into the checked-in corpus.

@@ -1,5 +1,18 @@
 #!/usr/bin/env bash
-# Sourced by the fuzzing scripts. minimise_corpus TARGET CORPUS WORK LOG [MORE...] merges CORPUS (and the folders
+# Sourced by the fuzzing scripts.
+#
+# fuzz_targets sets the array `targets`: the names in FUZZ_TARGETS, in that order, or every corpus of fuzz/corpus.
+fuzz_targets() {
+  targets=()
+  if [ -n "${FUZZ_TARGETS:-}" ]; then
+    read -r -a targets <<<"$FUZZ_TARGETS"
+  else
+    local corpus
+    for corpus in fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+  fi
+}
+
+# minimise_corpus TARGET CORPUS WORK LOG [MORE...] merges CORPUS (and the folders
 # MORE) into the empty folder WORK with libFuzzer's -merge=1, which keeps only inputs that add coverage, and replaces
 # CORPUS with the inputs of at most 4 kB it kept (larger ones stay in WORK). CORPUS is left as it was when the merge
 # fails or keeps nothing.

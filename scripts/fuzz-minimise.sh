@@ -12,12 +12,7 @@ build=$clang_build_dir
 [ -n "${FUZZ_NO_BUILD:-}" ] || { configure_fuzz_build "$build" && cmake --build "$build" -j "${FUZZ_JOBS:-3}" --target fuzzers; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-targets=()
-if [ -n "${FUZZ_TARGETS:-}" ]; then
-  read -r -a targets <<<"$FUZZ_TARGETS"
-else
-  for corpus in fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
-fi
+fuzz_targets
 failed=()
 for name in "${targets[@]}"; do
   before=$(find fuzz/corpus/"$name" -type f | wc -l)
