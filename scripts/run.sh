@@ -12,6 +12,8 @@
 # one digest line per room frame; it prints both results and fails when the two digest streams differ.
 # With --team the two clients (homes build/release/team-home-1 and -2) ask for the same team stage, are paired into
 # one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
+# With --tour it plays every play file of data/play/ on one role, one client run each from the login, and prints a
+# line per area with its result and time; a failed area fails the tour (its log names it).
 set -euo pipefail
 # Paths the person gives are taken from the folder the script was run from; the script itself works from the tree.
 caller=$PWD
@@ -32,6 +34,7 @@ run.sh's own options (the rest go to the client):
   --state DIR     the development server's state folder (default build/release/devserver-state)
   --interactive   log in and leave the game to the keyboard until Ctrl-C or Ctrl-D
   --pvp, --team   two clients: a duel or a team stage, compared frame by frame
+  --tour          every area's play file of data/play/ on one role, a line per area with its result and time
 The client's options (run `build/release/client --help` for all):
   --account NAME --password P   a named account (default: a guest)
   --fast          do not wait for real time between frames
@@ -73,6 +76,7 @@ state=${DEVSERVER_STATE:-$build/devserver-state}
 args=()
 pair=""
 fresh=0
+tour=0
 # A path option's value, taken from the caller's folder unless it is absolute.
 from_caller() { [[ $1 == /* ]] && printf '%s' "$1" || printf '%s' "$caller/$1"; }
 set -- "$@"
@@ -91,6 +95,7 @@ while (($#)); do
     --fresh) fresh=1 ;;
     --pvp) pair=pvp ;;
     --team) pair=team ;;
+    --tour) tour=1 ;;
     *) args+=("$arg") ;;
   esac
 done
@@ -110,6 +115,35 @@ for _ in $(seq 1 100); do
 done
 [ -s "$url_file" ] || { echo "run.sh: the development server gave no address" >&2; exit 1; }
 read -r -a wrapper <<<"${CLIENT_WRAPPER:-}"
+if ((tour)); then
+  url=$(cat "$url_file")
+  # The role first (made and taken through the tutorial on the first run), then each area from the login on it.
+  role_log="$build/tour-role.log"
+  if ! "$build/client" --server "$url" --fast --no-road "${args[@]}" >"$role_log" 2>&1; then
+    echo "run.sh: the tour's role could not be made or logged in ($role_log)" >&2
+    exit 1
+  fi
+  failed=0
+  areas=0
+  for file in data/play/*.play; do
+    area=$(basename "$file" .play)
+    area_log="$build/tour-$area.log"
+    start=$(date +%s%N)
+    result=passed
+    "${wrapper[@]}" "$build/client" --server "$url" --fast --play "$file" "${args[@]}" >"$area_log" 2>&1 ||
+      result="FAILED ($area_log)"
+    ms=$((($(date +%s%N) - start) / 1000000))
+    printf 'run.sh: tour: %-14s %s in %d.%01d s\n' "$area" "$result" $((ms / 1000)) $((ms % 1000 / 100))
+    [[ $result == passed ]] || failed=$((failed + 1))
+    areas=$((areas + 1))
+  done
+  if ((failed)); then
+    echo "run.sh: the tour failed in $failed of $areas areas" >&2
+    exit 1
+  fi
+  echo "run.sh: the tour passed all $areas areas"
+  exit 0
+fi
 if [[ -z $pair ]]; then
   "${wrapper[@]}" "$build/client" --server "$(cat "$url_file")" "${args[@]}"
   exit
