@@ -4,10 +4,12 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "features/forging/EquipDisplayAnimInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
 #include "features/forging/ForgePreviewPanel.h"
 #include "features/forging/GrowAttributeInfo.h"
+#include "features/forging/GrowthPanels.h"
 #include "features/forging/IntentifyEquipInfo.h"
 #include "features/forging/Module_Forging.h"
 #include "features/forging/Module_Furnace.h"
@@ -33,6 +35,7 @@ void RegisterForging() {
     ConfigManager::RegisterTable<SoulCosts>();
     ConfigManager::RegisterTable<GrowAttributeInfos>();
     ui::RegisterWindow<Window_Forging>(Window_Forging::kName);
+    engine::ComponentRegistry::RegisterOnce<PreviewMatItem>({});
     // The strengthening row of (slot type, level), found in the table as the item shortcuts ask.
     util::IntentifyEquipLookup::exp.Set([](items::EquipType type, int32_t level) -> std::optional<int32_t> {
         auto row = ConfigManager::Find<IntentifyEquipInfo>(

@@ -95,7 +95,10 @@ protected:
         }
         boot::ConfigTexts texts;
         texts.name = "config_configtexts";
-        for (int32_t table : {200, 216, 224, 400, 10100, 10101}) texts.items.push_back(TextTable(table));
+        for (int32_t table : {200, 216, 224, 256, 299, 400, 10100, 10101}) texts.items.push_back(TextTable(table));
+        // The slot counts: owned / needed, and the strengthen count.
+        (*texts.items[3]->text)[16] = "{0}/{1}";
+        (*texts.items[3]->text)[17] = "x{0}";
         LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
                     std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
                     std::make_shared<engine::ConfigTableAsset>(rows.name, "Insoul", CEM::ToXml(rows)),
