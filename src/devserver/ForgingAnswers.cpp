@@ -85,14 +85,15 @@ Tables Load(const std::string& folder) {
     if (Read(folder, "config_weaponattributes.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
             WeaponRow w{i.attribute("elementId").as_int(), i.attribute("debrisId").as_int(), {}};
-            for (const auto& q : i.child("quality").children()) w.debrisNum.push_back(q.attribute("debrisNum").as_int());
+            for (const auto& q : i.child("quality").children())
+                w.debrisNum.push_back(q.attribute("debrisNum").as_int());
             t.weapons[i.attribute("ID").as_int()] = w;
         }
     if (Read(folder, "config_propiteminfos.xml", doc))
         for (const auto& i : doc.child("config").children("item"))
-            t.props[i.attribute("ID").as_int()] = {i.attribute("itemType").as_string(), i.attribute("subType").as_int(),
-                                                   i.attribute("quality").as_int(), i.attribute("decompose").as_int(),
-                                                   Truth(i.attribute("sublimation")), Truth(i.attribute("soulable"))};
+            t.props[i.attribute("ID").as_int()] = {
+                i.attribute("itemType").as_string(), i.attribute("subType").as_int(),   i.attribute("quality").as_int(),
+                i.attribute("decompose").as_int(),   Truth(i.attribute("sublimation")), Truth(i.attribute("soulable"))};
     if (Read(folder, "config_suitinfos.xml", doc))
         for (const auto& i : doc.child("config").children("item"))
             t.suits.push_back({i.attribute("ID").as_int(), i.attribute("drawingId").as_int(),
@@ -106,7 +107,8 @@ Tables Load(const std::string& folder) {
             t.discardCosts[i.attribute("ID").as_int()] = ReadPrice(i, "discardCosts");
         }
     if (Read(folder, "config_compounds.xml", doc))
-        for (const auto& i : doc.child("config").children("item")) t.compounds[i.attribute("ID").as_int()] = ReadPrice(i, "items");
+        for (const auto& i : doc.child("config").children("item"))
+            t.compounds[i.attribute("ID").as_int()] = ReadPrice(i, "items");
     return t;
 }
 
@@ -202,8 +204,7 @@ public:
         auto item = Held(c, id);
         const auto weapon = item ? m_tables.weapons.find(item->type) : m_tables.weapons.end();
         if (!item || weapon == m_tables.weapons.end()) r->result = kNoItem;
-        else if (item->star >= weapon->second.debrisNum.size() || weapon->second.debrisId <= 0)
-            r->result = kTopLevel;
+        else if (item->star >= weapon->second.debrisNum.size() || weapon->second.debrisId <= 0) r->result = kTopLevel;
         const int32_t need = r->result == kOk ? std::max(0, weapon->second.debrisNum[item->star]) : 0;
         if (r->result == kOk && !Pay(c, {{weapon->second.debrisId, need}})) r->result = kNoMaterials;
         if (r->result == kOk) {
@@ -307,7 +308,8 @@ public:
                     break;
                 }
         if (!item || !prop || !drawing) r->result = kNoItem;
-        else if (!prop->sublimation || !next || next->drawingId != drawing->type || drawing->worn) r->result = kNotAllowed;
+        else if (!prop->sublimation || !next || next->drawingId != drawing->type || drawing->worn)
+            r->result = kNotAllowed;
         else if (!Affords(c, next->costs)) r->result = kNoMaterials;
         if (r->result == kOk) {
             Pay(c, next->costs);

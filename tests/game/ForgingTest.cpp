@@ -133,7 +133,8 @@ TEST_F(ForgingAgainstDevServer, TheForgeOpensFromTheHomeAndEveryGrowthIsDecidedB
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0]->itemId, 6u);
     furnace->RequestComposeItem({{1, candidates[0]}});
-    ASSERT_TRUE(run.RunUntil([&] { return BagItem(uint64_t{6}) == nullptr && items::Module_Equip::instance()->HasProp(1002); }));
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return BagItem(uint64_t{6}) == nullptr && items::Module_Equip::instance()->HasProp(1002); }));
 
     // A soul roll for 200 gold, then the new soul kept for nothing.
     furnace->currentSoulItem(BagItem(uint64_t{1}));

@@ -18,9 +18,10 @@ namespace forging {
 class ForgePreviewPanel {
 public:
     // By Module_Forging::GetWeaponIndex.
-    static constexpr std::array<const char*, 7> WEAPON_TYPE_IMG_NAMES = {
-        "career_icon_01", "career_icon_02", "career_icon_06", "career_icon_04",
-        "career_icon_05", "ui_equip_02",    "ui_equip_04"};
+    static constexpr std::array<const char*, 7> WEAPON_TYPE_IMG_NAMES = {"career_icon_01", "career_icon_02",
+                                                                         "career_icon_06", "career_icon_04",
+                                                                         "career_icon_05", "ui_equip_02",
+                                                                         "ui_equip_04"};
     // By element type 1 wind, 2 fire, 3 water, 4 thunder, 5 ice.
     static constexpr std::array<const char*, 5> m_element = {"ui_forging_wind03", "ui_forging_fire03",
                                                              "ui_forging_water03", "ui_forging_thunder03",

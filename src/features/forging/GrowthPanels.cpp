@@ -157,7 +157,8 @@ void PreviewBasePanel::RefreshPanel(const PItemPtr& item, items::EquipType type)
     SetPanelVisible(true);
     SetText(m_nameText, itemInfo ? itemInfo->itemName : std::string());
     const int32_t index = Module_Forging::GetWeaponIndex(itemInfo.get());
-    if (index >= 0 && m_iconImage) ui::AtlasHelper::SetShared(m_iconImage, ForgePreviewPanel::WEAPON_TYPE_IMG_NAMES[index]);
+    if (index >= 0 && m_iconImage)
+        ui::AtlasHelper::SetShared(m_iconImage, ForgePreviewPanel::WEAPON_TYPE_IMG_NAMES[index]);
 }
 
 void PreviewBasePanel::RefreshMatItem(const std::vector<PItemPtr>* datas, const PreviewMatItem::Callback& select,

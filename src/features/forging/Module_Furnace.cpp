@@ -62,9 +62,8 @@ int32_t WithConfigsFirst(const PItemPtr& a, const PItemPtr& b, F order) {
 }
 
 void SortBy(std::vector<PItemPtr>& list, int32_t (*compare)(const PItemPtr&, const PItemPtr&)) {
-    std::stable_sort(list.begin(), list.end(), [compare](const PItemPtr& a, const PItemPtr& b) {
-        return compare(a, b) < 0;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [compare](const PItemPtr& a, const PItemPtr& b) { return compare(a, b) < 0; });
 }
 
 }  // namespace

@@ -62,18 +62,15 @@ void Window_Forging::OnOpen() {
 void Window_Forging::SetText() {
     using boot::ConfigText;
     static constexpr std::pair<const char*, int32_t> kTexts[] = {
-        {"intitial_panel/decoration1/biaoti/text1", 0},
-        {"intitial_panel/decoration1/biaoti/text2", 1},
-        {"intitial_Panel/checkBox/weapon/Text", 47},
-        {"intitial_Panel/checkBox/weapon/xz/weapon_text", 47},
-        {"intitial_Panel/checkBox/qiangxie/Text", 48},
-        {"intitial_Panel/checkBox/qiangxie/xz/qiangxie_text", 48},
-        {"intitial_Panel/checkBox/armor/Text", 49},
-        {"intitial_Panel/checkBox/armor/xz/armor_text", 49},
+        {"intitial_panel/decoration1/biaoti/text1", 0}, {"intitial_panel/decoration1/biaoti/text2", 1},
+        {"intitial_Panel/checkBox/weapon/Text", 47},    {"intitial_Panel/checkBox/weapon/xz/weapon_text", 47},
+        {"intitial_Panel/checkBox/qiangxie/Text", 48},  {"intitial_Panel/checkBox/qiangxie/xz/qiangxie_text", 48},
+        {"intitial_Panel/checkBox/armor/Text", 49},     {"intitial_Panel/checkBox/armor/xz/armor_text", 49},
     };
     for (const auto& [path, index] : kTexts)
         if (const auto go = Child(gameObject(), path))
-            if (const auto text = go->GetComponent<engine::Text>()) text->SetText(ConfigText::GetDefalutString(kText, index));
+            if (const auto text = go->GetComponent<engine::Text>())
+                text->SetText(ConfigText::GetDefalutString(kText, index));
 }
 
 void Window_Forging::CheckBtn() {

@@ -47,8 +47,9 @@ protected:
     }
 
     // Insoul rows (exp, stones, gold, exp a click) by level; `more` rows replace the defaults.
-    void Load(std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> insoul = {
-                  {100, 2, 30, 25}, {200, 3, 40, 50}, {300, 4, 50, 50}}) {
+    void Load(std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> insoul = {{100, 2, 30, 25},
+                                                                                    {200, 3, 40, 50},
+                                                                                    {300, 4, 50, 50}}) {
         using CEM = configxml::ConfigExtendedMethods;
         forging::Insouls rows;
         rows.name = "config_insouls";

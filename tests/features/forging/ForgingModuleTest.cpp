@@ -62,9 +62,9 @@ TEST_F(ForgingModuleTest, ClicksArePredictedOnTheCopyAndSentWhenALevelCompletes)
     EXPECT_EQ(Level(forge->InsoulItem()), 1);
     EXPECT_EQ(Expr(forge->InsoulItem()), 0u);
     EXPECT_EQ(forge->InsouTimes(), 0);
-    EXPECT_EQ(forgeEvents, (std::vector<std::string>{Module_Forging::EventBarPlayAudio,
-                                                     Module_Forging::EventInSoulResult,
-                                                     Module_Forging::EventGoldChange}));
+    EXPECT_EQ(forgeEvents,
+              (std::vector<std::string>{Module_Forging::EventBarPlayAudio, Module_Forging::EventInSoulResult,
+                                        Module_Forging::EventGoldChange}));
     const auto sent = GrowthRequest();
     EXPECT_EQ(sent.weaponUId, 31u);
     EXPECT_EQ(sent.times, 4);
@@ -126,7 +126,10 @@ TEST_F(ForgingModuleTest, StarUpAnswersRaiseTheStarOfTheChosenWeaponOnly) {
     forge->SendUpLevel();
     EXPECT_EQ(NextRequest(), net::CsEquipWeaponEvolved::kID);
 
-    Deliver<net::ScEquipWeaponEvolved>([](net::ScEquipWeaponEvolved& m) { m.result = 2; m.weaponUId = 31; });
+    Deliver<net::ScEquipWeaponEvolved>([](net::ScEquipWeaponEvolved& m) {
+        m.result = 2;
+        m.weaponUId = 31;
+    });
     EXPECT_EQ(toasts.back(), "224:22");
     Deliver<net::ScEquipWeaponEvolved>([](net::ScEquipWeaponEvolved& m) { m.weaponUId = 32; });
     EXPECT_FALSE(ForgeRaised(Module_Forging::EventUpLoadSucced)) << "another weapon's answer is ignored";
@@ -151,9 +154,11 @@ TEST_F(ForgingModuleTest, ListsIconsHooksAndReset) {
         d.subType = sub;
         return d;
     };
-    const std::tuple<items::PropType, int32_t, int32_t> icons[] = {
-        {items::PropType::FashionCloth, 8, 6}, {items::PropType::Weapon, 6, -1}, {items::PropType::Weapon, 3, 2},
-        {items::PropType::Weapon, 100, 5},     {items::PropType::Rune, 1, 0}};
+    const std::tuple<items::PropType, int32_t, int32_t> icons[] = {{items::PropType::FashionCloth, 8, 6},
+                                                                   {items::PropType::Weapon, 6, -1},
+                                                                   {items::PropType::Weapon, 3, 2},
+                                                                   {items::PropType::Weapon, 100, 5},
+                                                                   {items::PropType::Rune, 1, 0}};
     for (const auto& [type, sub, index] : icons) {
         const auto d = info(type, sub);
         EXPECT_EQ(Module_Forging::GetWeaponIndex(&d), index) << sub;

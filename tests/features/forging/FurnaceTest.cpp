@@ -52,7 +52,8 @@ TEST_F(FurnaceTest, RequestsNameTheChosenItemAndAnswersAreReRaisedWithTheirMessa
         m.result = 4;
         m.prevSuitId = 1;
     });
-    const auto msg = std::dynamic_pointer_cast<net::ScSublimationExcute>(forgeMsgs[Module_Furnace::ResponseSublimationExcute]);
+    const auto msg =
+        std::dynamic_pointer_cast<net::ScSublimationExcute>(forgeMsgs[Module_Furnace::ResponseSublimationExcute]);
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->result, 4);
     EXPECT_EQ(msg->prevSuitId, 1);
@@ -84,7 +85,8 @@ TEST_F(FurnaceTest, CandidatesDrawingsAndTheTopOfTheChain) {
     EXPECT_EQ(ids(furnace->GetAllCanUseDrawing(bag->GetProp(uint64_t{62}))), (std::vector<uint64_t>{70, 73}));
 
     const std::pair<uint16_t, bool> tops[] = {{0, false}, {1, false}, {2, true}, {3, true}, {9, false}};
-    for (const auto& [suit, top] : tops) EXPECT_EQ(Module_Furnace::IsSublimationMax(Suited(1, 1201, suit)), top) << suit;
+    for (const auto& [suit, top] : tops)
+        EXPECT_EQ(Module_Furnace::IsSublimationMax(Suited(1, 1201, suit)), top) << suit;
     EXPECT_FALSE(Module_Furnace::IsSublimationMax(nullptr));
 }
 
