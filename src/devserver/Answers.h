@@ -43,6 +43,24 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 // fewer.
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num);
 
+// One held item as the bag's answers keep it: what the growth answers read and write back.
+struct BagItem {
+    uint64_t id = 0;
+    uint16_t type = 0;
+    uint32_t num = 0;
+    bool worn = false;
+    int32_t lock = 0;
+    uint32_t strength = 0, strengthExpr = 0, advance = 0, level = 0, expr = 0, star = 0, suit = 0;
+};
+// The role's bag in its order; empty without the bag's answers.
+std::vector<BagItem> BagItems(GameServer& server, Client& c);
+// Writes an item's insoul level and experience, star and suit into the role's bag (the other fields stay);
+// `tell` sends the client the item's record. False when the role holds no such item.
+bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool tell);
+// Takes `num` of one stack (by instance) that is not worn, and tells the client; false, and nothing taken, when the
+// stack holds fewer.
+bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num);
+
 // The role holds a head frame of this item type (a head-avatar item by the item table).
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);
 

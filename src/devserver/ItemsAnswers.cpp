@@ -659,6 +659,45 @@ bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num) {
     return true;
 }
 
+std::vector<BagItem> BagItems(GameServer& server, Client& c) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    std::vector<BagItem> out;
+    if (!items || !c.role) return out;
+    for (const auto& h : items->Load(c).items)
+        out.push_back({h.id, h.type, h.num, h.worn, h.lock, h.strength, h.strengthExpr, h.advance, h.level, h.expr,
+                       h.star, h.suit});
+    return out;
+}
+
+bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool tell) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    if (!items || !c.role) return false;
+    Bag bag = items->Load(c);
+    Held* h = bag.Find(item.id);
+    if (!h) return false;
+    h->level = item.level;
+    h->expr = item.expr;
+    h->star = item.star;
+    h->suit = item.suit;
+    items->Save(c, bag);
+    if (tell) items->SendItem(c, *h);
+    return true;
+}
+
+bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    if (!items || !c.role) return false;
+    Bag bag = items->Load(c);
+    const Held* h = bag.Find(id);
+    if (!h || h->worn || h->num < num) return false;
+    if (num > 0) items->Consume(c, bag, id, num);
+    items->Save(c, bag);
+    return true;
+}
+
 void RegisterItemsAnswers(GameServer& server) {
     auto items = std::make_shared<ItemServer>(server);
     Running()[&server] = items;

@@ -1,5 +1,6 @@
 #pragma once
 // Equipment advance rows, insoul levels, suits and souls with their costs.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,10 +85,17 @@ public:
     std::optional<std::vector<int32_t>> oneBuffs, twoBuffs, threeBuffs;
     std::optional<std::vector<items::ItemAttachAttr>> oneAttributes, twoAttributes, threeAttributes;
     std::optional<std::vector<SkillEffect>> oneSkillEffects, twoSkillEffects, threeSkillEffects;
-    // Derived after loading: the three effect lines side by side.
-    std::optional<std::vector<std::vector<SkillEffect>>> skillEffects;
-    std::optional<std::vector<std::vector<items::ItemAttachAttr>>> attributes;
-    std::optional<std::vector<std::vector<int32_t>>> buffs;
+    // Derived after loading (not in the data): the three effect lines side by side, one, two, three; a line
+    // missing from the data stays none.
+    std::array<std::optional<std::vector<SkillEffect>>, 3> skillEffects;
+    std::array<std::optional<std::vector<items::ItemAttachAttr>>, 3> attributes;
+    std::array<std::optional<std::vector<int32_t>>, 3> buffs;
+
+    void Initialize() override {
+        skillEffects = {oneSkillEffects, twoSkillEffects, threeSkillEffects};
+        attributes = {oneAttributes, twoAttributes, threeAttributes};
+        buffs = {oneBuffs, twoBuffs, threeBuffs};
+    }
 
     template <class V>
     void Fields(V& v) {
@@ -107,9 +115,6 @@ public:
         v("oneSkillEffects", oneSkillEffects);
         v("twoSkillEffects", twoSkillEffects);
         v("threeSkillEffects", threeSkillEffects);
-        v("skillEffects", skillEffects);
-        v("attributes", attributes);
-        v("buffs", buffs);
         ConfigItem::Fields(v);
     }
 };

@@ -3,15 +3,29 @@
 #include <optional>
 
 #include "boot/config/ConfigManager.h"
+#include "core/Game.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "features/forging/EquipDisplayAnimInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
+#include "features/forging/ForgePreviewPanel.h"
+#include "features/forging/GrowAttributeInfo.h"
+#include "features/forging/GrowthPanels.h"
 #include "features/forging/IntentifyEquipInfo.h"
+#include "features/forging/Module_Forging.h"
+#include "features/forging/Module_Furnace.h"
+#include "features/forging/Window_Forging.h"
+#include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
 #include "features/items/RecordShortcuts.h"
+#include "features/player/Module_Player.h"
+#include "ui/window/Window.h"
 
 namespace forging {
 
 void RegisterForging() {
     using boot::ConfigManager;
+    core::Game::RegisterModule<Module_Forging>("module_forging");
+    core::Game::RegisterModule<Module_Furnace>("module_furnace");
     ConfigManager::RegisterTable<IntentifyEquipInfos>();
     ConfigManager::RegisterTable<EvolveEquipInfos>();
     ConfigManager::RegisterTable<Insouls>();
@@ -19,11 +33,29 @@ void RegisterForging() {
     ConfigManager::RegisterTable<SuitInfos>();
     ConfigManager::RegisterTable<SoulInfos>();
     ConfigManager::RegisterTable<SoulCosts>();
+    ConfigManager::RegisterTable<GrowAttributeInfos>();
+    ui::RegisterWindow<Window_Forging>(Window_Forging::kName);
+    engine::ComponentRegistry::RegisterOnce<PreviewMatItem>({});
     // The strengthening row of (slot type, level), found in the table as the item shortcuts ask.
     util::IntentifyEquipLookup::exp.Set([](items::EquipType type, int32_t level) -> std::optional<int32_t> {
         auto row = ConfigManager::Find<IntentifyEquipInfo>(
             [&](const IntentifyEquipInfo& r) { return r.type == type && r.level == level; });
         return row ? std::optional<int32_t>(row->exp) : std::nullopt;
+    });
+    // Gold gained while an insoul is under way adds to the insoul's balance (its clicks were already taken off).
+    player::Module_Player::Services::insoulGoldGain.Set([](uint32_t gain) {
+        const auto forging = Module_Forging::instance();
+        if (!forging || !forging->InsoulItem()) return;
+        const int64_t sum = int64_t{forging->InsoulGold()} + gain;
+        forging->InsoulGold(static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX)));
+    });
+    global::Module_Global::Services::insoulGold.Set([]() -> std::optional<int64_t> {
+        const auto forging = Module_Forging::instance();
+        if (!forging || !forging->InsoulItem()) return std::nullopt;
+        return forging->InsoulGold();
+    });
+    guide::Module_Guide::Services::setForgingEnhanceId.Set([](int32_t itemTypeId) {
+        if (const auto forging = Module_Forging::instance()) forging->defalutEnhanceId(itemTypeId);
     });
 }
 

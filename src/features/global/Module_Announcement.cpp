@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "features/forging/Module_Forging.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Cangku.h"
 #include "features/player/Module_Player.h"
@@ -74,13 +75,16 @@ constexpr Route kRoutes[] = {
 }  // namespace
 
 // The module of the feature set up before its window opens: the bag on its item tab, the PVP lobby on free or
-// ranked matches; the features not built here wait in Services::prepare.
+// ranked matches, the forge on its weapon tab; the features not built here wait in Services::prepare.
 namespace {
 void Prepare(int32_t type, int32_t lable) {
     using level::battle::OpenWhichPvP;
     switch (type) {
         case 11:
             if (auto ware = items::Module_Cangku::instance()) ware->chickType = items::WareType::Prop;
+            return;
+        case 21:
+            if (auto forging = forging::Module_Forging::instance()) forging->ClickType(items::EquipType::Weapon);
             return;
         case 17:
         case 18:
