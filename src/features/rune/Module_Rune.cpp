@@ -261,8 +261,8 @@ void Module_Rune::_Packet(net::ScRoleConsumeItem& p) {
 void Module_Rune::RemoveItmeAndGetAllRuneNow(const PItemPtr& consumeItme) {
     if (!consumeItme) return;
     const uint64_t id = consumeItme->itemId;
-    const auto first = std::find_if(m_currentInBag.begin(), m_currentInBag.end(),
-                                    [&](const PItemPtr& r) { return SameId(r, id); });
+    const auto first =
+        std::find_if(m_currentInBag.begin(), m_currentInBag.end(), [&](const PItemPtr& r) { return SameId(r, id); });
     if (first != m_currentInBag.end()) m_currentInBag.erase(first);
     const auto d = Def(consumeItme);
     if (!d) return;
@@ -571,7 +571,8 @@ void Module_Rune::FindSuite(const RuneList& target) {
         if (!r) continue;
         const auto d = Def(r);
         const uint16_t suit = d ? d->suite : 0;
-        const auto it = std::find_if(m_suiteDic.begin(), m_suiteDic.end(), [&](const auto& e) { return e.first == suit; });
+        const auto it =
+            std::find_if(m_suiteDic.begin(), m_suiteDic.end(), [&](const auto& e) { return e.first == suit; });
         if (it == m_suiteDic.end()) m_suiteDic.push_back({suit, 1});
         else if (it->second < std::numeric_limits<int32_t>::max()) ++it->second;
     }
@@ -617,7 +618,8 @@ bool Module_Rune::GetOneBool(const PItemPtr& current) const {
 
 bool Module_Rune::IsShowNotice() const {
     if (m_currentEquip.empty() || m_currentInBag.empty()) return false;
-    return std::any_of(m_currentEquip.begin(), m_currentEquip.end(), [this](const PItemPtr& r) { return GetOneBool(r); });
+    return std::any_of(m_currentEquip.begin(), m_currentEquip.end(),
+                       [this](const PItemPtr& r) { return GetOneBool(r); });
 }
 
 // --- history and the suit gallery ---

@@ -94,8 +94,8 @@ void RuneAttributeTip::RefreshChildrenAttribute(const std::shared_ptr<engine::Ga
         const auto& attr = *a->randAttrs[i];
         const uint32_t id = attr.itemAttrId;
         UiTextFunctions::SetText(Label(row, "attName"), kAttributeText, static_cast<int32_t>(id));
-        const std::string value = IsRate(id) ? Percent(attr.attrVal)
-                                             : std::to_string(static_cast<int64_t>(std::trunc(attr.attrVal)));
+        const std::string value =
+            IsRate(id) ? Percent(attr.attrVal) : std::to_string(static_cast<int64_t>(std::trunc(attr.attrVal)));
         UiTextFunctions::SetText(Label(row, "Text"), "+" + value);
     }
 }
@@ -111,8 +111,7 @@ void RuneAttributeTip::ShowSuiteWords(uint32_t suite, const std::shared_ptr<engi
     const int32_t twoIndex = isInBigShowPanel ? 39 : 0;
     if (buff->addType == 2 || (buff->addType == 1 && IsRate(buff->attrId)))
         UiTextFunctions::SetText(twoText, kRuneText, twoIndex, name, Percent(buff->value));
-    else if (buff->addType == 1)
-        UiTextFunctions::SetText(twoText, kRuneText, twoIndex, name, buff->value);
+    else if (buff->addType == 1) UiTextFunctions::SetText(twoText, kRuneText, twoIndex, name, buff->value);
     if (fourText) fourText->SetColor(isFour ? kLit : kNormal);
     const auto desc = boot::ConfigManager::Get<combat::BuffInfo>(buff->buffId);
     if (!desc) return;

@@ -39,9 +39,8 @@ void RegisterRune() {
     });
     items::Window_Cangku::Services::runeEquipped.Set([](uint64_t itemId) {
         const auto runes = Runes();
-        return runes &&
-               std::any_of(runes->currentEquip().begin(), runes->currentEquip().end(),
-                           [&](const PItemPtr& r) { return r && r->itemId == itemId; });
+        return runes && std::any_of(runes->currentEquip().begin(), runes->currentEquip().end(),
+                                    [&](const PItemPtr& r) { return r && r->itemId == itemId; });
     });
     // Past the last star row: the top star at its level cap.
     items::Window_Cangku::Services::runeMaxed.Set([](int32_t level, int32_t star) {

@@ -26,8 +26,8 @@ struct RuneRow {
     std::vector<int32_t> proto = {};
 };
 inline const RuneRow kRunes[] = {
-    {40101, 1, 7}, {40102, 2, 7}, {40103, 3, 7}, {40104, 4, 7}, {40105, 5, 7},
-    {40106, 6, 7}, {40203, 3, 8}, {40301, 1, 9, 50, {2}},
+    {40101, 1, 7}, {40102, 2, 7}, {40103, 3, 7}, {40104, 4, 7},
+    {40105, 5, 7}, {40106, 6, 7}, {40203, 3, 8}, {40301, 1, 9, 50, {2}},
 };
 
 class RuneTest : public itemtest::BagTest {
@@ -37,13 +37,12 @@ protected:
         LoadRuneTables();
         runes = Module_Rune::instance();
         ASSERT_TRUE(runes);
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL,
-            core::Handler::BindEvent<core::ModuleEventOf<Module_Rune>>(
-                this, &runeEvents, [this](core::ModuleEventOf<Module_Rune>& e) {
-                    runeEvents.push_back(e.moduleEvent);
-                    runeLast[e.moduleEvent] = e.param1;
-                }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Rune>>(
+                                                  this, &runeEvents, [this](core::ModuleEventOf<Module_Rune>& e) {
+                                                      runeEvents.push_back(e.moduleEvent);
+                                                      runeLast[e.moduleEvent] = e.param1;
+                                                  }));
     }
     void TearDown() override {
         runes.reset();

@@ -110,8 +110,13 @@ TEST_F(RuneTest, RequestsAndTheirAnswers) {
         int8_t result;
         std::vector<std::string> toasts;
     };
-    for (const auto& c : std::vector<Case>{{false, 1, {"209:20"}}, {false, 4, {"209:23"}}, {false, 5, {}},
-                                           {true, 1, {"209:24"}}, {true, 7, {"209:30"}}, {true, 8, {}}, {true, -1, {}}}) {
+    for (const auto& c : std::vector<Case>{{false, 1, {"209:20"}},
+                                           {false, 4, {"209:23"}},
+                                           {false, 5, {}},
+                                           {true, 1, {"209:24"}},
+                                           {true, 7, {"209:30"}},
+                                           {true, 8, {}},
+                                           {true, -1, {}}}) {
         toasts.clear();
         if (c.evolve) Deliver<net::ScEquipRuneEvolved>([&](net::ScEquipRuneEvolved& m) { m.result = c.result; });
         else Deliver<net::ScEquipRuneEnhance>([&](net::ScEquipRuneEnhance& m) { m.result = c.result; });

@@ -28,8 +28,8 @@ TEST_F(RuneTest, BagIntakeKeepsEachUsableRuneOnceInTheDownOrder) {
 TEST_F(RuneTest, OrdersAreTotalWhateverTheRecords) {
     // Records without an item record and none records, mixed with equal keys, sort without fault and the same
     // way whatever the input order.
-    ItemList list = {Rune(3, 40101, 2, 1), nullptr, Rune(1, 999, 1, 1), Rune(2, 40101, 2, 1), Rune(4, 40103, 1, 1),
-                     Rune(5, 998, 5, 3)};
+    ItemList list = {Rune(3, 40101, 2, 1), nullptr,           Rune(1, 999, 1, 1), Rune(2, 40101, 2, 1),
+                     Rune(4, 40103, 1, 1), Rune(5, 998, 5, 3)};
     ItemList reversed(list.rbegin(), list.rend());
     Module_Rune::ListSortUpByPosition(&list);
     Module_Rune::ListSortUpByPosition(&reversed);
@@ -58,8 +58,8 @@ TEST_F(RuneTest, PuttingOnSwapsTheRuneOfTheSameSlotAndTheSuitsFollow) {
     EXPECT_EQ(runes->SuitCount(7), 1);
     EXPECT_EQ(runes->SuitCount(8), 1);
     EXPECT_TRUE(runes->runeSuiteEffect().empty());
-    EXPECT_EQ(runeEvents, (std::vector<std::string>{Module_Rune::DataAlreadyDressEquip,
-                                                     Module_Rune::DataForRuneAlready}));
+    EXPECT_EQ(runeEvents,
+              (std::vector<std::string>{Module_Rune::DataAlreadyDressEquip, Module_Rune::DataForRuneAlready}));
     EXPECT_FALSE(runes->pendingMove());
 
     runes->CurrentDressData(runes->currentEquip().back(), false);
