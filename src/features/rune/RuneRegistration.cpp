@@ -9,6 +9,7 @@
 #include "features/items/Module_Equip.h"
 #include "features/items/Window_Cangku.h"
 #include "features/player/Window_Attribute.h"
+#include "features/rune/Module_Collection.h"
 #include "features/rune/Module_Rune.h"
 #include "features/rune/RuneAttributeTip.h"
 #include "features/rune/RuneConfigs.h"
@@ -24,6 +25,7 @@ std::shared_ptr<Module_Rune> Runes() { return Module_Rune::instance(); }
 
 void RegisterRune() {
     core::Game::RegisterModule<Module_Rune>("module_rune");
+    core::Game::RegisterModule<Module_Collection>("module_collection");
     boot::ConfigManager::RegisterTable<LevelExpInfos>();
     boot::ConfigManager::RegisterTable<UpStarInfos>();
     boot::ConfigManager::RegisterTable<RuneBuffInfos>();
