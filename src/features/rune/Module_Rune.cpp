@@ -299,15 +299,18 @@ void Module_Rune::FinishMove(int32_t type, int8_t result) {
         return;
     }
     if (!ours) return;
-    const auto item = m_pending->item;
-    const bool present = type == 1 ? Contains(m_currentInBag, item) : Contains(m_currentEquip, item);
-    if (!IsRune(Def(item)) || !present) {
-        if (IsRune(Def(item)))
-            core::Logger::LogWarning("rune {0} is no longer where its move began; the lists wait for the server",
-                                     item ? item->itemId : 0);
+    // The lists may have been rebuilt since the request: the move applies to their present record of the rune.
+    const auto& from = type == 1 ? m_currentInBag : m_currentEquip;
+    const uint64_t id = m_pending->item ? m_pending->item->itemId : 0;
+    const auto it = std::find_if(from.begin(), from.end(), [&](const PItemPtr& r) { return SameId(r, id); });
+    const PItemPtr item = it == from.end() ? nullptr : *it;
+    if (!IsRune(Def(item))) {
+        if (IsRune(Def(m_pending->item)))
+            core::Logger::LogWarning("rune {0} is no longer where its move began; the lists wait for the server", id);
         m_pending.reset();
         return;
     }
+    m_pending->item = item;
     AddAndRemoveData(item);
     GetRefreshData(true);
 }

@@ -91,9 +91,11 @@ TEST_F(RuneTest, ARefusedMoveIsNotAppliedByALaterAnswer) {
     EXPECT_EQ(Ids(runes->currentEquip()), (std::vector<uint64_t>{1, 5}));
 }
 
-TEST_F(RuneTest, TheTipsCopyOfARuneMovesTheModulesOwnRecord) {
+TEST_F(RuneTest, AMoveAppliesToTheModulesPresentRecord) {
+    // The tip holds the warehouse's copy, and the bag list is rebuilt before the answer.
     BagInfo({Rune(4, 40203)});
     runes->CurrentDressData(Rune(4, 40203), true);
+    BagInfo({Rune(4, 40203)});
     Deliver<net::ScEquipChange>([](net::ScEquipChange& m) { m.result = 0; });
     EXPECT_TRUE(runes->currentInBag().empty());
     EXPECT_TRUE(Module_Rune::ListOf(runes->allRuneDic(), RuneType::All).empty());
