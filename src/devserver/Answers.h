@@ -61,6 +61,21 @@ bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool t
 // stack holds fewer.
 bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num);
 
+// A rune of the role's bag as the bag's answers keep it.
+struct HeldRune {
+    uint64_t id = 0;
+    uint16_t type = 0;
+    uint32_t num = 0;
+    bool worn = false;
+    bool locked = false;
+    uint32_t level = 0, expr = 0, star = 0;
+};
+// The role's runes (items of the rune kind by the item table), in bag order.
+std::vector<HeldRune> BagRunes(GameServer& server, Client& c);
+// Spends the runes `spent` whole and gives `grown` its new level, experience and star; tells the client (the
+// consumed runes, then the grown rune's record). False, and nothing changed, when one of them is not held.
+bool GrowBagRune(GameServer& server, Client& c, const HeldRune& grown, const std::vector<uint64_t>& spent);
+
 // The role holds a head frame of this item type (a head-avatar item by the item table).
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);
 

@@ -72,6 +72,15 @@ std::shared_ptr<net::ScSystemSetting> ServerSettings() {
         p->price = gems;
         s->resetPrice.push_back(p);
     }
+    // The runes (their answers): the share of a swallowed rune's experience it passes on, the second suit's
+    // level table at one and a half times the base, gold per experience point, and the gold of a star-up by star.
+    s->baseStarSwallowed = 0.5f;
+    auto rate = Make<net::PRuneExpRate>();
+    rate->runeTypeId = 40201;
+    rate->rate = 1.5f;
+    s->runeRate.push_back(rate);
+    s->rune_upLv = {1, 2};
+    for (uint16_t gold : {500, 1000}) s->rune_upStar.push_back(price(1, gold));
     return s;
 }
 

@@ -85,8 +85,9 @@ struct Tables {
 
 // The names of the kinds and slots the answers tell apart, by number as well.
 std::string KindName(std::string v) {
-    static const std::map<std::string, std::string> numbers = {
-        {"1", "Weapon"}, {"3", "FashionCloth"}, {"6", "UseableProp"}, {"9", "HeadAvatar"}, {"10", "IntentyProp"}};
+    static const std::map<std::string, std::string> numbers = {{"1", "Weapon"},     {"3", "FashionCloth"},
+                                                               {"4", "Rune"},       {"6", "UseableProp"},
+                                                               {"9", "HeadAvatar"}, {"10", "IntentyProp"}};
     const auto it = numbers.find(v);
     return it == numbers.end() ? v : it->second;
 }
@@ -198,10 +199,12 @@ std::optional<Bag> Parse(const std::string& text) {
     return bag;
 }
 
-// The equipment slot of an item type, by the client's rule; "None" for anything else.
+// The equipment slot of an item type, by the client's rule ("Rune<n>" for a rune of slot type n); "None" for
+// anything else.
 std::string Slot(const Tables& t, uint16_t type) {
     const auto* d = t.Item(type);
     if (!d) return "None";
+    if (d->type == "Rune") return "Rune" + std::to_string(d->subType);
     if (d->type == "Weapon") return d->subType == 100 ? "Gun" : "Weapon";
     if (d->type != "FashionCloth") return "None";
     return d->subType == 5 ? "Hair" : d->subType == 6 ? "Accessory" : d->subType == 11 ? "Guise" : "Cloth";
@@ -210,6 +213,11 @@ std::string Slot(const Tables& t, uint16_t type) {
 bool IsEquipment(const Tables& t, uint16_t type) {
     const auto* d = t.Item(type);
     return d && (d->type == "Weapon" || d->type == "FashionCloth");
+}
+
+bool IsRune(const Tables& t, uint16_t type) {
+    const auto* d = t.Item(type);
+    return d && d->type == "Rune";
 }
 
 // A new role's bag: a weapon of its class worn, and a few materials, debris and emblems to try the bag with.
@@ -237,7 +245,8 @@ Bag StartingBag(const Tables& t, int32_t proto) {
     return bag;
 }
 
-std::shared_ptr<net::PItem> Record(const Held& h) {
+// A rune's level, experience within it and star are kept in the level, expr and star of its entry.
+std::shared_ptr<net::PItem> Record(const Held& h, bool rune) {
     auto p = Make<net::PItem>();
     p->itemId = h.id;
     p->itemTypeId = h.type;
@@ -254,6 +263,14 @@ std::shared_ptr<net::PItem> Record(const Held& h) {
     equip->star = static_cast<uint8_t>(h.star);
     grow->equipAttr = equip;
     grow->suitId = static_cast<uint16_t>(h.suit);
+    if (rune) {
+        auto r = Make<net::PRuneAttr>();
+        r->level = static_cast<uint8_t>(h.level);
+        r->expr = h.expr;
+        r->star = static_cast<uint8_t>(h.star);
+        grow->runeAttr = r;
+        grow->equipAttr = nullptr;
+    }
     p->growAttr = grow;
     return p;
 }
@@ -318,14 +335,15 @@ public:
     void SendBag(Client& c, const Bag& bag) {
         auto unworn = Make<net::ScRoleBagInfo>();
         auto worn = Make<net::ScRoleEquipedItems>();
-        for (const auto& h : bag.items) (h.worn ? worn->itemInfo : unworn->itemInfo).push_back(Record(h));
+        for (const auto& h : bag.items)
+            (h.worn ? worn->itemInfo : unworn->itemInfo).push_back(Record(h, IsRune(m_tables, h.type)));
         c.Send(*unworn);
         c.Send(*worn);
     }
 
     void SendItem(Client& c, const Held& h) {
         auto m = Make<net::ScRoleItemInfo>();
-        m->item = Record(h);
+        m->item = Record(h, IsRune(m_tables, h.type));
         c.Send(*m);
     }
 
@@ -347,11 +365,14 @@ public:
         h.id = bag.nextId++;
         h.type = type;
         h.num = num;
+        // A new rune starts at level 1 with one star.
+        if (IsRune(m_tables, type)) h.level = h.star = 1;
         bag.items.push_back(h);
         auto m = Make<net::ScRoleAddItem>();
         m->itemId = h.id;
         m->itemTypeId = type;
         m->num = num;
+        m->growAttr = Record(h, IsRune(m_tables, type))->growAttr;
         c.Send(*m);
     }
 
@@ -362,7 +383,7 @@ public:
         int8_t result = 0;
         for (uint64_t id : ids) {
             Held* h = bag.Find(id);
-            if (!h || !IsEquipment(m_tables, h->type) || h->worn == on) {
+            if (!h || !(IsEquipment(m_tables, h->type) || IsRune(m_tables, h->type)) || h->worn == on) {
                 result = 1;
                 break;
             }
@@ -594,6 +615,30 @@ public:
         SendItem(c, *h);
     }
 
+    std::vector<HeldRune> Runes(Client& c) {
+        std::vector<HeldRune> runes;
+        for (const auto& h : Load(c).items)
+            if (IsRune(m_tables, h.type))
+                runes.push_back({h.id, h.type, h.num, h.worn, h.lock != 0, h.level, h.expr, h.star});
+        return runes;
+    }
+
+    bool GrowRune(Client& c, const HeldRune& grown, const std::vector<uint64_t>& spent) {
+        Bag bag = Load(c);
+        Held* rune = bag.Find(grown.id);
+        if (!rune || !IsRune(m_tables, rune->type)) return false;
+        for (uint64_t id : spent)
+            if (!bag.Find(id) || id == grown.id) return false;
+        for (uint64_t id : spent) Consume(c, bag, id, bag.Find(id)->num);
+        rune = bag.Find(grown.id);
+        rune->level = grown.level;
+        rune->expr = grown.expr;
+        rune->star = grown.star;
+        Save(c, bag);
+        SendItem(c, *rune);
+        return true;
+    }
+
 private:
     GameServer& m_server;
     Tables m_tables;
@@ -696,6 +741,16 @@ bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num) {
     if (num > 0) items->Consume(c, bag, id, num);
     items->Save(c, bag);
     return true;
+std::vector<HeldRune> BagRunes(GameServer& server, Client& c) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    return items && c.role ? items->Runes(c) : std::vector<HeldRune>{};
+}
+
+bool GrowBagRune(GameServer& server, Client& c, const HeldRune& grown, const std::vector<uint64_t>& spent) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    return items && c.role && items->GrowRune(c, grown, spent);
 }
 
 void RegisterItemsAnswers(GameServer& server) {
