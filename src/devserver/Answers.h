@@ -1,6 +1,7 @@
 #pragma once
 // The features' answers on the development game server, each registered from its own file (Answers.def).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,6 +61,17 @@ std::vector<std::shared_ptr<net::PChaseTask>> HeldChaseTasks(GameServer& server,
 // Adds experience to the entered role, raises its level by the level table (three potential points a level) and
 // tells the client: the level-up first, then the new experience.
 void GiveRoleExp(GameServer& server, Client& c, int64_t exp);
+
+// The avatar frame the role wears, as its role page keeps it; 0 without one.
+int32_t HeadFrame(GameServer& server, uint64_t roleId);
+
+// A role's card as the friend and chat answers show it (account, name, level, class, frame, 1 online or 0
+// offline); none for a role the store does not know.
+std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId);
+
+// The union of a role as the union answers keep it, 0 for none: the union answers set it; unset, nobody is in a
+// union. The chat relays union lines by it, never by the union a client names.
+std::function<uint64_t(GameServer&, uint64_t roleId)>& UnionOfRole();
 
 // The sample pet (a training dummy, grade and level 1) that a robot of the open maps walks with.
 std::shared_ptr<net::PItem> RobotPet();

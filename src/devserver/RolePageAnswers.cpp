@@ -218,6 +218,11 @@ private:
 
 }  // namespace
 
+int32_t HeadFrame(GameServer& server, uint64_t roleId) {
+    const auto text = server.store().LoadState(roleId, kPageKey);
+    return text ? Parse(*text).headBox : 0;
+}
+
 void RegisterRolePageAnswers(GameServer& server) {
     auto page = std::make_shared<RolePage>(server);
     server.OnRoleInfo([page](Client& c, net::ScRoleInfo& info) {

@@ -1,0 +1,267 @@
+// The chat server of the development server, on the game connection itself: entering announces the game server's
+// own address, so the client's chat shares its game session. The world-session handshake is taken only from the
+// connection that entered the game with that role: a role id proves nothing by itself. Once accepted, the
+// connection's world-room, union and private lines are relayed to the other accepted connections, each line
+// stamped with the sender's name, gender, avatar, frame and class from the sender's session (whatever tag the
+// sender wrote). Private lines are kept per role ("chat": the latest kKeptLines), a line to a role that is not
+// online as an offline line, which the role's next history request hands over.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/Answers.h"
+#include "devserver/Checked.h"
+#include "net/messages/Group13_World.h"
+#include "net/messages/Records.h"
+#include "util/Util.h"
+
+namespace devserver {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kStateKey = "chat";
+constexpr std::size_t kKeptLines = 200;     // a role's private lines
+constexpr std::size_t kMaxLineUnits = 200;  // UTF-16 units of one line
+constexpr std::size_t kRecentContacts = 10;
+const std::vector<uint64_t> kRooms = {1, 2, 3};
+// Handshake answers: 0 accepted, 1 try again (logged in, not yet entered), 2 refused.
+constexpr int8_t kAccepted = 0, kRetry = 1, kRefused = 2;
+
+// A line a client may post: text (0) or an emoji name (1), of a bounded length.
+bool ValidLine(Client& c, int8_t type, const std::string& content) {
+    if (type != 0 && type != 1) {
+        c.Refuse("chat line of type " + std::to_string(type));
+        return false;
+    }
+    if (content.empty() || util::Utf16Length(content) > kMaxLineUnits) {
+        c.Refuse("chat line of " + std::to_string(content.size()) + " bytes");
+        return false;
+    }
+    return true;
+}
+
+class Chat {
+public:
+    explicit Chat(GameServer& server) : m_server(server) {}
+
+    void Announce(Client& c) {
+        auto info = Make<net::ScWorldServerInfo>();
+        info->roleId = c.role->roleId;
+        info->host = "127.0.0.1";
+        info->port = static_cast<uint16_t>(m_server.port());
+        c.Send(*info);
+    }
+
+    void Handshake(Client& c, const net::CsWorldSession& m) {
+        auto r = Make<net::ScWorldSession>();
+        if (m.roleId == 0 || !c.role || c.role->roleId != m.roleId) {
+            c.Refuse("world session for role " + std::to_string(m.roleId) + ", not the role of this connection");
+            r->code = kRefused;
+        } else if (!c.entered) {
+            r->code = kRetry;
+        } else {
+            m_ready[c.number] = {c.role->roleId, kRooms.front()};
+            r->code = kAccepted;
+        }
+        c.Send(*r);
+    }
+
+    // The accepted connection's place in the chat, or none (the request is then refused).
+    struct Place {
+        uint64_t roleId = 0;
+        uint64_t room = 0;
+    };
+    Place* Ready(Client& c) {
+        const auto it = m_ready.find(c.number);
+        if (it == m_ready.end() || !c.entered || !c.role || it->second.roleId != c.role->roleId) {
+            c.Refuse("chat request before the world session");
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    void Rooms(Client& c) {
+        if (!Ready(c)) return;
+        auto r = Make<net::ScChatRooms>();
+        r->rooms = kRooms;
+        c.Send(*r);
+    }
+
+    void ChangeRoom(Client& c, const net::CsChatRoomChange& m) {
+        Place* place = Ready(c);
+        if (!place) return;
+        auto r = Make<net::ScChatRoomChange>();
+        r->roomId = m.roomId;
+        r->result = std::find(kRooms.begin(), kRooms.end(), m.roomId) != kRooms.end() ? 0 : 1;
+        if (r->result == 0) place->room = m.roomId;
+        c.Send(*r);
+    }
+
+    void World(Client& c, const net::CsChatRoomMessage& m) {
+        const Place* place = Ready(c);
+        if (!place || !ValidLine(c, m.type, m.content)) return;
+        auto line = Make<net::ScChatRoomMessage>();
+        line->sendId = c.role->roleId;
+        line->type = m.type;
+        line->tag = Stamp(c);
+        line->content = m.content;
+        const uint64_t room = place->room;
+        ForEachReady([&](Client& to, const Place& p) {
+            if (&to != &c && p.room == room) to.Send(*line);
+        });
+    }
+
+    void Union(Client& c, const net::CsChatGroup& m) {
+        if (!Ready(c) || !ValidLine(c, m.type, m.content)) return;
+        // The sender's own union as the union answers keep it; the group id the client names is not taken.
+        const auto& unionOf = UnionOfRole();
+        const uint64_t group = unionOf ? unionOf(m_server, c.role->roleId) : 0;
+        if (group == 0) return c.Refuse("union line outside a union");
+        auto line = Make<net::ScChatGroup>();
+        line->sendId = c.role->roleId;
+        line->type = m.type;
+        line->tag = Stamp(c);
+        line->content = m.content;
+        ForEachReady([&](Client& to, const Place& p) {
+            if (&to != &c && unionOf(m_server, p.roleId) == group) to.Send(*line);
+        });
+    }
+
+    // The game's relay has passed the line on to a receiver online; here it is kept for both sides.
+    void KeepPrivate(Client& c, const net::CsChatPrivate& m) {
+        if (!c.entered || !c.role || m.tag == "2") return;  // team lines live with their room only
+        if (m.recvId == c.role->roleId || !PlayerCard(m_server, m.recvId))
+            return c.Refuse("private line to an unknown role");
+        if (!ValidLine(c, m.type, m.content)) return;
+        json line = {{"from", c.role->roleId},
+                     {"to", m.recvId},
+                     {"type", m.type},
+                     {"tag", m.tag},
+                     {"content", m.content},
+                     {"time", std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count()}};
+        line["leave"] = false;
+        Keep(c.role->roleId, line);
+        line["leave"] = m_server.EnteredClient(m.recvId) == nullptr;
+        Keep(m.recvId, line);
+    }
+
+    // The role's kept lines, its offline ones among them; those are handed over once.
+    void History(Client& c) {
+        if (!Ready(c)) return;
+        json lines = Load(c.role->roleId);
+        auto r = Make<net::ScChatAllMessage>();
+        for (auto& l : lines) {
+            r->messages.push_back(Message(l));
+            l["leave"] = false;
+        }
+        Save(c.role->roleId, lines);
+        c.Send(*r);
+    }
+
+    // The latest parties of the role's private lines, most recent first.
+    void Recent(Client& c) {
+        if (!Ready(c)) return;
+        const json lines = Load(c.role->roleId);
+        auto r = Make<net::ScChatRecent>();
+        std::set<uint64_t> seen;
+        for (auto it = lines.rbegin(); it != lines.rend() && r->recentList.size() < kRecentContacts; ++it) {
+            const uint64_t from = StoredNumber<uint64_t>(m_server, kStateKey, *it, "from", 0);
+            const uint64_t to = StoredNumber<uint64_t>(m_server, kStateKey, *it, "to", 0);
+            const uint64_t party = from == c.role->roleId ? to : from;
+            if (party == 0 || !seen.insert(party).second) continue;
+            if (auto card = PlayerCard(m_server, party)) r->recentList.push_back(card);
+        }
+        c.Send(*r);
+    }
+
+private:
+    std::string Stamp(Client& c) const {
+        return c.role->name + "/" + std::to_string(c.role->gender) + "//" +
+               std::to_string(HeadFrame(m_server, c.role->roleId)) + "/" + std::to_string(c.role->proto);
+    }
+
+    // Every accepted connection still online; the places of connections gone are forgotten.
+    void ForEachReady(const std::function<void(Client&, const Place&)>& visit) {
+        std::set<uint64_t> live;
+        for (Client* to : m_server.EnteredClients()) {
+            live.insert(to->number);
+            const auto it = m_ready.find(to->number);
+            if (it != m_ready.end() && it->second.roleId == to->role->roleId) visit(*to, it->second);
+        }
+        std::erase_if(m_ready, [&](const auto& e) { return !live.count(e.first); });
+    }
+
+    json Load(uint64_t roleId) {
+        json in = json::parse(m_server.store().LoadState(roleId, kStateKey).value_or("[]"), nullptr, false);
+        if (in.is_discarded() || !in.is_array()) {
+            m_server.Note("stored chat of role " + std::to_string(roleId) + " does not read back; it starts afresh");
+            return json::array();
+        }
+        json out = json::array();
+        for (const auto& l : in)
+            if (l.is_object()) out.push_back(l);
+        return out;
+    }
+    void Save(uint64_t roleId, const json& lines) { m_server.store().SaveState(roleId, kStateKey, lines.dump()); }
+    void Keep(uint64_t roleId, const json& line) {
+        json lines = Load(roleId);
+        lines.push_back(line);
+        while (lines.size() > kKeptLines) lines.erase(lines.begin());
+        Save(roleId, lines);
+    }
+
+    std::shared_ptr<net::PMessage> Message(const json& l) const {
+        auto m = Make<net::PMessage>();
+        m->from = StoredNumber<uint64_t>(m_server, kStateKey, l, "from", 0);
+        m->to = StoredNumber<uint64_t>(m_server, kStateKey, l, "to", 0);
+        m->type = StoredNumber<int8_t>(m_server, kStateKey, l, "type", 0, 0, 1);
+        m->time = StoredNumber<uint32_t>(m_server, kStateKey, l, "time", 0);
+        const auto text = [&](const char* key) {
+            const auto it = l.find(key);
+            return it != l.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        m->tag = text("tag");
+        m->content = text("content");
+        const auto leave = l.find("leave");
+        m->leave = leave != l.end() && leave->is_boolean() && leave->get<bool>();
+        return m;
+    }
+
+    GameServer& m_server;
+    std::map<uint64_t, Place> m_ready;  // by connection number
+};
+
+}  // namespace
+
+std::function<uint64_t(GameServer&, uint64_t)>& UnionOfRole() {
+    static std::function<uint64_t(GameServer&, uint64_t)> unionOf;
+    return unionOf;
+}
+
+void RegisterChatAnswers(GameServer& server) {
+    auto chat = std::make_shared<Chat>(server);
+    server.OnEnter([chat](Client& c) { chat->Announce(c); });
+    server.On<net::CsWorldSession>([chat](Client& c, net::CsWorldSession& m) { chat->Handshake(c, m); });
+    server.On<net::CsChatRooms>([chat](Client& c, net::CsChatRooms&) { chat->Rooms(c); });
+    server.On<net::CsChatRoomChange>([chat](Client& c, net::CsChatRoomChange& m) { chat->ChangeRoom(c, m); });
+    server.On<net::CsChatRoomMessage>([chat](Client& c, net::CsChatRoomMessage& m) { chat->World(c, m); });
+    server.On<net::CsChatGroup>([chat](Client& c, net::CsChatGroup& m) { chat->Union(c, m); });
+    server.On<net::CsChatAllMessage>([chat](Client& c, net::CsChatAllMessage&) { chat->History(c); });
+    server.On<net::CsChatRecent>([chat](Client& c, net::CsChatRecent&) { chat->Recent(c); });
+    // The team answers relay private and team lines (their invitations ride on them); the chat keeps them.
+    server.Also<net::CsChatPrivate>([chat](Client& c, net::CsChatPrivate& m) { chat->KeepPrivate(c, m); });
+}
+
+}  // namespace devserver

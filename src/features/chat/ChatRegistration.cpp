@@ -1,0 +1,73 @@
+#include "features/chat/ChatRegistration.h"
+
+#include "core/Game.h"
+#include "features/chase/Window_Chase.h"
+#include "features/chat/Module_Chat.h"
+#include "features/chat/Module_Friend.h"
+#include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
+#include "features/login/Module_Login.h"
+#include "features/login/SdkManager.h"
+#include "features/team/Module_AwakeMatch.h"
+#include "level/battle/BattleServices.h"
+#include "ui/window/Window.h"
+
+namespace chat {
+
+namespace {
+
+void BindChatServices() {
+    global::Module_Global::Services::sysChatMes.Set([](const std::string& content) {
+        if (auto c = Module_Chat::instance()) c->SysChatMes(content);
+    });
+    global::Module_Announcement::Services::hideChatWindow.Set([] {
+        if (auto c = Module_Chat::instance()) c->HideChatWindow();
+    });
+    login::Module_Login::disconnectChat.Set([] {
+        if (auto c = Module_Chat::instance(); c && c->connected()) c->Disconnect();
+    });
+    using Team = team::Module_AwakeMatch::Services;
+    Team::sendFriendMessage.Set([](const std::string& content, int32_t type, uint64_t roleId, int32_t tag) {
+        if (auto c = Module_Chat::instance()) c->SendFriendMessage(content, type, roleId, tag);
+    });
+    Team::clearTeamChat.Set([] {
+        if (auto c = Module_Chat::instance()) c->ClearTeamChat();
+    });
+    Team::openTeamChat.Set([] {
+        auto c = Module_Chat::instance();
+        if (!c) return;
+        c->opChatType = OpenWhichChat::TeamChat;
+        ui::Window::ShowAsync("window_chat");
+    });
+}
+
+void BindFriendServices() {
+    level::battle::RoomServices::friendList.Set([] {
+        auto f = Module_Friend::instance();
+        return f ? f->FriendList() : std::vector<std::shared_ptr<net::PPlayerInfo>>{};
+    });
+    login::SdkManager::friendRoleIds.Set([] {
+        std::vector<uint64_t> ids;
+        if (auto f = Module_Friend::instance())
+            for (const auto& p : f->FriendList())
+                if (p) ids.push_back(p->roleId);
+        return ids;
+    });
+    chase::Window_Chase::Services::isFriend.Set([](uint64_t roleId) {
+        auto f = Module_Friend::instance();
+        return f && f->IsFriend(roleId);
+    });
+}
+
+}  // namespace
+
+void RegisterChat() {
+    core::Game::RegisterModule<Module_Chat>("module_chat");
+    core::Game::RegisterModule<Module_Friend>("module_friend");
+    BindChatServices();
+    BindFriendServices();
+}
+
+void ResetChat() {}
+
+}  // namespace chat
