@@ -1,0 +1,172 @@
+// The development server's chat and friends between two players: the world-session handshake, lines relayed with
+// the identity the server stamps, private lines kept for a role offline, and a friendship from application to
+// removal with its points.
+#include <gtest/gtest.h>
+
+#include "ServedGame.h"
+#include "net/messages/Group09_Friend.h"
+#include "net/messages/Group13_World.h"
+
+namespace devservertest {
+namespace {
+
+class ChatAnswersTest : public ServedGame {
+protected:
+    static int8_t Handshake(Player& p, uint64_t roleId) {
+        p.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = roleId; });
+        const auto r = p.Next<net::ScWorldSession>();
+        return r ? r->code : -1;
+    }
+    static void World(Player& p, const std::string& content, const std::string& tag) {
+        p.Send<net::CsChatRoomMessage>([&](net::CsChatRoomMessage& m) {
+            m.tag = tag;
+            m.content = content;
+        });
+    }
+};
+
+TEST_F(ChatAnswersTest, TheHandshakeProvesTheConnectionsOwnRoleAndLinesCarryTheServersStamp) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb);
+
+    // Not yet accepted: a world line goes nowhere.
+    World(a, "early", "alice/0//0/1");
+    EXPECT_EQ(Handshake(a, 0), 2);
+    EXPECT_EQ(Handshake(a, rb), 2);  // another player's role
+    EXPECT_EQ(Handshake(a, ra), 0);
+    EXPECT_EQ(Handshake(b, rb), 0);
+
+    // A tag written to pass for someone else is replaced by the sender's own.
+    World(a, "hello", "GM/1/staff/99/3");
+    const auto line = b.Next<net::ScChatRoomMessage>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->content, "hello");
+    EXPECT_EQ(line->sendId, ra);
+    EXPECT_EQ(line->tag, "alice/0//0/1");
+    EXPECT_FALSE(a.Next<net::ScChatRoomMessage>(300ms));  // not back to the sender
+
+    // Another room does not hear it.
+    b.Send<net::CsChatRoomChange>([](net::CsChatRoomChange& m) { m.roomId = 2; });
+    const auto moved = b.Next<net::ScChatRoomChange>();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->result, 0);
+    World(a, "room 1 only", "x/0//0/1");
+    EXPECT_FALSE(b.Next<net::ScChatRoomMessage>(300ms));
+    b.Send<net::CsChatRoomChange>([](net::CsChatRoomChange& m) { m.roomId = 77; });
+    const auto refused = b.Next<net::ScChatRoomChange>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result, 1);
+}
+
+TEST_F(ChatAnswersTest, APrivateLineToARoleOfflineWaitsInItsHistory) {
+    uint64_t rb = 0;
+    {
+        Player b(server->port());
+        rb = b.Enter(store, "bob");
+        ASSERT_TRUE(rb);
+        b.Send<net::CsLogout>([](net::CsLogout&) {});
+        ASSERT_TRUE(b.Next<net::ScLogout>());
+    }
+    Player a(server->port());
+    const uint64_t ra = a.Enter(store, "alice");
+    ASSERT_TRUE(ra);
+    ASSERT_EQ(Handshake(a, ra), 0);
+    a.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
+        m.recvId = rb;
+        m.tag = "0";
+        m.content = "are you there?";
+    });
+
+    Player b(server->port());
+    ASSERT_TRUE(b.EnterAgain(store, "bob"));
+    ASSERT_EQ(Handshake(b, rb), 0);
+    const auto history = [&] {
+        b.Send<net::CsChatAllMessage>([](net::CsChatAllMessage&) {});
+        return b.Next<net::ScChatAllMessage>();
+    };
+    auto first = history();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->messages.size(), 1u);
+    EXPECT_EQ(first->messages[0]->from, ra);
+    EXPECT_EQ(first->messages[0]->to, rb);
+    EXPECT_EQ(first->messages[0]->content, "are you there?");
+    EXPECT_TRUE(first->messages[0]->leave);
+    // Handed over once: the next history has it as a line read.
+    auto second = history();
+    ASSERT_TRUE(second && second->messages.size() == 1u);
+    EXPECT_FALSE(second->messages[0]->leave);
+    // The sender is the recent contact.
+    b.Send<net::CsChatRecent>([](net::CsChatRecent&) {});
+    const auto recent = b.Next<net::ScChatRecent>();
+    ASSERT_TRUE(recent && recent->recentList.size() == 1u);
+    EXPECT_EQ(recent->recentList[0]->name, "alice");
+}
+
+TEST_F(ChatAnswersTest, AFriendshipFromApplicationToRemoval) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb);
+
+    a.Send<net::CsFriendAddApply>([&](net::CsFriendAddApply& m) { m.roleId = ra; });
+    auto self = a.Next<net::ScFriendAddApply>();
+    ASSERT_TRUE(self);
+    EXPECT_NE(self->result, 0);
+    a.Send<net::CsFriendAddApply>([&](net::CsFriendAddApply& m) { m.roleId = rb; });
+    auto applied = a.Next<net::ScFriendAddApply>();
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->result, 0);
+    const auto detail = b.Next<net::ScFriendApplyDetail>();
+    ASSERT_TRUE(detail && detail->applyInfo && detail->applyInfo->playerInfo);
+    EXPECT_EQ(detail->applyInfo->playerInfo->roleId, ra);
+    EXPECT_EQ(detail->applyInfo->playerInfo->state, 1);
+
+    // An application id that was never made is refused; the real one makes both friends.
+    b.Send<net::CsFriendAgree>([](net::CsFriendAgree& m) { m.applyId = 12345; });
+    auto wrong = b.Next<net::ScFriendAgree>();
+    ASSERT_TRUE(wrong);
+    EXPECT_NE(wrong->result, 0);
+    b.Send<net::CsFriendAgree>([&](net::CsFriendAgree& m) { m.applyId = detail->applyInfo->applyId; });
+    auto agreed = b.Next<net::ScFriendAgree>();
+    ASSERT_TRUE(agreed && agreed->friend_);
+    EXPECT_EQ(agreed->result, 0);
+    EXPECT_EQ(agreed->friend_->name, "alice");
+    const auto added = a.Next<net::ScFriendAdd>();
+    ASSERT_TRUE(added && added->friend_);
+    EXPECT_EQ(added->friend_->roleId, rb);
+
+    // Points: once a day to each friend, collected once.
+    const auto give = [&] {
+        a.Send<net::CsFriendPoint>([&](net::CsFriendPoint& m) { m.friendId = rb; });
+        const auto r = a.Next<net::ScFriendPoint>();
+        return r ? r->result : -1;
+    };
+    EXPECT_EQ(give(), 0);
+    EXPECT_EQ(give(), 1);
+    const auto received = b.Next<net::ScFriendPointReceived>();
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->friendId, ra);
+    const auto collect = [&] {
+        b.Send<net::CsFriendPointGet>([&](net::CsFriendPointGet& m) { m.friendId = ra; });
+        const auto r = b.Next<net::ScFriendPointGet>();
+        return r ? r->result : -1;
+    };
+    EXPECT_EQ(collect(), 0);
+    EXPECT_EQ(collect(), 1);
+
+    // Removed by one side: gone from both lists, and the other side hears it.
+    b.Send<net::CsFriendDelete>([&](net::CsFriendDelete& m) { m.roleId = ra; });
+    const auto deleted = b.Next<net::ScFriendDelete>();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->result, 0);
+    const auto removed = a.Next<net::ScFriendRemove>();
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->roleId, rb);
+    a.Send<net::CsFriendList>([](net::CsFriendList&) {});
+    const auto list = a.Next<net::ScFriendList>();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->friends.empty());
+}
+
+}  // namespace
+}  // namespace devservertest
