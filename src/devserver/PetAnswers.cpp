@@ -17,8 +17,8 @@ namespace {
 
 constexpr const char* kPetsKey = "pets";
 constexpr uint16_t kSamplePet = 2001;
-constexpr uint16_t kTeaseMood = 20;     // mood points a tease gives
-constexpr uint16_t kMaxMood = 400;      // the points stop here
+constexpr uint16_t kTeaseMood = 20;  // mood points a tease gives
+constexpr uint16_t kMaxMood = 400;   // the points stop here
 
 struct Pet {
     uint64_t itemId = 0;
@@ -60,8 +60,13 @@ std::vector<Pet> Load(GameServer& server, Client& c) {
 void Save(GameServer& server, Client& c, const std::vector<Pet>& pets) {
     auto j = nlohmann::json::array();
     for (const auto& p : pets)
-        j.push_back({{"itemId", p.itemId}, {"type", p.type}, {"grade", p.grade}, {"level", p.level}, {"exp", p.exp},
-                     {"mood", p.mood}, {"status", p.status}});
+        j.push_back({{"itemId", p.itemId},
+                     {"type", p.type},
+                     {"grade", p.grade},
+                     {"level", p.level},
+                     {"exp", p.exp},
+                     {"mood", p.mood},
+                     {"status", p.status}});
     server.store().SaveState(c.role->roleId, kPetsKey, j.dump());
 }
 

@@ -118,8 +118,8 @@ struct Unions {
 };
 
 json MemberJson(const Member& m) {
-    return {{"roleId", m.roleId}, {"accId", m.accId},         {"name", m.name},
-            {"level", m.level},   {"title", m.title},         {"sentiment", m.sentiment}};
+    return {{"roleId", m.roleId}, {"accId", m.accId}, {"name", m.name},
+            {"level", m.level},   {"title", m.title}, {"sentiment", m.sentiment}};
 }
 
 Member MemberOf(GameServer& server, const json& j) {
@@ -196,15 +196,34 @@ void Save(GameServer& server, const Unions& all) {
         for (const auto& m : u.applies) applies.push_back(MemberJson(m));
         for (const auto& [type, str] : u.notices) notices.push_back({{"type", type}, {"str", str}});
         for (const auto& f : u.fighters)
-            fighters.push_back({{"roleId", f.roleId}, {"name", f.name}, {"hurt", f.hurt}, {"fightHurt", f.fightHurt},
-                                {"started", f.started}, {"cooledAt", f.cooledAt}, {"boxes", f.boxes}});
-        list.push_back({{"id", u.id}, {"name", u.name}, {"level", u.level}, {"automatic", u.automatic},
-                        {"minlevel", u.minlevel}, {"automaticlevel", u.automaticlevel}, {"sentiment", u.sentiment},
-                        {"announcement", u.announcement}, {"members", members}, {"applies", applies},
-                        {"notices", notices}, {"bossTop", u.bossTop}, {"bossType", u.bossType},
-                        {"bossAutomatic", u.bossAutomatic}, {"bossState", u.bossState},
-                        {"remaintimes", u.remaintimes}, {"openday", u.openday}, {"opentime", u.opentime},
-                        {"bossBlood", u.bossBlood}, {"bossOpenedAt", u.bossOpenedAt}, {"fighters", fighters}});
+            fighters.push_back({{"roleId", f.roleId},
+                                {"name", f.name},
+                                {"hurt", f.hurt},
+                                {"fightHurt", f.fightHurt},
+                                {"started", f.started},
+                                {"cooledAt", f.cooledAt},
+                                {"boxes", f.boxes}});
+        list.push_back({{"id", u.id},
+                        {"name", u.name},
+                        {"level", u.level},
+                        {"automatic", u.automatic},
+                        {"minlevel", u.minlevel},
+                        {"automaticlevel", u.automaticlevel},
+                        {"sentiment", u.sentiment},
+                        {"announcement", u.announcement},
+                        {"members", members},
+                        {"applies", applies},
+                        {"notices", notices},
+                        {"bossTop", u.bossTop},
+                        {"bossType", u.bossType},
+                        {"bossAutomatic", u.bossAutomatic},
+                        {"bossState", u.bossState},
+                        {"remaintimes", u.remaintimes},
+                        {"openday", u.openday},
+                        {"opentime", u.opentime},
+                        {"bossBlood", u.bossBlood},
+                        {"bossOpenedAt", u.bossOpenedAt},
+                        {"fighters", fighters}});
     }
     server.store().SaveState(kSharedState, kUnionsKey, json{{"nextId", all.nextId}, {"list", list}}.dump());
 }
@@ -454,7 +473,8 @@ void RegisterUnionCore(GameServer& server) {
         Member me = Me(c);
         me.title = 0;
         u.members.push_back(me);
-        for (auto& other : all.list) std::erase_if(other.applies, [&](const Member& a) { return a.roleId == me.roleId; });
+        for (auto& other : all.list)
+            std::erase_if(other.applies, [&](const Member& a) { return a.roleId == me.roleId; });
         all.list.push_back(u);
         auto& made = all.list.back();
         r->baseinfo = BaseOf(made);
@@ -564,8 +584,8 @@ void RegisterUnionCore(GameServer& server) {
         if (!me || me->title != 0) r->result = 1;  // only the president gives titles
         else if (!target || target == me) r->result = 2;
         else if (m.title < 0 || m.title > 2) r->result = 3;
-        else if (m.title == 1 && std::count_if(u->members.begin(), u->members.end(),
-                                               [](const Member& x) { return x.title == 1; }) >= 2)
+        else if (m.title == 1 &&
+                 std::count_if(u->members.begin(), u->members.end(), [](const Member& x) { return x.title == 1; }) >= 2)
             r->result = 4;
         if (r->result != 0) {
             c.Send(*r);
@@ -821,8 +841,9 @@ void RegisterUnionBoss(GameServer& server) {
         // No more than the time fought allows, nor than the boss has left.
         const int64_t allowed = kMaxHurtPerSecond * (Seconds(server) - f.started + 1) - f.fightHurt;
         int64_t taken = std::min<int64_t>({m.myhurt, std::max<int64_t>(0, allowed), u->bossBlood});
-        if (taken < m.myhurt) server.Note("boss damage of role " + std::to_string(c.role->roleId) + " bounded to " +
-                                          std::to_string(taken));
+        if (taken < m.myhurt)
+            server.Note("boss damage of role " + std::to_string(c.role->roleId) + " bounded to " +
+                        std::to_string(taken));
         f.fightHurt += taken;
         f.hurt += taken;
         const int64_t before = u->bossBlood;
@@ -869,7 +890,8 @@ void RegisterUnionBoss(GameServer& server) {
         auto* u = mine(c, all);
         auto r = Make<net::ScBossBoxGet>();
         r->id = m.id;
-        const auto box = std::find_if(std::begin(kBoxes), std::end(kBoxes), [&](const auto& b) { return b.first == m.id; });
+        const auto box =
+            std::find_if(std::begin(kBoxes), std::end(kBoxes), [&](const auto& b) { return b.first == m.id; });
         Fighter* f = u ? &u->FighterOf(*u->Find(c.role->roleId)) : nullptr;
         const bool open = f && box != std::end(kBoxes) && u->bossState == 1 &&
                           u->bossBlood * 100 <= int64_t{box->second} * FullHP(*u);

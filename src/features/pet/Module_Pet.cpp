@@ -283,13 +283,21 @@ void Module_Pet::_Packet(std::shared_ptr<net::ScPetTaskInfoChange> p) {
     DispatchModuleEvent(TaskInfoChange, task);
 }
 
-void Module_Pet::_Packet(std::shared_ptr<net::ScPetSummon> p) { DispatchModuleEvent(SummonSuccess, std::static_pointer_cast<net::PacketObject>(p)); }
+void Module_Pet::_Packet(std::shared_ptr<net::ScPetSummon> p) {
+    DispatchModuleEvent(SummonSuccess, std::static_pointer_cast<net::PacketObject>(p));
+}
 
-void Module_Pet::_Packet(std::shared_ptr<net::ScBuySummon> p) { DispatchModuleEvent(ResponseBuySummonStone, p->response); }
+void Module_Pet::_Packet(std::shared_ptr<net::ScBuySummon> p) {
+    DispatchModuleEvent(ResponseBuySummonStone, p->response);
+}
 
-void Module_Pet::_Packet(std::shared_ptr<net::ScPetTaskOperator> p) { DispatchModuleEvent(ResponseTaskOprator, std::static_pointer_cast<net::PacketObject>(p)); }
+void Module_Pet::_Packet(std::shared_ptr<net::ScPetTaskOperator> p) {
+    DispatchModuleEvent(ResponseTaskOprator, std::static_pointer_cast<net::PacketObject>(p));
+}
 
-void Module_Pet::_Packet(std::shared_ptr<net::ScTrainAward> p) { DispatchModuleEvent(ResponseTrainGotAward, std::static_pointer_cast<net::PacketObject>(p)); }
+void Module_Pet::_Packet(std::shared_ptr<net::ScTrainAward> p) {
+    DispatchModuleEvent(ResponseTrainGotAward, std::static_pointer_cast<net::PacketObject>(p));
+}
 
 // ---- life cycle ----
 
@@ -305,13 +313,13 @@ void Module_Pet::ListenSession(bool on) {
 
 void Module_Pet::OnModuleCreated() {
     ListenSession(true);
-    core::EventManager::AddModuleListener(
-        core::ModuleEvent::GLOBAL,
-        core::Handler::BindEvent<core::ModuleEventOf<player::Module_Player>>(
-            this, &kLevelKey, [this](core::ModuleEventOf<player::Module_Player>& e) {
-                if (m_followLevel && e.moduleEvent == player::Module_Player::EventPlayerLevelChanged)
-                    UpdatePetTaskList();
-            }));
+    core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                          core::Handler::BindEvent<core::ModuleEventOf<player::Module_Player>>(
+                                              this, &kLevelKey, [this](core::ModuleEventOf<player::Module_Player>& e) {
+                                                  if (m_followLevel &&
+                                                      e.moduleEvent == player::Module_Player::EventPlayerLevelChanged)
+                                                      UpdatePetTaskList();
+                                              }));
 }
 
 void Module_Pet::OnConnect() {

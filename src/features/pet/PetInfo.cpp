@@ -106,7 +106,8 @@ void PetInfo::Status(uint8_t value) {
 EnumPetMood PetInfo::MoodOf(uint32_t moodValue) {
     auto moods = boot::ConfigManager::GetAll<PetMood>();
     std::erase(moods, nullptr);
-    std::stable_sort(moods.begin(), moods.end(), [](const auto& a, const auto& b) { return a->moodValue > b->moodValue; });
+    std::stable_sort(moods.begin(), moods.end(),
+                     [](const auto& a, const auto& b) { return a->moodValue > b->moodValue; });
     for (const auto& m : moods)
         if (static_cast<int64_t>(m->moodValue) <= static_cast<int64_t>(moodValue)) return m->mood;
     return EnumPetMood::Normal;

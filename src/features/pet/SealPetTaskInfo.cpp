@@ -27,8 +27,7 @@ bool SealPetTaskInfo::TimesUseUp() const {
 
 float SealPetTaskInfo::RestTime() const {
     if (!TaskInfo) return 0.0f;
-    const float left =
-        static_cast<float>(TaskInfo->restTime) - (engine::Time::realtimeSinceStartup() - RecieveTime);
+    const float left = static_cast<float>(TaskInfo->restTime) - (engine::Time::realtimeSinceStartup() - RecieveTime);
     return std::max(0.0f, left);
 }
 

@@ -63,24 +63,42 @@ int64_t SentimentOf(const std::shared_ptr<net::PUnionPlayer>& p) { return p ? p-
 
 std::vector<core::PacketHandlerInfo> Module_Union::PacketHandlers() {
     using U = Module_Union;
-    return {HandlerOf<net::ScUnionRefresh>(&U::_Packet),        HandlerOf<net::ScUnionCreate>(&U::_Packet),
-            HandlerOf<net::ScUnionAdd>(&U::_Packet),            HandlerOf<net::ScUnionSelect>(&U::_Packet),
-            HandlerOf<net::ScUnionInfo>(&U::_Packet),           HandlerOf<net::ScUnionApplyTimes>(&U::_Packet),
-            HandlerOf<net::ScUnionApplyNotice>(&U::_Packet),    HandlerOf<net::ScUnionApplySolve>(&U::_Packet),
-            HandlerOf<net::ScUnionApplyOverdue>(&U::_Packet),   HandlerOf<net::ScUnionTitleChange>(&U::_Packet),
-            HandlerOf<net::ScPlayerTitleChange>(&U::_Packet),   HandlerOf<net::ScPlayerSentimentChange>(&U::_Packet),
-            HandlerOf<net::ScUnionKicked>(&U::_Packet),         HandlerOf<net::ScUnionBeExit>(&U::_Packet),
-            HandlerOf<net::ScUnionExit>(&U::_Packet),           HandlerOf<net::ScUnionLevelSet>(&U::_Packet),
-            HandlerOf<net::ScUnionNoticeChange>(&U::_Packet),   HandlerOf<net::ScUnionNoticeBechange>(&U::_Packet),
-            HandlerOf<net::ScPlayerAutomaticAdd>(&U::_Packet),  HandlerOf<net::ScUnionPlayerExit>(&U::_Packet),
-            HandlerOf<net::ScUnionPlayerLine>(&U::_Packet),     HandlerOf<net::ScUnionLevelChange>(&U::_Packet),
-            HandlerOf<net::ScUnionSentimentExpend>(&U::_Packet), HandlerOf<net::ScUnionSentimentChange>(&U::_Packet),
-            HandlerOf<net::ScUnionDissolution>(&U::_Packet),    HandlerOf<net::ScUnionSelfIntergral>(&U::_Packet),
-            HandlerOf<net::ScUnionIntergral>(&U::_Packet),      HandlerOf<net::ScUnionBossOpen>(&U::_Packet),
-            HandlerOf<net::ScUnionBossSet>(&U::_Packet),        HandlerOf<net::ScUnionBossClose>(&U::_Packet),
-            HandlerOf<net::ScUnionBossHurt>(&U::_Packet),       HandlerOf<net::ScBossRewardOpen>(&U::_Packet),
-            HandlerOf<net::ScBossHurtSort>(&U::_Packet),        HandlerOf<net::ScUnionBossKill>(&U::_Packet),
-            HandlerOf<net::ScBossKillCool>(&U::_Packet),        HandlerOf<net::ScBossBoxGet>(&U::_Packet),
+    return {HandlerOf<net::ScUnionRefresh>(&U::_Packet),
+            HandlerOf<net::ScUnionCreate>(&U::_Packet),
+            HandlerOf<net::ScUnionAdd>(&U::_Packet),
+            HandlerOf<net::ScUnionSelect>(&U::_Packet),
+            HandlerOf<net::ScUnionInfo>(&U::_Packet),
+            HandlerOf<net::ScUnionApplyTimes>(&U::_Packet),
+            HandlerOf<net::ScUnionApplyNotice>(&U::_Packet),
+            HandlerOf<net::ScUnionApplySolve>(&U::_Packet),
+            HandlerOf<net::ScUnionApplyOverdue>(&U::_Packet),
+            HandlerOf<net::ScUnionTitleChange>(&U::_Packet),
+            HandlerOf<net::ScPlayerTitleChange>(&U::_Packet),
+            HandlerOf<net::ScPlayerSentimentChange>(&U::_Packet),
+            HandlerOf<net::ScUnionKicked>(&U::_Packet),
+            HandlerOf<net::ScUnionBeExit>(&U::_Packet),
+            HandlerOf<net::ScUnionExit>(&U::_Packet),
+            HandlerOf<net::ScUnionLevelSet>(&U::_Packet),
+            HandlerOf<net::ScUnionNoticeChange>(&U::_Packet),
+            HandlerOf<net::ScUnionNoticeBechange>(&U::_Packet),
+            HandlerOf<net::ScPlayerAutomaticAdd>(&U::_Packet),
+            HandlerOf<net::ScUnionPlayerExit>(&U::_Packet),
+            HandlerOf<net::ScUnionPlayerLine>(&U::_Packet),
+            HandlerOf<net::ScUnionLevelChange>(&U::_Packet),
+            HandlerOf<net::ScUnionSentimentExpend>(&U::_Packet),
+            HandlerOf<net::ScUnionSentimentChange>(&U::_Packet),
+            HandlerOf<net::ScUnionDissolution>(&U::_Packet),
+            HandlerOf<net::ScUnionSelfIntergral>(&U::_Packet),
+            HandlerOf<net::ScUnionIntergral>(&U::_Packet),
+            HandlerOf<net::ScUnionBossOpen>(&U::_Packet),
+            HandlerOf<net::ScUnionBossSet>(&U::_Packet),
+            HandlerOf<net::ScUnionBossClose>(&U::_Packet),
+            HandlerOf<net::ScUnionBossHurt>(&U::_Packet),
+            HandlerOf<net::ScBossRewardOpen>(&U::_Packet),
+            HandlerOf<net::ScBossHurtSort>(&U::_Packet),
+            HandlerOf<net::ScUnionBossKill>(&U::_Packet),
+            HandlerOf<net::ScBossKillCool>(&U::_Packet),
+            HandlerOf<net::ScBossBoxGet>(&U::_Packet),
             HandlerOf<net::ScUnionBossOver>(&U::_Packet)};
 }
 
@@ -439,9 +457,8 @@ void Module_Union::_Packet(net::ScUnionApplySolve& p) {
 
 void Module_Union::_Packet(net::ScUnionApplyOverdue& p) {
     // The server names the applicant by its role id, as every other application message does.
-    const auto it = std::find_if(m_apply.begin(), m_apply.end(), [&](const auto& a) {
-        return a && static_cast<int64_t>(a->roleId) == p.playerid;
-    });
+    const auto it = std::find_if(m_apply.begin(), m_apply.end(),
+                                 [&](const auto& a) { return a && static_cast<int64_t>(a->roleId) == p.playerid; });
     if (it == m_apply.end()) return;
     const auto removed = *it;
     m_apply.erase(it);
@@ -636,7 +653,8 @@ void Module_Union::_Packet(net::ScUnionPlayerExit& p) {
     Notice(UnionNoticeType::Exit, member->info->name);
     std::erase(m_players, member);
     if (m_unionBaseInfo) --m_unionBaseInfo->playernum;
-    const auto hurt = std::find_if(m_hurts.begin(), m_hurts.end(), [&](const auto& h) { return h && h->roleid == roleId; });
+    const auto hurt =
+        std::find_if(m_hurts.begin(), m_hurts.end(), [&](const auto& h) { return h && h->roleid == roleId; });
     if (hurt == m_hurts.end()) return;
     m_hurts.erase(hurt);
     DispatchModuleEvent(EventPlayerExit, int32_t{1});
@@ -909,7 +927,8 @@ void Module_Union::_Packet(net::ScUnionBossKill& p) {
     if (p.result == 0 && m_isUnionBossTask()) {
         EnterBossTask = true;
         settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->enterStageSucc);
-        if (auto pve = stage::Module_PVE::instance()) pve->OnPVEStart(p.stageid, stage::PVEReOpenPanel::UnionBoss, false);
+        if (auto pve = stage::Module_PVE::instance())
+            pve->OnPVEStart(p.stageid, stage::PVEReOpenPanel::UnionBoss, false);
         return;
     }
     if (p.result >= 1 && p.result <= 4) Toast(197 + p.result);

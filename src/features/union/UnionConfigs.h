@@ -43,9 +43,11 @@ class BossBoxRewards : public boot::ConfigOf<BossBoxReward> {};
 CORE_ENUM(EnumActiveState, int32_t, EnumActiveState_LIST)
 
 // The notices of a union; the value is the index of the notice's text in text table 160.
+// clang-format off
 #define UnionNoticeType_LIST(X)                                                                           \
     X(Add, 0) X(Exit, 1) X(TitlePresident, 2) X(TitleVicePresident, 3) X(TitleNormal, 4) X(Remove, 5) \
     X(NoticeChange, 6) X(LevelUp, 7) X(LevelDown, 8) X(BossOpen, 9) X(BossClose, 10) X(PopulaChange, 11)
+// clang-format on
 CORE_ENUM(UnionNoticeType, int32_t, UnionNoticeType_LIST)
 
 }  // namespace guild

@@ -24,11 +24,11 @@ protected:
     void SetUp() override {
         FeatureTest::SetUp();
         pets = core::Module::Create<pet::Module_Pet>("module_pet");
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<pet::Module_Pet>>(
-                                           this, &kKey, [this](core::ModuleEventOf<pet::Module_Pet>& e) {
-                                               heard.push_back(std::string(e.moduleEvent));
-                                           }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<pet::Module_Pet>>(
+                                                  this, &kKey, [this](core::ModuleEventOf<pet::Module_Pet>& e) {
+                                                      heard.push_back(std::string(e.moduleEvent));
+                                                  }));
         LoadPetTables();
     }
     void TearDown() override {
@@ -110,9 +110,8 @@ protected:
         boot::ConfigManager::LoadTables(
             {std::make_shared<engine::ConfigTableAsset>(itemTable.name, "PropItemInfo", CEM::ToXml(itemTable)),
              Asset(grades, "config_petupgradeinfos", "PetUpGradeInfo"),
-             Asset(levels, "config_petattributeinfos", "PetAttributeInfo"),
-             Asset(moods, "config_petmoods", "PetMood"), Asset(talk, "config_configpetinfos", "ConfigPetInfo"),
-             Asset(tasks, "config_pettasks", "PetTask")});
+             Asset(levels, "config_petattributeinfos", "PetAttributeInfo"), Asset(moods, "config_petmoods", "PetMood"),
+             Asset(talk, "config_configpetinfos", "ConfigPetInfo"), Asset(tasks, "config_pettasks", "PetTask")});
     }
     static std::shared_ptr<net::PItem> Item(uint16_t type, uint8_t grade = 1, uint16_t level = 1, uint16_t mood = 0) {
         auto item = net::PacketObject::Create<net::PItem>();
@@ -185,9 +184,9 @@ TEST_F(PetModuleTest, MoodIsTheHighestThresholdReached) {
         uint32_t points;
         pet::EnumPetMood mood;
     };
-    for (const Case& c : {Case{0, pet::EnumPetMood::Normal}, Case{99, pet::EnumPetMood::Normal},
-                          Case{100, pet::EnumPetMood::Good}, Case{250, pet::EnumPetMood::Happy},
-                          Case{70000, pet::EnumPetMood::Excitement}})
+    for (const Case& c :
+         {Case{0, pet::EnumPetMood::Normal}, Case{99, pet::EnumPetMood::Normal}, Case{100, pet::EnumPetMood::Good},
+          Case{250, pet::EnumPetMood::Happy}, Case{70000, pet::EnumPetMood::Excitement}})
         EXPECT_EQ(pet::PetInfo::MoodOf(c.points), c.mood) << c.points;
 }
 
