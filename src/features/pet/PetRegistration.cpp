@@ -6,6 +6,7 @@
 #include "combat/levels/Level_Battle.h"
 #include "combat/monster/PetCreature.h"
 #include "core/Game.h"
+#include "features/home/Window_Home.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetAssets.h"
 #include "features/pet/PetConfigs.h"
@@ -19,6 +20,9 @@ void RegisterPet() {
     boot::ConfigManager::RegisterTable<PetAttributeInfos>();
     boot::ConfigManager::RegisterTable<PetSkills>();
     boot::ConfigManager::RegisterTable<PetUpGradeInfos>();
+    boot::ConfigManager::RegisterTable<PetMoods>();
+    boot::ConfigManager::RegisterTable<ConfigPetInfos>();
+    boot::ConfigManager::RegisterTable<PetTasks>();
     PetAssets::Register();
     // The battle levels' pets: the pet module's fighting pet, and the pet of a player's pet item.
     combat::BattleLevelServices::fightingPet.Set([]() -> std::optional<combat::PetSpec> {
@@ -32,6 +36,11 @@ void RegisterPet() {
     // A stage's fighters bring the pets the battle made for them.
     stage::UnitSceneEventData::petOf.Set(
         [](const combat::Creature& c) -> std::shared_ptr<combat::Creature> { return c.Pet.get(); });
+    // The home menu's pet red dot.
+    home::Window_Home::Services::petNotice.Set([] {
+        const auto pets = Module_Pet::instance();
+        return pets && pets->NeedNotice();
+    });
 }
 
 void ResetPet() {}

@@ -99,8 +99,8 @@ TEST_F(PetRecordsTest, APetItemGivesItsRecordAndItsBattleCreature) {
     ASSERT_TRUE(pet);
     EXPECT_EQ(pet->ID(), 60);
     EXPECT_EQ(pet->ItemID, 9060u);
-    EXPECT_EQ(pet->grade, 2);
-    EXPECT_EQ(pet->level, 12);
+    EXPECT_EQ(pet->Grade(), 2);
+    EXPECT_EQ(pet->Level(), 12);
     EXPECT_TRUE(pet->IsFighting());
     ASSERT_TRUE(pet->Item);
     EXPECT_NE(pet->Item.get(), item.get());

@@ -1,0 +1,130 @@
+// The development server's unions and pets: only managers manage, a union boss takes no more damage than its
+// health and the time fought allow, and a role sets only its own pets fighting, one at a time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "ServedGame.h"
+#include "net/messages/Group23_Pet.h"
+#include "net/messages/Group24_Union.h"
+
+namespace devservertest {
+namespace {
+
+class SocialAnswers : public ServedGame {
+protected:
+    // A founds "Wolves" and B joins it; the union's id.
+    int64_t Share(Player& a, Player& b) {
+        a.Send<net::CsUnionCreate>([](net::CsUnionCreate& m) { m.name = "Wolves"; });
+        const auto made = a.Next<net::ScUnionCreate>();
+        if (!made || made->result != 0 || !made->baseinfo) return 0;
+        const int64_t id = made->baseinfo->id;
+        b.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = id; });
+        const auto joined = b.Next<net::ScUnionAdd>();
+        return joined && joined->result == 0 ? id : 0;
+    }
+};
+
+TEST_F(SocialAnswers, OnlyManagersManageTheUnion) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb);
+    ASSERT_TRUE(Share(a, b));
+
+    b.Send<net::CsUnionKicked>([&](net::CsUnionKicked& m) { m.playerid = static_cast<int64_t>(ra); });
+    const auto kick = b.Next<net::ScUnionKicked>();
+    ASSERT_TRUE(kick);
+    EXPECT_NE(kick->result, 0);
+    b.Send<net::CsUnionTitleChange>([&](net::CsUnionTitleChange& m) {
+        m.playerid = static_cast<int64_t>(rb);
+        m.title = 0;
+    });
+    const auto title = b.Next<net::ScUnionTitleChange>();
+    ASSERT_TRUE(title);
+    EXPECT_NE(title->result, 0);
+    b.Send<net::CsUnionBossOpen>([](net::CsUnionBossOpen&) {});
+    const auto open = b.Next<net::ScUnionBossOpen>();
+    ASSERT_TRUE(open);
+    EXPECT_NE(open->result, 0);
+
+    // The president removes the member, who hears of it.
+    a.Send<net::CsUnionKicked>([&](net::CsUnionKicked& m) { m.playerid = static_cast<int64_t>(rb); });
+    const auto removed = b.Next<net::ScUnionBeExit>();
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->roleid, static_cast<int64_t>(rb));
+}
+
+TEST_F(SocialAnswers, BossDamageIsBoundedByTheBossHealthAndTheTimeFought) {
+    const auto base = std::chrono::steady_clock::now();
+    std::atomic<int> seconds{0};
+    server->SetClock([&] { return base + std::chrono::seconds(seconds.load()); });
+    Player a(server->port()), b(server->port());
+    ASSERT_TRUE(a.Enter(store, "alice") && b.Enter(store, "bob"));
+    ASSERT_TRUE(Share(a, b));
+    a.Send<net::CsUnionBossOpen>([](net::CsUnionBossOpen&) {});
+    const auto open = a.Next<net::ScUnionBossOpen>();
+    ASSERT_TRUE(open && open->bossinfo);
+    ASSERT_EQ(open->result, 0);
+    const int32_t full = open->bossinfo->remianblood;
+
+    // Damage outside a fight is refused; inside, one second allows only so much.
+    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 10; });
+    b.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = open->bossinfo->bossid; });
+    const auto fight = b.Next<net::ScUnionBossKill>();
+    ASSERT_TRUE(fight);
+    ASSERT_EQ(fight->result, 0);
+    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    const auto first = b.Next<net::ScUnionBossHurt>();
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->remiablood, 0);
+    EXPECT_LT(first->remiablood, full);
+
+    // Long enough later, the boss takes no more than it has left and closes.
+    seconds = 600;
+    b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    const auto last = b.Next<net::ScUnionBossHurt>();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->remiablood, 0);
+    const auto closed = a.Next<net::ScUnionBossClose>();
+    ASSERT_TRUE(closed);
+    int64_t total = 0;
+    for (const auto& h : closed->player) total += h->hurt;
+    EXPECT_EQ(total, full);
+}
+
+TEST_F(SocialAnswers, ARoleSetsOnlyItsOwnPetFighting) {
+    Player a(server->port()), b(server->port());
+    ASSERT_TRUE(a.Enter(store, "alice") && b.Enter(store, "bob"));
+    a.Send<net::CsPetInfos>([](net::CsPetInfos&) {});
+    const auto pets = a.Next<net::ScPetInfos>();
+    ASSERT_TRUE(pets);
+    ASSERT_EQ(pets->pets.size(), 1u);
+    const uint64_t mine = pets->pets[0]->itemId;
+
+    b.Send<net::CsPetStatus>([&](net::CsPetStatus& m) {
+        m.petId = mine;
+        m.status = 1;
+    });
+    const auto refused = b.Next<net::ScPetStatus>();
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->response, 0);
+    EXPECT_TRUE(refused->petStatus.empty());
+
+    a.Send<net::CsPetStatus>([&](net::CsPetStatus& m) {
+        m.petId = mine;
+        m.status = 1;
+    });
+    const auto set = a.Next<net::ScPetStatus>();
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->response, 0);
+    ASSERT_EQ(set->petStatus.size(), 1u);
+    EXPECT_EQ(set->petStatus[0]->status, 1);
+    a.Send<net::CsPetInfos>([](net::CsPetInfos&) {});
+    const auto again = a.Next<net::ScPetInfos>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pets[0]->growAttr->petAttr->status, 1);
+}
+
+}  // namespace
+}  // namespace devservertest

@@ -1,0 +1,111 @@
+// The composed client's union against the development server, with a second player: the client founds a union at
+// the server's price, the second player joins it, the join is told to the client and written into its union chat,
+// a title given to the second player leaves the client's own title alone, and the second player's boss damage is
+// bounded by the server.
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "devserver/GamePlayer.h"
+#include "features/chat/Module_Chat.h"
+#include "features/pet/Module_Pet.h"
+#include "features/player/Module_Player.h"
+#include "features/union/Module_Union.h"
+#include "net/Session.h"
+#include "net/messages/Group23_Pet.h"
+#include "net/messages/Group24_Union.h"
+
+namespace {
+
+using guild::Module_Union;
+using namespace std::chrono_literals;
+
+class UnionAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    template <class M>
+    std::shared_ptr<M> Heard(devservertest::Player& p) {
+        std::shared_ptr<M> m;
+        RunUntil([&] { return (m = p.Next<M>(1ms)) != nullptr; });
+        return m;
+    }
+};
+
+TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(unions && me);
+    // The role starts without a union and with the server's founding price.
+    ASSERT_TRUE(RunUntil([&] { return !unions->createUnionInfo.empty(); })) << ServedLog();
+    EXPECT_EQ(unions->inUnion(), -1);
+    const uint32_t gold = me->coinCount();
+
+    unions->CreateUnion("Wolves");
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() != nullptr; })) << ServedLog();
+    EXPECT_EQ(unions->inUnion(), 0);
+    EXPECT_EQ(unions->UnionBaseInfo()->unionname, "Wolves");
+    EXPECT_EQ(me->roleInfo()->leagueID, static_cast<uint64_t>(unions->UnionBaseInfo()->id));
+    ASSERT_TRUE(RunUntil([&] { return me->coinCount() == gold - unions->createUnionInfo[0]->price; }));
+
+    devservertest::Player bob(game->port());
+    const uint64_t rb = bob.Enter(store, "bob");
+    ASSERT_TRUE(rb);
+    // A second union of the same name is refused.
+    bob.Send<net::CsUnionCreate>([](net::CsUnionCreate& m) { m.name = "Wolves"; });
+    const auto refused = bob.Next<net::ScUnionCreate>();
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->result, 0);
+
+    const int64_t id = unions->UnionBaseInfo()->id;
+    bob.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) {
+        m.unionid = id;
+        m.type = 0;
+    });
+    const auto joined = bob.Next<net::ScUnionAdd>();
+    ASSERT_TRUE(joined && joined->baseinfo);
+    EXPECT_EQ(joined->result, 0);
+    EXPECT_EQ(joined->baseinfo->playernum, 2);
+
+    // The client hears of the new member: its list, the union's count and a line in the union chat.
+    ASSERT_TRUE(RunUntil([&] { return unions->IsUnionMember(rb); })) << ServedLog();
+    EXPECT_EQ(unions->UnionBaseInfo()->playernum, 2);
+    ASSERT_FALSE(unions->m_unionDynamic().empty());
+    EXPECT_EQ(unions->m_unionDynamic().back()->str, "bob");
+    const auto chat = chat::Module_Chat::instance();
+    ASSERT_TRUE(chat);
+    EXPECT_FALSE(chat->m_unionChat.empty());
+
+    // Made vice president: the member's title changes, the client stays president.
+    unions->ChangeTitle(static_cast<int64_t>(rb), 1);
+    const auto changed = Heard<net::ScPlayerTitleChange>(bob);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->title, 1);
+    ASSERT_TRUE(RunUntil([&] { return unions->GetUnionPlayer(rb)->title == 1; }));
+    EXPECT_EQ(unions->inUnion(), 0);
+
+    // The boss: opened by the president; the second player's damage counts only as far as the time fought allows.
+    unions->OpenBoss();
+    ASSERT_TRUE(RunUntil([&] { return unions->BossInfo() && unions->BossInfo()->bossstate == 1; })) << ServedLog();
+    const int32_t full = unions->BossInfo()->remianblood;
+    bob.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = unions->BossInfo()->bossid; });
+    const auto fight = bob.Next<net::ScUnionBossKill>();
+    ASSERT_TRUE(fight);
+    EXPECT_EQ(fight->result, 0);
+    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    const auto hurt = bob.Next<net::ScUnionBossHurt>();
+    ASSERT_TRUE(hurt);
+    EXPECT_GT(hurt->remiablood, 0);
+    EXPECT_LT(hurt->remiablood, full);
+    ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->remianblood == hurt->remiablood; }));
+
+    // The client's pets came with the game: the sample pet, fighting once asked.
+    const auto pets = pet::Module_Pet::instance();
+    ASSERT_TRUE(pets && pets->Contains(2001)) << ServedLog();
+    auto status = net::PacketObject::Create<net::CsPetStatus>();
+    status->petId = pets->GetPet(2001)->ItemID;
+    status->status = 1;
+    net::Session::instance()->Send(status);
+    ASSERT_TRUE(RunUntil([&] { return pets->FightingPetID() == 2001; })) << ServedLog();
+}
+
+}  // namespace
