@@ -23,6 +23,8 @@ using Client = GameServer::Client;
 // Takes gold from the entered role (nothing for 0 or less), keeps it in the store and tells the client its new
 // balance; false, and nothing taken, when the role has too little.
 bool PayGold(GameServer& server, Client& c, int64_t gold);
+// The same with diamonds.
+bool PayDiamonds(GameServer& server, Client& c, int64_t diamonds);
 // Gives the entered role gold and diamonds (each up to the record's limit), keeps them and tells the client both
 // balances.
 void GiveMoney(GameServer& server, Client& c, int64_t coin, int64_t diamond);

@@ -6,16 +6,26 @@
 
 namespace devserver {
 
-bool PayGold(GameServer& server, Client& c, int64_t gold) {
-    if (gold <= 0) return true;
-    if (!c.role || gold > c.role->coin) return false;
-    c.role->coin -= static_cast<uint32_t>(gold);
+namespace {
+
+bool Pay(GameServer& server, Client& c, int64_t amount, uint32_t Role::*held, int8_t type) {
+    if (amount <= 0) return true;
+    if (!c.role || amount > (*c.role).*held) return false;
+    (*c.role).*held -= static_cast<uint32_t>(amount);
     server.store().UpdateRole(*c.role);
     auto m = Make<net::ScRoleMoneyInfo>();
-    m->type = 1;
-    m->num = c.role->coin;
+    m->type = type;
+    m->num = (*c.role).*held;
     c.Send(*m);
     return true;
+}
+
+}  // namespace
+
+bool PayGold(GameServer& server, Client& c, int64_t gold) { return Pay(server, c, gold, &Role::coin, 1); }
+
+bool PayDiamonds(GameServer& server, Client& c, int64_t diamonds) {
+    return Pay(server, c, diamonds, &Role::diamond, 2);
 }
 
 void GiveMoney(GameServer& server, Client& c, int64_t coin, int64_t diamond) {

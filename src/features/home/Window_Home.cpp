@@ -11,6 +11,7 @@
 #include "core/Live.h"
 #include "core/Logger.h"
 #include "combat/creature/Creature.h"
+#include "core/ObjectManager.h"
 #include "engine/image/ImageConversion.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Camera.h"
@@ -36,6 +37,7 @@
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
 #include "ui/Shown.h"
+#include "features/shop/Module_Shop.h"
 
 namespace home {
 
@@ -368,6 +370,12 @@ void Window_Home::OnBecameVisible(bool oldState, bool forward, const ui::WindowA
         } else {
             hunt.Clear();
         }
+    }
+    // Back from the fashion shop: the player wears his own clothes again.
+    if (auto shops = shop::Module_Shop::instance(); shops && m_current == CommStreet && shops->changedCloth) {
+        if (auto player = core::ObjectManager::FindObjectOf<combat::Creature>(
+                [](const std::shared_ptr<combat::Creature>& c) { return core::IsLive(c) && c->isPlayer(); }))
+            shops->ChangeDefaultCloth(player.get());
     }
     if (home) {
         if (static_cast<int32_t>(home->nextAction) < 1) {

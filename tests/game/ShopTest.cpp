@@ -1,0 +1,201 @@
+// The shops of the composed client against the development server: the travelling merchant opened from the home's
+// commercial street (its tabs, the random shop's countdown and paid refresh, the fixed shop's currency slots, a
+// purchase in gold), the server's refusals, the maze exchange shop, and the diamond exchange prompt that the global
+// services open for a missing material.
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "DevServerClient.h"
+#include "features/global/Module_Global.h"
+#include "features/home/Window_Home.h"
+#include "features/items/Module_Equip.h"
+#include "features/player/Module_Player.h"
+#include "features/shop/Module_Shop.h"
+#include "features/shop/ShopItem.h"
+#include "features/shop/Window_Exchange.h"
+#include "features/shop/Window_Exchangeshop.h"
+#include "features/shop/Window_Liulangshangdian.h"
+#include "ui/window/Window.h"
+#include "ui/window/Window_Alert.h"
+#include "features/items/Window_ItemTip.h"
+#include "ui/ColorGroup.h"
+
+namespace {
+
+using shop::Module_Shop;
+using shop::ShopEntry;
+
+// The sample shops of data/devserver/shops.xml.
+constexpr uint16_t kRandomShop = 201, kFixedShop = 202;
+constexpr uint16_t kStone = 10101, kEmblem = 3, kTrap = 501, kBell = 503, kRare = 10103;
+
+class ShopAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    std::shared_ptr<Module_Shop> M() { return Module_Shop::instance(); }
+    std::shared_ptr<player::Module_Player> P() { return player::Module_Player::instance(); }
+    std::shared_ptr<items::Module_Equip> Bag() { return items::Module_Equip::instance(); }
+    static std::string Label(const std::shared_ptr<engine::Text>& t) { return t ? t->text() : "<none>"; }
+    static std::string LabelAt(const std::shared_ptr<ui::Window>& w, const char* path) {
+        const auto go = w->gameObject()->Find(path);
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<none>";
+    }
+    static bool ShownAt(const std::shared_ptr<ui::Window>& w, const char* path) {
+        const auto go = w->gameObject()->Find(path);
+        return go && go->activeInHierarchy();
+    }
+    // Clicks the list's cell that shows the entry of that item type.
+    bool ClickEntry(const std::shared_ptr<ui::ScrollView>& view, uint16_t itemTypeId) {
+        return RunUntil([&] {
+            const auto m = M();
+            for (int i = 0; m && view && i < static_cast<int>(m->curItmes->size()); ++i) {
+                if ((*m->curItmes)[static_cast<std::size_t>(i)]->itemTypeId != itemTypeId) continue;
+                const auto cell = view->GetNodeByIndex(i);
+                const auto button = cell ? cell->gameObject()->GetComponent<engine::Button>() : nullptr;
+                return button && button->Click();
+            }
+            return false;
+        });
+    }
+    // A line of the server's log holds the text.
+    bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
+    std::shared_ptr<shop::Window_Liulangshangdian> OpenMerchant() {
+        std::shared_ptr<home::Window_Home> menu;
+        if (!RunUntil([&] { return (menu = Menu()) != nullptr; }) || !Tap(menu, "main/middle_right/street") || !Tap(menu, "commercialstreet/liulangshangdian"))
+            return nullptr;
+        return Shown<shop::Window_Liulangshangdian>();
+    }
+};
+
+TEST_F(ShopAgainstDevServer, TheMerchantListsItsShopsRefreshesTheRandomOneAndSellsForGold) {
+    ASSERT_TRUE(LogIn());
+    const auto w = OpenMerchant();
+    ASSERT_TRUE(w) << "the commercial street's merchant button opens the merchant";
+    const auto m = M();
+    ASSERT_EQ(w->toggles.size(), 2u);
+    EXPECT_EQ(w->toggles[0]->gameObject()->name(), std::to_string(kRandomShop)) << "random shops first";
+    EXPECT_EQ(w->toggles[1]->gameObject()->name(), std::to_string(kFixedShop));
+    EXPECT_EQ(LabelAt(w, "right/checkBox/202/Text"), "Stock") << "the shop's name from the text table";
+
+    // The random shop: its refresh area, the countdown ticking from the server's seconds, the refresh price.
+    ASSERT_TRUE(RunUntil([&] { return m->curShopMsg() && m->curShopMsg()->shopId == kRandomShop; }));
+    EXPECT_TRUE(ShownAt(w, "right/randomPanel"));
+    EXPECT_FALSE(ShownAt(w, "right/otherCurrency"));
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(std::regex_match(Label(w->nextRefreshTime), std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
+        << Label(w->nextRefreshTime);
+    EXPECT_EQ(Label(w->DiamondBySpend_text), "×10");
+    ASSERT_TRUE(w->refreshBtn->interactable()) << "100 diamonds pay a refresh of 10";
+
+    // The paid refresh: the confirmation, then the server's new entries and the diamonds taken.
+    const auto entriesBefore = m->curShopMsg()->items.front()->itemTypeId;
+    ASSERT_TRUE(Tap(w, "right/randomPanel/chongzhi"));
+    EXPECT_TRUE(ShownAt(w, "center/refreshTip"));
+    EXPECT_EQ(Label(w->remainText), "Costs 10, you hold 100.");
+    ASSERT_TRUE(Tap(w, "center/refreshTip/bg/yes"));
+    EXPECT_FALSE(ShownAt(w, "center/refreshTip"));
+    ASSERT_TRUE(RunUntil([&] { return P()->gemCount() == 90; })) << "the refresh's price, by the server";
+    ASSERT_TRUE(RunUntil([&] { return m->curShopMsg()->items.front()->itemTypeId != entriesBefore; }))
+        << "the next entries of the pool";
+
+    // The fixed shop: only the emblem slot shows (gold and diamonds are on the top bar).
+    w->toggles[1]->SetIsOn(true);
+    ASSERT_EQ(m->curShopMsg()->shopId, kFixedShop);
+    EXPECT_FALSE(ShownAt(w, "right/randomPanel"));
+    EXPECT_FALSE(ShownAt(w, "right/otherCurrency/slot0"));
+    EXPECT_TRUE(ShownAt(w, "right/otherCurrency/slot1"));
+    EXPECT_FALSE(ShownAt(w, "right/otherCurrency/slot2"));
+    EXPECT_EQ(LabelAt(w, "right/otherCurrency/slot1/num"), "×20");
+
+    // A purchase in gold: the buy button waits for a choice, the server takes the price and fills the bag.
+    EXPECT_FALSE(w->payBtn->interactable());
+    const uint32_t gold = P()->GetMoneyCount(items::CurrencySubType::Gold);
+    const int32_t stones = Bag()->GetPropCount(kStone);
+    ASSERT_TRUE(ClickEntry(w->view, kStone));
+    ASSERT_TRUE(m->curClickItem);
+    EXPECT_EQ(m->curClickItem->itemTypeId, kStone);
+    ASSERT_TRUE(Tap(w, "right/maimaianniu"));
+    EXPECT_FALSE(w->payBtn->interactable()) << "until the answer";
+    ASSERT_TRUE(RunUntil([&] { return P()->GetMoneyCount(items::CurrencySubType::Gold) == gold - 25; }));
+    ASSERT_TRUE(RunUntil([&] { return Bag()->GetPropCount(kStone) == stones + 1; }));
+    EXPECT_TRUE(Shown<items::Window_ItemTip>()) << "the bought entry is shown";
+    EXPECT_TRUE(Heard("bought 1 of 10101 in shop 202"));
+}
+
+TEST_F(ShopAgainstDevServer, TheServerRefusesWhatTheShopDoesNotSellWhatTheRoleCannotPayAndPastTheLimit) {
+    ASSERT_TRUE(LogIn());
+    const auto m = M();
+    ASSERT_TRUE(RunUntil([&] { return m->GetTargetShop(kFixedShop) != nullptr; }));
+    const uint32_t gold = P()->GetMoneyCount(items::CurrencySubType::Gold), diamonds = P()->gemCount();
+    // A count the shop does not sell (the client's own), an unknown shop, a price in coins the role lacks.
+    m->SendBuyInfo(kFixedShop, kStone, 7);
+    ASSERT_TRUE(RunUntil([&] { return Heard("a purchase of 7 of 10101 in shop 202: refusal 1"); }));
+    m->SendBuyInfo(999, kStone, 1);
+    ASSERT_TRUE(RunUntil([&] { return Heard("in shop 999: refusal 1"); }));
+    m->SendBuyInfo(301, kBell, 1);
+    ASSERT_TRUE(RunUntil([&] { return Heard("of 503 in shop 301: refusal 2"); }));
+    // An entry a role may buy five times: the sixth purchase is refused as sold out.
+    for (int i = 0; i < 6; ++i) m->SendBuyInfo(kFixedShop, 11001, 1);
+    ASSERT_TRUE(RunUntil([&] { return Heard("of 11001 in shop 202: refusal 3"); }));
+    ASSERT_TRUE(RunUntil([&] { return Bag()->GetPropCount(kEmblem) == 0; })) << "five times four emblems";
+    EXPECT_EQ(Bag()->GetPropCount(11001), 3 + 5);
+    EXPECT_EQ(P()->GetMoneyCount(items::CurrencySubType::Gold), gold);
+    EXPECT_EQ(P()->gemCount(), diamonds);
+}
+
+TEST_F(ShopAgainstDevServer, TheMazeExchangeShopSelectsDeselectsAndBuysForEmblems) {
+    ASSERT_TRUE(LogIn());
+    // The labyrinth's shop button opens it by name.
+    ui::Window::ShowAsync(shop::Window_Exchangeshop::kName);
+    const auto w = Shown<shop::Window_Exchangeshop>();
+    ASSERT_TRUE(w);
+    const auto m = M();
+    ASSERT_TRUE(RunUntil([&] { return m->curShopMsg() && m->curShopMsg()->shopId == 301; }));
+    EXPECT_EQ(Label(w->m_emblemText), "20");
+    EXPECT_EQ(Label(w->m_advCoinText), "0");
+
+    ASSERT_TRUE(ClickEntry(w->view, kTrap));
+    EXPECT_TRUE(w->m_buyBtn->interactable()) << "20 emblems pay 5";
+    ASSERT_TRUE(ClickEntry(w->view, kTrap));
+    EXPECT_FALSE(m->curClickItem) << "a second click deselects";
+    EXPECT_FALSE(w->m_buyBtn->interactable());
+    ASSERT_TRUE(ClickEntry(w->view, kBell));
+    EXPECT_FALSE(w->m_buyBtn->interactable()) << "no adventure coins";
+
+    ASSERT_TRUE(ClickEntry(w->view, kTrap));
+    ASSERT_TRUE(Tap(w, "buy_btn"));
+    ASSERT_TRUE(RunUntil([&] { return Label(w->m_emblemText) == "15"; })) << "the bag's change is shown";
+    EXPECT_FALSE(m->curClickItem) << "the selection is reset after the purchase";
+    ASSERT_TRUE(Tap(w, "cancel_btn"));
+    ASSERT_TRUE(RunUntil([&] { return !w->actived(); }));
+    EXPECT_EQ(m->curShopPos(), shop::ShopPos::None);
+}
+
+TEST_F(ShopAgainstDevServer, AMissingMaterialWithADiamondPriceIsBoughtThroughTheExchangePrompt) {
+    ASSERT_TRUE(LogIn());
+    const auto global = global::Module_Global::instance();
+    ASSERT_EQ(Bag()->GetPropCount(kRare), 0);
+    global->SetTargetMatrial(kRare, 10, {}, {}, false);
+    auto w = Shown<shop::Window_Exchange>();
+    ASSERT_TRUE(w) << "the global services open the prompt for a material with a diamond price";
+    EXPECT_EQ(Label(w->needCountText), "Missing: 10");
+    EXPECT_EQ(Label(w->priceText), "50") << "five diamonds a unit";
+    ASSERT_TRUE(w->exchangeButton->interactable());
+    ASSERT_TRUE(Tap(w, "charge_Btn"));
+    const auto alert = Shown<ui::Window_Alert>();
+    ASSERT_TRUE(alert);
+    Press(alert->m_confirmBtn);
+    ASSERT_TRUE(RunUntil([&] { return Bag()->GetPropCount(kRare) == 10; }));
+    EXPECT_EQ(P()->gemCount(), 50u);
+    ASSERT_TRUE(RunUntil([&] { return !w->actived(); })) << "a granted exchange closes the prompt";
+
+    // Thirty more would cost 150 of the 50 left: shown in the not-enough colour and not offered.
+    global->SetTargetMatrial(kRare, 40, {}, {}, false);
+    ASSERT_TRUE(RunUntil([&] { return (w = ui::Window::GetOpenedWindow<shop::Window_Exchange>()) && w->actived(); }));
+    EXPECT_EQ(Label(w->priceText), "150");
+    EXPECT_FALSE(w->exchangeButton->interactable());
+    EXPECT_EQ(w->priceText->color(), ui::ColorGroup::GetColor(ui::ColorManagerType::IsMoneyEnough, false));
+}
+
+}  // namespace
