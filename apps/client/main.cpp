@@ -408,6 +408,8 @@ int main(int argc, char** argv) {
     game::RegisterAll();
     // No Android side here: the build's channel SDK is not on this device, so the game's own account login runs.
     login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;
+    // Its payments go to the development account platform, which takes them in the channel's place.
+    login::SdkManager::platformPayments = true;
     game::Install(engine);
     game::UseServer(options.server);
     const std::string statusUrl = boot::ServerStatusRequest::PlatformApiUrl(boot::ServerStatusRequest::kApi);

@@ -77,6 +77,35 @@ std::string PlatformSigning::Sign(const std::string& text) {
     return out;
 }
 
+namespace {
+std::mutex& OrdersMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<PlatformOrders::Paid>& Orders() {
+    static std::vector<PlatformOrders::Paid> orders;
+    return orders;
+}
+// Decimal digits only, as the client writes its numbers.
+bool Digits(const std::string& s, std::size_t most) {
+    return !s.empty() && s.size() <= most && s.find_first_not_of("0123456789") == std::string::npos;
+}
+}  // namespace
+
+void PlatformOrders::Confirm(Paid paid) {
+    std::lock_guard lock(OrdersMutex());
+    // A game server that takes none is not running: the oldest go first.
+    if (Orders().size() >= 1000) Orders().erase(Orders().begin());
+    Orders().push_back(std::move(paid));
+}
+
+std::vector<PlatformOrders::Paid> PlatformOrders::Take() {
+    std::lock_guard lock(OrdersMutex());
+    std::vector<Paid> out;
+    out.swap(Orders());
+    return out;
+}
+
 std::string UnescapeBody(const std::string& body) {
     std::string out;
     out.reserve(body.size());
@@ -168,6 +197,25 @@ void ServeAccountPlatform(engine::LocalHttpServer& server, DevStore& store, cons
                              {"user_id", Text(*j, "user_id")},
                              {"out_order_no", number},
                              {"submit_time", Text(*j, "submit_time")}}}});
+    });
+    // The payment taken in the channel's place: the order signed and handed to the game server, which checks it
+    // against its own order before it grants anything.
+    server.Route("/sdk/order/pay", [](const engine::LocalHttpServer::Request& req) {
+        auto j = Body(req);
+        if (!j) return Code(kBadRequest);
+        PlatformOrders::Paid paid;
+        paid.orderNumber = Text(*j, "orderNumber");
+        paid.amount = Text(*j, "amount");
+        paid.account = Text(*j, "account");
+        paid.productId = Text(*j, "productId");
+        if (!Digits(paid.orderNumber, 20) || !Digits(paid.amount, 10) || !Digits(paid.account, 10) ||
+            !Digits(paid.productId, 5))
+            return Code(kBadInput);
+        paid.signature = PlatformSigning::Sign(paid.SignedText());
+        if (paid.signature.empty()) return Code(kBadRequest);
+        const std::string number = paid.orderNumber;
+        PlatformOrders::Confirm(std::move(paid));
+        return Answer(json{{"code", 0}, {"data", {{"orderNumber", number}, {"state", "paid"}}}});
     });
     server.Route("/user/bind", [&store](const engine::LocalHttpServer::Request& req) {
         auto j = Body(req);

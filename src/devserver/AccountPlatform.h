@@ -8,6 +8,7 @@
 // password digest; 1201 the request is not the expected JSON.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class LocalHttpServer;
@@ -28,6 +29,19 @@ struct PlatformSigning {
     static inline std::string key;
     // HMAC-SHA256 of the text with the key, lower-case hex.
     static std::string Sign(const std::string& text);
+};
+
+// The payments the platform took in the channel's place, signed, for the game server to confirm and grant: the
+// platform's HTTP threads add them, the game server's thread takes them. No money moves.
+struct PlatformOrders {
+    struct Paid {
+        std::string orderNumber, amount, account, productId;
+        std::string signature;  // PlatformSigning::Sign(SignedText()); never logged
+        std::string SignedText() const { return orderNumber + "&" + amount + "&" + account + "&" + productId; }
+    };
+    static void Confirm(Paid paid);
+    // Every payment confirmed since the last call, oldest first.
+    static std::vector<Paid> Take();
 };
 
 // Routes the platform's paths on `server`; the store and the address must outlive it.

@@ -4,7 +4,6 @@
 #include "combat/creature/Creature.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/BattleServices.h"
-#include "util/PurchaseCounts.h"
 
 namespace game {
 
@@ -14,8 +13,6 @@ uint64_t PlayerId() {
 }
 
 void RegisterStandIns() {
-    util::PurchaseCountFunctions::playerId.Set(&PlayerId);
-
     using namespace level::battle;
     const auto standIn = [](const core::LogicObject& o) { return dynamic_cast<const BattleCreatureStandIn*>(&o); };
     // Real creatures answer for themselves; the stand-in for the rest.

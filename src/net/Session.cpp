@@ -19,6 +19,12 @@ namespace net {
 
 namespace {
 
+// A message's log text; a signed order is logged by name only, as every field of it goes into the signature.
+std::string LogText(const PacketObject& m) {
+    if (m.packetName() == "ScSystemUcSign") return std::string(m.packetName()) + "{***}";
+    return m.ToLogString();
+}
+
 // The handler table shared by every session, touched on the main thread only.
 core::PacketCallbackTable& Table() {
     static auto* table = new core::PacketCallbackTable();
@@ -191,7 +197,7 @@ void Session::Dispatch(std::shared_ptr<PacketObject>& message) {
         PacketObject::Release(message);
         return;
     }
-    if (LogEnabled(LogLevel::Recv)) Log(LogLevel::Recv, message->ToLogString());
+    if (LogEnabled(LogLevel::Recv)) Log(LogLevel::Recv, LogText(*message));
 
     const bool isPing = message->packetID() == ScPing::kID;
     const std::shared_ptr<void> complete(message, dynamic_cast<void*>(message.get()));
@@ -417,7 +423,7 @@ void Session::Disconnect() {
 void Session::Send(std::shared_ptr<PacketObject> message) {
     if (!message) return;
     if (m_state == SessionState::CONNECTED && !message->destroyed && m_sender) {
-        if (LogEnabled(LogLevel::Send)) Log(LogLevel::Send, message->ToLogString());
+        if (LogEnabled(LogLevel::Send)) Log(LogLevel::Send, LogText(*message));
         m_sender->Send(message->BuildPacket());
     }
     if (!message->dontDestroyOnSend) message->Destroy();

@@ -1,23 +1,20 @@
-#include "core/Hook.h"
 #pragma once
-// Purchase counts of recharge products: the server's count plus the purchases the client has
-// paid for but the server has not yet confirmed, kept per player and product in the persisted
-// store. The recharge module raises and lowers those pending counts under the same keys.
+// Purchase counts of recharge products: the server's count plus the purchases the channel has reported paid and
+// the server has not confirmed yet. The recharge module keeps those pending purchases in memory, by order, and
+// drops each once the server's counts show it; nothing of them outlives the run.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "core/Hook.h"
+
 namespace util {
 
 struct PurchaseCountFunctions {
-    // The own role's ID (the player module binds it).
-    static inline core::Hook<uint64_t()> playerId{"PurchaseCountFunctions::playerId"};
-    // "{roleId}{productId}-dailyCount" or "...-totalBuyCount": the one key form of both sides.
-    static std::string PendingPurchaseKey(uint16_t productId, bool daily);
-    static int32_t PendingPurchases(uint16_t productId, bool daily);
-    // Raised by one when the channel reports a payment, lowered (not below 0) when the server confirms it.
-    static void AddPendingPurchase(uint16_t productId, int32_t delta);
+    // Module_Charge's pending purchases of a product (today's only with `daily`); unbound, none.
+    static inline core::Hook<int32_t(uint16_t productId, bool daily)> pending{"PurchaseCountFunctions::pending"};
+    static int32_t PendingPurchases(uint16_t productId, bool daily) { return pending.Or(0, productId, daily); }
 
     template <class PChargeItem>
     static int32_t DailyBuyTimes(const std::shared_ptr<PChargeItem>& item) {

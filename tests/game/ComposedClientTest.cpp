@@ -372,8 +372,6 @@ TEST_F(ComposedClient, UtilitiesAnswerFromTheLoadedTables) {
     EXPECT_EQ(combat::RobotCreature::itemSubType(1001),
               std::optional<int32_t>(items::PropItemInfo::Find(1001)->subType));
     EXPECT_EQ(combat::RobotCreature::itemSubType(424242), std::nullopt);
-    // Purchases count under role 0 until the player module knows the role.
-    EXPECT_EQ(util::Util::PendingPurchaseKey(7, true), "07-dailyCount");
 
     // Another level of the table loads by name through the same pipeline, synchronously: the duel with its
     // preloaded effect and the effect's pool copies; the login level goes.

@@ -42,6 +42,7 @@ ClientRun::ClientRun(const std::string& url) {
     game::Install(eng);
     game::UseServer(url);
     login::SdkManager::buildChannel = login::SdkTypeEnum::NoSDK;  // the phone has no channel SDK
+    login::SdkManager::platformPayments = true;                   // it pays on the development platform
     scene = game::BuildStartScene();
 }
 

@@ -1,37 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "FreshProcess.h"
-#include "OwnRole.h"
 #include "core/LogicObject.h"
 #include "core/ObjectManager.h"
 #include "core/Vector.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/Composition.h"
 #include "util/Util.h"
 
 using util::Util;
 
 namespace {
-
-struct PChargeItem {
-    uint16_t productId = 0, dailyCount = 0, totalBuyCount = 0;
-};
-
-TEST(PurchaseCounts, OneKeyFormOnBothSides) {
-    engine::KeyValueStore::SetShared(std::make_shared<engine::KeyValueStore>());
-    game::RegisterAll();
-    const auto role = testsupport::OwnRole(1, 123456789012);  // the counters are the role's
-    auto product = std::make_shared<PChargeItem>(PChargeItem{7, 2, 5});
-    EXPECT_EQ(Util::DailyBuyTimes(product), 2);
-    Util::AddPendingPurchase(7, 1);
-    EXPECT_EQ(Util::PendingPurchaseKey(7, true), "1234567890127-dailyCount");
-    EXPECT_EQ(Util::DailyBuyTimes(product), 3);
-    EXPECT_EQ(Util::TotalBuyTimes(product), 6);
-    Util::AddPendingPurchase(7, -5);
-    EXPECT_EQ(Util::DailyBuyTimes(product), 2);
-    if (role) role->Destroy();
-    engine::KeyValueStore::SetShared(nullptr);
-}
 
 // A creature as the search sees it: a logic object with a position, a facing and a camp.
 class Mob : public core::LogicObject {

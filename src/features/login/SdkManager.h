@@ -59,6 +59,21 @@ struct VivoSignData {
         v("orderNumber", orderNumber), v("respMsg", respMsg), v("signature", signature);
     }
 };
+// The order the account platform takes in the channel's place, and its answer.
+struct PlatformPayInfo {
+    std::string orderNumber, amount, productId, account;
+    template <class V>
+    void Fields(V& v) {
+        v("orderNumber", orderNumber), v("amount", amount), v("productId", productId), v("account", account);
+    }
+};
+struct PlatformPayData {
+    std::string orderNumber, state;
+    template <class V>
+    void Fields(V& v) {
+        v("orderNumber", orderNumber), v("state", state);
+    }
+};
 struct JlSignData {
     std::string status, description, order_no, api_key, user_id, out_order_no, submit_time;
     template <class V>
@@ -101,8 +116,8 @@ public:
     // client) runs with NoSDK; this is the setting it is chosen by.
     static inline SdkTypeEnum buildChannel = SdkTypeEnum::MDravikSDK;
 
-    // The recharge module, not built yet: the SDK reports a payment done, which the server has still to confirm
-    // before anything is counted, and a failed one.
+    // The recharge module (Module_Charge::LockDeal): the SDK reports a payment done, which the server has still to
+    // confirm before anything is counted, and a failed one.
     static inline core::Hook<void(const std::string& argument)> paySucceeded{"SdkManager::paySucceeded"};
     static inline core::Hook<void(const std::string& text)> payFailed{"SdkManager::payFailed"};
     // The role reports: the quit report before the exit.
@@ -152,6 +167,10 @@ public:
     // The fixed base of the payment notification addresses, a setting of the deployment; empty: the selected
     // server entry's platform address.
     static inline std::string notifyBase;
+    // Off the device, without a channel SDK: the account platform takes the payment in the channel's place (the
+    // development platform signs the order and confirms it to the game server; no money moves). Set by the
+    // headless client; off, a build without a channel pays nothing.
+    static inline bool platformPayments = false;
     // The game server's order for a price: a UC signed order (hundredths) or an order number.
     void SendOrderMsg(uint32_t amount);
     // The channel payment of an order; nothing without a channel SDK.
@@ -164,6 +183,8 @@ public:
                                               const std::string& extra);
     void GetVivoSign(const PayOrder& order);
     void GetJlSign(const PayOrder& order);
+    // The payment on the account platform (platformPayments): its answer is reported as the SDK's would be.
+    void PayOnPlatform(const PayOrder& order);
     // "role,account,product" in decimal; a part without its record is empty.
     static std::string ExtraText(uint16_t productId);
     // The amount in hundredths, without wrapping.

@@ -24,6 +24,8 @@ using core::Logger;
 
 namespace {
 
+// The text of a payment the account platform refused.
+constexpr int32_t kPlatformRefusedText = 31001;
 constexpr const char* kNoProduct = "订单信息为null,无法发起支付";
 std::string SdkText(int32_t index) { return util::TextLookupFunctions::GetString(247, index); }
 
@@ -111,7 +113,10 @@ void SdkManager::SendOrderMsg(uint32_t amount) {
 }
 
 void SdkManager::CallSDK_Pay(const PayOrder& order) {
-    if (m_sdkType == SdkTypeEnum::NoSDK) return;
+    if (m_sdkType == SdkTypeEnum::NoSDK) {
+        if (platformPayments) PayOnPlatform(order);
+        return;
+    }
     if (auto json = GetCurrentPayInfo(order)) SDK_Pay(*json);
 }
 
@@ -289,6 +294,31 @@ void SdkManager::GetJlSign(const PayOrder& order) {
                                                 const std::string json = ToJson(data).dump();
                                                 if (!json.empty()) SdkManager::Get().SDK_Pay(json);
                                             });
+}
+
+void SdkManager::PayOnPlatform(const PayOrder& order) {
+    if (!order.product) return Logger::LogError(kNoProduct);
+    if (order.orderNumber == 0) return Logger::LogError("SdkManager: the platform's payment needs an order number.");
+    PlatformPayInfo info;
+    info.orderNumber = std::to_string(order.orderNumber);
+    info.amount = std::to_string(order.amount);
+    info.productId = std::to_string(order.product->productId);
+    info.account = AccountId();
+    Logger::LogInfo("SdkManager: paying the order {0} on the account platform", info.orderNumber);
+    Lock();
+    m_lockType = LockType::Pay;
+    ThirdpartyPlatform::Request<PlatformPayData>(
+        PlatformConst::PlatformApiUrl(PlatformConst::SDK_PAY_PLATFORM), ToJson(info), &ReadSignReply<PlatformPayData>,
+        [](const PlatformReplyOf<PlatformPayData>& reply) {
+            global::Module_Global::UnLockUI();
+            auto& sdk = SdkManager::Get();
+            if (sdk.m_lockType == LockType::Pay) sdk.m_lockType = LockType::None;
+            if (reply.code != 0 || !reply.data || reply.data->state != "paid") {
+                Logger::LogWarning("SdkManager: the account platform refused the payment (code {0}).", reply.code);
+                return sdk.PayFailed(util::TextLookupFunctions::GetString(kPlatformRefusedText, 0));
+            }
+            sdk.PaySuccess(reply.data->orderNumber);
+        });
 }
 
 }  // namespace login

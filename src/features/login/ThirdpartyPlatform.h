@@ -34,6 +34,7 @@ struct PlatformConst {
     static constexpr const char* SDK_PAYAPI_HW = "sdk/pay/hw";
     static constexpr const char* SDK_SIGN_VIVO = "sdk/order/vivo";
     static constexpr const char* SDK_SIGN_JL = "sdk/order/jl";
+    static constexpr const char* SDK_PAY_PLATFORM = "sdk/order/pay";
 
     // The selected server's base address (ending in "/") followed directly by api.
     static std::string PlatformApiUrl(const std::string& api);
