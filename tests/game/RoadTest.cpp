@@ -226,7 +226,7 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
 std::vector<std::string> MissingContent(const std::string& log) {
     static const std::regex missing(
         R"(AssetManager: Load asset \S+ from .* failed|Could not find ConfigText|could not find bind node|)"
-        R"(invalid config ID|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
+        R"(invalid config ID|invalid (off )?weapon item|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
         R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
         R"(\[Error\].*(class not found|is not available))");
     std::vector<std::string> lines;

@@ -90,6 +90,7 @@ TEST_F(TeamRoomAgainstDevServer, MatchedWithTheStandInReadiedAndStartedIntoTheTe
     ASSERT_TRUE(room->teamWindow);
     ASSERT_TRUE(RunUntil([&] { return room->teamWindow->teamPlayer != nullptr; })) << "the team-mate's character";
     EXPECT_EQ(room->teamWindow->teamPlayer->gameObject()->name(), "teamplayer");
+    EXPECT_EQ(room->teamWindow->teamPlayer->offWeaponItemID(), 1101) << "the partner's gun in its other hand";
     // And the player's own character stands at the captain's place.
     const auto place = team::AwakeWindow_Team::GetTransform(*m->matchInfos->front(), 0);
     const auto at = [&] {
