@@ -67,6 +67,8 @@ progress() {
   ((shown)) && printf '\n'
   return 0
 }
+# Said before the build starts, so its progress follows the line that names it.
+echo "run.sh: building the client and the development server in $build (full output: $log)"
 if ! cmake --build "$build" -j "$(nproc)" --target client devserver 2>&1 | tee "$log" | progress; then
   grep -E 'error|FAILED' "$log" | head -n 20 >&2 || true
   echo "run.sh: the build failed; its full output is in $log" >&2
@@ -105,6 +107,7 @@ server_log="$build/devserver.log"
 # Two clients of a team stage meet each other however far one runs ahead: no stand-in partner then.
 server_args=()
 [[ $pair == team ]] && server_args=(--stand-in-after 0)
+echo "run.sh: starting the development server (state: $state, log: $server_log)"
 "$build/devserver" --data data --state "$state" --url-file "$url_file" "${server_args[@]}" >"$server_log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$url_file"' EXIT

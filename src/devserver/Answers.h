@@ -82,8 +82,13 @@ bool GrowBagRune(GameServer& server, Client& c, const HeldRune& grown, const std
 // The role holds a head frame of this item type (a head-avatar item by the item table).
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);
 
+// The sample content's sword and gun, worn by the server's robots; a weapon item of sub-type 100 is a gun.
+constexpr uint16_t kSampleSword = 1001, kSampleGun = 1101;
+constexpr int32_t kGunSubType = 100;
 // The item type of the weapon the role wears (not its gun), 0 without one.
 uint16_t WornWeapon(GameServer& server, Client& c);
+// The item type of the gun the role wears, 0 without one.
+uint16_t WornGun(GameServer& server, Client& c);
 
 // Holds a task of the task table for the role, as the campaign's answers keep it: the task's stars, or none when the
 // table has no such task.

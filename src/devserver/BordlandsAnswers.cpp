@@ -132,7 +132,8 @@ void SendPlayers(GameServer::Client& c) {
         p->pos = Make<net::Position>();
         p->pos->x = robot.x;
         p->fashion = Make<net::PFashion>();
-        p->fashion->weapon = 1001;
+        p->fashion->weapon = kSampleSword;
+        p->fashion->gun = kSampleGun;
         if (robot.roleId == kPetOwner) p->pet = RobotPet();
         r->playerList.push_back(p);
     }

@@ -46,7 +46,9 @@ void DuelRooms::Register() {
         items.load_file((server.dataFolder() + "/bundles/data/config_propiteminfos.xml").c_str()))
         for (const auto& i : items.child("config").children("item")) {
             const std::string type = i.attribute("itemType").as_string();
-            if (type == "Weapon") m_weapons.insert(i.attribute("ID").as_int());
+            // A weapon of sub-type 100 is a gun, worn in the other hand.
+            if (type == "Weapon")
+                (i.attribute("subType").as_int() == 100 ? m_guns : m_weapons).insert(i.attribute("ID").as_int());
             if (type == "Pet") m_pets.insert(i.attribute("ID").as_int());
         }
     server.On<net::CsMatchSingle>([this](Client& c, net::CsMatchSingle&) {
@@ -171,9 +173,10 @@ void DuelRooms::Pair(uint64_t a, uint64_t b) {
         p->level = static_cast<uint8_t>(std::clamp(c->role->level, 1, 255));
         std::tie(p->pvpTimes, p->pvpWinTimes) = RecordOf(c->role->roleId);
         auto kit = KitOf(c->role->roleId);
-        if (kit.weapon) {
+        if (kit.weapon || kit.gun) {
             p->fashion = Make<net::PFashion>();
             p->fashion->weapon = static_cast<uint16_t>(kit.weapon);
+            p->fashion->gun = static_cast<uint16_t>(kit.gun);
         }
         p->pet = std::move(kit.pet);
         info->infoList.push_back(p);
@@ -307,6 +310,7 @@ DuelRooms::Kit DuelRooms::KitOf(uint64_t role) {
         uint32_t num = 0;
         if (!(l >> id >> type >> num >> worn)) continue;
         if (!kit.weapon && worn != 0 && m_weapons.count(type)) kit.weapon = type;
+        if (!kit.gun && worn != 0 && m_guns.count(type)) kit.gun = type;
         if (!kit.pet && num > 0 && m_pets.count(type)) {
             // A pet of the first grade and level, out to fight with its owner.
             kit.pet = Make<net::PItem>();

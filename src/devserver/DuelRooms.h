@@ -76,13 +76,13 @@ private:
     // What the role brings to a duel from its bag: the worn weapon's type (0 without one) and the first pet item
     // (none without one).
     struct Kit {
-        int32_t weapon = 0;
+        int32_t weapon = 0, gun = 0;
         std::shared_ptr<net::PItem> pet;
     };
     Kit KitOf(uint64_t role);
 
     GameServer& m_server;
-    std::set<int32_t> m_weapons, m_pets;  // the weapon and pet item types of the sample content
+    std::set<int32_t> m_weapons, m_guns, m_pets;  // the weapon, gun and pet item types of the sample content
     std::vector<uint64_t> m_queue;        // roles waiting for a free match, oldest first
     std::map<uint64_t, Room> m_rooms;     // by key
 };

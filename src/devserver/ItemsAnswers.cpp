@@ -220,7 +220,8 @@ bool IsRune(const Tables& t, uint16_t type) {
     return d && d->type == "Rune";
 }
 
-// A new role's bag: a weapon of its class worn, and a few materials, debris and emblems to try the bag with.
+// A new role's bag: a weapon of its class and a gun worn, and a few materials, debris and emblems to try the bag
+// with.
 Bag StartingBag(const Tables& t, int32_t proto) {
     Bag bag;
     auto add = [&](int32_t type, uint32_t num, bool worn) {
@@ -232,13 +233,14 @@ Bag StartingBag(const Tables& t, int32_t proto) {
         h.worn = worn;
         bag.items.push_back(h);
     };
-    int32_t weapon = 0;
-    for (const auto& [id, d] : t.items)
-        if (d.type == "Weapon" && d.subType == proto) {
-            weapon = id;
-            break;
-        }
+    int32_t weapon = 0, gun = 0;
+    for (const auto& [id, d] : t.items) {
+        if (d.type != "Weapon") continue;
+        if (!weapon && d.subType == proto) weapon = id;
+        if (!gun && d.subType == kGunSubType) gun = id;
+    }
     add(weapon, 1, true);
+    add(gun, 1, true);
     for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{
              {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}})
         add(type, num, false);
@@ -317,9 +319,9 @@ public:
         return bag;
     }
     void Save(Client& c, const Bag& bag) { m_server.store().SaveState(c.role->roleId, "bag", Write(bag)); }
-    uint16_t WornWeapon(Client& c) {
+    uint16_t Worn(Client& c, const std::string& slot) {
         for (const auto& h : Load(c).items)
-            if (h.worn && Slot(m_tables, h.type) == "Weapon") return static_cast<uint16_t>(h.type);
+            if (h.worn && Slot(m_tables, h.type) == slot) return static_cast<uint16_t>(h.type);
         return 0;
     }
 
@@ -675,7 +677,13 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 uint16_t WornWeapon(GameServer& server, Client& c) {
     const auto it = Running().find(&server);
     auto items = it == Running().end() ? nullptr : it->second.lock();
-    return items && c.role ? items->WornWeapon(c) : 0;
+    return items && c.role ? items->Worn(c, "Weapon") : 0;
+}
+
+uint16_t WornGun(GameServer& server, Client& c) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    return items && c.role ? items->Worn(c, "Gun") : 0;
 }
 
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type) {

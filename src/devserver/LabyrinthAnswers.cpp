@@ -324,7 +324,8 @@ void SendSelf(Client& c, const json& s) {
 
 std::shared_ptr<net::PFashion> RobotFashion() {
     auto f = Make<net::PFashion>();
-    f->weapon = 1001;
+    f->weapon = kSampleSword;
+    f->gun = kSampleGun;
     return f;
 }
 
@@ -341,6 +342,7 @@ void SendPlayers(Maze& maze, Client& c, const json& s) {
     // The own appearance as the role wears it.
     self->fashion = Make<net::PFashion>();
     self->fashion->weapon = WornWeapon(maze.server, c);
+    self->fashion->gun = WornGun(maze.server, c);
     r->playerList.push_back(self);
     int32_t time = 10;
     for (const auto& robot : kRobots) {

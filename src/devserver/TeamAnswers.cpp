@@ -143,7 +143,7 @@ struct Member {
     std::string name;
     uint8_t proto = 0, level = 1;
     bool ready = false;
-    uint16_t weapon = 0;  // the worn weapon's item type
+    uint16_t weapon = 0, gun = 0;  // the worn weapon's and gun's item types
     bool standIn = false;
 };
 struct Room {
@@ -230,6 +230,7 @@ public:
         m.proto = static_cast<uint8_t>(c.role->proto);
         m.level = static_cast<uint8_t>(std::clamp(c.role->level, 1, 255));
         m.weapon = WornWeapon(m_server, c);
+        m.gun = WornGun(m_server, c);
         return m;
     }
 
@@ -247,9 +248,10 @@ public:
         info->roleProto = m.proto;
         info->level = m.level;
         info->state = m.ready;
-        if (m.weapon != 0) {
+        if (m.weapon != 0 || m.gun != 0) {
             info->fashion = Make<net::PFashion>();
             info->fashion->weapon = m.weapon;
+            info->fashion->gun = m.gun;
         }
         if (Client* c = m_server.EnteredClient(m.roleId)) {
             const TeamState s = Load(*c);
@@ -353,7 +355,8 @@ public:
             partner.name = "Partner";
             partner.proto = static_cast<uint8_t>(c->role->proto);
             partner.level = static_cast<uint8_t>(std::clamp(c->role->level, 1, 255));
-            partner.weapon = WornWeapon(m_server, *c);  // the stand-in fights with the player's weapon
+            partner.weapon = WornWeapon(m_server, *c);  // the stand-in fights with the player's weapons
+            partner.gun = WornGun(m_server, *c);
             partner.standIn = true;
             partner.ready = true;
             const int32_t stage = w->stage;
@@ -486,8 +489,9 @@ public:
                 ++s.tasks[room.stage].times;
                 Save(*c, s);
                 m.weapon = WornWeapon(m_server, *c);
+                m.gun = WornGun(m_server, *c);
             }
-            members.push_back({m.roleId, m.name, m.proto, m.level, m.weapon, m.standIn});
+            members.push_back({m.roleId, m.name, m.proto, m.level, m.weapon, m.gun, m.standIn});
         }
         m_server.Note("team room " + std::to_string(room.id) + " started stage " + std::to_string(room.stage));
         // The run leaves the rooms: leaving the room window afterwards leaves no room, and the run goes on.

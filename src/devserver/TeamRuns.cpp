@@ -139,9 +139,10 @@ void TeamRuns::StartLoading(Run& run) {
         info->roleProto = x.proto;
         info->level = x.level;
         info->teamLeader = i == 0 ? 1 : 0;
-        if (x.weapon != 0) {
+        if (x.weapon != 0 || x.gun != 0) {
             info->fashion = Make<net::PFashion>();
             info->fashion->weapon = x.weapon;
+            info->fashion->gun = x.gun;
         }
         load->members.push_back(info);
     }

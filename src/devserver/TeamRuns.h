@@ -50,7 +50,7 @@ public:
         uint64_t role = 0;
         std::string name;
         uint8_t proto = 0, level = 1;
-        uint16_t weapon = 0;  // the worn weapon's item type, 0: none
+        uint16_t weapon = 0, gun = 0;  // the worn weapon's and gun's item types, 0: none
         bool standIn = false;
     };
     // A decided run: the task, whether it was won, and the members it stands for (the stand-ins left out).

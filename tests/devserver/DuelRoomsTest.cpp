@@ -320,10 +320,11 @@ TEST_F(DuelRoomsTest, EachEntryCarriesTheFightersWornWeaponAndPetFromItsBag) {
     server = std::make_unique<devserver::GameServer>(store);
     server->SetDataFolder((fs::path(GAME_SOURCE_DIR) / "data").string());
     ASSERT_TRUE(server->Start());
-    // Ann wears the sword and keeps two pets (the first comes along); Bob's bag holds a pet with none left.
+    // Ann wears the sword and the gun and keeps two pets (the first comes along); Bob's bag holds a pet with none
+    // left.
     ASSERT_TRUE(store.SaveState(roles[0], "bag",
-                                "next 4\n1 1001 1 1 0 0 0 0 0 0 0 0\n2 2001 1 0 0 0 0 0 0 0 0 0\n"
-                                "3 2001 1 0 0 0 0 0 0 0 0 0\n"));
+                                "next 5\n1 1001 1 1 0 0 0 0 0 0 0 0\n2 2001 1 0 0 0 0 0 0 0 0 0\n"
+                                "3 2001 1 0 0 0 0 0 0 0 0 0\n4 1101 1 1 0 0 0 0 0 0 0 0\n"));
     ASSERT_TRUE(store.SaveState(roles[1], "bag", "next 2\n1 2001 0 0 0 0 0 0 0 0 0 0\n"));
     Peer a(server->port(), store, accounts[0]), b(server->port(), store, accounts[1]);
     ASSERT_TRUE(a.info && b.info);
@@ -337,6 +338,7 @@ TEST_F(DuelRoomsTest, EachEntryCarriesTheFightersWornWeaponAndPetFromItsBag) {
         const auto& bob = info->infoList[0]->roleId == roles[0] ? info->infoList[1] : info->infoList[0];
         ASSERT_TRUE(ann->fashion && ann->pet);
         EXPECT_EQ(ann->fashion->weapon, 1001);
+        EXPECT_EQ(ann->fashion->gun, 1101) << "the gun goes in its own hand";
         EXPECT_EQ(ann->pet->itemTypeId, 2001);
         EXPECT_EQ(ann->pet->itemId, 2u);
         ASSERT_TRUE(ann->pet->growAttr && ann->pet->growAttr->petAttr);

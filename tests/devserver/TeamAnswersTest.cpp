@@ -475,8 +475,12 @@ TEST_F(TeamRooms, TheStandInIsASlotOfTheRunWhoseWordsComeFromTheServer) {
     ASSERT_EQ(matched->teamFriend.size(), 2u);
     const uint64_t partner = matched->teamFriend[1]->roleId;
     EXPECT_TRUE(matched->teamFriend[1]->state) << "the stand-in is ready";
-    ASSERT_TRUE(matched->teamFriend[1]->fashion) << "and carries a weapon, for its character";
-    EXPECT_NE(matched->teamFriend[1]->fashion->weapon, 0);
+    // It carries the weapon and the gun a new role wears, for its character.
+    for (const auto& member : matched->teamFriend) {
+        ASSERT_TRUE(member->fashion);
+        EXPECT_EQ(member->fashion->weapon, 1001);
+        EXPECT_EQ(member->fashion->gun, 1101);
+    }
     a.Send<net::CsTeamPveReady>([&](net::CsTeamPveReady& m) {
         m.roleId = ra;
         m.roomId = matched->roomId;
@@ -495,6 +499,7 @@ TEST_F(TeamRooms, TheStandInIsASlotOfTheRunWhoseWordsComeFromTheServer) {
     EXPECT_EQ(loading->members[0]->teamLeader, 1);
     EXPECT_EQ(loading->members[1]->roleId, partner);
     ASSERT_TRUE(loading->members[1]->fashion);
+    EXPECT_EQ(loading->members[1]->fashion->gun, 1101);
     a.Send<net::CsTeamRoomLoading>([](net::CsTeamRoomLoading& m) {
         m.progress = 100;
         m.type = 1;

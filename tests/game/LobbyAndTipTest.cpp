@@ -28,6 +28,8 @@
 #include "net/PacketObject.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group02_Match.h"
+#include "settings/AudioManager.h"
+#include "settings/UISoundEffect.h"
 #include "ui/window/Window.h"
 #include "util/TextLookup.h"
 
@@ -117,6 +119,11 @@ TEST_F(LobbyAndTip, TheMatchedRivalStandsOnThePvpStageWithItsPet) {
 
     ASSERT_TRUE(RunUntil([&] { return lobby->state == Window_PVP::State::MatchSuccess; }));
     EXPECT_EQ(lobby->enemySide.name->text(), "rival");
+    // The VS marker fades in, and at its end the count-down to the fight sounds.
+    const std::string countDown = settings::AudioInLogicInfo::audioConst()->countDown;
+    EXPECT_TRUE(RunUntil([&] {
+        return settings::AudioManager::IsInPlayListOrLoading(countDown) || settings::AudioManager::IsPlaying(countDown);
+    })) << countDown;
     ASSERT_TRUE(RunUntil([&] { return lobby->enemy && lobby->enemyPet; }))
         << "the rival and its pet are made once their assets are ready";
     // The rival's stage place for its class: beside the player, turned to face it.

@@ -208,6 +208,8 @@ protected:
         // Frames the combat window drove the player; its highest combo; it showed the player on the left.
         int32_t hudFrames = 0, hudMaxCombo = -1;
         bool hudPlayer = false, settled = false, autoBattleOffered = false;
+        // The won fight's victory shot: the player in its victory state, the combat camera on the shot's point.
+        bool victoryState = false, cameraOnShot = false;
     };
     Play PlayStage() {
         Play play;
@@ -280,6 +282,10 @@ protected:
             if (const auto* st = hero ? hero->currentState() : nullptr; st && !st->isIdle && !st->isRun && !st->isDie)
                 ++play.attacked;
             if (hero) play.lowestHealth = std::min(play.lowestHealth, hero->health());
+            if (const auto* st = hero ? hero->currentState() : nullptr; st && st->isVictory) play.victoryState = true;
+            if (const auto camera = combat::BattleLevelServices::cameraNode())
+                if (const auto mount = camera->parent(); mount && mount->name() == "camera_point")
+                    play.cameraOnShot = true;
             for (auto it = standing.begin(); it != standing.end();) {
                 const auto m = it->second.lock();
                 if (m && !m->isDead) {
@@ -387,6 +393,8 @@ TEST_F(PveStage, TheSampleStagePlaysFromItsStartToItsResultTheSameWayTwice) {
         EXPECT_TRUE(play.hudPlayer);
         EXPECT_EQ(play.hudMaxCombo, play.maxCombo);
         EXPECT_TRUE(play.settled);
+        EXPECT_TRUE(play.victoryState) << "the victory shot played";
+        EXPECT_TRUE(play.cameraOnShot);
         EXPECT_TRUE(play.autoBattleOffered);
         EXPECT_LT(play.player->healthRate(), 1.0);
         EXPECT_GT(play.dealt, 0);

@@ -36,6 +36,8 @@
 #include "engine/http/HttpRequest.h"
 #include "engine/http/LocalHttpServer.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "features/battleui/Window_Combat.h"
 #include "features/player/Module_Player.h"
 #include "game/Composition.h"
 #include "game/StartScene.h"
@@ -262,6 +264,16 @@ TEST_F(PvpDuel, TwoClientsFightTheSameFightFrameByFrame) {
         EXPECT_TRUE(ai->Contains(pet));
     }
     EXPECT_TRUE(petsActed) << "the pets moved in the fight";
+    // The combat window shows each fighter's pet in its cell, by the pet's quality.
+    const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+    ASSERT_TRUE(hud && hud->gameObject());
+    for (const char* side : {"left", "right"}) {
+        const auto cell = hud->gameObject()->Find(std::string(side) + "/pet");
+        ASSERT_TRUE(cell) << side;
+        EXPECT_TRUE(cell->activeSelf()) << side;
+        const auto quality = cell->Find("quality/1");
+        EXPECT_TRUE(quality && quality->activeSelf()) << side << ": the sample pet is of quality 1";
+    }
     EXPECT_NE(states.back().find(".name=pet "), std::string::npos) << "the digest covers the pets";
     EXPECT_GT(Module_Battle::instance()->random().count(), 0u) << "the fight drew from the room's generator";
 

@@ -221,11 +221,12 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
 }
 
 // The lines of a log that tell of content the sample lacks: a bundle, a text, a bind node, a record, a clip or an
-// animation state the client asked for and did not find, or an off-device fallback reported as a fault.
+// animation state the client asked for and did not find, a record it could not build a fighter from, or an
+// off-device fallback reported as a fault.
 std::vector<std::string> MissingContent(const std::string& log) {
     static const std::regex missing(
         R"(AssetManager: Load asset \S+ from .* failed|Could not find ConfigText|could not find bind node|)"
-        R"(has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
+        R"(invalid config ID|invalid (off )?weapon item|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
         R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
         R"(\[Error\].*(class not found|is not available))");
     std::vector<std::string> lines;

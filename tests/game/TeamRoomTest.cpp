@@ -78,10 +78,19 @@ TEST_F(TeamRoomAgainstDevServer, MatchedWithTheStandInReadiedAndStartedIntoTheTe
     EXPECT_TRUE(root->Find("team_panel/memberFrame_Img")->activeSelf());
     EXPECT_EQ(root->Find("team_panel/memberFrame_Img/Name_Txt")->GetComponent<engine::Text>()->text(), "Partner");
     EXPECT_TRUE(root->Find("team_panel/memberFrame_Img/ready_Img")->activeSelf()) << "the partner is ready";
+    // The labels read their own entries of the room's text row: the partner's level filled in, and no shown label
+    // with a placeholder left in it.
+    ASSERT_EQ(m->matchInfos->size(), 2u);
+    EXPECT_EQ(root->Find("team_panel/memberFrame_Img/Level_Txt")->GetComponent<engine::Text>()->text(),
+              "Lv." + std::to_string(m->matchInfos->back()->level));
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>())
+        if (text->isActiveAndEnabled())
+            EXPECT_EQ(text->text().find('{'), std::string::npos) << text->gameObject()->name() << ": " << text->text();
     // The partner stands beside the player in the home scene, with its weapon.
     ASSERT_TRUE(room->teamWindow);
     ASSERT_TRUE(RunUntil([&] { return room->teamWindow->teamPlayer != nullptr; })) << "the team-mate's character";
     EXPECT_EQ(room->teamWindow->teamPlayer->gameObject()->name(), "teamplayer");
+    EXPECT_EQ(room->teamWindow->teamPlayer->offWeaponItemID(), 1101) << "the partner's gun in its other hand";
     // And the player's own character stands at the captain's place.
     const auto place = team::AwakeWindow_Team::GetTransform(*m->matchInfos->front(), 0);
     const auto at = [&] {

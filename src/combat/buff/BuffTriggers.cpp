@@ -191,7 +191,8 @@ double BuffTriggers::SpecialDispatch(Buff& buff, uint32_t flag, double value, co
                                      const std::shared_ptr<DamageInfo>& damage,
                                      const std::shared_ptr<const action::AttackInfo>& attack) {
     const auto& row = TriggerRow(buff);
-    if (row.chance <= BattleRandom::Range() || buff.m_effectCount < 1) return value;
+    // A buff without effects draws nothing: every fighter's base buff would otherwise shift the fight's numbers.
+    if (buff.m_effectCount < 1 || row.chance <= BattleRandom::Range()) return value;
     auto run = [&](Slot& s) {
         s.userParam0 = value;
         s.userParam1 = creature;

@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Tween.h"
 #include "features/battleui/BuffEffectBehaviour.h"
+#include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "level/Level.h"
 #include "ui/AtlasHelper.h"
@@ -159,7 +160,14 @@ void AvatarCombat::ResetToCreature() {
         m_lastRage = c.isPlayer() ? c.rageRate() : 0.0f;
         m_rageCount = static_cast<int32_t>(m_lastRage / kThird) - 1;
         OnBulletCountChanged();
-        Show(petIcon, c.Pet.get() != nullptr);
+        // The pet's cell: its quality and its grade's icon, while a pet fights beside the creature.
+        const auto pet = c.Pet.get();
+        Show(petIcon, pet != nullptr);
+        if (pet && pet->petInfo && petIcon) {
+            const auto item = boot::ConfigManager::Get<items::PropItemInfo>(pet->petInfo->ID);
+            util::ItemCellFunctions::SetPetSimpleInfo(petIcon->transform(), item ? item->quality : 0,
+                                                      pet->petInfo->avatar);
+        }
     } else {
         ApplyLook(true);
         if (playerName) playerName->SetText({});

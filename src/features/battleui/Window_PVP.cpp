@@ -30,6 +30,8 @@
 #include "level/battle/Module_Match.h"
 #include "net/messages/Catalogue.h"
 #include "settings/AudioManager.h"
+#include "settings/UISoundEffect.h"
+#include "ui/tween/TweenAlpha.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/UIDynamicImage.h"
 #include "features/items/ItemCells.h"
@@ -158,6 +160,13 @@ void Window_PVP::OnOpen() {
     };
     OnClick(rankingBtn, this, "RankingState", ranking);
     OnClick(danRankingBtn, this, "RankingState", ranking);
+    // The VS marker fades in as the opponent is found; its end counts down to the fight with a sound.
+    if (const auto fade = vs ? vs->GetComponent<ui::TweenAlpha>() : nullptr) {
+        fade->onComplete.RemoveListeners(this);
+        fade->onComplete.AddListener(
+            [](bool) { settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->countDown); }, this,
+            "OnVsFaded");
+    }
     allPvpLolInfo = boot::ConfigManager::GetAll<PvpLolInfo>();
     m_rewardRows.clear();
     FillRows(rewardList, rewardRowTemp, allPvpLolInfo.size(), m_rewardRows);

@@ -134,12 +134,15 @@ void ItemCellFunctions::SetPetInfo(const Trans& t, const pet::PetInfo* petInfo) 
 
 void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo) {
     if (!petInfo || !t || !petInfo->CPetInfo) return;
-    ShowOnly(Child(t->gameObject(), "quality"), std::to_string(petInfo->CPetInfo->quality));
     auto up = petInfo->UpGradeInfo();
-    auto icon = Child(t->gameObject(), "icon");
-    if (icon)
-        if (auto image = icon->GetComponent<engine::Image>())
-            ItemIconSource::setPetIcon(image, up && up->icon ? *up->icon : std::string());
+    SetPetSimpleInfo(t, petInfo->CPetInfo->quality, up && up->icon ? *up->icon : std::string());
+}
+
+void ItemCellFunctions::SetPetSimpleInfo(const Trans& t, int32_t quality, const std::string& icon) {
+    if (!t) return;
+    ShowOnly(Child(t->gameObject(), "quality"), std::to_string(quality));
+    if (auto node = Child(t->gameObject(), "icon"))
+        if (auto image = node->GetComponent<engine::Image>()) ItemIconSource::setPetIcon(image, icon);
 }
 
 void ItemCellFunctions::SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType) {

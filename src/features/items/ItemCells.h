@@ -44,6 +44,8 @@ struct ItemCellFunctions {
     }
     static void SetPetInfo(const Trans& t, const pet::PetInfo* petInfo);
     static void SetPetSimpleInfo(const Trans& t, const pet::PetInfo* petInfo);
+    // The same from a pet's quality and its grade's icon (a fighter's pet carries those, not its record).
+    static void SetPetSimpleInfo(const Trans& t, int32_t quality, const std::string& icon);
     static void SetEquipTypeIcon(const std::vector<Image>& icons, items::PropType type, int32_t subType);
     static float RuneBackRotation(int32_t subType);
 };
