@@ -1,6 +1,7 @@
 #include "devserver/GameServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -195,6 +196,9 @@ bool GameServer::Start(int port) {
     RegisterHandlers();
     m_listen = net::Socket::ListenLoopback(port, m_port);
     if (m_listen < 0) return false;
+    // Non-blocking, so that a pass takes every queued connection: a connect over the listener's queue waits a
+    // second to be tried again.
+    ::fcntl(m_listen, F_SETFL, ::fcntl(m_listen, F_GETFL) | O_NONBLOCK);
     m_stop = false;
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -306,13 +310,15 @@ void GameServer::DropIdle() {
 void GameServer::Run() {
     while (!m_stop) {
         std::vector<pollfd> fds;
-        const bool accepting =
-            m_clients.size() < kMaxConnections && std::chrono::steady_clock::now() >= m_acceptPausedUntil;
+        // At the cap the listener is still taken: a connection over it is closed at once, not left waiting.
+        const bool accepting = std::chrono::steady_clock::now() >= m_acceptPausedUntil;
         fds.push_back({accepting ? m_listen : -1, POLLIN, 0});
         for (auto& c : m_clients)
             fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
         if (::poll(fds.data(), fds.size(), m_onTick.empty() ? 50 : kTickMs) > 0) {
-            if (fds[0].revents & POLLIN) Accept();
+            if (fds[0].revents & POLLIN)
+                for (int n = 0; n < kAcceptsPerPass; ++n)
+                    if (!Accept()) break;
             for (std::size_t i = 1; i < fds.size() && i - 1 < m_clients.size(); ++i) {
                 Client& c = *m_clients[i - 1];
                 if (fds[i].revents & POLLOUT) c.Flush();
@@ -328,7 +334,7 @@ void GameServer::Run() {
     }
 }
 
-void GameServer::Accept() {
+bool GameServer::Accept() {
     const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
         // Out of descriptors: the listener stays readable, so it rests instead of spinning.
@@ -336,7 +342,12 @@ void GameServer::Accept() {
             m_acceptPausedUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
             Note("no descriptor for a new connection; accepting rests a moment");
         }
-        return;
+        return false;
+    }
+    if (m_clients.size() >= kMaxConnections) {
+        ::close(fd);
+        Note("a new connection is refused: " + std::to_string(kMaxConnections) + " connections are served already");
+        return true;
     }
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -347,6 +358,7 @@ void GameServer::Accept() {
     c->heard = std::chrono::steady_clock::now();
     Note(c->Name() + " accepted");
     m_clients.push_back(std::move(c));
+    return true;
 }
 
 void GameServer::Read(Client& c) {

@@ -151,13 +151,15 @@ public:
     static constexpr int32_t kMaxNameLength = 11;
     static constexpr int kTickMs = 5;
     static constexpr std::size_t kMaxQueuedBytes = 4u << 20;  // then a client that does not read is dropped
-    static constexpr std::size_t kMaxConnections = 512;
-    static constexpr std::size_t kMaxLogLines = 20000;  // the newest kept
+    static constexpr std::size_t kMaxConnections = 512;       // a connection beyond them is closed with a line
+    static constexpr std::size_t kMaxLogLines = 20000;        // the newest kept
+    static constexpr int kAcceptsPerPass = 64;                // a flood of connects still lets the others be served
 
 private:
     void RegisterHandlers();
     void Run();
-    void Accept();
+    // Takes one queued connection; false when none was waiting (or no descriptor was free).
+    bool Accept();
     void Read(Client& c);
     // Runs one request (a message's handler, the timers' pass) as one transaction; false when it was rolled back.
     bool Guarded(Client* c, const std::string& what, const std::function<void()>& request);

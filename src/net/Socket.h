@@ -20,8 +20,9 @@ public:
     // A TCP stream socket of the family with TCP_NODELAY on, or nothing when the system
     // refuses one.
     static std::shared_ptr<Socket> Create(AddressFamily family);
-    // A listening TCP socket on 127.0.0.1 for the development servers: `port` 0 takes an ephemeral one; `bound`
-    // gets the port; -1 when the system refuses.
+    // A listening TCP socket on 127.0.0.1 for the development servers, with the system's longest queue of pending
+    // connections (many clients connect at once): `port` 0 takes an ephemeral one; `bound` gets the port; -1 when
+    // the system refuses.
     static int ListenLoopback(int port, int& bound);
     // Wraps a connected descriptor (tests and servers).
     static std::shared_ptr<Socket> Adopt(int fd, AddressFamily family);

@@ -2,7 +2,7 @@
 // states that do not read back are refused with a line while the server goes on, the connections of one account
 // share one role, a save that fails changes nothing and is not answered as done, a stage result counts once per
 // started run, a guest is bound only with its own credential, and a client that does not read or says nothing
-// holds up no one.
+// holds up no one, nor does a connection over the cap.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +19,7 @@
 #include <thread>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GamePlayer.h"
 #include "FreshProcess.h"
@@ -484,6 +485,37 @@ TEST_F(TrustedServer, ConnectionsThatNeverLogInOrGoSilentAreClosed) {
     ASSERT_NE(quiet.Enter(store, "Quill"), 0u);
     EXPECT_TRUE(quiet.ClosedWithin(20s));
     EXPECT_TRUE(Logged("was silent too long"));
+}
+
+// At the cap a new connection is closed at once with a line, not left waiting in the listener's queue; those
+// served go on, and a freed place is taken again.
+TEST_F(TrustedServer, AConnectionOverTheCapIsRefusedWithALineAndTheOthersAreServed) {
+    constexpr std::size_t kCap = devserver::GameServer::kMaxConnections;
+    const auto noted = [&](const std::string& text) {
+        return StepUntil([&] { return Logged(text); }, [] { std::this_thread::sleep_for(5ms); }, 30s);
+    };
+    Player served(server->port());
+    ASSERT_NE(served.Enter(store, "Capstan"), 0u);
+    std::vector<std::unique_ptr<Player>> idle;
+    for (std::size_t i = 1; i < kCap; ++i) {
+        idle.push_back(std::make_unique<Player>(server->port()));
+        ASSERT_GE(idle.back()->fd(), 0) << "connection " << i + 1;
+    }
+    ASSERT_TRUE(noted("connection " + std::to_string(kCap) + " accepted"));
+
+    Player over(server->port());
+    ASSERT_GE(over.fd(), 0);
+    EXPECT_TRUE(over.ClosedWithin(10s)) << "the connection over the cap is closed, not kept waiting";
+    EXPECT_TRUE(noted("a new connection is refused: " + std::to_string(kCap) + " connections are served already"));
+    EXPECT_FALSE(Logged("connection " + std::to_string(kCap + 1) + " accepted"));
+    EXPECT_TRUE(Answers(served));
+    const auto won = PlayTask(served, 0, Stats(80));
+    EXPECT_TRUE(won && won->result == 0) << "a logged-in player is served at the cap";
+
+    idle.pop_back();
+    ASSERT_TRUE(noted("connection " + std::to_string(kCap) + " lost"));
+    Player next(server->port());
+    EXPECT_TRUE(Answers(next)) << "a freed place is taken again";
 }
 
 TEST(DevGameServerLog, AReaderKeepsItsPlaceWhileTheOldestLinesGo) {

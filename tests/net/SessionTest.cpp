@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -482,6 +484,29 @@ TEST_F(SessionTest, AHangingNameLookupDoesNotHoldDisconnect) {
     EXPECT_EQ(calls, 0);  // the attempt was cut short: its callback is dropped
     ConnectToServer();    // the next attempt runs as usual
     EXPECT_TRUE(session->connected());
+}
+
+// A program that ends with the session connected and messages arriving: its receive thread is stopped and joined
+// during the exit, before the statics it reads go, and the exit is clean.
+TEST_F(SessionTest, AProgramEndingWithTheSessionOpenStopsItsReceiveThreadFirst) {
+    EXPECT_EXIT(
+        {
+            // The lines go to stderr, where the exit's can be read; the label keeps the sink's state on the heap.
+            net::SetLogSink([label = std::string("net line at the program's exit: ")](LogLevel, std::string_view t) {
+                std::fprintf(stderr, "%s%.*s\n", label.c_str(), static_cast<int>(t.size()), t.data());
+            });
+            ConnectToServer();
+            auto ping = Make<ScPing>();
+            ping->type = 1;
+            Bytes burst;
+            const Bytes one = FrameOf(*ping);
+            for (int i = 0; i < 2000; ++i) burst.insert(burst.end(), one.begin(), one.end());
+            server.SendRaw(burst);
+            const int64_t expected = static_cast<int64_t>(burst.size());
+            WaitUntil([&] { return session->receiver()->receivedBytes() >= expected / 2; });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "StartReceive: Thread aborted");
 }
 
 TEST_F(SessionTest, SendDropsSilentlyWhenNotConnectedAndMasksSecretsWhenSending) {
