@@ -749,6 +749,8 @@ bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num) {
     if (num > 0) items->Consume(c, bag, id, num);
     items->Save(c, bag);
     return true;
+}
+
 std::vector<HeldRune> BagRunes(GameServer& server, Client& c) {
     const auto it = Running().find(&server);
     auto items = it == Running().end() ? nullptr : it->second.lock();
