@@ -203,8 +203,7 @@ void ChargeWindow_Recharge::OnSelect(ChargeItemInfo& cell) {
     currentItem = cell.item();
     if (!currentItem || !currentItem->info) return;
     const auto& info = *currentItem->info;
-    SetText(confirmText,
-            util::FormatFunctions::Format(Text(4), Price(info), info.reward ? info.reward->diamond : 0));
+    SetText(confirmText, util::FormatFunctions::Format(Text(4), Price(info), info.reward ? info.reward->diamond : 0));
 }
 
 void ChargeWindow_Recharge::OnBuy() {
@@ -350,7 +349,8 @@ void Window_Charge::_ME(core::ModuleEventOf<Module_Charge>& e) {
     if (e.moduleEvent == Module_Charge::EventBuyItem) {
         const auto* answer = dynamic_cast<const net::ScChargeBuyItem*>(e.msg.get());
         if (!answer) return;
-        if (answer->result != 0) global::Module_Global::ShowMessage(ConfigText::GetDefalutString(kBuyErrors, answer->result));
+        if (answer->result != 0)
+            global::Module_Global::ShowMessage(ConfigText::GetDefalutString(kBuyErrors, answer->result));
         else Lock(0.0f);
         return;
     }

@@ -45,11 +45,11 @@ protected:
             return s;
         });
         charge = core::Module::Create<Module_Charge>("module_charge");
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<Module_Charge>>(
-                                           this, &events, [this](core::ModuleEventOf<Module_Charge>& e) {
-                                               events.push_back(e.moduleEvent);
-                                           }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Charge>>(
+                                                  this, &events, [this](core::ModuleEventOf<Module_Charge>& e) {
+                                                      events.push_back(e.moduleEvent);
+                                                  }));
     }
     void TearDown() override {
         core::EventManager::RemoveEventListener(this);
@@ -94,7 +94,9 @@ protected:
     }
     // The channel SDK's report of a payment.
     static void Paid(const std::string& order) { login::SdkManager::Get().PaySuccess(order); }
-    int Counted(const std::string& event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+    int Counted(const std::string& event) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
 
     int64_t now = kToday + 12 * 3600;
     std::shared_ptr<Module_Charge> charge;
@@ -103,9 +105,10 @@ protected:
 
 TEST_F(ChargeModuleTest, ListsTheProductsOfATypeOnSaleForThisClient) {
     const uint64_t t = static_cast<uint64_t>(now);
-    Catalogue({Product(1, ProductType::Gift, 2), Product(2, ProductType::Gift, 0), Product(3, ProductType::Gift, 1, t, 0),
-               Product(4, ProductType::Gift, 0, t - 60, t), Product(5, ProductType::Gift, 0, t + 1, t + 60),
-               Product(6, ProductType::Gift, 0, t - 60, t - 1), Product(7, ProductType::Diamond)});
+    Catalogue({Product(1, ProductType::Gift, 2), Product(2, ProductType::Gift, 0),
+               Product(3, ProductType::Gift, 1, t, 0), Product(4, ProductType::Gift, 0, t - 60, t),
+               Product(5, ProductType::Gift, 0, t + 1, t + 60), Product(6, ProductType::Gift, 0, t - 60, t - 1),
+               Product(7, ProductType::Diamond)});
     // Platform 2 is another store's; a window needs both ends; both ends are inclusive.
     EXPECT_EQ(Listed(ProductType::Gift), (std::vector<uint16_t>{2, 3, 4}));
     EXPECT_EQ(Listed(ProductType::Diamond), (std::vector<uint16_t>{7}));
@@ -236,8 +239,8 @@ TEST_F(ChargeModuleTest, TheWishCoinPurchaseFitsItsByteAndOnlyTwoResultsAreSucce
     EXPECT_FALSE(wish->BuyWishCoin(300, false)) << "300 would travel as 44";
     EXPECT_FALSE(wish->BuyWishCoin(0, false));
     EXPECT_TRUE(wish->BuyWishCoin(255, false));
-    for (const auto& [result, success] : std::vector<std::pair<int8_t, bool>>{{-1, false}, {-128, false}, {0, true},
-                                                                             {1, true}, {2, false}, {3, false}})
+    for (const auto& [result, success] :
+         std::vector<std::pair<int8_t, bool>>{{-1, false}, {-128, false}, {0, true}, {1, true}, {2, false}, {3, false}})
         EXPECT_EQ(charge::Module_Wish::IsSuccess(result), success) << int{result};
     // The prices follow the server's settings.
     auto settings = Make<net::ScSystemSetting>();
