@@ -102,7 +102,8 @@ TEST_F(ChargeAgainstDevServer, AGiftSellsOutForTheDayAndTheDiamondsBuyAWish) {
 
     // The diamonds of a pack buy a wish coin, and the coin a wish.
     window->ShowWindow(Window_Charge::ChargeType::Recharge);
-    ASSERT_TRUE(RunUntil([] { return !global::Module_Global::isLocked(); }));
+    const auto packs = window->Panel<charge::ChargeWindow_Recharge>(Window_Charge::ChargeType::Recharge);
+    ASSERT_TRUE(RunUntil([&] { return packs->currentItem && !global::Module_Global::isLocked(); }));
     ASSERT_TRUE(Tap(window, "1_panel/buy_btn"));
     ASSERT_TRUE(RunUntil([&] { return Diamonds() >= 200; })) << ServedLog("charge");
     ui::Window::ShowAsync(charge::Window_Wish::kName);
