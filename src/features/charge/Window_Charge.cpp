@@ -290,6 +290,9 @@ void Window_Charge::OnOpen() {
     for (int i = 0; i < 5; ++i)
         if (toggles[i]) map.emplace_back(toggles[i], kinds[i]);
     if (group) {
+        // The tab in front may be one whose toggle is hidden (the gift tab without gifts): the group must not turn
+        // the first toggle on for want of one.
+        group->allowSwitchOff = true;
         group->onAnyToggleStateOn().RemoveListeners(this);
         const std::weak_ptr<Window_Charge> weak = self;
         group->onAnyToggleStateOn().AddListener(
@@ -306,11 +309,13 @@ void Window_Charge::OnOpen() {
 void Window_Charge::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {
     ui::Window::OnBecameVisible(oldState, forward, args);
     global::Module_Global::ShowGlobalLayerDefault(1, true);
-    ShowWindow(defaultType);
+    // The gift-tab rule first: a toggle that leaves its group makes the group turn another one on, which would
+    // switch away from the tab asked for.
     const auto m = Module_Charge::instance();
     const bool gifts = m && !m->GetChargeItemList(ProductType::Gift).empty();
     for (const auto& [toggle, type] : map)
         if (type == ChargeType::Gift) SetShown(toggle, gifts);
+    ShowWindow(defaultType);
 }
 
 void Window_Charge::ShowWindow(ChargeType type) {
