@@ -494,7 +494,10 @@ void Window_Wish::OnBecameVisible(bool oldState, bool forward, const ui::WindowA
 
 void Window_Wish::OnClose() {
     if (auto npc = m_npc.lock()) npc->RemoveEventListener(this);
-    if (m_rewardShow) m_rewardShow->ClearHandler();
+    if (m_rewardShow) {
+        m_rewardShow->ClearHandler();
+        m_rewardShow->OnClose = nullptr;  // what the opening added
+    }
     m_dropInfo.reset();
 }
 

@@ -13,6 +13,9 @@
 #include "engine/storage/KeyValueStore.h"
 #include "features/charge/Module_Charge.h"
 #include "features/charge/Module_Wish.h"
+#include "features/charge/Window_Wish.h"
+#include "features/items/PropItemInfo.h"
+#include "net/messages/Group19_Wish.h"
 #include "features/login/SdkManager.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group08_Charge.h"
@@ -249,6 +252,45 @@ TEST_F(ChargeModuleTest, TheWishCoinPurchaseFitsItsByteAndOnlyTwoResultsAreSucce
     wish->_Packet(*settings);
     EXPECT_EQ(wish->wishCost(), 2);
     EXPECT_EQ(wish->buyWishCoinCost(), 150);
+}
+
+TEST_F(ChargeModuleTest, TheRevealMarksByItemTypeAndPicksItsPictures) {
+    // The same item type twice, first without then with the mark: the first one's flag holds for both.
+    charge::Window_Wish wish;
+    wish.m_msgCache = Make<net::ScWishWish>();
+    const auto drawn = [&](uint16_t type, bool sss) {
+        auto w = Make<net::PWishItem>();
+        w->sss = sss;
+        w->item = Make<net::PItem2>();
+        w->item->itemTypeId = type;
+        wish.m_msgCache->items.push_back(w);
+        return w->item;
+    };
+    const auto a = drawn(1001, false), b = drawn(1001, true), c = drawn(3001, true);
+    EXPECT_FALSE(wish.IsSSS(a));
+    EXPECT_FALSE(wish.IsSSS(b));
+    EXPECT_TRUE(wish.IsSSS(c));
+    EXPECT_FALSE(wish.IsSSS(nullptr));
+
+    using S = charge::WishItemInfoSSS;
+    items::PropItemInfo rune;
+    rune.itemType = items::PropType::Rune;
+    rune.mesh = std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5"};
+    EXPECT_EQ(S::PictureOf(rune), "m1");
+    EXPECT_EQ(S::RuneShadowOf(rune), "") << "six entries: no shadow";
+    rune.mesh->push_back("m6");
+    rune.mesh->push_back("m7");
+    EXPECT_EQ(S::RuneShadowOf(rune), "m6");
+    items::PropItemInfo fashion;
+    fashion.itemType = items::PropType::FashionCloth;
+    fashion.mesh = std::vector<std::string>{"f0", "f1"};
+    EXPECT_EQ(S::PictureOf(fashion), "f1");
+    items::PropItemInfo weapon;
+    weapon.itemType = items::PropType::Weapon;
+    weapon.mesh = std::vector<std::string>{"w0"};
+    EXPECT_EQ(S::PictureOf(weapon), "w0");
+    fashion.mesh = std::vector<std::string>{"f0"};
+    EXPECT_EQ(S::PictureOf(fashion), "") << "too short a list";
 }
 
 }  // namespace
