@@ -62,8 +62,18 @@ const std::vector<Product>& Catalogue() {
         {10, "Growth Fund", "Diamonds as you grow", "", 2, 98, 0, 0, {}, 0, 0, false},
         {20, "Month Card", "30 days", "", 3, 30, 0, 0, {0, 300, {}}, 0, 0, false},
         {21, "Season Card", "90 days", "", 4, 88, 0, 0, {0, 880, {}}, 0, 0, false},
-        {30, "Starter Gift", "Stones for a new hero", "", 5, 6, 1, 30,
-         {1000, 0, {{10101, 10}, {10102, 2}}}, 1, 0, false},
+        {30,
+         "Starter Gift",
+         "Stones for a new hero",
+         "",
+         5,
+         6,
+         1,
+         30,
+         {1000, 0, {{10101, 10}, {10102, 2}}},
+         1,
+         0,
+         false},
         {31, "Weekly Gift", "This week only", "", 5, 30, 0, 0, {5000, 100, {{10102, 5}}}, 0, 1, true},
         {32, "Other Store Gift", "Sold in another store", "", 5, 6, 0, 0, {100, 0, {}}, 0, 2, false},
     };
@@ -82,8 +92,9 @@ struct FundEntry {
     Reward reward;
 };
 const std::vector<FundEntry>& Fund() {
-    static const std::vector<FundEntry> entries = {
-        {1, 10, "At level 10", {0, 100, {}}}, {2, 20, "At level 20", {0, 200, {}}}, {3, 30, "At level 30", {0, 300, {}}}};
+    static const std::vector<FundEntry> entries = {{1, 10, "At level 10", {0, 100, {}}},
+                                                   {2, 20, "At level 20", {0, 200, {}}},
+                                                   {3, 30, "At level 30", {0, 300, {}}}};
     return entries;
 }
 
@@ -140,10 +151,10 @@ ChargeState Load(GameServer& server, uint64_t roleId) {
     try {
         for (const auto& c : j.value("counts", json::array()))
             s.counts[c.at("product").get<uint16_t>()] = {c.at("total").get<uint32_t>(), c.at("daily").get<uint32_t>(),
-                                                          c.at("day").get<int64_t>()};
+                                                         c.at("day").get<int64_t>()};
         for (const auto& o : j.value("orders", json::array()))
             s.orders[o.at("number").get<uint64_t>()] = {o.at("product").get<uint16_t>(), o.at("price").get<uint32_t>(),
-                                                         o.at("granted").get<bool>()};
+                                                        o.at("granted").get<bool>()};
         s.deal = j.value("deal", uint16_t{0});
         s.monthEnd = j.value("monthEnd", int64_t{0});
         s.seasonEnd = j.value("seasonEnd", int64_t{0});

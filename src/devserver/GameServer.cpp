@@ -117,7 +117,7 @@ GameServer::~GameServer() { Stop(); }
 void GameServer::RegisterHandlers() {
     On<net::CsPing>([](Client& c, net::CsPing&) {
         auto r = Make<net::ScPing>();
-        r->type = 0;
+        r->type = 1;  // carries the server's time, which the client's sale windows and card days read
         r->timestamp = static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count());

@@ -50,8 +50,8 @@ std::shared_ptr<net::ScSystemSetting> ServerSettings() {
     s->buySkillPointNum = 10;
     s->skillPointLimit = 20;
     s->mailDaysLimit = 30;
-    s->wishCost = 1;            // wish coins per draw
-    s->buyWishCoinCost = 200;   // diamonds per wish coin
+    s->wishCost = 1;           // wish coins per draw
+    s->buyWishCoinCost = 200;  // diamonds per wish coin
     const auto price = [](uint16_t item, uint16_t amount) {
         auto p = Make<net::PPrice>();
         p->itemTypeId = item;

@@ -48,7 +48,7 @@ TEST_F(ChargeAgainstDevServer, APackIsGrantedOnlyOnceThePlatformConfirmsItsSigne
 
     ASSERT_TRUE(Tap(window, "1_panel/buy_btn"));
     ASSERT_TRUE(RunUntil([&] { return Diamonds() == before + 600; })) << ServedLog("charge");
-    EXPECT_TRUE(Served("charge: order")) << ServedLog();
+    EXPECT_NE(ServedLog("charge: order").find("granted (product 1)"), std::string::npos) << ServedLog();
     const auto charge = Module_Charge::instance();
     EXPECT_EQ(charge->GetProduct(1)->totalBuyCount, 1);
     EXPECT_EQ(charge->PendingPurchases(1, false), 0);
@@ -82,13 +82,15 @@ TEST_F(ChargeAgainstDevServer, APackIsGrantedOnlyOnceThePlatformConfirmsItsSigne
 
 TEST_F(ChargeAgainstDevServer, AGiftSellsOutForTheDayAndTheDiamondsBuyAWish) {
     ASSERT_TRUE(LogIn());
+    // The sale windows are read on the server's clock, known from its first ping answer.
+    ASSERT_TRUE(RunUntil([] { return util::TimeFunctions::GetTimeStamp(false, true) > 0; }));
     const auto window = OpenCharge(Window_Charge::ChargeType::Gift);
     ASSERT_TRUE(window);
     const auto gifts = window->Panel<charge::ChargeWindow_Gift>(Window_Charge::ChargeType::Gift);
     ASSERT_TRUE(gifts);
     // Platform 2's gift is another store's: two rows, the starter gift selected.
     ASSERT_TRUE(RunUntil([&] { return gifts->currentItem && gifts->currentItem->productId == 30; }));
-    EXPECT_EQ(gifts->items->size(), 2u) << util::TimeFunctions::GetTimeStamp(false, true);
+    EXPECT_EQ(gifts->items->size(), 2u);
     ASSERT_TRUE(Tap(window, "4_panel/buy_btn"));
     const auto row = window->gameObject()->Find("4_panel/scrollView/content/0/0");
     ASSERT_TRUE(row);
@@ -100,7 +102,8 @@ TEST_F(ChargeAgainstDevServer, AGiftSellsOutForTheDayAndTheDiamondsBuyAWish) {
 
     // The diamonds of a pack buy a wish coin, and the coin a wish.
     window->ShowWindow(Window_Charge::ChargeType::Recharge);
-    ASSERT_TRUE(RunUntil([] { return !global::Module_Global::isLocked(); }));
+    const auto packs = window->Panel<charge::ChargeWindow_Recharge>(Window_Charge::ChargeType::Recharge);
+    ASSERT_TRUE(RunUntil([&] { return packs->currentItem && !global::Module_Global::isLocked(); }));
     ASSERT_TRUE(Tap(window, "1_panel/buy_btn"));
     ASSERT_TRUE(RunUntil([&] { return Diamonds() >= 200; })) << ServedLog("charge");
     ui::Window::ShowAsync(charge::Window_Wish::kName);

@@ -145,7 +145,8 @@ void ChargeWindow_Card::_ME(core::ModuleEventOf<Module_Charge>& e) {
     if (!product || !product->info) return;
     uint64_t end = 0;
     PChargeItemPtr card;
-    if (product->info->type == static_cast<uint8_t>(ProductType::MonthCard)) end = m->MonthEndTime(), card = monthChargeItem;
+    if (product->info->type == static_cast<uint8_t>(ProductType::MonthCard))
+        end = m->MonthEndTime(), card = monthChargeItem;
     else if (product->info->type == static_cast<uint8_t>(ProductType::SeasonCard))
         end = m->SeasonEndTime(), card = seasonChargeItem;
     else return;
@@ -184,7 +185,8 @@ void RechargeGiftTemplete::Init() {
     detailButton = ChildOf<engine::Button>(row, "info_Btn");
     toggle = ChildOf<engine::Image>(row, "selected");
     SetMark(toggle, false);
-    Listen(row ? row->GetComponent<engine::Button>() : nullptr, [this] { selected(true); }, this);
+    Listen(
+        row ? row->GetComponent<engine::Button>() : nullptr, [this] { selected(true); }, this);
 }
 
 void RechargeGiftTemplete::InitData(const PChargeItemPtr& item) {
@@ -199,15 +201,18 @@ void RechargeGiftTemplete::InitData(const PChargeItemPtr& item) {
                 previewList.insert(previewList.end(), record->previewItems->begin(), record->previewItems->end());
         }
     SetShown(detailButton, !previewList.empty());
-    Listen(detailButton, [this] {
-        if (onDetail) onDetail(*this);
-    }, this);
+    Listen(
+        detailButton,
+        [this] {
+            if (onDetail) onDetail(*this);
+        },
+        this);
 }
 
 void RechargeGiftTemplete::RefreshTime() {
     if (!Data || !Data->info || Data->info->endTime == 0) return;
-    SetText(remainTime, util::FormatFunctions::Format(
-                            Text(2), util::TimeFunctions::GetTimeStampDiff(static_cast<int64_t>(Data->info->endTime), true)));
+    SetText(remainTime, util::FormatFunctions::Format(Text(2), util::TimeFunctions::GetTimeStampDiff(
+                                                                   static_cast<int64_t>(Data->info->endTime), true)));
 }
 
 void RechargeGiftTemplete::Refresh() {
@@ -276,10 +281,13 @@ bool ChargeWindow_Gift::Initialize(const ui::WindowArgs& p) {
                 row->selected(true);
             }
         });
-    Listen(buyButton, [this] {
-        if (currentItem)
-            if (auto charge = Charge()) charge->RequestBuyProduct(currentItem);
-    }, this);
+    Listen(
+        buyButton,
+        [this] {
+            if (currentItem)
+                if (auto charge = Charge()) charge->RequestBuyProduct(currentItem);
+        },
+        this);
     return true;
 }
 
@@ -333,13 +341,20 @@ void RechargeGrowthTemplete::Init() {
     bigIcon = ChildOf<engine::Image>(row, "icon");
     toggle = ChildOf<engine::Image>(row, "selected");
     SetMark(toggle, false);
-    Listen(row ? row->GetComponent<engine::Button>() : nullptr, [this] { selected(true); }, this);
-    Listen(recieveButton, [this] {
-        if (auto m = Charge(); m && Data) m->RequestGetGrowthFund(Data->id);
-    }, this);
-    Listen(detailButton, [this] {
-        if (OnShowDetail) OnShowDetail(*this);
-    }, this);
+    Listen(
+        row ? row->GetComponent<engine::Button>() : nullptr, [this] { selected(true); }, this);
+    Listen(
+        recieveButton,
+        [this] {
+            if (auto m = Charge(); m && Data) m->RequestGetGrowthFund(Data->id);
+        },
+        this);
+    Listen(
+        detailButton,
+        [this] {
+            if (OnShowDetail) OnShowDetail(*this);
+        },
+        this);
 }
 
 void RechargeGrowthTemplete::InitData(const std::shared_ptr<net::PGrowthFund>& entry) {
@@ -357,7 +372,8 @@ void RechargeGrowthTemplete::InitData(const std::shared_ptr<net::PGrowthFund>& e
 void RechargeGrowthTemplete::SetState(State s) {
     state = s;
     if (recieveButton) recieveButton->SetInteractable(s == State::CanGot);
-    for (std::size_t i = 0; i < states.size(); ++i) SetShown(states[i], static_cast<int32_t>(i) == static_cast<int32_t>(s));
+    for (std::size_t i = 0; i < states.size(); ++i)
+        SetShown(states[i], static_cast<int32_t>(i) == static_cast<int32_t>(s));
 }
 
 void RechargeGrowthTemplete::selected(bool value) {
@@ -397,9 +413,12 @@ bool ChargeWindow_Growth::Initialize(const ui::WindowArgs& p) {
     if (!growthFund) return false;
     if (!SubWindowBase::Initialize(p)) return false;
     const auto fund = growthFund;
-    Listen(buyButton, [fund] {
-        if (auto m = Charge()) m->RequestBuyProduct(fund);
-    }, this);
+    Listen(
+        buyButton,
+        [fund] {
+            if (auto m = Charge()) m->RequestBuyProduct(fund);
+        },
+        this);
     RefreshBuyNode();
     return true;
 }
@@ -450,13 +469,15 @@ void ChargeWindow_Growth::RefreshBuyNode() {
 }
 
 void ChargeWindow_Growth::_ME(core::ModuleEventOf<Module_Charge>& e) {
-    if (e.moduleEvent == Module_Charge::NoticeChargeBuySuccess || e.moduleEvent == Module_Charge::NoticeChargeCountChange)
+    if (e.moduleEvent == Module_Charge::NoticeChargeBuySuccess ||
+        e.moduleEvent == Module_Charge::NoticeChargeCountChange)
         return RefreshBuyNode();
     if (e.moduleEvent != Module_Charge::ResponseGetGrowthFund) return;
     const auto* answer = dynamic_cast<const net::ScChargeDrawGrowthFund*>(e.msg.get());
     if (!answer) return;
     if (answer->result != 0)
-        return global::Module_Global::ShowMessage(ConfigText::GetDefalutString(Window_Charge::kGrowthErrors, answer->result));
+        return global::Module_Global::ShowMessage(
+            ConfigText::GetDefalutString(Window_Charge::kGrowthErrors, answer->result));
     FillEntries();
     if (const auto m = Charge())
         for (const auto& g : m->GetGrowthFund())
@@ -507,19 +528,26 @@ void RechargeAccumulativeTemplete::InitData(const std::shared_ptr<net::PTotalCos
     if (!Data->icon.empty() && icon) ui::AtlasHelper::SetChargeLarge(icon, Data->icon);
     SetText(title, util::FormatFunctions::Format(Text(6), Data->total));
     SetText(desc, Data->desc);
-    Listen(detail, [this] {
-        if (onShowDetail) onShowDetail(*this);
-    }, this);
-    Listen(mainBody, [this] {
-        if (onClick) onClick(*this);
-        SetMark(toggle, true);
-    }, this);
+    Listen(
+        detail,
+        [this] {
+            if (onShowDetail) onShowDetail(*this);
+        },
+        this);
+    Listen(
+        mainBody,
+        [this] {
+            if (onClick) onClick(*this);
+            SetMark(toggle, true);
+        },
+        this);
 }
 
 void RechargeAccumulativeTemplete::SetState(State s) {
     state = s;
     if (mainBody) mainBody->SetInteractable(s == State::CanGot);
-    for (std::size_t i = 0; i < states.size(); ++i) SetShown(states[i], static_cast<int32_t>(i) == static_cast<int32_t>(s));
+    for (std::size_t i = 0; i < states.size(); ++i)
+        SetShown(states[i], static_cast<int32_t>(i) == static_cast<int32_t>(s));
     if (s != State::Process || !Data) return;
     const uint64_t total = TotalCost();
     if (process) process->SetFillAmount(static_cast<float>(total) / static_cast<float>(Data->total));
@@ -553,9 +581,12 @@ std::vector<ChargeWindow_TotalRecharge::Reward> ChargeWindow_TotalRecharge::Sort
 
 bool ChargeWindow_TotalRecharge::Initialize(const ui::WindowArgs& p) {
     if (!SubWindowBase::Initialize(p)) return false;
-    Listen(GoBuy, [this] {
-        if (auto w = parentWindow()) w->ShowWindow(Window_Charge::ChargeType::Recharge);
-    }, this);
+    Listen(
+        GoBuy,
+        [this] {
+            if (auto w = parentWindow()) w->ShowWindow(Window_Charge::ChargeType::Recharge);
+        },
+        this);
     Fill();
     const uint64_t total = TotalCost();
     Reward first;
@@ -629,7 +660,8 @@ void ChargeWindow_TotalRecharge::_ME(core::ModuleEventOf<Module_Charge>& e) {
     const auto* answer = dynamic_cast<const net::ScChargeDrawReward*>(e.msg.get());
     if (!answer) return;
     if (answer->result != 0)
-        return global::Module_Global::ShowMessage(ConfigText::GetDefalutString(Window_Charge::kTotalErrors, answer->result));
+        return global::Module_Global::ShowMessage(
+            ConfigText::GetDefalutString(Window_Charge::kTotalErrors, answer->result));
     Fill();
     if (const auto m = Charge())
         for (const auto& r : m->GetTotalReward())

@@ -40,10 +40,10 @@ constexpr uint64_t kLocalOrders = uint64_t{1} << 63;
 std::vector<core::PacketHandlerInfo> Module_Charge::PacketHandlers() {
     using M = Module_Charge;
     return {
-        On<net::ScChargeItemList, M>(&M::_Packet),       On<net::ScChargeProductNumberChange, M>(&M::_Packet),
-        On<net::ScChargeInfo, M>(&M::_Packet),           On<net::ScChargeBuyItem, M>(&M::_Packet),
-        On<net::ScSystemUuid, M>(&M::_Packet),           On<net::ScSystemUcSign, M>(&M::_Packet),
-        On<net::ScChargeBuySuccess, M>(&M::_Packet),     On<net::ScChargeDrawGrowthFund, M>(&M::_Packet),
+        On<net::ScChargeItemList, M>(&M::_Packet),   On<net::ScChargeProductNumberChange, M>(&M::_Packet),
+        On<net::ScChargeInfo, M>(&M::_Packet),       On<net::ScChargeBuyItem, M>(&M::_Packet),
+        On<net::ScSystemUuid, M>(&M::_Packet),       On<net::ScSystemUcSign, M>(&M::_Packet),
+        On<net::ScChargeBuySuccess, M>(&M::_Packet), On<net::ScChargeDrawGrowthFund, M>(&M::_Packet),
         On<net::ScChargeDrawReward, M>(&M::_Packet),
     };
 }

@@ -203,8 +203,7 @@ void ChargeWindow_Recharge::OnSelect(ChargeItemInfo& cell) {
     currentItem = cell.item();
     if (!currentItem || !currentItem->info) return;
     const auto& info = *currentItem->info;
-    SetText(confirmText,
-            util::FormatFunctions::Format(Text(4), Price(info), info.reward ? info.reward->diamond : 0));
+    SetText(confirmText, util::FormatFunctions::Format(Text(4), Price(info), info.reward ? info.reward->diamond : 0));
 }
 
 void ChargeWindow_Recharge::OnBuy() {
@@ -291,6 +290,9 @@ void Window_Charge::OnOpen() {
     for (int i = 0; i < 5; ++i)
         if (toggles[i]) map.emplace_back(toggles[i], kinds[i]);
     if (group) {
+        // The tab in front may be one whose toggle is hidden (the gift tab without gifts): the group must not turn
+        // the first toggle on for want of one.
+        group->allowSwitchOff = true;
         group->onAnyToggleStateOn().RemoveListeners(this);
         const std::weak_ptr<Window_Charge> weak = self;
         group->onAnyToggleStateOn().AddListener(
@@ -307,11 +309,13 @@ void Window_Charge::OnOpen() {
 void Window_Charge::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {
     ui::Window::OnBecameVisible(oldState, forward, args);
     global::Module_Global::ShowGlobalLayerDefault(1, true);
-    ShowWindow(defaultType);
+    // The gift-tab rule first: a toggle that leaves its group makes the group turn another one on, which would
+    // switch away from the tab asked for.
     const auto m = Module_Charge::instance();
     const bool gifts = m && !m->GetChargeItemList(ProductType::Gift).empty();
     for (const auto& [toggle, type] : map)
         if (type == ChargeType::Gift) SetShown(toggle, gifts);
+    ShowWindow(defaultType);
 }
 
 void Window_Charge::ShowWindow(ChargeType type) {
@@ -350,7 +354,8 @@ void Window_Charge::_ME(core::ModuleEventOf<Module_Charge>& e) {
     if (e.moduleEvent == Module_Charge::EventBuyItem) {
         const auto* answer = dynamic_cast<const net::ScChargeBuyItem*>(e.msg.get());
         if (!answer) return;
-        if (answer->result != 0) global::Module_Global::ShowMessage(ConfigText::GetDefalutString(kBuyErrors, answer->result));
+        if (answer->result != 0)
+            global::Module_Global::ShowMessage(ConfigText::GetDefalutString(kBuyErrors, answer->result));
         else Lock(0.0f);
         return;
     }

@@ -171,7 +171,8 @@ void WishItemInfoSSS::UpdateItemInfo() {
                              : util::FormatFunctions::Format(Text(kText, 6), name, m_item->num));
     util::ItemCellFunctions::SetItemInfo(cell, info, m_item->level, static_cast<int32_t>(m_item->num), true,
                                          m_item->star);
-    const auto sprite = Child(go, "item/sprite"), rune = Child(go, "item/rune"), shadow = Child(go, "item/spriteShadow");
+    const auto sprite = Child(go, "item/sprite"), rune = Child(go, "item/rune"),
+               shadow = Child(go, "item/spriteShadow");
     SetShown(sprite, false);
     SetShown(rune, false);
     if (info) {
@@ -304,7 +305,8 @@ void Window_Wish::OnOpen() {
             if (!row || !drop) return;
             const auto info = boot::ConfigManager::Get<items::PropItemInfo>(drop->itemID);
             util::ItemCellFunctions::SetItemInfoSimple(row, info.get());
-            SetText(ChildOf<engine::Text>(row, "rate"), util::FormatFunctions::Format(Text(kRateText, 0), Rate(drop->dropRate)));
+            SetText(ChildOf<engine::Text>(row, "rate"),
+                    util::FormatFunctions::Format(Text(kRateText, 0), Rate(drop->dropRate)));
         });
 }
 
@@ -492,7 +494,10 @@ void Window_Wish::OnBecameVisible(bool oldState, bool forward, const ui::WindowA
 
 void Window_Wish::OnClose() {
     if (auto npc = m_npc.lock()) npc->RemoveEventListener(this);
-    if (m_rewardShow) m_rewardShow->ClearHandler();
+    if (m_rewardShow) {
+        m_rewardShow->ClearHandler();
+        m_rewardShow->OnClose = nullptr;  // what the opening added
+    }
     m_dropInfo.reset();
 }
 

@@ -13,6 +13,9 @@
 #include "engine/storage/KeyValueStore.h"
 #include "features/charge/Module_Charge.h"
 #include "features/charge/Module_Wish.h"
+#include "features/charge/Window_Wish.h"
+#include "features/items/PropItemInfo.h"
+#include "net/messages/Group19_Wish.h"
 #include "features/login/SdkManager.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group08_Charge.h"
@@ -45,11 +48,11 @@ protected:
             return s;
         });
         charge = core::Module::Create<Module_Charge>("module_charge");
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL, core::Handler::BindEvent<core::ModuleEventOf<Module_Charge>>(
-                                           this, &events, [this](core::ModuleEventOf<Module_Charge>& e) {
-                                               events.push_back(e.moduleEvent);
-                                           }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Charge>>(
+                                                  this, &events, [this](core::ModuleEventOf<Module_Charge>& e) {
+                                                      events.push_back(e.moduleEvent);
+                                                  }));
     }
     void TearDown() override {
         core::EventManager::RemoveEventListener(this);
@@ -94,7 +97,9 @@ protected:
     }
     // The channel SDK's report of a payment.
     static void Paid(const std::string& order) { login::SdkManager::Get().PaySuccess(order); }
-    int Counted(const std::string& event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+    int Counted(const std::string& event) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
 
     int64_t now = kToday + 12 * 3600;
     std::shared_ptr<Module_Charge> charge;
@@ -103,9 +108,10 @@ protected:
 
 TEST_F(ChargeModuleTest, ListsTheProductsOfATypeOnSaleForThisClient) {
     const uint64_t t = static_cast<uint64_t>(now);
-    Catalogue({Product(1, ProductType::Gift, 2), Product(2, ProductType::Gift, 0), Product(3, ProductType::Gift, 1, t, 0),
-               Product(4, ProductType::Gift, 0, t - 60, t), Product(5, ProductType::Gift, 0, t + 1, t + 60),
-               Product(6, ProductType::Gift, 0, t - 60, t - 1), Product(7, ProductType::Diamond)});
+    Catalogue({Product(1, ProductType::Gift, 2), Product(2, ProductType::Gift, 0),
+               Product(3, ProductType::Gift, 1, t, 0), Product(4, ProductType::Gift, 0, t - 60, t),
+               Product(5, ProductType::Gift, 0, t + 1, t + 60), Product(6, ProductType::Gift, 0, t - 60, t - 1),
+               Product(7, ProductType::Diamond)});
     // Platform 2 is another store's; a window needs both ends; both ends are inclusive.
     EXPECT_EQ(Listed(ProductType::Gift), (std::vector<uint16_t>{2, 3, 4}));
     EXPECT_EQ(Listed(ProductType::Diamond), (std::vector<uint16_t>{7}));
@@ -236,8 +242,8 @@ TEST_F(ChargeModuleTest, TheWishCoinPurchaseFitsItsByteAndOnlyTwoResultsAreSucce
     EXPECT_FALSE(wish->BuyWishCoin(300, false)) << "300 would travel as 44";
     EXPECT_FALSE(wish->BuyWishCoin(0, false));
     EXPECT_TRUE(wish->BuyWishCoin(255, false));
-    for (const auto& [result, success] : std::vector<std::pair<int8_t, bool>>{{-1, false}, {-128, false}, {0, true},
-                                                                             {1, true}, {2, false}, {3, false}})
+    for (const auto& [result, success] :
+         std::vector<std::pair<int8_t, bool>>{{-1, false}, {-128, false}, {0, true}, {1, true}, {2, false}, {3, false}})
         EXPECT_EQ(charge::Module_Wish::IsSuccess(result), success) << int{result};
     // The prices follow the server's settings.
     auto settings = Make<net::ScSystemSetting>();
@@ -246,6 +252,45 @@ TEST_F(ChargeModuleTest, TheWishCoinPurchaseFitsItsByteAndOnlyTwoResultsAreSucce
     wish->_Packet(*settings);
     EXPECT_EQ(wish->wishCost(), 2);
     EXPECT_EQ(wish->buyWishCoinCost(), 150);
+}
+
+TEST_F(ChargeModuleTest, TheRevealMarksByItemTypeAndPicksItsPictures) {
+    // The same item type twice, first without then with the mark: the first one's flag holds for both.
+    charge::Window_Wish wish;
+    wish.m_msgCache = Make<net::ScWishWish>();
+    const auto drawn = [&](uint16_t type, bool sss) {
+        auto w = Make<net::PWishItem>();
+        w->sss = sss;
+        w->item = Make<net::PItem2>();
+        w->item->itemTypeId = type;
+        wish.m_msgCache->items.push_back(w);
+        return w->item;
+    };
+    const auto a = drawn(1001, false), b = drawn(1001, true), c = drawn(3001, true);
+    EXPECT_FALSE(wish.IsSSS(a));
+    EXPECT_FALSE(wish.IsSSS(b));
+    EXPECT_TRUE(wish.IsSSS(c));
+    EXPECT_FALSE(wish.IsSSS(nullptr));
+
+    using S = charge::WishItemInfoSSS;
+    items::PropItemInfo rune;
+    rune.itemType = items::PropType::Rune;
+    rune.mesh = std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5"};
+    EXPECT_EQ(S::PictureOf(rune), "m1");
+    EXPECT_EQ(S::RuneShadowOf(rune), "") << "six entries: no shadow";
+    rune.mesh->push_back("m6");
+    rune.mesh->push_back("m7");
+    EXPECT_EQ(S::RuneShadowOf(rune), "m6");
+    items::PropItemInfo fashion;
+    fashion.itemType = items::PropType::FashionCloth;
+    fashion.mesh = std::vector<std::string>{"f0", "f1"};
+    EXPECT_EQ(S::PictureOf(fashion), "f1");
+    items::PropItemInfo weapon;
+    weapon.itemType = items::PropType::Weapon;
+    weapon.mesh = std::vector<std::string>{"w0"};
+    EXPECT_EQ(S::PictureOf(weapon), "w0");
+    fashion.mesh = std::vector<std::string>{"f0"};
+    EXPECT_EQ(S::PictureOf(fashion), "") << "too short a list";
 }
 
 }  // namespace
