@@ -29,6 +29,7 @@
 #include "features/battleui/ComboNumber.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
+#include "ui/tween/TweenAlpha.h"
 
 namespace {
 
@@ -250,6 +251,8 @@ TEST_F(BattleUITest, DamageNumbersPickTheirGroupsAndTexts) {
     group("element", 6);
     group("buff", 5);
     auto number = root->AddComponent<combat::DamageNumber>();
+    auto motion = root->AddComponent<ui::TweenAlpha>();
+    motion->autoStart = false;
     const auto text = [this](const std::string& path) { return root->Find(path)->GetComponent<engine::Text>(); };
     const auto on = [this](const std::string& path) { return root->Find(path)->activeSelf(); };
     // A critical hit with fire damage.
@@ -259,16 +262,22 @@ TEST_F(BattleUITest, DamageNumbersPickTheirGroupsAndTexts) {
     EXPECT_TRUE(on("element") && on("element/2"));
     EXPECT_EQ(text("element/2")->text(), "50");
     EXPECT_FALSE(on("buff"));
+    // Each show plays the number's motion from its beginning.
+    const auto firstRun = motion->run();
+    EXPECT_TRUE(firstRun && motion->forward());
     // Element damage alone.
     number->ShowAttDamageNumber(0, false, 50, 1);
+    EXPECT_TRUE(motion->run() && motion->run() != firstRun) << "a new run";
     EXPECT_FALSE(on("attack"));
     EXPECT_TRUE(on("element/1") && !on("element/2"));
     // A buff heal reads +120; a buff amount of 0 shows no group.
     number->ShowBuffDamageNumber(120, 2);
     EXPECT_TRUE(on("buff") && on("buff/2"));
     EXPECT_EQ(text("buff/2")->text(), "+120");
+    const auto buffRun = motion->run();
     number->ShowBuffDamageNumber(0, 1);
     EXPECT_FALSE(on("buff") || on("attack") || on("element"));
+    EXPECT_NE(motion->run(), buffRun) << "a buff amount of 0 still restarts the motion";
     // An element outside the six texts is warned about and shows nothing.
     number->ShowAttDamageNumber(0, false, 30, 9);
     EXPECT_TRUE(Logged("try to get damage number text [type:2 index:9] failed"));
