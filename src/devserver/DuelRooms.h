@@ -83,8 +83,8 @@ private:
 
     GameServer& m_server;
     std::set<int32_t> m_weapons, m_guns, m_pets;  // the weapon, gun and pet item types of the sample content
-    std::vector<uint64_t> m_queue;        // roles waiting for a free match, oldest first
-    std::map<uint64_t, Room> m_rooms;     // by key
+    std::vector<uint64_t> m_queue;                // roles waiting for a free match, oldest first
+    std::map<uint64_t, Room> m_rooms;             // by key
 };
 
 }  // namespace devserver

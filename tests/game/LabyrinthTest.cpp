@@ -22,6 +22,7 @@
 #include "StepUntil.h"
 #include "combat/creature/Creature.h"
 #include "combat/monster/PetCreature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "devserver/DevStore.h"
 #include "engine/physics/Physics.h"
 #include "features/global/Module_Global.h"
@@ -616,10 +617,21 @@ TEST_F(LabyrinthAgainstDevServer, OtherPlayersWalkWithTheirPetsAndHideWithThem) 
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
     ASSERT_TRUE(EnterMap(map, window));
     ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4; }));
+    // Every avatar is a walker of the map: on the walkers' layer, named "self" or after its role, its fight view off.
+    const auto walker = [](const std::shared_ptr<combat::Creature>& c, const std::string& name) {
+        ASSERT_TRUE(c && c->gameObject());
+        EXPECT_EQ(c->gameObject()->name(), name);
+        EXPECT_EQ(c->gameObject()->layer(), 8) << name;
+        const auto view = view::CreatureBehaviour::Of(*c);
+        EXPECT_TRUE(view && !view->enabled()) << name;
+    };
+    ASSERT_TRUE(map->selfWalker());
+    walker(map->selfWalker()->liveCreature(), "self");
     std::shared_ptr<combat::Creature> owner;
     for (const auto& w : map->m_players) {
         const auto c = w->liveCreature();
         ASSERT_TRUE(c);
+        walker(c, w->roleInfo()->roleName);
         if (w->roleInfo()->roleId == 9000002) owner = c;
         else EXPECT_FALSE(c->Pet.get()) << "no pet item, no pet: " << w->roleInfo()->roleId;
     }

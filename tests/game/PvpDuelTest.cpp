@@ -37,6 +37,8 @@
 #include "engine/http/LocalHttpServer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Texture.h"
+#include "engine/ui/Graphic.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/player/Module_Player.h"
 #include "game/Composition.h"
@@ -264,7 +266,7 @@ TEST_F(PvpDuel, TwoClientsFightTheSameFightFrameByFrame) {
         EXPECT_TRUE(ai->Contains(pet));
     }
     EXPECT_TRUE(petsActed) << "the pets moved in the fight";
-    // The combat window shows each fighter's pet in its cell, by the pet's quality.
+    // The combat window shows each fighter's pet in its cell: the pet's quality and its grade's icon.
     const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
     ASSERT_TRUE(hud && hud->gameObject());
     for (const char* side : {"left", "right"}) {
@@ -273,6 +275,11 @@ TEST_F(PvpDuel, TwoClientsFightTheSameFightFrameByFrame) {
         EXPECT_TRUE(cell->activeSelf()) << side;
         const auto quality = cell->Find("quality/1");
         EXPECT_TRUE(quality && quality->activeSelf()) << side << ": the sample pet is of quality 1";
+        const auto icon = cell->Find("icon");
+        const auto image = icon ? icon->GetComponent<engine::Image>() : nullptr;
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(RunUntil([&] { return image->sprite() && image->sprite()->name == "icon_pet_dummy"; }))
+            << side << ": its grade's icon";
     }
     EXPECT_NE(states.back().find(".name=pet "), std::string::npos) << "the digest covers the pets";
     EXPECT_GT(Module_Battle::instance()->random().count(), 0u) << "the fight drew from the room's generator";

@@ -15,6 +15,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "ui/tween/TweenBase.h"
 #include "level/Level.h"
 
 namespace combat {
@@ -42,7 +43,13 @@ void DamageNumber::InitComponent() {
         group("element", elementParent, elementTexts);
         group("buff", buffParent, buffTexts);
     }
+    if (!m_tween)
+        if (auto go = gameObject()) m_tween = go->GetComponent<ui::TweenBase>();
     SetDamageParentVisible(0);
+}
+
+void DamageNumber::RestartMotion() {
+    if (m_tween) m_tween->PlayForward();
 }
 
 void DamageNumber::SetDamageParentVisible(int32_t type) {
@@ -130,6 +137,7 @@ void DamageNumber::ShowAttDamageNumber(int32_t weaponDamage, bool isCritical, in
     if (weaponDamage > 0)
         ShowText(GetTargetText(EnumDamageDisplayType::Attack, isCritical ? 1 : 0), std::to_string(weaponDamage));
     if (elementDamage > 0) ShowText(GetTargetText(EnumDamageDisplayType::Element, type), std::to_string(elementDamage));
+    RestartMotion();
 }
 
 void DamageNumber::ShowBuffDamageNumber(int32_t buffDamage, int32_t flag) {
@@ -141,6 +149,7 @@ void DamageNumber::ShowBuffDamageNumber(int32_t buffDamage, int32_t flag) {
         ShowText(GetTargetText(EnumDamageDisplayType::Buff, flag),
                  flag == static_cast<int32_t>(BuffInfo::EffectFlags::Heal) ? "+" + std::to_string(buffDamage)
                                                                            : std::to_string(buffDamage));
+    RestartMotion();
 }
 
 core::Hook<std::shared_ptr<engine::GameObject>(const std::string&)> BattleDamageNumbers::numberTemplate(

@@ -19,6 +19,10 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace ui {
+class TweenBase;
+}
+
 namespace combat {
 
 class Creature;
@@ -57,6 +61,9 @@ private:
 
     std::shared_ptr<engine::Camera> m_battleCamera, m_uiCamera;
     bool m_found = false;
+    // The number's own motion (its template's settings); each show plays it from its beginning.
+    std::shared_ptr<ui::TweenBase> m_tween;
+    void RestartMotion();
 };
 
 class BattleDamageNumbers {

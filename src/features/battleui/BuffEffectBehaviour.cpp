@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "ui/AtlasHelper.h"
+#include "ui/tween/TweenBase.h"
 
 namespace battleui {
 
@@ -23,7 +24,12 @@ void BuffEffectBehaviour::Widgets(ui::WidgetBinder& b) {
 void BuffEffectBehaviour::Initelize() {
     if (m_isInited) return;
     m_isInited = true;
-    if (auto go = gameObject()) ui::BindWidget(*this, go);
+    if (auto go = gameObject()) {
+        ui::BindWidget(*this, go);
+        destoryTween = go->GetComponent<ui::TweenBase>();
+        const auto image = go->Find("icon/Image");
+        activeTween = image ? image->GetComponent<ui::TweenBase>() : nullptr;
+    }
     if (desc && desc->gameObject()) desc->gameObject()->SetActive(false);
     auto button = icon && icon->gameObject() ? icon->gameObject()->GetComponent<engine::Button>() : nullptr;
     if (button)
@@ -60,11 +66,33 @@ void BuffEffectBehaviour::Overlap(const std::shared_ptr<combat::Buff>& b) {
     OverlapNumber(m_overlapNumber + 1);
 }
 
+void BuffEffectBehaviour::OnTrigger() {
+    ++m_triggers;
+    Restart(activeTween);
+}
+
 void BuffEffectBehaviour::Destory() {
     OverlapNumber(m_overlapNumber - 1);
     if (m_overlapNumber >= 1 || m_leaving) return;
     m_leaving = true;
-    if (auto go = gameObject()) engine::Destroy(go);
+    const auto go = gameObject();
+    if (!go) return;
+    if (!destoryTween) return engine::Destroy(go);
+    // The icon goes once its tween has played.
+    std::weak_ptr<engine::GameObject> leaving = go;
+    destoryTween->onComplete.RemoveListeners(this);
+    destoryTween->onComplete.AddListener(
+        [leaving](bool) {
+            if (auto g = leaving.lock()) engine::Destroy(g);
+        },
+        this, "OnDestoryTween");
+    Restart(destoryTween);
+}
+
+void BuffEffectBehaviour::Restart(const std::shared_ptr<ui::TweenBase>& tween) {
+    if (!tween) return;
+    tween->Kill(true);
+    tween->PlayForward();
 }
 
 void BuffEffectBehaviour::ShowDesc(const std::shared_ptr<combat::Buff>& b) {

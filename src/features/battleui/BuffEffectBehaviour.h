@@ -18,6 +18,9 @@ class Button;
 namespace combat {
 class Buff;
 }
+namespace ui {
+class TweenBase;
+}
 
 namespace battleui {
 
@@ -33,12 +36,14 @@ public:
     std::shared_ptr<engine::Text> desc;
     std::shared_ptr<engine::Text> overrideNum;
     std::function<void(const std::shared_ptr<combat::Buff>&)> onClick;
+    // The icon's own tween, played before it goes; the tween on "icon/Image", played when the buff triggers.
+    std::shared_ptr<ui::TweenBase> destoryTween, activeTween;
 
     void Widgets(ui::WidgetBinder& b) override;
 
     void Init(const std::shared_ptr<combat::Buff>& b);
     void Overlap(const std::shared_ptr<combat::Buff>& b);
-    void OnTrigger() { ++m_triggers; }
+    void OnTrigger();
     void Destory();
     void ShowDesc(const std::shared_ptr<combat::Buff>& b);
 
@@ -53,6 +58,7 @@ public:
 
 private:
     void Initelize();
+    static void Restart(const std::shared_ptr<ui::TweenBase>& tween);
 
     core::Ref<combat::Buff> m_followed;  // a pooled buff comes back as another one
     int32_t m_overlapNumber = 0;

@@ -135,6 +135,7 @@ void ComboNumber::ChangeFont() {
     m_changeFontTween = engine::Tween::To(
         fontWaitDur, [](float) {}, gameObject());
     m_changeFontTween->OnComplete([this] { OnChangeFontComplete(); });
+    if (testMode == EnumComboTestMode::DuringFontChange && m_testTimes > 0) TestAddCombo(fontWaitDur * 0.5f);
 }
 
 void ComboNumber::OnChangeFontComplete() {
@@ -147,6 +148,7 @@ void ComboNumber::OnChangeFontComplete() {
         },
         gameObject());
     m_flickerTween->OnComplete([this] { OnFlickerTweenComplete(); });
+    if (testMode == EnumComboTestMode::DuringFlicker && m_testTimes > 0) TestAddCombo(flickerDur * 0.5f);
 }
 
 void ComboNumber::OnFlickerTweenComplete() {
@@ -156,7 +158,37 @@ void ComboNumber::OnFlickerTweenComplete() {
     m_curValue = 0;
 }
 
+void ComboNumber::PlayTestTween() {
+    if (testMode == EnumComboTestMode::None) return;
+    m_testTimes = 1;
+    Kill(m_testWait);
+    PlayTest();
+}
+
+void ComboNumber::PlayTest() {
+    PlayComboTween(testValue);
+    if (testMode != EnumComboTestMode::DuringNumberChange) return;
+    m_testWait = engine::Tween::To(
+        static_cast<float>(testValue) * numDur * 0.5f, [](float) {}, gameObject());
+    m_testWait->OnComplete([this] {
+        m_testWait.reset();
+        PlayComboTween(testValue * 2);
+    });
+}
+
+void ComboNumber::TestAddCombo(float dur) {
+    --m_testTimes;
+    Kill(m_testWait);
+    m_testWait = engine::Tween::To(
+        dur, [](float) {}, gameObject());
+    m_testWait->OnComplete([this] {
+        m_testWait.reset();
+        PlayComboTween(m_tarValue + 15);
+    });
+}
+
 void ComboNumber::OnDestroy() {
+    Kill(m_testWait);
     ResetToStart();
     m_combos.clear();
 }

@@ -53,12 +53,25 @@ public:
         v("fontWaitDur", &ComboNumber::fontWaitDur);
         v("startDur", &ComboNumber::startDur);
         v("flickerDur", &ComboNumber::flickerDur);
+        v("testValue", &ComboNumber::testValue);
     }
 
     float numDur = 0.08f;
     float fontWaitDur = 0.2f;
     float startDur = 0.15f;   // the pop-in's length
     float flickerDur = 0.3f;  // the flicker's length
+
+    // The developer's test of the counter's tweens: a second combo arrives while the count runs, while the font
+    // switch waits, or while the flicker runs. Nothing in the game starts it.
+    enum class EnumComboTestMode : int32_t {
+        None = 0,
+        DuringNumberChange = 1,
+        DuringFontChange = 2,
+        DuringFlicker = 3
+    };
+    EnumComboTestMode testMode = EnumComboTestMode::None;
+    int32_t testValue = 13;
+    void PlayTestTween();
 
     void PlayComboTween(int32_t tar);
     void ResetAllParameters();
@@ -84,12 +97,15 @@ private:
     void OnStartTweenComplete();
     void OnChangeFontComplete();
     void OnFlickerTweenComplete();
+    void PlayTest();
+    void TestAddCombo(float dur);
     static void Kill(std::shared_ptr<engine::Tween>& t);
 
     bool m_woken = false;
     int32_t m_tarValue = 0, m_curValue = 0;
     bool m_numberTween = false;
-    std::shared_ptr<engine::Tween> m_changeFontTween, m_startTween, m_flickerTween;
+    std::shared_ptr<engine::Tween> m_changeFontTween, m_startTween, m_flickerTween, m_testWait;
+    int32_t m_testTimes = 1;
     std::shared_ptr<engine::CanvasGroup> m_cg;
     std::vector<ComboTextAnim> m_combos;
 };

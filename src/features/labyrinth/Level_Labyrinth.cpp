@@ -8,6 +8,7 @@
 #include "combat/creature/CreatureInfo.h"
 #include "combat/levels/BattleAssets.h"
 #include "combat/monster/PetCreature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "combat/view/camera/Camera_Combat.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "core/Handler.h"
@@ -32,6 +33,7 @@ namespace labyrinth {
 namespace {
 
 using T = LabyrinthCreature::LabyrinthCreatureType;
+constexpr int32_t kWalkerLayer = 8;  // the layer the map's taps and cameras take walkers on
 
 uint64_t OwnRoleId() {
     const auto p = player::Module_Player::instance();
@@ -288,6 +290,10 @@ std::shared_ptr<LabyrinthCreature> Level_Labyrinth::HandlePlayer(const std::shar
                                                                  bool isPlayer) {
     const auto go = player ? player->gameObject() : nullptr;
     if (!go) return nullptr;
+    // A walker of the map: on the walkers' layer, named for its role, its fight view off (the walker moves it).
+    util::SceneTreeFunctions::SetLayer(go, kWalkerLayer);
+    if (auto view = view::CreatureBehaviour::Of(*player)) view->SetEnabled(false);
+    go->SetName(isPlayer ? std::string("self") : info ? info->roleName : go->name());
     auto walker = go->AddComponent<LabyrinthCreature>();
     walker->InitCreatureData(player, info);
     if (!isPlayer) m_players.push_back(walker);

@@ -36,7 +36,7 @@ Outcome Fight() {
             o.buffFrames += !fight.slimes[i]->GetBuffList().empty();
         }
         for (const auto& b : fight.hero->GetBuffList()) {
-            if (b->buffOwner() != fight.pet) continue;
+            if (b->buffOwner() != fight.pet || b->ID() == 0) continue;  // not the pet's base buff
             ++o.petBuffFrames;
             EXPECT_EQ(b->BuffLevel(), 2) << "at the pet's level";
             break;

@@ -232,8 +232,11 @@ TEST_F(HitTest, APetsHitsGiveBuffsAtThePetsLevel) {
         EXPECT_EQ(given->source().get(), c.attacker);
         slime->Destroy();
     }
-    EXPECT_EQ(hero->GetBuffList().size(), 2u) << "the pet's own buff lists on its owner";
-    for (const auto& b : hero->GetBuffList()) EXPECT_EQ(b->source(), b->buffOwner());
+    // Beside every fighter's base buff (row 0), the pet's own buff lists on its owner.
+    const auto& listed = hero->GetBuffList();
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const auto& b) { return b->ID() != 0; }), 2)
+        << "the pet's own buff lists on its owner";
+    for (const auto& b : listed) EXPECT_EQ(b->source(), b->buffOwner());
 }
 
 TEST_F(HitTest, APendingCatchIsNotReplaced) {

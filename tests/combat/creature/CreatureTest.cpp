@@ -8,6 +8,7 @@
 #include "../ConfigRows.h"
 #include "OwnRole.h"
 #include "boot/config/ConfigManager.h"
+#include "combat/buff/Buff.h"
 #include "combat/CombatRegistration.h"
 #include "combat/action/CombatConfig.h"
 #include "combat/creature/Creature.h"
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         game::RegisterAll();
-        // The buff runtime logs each buff it is asked for that no table row names: the data has none of these.
+        // The buff runtime logs each buff it is asked for that no table row names.
         core::Platform::log.Set([this](core::LogSeverity, const std::string& line) {
             log.push_back(line);
             static const std::string kAsked = "Buff::Create: Create buff failed, invalid config ID [";
@@ -416,7 +417,10 @@ TEST_F(CreatureTest, MadeByConfigIdFromTheDataBundle) {
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->name, "hero_sword");
     EXPECT_EQ(hero->maxHealth(), 1200);
-    EXPECT_EQ(buffs, (std::vector<int32_t>{0}));
+    // Every fighter's base buff is a row of the data.
+    EXPECT_EQ(buffs, std::vector<int32_t>{});
+    ASSERT_EQ(hero->GetBuffList().size(), 1u);
+    EXPECT_EQ(hero->GetBuffList().front()->ID(), 0);
     hero->SwitchMorph(CreatureMorph::Awake, true);
     EXPECT_EQ(hero->attack(), 170);
     EXPECT_DOUBLE_EQ(hero->damageReduce(), 0.1);
@@ -425,7 +429,8 @@ TEST_F(CreatureTest, MadeByConfigIdFromTheDataBundle) {
     buffs.clear();
     auto goblin = Creature::Create(102, {}, {}, false, "", "", true, false, true);
     ASSERT_TRUE(goblin);
-    EXPECT_EQ(buffs, (std::vector<int32_t>{77, 0}));
+    EXPECT_EQ(buffs, (std::vector<int32_t>{77})) << "the row's initial buff, which the data lacks";
+    EXPECT_TRUE(goblin->HasBuff(0));
     EXPECT_FLOAT_EQ(goblin->localScale().x, 0.9f);
     ASSERT_TRUE(Creature::Create(102, {}, {}, false, "", "", false, false, true));
     ASSERT_TRUE(row->buffs);  // the creature was made from a copy, the table's record keeps its buffs

@@ -18,6 +18,7 @@
 #include "combat/levels/DamageNumbers.h"
 #include "config_xml/ConfigExtendedMethods.h"
 #include "engine/assets/AssetObject.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -29,6 +30,7 @@
 #include "features/battleui/ComboNumber.h"
 #include "features/battleui/Window_Combat.h"
 #include "features/battleui/Window_Settlement.h"
+#include "ui/tween/TweenAlpha.h"
 
 namespace {
 
@@ -81,6 +83,14 @@ protected:
         auto c = Make();
         c->isPlayer(true);
         return c;
+    }
+    // A buff record with an icon, as the bar shows it.
+    static std::shared_ptr<combat::BuffInfo> IconBuff(int32_t id) {
+        auto info = std::make_shared<combat::BuffInfo>();
+        info->ID = id;
+        info->icon = "buff_icon";
+        info->Initialize();
+        return info;
     }
     std::vector<bool> Glows() const {
         std::vector<bool> on;
@@ -145,10 +155,7 @@ TEST_F(BattleUITest, BuffIconsStackPerRecordAndKeepTheirPlaceUntilTheyGo) {
     auto avatar = Avatar();
     auto hero = Player();
     avatar->creature(hero);
-    auto info = std::make_shared<combat::BuffInfo>();
-    info->ID = 950;
-    info->icon = "buff_icon";
-    info->Initialize();
+    auto info = IconBuff(950);
     auto first = combat::Buff::Create(info, hero, nullptr, 5000);
     auto second = combat::Buff::Create(info, hero, nullptr, 1000);
     ASSERT_TRUE(first && second);
@@ -174,6 +181,38 @@ TEST_F(BattleUITest, BuffIconsStackPerRecordAndKeepTheirPlaceUntilTheyGo) {
     EXPECT_EQ(avatar->buffIconCount(), 0u);
     combat::Buff::Create(info, hero, nullptr, 1000);
     EXPECT_EQ(avatar->buffIconCount(), 0u);
+}
+
+// An icon whose template carries tweens: the image's plays from its start at each trigger of the buff, the icon's
+// own before it goes, and the icon goes when that one ends.
+TEST_F(BattleUITest, BuffIconsPlayTheirTweensOnATriggerAndOnLeaving) {
+    auto avatar = Avatar();
+    const auto temp = root->Find("bufftemp");
+    auto leave = temp->AddComponent<ui::TweenAlpha>();
+    leave->autoStart = false;
+    leave->duration(0.5f);
+    auto pulse = Node<engine::Image>(temp->Find("icon"), "Image")->AddComponent<ui::TweenAlpha>();
+    pulse->autoStart = false;
+    auto hero = Player();
+    avatar->creature(hero);
+    auto info = IconBuff(951);
+    auto buff = combat::Buff::Create(info, hero, nullptr, 5000);
+    ASSERT_TRUE(buff);
+    auto icon = avatar->BuffIcon(951);
+    ASSERT_TRUE(icon && icon->activeTween && icon->destoryTween);
+    EXPECT_FALSE(icon->activeTween->playing());
+    hero->DispatchParams("OnBuffTrigger", buff->shared_from_this());  // as the buff tells of its trigger
+    EXPECT_EQ(icon->triggers(), 1);
+    EXPECT_TRUE(icon->activeTween->playing()) << "the trigger's tween";
+    const auto node = icon->gameObject();
+    buff->Remove(0);
+    hero->UpdateBuffs(33);
+    EXPECT_TRUE(icon->leaving());
+    EXPECT_TRUE(icon->destoryTween->playing());
+    EXPECT_TRUE(engine::Live(node)) << "the icon stays while its tween plays";
+    Run(0.6f);
+    engine::Engine::Current().RunFrames(1, 0.01f);  // the frame's end takes what was destroyed in it
+    EXPECT_FALSE(engine::Live(node)) << "and goes when it ends";
 }
 
 class ComboTest : public BattleUITest {
@@ -220,6 +259,31 @@ TEST_F(ComboTest, TheCounterCountsUpStepByStepThenFlickersOut) {
     EXPECT_FALSE(combo->counting());
 }
 
+// The developer's test: a second combo comes in while the count runs (twice the test value), while the font switch
+// waits or while the flicker runs (15 more, once); the count goes on to it without a new pop-in and then ends.
+TEST_F(ComboTest, TheDeveloperTestAddsASecondComboAtItsMoment) {
+    using Mode = ComboNumber::EnumComboTestMode;
+    struct Case {
+        Mode mode;
+        int32_t highest;
+    };
+    for (const Case& c : {Case{Mode::None, 0}, Case{Mode::DuringNumberChange, 26}, Case{Mode::DuringFontChange, 28},
+                          Case{Mode::DuringFlicker, 28}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto combo = Combo();
+        combo->testMode = c.mode;
+        combo->PlayTestTween();
+        int32_t highest = combo->curValue();
+        for (int i = 0; i < 3000 && !(combo->curValue() == 0 && i > 0 && !combo->counting()); ++i) {
+            engine::Tween::StepAll(0.01f, 0.01f);
+            highest = std::max(highest, combo->curValue());
+        }
+        EXPECT_EQ(highest, c.highest);
+        EXPECT_EQ(combo->curValue(), 0) << "and the display ends";
+        EXPECT_EQ(Shown(*combo), "");
+    }
+}
+
 TEST_F(BattleUITest, TheTouchPadSwipesFallIntoFourClasses) {
     const float pi = 3.14159265f;
     const auto at = [pi](float degrees) {
@@ -250,6 +314,8 @@ TEST_F(BattleUITest, DamageNumbersPickTheirGroupsAndTexts) {
     group("element", 6);
     group("buff", 5);
     auto number = root->AddComponent<combat::DamageNumber>();
+    auto motion = root->AddComponent<ui::TweenAlpha>();
+    motion->autoStart = false;
     const auto text = [this](const std::string& path) { return root->Find(path)->GetComponent<engine::Text>(); };
     const auto on = [this](const std::string& path) { return root->Find(path)->activeSelf(); };
     // A critical hit with fire damage.
@@ -259,16 +325,22 @@ TEST_F(BattleUITest, DamageNumbersPickTheirGroupsAndTexts) {
     EXPECT_TRUE(on("element") && on("element/2"));
     EXPECT_EQ(text("element/2")->text(), "50");
     EXPECT_FALSE(on("buff"));
+    // Each show plays the number's motion from its beginning.
+    const auto firstRun = motion->run();
+    EXPECT_TRUE(firstRun && motion->forward());
     // Element damage alone.
     number->ShowAttDamageNumber(0, false, 50, 1);
+    EXPECT_TRUE(motion->run() && motion->run() != firstRun) << "a new run";
     EXPECT_FALSE(on("attack"));
     EXPECT_TRUE(on("element/1") && !on("element/2"));
     // A buff heal reads +120; a buff amount of 0 shows no group.
     number->ShowBuffDamageNumber(120, 2);
     EXPECT_TRUE(on("buff") && on("buff/2"));
     EXPECT_EQ(text("buff/2")->text(), "+120");
+    const auto buffRun = motion->run();
     number->ShowBuffDamageNumber(0, 1);
     EXPECT_FALSE(on("buff") || on("attack") || on("element"));
+    EXPECT_NE(motion->run(), buffRun) << "a buff amount of 0 still restarts the motion";
     // An element outside the six texts is warned about and shows nothing.
     number->ShowAttDamageNumber(0, false, 30, 9);
     EXPECT_TRUE(Logged("try to get damage number text [type:2 index:9] failed"));
