@@ -199,6 +199,7 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
                            "session",          "module_ai",          "module_announcement", "module_assist",
                            "module_attribute", "module_awake",       "module_awakeMatch",   "module_battle",
                            "module_bordlands", "module_cangku",      "module_chase",        "module_equip",
+                           "module_forging",   "module_furnace",
                            "module_global",    "module_guide",       "module_home",         "module_labyrinth",
                            "module_loading",   "module_login",       "module_match",        "module_npc",
                            "module_pet",       "module_player",      "module_pve",          "module_pveEvent",
