@@ -71,6 +71,9 @@ TEST_F(ForgingAgainstDevServer, TheForgeOpensFromTheHomeAndEveryGrowthIsDecidedB
     const auto forge = Module_Forging::instance();
     const auto furnace = Module_Furnace::instance();
     ASSERT_TRUE(player && forge && furnace);
+    // Entering the game took the role's own decompose hint mask: none stored yet, so the default.
+    EXPECT_EQ(furnace->QualityHintStateKey(), "QualityHintState" + std::to_string(player->id_()));
+    EXPECT_EQ(furnace->hintMask(), Module_Furnace::kDefaultHintMask);
 
     // The forge from the commercial street: the weapons tab, the worn sword first, then the bag's sword.
     forge->ClickType(items::EquipType::Cloth);

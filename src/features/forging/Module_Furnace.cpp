@@ -247,12 +247,16 @@ bool Module_Furnace::IsNeedQualityHint(const std::vector<DecomposePair>* rItemId
 
 // ---- lifecycle ----
 
-void Module_Furnace::OnGameDataReset() {
-    core::Module::OnGameDataReset();
+void Module_Furnace::LoadHintMask() {
     const auto player = player::Module_Player::instance();
     m_hintKey = std::string(kHintKeyPrefix) + std::to_string(player ? player->id_() : 0);
     const auto& store = engine::KeyValueStore::Shared();
     m_hintMask = store.HasKey(m_hintKey) ? static_cast<uint32_t>(store.GetInt(m_hintKey)) : kDefaultHintMask;
+}
+
+void Module_Furnace::OnGameDataReset() {
+    core::Module::OnGameDataReset();
+    LoadHintMask();
     // The chosen items are the last role's: a request must never name them for the next one.
     m_soulItem.reset();
     m_sublimationItem.reset();

@@ -88,10 +88,14 @@ public:
     void _Packet(net::ScSublimationExcute& p);
     void _Packet(net::ScSublimationClear& p);
 
+    void OnEnterGame() override { LoadHintMask(); }
     void OnGameDataReset() override;
     void PoolReset() override;
 
 private:
+    // The own role's key and its stored mask (the default without one).
+    void LoadHintMask();
+
     PItemPtr m_sublimationItem, m_soulItem;
     uint32_t m_hintMask = 0;
     std::string m_hintKey = kHintKeyPrefix;

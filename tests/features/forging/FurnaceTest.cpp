@@ -6,6 +6,7 @@
 #include "ForgingFixture.h"
 #include "boot/config/ConfigManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "features/forging/GrowAttributeInfo.h"
 #include "net/messages/Group04_Role.h"
 
 namespace forgingtest {
@@ -144,6 +145,22 @@ TEST_F(FurnaceTest, SuitRecordsCarryTheirThreeEffectLines) {
     EXPECT_EQ(*suit->buffs[1], std::vector<int32_t>{7});
     EXPECT_TRUE(!suit->attributes[2] || suit->attributes[2]->empty());
     EXPECT_EQ(suit->skillEffects.size(), 3u);
+}
+
+TEST(GrowAttributeInfo, ARuneAttributeGrowsLinearlyProportionallyOrNotAtAll) {
+    forging::GrowAttributeInfo row;
+    // (grow type, factor, value at level L, L, n, value at n)
+    const std::tuple<int32_t, double, double, int32_t, int32_t, double> cases[] = {
+        {1, 2.0, 10, 3, 5, 14},
+        {1, 2.0, 10, 5, 3, 6},
+        {2, 0.5, 10, 2, 4, 15},
+        {0, 2.0, 10, 3, 5, 10},
+        {2, -0.5, 10, 2, 4, 10}};  // the last: a base of 0 would divide by nothing, the value stays
+    for (const auto& [type, factor, v, L, n, expected] : cases) {
+        row.growType = type;
+        row.growValue = factor;
+        EXPECT_DOUBLE_EQ(row.ValueAt(v, L, n), expected) << type << " " << factor;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ForgingFixture.h"
+#include "features/forging/ForgePreviewPanel.h"
 #include "features/forging/GrowthPanels.h"
 #include "ui/Shown.h"
 
@@ -186,6 +187,57 @@ TEST_F(GrowthPanelsTest, CarouselCellsTakeTheirIdWhenCentredAndCentreWhenTapped)
     EXPECT_FALSE(Shown(carousel, "cell/Gary")) << "the overlay shows exactly when the cell is not gray";
     ASSERT_TRUE(cells[2]->gameObject()->GetComponent<engine::Button>()->Click());
     EXPECT_EQ(view->centerIndex, 2);
+}
+
+TEST_F(GrowthPanelsTest, ThePreviewHeaderShowsElementGradeStarsWornBadgeAndLock) {
+    auto root = Node(nullptr, "preview");
+    auto base = Node(Node(root, "bground"), "base");
+    Node(base, "equiped_img")->AddComponent<engine::Image>();
+    TextNode(base->Find("equiped_img"), "equiped");
+    auto name = TextNode(base, "name");
+    TextNode(name->gameObject(), "level_txt");
+    auto lock = Node(name->gameObject(), "lock");
+    lock->AddComponent<engine::Toggle>();
+    TextNode(lock, "txt");
+    Node(lock, "img")->AddComponent<engine::Image>();
+    Node(lock, "unlock_img")->AddComponent<engine::Image>();
+    auto grid = Node(base, "qualityGrid");
+    for (int i = 0; i < 3; ++i) Node(grid, "star")->AddComponent<engine::Image>();
+    Node(base, "elementicon")->AddComponent<engine::Image>();
+    TextNode(base, "level");
+
+    Equipped({Item(31, 1001)});
+    BagInfo({Item(32, 3001)});
+    const auto sword = bag->GetProp(uint64_t{31});
+    sword->growAttr->equipAttr->star = 2;
+    sword->growAttr->equipAttr->strength = 7;
+    forging::ForgePreviewPanel panel(root);
+    panel.ForingItem(sword, true);
+    EXPECT_EQ(Text(base, "name/level_txt"), "+7");
+    EXPECT_EQ(Text(base, "level"), "C224:23");
+    EXPECT_EQ(Text(base, "equiped_img/equiped"), "224:30");
+    EXPECT_TRUE(Shown(base, "elementicon")) << "a weapon with its element";
+    EXPECT_TRUE(Shown(base, "equiped_img")) << "the worn record itself";
+    ASSERT_EQ(panel.stars.size(), 3u);
+    EXPECT_TRUE(ui::IsShown(panel.stars[0]->gameObject()));
+    EXPECT_FALSE(ui::IsShown(panel.stars[1]->gameObject())) << "quality 1: one star";
+    EXPECT_EQ(Text(lock, "txt"), "200:33");
+    EXPECT_TRUE(Shown(lock, "unlock_img") && !Shown(lock, "img"));
+
+    // A copy of the worn sword is not the worn record; a fashion piece has no element; star 0 is the number 0.
+    panel.ForingItem(sword->Clone(), false);
+    EXPECT_FALSE(Shown(base, "equiped_img"));
+    panel.ForingItem(bag->GetProp(uint64_t{32}), false);
+    EXPECT_FALSE(Shown(base, "elementicon"));
+    EXPECT_EQ(Text(base, "level"), "0224:23");
+
+    // The lock asks the server; the label and images follow the toggle, the record waits for the answer.
+    panel.SetLock(sword);
+    lock->GetComponent<engine::Toggle>()->SetIsOn(true);
+    EXPECT_EQ(Text(lock, "txt"), "200:34");
+    EXPECT_TRUE(Shown(lock, "img"));
+    EXPECT_EQ(NextRequest(), net::CsSystemPropLock::kID);
+    EXPECT_EQ(sword->isLock, 0);
 }
 
 }  // namespace
