@@ -1,0 +1,78 @@
+#pragma once
+// The player's rune screen ("window_rune"). The main mode shows the six worn rune slots and the bag runes of one
+// slot type; a tap on a rune opens the overlay's rune tip, which puts it on, takes it off or chooses it for
+// growth. The two growth modes work on the chosen rune: level-up swallows other runes, star-up consumes four.
+// The return button closes the suit gallery first, then leaves the growth mode, then closes the window.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/rune/Module_Rune.h"
+#include "ui/DataSource.h"
+#include "ui/toolkit/ScrollView.h"
+#include "ui/window/ModuleHandlers.h"
+#include "ui/window/Window.h"
+
+namespace items {
+class Module_Cangku;
+}
+
+namespace rune {
+
+class Window_Rune : public ui::Window {
+public:
+    static constexpr const char* kName = "window_rune";
+
+    enum class RuneInWhichPanel : int32_t { Main = 0, Intentify = 1, Evolve = 2 };
+
+    std::shared_ptr<ui::ScrollView> view;
+    std::vector<std::shared_ptr<engine::Toggle>> typeToggles;
+    std::vector<std::shared_ptr<engine::GameObject>> typeImages;
+    std::vector<std::shared_ptr<engine::GameObject>> marks;
+    std::vector<std::shared_ptr<engine::GameObject>> currentDressTrans;
+    std::vector<std::shared_ptr<engine::Toggle>> updateToggles;
+    std::shared_ptr<engine::GameObject> attributeGround, currentDressRect, intentifyOrUp, intentifyPanel, starUpPanel,
+        bigRunePanel, evolveSuceessImage;
+    std::shared_ptr<engine::Button> upLevelBtn, upStarBtn;
+
+    RuneInWhichPanel m_whichType = RuneInWhichPanel::Main;
+    int32_t lastToggleOn = 0;
+
+    void Widgets(ui::WidgetBinder& b) override;
+
+    void OnIntentify(const PItemPtr& item);
+    void OnValueUpUp(bool isOn);
+    void DefaultUpAndStar();
+    void DefaultUpLvOrStarUp(int32_t type);
+    void OnCheckBoxChange(bool isOn);
+    void OnSetRuneItem(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data);
+    void OnClickRuneItem(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data);
+    void RefreshCurrentDress(const RuneList& currentDress);
+    void OnUpLevel();
+    void OnUpStarSure();
+    void OnEquipGoods(const PItemPtr& item);
+    void OnDisCharge(const PItemPtr& item);
+    // The growth buttons are usable when materials are chosen (four for star-up).
+    void RefreshGrowthButtons();
+
+    void _ME(core::ModuleEventOf<Module_Rune>& e);
+    void _ME(core::ModuleEventOf<items::Module_Cangku>& e);
+    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
+    void PoolReset() override;
+
+protected:
+    void OnOpen() override;
+    void OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) override;
+    void OnReturn() override;
+
+private:
+    void SwitchTab(const std::shared_ptr<engine::Toggle>& toggle);
+    void ResetListPosition();
+    void ShowList(const RuneList* list);
+    std::shared_ptr<RuneList> m_list = std::make_shared<RuneList>();
+    std::unique_ptr<ui::DataSource<PItemPtr>> dataSource;
+};
+
+}  // namespace rune
