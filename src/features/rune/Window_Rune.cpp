@@ -22,7 +22,7 @@ using util::UiTextFunctions;
 
 constexpr int32_t kSlots = 6;
 constexpr const char* kTabOn[kSlots] = {"oneImage", "twoImage", "threeImage", "fourImage", "fiveImage", "sixImage"};
-constexpr const char* kTabOff[kSlots] = {"one_normal", "two_normal", "three_normal",
+constexpr const char* kTabOff[kSlots] = {"one_normal",  "two_normal",  "three_normal",
                                          "four_normal", "five_normal", "six_normal"};
 
 void SetOn(const std::shared_ptr<engine::GameObject>& o, bool on) {
@@ -48,7 +48,9 @@ const net::PRuneAttr* AttrOf(const PItemPtr& item) {
 int32_t StarOf(const PItemPtr& item) { return AttrOf(item) ? AttrOf(item)->star : 0; }
 int32_t LevelOf(const PItemPtr& item) { return AttrOf(item) ? AttrOf(item)->level : 0; }
 
-bool HoldsId(const std::vector<uint64_t>& ids, uint64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool HoldsId(const std::vector<uint64_t>& ids, uint64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 uint64_t IdOf(const std::any& a) {
     if (const auto* v = std::any_cast<uint64_t>(&a)) return *v;
@@ -234,7 +236,9 @@ void Window_Rune::OnCheckBoxChange(bool isOn) {
     auto runes = Module_Rune::instance();
     auto ware = items::Module_Cangku::instance();
     if (!isOn || !runes) return;
-    const auto on = [this](std::size_t i) { return i < typeToggles.size() && typeToggles[i] && typeToggles[i]->isOn(); };
+    const auto on = [this](std::size_t i) {
+        return i < typeToggles.size() && typeToggles[i] && typeToggles[i]->isOn();
+    };
     switch (m_whichType) {
         case RuneInWhichPanel::Main:
             for (std::size_t i = 0; i < typeToggles.size() && i < kSlots; ++i) {
@@ -342,9 +346,8 @@ void Window_Rune::OnClickRuneItem(const std::shared_ptr<engine::RectTransform>& 
     }
     const auto& worn = runes->currentEquip();
     const auto cfg = items::PropItemInfo::Find(data->itemTypeId);
-    if (Module_Rune::Contains(worn, data) && std::any_of(worn.begin(), worn.end(), [&](const PItemPtr& r) {
-            return r && r->itemId == data->itemId;
-        })) {
+    if (Module_Rune::Contains(worn, data) &&
+        std::any_of(worn.begin(), worn.end(), [&](const PItemPtr& r) { return r && r->itemId == data->itemId; })) {
         const auto tab = cfg ? cfg->subType - 1 : -1;
         if (tab >= 0 && tab < static_cast<int32_t>(typeToggles.size())) SwitchTab(typeToggles[tab]);
         if (global) global->ShowRuneTip(nullptr, data, 1);
@@ -380,11 +383,13 @@ void Window_Rune::RefreshCurrentDress(const RuneList& currentDress) {
         auto btn = slot->GetComponent<engine::Button>();
         if (!btn) btn = slot->AddComponent<engine::Button>();
         btn->onClick.RemoveAllListeners();
+        // The slot owns its button: a weak hold, so the listener keeps no cycle.
         btn->onClick.AddListener(
-            [this, p, slot] {
+            [this, p, weak = std::weak_ptr<engine::GameObject>(slot)] {
                 auto runes = Module_Rune::instance();
-                if (!runes || p >= runes->currentEquip().size()) return;
-                OnClickRuneItem(slot->GetComponent<engine::RectTransform>(), runes->currentEquip()[p]);
+                auto cell = weak.lock();
+                if (!runes || !cell || p >= runes->currentEquip().size()) return;
+                OnClickRuneItem(cell->GetComponent<engine::RectTransform>(), runes->currentEquip()[p]);
             },
             this, "OnClickRuneItem");
     }
@@ -488,6 +493,8 @@ void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
             global::Module_Global::ShowMessage(Module_Rune::kRuneText, 15);
             OnValueUpUp(true);
         }
+    } else if (name == Module_Rune::IntentifyFailed) {
+        RefreshGrowthButtons();
     } else if (name == Module_Rune::EnterIntentifyPanel) {
         OnIntentify(runes->intentifyItem());
     }

@@ -41,6 +41,8 @@ public:
     int32_t lastToggleOn = 0;
 
     void Widgets(ui::WidgetBinder& b) override;
+    // The runes the bag list shows.
+    const RuneList& shownRunes() const { return *m_list; }
 
     void OnIntentify(const PItemPtr& item);
     void OnValueUpUp(bool isOn);
