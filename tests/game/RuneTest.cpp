@@ -188,6 +188,19 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_TRUE(window->starUpPanel->activeSelf());
     EXPECT_FALSE(window->currentDressRect->activeSelf());
     EXPECT_FALSE(window->upStarBtn->interactable());
+
+    // At the cap the server refuses an enhance; the level-up button is usable again after the answer.
+    window->updateToggles[0]->SetIsOn(true);
+    ASSERT_EQ(window->m_whichType, Panel::Intentify);
+    ASSERT_TRUE(tapCell(0));
+    ASSERT_TRUE(window->upLevelBtn->interactable());
+    ClientRun::Press(window->upLevelBtn);
+    EXPECT_FALSE(window->upLevelBtn->interactable());
+    ASSERT_TRUE(run.RunUntil([&] { return Served("rune enhance " + std::to_string(capped) + ": 2"); }));
+    EXPECT_TRUE(run.RunUntil([&] { return window->upLevelBtn->interactable(); }));
+    window->updateToggles[1]->SetIsOn(true);
+    ASSERT_EQ(window->m_whichType, Panel::Evolve);
+    EXPECT_TRUE(runes->swallowedIdList.empty()) << "a tab switch forgets the chosen materials";
     ASSERT_GE(window->shownRunes().size(), 5u);
 
     // Four chosen runes make star-up usable; a fifth cannot be chosen.
