@@ -138,8 +138,8 @@ TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
 
 // The rune window as the player reaches it: the home's rune button opens it on the first slot type; the rune of
 // slot Three is put on from its cell, enters the growth modes from its worn slot on the star-up tab (at its cap),
-// is starred up by four runes chosen in the list, then enhanced on the level-up tab; the return button leaves the
-// growth mode, then closes the window.
+// is starred up by four runes chosen in the list, then enhanced on the level-up tab; the return button closes the
+// suit gallery, then leaves the growth mode, then closes the window.
 TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     using Panel = rune::Window_Rune::RuneInWhichPanel;
     MakeRole();
@@ -230,6 +230,16 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     ClientRun::Press(window->upLevelBtn);
     ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(capped)->growAttr->runeAttr->expr > 0u; }))
         << ServedLog("rune");
+
+    // The rune picture opens the suit gallery on the rune's suit, owned; the first return only closes it.
+    ASSERT_TRUE(run.RunUntil([&] { return runes->refreshBigImageDic.size() == 2u; }));
+    ASSERT_TRUE(run.Tap(window, "right/equipbackground/intensifyOrUp/intensifyImage"));
+    EXPECT_TRUE(window->bigRunePanel->activeSelf());
+    EXPECT_EQ(window->bigIndex, 0) << "suit 1 is the gallery's first entry";
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_FALSE(window->bigRunePanel->activeSelf());
+    EXPECT_EQ(window->bigIndex, -1);
+    EXPECT_EQ(window->m_whichType, Panel::Intentify);
 
     // Return: out of the growth mode (the chosen rune forgotten), then the window closes.
     global::Module_Global::OnGlobalReturnButton();

@@ -12,6 +12,8 @@
 #include "features/items/Module_Cangku.h"
 #include "features/items/PropItemInfo.h"
 #include "net/messages/Records.h"
+#include "features/rune/RuneAttributeTip.h"
+#include "util/TextLookup.h"
 #include "util/UiText.h"
 
 namespace rune {
@@ -84,6 +86,12 @@ void Window_Rune::Widgets(ui::WidgetBinder& b) {
     b(upStarBtn, "right/attribute/starUpFrame/sureBtn");
     b(evolveSuceessImage, "center/suceessEvolvePanel");
     b(bigRunePanel, "showImage");
+    b(showBigImage, "right/equipbackground/intensifyOrUp/intensifyImage");
+    b(bigView, "showImage/scrollView");
+    b(runeName, "showImage/descreption1/name");
+    b(runeDescriptionText, "showImage/descreption1/descreption");
+    b(twoDescriptionText, "showImage/descreption2/attributeSuit2_text");
+    b(fourDescriptionText, "showImage/descreption2/attributeSuit4_text");
 }
 
 void Window_Rune::OnOpen() {
@@ -118,6 +126,9 @@ void Window_Rune::OnOpen() {
         t->onValueChanged.RemoveAllListeners();
         t->onValueChanged.AddListener([this](bool on) { OnValueUpUp(on); }, this, "OnValueUpUp");
     }
+    bigDataSource = std::make_unique<ui::DataSource<std::shared_ptr<items::PropItemInfo>>>(
+        m_bigList, bigView, [this](const auto& rt, const auto& d) { OnSetBigRuneItem(rt, d); },
+        [this](const auto& rt, const auto& d) { OnClickBigRune(rt, d); });
     SetOn(bigRunePanel, false);
     if (evolveSuceessImage)
         if (auto btn = evolveSuceessImage->GetComponent<engine::Button>()) {
@@ -410,6 +421,64 @@ void Window_Rune::RefreshCurrentDress(const RuneList& currentDress) {
     }
 }
 
+int32_t Window_Rune::SuitIndex(uint16_t suite) const {
+    auto runes = Module_Rune::instance();
+    if (!runes) return -1;
+    const auto& all = runes->noneRepetitionRuneList;
+    const auto it = std::find_if(all.begin(), all.end(), [suite](const auto& d) { return d && d->suite == suite; });
+    return it == all.end() ? -1 : static_cast<int32_t>(it - all.begin());
+}
+
+bool Window_Rune::Collected(const std::shared_ptr<items::PropItemInfo>& data) const {
+    auto runes = Module_Rune::instance();
+    if (!runes || !data) return false;
+    for (const auto& [entry, owned] : runes->refreshBigImageDic)
+        if (entry == data) return owned;
+    return false;
+}
+
+void Window_Rune::OnShowBigImagePanel() {
+    auto runes = Module_Rune::instance();
+    global::Module_Global::ShowGlobalLayerDefault(1, false);
+    SetOn(bigRunePanel, true);
+    const auto cfg =
+        runes && runes->intentifyItem() ? items::PropItemInfo::Find(runes->intentifyItem()->itemTypeId) : nullptr;
+    if (!cfg) return;
+    bigIndex = SuitIndex(cfg->suite);
+    if (bigDataSource) bigDataSource->UpdateItems();
+    if (bigView && bigIndex >= 0 && bigIndex < static_cast<int32_t>(m_bigList->size()))
+        bigView->ScrollToIndex(bigIndex, 0.4f);
+}
+
+void Window_Rune::OnSetBigRuneItem(const std::shared_ptr<engine::RectTransform>& node,
+                                   const std::shared_ptr<items::PropItemInfo>& data) {
+    auto cell = node ? node->gameObject() : nullptr;
+    auto none = cell ? cell->FindChild("noImage") : nullptr, have = cell ? cell->FindChild("haveImage") : nullptr,
+         box = cell ? cell->FindChild("selectBox") : nullptr;
+    if (!none || !have || !box || !data) return;
+    const bool collected = Collected(data);
+    SetOn(none, !collected);
+    SetOn(have, collected);
+    const bool selected = SuitIndex(data->suite) == bigIndex;
+    SetOn(box, selected);
+    if (!selected) return;
+    UiTextFunctions::SetText(runeName, data->itemName);
+    if (const auto text = util::TextLookupFunctions::TryGetEntry(data->desc, 0)) {
+        std::string lines = *text;
+        for (std::size_t at = 0; (at = lines.find("\\n", at)) != std::string::npos; ++at) lines.replace(at, 2, "\n");
+        UiTextFunctions::SetText(runeDescriptionText, lines);
+    }
+    RuneAttributeTip::ShowSuiteWords(data->suite, twoDescriptionText, fourDescriptionText, false, false, true);
+}
+
+void Window_Rune::OnClickBigRune(const std::shared_ptr<engine::RectTransform>&,
+                                 const std::shared_ptr<items::PropItemInfo>& data) {
+    if (!data) return;
+    if (!Collected(data)) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 36);
+    bigIndex = SuitIndex(data->suite);
+    if (bigDataSource) bigDataSource->UpdateItems();
+}
+
 void Window_Rune::RefreshGrowthButtons() {
     auto runes = Module_Rune::instance();
     if (upLevelBtn) upLevelBtn->SetInteractable(runes && !runes->swallowedIdList.empty());
@@ -440,6 +509,8 @@ void Window_Rune::OnDisCharge(const PItemPtr& item) {
 void Window_Rune::OnReturn() {
     auto runes = Module_Rune::instance();
     if (bigRunePanel && bigRunePanel->activeSelf()) {
+        bigIndex = -1;
+        if (bigDataSource) bigDataSource->UpdateItems();
         SetOn(bigRunePanel, false);
         global::Module_Global::ShowGlobalLayerDefault(1, true);
         return;
@@ -493,6 +564,13 @@ void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
             global::Module_Global::ShowMessage(Module_Rune::kRuneText, 15);
             OnValueUpUp(true);
         }
+    } else if (name == Module_Rune::PrepareDataForBigRune) {
+        *m_bigList = runes->noneRepetitionRuneList;
+        if (bigDataSource) bigDataSource->UpdateItems();
+        if (showBigImage) {
+            showBigImage->onClick.RemoveAllListeners();
+            showBigImage->onClick.AddListener([this] { OnShowBigImagePanel(); }, this, "OnShowBigImagePanel");
+        }
     } else if (name == Module_Rune::IntentifyFailed) {
         RefreshGrowthButtons();
     } else if (name == Module_Rune::EnterIntentifyPanel) {
@@ -509,6 +587,9 @@ void Window_Rune::PoolReset() {
     m_list = std::make_shared<RuneList>();
     m_whichType = RuneInWhichPanel::Main;
     lastToggleOn = 0;
+    bigIndex = -1;
+    bigDataSource.reset();
+    m_bigList = std::make_shared<std::vector<std::shared_ptr<items::PropItemInfo>>>();
     ui::Window::PoolReset();
 }
 

@@ -35,10 +35,13 @@ public:
     std::vector<std::shared_ptr<engine::Toggle>> updateToggles;
     std::shared_ptr<engine::GameObject> attributeGround, currentDressRect, intentifyOrUp, intentifyPanel, starUpPanel,
         bigRunePanel, evolveSuceessImage;
-    std::shared_ptr<engine::Button> upLevelBtn, upStarBtn;
+    std::shared_ptr<engine::Button> upLevelBtn, upStarBtn, showBigImage;
+    std::shared_ptr<ui::ScrollView> bigView;
+    std::shared_ptr<engine::Text> runeName, runeDescriptionText, twoDescriptionText, fourDescriptionText;
 
     RuneInWhichPanel m_whichType = RuneInWhichPanel::Main;
     int32_t lastToggleOn = 0;
+    int32_t bigIndex = -1;
 
     void Widgets(ui::WidgetBinder& b) override;
     // The runes the bag list shows.
@@ -52,6 +55,12 @@ public:
     void OnSetRuneItem(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data);
     void OnClickRuneItem(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data);
     void RefreshCurrentDress(const RuneList& currentDress);
+    // The suit gallery over the growth modes: one cell per suit, collected suits selectable.
+    void OnShowBigImagePanel();
+    void OnSetBigRuneItem(const std::shared_ptr<engine::RectTransform>& node,
+                          const std::shared_ptr<items::PropItemInfo>& data);
+    void OnClickBigRune(const std::shared_ptr<engine::RectTransform>& node,
+                        const std::shared_ptr<items::PropItemInfo>& data);
     void OnUpLevel();
     void OnUpStarSure();
     void OnEquipGoods(const PItemPtr& item);
@@ -75,6 +84,11 @@ private:
     void ShowList(const RuneList* list);
     std::shared_ptr<RuneList> m_list = std::make_shared<RuneList>();
     std::unique_ptr<ui::DataSource<PItemPtr>> dataSource;
+    int32_t SuitIndex(uint16_t suite) const;
+    bool Collected(const std::shared_ptr<items::PropItemInfo>& data) const;
+    std::shared_ptr<std::vector<std::shared_ptr<items::PropItemInfo>>> m_bigList =
+        std::make_shared<std::vector<std::shared_ptr<items::PropItemInfo>>>();
+    std::unique_ptr<ui::DataSource<std::shared_ptr<items::PropItemInfo>>> bigDataSource;
 };
 
 }  // namespace rune
