@@ -14,6 +14,7 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
+#include "features/items/PropItemInfo.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
@@ -180,6 +181,32 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_TRUE(Holds(runes->currentEquip(), capped));
     EXPECT_FALSE(Holds(window->shownRunes(), capped));
 
+    // A second worn rune of its suit fills the first suit box with its two-piece mark; the switch shows the totals.
+    const auto box = window->suiteGrid->Find("1_taozhuangkuang");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->Find("twoText_active")->activeSelf());
+    window->typeToggles[0]->SetIsOn(true);
+    const auto& ones = window->shownRunes();
+    const auto one = std::find_if(ones.begin(), ones.end(), [](const auto& r) {
+        const auto cfg = items::PropItemInfo::Find(r->itemTypeId);
+        return cfg && cfg->suite == 1;
+    });
+    ASSERT_NE(one, ones.end());
+    ASSERT_TRUE(tapCell(one - ones.begin()));
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_newRuneEquip->gameObject()->activeInHierarchy(); }));
+    ClientRun::Press(tip->m_newRuneEquip);
+    ASSERT_TRUE(run.RunUntil([&] { return runes->SuitCount(1) == 2; })) << ServedLog();
+    EXPECT_TRUE(box->Find("wupingkuang/icon")->activeSelf());
+    EXPECT_TRUE(box->Find("twoText_active")->activeSelf());
+    EXPECT_FALSE(box->Find("fourText_active")->activeSelf());
+    ClientRun::Press(window->rightBtn);
+    EXPECT_TRUE(window->attributePanel->activeSelf());
+    EXPECT_FALSE(window->suiteGrid->activeSelf());
+    ASSERT_EQ(window->attributeValues.size(), 10u);
+    EXPECT_EQ(window->attributeValues[3]->text().substr(0, 1), "+");
+    ClientRun::Press(window->leftBtn);
+    EXPECT_TRUE(window->suiteGrid->activeSelf());
+
     // Its worn slot opens the worn tip; strengthen enters the growth modes, on star-up at the cap.
     ASSERT_TRUE(run.Tap(window, "right/equipbackground/equip/3frame/wupin"));
     ASSERT_TRUE(run.RunUntil([&] { return tip->m_wornRuneStrengthen->gameObject()->activeInHierarchy(); }));
@@ -248,6 +275,7 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_TRUE(window->currentDressRect->activeSelf());
     EXPECT_FALSE(window->intentifyOrUp->activeSelf());
     EXPECT_TRUE(window->typeToggles[2]->isOn()) << "the last slot type viewed";
+
     global::Module_Global::OnGlobalReturnButton();
     EXPECT_TRUE(run.RunUntil([&] { return ClientRun::Menu() && ClientRun::Menu()->actived() && !window->actived(); }));
 }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
+#include <iterator>
+#include <map>
 #include <string>
 
+#include "boot/config/ConfigManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
@@ -11,9 +15,12 @@
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/PropItemInfo.h"
+#include "features/player/Module_Attribute.h"
 #include "net/messages/Records.h"
 #include "features/rune/RuneAttributeTip.h"
+#include "features/rune/RuneConfigs.h"
 #include "util/TextLookup.h"
+#include "util/Util.h"
 #include "util/UiText.h"
 
 namespace rune {
@@ -54,6 +61,8 @@ bool HoldsId(const std::vector<uint64_t>& ids, uint64_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+bool IsRate(uint32_t id) { return id >= 9 && id <= 13; }
+
 uint64_t IdOf(const std::any& a) {
     if (const auto* v = std::any_cast<uint64_t>(&a)) return *v;
     if (const auto* v = std::any_cast<int64_t>(&a)) return static_cast<uint64_t>(*v);
@@ -63,7 +72,8 @@ uint64_t IdOf(const std::any& a) {
 }  // namespace
 
 std::vector<ui::ModuleHandlerInfo> Window_Rune::ModuleHandlers() {
-    return {UI_ME(Window_Rune, Module_Rune), UI_ME(Window_Rune, items::Module_Cangku)};
+    return {UI_ME(Window_Rune, Module_Rune), UI_ME(Window_Rune, items::Module_Cangku),
+            UI_ME(Window_Rune, player::Module_Attribute)};
 }
 
 void Window_Rune::Widgets(ui::WidgetBinder& b) {
@@ -86,6 +96,20 @@ void Window_Rune::Widgets(ui::WidgetBinder& b) {
     b(upStarBtn, "right/attribute/starUpFrame/sureBtn");
     b(evolveSuceessImage, "center/suceessEvolvePanel");
     b(bigRunePanel, "showImage");
+    b(suiteGrid, "right/attribute/attributeFrame/attributenormal");
+    b(attributePanel, "right/attribute/attributeFrame/attributeChange");
+    b(leftBtn, "right/attribute/attributeFrame/attributeChange/left");
+    b(rightBtn, "right/attribute/attributeFrame/attributenormal/right");
+    b.Array(attributeValues, {"right/attribute/attributeFrame/attributeChange/shengminglikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/gongjilikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/fangyulikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/baojishanghaikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/baojilvkuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/renxingkuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/gongjisudukuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/yidongsudukuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/tiegukuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/canbaokuang/Text"});
     b(showBigImage, "right/equipbackground/intensifyOrUp/intensifyImage");
     b(bigView, "showImage/scrollView");
     b(runeName, "showImage/descreption1/name");
@@ -129,6 +153,11 @@ void Window_Rune::OnOpen() {
     bigDataSource = std::make_unique<ui::DataSource<std::shared_ptr<items::PropItemInfo>>>(
         m_bigList, bigView, [this](const auto& rt, const auto& d) { OnSetBigRuneItem(rt, d); },
         [this](const auto& rt, const auto& d) { OnClickBigRune(rt, d); });
+    for (const auto& btn : {leftBtn, rightBtn}) {
+        if (!btn) continue;
+        btn->onClick.RemoveAllListeners();
+        btn->onClick.AddListener([this] { OnOpenAttributePanel(); }, this, "OnOpenAttributePanel");
+    }
     SetOn(bigRunePanel, false);
     if (evolveSuceessImage)
         if (auto btn = evolveSuceessImage->GetComponent<engine::Button>()) {
@@ -529,6 +558,7 @@ void Window_Rune::OnReturn() {
             runes->swallowedIdList.clear();
             runes->evolveList.clear();
         }
+        DefaultSuitePanel();
         for (std::size_t i = 1; i < typeToggles.size(); ++i) SwitchOff(typeToggles[i]);
         if (lastToggleOn >= 0 && lastToggleOn < static_cast<int32_t>(typeToggles.size()))
             SwitchTab(typeToggles[lastToggleOn]);
@@ -539,6 +569,7 @@ void Window_Rune::OnReturn() {
     if (auto ware = items::Module_Cangku::instance()) ware->RemveNewItem(static_cast<RuneType>(lastToggleOn + 1));
     lastToggleOn = 0;
     for (std::size_t i = 1; i < typeToggles.size(); ++i) SwitchOff(typeToggles[i]);
+    DefaultSuitePanel();
     ui::Window::OnReturn();
 }
 
@@ -548,6 +579,7 @@ void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
     const auto& name = e.moduleEvent;
     if (name == Module_Rune::DataAlreadyDressEquip) {
         RefreshCurrentDress(runes->currentEquip());
+        RefreshShowSuite(runes->suiteDic(), runes->currentEquip());
     } else if (name == Module_Rune::DataForRuneAlready) {
         OnCheckBoxChange(true);
     } else if (name == Module_Rune::DataForRuneConsume) {
@@ -582,12 +614,112 @@ void Window_Rune::_ME(core::ModuleEventOf<items::Module_Cangku>& e) {
     if (actived() && e.moduleEvent == items::Module_Cangku::EventItemLockState) OnCheckBoxChange(true);
 }
 
+void Window_Rune::_ME(core::ModuleEventOf<player::Module_Attribute>& e) {
+    auto runes = Module_Rune::instance();
+    if (actived() && runes && e.moduleEvent == player::Module_Attribute::EventChangeAttribute)
+        AddAttribute(runes->currentEquip());
+}
+
+void Window_Rune::OnOpenAttributePanel() {
+    if (isOnClick) return DefaultSuitePanel();
+    SetOn(attributePanel, true);
+    SetOn(suiteGrid, false);
+    isOnClick = true;
+    if (auto runes = Module_Rune::instance()) AddAttribute(runes->currentEquip());
+}
+
+void Window_Rune::DefaultSuitePanel() {
+    SetOn(attributePanel, false);
+    SetOn(suiteGrid, true);
+    isOnClick = false;
+}
+
+void Window_Rune::RefreshShowSuite(const SuitCounts& suite, const RuneList& current) {
+    const auto box = [this](int32_t n) { return Child(suiteGrid, std::to_string(n) + "_taozhuangkuang"); };
+    for (int32_t n = 1; n <= 3; ++n) {
+        auto b = box(n);
+        SetOn(Child(b, "wupingkuang/icon"), false);
+        SetOn(Child(b, "twoText_active"), false);
+        SetOn(Child(b, "fourText_active"), false);
+    }
+    const auto light = [&](const std::shared_ptr<engine::GameObject>& b, const items::PropItemInfo& cfg) {
+        auto icon = Child(b, "wupingkuang/icon");
+        SetOn(icon, true);
+        if (auto image = icon ? icon->GetComponent<engine::Image>() : nullptr)
+            util::ItemIconSource::setItemIcon(image, cfg);
+        SetOn(Child(b, "twoText_active"), true);
+    };
+    int32_t n = 1;
+    for (const auto& [id, count] : suite) {
+        if (id == 0 || count < 2) continue;
+        auto b = box(n);
+        if (!b) continue;
+        std::shared_ptr<items::PropItemInfo> cfg;
+        for (const auto& r : current) {
+            auto c = r ? items::PropItemInfo::Find(r->itemTypeId) : nullptr;
+            if (c && c->suite == id) cfg = c;
+        }
+        if (!cfg) continue;
+        light(b, *cfg);
+        ++n;
+        if (count >= 4) SetOn(Child(b, "fourText_active"), true);
+        // A six-piece suit fills the next box too.
+        if (count == 6)
+            if (auto next = box(n)) light(next, *cfg);
+    }
+}
+
+void Window_Rune::AddAttribute(const RuneList& currentEquip) {
+    for (std::size_t i = 0; i < attributeValues.size() && i < std::size(kShownAttributes); ++i)
+        UiTextFunctions::SetText(attributeValues[i], IsRate(kShownAttributes[i]) ? "+0%" : "+0");
+    std::map<uint32_t, double> sums, flat, pct;
+    for (const auto& r : currentEquip) {
+        const auto* a = AttrOf(r);
+        if (!a) continue;
+        for (const auto& attr : a->randAttrs)
+            if (attr) sums[attr->itemAttrId] += attr->attrVal;
+    }
+    for (const auto& [id, value] : sums) SetTargetAttributeValue(id, value);
+    if (auto runes = Module_Rune::instance())
+        for (const auto& [suit, count] : runes->suiteDic()) {
+            const auto buff = count >= 2 ? boot::ConfigManager::Get<RuneBuffInfo>(suit) : nullptr;
+            if (!buff) continue;
+            const double m = count == 6 ? 2.0 : 1.0;
+            if (buff->addType == 1) flat[buff->attrId] += m * buff->value;
+            else if (buff->addType == 2) pct[buff->attrId] += m * buff->value;
+        }
+    // A flat and a percentage bonus on one attribute both count.
+    std::map<uint32_t, double> total = sums;
+    for (const auto& [id, v] : flat) total[id] += v;
+    for (const auto& [id, v] : pct) total[id] += GetRoleAttribute(id) * v;
+    for (const auto& [id, v] : total)
+        if (flat.count(id) || pct.count(id)) SetTargetAttributeValue(id, v);
+}
+
+void Window_Rune::SetTargetAttributeValue(uint32_t id, double value) {
+    const auto at = std::find(std::begin(kShownAttributes), std::end(kShownAttributes), id);
+    const auto i = static_cast<std::size_t>(at - std::begin(kShownAttributes));
+    if (at == std::end(kShownAttributes) || i >= attributeValues.size()) return;
+    const std::string shown =
+        IsRate(id) ? util::Util::Format("{0:P2}", value) : std::to_string(static_cast<int64_t>(std::trunc(value)));
+    UiTextFunctions::SetText(attributeValues[i], "+" + shown);
+}
+
+double Window_Rune::GetRoleAttribute(uint32_t id) {
+    auto attribute = player::Module_Attribute::instance();
+    const auto& info = attribute ? attribute->attrInfo() : nullptr;
+    const auto* triple =
+        info && id <= 0xFFFF ? player::Module_Attribute::Field(*info, static_cast<uint16_t>(id)) : nullptr;
+    return triple && triple->size() > 2 ? (*triple)[2] : 0.0;
+}
+
 void Window_Rune::PoolReset() {
     dataSource.reset();
     m_list = std::make_shared<RuneList>();
     m_whichType = RuneInWhichPanel::Main;
     lastToggleOn = 0;
     bigIndex = -1;
+    isOnClick = false;
     bigDataSource.reset();
     m_bigList = std::make_shared<std::vector<std::shared_ptr<items::PropItemInfo>>>();
     ui::Window::PoolReset();

@@ -18,6 +18,9 @@
 namespace items {
 class Module_Cangku;
 }
+namespace player {
+class Module_Attribute;
+}
 
 namespace rune {
 
@@ -42,6 +45,12 @@ public:
     RuneInWhichPanel m_whichType = RuneInWhichPanel::Main;
     int32_t lastToggleOn = 0;
     int32_t bigIndex = -1;
+    bool isOnClick = false;
+    std::shared_ptr<engine::GameObject> suiteGrid, attributePanel;
+    std::shared_ptr<engine::Button> leftBtn, rightBtn;
+    // The value texts of the attribute face, in the order of kShownAttributes.
+    std::vector<std::shared_ptr<engine::Text>> attributeValues;
+    static constexpr uint32_t kShownAttributes[10] = {5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
     void Widgets(ui::WidgetBinder& b) override;
     // The runes the bag list shows.
@@ -65,11 +74,19 @@ public:
     void OnUpStarSure();
     void OnEquipGoods(const PItemPtr& item);
     void OnDisCharge(const PItemPtr& item);
+    // The suit face and the attribute-total face of the main mode.
+    void OnOpenAttributePanel();
+    void DefaultSuitePanel();
+    void RefreshShowSuite(const SuitCounts& suite, const RuneList& current);
+    void AddAttribute(const RuneList& currentEquip);
+    void SetTargetAttributeValue(uint32_t id, double value);
+    static double GetRoleAttribute(uint32_t id);
     // The growth buttons are usable when materials are chosen (four for star-up).
     void RefreshGrowthButtons();
 
     void _ME(core::ModuleEventOf<Module_Rune>& e);
     void _ME(core::ModuleEventOf<items::Module_Cangku>& e);
+    void _ME(core::ModuleEventOf<player::Module_Attribute>& e);
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
     void PoolReset() override;
 
