@@ -119,12 +119,21 @@ public:
         GiveBagItems(m_server, c, kFirstRunes);
     }
 
-    // The rune types the role owns now join its history, which is then answered.
-    void History(Client& c) {
+    // The rune types the role owns now join its history: on entering, before runes are spent, and when asked.
+    RuneState Remember(Client& c) {
         RuneState s = Load(c);
+        bool added = false;
         for (const auto& r : BagRunes(m_server, c))
-            if (std::find(s.history.begin(), s.history.end(), r.type) == s.history.end()) s.history.push_back(r.type);
-        Save(c, s);
+            if (std::find(s.history.begin(), s.history.end(), r.type) == s.history.end()) {
+                s.history.push_back(r.type);
+                added = true;
+            }
+        if (added) Save(c, s);
+        return s;
+    }
+
+    void History(Client& c) {
+        const RuneState s = Remember(c);
         auto reply = Make<net::ScHistoryRunes>();
         reply->runes = s.history;
         c.Send(*reply);
@@ -133,6 +142,7 @@ public:
     // 1 no such rune or a material that cannot be spent, 2 at its level cap, 3 too little gold, 4 no tables.
     void Enhance(Client& c, const net::CsEquipRuneEnhance& m) {
         auto reply = Make<net::ScEquipRuneEnhance>();
+        Remember(c);
         const auto held = BagRunes(m_server, c);
         const HeldRune* rune = Find(held, m.enhanceId);
         const auto materials = Materials(held, m.enhanceId, m.swallowedIdList);
@@ -172,6 +182,7 @@ public:
     // little gold, 7 no tables.
     void Evolve(Client& c, const net::CsEquipRuneEvolved& m) {
         auto reply = Make<net::ScEquipRuneEvolved>();
+        Remember(c);
         const auto held = BagRunes(m_server, c);
         const HeldRune* rune = Find(held, m.evolvedId);
         const auto materials = Materials(held, m.evolvedId, m.swallowedIdList);
@@ -264,7 +275,9 @@ private:
 void RegisterRuneAnswers(GameServer& server) {
     auto runes = std::make_shared<RuneServer>(server);
     server.OnEnter([runes](Client& c) {
-        if (c.role) runes->GiveFirstRunes(c);
+        if (!c.role) return;
+        runes->GiveFirstRunes(c);
+        runes->Remember(c);
     });
     server.On<net::CsHistoryRunes>([runes](Client& c, net::CsHistoryRunes&) {
         if (c.entered && c.role) runes->History(c);

@@ -14,9 +14,11 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
+#include "features/items/PropItemInfo.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
+#include "features/rune/Window_Rune.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
 
@@ -133,6 +135,149 @@ TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
     EXPECT_EQ(runes->intentifyItem()->growAttr->runeAttr->level, 4);
     EXPECT_TRUE(run.RunUntil([&] { return coin() == 4340u; })) << coin();
     EXPECT_EQ(runes->currentInBag().size(), 3u);
+}
+
+// The rune window as the player reaches it: the home's rune button opens it on the first slot type; the rune of
+// slot Three is put on from its cell, enters the growth modes from its worn slot on the star-up tab (at its cap),
+// is starred up by four runes chosen in the list, then enhanced on the level-up tab; the return button closes the
+// suit gallery, then leaves the growth mode, then closes the window.
+TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
+    using Panel = rune::Window_Rune::RuneInWhichPanel;
+    MakeRole();
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto runes = Module_Rune::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(capped) && !runes->starInfo().empty(); }));
+
+    auto menu = run.Shown<home::Window_Home>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(run.Tap(menu, "main/bottom_right/icons/rune"));
+    auto window = run.Shown<rune::Window_Rune>();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->typeToggles.size(), 6u);
+    EXPECT_EQ(window->m_whichType, Panel::Main);
+    EXPECT_TRUE(window->typeToggles[0]->isOn());
+    EXPECT_EQ(Ids(window->shownRunes()), Ids(Module_Rune::ListOf(runes->allRuneDic(), rune::RuneType::One)));
+
+    // A list cell, once the list has laid out its rows.
+    const auto tapCell = [&](std::ptrdiff_t k) {
+        const std::string path = "left/ScrollView/Content/" + std::to_string(k) + "/0";
+        return run.RunUntil([&] { return window->gameObject()->Find(path) != nullptr; }) &&
+               run.Tap(window, path.c_str());
+    };
+
+    // Slot Three's tab shows the capped rune; its cell opens the tip, whose equip button puts it on.
+    window->typeToggles[2]->SetIsOn(true);
+    EXPECT_FALSE(window->typeToggles[0]->isOn());
+    const auto& shown = window->shownRunes();
+    const auto at = std::find_if(shown.begin(), shown.end(), [&](const auto& r) { return r->itemId == capped; });
+    ASSERT_NE(at, shown.end());
+    ASSERT_TRUE(tapCell(at - shown.begin()));
+    auto tip = run.Shown<global::Window_Global>();
+    ASSERT_TRUE(tip && tip->m_newRuneEquip);
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_newRuneEquip->gameObject()->activeInHierarchy(); }));
+    ClientRun::Press(tip->m_newRuneEquip);
+    ASSERT_TRUE(run.RunUntil([&] { return window->currentDressTrans[2]->activeSelf(); })) << ServedLog();
+    EXPECT_TRUE(Holds(runes->currentEquip(), capped));
+    EXPECT_FALSE(Holds(window->shownRunes(), capped));
+
+    // A second worn rune of its suit fills the first suit box with its two-piece mark; the switch shows the totals.
+    const auto box = window->suiteGrid->Find("1_taozhuangkuang");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->Find("twoText_active")->activeSelf());
+    window->typeToggles[0]->SetIsOn(true);
+    const auto& ones = window->shownRunes();
+    const auto one = std::find_if(ones.begin(), ones.end(), [](const auto& r) {
+        const auto cfg = items::PropItemInfo::Find(r->itemTypeId);
+        return cfg && cfg->suite == 1;
+    });
+    ASSERT_NE(one, ones.end());
+    ASSERT_TRUE(tapCell(one - ones.begin()));
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_newRuneEquip->gameObject()->activeInHierarchy(); }));
+    ClientRun::Press(tip->m_newRuneEquip);
+    ASSERT_TRUE(run.RunUntil([&] { return runes->SuitCount(1) == 2; })) << ServedLog();
+    EXPECT_TRUE(box->Find("wupingkuang/icon")->activeSelf());
+    EXPECT_TRUE(box->Find("twoText_active")->activeSelf());
+    EXPECT_FALSE(box->Find("fourText_active")->activeSelf());
+    ClientRun::Press(window->rightBtn);
+    EXPECT_TRUE(window->attributePanel->activeSelf());
+    EXPECT_FALSE(window->suiteGrid->activeSelf());
+    ASSERT_EQ(window->attributeValues.size(), 10u);
+    EXPECT_EQ(window->attributeValues[3]->text().substr(0, 1), "+");
+    ClientRun::Press(window->leftBtn);
+    EXPECT_TRUE(window->suiteGrid->activeSelf());
+
+    // Its worn slot opens the worn tip; strengthen enters the growth modes, on star-up at the cap.
+    ASSERT_TRUE(run.Tap(window, "right/equipbackground/equip/3frame/wupin"));
+    ASSERT_TRUE(run.RunUntil([&] { return tip->m_wornRuneStrengthen->gameObject()->activeInHierarchy(); }));
+    ClientRun::Press(tip->m_wornRuneStrengthen);
+    ASSERT_EQ(window->m_whichType, Panel::Evolve);
+    EXPECT_TRUE(window->starUpPanel->activeSelf());
+    EXPECT_FALSE(window->currentDressRect->activeSelf());
+    EXPECT_FALSE(window->upStarBtn->interactable());
+
+    // At the cap the server refuses an enhance; the level-up button is usable again after the answer.
+    window->updateToggles[0]->SetIsOn(true);
+    ASSERT_EQ(window->m_whichType, Panel::Intentify);
+    ASSERT_TRUE(tapCell(0));
+    ASSERT_TRUE(window->upLevelBtn->interactable());
+    ClientRun::Press(window->upLevelBtn);
+    EXPECT_FALSE(window->upLevelBtn->interactable());
+    ASSERT_TRUE(run.RunUntil([&] { return Served("rune enhance " + std::to_string(capped) + ": 2"); }));
+    EXPECT_TRUE(run.RunUntil([&] { return window->upLevelBtn->interactable(); }));
+    window->updateToggles[1]->SetIsOn(true);
+    ASSERT_EQ(window->m_whichType, Panel::Evolve);
+    EXPECT_TRUE(runes->swallowedIdList.empty()) << "a tab switch forgets the chosen materials";
+    ASSERT_GE(window->shownRunes().size(), 5u);
+
+    // Four chosen runes make star-up usable; a fifth cannot be chosen.
+    std::vector<uint64_t> spent;
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_TRUE(tapCell(k)) << k;
+        if (k < 4) spent.push_back(window->shownRunes()[static_cast<std::size_t>(k)]->itemId);
+    }
+    EXPECT_EQ(runes->evolveList, spent);
+    ASSERT_TRUE(window->upStarBtn->interactable());
+    ClientRun::Press(window->upStarBtn);
+    EXPECT_FALSE(window->upStarBtn->interactable()) << "one request per press";
+    ASSERT_TRUE(run.RunUntil([&] { return runes->curMaxLv() == 7u; })) << ServedLog("rune");
+    EXPECT_TRUE(window->evolveSuceessImage->activeSelf());
+    for (uint64_t id : spent) EXPECT_FALSE(Holds(window->shownRunes(), id)) << id;
+    EXPECT_TRUE(runes->evolveList.empty());
+
+    // The level-up tab lists the materials; one swallowed rune raises the rune's experience.
+    window->updateToggles[0]->SetIsOn(true);
+    ASSERT_EQ(window->m_whichType, Panel::Intentify);
+    EXPECT_TRUE(window->intentifyPanel->activeSelf());
+    EXPECT_FALSE(window->starUpPanel->activeSelf());
+    EXPECT_FALSE(window->upLevelBtn->interactable());
+    ASSERT_FALSE(window->shownRunes().empty());
+    ASSERT_TRUE(tapCell(0));
+    ASSERT_EQ(runes->swallowedIdList.size(), 1u);
+    ClientRun::Press(window->upLevelBtn);
+    ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(capped)->growAttr->runeAttr->expr > 0u; }))
+        << ServedLog("rune");
+
+    // The rune picture opens the suit gallery on the rune's suit, owned; the first return only closes it.
+    ASSERT_TRUE(run.RunUntil([&] { return runes->refreshBigImageDic.size() == 2u; }));
+    ASSERT_TRUE(run.Tap(window, "right/equipbackground/intensifyOrUp/intensifyImage"));
+    EXPECT_TRUE(window->bigRunePanel->activeSelf());
+    EXPECT_EQ(window->bigIndex, 0) << "suit 1 is the gallery's first entry";
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_FALSE(window->bigRunePanel->activeSelf());
+    EXPECT_EQ(window->bigIndex, -1);
+    EXPECT_EQ(window->m_whichType, Panel::Intentify);
+
+    // Return: out of the growth mode (the chosen rune forgotten), then the window closes.
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_EQ(window->m_whichType, Panel::Main);
+    EXPECT_FALSE(runes->intentifyItem());
+    EXPECT_TRUE(window->currentDressRect->activeSelf());
+    EXPECT_FALSE(window->intentifyOrUp->activeSelf());
+    EXPECT_TRUE(window->typeToggles[2]->isOn()) << "the last slot type viewed";
+
+    global::Module_Global::OnGlobalReturnButton();
+    EXPECT_TRUE(run.RunUntil([&] { return ClientRun::Menu() && ClientRun::Menu()->actived() && !window->actived(); }));
 }
 
 }  // namespace

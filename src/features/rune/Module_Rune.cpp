@@ -519,16 +519,18 @@ void Module_Rune::SendEvolved(uint64_t intentifyId, const std::vector<uint64_t>&
 void Module_Rune::_Packet(net::ScEquipRuneEnhance& p) {
     if (p.result == 0) {
         settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->clickToSucc);
-    } else if (p.result >= 1 && p.result <= 4) {
-        global::Module_Global::ShowMessage(kRuneText, 19 + p.result);
+    } else {
+        if (p.result >= 1 && p.result <= 4) global::Module_Global::ShowMessage(kRuneText, 19 + p.result);
+        DispatchModuleEvent(IntentifyFailed);
     }
 }
 
 void Module_Rune::_Packet(net::ScEquipRuneEvolved& p) {
     if (p.result == 0) {
         settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->clickToSucc);
-    } else if (p.result >= 1 && p.result <= 7) {
-        global::Module_Global::ShowMessage(kRuneText, 23 + p.result);
+    } else {
+        if (p.result >= 1 && p.result <= 7) global::Module_Global::ShowMessage(kRuneText, 23 + p.result);
+        DispatchModuleEvent(IntentifyFailed);
     }
 }
 

@@ -58,6 +58,8 @@ public:
     static constexpr const char* IntentifySuccess = "IntentifySuccess";
     static constexpr const char* PrepareDataForBigRune = "PrepareDataForBigRune";
     static constexpr const char* EnterIntentifyPanel = "EnterIntentifyPanel";
+    // A refused enhance or star-up: the rune window makes its growth button usable again.
+    static constexpr const char* IntentifyFailed = "IntentifyFailed";
 
     static constexpr int32_t kRuneText = 209, kEquipText = 216;
 

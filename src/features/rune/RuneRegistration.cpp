@@ -13,6 +13,7 @@
 #include "features/rune/Module_Rune.h"
 #include "features/rune/RuneAttributeTip.h"
 #include "features/rune/RuneConfigs.h"
+#include "features/rune/Window_Rune.h"
 #include "net/messages/Records.h"
 
 namespace rune {
@@ -29,6 +30,7 @@ void RegisterRune() {
     boot::ConfigManager::RegisterTable<LevelExpInfos>();
     boot::ConfigManager::RegisterTable<UpStarInfos>();
     boot::ConfigManager::RegisterTable<RuneBuffInfos>();
+    ui::RegisterWindow<Window_Rune>(Window_Rune::kName);
 
     using Attribute = player::Window_Attribute::Services;
     Attribute::runeSuiteEffect.Set([]() -> std::optional<Attribute::SuitEffects> {

@@ -749,9 +749,9 @@ TEST_F(RuneTipTest, EachButtonReachesTheRuneModuleOnceAndClosesTheTip) {
         EXPECT_EQ((W().get()->*c.button)->Click(), !c.call.empty());
         EXPECT_EQ(calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
         EXPECT_EQ(W()->m_globalTip->activeSelf(), c.call.empty());
-        // The rune window is not built: asked for, it is a window type that cannot be found.
+        // Only the bag's strengthen asks for the rune window, whose template is then loaded.
         Frames(1);
-        EXPECT_EQ(CountLoggedIn(lines, "Could not open window [window_rune]"), c.opensRuneWindow ? 1 : 0);
+        EXPECT_EQ(CountLoggedIn(lines, "Loading window_rune [template]") > 0, c.opensRuneWindow);
     }
 }
 

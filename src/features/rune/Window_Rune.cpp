@@ -1,0 +1,728 @@
+#include "features/rune/Window_Rune.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "boot/config/ConfigManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/ToggleGroup.h"
+#include "features/global/Module_Global.h"
+#include "features/items/ItemCells.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/PropItemInfo.h"
+#include "features/player/Module_Attribute.h"
+#include "net/messages/Records.h"
+#include "features/rune/RuneAttributeTip.h"
+#include "features/rune/RuneConfigs.h"
+#include "util/TextLookup.h"
+#include "util/Util.h"
+#include "util/UiText.h"
+
+namespace rune {
+
+namespace {
+
+using util::UiTextFunctions;
+
+constexpr int32_t kSlots = 6;
+constexpr const char* kTabOn[kSlots] = {"oneImage", "twoImage", "threeImage", "fourImage", "fiveImage", "sixImage"};
+constexpr const char* kTabOff[kSlots] = {"one_normal",  "two_normal",  "three_normal",
+                                         "four_normal", "five_normal", "six_normal"};
+
+void SetOn(const std::shared_ptr<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
+    return o ? o->Find(path) : nullptr;
+}
+
+// Off without notice, the way a hidden toggle is switched off.
+void SwitchOff(const std::shared_ptr<engine::Toggle>& t) {
+    if (!t) return;
+    auto go = t->gameObject();
+    SetOn(go, false);
+    t->SetIsOnWithoutNotify(false);
+    SetOn(go, true);
+}
+
+const net::PRuneAttr* AttrOf(const PItemPtr& item) {
+    return item && item->growAttr && item->growAttr->runeAttr ? item->growAttr->runeAttr.get() : nullptr;
+}
+int32_t StarOf(const PItemPtr& item) { return AttrOf(item) ? AttrOf(item)->star : 0; }
+int32_t LevelOf(const PItemPtr& item) { return AttrOf(item) ? AttrOf(item)->level : 0; }
+
+bool HoldsId(const std::vector<uint64_t>& ids, uint64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool IsRate(uint32_t id) { return id >= 9 && id <= 13; }
+
+uint64_t IdOf(const std::any& a) {
+    if (const auto* v = std::any_cast<uint64_t>(&a)) return *v;
+    if (const auto* v = std::any_cast<int64_t>(&a)) return static_cast<uint64_t>(*v);
+    return 0;
+}
+
+}  // namespace
+
+std::vector<ui::ModuleHandlerInfo> Window_Rune::ModuleHandlers() {
+    return {UI_ME(Window_Rune, Module_Rune), UI_ME(Window_Rune, items::Module_Cangku),
+            UI_ME(Window_Rune, player::Module_Attribute)};
+}
+
+void Window_Rune::Widgets(ui::WidgetBinder& b) {
+    b(view, "left/ScrollView");
+    b.List(typeToggles, {"left/checkBox/checks"}, true);
+    b.Array(typeImages, {"left/checkBox/normal/one_normal", "left/checkBox/normal/two_normal",
+                         "left/checkBox/normal/three_normal", "left/checkBox/normal/four_normal",
+                         "left/checkBox/normal/five_normal", "left/checkBox/normal/six_normal"});
+    b(attributeGround, "right/attribute/attributeFrame");
+    b(currentDressRect, "right/equipbackground/equip");
+    b.Array(currentDressTrans,
+            {"right/equipbackground/equip/1frame/wupin", "right/equipbackground/equip/2frame/wupin",
+             "right/equipbackground/equip/3frame/wupin", "right/equipbackground/equip/4frame/wupin",
+             "right/equipbackground/equip/5frame/wupin", "right/equipbackground/equip/6frame/wupin"});
+    b(intentifyOrUp, "right/equipbackground/intensifyOrUp");
+    b.List(updateToggles, {"right/equipbackground/intensifyOrUp/upToggles"}, true);
+    b(intentifyPanel, "right/attribute/intensifyFrame");
+    b(starUpPanel, "right/attribute/starUpFrame");
+    b(upLevelBtn, "right/attribute/intensifyFrame/shengji");
+    b(upStarBtn, "right/attribute/starUpFrame/sureBtn");
+    b(evolveSuceessImage, "center/suceessEvolvePanel");
+    b(bigRunePanel, "showImage");
+    b(suiteGrid, "right/attribute/attributeFrame/attributenormal");
+    b(attributePanel, "right/attribute/attributeFrame/attributeChange");
+    b(leftBtn, "right/attribute/attributeFrame/attributeChange/left");
+    b(rightBtn, "right/attribute/attributeFrame/attributenormal/right");
+    b.Array(attributeValues, {"right/attribute/attributeFrame/attributeChange/shengminglikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/gongjilikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/fangyulikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/baojishanghaikuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/baojilvkuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/renxingkuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/gongjisudukuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/yidongsudukuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/tiegukuang/Text",
+                              "right/attribute/attributeFrame/attributeChange/canbaokuang/Text"});
+    b(showBigImage, "right/equipbackground/intensifyOrUp/intensifyImage");
+    b(bigView, "showImage/scrollView");
+    b(runeName, "showImage/descreption1/name");
+    b(runeDescriptionText, "showImage/descreption1/descreption");
+    b(twoDescriptionText, "showImage/descreption2/attributeSuit2_text");
+    b(fourDescriptionText, "showImage/descreption2/attributeSuit4_text");
+}
+
+void Window_Rune::OnOpen() {
+    dataSource = std::make_unique<ui::DataSource<PItemPtr>>(
+        m_list, view, [this](const auto& rt, const PItemPtr& r) { OnSetRuneItem(rt, r); },
+        [this](const auto& rt, const PItemPtr& r) { OnClickRuneItem(rt, r); });
+    // Each tab row is one choice.
+    const auto groupOf = [this](std::string_view path) {
+        auto go = Child(gameObject(), path);
+        return go ? go->GetComponent<engine::ToggleGroup>() : nullptr;
+    };
+    const auto typeGroup = groupOf("left/checkBox"), upGroup = groupOf("right/equipbackground/intensifyOrUp/upToggles");
+    for (const auto& t : typeToggles) {
+        if (!t) continue;
+        if (typeGroup) t->SetGroup(typeGroup);
+        SwitchOff(t);
+        t->onValueChanged.RemoveAllListeners();
+        t->onValueChanged.AddListener([this](bool on) { OnCheckBoxChange(on); }, this, "OnCheckBoxChange");
+    }
+    // The toggles are met from the last tab to the first.
+    std::reverse(typeToggles.begin(), typeToggles.end());
+    if (auto runes = Module_Rune::instance()) runes->GetAllRuneList();
+    marks.clear();
+    for (const auto& image : typeImages) {
+        auto mark = image ? image->FindChild("mark") : nullptr;
+        SetOn(mark, false);
+        marks.push_back(mark);
+    }
+    for (const auto& t : updateToggles) {
+        if (!t) continue;
+        if (upGroup) t->SetGroup(upGroup);
+        t->onValueChanged.RemoveAllListeners();
+        t->onValueChanged.AddListener([this](bool on) { OnValueUpUp(on); }, this, "OnValueUpUp");
+    }
+    bigDataSource = std::make_unique<ui::DataSource<std::shared_ptr<items::PropItemInfo>>>(
+        m_bigList, bigView, [this](const auto& rt, const auto& d) { OnSetBigRuneItem(rt, d); },
+        [this](const auto& rt, const auto& d) { OnClickBigRune(rt, d); });
+    for (const auto& btn : {leftBtn, rightBtn}) {
+        if (!btn) continue;
+        btn->onClick.RemoveAllListeners();
+        btn->onClick.AddListener([this] { OnOpenAttributePanel(); }, this, "OnOpenAttributePanel");
+    }
+    SetOn(bigRunePanel, false);
+    if (evolveSuceessImage)
+        if (auto btn = evolveSuceessImage->GetComponent<engine::Button>()) {
+            btn->onClick.RemoveAllListeners();
+            btn->onClick.AddListener([] { global::Module_Global::ShowGlobalLayerDefault(1, true); }, this, "OnSuccess");
+        }
+    const auto root = gameObject();
+    UiTextFunctions::SetText(Child(root, "bg/title"), 9002, 10);
+    for (int32_t i = 0; i < kSlots; ++i) {
+        UiTextFunctions::SetText(Child(root, std::string("left/checkBox/checks/") + kTabOn[i] + "/Text"),
+                                 Module_Rune::kRuneText, 4 + i);
+        UiTextFunctions::SetText(Child(root, std::string("left/checkBox/normal/") + kTabOff[i] + "/Text"),
+                                 Module_Rune::kRuneText, 4 + i);
+    }
+    UiTextFunctions::SetText(Child(root, "right/attribute/intensifyFrame/shengji/Text"), Module_Rune::kRuneText, 42);
+    UiTextFunctions::SetText(Child(root, "right/attribute/starUpFrame/sureBtn/Text"), Module_Rune::kRuneText, 43);
+}
+
+void Window_Rune::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
+    auto runes = Module_Rune::instance();
+    if (!runes) return;
+    runes->SendHistoryRune();
+    runes->GetRefreshData(false);
+    global::Module_Global::ShowGlobalLayerDefault(1, true);
+    if (runes->intentifyItem()) return OnIntentify(runes->intentifyItem());
+    m_whichType = RuneInWhichPanel::Main;
+    if (!typeToggles.empty()) SwitchTab(typeToggles[0]);
+}
+
+void Window_Rune::SwitchTab(const std::shared_ptr<engine::Toggle>& toggle) {
+    if (!toggle) return;
+    if (toggle->isOn()) OnCheckBoxChange(true);
+    else toggle->SetIsOn(true);
+}
+
+void Window_Rune::OnIntentify(const PItemPtr& item) {
+    auto runes = Module_Rune::instance();
+    if (!item || !runes) return;
+    for (const auto& t : updateToggles) SwitchOff(t);
+    SetOn(intentifyOrUp, true);
+    const auto& exp = runes->expInfo();
+    const int32_t maxRow = !exp.empty() && exp.back() ? static_cast<int32_t>(exp.back()->ID) : 40;
+    const int32_t level = LevelOf(item);
+    const bool levelUp = level < static_cast<int32_t>(runes->curMaxLv()) || level >= maxRow;
+    const std::size_t tab = levelUp ? 0 : 1;
+    if (tab < updateToggles.size() && updateToggles[tab]) SwitchTab(updateToggles[tab]);
+    if (upLevelBtn) {
+        upLevelBtn->onClick.RemoveAllListeners();
+        upLevelBtn->onClick.AddListener([this] { OnUpLevel(); }, this, "OnUpLevel");
+    }
+    if (upStarBtn) {
+        upStarBtn->onClick.RemoveAllListeners();
+        upStarBtn->onClick.AddListener([this] { OnUpStarSure(); }, this, "OnUpStarSure");
+    }
+}
+
+void Window_Rune::OnValueUpUp(bool isOn) {
+    auto runes = Module_Rune::instance();
+    if (!isOn || !runes) return;
+    DefaultUpAndStar();
+    const bool starTab = updateToggles.size() > 1 && updateToggles[1] && updateToggles[1]->isOn();
+    const bool levelTab = !updateToggles.empty() && updateToggles[0] && updateToggles[0]->isOn();
+    if (starTab) {
+        const auto& stars = runes->starInfo();
+        const int32_t lastStar = !stars.empty() && stars.back() ? static_cast<int32_t>(stars.back()->ID) : 0;
+        if (StarOf(runes->intentifyItem()) >= lastStar) {
+            global::Module_Global::ShowMessage(Module_Rune::kRuneText, 34);
+            if (!updateToggles.empty()) SwitchTab(updateToggles[0]);
+            return;
+        }
+        runes->GetUpStarDic();
+        DefaultUpLvOrStarUp(1);
+    } else if (levelTab) {
+        runes->GetUpLvDic();
+        DefaultUpLvOrStarUp(2);
+    }
+}
+
+void Window_Rune::DefaultUpAndStar() {
+    SetOn(currentDressRect, false);
+    SetOn(attributeGround, false);
+    if (auto runes = Module_Rune::instance()) {
+        runes->swallowedIdList.clear();
+        runes->evolveList.clear();
+    }
+}
+
+void Window_Rune::DefaultUpLvOrStarUp(int32_t type) {
+    m_whichType = type == 1 ? RuneInWhichPanel::Evolve : RuneInWhichPanel::Intentify;
+    SetOn(intentifyPanel, type == 2);
+    SetOn(starUpPanel, type == 1);
+    for (std::size_t i = 0; i < typeToggles.size(); ++i) {
+        const auto& t = typeToggles[i];
+        if (!t) continue;
+        SetOn(t->gameObject(), static_cast<int32_t>(i) < type);
+        if (!t->gameObject()->activeInHierarchy()) t->SetIsOnWithoutNotify(false);
+    }
+    if (!typeToggles.empty()) SwitchTab(typeToggles[0]);
+    for (std::size_t i = 0; i < typeImages.size(); ++i) SetOn(typeImages[i], static_cast<int32_t>(i) < type);
+    RefreshGrowthButtons();
+}
+
+void Window_Rune::ResetListPosition() {
+    if (!view) return;
+    SetOn(view->gameObject(), false);
+    SetOn(view->gameObject(), true);
+    view->SetProgress(0.0f);
+}
+
+void Window_Rune::ShowList(const RuneList* list) {
+    *m_list = list ? *list : RuneList{};
+    if (dataSource) dataSource->UpdateItems();
+}
+
+void Window_Rune::OnCheckBoxChange(bool isOn) {
+    auto runes = Module_Rune::instance();
+    auto ware = items::Module_Cangku::instance();
+    if (!isOn || !runes) return;
+    const auto on = [this](std::size_t i) {
+        return i < typeToggles.size() && typeToggles[i] && typeToggles[i]->isOn();
+    };
+    switch (m_whichType) {
+        case RuneInWhichPanel::Main:
+            for (std::size_t i = 0; i < typeToggles.size() && i < kSlots; ++i) {
+                if (!on(i)) continue;
+                if (ware) ware->RemveNewItem(static_cast<RuneType>(lastToggleOn + 1));
+                lastToggleOn = static_cast<int32_t>(i);
+                const auto key = static_cast<RuneType>(i + 1);
+                if (runes->allRuneDic().count(key)) {
+                    RuneList list = runes->allRuneDic().at(key);
+                    // The guide's rune comes first, once.
+                    if (const auto& force = runes->forceRune) {
+                        const auto it = std::find_if(list.begin(), list.end(), [&](const PItemPtr& r) {
+                            return r && r->itemTypeId == force->itemTypeId && LevelOf(r) == force->level &&
+                                   StarOf(r) == force->star;
+                        });
+                        if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+                    }
+                    runes->forceRune.reset();
+                    runes->currentRuneList(list);
+                    ShowList(&list);
+                } else {
+                    ShowList(nullptr);
+                }
+                ResetListPosition();
+            }
+            for (std::size_t i = 0; i < marks.size(); ++i)
+                SetOn(marks[i], ware && ware->TypeHint(static_cast<RuneType>(i + 1)));
+            break;
+        case RuneInWhichPanel::Intentify:
+            runes->swallowedIdList.clear();
+            for (std::size_t i = 0; i < 2; ++i) {
+                if (i < marks.size()) SetOn(marks[i], false);
+                if (!on(i)) continue;
+                const auto key = static_cast<RuneType>(i);
+                const bool has = runes->UpLevelDic().count(key) > 0;
+                if (has) runes->currentRuneList(runes->UpLevelDic().at(key));
+                ShowList(has ? &runes->UpLevelDic().at(key) : nullptr);
+                ResetListPosition();
+            }
+            break;
+        case RuneInWhichPanel::Evolve:
+            if (!on(0)) break;
+            if (runes->UpStarDic().count(RuneType::All)) {
+                RuneList list = runes->UpStarDic().at(RuneType::All);
+                // The guide's types come first, in the guide's order.
+                for (auto k = runes->excludeSortID.size(); k-- > 0;) {
+                    const auto type = runes->excludeSortID[k];
+                    const auto it = std::find_if(list.begin(), list.end(),
+                                                 [type](const PItemPtr& r) { return r && r->itemTypeId == type; });
+                    if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+                }
+                runes->excludeSortID.clear();
+                runes->currentRuneList(list);
+                ShowList(&list);
+            } else {
+                ShowList(nullptr);
+            }
+            ResetListPosition();
+            break;
+    }
+    RefreshGrowthButtons();
+}
+
+void Window_Rune::OnSetRuneItem(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data) {
+    auto cell = node ? node->gameObject() : nullptr;
+    if (!cell || !data) return;
+    const auto cfg = items::PropItemInfo::Find(data->itemTypeId);
+    if (!cfg) return;
+    util::ItemCellFunctions::SetItemInfo(cell, cfg.get(), LevelOf(data), 0, true, StarOf(data));
+    auto runes = Module_Rune::instance();
+    auto ware = items::Module_Cangku::instance();
+    SetOn(cell->FindChild("new"), m_whichType == RuneInWhichPanel::Main && ware && ware->NewsProp(data->itemId));
+    SetOn(cell->FindChild("lock"), data->isLock == 1);
+    auto chosen = cell->FindChild("xuanzhong"), mask = cell->FindChild("intentifyImage");
+    if (!chosen || !mask || !runes) return;
+    switch (m_whichType) {
+        case RuneInWhichPanel::Evolve:
+            SetOn(chosen, HoldsId(runes->evolveList, data->itemId));
+            SetOn(mask, runes->evolveList.size() >= 4 && !HoldsId(runes->evolveList, data->itemId));
+            break;
+        case RuneInWhichPanel::Intentify:
+            SetOn(chosen, HoldsId(runes->swallowedIdList, data->itemId));
+            SetOn(mask, false);
+            break;
+        case RuneInWhichPanel::Main:
+            SetOn(chosen, false);
+            SetOn(mask, false);
+            break;
+    }
+}
+
+void Window_Rune::OnClickRuneItem(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data) {
+    auto runes = Module_Rune::instance();
+    auto global = global::Module_Global::instance();
+    if (!data || !runes) return;
+    if (m_whichType != RuneInWhichPanel::Main) {
+        // A growth material is chosen or given back; star-up takes four at most.
+        auto& ids = m_whichType == RuneInWhichPanel::Evolve ? runes->evolveList : runes->swallowedIdList;
+        const auto it = std::find(ids.begin(), ids.end(), data->itemId);
+        if (it != ids.end()) ids.erase(it);
+        else if (m_whichType == RuneInWhichPanel::Intentify || ids.size() < 4) ids.push_back(data->itemId);
+        if (dataSource) dataSource->UpdateItems();
+        RefreshGrowthButtons();
+        return;
+    }
+    const auto& worn = runes->currentEquip();
+    const auto cfg = items::PropItemInfo::Find(data->itemTypeId);
+    if (Module_Rune::Contains(worn, data) &&
+        std::any_of(worn.begin(), worn.end(), [&](const PItemPtr& r) { return r && r->itemId == data->itemId; })) {
+        const auto tab = cfg ? cfg->subType - 1 : -1;
+        if (tab >= 0 && tab < static_cast<int32_t>(typeToggles.size())) SwitchTab(typeToggles[tab]);
+        if (global) global->ShowRuneTip(nullptr, data, 1);
+        return;
+    }
+    auto cell = node ? node->gameObject() : nullptr;
+    auto fresh = cell ? cell->FindChild("new") : nullptr;
+    if (fresh && fresh->activeSelf()) {
+        if (auto ware = items::Module_Cangku::instance()) ware->RemveNewItem(data->itemId);
+        SetOn(fresh, false);
+    }
+    if (!global) return;
+    global->ShowRuneTip(data, nullptr, 1);
+    const auto same = std::find_if(worn.begin(), worn.end(), [&](const PItemPtr& r) {
+        const auto c = r ? items::PropItemInfo::Find(r->itemTypeId) : nullptr;
+        return c && cfg && c->subType == cfg->subType;
+    });
+    if (same != worn.end()) global->ShowRuneTip(data, *same, 1);
+}
+
+void Window_Rune::RefreshCurrentDress(const RuneList& currentDress) {
+    for (const auto& slot : currentDressTrans) SetOn(slot, false);
+    for (std::size_t p = 0; p < currentDress.size(); ++p) {
+        const auto& r = currentDress[p];
+        const auto cfg = r ? items::PropItemInfo::Find(r->itemTypeId) : nullptr;
+        const auto k = cfg ? cfg->subType - 1 : -1;
+        if (k < 0 || k >= static_cast<int32_t>(currentDressTrans.size()) || !currentDressTrans[k]) continue;
+        const auto& slot = currentDressTrans[k];
+        SetOn(slot, true);
+        util::ItemCellFunctions::SetItemInfo(slot, cfg.get(), 0, 0, true, StarOf(r));
+        SetOn(slot->FindChild("quality"), false);
+        SetOn(slot->FindChild("stars"), false);
+        auto btn = slot->GetComponent<engine::Button>();
+        if (!btn) btn = slot->AddComponent<engine::Button>();
+        btn->onClick.RemoveAllListeners();
+        // The slot owns its button: a weak hold, so the listener keeps no cycle.
+        btn->onClick.AddListener(
+            [this, p, weak = std::weak_ptr<engine::GameObject>(slot)] {
+                auto runes = Module_Rune::instance();
+                auto cell = weak.lock();
+                if (!runes || !cell || p >= runes->currentEquip().size()) return;
+                OnClickRuneItem(cell->GetComponent<engine::RectTransform>(), runes->currentEquip()[p]);
+            },
+            this, "OnClickRuneItem");
+    }
+    // An empty slot shows the bag runes of its type.
+    for (std::size_t i = 0; i < currentDressTrans.size(); ++i) {
+        const auto& slot = currentDressTrans[i];
+        if (!slot || slot->activeSelf()) continue;
+        auto parent = slot->parent();
+        if (!parent) continue;
+        auto btn = parent->GetComponent<engine::Button>();
+        if (!btn) btn = parent->AddComponent<engine::Button>();
+        btn->onClick.RemoveAllListeners();
+        btn->onClick.AddListener(
+            [this, i] {
+                if (i < typeToggles.size()) SwitchTab(typeToggles[i]);
+            },
+            this, "OnEmptySlot");
+    }
+}
+
+int32_t Window_Rune::SuitIndex(uint16_t suite) const {
+    auto runes = Module_Rune::instance();
+    if (!runes) return -1;
+    const auto& all = runes->noneRepetitionRuneList;
+    const auto it = std::find_if(all.begin(), all.end(), [suite](const auto& d) { return d && d->suite == suite; });
+    return it == all.end() ? -1 : static_cast<int32_t>(it - all.begin());
+}
+
+bool Window_Rune::Collected(const std::shared_ptr<items::PropItemInfo>& data) const {
+    auto runes = Module_Rune::instance();
+    if (!runes || !data) return false;
+    for (const auto& [entry, owned] : runes->refreshBigImageDic)
+        if (entry == data) return owned;
+    return false;
+}
+
+void Window_Rune::OnShowBigImagePanel() {
+    auto runes = Module_Rune::instance();
+    global::Module_Global::ShowGlobalLayerDefault(1, false);
+    SetOn(bigRunePanel, true);
+    const auto cfg =
+        runes && runes->intentifyItem() ? items::PropItemInfo::Find(runes->intentifyItem()->itemTypeId) : nullptr;
+    if (!cfg) return;
+    bigIndex = SuitIndex(cfg->suite);
+    if (bigDataSource) bigDataSource->UpdateItems();
+    if (bigView && bigIndex >= 0 && bigIndex < static_cast<int32_t>(m_bigList->size()))
+        bigView->ScrollToIndex(bigIndex, 0.4f);
+}
+
+void Window_Rune::OnSetBigRuneItem(const std::shared_ptr<engine::RectTransform>& node,
+                                   const std::shared_ptr<items::PropItemInfo>& data) {
+    auto cell = node ? node->gameObject() : nullptr;
+    auto none = cell ? cell->FindChild("noImage") : nullptr, have = cell ? cell->FindChild("haveImage") : nullptr,
+         box = cell ? cell->FindChild("selectBox") : nullptr;
+    if (!none || !have || !box || !data) return;
+    const bool collected = Collected(data);
+    SetOn(none, !collected);
+    SetOn(have, collected);
+    const bool selected = SuitIndex(data->suite) == bigIndex;
+    SetOn(box, selected);
+    if (!selected) return;
+    UiTextFunctions::SetText(runeName, data->itemName);
+    if (const auto text = util::TextLookupFunctions::TryGetEntry(data->desc, 0)) {
+        std::string lines = *text;
+        for (std::size_t at = 0; (at = lines.find("\\n", at)) != std::string::npos; ++at) lines.replace(at, 2, "\n");
+        UiTextFunctions::SetText(runeDescriptionText, lines);
+    }
+    RuneAttributeTip::ShowSuiteWords(data->suite, twoDescriptionText, fourDescriptionText, false, false, true);
+}
+
+void Window_Rune::OnClickBigRune(const std::shared_ptr<engine::RectTransform>&,
+                                 const std::shared_ptr<items::PropItemInfo>& data) {
+    if (!data) return;
+    if (!Collected(data)) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 36);
+    bigIndex = SuitIndex(data->suite);
+    if (bigDataSource) bigDataSource->UpdateItems();
+}
+
+void Window_Rune::RefreshGrowthButtons() {
+    auto runes = Module_Rune::instance();
+    if (upLevelBtn) upLevelBtn->SetInteractable(runes && !runes->swallowedIdList.empty());
+    if (upStarBtn) upStarBtn->SetInteractable(runes && runes->evolveList.size() == 4);
+}
+
+void Window_Rune::OnUpLevel() {
+    auto runes = Module_Rune::instance();
+    if (!runes || !runes->intentifyItem() || runes->swallowedIdList.empty()) return;
+    if (upLevelBtn) upLevelBtn->SetInteractable(false);
+    runes->SendSwallowed(runes->intentifyItem()->itemId, runes->swallowedIdList);
+}
+
+void Window_Rune::OnUpStarSure() {
+    auto runes = Module_Rune::instance();
+    if (!runes || !runes->intentifyItem() || runes->evolveList.size() != 4) return;
+    if (upStarBtn) upStarBtn->SetInteractable(false);
+    runes->SendEvolved(runes->intentifyItem()->itemId, runes->evolveList);
+}
+
+void Window_Rune::OnEquipGoods(const PItemPtr& item) {
+    if (auto runes = Module_Rune::instance()) runes->CurrentDressData(item, true);
+}
+void Window_Rune::OnDisCharge(const PItemPtr& item) {
+    if (auto runes = Module_Rune::instance()) runes->CurrentDressData(item, false);
+}
+
+void Window_Rune::OnReturn() {
+    auto runes = Module_Rune::instance();
+    if (bigRunePanel && bigRunePanel->activeSelf()) {
+        bigIndex = -1;
+        if (bigDataSource) bigDataSource->UpdateItems();
+        SetOn(bigRunePanel, false);
+        global::Module_Global::ShowGlobalLayerDefault(1, true);
+        return;
+    }
+    if (m_whichType != RuneInWhichPanel::Main) {
+        global::Module_Global::ShowGlobalLayerDefault(1, true);
+        m_whichType = RuneInWhichPanel::Main;
+        SetOn(currentDressRect, true);
+        SetOn(attributeGround, true);
+        SetOn(intentifyOrUp, false);
+        SetOn(intentifyPanel, false);
+        SetOn(starUpPanel, false);
+        SetOn(evolveSuceessImage, false);
+        if (runes) {
+            runes->SetIntentifyItem(nullptr, true);
+            runes->swallowedIdList.clear();
+            runes->evolveList.clear();
+        }
+        DefaultSuitePanel();
+        for (std::size_t i = 1; i < typeToggles.size(); ++i) SwitchOff(typeToggles[i]);
+        if (lastToggleOn >= 0 && lastToggleOn < static_cast<int32_t>(typeToggles.size()))
+            SwitchTab(typeToggles[lastToggleOn]);
+        for (const auto& image : typeImages) SetOn(image, true);
+        if (runes) RefreshCurrentDress(runes->currentEquip());
+        return;
+    }
+    if (auto ware = items::Module_Cangku::instance()) ware->RemveNewItem(static_cast<RuneType>(lastToggleOn + 1));
+    lastToggleOn = 0;
+    for (std::size_t i = 1; i < typeToggles.size(); ++i) SwitchOff(typeToggles[i]);
+    DefaultSuitePanel();
+    ui::Window::OnReturn();
+}
+
+void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
+    auto runes = Module_Rune::instance();
+    if (!actived() || !runes) return;
+    const auto& name = e.moduleEvent;
+    if (name == Module_Rune::DataAlreadyDressEquip) {
+        RefreshCurrentDress(runes->currentEquip());
+        RefreshShowSuite(runes->suiteDic(), runes->currentEquip());
+    } else if (name == Module_Rune::DataForRuneAlready) {
+        OnCheckBoxChange(true);
+    } else if (name == Module_Rune::DataForRuneConsume) {
+        if (m_whichType == RuneInWhichPanel::Main) return;
+        // The module has already dropped the spent rune from its lists; the shown copy follows.
+        const uint64_t id = IdOf(e.param1);
+        if (std::erase_if(*m_list, [id](const PItemPtr& r) { return r && r->itemId == id; }) > 0 && dataSource)
+            dataSource->UpdateItems();
+    } else if (name == Module_Rune::IntentifySuccess) {
+        if (m_whichType == RuneInWhichPanel::Evolve) {
+            SetOn(evolveSuceessImage, true);
+            OnValueUpUp(true);
+        } else if (m_whichType == RuneInWhichPanel::Intentify) {
+            global::Module_Global::ShowMessage(Module_Rune::kRuneText, 15);
+            OnValueUpUp(true);
+        }
+    } else if (name == Module_Rune::PrepareDataForBigRune) {
+        *m_bigList = runes->noneRepetitionRuneList;
+        if (bigDataSource) bigDataSource->UpdateItems();
+        if (showBigImage) {
+            showBigImage->onClick.RemoveAllListeners();
+            showBigImage->onClick.AddListener([this] { OnShowBigImagePanel(); }, this, "OnShowBigImagePanel");
+        }
+    } else if (name == Module_Rune::IntentifyFailed) {
+        RefreshGrowthButtons();
+    } else if (name == Module_Rune::EnterIntentifyPanel) {
+        OnIntentify(runes->intentifyItem());
+    }
+}
+
+void Window_Rune::_ME(core::ModuleEventOf<items::Module_Cangku>& e) {
+    if (actived() && e.moduleEvent == items::Module_Cangku::EventItemLockState) OnCheckBoxChange(true);
+}
+
+void Window_Rune::_ME(core::ModuleEventOf<player::Module_Attribute>& e) {
+    auto runes = Module_Rune::instance();
+    if (actived() && runes && e.moduleEvent == player::Module_Attribute::EventChangeAttribute)
+        AddAttribute(runes->currentEquip());
+}
+
+void Window_Rune::OnOpenAttributePanel() {
+    if (isOnClick) return DefaultSuitePanel();
+    SetOn(attributePanel, true);
+    SetOn(suiteGrid, false);
+    isOnClick = true;
+    if (auto runes = Module_Rune::instance()) AddAttribute(runes->currentEquip());
+}
+
+void Window_Rune::DefaultSuitePanel() {
+    SetOn(attributePanel, false);
+    SetOn(suiteGrid, true);
+    isOnClick = false;
+}
+
+void Window_Rune::RefreshShowSuite(const SuitCounts& suite, const RuneList& current) {
+    const auto box = [this](int32_t n) { return Child(suiteGrid, std::to_string(n) + "_taozhuangkuang"); };
+    for (int32_t n = 1; n <= 3; ++n) {
+        auto b = box(n);
+        SetOn(Child(b, "wupingkuang/icon"), false);
+        SetOn(Child(b, "twoText_active"), false);
+        SetOn(Child(b, "fourText_active"), false);
+    }
+    const auto light = [&](const std::shared_ptr<engine::GameObject>& b, const items::PropItemInfo& cfg) {
+        auto icon = Child(b, "wupingkuang/icon");
+        SetOn(icon, true);
+        if (auto image = icon ? icon->GetComponent<engine::Image>() : nullptr)
+            util::ItemIconSource::setItemIcon(image, cfg);
+        SetOn(Child(b, "twoText_active"), true);
+    };
+    int32_t n = 1;
+    for (const auto& [id, count] : suite) {
+        if (id == 0 || count < 2) continue;
+        auto b = box(n);
+        if (!b) continue;
+        std::shared_ptr<items::PropItemInfo> cfg;
+        for (const auto& r : current) {
+            auto c = r ? items::PropItemInfo::Find(r->itemTypeId) : nullptr;
+            if (c && c->suite == id) cfg = c;
+        }
+        if (!cfg) continue;
+        light(b, *cfg);
+        ++n;
+        if (count >= 4) SetOn(Child(b, "fourText_active"), true);
+        // A six-piece suit fills the next box too.
+        if (count == 6)
+            if (auto next = box(n)) light(next, *cfg);
+    }
+}
+
+void Window_Rune::AddAttribute(const RuneList& currentEquip) {
+    for (std::size_t i = 0; i < attributeValues.size() && i < std::size(kShownAttributes); ++i)
+        UiTextFunctions::SetText(attributeValues[i], IsRate(kShownAttributes[i]) ? "+0%" : "+0");
+    std::map<uint32_t, double> sums, flat, pct;
+    for (const auto& r : currentEquip) {
+        const auto* a = AttrOf(r);
+        if (!a) continue;
+        for (const auto& attr : a->randAttrs)
+            if (attr) sums[attr->itemAttrId] += attr->attrVal;
+    }
+    for (const auto& [id, value] : sums) SetTargetAttributeValue(id, value);
+    if (auto runes = Module_Rune::instance())
+        for (const auto& [suit, count] : runes->suiteDic()) {
+            const auto buff = count >= 2 ? boot::ConfigManager::Get<RuneBuffInfo>(suit) : nullptr;
+            if (!buff) continue;
+            const double m = count == 6 ? 2.0 : 1.0;
+            if (buff->addType == 1) flat[buff->attrId] += m * buff->value;
+            else if (buff->addType == 2) pct[buff->attrId] += m * buff->value;
+        }
+    // A flat and a percentage bonus on one attribute both count.
+    std::map<uint32_t, double> total = sums;
+    for (const auto& [id, v] : flat) total[id] += v;
+    for (const auto& [id, v] : pct) total[id] += GetRoleAttribute(id) * v;
+    for (const auto& [id, v] : total)
+        if (flat.count(id) || pct.count(id)) SetTargetAttributeValue(id, v);
+}
+
+void Window_Rune::SetTargetAttributeValue(uint32_t id, double value) {
+    const auto at = std::find(std::begin(kShownAttributes), std::end(kShownAttributes), id);
+    const auto i = static_cast<std::size_t>(at - std::begin(kShownAttributes));
+    if (at == std::end(kShownAttributes) || i >= attributeValues.size()) return;
+    const std::string shown =
+        IsRate(id) ? util::Util::Format("{0:P2}", value) : std::to_string(static_cast<int64_t>(std::trunc(value)));
+    UiTextFunctions::SetText(attributeValues[i], "+" + shown);
+}
+
+double Window_Rune::GetRoleAttribute(uint32_t id) {
+    auto attribute = player::Module_Attribute::instance();
+    const auto& info = attribute ? attribute->attrInfo() : nullptr;
+    const auto* triple =
+        info && id <= 0xFFFF ? player::Module_Attribute::Field(*info, static_cast<uint16_t>(id)) : nullptr;
+    return triple && triple->size() > 2 ? (*triple)[2] : 0.0;
+}
+
+void Window_Rune::PoolReset() {
+    dataSource.reset();
+    m_list = std::make_shared<RuneList>();
+    m_whichType = RuneInWhichPanel::Main;
+    lastToggleOn = 0;
+    bigIndex = -1;
+    isOnClick = false;
+    bigDataSource.reset();
+    m_bigList = std::make_shared<std::vector<std::shared_ptr<items::PropItemInfo>>>();
+    ui::Window::PoolReset();
+}
+
+}  // namespace rune
