@@ -2,6 +2,9 @@
 
 #include "core/Game.h"
 #include "features/chase/Window_Chase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "features/chat/Chatclick.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
@@ -10,6 +13,7 @@
 #include "features/login/SdkManager.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "level/battle/BattleServices.h"
+#include "ui/text/Chathyperlink.h"
 #include "ui/window/Window.h"
 
 namespace chat {
@@ -64,8 +68,12 @@ void BindFriendServices() {
 void RegisterChat() {
     core::Game::RegisterModule<Module_Chat>("module_chat");
     core::Game::RegisterModule<Module_Friend>("module_friend");
+    engine::ComponentRegistry::RegisterOnce<Chatclick>({});
     BindChatServices();
     BindFriendServices();
+    ui::Chathyperlink::addLinkActions.Set([](const std::shared_ptr<engine::GameObject>& go) {
+        if (go && !go->GetComponent<Chatclick>()) go->AddComponent<Chatclick>();
+    });
 }
 
 void ResetChat() {}
