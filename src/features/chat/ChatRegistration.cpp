@@ -5,6 +5,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/chat/Chatclick.h"
+#include "features/chat/HeadBoxFriend.h"
+#include "features/chat/Module_Avatar.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
@@ -68,7 +70,9 @@ void BindFriendServices() {
 void RegisterChat() {
     core::Game::RegisterModule<Module_Chat>("module_chat");
     core::Game::RegisterModule<Module_Friend>("module_friend");
+    core::Game::RegisterModule<Module_Avatar>("module_avatar");
     engine::ComponentRegistry::RegisterOnce<Chatclick>({});
+    engine::ComponentRegistry::RegisterOnce<headBoxFriend>({});
     BindChatServices();
     BindFriendServices();
     ui::Chathyperlink::addLinkActions.Set([](const std::shared_ptr<engine::GameObject>& go) {
