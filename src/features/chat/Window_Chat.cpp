@@ -89,6 +89,17 @@ void Window_Chat::OnOpen() {
     Clear(world);
     Clear(sys);
     Clear(unionList);
+    static constexpr std::pair<const char*, int32_t> kFixed[] = {{"bg/chat_btn/word", 0},
+                                                                 {"bg/system_btn/system", 1},
+                                                                 {"bg/gonghui_btn/system", 2},
+                                                                 {"bg/chat_room/room/Text", 3},
+                                                                 {"bg/input_btn/send/send_text", 4},
+                                                                 {"tip_change/change_room/top/equipinfo", 5},
+                                                                 {"tip_change/change_room/Text", 6},
+                                                                 {"tip_change/change_room/sure/Text", 7}};
+    for (const auto& [path, index] : kFixed)
+        if (auto go = gameObject() ? gameObject()->Find(path) : nullptr)
+            util::UiTextFunctions::SetText(go->GetComponent<engine::Text>(), Text(index));
     if (send_Btn) send_Btn->onClick.AddListener([this] { SendText(); }, this, "SendText");
     if (m_close)
         m_close->onClick.AddListener(
@@ -324,7 +335,8 @@ void Window_Chat::_ME(core::ModuleEventOf<Module_Chat>& e) {
         else if (const auto* r32 = std::any_cast<int32_t>(&e.param1)) RoomResult(*r32);
         return;
     }
-    if (name == Module_Chat::EventChatWindowHide && actived()) Hide(true, false);
+    // The router asks to hide the chat right after it opened a window, this one included.
+    if (name == Module_Chat::EventChatWindowHide && actived() && !showing()) Hide(true, false);
 }
 
 void Window_Chat::PoolReset() {
