@@ -20,15 +20,7 @@ namespace {
 using guild::Module_Union;
 using namespace std::chrono_literals;
 
-class UnionAgainstDevServer : public clienttest::DevServerClient {
-protected:
-    template <class M>
-    std::shared_ptr<M> Heard(devservertest::Player& p) {
-        std::shared_ptr<M> m;
-        RunUntil([&] { return (m = p.Next<M>(1ms)) != nullptr; });
-        return m;
-    }
-};
+using UnionAgainstDevServer = clienttest::DevServerClient;
 
 TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
     ASSERT_TRUE(LogIn());
@@ -77,7 +69,8 @@ TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
 
     // Made vice president: the member's title changes, the client stays president.
     unions->ChangeTitle(static_cast<int64_t>(rb), 1);
-    const auto changed = Heard<net::ScPlayerTitleChange>(bob);
+    std::shared_ptr<net::ScPlayerTitleChange> changed;
+    RunUntil([&] { return (changed = bob.Next<net::ScPlayerTitleChange>(1ms)) != nullptr; });
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->title, 1);
     ASSERT_TRUE(RunUntil([&] { return unions->GetUnionPlayer(rb)->title == 1; }));

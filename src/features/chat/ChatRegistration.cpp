@@ -2,15 +2,24 @@
 
 #include "core/Game.h"
 #include "features/chase/Window_Chase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "features/chat/ChatMes.h"
+#include "features/chat/Chatclick.h"
+#include "features/chat/HeadBoxFriend.h"
+#include "features/chat/Module_Avatar.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
+#include "features/chat/Window_Chat.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/login/Module_Login.h"
 #include "features/login/SdkManager.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "level/battle/BattleServices.h"
+#include "ui/text/Chathyperlink.h"
 #include "ui/window/Window.h"
+#include "ui/window/WindowRegistration.h"
 
 namespace chat {
 
@@ -64,8 +73,16 @@ void BindFriendServices() {
 void RegisterChat() {
     core::Game::RegisterModule<Module_Chat>("module_chat");
     core::Game::RegisterModule<Module_Friend>("module_friend");
+    core::Game::RegisterModule<Module_Avatar>("module_avatar");
+    engine::ComponentRegistry::RegisterOnce<Chatclick>({});
+    engine::ComponentRegistry::RegisterOnce<headBoxFriend>({});
+    engine::ComponentRegistry::RegisterOnce<ChatMes>({});
+    ui::RegisterWindow<Window_Chat>(Window_Chat::kName);
     BindChatServices();
     BindFriendServices();
+    ui::Chathyperlink::addLinkActions.Set([](const std::shared_ptr<engine::GameObject>& go) {
+        if (go && !go->GetComponent<Chatclick>()) go->AddComponent<Chatclick>();
+    });
 }
 
 void ResetChat() {}

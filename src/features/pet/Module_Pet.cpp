@@ -10,6 +10,7 @@
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
 #include "features/global/ServerNumbers.h"
+#include "features/player/AttributeDisplay.h"
 #include "features/player/Module_Player.h"
 #include "net/Session.h"
 #include "net/messages/Group05_System.h"
@@ -143,6 +144,14 @@ int Module_Pet::CompareHandle(const std::shared_ptr<PetInfo>& a, const std::shar
     const int32_t qa = a->CPetInfo ? a->CPetInfo->quality : 0, qb = b->CPetInfo ? b->CPetInfo->quality : 0;
     if (qa != qb) return qa > qb ? -1 : 1;
     return 0;
+}
+
+std::vector<std::shared_ptr<player::AttributeForShow>> Module_Pet::TransAttributeShow(
+    const std::vector<items::ItemAttachAttr>& rAttribute) {
+    std::vector<std::shared_ptr<player::AttributeForShow>> shown;
+    for (const auto& a : rAttribute)
+        shown.push_back(std::make_shared<player::AttributeForShow>(std::make_shared<items::ItemAttachAttr>(a)));
+    return shown;
 }
 
 // ---- the training tasks ----

@@ -15,6 +15,9 @@
 namespace combat {
 struct PetSpec;
 }
+namespace player {
+class AttributeForShow;
+}
 namespace net {
 struct ScPetInfos;
 struct ScPetItemDropInfo;
@@ -101,6 +104,9 @@ public:
     static std::vector<std::shared_ptr<PetInfo>> GetAllPet();
     static int CompareHandle(const std::shared_ptr<PetInfo>& a, const std::shared_ptr<PetInfo>& b);
     static int TaskCompare(const std::shared_ptr<SealPetTaskInfo>& a, const std::shared_ptr<SealPetTaskInfo>& b);
+    // One display value per attribute, in order, for the pet panels.
+    static std::vector<std::shared_ptr<player::AttributeForShow>> TransAttributeShow(
+        const std::vector<items::ItemAttachAttr>& rAttribute);
 
     void _Packet(std::shared_ptr<net::ScPetItemDropInfo> p);
     void _Packet(std::shared_ptr<net::ScSystemSetting> p);

@@ -6,6 +6,7 @@
 #include "features/battleui/Window_Settlement.h"
 #include "features/bordlands/Window_Bordlands.h"
 #include "features/chase/Module_Chase.h"
+#include "features/chat/Chatclick.h"
 #include "features/chat/Module_Chat.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
@@ -47,6 +48,9 @@ void BindHooks() {
         const auto u = Union();
         const auto member = u ? u->GetUnionPlayer(roleId) : nullptr;
         return member ? member->info : nullptr;
+    });
+    chat::Chatclick::Services::selectUnion.Set([](const std::string& text, int32_t searchType) {
+        if (const auto u = Union()) u->SelectUnion(text, static_cast<int8_t>(searchType));
     });
     team::Module_AwakeMatch::Services::unionMembers.Set([] {
         std::vector<std::shared_ptr<net::PPlayerInfo>> members;

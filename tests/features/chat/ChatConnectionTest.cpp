@@ -80,8 +80,9 @@ TEST_F(ChatConnectionTest, AConnectionOfItsOwnOpensWithPingHandshakePingAndPings
     Frames(1, 1.5f);
     EXPECT_EQ(Sent(chatServer), std::vector<uint16_t>{kPing});
 
-    // The chat server goes away: one loss event, nothing reconnects.
-    chatServer.CloseClient();
+    // A game-data reset closes the own connection: the loss is reported on the next frame, once.
+    core::Game::ResetGameData();
+    EXPECT_TRUE(chatServer.WaitPeerClosed());
     ASSERT_TRUE(
         StepUntil([&] { return Count(chatEvents, Module_Chat::EventChatLostConnection) > 0; }, [this] { Frames(1); }));
     Frames(3);

@@ -30,6 +30,7 @@
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group18_Skill.h"
+#include "net/messages/Group24_Union.h"
 #include "net/messages/Records.h"
 #include "ui/window/WindowFixture.h"
 
@@ -246,8 +247,8 @@ protected:
         for (const auto& r : list) ids.push_back(r ? r->itemId : 0);
         return ids;
     }
-    // The next request the client sent, pings and the skill module's skill-list requests left out (those are
-    // counted: SkillAsks); its message ID, 0 when none came.
+    // The next request the client sent, pings, the union module's ask on the role record and the skill module's
+    // skill-list requests left out (those are counted: SkillAsks); its message ID, 0 when none came.
     uint16_t NextRequest(nettest::Bytes* payload = nullptr) {
         uint16_t id = 0;
         nettest::Bytes bytes;
@@ -271,7 +272,8 @@ protected:
     bool ReadRequest(uint16_t& id, nettest::Bytes& bytes, std::chrono::milliseconds wait) {
         while (server.ReadFrame(id, bytes, wait)) {
             if (id == net::CsSkillInfo::kID) ++skillAsks;
-            else if (id != net::CsPing::kID) return true;
+            else if (id != net::CsPing::kID && id != net::CsUnionApplyTimes::kID && id != net::CsUnionInfo::kID)
+                return true;
         }
         return false;
     }

@@ -10,6 +10,8 @@
 #include "core/EventManager.h"
 #include "core/Handler.h"
 #include "features/pet/Module_Pet.h"
+#include "net/Session.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
@@ -286,6 +288,29 @@ TEST_F(PetModuleTest, OfferedTasksFollowThePlayerLevelAndSortByState) {
     // A task the client does not know is logged and changes nothing.
     TaskState(77, 2);
     EXPECT_EQ(Heard("TaskInfoChange"), 3);
+}
+
+TEST_F(PetModuleTest, AConnectionBuildsTheTasksAndItsLossForgetsThePets) {
+    const auto session = core::Module::Create<net::Session>("session");
+    ASSERT_TRUE(session && net::Session::instance());
+    pets->OnModuleCreated();
+    SetPlayerLevel(15);
+    session->DispatchEvent("OnSessionConnected");
+    ASSERT_EQ(pets->TaskList().size(), 4u);
+    EXPECT_EQ(Offered(), (std::vector<uint16_t>{1, 2, 3, 4}));
+    // A level-up is followed at once: task 1 is for levels 10 to 20.
+    auto up = net::PacketObject::Create<net::ScRoleLevelUp>();
+    up->level = 21;
+    player->_Packet_999(*up);
+    EXPECT_EQ(Offered(), (std::vector<uint16_t>{2, 3, 4}));
+
+    auto status = Item(60);
+    status->growAttr->petAttr->status = 1;
+    pets->AddPet(*status, false);
+    EXPECT_EQ(pets->FightingPetID(), 60);
+    session->DispatchEvent("OnSessionLostConnection");
+    EXPECT_FALSE(pets->FightingPet());
+    EXPECT_TRUE(pets->PetTasks().empty());
 }
 
 }  // namespace

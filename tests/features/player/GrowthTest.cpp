@@ -36,6 +36,7 @@
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
 #include "net/messages/Group18_Skill.h"
+#include "net/messages/Group24_Union.h"
 #include "net/messages/Records.h"
 #include "ui/widgets/Listeners.h"
 #include "ui/window/WindowFixture.h"
@@ -197,8 +198,9 @@ protected:
     uint16_t NextRequest() {
         uint16_t id = 0;
         nettest::Bytes payload;
+        // Pings and the union module's ask on the role record are passed over.
         while (server.ReadFrame(id, payload))
-            if (id != net::CsPing::kID) return id;
+            if (id != net::CsPing::kID && id != net::CsUnionApplyTimes::kID && id != net::CsUnionInfo::kID) return id;
         return 0;
     }
     void Clear() {

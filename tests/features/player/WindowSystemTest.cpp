@@ -25,6 +25,7 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Group24_Union.h"
 #include "settings/Window_Settings.h"
 #include "ui/window/WindowFixture.h"
 
@@ -125,12 +126,14 @@ protected:
         server.SendMessage(*m);
         EXPECT_TRUE(Until(done)) << M::kName << " last toast: " << LastToast();
     }
-    // The next request the client sent, pings left out, as a whole frame.
+    // The next request the client sent, pings and the union module's ask on the role record left out, as a whole
+    // frame.
     nettest::Bytes NextRequest() {
         uint16_t id = 0;
         nettest::Bytes payload;
         while (server.ReadFrame(id, payload))
-            if (id != net::CsPing::kID) return nettest::Frame(id, payload);
+            if (id != net::CsPing::kID && id != net::CsUnionApplyTimes::kID && id != net::CsUnionInfo::kID)
+                return nettest::Frame(id, payload);
         return {};
     }
     template <class M, class Fill>

@@ -57,7 +57,7 @@ protected:
             core::Handler::BindEvent<core::ModuleEventOf<M>>(this, into, [into](core::ModuleEventOf<M>& e) {
                 const auto* text = std::any_cast<std::string>(&e.param1);
                 into->push_back(text && std::string(e.moduleEvent) == "EventShowMessage" ? *text
-                                                                                        : std::string(e.moduleEvent));
+                                                                                         : std::string(e.moduleEvent));
             }));
     }
     // Notice texts "n<i>:{0}" (index 6 empty), toasts "t<i>", the boss of difficulty 1 with 1000 health and boxes

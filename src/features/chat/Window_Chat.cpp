@@ -1,0 +1,351 @@
+#include "features/chat/Window_Chat.h"
+
+#include <charconv>
+
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "core/Logger.h"
+#include "engine/scene/RectTransform.h"
+#include "features/chat/ChatMes.h"
+#include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group13_World.h"
+#include "ui/text/Chathyperlink.h"
+#include "util/Parse.h"
+#include "util/TextChecks.h"
+#include "util/UiText.h"
+
+namespace chat {
+
+namespace {
+
+constexpr uint64_t kSystemSender = 110, kUnionSystemSender = 111;
+
+std::vector<std::string> SplitTag(const std::string& tag) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const auto at = tag.find('/', from);
+        parts.push_back(tag.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + 1;
+    }
+}
+
+void Active(const std::shared_ptr<engine::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+template <class C>
+void Active(const std::shared_ptr<C>& c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+void Interactable(const std::shared_ptr<engine::Button>& b, bool on) {
+    if (b) b->SetInteractable(on);
+}
+
+uint64_t OwnId() {
+    auto p = player::Module_Player::instance();
+    return p ? p->id_() : 0;
+}
+
+}  // namespace
+
+void Window_Chat::Widgets(ui::WidgetBinder& b) {
+    b(word_mes, "bg/chat_btn");
+    b(sys_mes, "bg/system_btn");
+    b(m_unionBtn, "bg/gonghui_btn");
+    b(m_close, "bg/close");
+    b(world.plane, "bg/chat_room");
+    b(world.content, "bg/chat_room/Scroll View/Viewport/Content");
+    b(sys.plane, "bg/systems");
+    b(sys.content, "bg/systems/Scroll View/Viewport/Content");
+    b(unionList.plane, "bg/union_room");
+    b(unionList.content, "bg/union_room/Scroll View/Viewport/Content");
+    b(input_mes, "bg/input_btn/InputField");
+    b(mes_add, "bg/input_btn/InputField");
+    b(send_Btn, "bg/input_btn/send");
+    b(input_false, "bg/input_btn/input__false");
+    b(roomchange_btn, "bg/chat_room/room");
+    b(roomchange_btn_txt, "bg/chat_room/room/room_num");
+    b(roomchange_plane, "tip_change");
+    b(roomchange_close, "tip_change/change_room/top/button");
+    b(room_num, "tip_change/change_room/num_room/input");
+    b(room_all, "tip_change/change_room/room_all");
+    b(change_sure, "tip_change/change_room/sure");
+    b(my_speak, "bg/my_speak");
+    b(other_speak, "bg/other_speak");
+    b(system_mes, "bg/sys-img");
+}
+
+std::string Window_Chat::Text(int32_t index) const {
+    auto texts = boot::ConfigManager::Get<boot::ConfigText>(kTexts);
+    return texts ? (*texts)[index] : std::string();
+}
+
+void Window_Chat::OnOpen() {
+    isFullScreen = false;
+    if (!boot::ConfigManager::Get<boot::ConfigText>(kTexts)) core::Logger::LogError("this id can not");
+    Clear(world);
+    Clear(sys);
+    Clear(unionList);
+    static constexpr std::pair<const char*, int32_t> kFixed[] = {{"bg/chat_btn/word", 0},
+                                                                 {"bg/system_btn/system", 1},
+                                                                 {"bg/gonghui_btn/system", 2},
+                                                                 {"bg/chat_room/room/Text", 3},
+                                                                 {"bg/input_btn/send/send_text", 4},
+                                                                 {"tip_change/change_room/top/equipinfo", 5},
+                                                                 {"tip_change/change_room/Text", 6},
+                                                                 {"tip_change/change_room/sure/Text", 7}};
+    for (const auto& [path, index] : kFixed)
+        if (auto go = gameObject() ? gameObject()->Find(path) : nullptr)
+            util::UiTextFunctions::SetText(go->GetComponent<engine::Text>(), Text(index));
+    if (send_Btn) send_Btn->onClick.AddListener([this] { SendText(); }, this, "SendText");
+    if (m_close)
+        m_close->onClick.AddListener(
+            [this] {
+                if (mes_add) mes_add->SetTextWithoutNotify("");
+                Hide(true, false);
+            },
+            this, "Close");
+    if (roomchange_btn)
+        roomchange_btn->onClick.AddListener(
+            [this] {
+                auto chat = Module_Chat::instance();
+                if (!chat || chat->chat_list.empty()) return;
+                if (room_num) room_num->SetTextWithoutNotify(std::to_string(chat->word_chat_num));
+                Active(roomchange_plane, true);
+            },
+            this, "RoomPanel");
+    if (roomchange_close) roomchange_close->onClick.AddListener([this] { Active(roomchange_plane, false); });
+    if (change_sure) change_sure->onClick.AddListener([this] { ChangeSure(); }, this, "ChangeSure");
+    const std::pair<std::shared_ptr<engine::Toggle>, OpenWhichChat> tabs[] = {{word_mes, OpenWhichChat::WorldChat},
+                                                                              {sys_mes, OpenWhichChat::SysChat},
+                                                                              {m_unionBtn, OpenWhichChat::UnionChat}};
+    for (const auto& tab : tabs) {
+        const auto toggle = tab.first;
+        const auto channel = tab.second;
+        if (!toggle) continue;
+        toggle->SetIsOnWithoutNotify(false);
+        toggle->onValueChanged.RemoveAllListeners();
+        toggle->onValueChanged.AddListener([this, channel](bool on) {
+            if (on) ShowChannel(channel);
+        });
+    }
+    Interactable(roomchange_btn, false);
+    util::UiTextFunctions::SetText(roomchange_btn_txt, "1");
+    Active(roomchange_plane, false);
+    Active(my_speak, false);
+    Active(other_speak, false);
+    Active(system_mes, false);
+    if (auto chat = Module_Chat::instance()) {
+        chat->SendChatRoomList();
+        chat->AddWorldScence();
+        chat->AddUnionScence();
+    }
+}
+
+void Window_Chat::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
+    auto chat = Module_Chat::instance();
+    if (!chat) return;
+    chat->m_newWordMes = chat->m_newSysMes = chat->m_newUnionMes = false;
+    if (!chat->connected()) {
+        chat->WorldSession();
+        core::Logger::LogError("chat server not link");
+    }
+    auto channel = chat->opChatType;
+    // The router names the channel by its sub-page when nobody chose one.
+    if (channel == OpenWhichChat::None)
+        if (auto a = global::Module_Announcement::instance(); a && a->subType >= 1 && a->subType <= 3)
+            channel = static_cast<OpenWhichChat>(a->subType);
+    if (channel == OpenWhichChat::None) channel = OpenWhichChat::WorldChat;
+    ShowChannel(channel);
+}
+
+void Window_Chat::ShowChannel(OpenWhichChat channel) {
+    if (channel == OpenWhichChat::TeamChat || channel == OpenWhichChat::None) return;
+    m_shown = channel;
+    if (auto chat = Module_Chat::instance()) chat->opChatType = channel;
+    const bool isSys = channel == OpenWhichChat::SysChat;
+    Active(world.plane, channel == OpenWhichChat::WorldChat);
+    Active(sys.plane, isSys);
+    Active(unionList.plane, channel == OpenWhichChat::UnionChat);
+    Active(input_mes, !isSys);
+    Active(input_false, isSys);
+    Interactable(send_Btn, !isSys);
+    const std::pair<std::shared_ptr<engine::Toggle>, OpenWhichChat> tabs[] = {{word_mes, OpenWhichChat::WorldChat},
+                                                                              {sys_mes, OpenWhichChat::SysChat},
+                                                                              {m_unionBtn, OpenWhichChat::UnionChat}};
+    for (const auto& [toggle, c] : tabs)
+        if (toggle) toggle->SetIsOnWithoutNotify(c == channel);
+}
+
+void Window_Chat::SendText() {
+    auto chat = Module_Chat::instance();
+    if (!chat || !mes_add) return;
+    std::string text = mes_add->text();
+    ui::ReplaceAll(text, "\\n", "\n");
+    if (text.empty()) return;
+    const auto filtered = util::TextCheckFunctions::ValidateSensitiveWords(text);
+    if (chat->can_chat_word) Word_My_Send(0, filtered);
+}
+
+void Window_Chat::Word_My_Send(int32_t type, const std::string& content) {
+    auto chat = Module_Chat::instance();
+    if (!chat || m_shown == OpenWhichChat::SysChat || m_shown == OpenWhichChat::TeamChat) return;
+    if (m_shown == OpenWhichChat::UnionChat) {
+        Bubble(unionList, true, chat->ChatTag(), OwnId(), type, content);
+        chat->SendWordMessage(content, type, OpenWhichChat::UnionChat);
+        return;
+    }
+    if (m_shown == OpenWhichChat::WorldChat) Bubble(world, true, chat->ChatTag(), OwnId(), type, content);
+    chat->SendWordMessage(content, type, OpenWhichChat::WorldChat);
+}
+
+std::shared_ptr<engine::GameObject> Window_Chat::Append(List& list, const std::shared_ptr<engine::GameObject>& templ) {
+    if (!templ || !list.content) return nullptr;
+    auto line = engine::GameObject::Instantiate(templ);
+    if (list.lines.size() >= kMaxLines - 1) {
+        auto oldest = list.lines.front();
+        list.lines.pop_front();
+        if (oldest) {
+            if (auto rt = oldest->rectTransform()) list.height -= rt->sizeDelta().y;
+            engine::Destroy(oldest);
+        }
+    }
+    list.lines.push_back(line);
+    line->SetActive(true);
+    line->transform()->SetParent(list.content->transform(), false);
+    return line;
+}
+
+void Window_Chat::Bubble(List& list, bool own, const std::string& tag, uint64_t sendId, int32_t type,
+                         const std::string& content) {
+    const auto parts = SplitTag(tag);
+    if (parts.size() < (own ? 4u : 5u)) return;
+    auto line = Append(list, own ? my_speak : other_speak);
+    if (!line) return;
+    auto mes = line->GetOrAddComponent<ChatMes>();
+    const auto num = [&](size_t i) { return i < parts.size() ? util::ParseFunctions::Parse<int32_t>(parts[i]) : 0; };
+    mes->show_details(own, parts[0], parts[2], num(1), sendId, num(4), [](uint64_t id) {
+        if (auto chat = Module_Chat::instance()) chat->Show_word_details(id);
+    });
+    mes->caht_show(type, content, own, num(3));
+    list.height += mes->This_height;
+    if (auto rt = list.content->rectTransform()) rt->SetSizeDelta({rt->sizeDelta().x, list.height});
+    if (own && mes_add) mes_add->SetTextWithoutNotify("");
+}
+
+void Window_Chat::SystemLine(List& list, const std::string& content) {
+    auto line = Append(list, system_mes);
+    if (!line) return;
+    auto mesGo = line->Find("mes");
+    auto text = mesGo ? mesGo->GetOrAddComponent<ui::Chathyperlink>() : nullptr;
+    float height = kSysLineHeight;
+    if (text) {
+        const std::string shown = "\xE3\x80\x80\xE3\x80\x80" + content;  // two ideographic spaces
+        text->gettxt = shown;
+        text->SetText(shown);
+        text->Set(false);
+        text->SetText(text->gettxt);
+        if (text->preferredWidth() > kSysOneLine) height = text->preferredHeight() + kSysLinePadding;
+    }
+    if (auto rt = line->rectTransform()) rt->SetSizeDelta({kSysLineWidth, height});
+    list.height += height;
+    if (auto rt = list.content->rectTransform()) rt->SetSizeDelta({rt->sizeDelta().x, list.height});
+}
+
+void Window_Chat::Clear(List& list) {
+    for (const auto& line : list.lines)
+        if (line) engine::Destroy(line);
+    list.lines.clear();
+    list.height = 0;
+}
+
+void Window_Chat::ChangeSure() {
+    auto chat = Module_Chat::instance();
+    if (!chat || !room_num) return;
+    const auto& typed = room_num->text();
+    if (typed == std::to_string(chat->word_chat_num)) return global::Module_Global::ShowMessage(kTexts, 12);
+    int64_t n = 0;
+    const auto r = std::from_chars(typed.data(), typed.data() + typed.size(), n);
+    // A number that is not a room from 1 up, or beyond the list, is no room.
+    if (typed.empty() || r.ec != std::errc{} || r.ptr != typed.data() + typed.size() || n < 1 ||
+        n > static_cast<int64_t>(chat->chat_list.size()))
+        return global::Module_Global::ShowMessage(kTexts, 10);
+    m_typedRoom = typed;
+    chat->SendChangeRoom(chat->chat_list[static_cast<size_t>(n - 1)]);
+}
+
+void Window_Chat::RoomResult(int32_t result) {
+    Active(roomchange_plane, false);
+    switch (result) {
+        case 0:
+            Clear(world);
+            util::UiTextFunctions::SetText(roomchange_btn_txt, m_typedRoom);
+            global::Module_Global::ShowMessage(Text(8) + m_typedRoom + Text(9));
+            return;
+        case 1:
+            if (auto chat = Module_Chat::instance()) chat->SendChatRoomList();
+            return global::Module_Global::ShowMessage(kTexts, 10);
+        case 2: return global::Module_Global::ShowMessage(kTexts, 11);
+        case 3: core::Logger::LogChat("正在进入中，请等待"); return;
+        default: return;
+    }
+}
+
+void Window_Chat::_ME(core::ModuleEventOf<Module_Chat>& e) {
+    const auto& name = e.moduleEvent;
+    const uint64_t me = OwnId();
+    if (name == Module_Chat::EventRecWordMes || name == Module_Chat::EventAddWordScence) {
+        auto m = std::dynamic_pointer_cast<net::ScChatRoomMessage>(e.msg);
+        if (!m) return;
+        if (name == Module_Chat::EventAddWordScence && m->sendId == kSystemSender) return SystemLine(world, m->content);
+        const bool own = name == Module_Chat::EventAddWordScence && m->sendId == me;
+        return Bubble(world, own, m->tag, m->sendId, m->type, m->content);
+    }
+    if (name == Module_Chat::EventRecSysMes) {
+        const auto* text = std::any_cast<std::string>(&e.param1);
+        if (!text) return;
+        SystemLine(sys, *text);
+        return SystemLine(world, *text);
+    }
+    if (name == Module_Chat::EventAddSysScence) {
+        if (auto m = std::dynamic_pointer_cast<net::ScChatRoomMessage>(e.msg)) SystemLine(sys, m->content);
+        return;
+    }
+    if (name == Module_Chat::EventRecUnionMes) {
+        auto m = std::dynamic_pointer_cast<net::ScChatGroup>(e.msg);
+        if (!m) return;
+        if (m->sendId == kUnionSystemSender) return SystemLine(unionList, m->content);
+        if (m->tag.empty()) return core::Logger::LogError("no tag");
+        return Bubble(unionList, m->sendId == me, m->tag, m->sendId, m->type, m->content);
+    }
+    if (name == Module_Chat::EventChatRoomList) {
+        auto chat = Module_Chat::instance();
+        Interactable(roomchange_btn, true);
+        if (chat) {
+            util::UiTextFunctions::SetText(roomchange_btn_txt, std::to_string(chat->word_chat_num));
+            util::UiTextFunctions::SetText(room_all, std::to_string(chat->chat_list.size()));
+        }
+        return;
+    }
+    if (name == Module_Chat::EventChangeRoomResult) {
+        if (const auto* r = std::any_cast<int8_t>(&e.param1)) RoomResult(*r);
+        else if (const auto* r32 = std::any_cast<int32_t>(&e.param1)) RoomResult(*r32);
+        return;
+    }
+    // The router asks to hide the chat right after it opened a window, this one included.
+    if (name == Module_Chat::EventChatWindowHide && actived() && !showing()) Hide(true, false);
+}
+
+void Window_Chat::PoolReset() {
+    Clear(world);
+    Clear(sys);
+    Clear(unionList);
+    m_shown = OpenWhichChat::None;
+    m_typedRoom.clear();
+    ui::Window::PoolReset();
+}
+
+}  // namespace chat
