@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Window_Chat.h"
+#include "features/team/Module_AwakeMatch.h"
 #include "ui/text/Chathyperlink.h"
 
 namespace chattest {
@@ -141,6 +142,33 @@ TEST_F(ChatWindowTest, RoomChangeChecksTheTypedNumber) {
     EXPECT_TRUE(w->world.lines.empty());
     EXPECT_EQ(w->world.height, 0);
     EXPECT_EQ(w->roomchange_btn_txt->text(), "2");
+}
+
+TEST_F(ChatWindowTest, TheTeamChannelSendsToThePartnerAndTheUnionTabNeedsAUnion) {
+    auto w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->m_unionBtn->interactable()) << "a role without a union";
+    auto team = team::Module_AwakeMatch::instance();
+    ASSERT_TRUE(team);
+    team->matchInfos.emplace();
+    for (uint64_t id : {kMe, uint64_t{77}}) {
+        auto member = net::PacketObject::Create<net::PMatchProcessInfo>();
+        member->roleId = id;
+        team->matchInfos->push_back(member);
+    }
+    chat->opChatType = OpenWhichChat::TeamChat;
+    Drain();
+    w->mes_add->SetTextWithoutNotify("go left");
+    ASSERT_TRUE(w->send_Btn->Click());
+    nettest::Bytes payload;
+    ASSERT_EQ(NextRequest(&payload), net::CsChatPrivate::kID);
+    EXPECT_EQ(payload, Request<net::CsChatPrivate>([](net::CsChatPrivate& m) {
+                  m.recvId = 77;
+                  m.type = 0;
+                  m.tag = "2";
+                  m.content = "go left";
+              }));
+    EXPECT_EQ(w->world.lines.size(), 0u) << "the team page shows it, not the world list";
 }
 
 }  // namespace
