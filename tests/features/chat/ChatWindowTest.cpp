@@ -6,6 +6,7 @@
 #include "StepUntil.h"
 #include "engine/scene/RectTransform.h"
 #include "features/chat/ChatMes.h"
+#include "features/chat/Chatclick.h"
 #include "features/chat/Window_Chat.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "ui/text/Chathyperlink.h"
@@ -71,6 +72,12 @@ TEST_F(ChatWindowTest, WorldLinesArriveAndTheTypedTextIsSentAsAnOwnLine) {
     auto mes = w->world.lines.back()->GetComponent<ChatMes>();
     EXPECT_EQ(mes->ID->text(), "50");
     EXPECT_EQ(mes->mes_txt->m_OutputText, "hello\xC2\xA0there");
+    // The player's link does not open a window.
+    auto click = mes->mes_txt->gameObject()->GetComponent<chat::Chatclick>();
+    ASSERT_TRUE(click);
+    EXPECT_EQ(click->senderId, 50u);
+    click->Click("s:7");
+    EXPECT_TRUE(Logged("a link of kind s is not allowed"));
 
     w->mes_add->SetTextWithoutNotify("hi all");
     ASSERT_TRUE(w->send_Btn->Click());
