@@ -7,10 +7,14 @@
 #include "DevServerClient.h"
 #include "devserver/GamePlayer.h"
 #include "features/chat/Module_Chat.h"
+#include "features/chat/ChatMes.h"
 #include "features/chat/Module_Friend.h"
+#include "features/chat/Window_Chat.h"
+#include "features/home/Window_Home.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
+#include "ui/text/Chathyperlink.h"
 
 namespace {
 
@@ -84,6 +88,49 @@ TEST_F(ChatAgainstDevServer, ASecondPlayerHearsTheClientAnswersItAndAcceptsItsFr
     ASSERT_TRUE(RunUntil([&] { return friends->IsFriend(rb); })) << ServedLog();
     EXPECT_EQ(friends->GetFriendInfo(rb)->name, "bob");
     EXPECT_EQ(friends->GetFriendInfo(rb)->state, 1);
+}
+
+TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromTheHome) {
+    ASSERT_TRUE(LogIn());
+    const auto chat = Module_Chat::instance();
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(chat && me);
+    ASSERT_TRUE(RunUntil([&] { return chat->localMessage != nullptr; })) << ServedLog();
+    devservertest::Player bob(game->port());
+    const uint64_t rb = bob.Enter(store, "bob");
+    ASSERT_TRUE(rb);
+    bob.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = rb; });
+    ASSERT_TRUE(bob.Next<net::ScWorldSession>());
+
+    const auto home = Shown<home::Window_Home>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(Tap(home, "main/bottom_left/chat"));
+    const auto w = Shown<chat::Window_Chat>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->shown(), chat::OpenWhichChat::WorldChat);
+
+    w->mes_add->SetText("hello from the window");
+    ASSERT_TRUE(Tap(w, "bg/input_btn/send"));
+    const auto heard = Heard<net::ScChatRoomMessage>(bob);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->content, "hello from the window");
+    EXPECT_EQ(heard->sendId, me->id_());
+
+    bob.Send<net::CsChatRoomMessage>([&](net::CsChatRoomMessage& m) {
+        m.tag = "forged/0/x/0/1";
+        m.content = "hi back";
+    });
+    const auto last = [&] {
+        return w->world.lines.empty() ? nullptr : w->world.lines.back()->GetComponent<chat::ChatMes>();
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        return last() && last()->mes_txt->gettxt ==
+                             "hi\xC2\xA0"
+                             "back";
+    })) << ServedLog();
+    const auto line = last();
+    EXPECT_EQ(line->chatname->text(), "bob") << "the server's name, not the sender's own tag";
+    EXPECT_EQ(line->ID->text(), std::to_string(rb));
 }
 
 }  // namespace

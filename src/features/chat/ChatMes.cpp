@@ -2,6 +2,7 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "engine/scene/RectTransform.h"
+#include "features/chat/Chatclick.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
 #include "ui/Shown.h"
@@ -63,6 +64,11 @@ void ChatMes::caht_show(int32_t type, const std::string& content, bool Isme, int
             mes_txt->SetText(content);
             mes_txt->Set(false);
             mes_txt->SetText(mes_txt->gettxt);
+            // A player wrote this text: its links may only show items and carry the writer's own invitations.
+            if (auto click = mes_txt->gameObject()->GetComponent<Chatclick>()) {
+                click->allowedKinds = {"p", "ac"};
+                click->senderId = ID ? util::ParseFunctions::Parse<uint64_t>(ID->text()) : 0;
+            }
             w = mes_txt->preferredWidth();
             h = mes_txt->preferredHeight();
         }

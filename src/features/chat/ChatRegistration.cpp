@@ -85,6 +85,6 @@ void RegisterChat() {
     });
 }
 
-void ResetChat() {}
+void ResetChat() { Module_Avatar::ClearCache(); }
 
 }  // namespace chat

@@ -10,6 +10,7 @@
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/player/Module_Player.h"
+#include "features/team/Module_AwakeMatch.h"
 #include "net/messages/Group13_World.h"
 #include "ui/text/Chathyperlink.h"
 #include "util/Parse.h"
@@ -149,6 +150,10 @@ void Window_Chat::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
     auto chat = Module_Chat::instance();
     if (!chat) return;
     chat->m_newWordMes = chat->m_newSysMes = chat->m_newUnionMes = false;
+    if (m_unionBtn) {
+        auto p = player::Module_Player::instance();
+        m_unionBtn->SetInteractable(p && p->roleInfo() && p->roleInfo()->leagueID != 0);
+    }
     if (!chat->connected()) {
         chat->WorldSession();
         core::Logger::LogError("chat server not link");
@@ -187,6 +192,10 @@ void Window_Chat::SendText() {
     ui::ReplaceAll(text, "\\n", "\n");
     if (text.empty()) return;
     const auto filtered = util::TextCheckFunctions::ValidateSensitiveWords(text);
+    if (chat->opChatType == OpenWhichChat::TeamChat) {
+        auto team = team::Module_AwakeMatch::instance();
+        return chat->SendFriendMessage(filtered, 0, team ? team->TeamFriend() : 0, 2);
+    }
     if (chat->can_chat_word) Word_My_Send(0, filtered);
 }
 

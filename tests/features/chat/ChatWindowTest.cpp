@@ -6,7 +6,9 @@
 #include "StepUntil.h"
 #include "engine/scene/RectTransform.h"
 #include "features/chat/ChatMes.h"
+#include "features/chat/Chatclick.h"
 #include "features/chat/Window_Chat.h"
+#include "features/team/Module_AwakeMatch.h"
 #include "ui/text/Chathyperlink.h"
 
 namespace chattest {
@@ -70,6 +72,12 @@ TEST_F(ChatWindowTest, WorldLinesArriveAndTheTypedTextIsSentAsAnOwnLine) {
     auto mes = w->world.lines.back()->GetComponent<ChatMes>();
     EXPECT_EQ(mes->ID->text(), "50");
     EXPECT_EQ(mes->mes_txt->m_OutputText, "hello\xC2\xA0there");
+    // The player's link does not open a window.
+    auto click = mes->mes_txt->gameObject()->GetComponent<chat::Chatclick>();
+    ASSERT_TRUE(click);
+    EXPECT_EQ(click->senderId, 50u);
+    click->Click("s:7");
+    EXPECT_TRUE(Logged("a link of kind s is not allowed"));
 
     w->mes_add->SetTextWithoutNotify("hi all");
     ASSERT_TRUE(w->send_Btn->Click());
@@ -141,6 +149,33 @@ TEST_F(ChatWindowTest, RoomChangeChecksTheTypedNumber) {
     EXPECT_TRUE(w->world.lines.empty());
     EXPECT_EQ(w->world.height, 0);
     EXPECT_EQ(w->roomchange_btn_txt->text(), "2");
+}
+
+TEST_F(ChatWindowTest, TheTeamChannelSendsToThePartnerAndTheUnionTabNeedsAUnion) {
+    auto w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->m_unionBtn->interactable()) << "a role without a union";
+    auto team = team::Module_AwakeMatch::instance();
+    ASSERT_TRUE(team);
+    team->matchInfos.emplace();
+    for (uint64_t id : {kMe, uint64_t{77}}) {
+        auto member = net::PacketObject::Create<net::PMatchProcessInfo>();
+        member->roleId = id;
+        team->matchInfos->push_back(member);
+    }
+    chat->opChatType = OpenWhichChat::TeamChat;
+    Drain();
+    w->mes_add->SetTextWithoutNotify("go left");
+    ASSERT_TRUE(w->send_Btn->Click());
+    nettest::Bytes payload;
+    ASSERT_EQ(NextRequest(&payload), net::CsChatPrivate::kID);
+    EXPECT_EQ(payload, Request<net::CsChatPrivate>([](net::CsChatPrivate& m) {
+                  m.recvId = 77;
+                  m.type = 0;
+                  m.tag = "2";
+                  m.content = "go left";
+              }));
+    EXPECT_EQ(w->world.lines.size(), 0u) << "the team page shows it, not the world list";
 }
 
 }  // namespace
