@@ -65,7 +65,8 @@ protected:
     bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
     std::shared_ptr<shop::Window_Liulangshangdian> OpenMerchant() {
         std::shared_ptr<home::Window_Home> menu;
-        if (!RunUntil([&] { return (menu = Menu()) != nullptr; }) || !Tap(menu, "main/middle_right/street") || !Tap(menu, "commercialstreet/liulangshangdian"))
+        if (!RunUntil([&] { return (menu = Menu()) != nullptr; }) || !Tap(menu, "main/middle_right/street") ||
+            !Tap(menu, "commercialstreet/liulangshangdian"))
             return nullptr;
         return Shown<shop::Window_Liulangshangdian>();
     }

@@ -94,10 +94,8 @@ std::vector<core::PacketHandlerInfo> Module_Shop::PacketHandlers() {
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScRandomShopInfo&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScRefreshShop&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopPromotion&)>(&Module_Shop::_Packet)),
-            T::Handle("_Packet",
-                      static_cast<void (Module_Shop::*)(net::ScShopPromotionStart&)>(&Module_Shop::_Packet)),
-            T::Handle("_Packet",
-                      static_cast<void (Module_Shop::*)(net::ScShopPromotionEnded&)>(&Module_Shop::_Packet)),
+            T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopPromotionStart&)>(&Module_Shop::_Packet)),
+            T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopPromotionEnded&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopBuy&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScFreeBuy&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScNpcChangeEquip&)>(&Module_Shop::_Packet))};
@@ -293,9 +291,8 @@ void Module_Shop::_Packet(net::ScRandomShopInfo& p) {
     auto s = ShopMessage::FromRandom(*copy, GetTargetShop(copy->shopId));
     m_curShopMsg = s;
     for (auto& [pos, list] : m_allShops) {
-        const auto it = std::find_if(list->begin(), list->end(), [&s](const ShopPtr& o) {
-            return o && o->shopId == s->shopId;
-        });
+        const auto it =
+            std::find_if(list->begin(), list->end(), [&s](const ShopPtr& o) { return o && o->shopId == s->shopId; });
         if (it != list->end()) *it = s;
     }
     m_receiveTime[s->shopId] = engine::Time::realtimeSinceStartup();
@@ -375,7 +372,9 @@ void Module_Shop::_Packet(net::ScShopBuy& p) {
     DispatchModuleEvent(EventPayFailed);
 }
 
-void Module_Shop::_Packet(net::ScFreeBuy& p) { DispatchModuleEvent(ResponseFreeBuy, std::shared_ptr<net::PacketObject>(p.Clone())); }
+void Module_Shop::_Packet(net::ScFreeBuy& p) {
+    DispatchModuleEvent(ResponseFreeBuy, std::shared_ptr<net::PacketObject>(p.Clone()));
+}
 
 void Module_Shop::_Packet(net::ScNpcChangeEquip& p) {
     if (p.result != 0) {
