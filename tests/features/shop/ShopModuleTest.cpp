@@ -113,6 +113,10 @@ TEST_F(ShopModuleTest, MerchantShopsAreOrderedRandomFirstThenByIdAndAPlaceRaises
     EXPECT_EQ(events, (std::vector<std::string>{Module_Shop::EventShopData, Module_Shop::EventShopData}));
     EXPECT_EQ(shops->GetTargetShop(9)->pos, ShopPos::Maze);
     EXPECT_FALSE(shops->GetTargetShop(8));
+
+    // The list again, as a second entry into the game sends it: the same shops, not twice.
+    Receive({MakeShop(7, 1, ShopPos::Traval), MakeShop(3, 2, ShopPos::Traval), MakeShop(5, 2, ShopPos::Traval)});
+    EXPECT_EQ(shops->ShopsAt(ShopPos::Traval)->size(), 3u);
 }
 
 // Two promotions whose shop, item and count add up to the same sum are two promotions, each on its own entry.
