@@ -281,9 +281,8 @@ void Module_Shop::_Packet(net::ScShopInfoAll& p) {
         auto s = ShopMessage::FromInfo(*info);
         // A list sent again (a new entry into the game without a data reset) replaces its shops, never doubles them.
         auto& list = *ListOf(s->pos);
-        const auto same = std::find_if(list.begin(), list.end(), [&s](const ShopPtr& o) {
-            return o && o->shopId == s->shopId;
-        });
+        const auto same =
+            std::find_if(list.begin(), list.end(), [&s](const ShopPtr& o) { return o && o->shopId == s->shopId; });
         if (same != list.end()) *same = s;
         else list.push_back(s);
         if (s->pos == ShopPos::Fashion) RebuildFashion(s->items);
