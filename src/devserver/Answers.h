@@ -45,6 +45,15 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 // fewer.
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num);
 
+// One item the role holds, by its instance: its type, count and whether it is worn; none when the role has no
+// such item.
+struct HeldItem {
+    uint16_t type = 0;
+    uint32_t num = 0;
+    bool worn = false;
+};
+std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t itemId);
+
 // The role holds a head frame of this item type (a head-avatar item by the item table).
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);
 

@@ -639,6 +639,16 @@ bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type) {
     return items && c.role && items->Holds(c, type, "HeadAvatar");
 }
 
+std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t itemId) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    if (!items || !c.role) return std::nullopt;
+    Bag bag = items->Load(c);
+    const Held* h = bag.Find(itemId);
+    if (!h || h->num == 0) return std::nullopt;
+    return HeldItem{h->type, h->num, h->worn};
+}
+
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num) {
     const auto it = Running().find(&server);
     auto items = it == Running().end() ? nullptr : it->second.lock();
