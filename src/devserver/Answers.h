@@ -54,6 +54,11 @@ struct HeldItem {
 };
 std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t itemId);
 
+// A town NPC's bond experience from the role's gifts, and the outfit the role dressed it in (0 for none), as the NPC
+// answers keep them.
+int64_t NpcBondExp(GameServer& server, Client& c, uint16_t npc);
+uint16_t NpcOutfit(GameServer& server, Client& c, uint16_t npc);
+
 // The role holds a head frame of this item type (a head-avatar item by the item table).
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);
 

@@ -232,7 +232,7 @@ Bag StartingBag(const Tables& t, int32_t proto) {
         }
     add(weapon, 1, true);
     for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{
-             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}})
+             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}, {801, 3}})
         add(type, num, false);
     return bag;
 }

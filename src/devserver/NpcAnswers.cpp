@@ -1,6 +1,6 @@
 // The town NPCs' gifts and outfits on the development server. A gift must be a gift item the role holds that the
 // item table says is worth bond experience to that NPC; the server takes one and keeps the NPC's bond experience
-// per role. An outfit change needs an NPC outfit the role holds; the server keeps the NPC's outfit per role.
+// per role. An outfit change needs an outfit of that NPC the role holds; the server keeps the NPC's outfit per role.
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -62,6 +62,15 @@ std::string OutfitKey(uint16_t npc) { return "npc.outfit." + std::to_string(npc)
 
 }  // namespace
 
+int64_t NpcBondExp(GameServer& server, Client& c, uint16_t npc) {
+    return c.role ? StoredNumber(server.store().LoadState(c.role->roleId, BondKey(npc))) : 0;
+}
+
+uint16_t NpcOutfit(GameServer& server, Client& c, uint16_t npc) {
+    const int64_t v = c.role ? StoredNumber(server.store().LoadState(c.role->roleId, OutfitKey(npc))) : 0;
+    return v > 0 && v <= 65535 ? static_cast<uint16_t>(v) : 0;
+}
+
 void RegisterNpcAnswers(GameServer& server) {
     auto items = std::make_shared<std::map<int32_t, GiftRow>>(LoadItems(server.dataFolder()));
     server.On<net::CsNpcGift>([&server, items](Client& c, net::CsNpcGift& m) {
@@ -71,12 +80,14 @@ void RegisterNpcAnswers(GameServer& server) {
         const auto row = held ? items->find(held->type) : items->end();
         if (!held || row == items->end() || row->second.kind != "Sundries" || row->second.subType != 1) {
             r->result = 1;  // not a gift the role holds
+            server.Note("gift to NPC " + std::to_string(m.npcId) + ": refusal 1");
             c.Send(*r);
             return;
         }
         const int32_t exp = ExpFor(row->second.npcPropExp, m.npcId);
         if (exp <= 0 || !TakeBagItems(server, c, held->type, 1)) {
             r->result = 2;  // not wanted by this NPC
+            server.Note("gift to NPC " + std::to_string(m.npcId) + ": refusal 2");
             c.Send(*r);
             return;
         }
@@ -97,10 +108,14 @@ void RegisterNpcAnswers(GameServer& server) {
         auto r = Make<net::ScNpcChangeEquip>();
         const auto held = FindHeldItem(server, c, m.itemId);
         const auto row = held ? items->find(held->type) : items->end();
-        r->result = held && row != items->end() && row->second.kind == "NpcFashion" ? 0 : 1;
+        // An NPC's outfits are filed under its ID.
+        r->result =
+            held && row != items->end() && row->second.kind == "NpcFashion" && row->second.subType == m.npcid ? 0 : 1;
         if (r->result == 0) {
             server.store().SaveState(c.role->roleId, OutfitKey(m.npcid), std::to_string(held->type));
             server.Note("NPC " + std::to_string(m.npcid) + " wears " + std::to_string(held->type));
+        } else {
+            server.Note("NPC " + std::to_string(m.npcid) + " outfit change: refusal 1");
         }
         c.Send(*r);
     });

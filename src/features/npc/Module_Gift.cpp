@@ -35,8 +35,8 @@ void Send(std::shared_ptr<net::PacketObject> message) {
 }  // namespace
 
 std::vector<core::PacketHandlerInfo> Module_Gift::PacketHandlers() {
-    return {core::PacketHandlerTable::Handle(
-        "_Packet", static_cast<void (Module_Gift::*)(net::ScNpcGift&)>(&Module_Gift::_Packet))};
+    return {core::PacketHandlerTable::Handle("_Packet", static_cast<void (Module_Gift::*)(net::ScNpcGift&)>(
+                                                            &Module_Gift::_Packet))};
 }
 
 void Module_Gift::GetGiftList() {

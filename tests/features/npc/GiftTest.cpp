@@ -48,11 +48,10 @@ protected:
              std::make_shared<engine::ConfigTableAsset>(textTable.name, "ConfigText", CEM::ToXml(textTable)),
              std::make_shared<engine::ConfigTableAsset>(infos.name, "NpcInfo", CEM::ToXml(infos))});
         using Gift = core::ModuleEventOf<Module_Gift>;
-        core::EventManager::AddModuleListener(Module_Gift::EventGiveGiftSuccess,
-                                              core::Handler::BindEvent<Gift>(this, &given, [this](Gift& e) {
-                                                  given.push_back({std::any_cast<uint16_t>(e.param1),
-                                                                   std::any_cast<uint16_t>(e.param2)});
-                                              }));
+        core::EventManager::AddModuleListener(
+            Module_Gift::EventGiveGiftSuccess, core::Handler::BindEvent<Gift>(this, &given, [this](Gift& e) {
+                given.push_back({std::any_cast<uint16_t>(e.param1), std::any_cast<uint16_t>(e.param2)});
+            }));
         using Global = core::ModuleEventOf<global::Module_Global>;
         core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
                                               core::Handler::BindEvent<Global>(this, &toasts, [this](Global& e) {
@@ -101,7 +100,8 @@ TEST_F(GiftTest, ExperienceAndTheGiftList) {
     int updates = 0;
     using Gift = core::ModuleEventOf<Module_Gift>;
     core::EventManager::AddModuleListener(Module_Gift::EventGiftUpdate,
-                                          core::Handler::BindEvent<Gift>(this, &updates, [&updates](Gift&) { ++updates; }));
+                                          core::Handler::BindEvent<Gift>(this, &updates,
+                                                                         [&updates](Gift&) { ++updates; }));
     Bag({{801, 3}, {802, 2}});
     gift->GetGiftList();
     ASSERT_EQ(gift->gifts().size(), 1u);
