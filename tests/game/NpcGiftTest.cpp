@@ -17,7 +17,7 @@ using npc::Module_Gift;
 using npc::Module_Npc;
 using npc::NpcTypeID;
 
-constexpr uint16_t kFlower = 801;  // worth 20 to NPC 4 and 10 to NPC 1 in the sample item table
+constexpr uint16_t kFlower = 801;                   // worth 20 to NPC 4 and 10 to NPC 1 in the sample item table
 constexpr uint16_t kDress = 39002, kNpcShop = 401;  // NPC 4's outfit and the shop that sells it
 
 class NpcGiftAgainstDevServer : public clienttest::DevServerClient {
