@@ -43,10 +43,16 @@ std::shared_ptr<net::PNpcInfo> Bond(uint16_t npc, uint16_t outfit) {
 }  // namespace
 
 void RegisterHomeAnswers(GameServer& server) {
-    server.OnEnter([](Client& c) {
+    server.OnEnter([&server](Client& c) {
         auto r = Make<net::ScNpcInfo>();
         r->npcinfos.push_back(Bond(1, 0));
         r->npcinfos.push_back(Bond(4, 39001));
+        // What gifts and outfit changes left with the role (the NPC answers keep them).
+        if (c.role)
+            for (auto& b : r->npcinfos) {
+                b->currentExp = static_cast<decltype(b->currentExp)>(NpcBondExp(server, c, b->npcId));
+                if (const uint16_t outfit = NpcOutfit(server, c, b->npcId)) b->mode = outfit;
+            }
         c.Send(*r);
     });
     server.On<net::CsPetCopyinfo>([&server](Client& c, net::CsPetCopyinfo&) {

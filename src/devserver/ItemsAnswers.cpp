@@ -242,7 +242,7 @@ Bag StartingBag(const Tables& t, int32_t proto) {
     add(weapon, 1, true);
     add(gun, 1, true);
     for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{
-             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}})
+             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}, {801, 3}})
         add(type, num, false);
     return bag;
 }
@@ -690,6 +690,16 @@ bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type) {
     const auto it = Running().find(&server);
     auto items = it == Running().end() ? nullptr : it->second.lock();
     return items && c.role && items->Holds(c, type, "HeadAvatar");
+}
+
+std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t itemId) {
+    const auto it = Running().find(&server);
+    auto items = it == Running().end() ? nullptr : it->second.lock();
+    if (!items || !c.role) return std::nullopt;
+    Bag bag = items->Load(c);
+    const Held* h = bag.Find(itemId);
+    if (!h || h->num == 0) return std::nullopt;
+    return HeldItem{h->type, h->num, h->worn};
 }
 
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num) {

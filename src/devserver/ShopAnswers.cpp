@@ -99,11 +99,13 @@ Table LoadTable(const std::string& folder) {
             t.promotions.push_back({static_cast<uint16_t>(p.attribute("shop").as_uint()),
                                     static_cast<uint16_t>(p.attribute("item").as_uint()),
                                     static_cast<uint16_t>(p.attribute("num").as_uint(1)),
-                                    static_cast<int8_t>(p.attribute("promoType").as_int(1)), p.attribute("price").as_uint()});
+                                    static_cast<int8_t>(p.attribute("promoType").as_int(1)),
+                                    p.attribute("price").as_uint()});
     }
     if (doc.load_file((folder + "/bundles/data/config_propiteminfos.xml").c_str()))
         for (const auto& i : doc.child("config").children("item"))
-            if (const int32_t d = i.attribute("diamonds").as_int(); d > 0) t.diamondPrices[i.attribute("ID").as_int()] = d;
+            if (const int32_t d = i.attribute("diamonds").as_int(); d > 0)
+                t.diamondPrices[i.attribute("ID").as_int()] = d;
     return t;
 }
 
@@ -182,12 +184,11 @@ public:
         const int64_t round = Round(s, p);
         std::vector<Entry> out;
         const auto n = static_cast<int64_t>(s.entries.size());
-        for (uint32_t i = 0; i < s.slots; ++i) out.push_back(s.entries[static_cast<std::size_t>(((round + i) % n + n) % n)]);
+        for (uint32_t i = 0; i < s.slots; ++i)
+            out.push_back(s.entries[static_cast<std::size_t>(((round + i) % n + n) % n)]);
         return out;
     }
-    uint32_t NextRefresh(const Shop& s) const {
-        return static_cast<uint32_t>(s.period - NowSeconds() % s.period);
-    }
+    uint32_t NextRefresh(const Shop& s) const { return static_cast<uint32_t>(s.period - NowSeconds() % s.period); }
 
     std::shared_ptr<net::PShopItem> Record(const Shop& s, const Entry& e, const Purchases& p) const {
         auto r = Make<net::PShopItem>();
@@ -338,7 +339,8 @@ void RegisterShopAnswers(GameServer& server) {
         if (!c.role) return;
         auto r = Make<net::ScFreeBuy>();
         r->result = shops->FreeBuy(c, m);
-        if (r->result != kOk) c.Refuse("a free buy of " + std::to_string(m.num) + " of " + std::to_string(m.itemTypeId));
+        if (r->result != kOk)
+            c.Refuse("a free buy of " + std::to_string(m.num) + " of " + std::to_string(m.itemTypeId));
         c.Send(*r);
     });
 }

@@ -16,6 +16,9 @@
 #include "features/shop/Window_Exchange.h"
 #include "features/shop/Window_Exchangeshop.h"
 #include "features/shop/Window_Liulangshangdian.h"
+#include "features/shop/Window_Shizhuangdian.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Transform.h"
 #include "ui/window/Window.h"
 #include "ui/window/Window_Alert.h"
 #include "features/items/Window_ItemTip.h"
@@ -62,7 +65,8 @@ protected:
     bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
     std::shared_ptr<shop::Window_Liulangshangdian> OpenMerchant() {
         std::shared_ptr<home::Window_Home> menu;
-        if (!RunUntil([&] { return (menu = Menu()) != nullptr; }) || !Tap(menu, "main/middle_right/street") || !Tap(menu, "commercialstreet/liulangshangdian"))
+        if (!RunUntil([&] { return (menu = Menu()) != nullptr; }) || !Tap(menu, "main/middle_right/street") ||
+            !Tap(menu, "commercialstreet/liulangshangdian"))
             return nullptr;
         return Shown<shop::Window_Liulangshangdian>();
     }
@@ -196,6 +200,66 @@ TEST_F(ShopAgainstDevServer, AMissingMaterialWithADiamondPriceIsBoughtThroughThe
     EXPECT_EQ(Label(w->priceText), "150");
     EXPECT_FALSE(w->exchangeButton->interactable());
     EXPECT_EQ(w->priceText->color(), ui::ColorGroup::GetColor(ui::ColorManagerType::IsMoneyEnough, false));
+}
+
+TEST_F(ShopAgainstDevServer, TheFashionShopTriesAnOutfitOnZoomsInItsRangeAndSellsIt) {
+    ASSERT_TRUE(LogIn());
+    std::shared_ptr<home::Window_Home> menu;
+    ASSERT_TRUE(RunUntil([&] { return (menu = Menu()) != nullptr; }));
+    ASSERT_TRUE(Tap(menu, "main/middle_right/street"));
+    ASSERT_TRUE(Tap(menu, "commercialstreet/shizhuangdian"));
+    const auto w = Shown<shop::Window_Shizhuangdian>();
+    ASSERT_TRUE(w);
+    const auto m = M();
+    ASSERT_TRUE(RunUntil([&] { return m->curShopMsg() && m->curShopMsg()->shopId == 101; }));
+    EXPECT_TRUE(w->toggles[0]->isOn()) << "the clothes list first";
+    EXPECT_EQ(m->curFashionType, shop::FashionType::Cloth);
+    ASSERT_TRUE(w->itemlist);
+    ASSERT_EQ(w->itemlist->size(), 1u);
+    EXPECT_EQ(w->itemlist->front()->itemTypeId, 3001);
+
+    // The camera starts at the default level at once; zooming stays within 0 to 4.
+    const auto camera = w->uiCamera.lock();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(w->level, 1);
+    EXPECT_FLOAT_EQ(camera->transform()->position().z, -6.0f);
+    EXPECT_FLOAT_EQ(w->changeSlider->value(), 0.25f);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(w, "left/_jianhao"));
+    EXPECT_EQ(w->level, 0);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(Tap(w, "left/_jiahao"));
+    EXPECT_EQ(w->level, 4);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_NEAR(camera->transform()->localPosition().z, -3.0f, 1e-3f) << "the last step's tween ends at level 4";
+    EXPECT_FLOAT_EQ(w->changeSlider->value(), 1.0f);
+
+    // The discounted list holds the accessory on sale.
+    w->toggles[2]->SetIsOn(true);
+    EXPECT_EQ(m->curFashionType, shop::FashionType::Limited);
+    ASSERT_EQ(w->itemlist->size(), 1u);
+    EXPECT_EQ(w->itemlist->front()->itemTypeId, 3002);
+
+    // Tried on and bought: the preview, the price taken by the server, then the outfit shows as owned.
+    w->toggles[0]->SetIsOn(true);
+    const uint32_t gold = P()->GetMoneyCount(items::CurrencySubType::Gold);
+    ASSERT_TRUE(ClickEntry(w->view, 3001));
+    EXPECT_TRUE(m->changedCloth);
+    ASSERT_TRUE(Tap(w, "right/maimaianniu"));
+    ASSERT_TRUE(RunUntil([&] { return P()->GetMoneyCount(items::CurrencySubType::Gold) == gold - 500; }));
+    ASSERT_TRUE(RunUntil([&] { return Bag()->HasProp(3001); }));
+    ASSERT_TRUE(RunUntil([&] {
+        const auto cell = w->view->GetNodeByIndex(0);
+        const auto item = cell ? cell->gameObject()->GetComponent<shop::ShopItem>() : nullptr;
+        return item && item->isHaved;
+    })) << "the list is drawn again after the purchase";
+    EXPECT_FALSE(m->curClickItem);
+    // A second purchase of the outfit is refused by the server as owned.
+    m->SendBuyInfo(101, 3001, 1);
+    ASSERT_TRUE(RunUntil([&] { return Heard("of 3001 in shop 101: refusal 4"); }));
+
+    // Back home on the commercial street: the player wears his own clothes again.
+    ASSERT_TRUE(client->Close(w));
+    ASSERT_TRUE(RunUntil([&] { return !m->changedCloth; }));
+    EXPECT_EQ(m->curShopPos(), shop::ShopPos::None);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
 #include "features/items/PropItemInfo.h"
+#include "features/npc/Module_Gift.h"
 #include "net/PacketObject.h"
 #include "net/Session.h"
 #include "net/messages/Group05_System.h"
@@ -23,6 +24,14 @@ using boot::ConfigManager;
 template <class M>
 core::PacketHandlerInfo HandlerOf(void (Module_Npc::*method)(M)) {
     return core::PacketHandlerTable::Handle("_Packet", method);
+}
+
+// A bond change after a gift was sent: the thank-you is now to play.
+void GiftAccepted() {
+    const auto gift = Module_Gift::instance();
+    if (!gift || !gift->isClickSend) return;
+    gift->isGiveGift = true;
+    gift->isClickSend = false;
 }
 
 void Send(std::shared_ptr<net::PacketObject> message) {
@@ -243,6 +252,7 @@ void Module_Npc::_Packet(net::ScNpcLv& p) {
     auto record = GetTargetNpc(static_cast<NpcTypeID>(p.npcId));
     record->UpdateFetterLv(p.newLv);
     record->UpdateFetterValue(static_cast<int32_t>(p.curLvExpr));
+    GiftAccepted();
     auto msg = std::static_pointer_cast<net::ScNpcLv>(p.shared_from_this());
     DispatchParams(NpcLvUpEvent, msg, false);
     DispatchModuleEvent(NpcLvUpEvent, std::static_pointer_cast<net::PacketObject>(msg));
@@ -255,6 +265,7 @@ void Module_Npc::_Packet(net::ScNpcExpr& p) {
         return;
     }
     record->UpdateFetterValue(record->nowFetterValue() + p.addExpr);
+    GiftAccepted();
     DispatchParams(NpcAddExpSuccessEvent, static_cast<uint32_t>(p.addExpr));
     DispatchModuleEvent(NpcAddExpSuccessEvent, p.addExpr);
 }

@@ -5,6 +5,8 @@
 #include "boot/config/ConfigManager.h"
 #include "combat/levels/BattleAssets.h"
 #include "core/Game.h"
+#include "features/items/Module_Equip.h"
+#include "features/npc/Module_Gift.h"
 #include "features/npc/Module_Npc.h"
 #include "features/npc/NpcActionInfo.h"
 #include "features/npc/NpcInfo.h"
@@ -17,6 +19,11 @@ namespace npc {
 void RegisterNpc() {
     using boot::ConfigManager;
     core::Game::RegisterModule<Module_Npc>("module_npc");
+    core::Game::RegisterModule<Module_Gift>("module_gift");
+    // A gift item consumed: the gift list is read again.
+    items::Module_Equip::Services::refreshGiftList.Set([] {
+        if (auto gift = Module_Gift::instance()) gift->GetGiftList();
+    });
     ConfigManager::RegisterTable<NpcInfos>();
     ConfigManager::RegisterTable<NpcActionInfos>();
     ConfigManager::RegisterTable<NpcGoodFeelingInfos>();

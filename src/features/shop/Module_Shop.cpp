@@ -94,10 +94,8 @@ std::vector<core::PacketHandlerInfo> Module_Shop::PacketHandlers() {
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScRandomShopInfo&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScRefreshShop&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopPromotion&)>(&Module_Shop::_Packet)),
-            T::Handle("_Packet",
-                      static_cast<void (Module_Shop::*)(net::ScShopPromotionStart&)>(&Module_Shop::_Packet)),
-            T::Handle("_Packet",
-                      static_cast<void (Module_Shop::*)(net::ScShopPromotionEnded&)>(&Module_Shop::_Packet)),
+            T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopPromotionStart&)>(&Module_Shop::_Packet)),
+            T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopPromotionEnded&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScShopBuy&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScFreeBuy&)>(&Module_Shop::_Packet)),
             T::Handle("_Packet", static_cast<void (Module_Shop::*)(net::ScNpcChangeEquip&)>(&Module_Shop::_Packet))};
@@ -262,7 +260,12 @@ void Module_Shop::FileNpcOutfits(const ShopEntries& entries) {
             if (!info || info->itemType != PropType::NpcFashion || info->subType != id) continue;
             auto& list = m_npcShop[id];
             if (!list) list = std::make_shared<ShopEntries>();
-            list->push_back(e);
+            // The same outfit filed again (the shops sent again) replaces the earlier record.
+            const auto same = std::find_if(list->begin(), list->end(), [&e](const ShopEntry& o) {
+                return o && o->itemTypeId == e->itemTypeId && o->num == e->num;
+            });
+            if (same != list->end()) *same = e;
+            else list->push_back(e);
         }
     }
 }
@@ -276,7 +279,12 @@ void Module_Shop::_Packet(net::ScShopInfoAll& p) {
             core::Logger::LogWarning("Module_Shop: shop {0} at an unknown place {1}", info->shopId,
                                      static_cast<int32_t>(info->pos));
         auto s = ShopMessage::FromInfo(*info);
-        ListOf(s->pos)->push_back(s);
+        // A list sent again (a new entry into the game without a data reset) replaces its shops, never doubles them.
+        auto& list = *ListOf(s->pos);
+        const auto same =
+            std::find_if(list.begin(), list.end(), [&s](const ShopPtr& o) { return o && o->shopId == s->shopId; });
+        if (same != list.end()) *same = s;
+        else list.push_back(s);
         if (s->pos == ShopPos::Fashion) RebuildFashion(s->items);
         if (s->isRandom) m_receiveTime[s->shopId] = engine::Time::realtimeSinceStartup();
         if (s->pos == ShopPos::Npc) FileNpcOutfits(s->items);
@@ -293,9 +301,8 @@ void Module_Shop::_Packet(net::ScRandomShopInfo& p) {
     auto s = ShopMessage::FromRandom(*copy, GetTargetShop(copy->shopId));
     m_curShopMsg = s;
     for (auto& [pos, list] : m_allShops) {
-        const auto it = std::find_if(list->begin(), list->end(), [&s](const ShopPtr& o) {
-            return o && o->shopId == s->shopId;
-        });
+        const auto it =
+            std::find_if(list->begin(), list->end(), [&s](const ShopPtr& o) { return o && o->shopId == s->shopId; });
         if (it != list->end()) *it = s;
     }
     m_receiveTime[s->shopId] = engine::Time::realtimeSinceStartup();
@@ -375,7 +382,9 @@ void Module_Shop::_Packet(net::ScShopBuy& p) {
     DispatchModuleEvent(EventPayFailed);
 }
 
-void Module_Shop::_Packet(net::ScFreeBuy& p) { DispatchModuleEvent(ResponseFreeBuy, std::shared_ptr<net::PacketObject>(p.Clone())); }
+void Module_Shop::_Packet(net::ScFreeBuy& p) {
+    DispatchModuleEvent(ResponseFreeBuy, std::shared_ptr<net::PacketObject>(p.Clone()));
+}
 
 void Module_Shop::_Packet(net::ScNpcChangeEquip& p) {
     if (p.result != 0) {

@@ -20,8 +20,7 @@ public:
     bool isSelled = false;
     bool isHaved = false;
     std::shared_ptr<engine::GameObject> wupin, cost_panel, discountCostPanel, selectBox;
-    std::shared_ptr<engine::Text> _name, count, cost, originalCost, nowCost, discountImage, alreadyHave,
-        alreadySelled;
+    std::shared_ptr<engine::Text> _name, count, cost, originalCost, nowCost, discountImage, alreadyHave, alreadySelled;
     std::shared_ptr<engine::Image> payType, grayPanel;
     std::shared_ptr<engine::Button> tip_btn;
     bool isInite = false;

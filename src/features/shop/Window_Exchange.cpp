@@ -69,7 +69,8 @@ void Window_Exchange::OnOpen() {
         if (!w) return;
         const int32_t item = w->_content.itemId;
         w->Hide(false);
-        if (auto g = global::Module_Global::instance()) g->DispatchModuleEvent(global::Module_Global::EventShowDropChase, item);
+        if (auto g = global::Module_Global::instance())
+            g->DispatchModuleEvent(global::Module_Global::EventShowDropChase, item);
     });
     OnClick(closeButton, this, [weak] {
         if (auto w = weak.lock()) w->Hide(false);

@@ -63,8 +63,7 @@ void Window_Exchangeshop::OnOpen() {
     if (m_emblemImage)
         ui::AtlasHelper::SetCurrencyIcon(m_emblemImage, static_cast<int32_t>(items::CurrencySubType::Emblem));
     dataSource = std::make_unique<ui::DataSource<ShopEntry>>(
-        std::make_shared<ShopEntries>(), view,
-        [](const auto& node, const ShopEntry& entry) { DrawCell(node, entry); },
+        std::make_shared<ShopEntries>(), view, [](const auto& node, const ShopEntry& entry) { DrawCell(node, entry); },
         [weak](const auto& node, const ShopEntry& entry) {
             if (auto w = weak.lock()) w->OnCellClick(node, entry);
         });

@@ -77,8 +77,7 @@ void Window_Liulangshangdian::OnOpen() {
         if (auto w = weak.lock()) w->OnBuy();
     });
     dataSource = std::make_unique<ui::DataSource<ShopEntry>>(
-        std::make_shared<ShopEntries>(), view,
-        [](const auto& node, const ShopEntry& entry) { DrawCell(node, entry); },
+        std::make_shared<ShopEntries>(), view, [](const auto& node, const ShopEntry& entry) { DrawCell(node, entry); },
         [weak](const auto& node, const ShopEntry& entry) {
             if (auto w = weak.lock()) w->OnCellClick(node, entry);
         });
@@ -262,8 +261,7 @@ void Window_Liulangshangdian::ResetSelection() {
     SetShown(refreshTip, false);
 }
 
-void Window_Liulangshangdian::OnCellClick(const std::shared_ptr<engine::RectTransform>& node,
-                                          const ShopEntry& entry) {
+void Window_Liulangshangdian::OnCellClick(const std::shared_ptr<engine::RectTransform>& node, const ShopEntry& entry) {
     const auto cell = CellOf(node, false);
     const auto m = M();
     if (!cell || !m) return;
@@ -277,7 +275,8 @@ void Window_Liulangshangdian::OnCellClick(const std::shared_ptr<engine::RectTran
     if (m->lastClickItem && before >= 0 && dataSource) dataSource->UpdateItem(before);
     SetInteractable(payBtn, true);
     SetShown(pay_tip, true);
-    SetLabel(pay_tip, util::FormatFunctions::Format(UiText(TextForMatType::PublicUIText, 20), ItemName(entry->itemTypeId)));
+    SetLabel(pay_tip,
+             util::FormatFunctions::Format(UiText(TextForMatType::PublicUIText, 20), ItemName(entry->itemTypeId)));
 }
 
 void Window_Liulangshangdian::OnBuy() {
@@ -296,12 +295,13 @@ void Window_Liulangshangdian::OnRefresh() {
     if (const auto currency = Item(shop->refreshCurrency)) {
         const int64_t owned = OwnedAmount(*currency);
         if (owned < shop->refreshNum) {
-            global::Module_Global::ShowMessage(
-                util::FormatFunctions::Format(UiText(TextForMatType::PublicUIText, 31), currency->itemName), -1.0f);
+            global::Module_Global::ShowMessage(util::FormatFunctions::Format(UiText(TextForMatType::PublicUIText, 31),
+                                                                             currency->itemName),
+                                               -1.0f);
         } else {
             if (refreshImage) ui::AtlasHelper::SetItemIcon(refreshImage, currency);
-            SetLabel(remainText,
-                     util::FormatFunctions::Format(UiText(TextForMatType::TravalShopUIText, 11), shop->refreshNum, owned));
+            SetLabel(remainText, util::FormatFunctions::Format(UiText(TextForMatType::TravalShopUIText, 11),
+                                                               shop->refreshNum, owned));
         }
     }
     SetShown(refreshTip, true);

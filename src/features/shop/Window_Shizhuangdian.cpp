@@ -89,8 +89,7 @@ void Window_Shizhuangdian::OnOpen() {
         [](const std::shared_ptr<combat::Creature>& c) { return core::IsLive(c) && c->isPlayer(); });
     if (level::Level::current) uiCamera = level::Level::current->mainCamera();
     dataSource = std::make_unique<ui::DataSource<ShopEntry>>(
-        std::make_shared<ShopEntries>(), view,
-        [](const auto& node, const ShopEntry& entry) { DrawCell(node, entry); },
+        std::make_shared<ShopEntries>(), view, [](const auto& node, const ShopEntry& entry) { DrawCell(node, entry); },
         [weak](const auto& node, const ShopEntry& entry) {
             if (auto w = weak.lock()) w->OnCellClick(node, entry);
         });
@@ -248,15 +247,16 @@ void Window_Shizhuangdian::OnCellClick(const std::shared_ptr<engine::RectTransfo
     SetInteractable(m_pay, true);
     SetShown(pay_tip, true);
     if (boot::ConfigManager::Get<items::PropItemInfo>(entry->itemTypeId))
-        SetLabel(pay_tip, util::FormatFunctions::Format(UiText(TextForMatType::PublicUIText, 20),
-                                                        ItemName(entry->itemTypeId)));
+        SetLabel(pay_tip,
+                 util::FormatFunctions::Format(UiText(TextForMatType::PublicUIText, 20), ItemName(entry->itemTypeId)));
 }
 
 void Window_Shizhuangdian::OnBuy() {
     const auto m = M();
     if (!m) return;
     if (!m->curClickItem) return Toast(TextForMatType::PublicUIText, 14);
-    if (const auto& shop = m->curShopMsg()) m->SendBuyInfo(shop->shopId, m->curClickItem->itemTypeId, m->curClickItem->num);
+    if (const auto& shop = m->curShopMsg())
+        m->SendBuyInfo(shop->shopId, m->curClickItem->itemTypeId, m->curClickItem->num);
     SetInteractable(m_pay, false);
 }
 

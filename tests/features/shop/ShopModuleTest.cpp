@@ -60,11 +60,12 @@ protected:
         FeatureTest::SetUp();
         shops = core::Module::Create<Module_Shop>("module_shop");
         using Shop = core::ModuleEventOf<Module_Shop>;
-        for (const char* name : {Module_Shop::EventShopData, Module_Shop::EventTargetShopData,
-                                 Module_Shop::EventPaySuccess, Module_Shop::EventPayFailed,
-                                 Module_Shop::EventPromoChanged})
-            core::EventManager::AddModuleListener(
-                name, core::Handler::BindEvent<Shop>(this, name, [this](Shop& e) { events.push_back(e.moduleEvent); }));
+        for (const char* name :
+             {Module_Shop::EventShopData, Module_Shop::EventTargetShopData, Module_Shop::EventPaySuccess,
+              Module_Shop::EventPayFailed, Module_Shop::EventPromoChanged})
+            core::EventManager::AddModuleListener(name, core::Handler::BindEvent<Shop>(this, name, [this](Shop& e) {
+                                                      events.push_back(e.moduleEvent);
+                                                  }));
         using Global = core::ModuleEventOf<global::Module_Global>;
         core::EventManager::AddModuleListener(global::Module_Global::EventShowMessage,
                                               core::Handler::BindEvent<Global>(this, &toasts, [this](Global& e) {
@@ -112,6 +113,10 @@ TEST_F(ShopModuleTest, MerchantShopsAreOrderedRandomFirstThenByIdAndAPlaceRaises
     EXPECT_EQ(events, (std::vector<std::string>{Module_Shop::EventShopData, Module_Shop::EventShopData}));
     EXPECT_EQ(shops->GetTargetShop(9)->pos, ShopPos::Maze);
     EXPECT_FALSE(shops->GetTargetShop(8));
+
+    // The list again, as a second entry into the game sends it: the same shops, not twice.
+    Receive({MakeShop(7, 1, ShopPos::Traval), MakeShop(3, 2, ShopPos::Traval), MakeShop(5, 2, ShopPos::Traval)});
+    EXPECT_EQ(shops->ShopsAt(ShopPos::Traval)->size(), 3u);
 }
 
 // Two promotions whose shop, item and count add up to the same sum are two promotions, each on its own entry.
@@ -234,7 +239,8 @@ TEST_F(ShopModuleTest, TheCellShowsPromotionSoldOutAndOwnedStatesAndResetsThemOn
     AddTexts(207);
     LoadTables();
     Bag({{3001, 1}});
-    Receive({MakeShop(3, 2, ShopPos::Traval, {MakeEntry(10, 1, 2, 1)}), MakeShop(4, 1, ShopPos::Traval, {MakeEntry(10, 1)})});
+    Receive({MakeShop(3, 2, ShopPos::Traval, {MakeEntry(10, 1, 2, 1)}),
+             MakeShop(4, 1, ShopPos::Traval, {MakeEntry(10, 1)})});
     auto cellObject = engine::GameObject::Create("cell");
     const auto child = [&](const std::string& path, const auto& add) {
         auto go = engine::GameObject::Create(path.substr(path.rfind('/') + 1));
