@@ -46,7 +46,6 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 // fewer.
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num);
 
-<<<<<<< HEAD
 // One held item as the bag's answers keep it: what the growth answers read and write back.
 struct BagItem {
     uint64_t id = 0;
@@ -79,7 +78,6 @@ std::vector<HeldRune> BagRunes(GameServer& server, Client& c);
 // Spends the runes `spent` whole and gives `grown` its new level, experience and star; tells the client (the
 // consumed runes, then the grown rune's record). False, and nothing changed, when one of them is not held.
 bool GrowBagRune(GameServer& server, Client& c, const HeldRune& grown, const std::vector<uint64_t>& spent);
-=======
 // One item the role holds, by its instance: its type, count and whether it is worn; none when the role has no
 // such item.
 struct HeldItem {
@@ -93,7 +91,6 @@ std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t ite
 // answers keep them.
 int64_t NpcBondExp(GameServer& server, Client& c, uint16_t npc);
 uint16_t NpcOutfit(GameServer& server, Client& c, uint16_t npc);
->>>>>>> h/shop
 
 // The role holds a head frame of this item type (a head-avatar item by the item table).
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);
