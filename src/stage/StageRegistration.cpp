@@ -16,7 +16,6 @@
 #include "stage/forms/StageForms.h"
 #include "stage/levels/UnionBossFight.h"
 #include "net/messages/Group07_TeamRoom.h"
-#include "net/messages/Group24_Union.h"
 #include "combat/levels/DamageNumbers.h"
 #include "settings/AudioManager.h"
 #include "settings/Window_Settings.h"
@@ -97,19 +96,11 @@ void BindCreatureHooks() {
         [](int32_t id) { return action::MoveSetAssets::GetAllAssets(id, 1, 0, 1, -1, -1, false, false); });
 }
 
-// The damage the player deals counts for the stage; the boss fight's result goes out as the guild module would
-// send it; the script's sounds play through the audio manager.
+// The damage the player deals counts for the stage (the boss fight's reports and result are the guild module's);
+// the script's sounds play through the audio manager.
 void BindResultHooks() {
     combat::BattleDamageNumbers::addAttack.Set([](double damage) {
         if (auto pve = Module_PVE::instance()) pve->AddPveGameData(EnumPVEDataType::Attack, damage);
-    });
-    Module_PVE::unionResult.Set([](PVEOverState state) {
-        auto pve = Module_PVE::instance();
-        if (state == PVEOverState::RoleDead || !pve) return;
-        auto msg = net::PacketObject::Create<net::CsUnionBossOver>();
-        msg->overdata = pve->GetPveDatas();
-        msg->overState = static_cast<int8_t>(state);
-        Module_PVE::send(msg);
     });
     Module_PVEEvent::playAudio.Set([](const std::string& name, int32_t type, bool loop) {
         // A type outside the table plays as a sound.
@@ -172,12 +163,6 @@ void BindHooks() {
         if (auto ai = combat::Module_AI::instance()) ai->HandlePauseMonsterData(b.pauseAI(), b.monsterId(), b.group());
     });
     BindCreatureHooks();
-    // The boss fight's damage report goes out on the game connection until the guild module takes it over.
-    UnionBossGuild::sendMyAttack.Set([](int32_t myhurt) {
-        auto msg = net::PacketObject::Create<net::CsUnionBossHurt>();
-        msg->myhurt = myhurt;
-        Module_PVE::send(msg);
-    });
     level::battle::RoomServices::pveTeamMode.Set([] {
         auto pve = Module_PVE::instance();
         return pve && pve->isTeamMode;

@@ -57,6 +57,7 @@ protected:
     std::vector<std::shared_ptr<net::PacketObject>> sent;
     std::vector<std::string> calls;
     std::vector<std::string> pveEvents;
+    std::vector<PVEOverState> unionResults;
     struct {
         std::vector<std::string> lines;
     } log;
@@ -75,8 +76,9 @@ protected:
             if (const auto at = line.find(kLoad); at != std::string::npos)
                 calls.push_back("load " + line.substr(at + kLoad.size(), line.find(',', at) - at - kLoad.size()));
         });
-        // The guild is not built: its boss window is seen here.
+        // The guild module's side: its boss window and the boss fight's results are seen here.
         Module_PVE::openUnionBossWindow.Set([this] { calls.push_back("boss window"); });
+        Module_PVE::unionResult.Set([this](PVEOverState state) { unionResults.push_back(state); });
         // Toasts go to the global overlay: its module's message event, with the text of the table row.
         global = core::Module::Create<global::Module_Global>("module_global");
         global->Initialize();
@@ -278,7 +280,7 @@ TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
         {PVEReOpenPanel::Borderlands, PVEOverState::GameOver, {net::CsNmlSceneFightFail::kID}, ""},
         {PVEReOpenPanel::Borderlands, PVEOverState::RoleDead, {}, ""},
         {PVEReOpenPanel::Labyrinth, PVEOverState::GameOver, {net::CsMazeChallengeOver::kID}, ""},
-        {PVEReOpenPanel::UnionBoss, PVEOverState::Success, {}, "CsUnionBossOver"},
+        {PVEReOpenPanel::UnionBoss, PVEOverState::Success, {}, ""},
         {PVEReOpenPanel::UnionBoss, PVEOverState::RoleDead, {}, ""},
         {PVEReOpenPanel::RunePanel, PVEOverState::Success, {}, ""},
         {PVEReOpenPanel::EquipPanel, PVEOverState::GameOver, {}, ""},
@@ -315,6 +317,8 @@ TEST_F(PveStageModuleTest, ResultsRouteByKindAndTeamMode) {
             EXPECT_EQ(sprite->overState, static_cast<int8_t>(c.state));
         }
     }
+    // The boss fight's results go to the guild module, which sends them (its own tests show it).
+    EXPECT_EQ(unionResults, (std::vector<PVEOverState>{PVEOverState::Success, PVEOverState::RoleDead}));
 
     // Team mode: the room module leaves the room for GameOver (the team tests show it), and the team room's end
     // request follows; nothing goes by the kind.

@@ -6,7 +6,6 @@
 #include "stage/Module_PVE.h"
 #include "stage/Module_PVEEvent.h"
 #include "stage/levels/UnionBossFight.h"
-#include "net/messages/Group24_Union.h"
 
 using namespace stage;
 using level::battle::PVEOverState;
@@ -25,10 +24,8 @@ protected:
         CoreTest::SetUp();
         arena = std::make_unique<combattest::Arena>(std::string(GAME_SOURCE_DIR) + "/data/bundles/data");
         pve = core::Module::Create<Module_PVE>("module_pve");
-        // The game server: the damage reports the stage sends it.
-        Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) {
-            if (auto hurt = std::dynamic_pointer_cast<net::CsUnionBossHurt>(m)) reports.push_back(hurt->myhurt);
-        });
+        // The guild module's side (its own tests send them on): the damage reports the fight hands it.
+        stage::UnionBossGuild::sendMyAttack.Set([this](int32_t myhurt) { reports.push_back(myhurt); });
         fight = std::make_unique<UnionBossFight>([this](PVEOverState s) { results.push_back(s); });
         auto& g = UnionBossGuild::Get();
         g.m_isUnionBossTask = true;

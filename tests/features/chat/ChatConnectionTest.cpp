@@ -13,11 +13,13 @@ namespace {
 class ChatConnectionTest : public ChatTest {
 protected:
     // The ids of the frames the client sends on `to` within a short while, pings included.
+    // What the chat sent: its handshakes and pings (other modules' requests on a data reset are left out).
     static std::vector<uint16_t> Sent(nettest::ScriptedServer& to, std::chrono::milliseconds wait = 300ms) {
         std::vector<uint16_t> ids;
         uint16_t id = 0;
         nettest::Bytes bytes;
-        while (to.ReadFrame(id, bytes, wait)) ids.push_back(id);
+        while (to.ReadFrame(id, bytes, wait))
+            if (id == kSession || id == kPing) ids.push_back(id);
         return ids;
     }
     static constexpr uint16_t kSession = net::CsWorldSession::kID;

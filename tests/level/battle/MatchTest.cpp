@@ -233,11 +233,13 @@ TEST_F(MatchTest, SharedRoomsListenForTheGameConnectionsLossOnce) {
     room.host = "127.0.0.1";
     room.port = 4100;
     room.room_key = 5;
+    // Other modules listen too (the login module returns to login on a loss, the chat rides on the session): the
+    // rooms add one listener between them.
+    const std::size_t others = game->Listeners("OnSessionLostConnection").size();
     pvp->Connect(&room);
     pvp->Connect(&room);
     EXPECT_TRUE(pvp->useGameSession());
-    // The login module listens too (it returns to login on a loss): the rooms add one listener between them.
-    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), 2u) << "two shared rooms in a row";
+    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), others + 1) << "two shared rooms in a row";
     EXPECT_FALSE(pvp->connecting()) << "no second connection";
     EXPECT_TRUE(Logged("Stream connected to server [127.0.0.1:4100], use game session: True"));
 
@@ -246,7 +248,7 @@ TEST_F(MatchTest, SharedRoomsListenForTheGameConnectionsLossOnce) {
     EXPECT_TRUE(core::ObjectManager::enableUpdate()) << "the shared connection's loss ends the room";
     EXPECT_EQ(Names(*events), std::vector<std::string>{"EventPVPRoomLostConnection"});
     EXPECT_FALSE(pvp->useGameSession());
-    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), 1u) << "the login module's listener only";
+    EXPECT_EQ(game->Listeners("OnSessionLostConnection").size(), others) << "the other modules' listeners only";
 
     room.port = 4101;
     pvp->Connect(&room);

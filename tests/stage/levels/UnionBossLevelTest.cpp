@@ -5,7 +5,6 @@
 #include "core/Game.h"
 #include "stage/levels/Level_PveTeam.h"
 #include "stage/levels/Level_PveUnionBoss.h"
-#include "net/messages/Group24_Union.h"
 
 using namespace pvetest;
 using stage::Level_PveUnionBoss;
@@ -22,10 +21,8 @@ protected:
             {{"config_monsterinfos",
               Item(101,
                    "name=\"boss\" models=\"monster_dummy;\" AttributeConfigId=\"1\" montserStateMachineId=\"101\"")}});
-        // The game server: the damage reports the stage sends it.
-        stage::Module_PVE::send.Set([this](std::shared_ptr<net::PacketObject> m) {
-            if (auto hurt = std::dynamic_pointer_cast<net::CsUnionBossHurt>(m)) reports.push_back(hurt->myhurt);
-        });
+        // The guild module's side (its own tests send them on): the damage reports the fight hands it.
+        stage::UnionBossGuild::sendMyAttack.Set([this](int32_t myhurt) { reports.push_back(myhurt); });
         auto& g = UnionBossGuild::Get();
         g.m_isUnionBossTask = true;
         g.bossstate = 1;
