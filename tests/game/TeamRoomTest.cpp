@@ -83,9 +83,11 @@ TEST_F(TeamRoomAgainstDevServer, MatchedWithTheStandInReadiedAndStartedIntoTheTe
     ASSERT_EQ(m->matchInfos->size(), 2u);
     EXPECT_EQ(root->Find("team_panel/memberFrame_Img/Level_Txt")->GetComponent<engine::Text>()->text(),
               "Lv." + std::to_string(m->matchInfos->back()->level));
-    for (const auto& text : root->GetComponentsInChildren<engine::Text>())
-        if (text->isActiveAndEnabled())
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>()) {
+        if (text->isActiveAndEnabled()) {
             EXPECT_EQ(text->text().find('{'), std::string::npos) << text->gameObject()->name() << ": " << text->text();
+        }
+    }
     // The partner stands beside the player in the home scene, with its weapon.
     ASSERT_TRUE(room->teamWindow);
     ASSERT_TRUE(RunUntil([&] { return room->teamWindow->teamPlayer != nullptr; })) << "the team-mate's character";
