@@ -47,14 +47,15 @@ TEST_F(ChargeAgainstDevServer, APackIsGrantedOnlyOnceThePlatformConfirmsItsSigne
     })) << "the first-purchase badge of a pack never bought";
 
     ASSERT_TRUE(Tap(window, "1_panel/buy_btn"));
-    ASSERT_TRUE(RunUntil([&] { return Diamonds() == before + 600; })) << ServedLog("charge");
-    EXPECT_NE(ServedLog("charge: order").find("granted (product 1)"), std::string::npos) << ServedLog();
     const auto charge = Module_Charge::instance();
-    EXPECT_EQ(charge->GetProduct(1)->totalBuyCount, 1);
+    // The grant comes in several messages (the diamonds, the pack's count, the totals): wait for all of them.
+    ASSERT_TRUE(RunUntil([&] {
+        const auto product = charge->GetProduct(1);
+        return Diamonds() == before + 600 && product && product->totalBuyCount == 1 && charge->totalCost() == 30u &&
+               !first->Find("title_Img")->activeSelf();
+    })) << ServedLog("charge");
+    EXPECT_NE(ServedLog("charge: order").find("granted (product 1)"), std::string::npos) << ServedLog();
     EXPECT_EQ(charge->PendingPurchases(1, false), 0);
-    EXPECT_EQ(charge->totalCost(), 30u);
-    EXPECT_FALSE(first->Find("title_Img")->activeSelf());
-    EXPECT_FALSE(global::Module_Global::isLocked());
 
     // The second purchase is not doubled.
     ASSERT_TRUE(RunUntil([] { return !global::Module_Global::isLocked(); }));
