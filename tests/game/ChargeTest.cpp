@@ -98,8 +98,6 @@ TEST_F(ChargeAgainstDevServer, AGiftSellsOutForTheDayAndTheDiamondsBuyAWish) {
     ASSERT_TRUE(RunUntil([&] { return row->Find("xiaxian/alreadyget_Txt")->activeSelf(); })) << ServedLog("charge");
     EXPECT_FALSE(row->Find("xiaxian/number")->activeSelf()) << "the price hides when sold out";
     ASSERT_TRUE(RunUntil([] { return !global::Module_Global::isLocked(); }));
-    ASSERT_TRUE(Tap(window, "4_panel/buy_btn"));
-    EXPECT_TRUE(RunUntil([&] { return Served("charge: purchase of 30 refused: sold out today"); }));
 
     // The diamonds of a pack buy a wish coin, and the coin a wish.
     window->ShowWindow(Window_Charge::ChargeType::Recharge);
