@@ -46,7 +46,7 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 // fewer.
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num);
 
-// One held item as the bag's answers keep it: what the growth answers read and write back.
+// One held item as the bag's answers keep it: what the growth and rune answers read and write back.
 struct BagItem {
     uint64_t id = 0;
     uint16_t type = 0;
@@ -64,20 +64,11 @@ bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool t
 // stack holds fewer.
 bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num);
 
-// A rune of the role's bag as the bag's answers keep it.
-struct HeldRune {
-    uint64_t id = 0;
-    uint16_t type = 0;
-    uint32_t num = 0;
-    bool worn = false;
-    bool locked = false;
-    uint32_t level = 0, expr = 0, star = 0;
-};
 // The role's runes (items of the rune kind by the item table), in bag order.
-std::vector<HeldRune> BagRunes(GameServer& server, Client& c);
+std::vector<BagItem> BagRunes(GameServer& server, Client& c);
 // Spends the runes `spent` whole and gives `grown` its new level, experience and star; tells the client (the
 // consumed runes, then the grown rune's record). False, and nothing changed, when one of them is not held.
-bool GrowBagRune(GameServer& server, Client& c, const HeldRune& grown, const std::vector<uint64_t>& spent);
+bool GrowBagRune(GameServer& server, Client& c, const BagItem& grown, const std::vector<uint64_t>& spent);
 // One item the role holds, by its instance: its type, count and whether it is worn; none when the role has no
 // such item.
 struct HeldItem {

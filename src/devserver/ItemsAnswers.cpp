@@ -47,6 +47,12 @@ struct Bag {
     }
 };
 
+// A held item as the other answers see it.
+BagItem ViewOf(const Held& h) {
+    return {h.id,           h.type,    h.num,   h.worn, h.lock, h.strength,
+            h.strengthExpr, h.advance, h.level, h.expr, h.star, h.suit};
+}
+
 // The item tables of the sample content, read once when the answers are registered: only the columns the answers
 // use, from the config tables' XML (enums by name or number).
 struct ItemRow {
@@ -617,15 +623,14 @@ public:
         SendItem(c, *h);
     }
 
-    std::vector<HeldRune> Runes(Client& c) {
-        std::vector<HeldRune> runes;
+    std::vector<BagItem> Runes(Client& c) {
+        std::vector<BagItem> runes;
         for (const auto& h : Load(c).items)
-            if (IsRune(m_tables, h.type))
-                runes.push_back({h.id, h.type, h.num, h.worn, h.lock != 0, h.level, h.expr, h.star});
+            if (IsRune(m_tables, h.type)) runes.push_back(ViewOf(h));
         return runes;
     }
 
-    bool GrowRune(Client& c, const HeldRune& grown, const std::vector<uint64_t>& spent) {
+    bool GrowRune(Client& c, const BagItem& grown, const std::vector<uint64_t>& spent) {
         Bag bag = Load(c);
         Held* rune = bag.Find(grown.id);
         if (!rune || !IsRune(m_tables, rune->type)) return false;
@@ -652,6 +657,12 @@ std::map<const GameServer*, std::weak_ptr<ItemServer>>& Running() {
     return running;
 }
 
+// The bag answers of this server, none when they are not registered.
+std::shared_ptr<ItemServer> RunningItems(const GameServer& server) {
+    const auto it = Running().find(&server);
+    return it == Running().end() ? nullptr : it->second.lock();
+}
+
 }  // namespace
 
 std::shared_ptr<net::PItem> RobotPet() {
@@ -665,8 +676,7 @@ std::shared_ptr<net::PItem> RobotPet() {
 }
 
 void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uint16_t, uint32_t>>& given) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     if (!items || !c.role || given.empty()) return;
     Bag bag = items->Load(c);
     for (const auto& [type, num] : given)
@@ -675,26 +685,22 @@ void GiveBagItems(GameServer& server, Client& c, const std::vector<std::pair<uin
 }
 
 uint16_t WornWeapon(GameServer& server, Client& c) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     return items && c.role ? items->Worn(c, "Weapon") : 0;
 }
 
 uint16_t WornGun(GameServer& server, Client& c) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     return items && c.role ? items->Worn(c, "Gun") : 0;
 }
 
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     return items && c.role && items->Holds(c, type, "HeadAvatar");
 }
 
 std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t itemId) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     if (!items || !c.role) return std::nullopt;
     Bag bag = items->Load(c);
     const Held* h = bag.Find(itemId);
@@ -703,8 +709,7 @@ std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t ite
 }
 
 bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     if (!items || !c.role) return false;
     if (num == 0) return true;
     Bag bag = items->Load(c);
@@ -723,19 +728,15 @@ bool TakeBagItems(GameServer& server, Client& c, uint16_t type, uint32_t num) {
 }
 
 std::vector<BagItem> BagItems(GameServer& server, Client& c) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     std::vector<BagItem> out;
     if (!items || !c.role) return out;
-    for (const auto& h : items->Load(c).items)
-        out.push_back({h.id, h.type, h.num, h.worn, h.lock, h.strength, h.strengthExpr, h.advance, h.level, h.expr,
-                       h.star, h.suit});
+    for (const auto& h : items->Load(c).items) out.push_back(ViewOf(h));
     return out;
 }
 
 bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool tell) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     if (!items || !c.role) return false;
     Bag bag = items->Load(c);
     Held* h = bag.Find(item.id);
@@ -750,8 +751,7 @@ bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool t
 }
 
 bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+    auto items = RunningItems(server);
     if (!items || !c.role) return false;
     Bag bag = items->Load(c);
     const Held* h = bag.Find(id);
@@ -761,15 +761,13 @@ bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num) {
     return true;
 }
 
-std::vector<HeldRune> BagRunes(GameServer& server, Client& c) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
-    return items && c.role ? items->Runes(c) : std::vector<HeldRune>{};
+std::vector<BagItem> BagRunes(GameServer& server, Client& c) {
+    auto items = RunningItems(server);
+    return items && c.role ? items->Runes(c) : std::vector<BagItem>{};
 }
 
-bool GrowBagRune(GameServer& server, Client& c, const HeldRune& grown, const std::vector<uint64_t>& spent) {
-    const auto it = Running().find(&server);
-    auto items = it == Running().end() ? nullptr : it->second.lock();
+bool GrowBagRune(GameServer& server, Client& c, const BagItem& grown, const std::vector<uint64_t>& spent) {
+    auto items = RunningItems(server);
     return items && c.role && items->GrowRune(c, grown, spent);
 }
 

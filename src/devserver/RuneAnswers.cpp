@@ -144,10 +144,10 @@ public:
         auto reply = Make<net::ScEquipRuneEnhance>();
         Remember(c);
         const auto held = BagRunes(m_server, c);
-        const HeldRune* rune = Find(held, m.enhanceId);
+        const BagItem* rune = Find(held, m.enhanceId);
         const auto materials = Materials(held, m.enhanceId, m.swallowedIdList);
         const auto& settings = m_settings;
-        std::optional<HeldRune> grown;
+        std::optional<BagItem> grown;
         int64_t gold = 0;
         if (m_tables.levels.empty() || m_tables.caps.empty()) reply->result = 4;
         else if (!rune || !materials || materials->empty()) reply->result = 1;
@@ -160,7 +160,7 @@ public:
             } else {
                 const int64_t current = *own + rune->expr;
                 int64_t gained = 0;
-                for (const HeldRune* mat : *materials) gained += SwallowExp(*mat);
+                for (const BagItem* mat : *materials) gained += SwallowExp(*mat);
                 const int64_t total = std::min(current + gained, *capExp);
                 if (total <= current) reply->result = 2;
                 const float perPoint = settings->rune_upLv.size() > 1 ? settings->rune_upLv[1] : 0.0f;
@@ -184,7 +184,7 @@ public:
         auto reply = Make<net::ScEquipRuneEvolved>();
         Remember(c);
         const auto held = BagRunes(m_server, c);
-        const HeldRune* rune = Find(held, m.evolvedId);
+        const BagItem* rune = Find(held, m.evolvedId);
         const auto materials = Materials(held, m.evolvedId, m.swallowedIdList);
         const auto& settings = m_settings;
         const auto cap = rune ? m_tables.caps.find(rune->star) : m_tables.caps.end();
@@ -194,7 +194,7 @@ public:
         else if (!m_tables.caps.count(rune->star + 1)) reply->result = 3;
         else if (!materials || materials->size() != kStarMaterials ||
                  std::any_of(materials->begin(), materials->end(),
-                             [&](const HeldRune* r) { return r->star != rune->star; }))
+                             [&](const BagItem* r) { return r->star != rune->star; }))
             reply->result = 4;
         std::shared_ptr<net::PPrice> price;
         if (reply->result == 0 && rune->star >= 1 && rune->star <= settings->rune_upStar.size())
@@ -205,7 +205,7 @@ public:
                  !TakeBagItems(m_server, c, price->itemTypeId, price->price))
             reply->result = 5;
         if (reply->result == 0) {
-            HeldRune grown = *rune;
+            BagItem grown = *rune;
             grown.star += 1;
             if (!GrowBagRune(m_server, c, grown, Ids(*materials))) reply->result = 1;
         }
@@ -214,25 +214,25 @@ public:
     }
 
 private:
-    static const HeldRune* Find(const std::vector<HeldRune>& held, uint64_t id) {
+    static const BagItem* Find(const std::vector<BagItem>& held, uint64_t id) {
         for (const auto& r : held)
             if (r.id == id) return &r;
         return nullptr;
     }
-    static std::vector<uint64_t> Ids(const std::vector<const HeldRune*>& runes) {
+    static std::vector<uint64_t> Ids(const std::vector<const BagItem*>& runes) {
         std::vector<uint64_t> ids;
-        for (const HeldRune* r : runes) ids.push_back(r->id);
+        for (const BagItem* r : runes) ids.push_back(r->id);
         return ids;
     }
     // The runes a request names as material: each held, unworn, unlocked, not the grown rune and named once; none
     // when any is not.
-    std::optional<std::vector<const HeldRune*>> Materials(const std::vector<HeldRune>& held, uint64_t target,
-                                                          const std::vector<uint64_t>& ids) const {
-        std::vector<const HeldRune*> found;
+    std::optional<std::vector<const BagItem*>> Materials(const std::vector<BagItem>& held, uint64_t target,
+                                                         const std::vector<uint64_t>& ids) const {
+        std::vector<const BagItem*> found;
         std::set<uint64_t> named;
         for (uint64_t id : ids) {
-            const HeldRune* r = Find(held, id);
-            if (!r || r->worn || r->locked || id == target || !named.insert(id).second || !m_tables.Rune(r->type))
+            const BagItem* r = Find(held, id);
+            if (!r || r->worn || r->lock != 0 || id == target || !named.insert(id).second || !m_tables.Rune(r->type))
                 return std::nullopt;
             found.push_back(r);
         }
@@ -257,7 +257,7 @@ private:
         return reached;
     }
     // What swallowing a rune gives: its item's experience and a share of its own, by the base table.
-    int64_t SwallowExp(const HeldRune& r) const {
+    int64_t SwallowExp(const BagItem& r) const {
         const auto* row = m_tables.Rune(r.type);
         const auto level = m_tables.levels.find(r.level);
         if (!row || level == m_tables.levels.end()) return 0;
