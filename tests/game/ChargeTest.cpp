@@ -8,11 +8,13 @@
 #include "DevServerClient.h"
 #include "devserver/AccountPlatform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
 #include "features/charge/ChargePanels.h"
 #include "features/charge/Module_Charge.h"
 #include "features/charge/Window_Charge.h"
 #include "features/charge/Window_Wish.h"
+#include "features/items/Window_ItemTip.h"
 #include "features/global/Module_Global.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
@@ -32,6 +34,20 @@ protected:
     }
     uint32_t Diamonds() const { return player::Module_Player::instance()->gemCount(); }
     uint64_t RoleId() const { return player::Module_Player::instance()->roleInfo()->roleId; }
+    // A grant's rewards show over the window; tapped, they close.
+    bool CloseRewards(const std::shared_ptr<Window_Charge>& window) {
+        const auto tipShown = [] {
+            const auto tip = ui::Window::GetOpenedWindow<items::Window_ItemTip>();
+            return tip && tip->actived();
+        };
+        if (!RunUntil(tipShown)) return false;
+        return RunUntil([&] {
+            const auto tip = ui::Window::GetOpenedWindow<items::Window_ItemTip>();
+            const auto close = tip && tip->actived() ? tip->gameObject()->GetComponent<engine::Button>() : nullptr;
+            if (close) close->Click();
+            return window->actived() && !tipShown();
+        });
+    }
     std::string Account() const { return std::to_string(login::Module_Login::instance()->account.acc_id); }
 };
 
@@ -58,6 +74,7 @@ TEST_F(ChargeAgainstDevServer, APackIsGrantedOnlyOnceThePlatformConfirmsItsSigne
     EXPECT_EQ(charge->PendingPurchases(1, false), 0);
 
     // The second purchase is not doubled.
+    ASSERT_TRUE(CloseRewards(window));
     ASSERT_TRUE(RunUntil([] { return !global::Module_Global::isLocked(); }));
     ASSERT_TRUE(Tap(window, "1_panel/buy_btn"));
     ASSERT_TRUE(RunUntil([&] { return Diamonds() == before + 900; })) << ServedLog("charge");
@@ -97,7 +114,13 @@ TEST_F(ChargeAgainstDevServer, AGiftSellsOutForTheDayAndTheDiamondsBuyAWish) {
     ASSERT_TRUE(row);
     ASSERT_TRUE(RunUntil([&] { return row->Find("xiaxian/alreadyget_Txt")->activeSelf(); })) << ServedLog("charge");
     EXPECT_FALSE(row->Find("xiaxian/number")->activeSelf()) << "the price hides when sold out";
+    // The row counts the paid purchase at once; the server counts it when it grants the order.
+    ASSERT_TRUE(RunUntil([&] { return ServedLog("charge: order").find("granted (product 30)") != std::string::npos; }))
+        << ServedLog("charge");
     ASSERT_TRUE(RunUntil([] { return !global::Module_Global::isLocked(); }));
+    ASSERT_TRUE(CloseRewards(window));
+    ASSERT_TRUE(Tap(window, "4_panel/buy_btn"));
+    EXPECT_TRUE(RunUntil([&] { return Served("charge: purchase of 30 refused: sold out today"); }));
 
     // The diamonds of a pack buy a wish coin, and the coin a wish.
     window->ShowWindow(Window_Charge::ChargeType::Recharge);

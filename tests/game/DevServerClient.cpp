@@ -71,7 +71,9 @@ bool ClientRun::LogIn(login::AutoLogin::Options options, std::string& failure, b
             autoLogin.Step();
             const bool inTutorial = autoLogin.entered() && tools::StepTutorialStage();
             tutorial = tutorial || inTutorial;
-            return (autoLogin.entered() && !level::Level::loading && !inTutorial && !tools::TutorialAhead()) ||
+            // In: the home's menu is up, so a window opened next is not covered by the home's late show.
+            return (autoLogin.entered() && !level::Level::loading && !inTutorial && !tools::TutorialAhead() &&
+                    Menu()) ||
                    !autoLogin.failure().empty();
         },
         std::chrono::seconds(240));
