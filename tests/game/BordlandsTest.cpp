@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DevServerClient.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "StepUntil.h"
 #include "combat/creature/Creature.h"
 #include "combat/monster/MonsterCreature.h"
@@ -80,6 +81,9 @@ TEST_F(BordlandsAgainstDevServer, EnteredAMonsterFoughtTheRewardAndTheRanksShown
     std::shared_ptr<bordlands::Level_Bordlands> map;
     std::shared_ptr<bordlands::Window_Bordlands> window;
     ASSERT_TRUE(OnTheMap(map, window)) << "the map, its window and the own walker";
+    EXPECT_FALSE(view::Camera_Combat::enableShotSystem()) << "a walking map plays no camera shots";
+    const auto preload = map->BuildPreloadAssets();
+    EXPECT_NE(std::find(preload.begin(), preload.end(), "face_smile"), preload.end()) << "the chat emoji's icons";
     ASSERT_TRUE(RunUntil([&] { return m->m_monsterCreature.size() == 3 && m->m_otherPlayerCreatures.size() == 3; }))
         << "the server's monsters and robots walk";
     EXPECT_FALSE(m->isLeaveBordland);

@@ -23,6 +23,7 @@
 #include "combat/creature/Creature.h"
 #include "combat/monster/PetCreature.h"
 #include "combat/view/CreatureBehaviour.h"
+#include "combat/view/camera/Camera_Combat.h"
 #include "devserver/DevStore.h"
 #include "engine/physics/Physics.h"
 #include "features/global/Module_Global.h"
@@ -118,6 +119,18 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     std::shared_ptr<labyrinth::Level_Labyrinth> map;
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
     ASSERT_TRUE(EnterMap(map, window)) << "the map, its window, the own walker and the own state";
+    EXPECT_FALSE(view::Camera_Combat::enableShotSystem()) << "a walking map plays no camera shots";
+    const auto preload = map->BuildPreloadAssets();
+    EXPECT_NE(std::find(preload.begin(), preload.end(), "face_smile"), preload.end()) << "the chat emoji's icons";
+    {
+        // A record without its class takes it from the worn weapon.
+        auto classless = net::PacketObject::Create<net::PMazePlayer>();
+        classless->roleId = 42;
+        classless->fashion = net::PacketObject::Create<net::PFashion>();
+        classless->fashion->weapon = 1001;  // a sword
+        EXPECT_FALSE(labyrinth::Level_Labyrinth::GetPlayerPreloadAssets({classless}).empty());
+        EXPECT_NE(classless->roleProto, 0);
+    }
     EXPECT_EQ(m->areaPlayerDic.All().size(), 5u) << "the own role and four others";
     ASSERT_TRUE(RunUntil([&] { return map->m_players.size() == 4; })) << "one walker a frame for the others";
     // A new list of the same players creates no walker again.

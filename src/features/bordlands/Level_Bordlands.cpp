@@ -12,6 +12,7 @@
 #include "features/bordlands/BordlandsCreature.h"
 #include "features/bordlands/Module_Bordlands.h"
 #include "features/bordlands/Window_Bordlands.h"
+#include "features/story/StoryInfo.h"
 #include "ui/window/Window.h"
 
 namespace bordlands {
@@ -23,6 +24,7 @@ std::vector<std::string> Level_Bordlands::BuildPreloadAssets() {
     const auto text = boot::GeneralConfigInfo::ssceneTextObject();
     if (!text.empty()) assets.push_back(text);
     combat::BattleAssets::BuildPlayerPreloadAssets(assets);
+    for (auto& icon : story::FaceHeadIcons()) assets.push_back(std::move(icon));
     return assets;
 }
 
@@ -58,6 +60,7 @@ void Level_Bordlands::OnLoadComplete() {
     }
     m_sendMsgTime = engine::Time::realtimeSinceStartup();
     if (auto camera = view::Camera_Combat::current()) camera->lockZ = true;
+    view::Camera_Combat::enableShotSystem(false);
 }
 
 void Level_Bordlands::OnUpdate(int32_t diff) {

@@ -19,11 +19,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Clock.h"
 #include "features/items/PropItemInfo.h"
+#include "features/items/RecordShortcuts.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/MapPets.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/player/Module_Player.h"
+#include "features/story/StoryInfo.h"
 #include "net/messages/RecordHelpers.h"
 #include "ui/window/Window.h"
 #include "util/SceneTree.h"
@@ -60,6 +62,7 @@ std::vector<std::string> Level_Labyrinth::BuildPreloadAssets() {
         if (!m->labyrinthInfo->activeEffect.empty()) assets.push_back(m->labyrinthInfo->activeEffect);
         if (!m->labyrinthInfo->inactiveEffect.empty()) assets.push_back(m->labyrinthInfo->inactiveEffect);
     }
+    for (auto& icon : story::FaceHeadIcons()) assets.push_back(std::move(icon));
     return assets;
 }
 
@@ -79,6 +82,7 @@ void Level_Labyrinth::OnLoadComplete() {
     m_levelLoadComplete = true;
     ui::Window::ShowAsync(Window_Labyrinth::kName);
     if (auto camera = view::Camera_Combat::current()) camera->lockZ = true;
+    view::Camera_Combat::enableShotSystem(false);
     m_sendMsgTime = engine::Time::realtimeSinceStartup();
     CreatePlayersFromModuleData();
 }
@@ -186,7 +190,7 @@ void Level_Labyrinth::CreatePlayersFromModuleData() {
     if (!core::IsLive(m_hero))
         for (const auto& p : list) {
             if (p->roleId != own) continue;
-            auto c = GetPlayerCreature(p->roleProto, *p);
+            auto c = GetPlayerCreature(util::RecordMethods::GetProto(p), *p);
             if (!c) continue;
             c->roleId = p->roleId;
             c->roleProto = p->roleProto;
@@ -228,7 +232,7 @@ std::vector<std::string> Level_Labyrinth::GetPlayerPreloadAssets(
     };
     for (const auto& p : list) {
         if (!p) continue;
-        const auto info = boot::ConfigManager::Get<combat::CreatureInfo>(p->roleProto);
+        const auto info = boot::ConfigManager::Get<combat::CreatureInfo>(util::RecordMethods::GetProto(p));
         if (!info) {
             core::Logger::LogError("wrong player proto with pmazePlayer : id:{0},name:{1},gender:{2} proto:{3}",
                                    p->roleId, p->roleName, p->gender, p->roleProto);
@@ -251,7 +255,7 @@ engine::Routine Level_Labyrinth::CreateAsynPlayers(std::vector<std::shared_ptr<n
     const auto limit = static_cast<std::size_t>(std::max(0, defaultShowPlayerLimit()));
     for (const auto& p : list) {
         if (p->roleId == own) continue;
-        auto c = GetPlayerCreature(p->roleProto, *p);
+        auto c = GetPlayerCreature(util::RecordMethods::GetProto(p), *p);
         if (!c) continue;
         c->roleId = p->roleId;
         c->roleProto = p->roleProto;

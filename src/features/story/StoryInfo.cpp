@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "core/text/Utf16.h"
@@ -244,6 +245,13 @@ void StoryInfo::Initialize() {
     if (!storyItems) return;
     for (const auto& item : *storyItems)
         if (item && item->content) item->content = Trim(*item->content);
+}
+
+std::vector<std::string> FaceHeadIcons() {
+    std::vector<std::string> icons;
+    for (const auto& face : boot::ConfigManager::GetAll<FaceName>())
+        if (face && !face->head_icon.empty()) icons.push_back(face->head_icon);
+    return icons;
 }
 
 }  // namespace story

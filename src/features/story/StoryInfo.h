@@ -316,4 +316,7 @@ class StoryInfos : public boot::ConfigOf<StoryInfo> {};
 class DialogueAnswersConfigs : public boot::ConfigOf<DialogueAnswersConfig> {};
 class FaceNames : public boot::ConfigOf<FaceName> {};
 
+// The head icons of the chat emoji, which the maps with chat preload.
+std::vector<std::string> FaceHeadIcons();
+
 }  // namespace story

@@ -85,12 +85,7 @@ void RegisterStory() {
         return roles;
     });
     // The chat emoji table.
-    home::Module_Home::expressionIcons.Set([] {
-        std::vector<std::string> icons;
-        for (const auto& face : boot::ConfigManager::GetAll<FaceName>())
-            if (face && !face->head_icon.empty()) icons.push_back(face->head_icon);
-        return icons;
-    });
+    home::Module_Home::expressionIcons.Set(FaceHeadIcons);
     // The guide's dialogue steps play theatre stories; its interlude steps open the chapter card.
     using GuideServices = guide::Module_Guide::Services;
     GuideServices::showStory.Set(
