@@ -32,5 +32,5 @@ configure_build() {
       echo "configure_build: unknown build $mode (asan, optimised or clang)" >&2
       return 2 ;;
   esac
-  cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON >/dev/null
+  cmake -S . -B "$build" -G Ninja "${config[@]}" -DGAME_WERROR=ON -DGAME_SHARED_LIBS=ON -DGAME_DEV_TOOLS=ON >/dev/null
 }

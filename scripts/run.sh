@@ -20,6 +20,11 @@ caller=$PWD
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${BUILD_DIR:-build/release}
+# The developer tools (GM commands) are built only into a client of their own, never the player's.
+gm=0
+case " $* " in
+  *" --gm "*) gm=1 build=${BUILD_DIR:-build/release-gm} ;;
+esac
 case " $* " in
   *" --help "* | *" -h "*)
     # The options at once, before any build.
@@ -35,6 +40,8 @@ run.sh's own options (the rest go to the client):
   --interactive   log in and leave the game to the keyboard until Ctrl-C or Ctrl-D
   --pvp, --team   two clients: a duel or a team stage, compared frame by frame
   --tour          every area's play file of data/play/ on one role, a line per area with its result and time
+  --gm            a developer's client with the GM commands (build/release-gm); the server runs them for the
+                  named account of --account NAME only
 The client's options (run `build/release/client --help` for all):
   --account NAME --password P   a named account (default: a guest)
   --fast          do not wait for real time between frames
@@ -52,7 +59,8 @@ bash scripts/install-deps.sh
 # Configured once; the build itself configures again when a CMakeLists.txt changed.
 if [[ ! -f $build/build.ninja ]]; then
   echo "run.sh: configuring the build in $build"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BENCHMARKS=OFF \
+    -DGAME_DEV_TOOLS=$( ((gm)) && echo ON || echo OFF) >/dev/null
 fi
 # The build's progress on one line; its full output goes to a log file, named when the build fails.
 log="$build/run-build.log"
@@ -76,6 +84,7 @@ if ! cmake --build "$build" -j "$(nproc)" --target client devserver 2>&1 | tee "
 fi
 state=${DEVSERVER_STATE:-$build/devserver-state}
 args=()
+account=""
 pair=""
 fresh=0
 tour=0
@@ -98,6 +107,12 @@ while (($#)); do
     --pvp) pair=pvp ;;
     --team) pair=team ;;
     --tour) tour=1 ;;
+    --gm) ;;
+    --account)
+      (($#)) || { echo "run.sh: --account needs a name" >&2; exit 2; }
+      account=$1
+      args+=("$arg" "$1")
+      shift ;;
     *) args+=("$arg") ;;
   esac
 done
@@ -107,6 +122,10 @@ server_log="$build/devserver.log"
 # Two clients of a team stage meet each other however far one runs ahead: no stand-in partner then.
 server_args=()
 [[ $pair == team ]] && server_args=(--stand-in-after 0)
+if ((gm)); then
+  [[ -n $account ]] || { echo "run.sh: --gm needs --account NAME: a guest cannot be a GM" >&2; exit 2; }
+  server_args+=(--set "gm.accounts=$account")
+fi
 echo "run.sh: starting the development server (state: $state, log: $server_log)"
 "$build/devserver" --data data --state "$state" --url-file "$url_file" "${server_args[@]}" >"$server_log" 2>&1 &
 server=$!

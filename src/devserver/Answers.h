@@ -117,6 +117,9 @@ std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId
 // union. The chat relays union lines by it, never by the union a client names.
 std::function<uint64_t(GameServer&, uint64_t roleId)>& UnionOfRole();
 
+// The account is one the server was told is a GM (the setting "gm.accounts": named accounts, separated by commas).
+bool IsGmAccount(GameServer& server, const Client& c);
+
 // The sample pet (a training dummy, grade and level 1) that a robot of the open maps walks with.
 std::shared_ptr<net::PItem> RobotPet();
 

@@ -158,6 +158,13 @@ std::optional<Account> DevStore::FindAccount(const std::string& name, std::strin
     return a;
 }
 
+std::optional<Account> DevStore::NamedAccount(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto account = FindAccount(name, nullptr, nullptr);
+    if (account && account->guest) return std::nullopt;
+    return account;
+}
+
 DevStore::Result DevStore::Register(const std::string& name, const std::string& digest) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (FindAccount(name, nullptr, nullptr)) return Result::Exists;

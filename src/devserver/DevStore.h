@@ -48,6 +48,8 @@ public:
     // so that nobody finds a guest account by counting.
     std::optional<Account> Guest(const std::string& name);
     bool Exists(const std::string& name);
+    // A named account (not a guest, whose name is its credential) by its name; none for an unknown name.
+    std::optional<Account> NamedAccount(const std::string& name);
     // Turns a guest account into a named one; only with the guest's own name (its credential): NoAccount else.
     Result Bind(uint32_t accountId, const std::string& guestName, const std::string& name, const std::string& digest);
 

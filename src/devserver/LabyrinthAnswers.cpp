@@ -744,6 +744,7 @@ void RegisterLabyrinthAnswers(GameServer& server) {
     // The developer request for ten of every labyrinth prop ("id,num" each); the development server grants it.
     server.On<net::CsRoleGm>([maze](Client& c, net::CsRoleGm& m) {
         if (!c.role || m.gmType != 3) return;
+        if (!IsGmAccount(maze->server, c)) return c.Refuse("a GM prop grant from an account that is not a GM");
         auto s = Load(*maze, c);
         for (const auto& arg : m.args) {
             const auto comma = arg.find(',');

@@ -892,8 +892,10 @@ void Module_Labyrinth::_Packet(net::ScMazeNewReport& p) {
     DispatchModuleEvent(EventRefreshReport, labyrinthReports);
 }
 
+const bool Module_Labyrinth::kDeveloperRequests = GAME_DEV_TOOLS != 0;
+
 void Module_Labyrinth::SendRequestTestData() {
-    if constexpr (!kDeveloperRequests) return;
+#if GAME_DEV_TOOLS
     auto msg = net::PacketObject::Create<net::CsRoleGm>();
     msg->gmType = 3;
     msg->args.clear();
@@ -901,6 +903,7 @@ void Module_Labyrinth::SendRequestTestData() {
         if (item && item->itemType == items::PropType::LabyrinthProp)
             msg->args.push_back(FormatFunctions::Format("{0},{1}", item->ID, 10));
     Send(msg);
+#endif
 }
 
 void Module_Labyrinth::DispatchClickEvent(const std::shared_ptr<LabyrinthCreature>& c) {

@@ -72,12 +72,8 @@ public:
     static constexpr float kMaxOpenTimeResendWait = 60.0f;
     // The newest reports kept.
     static constexpr std::size_t kMaxReports = 100;
-    // GM requests exist only in developer builds.
-#ifdef NDEBUG
-    static constexpr bool kDeveloperRequests = false;
-#else
-    static constexpr bool kDeveloperRequests = true;
-#endif
+    // GM requests exist only in developer builds (GAME_DEV_TOOLS).
+    static const bool kDeveloperRequests;
 
     // The level loaded for the map: 9 until a labyrinth is entered, then its record's level.
     static int32_t LABYRINTH_LEVEL_ID;

@@ -379,7 +379,7 @@ TEST_F(LabyrinthTest, ReportsAreAskedOnceKeptNewestFirstAndBounded) {
 TEST_F(LabyrinthTest, TheDeveloperPropRequestExistsOnlyInDeveloperBuilds) {
     module->SendRequestTestData();
     nettest::Bytes payload;
-    if constexpr (Module_Labyrinth::kDeveloperRequests) {
+    if (Module_Labyrinth::kDeveloperRequests) {
         EXPECT_EQ(NextRequest(&payload), net::CsRoleGm::kID);
         EXPECT_EQ(payload, Request<net::CsRoleGm>([](auto& m) {
                       m.gmType = 3;

@@ -1,0 +1,94 @@
+// The developers' GM command lines, run only for the named accounts the server was told are GMs (the setting
+// "gm.accounts", names separated by commas); every other sender's line is refused and logged. The server runs the
+// commands whose state it keeps (items, gold and diamonds, experience) and notes the rest as not served here.
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devserver/Answers.h"
+#include "devserver/DevStore.h"
+#include "net/messages/Group05_System.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr int64_t kMaxGrant = 1'000'000;  // one command's most of anything
+constexpr uint16_t kGold = 1, kDiamond = 2;
+
+}  // namespace
+
+bool IsGmAccount(GameServer& server, const Client& c) {
+    if (!c.account) return false;
+    std::stringstream names(server.answerSetting("gm.accounts"));
+    for (std::string name; std::getline(names, name, ',');) {
+        const auto account = name.empty() ? std::nullopt : server.store().NamedAccount(name);
+        if (account && account->id == *c.account) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The line's words, split at single blanks; none when it holds a control character or an empty word.
+std::optional<std::vector<std::string>> Words(const std::string& line) {
+    std::vector<std::string> words(1);
+    for (const char ch : line) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return std::nullopt;
+        if (ch == ' ') words.emplace_back();
+        else words.back() += ch;
+    }
+    for (const auto& w : words)
+        if (w.empty()) return std::nullopt;
+    return words;
+}
+
+// A whole number in [lo, hi]; none otherwise.
+std::optional<int64_t> Number(const std::string& word, int64_t lo, int64_t hi) {
+    int64_t v = 0;
+    std::size_t used = 0;
+    try {
+        v = std::stoll(word, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != word.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+void RegisterGmAnswers(GameServer& server) {
+    server.On<net::CsSystemGm>([&server](Client& c, net::CsSystemGm& m) {
+        if (!c.entered || !c.role) return;
+        if (!IsGmAccount(server, c)) return c.Refuse("a GM command from an account that is not a GM");
+        const auto words = Words(m.gmStr);
+        if (!words) return c.Refuse("a GM command that is not words of printable text");
+        const std::string& keyword = words->front();
+        const auto arg = [&](std::size_t i, int64_t lo, int64_t hi) {
+            return i < words->size() ? Number((*words)[i], lo, hi) : std::nullopt;
+        };
+        const std::string role = " for role " + std::to_string(c.role->roleId);
+        if (keyword == "item" && words->size() == 3) {
+            const auto type = arg(1, 1, UINT16_MAX), num = arg(2, 1, kMaxGrant);
+            if (!type || !num) return c.Refuse("a GM item command without an item type and a count");
+            GiveBagItems(server, c, {{static_cast<uint16_t>(*type), static_cast<uint32_t>(*num)}});
+        } else if (keyword == "money" && words->size() == 3) {
+            const auto type = arg(1, 1, UINT16_MAX), num = arg(2, 1, kMaxGrant);
+            if (!type || !num || (*type != kGold && *type != kDiamond))
+                return c.Refuse("a GM money command without gold or diamonds and a count");
+            GiveMoney(server, c, *type == kGold ? *num : 0, *type == kDiamond ? *num : 0);
+        } else if (keyword == "expr" && words->size() == 2) {
+            const auto num = arg(1, 1, kMaxGrant);
+            if (!num) return c.Refuse("a GM expr command without an amount");
+            GiveRoleExp(server, c, *num);
+        } else {
+            return server.Note("gm: '" + keyword + "' is not served here" + role);
+        }
+        server.Note("gm: " + m.gmStr + role);
+    });
+}
+
+}  // namespace devserver
