@@ -186,6 +186,8 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
                     return fail("type path \"text\" wants at most a deadline after the text");
                 step.typed = quoted;
             } else {
+                // Unquoted, the rest is the text, a last number the deadline ("type f Wolves 2").
+                TakeDeadline(words, 3, step.seconds);
                 step.typed = Join(words, 2);
             }
         } else if (verb == "tap3d") {

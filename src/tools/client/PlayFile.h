@@ -21,8 +21,9 @@
 //   tap? auto_battle_on [S]        a tap when the widget comes within its deadline (default 2 s); passed over
 //                                  when it does not
 //   type window_x/name_field Wolves [S]
-//                                  the text typed into the input field at that path (the rest of the line, a
-//                                  quoted text for spaces), once it is shown; type? passes over when it does not come
+//                                  the text typed into the input field at that path (the rest of the line but a
+//                                  last number, or a quoted text), once it is shown; type? passes over when it
+//                                  does not come
 //   press Space                    a key down and up within one frame (a key name or a single letter)
 //   hold Left 1.5                  a key held for that many seconds of the game's time
 //   expect Victory                 until a shown text contains the rest of the line, numbers and all
