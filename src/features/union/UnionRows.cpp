@@ -49,7 +49,9 @@ int32_t OwnTitle() {
     const auto u = Module_Union::instance();
     return u ? u->inUnion() : -1;
 }
-bool Contains(const std::vector<int64_t>& ids, int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(const std::vector<int64_t>& ids, int64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 void Confirm(int32_t text, std::function<void()> onConfirm) {
     ui::Window_Alert::ShowAlert(U(text), true, true, true, std::move(onConfirm));
@@ -93,7 +95,8 @@ void GuildRefreshInfo::SetInfo(const std::shared_ptr<net::PRefreshInfo>& entry, 
     SetText(m_id, "ID:" + std::to_string(info.id));
     SetText(m_rate, U(152));
     SetText(m_level, Module_Union::SetUnionLevelTxt(info.level));
-    SetText(m_member, util::Util::Format(U(153), std::to_string(info.playernum) + "/" + std::to_string(info.playertop)));
+    SetText(m_member,
+            util::Util::Format(U(153), std::to_string(info.playernum) + "/" + std::to_string(info.playertop)));
     SetText(m_required, util::Util::Format(U(154), "LV." + std::to_string(info.minlevel)));
     SetText(m_approve,
             info.automatic != 0 ? U(156) : util::Util::Format(U(155), "LV." + std::to_string(info.automaticlevel)));
@@ -177,7 +180,8 @@ void MangerUnionPlayer::SetPlayerInfo(const std::shared_ptr<net::PUnionPlayer>& 
     SetShown(m_rankImg, false);
     if (member->title == 0 || member->title == 1) {
         SetShown(m_rankImg, true);
-        if (m_rankImg) ui::AtlasHelper::SetShared(m_rankImg, member->title == 0 ? "ui_union_level01" : "ui_union_level02");
+        if (m_rankImg)
+            ui::AtlasHelper::SetShared(m_rankImg, member->title == 0 ? "ui_union_level01" : "ui_union_level02");
         SetText(m_rankTxt, U(member->title == 0 ? 184 : 185));
     }
 }
@@ -297,7 +301,8 @@ void PlayerDetailInfo::SetBtnClick(uint64_t roleId, int32_t title) {
         [id, title] {
             if (title != 1 && title != 2) return;
             Confirm(title == 2 ? 172 : 171, [id, title] {
-                if (const auto u = Module_Union::instance()) u->ChangeTitle(id, static_cast<int8_t>(title == 2 ? 1 : 2));
+                if (const auto u = Module_Union::instance())
+                    u->ChangeTitle(id, static_cast<int8_t>(title == 2 ? 1 : 2));
             });
         },
         "ChangeTitle");

@@ -157,7 +157,8 @@ void Window_Union::Widgets(ui::WidgetBinder& b) {
     b(m_applyList, "haveGuild/applicationInfo_Panel/applicationList_ScrollView");
     b(m_joinConditionPlane, "haveGuild/joinCondition_Panel");
     b(m_joinSlider, "haveGuild/joinCondition_Panel/joinConditionBar");
-    b(m_joinLevel, "haveGuild/joinCondition_Panel/joinConditionBar/joinConditionBarPointer_Img/conditionBarPointer_Txt");
+    b(m_joinLevel,
+      "haveGuild/joinCondition_Panel/joinConditionBar/joinConditionBarPointer_Img/conditionBarPointer_Txt");
     b(m_automaticState, "haveGuild/joinCondition_Panel/openAutoJoinCondition_Toggle");
     b(m_automaticSlider, "haveGuild/joinCondition_Panel/autoJoinConditionBar");
     b(m_automaticLevel,
@@ -225,7 +226,8 @@ void Window_Union::OnOpen() {
             if (const auto name = row->Find("name_Txt"))
                 if (const auto t = name->template GetComponent<engine::Text>()) t->SetText(applicant->name);
             if (const auto level = row->Find("level_Txt"))
-                if (const auto t = level->template GetComponent<engine::Text>()) t->SetText("LV." + std::to_string(applicant->level));
+                if (const auto t = level->template GetComponent<engine::Text>())
+                    t->SetText("LV." + std::to_string(applicant->level));
             const uint64_t id = applicant->roleId;
             const auto agree = row->Find("agree_Btn");
             OnClick(

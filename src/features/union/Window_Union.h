@@ -36,7 +36,8 @@ public:
         bool clear = false;  // the name field is emptied
     };
     static std::optional<CreateCheck> CheckCreateName(const std::string& name, int32_t level, uint32_t coin,
-                                                      uint32_t diamond, const std::vector<std::shared_ptr<net::PPrice>>& price);
+                                                      uint32_t diamond,
+                                                      const std::vector<std::shared_ptr<net::PPrice>>& price);
     // A search text of digits only is a union id (type 1); anything else a name (type 0).
     static int8_t SearchType(const std::string& text);
 
@@ -58,8 +59,8 @@ public:
     std::shared_ptr<engine::Text> m_demandText, m_iconText, m_levelText, m_addName, m_addLevel, m_addNum,
         m_addPrincesName, m_addNotice, m_addText;
     // --- in-union panels ---
-    std::shared_ptr<engine::GameObject> m_guildBasePlane, m_baseInfo, m_playerPlane, m_managerSetPlane, m_baseSysContent,
-        m_baseObj, m_applyPlane, m_joinConditionPlane, m_changeNoticePlane;
+    std::shared_ptr<engine::GameObject> m_guildBasePlane, m_baseInfo, m_playerPlane, m_managerSetPlane,
+        m_baseSysContent, m_baseObj, m_applyPlane, m_joinConditionPlane, m_changeNoticePlane;
     std::shared_ptr<engine::Toggle> m_infoBtn, m_playerBtn, m_managerBtn, m_automaticState;
     std::shared_ptr<engine::Text> m_baseNotice, m_baseName, m_baseID, m_baseLevel, m_basePresident, m_baseNum,
         m_baseAllSentiment, m_baseProgress, m_baseConsyme, m_playerCurrentNum, m_playerIsOnline, m_playerHave,
@@ -133,8 +134,9 @@ private:
     void SetToogle();
     void ShowTab(const std::shared_ptr<engine::Toggle>& tab, bool on);
     void ContentSort(const std::shared_ptr<engine::GameObject>& content);
-    void AddLine(std::deque<std::shared_ptr<engine::GameObject>>& queue, const std::shared_ptr<engine::GameObject>& templ,
-                 const std::shared_ptr<engine::GameObject>& content, const std::string& text);
+    void AddLine(std::deque<std::shared_ptr<engine::GameObject>>& queue,
+                 const std::shared_ptr<engine::GameObject>& templ, const std::shared_ptr<engine::GameObject>& content,
+                 const std::string& text);
     void ClearLines();
     void SetColor(std::size_t index, const std::shared_ptr<engine::Text>& text);
     void RebindMembers();

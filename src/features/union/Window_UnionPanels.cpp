@@ -51,7 +51,8 @@ void OnClick(const std::shared_ptr<engine::Button>& b, const std::shared_ptr<Win
         b.get(), name);
 }
 template <class F>
-void OnToggle(const std::shared_ptr<engine::Toggle>& t, const std::shared_ptr<Window_Union>& w, F fn, const char* name) {
+void OnToggle(const std::shared_ptr<engine::Toggle>& t, const std::shared_ptr<Window_Union>& w, F fn,
+              const char* name) {
     if (!t) return;
     const std::weak_ptr<Window_Union> weak = w;
     t->onValueChanged.RemoveAllListeners();
@@ -157,8 +158,10 @@ void Window_Union::WireNoUnion() {
             u->AddUnion(1, 0);
         },
         "FastAdd");
-    OnClick(m_slelctBtn, self, [](Window_Union& w) { w.SearchClick(); }, "SelectUnion");
-    OnClick(m_createUnionBtn, self, [](Window_Union& w) { w.CreateClick(); }, "CreateUnion");
+    OnClick(
+        m_slelctBtn, self, [](Window_Union& w) { w.SearchClick(); }, "SelectUnion");
+    OnClick(
+        m_createUnionBtn, self, [](Window_Union& w) { w.CreateClick(); }, "CreateUnion");
 }
 
 void Window_Union::WireInUnion() {
@@ -197,8 +200,10 @@ void Window_Union::WireInUnion() {
             ui::Window::ShowAsync("window_chat");
         },
         "UnionChat");
-    OnClick(m_bossOpen, self, [](Window_Union&) { ui::Window::ShowAsync("window_unionboss"); }, "Boss");
-    OnClick(m_bossClose, self, [](Window_Union&) { ui::Window::ShowAsync("window_unionboss"); }, "Boss");
+    OnClick(
+        m_bossOpen, self, [](Window_Union&) { ui::Window::ShowAsync("window_unionboss"); }, "Boss");
+    OnClick(
+        m_bossClose, self, [](Window_Union&) { ui::Window::ShowAsync("window_unionboss"); }, "Boss");
     OnToggle(
         m_infoBtn, self,
         [](Window_Union& w, bool on) {
@@ -220,7 +225,8 @@ void Window_Union::WireInUnion() {
             if (on) w.ManagerBtnShow();
         },
         "ManagerBtnShow");
-    OnClick(m_quitButton, self, [](Window_Union& w) { w.QuitClick(); }, "Quit");
+    OnClick(
+        m_quitButton, self, [](Window_Union& w) { w.QuitClick(); }, "Quit");
     if (const auto cancel = gameObject()->Find("haveGuild/announcement_Panel/introud_plane/cancelAnnouncement_Btn"))
         OnClick(
             cancel->GetComponent<engine::Button>(), self,
@@ -336,7 +342,8 @@ void Window_Union::WireInUnion() {
             changed(w);
         },
         "AutoJoin");
-    OnClick(m_joinSetSave, self, [](Window_Union& w) { w.SaveJoinCondition(); }, "SaveJoinCondition");
+    OnClick(
+        m_joinSetSave, self, [](Window_Union& w) { w.SaveJoinCondition(); }, "SaveJoinCondition");
     OnClick(
         m_joinSetReturn, self,
         [](Window_Union& w) {
@@ -495,9 +502,7 @@ void Window_Union::SetCreateUnion() {
         SetShown(m_expendLevel, true);
         SetText(m_levelText, "LV" + std::to_string(PriceAt(price, 2)));
         const auto role = Role();
-        if (m_levelText && role)
-            m_levelText->SetColor(role->level < PriceAt(price, 2) ? Less()
-                                                                 : Enough());
+        if (m_levelText && role) m_levelText->SetColor(role->level < PriceAt(price, 2) ? Less() : Enough());
     }
 }
 
@@ -569,7 +574,8 @@ void Window_Union::OpenJionPlane(const std::shared_ptr<net::PRefreshInfo>& entry
     SetText(m_addText, U(applied ? 68 : 67));
     if (m_addApply) m_addApply->SetInteractable(!applied);
     const int64_t id = info.id;
-    OnClick(m_addApply, Self(), [id, listType](Window_Union& w) { w.SendAddClick(id, listType); }, "SendAddClick");
+    OnClick(
+        m_addApply, Self(), [id, listType](Window_Union& w) { w.SendAddClick(id, listType); }, "SendAddClick");
 }
 
 void Window_Union::SendAddClick(int64_t unionId, int32_t listType) {
@@ -588,7 +594,8 @@ void Window_Union::SendAddClick(int64_t unionId, int32_t listType) {
     if (index < 0) return;
     list[static_cast<std::size_t>(index)]->state = 1;
     auto& shown = listType == 1 ? *m_selectItems : *m_refreshItems;
-    if (index < static_cast<int32_t>(shown.size())) shown[static_cast<std::size_t>(index)] = list[static_cast<std::size_t>(index)];
+    if (index < static_cast<int32_t>(shown.size()))
+        shown[static_cast<std::size_t>(index)] = list[static_cast<std::size_t>(index)];
     if (const auto view = listType == 1 ? m_selectListPlane : m_randomList) view->UpdateData(index);
     SetShown(m_joinPlane, false);
 }

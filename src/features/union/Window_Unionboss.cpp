@@ -107,7 +107,9 @@ bool Window_Unionboss::FirstOpenToday(const std::string& stored, int64_t now) {
     }
     constexpr int64_t kDay = 86400, kStart = kGameDayStartHour * 3600;
     // The game day runs from 05:00 to 05:00: shift by five hours and compare calendar days.
-    const auto day = [](int64_t s) { return (s - kStart) >= 0 ? (s - kStart) / kDay : ((s - kStart) - kDay + 1) / kDay; };
+    const auto day = [](int64_t s) {
+        return (s - kStart) >= 0 ? (s - kStart) / kDay : ((s - kStart) - kDay + 1) / kDay;
+    };
     return day(when) < day(now);
 }
 
@@ -145,7 +147,9 @@ int32_t UnionBossSet::WholeMinute(float barValue) {
 
 // ---- the window ----
 
-std::vector<ui::ModuleHandlerInfo> Window_Unionboss::ModuleHandlers() { return {UI_ME(Window_Unionboss, Module_Union)}; }
+std::vector<ui::ModuleHandlerInfo> Window_Unionboss::ModuleHandlers() {
+    return {UI_ME(Window_Unionboss, Module_Union)};
+}
 
 void Window_Unionboss::Widgets(ui::WidgetBinder& b) {
     b(m_bossName, "left/bossName");
@@ -208,9 +212,10 @@ void Window_Unionboss::OnOpen() {
         },
         "SetPlayPlane");
     // The template's close buttons: each hides its panel.
-    for (const auto& [path, panel] : {std::pair{"dropInfo/close_Btn", &m_dropInfo}, std::pair{"rank_Panel/close_Btn", &m_rankPanel},
-                                      std::pair{"preview_panel/close_Btn", &m_preview},
-                                      std::pair{"bossActiceSetting_Panel/close_Btn", &m_set.m_panel}}) {
+    for (const auto& [path, panel] :
+         {std::pair{"dropInfo/close_Btn", &m_dropInfo}, std::pair{"rank_Panel/close_Btn", &m_rankPanel},
+          std::pair{"preview_panel/close_Btn", &m_preview},
+          std::pair{"bossActiceSetting_Panel/close_Btn", &m_set.m_panel}}) {
         const auto go = Node(gameObject(), path);
         auto* target = panel;
         OnClick(
@@ -221,8 +226,10 @@ void Window_Unionboss::OnOpen() {
             },
             "ClosePanel");
     }
-    OnClick(m_rankBtn, self, [](Window_Unionboss& w) { w.SetRankPlane(); }, "SetRankPlane");
-    OnClick(m_settingBtn, self, [](Window_Unionboss& w) { w.SetBossSet(); }, "SetBossSet");
+    OnClick(
+        m_rankBtn, self, [](Window_Unionboss& w) { w.SetRankPlane(); }, "SetRankPlane");
+    OnClick(
+        m_settingBtn, self, [](Window_Unionboss& w) { w.SetBossSet(); }, "SetBossSet");
     OnClick(
         m_openBtn, self,
         [](Window_Unionboss&) {
@@ -285,8 +292,8 @@ void Window_Unionboss::OnOpen() {
         }
     }
     m_hurtSort = std::make_unique<ui::DataSource<std::shared_ptr<net::PPlayerHurt>>>(
-        m_hurtItems, m_rankList, [self = std::weak_ptr<Window_Unionboss>(self)](
-                                     const auto& node, const std::shared_ptr<net::PPlayerHurt>& row) {
+        m_hurtItems, m_rankList,
+        [self = std::weak_ptr<Window_Unionboss>(self)](const auto& node, const std::shared_ptr<net::PPlayerHurt>& row) {
             static const std::vector<std::shared_ptr<net::PPlayerHurt>> none;
             const auto w = self.lock();
             FillRank(node ? node->gameObject() : nullptr, row, w ? *w->m_hurtItems : none);
@@ -391,8 +398,10 @@ void Window_Unionboss::SetBoxState(int32_t boxId, const std::shared_ptr<engine::
     SetText(Child<engine::Text>(marker, "bossHpScale_Txt"), "hp" + std::to_string(box->condition) + "%");
     if (const auto rt = marker->rectTransform()) rt->SetAnchoredPosition({MarkerX(box->condition), 0});
     const auto self = std::static_pointer_cast<Window_Unionboss>(shared_from_this());
-    OnClick(closed, self, [box](Window_Unionboss& w) { w.ShowBoxReward(box); }, "ShowBoxReward");
-    OnClick(open, self, [box](Window_Unionboss& w) { w.ShowBoxReward(box); }, "ShowBoxReward");
+    OnClick(
+        closed, self, [box](Window_Unionboss& w) { w.ShowBoxReward(box); }, "ShowBoxReward");
+    OnClick(
+        open, self, [box](Window_Unionboss& w) { w.ShowBoxReward(box); }, "ShowBoxReward");
 }
 
 void Window_Unionboss::SetAnimation(int32_t boxId, const std::shared_ptr<engine::GameObject>& lockImg) {
@@ -401,13 +410,13 @@ void Window_Unionboss::SetAnimation(int32_t boxId, const std::shared_ptr<engine:
     const int64_t now = LocalNow();
     if (!FirstOpenToday(engine::KeyValueStore::Shared().GetString(key), now)) return;
     const std::weak_ptr<engine::GameObject> lock = lockImg;
-    core::DelayEvents::Add(
-        core::Handler::Bind(this, lockImg.get(),
-                            [lock, key] {
-                                if (const auto l = lock.lock()) l->SetActive(true);
-                                engine::KeyValueStore::Shared().SetString(key, std::to_string(LocalNow()));
-                            }),
-        static_cast<float>(AnmiaDelayTimes) * kUnlockSpacing);
+    core::DelayEvents::Add(core::Handler::Bind(this, lockImg.get(),
+                                               [lock, key] {
+                                                   if (const auto l = lock.lock()) l->SetActive(true);
+                                                   engine::KeyValueStore::Shared().SetString(key, std::to_string(
+                                                                                                      LocalNow()));
+                                               }),
+                           static_cast<float>(AnmiaDelayTimes) * kUnlockSpacing);
     ++AnmiaDelayTimes;
 }
 
@@ -553,8 +562,8 @@ void Window_Unionboss::OnRenderUpdate() {
     }
     if (m_diedEnd) {
         const auto only = u->m_onlyInfo();
-        const int32_t left = std::max(
-            0, (only ? only->cooltime : 0) - static_cast<int32_t>(Module_Union::BossLossTime(u->m_killTime)));
+        const int32_t left =
+            std::max(0, (only ? only->cooltime : 0) - static_cast<int32_t>(Module_Union::BossLossTime(u->m_killTime)));
         if (left != m_endTimeNow) {
             m_endTimeNow = left;
             SetTime(left);
@@ -783,8 +792,7 @@ void UnionBossSet::SetBtnclick() {
             [self] {
                 if (const auto u = Union())
                     u->ChangeBossSet(static_cast<int8_t>(self->m_diffcutType), static_cast<int8_t>(self->m_amtic),
-                                     self->m_openDay,
-                                     WholeMinute(self->m_timeBar ? self->m_timeBar->value() : 0.0f));
+                                     self->m_openDay, WholeMinute(self->m_timeBar ? self->m_timeBar->value() : 0.0f));
                 Interactable(self->m_cancleBtn, false);
             },
             m_saveBtn.get(), "Save");

@@ -73,8 +73,8 @@ public:
     // ISO day of the week of a server-local epoch second: 1 Monday .. 7 Sunday.
     static int32_t WeekDay(int64_t localSeconds);
 
-    std::shared_ptr<engine::Text> m_bossName, m_myHurt, m_unionHurt, m_nextTime, m_intro, m_tip, m_tipTime,
-        m_enterTxt, m_previewDesc, m_rules;
+    std::shared_ptr<engine::Text> m_bossName, m_myHurt, m_unionHurt, m_nextTime, m_intro, m_tip, m_tipTime, m_enterTxt,
+        m_previewDesc, m_rules;
     std::shared_ptr<engine::GameObject> m_hurtPanel, m_introPanel, m_iconPanel, m_iconImg, m_iconDisablePanel,
         m_iconDisableImg, m_diffRoot, m_settingGroup, m_preview, m_previewGroup, m_rankPanel, m_selfRank, m_dropInfo;
     std::shared_ptr<engine::Image> m_hpBar;

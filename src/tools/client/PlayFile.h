@@ -49,10 +49,13 @@ class GameObject;
 namespace tools {
 
 struct PlayStep {
-    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets, Type };
+    // clang-format off
+    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets,
+                      Type };
+    // clang-format on
     Kind kind = Kind::Deadline;
     int line = 0;
-    std::string text;  // the window, event, path or expected text
+    std::string text;   // the window, event, path or expected text
     std::string typed;  // type: what goes into the field
     int32_t level = 0;
     engine::KeyCode key = engine::KeyCode::None;

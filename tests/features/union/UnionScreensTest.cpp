@@ -51,12 +51,14 @@ TEST_F(UnionScreensTest, FoundingChecksComeInTheirOrder) {
         {"", 1, 0, 0, 221, 6, false},
         {"Two words", 20, 500, 10, 217, 15, true},
         {"0042", 20, 500, 10, 242, 182, true},
-        {"\xC2\xB7", 20, 500, 10, 0, 0, false},          // the middle dot alone passes both patterns
-        {"\xE7\x8B\xBC" "A1", 20, 500, 10, 0, 0, false},  // an ideograph, a letter and a digit
-        {"Wolves", 19, 0, 0, 242, 131, false},          // level and gold both short: the level speaks
+        {"\xC2\xB7", 20, 500, 10, 0, 0, false},  // the middle dot alone passes both patterns
+        {"\xE7\x8B\xBC"
+         "A1",
+         20, 500, 10, 0, 0, false},             // an ideograph, a letter and a digit
+        {"Wolves", 19, 0, 0, 242, 131, false},  // level and gold both short: the level speaks
         {"Wolves", 20, 499, 10, 242, 132, false},
         {"Wolves", 20, 500, 9, 242, 132, false},
-        {"Wolves", 20, 500, 10, 0, 0, false},           // equal amounts pass
+        {"Wolves", 20, 500, 10, 0, 0, false},  // equal amounts pass
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
