@@ -7,6 +7,7 @@
 #include "DevServerClient.h"
 #include "devserver/GamePlayer.h"
 #include "engine/scene/GameObject.h"
+#include "features/global/Module_Announcement.h"
 #include "features/home/Window_Home.h"
 #include "features/player/Module_Player.h"
 #include "features/union/Module_Union.h"
@@ -120,6 +121,60 @@ TEST_F(UnionWindowsAgainstDevServer, TwoPlayersFoundAndJoinAUnionAndSeeEachOther
     EXPECT_EQ(boss->m_bossName->text(), "Stone Warden");
     EXPECT_TRUE(boss->m_openBtn->gameObject()->activeSelf()) << "the president may open the boss";
     EXPECT_TRUE(boss->m_settingGroup->activeSelf());
+}
+
+TEST_F(UnionWindowsAgainstDevServer, ThePresidentSchedulesTheBossInWholeMinutesAndDissolvesTheUnionAlone) {
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    ASSERT_TRUE(RunUntil([&] { return unions && !unions->createUnionInfo.empty(); })) << ServedLog();
+    unions->CreateUnion("Owls");
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() && unions->BossSet(); })) << ServedLog();
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    // The router with a label (the home's boss mark): the union window opens the boss window on its own.
+    global::Module_Announcement::instance()->OpenWindow(29, 1);
+    auto boss = Shown<Window_Unionboss>();
+    ASSERT_TRUE(boss) << ServedLog();
+    EXPECT_FALSE(unions->OpenBossWindow);
+
+    // The settings: automatic opening on days 1 and 7 at a time that is not a whole minute.
+    ASSERT_TRUE(Tap(boss, "right/rightBottom_Btn/setting_Btn"));
+    auto& set = boss->m_set;
+    ASSERT_TRUE(set.m_panel->activeSelf() && set.m_automatic && set.m_timeBar && set.m_weekToggle.size() == 7u);
+    EXPECT_FALSE(set.m_cancleBtn->interactable());
+    set.m_automatic->SetIsOn(true);
+    EXPECT_TRUE(set.m_cancleBtn->interactable());
+    set.m_weekToggle[0]->SetIsOn(true);
+    set.m_weekToggle[6]->SetIsOn(true);
+    set.m_timeBar->SetValue(30599);
+    EXPECT_EQ(set.m_timeTxt->text(), "8:29");
+    Press(set.m_saveBtn);
+    ASSERT_TRUE(RunUntil([&] { return unions->BossSet()->bossautomatic == 1; })) << ServedLog();
+    EXPECT_EQ(unions->BossSet()->opentime, 30540);
+    EXPECT_EQ(unions->BossSet()->openday, (std::vector<int8_t>{1, 7}));
+    ASSERT_TRUE(RunUntil([&] { return !set.m_panel->activeSelf(); }));
+    // Undo brings back what was saved.
+    Press(boss->m_settingBtn);
+    set.m_weekToggle[6]->SetIsOn(false);
+    EXPECT_TRUE(set.m_cancleBtn->interactable());
+    Press(set.m_cancleBtn);
+    EXPECT_EQ(set.m_openDay, (std::vector<int8_t>{1, 7}));
+    EXPECT_FALSE(set.m_cancleBtn->interactable());
+    EXPECT_TRUE(set.m_weekToggle[6]->isOn());
+
+    // Back in the union window, a president alone leaves by dissolving the union.
+    boss->OnReturnInline();
+    auto w = Shown<Window_Union>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Tap(w, "haveGuild/main_Panel/guildInfo_Btn"));
+    EXPECT_TRUE(w->m_baseInfo->activeSelf());
+    EXPECT_EQ(w->m_baseName->text(), "Owls");
+    ASSERT_TRUE(Tap(w, "haveGuild/guildbaseinfo_plane/guildInfo_Panel/details_Panel/quit_Btn"));
+    auto alert = Shown<ui::Window_Alert>();
+    ASSERT_TRUE(alert);
+    Press(alert->m_confirmBtn);
+    ASSERT_TRUE(RunUntil([&] { return unions->inUnion() == -1 && w->m_noGuild->activeSelf(); })) << ServedLog();
+    EXPECT_FALSE(w->m_haveGuild->activeSelf());
+    EXPECT_TRUE(w->m_recommendPlane->activeSelf());
 }
 
 }  // namespace
