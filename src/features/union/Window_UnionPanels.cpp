@@ -523,11 +523,9 @@ void Window_Union::CreateClick() {
     const std::string coin = m_demandText ? m_demandText->text() : "";
     const std::string diamond = m_iconText ? m_iconText->text() : "";
     // The name that passed the checks is the one sent, whatever the field holds when the player confirms.
-    Alert(61, [name] {
+    ui::Window_Alert::ShowAlert(util::Util::Format(U(61), coin, diamond, name), true, true, true, [name] {
         if (const auto m = Union()) m->CreateUnion(name);
     });
-    if (const auto alert = ui::Window::GetOpenedWindow<ui::Window_Alert>())
-        if (alert->content) alert->content->SetText(util::Util::Format(U(61), coin, diamond, name));
 }
 
 void Window_Union::SearchClick() {

@@ -363,6 +363,8 @@ void Window_Unionboss::SetLeft() {
             SetBoxState(box->ID, m_rewaardShow[static_cast<std::size_t>(box->boxPos - 1)]);
     }
     SetShown(m_nextTime, false);
+    // A closed boss that opens by itself tells when.
+    if (boss->bossstate == 0 && u->BossSet()) GetNextTime();
 }
 
 void Window_Unionboss::SetBoxState(int32_t boxId, const std::shared_ptr<engine::GameObject>& marker) {
