@@ -153,11 +153,15 @@ TEST_F(UnionWindowsTest, TheMainPanelKeepsAtMost201StateLinesAndCountsTheBossDow
     EXPECT_FALSE(w->m_bossOpen->gameObject()->activeSelf());
     EXPECT_TRUE(w->m_bossClose->gameObject()->activeSelf());
 
-    const auto first = w->m_dynamicMainObj.empty() ? nullptr : w->m_dynamicMainObj.front();
-    for (int i = 0; i < 205; ++i) Notice("n" + std::to_string(i));
+    Notice("first");
+    ASSERT_EQ(w->m_dynamicMainObj.size(), 1u);
+    const auto first = w->m_dynamicMainObj.front();
+    for (int i = 0; i < 204; ++i) Notice("n" + std::to_string(i));
     EXPECT_EQ(w->m_dynamicMainObj.size(), Window_Union::kMaxStateLines + 1);
     EXPECT_EQ(w->m_dynamicBaseObj.size(), Window_Union::kMaxStateLines + 1);
-    if (first) EXPECT_TRUE(first->destroyed());
+    EXPECT_NE(w->m_dynamicMainObj.front(), first) << "the oldest line goes first";
+    Frames(1);
+    EXPECT_TRUE(first->destroyed());
 }
 
 TEST_F(UnionWindowsTest, TheTopLevelShowsPopularityAloneAndARemovedPresidentGoesStraightToNoUnion) {
