@@ -65,7 +65,7 @@ struct Union {
     int64_t id = 0;
     std::string name;
     int8_t level = 1;
-    int8_t automatic = 1;
+    int8_t automatic = 0;  // 0: applicants of at least automaticlevel join at once; 1: every application waits
     int32_t minlevel = 1, automaticlevel = 1;
     int64_t sentiment = 0;
     std::string announcement;
@@ -152,9 +152,9 @@ Unions Load(GameServer& server) {
         u.id = StoredNumber<int64_t>(server, kUnionsKey, e, "id", 0);
         u.name = Text(e, "name");
         u.level = StoredNumber<int8_t>(server, kUnionsKey, e, "level", 1, 1, 5);
-        u.automatic = StoredNumber<int8_t>(server, kUnionsKey, e, "automatic", 1, 0, 1);
+        u.automatic = StoredNumber<int8_t>(server, kUnionsKey, e, "automatic", 0, 0, 1);
         u.minlevel = StoredNumber<int32_t>(server, kUnionsKey, e, "minlevel", 1, 1, 127);
-        u.automaticlevel = StoredNumber<int32_t>(server, kUnionsKey, e, "automaticlevel", 1, 1, 127);
+        u.automaticlevel = StoredNumber<int32_t>(server, kUnionsKey, e, "automaticlevel", 1, 0, 127);
         u.sentiment = StoredNumber<int64_t>(server, kUnionsKey, e, "sentiment", 0);
         u.announcement = Text(e, "announcement");
         for (const auto& m : e.value("members", json::array())) u.members.push_back(MemberOf(server, m));
@@ -499,7 +499,7 @@ void RegisterUnionCore(GameServer& server) {
         if (m.type == 1) {
             for (auto& x : all.list)
                 if (static_cast<int32_t>(x.members.size()) < kMemberTop && c.role->level >= x.minlevel &&
-                    x.automatic == 1 && c.role->level >= x.automaticlevel) {
+                    x.automatic == 0 && c.role->level >= x.automaticlevel) {
                     u = &x;
                     break;
                 }
@@ -509,7 +509,7 @@ void RegisterUnionCore(GameServer& server) {
         if (!u) return fail(5);
         if (static_cast<int32_t>(u->members.size()) >= kMemberTop) return fail(2);
         if (c.role->level < u->minlevel) return fail(3);
-        if (u->automatic == 1 && c.role->level >= u->automaticlevel) {
+        if (u->automatic == 0 && c.role->level >= u->automaticlevel) {
             Join(server, all, *u, Me(c), &c);
         } else {
             // An application for the managers to answer.
@@ -679,7 +679,9 @@ void RegisterUnionCore(GameServer& server) {
         r->minlevel = m.minlevel;
         r->automaticlevel = m.automaticlevel;
         r->isopen = m.isopen;
-        const bool levels = checked::Within(m.minlevel, 1, 127) && checked::Within(m.automaticlevel, 1, 127) &&
+        // With approval for everyone (open 1) the automatic level is not used and may be 0.
+        const bool levels = checked::Within(m.minlevel, 1, 127) &&
+                            checked::Within(m.automaticlevel, m.isopen == 1 ? 0 : 1, 127) &&
                             (m.isopen == 0 || m.isopen == 1);
         if (!u || u->Find(c.role->roleId)->title > 1) r->result = 2;
         else if (!levels) r->result = 1;

@@ -55,6 +55,42 @@ TEST_F(SocialAnswers, OnlyManagersManageTheUnion) {
     EXPECT_EQ(removed->roleid, static_cast<int64_t>(rb));
 }
 
+// Join conditions: automatic 0 lets applicants of the level in at once; automatic 1 (its level then unused, 0)
+// makes every application wait for a manager, who accepts it.
+TEST_F(SocialAnswers, WithApprovalAnApplicationWaitsForAManager) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb);
+    a.Send<net::CsUnionCreate>([](net::CsUnionCreate& m) { m.name = "Wolves"; });
+    const auto made = a.Next<net::ScUnionCreate>();
+    ASSERT_TRUE(made && made->baseinfo);
+    EXPECT_EQ(made->baseinfo->automatic, 0);
+    a.Send<net::CsUnionLevelSet>([](net::CsUnionLevelSet& m) {
+        m.minlevel = 1;
+        m.isopen = 1;
+        m.automaticlevel = 0;
+    });
+    const auto set = a.Next<net::ScUnionLevelSet>();
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->result, 0);
+    const int64_t id = made->baseinfo->id;
+    b.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = id; });
+    const auto notice = a.Next<net::ScUnionApplyNotice>();
+    ASSERT_TRUE(notice);
+    ASSERT_EQ(notice->playerinfo.size(), 1u);
+    EXPECT_EQ(notice->playerinfo[0]->roleId, rb);
+    a.Send<net::CsUnionApplySolve>([&](net::CsUnionApplySolve& m) {
+        m.type = 0;
+        m.playerid = {static_cast<int64_t>(rb)};
+    });
+    const auto solved = a.Next<net::ScUnionApplySolve>();
+    ASSERT_TRUE(solved);
+    EXPECT_EQ(solved->num, 1);
+    const auto joined = b.Next<net::ScUnionAdd>();
+    ASSERT_TRUE(joined && joined->baseinfo);
+    EXPECT_EQ(joined->baseinfo->playernum, 2);
+}
+
 TEST_F(SocialAnswers, BossDamageIsBoundedByTheBossHealthAndTheTimeFought) {
     const auto base = std::chrono::steady_clock::now();
     std::atomic<int> seconds{0};

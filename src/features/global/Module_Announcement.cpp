@@ -281,12 +281,14 @@ void Module_Announcement::OpenWindow(int32_t type, int32_t lable) {
             return Locked();
         case 29: {
             const bool unlocked = Active(29);
+            Services::unionBossPage(false);
             if (Services::unionShown()) {
                 if (Services::unionBossShown()) return;
                 ui::Window::ShowAsync("window_unionboss");
                 return Services::hideChatWindow();
             }
-            Services::prepare(type, lable);
+            // A label asks for the boss page, which the union window opens once it is shown.
+            if (lable != -1) Services::unionBossPage(true);
             return SkipWindow(unlocked, "window_union", lable);
         }
         case 32:

@@ -44,8 +44,8 @@ public:
     struct Services {
         // The home menu's notice icon: its red mark (Module_Home::UpdateIconState(HomeIcons::Notice, mark, 0)).
         static inline core::Hook<void(bool mark)> noticeIcon{"Module_Announcement::Services::noticeIcon"};
-        // The module of a feature not built here set up before its window opens (friend list kind, chat channel,
-        // forging page, union boss page), by feature number and tab.
+        // The module of a feature not built here set up before its window opens (friend list kind, chat channel),
+        // by feature number and tab.
         static inline core::Hook<void(int32_t type, int32_t lable)> prepare{"Module_Announcement::Services::prepare"};
         // The features entered without a window, each by its own module: the labyrinth (19), the bordlands (20)
         // and the recharge (32, by its page).
@@ -60,6 +60,8 @@ public:
         // The union window and the union boss window are open and active.
         static inline core::Hook<bool()> unionShown{"Module_Announcement::Services::unionShown"};
         static inline core::Hook<bool()> unionBossShown{"Module_Announcement::Services::unionBossShown"};
+        // Module_Union::OpenBossWindow: the union window opens the boss window when it becomes visible.
+        static inline core::Hook<void(bool open)> unionBossPage{"Module_Announcement::Services::unionBossPage"};
     };
 
     const std::vector<Nooo>& ActiveList() const { return *m_activeList; }

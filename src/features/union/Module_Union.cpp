@@ -808,9 +808,7 @@ void Module_Union::BossConfigInfo() {
             continue;
         }
         m_boxes.push_back(box);
-        // One exact test: remaining x 100 <= condition x full health.
-        const bool open = static_cast<int64_t>(m_bossInfo->remianblood) * 100 <=
-                          static_cast<int64_t>(box->condition) * static_cast<int64_t>(m_stage->bossHP);
+        const bool open = BoxReached(m_bossInfo->remianblood, box->condition, m_stage->bossHP);
         m_boxState[id] = open ? EnumActiveState::CanPick : EnumActiveState::NotPick;
     }
     for (const int32_t id : m_only->rewardid)

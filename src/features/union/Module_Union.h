@@ -113,6 +113,8 @@ public:
     std::shared_ptr<net::PUnionPlayer> GetUnionPlayer(uint64_t roleId) const;
     static int32_t UpdateInfo(int64_t id, const std::vector<std::shared_ptr<net::PRefreshInfo>>& list);
     std::vector<int64_t> ChangeApplyList() const;
+    // Refusing every application empties the list at once, before the server answers.
+    void ClearApplies() { m_apply.clear(); }
     static std::string SetUnionLevelTxt(int32_t level);
     // Online members before offline ones, each part by popularity then level, highest first.
     static PlayerList ListSort(const PlayerList& list);
@@ -143,6 +145,11 @@ public:
     bool m_bossOpen() const;
     bool m_inUnionPve() const;
 
+    // Whether a box of `condition` percent is reached with `remaining` of `bossHP` health left, in 64 bits: the
+    // one test of the module and the boss window.
+    static bool BoxReached(int64_t remaining, int32_t condition, int64_t bossHP) {
+        return remaining * 100 <= static_cast<int64_t>(condition) * bossHP;
+    }
     // Whole seconds since a stamp of the real-time clock; 0 for a stamp in the future.
     static uint32_t BossLossTime(float stamp);
     void OpenBoss();

@@ -13,6 +13,8 @@
 #include "features/player/Module_Player.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "features/union/Module_Union.h"
+#include "features/union/Window_Union.h"
+#include "features/union/Window_Unionboss.h"
 #include "net/messages/Group05_System.h"
 #include "stage/Module_PVE.h"
 #include "stage/StageInfo.h"
@@ -44,6 +46,9 @@ void BindHooks() {
     });
     global::Module_Announcement::Services::unionShown.Set([] { return Shown("window_union"); });
     global::Module_Announcement::Services::unionBossShown.Set([] { return Shown("window_unionboss"); });
+    global::Module_Announcement::Services::unionBossPage.Set([](bool open) {
+        if (const auto u = Union()) u->OpenBossWindow = open;
+    });
     chat::Module_Chat::unionMember.Set([](uint64_t roleId) -> std::shared_ptr<net::PPlayerInfo> {
         const auto u = Union();
         const auto member = u ? u->GetUnionPlayer(roleId) : nullptr;
@@ -123,6 +128,8 @@ void RegisterUnion() {
     core::Game::RegisterModule<Module_Union>("module_union");
     boot::ConfigManager::RegisterTable<Sentiments>();
     boot::ConfigManager::RegisterTable<BossBoxRewards>();
+    ui::RegisterWindow<Window_Union>(Window_Union::kName);
+    ui::RegisterWindow<Window_Unionboss>(Window_Unionboss::kName);
     BindHooks();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "level/Level.h"
 #include "tools/client/Navigation.h"
@@ -168,6 +169,26 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
                 TakeDeadline(words, 2, step.seconds);
                 if (words.size() != 2) return fail("tap wants one path");
                 step.text = std::string(words[1]);
+            }
+        } else if (verb == "type" || verb == "type?") {
+            step.kind = PlayStep::Kind::Type;
+            step.optional = verb == "type?";
+            if (words.size() < 3) return fail("type wants a path and a text");
+            step.text = std::string(words[1]);
+            std::string quoted;
+            std::string_view after;
+            bool closed = false;
+            const auto rest = line.substr(line.find(words[1]) + words[1].size());
+            if (Quoted(rest, quoted, after, closed)) {
+                if (!closed) return fail("a quoted text wants its closing quote");
+                auto tail = Words(after);
+                if (tail.size() > 1 || (tail.size() == 1 && !Seconds(tail[0], step.seconds)))
+                    return fail("type path \"text\" wants at most a deadline after the text");
+                step.typed = quoted;
+            } else {
+                // Unquoted, the rest is the text, a last number the deadline ("type f Wolves 2").
+                TakeDeadline(words, 3, step.seconds);
+                step.typed = Join(words, 2);
             }
         } else if (verb == "tap3d") {
             step.kind = PlayStep::Kind::TapObject;
@@ -388,6 +409,13 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             m_holdUntil = -1;
             return true;
         case Kind::Expect: return TextShown(step.text);
+        case Kind::Type: {
+            auto go = FindShown(step.text);
+            auto field = go && go->activeInHierarchy() ? go->GetComponent<engine::InputField>() : nullptr;
+            if (!field || !field->interactable()) return false;
+            field->SetText(step.typed);
+            return true;
+        }
     }
     return false;
 }

@@ -20,6 +20,10 @@
 //                                  among them) whose shown text contains the quoted text
 //   tap? auto_battle_on [S]        a tap when the widget comes within its deadline (default 2 s); passed over
 //                                  when it does not
+//   type window_x/name_field Wolves [S]
+//                                  the text typed into the input field at that path (the rest of the line but a
+//                                  last number, or a quoted text), once it is shown; type? passes over when it
+//                                  does not come
 //   press Space                    a key down and up within one frame (a key name or a single letter)
 //   hold Left 1.5                  a key held for that many seconds of the game's time
 //   expect Victory                 until a shown text contains the rest of the line, numbers and all
@@ -45,16 +49,20 @@ class GameObject;
 namespace tools {
 
 struct PlayStep {
-    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets };
+    // clang-format off
+    enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets,
+                      Type };
+    // clang-format on
     Kind kind = Kind::Deadline;
     int line = 0;
-    std::string text;  // the window, event, path or expected text
+    std::string text;   // the window, event, path or expected text
+    std::string typed;  // type: what goes into the field
     int32_t level = 0;
     engine::KeyCode key = engine::KeyCode::None;
     double seconds = -1;        // hold, drag: game seconds; otherwise the wall deadline (-1: the current default)
     engine::Vector2 direction;  // drag
     std::string source;         // the line as written
-    bool optional = false;      // tap?: passed over when it does not come
+    bool optional = false;      // tap?, type?: passed over when it does not come
     bool byText = false;        // tap "text": the widget by what it shows
 };
 

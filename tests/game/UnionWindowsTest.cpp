@@ -1,0 +1,180 @@
+// The union screens in the composed client against the development server: the home's union button opens the
+// union window without a union, the create tab founds one with the name that passed the checks, a second player
+// joins it, both see each other among its members, and the main panel's boss button opens the boss window.
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "devserver/GamePlayer.h"
+#include "engine/scene/GameObject.h"
+#include "features/global/Module_Announcement.h"
+#include "features/home/Window_Home.h"
+#include "features/player/Module_Player.h"
+#include "features/union/Module_Union.h"
+#include "features/union/Window_Union.h"
+#include "features/union/Window_Unionboss.h"
+#include "net/messages/Group24_Union.h"
+#include "ui/window/Window_Alert.h"
+
+namespace {
+
+using guild::Module_Union;
+using guild::Window_Union;
+using guild::Window_Unionboss;
+
+using UnionWindowsAgainstDevServer = clienttest::DevServerClient;
+
+std::string TextAt(const std::shared_ptr<engine::GameObject>& root, const char* path) {
+    const auto go = root ? root->Find(path) : nullptr;
+    const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "";
+}
+
+TEST_F(UnionWindowsAgainstDevServer, TwoPlayersFoundAndJoinAUnionAndSeeEachOtherAmongItsMembers) {
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(unions && me && me->roleInfo());
+    ASSERT_TRUE(RunUntil([&] { return !unions->createUnionInfo.empty(); })) << ServedLog();
+
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    ASSERT_TRUE(Tap(Menu(), "main/middle_right/union"));
+    auto w = Shown<Window_Union>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(RunUntil([&] { return w->m_noGuild->activeSelf() && !w->m_haveGuild->activeSelf(); }));
+    ASSERT_TRUE(w->m_createBtn && w->m_createBtn->Click());
+    EXPECT_TRUE(w->m_createPlane->activeSelf());
+    EXPECT_FALSE(w->m_recommendPlane->activeSelf());
+    EXPECT_TRUE(w->m_expendDemand->activeSelf());
+    EXPECT_EQ(w->m_demandText->text(), std::to_string(unions->createUnionInfo[0]->price));
+
+    // The checked name is the one founded, even when the field changes before the player confirms.
+    w->m_createText->SetText("Wolves");
+    ASSERT_TRUE(Tap(w, "noGuild/create_Panel/create_Btn"));
+    auto alert = Shown<ui::Window_Alert>();
+    ASSERT_TRUE(alert) << ServedLog();
+    w->m_createText->SetText("Changed");
+    Press(alert->m_confirmBtn);
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() != nullptr; })) << ServedLog();
+    EXPECT_EQ(unions->UnionBaseInfo()->unionname, "Wolves");
+    ASSERT_TRUE(RunUntil([&] { return w->m_haveGuild->activeSelf() && w->m_mainPlane->activeSelf(); }));
+    EXPECT_FALSE(w->m_noGuild->activeSelf());
+    EXPECT_EQ(w->m_mainName->text(), "Wolves");
+    EXPECT_EQ(w->m_playerNowTop->text(), "1/" + std::to_string(unions->UnionBaseInfo()->playertop));
+
+    // A second player finds the union by its id and joins it at once (the union takes members of any level).
+    devservertest::Player bob(game->port());
+    const uint64_t rb = bob.Enter(store, "bob");
+    ASSERT_TRUE(rb);
+    const int64_t id = unions->UnionBaseInfo()->id;
+    bob.Send<net::CsUnionSelect>([&](net::CsUnionSelect& m) {
+        m.name = std::to_string(id);
+        m.type = Window_Union::SearchType(m.name);
+    });
+    const auto found = bob.Next<net::ScUnionSelect>();
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->baseinfo.size(), 1u);
+    bob.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) {
+        m.unionid = id;
+        m.type = 0;
+    });
+    const auto joined = bob.Next<net::ScUnionAdd>();
+    ASSERT_TRUE(joined && joined->detailinfo);
+    EXPECT_EQ(joined->result, 0);
+    bool seesMe = false;
+    for (const auto& m : joined->detailinfo->player)
+        if (m && m->info && m->info->roleId == me->roleInfo()->roleId) seesMe = m->title == 0;
+    EXPECT_TRUE(seesMe) << "the second player's member list holds the president";
+
+    // The client's members tab lists both, the president's row with its badge.
+    ASSERT_TRUE(RunUntil([&] { return unions->IsUnionMember(rb); })) << ServedLog();
+    ASSERT_TRUE(Tap(w, "haveGuild/main_Panel/rightBottom/management_Btn"));
+    EXPECT_TRUE(w->m_guildBasePlane->activeSelf());
+    EXPECT_TRUE(w->m_playerPlane->activeSelf());
+    EXPECT_TRUE(unions->m_inOtherPalne);
+    ASSERT_TRUE(RunUntil([&] { return w->shownMembers().size() == 2; }));
+    bool bobListed = false;
+    for (const auto& m : w->shownMembers()) bobListed = bobListed || (m && m->info && m->info->roleId == rb);
+    EXPECT_TRUE(bobListed);
+    const auto rows = w->m_memberList->gameObject()->Find("Content");
+    ASSERT_TRUE(rows);
+    std::string names;
+    RunUntil([&] {
+        names.clear();
+        for (int i = 0; i < rows->transform()->childCount(); ++i) {
+            const auto row = rows->transform()->GetChild(i)->gameObject();
+            if (row->activeSelf() && row->name() != "Item") names += TextAt(row, "0/name_Txt") + ";";
+        }
+        return names.find("bob;") != std::string::npos;
+    });
+    EXPECT_NE(names.find("bob;"), std::string::npos) << names;
+    EXPECT_NE(names.find(me->roleInfo()->roleName + ";"), std::string::npos) << names;
+
+    // The return closes the members first and keeps the window; the boss button opens the boss window.
+    w->OnReturnInline();
+    EXPECT_FALSE(w->m_guildBasePlane->activeSelf());
+    EXPECT_FALSE(unions->m_inOtherPalne);
+    EXPECT_TRUE(w->actived());
+    ASSERT_TRUE(Tap(w, "haveGuild/main_Panel/stage01Off_Btn"));
+    auto boss = Shown<Window_Unionboss>();
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->m_bossName->text(), "Stone Warden");
+    EXPECT_TRUE(boss->m_openBtn->gameObject()->activeSelf()) << "the president may open the boss";
+    EXPECT_TRUE(boss->m_settingGroup->activeSelf());
+}
+
+TEST_F(UnionWindowsAgainstDevServer, ThePresidentSchedulesTheBossInWholeMinutesAndDissolvesTheUnionAlone) {
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    ASSERT_TRUE(RunUntil([&] { return unions && !unions->createUnionInfo.empty(); })) << ServedLog();
+    unions->CreateUnion("Owls");
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() && unions->BossSet(); })) << ServedLog();
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    // The router with a label (the home's boss mark): the union window opens the boss window on its own.
+    global::Module_Announcement::instance()->OpenWindow(29, 1);
+    auto boss = Shown<Window_Unionboss>();
+    ASSERT_TRUE(boss) << ServedLog();
+    EXPECT_FALSE(unions->OpenBossWindow);
+
+    // The settings: automatic opening on days 1 and 7 at a time that is not a whole minute.
+    ASSERT_TRUE(Tap(boss, "right/rightBottom_Btn/setting_Btn"));
+    auto& set = boss->m_set;
+    ASSERT_TRUE(set.m_panel->activeSelf() && set.m_automatic && set.m_timeBar && set.m_weekToggle.size() == 7u);
+    EXPECT_FALSE(set.m_cancleBtn->interactable());
+    set.m_automatic->SetIsOn(true);
+    EXPECT_TRUE(set.m_cancleBtn->interactable());
+    set.m_weekToggle[0]->SetIsOn(true);
+    set.m_weekToggle[6]->SetIsOn(true);
+    set.m_timeBar->SetValue(30599);
+    EXPECT_EQ(set.m_timeTxt->text(), "8:29");
+    Press(set.m_saveBtn);
+    ASSERT_TRUE(RunUntil([&] { return unions->BossSet()->bossautomatic == 1; })) << ServedLog();
+    EXPECT_EQ(unions->BossSet()->opentime, 30540);
+    EXPECT_EQ(unions->BossSet()->openday, (std::vector<int8_t>{1, 7}));
+    ASSERT_TRUE(RunUntil([&] { return !set.m_panel->activeSelf(); }));
+    // Undo brings back what was saved.
+    Press(boss->m_settingBtn);
+    set.m_weekToggle[6]->SetIsOn(false);
+    EXPECT_TRUE(set.m_cancleBtn->interactable());
+    Press(set.m_cancleBtn);
+    EXPECT_EQ(set.m_openDay, (std::vector<int8_t>{1, 7}));
+    EXPECT_FALSE(set.m_cancleBtn->interactable());
+    EXPECT_TRUE(set.m_weekToggle[6]->isOn());
+
+    // Back in the union window, a president alone leaves by dissolving the union.
+    boss->OnReturnInline();
+    auto w = Shown<Window_Union>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Tap(w, "haveGuild/main_Panel/guildInfo_Btn"));
+    EXPECT_TRUE(w->m_baseInfo->activeSelf());
+    EXPECT_EQ(w->m_baseName->text(), "Owls");
+    ASSERT_TRUE(Tap(w, "haveGuild/guildbaseinfo_plane/guildInfo_Panel/details_Panel/quit_Btn"));
+    auto alert = Shown<ui::Window_Alert>();
+    ASSERT_TRUE(alert);
+    Press(alert->m_confirmBtn);
+    ASSERT_TRUE(RunUntil([&] { return unions->inUnion() == -1 && w->m_noGuild->activeSelf(); })) << ServedLog();
+    EXPECT_FALSE(w->m_haveGuild->activeSelf());
+    EXPECT_TRUE(w->m_recommendPlane->activeSelf());
+}
+
+}  // namespace
