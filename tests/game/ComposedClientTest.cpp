@@ -202,7 +202,7 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
                   "module_cangku", "module_charge",   "module_chase",        "module_chat",      "module_collection",
                   "module_equip",  "module_forging",  "module_friend",       "module_furnace",   "module_gift",
                   "module_global", "module_guide",    "module_home",         "module_labyrinth", "module_loading",
-                  "module_login",  "module_match",    "module_npc",          "module_pet",       "module_player",
+                  "module_login",  "module_mailbox", "module_match",    "module_npc",          "module_pet",       "module_player",
                   "module_pve",    "module_pveEvent", "module_pvp",          "module_rune",      "module_sdk",
                   "module_set",    "module_shop",     "module_skill",        "module_story",     "module_talkingData",
                   "module_team",   "module_union",    "module_wish"}));
