@@ -10,6 +10,7 @@
 #include "features/chat/Module_Avatar.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
+#include "features/chat/Window_ApplyFriend.h"
 #include "features/chat/Window_Chat.h"
 #include "features/chat/Window_Friend.h"
 #include "features/global/Module_Announcement.h"
@@ -80,6 +81,7 @@ void RegisterChat() {
     engine::ComponentRegistry::RegisterOnce<ChatMes>({});
     ui::RegisterWindow<Window_Chat>(Window_Chat::kName);
     ui::RegisterWindow<Window_Friend>(Window_Friend::kName);
+    ui::RegisterWindow<Window_ApplyFriend>(Window_ApplyFriend::kName);
     BindChatServices();
     BindFriendServices();
     ui::Chathyperlink::addLinkActions.Set([](const std::shared_ptr<engine::GameObject>& go) {
