@@ -404,7 +404,9 @@ void Window_Friend::SetChatBtnClick() {
     } else {
         SetShown(Scroll_friend, true);
         ClearBubbles();
-        if (f->m_friendOpenType == OpenFriendType::Normal) SetText(Chat_id, std::to_string(Sorted().front()->roleId));
+        // An opening without a mode (the home's router leaves it unset) is the normal one.
+        if (f->m_friendOpenType == OpenFriendType::Normal || f->m_friendOpenType == OpenFriendType::None)
+            SetText(Chat_id, std::to_string(Sorted().front()->roleId));
         change_chat_friend(ChatPartner());
     }
     ResetFriendRows();
