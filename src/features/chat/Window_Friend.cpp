@@ -574,9 +574,14 @@ void Window_Friend::position_clear(bool mysend, int32_t type, const std::string&
 void Window_Friend::ContentSort() { SetShown(m_newThisObj, false); }
 
 void Window_Friend::SendText() {
-    std::string content = mes_add ? mes_add->text() : std::string();
-    for (std::size_t at = content.find("\\n"); at != std::string::npos; at = content.find("\\n", at + 1))
-        content.replace(at, 2, "\n");
+    const std::string typed = mes_add ? mes_add->text() : std::string();
+    // A typed backslash and n is a line break.
+    std::string content;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const bool lineBreak = typed[i] == '\\' && i + 1 < typed.size() && typed[i + 1] == 'n';
+        content += lineBreak ? '\n' : typed[i];
+        i += lineBreak ? 1 : 0;
+    }
     if (content.empty()) return Toast(35);
     Word_My_Send(0, util::TextCheckFunctions::ValidateSensitiveWords(content));
 }
