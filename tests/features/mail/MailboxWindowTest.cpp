@@ -180,8 +180,8 @@ TEST(MailboxRows, TheRemainingTimeIsWhatIsLeftOfTheKeepingDaysNeverBelowNothing)
         int32_t limit;
         int64_t days, hours;
     } cases[] = {
-        {0, 30, 30, 0},           {H / 2, 30, 29, 23},   {D + 5 * H, 30, 28, 19}, {30 * D - H, 30, 0, 1},
-        {30 * D, 30, 0, 0},       {40 * D, 30, 0, 0},    {-5 * H, 2, 2, 0},       {0, 0, 0, 0},
+        {0, 30, 30, 0},     {H / 2, 30, 29, 23}, {D + 5 * H, 30, 28, 19}, {30 * D - H, 30, 0, 1},
+        {30 * D, 30, 0, 0}, {40 * D, 30, 0, 0},  {-5 * H, 2, 2, 0},       {0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const auto [days, hours] = Window_Mailbox::RemainingDaysHours(1'000'000, 1'000'000 + c.elapsed, c.limit);
