@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,14 @@ std::function<uint64_t(GameServer&, uint64_t roleId)>& UnionOfRole();
 
 // The account is one the server was told is a GM (the setting "gm.accounts": named accounts, separated by commas).
 bool IsGmAccount(GameServer& server, const Client& c);
+// A system mail to post: its kind (201 and above name a text table), sender, title, body and attachments.
+struct Mail {
+    uint8_t type = 0;
+    std::string sender, title, content;
+    std::vector<std::pair<uint16_t, uint32_t>> items;
+};
+// Keeps a mail for the role (at most 100: the oldest goes) and tells the role while it is in the game; its id.
+uint64_t PostMail(GameServer& server, uint64_t roleId, const Mail& mail);
 
 // The sample pet (a training dummy, grade and level 1) that a robot of the open maps walks with.
 std::shared_ptr<net::PItem> RobotPet();

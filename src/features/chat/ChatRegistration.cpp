@@ -10,7 +10,9 @@
 #include "features/chat/Module_Avatar.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
+#include "features/chat/Window_ApplyFriend.h"
 #include "features/chat/Window_Chat.h"
+#include "features/chat/Window_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/login/Module_Login.h"
@@ -78,6 +80,8 @@ void RegisterChat() {
     engine::ComponentRegistry::RegisterOnce<headBoxFriend>({});
     engine::ComponentRegistry::RegisterOnce<ChatMes>({});
     ui::RegisterWindow<Window_Chat>(Window_Chat::kName);
+    ui::RegisterWindow<Window_Friend>(Window_Friend::kName);
+    ui::RegisterWindow<Window_ApplyFriend>(Window_ApplyFriend::kName);
     BindChatServices();
     BindFriendServices();
     ui::Chathyperlink::addLinkActions.Set([](const std::shared_ptr<engine::GameObject>& go) {

@@ -579,7 +579,7 @@ void Module_Union::_Packet(net::ScUnionBeExit& p) {
     std::erase(m_players, member);
     if (m_unionBaseInfo) --m_unionBaseInfo->playernum;
     Notice(UnionNoticeType::Remove, name);
-    DispatchModuleEvent(EventPlayerExit, int32_t{1});
+    DispatchModuleEvent(EventPlayerExit, roleId);  // the member who left
 }
 
 void Module_Union::_Packet(net::ScUnionExit& p) {
@@ -657,7 +657,7 @@ void Module_Union::_Packet(net::ScUnionPlayerExit& p) {
         std::find_if(m_hurts.begin(), m_hurts.end(), [&](const auto& h) { return h && h->roleid == roleId; });
     if (hurt == m_hurts.end()) return;
     m_hurts.erase(hurt);
-    DispatchModuleEvent(EventPlayerExit, int32_t{1});
+    DispatchModuleEvent(EventPlayerExit, roleId);  // the member who left
 }
 
 void Module_Union::_Packet(net::ScUnionPlayerLine& p) {

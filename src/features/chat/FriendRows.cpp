@@ -1,0 +1,202 @@
+#include "features/chat/FriendRows.h"
+
+#include <algorithm>
+
+#include "boot/config/ConfigText.h"
+#include "core/text/Format.h"
+#include "features/chat/HeadBoxFriend.h"
+#include "features/chat/Module_Avatar.h"
+#include "features/chat/Module_Chat.h"
+#include "features/chat/Module_Friend.h"
+#include "features/player/Module_Set.h"
+#include "features/union/Module_Union.h"
+#include "ui/Shown.h"
+#include "ui/window/Window.h"
+#include "util/UiText.h"
+
+namespace chat {
+
+namespace {
+
+using ui::SetShown;
+
+std::string Text(int32_t index) { return boot::ConfigText::GetDefalutString(Module_Friend::kTexts, index); }
+std::shared_ptr<engine::GameObject> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
+    return root ? root->Find(path) : nullptr;
+}
+template <class T>
+std::shared_ptr<T> At(const std::shared_ptr<engine::GameObject>& root, std::string_view path) {
+    const auto go = At(root, path);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+void SetText(const std::shared_ptr<engine::Text>& t, const std::string& s) {
+    if (t) util::UiTextFunctions::SetText(t, s);
+}
+std::string Level(int32_t level) { return util::FormatFunctions::Format(Text(37), level); }
+// The class avatar on the holder and the frame on its parent.
+void Avatar(const std::shared_ptr<engine::GameObject>& holder, const net::PPlayerInfo& p) {
+    if (!holder) return;
+    Module_Avatar::SetClassAvatar(holder, p.proto, false, p.gender);
+    const auto parent = holder->transform() ? holder->transform()->parent() : nullptr;
+    if (const auto frame = parent ? parent->gameObject() : nullptr)
+        frame->GetOrAddComponent<headBoxFriend>()->HeadBox(p.headBox);
+}
+template <class F>
+void Bind(const std::shared_ptr<engine::Button>& b, const void* owner, const char* name, F&& f) {
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(std::forward<F>(f), owner, name);
+}
+
+}  // namespace
+
+SourceFriendInfo::SourceFriendInfo(std::shared_ptr<net::PPlayerInfo> player) : PlayerInfo(std::move(player)) {
+    if (!PlayerInfo) return;
+    const auto f = Module_Friend::instance();
+    const auto u = guild::Module_Union::instance();
+    if (f && f->IsFriend(PlayerInfo->roleId)) Relation = CommonRelation::Friend;
+    else if (u && u->IsUnionMember(PlayerInfo->roleId)) Relation = CommonRelation::UnionMember;
+    else Relation = CommonRelation::Stranger;
+}
+
+// ---- FriendPrecast ----
+
+FriendPrecast::FriendPrecast(const std::shared_ptr<engine::GameObject>& r) : row(r) {
+    isFriend = At(row, "isFriend");
+    isUnionMember = At(row, "isGuildMember");
+    isStranger = At(row, "isStranger");
+    friend_hint = At(row, "hint_");
+    name_friend = At<engine::Text>(row, "name");
+    level_friend = At<engine::Text>(row, "level");
+    ID_friend = At<engine::Text>(row, "ID");
+    isonline = At(row, "isonline");
+    offline = At(row, "offline");
+    busy = At(row, "busy");
+    Head_img = At(row, "bg/mask");
+    checkObj = At(row, "selectbox");
+}
+
+void FriendPrecast::AddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub) {
+    static_cast<void>(sub);
+    const auto& p = info.PlayerInfo;
+    if (!p) return;
+    Avatar(Head_img, *p);
+    SetShown(checkObj, false);
+    SetShown(isonline, false);
+    SetShown(offline, false);
+    SetShown(busy, false);
+    if (type == 0) {
+        const auto f = Module_Friend::instance();
+        SetShown(checkObj, f && f->checkPlayer && f->checkPlayer->roleId == p->roleId);
+        if (index == 0) SetShown(friend_hint, false);
+        const auto c = Module_Chat::instance();
+        if (c && std::count(c->past_mes.begin(), c->past_mes.end(), p->roleId)) SetShown(friend_hint, true);
+    }
+    SetText(name_friend, p->name);
+    SetText(level_friend, Level(p->level));
+    SetText(ID_friend, std::to_string(p->roleId));
+    if (p->state > 1) SetShown(busy, true);
+    else if (p->state == 1) SetShown(isonline, true);
+    else if (p->state == 0) SetShown(offline, true);
+    SetShown(isFriend, info.Relation == CommonRelation::Friend);
+    SetShown(isUnionMember, info.Relation == CommonRelation::UnionMember);
+    SetShown(isStranger, info.Relation == CommonRelation::Stranger);
+}
+
+// ---- ApplyFriendInfo ----
+
+ApplyFriendInfo::ApplyFriendInfo(const std::shared_ptr<engine::GameObject>& r) : row(r) {
+    name = At<engine::Text>(row, "name");
+    level = At<engine::Text>(row, "level");
+    ID = At<engine::Text>(row, "ID");
+    add = At<engine::Button>(row, "add");
+    refuse = At<engine::Button>(row, "refuse");
+    self = row ? row->GetComponent<engine::Button>() : nullptr;
+}
+
+void ApplyFriendInfo::SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(uint64_t)> agree) {
+    if (!player) return;
+    Avatar(At(row, "bg/mask"), *player);
+    SetText(name, player->name);
+    SetText(level, Level(player->level));
+    SetText(ID, std::to_string(player->roleId));
+    const uint64_t id = player->roleId;
+    // Each filling replaces the row's bindings: one touch, one request.
+    Bind(self, nullptr, "LookDetails", [id] {
+        if (const auto f = Module_Friend::instance()) f->SendLookDetails(id);
+    });
+    Bind(add, nullptr, "AgreeClick", [id, agree = std::move(agree)] {
+        if (agree) agree(id);
+    });
+    Bind(refuse, nullptr, "Refuse", [id] {
+        if (const auto f = Module_Friend::instance()) f->SendReplyRefusedMes(id);
+    });
+}
+
+// ---- FriendDetailInfo ----
+
+FriendDetailInfo::FriendDetailInfo(const std::shared_ptr<engine::GameObject>& c) : card(c) {
+    avatar = At(card, "Rawback/bg/mask");
+    details_name = At<engine::Text>(card, "Rawback/name");
+    details_id = At<engine::Text>(card, "Rawback/id");
+    details_level = At<engine::Text>(card, "Rawback/level");
+    details_introduce = At<engine::Text>(card, "Rawback/individual/Text");
+    isfriend = At(card, "Rawback/isfriend");
+    is_chat = At<engine::Button>(card, "Rawback/isfriend/chat");
+    is_compare = At<engine::Button>(card, "Rawback/isfriend/compare");
+    is_delete = At<engine::Button>(card, "Rawback/isfriend/delete");
+    notfriend = At(card, "Rawback/notfriend ");
+    not_add = At<engine::Button>(card, "Rawback/notfriend /add");
+    close = At<engine::Button>(card, "bg");
+}
+
+void FriendDetailInfo::IsfriendDetails(int32_t isMyfriend, const std::shared_ptr<net::PPlayerInfo>& player,
+                                       std::function<void(uint64_t)> addFn, bool world,
+                                       std::function<void(uint64_t)> del) {
+    if (!player) return;
+    if (isMyfriend == 1) {
+        SetShown(isfriend, true);
+        SetShown(notfriend, false);
+    } else if (isMyfriend == 0) {
+        SetShown(isfriend, false);
+        SetShown(notfriend, true);
+    }
+    m_ID = player->roleId;
+    Avatar(avatar, *player);
+    SetText(details_name, player->name);
+    // The card shows the number a player types to find another: the account, not the role.
+    SetText(details_id, util::FormatFunctions::Format(Text(36), player->accId));
+    SetText(details_introduce, player::Module_Set::SetSignTxt(player->intro));
+    SetText(details_level, Text(2) + std::to_string(player->level));
+    const auto f = Module_Friend::instance();
+    const bool applied = f && std::count(f->AddApplyID.begin(), f->AddApplyID.end(), m_ID);
+    if (not_add) not_add->SetInteractable(!applied);
+    const uint64_t id = m_ID;
+    Bind(is_delete, this, "Delete", [id, del] {
+        if (del && id != 0) del(id);
+    });
+    Bind(not_add, this, "Add", [this, id, addFn] {
+        if (!addFn || id == 0) return;
+        addFn(id);
+        if (not_add) not_add->SetInteractable(false);
+    });
+    SetShown(is_chat, world);
+    Bind(is_chat, this, "Chat", [] {
+        if (const auto fm = Module_Friend::instance()) fm->m_friendOpenType = OpenFriendType::World;
+        ui::Window::ShowAsync("window_friend");
+    });
+    Bind(close, this, "Close", [this] { SetShown(card, false); });
+}
+
+void FriendDetailInfo::SetNewInfo() {
+    SetShown(isfriend, false);
+    SetShown(notfriend, true);
+    if (not_add) not_add->SetInteractable(true);
+}
+
+void FriendDetailInfo::SetBeFriend() {
+    SetShown(isfriend, true);
+    SetShown(notfriend, false);
+}
+
+}  // namespace chat

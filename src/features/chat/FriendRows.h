@@ -1,0 +1,73 @@
+#pragma once
+// The small views through which lists of players are shown and acted on: a player with his relation to the own
+// player (SourceFriendInfo), the friend and recent-contact row (FriendPrecast), the application row
+// (ApplyFriendInfo) and the player detail card (FriendDetailInfo). Each finds its children by fixed paths below the
+// object it is built on and turns touches into calls of the friend module or of its owner's callbacks.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "net/messages/Records.h"
+
+namespace chat {
+
+enum class CommonRelation : int32_t { None = 0, Npc = 1, Friend = 2, UnionMember = 3, Stranger = 4 };
+
+// A player and his relation at the moment it was made: friend before union member, else stranger.
+struct SourceFriendInfo {
+    CommonRelation Relation = CommonRelation::None;
+    std::shared_ptr<net::PPlayerInfo> PlayerInfo;
+
+    SourceFriendInfo() = default;
+    SourceFriendInfo(std::shared_ptr<net::PPlayerInfo> player);  // NOLINT: converts as every list hands players
+};
+
+// A friend-window row: avatar and frame, name, level, role id, online state, relation mark, selection and unread
+// marks. `type` 0 is the friend window's lists (selection is the friend module's checked player; the first row of
+// a list, `index` 0, hides its unread mark before showing it for unread lines, another row keeps its mark).
+class FriendPrecast {
+public:
+    explicit FriendPrecast(const std::shared_ptr<engine::GameObject>& row);
+    void AddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub);
+
+    std::shared_ptr<engine::GameObject> row, checkObj, friend_hint, isonline, offline, busy, isFriend, isUnionMember,
+        isStranger, Head_img;
+    std::shared_ptr<engine::Text> name_friend, level_friend, ID_friend;
+};
+
+// An application row: the applicant's avatar, name, level and id, with agree and refuse.
+class ApplyFriendInfo {
+public:
+    explicit ApplyFriendInfo(const std::shared_ptr<engine::GameObject>& row);
+    // A friend application (type 0): the row shows the applicant's details, agree calls `agree` with the role id,
+    // refuse answers the application.
+    void SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(uint64_t)> agree);
+
+    std::shared_ptr<engine::GameObject> row;
+    std::shared_ptr<engine::Button> add, refuse, self;
+    std::shared_ptr<engine::Text> name, level, ID;
+};
+
+// The player detail card ("Character details"): the friend group (chat, compare, delete) or the stranger group
+// (add) for the shown player.
+class FriendDetailInfo {
+public:
+    explicit FriendDetailInfo(const std::shared_ptr<engine::GameObject>& card);
+    // isMyfriend 1 the friend group, 0 the stranger group, another value leaves both. `world`: opened from the
+    // chat, where the chat button takes the player to the friend window.
+    void IsfriendDetails(int32_t isMyfriend, const std::shared_ptr<net::PPlayerInfo>& player,
+                         std::function<void(uint64_t)> add, bool world, std::function<void(uint64_t)> del);
+    void SetNewInfo();
+    void SetBeFriend();
+
+    std::shared_ptr<engine::GameObject> card, isfriend, notfriend, avatar;
+    std::shared_ptr<engine::Text> details_name, details_id, details_level, details_introduce;
+    std::shared_ptr<engine::Button> is_chat, is_compare, is_delete, not_add, close;
+    uint64_t m_ID = 0;
+};
+
+}  // namespace chat

@@ -1,0 +1,151 @@
+// The friend window from its template bundle: the search number's checks, the friend cap guarding applying and
+// agreeing, the delete confirmation naming the player it deletes, and the rows' friend-point buttons.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ChatFixture.h"
+#include "StepUntil.h"
+#include "features/chat/Window_Friend.h"
+
+namespace chattest {
+namespace {
+
+namespace fs = std::filesystem;
+using chat::Window_Friend;
+
+class FriendWindowTest : public ChatTest {
+protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        boot::ConfigTexts texts;
+        texts.name = "config_configtexts";
+        for (int32_t table : {200, 216, 221, 222}) texts.items.push_back(TextTable(table));
+        auto friendTexts = Texts(Module_Friend::kTexts);
+        (*friendTexts->text)[10] = "remove {0}?";
+        texts.items.push_back(friendTexts);
+        LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText",
+                                                               configxml::ConfigExtendedMethods::ToXml(texts))});
+        Download(fs::path(GAME_SOURCE_DIR) / "data/bundles/window_friend", "window_friend");
+        Drain();
+    }
+    std::shared_ptr<Window_Friend> Open() {
+        auto w = OpenAndWait<Window_Friend>(Window_Friend::kName);
+        Frames(3);
+        Drain();
+        toasts.clear();
+        return w;
+    }
+    // The cell of the list's row showing position i, or null.
+    static std::shared_ptr<engine::GameObject> Row(const std::shared_ptr<ui::ScrollView>& view, int i) {
+        const auto content = view && view->content() ? view->content()->gameObject() : nullptr;
+        const auto row = content ? content->Find(std::to_string(i)) : nullptr;
+        return row && row->activeSelf() ? row->Find("0") : nullptr;
+    }
+    static bool Shown(const std::shared_ptr<engine::GameObject>& row, const char* child) {
+        const auto go = row ? row->Find(child) : nullptr;
+        return go && go->activeSelf();
+    }
+};
+
+TEST_F(FriendWindowTest, TheSearchNumberMustBeDigitsThatNameAnAccount) {
+    auto w = Open();
+    ASSERT_TRUE(w && w->select_Id);
+    w->addFriend->SetIsOn(true);
+    EXPECT_EQ(NextRequest(), net::CsFriendRecommend::kID) << "the add-friend tab asks for recommendations";
+    const struct {
+        const char* input;
+        const char* toast;  // none: the search is sent
+        uint32_t account;
+    } cases[] = {
+        {"", "218:15", 0},
+        {"12a4", "218:15", 0},
+        {"a1234", "218:15", 0},
+        {"-12", "218:15", 0},
+        {"12345678901", "218:14", 0},
+        {"9999999999", "218:14", 0},
+        {"4294967295", nullptr, 4294967295u},
+        {"0042", nullptr, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        toasts.clear();
+        w->select_Id->SetText(c.input);
+        w->select_Btn->Click();
+        if (c.toast) {
+            EXPECT_EQ(toasts, std::vector<std::string>{c.toast});
+            EXPECT_EQ(w->select_Id->text(), "") << "a refused number is cleared";
+            EXPECT_EQ(NextRequest(), 0);
+        } else {
+            EXPECT_TRUE(toasts.empty());
+            nettest::Bytes payload;
+            EXPECT_EQ(NextRequest(&payload), net::CsFriendSearch::kID);
+            EXPECT_EQ(payload, Request<net::CsFriendSearch>([&](net::CsFriendSearch& m) { m.accountId = c.account; }));
+        }
+    }
+}
+
+TEST_F(FriendWindowTest, AtEightyFriendsApplyingAndAgreeingOnlyToast) {
+    auto w = Open();
+    ASSERT_TRUE(w);
+    w->friendNow->SetText("80");
+    w->Add_overflow(30);
+    w->agree_overflow(31);
+    EXPECT_EQ(toasts, (std::vector<std::string>{"218:13", "218:13"}));
+    EXPECT_EQ(NextRequest(), 0);
+    w->friendNow->SetText("79");
+    w->Add_overflow(30);
+    EXPECT_EQ(NextRequest(), net::CsFriendAddApply::kID);
+    w->agree_overflow(31);
+    EXPECT_EQ(NextRequest(), net::CsFriendAgree::kID);
+}
+
+TEST_F(FriendWindowTest, TheDeleteConfirmationNamesThePlayerItDeletes) {
+    FriendList({3, 4});
+    auto w = Open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Until([&] { return w->ChatPartner() != 0; }));
+    const uint64_t partner = w->ChatPartner();
+    const uint64_t other = partner == 3 ? 4 : 3;
+    // The detail card of the other friend asks to delete him: the confirmation names him, not the partner.
+    friends->SendLookDetails(other);
+    ASSERT_TRUE(w->Character_details->activeSelf());
+    const auto del = w->Character_details->Find("Rawback/isfriend/delete")->GetComponent<engine::Button>();
+    ASSERT_TRUE(del);
+    del->Click();
+    ASSERT_TRUE(w->Deleted_group->activeSelf());
+    EXPECT_EQ(w->Deleted_Text->text(), "remove p" + std::to_string(other) + "?");
+    w->Deleted_Yes->Click();
+    EXPECT_FALSE(w->Deleted_group->activeSelf());
+    nettest::Bytes payload;
+    EXPECT_EQ(NextRequest(&payload), net::CsFriendDelete::kID);
+    EXPECT_EQ(payload, Request<net::CsFriendDelete>([&](net::CsFriendDelete& m) { m.roleId = other; }));
+}
+
+TEST_F(FriendWindowTest, PointButtonsFollowWhatWaitsAndAStrangerRowHasNone) {
+    FriendList({3, 4, 5});
+    friends->AllFriendPoint = {3};
+    friends->AlreadySendFriend = {3, 4};
+    auto w = Open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Until([&] { return Row(w->Scroll_friend, 2) != nullptr; }));
+    for (int i = 0; i < 3; ++i) {
+        const auto row = Row(w->Scroll_friend, i);
+        const auto id = row->Find("ID")->GetComponent<engine::Text>()->text();
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Shown(row, "receivedBtn"), id == "3") << "points to collect win over points given";
+        EXPECT_EQ(Shown(row, "failureBtn"), id == "4");
+        EXPECT_EQ(Shown(row, "givingBtn"), id == "5");
+        EXPECT_TRUE(Shown(row, "isFriend"));
+    }
+    // A recent contact who is no friend.
+    chat->late_ListAllInfo = {Player(9)};
+    w->Lately_Btn->SetIsOn(true);
+    ASSERT_TRUE(Until([&] { return Row(w->Scroll_Lately, 0) != nullptr; }));
+    const auto stranger = Row(w->Scroll_Lately, 0);
+    EXPECT_FALSE(Shown(stranger, "receivedBtn") || Shown(stranger, "failureBtn") || Shown(stranger, "givingBtn"));
+    EXPECT_TRUE(Shown(stranger, "isStranger"));
+}
+
+}  // namespace
+}  // namespace chattest

@@ -1,0 +1,121 @@
+// The friend window of the composed client against the development server, with a second player on a raw game
+// connection: opened from the home's friend button, the search by the second player's number, the request sent
+// from the result card and agreed by the other side, the private chat both ways through the pane, and removing
+// the friend through the header's confirmation.
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "devserver/GamePlayer.h"
+#include "features/chat/ChatMes.h"
+#include "features/chat/Module_Chat.h"
+#include "features/chat/Module_Friend.h"
+#include "features/chat/Window_Friend.h"
+#include "features/home/Window_Home.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group09_Friend.h"
+#include "net/messages/Group13_World.h"
+#include "ui/text/Chathyperlink.h"
+
+namespace {
+
+using chat::Module_Chat;
+using chat::Module_Friend;
+using chat::Window_Friend;
+using namespace std::chrono_literals;
+
+class FriendWindowAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    template <class M>
+    std::shared_ptr<M> Heard(devservertest::Player& p) {
+        std::shared_ptr<M> m;
+        RunUntil([&] { return (m = p.Next<M>(1ms)) != nullptr; });
+        return m;
+    }
+    static bool Active(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+    template <class C>
+    static bool Active(const std::shared_ptr<C>& c) {
+        return c && c->gameObject()->activeInHierarchy();
+    }
+    // A finger on a tab: the toggle switches on.
+    bool Switch(const std::shared_ptr<engine::Toggle>& t) {
+        return RunUntil([&] { return t && t->gameObject()->activeInHierarchy() && t->Click() && t->isOn(); });
+    }
+    static std::string Label(const std::shared_ptr<engine::Text>& t) { return t ? t->text() : "<none>"; }
+};
+
+TEST_F(FriendWindowAgainstDevServer, TwoPlayersBecomeFriendsChatAndPartThroughTheWindow) {
+    ASSERT_TRUE(LogIn());
+    const auto chat = Module_Chat::instance();
+    const auto friends = Module_Friend::instance();
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(chat && friends && me);
+    ASSERT_TRUE(RunUntil([&] { return chat->localMessage != nullptr; })) << ServedLog();
+    devservertest::Player pal(game->port());
+    const uint64_t rp = pal.Enter(store, "pal");
+    ASSERT_TRUE(rp);
+    pal.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = rp; });
+    ASSERT_TRUE(pal.Next<net::ScWorldSession>());
+
+    const auto home = Shown<home::Window_Home>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(Tap(home, "main/top_left/icons/friend"));
+    const auto w = Shown<Window_Friend>();
+    ASSERT_TRUE(w) << "the home's friend button opens the friend window";
+    EXPECT_TRUE(Active(w->FlistNothing)) << "no friends yet";
+    EXPECT_FALSE(Active(w->Chat_Panel));
+    EXPECT_EQ(Label(w->friendNow), "0");
+    EXPECT_EQ(Label(w->friendTop), "80");
+
+    // The search by the other player's number, and the request from the result card.
+    ASSERT_TRUE(Switch(w->addFriend));
+    EXPECT_TRUE(Active(w->selectfriend));
+    w->select_Id->SetText(std::to_string(pal.accountId));
+    ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/selectfriend/selectback/select"));
+    ASSERT_TRUE(RunUntil([&] { return Active(w->selectok_panel) && Label(w->selectok_name) == "pal"; })) << ServedLog();
+    EXPECT_EQ(Label(w->selectok_IDFalse), std::to_string(rp));
+    ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/selectfriend/selectok_panel/selectok/add"));
+    EXPECT_FALSE(w->selectok_add->interactable());
+    const auto application = Heard<net::ScFriendApplyDetail>(pal);
+    ASSERT_TRUE(application && application->applyInfo && application->applyInfo->playerInfo);
+    EXPECT_EQ(application->applyInfo->playerInfo->roleId, me->id_());
+    pal.Send<net::CsFriendAgree>([&](net::CsFriendAgree& m) { m.applyId = application->applyInfo->applyId; });
+    ASSERT_TRUE(RunUntil([&] { return friends->IsFriend(rp); })) << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return Label(w->friendNow) == "1"; }));
+    EXPECT_FALSE(w->selectok_add->interactable()) << "applied once: the result card cannot apply again";
+
+    // The private chat: the friend opened on the my-friends tab, a line each way.
+    ASSERT_TRUE(Switch(w->chatBtn));
+    ASSERT_TRUE(RunUntil([&] { return Active(w->Chat_Panel) && Label(w->Chat_name) == "pal"; }));
+    EXPECT_EQ(w->ChatPartner(), rp);
+    const auto before = w->chat_obj.size();
+    w->mes_add->SetText("hello pal");
+    ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/chat/input_btn/send"));
+    const auto line = Heard<net::ScChatPrivate>(pal);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->content, "hello pal");
+    EXPECT_EQ(w->chat_obj.size(), before + 1);
+    EXPECT_EQ(w->mes_add->text(), "");
+    pal.Send<net::CsChatPrivate>([&](net::CsChatPrivate& m) {
+        m.recvId = me->id_();
+        m.tag = "0";
+        m.content = "hello back";
+    });
+    ASSERT_TRUE(RunUntil([&] { return w->chat_obj.size() == before + 2; })) << ServedLog();
+    const auto bubble = w->chat_obj.back()->GetComponent<chat::ChatMes>();
+    ASSERT_TRUE(bubble && bubble->mes_txt);
+    EXPECT_NE(bubble->mes_txt->gettxt.find("hello"), std::string::npos);
+    EXPECT_EQ(Label(bubble->chatname), "pal");
+
+    // Parting: the header's delete asks first, naming the friend.
+    ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/chat/deleteButton"));
+    ASSERT_TRUE(Active(w->Deleted_group));
+    EXPECT_EQ(Label(w->IDIDID), std::to_string(rp));
+    ASSERT_TRUE(Tap(w, "deleted_panel/yes"));
+    ASSERT_TRUE(RunUntil([&] { return !friends->IsFriend(rp); })) << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return Label(w->friendNow) == "0"; }));
+    EXPECT_TRUE(Active(w->FlistNothing));
+    EXPECT_FALSE(Active(w->Chat_Panel));
+}
+
+}  // namespace
