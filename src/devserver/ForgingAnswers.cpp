@@ -203,12 +203,15 @@ public:
         r->weaponUId = id;
         auto item = Held(c, id);
         const auto weapon = item ? m_tables.weapons.find(item->type) : m_tables.weapons.end();
+        // Stars count from 1: star s costs the debris of level s and the last level has no next star. A record of
+        // star 0 is at its first star.
+        const uint32_t star = item ? std::max<uint32_t>(item->star, 1) : 0;
         if (!item || weapon == m_tables.weapons.end()) r->result = kNoItem;
-        else if (item->star >= weapon->second.debrisNum.size() || weapon->second.debrisId <= 0) r->result = kTopLevel;
-        const int32_t need = r->result == kOk ? std::max(0, weapon->second.debrisNum[item->star]) : 0;
+        else if (star >= weapon->second.debrisNum.size() || weapon->second.debrisId <= 0) r->result = kTopLevel;
+        const int32_t need = r->result == kOk ? std::max(0, weapon->second.debrisNum[star - 1]) : 0;
         if (r->result == kOk && !Pay(c, {{weapon->second.debrisId, need}})) r->result = kNoMaterials;
         if (r->result == kOk) {
-            item->star += 1;
+            item->star = star + 1;
             SetBagItemGrowth(m_server, c, *item, false);
         }
         c.Send(*r);
