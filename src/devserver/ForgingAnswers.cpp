@@ -85,7 +85,8 @@ Tables Load(const std::string& folder) {
     if (Read(folder, "config_weaponattributes.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
             WeaponRow w{i.attribute("elementId").as_int(), i.attribute("debrisId").as_int(), {}};
-            for (const auto& q : i.child("quality").children())
+            // The levels in the table's list form: "quality" elements in a "qualitys" wrapper.
+            for (const auto& q : i.child("qualitys").children("quality"))
                 w.debrisNum.push_back(q.attribute("debrisNum").as_int());
             t.weapons[i.attribute("ID").as_int()] = w;
         }

@@ -1,0 +1,178 @@
+// The equipment growth screens in the composed client against the development server started here: strengthen
+// (automatic choice, one request until its answer, the count-up that closes the window at the cap), advance,
+// insoul (the clicks pending are sent however the window goes) and the weapon star-up, each opened the way the
+// equipment info window opens it and each decided by the server.
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "combat/action/WeaponAttribute.h"
+#include "devserver/DevStore.h"
+#include "features/forging/Module_Forging.h"
+#include "features/forging/Window_Evolution.h"
+#include "features/forging/Window_Merge.h"
+#include "features/forging/Window_Strength.h"
+#include "features/forging/Window_Upload.h"
+#include "features/items/Module_Equip.h"
+#include "features/login/Module_Login.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Records.h"
+
+namespace {
+
+using clienttest::ClientRun;
+using forging::Module_Forging;
+
+// A worn sword at its first star (1), strengthen materials of 50 and 200 exp, advance materials, element stones,
+// debris, and a second sword at the level-10 wall (7).
+constexpr const char* kBag =
+    "next 10\n"
+    "1 1001 1 1 0 0 0 0 0 0 1 0\n"
+    "2 10101 3 0 0 0 0 0 0 0 0 0\n"
+    "3 10102 2 0 0 0 0 0 0 0 0 0\n"
+    "4 11001 3 0 0 0 0 0 0 0 0 0\n"
+    "5 13001 20 0 0 0 0 0 0 0 0 0\n"
+    "6 12001 6 0 0 0 0 0 0 0 0 0\n"
+    "7 1006 1 0 0 10 0 0 0 0 1 0\n";
+
+class GrowthScreensAgainstDevServer : public clienttest::DevServerTest {
+protected:
+    void SetUp() override {
+        DevServerTest::SetUp();
+        uint32_t accountId = 0;
+        {
+            ClientRun run(server.Url("/"));
+            ASSERT_TRUE(run.LogIn());
+            accountId = login::Module_Login::instance()->account.acc_id;
+        }
+        auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        role->coin = 5000;
+        ASSERT_TRUE(store.UpdateRole(*role));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
+    }
+    static std::shared_ptr<net::PItem> BagItem(uint64_t id) {
+        const auto equip = items::Module_Equip::instance();
+        return equip ? equip->GetProp(id) : nullptr;
+    }
+    static const net::PEquipAttr* Attr(uint64_t id) {
+        const auto item = BagItem(id);
+        return item && item->growAttr ? item->growAttr->equipAttr.get() : nullptr;
+    }
+};
+
+TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheServersResult) {
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{7}) != nullptr; }));
+
+    forging::Window_Strength::Open(BagItem(1));
+    const auto strength = run.Shown<forging::Window_Strength>();
+    ASSERT_TRUE(strength);
+    const auto& panel = strength->m_intentifyPanel;
+    ASSERT_TRUE(panel && panel->m_intenBtn);
+    // The cap of a new sword is the table's last level (300 exp): the automatic choice reaches it.
+    ASSERT_FALSE(panel->m_swallowMats.empty());
+    EXPECT_EQ(panel->m_swallowExp, 300);
+    EXPECT_TRUE(panel->m_intenBtn->interactable());
+    ASSERT_TRUE(run.Tap(strength, "intentify_Panel/btn_strenthen_1"));
+    EXPECT_FALSE(panel->m_intenBtn->interactable()) << "no second request before the answer";
+    EXPECT_FALSE(panel->m_intenBtn->Click());
+    // The result screen counts up to the level the server gave, then a click closes it; the sword, now at the
+    // table's last level, can take nothing more.
+    const auto& result = strength->m_intentSuccessPanel;
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(run.RunUntil([&] { return result->enable() && result->canClick; }));
+    EXPECT_TRUE(Served("strengthen 1: 0"));
+    EXPECT_FALSE(Served("strengthen 1: 4")) << "sent once";
+    EXPECT_EQ(Attr(1)->strength, 2);
+    EXPECT_EQ(result->m_cacheLevel, 2);
+    EXPECT_EQ(result->m_targetLevel, 2);
+    ASSERT_TRUE(result->bgObj);
+    ClientRun::Press(result->bgObj);
+    EXPECT_FALSE(result->enable());
+    EXPECT_TRUE(strength->actived()) << "a level that is no wall keeps the window open";
+    EXPECT_TRUE(panel->m_maxLevel);
+    EXPECT_FALSE(panel->m_intenBtn->interactable());
+    ASSERT_TRUE(run.Close(strength));
+
+    // Advance of the sword at the wall: two of the three materials and 500 gold.
+    forging::Window_Evolution::Open(BagItem(7));
+    const auto evolution = run.Shown<forging::Window_Evolution>();
+    ASSERT_TRUE(evolution);
+    const auto& evo = evolution->m_evolvePanel;
+    ASSERT_TRUE(evo && evo->m_evoBtn);
+    EXPECT_TRUE(evo->m_evoBtn->interactable());
+    ASSERT_TRUE(run.Tap(evolution, "intentify_Panel/btn_strenthen_1"));
+    EXPECT_FALSE(evo->m_evoBtn->interactable());
+    const auto& evoResult = evolution->m_evolveSuccessPanel;
+    ASSERT_TRUE(evoResult);
+    ASSERT_TRUE(run.RunUntil([&] { return evoResult->enable() && evoResult->canClick; }));
+    EXPECT_TRUE(Served("advance 7: 0"));
+    EXPECT_EQ(Attr(7)->advance, 1);
+    EXPECT_EQ(BagItem(4)->num, 1u);
+    // Now fully advanced: the panel behind shows no advance to make.
+    EXPECT_FALSE(evo->m_evoBtn->interactable());
+    ClientRun::Press(evoResult->bgObj);
+    ASSERT_TRUE(run.RunUntil([&] { return !evolution->actived(); }));
+}
+
+TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsForTheServer) {
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{7}) != nullptr; }));
+    const auto forge = Module_Forging::instance();
+    const auto player = player::Module_Player::instance();
+    ASSERT_TRUE(forge && player);
+
+    // Two clicks (25 of level 0's 100 each) are predicted; the window hidden another way than by the return
+    // button still sends them.
+    forging::Window_Merge::Open(BagItem(1));
+    auto merge = run.Shown<forging::Window_Merge>();
+    ASSERT_TRUE(merge);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(run.Tap(merge, "insoul"));
+    EXPECT_EQ(forge->InsouTimes(), 2);
+    EXPECT_EQ(merge->Ins_mesback.size(), 2u);
+    EXPECT_EQ(merge->elementFenzi->text(), "50");
+    EXPECT_FALSE(Served("insoul 1 x2: 0"));
+    merge->Hide(true);
+    ASSERT_TRUE(run.RunUntil([&] { return Served("insoul 1 x2: 0") && Attr(1)->expr == 50; }));
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; }));
+
+    // Opened again from a new copy of the bag's record; one click, sent by the return button.
+    forging::Window_Merge::Open(BagItem(1));
+    merge = run.Shown<forging::Window_Merge>();
+    ASSERT_TRUE(merge);
+    EXPECT_EQ(merge->elementFenzi->text(), "50");
+    ASSERT_TRUE(run.Tap(merge, "insoul"));
+    ASSERT_TRUE(run.Close(merge));
+    ASSERT_TRUE(run.RunUntil([&] { return Served("insoul 1 x1: 0") && Attr(1)->expr == 75; }));
+    EXPECT_EQ(forge->InsoulItem(), nullptr);
+    EXPECT_TRUE(run.RunUntil([&] { return player->coinCount() == 4700; }));
+
+    // Star-up from the first star: grade D to C for two of the six debris; one request until the answer.
+    forging::Window_Upload::Open(BagItem(1));
+    const auto upload = run.Shown<forging::Window_Upload>();
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->m_propHave->text(), "6");
+    EXPECT_EQ(upload->m_propNeed->text(), "2");
+    EXPECT_EQ(upload->m_hurtLeft->text(), "120");
+    EXPECT_EQ(upload->m_hurtRight->text(), "150");
+    EXPECT_EQ(upload->m_hurtGap->text(), "[+30]");
+    ASSERT_TRUE(run.Tap(upload, "UPload_btn"));
+    EXPECT_FALSE(upload->m_uploadBtn->interactable()) << "no second request before the answer";
+    ASSERT_TRUE(run.RunUntil([&] { return upload->Succedtip->activeSelf(); }));
+    EXPECT_TRUE(Served("star-up 1: 0"));
+    EXPECT_FALSE(Served("star-up 1: 4"));
+    EXPECT_EQ(Attr(1)->star, 2);
+    EXPECT_EQ(forge->UpLoadItem()->growAttr->equipAttr->star, 2);
+    EXPECT_EQ(upload->attackbefore->text(), "120");
+    EXPECT_EQ(upload->acctacknow->text(), "150");
+    // The next step costs three of the four left: the button is back.
+    ASSERT_TRUE(run.RunUntil([&] { return upload->m_propHave->text() == "4"; }));
+    EXPECT_EQ(upload->m_propNeed->text(), "3");
+    EXPECT_TRUE(upload->m_uploadBtn->interactable());
+    ASSERT_TRUE(run.Close(upload));
+}
+
+}  // namespace
