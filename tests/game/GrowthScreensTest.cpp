@@ -75,6 +75,16 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     ASSERT_FALSE(panel->m_swallowMats.empty());
     EXPECT_EQ(panel->m_swallowExp, 300);
     EXPECT_TRUE(panel->m_intenBtn->interactable());
+    // The picker, from an empty slot: every stack listed with the choice's counts, each stack counted up to its
+    // own number only; confirming hands the choice back.
+    ASSERT_TRUE(run.Tap(strength, "material_list/slot_03/btn"));
+    const auto& picker = strength->m_selectPanel;
+    ASSERT_TRUE(picker && picker->enable());
+    ASSERT_EQ(picker->m_items->size(), 2u);
+    EXPECT_EQ(picker->m_items->at(0)->itemTypeId, 10101);
+    ASSERT_TRUE(run.Tap(strength, "tip/confirm_btn"));
+    EXPECT_FALSE(picker->enable());
+    EXPECT_EQ(panel->m_swallowExp, 300);
     ASSERT_TRUE(run.Tap(strength, "intentify_Panel/btn_strenthen_1"));
     EXPECT_FALSE(panel->m_intenBtn->interactable()) << "no second request before the answer";
     EXPECT_FALSE(panel->m_intenBtn->Click());

@@ -525,21 +525,23 @@ void IntentySuccess::AddCurrentCacheExp() {
     if (now - m_lastOperateTime < m_deltaTime) return;
     m_lastOperateTime = now;
     // The end: the target reached, or passed (a bad table must not keep the screen from closing).
-    const bool atTarget = m_cacheLevel == m_targetLevel && m_cacheCurExp >= m_targetExp;
-    if (atTarget || m_cacheLevel > m_targetLevel) {
+    const auto done = [&] { return m_cacheLevel > m_targetLevel || (m_cacheLevel == m_targetLevel && m_cacheCurExp >= m_targetExp); };
+    if (!done()) {
+        if (m_cacheCurExp >= m_cacheLevelUpExp) {
+            SetCacheLevelData(m_cacheLevel + 1, 0);
+            RefreshLevelUpExp();
+            RefreshExpDelta();
+        } else {
+            m_cacheCurExp = std::min(m_cacheCurExp + m_expDelta, m_cacheLevelUpExp);
+            if (m_cacheLevel == m_targetLevel) m_cacheCurExp = std::min(m_cacheCurExp, m_targetExp);
+        }
+        RefreshUIComponent();
+    }
+    // Closable from the step that shows the target.
+    if (done()) {
         enableUpdate = false;
         canClick = true;
-        return;
     }
-    if (m_cacheCurExp >= m_cacheLevelUpExp) {
-        SetCacheLevelData(m_cacheLevel + 1, 0);
-        RefreshLevelUpExp();
-        RefreshExpDelta();
-    } else {
-        m_cacheCurExp = std::min(m_cacheCurExp + m_expDelta, m_cacheLevelUpExp);
-        if (m_cacheLevel == m_targetLevel) m_cacheCurExp = std::min(m_cacheCurExp, m_targetExp);
-    }
-    RefreshUIComponent();
 }
 
 void IntentySuccess::OnExitClickSuccess() {
