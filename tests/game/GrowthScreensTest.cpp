@@ -39,7 +39,6 @@ class GrowthScreensAgainstDevServer : public clienttest::DevServerTest {
 protected:
     void SetUp() override {
         DevServerTest::SetUp();
-        uint32_t accountId = 0;
         {
             ClientRun run(server.Url("/"));
             ASSERT_TRUE(run.LogIn());
@@ -51,6 +50,7 @@ protected:
         ASSERT_TRUE(store.UpdateRole(*role));
         ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
     }
+    uint32_t accountId = 0;
     static std::shared_ptr<net::PItem> BagItem(uint64_t id) {
         const auto equip = items::Module_Equip::instance();
         return equip ? equip->GetProp(id) : nullptr;
@@ -185,4 +185,85 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     ASSERT_TRUE(run.Close(upload));
 }
 
+// Six single stones of 50 exp each and exactly the gold that the four slots' stones cost.
+constexpr const char* kStoneBag =
+    "next 10\n"
+    "1 1001 1 1 0 0 0 0 0 0 1 0\n"
+    "2 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "3 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "4 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "5 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "6 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "7 10101 1 0 0 0 0 0 0 0 0 0\n";
+
+TEST_F(GrowthScreensAgainstDevServer, OnlyWhatTheSlotsShowIsSentAndEachStackGivesOnlyWhatItHolds) {
+    {
+        auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        role->coin = 1000;
+        ASSERT_TRUE(store.UpdateRole(*role));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kStoneBag));
+    }
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{7}) != nullptr; }));
+    forging::Window_Strength::Open(BagItem(1));
+    const auto strength = run.Shown<forging::Window_Strength>();
+    ASSERT_TRUE(strength);
+    const auto& panel = strength->m_intentifyPanel;
+    ASSERT_TRUE(panel);
+    // The choice spreads over six stacks; the four slots show four of them, and only those count.
+    ASSERT_EQ(panel->m_matList.size(), 4u);
+    EXPECT_EQ(panel->m_swallowMats.size(), 4u);
+    EXPECT_EQ(panel->m_swallowExp, 200);
+    // 200 exp cost 1000 gold, all the role has: enough, as the server counts it.
+    EXPECT_EQ(panel->m_intenCostText->text(), "1000");
+    EXPECT_TRUE(panel->m_intenBtn->interactable());
+
+    // One slot taken back, the picker opened from it: a stack of one is counted up to one, however many of its
+    // type are held.
+    ASSERT_TRUE(run.Tap(strength, "material_list/slot_04/item/cancel_btn"));
+    EXPECT_EQ(panel->m_swallowMats.size(), 3u);
+    ASSERT_TRUE(run.Tap(strength, "material_list/slot_04/btn"));
+    const auto& picker = strength->m_selectPanel;
+    ASSERT_TRUE(picker && picker->enable());
+    ASSERT_EQ(picker->m_matList.size(), 6u);
+    const auto cellOf = [&](uint64_t id) -> std::shared_ptr<engine::GameObject> {
+        for (const auto& [cell, stack] : picker->m_cacheItems)
+            if (stack && stack->itemId == id) return cell.lock();
+        return nullptr;
+    };
+    const auto countOf = [&](uint64_t id) {
+        for (const auto& [stack, n] : picker->m_matList)
+            if (stack->itemId == id) return n;
+        return -1;
+    };
+    // The list draws its cells in a frame of its own.
+    ASSERT_TRUE(run.RunUntil([&] { return cellOf(picker->m_matList[3].first->itemId) != nullptr; }));
+    const auto first = picker->m_matList[0].first;
+    ASSERT_EQ(countOf(first->itemId), 1);
+    picker->OnItemClick(cellOf(first->itemId), first);
+    EXPECT_EQ(countOf(first->itemId), 1) << "no more than the stack holds";
+    const auto fourth = picker->m_matList[3].first;
+    picker->OnItemClick(cellOf(fourth->itemId), fourth);
+    EXPECT_EQ(countOf(fourth->itemId), 1);
+    picker->OnDescBtnClick(cellOf(fourth->itemId));
+    EXPECT_EQ(countOf(fourth->itemId), 0);
+    picker->OnItemClick(cellOf(fourth->itemId), fourth);
+    ASSERT_TRUE(run.Tap(strength, "tip/confirm_btn"));
+    EXPECT_EQ(panel->m_swallowMats.size(), 4u);
+
+    // Four stones go: 200 exp, level 1 and 100 into level 2, and the role's whole gold.
+    ASSERT_TRUE(run.Tap(strength, "intentify_Panel/btn_strenthen_1"));
+    ASSERT_TRUE(run.RunUntil([&] { return Served("strengthen 1: 0") && Attr(1) && Attr(1)->strength == 1; }));
+    EXPECT_EQ(Attr(1)->strengthExpr, 100u);
+    const auto stonesLeft = [] {
+        int left = 0;
+        for (uint64_t id = 2; id <= 7; ++id) left += BagItem(id) ? 1 : 0;
+        return left;
+    };
+    EXPECT_TRUE(run.RunUntil([&] { return stonesLeft() == 2; }));
+}
+
 }  // namespace
+
