@@ -266,4 +266,3 @@ TEST_F(GrowthScreensAgainstDevServer, OnlyWhatTheSlotsShowIsSentAndEachStackGive
 }
 
 }  // namespace
-

@@ -105,7 +105,8 @@ void EvolvePanel::RefreshPanel(const PItemPtr& item, EquipType type) {
 void EvolvePanel::RefreshLevel() {
     const auto equip = Module_Equip::instance();
     const int32_t L = Level(data);
-    if (m_levelLimitItem && equip) m_levelLimitItem->RefreshDetail(L, equip->GetLimitIntenLevel(equipType, L, true), true);
+    if (m_levelLimitItem && equip)
+        m_levelLimitItem->RefreshDetail(L, equip->GetLimitIntenLevel(equipType, L, true), true);
 }
 
 void EvolvePanel::RefreshAttributes(const EvolveEquipInfo& info) {
@@ -118,8 +119,9 @@ std::vector<player::AttributePreviewDetail> EvolvePanel::GetAttributeDetails(con
     std::vector<player::AttributePreviewDetail> list;
     if (!info.attributes) return list;
     for (const auto& a : *info.attributes) {
-        const double value = items::ItemAttachAttr::CalculateAttributeValue(
-            items::PropItemInfo::GetBaseAttribute(itemInfo.get(), a.id), &a);
+        const double value =
+            items::ItemAttachAttr::CalculateAttributeValue(items::PropItemInfo::GetBaseAttribute(itemInfo.get(), a.id),
+                                                           &a);
         const auto at = std::find_if(list.begin(), list.end(), [&](const auto& d) { return d.id == a.id; });
         if (at != list.end()) {
             at->newValue += value;
@@ -199,10 +201,14 @@ void Window_Evolution::OnOpen() {
     }
     enableUpdate = true;
     if (!boot::ConfigManager::Get<ConfigText>(kText)) return;
-    static constexpr std::pair<const char*, int32_t> kTexts[] = {
-        {"decoration1/biaoti/text1", 0}, {"decoration1/biaoti/text2", 1}, {"decoration1/biaoti/english", 2},
-        {"top/levellimit", 4}, {"intentify_Panel/comsume_1/consume_txt_02", 5},
-        {"intentify_Panel/btn_strenthen_1/Text", 6}, {"success_Panel/title_txt", 7}, {"success_Panel/Evo/level_txt", 8}};
+    static constexpr std::pair<const char*, int32_t> kTexts[] = {{"decoration1/biaoti/text1", 0},
+                                                                 {"decoration1/biaoti/text2", 1},
+                                                                 {"decoration1/biaoti/english", 2},
+                                                                 {"top/levellimit", 4},
+                                                                 {"intentify_Panel/comsume_1/consume_txt_02", 5},
+                                                                 {"intentify_Panel/btn_strenthen_1/Text", 6},
+                                                                 {"success_Panel/title_txt", 7},
+                                                                 {"success_Panel/Evo/level_txt", 8}};
     for (const auto& [path, index] : kTexts) SetText(TextAt(root, path), ConfigText::GetDefalutString(kText, index));
 }
 
@@ -211,7 +217,8 @@ void Window_Evolution::OnBecameVisible(bool oldState, bool forward, const ui::Wi
     global::Module_Global::ShowGlobalLayerDefault(1, true);
     const auto equip = Module_Equip::instance();
     m_data = equip ? equip->operateItem() : nullptr;
-    if (!m_data) return core::Logger::LogError("cannot finded a valid opreate pitem at Window_Evolution :: OnBecameVisible");
+    if (!m_data)
+        return core::Logger::LogError("cannot finded a valid opreate pitem at Window_Evolution :: OnBecameVisible");
     if (m_evolvePanel) m_evolvePanel->RefreshPanel(m_data);
 }
 

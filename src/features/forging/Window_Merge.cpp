@@ -54,10 +54,12 @@ const char* ElementName(const List& list, int32_t elementType) {
 
 }  // namespace
 
-const std::array<const char*, 5> Window_Merge::m_elementData = {
-    "ui_forging_wind03", "ui_forging_fire03", "ui_forging_water03", "ui_forging_thunder03", "ui_forging_ice03"};
-const std::array<const char*, 5> Window_Merge::m_elementFill = {
-    "ui_forging_wind02", "ui_forging_fire02", "ui_forging_water02", "ui_forging_thunder02", "ui_forging_ice02"};
+const std::array<const char*, 5> Window_Merge::m_elementData = {"ui_forging_wind03", "ui_forging_fire03",
+                                                                "ui_forging_water03", "ui_forging_thunder03",
+                                                                "ui_forging_ice03"};
+const std::array<const char*, 5> Window_Merge::m_elementFill = {"ui_forging_wind02", "ui_forging_fire02",
+                                                                "ui_forging_water02", "ui_forging_thunder02",
+                                                                "ui_forging_ice02"};
 const std::array<const char*, 5> Window_Merge::m_elementIcon = {"ui_forging_wind", "ui_forging_fire",
                                                                 "ui_forging_water", "ui_forging_thunder",
                                                                 "ui_forging_ice"};
@@ -223,8 +225,9 @@ void Window_Merge::Element_up() {
         SetShown(m_maxTipTxt, false);
         SetText(elementFenzi, std::to_string(gathered));
         SetText(elementFenmu, std::to_string(row.exp));
-        SetText(margeLevelnum, util::FormatFunctions::Format(
-                                   Text(40), int64_t{rows[static_cast<std::size_t>(L) + 1]->attribute} - row.attribute));
+        SetText(margeLevelnum,
+                util::FormatFunctions::Format(Text(40), int64_t{rows[static_cast<std::size_t>(L) + 1]->attribute} -
+                                                            row.attribute));
         // From the record, not read back from the label.
         if (row.exp != 0) fill = static_cast<float>(static_cast<double>(gathered) / row.exp);
         else fill = 0.0f;

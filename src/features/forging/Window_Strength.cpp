@@ -27,8 +27,8 @@ namespace {
 using boot::ConfigText;
 using items::EquipType;
 using items::Module_Equip;
-using util::RecordMethods;
 using ui::SetShown;
+using util::RecordMethods;
 
 constexpr int32_t kText = StrengthPreview::kText;
 
@@ -172,16 +172,16 @@ void SelectIntentyPropPanel::RefreshDetail() {
     for (const auto& [stack, count] : m_matList)
         if (count >= 1) sum += int64_t{count} * SwallowOf(stack);
     const int32_t c = TotalExp(data);
-    const auto detail =
-        Module_Equip::GetReallyExpDetail(c, static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX)),
-                                         m_limitIntentifyInfo);
+    const auto detail = Module_Equip::GetReallyExpDetail(c, static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX)),
+                                                         m_limitIntentifyInfo);
     totalExp = detail.size() > 0 ? detail[0] : c;
     swallowExp = detail.size() > 1 ? detail[1] : 0;
     SetText(m_swallowExpText, Text(15, swallowExp));
     const auto equip = Module_Equip::instance();
     const int32_t L = Level(data);
     m_previewIntentifyInfo = equip ? equip->GetLimitIntenLevelByExp(equipType, L, totalExp, Advanced(data)) : nullptr;
-    if (m_levelPreview) m_levelPreview->RefreshDetail(L, m_previewIntentifyInfo ? m_previewIntentifyInfo->level : L, false);
+    if (m_levelPreview)
+        m_levelPreview->RefreshDetail(L, m_previewIntentifyInfo ? m_previewIntentifyInfo->level : L, false);
     StrengthPreview::RefreshBar(data, equipType, swallowExp, m_previewIntentifyInfo, m_expBars, m_expText);
     const int32_t cost = Module_Equip::GetCoinCost(equipType, c, totalExp, m_limitIntentifyInfo);
     std::string text = Text(14, cost);
@@ -210,7 +210,8 @@ void SelectIntentyPropPanel::OnItemClick(const std::shared_ptr<engine::GameObjec
 void SelectIntentyPropPanel::OnDescBtnClick(const std::shared_ptr<engine::GameObject>& cell) {
     if (!cell) return;
     PItemPtr shown;
-    const auto it = std::find_if(m_cacheItems.begin(), m_cacheItems.end(), [&](const auto& p) { return p.first.lock() == cell; });
+    const auto it =
+        std::find_if(m_cacheItems.begin(), m_cacheItems.end(), [&](const auto& p) { return p.first.lock() == cell; });
     if (it != m_cacheItems.end()) shown = it->second;
     int32_t* count = CountOf(shown);
     if (!count || *count <= 0) return;
@@ -229,7 +230,8 @@ void SelectIntentyPropPanel::OnConfirmClick() {
 
 void SelectIntentyPropPanel::RefreshItem(const std::shared_ptr<engine::GameObject>& cell, const PItemPtr& item) {
     if (!cell) return;
-    const auto it = std::find_if(m_cacheItems.begin(), m_cacheItems.end(), [&](const auto& p) { return p.first.lock() == cell; });
+    const auto it =
+        std::find_if(m_cacheItems.begin(), m_cacheItems.end(), [&](const auto& p) { return p.first.lock() == cell; });
     if (it != m_cacheItems.end()) it->second = item;
     else m_cacheItems.emplace_back(cell, item);
     const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;
@@ -340,8 +342,7 @@ void IntentifyPanel::AfterSelectItem(const items::MaterialCounts& selection) {
 
 void IntentifyPanel::OnSelectItemClick(PreviewMatItem&) {
     const auto mats = BagMaterials();
-    if (mats.empty())
-        return ui::Window_Alert::ShowAlert(ConfigText::GetDefalutString(229, 4), true, false, false);
+    if (mats.empty()) return ui::Window_Alert::ShowAlert(ConfigText::GetDefalutString(229, 4), true, false, false);
     if (m_selectPanel) m_selectPanel->RefreshPanel(data, equipType, m_swallowMats, mats);
 }
 
@@ -387,7 +388,8 @@ void IntentifyPanel::RefreshTotalExp() {
     m_swallowExp = detail.size() > 1 ? detail[1] : 0;
     SetText(m_swallowText, std::to_string(m_swallowExp));
     const auto equip = Module_Equip::instance();
-    m_previewIntentifyInfo = equip ? equip->GetLimitIntenLevelByExp(equipType, Level(data), t, Advanced(data)) : nullptr;
+    m_previewIntentifyInfo =
+        equip ? equip->GetLimitIntenLevelByExp(equipType, Level(data), t, Advanced(data)) : nullptr;
     RefreshCoinCost(t);
 }
 
@@ -414,8 +416,8 @@ void IntentifyPanel::RefreshAttributePreview() {
         if (row) row->SetPanelVisible(false);
     const auto list = GetAttributePreview();
     if (list.size() > m_attriList.size())
-        core::Logger::LogWarning("config attributes count : {0},prefab item count {1}", static_cast<int32_t>(list.size()),
-                                 static_cast<int32_t>(m_attriList.size()));
+        core::Logger::LogWarning("config attributes count : {0},prefab item count {1}",
+                                 static_cast<int32_t>(list.size()), static_cast<int32_t>(m_attriList.size()));
     for (std::size_t i = 0; i < list.size() && i < m_attriList.size(); ++i)
         if (m_attriList[i]) m_attriList[i]->RefreshDetail(&list[i], true);
 }
@@ -424,17 +426,18 @@ std::vector<player::AttributePreviewDetail> IntentifyPanel::GetAttributePreview(
     std::vector<player::AttributePreviewDetail> list;
     const auto equip = Module_Equip::instance();
     if (!equip || !data) return list;
-    const auto scaled = [](uint16_t id, double v) { return boot::GeneralConfigInfo::IsPercentAttribute(id) ? v * 100 : v; };
+    const auto scaled = [](uint16_t id, double v) {
+        return boot::GeneralConfigInfo::IsPercentAttribute(id) ? v * 100 : v;
+    };
     const int32_t L = Level(data);
     if (m_previewIntentifyInfo) {
         const int32_t P = m_previewIntentifyInfo->level;
         for (const auto& row : equip->GetGetIntentifyInfos(equipType, L, P)) {
             if (!row || !row->attributes) continue;
             for (const auto& a : *row->attributes) {
-                const double value =
-                    P == L ? 0
-                           : items::ItemAttachAttr::CalculateAttributeValue(
-                                 items::PropItemInfo::GetBaseAttribute(itemInfo.get(), a.id), &a);
+                const double value = P == L ? 0
+                                            : items::ItemAttachAttr::CalculateAttributeValue(
+                                                  items::PropItemInfo::GetBaseAttribute(itemInfo.get(), a.id), &a);
                 const auto at = std::find_if(list.begin(), list.end(), [&](const auto& d) { return d.id == a.id; });
                 if (at != list.end()) {
                     at->newValue += value;
@@ -451,7 +454,8 @@ std::vector<player::AttributePreviewDetail> IntentifyPanel::GetAttributePreview(
     const auto e = RecordMethods::EquipAttr(data);
     if (L < 1 || !e) {
         if (itemInfo && itemInfo->attributes)
-            for (const auto& a : *itemInfo->attributes) list.emplace_back(a.id, scaled(a.id, a.value), scaled(a.id, a.value));
+            for (const auto& a : *itemInfo->attributes)
+                list.emplace_back(a.id, scaled(a.id, a.value), scaled(a.id, a.value));
         return list;
     }
     for (const auto& a : e->fixedAttrs)
@@ -502,7 +506,8 @@ void IntentySuccess::RefreshExpDelta() {
     const double steps = unit / m_deltaTime;
     // At least one exp a step, so that every level fills (a unit time of 0 or less fills at once).
     const double rest = std::max(0, m_cacheLevelUpExp - m_cacheCurExp);
-    m_expDelta = steps > 0 ? std::max(1, static_cast<int32_t>(std::ceil(rest / steps))) : std::max(1, static_cast<int32_t>(rest));
+    m_expDelta = steps > 0 ? std::max(1, static_cast<int32_t>(std::ceil(rest / steps)))
+                           : std::max(1, static_cast<int32_t>(rest));
 }
 
 void IntentySuccess::RefreshUIComponent() {
@@ -525,7 +530,9 @@ void IntentySuccess::AddCurrentCacheExp() {
     if (now - m_lastOperateTime < m_deltaTime) return;
     m_lastOperateTime = now;
     // The end: the target reached, or passed (a bad table must not keep the screen from closing).
-    const auto done = [&] { return m_cacheLevel > m_targetLevel || (m_cacheLevel == m_targetLevel && m_cacheCurExp >= m_targetExp); };
+    const auto done = [&] {
+        return m_cacheLevel > m_targetLevel || (m_cacheLevel == m_targetLevel && m_cacheCurExp >= m_targetExp);
+    };
     if (!done()) {
         if (m_cacheCurExp >= m_cacheLevelUpExp) {
             SetCacheLevelData(m_cacheLevel + 1, 0);
@@ -570,9 +577,10 @@ void Window_Strength::OnOpen() {
     m_selectPanel = tip ? ui::CustomSecondPanel::Create<SelectIntentyPropPanel>(tip->transform()) : nullptr;
     if (m_selectPanel) m_selectPanel->SetPanelVisible(false);
     m_intentifyPanel = ui::CustomSecondPanel::Create<IntentifyPanel>(root->transform(), m_selectPanel);
-    if (m_selectPanel) m_selectPanel->onConfirmClick = [this](const items::MaterialCounts& s) {
-        if (m_intentifyPanel) m_intentifyPanel->AfterSelectItem(s);
-    };
+    if (m_selectPanel)
+        m_selectPanel->onConfirmClick = [this](const items::MaterialCounts& s) {
+            if (m_intentifyPanel) m_intentifyPanel->AfterSelectItem(s);
+        };
     if (const auto success = Child(root, "success_Panel")) {
         m_intentSuccessPanel = ui::CustomSecondPanel::Create<IntentySuccess>(success->transform());
         m_intentSuccessPanel->beforePanelVisible = [this](bool v) { OnSuccessVisibleChangeBefore(v); };
@@ -582,11 +590,17 @@ void Window_Strength::OnOpen() {
     m_npcMono = Child(root, "npcInfo");
     enableUpdate = true;
     if (!boot::ConfigManager::Get<ConfigText>(kText)) return;
-    static constexpr std::pair<const char*, int32_t> kTexts[] = {
-        {"decoration1/biaoti/text1", 0}, {"decoration1/biaoti/text2", 1}, {"decoration1/biaoti/english", 2},
-        {"middle/level", 4}, {"intentify_Panel/comsume_1/consume_txt_02", 5}, {"intentify_Panel/exp/total_tip", 6},
-        {"intentify_Panel/btn_strenthen_1/Text", 7}, {"success_Panel/title_txt", 8}, {"tip/equipinfo", 10},
-        {"tip/levelchange", 11}, {"tip/confirm_btn/Text", 13}};
+    static constexpr std::pair<const char*, int32_t> kTexts[] = {{"decoration1/biaoti/text1", 0},
+                                                                 {"decoration1/biaoti/text2", 1},
+                                                                 {"decoration1/biaoti/english", 2},
+                                                                 {"middle/level", 4},
+                                                                 {"intentify_Panel/comsume_1/consume_txt_02", 5},
+                                                                 {"intentify_Panel/exp/total_tip", 6},
+                                                                 {"intentify_Panel/btn_strenthen_1/Text", 7},
+                                                                 {"success_Panel/title_txt", 8},
+                                                                 {"tip/equipinfo", 10},
+                                                                 {"tip/levelchange", 11},
+                                                                 {"tip/confirm_btn/Text", 13}};
     for (const auto& [path, index] : kTexts) SetText(forging::At<engine::Text>(root, path), Text(index));
 }
 
@@ -596,7 +610,8 @@ void Window_Strength::OnBecameVisible(bool oldState, bool forward, const ui::Win
     const auto equip = Module_Equip::instance();
     m_data = equip ? equip->operateItem() : nullptr;
     if (m_data && m_intentifyPanel) m_intentifyPanel->RefreshPanel(m_data);
-    else if (!m_data) core::Logger::LogError("cannot finded a valid opreate pitem at Window_Strength :: OnBecameVisible");
+    else if (!m_data)
+        core::Logger::LogError("cannot finded a valid opreate pitem at Window_Strength :: OnBecameVisible");
     if (m_intentSuccessPanel) m_intentSuccessPanel->SetPanelVisible(false);
 }
 

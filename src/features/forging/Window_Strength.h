@@ -31,8 +31,8 @@ using IntentifyRow = std::shared_ptr<IntentifyEquipInfo>;
 struct StrengthPreview {
     static constexpr int32_t kText = 256;
     // The four bar images "progressbar_filled_01".."04" under `bar`, and the exp text (left/need).
-    static void RefreshBar(const PItemPtr& item, items::EquipType type, int32_t swallowExp,
-                           const IntentifyRow& preview, const std::vector<std::shared_ptr<engine::Image>>& bars,
+    static void RefreshBar(const PItemPtr& item, items::EquipType type, int32_t swallowExp, const IntentifyRow& preview,
+                           const std::vector<std::shared_ptr<engine::Image>>& bars,
                            const std::shared_ptr<engine::Text>& text);
     static int64_t PlayerGold();
 };

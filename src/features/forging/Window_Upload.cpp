@@ -50,8 +50,9 @@ const action::WeaponAttribute::LevelInfo* FirstAttribute(const Level* level) {
     return level->attributes->front().get();
 }
 const Level* LevelAt(const action::WeaponAttribute& w, int32_t index) {
-    return index >= 0 && index < static_cast<int32_t>(w.quality.size()) ? w.quality[static_cast<std::size_t>(index)].get()
-                                                                         : nullptr;
+    return index >= 0 && index < static_cast<int32_t>(w.quality.size())
+               ? w.quality[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 void PaintItem(const std::shared_ptr<engine::GameObject>& cell, const PItemPtr& item) {
     const auto info = item ? items::PropItemInfo::Find(item->itemTypeId) : nullptr;

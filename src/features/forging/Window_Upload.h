@@ -36,8 +36,8 @@ public:
 
     std::shared_ptr<engine::Image> m_weaponIcon;
     std::shared_ptr<engine::Text> m_weaponName, m_strengLevel, m_levelLeft, m_hurtTxt, m_hurtLeft, m_levelRight,
-        m_hurtRight, m_hurtGap, m_propHave, m_propNeed, m_ipLoadText, WeaponName, Levelbefore, levelNow,
-        attackbefore, acctacknow, m_upLeftTxt, m_upRightTxt;
+        m_hurtRight, m_hurtGap, m_propHave, m_propNeed, m_ipLoadText, WeaponName, Levelbefore, levelNow, attackbefore,
+        acctacknow, m_upLeftTxt, m_upRightTxt;
     std::shared_ptr<engine::GameObject> m_leftObj, m_itemLeft, m_rightObj, m_itemRight, m_levelNormal, m_levelMax,
         m_uploadProp, Succedtip, wupinbefore, wupinnow;
     std::shared_ptr<engine::Button> m_uploadBtn, m_uploadPropBtn, Center_plane;
