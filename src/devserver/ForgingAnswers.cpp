@@ -85,7 +85,8 @@ Tables Load(const std::string& folder) {
     if (Read(folder, "config_weaponattributes.xml", doc))
         for (const auto& i : doc.child("config").children("item")) {
             WeaponRow w{i.attribute("elementId").as_int(), i.attribute("debrisId").as_int(), {}};
-            for (const auto& q : i.child("quality").children())
+            // The levels in the table's list form: "quality" elements in a "qualitys" wrapper.
+            for (const auto& q : i.child("qualitys").children("quality"))
                 w.debrisNum.push_back(q.attribute("debrisNum").as_int());
             t.weapons[i.attribute("ID").as_int()] = w;
         }
@@ -203,12 +204,15 @@ public:
         r->weaponUId = id;
         auto item = Held(c, id);
         const auto weapon = item ? m_tables.weapons.find(item->type) : m_tables.weapons.end();
+        // Stars count from 1: star s costs the debris of level s and the last level has no next star. A record of
+        // star 0 is at its first star.
+        const uint32_t star = item ? std::max<uint32_t>(item->star, 1) : 0;
         if (!item || weapon == m_tables.weapons.end()) r->result = kNoItem;
-        else if (item->star >= weapon->second.debrisNum.size() || weapon->second.debrisId <= 0) r->result = kTopLevel;
-        const int32_t need = r->result == kOk ? std::max(0, weapon->second.debrisNum[item->star]) : 0;
+        else if (star >= weapon->second.debrisNum.size() || weapon->second.debrisId <= 0) r->result = kTopLevel;
+        const int32_t need = r->result == kOk ? std::max(0, weapon->second.debrisNum[star - 1]) : 0;
         if (r->result == kOk && !Pay(c, {{weapon->second.debrisId, need}})) r->result = kNoMaterials;
         if (r->result == kOk) {
-            item->star += 1;
+            item->star = star + 1;
             SetBagItemGrowth(m_server, c, *item, false);
         }
         c.Send(*r);

@@ -221,6 +221,12 @@ bool IsEquipment(const Tables& t, uint16_t type) {
     return d && (d->type == "Weapon" || d->type == "FashionCloth");
 }
 
+// Weapons count their stars from 1 (the first star is the first level of the weapon's star table).
+bool IsWeapon(const Tables& t, uint16_t type) {
+    const auto* d = t.Item(type);
+    return d && d->type == "Weapon";
+}
+
 bool IsRune(const Tables& t, uint16_t type) {
     const auto* d = t.Item(type);
     return d && d->type == "Rune";
@@ -237,6 +243,7 @@ Bag StartingBag(const Tables& t, int32_t proto) {
         h.type = static_cast<uint16_t>(type);
         h.num = num;
         h.worn = worn;
+        if (IsWeapon(t, static_cast<uint16_t>(type))) h.star = 1;
         bag.items.push_back(h);
     };
     int32_t weapon = 0, gun = 0;
@@ -248,7 +255,7 @@ Bag StartingBag(const Tables& t, int32_t proto) {
     add(weapon, 1, true);
     add(gun, 1, true);
     for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{
-             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}, {801, 3}})
+             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}, {801, 3}, {13001, 20}})
         add(type, num, false);
     return bag;
 }
@@ -373,8 +380,9 @@ public:
         h.id = bag.nextId++;
         h.type = type;
         h.num = num;
-        // A new rune starts at level 1 with one star.
+        // A new rune starts at level 1 with one star; a new weapon at its first star.
         if (IsRune(m_tables, type)) h.level = h.star = 1;
+        if (IsWeapon(m_tables, type)) h.star = 1;
         bag.items.push_back(h);
         auto m = Make<net::ScRoleAddItem>();
         m->itemId = h.id;

@@ -30,12 +30,12 @@ using forging::Module_Furnace;
 // The bag's state: a worn fire sword (1), its element stones, debris, a gun, a drawing and a second sword.
 constexpr const char* kBag =
     "next 10\n"
-    "1 1006 1 1 0 0 0 0 0 0 0 0\n"
+    "1 1006 1 1 0 0 0 0 0 0 1 0\n"
     "2 13001 20 0 0 0 0 0 0 0 0 0\n"
     "3 12001 10 0 0 0 0 0 0 0 0 0\n"
     "4 1101 1 0 0 0 0 0 0 0 0 0\n"
     "5 19001 1 0 0 0 0 0 0 0 0 0\n"
-    "6 1006 1 0 0 0 0 0 0 0 0 0\n";
+    "6 1006 1 0 0 0 0 0 0 0 1 0\n";
 
 class ForgingAgainstDevServer : public clienttest::DevServerTest {
 protected:
@@ -110,11 +110,11 @@ TEST_F(ForgingAgainstDevServer, TheForgeOpensFromTheHomeAndEveryGrowthIsDecidedB
     EXPECT_EQ(player->coinCount(), 4600u);
     forge->InsoulItem(nullptr);
 
-    // Star-up: two debris for the first star.
+    // Star-up: two debris from the first star to the second.
     forge->UpLoadItem(BagItem(uint64_t{1})->Clone());
     forge->SendUpLevel();
-    ASSERT_TRUE(run.RunUntil([&] { return Attr(1)->star == 1; }));
-    EXPECT_EQ(forge->UpLoadItem()->growAttr->equipAttr->star, 1);
+    ASSERT_TRUE(run.RunUntil([&] { return Attr(1)->star == 2; }));
+    EXPECT_EQ(forge->UpLoadItem()->growAttr->equipAttr->star, 2);
     EXPECT_TRUE(run.RunUntil([&] { return BagItem(uint64_t{3})->num == 8; }));
 
     // Sublimation with the first-tier drawing (100 gold), then clearing the suit (50 gold).

@@ -4,6 +4,9 @@
 #include "boot/config/ConfigText.h"
 #include "combat/action/WeaponAttribute.h"
 #include "core/EnumNames.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/ModuleEvent.h"
 #include "features/forging/Module_Forging.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
@@ -106,13 +109,33 @@ void ForgePreviewPanel::SetLock(const std::shared_ptr<net::PItem>& item) {
     SetShown(m_unLockImg, item->isLock == 0);
     SetText(m_lockTxt, ConfigText::GetDefalutString(kPublicText, item->isLock != 0 ? 34 : 33));
     const uint64_t itemId = item->itemId;
-    // The record's mark changes when the server confirms the lock (the bag copies its answer).
+    m_lockItemId = itemId;
+    // The toggle asks; the mark changes only when the server confirms (the bag copies its answer), so a refused
+    // or lost request leaves the item's true state on screen.
     m_lockBtn->onValueChanged.AddListener(
         [this, itemId](bool on) {
-            ShowLock(on);
             if (const auto ware = items::Module_Cangku::instance()) ware->SetLock(itemId, on ? 1 : 0);
+            if (const auto equip = items::Module_Equip::instance())
+                if (const auto held = equip->GetProp(itemId)) m_lockBtn->SetIsOnWithoutNotify(held->isLock != 0);
         },
         this, "SetLock");
+    if (m_lockListener) return;
+    m_lockListener = core::EventManager::AddModuleListener(
+        items::Module_Cangku::EventItemLockState,
+        core::Handler::BindEvent<core::ModuleEventOf<items::Module_Cangku>>(
+            this, &m_lockListener, [this](core::ModuleEventOf<items::Module_Cangku>& e) {
+                const auto* id = std::any_cast<uint64_t>(&e.param1);
+                const auto equip = items::Module_Equip::instance();
+                const auto held = id && *id == m_lockItemId && equip ? equip->GetProp(*id) : nullptr;
+                if (!held || !m_lockBtn) return;
+                m_lockBtn->SetIsOnWithoutNotify(held->isLock != 0);
+                ShowLock(held->isLock != 0);
+            }));
+}
+
+ForgePreviewPanel::~ForgePreviewPanel() {
+    if (m_lockBtn) m_lockBtn->onValueChanged.RemoveListeners(this);
+    if (m_lockListener) core::EventManager::RemoveEventListener(m_lockListener);
 }
 
 }  // namespace forging

@@ -12,6 +12,10 @@
 namespace net {
 struct PItem;
 }
+namespace core {
+class EventListener;
+using ListenerPtr = std::shared_ptr<EventListener>;
+}  // namespace core
 
 namespace forging {
 
@@ -31,9 +35,7 @@ public:
     ForgePreviewPanel(const ForgePreviewPanel&) = delete;
     ForgePreviewPanel& operator=(const ForgePreviewPanel&) = delete;
     // The lock toggle's handler refers to the panel: it goes with it.
-    ~ForgePreviewPanel() {
-        if (m_lockBtn) m_lockBtn->onValueChanged.RemoveListeners(this);
-    }
+    ~ForgePreviewPanel();
 
     std::shared_ptr<engine::Image> equiped, typeIcon;
     std::shared_ptr<engine::Text> weaponName, levelTxt;
@@ -53,6 +55,9 @@ public:
 private:
     void ShowLock(bool on);
     std::shared_ptr<engine::GameObject> m_root;
+    // The item whose lock the toggle shows, and the listener for the server's answers to lock requests.
+    uint64_t m_lockItemId = 0;
+    core::ListenerPtr m_lockListener;
 };
 
 }  // namespace forging

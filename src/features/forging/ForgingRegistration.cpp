@@ -13,7 +13,11 @@
 #include "features/forging/IntentifyEquipInfo.h"
 #include "features/forging/Module_Forging.h"
 #include "features/forging/Module_Furnace.h"
+#include "features/forging/Window_Evolution.h"
 #include "features/forging/Window_Forging.h"
+#include "features/forging/Window_Merge.h"
+#include "features/forging/Window_Strength.h"
+#include "features/forging/Window_Upload.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/RecordShortcuts.h"
@@ -35,6 +39,10 @@ void RegisterForging() {
     ConfigManager::RegisterTable<SoulCosts>();
     ConfigManager::RegisterTable<GrowAttributeInfos>();
     ui::RegisterWindow<Window_Forging>(Window_Forging::kName);
+    ui::RegisterWindow<Window_Strength>(Window_Strength::kName);
+    ui::RegisterWindow<Window_Evolution>(Window_Evolution::kName);
+    ui::RegisterWindow<Window_Merge>(Window_Merge::kName);
+    ui::RegisterWindow<Window_Upload>(Window_Upload::kName);
     engine::ComponentRegistry::RegisterOnce<PreviewMatItem>({});
     // The strengthening row of (slot type, level), found in the table as the item shortcuts ask.
     util::IntentifyEquipLookup::exp.Set([](items::EquipType type, int32_t level) -> std::optional<int32_t> {

@@ -69,6 +69,8 @@ std::vector<Module_Forging::PItemPtr> Module_Forging::GetAllItems(items::EquipTy
 
 void Module_Forging::SendUpLevel() {
     if (!m_upLoadItem) return core::Logger::LogWarning("Module_Forging: no star-up item chosen, nothing sent");
+    if (m_upLoadPending) return core::Logger::LogInfo("Module_Forging: a star-up is already waiting for its answer");
+    m_upLoadPending = true;
     auto msg = net::PacketObject::Create<net::CsEquipWeaponEvolved>();
     msg->weaponUId = m_upLoadItem->itemId;
     Send(msg);
@@ -154,7 +156,11 @@ void Module_Forging::RestoreInsoul() {
 }
 
 void Module_Forging::_Packet(net::ScEquipWeaponEvolved& p) {
-    if (p.result != 0) return global::Module_Global::ShowMessage(kForgingText, 22);
+    m_upLoadPending = false;
+    if (p.result != 0) {
+        global::Module_Global::ShowMessage(kForgingText, 22);
+        return DispatchModuleEvent(EventUpLoadFailed);
+    }
     if (!m_upLoadItem || p.weaponUId != m_upLoadItem->itemId) return;
     auto* attr = EquipAttr(m_upLoadItem);
     attr->star = static_cast<uint8_t>(attr->star + 1);
@@ -171,6 +177,7 @@ void Module_Forging::ResetState(int32_t gold) {
     m_insoulGold = gold;
     m_insoulItem.reset();
     m_upLoadItem.reset();
+    m_upLoadPending = false;
     m_defaultEnhanceId = 0;
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr const char* EventClickAudio = "EcventClickAudio";  // spelled as the windows compare it
     // A refused growth: the insoul copy, gold and stones were taken again from the bag and the player.
     static constexpr const char* EventInSoulRestored = "EventInSoulRestored";
+    // A refused star-up: nothing changed, a new request may go.
+    static constexpr const char* EventUpLoadFailed = "EventUpLoadFailed";
 
     static constexpr int32_t kForgingText = 224;
     // The most clicks one request reports (its count is one byte): the batch is sent when it is reached.
@@ -65,7 +67,9 @@ public:
     void GetInSoulStone();
     // The worn item of the type (none when nothing is worn), then the bag's items of the type in bag order.
     static std::vector<PItemPtr> GetAllItems(items::EquipType type);
+    // One star-up request at a time: a press while one is out sends nothing.
     void SendUpLevel();
+    bool UpLoadPending() const { return m_upLoadPending; }
     void SendMarge(uint64_t itemId);
     void InsoulClick();
     void GlodChange();
@@ -85,6 +89,7 @@ private:
     int32_t m_insouTimes = 0;
     int32_t m_insoulGold = 0;
     PItemPtr m_insoulItem, m_upLoadItem;
+    bool m_upLoadPending = false;
     items::EquipType m_clickType = items::EquipType::Weapon;
     int32_t m_defaultEnhanceId = 0;
 };

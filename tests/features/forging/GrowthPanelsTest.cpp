@@ -231,13 +231,23 @@ TEST_F(GrowthPanelsTest, ThePreviewHeaderShowsElementGradeStarsWornBadgeAndLock)
     EXPECT_FALSE(Shown(base, "elementicon"));
     EXPECT_EQ(Text(base, "level"), "0224:23");
 
-    // The lock asks the server; the label and images follow the toggle, the record waits for the answer.
+    // The lock asks the server; the toggle, label and images show the lock only once the server confirms it.
     panel.SetLock(sword);
-    lock->GetComponent<engine::Toggle>()->SetIsOn(true);
-    EXPECT_EQ(Text(lock, "txt"), "200:34");
-    EXPECT_TRUE(Shown(lock, "img"));
+    const auto toggle = lock->GetComponent<engine::Toggle>();
+    toggle->SetIsOn(true);
     EXPECT_EQ(NextRequest(), net::CsSystemPropLock::kID);
     EXPECT_EQ(sword->isLock, 0);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(Text(lock, "txt"), "200:33");
+    EXPECT_FALSE(Shown(lock, "img"));
+    Deliver<net::ScRoleItemInfo>([&](net::ScRoleItemInfo& m) {
+        m.item = sword->Clone();
+        m.item->isLock = 1;
+    });
+    EXPECT_EQ(sword->isLock, 1);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(Text(lock, "txt"), "200:34");
+    EXPECT_TRUE(Shown(lock, "img"));
 }
 
 }  // namespace

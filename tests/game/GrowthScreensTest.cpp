@@ -1,0 +1,268 @@
+// The equipment growth screens in the composed client against the development server started here: strengthen
+// (automatic choice, one request until its answer, the count-up that closes the window at the cap), advance,
+// insoul (the clicks pending are sent however the window goes) and the weapon star-up, each opened the way the
+// equipment info window opens it and each decided by the server.
+#include <memory>
+#include <string>
+
+#include "DevServerClient.h"
+#include "combat/action/WeaponAttribute.h"
+#include "devserver/DevStore.h"
+#include "features/forging/Module_Forging.h"
+#include "features/forging/Window_Evolution.h"
+#include "features/forging/Window_Merge.h"
+#include "features/forging/Window_Strength.h"
+#include "features/forging/Window_Upload.h"
+#include "features/items/Module_Equip.h"
+#include "features/login/Module_Login.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Records.h"
+
+namespace {
+
+using clienttest::ClientRun;
+using forging::Module_Forging;
+
+// A worn sword at its first star (1), strengthen materials of 50 and 200 exp, advance materials, element stones,
+// debris, and a second sword at the level-10 wall (7).
+constexpr const char* kBag =
+    "next 10\n"
+    "1 1001 1 1 0 0 0 0 0 0 1 0\n"
+    "2 10101 3 0 0 0 0 0 0 0 0 0\n"
+    "3 10102 2 0 0 0 0 0 0 0 0 0\n"
+    "4 11001 3 0 0 0 0 0 0 0 0 0\n"
+    "5 13001 20 0 0 0 0 0 0 0 0 0\n"
+    "6 12001 6 0 0 0 0 0 0 0 0 0\n"
+    "7 1006 1 0 0 10 0 0 0 0 1 0\n";
+
+class GrowthScreensAgainstDevServer : public clienttest::DevServerTest {
+protected:
+    void SetUp() override {
+        DevServerTest::SetUp();
+        {
+            ClientRun run(server.Url("/"));
+            ASSERT_TRUE(run.LogIn());
+            accountId = login::Module_Login::instance()->account.acc_id;
+        }
+        auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        role->coin = 5000;
+        ASSERT_TRUE(store.UpdateRole(*role));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
+    }
+    uint32_t accountId = 0;
+    static std::shared_ptr<net::PItem> BagItem(uint64_t id) {
+        const auto equip = items::Module_Equip::instance();
+        return equip ? equip->GetProp(id) : nullptr;
+    }
+    static const net::PEquipAttr* Attr(uint64_t id) {
+        const auto item = BagItem(id);
+        return item && item->growAttr ? item->growAttr->equipAttr.get() : nullptr;
+    }
+};
+
+TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheServersResult) {
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{7}) != nullptr; }));
+
+    forging::Window_Strength::Open(BagItem(1));
+    const auto strength = run.Shown<forging::Window_Strength>();
+    ASSERT_TRUE(strength);
+    const auto& panel = strength->m_intentifyPanel;
+    ASSERT_TRUE(panel && panel->m_intenBtn);
+    // The cap of a new sword is the table's last level (300 exp): the automatic choice reaches it.
+    ASSERT_FALSE(panel->m_swallowMats.empty());
+    EXPECT_EQ(panel->m_swallowExp, 300);
+    EXPECT_TRUE(panel->m_intenBtn->interactable());
+    // The picker, from an empty slot: every stack listed with the choice's counts, each stack counted up to its
+    // own number only; confirming hands the choice back.
+    ASSERT_TRUE(run.Tap(strength, "material_list/slot_03/btn"));
+    const auto& picker = strength->m_selectPanel;
+    ASSERT_TRUE(picker && picker->enable());
+    ASSERT_EQ(picker->m_items->size(), 2u);
+    EXPECT_EQ(picker->m_items->at(0)->itemTypeId, 10101);
+    ASSERT_TRUE(run.Tap(strength, "tip/confirm_btn"));
+    EXPECT_FALSE(picker->enable());
+    EXPECT_EQ(panel->m_swallowExp, 300);
+    ASSERT_TRUE(run.Tap(strength, "intentify_Panel/btn_strenthen_1"));
+    EXPECT_FALSE(panel->m_intenBtn->interactable()) << "no second request before the answer";
+    EXPECT_FALSE(panel->m_intenBtn->Click());
+    // The result screen counts up to the level the server gave, then a click closes it; the sword, now at the
+    // table's last level, can take nothing more.
+    const auto& result = strength->m_intentSuccessPanel;
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(run.RunUntil([&] { return result->enable() && result->canClick; }));
+    EXPECT_TRUE(Served("strengthen 1: 0"));
+    EXPECT_FALSE(Served("strengthen 1: 4")) << "sent once";
+    EXPECT_EQ(Attr(1)->strength, 2);
+    EXPECT_EQ(result->m_cacheLevel, 2);
+    EXPECT_EQ(result->m_targetLevel, 2);
+    ASSERT_TRUE(result->bgObj);
+    ClientRun::Press(result->bgObj);
+    EXPECT_FALSE(result->enable());
+    EXPECT_TRUE(strength->actived()) << "a level that is no wall keeps the window open";
+    EXPECT_TRUE(panel->m_maxLevel);
+    EXPECT_FALSE(panel->m_intenBtn->interactable());
+    ASSERT_TRUE(run.Close(strength));
+
+    // Advance of the sword at the wall: two of the three materials and 500 gold.
+    forging::Window_Evolution::Open(BagItem(7));
+    const auto evolution = run.Shown<forging::Window_Evolution>();
+    ASSERT_TRUE(evolution);
+    const auto& evo = evolution->m_evolvePanel;
+    ASSERT_TRUE(evo && evo->m_evoBtn);
+    EXPECT_TRUE(evo->m_evoBtn->interactable());
+    ASSERT_TRUE(run.Tap(evolution, "intentify_Panel/btn_strenthen_1"));
+    EXPECT_FALSE(evo->m_evoBtn->interactable());
+    const auto& evoResult = evolution->m_evolveSuccessPanel;
+    ASSERT_TRUE(evoResult);
+    ASSERT_TRUE(run.RunUntil([&] { return evoResult->enable() && evoResult->canClick; }));
+    EXPECT_TRUE(Served("advance 7: 0"));
+    EXPECT_EQ(Attr(7)->advance, 1);
+    EXPECT_EQ(BagItem(4)->num, 1u);
+    // Now fully advanced: the panel behind shows no advance to make.
+    EXPECT_FALSE(evo->m_evoBtn->interactable());
+    ClientRun::Press(evoResult->bgObj);
+    ASSERT_TRUE(run.RunUntil([&] { return !evolution->actived(); }));
+}
+
+TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsForTheServer) {
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{7}) != nullptr; }));
+    const auto forge = Module_Forging::instance();
+    const auto player = player::Module_Player::instance();
+    ASSERT_TRUE(forge && player);
+
+    // Two clicks (25 of level 0's 100 each) are predicted; the window hidden another way than by the return
+    // button still sends them.
+    forging::Window_Merge::Open(BagItem(1));
+    auto merge = run.Shown<forging::Window_Merge>();
+    ASSERT_TRUE(merge);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(run.Tap(merge, "insoul"));
+    EXPECT_EQ(forge->InsouTimes(), 2);
+    EXPECT_EQ(merge->Ins_mesback.size(), 2u);
+    EXPECT_EQ(merge->elementFenzi->text(), "50");
+    EXPECT_FALSE(Served("insoul 1 x2: 0"));
+    merge->Hide(true);
+    ASSERT_TRUE(run.RunUntil([&] { return Served("insoul 1 x2: 0") && Attr(1)->expr == 50; }));
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr; }));
+
+    // Opened again from a new copy of the bag's record; one click, sent by the return button.
+    forging::Window_Merge::Open(BagItem(1));
+    merge = run.Shown<forging::Window_Merge>();
+    ASSERT_TRUE(merge);
+    EXPECT_EQ(merge->elementFenzi->text(), "50");
+    ASSERT_TRUE(run.Tap(merge, "insoul"));
+    ASSERT_TRUE(run.Close(merge));
+    ASSERT_TRUE(run.RunUntil([&] { return Served("insoul 1 x1: 0") && Attr(1)->expr == 75; }));
+    EXPECT_EQ(forge->InsoulItem(), nullptr);
+    EXPECT_TRUE(run.RunUntil([&] { return player->coinCount() == 4700; }));
+
+    // Star-up from the first star: grade D to C for two of the six debris; one request until the answer.
+    forging::Window_Upload::Open(BagItem(1));
+    const auto upload = run.Shown<forging::Window_Upload>();
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->m_propHave->text(), "6");
+    EXPECT_EQ(upload->m_propNeed->text(), "2");
+    EXPECT_EQ(upload->m_hurtLeft->text(), "120");
+    EXPECT_EQ(upload->m_hurtRight->text(), "150");
+    EXPECT_EQ(upload->m_hurtGap->text(), "[+30]");
+    ASSERT_TRUE(run.Tap(upload, "UPload_btn"));
+    EXPECT_FALSE(upload->m_uploadBtn->interactable()) << "no second request before the answer";
+    ASSERT_TRUE(run.RunUntil([&] { return upload->Succedtip->activeSelf(); }));
+    EXPECT_TRUE(Served("star-up 1: 0"));
+    EXPECT_FALSE(Served("star-up 1: 4"));
+    EXPECT_EQ(Attr(1)->star, 2);
+    EXPECT_EQ(forge->UpLoadItem()->growAttr->equipAttr->star, 2);
+    EXPECT_EQ(upload->attackbefore->text(), "120");
+    EXPECT_EQ(upload->acctacknow->text(), "150");
+    // The next step costs three of the four left: the button is back.
+    ASSERT_TRUE(run.RunUntil([&] { return upload->m_propHave->text() == "4"; }));
+    EXPECT_EQ(upload->m_propNeed->text(), "3");
+    EXPECT_TRUE(upload->m_uploadBtn->interactable());
+    ASSERT_TRUE(run.Close(upload));
+}
+
+// Six single stones of 50 exp each and exactly the gold that the four slots' stones cost.
+constexpr const char* kStoneBag =
+    "next 10\n"
+    "1 1001 1 1 0 0 0 0 0 0 1 0\n"
+    "2 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "3 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "4 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "5 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "6 10101 1 0 0 0 0 0 0 0 0 0\n"
+    "7 10101 1 0 0 0 0 0 0 0 0 0\n";
+
+TEST_F(GrowthScreensAgainstDevServer, OnlyWhatTheSlotsShowIsSentAndEachStackGivesOnlyWhatItHolds) {
+    {
+        auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        role->coin = 1000;
+        ASSERT_TRUE(store.UpdateRole(*role));
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kStoneBag));
+    }
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{7}) != nullptr; }));
+    forging::Window_Strength::Open(BagItem(1));
+    const auto strength = run.Shown<forging::Window_Strength>();
+    ASSERT_TRUE(strength);
+    const auto& panel = strength->m_intentifyPanel;
+    ASSERT_TRUE(panel);
+    // The choice spreads over six stacks; the four slots show four of them, and only those count.
+    ASSERT_EQ(panel->m_matList.size(), 4u);
+    EXPECT_EQ(panel->m_swallowMats.size(), 4u);
+    EXPECT_EQ(panel->m_swallowExp, 200);
+    // 200 exp cost 1000 gold, all the role has: enough, as the server counts it.
+    EXPECT_EQ(panel->m_intenCostText->text(), "1000");
+    EXPECT_TRUE(panel->m_intenBtn->interactable());
+
+    // One slot taken back, the picker opened from it: a stack of one is counted up to one, however many of its
+    // type are held.
+    ASSERT_TRUE(run.Tap(strength, "material_list/slot_04/item/cancel_btn"));
+    EXPECT_EQ(panel->m_swallowMats.size(), 3u);
+    ASSERT_TRUE(run.Tap(strength, "material_list/slot_04/btn"));
+    const auto& picker = strength->m_selectPanel;
+    ASSERT_TRUE(picker && picker->enable());
+    ASSERT_EQ(picker->m_matList.size(), 6u);
+    const auto cellOf = [&](uint64_t id) -> std::shared_ptr<engine::GameObject> {
+        for (const auto& [cell, stack] : picker->m_cacheItems)
+            if (stack && stack->itemId == id) return cell.lock();
+        return nullptr;
+    };
+    const auto countOf = [&](uint64_t id) {
+        for (const auto& [stack, n] : picker->m_matList)
+            if (stack->itemId == id) return n;
+        return -1;
+    };
+    // The list draws its cells in a frame of its own.
+    ASSERT_TRUE(run.RunUntil([&] { return cellOf(picker->m_matList[3].first->itemId) != nullptr; }));
+    const auto first = picker->m_matList[0].first;
+    ASSERT_EQ(countOf(first->itemId), 1);
+    picker->OnItemClick(cellOf(first->itemId), first);
+    EXPECT_EQ(countOf(first->itemId), 1) << "no more than the stack holds";
+    const auto fourth = picker->m_matList[3].first;
+    picker->OnItemClick(cellOf(fourth->itemId), fourth);
+    EXPECT_EQ(countOf(fourth->itemId), 1);
+    picker->OnDescBtnClick(cellOf(fourth->itemId));
+    EXPECT_EQ(countOf(fourth->itemId), 0);
+    picker->OnItemClick(cellOf(fourth->itemId), fourth);
+    ASSERT_TRUE(run.Tap(strength, "tip/confirm_btn"));
+    EXPECT_EQ(panel->m_swallowMats.size(), 4u);
+
+    // Four stones go: 200 exp, level 1 and 100 into level 2, and the role's whole gold.
+    ASSERT_TRUE(run.Tap(strength, "intentify_Panel/btn_strenthen_1"));
+    ASSERT_TRUE(run.RunUntil([&] { return Served("strengthen 1: 0") && Attr(1) && Attr(1)->strength == 1; }));
+    EXPECT_EQ(Attr(1)->strengthExpr, 100u);
+    const auto stonesLeft = [] {
+        int left = 0;
+        for (uint64_t id = 2; id <= 7; ++id) left += BagItem(id) ? 1 : 0;
+        return left;
+    };
+    EXPECT_TRUE(run.RunUntil([&] { return stonesLeft() == 2; }));
+}
+
+}  // namespace
