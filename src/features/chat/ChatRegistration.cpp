@@ -31,6 +31,14 @@ void BindChatServices() {
     global::Module_Global::Services::sysChatMes.Set([](const std::string& content) {
         if (auto c = Module_Chat::instance()) c->SysChatMes(content);
     });
+    // The window router sets the friend list and the chat up before their windows open.
+    global::Module_Announcement::Services::prepare.Set([](int32_t type, int32_t) {
+        if (type == 6) {
+            if (auto friends = Module_Friend::instance()) friends->m_friendOpenType = OpenFriendType::Normal;
+        } else if (type == 7) {
+            if (auto chat = Module_Chat::instance()) chat->opChatType = OpenWhichChat::WorldChat;
+        }
+    });
     global::Module_Announcement::Services::hideChatWindow.Set([] {
         if (auto c = Module_Chat::instance()) c->HideChatWindow();
     });
