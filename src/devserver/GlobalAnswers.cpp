@@ -52,6 +52,8 @@ std::shared_ptr<net::ScSystemSetting> ServerSettings() {
     s->mailDaysLimit = 30;
     s->wishCost = 1;           // wish coins per draw
     s->buyWishCoinCost = 200;  // diamonds per wish coin
+    s->costStone = 1;             // summon stones per pet summon
+    s->buyStoneCostDiamond = 50;  // diamonds per summon stone
     const auto price = [](uint16_t item, uint16_t amount) {
         auto p = Make<net::PPrice>();
         p->itemTypeId = item;
