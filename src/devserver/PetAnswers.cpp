@@ -63,7 +63,7 @@ struct Task {
     uint16_t id = 0;
     uint32_t minutes = 0;
     int32_t level = 0, minlv = 0, maxlv = 0, petCountMin = 0, diffcult = 0, daily = 0, week = 0, fastCost = 0;
-    int32_t coin = 0, diamond = 0;
+    int32_t coin = 0, diamond = 0, expr = 0;  // expr: the role's experience
     std::vector<std::pair<uint16_t, uint32_t>> props;
     int32_t limit() const { return std::max(daily, week); }
 };
@@ -139,6 +139,7 @@ Tables Load(const std::string& folder) {
             k.fastCost = i.attribute("fastCost").as_int();
             k.coin = i.child("reward").attribute("coin").as_int();
             k.diamond = i.child("reward").attribute("diamond").as_int();
+            k.expr = i.child("reward").attribute("expr").as_int();
             k.props = Pairs(i.child("reward").child("props"), "propId", "num");
             t.tasks.push_back(k);
         }
@@ -604,7 +605,9 @@ void PetServer::Operate(Client& c, net::CsPetTaskOperator& m) {
             if (s.state == 2) {
                 award->awards->coin = t->coin;
                 award->awards->diamond = t->diamond;
+                award->awards->expr = t->expr;
                 GiveMoney(m_server, c, t->coin, t->diamond);
+                if (t->expr > 0) GiveRoleExp(m_server, c, t->expr);
                 GiveBagItems(m_server, c, t->props);
                 for (const auto& [type, num] : t->props) {
                     auto i = Make<net::PItem2>();

@@ -526,10 +526,15 @@ PetProcess_Feed::Preview PetProcess_Feed::GetPreviewLevel(uint32_t& rFragment) c
     rFragment = 0;
     const auto pet = Selected();
     const auto table = pet ? boot::ConfigManager::Get<PetAttributeInfo>(pet->ID()) : nullptr;
-    if (!pet || !table || !table->PetAttributes || table->PetAttributes->empty()) return {1, 0};
-    const auto& rows = *table->PetAttributes;
-    const int32_t L = pet->Level(), P = PlayerLevel();
-    uint64_t rest = GetTotalExp();
+    if (!pet || !table || !table->PetAttributes) return {1, 0};
+    return PreviewOf(*table->PetAttributes, pet->Level(), pet->Exp(), PlayerLevel(), GetTotalExp(), rFragment);
+}
+
+PetProcess_Feed::Preview PetProcess_Feed::PreviewOf(const LevelRows& rows, int32_t L, uint32_t E, int32_t P,
+                                                    uint64_t total, uint32_t& rFragment) {
+    rFragment = 0;
+    if (rows.empty()) return {1, 0};
+    uint64_t rest = total;
     Preview out;
     for (size_t pos = static_cast<size_t>(std::max(L - 1, 0));; ++pos) {
         if (pos >= rows.size()) {
@@ -540,7 +545,7 @@ PetProcess_Feed::Preview PetProcess_Feed::GetPreviewLevel(uint32_t& rFragment) c
         }
         const auto& row = rows[pos];
         if (!row) return {1, 0};
-        const uint32_t have = row->level == L ? pet->Exp() : 0;
+        const uint32_t have = row->level == L ? E : 0;
         // Saturating: experience above the row's need (a lowered table) leaves nothing to fill, not a huge need.
         const uint32_t need = row->exp > have ? row->exp - have : 0;
         if (rest >= need) {
@@ -561,19 +566,21 @@ PetProcess_Feed::Preview PetProcess_Feed::GetPreviewLevel(uint32_t& rFragment) c
 int32_t PetProcess_Feed::CalcLimitMax() const {
     const auto pet = Selected();
     const auto table = pet ? boot::ConfigManager::Get<PetAttributeInfo>(pet->ID()) : nullptr;
-    const int32_t L = pet ? pet->Level() : 0, P = PlayerLevel();
-    if (!pet || !table || !table->PetAttributes || L >= P || !curMatrial) return 0;
-    const auto& rows = *table->PetAttributes;
+    if (!pet || !table || !table->PetAttributes || !curMatrial) return 0;
+    return LimitOf(*table->PetAttributes, pet->Level(), pet->Exp(), PlayerLevel(), curMatrial->swallowedExpr);
+}
+
+int32_t PetProcess_Feed::LimitOf(const LevelRows& rows, int32_t L, uint32_t E, int32_t P, uint32_t perFood) {
+    if (L >= P) return 0;
     uint64_t sum = 0;
     const int32_t end = std::min(static_cast<int32_t>(rows.size()), P - 1);
     for (int32_t i = std::max(L - 1, 0); i < end; ++i) {
         const uint32_t need = rows[static_cast<size_t>(i)] ? rows[static_cast<size_t>(i)]->exp : 0;
-        sum += i == L - 1 ? (need > pet->Exp() ? need - pet->Exp() : 0) : need;
+        sum += i == L - 1 ? (need > E ? need - E : 0) : need;
     }
     // A food without experience cannot fill anything (and must not be divided by); whole foods, rounded up.
-    const uint64_t per = curMatrial->swallowedExpr;
-    if (per == 0) return 0;
-    return static_cast<int32_t>(std::min<uint64_t>((sum + per - 1) / per, INT32_MAX));
+    if (perFood == 0) return 0;
+    return static_cast<int32_t>(std::min<uint64_t>((sum + perFood - 1) / perFood, INT32_MAX));
 }
 
 void PetProcess_Feed::RefreshPreview() {

@@ -145,6 +145,13 @@ public:
     Preview GetPreviewLevel(uint32_t& rFragment) const;
     // The most of the current food the pet can take below the player's level; 0 for a food without experience.
     int32_t CalcLimitMax() const;
+    using LevelRows = std::vector<std::shared_ptr<PetAttributeInfo::PetAttribute>>;
+    // A pet at level L with E experience in it, fed `total` experience, below player level P: the level reached
+    // with its requirement and the progress in it (an exact fill passes a level; past the table a full bar).
+    static Preview PreviewOf(const LevelRows& rows, int32_t L, uint32_t E, int32_t P, uint64_t total,
+                             uint32_t& rFragment);
+    // Foods of `perFood` experience that fill the levels from L up to P (rounded up); 0 at P or for no experience.
+    static int32_t LimitOf(const LevelRows& rows, int32_t L, uint32_t E, int32_t P, uint32_t perFood);
     void ProcessMatrial(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<items::PropItemInfo>& data,
                         bool isClick);
     void OnInputValueChange(int32_t value);

@@ -214,8 +214,21 @@ void Window_Summon::OnBecameVisible(bool oldState, bool forward, const ui::Windo
         h->DispatchParams(home::Module_Home::EventSwitchCameraMode, home::CameraShowType::PetSummon);
 }
 
-int64_t Window_Summon::StoneShortfall(int32_t rTimes) {
-    return std::max<int64_t>(0, int64_t{rTimes} * CostStone() - Stones());
+int64_t Window_Summon::StoneShortfall(int32_t rTimes) { return Shortfall(rTimes, CostStone(), Stones()); }
+
+int64_t Window_Summon::Shortfall(int64_t rTimes, int64_t costStone, int64_t held) {
+    return std::max<int64_t>(0, std::max<int64_t>(0, rTimes) * std::max<int64_t>(0, costStone) - held);
+}
+
+bool Window_Summon::CanBuy(int64_t gems, int64_t price, int64_t count) {
+    return count >= 1 && gems >= std::max<int64_t>(0, price) * count;
+}
+
+std::string Window_Summon::PriceMarkup(uint32_t colour, int64_t total) {
+    // Always eight digits: a colour whose top byte is 0 must not read as a shorter RGB colour.
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", colour);
+    return "<color=#" + std::string(hex) + ">x" + std::to_string(total) + "</color>";
 }
 
 bool Window_Summon::CostEnough(int32_t rTimes) { return StoneShortfall(rTimes) == 0; }
@@ -242,10 +255,8 @@ void Window_Summon::UpdateGemText(int32_t count) {
     buyTimes = count;
     const int64_t total = StonePrice() * count;
     const auto colour = ui::ColorGroup::GetColor(ui::ColorManagerType::IsMatrialEnough, Gems() >= total);
-    // Always eight digits: a colour whose top byte is 0 must not read as a shorter RGB colour.
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<uint32_t>(util::UiTextFunctions::ColorToInt(colour)));
-    const std::string price = "<color=#" + std::string(hex) + ">x" + std::to_string(total) + "</color>";
+    const std::string price =
+        PriceMarkup(static_cast<uint32_t>(util::UiTextFunctions::ColorToInt(colour)), total);
     const auto root = gameObject();
     Label(root, "popup/content1/cost/icon/now", util::FormatFunctions::Format(Txt(kText, 5), price, Gems()));
     Label(root, "popup/content1/info", util::FormatFunctions::Format(Txt(kText, 2), count));
@@ -253,7 +264,7 @@ void Window_Summon::UpdateGemText(int32_t count) {
 
 void Window_Summon::OnBuyConfirm() {
     // The diamonds must cover every stone asked for, not only one.
-    if (buyTimes < 1 || Gems() < StonePrice() * buyTimes) {
+    if (!CanBuy(Gems(), StonePrice(), buyTimes)) {
         global::Module_Global::ShowMessage(kBuyText, 1);
         return;
     }

@@ -4,6 +4,7 @@
 // pets on their own page (a pet already owned comes as an item, shown with the pet it came from).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/ModuleEvent.h"
@@ -79,6 +80,12 @@ public:
     static bool CostEnough(int32_t rTimes);
     // Stones still missing for rTimes summons, 0 when they are held.
     static int64_t StoneShortfall(int32_t rTimes);
+    // The same from the numbers: each summon costs costStone (a negative setting counts as 0), in 64 bits.
+    static int64_t Shortfall(int64_t rTimes, int64_t costStone, int64_t held);
+    // The diamonds held pay for all `count` stones at `price` each.
+    static bool CanBuy(int64_t gems, int64_t price, int64_t count);
+    // "<color=#RRGGBBAA>x{total}</color>", always eight hex digits.
+    static std::string PriceMarkup(uint32_t colour, int64_t total);
     void UpdateGemText(int32_t rTimes);
     void RefreshCost();
     static bool ItemIsPet(const items::PItem2Ptr& rItem);

@@ -380,9 +380,18 @@ void PetProcess_Train::OnStartTrain() {
     Send(m);
 }
 
-void PetProcess_Train::OnOneKeyDispatch() {
-    const auto pets = Pets();
-    PetList candidates = pets ? pets->PetsExcludeFightingPet() : PetList{};
+PetList PetProcess_Train::OneKeyChoice(PetList candidates, const TaskPtr& task, bool& fits) {
+    std::vector<Condition> checks = {{ConditionKind::Count, nullptr, nullptr, {}},
+                                     {ConditionKind::AvgLevel, nullptr, nullptr, {}},
+                                     {ConditionKind::Time, nullptr, nullptr, {}}};
+    // The first condition the pets break: 0 count, 1 average level, 2 times left; -1 none.
+    const auto firstFailure = [&](const PetList& pets) {
+        const ConditionSourceData data{pets, task, false};
+        int failed = -1;
+        for (int i = 0; i < 3; ++i)
+            if (!checks[static_cast<size_t>(i)].Check(data) && failed < 0) failed = i;
+        return failed;
+    };
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const PetPtr& a, const PetPtr& b) { return a && b && a->Level() > b->Level(); });
     PetList chosen;
@@ -390,13 +399,21 @@ void PetProcess_Train::OnOneKeyDispatch() {
         // Never more pets than slots: a task asking for more cannot be met by the one-key choice.
         if (!c || c->IsTraining() || static_cast<int32_t>(chosen.size()) >= PetSelectMax) continue;
         chosen.push_back(c);
-        const auto* failed = CheckCondition(chosen);
-        if (!failed) break;
-        if (failed == &conditionsImpl[0]) continue;
-        if (failed == &conditionsImpl[1]) chosen.pop_back();
+        const int failed = firstFailure(chosen);
+        if (failed < 0) break;
+        if (failed == 0) continue;
+        if (failed == 1) chosen.pop_back();
         break;
     }
-    if (CheckCondition(chosen)) {
+    fits = firstFailure(chosen) < 0;
+    return chosen;
+}
+
+void PetProcess_Train::OnOneKeyDispatch() {
+    const auto pets = Pets();
+    bool fits = false;
+    const PetList chosen = OneKeyChoice(pets ? pets->PetsExcludeFightingPet() : PetList{}, currentTaskInfo, fits);
+    if (!fits) {
         global::Module_Global::ShowMessage(kText, 22);
         return;
     }

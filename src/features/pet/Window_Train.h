@@ -146,6 +146,9 @@ public:
     Condition* CheckCondition(const PetList& pets);
     void OnStartTrain();
     void OnOneKeyDispatch();
+    // The one-key choice: idle candidates by level, highest first, never more than the slots; none fits when the
+    // choice still breaks a condition.
+    static PetList OneKeyChoice(PetList candidates, const TaskPtr& task, bool& fits);
     void OnDispatch();
 
 protected:
