@@ -5,6 +5,7 @@
 // checks every request and keeps the pets, tasks and stones per role.
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "DevServerClient.h"
@@ -15,11 +16,13 @@
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/login/Module_Login.h"
+#include "features/login/Module_TalkingData.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/Window_Sprite.h"
 #include "features/pet/Window_Summon.h"
 #include "features/pet/Window_Train.h"
 #include "features/player/Module_Player.h"
+#include "level/Level.h"
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
@@ -50,6 +53,18 @@ protected:
         role->diamond = 500;
         ASSERT_TRUE(store.UpdateRole(*role));
         roleId = role->roleId;
+        // One evolve stone in the bag (the bag's own record: "next <id>", then one item a line).
+        const auto bag = store.LoadState(roleId, "bag");
+        ASSERT_TRUE(bag);
+        std::istringstream in(*bag);
+        std::string word, line, rest;
+        uint64_t next = 0;
+        in >> word >> next;
+        std::getline(in, line);
+        std::getline(in, rest, '\0');
+        // id type num worn lock strength strengthExpr advance level expr star suit
+        const std::string stone = std::to_string(next) + " 11001 1 0 0 0 0 0 0 0 0 0\n";
+        ASSERT_TRUE(store.SaveState(roleId, "bag", "next " + std::to_string(next + 1) + "\n" + rest + stone));
     }
 
     static std::shared_ptr<pet::PetInfo> Sample() { return Module_Pet::instance()->GetPet(kSamplePet); }
@@ -93,10 +108,28 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     EXPECT_TRUE(run.RunUntil([&] { return Held(kFood) == food - 1; }));
     EXPECT_FALSE(feed->effectEntryList.empty()) << "the feeding effect runs";
 
-    // One return closes the feeding panel, the next the window.
-    ASSERT_TRUE(run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"));
+    // A return closes the feeding panel, with its effect at once.
+    const auto back = [&] { return run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"); };
+    ASSERT_TRUE(back());
     EXPECT_FALSE(feed->isInit);
     EXPECT_TRUE(feed->effectEntryList.empty()) << "closing removes the effect at once";
+
+    // Evolving for 100 gold and the evolve stone: the result view opens over the panel; one return closes the
+    // view, the next the panel, the next the window.
+    const int32_t evolveStones = Held(11001);
+    ASSERT_TRUE(run.Tap(sprite, "info_panel/evolve_btn"));
+    const auto evolve = sprite->_petProcessEvolve;
+    ASSERT_TRUE(evolve && evolve->isInit);
+    ASSERT_TRUE(run.Tap(sprite, "evolve_panel/outsideframe_top/evolve_btn")) << "gold and the stone are held";
+    ASSERT_TRUE(run.RunUntil([] { return Sample()->Grade() == 2; })) << ServedLog("pet");
+    ASSERT_TRUE(run.RunUntil([&] { return evolve->_petProcessEvolveSuccess->isInit; }));
+    EXPECT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->coinCount() == 4900u; }));
+    EXPECT_EQ(Held(11001), evolveStones - 1);
+    ASSERT_TRUE(back());
+    EXPECT_FALSE(evolve->_petProcessEvolveSuccess->isInit);
+    EXPECT_TRUE(evolve->isInit);
+    ASSERT_TRUE(back());
+    EXPECT_FALSE(evolve->isInit);
     ASSERT_TRUE(run.Close(sprite));
 
     // Training: the campaign window's training button, the first task's start, the one-key choice and the start.
@@ -120,7 +153,12 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     EXPECT_TRUE(run.RunUntil([&] { return !panel->isInit; })) << "the panel closes when the task starts";
     EXPECT_TRUE(run.RunUntil([] { return Sample()->IsTraining(); }));
 
-    // The speed-up asks the server's price first and pays it on yes; the outcome is the server's.
+    // The speed-up asks the server's price first and pays it on yes (the analytics library, the outside world here,
+    // hears of that one purchase and of nothing else the tasks do); the task's outcome is the server's.
+    std::vector<std::string> purchases;
+    login::TalkingDataManager::library.Set([&](const login::AnalyticsCall& call) {
+        if (call.op == "purchase") purchases.push_back(call.args.empty() ? "" : call.args[0]);
+    });
     const uint32_t gems = player::Module_Player::instance()->gemCount();
     ASSERT_TRUE(TapRow(run, train, "missionlist_panel/mission_list/Content/0/0/Image"));
     const auto box = train->_costComfirmBox;
@@ -131,15 +169,18 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() >= 2; })) << ServedLog("pet");
     EXPECT_TRUE(run.RunUntil([&] { return player::Module_Player::instance()->gemCount() == gems - cost; }));
     EXPECT_FALSE(box->isInit);
+    EXPECT_TRUE(run.RunUntil([&] { return purchases.size() == 1; }));
 
-    // Collecting brings the pet back; a success also brings the task's stones.
-    const bool succeeded = Module_Pet::instance()->GetTask(kTask)->State() == 2;
+    // Collecting brings the pet back with the task's stones: one pet of one star at level 1 on a task of
+    // difficulty 1 is sure to succeed.
+    EXPECT_EQ(Module_Pet::instance()->GetTask(kTask)->State(), 2);
     const int32_t stones = Held(10101);
     ASSERT_TRUE(TapRow(run, train, "missionlist_panel/mission_list/Content/0/0/btn_02"));
     ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() == 0; })) << ServedLog("pet");
     EXPECT_TRUE(run.RunUntil([] { return Sample()->IsIdle(); }));
-    if (succeeded) EXPECT_TRUE(run.RunUntil([&] { return Held(10101) == stones + 2; }));
+    EXPECT_TRUE(run.RunUntil([&] { return Held(10101) == stones + 2; }));
     EXPECT_EQ(Module_Pet::instance()->GetTask(kTask)->Count(), 1);
+    EXPECT_EQ(purchases.size(), 1u) << "collecting is no purchase";
     ASSERT_TRUE(run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"));
     ASSERT_TRUE(run.RunUntil([&] { return !train->actived() && campaign->actived(); }));
     ASSERT_TRUE(run.Close(campaign));
@@ -156,6 +197,21 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
         << ServedLog("pet");
     ASSERT_TRUE(run.RunUntil([&] { return summon->summonCache != nullptr; }));
     EXPECT_EQ(summon->summonCache->itemList.size(), 1u);
+
+    // Ten summons with four stones: the popup asks for the six missing, which the diamonds buy; then ten go.
+    ASSERT_TRUE(run.RunUntil([] { return !level::Level::loading; }));
+    summon->OnSummonClick(10);
+    EXPECT_EQ(summon->buyTimes, 6);
+    const uint32_t before = player::Module_Player::instance()->gemCount();
+    ASSERT_TRUE(run.Tap(summon, "popup/yes"));
+    ASSERT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->petSummonStone() == 10u; }))
+        << ServedLog("pet");
+    EXPECT_EQ(player::Module_Player::instance()->gemCount(), before - 6 * 50);
+    summon->summonCache.reset();
+    summon->OnSummonClick(10);
+    ASSERT_TRUE(run.RunUntil([&] { return summon->summonCache && summon->summonCache->itemList.size() == 10u; }))
+        << ServedLog("pet");
+    EXPECT_EQ(player::Module_Player::instance()->petSummonStone(), 0u);
 }
 
 }  // namespace
