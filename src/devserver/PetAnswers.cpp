@@ -219,7 +219,8 @@ private:
         if (!text) return out;
         const auto j = nlohmann::json::parse(*text, nullptr, false);
         if (!j.is_array()) {
-            m_server.Note("stored pet tasks of role " + std::to_string(c.role->roleId) + " do not read; they start idle");
+            m_server.Note("stored pet tasks of role " + std::to_string(c.role->roleId) +
+                          " do not read; they start idle");
             return out;
         }
         for (const auto& e : j) {
@@ -540,8 +541,7 @@ void PetServer::Start(Client& c, net::CsPetTaskStart& m) {
         levels += p->level;
     }
     if (chosen.size() != m.trainPetId.size() || chosen.empty() || chosen.size() > kSlots ||
-        static_cast<int32_t>(chosen.size()) < t->petCountMin ||
-        levels / static_cast<int64_t>(chosen.size()) < t->level)
+        static_cast<int32_t>(chosen.size()) < t->petCountMin || levels / static_cast<int64_t>(chosen.size()) < t->level)
         return refuse(2, "the pets do not meet the task");
     s.state = 1;
     s.endAt = now + int64_t{t->minutes} * 60;
@@ -723,8 +723,6 @@ void PetServer::Register() {
 
 }  // namespace
 
-void RegisterPetAnswers(GameServer& server) {
-    std::make_shared<PetServer>(server)->Register();
-}
+void RegisterPetAnswers(GameServer& server) { std::make_shared<PetServer>(server)->Register(); }
 
 }  // namespace devserver

@@ -47,8 +47,8 @@ std::vector<global::DropInfo> TrainingSources(int32_t itemTypeId) {
         }
         global::DropInfo source;
         source.windowType = kTrainingSource;
-        source.desc = boot::ConfigText::GetDefalutString(kGlobalUIText, 27) +
-                      boot::ConfigText::GetDefalutString(task->name, 0);
+        source.desc =
+            boot::ConfigText::GetDefalutString(kGlobalUIText, 27) + boot::ConfigText::GetDefalutString(task->name, 0);
         source.chaseId = task->ID;
         source.open = open;
         out.push_back(source);

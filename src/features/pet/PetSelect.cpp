@@ -17,8 +17,8 @@ namespace {
 constexpr int32_t kGradeNames = 60000;
 const char* const kNumerals[] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ", "Ⅷ", "Ⅸ"};
 // The mood objects by mood value: their names run opposite to the values.
-const char* const kMoodPaths[] = {"spriteavatar_mood/mood_04", "spriteavatar_mood/mood_03",
-                                  "spriteavatar_mood/mood_02", "spriteavatar_mood/mood_01"};
+const char* const kMoodPaths[] = {"spriteavatar_mood/mood_04", "spriteavatar_mood/mood_03", "spriteavatar_mood/mood_02",
+                                  "spriteavatar_mood/mood_01"};
 
 std::shared_ptr<Module_Pet> Pets() { return Module_Pet::instance(); }
 bool SamePet(const PetPtr& a, const PetPtr& b) { return (!a && !b) || (a && b && a->ID() == b->ID()); }

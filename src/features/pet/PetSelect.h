@@ -63,7 +63,8 @@ class PetSelectModule : public PetSelectModuleBase {
 public:
     PetPtr selectInfo;
 
-    static std::unique_ptr<PetSelectModule> Create(const std::shared_ptr<ui::ScrollView>& view, OnSelectHandle onSelect);
+    static std::unique_ptr<PetSelectModule> Create(const std::shared_ptr<ui::ScrollView>& view,
+                                                   OnSelectHandle onSelect);
     // Selects an owned pet of the list: its row becomes current and, once filled, the default selection.
     void Watch(int32_t petId);
 

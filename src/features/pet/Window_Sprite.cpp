@@ -76,7 +76,9 @@ std::shared_ptr<engine::GameObject> PerfectInstantiate(const std::shared_ptr<eng
     copy->SetActive(true);
     return copy;
 }
-uint16_t FieldOf(const std::shared_ptr<player::AttributeForShow>& a) { return a && a->Attribute ? a->Attribute->id : 0; }
+uint16_t FieldOf(const std::shared_ptr<player::AttributeForShow>& a) {
+    return a && a->Attribute ? a->Attribute->id : 0;
+}
 
 }  // namespace
 
@@ -119,8 +121,9 @@ void PetProcess_Info::InitComponent() {
     if (starGroup)
         for (int i = 0; i < starGroup->transform()->childCount(); ++i)
             starObjects.push_back(starGroup->transform()->GetChild(i)->gameObject());
-    petSelectModule = PetSelectModule::Create(
-        petScrollView, [this](const PetPtr& p, const PetSelectModuleBase::Node& t) { OnSelectChange(p, t); });
+    petSelectModule =
+        PetSelectModule::Create(petScrollView,
+                                [this](const PetPtr& p, const PetSelectModuleBase::Node& t) { OnSelectChange(p, t); });
 }
 
 std::shared_ptr<Window_Sprite> PetProcess_Info::Sprite() const {
@@ -217,7 +220,9 @@ void PetProcess_Info::RefreshSkill() {
     Label(skillDescText, Txt(skill->skillName, 0));
 }
 
-void PetProcess_Info::RefreshDescColor() { Tint(skillDescText, ui::ColorManagerType::IsFightingAttribute, IsFighting()); }
+void PetProcess_Info::RefreshDescColor() {
+    Tint(skillDescText, ui::ColorManagerType::IsFightingAttribute, IsFighting());
+}
 
 void PetProcess_Info::RefreshStar() {
     if (!SelectPet) return;
@@ -293,7 +298,8 @@ void PetProcess_Info::OnTease() {
         const bool names = std::any_of(recipe->items->begin(), recipe->items->end(),
                                        [&](const items::ItemPair& p) { return p.itemId == SelectPet->ID(); });
         if (!names) continue;
-        if (auto g = global::Module_Global::instance()) g->UpdateComposeTip(static_cast<uint16_t>(recipe->sourceTypeId));
+        if (auto g = global::Module_Global::instance())
+            g->UpdateComposeTip(static_cast<uint16_t>(recipe->sourceTypeId));
         return;
     }
 }
@@ -442,9 +448,8 @@ void PetProcess_Feed::Refresh() {
 
 void PetProcess_Feed::RefreshMatrial() {
     if (!matrialScrollView) return;
-    const auto list = boot::ConfigManager::FindAll<items::PropItemInfo>([](const items::PropItemInfo& p) {
-        return p.itemType == items::PropType::PetFood && p.subType == 1;
-    });
+    const auto list = boot::ConfigManager::FindAll<items::PropItemInfo>(
+        [](const items::PropItemInfo& p) { return p.itemType == items::PropType::PetFood && p.subType == 1; });
     if (list.empty()) return;
     *foods = list;
     if (matrialDataSource) return matrialDataSource->SetItems(foods);
@@ -588,8 +593,8 @@ void PetProcess_Feed::RefreshPreview() {
     const auto preview = GetPreviewLevel(fragment);
     RefreshAttribute();
     if (slider)
-        slider->SetValueWithoutNotify(preview.need == 0 ? 0.0f
-                                                        : static_cast<float>(fragment) / static_cast<float>(preview.need));
+        slider->SetValueWithoutNotify(
+            preview.need == 0 ? 0.0f : static_cast<float>(fragment) / static_cast<float>(preview.need));
     Label(expProcess, FormatFunctions::Format("{0}/{1}", fragment, preview.need));
     SetShown(maxLabel, preview.level == PlayerLevel());
 }
@@ -915,7 +920,8 @@ void PetProcess_Evolve::ResponseEvolve(const net::ScPetUpgrade* msg) {
 }
 
 void PetProcess_Evolve::_ME(core::ModuleEventOf<Module_Pet>& e) {
-    if (e.moduleEvent == Module_Pet::ResponseEvolve) ResponseEvolve(dynamic_cast<const net::ScPetUpgrade*>(e.msg.get()));
+    if (e.moduleEvent == Module_Pet::ResponseEvolve)
+        ResponseEvolve(dynamic_cast<const net::ScPetUpgrade*>(e.msg.get()));
 }
 
 void PetProcess_Evolve::_ME(core::ModuleEventOf<player::Module_Player>& e) {
@@ -1021,7 +1027,8 @@ void PetProcess_EvolveSuccess::Refresh() {
         }
     skillOf(pet->GetSkill(), rightName, rightIcon);
     for (const auto& a : Shown(*pet, pet->Level(), pet->Grade()))
-        if (const auto it = cache.find(FieldOf(a)); it != cache.end()) Label(it->second, "attr_txt_03", a->ValueString());
+        if (const auto it = cache.find(FieldOf(a)); it != cache.end())
+            Label(it->second, "attr_txt_03", a->ValueString());
 }
 
 bool PetProcess_EvolveSuccess::UnInitialize(bool hide) {
@@ -1146,8 +1153,8 @@ void Window_Sprite::OnReturn() {
 }
 
 void Window_Sprite::OnClose() {
-    for (const auto& panel : std::initializer_list<std::shared_ptr<ui::SubWindowBase>>{_petProcessFeed, _petProcessEvolve,
-                                                                                       _petProcessInfo})
+    for (const auto& panel :
+         std::initializer_list<std::shared_ptr<ui::SubWindowBase>>{_petProcessFeed, _petProcessEvolve, _petProcessInfo})
         if (panel) panel->Destroy();
     _petProcessFeed.reset();
     _petProcessEvolve.reset();

@@ -152,8 +152,8 @@ public:
                              uint32_t& rFragment);
     // Foods of `perFood` experience that fill the levels from L up to P (rounded up); 0 at P or for no experience.
     static int32_t LimitOf(const LevelRows& rows, int32_t L, uint32_t E, int32_t P, uint32_t perFood);
-    void ProcessMatrial(const std::shared_ptr<engine::GameObject>& row, const std::shared_ptr<items::PropItemInfo>& data,
-                        bool isClick);
+    void ProcessMatrial(const std::shared_ptr<engine::GameObject>& row,
+                        const std::shared_ptr<items::PropItemInfo>& data, bool isClick);
     void OnInputValueChange(int32_t value);
     void OnFeedChick();
     void ResponseFeed(const net::ScPetFeed* msg);

@@ -255,8 +255,7 @@ void Window_Summon::UpdateGemText(int32_t count) {
     buyTimes = count;
     const int64_t total = StonePrice() * count;
     const auto colour = ui::ColorGroup::GetColor(ui::ColorManagerType::IsMatrialEnough, Gems() >= total);
-    const std::string price =
-        PriceMarkup(static_cast<uint32_t>(util::UiTextFunctions::ColorToInt(colour)), total);
+    const std::string price = PriceMarkup(static_cast<uint32_t>(util::UiTextFunctions::ColorToInt(colour)), total);
     const auto root = gameObject();
     Label(root, "popup/content1/cost/icon/now", util::FormatFunctions::Format(Txt(kText, 5), price, Gems()));
     Label(root, "popup/content1/info", util::FormatFunctions::Format(Txt(kText, 2), count));
@@ -281,7 +280,8 @@ void Window_Summon::OnSummonReply(const net::ScPetSummon& reply) {
     if (reply.response != 0 || reply.itemList.empty()) {
         // A refused summon says so; an empty success has nothing to show.
         if (reply.response != 0)
-            global::Module_Global::ShowMessage(util::FormatFunctions::Format(Txt(kSummonFailedText, 0), reply.response));
+            global::Module_Global::ShowMessage(
+                util::FormatFunctions::Format(Txt(kSummonFailedText, 0), reply.response));
         return;
     }
     HomeEvent(home::Module_Home::EventSummonSuccess);

@@ -92,13 +92,14 @@ void PetTaskItem::Refresh(const std::shared_ptr<engine::GameObject>& row, const 
     Label(row, "missiontitle_txt", Txt(t.name, 0));
     const auto count = ChildOf<engine::Text>(row, "missioncount_txt");
     if (task.LimitCount() != 0)
-        Label(count, FormatFunctions::Format(Txt(kText, 8), FormatFunctions::Format("{0}/{1}",
-                                                                                     task.LimitCount() - task.Count(),
-                                                                                     task.LimitCount())));
+        Label(count, FormatFunctions::Format(Txt(kText, 8),
+                                             FormatFunctions::Format("{0}/{1}", task.LimitCount() - task.Count(),
+                                                                     task.LimitCount())));
     else Label(count, Txt(kText, 24));
     Tint(count, ui::ColorManagerType::TimesUseUp, usedUp);
     Label(row, "missionlevel_txt", FormatFunctions::Format(Txt(kText, 7), t.minlv));
-    if (const auto icon = ChildOf<engine::Image>(row, "icon"); icon && t.icon) ui::AtlasHelper::SetShared(icon, *t.icon);
+    if (const auto icon = ChildOf<engine::Image>(row, "icon"); icon && t.icon)
+        ui::AtlasHelper::SetShared(icon, *t.icon);
     FillPreview(Child(row, "item_group"), Child(row, "item_group/item"), t.previewRewardItemId, false);
     SetShown(Child(row, "Image"), state == 1);
     SetShown(Child(row, "btn_03"), state == 1);
@@ -255,8 +256,10 @@ void PetProcess_Train::InitComponent() {
     conditionsImpl.clear();
     const ConditionKind kinds[] = {ConditionKind::Count, ConditionKind::AvgLevel, ConditionKind::Time};
     for (int i = 0; i < 3; ++i)
-        conditionsImpl.push_back({kinds[i], ChildOf<engine::Text>(conditions[i], "condition_txt"),
-                                  Child(conditions[i], "condition_check"), {}});
+        conditionsImpl.push_back({kinds[i],
+                                  ChildOf<engine::Text>(conditions[i], "condition_txt"),
+                                  Child(conditions[i], "condition_check"),
+                                  {}});
 }
 
 bool PetProcess_Train::Initialize(const ui::WindowArgs& p) {
@@ -273,7 +276,8 @@ bool PetProcess_Train::Initialize(const ui::WindowArgs& p) {
     for (int i = 0; i < PetSelectMax; ++i) SetPet(i, nullptr);
     if (currentTaskInfo && currentTaskInfo->Task)
         Label(timeremaining_txt,
-              FormatFunctions::Format(Txt(kText, 6), TrainTime(static_cast<double>(currentTaskInfo->Task->costTime) * 60.0)));
+              FormatFunctions::Format(Txt(kText, 6),
+                                      TrainTime(static_cast<double>(currentTaskInfo->Task->costTime) * 60.0)));
     return true;
 }
 
@@ -423,8 +427,7 @@ void PetProcess_Train::OnOneKeyDispatch() {
 
 void PetProcess_Train::OnDispatch() {
     if (_petProcessTrainSelectPet)
-        _petProcessTrainSelectPet->Initialize(
-            {std::static_pointer_cast<PetProcess_Train>(shared_from_this())});
+        _petProcessTrainSelectPet->Initialize({std::static_pointer_cast<PetProcess_Train>(shared_from_this())});
 }
 
 void PetProcess_Train::_ME(core::ModuleEventOf<Module_Pet>& e) {
@@ -571,11 +574,11 @@ void Window_Train::OnOpen() {
     if (confirmBoxRoot) _costComfirmBox = CostComfirmBox::CreateSubWindow<CostComfirmBox>(self, confirmBoxRoot);
     const auto pets = Pets();
     *m_tasks = pets ? pets->PetTasks() : std::vector<TaskPtr>{};
-    taskDataSource = std::make_unique<ui::DataSource<TaskPtr>>(
-        m_tasks, scrollView,
-        [this](const ui::DataSource<TaskPtr>::Node& node, const TaskPtr& task) {
-            OnSetData(node ? node->gameObject() : nullptr, task);
-        });
+    taskDataSource = std::make_unique<ui::DataSource<TaskPtr>>(m_tasks, scrollView,
+                                                               [this](const ui::DataSource<TaskPtr>::Node& node,
+                                                                      const TaskPtr& task) {
+                                                                   OnSetData(node ? node->gameObject() : nullptr, task);
+                                                               });
     enableUpdate = true;
 }
 
