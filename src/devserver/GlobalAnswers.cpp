@@ -52,6 +52,9 @@ std::shared_ptr<net::ScSystemSetting> ServerSettings() {
     s->mailDaysLimit = 30;
     s->wishCost = 1;           // wish coins per draw
     s->buyWishCoinCost = 200;  // diamonds per wish coin
+    // A pet summon costs one summon stone; a stone costs 50 diamonds.
+    s->costStone = 1;
+    s->buyStoneCostDiamond = 50;
     const auto price = [](uint16_t item, uint16_t amount) {
         auto p = Make<net::PPrice>();
         p->itemTypeId = item;

@@ -1,0 +1,217 @@
+// The pets' screens of the composed client against the development server, reached from the home as a player
+// reaches them: the pet window feeds the sample pet with the new role's pet food and evolves it; the campaign
+// window's training button opens the training tasks, where the one-key choice sends the pet on a task that the
+// paid speed-up finishes and whose reward is collected; the commercial street's summon spends a stone. The server
+// checks every request and keeps the pets, tasks and stones per role.
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "DevServerClient.h"
+#include "devserver/DevStore.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "features/chase/Window_Chase.h"
+#include "features/home/Window_Home.h"
+#include "features/items/Module_Equip.h"
+#include "features/login/Module_Login.h"
+#include "features/login/Module_TalkingData.h"
+#include "features/pet/Module_Pet.h"
+#include "features/pet/Window_Sprite.h"
+#include "features/pet/Window_Summon.h"
+#include "features/pet/Window_Train.h"
+#include "features/player/Module_Player.h"
+#include "level/Level.h"
+#include "net/messages/Group23_Pet.h"
+#include "net/messages/Records.h"
+#include "ui/window/Window.h"
+
+namespace {
+
+using clienttest::ClientRun;
+using pet::Module_Pet;
+
+constexpr int32_t kSamplePet = 2001, kFood = 15001, kTask = 1;
+
+class PetsAgainstDevServer : public clienttest::DevServerTest {
+protected:
+    // A first run makes the guest's role (with its pet, food and stones); the server's record then gets the level,
+    // gold and diamonds the screens need, and an evolve stone.
+    void MakeRole() {
+        uint32_t accountId = 0;
+        {
+            ClientRun run(server.Url("/"));
+            ASSERT_TRUE(run.LogIn());
+            accountId = login::Module_Login::instance()->account.acc_id;
+            ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->Contains(kSamplePet); }));
+        }
+        auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        role->level = 10;
+        role->coin = 5000;
+        role->diamond = 500;
+        ASSERT_TRUE(store.UpdateRole(*role));
+        roleId = role->roleId;
+        // One evolve stone in the bag (the bag's own record: "next <id>", then one item a line).
+        const auto bag = store.LoadState(roleId, "bag");
+        ASSERT_TRUE(bag);
+        std::istringstream in(*bag);
+        std::string word, line, rest;
+        uint64_t next = 0;
+        in >> word >> next;
+        std::getline(in, line);
+        std::getline(in, rest, '\0');
+        // id type num worn lock strength strengthExpr advance level expr star suit
+        const std::string stone = std::to_string(next) + " 11001 1 0 0 0 0 0 0 0 0 0\n";
+        ASSERT_TRUE(store.SaveState(roleId, "bag", "next " + std::to_string(next + 1) + "\n" + rest + stone));
+    }
+
+    static std::shared_ptr<pet::PetInfo> Sample() { return Module_Pet::instance()->GetPet(kSamplePet); }
+    static int32_t Held(int32_t type) { return items::Module_Equip::instance()->GetPropCount(type); }
+    static bool Pressable(const std::shared_ptr<engine::Button>& b) {
+        return b && b->gameObject() && b->gameObject()->activeInHierarchy() && b->interactable();
+    }
+
+    // A list row's button: the list makes its rows in a later frame.
+    static bool TapRow(ClientRun& run, const std::shared_ptr<ui::Window>& w, const char* path) {
+        return run.RunUntil([&] { return w->gameObject()->Find(path) != nullptr; }) && run.Tap(w, path);
+    }
+
+    uint64_t roleId = 0;
+};
+
+TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
+    MakeRole();
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return Sample() && Held(kFood) > 0; })) << ServedLog("pet");
+    const int32_t food = Held(kFood);
+
+    // The home's pet button opens the pet window on the first pet of the list, the owned sample pet.
+    std::shared_ptr<home::Window_Home> menu;
+    const auto home = [&] { return run.RunUntil([&] { return (menu = ClientRun::Menu()) != nullptr; }); };
+    ASSERT_TRUE(home());
+    ASSERT_TRUE(run.Tap(menu, "main/bottom_right/icons/sprite"));
+    auto sprite = run.Shown<pet::Window_Sprite>();
+    ASSERT_TRUE(sprite);
+    ASSERT_TRUE(run.RunUntil([&] { return sprite->SelectPetInfo() && sprite->SelectPetInfo()->ID() == kSamplePet; }));
+
+    // Feeding: the first food is current with a count of one; the server gives its experience.
+    ASSERT_TRUE(run.Tap(sprite, "info_panel/feed_btn"));
+    const auto feed = sprite->_petProcessFeed;
+    ASSERT_TRUE(feed && feed->isInit);
+    ASSERT_TRUE(run.RunUntil([&] { return feed->curMatrial && feed->ValueInput && feed->ValueInput->value == 1; }));
+    EXPECT_EQ(feed->CalcLimitMax(), 20) << "the whole level table (1150) in foods of 60, rounded up";
+    ASSERT_TRUE(run.Tap(sprite, "feed_panel/feed_btn"));
+    ASSERT_TRUE(run.RunUntil([] { return Sample()->Exp() == 60u; })) << ServedLog("pet");
+    EXPECT_TRUE(run.RunUntil([&] { return Held(kFood) == food - 1; }));
+    EXPECT_FALSE(feed->effectEntryList.empty()) << "the feeding effect runs";
+
+    // A return closes the feeding panel, with its effect at once.
+    const auto back = [&] { return run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"); };
+    ASSERT_TRUE(back());
+    EXPECT_FALSE(feed->isInit);
+    EXPECT_TRUE(feed->effectEntryList.empty()) << "closing removes the effect at once";
+
+    // Evolving for 100 gold and the evolve stone: the result view opens over the panel; one return closes the
+    // view, the next the panel, the next the window.
+    const int32_t evolveStones = Held(11001);
+    ASSERT_TRUE(run.Tap(sprite, "info_panel/evolve_btn"));
+    const auto evolve = sprite->_petProcessEvolve;
+    ASSERT_TRUE(evolve && evolve->isInit);
+    ASSERT_TRUE(run.Tap(sprite, "evolve_panel/outsideframe_top/evolve_btn")) << "gold and the stone are held";
+    ASSERT_TRUE(run.RunUntil([] { return Sample()->Grade() == 2; })) << ServedLog("pet");
+    ASSERT_TRUE(run.RunUntil([&] { return evolve->_petProcessEvolveSuccess->isInit; }));
+    EXPECT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->coinCount() == 4900u; }));
+    EXPECT_EQ(Held(11001), evolveStones - 1);
+    ASSERT_TRUE(back());
+    EXPECT_FALSE(evolve->_petProcessEvolveSuccess->isInit);
+    EXPECT_TRUE(evolve->isInit);
+    ASSERT_TRUE(back());
+    EXPECT_FALSE(evolve->isInit);
+    ASSERT_TRUE(run.Close(sprite));
+
+    // Training: the campaign window's training button, the first task's start, the one-key choice and the start.
+    ASSERT_TRUE(home() && run.Tap(menu, "main/middle_right/attack"));
+    auto campaign = run.Shown<chase::Window_Chase>();
+    ASSERT_TRUE(campaign);
+    ASSERT_TRUE(run.Tap(campaign, "enterPanel/sprite_mission"));
+    auto train = run.Shown<pet::Window_Train>();
+    ASSERT_TRUE(train);
+    ASSERT_TRUE(run.RunUntil([] {
+        const auto t = Module_Pet::instance()->GetTask(kTask);
+        return t && t->TaskInfo;
+    }));
+    ASSERT_TRUE(TapRow(run, train, "missionlist_panel/mission_list/Content/0/0/btn_01"));
+    const auto panel = train->_petProcessTrain;
+    ASSERT_TRUE(panel && panel->isInit && panel->currentTaskInfo && panel->currentTaskInfo->ID() == kTask);
+    ASSERT_TRUE(run.Tap(train, "missioninfo_panel/btn_02"));
+    ASSERT_TRUE(panel->ReadlyPets[0] && panel->ReadlyPets[0]->ID() == kSamplePet);
+    ASSERT_TRUE(run.Tap(train, "missioninfo_panel/btn_01"));
+    ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() == 1; })) << ServedLog("pet");
+    EXPECT_TRUE(run.RunUntil([&] { return !panel->isInit; })) << "the panel closes when the task starts";
+    EXPECT_TRUE(run.RunUntil([] { return Sample()->IsTraining(); }));
+
+    // The speed-up asks the server's price first and pays it on yes (the analytics library, the outside world here,
+    // hears of that one purchase and of nothing else the tasks do); the task's outcome is the server's.
+    std::vector<std::string> purchases;
+    login::TalkingDataManager::library.Set([&](const login::AnalyticsCall& call) {
+        if (call.op == "purchase") purchases.push_back(call.args.empty() ? "" : call.args[0]);
+    });
+    const uint32_t gems = player::Module_Player::instance()->gemCount();
+    ASSERT_TRUE(TapRow(run, train, "missionlist_panel/mission_list/Content/0/0/Image"));
+    const auto box = train->_costComfirmBox;
+    ASSERT_TRUE(run.RunUntil([&] { return box && box->isInit && box->pending; })) << ServedLog("pet");
+    const uint16_t cost = box->pending->cost;
+    EXPECT_GT(cost, 0);
+    ASSERT_TRUE(run.Tap(train, "fastforward/bg/yes"));
+    ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() >= 2; })) << ServedLog("pet");
+    EXPECT_TRUE(run.RunUntil([&] { return player::Module_Player::instance()->gemCount() == gems - cost; }));
+    EXPECT_FALSE(box->isInit);
+    EXPECT_TRUE(run.RunUntil([&] { return purchases.size() == 1; }));
+
+    // Collecting brings the pet back with the task's stones: one pet of one star at level 1 on a task of
+    // difficulty 1 is sure to succeed.
+    EXPECT_EQ(Module_Pet::instance()->GetTask(kTask)->State(), 2);
+    const int32_t stones = Held(10101);
+    ASSERT_TRUE(TapRow(run, train, "missionlist_panel/mission_list/Content/0/0/btn_02"));
+    ASSERT_TRUE(run.RunUntil([] { return Module_Pet::instance()->GetTask(kTask)->State() == 0; })) << ServedLog("pet");
+    EXPECT_TRUE(run.RunUntil([] { return Sample()->IsIdle(); }));
+    EXPECT_TRUE(run.RunUntil([&] { return Held(10101) == stones + 2; }));
+    EXPECT_EQ(Module_Pet::instance()->GetTask(kTask)->Count(), 1);
+    EXPECT_EQ(purchases.size(), 1u) << "collecting is no purchase";
+    ASSERT_TRUE(run.Tap(ui::Window::GetOpenedWindow("window_global"), "global_layer/return"));
+    ASSERT_TRUE(run.RunUntil([&] { return !train->actived() && campaign->actived(); }));
+    ASSERT_TRUE(run.Close(campaign));
+
+    // The summon: the commercial street's summon spends one of the new role's stones.
+    ASSERT_TRUE(home() && run.Tap(menu, "main/middle_right/street"));
+    ASSERT_TRUE(run.Tap(menu, "commercialstreet/summon"));
+    auto summon = run.Shown<pet::Window_Summon>();
+    ASSERT_TRUE(summon);
+    const uint32_t held = player::Module_Player::instance()->petSummonStone();
+    ASSERT_GT(held, 0u);
+    ASSERT_TRUE(run.Tap(summon, "main/summon_01/summon_Btn"));
+    ASSERT_TRUE(run.RunUntil([&] { return player::Module_Player::instance()->petSummonStone() == held - 1; }))
+        << ServedLog("pet");
+    ASSERT_TRUE(run.RunUntil([&] { return summon->summonCache != nullptr; }));
+    EXPECT_EQ(summon->summonCache->itemList.size(), 1u);
+
+    // Ten summons with four stones: the popup asks for the six missing, which the diamonds buy; then ten go.
+    ASSERT_TRUE(run.RunUntil([] { return !level::Level::loading; }));
+    summon->OnSummonClick(10);
+    EXPECT_EQ(summon->buyTimes, 6);
+    const uint32_t before = player::Module_Player::instance()->gemCount();
+    ASSERT_TRUE(run.Tap(summon, "popup/yes"));
+    ASSERT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->petSummonStone() == 10u; }))
+        << ServedLog("pet");
+    EXPECT_EQ(player::Module_Player::instance()->gemCount(), before - 6 * 50);
+    summon->summonCache.reset();
+    summon->OnSummonClick(10);
+    ASSERT_TRUE(run.RunUntil([&] { return summon->summonCache && summon->summonCache->itemList.size() == 10u; }))
+        << ServedLog("pet");
+    EXPECT_EQ(player::Module_Player::instance()->petSummonStone(), 0u);
+}
+
+}  // namespace
