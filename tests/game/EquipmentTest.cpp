@@ -30,6 +30,7 @@
 #include "features/items/Window_Cangku.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/login/Module_Login.h"
+#include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "ui/Shown.h"
 #include "ui/window/Window_Alert.h"
@@ -288,6 +289,29 @@ TEST_F(EquipmentAgainstDevServer, TheDecomposePageKeepsItsSelectionInStepWithThe
     EXPECT_TRUE(Served("decompose: 0"));
     EXPECT_TRUE(Shown<items::Window_ItemTip>()) << "the returned items show in the tip window";
     EXPECT_TRUE(Bag()->GetProp(locked->itemId)) << "the locked sword was not sent";
+
+    // Unlocked and chosen again, but gone from the role on the server: the refusal keeps the selection.
+    items::Module_Cangku::instance()->SetLock(locked->itemId, 0);
+    ASSERT_TRUE(RunUntil([&] { return locked->isLock == 0 && Visible(list->gameObject()->Find("Content/0/0")); }));
+    const auto again = Cell(list, 0)->GetComponent<equipment::DecomposeItem>();
+    ASSERT_EQ(again->originData, locked);
+    Press(Cell(list, 0)->GetComponent<engine::Button>());
+    const uint64_t roleId = player::Module_Player::instance()->id_();
+    auto bag = store.LoadState(roleId, "bag");
+    ASSERT_TRUE(bag);
+    std::istringstream lines(*bag);
+    std::string kept, line;
+    const std::string prefix = std::to_string(locked->itemId) + " ";
+    while (std::getline(lines, line))
+        if (line.rfind(prefix, 0) != 0) kept += line + "\n";
+    ASSERT_TRUE(store.SaveState(roleId, "bag", kept));
+    ASSERT_TRUE(Tap(ware, "disassembly/disassembly_Btn"));
+    ASSERT_TRUE(RunUntil([&] { return (alert = Alert()) != nullptr; }));
+    Press(alert->m_confirmBtn);
+    ASSERT_TRUE(RunUntil([&] { return std::count(toasts->begin(), toasts->end(), "The item is not held."); }))
+        << ServedLog("decompose");
+    EXPECT_EQ(again->DataCache.count, 1) << "a refusal keeps the selection";
+    EXPECT_TRUE(ui::IsShown(again->checkBox));
 }
 
 TEST_F(EquipmentAgainstDevServer, TheQualityHintSettingWritesTheMaskAndSavesItOnceWhenClosed) {
