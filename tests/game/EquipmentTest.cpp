@@ -296,6 +296,7 @@ TEST_F(EquipmentAgainstDevServer, TheDecomposePageKeepsItsSelectionInStepWithThe
     const auto again = Cell(list, 0)->GetComponent<equipment::DecomposeItem>();
     ASSERT_EQ(again->originData, locked);
     Press(Cell(list, 0)->GetComponent<engine::Button>());
+    ASSERT_EQ(again->DataCache.count, 1);
     const uint64_t roleId = player::Module_Player::instance()->id_();
     auto bag = store.LoadState(roleId, "bag");
     ASSERT_TRUE(bag);
@@ -306,7 +307,7 @@ TEST_F(EquipmentAgainstDevServer, TheDecomposePageKeepsItsSelectionInStepWithThe
         if (line.rfind(prefix, 0) != 0) kept += line + "\n";
     ASSERT_TRUE(store.SaveState(roleId, "bag", kept));
     ASSERT_TRUE(Tap(ware, "disassembly/disassembly_Btn"));
-    ASSERT_TRUE(RunUntil([&] { return (alert = Alert()) != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return (alert = Alert()) != nullptr; })) << ::testing::PrintToString(*toasts);
     Press(alert->m_confirmBtn);
     ASSERT_TRUE(RunUntil([&] { return std::count(toasts->begin(), toasts->end(), "The item is not held."); }))
         << ServedLog("decompose");

@@ -51,8 +51,22 @@ void DecomposeItem::Bind() {
     numberText = ComponentAt<engine::Text>(row, "add_number/Text");
     ownedText = ComponentAt<engine::Text>(row, "numberdi/count");
     plusButton = row ? row->GetComponent<engine::Button>() : nullptr;
-    if (plusButton) plusButton->onClick.AddListener([this] { SetCount(int64_t{DataCache.count} + 1); }, this);
-    if (minusButton) minusButton->onClick.AddListener([this] { SetCount(0); }, this);
+    valueInput = ui::ValueInputAssist::Create(nullptr, plusButton, std::shared_ptr<engine::Text>{});
+    valueInput->OnValueChange = [this](int32_t value) { SetCount(value); };
+    if (minusButton)
+        minusButton->onClick.AddListener(
+            [this] {
+                if (valueInput) valueInput->SetValue(0);
+                SetCount(0);
+            },
+            this);
+}
+
+void DecomposeItem::OnDestroy() {
+    if (!valueInput) return;
+    valueInput->OnValueChange = nullptr;
+    valueInput->Destroy();
+    valueInput = nullptr;
 }
 
 void DecomposeItem::Init(const PItemPtr& item, uint16_t count) {
@@ -60,11 +74,20 @@ void DecomposeItem::Init(const PItemPtr& item, uint16_t count) {
     // The row now shows another item: whatever it reports from here on belongs to that item.
     onChange = nullptr;
     originData = item;
-    DataCache = DecomposePair{std::min(count, Pieces(item)), item};
+    const uint16_t shown = std::min(count, Pieces(item));
+    // The input still holds the previous item's count: what it reports while it is reset is not this item's.
+    m_binding = true;
+    if (valueInput) {
+        valueInput->SetLimit(0, Pieces(item));
+        valueInput->SetValue(shown);
+    }
+    m_binding = false;
+    DataCache = DecomposePair{shown, item};
     RefreshData();
 }
 
 void DecomposeItem::SetCount(int64_t count) {
+    if (m_binding) return;
     const uint16_t next = static_cast<uint16_t>(std::clamp<int64_t>(count, 0, Pieces(originData)));
     const uint16_t old = DataCache.count;
     if (next == old) return;

@@ -19,6 +19,7 @@
 #include "features/items/Window_Cangku.h"
 #include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/widgets/Manipulators.h"
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/SubWindow.h"
 
@@ -41,6 +42,8 @@ public:
     std::shared_ptr<engine::Button> minusButton, plusButton;
     std::shared_ptr<engine::Text> numberText, ownedText;
     std::shared_ptr<engine::GameObject> checkBox, numberRoot;
+    // A tap on the row adds a piece, holding it adds faster.
+    std::shared_ptr<ui::ValueInputAssist> valueInput;
 
     // Binds the row's widgets once.
     void Bind();
@@ -50,9 +53,11 @@ public:
     void SetCount(int64_t count);
     void RefreshNumber();
     void RefreshData();
+    void OnDestroy() override;
 
 private:
     bool m_bound = false;
+    bool m_binding = false;
 };
 
 class FurnaceWindow_Setting;
