@@ -247,10 +247,10 @@ Bag StartingBag(const Tables& t, int32_t proto) {
     }
     add(weapon, 1, true);
     add(gun, 1, true);
-    for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{
-             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}, {801, 3}, {1006, 1},
-             {1006, 1}, {3011, 1}, {3002, 1}})
-        add(type, num, false);
+    static constexpr std::pair<int32_t, uint32_t> kUnworn[] = {{3, 20},    {10101, 10}, {10102, 5}, {11001, 3},
+                                                               {12001, 6}, {601, 1},    {602, 3},   {801, 3},
+                                                               {1006, 1},  {1006, 1},   {3011, 1},  {3002, 1}};
+    for (const auto& [type, num] : kUnworn) add(type, num, false);
     return bag;
 }
 

@@ -83,13 +83,14 @@ protected:
     // Messages shown as toasts from now on.
     std::shared_ptr<std::vector<std::string>> Toasts() {
         auto toasts = std::make_shared<std::vector<std::string>>();
-        core::EventManager::AddModuleListener(
-            core::ModuleEvent::GLOBAL,
-            core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
-                this, toasts.get(), [toasts](core::ModuleEventOf<global::Module_Global>& e) {
-                    const auto* text = std::any_cast<std::string>(&e.param1);
-                    if (e.moduleEvent == global::Module_Global::EventShowMessage) toasts->push_back(text ? *text : "");
-                }));
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, toasts.get(),
+                                                  [toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts->push_back(text ? *text : "");
+                                                  }));
         return toasts;
     }
 };
@@ -114,7 +115,9 @@ TEST_F(EquipmentAgainstDevServer, TheWindowFramesTheWornWeaponAndChangesItForABa
     EXPECT_FALSE(main->enable());
     EXPECT_EQ(detail->equipType, EquipType::Weapon);
     EXPECT_EQ(detail->pitemData, worn);
-    const auto takesClicks = [&] { return detail->m_replaceBtn->button->gameObject()->GetComponent<engine::Image>()->raycastTarget; };
+    const auto takesClicks = [&] {
+        return detail->m_replaceBtn->button->gameObject()->GetComponent<engine::Image>()->raycastTarget;
+    };
     EXPECT_FALSE(takesClicks());
     EXPECT_TRUE(detail->m_replaceBtn->button->interactable()) << "the buttons still look enabled";
     ASSERT_TRUE(RunUntil(takesClicks));
@@ -326,7 +329,9 @@ TEST_F(EquipmentAgainstDevServer, TheQualityHintSettingWritesTheMaskAndSavesItOn
     ASSERT_TRUE(Tap(ware, "disassembly/setting_btn"));
     const auto furnace = forging::Module_Furnace::instance();
     const auto option = [&](int q) {
-        return ware->gameObject()->Find("settingTip/settingPanel/option0" + std::to_string(q))->GetComponent<engine::Toggle>();
+        return ware->gameObject()
+            ->Find("settingTip/settingPanel/option0" + std::to_string(q))
+            ->GetComponent<engine::Toggle>();
     };
     ASSERT_TRUE(ui::IsShown(ware->gameObject()->Find("settingTip")));
     EXPECT_FALSE(option(1)->isOn());
@@ -338,11 +343,13 @@ TEST_F(EquipmentAgainstDevServer, TheQualityHintSettingWritesTheMaskAndSavesItOn
         << "the mask is kept in memory until the setting closes";
     ASSERT_TRUE(Tap(ware, "settingTip/settingPanel/close_button"));
     EXPECT_FALSE(ui::IsShown(ware->gameObject()->Find("settingTip")));
-    EXPECT_EQ(kv.GetInt(furnace->QualityHintStateKey(), -1), static_cast<int32_t>(forging::Module_Furnace::kDefaultHintMask & ~4u));
+    EXPECT_EQ(kv.GetInt(furnace->QualityHintStateKey(), -1),
+              static_cast<int32_t>(forging::Module_Furnace::kDefaultHintMask & ~4u));
     // Closed twice: the second close saves nothing.
     furnace->SetQualityHintState(3, true);
     ware->gameObject()->Find("settingTip/bg")->GetComponent<engine::Button>()->onClick.Invoke();
-    EXPECT_EQ(kv.GetInt(furnace->QualityHintStateKey(), -1), static_cast<int32_t>(forging::Module_Furnace::kDefaultHintMask & ~4u));
+    EXPECT_EQ(kv.GetInt(furnace->QualityHintStateKey(), -1),
+              static_cast<int32_t>(forging::Module_Furnace::kDefaultHintMask & ~4u));
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ void ChangeIntentyEquipPanel::Widgets(ui::WidgetBinder& b) {
 void ChangeIntentyEquipPanel::InitComponent() {
     BaseChangeEquipPanel::InitComponent();
     m_icons.clear();
-    for (const auto& name : m_iconNames) m_icons.push_back(ComponentAt<engine::Image>(gameObject, "left/top/icon/" + name));
+    for (const auto& name : m_iconNames)
+        m_icons.push_back(ComponentAt<engine::Image>(gameObject, "left/top/icon/" + name));
     m_haveSuitObj = ChildOf(gameObject, "left/top/suit/have");
     SetShown(m_attriPrefab, false);
 }

@@ -135,7 +135,8 @@ void DecomposePackage::PoolReset() {
 
 std::vector<PItemPtr> DecomposePackage::Candidates() const {
     const auto furnace = Module_Furnace::instance();
-    auto list = furnace ? furnace->GetAllItems(forging::FurnaceType::Decompose, &Decomposable) : std::vector<PItemPtr>{};
+    auto list =
+        furnace ? furnace->GetAllItems(forging::FurnaceType::Decompose, &Decomposable) : std::vector<PItemPtr>{};
     items::Module_Cangku::SortQuity(&list, descendingOrder ? 0 : 1);
     return list;
 }
@@ -156,8 +157,10 @@ bool DecomposePackage::Initialize(const ui::WindowArgs& args) {
         settingButton->onClick.AddListener([this] { OpenSetting(); }, this);
     }
     *m_candidates = Candidates();
-    dataSource = std::make_unique<ui::DataSource<PItemPtr>>(
-        m_candidates, scrollView, [this](const auto& row, const PItemPtr& item) { OnSetData(row, item); });
+    dataSource = std::make_unique<ui::DataSource<PItemPtr>>(m_candidates, scrollView,
+                                                            [this](const auto& row, const PItemPtr& item) {
+                                                                OnSetData(row, item);
+                                                            });
     ui::SetShown(nothing, false);
     m_previews->clear();
     previewDataSource = std::make_unique<ui::DataSource<ItemPair>>(
@@ -272,8 +275,8 @@ void DecomposePackage::OnRowChange(const PItemPtr& item, const DecomposePair& pa
 
 void DecomposePackage::RefreshMatrial(const std::vector<ItemPair>& materials) {
     for (const auto& m : materials) {
-        const auto at = std::find_if(previewDict.begin(), previewDict.end(),
-                                     [&](const auto& e) { return e.first == m.itemId; });
+        const auto at =
+            std::find_if(previewDict.begin(), previewDict.end(), [&](const auto& e) { return e.first == m.itemId; });
         if (at == previewDict.end()) {
             if (m.count != 0) previewDict.emplace_back(m.itemId, m);
             if (m.count < 0) core::Logger::LogError("there is some Error for decompose matrials");

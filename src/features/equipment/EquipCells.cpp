@@ -168,18 +168,18 @@ void Item::RefreshPublic(const items::PropItemInfo& config) {
 
 std::string Item::GetBtnName(PreviewEquipType type) {
     switch (type) {
-    case PreviewEquipType::Intentify: return "强化";
-    case PreviewEquipType::Evolve: return "进阶";
-    case PreviewEquipType::Enchant: return "附魔";
-    default: return "";
+        case PreviewEquipType::Intentify: return "强化";
+        case PreviewEquipType::Evolve: return "进阶";
+        case PreviewEquipType::Enchant: return "附魔";
+        default: return "";
     }
 }
 
 void Item::RefreshIntentComponent(EquipType type) {
     const auto equip = Module_Equip::instance();
     const int32_t level = util::RecordMethods::GetIntentyLevel(data);
-    const auto step = equip ? equip->GetCurrentPreType(type, level, util::RecordMethods::HasEvolved(data))
-                            : PreviewEquipType::None;
+    const auto step =
+        equip ? equip->GetCurrentPreType(type, level, util::RecordMethods::HasEvolved(data)) : PreviewEquipType::None;
     SetLabel(intentifyOrDetail_text, GetBtnName(step));
     SetShown(level_max, step == PreviewEquipType::Enchant);
     if (intentify_level) {

@@ -17,9 +17,8 @@ namespace equipment {
 
 class EquipMainBtnItem : public ui::CustomSecondPanel {
 public:
-    static inline const std::array<std::string, 5> ELEMENT_IMG{"ui_element_wind", "ui_element_fire",
-                                                               "ui_element_water", "ui_element_thunder",
-                                                               "ui_element_ice"};
+    static inline const std::array<std::string, 5> ELEMENT_IMG{"ui_element_wind", "ui_element_fire", "ui_element_water",
+                                                               "ui_element_thunder", "ui_element_ice"};
 
     std::shared_ptr<engine::Text> m_nameText, m_titleText;
     std::shared_ptr<engine::Image> m_markImg, m_elementImg;

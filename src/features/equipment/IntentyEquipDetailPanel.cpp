@@ -54,12 +54,15 @@ void IntentyEquipDetailPanel::InitComponent() {
         m_toggles.push_back(ComponentAt<engine::Toggle>(gameObject, "right/checkBox/" + name));
     if (m_weaponRawImage) m_weaponRawImage->raycastTarget = true;
     if (m_uiCharacter) m_uiCharacter->enableDrag(true);
-    if (const auto right = ChildOf(gameObject, "right")) m_previewPanel = std::make_unique<forging::ForgePreviewPanel>(right);
+    if (const auto right = ChildOf(gameObject, "right"))
+        m_previewPanel = std::make_unique<forging::ForgePreviewPanel>(right);
 }
 
 void IntentyEquipDetailPanel::AddEvent() {
-    if (m_replaceBtn && m_replaceBtn->button) m_replaceBtn->button->onClick.AddListener([this] { OnReplaceClick(); }, this);
-    if (m_detailBtn && m_detailBtn->button) m_detailBtn->button->onClick.AddListener([this] { OnDetailBtnClick(); }, this);
+    if (m_replaceBtn && m_replaceBtn->button)
+        m_replaceBtn->button->onClick.AddListener([this] { OnReplaceClick(); }, this);
+    if (m_detailBtn && m_detailBtn->button)
+        m_detailBtn->button->onClick.AddListener([this] { OnDetailBtnClick(); }, this);
     if (m_weaponRawImage)
         if (const auto click = m_weaponRawImage->gameObject()->GetComponent<engine::Button>())
             click->onClick.AddListener([this] { OnDetailBtnClick(); }, this);
@@ -76,7 +79,8 @@ void IntentyEquipDetailPanel::OnSwitchEquipType(EquipType type) {
     lastEquipType = equipType;
     equipType = type;
     for (size_t i = 0; i < m_toggles.size(); ++i)
-        if (m_toggles[i]) m_toggles[i]->SetIsOnWithoutNotify(static_cast<int32_t>(equipType) == static_cast<int32_t>(i) + 1);
+        if (m_toggles[i])
+            m_toggles[i]->SetIsOnWithoutNotify(static_cast<int32_t>(equipType) == static_cast<int32_t>(i) + 1);
     RefreshPanel();
 }
 

@@ -179,18 +179,13 @@ void Window_Equip::OnBecameVisible(bool oldState, bool forward, const ui::Window
 
 void Window_Equip::OpenChangeEquipPanel(EquipType type) {
     switch (type) {
-    case EquipType::Weapon:
-    case EquipType::Gun:
-    case EquipType::Cloth:
-        Module_Equip::OpenEquipSubWindow(PanelType::IntentyDetaiPanel, type);
-        break;
-    case EquipType::Hair:
-    case EquipType::Accessory:
-    case EquipType::Guise:
-        Module_Equip::OpenEquipSubWindow(PanelType::ChangeNonIntentyEquipPanel);
-        break;
-    default:
-        break;
+        case EquipType::Weapon:
+        case EquipType::Gun:
+        case EquipType::Cloth: Module_Equip::OpenEquipSubWindow(PanelType::IntentyDetaiPanel, type); break;
+        case EquipType::Hair:
+        case EquipType::Accessory:
+        case EquipType::Guise: Module_Equip::OpenEquipSubWindow(PanelType::ChangeNonIntentyEquipPanel); break;
+        default: break;
     }
 }
 
@@ -251,8 +246,8 @@ void Window_Equip::ShowCameraView(const items::PItemPtr& item, EquipType lastTyp
         return;
     }
     if (lastType != currentType)
-        m_displayStateData = lastType == EquipType::Gun ? m_displayAnimData->enterFromGun
-                                                         : m_displayAnimData->normalEnterState;
+        m_displayStateData =
+            lastType == EquipType::Gun ? m_displayAnimData->enterFromGun : m_displayAnimData->normalEnterState;
     if (m_displayStateData) {
         StopAllEquipAnim();
         SetDetailPanelInteractable(false);

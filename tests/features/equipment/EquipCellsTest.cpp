@@ -111,8 +111,8 @@ TEST(EquipTurn, TheCharacterTurnsTheShortWayRound) {
     struct Case {
         float from, to, degrees;
     };
-    for (const auto& c : {Case{270, -90, 0}, Case{350, 10, 20}, Case{10, 350, 20}, Case{0, 180, 180},
-                          Case{90, 450, 0}, Case{30, 300, 90}}) {
+    for (const auto& c : {Case{270, -90, 0}, Case{350, 10, 20}, Case{10, 350, 20}, Case{0, 180, 180}, Case{90, 450, 0},
+                          Case{30, 300, 90}}) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         EXPECT_FLOAT_EQ(equipment::Window_Equip::TurnDegrees(c.from, c.to), c.degrees);
     }
