@@ -232,8 +232,8 @@ bool IsRune(const Tables& t, uint16_t type) {
     return d && d->type == "Rune";
 }
 
-// A new role's bag: a weapon of its class and a gun worn, and a few materials, debris and emblems to try the bag
-// with.
+// A new role's bag: a weapon of its class and a gun worn, two spare swords, a guise and an accessory to change
+// into, and a few materials, debris and emblems to try the bag with.
 Bag StartingBag(const Tables& t, int32_t proto) {
     Bag bag;
     auto add = [&](int32_t type, uint32_t num, bool worn) {
@@ -254,9 +254,11 @@ Bag StartingBag(const Tables& t, int32_t proto) {
     }
     add(weapon, 1, true);
     add(gun, 1, true);
-    for (const auto& [type, num] : std::vector<std::pair<int32_t, uint32_t>>{
-             {3, 20}, {10101, 10}, {10102, 5}, {11001, 3}, {12001, 6}, {601, 1}, {602, 3}, {801, 3}, {13001, 20}})
-        add(type, num, false);
+    static constexpr std::pair<int32_t, uint32_t> kUnworn[] = {{3, 20},    {10101, 10}, {10102, 5}, {11001, 3},
+                                                               {12001, 6}, {601, 1},    {602, 3},   {801, 3},
+                                                               {1006, 1},  {1006, 1},   {3011, 1},  {3002, 1},
+                                                               {13001, 20}};
+    for (const auto& [type, num] : kUnworn) add(type, num, false);
     return bag;
 }
 
@@ -403,6 +405,12 @@ public:
                 result = 1;
                 break;
             }
+            // A role always holds a weapon and a gun: they are changed, never taken off.
+            const std::string slot = Slot(m_tables, h->type);
+            if (!on && (slot == "Weapon" || slot == "Gun")) {
+                result = 1;
+                break;
+            }
         }
         if (result == 0) {
             for (uint64_t id : ids) {
@@ -415,6 +423,9 @@ public:
             }
             Save(c, bag);
         }
+        std::string listed;
+        for (uint64_t id : ids) listed += (listed.empty() ? "" : ",") + std::to_string(id);
+        m_server.Note(std::string(on ? "wear " : "take off ") + listed + ": " + std::to_string(result));
         if (on) {
             auto r = Make<net::ScEquipChange>();
             r->result = result;
