@@ -13,7 +13,10 @@
 #include "features/forging/IntentifyEquipInfo.h"
 #include "features/forging/Module_Forging.h"
 #include "features/forging/Module_Furnace.h"
+#include "features/forging/Window_Equipinfo.h"
 #include "features/forging/Window_Forging.h"
+#include "features/forging/Window_Soul.h"
+#include "features/forging/Window_Sublimation.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/RecordShortcuts.h"
@@ -35,7 +38,11 @@ void RegisterForging() {
     ConfigManager::RegisterTable<SoulCosts>();
     ConfigManager::RegisterTable<GrowAttributeInfos>();
     ui::RegisterWindow<Window_Forging>(Window_Forging::kName);
+    ui::RegisterWindow<Window_Equipinfo>(Window_Equipinfo::kName);
+    ui::RegisterWindow<Window_Soul>(Window_Soul::kName);
+    ui::RegisterWindow<Window_Sublimation>(Window_Sublimation::kName);
     engine::ComponentRegistry::RegisterOnce<PreviewMatItem>({});
+    engine::ComponentRegistry::RegisterOnce<SublimationItem>({});
     // The strengthening row of (slot type, level), found in the table as the item shortcuts ask.
     util::IntentifyEquipLookup::exp.Set([](items::EquipType type, int32_t level) -> std::optional<int32_t> {
         auto row = ConfigManager::Find<IntentifyEquipInfo>(
