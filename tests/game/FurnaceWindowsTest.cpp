@@ -29,12 +29,13 @@ using forging::Window_Equipinfo;
 using forging::Window_Soul;
 using forging::Window_Sublimation;
 
-// A worn fire sword (1), a drawing of the first suit, a gun.
+// A fire sword in the bag (1), a drawing of the first suit, a gun, and the long sword worn.
 constexpr const char* kBag =
-    "next 4\n"
-    "1 1006 1 1 0 0 0 0 0 0 0 0\n"
+    "next 5\n"
+    "1 1006 1 0 0 0 0 0 0 0 0 0\n"
     "2 19001 1 0 0 0 0 0 0 0 0 0\n"
-    "3 1101 1 0 0 0 0 0 0 0 0 0\n";
+    "3 1101 1 0 0 0 0 0 0 0 0 0\n"
+    "4 1001 1 1 0 0 0 0 0 0 0 0\n";
 
 class FurnaceWindowsAgainstDevServer : public clienttest::DevServerTest {
 protected:
@@ -81,7 +82,7 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && Sword() != nullptr; }));
     const auto player = player::Module_Player::instance();
 
-    // The bag's item detail: the sword's cell opens the info window.
+    // The bag's item detail: the action of the sword's cell opens the info window.
     ClientRun::Menu()->m_homeIcons[static_cast<std::size_t>(home::HomeIcons::Bag)].Invoke();
     const auto bag = run.Shown<items::Window_Cangku>();
     ASSERT_TRUE(bag) << "the bag button opens the warehouse";
@@ -134,11 +135,11 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     EXPECT_TRUE(Shown(sublimation, "right"));
     EXPECT_EQ(sublimation->consumeCount->text(), "100");
     EXPECT_TRUE(sublimation->isMatrialEnough);
-    EXPECT_EQ(TextOf(sublimation, "right/top/attr/name"), "Ember suit(1/3)") << "the worn sword counts once sublimated";
+    EXPECT_EQ(TextOf(sublimation, "right/top/attr/name"), "Ember suit(0/3)") << "a sword in the bag lights nothing";
     ASSERT_TRUE(run.Tap(sublimation, "disintergrade_Btn"));
     ASSERT_TRUE(run.RunUntil([&] { return sublimation->successWindow->isInit; }));
     EXPECT_EQ(Suit(), 1);
-    EXPECT_EQ(TextOf(sublimation, "success_Panel/sublimation/right/name"), "Ember suit(1/3)");
+    EXPECT_EQ(TextOf(sublimation, "success_Panel/sublimation/right/name"), "Ember suit(0/3)");
     EXPECT_FALSE(Shown(sublimation, "success_Panel/sublimation/left")) << "no suit before";
     EXPECT_TRUE(run.RunUntil([&] { return player->coinCount() == 700; }));
     EXPECT_EQ(sublimation->drawingId, 19002) << "the next suit of the chain is offered at once";
@@ -148,7 +149,7 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     global::Module_Global::OnGlobalReturnButton();
     ASSERT_TRUE(run.RunUntil([&] { return info->actived(); }));
     EXPECT_TRUE(Shown(info, "right/middle/have"));
-    EXPECT_EQ(TextOf(info, "right/middle/have/name"), "Ember suit(1/3)");
+    EXPECT_EQ(TextOf(info, "right/middle/have/name"), "Ember suit(0/3)");
 
     // The clear-suit panel: the price in gold, then the clear; the server takes 50 gold.
     ASSERT_TRUE(run.Tap(info, "right/middle/have/clear_Btn"));
