@@ -151,19 +151,35 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     EXPECT_TRUE(Shown(info, "right/middle/have"));
     EXPECT_EQ(TextOf(info, "right/middle/have/name"), "Ember suit(0/3)");
 
-    // The clear-suit panel: the price in gold, then the clear; the server takes 50 gold.
+    // The clear-suit panel: the price in gold; opened and closed three times, then one clear sends one request and
+    // the server takes 50 gold.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(run.Tap(info, "right/middle/have/clear_Btn"));
+        ASSERT_TRUE(info->m_clearSuit->isInit);
+        ASSERT_TRUE(run.Tap(info, "tip/content/close"));
+        ASSERT_FALSE(info->m_clearSuit->isInit);
+    }
     ASSERT_TRUE(run.Tap(info, "right/middle/have/clear_Btn"));
-    ASSERT_TRUE(info->m_clearSuit->isInit);
     EXPECT_EQ(info->m_clearSuit->consumeCount->text(), "50");
     ASSERT_TRUE(run.Tap(info, "tip/content/clear_Btn"));
     ASSERT_TRUE(run.RunUntil([&] { return Suit() == 0 && !info->m_clearSuit->isInit; }));
     EXPECT_TRUE(Shown(info, "right/middle/nothing"));
     EXPECT_TRUE(run.RunUntil([&] { return player->coinCount() == 650; }));
-    // A second clear of the same item is refused by the server and changes nothing.
+    const std::string served = ServedLog("suit clear");
+    EXPECT_EQ(served.find("suit clear"), served.rfind("suit clear")) << served;
+    // A second clear of the same item is refused by the server: the panel stays open.
     info->m_clearSuit->Initialize({Sword()});
     info->m_clearSuit->OnClear();
     ASSERT_TRUE(run.RunUntil([&] { return Served("suit clear 1: 2"); }));
     EXPECT_TRUE(info->m_clearSuit->isInit) << "a refusal leaves the panel open";
+
+    // The gun's info window, back through the bag: no insoul for a gun.
+    global::Module_Global::OnGlobalReturnButton();
+    ASSERT_TRUE(run.RunUntil([&] { return bag->actived(); }));
+    bag->SetItemClick(nullptr, items::Module_Equip::instance()->GetProp(uint64_t{3}));
+    ASSERT_TRUE(run.RunUntil([&] { return info->actived() && info->item && info->item->itemId == 3; }));
+    EXPECT_FALSE(info->m_soulBtn->interactable());
+    EXPECT_FALSE(info->m_soulHint->activeSelf());
 }
 
 }  // namespace
