@@ -100,9 +100,13 @@ TEST_F(FurnaceWindowsAgainstDevServer, TheInfoWindowLeadsToTheSoulAndSublimation
     ASSERT_TRUE(run.Tap(info, "buttons/5"));
     auto soul = run.Shown<Window_Soul>();
     ASSERT_TRUE(soul);
-    EXPECT_EQ(soul->costCoin->text(), "200") << soul->itemName->text() << "|" << TextOf(soul, "summon_Btn/summon_Txt") << "|" << (forging::Module_Furnace::instance()->currentSoulItem() ? 1 : 0);
+    EXPECT_EQ(soul->costCoin->text(), "200") << soul->itemName->text() << "|" << TextOf(soul, "summon_Btn/summon_Txt")
+                                             << "|" << (forging::Module_Furnace::instance()->currentSoulItem() ? 1 : 0);
     ASSERT_TRUE(run.Tap(soul, "summon_Btn"));
+    ASSERT_TRUE(soul->excuteButton->Click()) << "a second press before the answer";
     ASSERT_TRUE(run.RunUntil([&] { return soul->summonWindow->isInit; }));
+    const std::string rolls = ServedLog("soul roll");
+    EXPECT_EQ(rolls.find("soul roll"), rolls.rfind("soul roll")) << "one roll sent and paid: " << rolls;
     ASSERT_TRUE(run.Tap(soul, "summon_Panel/btn"));
     ASSERT_TRUE(soul->tipWindow->isInit) << "the portrait leads to the new soul's details";
     EXPECT_EQ(TextOf(soul, "jipin/item/Own/namePart"), "Flame spirit");

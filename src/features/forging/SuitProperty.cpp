@@ -44,8 +44,10 @@ void SuitProperty::Init(int32_t suitId, int32_t num, bool isDressOn, bool breath
     const auto suit = suitId < 1 ? nullptr : boot::ConfigManager::Get<SuitInfo>(suitId);
     if (!suit) return ui::SetShown(Root, false);
     ui::SetShown(Root, true);
-    util::UiTextFunctions::SetText(suitName, util::FormatFunctions::Format(
-                                                 "{0}({1}/3)", boot::ConfigText::GetDefalutString(suit->nameId, 0), lit));
+    util::UiTextFunctions::SetText(suitName,
+                                   util::FormatFunctions::Format("{0}({1}/3)",
+                                                                 boot::ConfigText::GetDefalutString(suit->nameId, 0),
+                                                                 lit));
     if (!suit->effectDescs || !templete) return;
     const auto& descs = *suit->effectDescs;
     for (std::size_t i = 0; i < descs.size(); ++i) {
@@ -58,10 +60,10 @@ void SuitProperty::Init(int32_t suitId, int32_t num, bool isDressOn, bool breath
         // A missing text is logged by the lookup and leaves the line empty.
         util::UiTextFunctions::SetText(content, util::TextLookupFunctions::TryGetEntry(descs[i], 0).value_or(""));
         if (content) content->SetColor(ui::ColorGroup::GetColor(ui::ColorManagerType::SuitActive, stage < lit));
-        util::UiTextFunctions::SetText(TextAt(line, "type"),
-                                       util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(
-                                                                         boot::TextForMatType::SublimationUI, 0),
-                                                                     stage + 1));
+        util::UiTextFunctions::SetText(
+            TextAt(line, "type"),
+            util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(boot::TextForMatType::SublimationUI, 0),
+                                          stage + 1));
         ui::SetShown(line->Find("skill"), false);
         if (!isDressOn) continue;
         const bool animate = breath && stage == lit - 1;

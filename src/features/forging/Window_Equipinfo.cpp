@@ -57,8 +57,8 @@ void EquipInfoWindow_ClearSuit::Widgets(ui::WidgetBinder& b) {
 
 void EquipInfoWindow_ClearSuit::InitComponent() {
     const auto w = WindowCache();
-    suitProperty = std::make_unique<SuitProperty>(w && w->gameObject() ? w->gameObject()->Find("tip/content/attr")
-                                                                       : nullptr);
+    suitProperty =
+        std::make_unique<SuitProperty>(w && w->gameObject() ? w->gameObject()->Find("tip/content/attr") : nullptr);
     ui::SetShown(costTemplete, false);
 }
 
@@ -70,6 +70,7 @@ bool EquipInfoWindow_ClearSuit::Initialize(const ui::WindowArgs& p) {
     if (!SubWindowOf<Window_Equipinfo>::Initialize(p)) return false;
     const auto* given = p.empty() ? nullptr : std::any_cast<PItemPtr>(&p[0]);
     currentItem = given ? *given : nullptr;
+    clearing = false;
     const int32_t suitId = SuitOf(currentItem);
     const auto equip = Equip();
     if (suitProperty)
@@ -101,10 +102,11 @@ void EquipInfoWindow_ClearSuit::ShowCosts(int32_t suitId) {
             if (const auto d = items::PropItemInfo::Find(cost.itemId); d && consumeIcon)
                 ui::AtlasHelper::SetItemIcon(consumeIcon, d);
             util::UiTextFunctions::SetText(consumeCount, std::to_string(cost.count));
-            util::UiTextFunctions::SetText(consumeRemain, boot::ConfigText::GetDefalutString(Window_Equipinfo::kText, 19),
-                                           held);
+            util::UiTextFunctions::SetText(consumeRemain,
+                                           boot::ConfigText::GetDefalutString(Window_Equipinfo::kText, 19), held);
             if (consumeCount)
-                consumeCount->SetColor(ui::ColorGroup::GetColor(ui::ColorManagerType::IsMoneyEnough, held >= cost.count));
+                consumeCount->SetColor(
+                    ui::ColorGroup::GetColor(ui::ColorManagerType::IsMoneyEnough, held >= cost.count));
             continue;
         }
         if (!costTemplete || !costRoot) continue;
@@ -130,10 +132,14 @@ void EquipInfoWindow_ClearSuit::ShowCosts(int32_t suitId) {
 void EquipInfoWindow_ClearSuit::OnClear() {
     if (!currentItem) return core::Logger::LogError("道具为null，不能执行清除操作");
     // The costs shown are information: the server decides.
-    if (const auto furnace = Module_Furnace::instance()) furnace->RequestSublimationClear(currentItem->itemId);
+    const auto furnace = Module_Furnace::instance();
+    if (!furnace || clearing) return;
+    clearing = true;
+    furnace->RequestSublimationClear(currentItem->itemId);
 }
 
 void EquipInfoWindow_ClearSuit::ResponseSublimationClear(const net::ScSublimationClear& msg) {
+    clearing = false;
     if (msg.result == 0) {
         if (closeButton) closeButton->Click();
         return;
@@ -150,6 +156,7 @@ void EquipInfoWindow_ClearSuit::PoolReset() {
     suitProperty.reset();
     currentItem.reset();
     isMatrialEnough = false;
+    clearing = false;
     SubWindowOf<Window_Equipinfo>::PoolReset();
 }
 
@@ -193,18 +200,31 @@ void Window_Equipinfo::OnOpen() {
     const auto root = gameObject();
     m_suitProperty = std::make_unique<SuitProperty>(m_suitHave);
     const auto self = std::static_pointer_cast<Window_Equipinfo>(shared_from_this());
-    m_clearSuit = ui::SubWindowOf<Window_Equipinfo>::CreateSubWindow<EquipInfoWindow_ClearSuit>(
-        self, root ? root->Find("tip") : nullptr);
+    m_clearSuit =
+        ui::SubWindowOf<Window_Equipinfo>::CreateSubWindow<EquipInfoWindow_ClearSuit>(self, root ? root->Find("tip")
+                                                                                                 : nullptr);
     soulEntry = std::make_unique<SoulEntry>(root ? root->Find("right/bottom") : nullptr);
     m_preview = std::make_unique<ForgePreviewPanel>(m_leftTopPlane);
     m_preview->ForingUse();
     static constexpr std::pair<const char*, int32_t> kLabels[] = {
-        {"left/bottom/have/attr", 0},      {"right/bottom/nothing", 1},     {"right/top/title", 2},
-        {"right/middle/title", 3},         {"right/middle/nothing", 4},     {"right/middle/have/state", 5},
-        {"right/bottom/title", 6},         {"buttons/0/text", 8},           {"buttons/1/text", 9},
-        {"buttons/2/text", 10},            {"buttons/3/text", 11},          {"buttons/4/text", 12},
-        {"buttons/5/text", 13},            {"buttons/6/text", 14},          {"tip/content/equipinfo", 15},
-        {"tip/content/consume", 16},       {"tip/content/clear_Btn/Text", 17}, {"tip/content/content_tip", 18},
+        {"left/bottom/have/attr", 0},
+        {"right/bottom/nothing", 1},
+        {"right/top/title", 2},
+        {"right/middle/title", 3},
+        {"right/middle/nothing", 4},
+        {"right/middle/have/state", 5},
+        {"right/bottom/title", 6},
+        {"buttons/0/text", 8},
+        {"buttons/1/text", 9},
+        {"buttons/2/text", 10},
+        {"buttons/3/text", 11},
+        {"buttons/4/text", 12},
+        {"buttons/5/text", 13},
+        {"buttons/6/text", 14},
+        {"tip/content/equipinfo", 15},
+        {"tip/content/consume", 16},
+        {"tip/content/clear_Btn/Text", 17},
+        {"tip/content/content_tip", 18},
     };
     for (const auto& [path, index] : kLabels) parts::Label(root, path, kText, index);
 }
@@ -291,8 +311,8 @@ void Window_Equipinfo::SetAvailability() {
     Interactable(m_orderBtn, true);
     Mark(m_soulHint, false);
     Mark(m_orderHint, equip->CheckDegreeElevation(item));
-    const bool weapon = info->itemType == items::PropType::Weapon &&
-                        info->subType != static_cast<int32_t>(items::WeaponSubType::Gun);
+    const bool weapon =
+        info->itemType == items::PropType::Weapon && info->subType != static_cast<int32_t>(items::WeaponSubType::Gun);
     Interactable(m_soulBtn, weapon);
     if (weapon) Mark(m_soulHint, equip->CheckInSoul(item));
     const auto data = ConfigManager::Get<action::WeaponAttribute>(item->itemTypeId);

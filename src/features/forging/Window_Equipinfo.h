@@ -42,6 +42,8 @@ public:
     std::shared_ptr<engine::Button> clearButton, closeButton;
     bool isMatrialEnough = false;
     std::shared_ptr<net::PItem> currentItem;
+    // A clear sent and not answered yet: further presses send nothing.
+    bool clearing = false;
 
     void Widgets(ui::WidgetBinder& b) override;
     // p[0]: the item (the bag's own record).

@@ -136,7 +136,8 @@ void FurnaceWindow_SoulTip::RefreshInfo(const PSoulAttrPtr& rAttr) {
                                           if (const auto s = weak.lock()) ui::SetShown(s, texture != nullptr);
                                       });
     }
-    if (spriteShadow && info && parts::SafeImageName(info->shodow)) ui::AtlasHelper::SetRune(spriteShadow, *info->shodow);
+    if (spriteShadow && info && parts::SafeImageName(info->shodow))
+        ui::AtlasHelper::SetRune(spriteShadow, *info->shodow);
 }
 
 void FurnaceWindow_SoulTip::PoolReset() {
@@ -169,6 +170,7 @@ std::vector<ui::ModuleHandlerInfo> FurnaceWindow_SoulSuccess::ModuleHandlers() {
 
 bool FurnaceWindow_SoulSuccess::Initialize(const ui::WindowArgs& p) {
     if (!SubWindowBase::Initialize(p)) return false;
+    choosing = false;
     const auto item = SoulItem();
     const auto old = InForce(item);
     const auto* soul = SoulOf(item);
@@ -216,13 +218,20 @@ void FurnaceWindow_SoulSuccess::RefreshDiscardCost(const PSoulAttrPtr& prevSoulA
 }
 
 void FurnaceWindow_SoulSuccess::OnApply() {
-    if (const auto furnace = Module_Furnace::instance()) furnace->RequestApplySoul(true);
+    const auto furnace = Module_Furnace::instance();
+    if (!furnace || choosing) return;
+    choosing = true;
+    furnace->RequestApplySoul(true);
 }
 void FurnaceWindow_SoulSuccess::OnDiscard() {
-    if (const auto furnace = Module_Furnace::instance()) furnace->RequestApplySoul(false);
+    const auto furnace = Module_Furnace::instance();
+    if (!furnace || choosing) return;
+    choosing = true;
+    furnace->RequestApplySoul(false);
 }
 
 void FurnaceWindow_SoulSuccess::ResponseComfirmSoul(const net::ScEquipSoulComfirm& msg) {
+    choosing = false;
     if (msg.result == 0) {
         UnInitialize(true);
         return;
@@ -236,6 +245,7 @@ void FurnaceWindow_SoulSuccess::_ME(core::ModuleEventOf<Module_Furnace>& e) {
 }
 
 void FurnaceWindow_SoulSuccess::PoolReset() {
+    choosing = false;
     leftEntry.reset();
     rightEntry.reset();
     SubWindowBase::PoolReset();
@@ -274,11 +284,14 @@ void Window_Soul::OnOpen() {
             typeIcons.push_back(parts::At<engine::Image>(icons, n));
     const auto self = std::static_pointer_cast<Window_Soul>(shared_from_this());
     const auto root = gameObject();
-    successWindow = ui::SubWindowBase::CreateSubWindow<FurnaceWindow_SoulSuccess>(
-        self, root ? root->Find("result_Panel") : nullptr);
+    successWindow =
+        ui::SubWindowBase::CreateSubWindow<FurnaceWindow_SoulSuccess>(self,
+                                                                      root ? root->Find("result_Panel") : nullptr);
     summonWindow =
-        ui::SubWindowOf<Window_Soul>::CreateSubWindow<FurnaceWindow_SoulSummon>(self, root ? root->Find("summon_Panel") : nullptr);
-    tipWindow = ui::SubWindowOf<Window_Soul>::CreateSubWindow<FurnaceWindow_SoulTip>(self, root ? root->Find("jipin") : nullptr);
+        ui::SubWindowOf<Window_Soul>::CreateSubWindow<FurnaceWindow_SoulSummon>(self, root ? root->Find("summon_Panel")
+                                                                                           : nullptr);
+    tipWindow = ui::SubWindowOf<Window_Soul>::CreateSubWindow<FurnaceWindow_SoulTip>(self, root ? root->Find("jipin")
+                                                                                                : nullptr);
     soulEntry = std::make_unique<SoulEntry>(root ? root->Find("left") : nullptr);
     SetLabels();
     OneAction(excuteButton, [this] { OnExcute(); });
@@ -321,6 +334,7 @@ void Window_Soul::SetLabels() {
 
 void Window_Soul::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {
     ui::Window::OnBecameVisible(oldState, forward, args);
+    rolling = false;
     const auto item = SoulItem();
     if (!item) return;
     if (Waiting(item) && successWindow) successWindow->Initialize();
@@ -385,10 +399,14 @@ void Window_Soul::RefreshItemSoulInfo() {
 }
 
 void Window_Soul::OnExcute() {
-    if (const auto furnace = Module_Furnace::instance()) furnace->RequestSoul();
+    const auto furnace = Module_Furnace::instance();
+    if (!furnace || rolling || !furnace->currentSoulItem()) return;
+    rolling = true;
+    furnace->RequestSoul();
 }
 
 void Window_Soul::ResponseSoul(const net::ScEquipSoul& msg) {
+    rolling = false;
     if (msg.result != 0) return global::Module_Global::ShowMessage(kRollErrors, msg.result);
     const auto furnace = Module_Furnace::instance();
     if (furnace)
@@ -443,6 +461,7 @@ void Window_Soul::OnClose() {
 }
 
 void Window_Soul::PoolReset() {
+    rolling = false;
     successWindow.reset();
     summonWindow.reset();
     tipWindow.reset();

@@ -64,6 +64,8 @@ public:
     std::shared_ptr<engine::GameObject> itemRoot;
     std::unique_ptr<SoulEntry> leftEntry, rightEntry;
     std::shared_ptr<engine::Image> leftPortrait, rightPortrait;
+    // A choice sent and not answered yet: further presses send nothing.
+    bool choosing = false;
 
     void Widgets(ui::WidgetBinder& b) override;
     bool Initialize(const ui::WindowArgs& p = {}) override;
@@ -95,6 +97,8 @@ public:
     std::shared_ptr<FurnaceWindow_SoulSuccess> successWindow;
     std::shared_ptr<FurnaceWindow_SoulSummon> summonWindow;
     std::shared_ptr<FurnaceWindow_SoulTip> tipWindow;
+    // A roll sent and not answered yet: further presses send nothing.
+    bool rolling = false;
 
     void Widgets(ui::WidgetBinder& b) override;
     void OnExcute();

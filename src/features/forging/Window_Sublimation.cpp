@@ -210,11 +210,12 @@ void Window_Sublimation::OnOpen() {
     const auto self = std::static_pointer_cast<Window_Sublimation>(shared_from_this());
     selectDrawingWindow = ui::SubWindowOf<Window_Sublimation>::CreateSubWindow<FurnaceWindow_SublimationSelectDrawing>(
         self, root ? root->Find("tip") : nullptr);
-    successWindow = ui::SubWindowBase::CreateSubWindow<FurnaceWindow_SublimationSuccess>(
-        self, root ? root->Find("success_Panel") : nullptr);
+    successWindow =
+        ui::SubWindowBase::CreateSubWindow<FurnaceWindow_SublimationSuccess>(self, root ? root->Find("success_Panel")
+                                                                                        : nullptr);
     static constexpr std::pair<const char*, int32_t> kLabels[] = {
-        {"right/top/title", 3},        {"right/bottom/consume1", 4},       {"nothing/top/nothing", 5},
-        {"disintergrade_Btn/Text", 6}, {"tip/content/equipinfo", 7},       {"tip/content/yes_button/Text", 8},
+        {"right/top/title", 3},        {"right/bottom/consume1", 4}, {"nothing/top/nothing", 5},
+        {"disintergrade_Btn/Text", 6}, {"tip/content/equipinfo", 7}, {"tip/content/yes_button/Text", 8},
     };
     for (const auto& [path, index] : kLabels) parts::Label(root, path, kText, index);
     OneAction(excuteButton, [this] { OnExcute(); });
@@ -225,6 +226,7 @@ void Window_Sublimation::OnOpen() {
 void Window_Sublimation::OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) {
     ui::Window::OnBecameVisible(oldState, forward, args);
     global::Module_Global::ShowGlobalLayerDefault(1, true);
+    sending = false;
     RefreshTitle();
     // Back from gathering a material: the tracking's callback binds the drawing again.
     const auto global = global::Module_Global::instance();
@@ -302,7 +304,8 @@ void Window_Sublimation::ShowSuitMatrial(const std::shared_ptr<SuitInfo>& suit) 
     if (!suit->costs) return;
     for (const auto& cost : *suit->costs) {
         if (cost.itemId == 1) {
-            if (const auto d = items::PropItemInfo::Find(1); d && consumeIcon) ui::AtlasHelper::SetItemIcon(consumeIcon, d);
+            if (const auto d = items::PropItemInfo::Find(1); d && consumeIcon)
+                ui::AtlasHelper::SetItemIcon(consumeIcon, d);
             util::UiTextFunctions::SetText(consumeCount, std::to_string(cost.count));
             const auto p = player::Module_Player::instance();
             const bool enough = p && static_cast<int64_t>(p->coinCount()) >= cost.count;
@@ -346,13 +349,17 @@ void Window_Sublimation::OnExcute() {
     const auto equip = items::Module_Equip::instance();
     const auto drawing = equip && drawingId > 0 ? equip->GetProp(drawingId) : nullptr;
     if (drawing && isMatrialEnough) {
-        if (const auto furnace = Module_Furnace::instance()) furnace->RequestSublimationExcute(drawing->itemId);
+        const auto furnace = Module_Furnace::instance();
+        if (!furnace || sending || !furnace->currentSublimationItem()) return;
+        sending = true;
+        furnace->RequestSublimationExcute(drawing->itemId);
         return;
     }
     global::Module_Global::ShowMessage(kText, drawing ? 1 : 2);
 }
 
 void Window_Sublimation::ResponseSublimationExcute(const net::ScSublimationExcute& msg) {
+    sending = false;
     if (msg.result != 0) return global::Module_Global::ShowMessage(kErrors, msg.result);
     const auto furnace = Module_Furnace::instance();
     if (furnace)
@@ -398,6 +405,7 @@ void Window_Sublimation::OnClose() {
 
 void Window_Sublimation::PoolReset() {
     drawingId = 0;
+    sending = false;
     isMatrialEnough = false;
     previewSuit.reset();
     selectDrawingWindow.reset();

@@ -86,6 +86,8 @@ public:
     static constexpr int32_t kText = 252, kErrors = 9751;
 
     int32_t drawingId = 0;
+    // A sublimation sent and not answered yet: further presses send nothing.
+    bool sending = false;
     std::shared_ptr<engine::GameObject> drawingItem;
     std::shared_ptr<engine::Button> excuteButton;
     std::shared_ptr<engine::Image> icon;

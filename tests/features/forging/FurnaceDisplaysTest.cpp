@@ -140,13 +140,12 @@ TEST_F(FurnaceDisplaysTest, TheSuitDisplayLightsWornPiecesOfAWornItemOnly) {
         const char* name;
     };
     const Case cases[] = {
-        {1, 2, true, true, 2, 4, 2, "Ember(2/3)"},    // two of three worn
-        {1, 2, false, true, 0, 4, 0, "Ember(0/3)"},   // not worn: nothing lit, whatever the count
-        {1, 9, true, true, 3, 4, 4, "Ember(9/3)"},    // more pieces than stages: every line lit, three markers
-        {0, 2, true, false, 2, 0, 0, nullptr},        // no suit: hidden, markers still set
-        {-1, 1, true, false, 1, 0, 0, nullptr},
-        {77, 1, true, false, 1, 0, 0, nullptr},       // no record
-        {2, 1, true, true, 1, 0, 0, "Ember(1/3)"},    // a suit without stages
+        {1, 2, true, true, 2, 4, 2, "Ember(2/3)"},   // two of three worn
+        {1, 2, false, true, 0, 4, 0, "Ember(0/3)"},  // not worn: nothing lit, whatever the count
+        {1, 9, true, true, 3, 4, 4, "Ember(9/3)"},   // more pieces than stages: every line lit, three markers
+        {0, 2, true, false, 2, 0, 0, nullptr},       // no suit: hidden, markers still set
+        {-1, 1, true, false, 1, 0, 0, nullptr},     {77, 1, true, false, 1, 0, 0, nullptr},  // no record
+        {2, 1, true, true, 1, 0, 0, "Ember(1/3)"},                                           // a suit without stages
     };
     const auto litColour = engine::Color::green();
     for (const auto& c : cases) {
@@ -192,7 +191,7 @@ TEST_F(FurnaceDisplaysTest, OnlyTheHighestLitStageBreathesAndNoneWithNothingLit)
 }
 
 TEST_F(FurnaceDisplaysTest, TheSoulGradeTakesEqualSlicesOfTheRollInSinglePrecision) {
-    const std::pair<uint16_t, const char*> cases[] = {{0, "D"}, {1999, "D"}, {2000, "D"}, {5000, "B"},
+    const std::pair<uint16_t, const char*> cases[] = {{0, "D"},    {1999, "D"},  {2000, "D"}, {5000, "B"},
                                                       {9999, "S"}, {10000, "S"}, {65535, "S"}};
     for (const auto& [rate, grade] : cases) {
         SCOPED_TRACE(rate);
