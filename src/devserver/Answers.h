@@ -65,6 +65,11 @@ bool SetBagItemGrowth(GameServer& server, Client& c, const BagItem& item, bool t
 // stack holds fewer.
 bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num);
 
+// The souls of the role's items (in force, and rolled waiting for the choice) that the bag's item records carry;
+// the forging answers keep them and set this source. None: the records carry no soul.
+using ItemSouls = std::function<std::shared_ptr<net::PSoulAttrEx>(Client& c, uint64_t itemId)>;
+void SetItemSouls(GameServer& server, ItemSouls souls);
+
 // The role's runes (items of the rune kind by the item table), in bag order.
 std::vector<BagItem> BagRunes(GameServer& server, Client& c);
 // Spends the runes `spent` whole and gives `grown` its new level, experience and star; tells the client (the

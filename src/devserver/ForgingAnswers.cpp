@@ -270,9 +270,9 @@ public:
             const auto at = std::find(m_tables.souls.begin(), m_tables.souls.end(), kept);
             rolled = at == m_tables.souls.end() || at + 1 == m_tables.souls.end() ? m_tables.souls.front() : *(at + 1);
             SaveSouls(c, souls);
-            r->soulAttr = Make<net::PSoulAttr>();
-            r->soulAttr->soulId = rolled;
-            r->soulAttr->myriadRate = 5000;
+            r->soulAttr = SoulRecord(rolled);
+            // The item's record, with the roll waiting for the choice, reaches the client before the answer.
+            SetBagItemGrowth(m_server, c, *item, true);
         }
         c.Send(*r);
         m_server.Note("soul roll " + std::to_string(id) + ": " + std::to_string(r->result));
@@ -292,6 +292,7 @@ public:
             if (apply) it->second.first = it->second.second;
             it->second.second = 0;
             SaveSouls(c, souls);
+            if (const auto item = Held(c, id)) SetBagItemGrowth(m_server, c, *item, true);
         }
         c.Send(*r);
         m_server.Note("soul choice " + std::to_string(id) + ": " + std::to_string(r->result));
@@ -342,7 +343,27 @@ public:
         m_server.Note("suit clear " + std::to_string(id) + ": " + std::to_string(r->result));
     }
 
+    // The item's soul in force and its roll waiting for the choice, as its record carries them; none without.
+    std::shared_ptr<net::PSoulAttrEx> ItemSoul(Client& c, uint64_t id) {
+        const auto souls = LoadSouls(c);
+        const auto it = souls.find(id);
+        if (it == souls.end() || (it->second.first == 0 && it->second.second == 0)) return nullptr;
+        auto ex = Make<net::PSoulAttrEx>();
+        ex->attr = SoulRecord(it->second.first);
+        ex->activeAttr = SoulRecord(it->second.second);
+        return ex;
+    }
+
 private:
+    // Every soul of the sample rolls at the middle of the range; none for soul 0.
+    static std::shared_ptr<net::PSoulAttr> SoulRecord(int32_t soulId) {
+        if (soulId == 0) return nullptr;
+        auto soul = Make<net::PSoulAttr>();
+        soul->soulId = soulId;
+        soul->myriadRate = 5000;
+        return soul;
+    }
+
     // item -> (soul kept, soul rolled and waiting; 0 none); one "item kept rolled" a line.
     using Souls = std::map<uint64_t, std::pair<int32_t, int32_t>>;
     Souls LoadSouls(Client& c) {
@@ -367,6 +388,11 @@ private:
 
 void RegisterForgingAnswers(GameServer& server) {
     auto f = std::make_shared<ForgingServer>(server);
+    const std::weak_ptr<ForgingServer> weak = f;
+    SetItemSouls(server, [weak](Client& c, uint64_t id) {
+        const auto forging = weak.lock();
+        return forging && c.role ? forging->ItemSoul(c, id) : nullptr;
+    });
     server.On<net::CsEquipWeaponGrowth>([f](Client& c, net::CsEquipWeaponGrowth& m) {
         if (c.role) f->Growth(c, m);
     });

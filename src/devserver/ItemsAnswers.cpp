@@ -352,17 +352,18 @@ public:
     void SendBag(Client& c, const Bag& bag) {
         auto unworn = Make<net::ScRoleBagInfo>();
         auto worn = Make<net::ScRoleEquipedItems>();
-        for (const auto& h : bag.items)
-            (h.worn ? worn->itemInfo : unworn->itemInfo).push_back(Record(h, IsRune(m_tables, h.type)));
+        for (const auto& h : bag.items) (h.worn ? worn->itemInfo : unworn->itemInfo).push_back(Full(c, h));
         c.Send(*unworn);
         c.Send(*worn);
     }
 
     void SendItem(Client& c, const Held& h) {
         auto m = Make<net::ScRoleItemInfo>();
-        m->item = Record(h, IsRune(m_tables, h.type));
+        m->item = Full(c, h);
         c.Send(*m);
     }
+
+    ItemSouls souls;
 
     void Consume(Client& c, Bag& bag, uint64_t id, uint32_t num) {
         Held* h = bag.Find(id);
@@ -395,6 +396,13 @@ public:
     }
 
     bool Pay(Client& c, int64_t gold) { return PayGold(m_server, c, gold); }
+
+    // The item's record with its soul, when it has one.
+    std::shared_ptr<net::PItem> Full(Client& c, const Held& h) {
+        auto p = Record(h, IsRune(m_tables, h.type));
+        if (souls && p->growAttr) p->growAttr->soulAttr = souls(c, h.id);
+        return p;
+    }
 
     void Wear(Client& c, const std::vector<uint64_t>& ids, bool on) {
         Bag bag = Load(c);
@@ -778,6 +786,10 @@ bool TakeBagItem(GameServer& server, Client& c, uint64_t id, uint32_t num) {
     if (num > 0) items->Consume(c, bag, id, num);
     items->Save(c, bag);
     return true;
+}
+
+void SetItemSouls(GameServer& server, ItemSouls souls) {
+    if (auto items = RunningItems(server)) items->souls = std::move(souls);
 }
 
 std::vector<BagItem> BagRunes(GameServer& server, Client& c) {

@@ -1,6 +1,3 @@
-#include "features/forging/ForgingRegistration.h"
-
-#include <optional>
 
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
@@ -8,16 +5,21 @@
 #include "features/forging/EquipDisplayAnimInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
 #include "features/forging/ForgePreviewPanel.h"
+#include "features/forging/ForgingRegistration.h"
 #include "features/forging/GrowAttributeInfo.h"
 #include "features/forging/GrowthPanels.h"
 #include "features/forging/IntentifyEquipInfo.h"
 #include "features/forging/Module_Forging.h"
 #include "features/forging/Module_Furnace.h"
+#include "features/forging/Window_Equipinfo.h"
 #include "features/forging/Window_Evolution.h"
 #include "features/forging/Window_Forging.h"
 #include "features/forging/Window_Merge.h"
+#include "features/forging/Window_Soul.h"
 #include "features/forging/Window_Strength.h"
+#include "features/forging/Window_Sublimation.h"
 #include "features/forging/Window_Upload.h"
+#include <optional>
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/RecordShortcuts.h"
@@ -43,7 +45,11 @@ void RegisterForging() {
     ui::RegisterWindow<Window_Evolution>(Window_Evolution::kName);
     ui::RegisterWindow<Window_Merge>(Window_Merge::kName);
     ui::RegisterWindow<Window_Upload>(Window_Upload::kName);
+    ui::RegisterWindow<Window_Equipinfo>(Window_Equipinfo::kName);
+    ui::RegisterWindow<Window_Soul>(Window_Soul::kName);
+    ui::RegisterWindow<Window_Sublimation>(Window_Sublimation::kName);
     engine::ComponentRegistry::RegisterOnce<PreviewMatItem>({});
+    engine::ComponentRegistry::RegisterOnce<SublimationItem>({});
     // The strengthening row of (slot type, level), found in the table as the item shortcuts ask.
     util::IntentifyEquipLookup::exp.Set([](items::EquipType type, int32_t level) -> std::optional<int32_t> {
         auto row = ConfigManager::Find<IntentifyEquipInfo>(
