@@ -1,3 +1,6 @@
+#include "features/forging/ForgingRegistration.h"
+
+#include <optional>
 
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
@@ -5,7 +8,6 @@
 #include "features/forging/EquipDisplayAnimInfo.h"
 #include "features/forging/EvolveEquipInfo.h"
 #include "features/forging/ForgePreviewPanel.h"
-#include "features/forging/ForgingRegistration.h"
 #include "features/forging/GrowAttributeInfo.h"
 #include "features/forging/GrowthPanels.h"
 #include "features/forging/IntentifyEquipInfo.h"
@@ -19,7 +21,6 @@
 #include "features/forging/Window_Strength.h"
 #include "features/forging/Window_Sublimation.h"
 #include "features/forging/Window_Upload.h"
-#include <optional>
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/RecordShortcuts.h"
