@@ -12,6 +12,7 @@
 
 namespace net {
 struct PChaseTask;
+struct PPveOverData;
 struct PPrice;
 struct ScSystemSetting;
 }  // namespace net
@@ -116,6 +117,16 @@ std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId
 // The union of a role as the union answers keep it, 0 for none: the union answers set it; unset, nobody is in a
 // union. The chat relays union lines by it, never by the union a client names.
 std::function<uint64_t(GameServer&, uint64_t roleId)>& UnionOfRole();
+
+// The role's friends, as the friend answers keep them.
+std::vector<uint64_t> FriendsOf(GameServer& server, uint64_t roleId);
+
+// What the activity and welfare answers count, reported by the answers that checked it: a won stage (with its
+// checked statistics, or none), a purchase (the diamonds it cost).
+void NoteStageWon(GameServer& server, Client& c, const net::PPveOverData* checked);
+void NotePurchase(GameServer& server, Client& c, int64_t diamonds);
+enum class WelfareProgress { StageWon, DiamondsSpent };
+void NoteWelfareProgress(GameServer& server, Client& c, WelfareProgress what, int64_t amount);
 
 // The sample pet (a training dummy, grade and level 1) that a robot of the open maps walks with.
 std::shared_ptr<net::PItem> RobotPet();
