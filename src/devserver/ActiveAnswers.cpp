@@ -591,7 +591,7 @@ public:
         Coop& t = tasks[at];
         const int64_t hours = ServerSettings()->coopicedTime;
         if (t.partner == 0 || t.partner != playerId || t.state != 0 ||
-            NowSeconds() - static_cast<int64_t>(t.accepted) <= hours * 3600) {
+            NowSeconds() - static_cast<int64_t>(t.accepted) < hours * 3600) {
             r->result = 1;
             c.Send(*r);
             return;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../devserver/GamePlayer.h"
 #include "DevServerClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -17,7 +18,7 @@
 #include "features/welfare/Module_Welfare.h"
 #include "features/welfare/Window_Active.h"
 #include "features/welfare/Window_Welfare.h"
-#include "net/messages/Group09_Friend.h"
+#include "net/messages/Group13_World.h"
 #include "net/messages/Group17_Daily.h"
 #include "ui/toolkit/ScrollView.h"
 
@@ -83,7 +84,6 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     EXPECT_EQ(active->DailyOpenList->front()->taskId, 1) << "the finished task is at the front";
     EXPECT_TRUE(active->DailyHint());
     w->Hide(true);
-    const auto a = Shown<welfare::Window_Active>();
     ui::Window::ShowAsync(welfare::Window_Active::kName);
     const auto win = Shown<welfare::Window_Active>();
     ASSERT_TRUE(win);
@@ -94,7 +94,71 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     EXPECT_EQ(active->StateOf(1), welfare::EnumActiveState::CanPick) << "20 points open the first box";
     active->SendGetDaward(1);
     ASSERT_TRUE(RunUntil([&] { return Heard("a daily claim of task 1: refusal 2"); }));
-    (void)a;
+}
+
+}  // namespace
+
+namespace {
+
+// A co-operation invitation between the composed client and a second player on a raw connection.
+class CoopAgainstDevServer : public WelfareAgainstDevServer {
+protected:
+    void Befriend(uint64_t a, uint64_t b) {
+        ASSERT_TRUE(store.SaveState(a, "friends", "{\"friends\":[" + std::to_string(b) + "]}"));
+        ASSERT_TRUE(store.SaveState(b, "friends", "{\"friends\":[" + std::to_string(a) + "]}"));
+    }
+};
+
+TEST_F(CoopAgainstDevServer, AFriendAcceptsTheInvitationLinkAndAStrangerIsRefused) {
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    ASSERT_TRUE(RunUntil([&] { return active->CoopTaskList->size() == 2; })) << ServedLog();
+    const auto task = active->CoopTaskList->front();
+    ASSERT_EQ(task->taskId, 1) << "the friend task comes first";
+    EXPECT_EQ(task->friendId, 0u);
+    const uint64_t me = player::Module_Player::instance()->id_();
+
+    devservertest::Player friendPlayer(game->port()), stranger(game->port());
+    const uint64_t friendId = friendPlayer.Enter(store, "coopmate");
+    const uint64_t strangerId = stranger.Enter(store, "stranger");
+    ASSERT_TRUE(friendId && strangerId);
+    Befriend(me, friendId);
+
+    // The owner asks whom to invite, ticks the friend and sends the invitation as a private line.
+    active->checkTaskID = task->uid;
+    active->GetCanInvate(task->taskId);
+    ASSERT_TRUE(RunUntil([&] { return active->CoopInvateList->size() == 1; })) << ServedLog();
+    EXPECT_EQ(active->CoopInvateList->front(), friendId);
+    ASSERT_TRUE(active->TickFriend(friendId, 1));
+    EXPECT_FALSE(active->TickFriend(strangerId, 1)) << "the panel's limit is strict";
+    active->SendInvatePlayer(32616, 10);
+    std::shared_ptr<net::ScChatPrivate> line;
+    ASSERT_TRUE(RunUntil([&] { return (line = friendPlayer.Next<net::ScChatPrivate>(std::chrono::milliseconds(10))) != nullptr; }))
+        << ServedLog();
+    const std::string link = "coop:" + std::to_string(task->uid) + ":" + std::to_string(me);
+    EXPECT_NE(line->content.find("{a\xC2\xA0href=" + link + "}"), std::string::npos) << line->content;
+    EXPECT_NE(line->content.find("<color=#FFD700>Help me kill 10 training dummies!</color>"), std::string::npos)
+        << line->content;
+
+    // A stranger who copied the link is refused by the server; the friend joins, and the owner hears of it.
+    stranger.Send<net::CsCooperateAgree>([&](net::CsCooperateAgree& m) { m.uid = task->uid; });
+    const auto refused = stranger.Next<net::ScCooperateAgree>();
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->result, 0);
+    friendPlayer.Send<net::CsCooperateAgree>([&](net::CsCooperateAgree& m) { m.uid = task->uid; });
+    const auto agreed = friendPlayer.Next<net::ScCooperateAgree>();
+    ASSERT_TRUE(agreed && agreed->cooperate);
+    EXPECT_EQ(agreed->result, 0);
+    EXPECT_EQ(agreed->cooperate->ownerId, me);
+    ASSERT_TRUE(RunUntil([&] { return task->friendId == friendId; })) << ServedLog();
+    EXPECT_TRUE(active->CheckCoop(friendId));
+    EXPECT_FALSE(active->CheckCoop(strangerId));
+
+    // The owner removes the partner, who is told; the task waits for a partner again.
+    active->KickedOutFriend(task->uid, friendId);
+    ASSERT_TRUE(RunUntil([&] { return task->friendId == 0; })) << ServedLog();
+    EXPECT_TRUE(friendPlayer.Next<net::ScCooperateBeKicked>());
+    EXPECT_FALSE(active->CheckCoop(friendId));
 }
 
 }  // namespace
