@@ -61,8 +61,8 @@ struct BoxDef {
     int32_t coin, diamond;
 };
 const BoxDef kBoxes[] = {
-    {1, 1, 20, 500, 0}, {2, 1, 40, 800, 0}, {3, 1, 60, 1000, 10}, {4, 1, 80, 1200, 10}, {5, 1, 100, 1500, 20},
-    {11, 2, 100, 3000, 30}, {12, 2, 300, 6000, 60},
+    {1, 1, 20, 500, 0},    {2, 1, 40, 800, 0},     {3, 1, 60, 1000, 10},   {4, 1, 80, 1200, 10},
+    {5, 1, 100, 1500, 20}, {11, 2, 100, 3000, 30}, {12, 2, 300, 6000, 60},
 };
 
 struct AchieveDef {
@@ -81,8 +81,8 @@ const AchieveDef kAchieves[] = {
 };
 
 struct CoopDef {
-    uint16_t taskId;  // the co-operation table's row
-    int8_t type;      // 1 with a friend, 2 alone
+    uint16_t taskId;                     // the co-operation table's row
+    int8_t type;                         // 1 with a friend, 2 alone
     std::vector<uint32_t> own, partner;  // monsters that count
     int32_t ownNumber, partnerNumber;
     int32_t coin;
@@ -183,9 +183,14 @@ public:
             for (const auto& [id, p] : m) o[std::to_string(id)] = {{"val", p.val}, {"state", p.state}};
             return o;
         };
-        json s = {{"day", a.day},         {"week", a.week},         {"dayPoints", a.dayPoints},
-                  {"weekPoints", a.weekPoints}, {"dayMask", a.dayMask}, {"weekMask", a.weekMask},
-                  {"daily", write(a.daily)},    {"achieve", write(a.achieve)}};
+        json s = {{"day", a.day},
+                  {"week", a.week},
+                  {"dayPoints", a.dayPoints},
+                  {"weekPoints", a.weekPoints},
+                  {"dayMask", a.dayMask},
+                  {"weekMask", a.weekMask},
+                  {"daily", write(a.daily)},
+                  {"achieve", write(a.achieve)}};
         m_server.store().SaveState(roleId, kStateKey, s.dump());
     }
 
@@ -341,7 +346,8 @@ public:
         Activity a = Load(c.role->roleId);
         auto r = Make<net::ScDailyTaskReward>();
         r->taskId = taskId;
-        const auto* d = std::find_if(std::begin(kDaily), std::end(kDaily), [&](const auto& x) { return x.id == taskId; });
+        const auto* d =
+            std::find_if(std::begin(kDaily), std::end(kDaily), [&](const auto& x) { return x.id == taskId; });
         auto& p = a.daily[taskId];
         if (d == std::end(kDaily)) r->result = kUnknown;
         else if (p.state == 2) r->result = kTaken;
@@ -400,7 +406,8 @@ public:
         Activity a = Load(c.role->roleId);
         auto r = Make<net::ScHistoryAchieveReward>();
         r->id = id;
-        const auto* d = std::find_if(std::begin(kAchieves), std::end(kAchieves), [&](const auto& x) { return x.id == id; });
+        const auto* d =
+            std::find_if(std::begin(kAchieves), std::end(kAchieves), [&](const auto& x) { return x.id == id; });
         auto& p = a.achieve[id];
         if (d == std::end(kAchieves)) r->result = kUnknown;
         else if (p.state == 2) r->result = kTaken;
@@ -442,9 +449,14 @@ public:
     void SaveCoop(uint64_t owner, const std::vector<Coop>& tasks) {
         json out = json::array();
         for (const auto& t : tasks)
-            out.push_back({{"uid", t.uid},       {"taskId", t.taskId},   {"partner", t.partner},
-                           {"state", t.state},   {"accepted", t.accepted}, {"ownVal", t.ownVal},
-                           {"partnerVal", t.partnerVal}, {"day", t.day}});
+            out.push_back({{"uid", t.uid},
+                           {"taskId", t.taskId},
+                           {"partner", t.partner},
+                           {"state", t.state},
+                           {"accepted", t.accepted},
+                           {"ownVal", t.ownVal},
+                           {"partnerVal", t.partnerVal},
+                           {"day", t.day}});
         m_server.store().SaveState(owner, kCoopKey, out.dump());
     }
 
@@ -729,7 +741,8 @@ void RegisterActiveAnswers(GameServer& server) {
     });
     // The combo a client reports is only noted: the checked stage result carries the combo that counts.
     server.On<net::CsHistoryMaxCombo>([&server](Client& c, net::CsHistoryMaxCombo& m) {
-        if (c.role) server.Note("role " + std::to_string(c.role->roleId) + " reports a combo of " + std::to_string(m.combo));
+        if (c.role)
+            server.Note("role " + std::to_string(c.role->roleId) + " reports a combo of " + std::to_string(m.combo));
     });
     server.On<net::CsCooperateTask>([s](Client& c, net::CsCooperateTask&) {
         if (c.role) s->CoopList(c);

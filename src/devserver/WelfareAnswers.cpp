@@ -31,8 +31,8 @@ struct Item {
     uint16_t type;
     uint32_t num;
 };
-const Item kSignDays[] = {{kGold, 1000}, {kDiamond, 20}, {10101, 5}, {kGold, 2000}, {kDiamond, 30}, {10102, 3},
-                          {kDiamond, 50}};
+const Item kSignDays[] = {{kGold, 1000},  {kDiamond, 20}, {10101, 5},    {kGold, 2000},
+                          {kDiamond, 30}, {10102, 3},     {kDiamond, 50}};
 
 struct RowDef {
     int32_t index;
@@ -52,15 +52,45 @@ struct EntryDef {
 };
 const EntryDef kEntries[] = {
     {1, kSignType, 0, "Daily sign-in", "Sign in every day for a reward.", 1, 0, {}},
-    {2, kFirstType, 1, "First purchase", "Any purchase with diamonds gives this reward.", 1, 12,
+    {2,
+     kFirstType,
+     1,
+     "First purchase",
+     "Any purchase with diamonds gives this reward.",
+     1,
+     12,
      {{1, "First purchase", 1, {{40102, 1}}}}},
-    {3, kSpendType, 2, "Diamonds spent", "Rewards for the diamonds you spend.", 1, 12,
+    {3,
+     kSpendType,
+     2,
+     "Diamonds spent",
+     "Rewards for the diamonds you spend.",
+     1,
+     12,
      {{1, "Spend 100", 100, {{40102, 1}}}, {2, "Spend 500", 500, {{40202, 1}}}}},
-    {4, kLevelType, 3, "Level rewards", "Rewards as your level rises.", 0, 0,
+    {4,
+     kLevelType,
+     3,
+     "Level rewards",
+     "Rewards as your level rises.",
+     0,
+     0,
      {{1, "Level 2", 2, {{40102, 1}}}, {2, "Level 10", 10, {{40202, 1}}}}},
-    {5, kOnlineType, 4, "Online time", "Stay online for a reward.", 0, 0,
+    {5,
+     kOnlineType,
+     4,
+     "Online time",
+     "Stay online for a reward.",
+     0,
+     0,
      {{1, "1 minute", 60, {{40102, 1}}}, {2, "5 minutes", 300, {{40202, 1}}}}},
-    {6, kWinType, 5, "Victories", "Win stages for a reward.", 0, 15,
+    {6,
+     kWinType,
+     5,
+     "Victories",
+     "Win stages for a reward.",
+     0,
+     15,
      {{1, "1 victory", 1, {{40102, 1}}}, {2, "5 victories", 5, {{40202, 1}}}}},
 };
 
@@ -108,7 +138,7 @@ public:
     void Save(uint64_t roleId, const Welfare& w) {
         json taken = json::array();
         for (const auto& [k, v] : w.taken) taken.push_back(k);
-        json s = {{"signDay", w.signDay}, {"signed", w.signed_},       {"spent", w.spent},
+        json s = {{"signDay", w.signDay}, {"signed", w.signed_},      {"spent", w.spent},
                   {"wins", w.wins},       {"enteredAt", w.enteredAt}, {"taken", taken}};
         m_server.store().SaveState(roleId, kStateKey, s.dump());
     }
@@ -255,7 +285,8 @@ public:
         Welfare before = Load(c.role->roleId);
         Welfare w = before;
         if (what == WelfareProgress::StageWon) w.wins = std::min<int64_t>(INT32_MAX, w.wins + amount);
-        if (what == WelfareProgress::DiamondsSpent) w.spent = std::min<int64_t>(INT32_MAX, w.spent + std::max<int64_t>(0, amount));
+        if (what == WelfareProgress::DiamondsSpent)
+            w.spent = std::min<int64_t>(INT32_MAX, w.spent + std::max<int64_t>(0, amount));
         Save(c.role->roleId, w);
         for (const auto& e : kEntries) {
             for (const auto& r : e.rows)
@@ -301,9 +332,8 @@ void RegisterWelfareAnswers(GameServer& server) {
         if (c.role) s->Claim(c, m.id, m.index);
     });
     // A developer's recharge of any amount is a GM tool: the player's server grants none.
-    server.On<net::CsWeflareRechargeMoney>([](Client& c, net::CsWeflareRechargeMoney&) {
-        c.Refuse("a welfare recharge from a player's client");
-    });
+    server.On<net::CsWeflareRechargeMoney>(
+        [](Client& c, net::CsWeflareRechargeMoney&) { c.Refuse("a welfare recharge from a player's client"); });
 }
 
 }  // namespace devserver

@@ -133,8 +133,9 @@ TEST_F(CoopAgainstDevServer, AFriendAcceptsTheInvitationLinkAndAStrangerIsRefuse
     EXPECT_FALSE(active->TickFriend(strangerId, 1)) << "the panel's limit is strict";
     active->SendInvatePlayer(32616, 10);
     std::shared_ptr<net::ScChatPrivate> line;
-    ASSERT_TRUE(RunUntil([&] { return (line = friendPlayer.Next<net::ScChatPrivate>(std::chrono::milliseconds(10))) != nullptr; }))
-        << ServedLog();
+    ASSERT_TRUE(RunUntil([&] {
+        return (line = friendPlayer.Next<net::ScChatPrivate>(std::chrono::milliseconds(10))) != nullptr;
+    })) << ServedLog();
     const std::string link = "coop:" + std::to_string(task->uid) + ":" + std::to_string(me);
     EXPECT_NE(line->content.find("{a\xC2\xA0href=" + link + "}"), std::string::npos) << line->content;
     EXPECT_NE(line->content.find("<color=#FFD700>Help me kill 10 training dummies!</color>"), std::string::npos)

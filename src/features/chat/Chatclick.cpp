@@ -99,8 +99,9 @@ void Chatclick::Click(const std::string& hrefName) {
             // Only the inviter's own private line answers the invitation it names.
             const auto inviter = Lenient<uint64_t>(parts[2]);
             if (senderId == 0 || inviter != senderId) {
-                core::Logger::LogWarning("Chatclick: a co-operation invitation of role {0} in a line of role {1} is ignored",
-                                         inviter, senderId);
+                core::Logger::LogWarning(
+                    "Chatclick: a co-operation invitation of role {0} in a line of role {1} is ignored", inviter,
+                    senderId);
                 return;
             }
             Services::sendCoopInvateApply(Lenient<uint64_t>(parts[1]));

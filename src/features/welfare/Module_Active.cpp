@@ -198,8 +198,8 @@ void Module_Active::_Packet(net::ScDailyTasks& p) {
     for (const auto& t : p.tasks) {
         if (!t || FindTask(t->id)) continue;
         DailyListTask.push_back(Copy(t));
-        const bool held = std::any_of(DailyList->begin(), DailyList->end(),
-                                      [&](const auto& d) { return d && d->taskId == t->id; });
+        const bool held =
+            std::any_of(DailyList->begin(), DailyList->end(), [&](const auto& d) { return d && d->taskId == t->id; });
         if (held) continue;
         auto d = net::PacketObject::Create<net::PDailyInfo>();
         d->taskId = t->id;
@@ -685,7 +685,8 @@ void Module_Active::SendCoopInvateApply(uint64_t uid) {
     auto m = net::PacketObject::Create<net::CsCooperateAgree>();
     m->uid = uid;
     Send(m);
-    if (auto a = global::Module_Announcement::instance()) a->OpenWindow(static_cast<int32_t>(home::HomeIcons::Quest), 2);
+    if (auto a = global::Module_Announcement::instance())
+        a->OpenWindow(static_cast<int32_t>(home::HomeIcons::Quest), 2);
 }
 
 void Module_Active::KickedOutFriend(uint64_t uid, uint64_t friendId) {

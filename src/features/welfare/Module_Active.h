@@ -87,14 +87,17 @@ public:
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
 
     // ---- daily tasks, boxes, achievements ----
-    SharedList<std::shared_ptr<net::PDailyInfo>> DailyList = std::make_shared<std::vector<std::shared_ptr<net::PDailyInfo>>>();
-    SharedList<std::shared_ptr<net::PDailyInfo>> DailyOpenList = std::make_shared<std::vector<std::shared_ptr<net::PDailyInfo>>>();
+    SharedList<std::shared_ptr<net::PDailyInfo>> DailyList =
+        std::make_shared<std::vector<std::shared_ptr<net::PDailyInfo>>>();
+    SharedList<std::shared_ptr<net::PDailyInfo>> DailyOpenList =
+        std::make_shared<std::vector<std::shared_ptr<net::PDailyInfo>>>();
     std::vector<std::shared_ptr<net::PDailyTask>> DailyListTask;
     std::vector<std::shared_ptr<net::PActiveBox>> ActiveValue;
     std::vector<std::shared_ptr<net::PActiveBox>> WeekActiveValue;
     std::map<int32_t, EnumActiveState> Activestae;
     std::map<int32_t, float> LossTIme;
-    SharedList<std::shared_ptr<net::PAchieve>> Achieveinfo = std::make_shared<std::vector<std::shared_ptr<net::PAchieve>>>();
+    SharedList<std::shared_ptr<net::PAchieve>> Achieveinfo =
+        std::make_shared<std::vector<std::shared_ptr<net::PAchieve>>>();
     std::map<int32_t, bool> CanGetList;
 
     // ---- co-operation ----

@@ -40,7 +40,6 @@ uint64_t RoleId() {
     return p ? p->id_() : 0;
 }
 
-
 void RemoveOne(std::vector<int32_t>& ids, int32_t id) {
     const auto it = std::find(ids.begin(), ids.end(), id);
     if (it != ids.end()) ids.erase(it);
@@ -78,9 +77,13 @@ std::string Module_Welfare::ClaimKey(int32_t id, int32_t index) {
     return std::to_string(id) + ":" + std::to_string(index);
 }
 
-std::string Module_Welfare::LookedKey(int32_t id) { return "welf" + std::to_string(id) + "_" + std::to_string(RoleId()); }
+std::string Module_Welfare::LookedKey(int32_t id) {
+    return "welf" + std::to_string(id) + "_" + std::to_string(RoleId());
+}
 
-int64_t Module_Welfare::NowStamp() { return util::TimeFunctions::ToEpochSeconds(util::TimeFunctions::GetServerLocalTime()); }
+int64_t Module_Welfare::NowStamp() {
+    return util::TimeFunctions::ToEpochSeconds(util::TimeFunctions::GetServerLocalTime());
+}
 
 Module_Welfare::Entry Module_Welfare::m_onlineInfo() const {
     for (const auto& e : *m_allWeflarInfo)
@@ -374,7 +377,8 @@ void Module_Welfare::_Packet(net::ScWeflareMoney& p) {
                 if (r && r->index == p.taskID) r->count = static_cast<uint16_t>(r->count + p.money);
     }
     if (m_chooseInfo)
-        if (const auto e = Find(m_chooseInfo->id)) DispatchModuleEvent(EventWelfareMoneyChange, std::static_pointer_cast<net::PacketObject>(e));
+        if (const auto e = Find(m_chooseInfo->id))
+            DispatchModuleEvent(EventWelfareMoneyChange, std::static_pointer_cast<net::PacketObject>(e));
 }
 
 void Module_Welfare::_Packet(net::ScWeflareDroprateupInfo& p) {
@@ -382,7 +386,8 @@ void Module_Welfare::_Packet(net::ScWeflareDroprateupInfo& p) {
     m_dropUps.clear();
     for (const auto& d : p.dropups) {
         if (!d) continue;
-        auto it = std::find_if(m_dropUps.begin(), m_dropUps.end(), [&](const auto& e) { return e.first == d->weflareId; });
+        auto it =
+            std::find_if(m_dropUps.begin(), m_dropUps.end(), [&](const auto& e) { return e.first == d->weflareId; });
         if (it == m_dropUps.end()) it = m_dropUps.insert(m_dropUps.end(), {d->weflareId, {}});
         for (const auto& u : d->drops)
             if (u) it->second.push_back(u->Clone());

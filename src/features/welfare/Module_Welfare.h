@@ -37,9 +37,25 @@ struct ScGuideInfo;
 namespace welfare {
 
 enum class WelfareType : int8_t {
-    Null = 0, FirstFlush = 1, Cumulative = 2, Continuous = 3, DailyFlush = 4, Sign = 5, DailySign = 6,
-    ContDaily = 7, CumulDaily = 8, DiamondFlush = 9, DiamondConsum = 10, Level = 11, StrengConsum = 12,
-    SpecifiedStreng = 13, WaitTime = 14, MatchStreetPvP = 15, VictoryTimes = 16, DailyNewSign = 17, DropRateUp = 30,
+    Null = 0,
+    FirstFlush = 1,
+    Cumulative = 2,
+    Continuous = 3,
+    DailyFlush = 4,
+    Sign = 5,
+    DailySign = 6,
+    ContDaily = 7,
+    CumulDaily = 8,
+    DiamondFlush = 9,
+    DiamondConsum = 10,
+    Level = 11,
+    StrengConsum = 12,
+    SpecifiedStreng = 13,
+    WaitTime = 14,
+    MatchStreetPvP = 15,
+    VictoryTimes = 16,
+    DailyNewSign = 17,
+    DropRateUp = 30,
 };
 
 struct SignStateInfo {

@@ -21,6 +21,10 @@
 
 namespace welfare {
 
+namespace {
+std::weak_ptr<level::Level> g_reported;  // the battle level whose highest combo went out
+}  // namespace
+
 void RegisterWelfare() {
     core::Game::RegisterModule<Module_Active>("module_active");
     core::Game::RegisterModule<Module_Welfare>("module_welfare");
@@ -28,15 +32,17 @@ void RegisterWelfare() {
     ui::RegisterWindow<Window_Active>(Window_Active::kName);
     ui::RegisterWindow<Window_Welfare>(Window_Welfare::kName);
 
-    // A battle's highest combo, reported once when it ends (never from the test level).
+    // A battle's highest combo, reported once per battle level when it ends (never from the test level); the
+    // combat display keeps showing it.
     combat::BattleLevelServices::sendMaxCombo.Set([] {
         const auto active = Module_Active::instance();
         const auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
-        if (!active || !hud || !level::Level::current) return;
-        const bool test = std::dynamic_pointer_cast<combat::Level_Test>(level::Level::current) != nullptr;
+        const auto current = level::Level::current;
+        if (!active || !hud || !current || g_reported.lock() == current) return;
+        const bool test = std::dynamic_pointer_cast<combat::Level_Test>(current) != nullptr;
         if (hud->maxCombo() < 1 || test) return;
         active->SendMaxCombo(hud->maxCombo(), false);
-        hud->clearMaxCombo();
+        g_reported = current;
     });
     // The window router's welfare entries: a label is an entry id, its list index goes to the window.
     global::Module_Announcement::Services::welfareIndex.Set([](int32_t id) {
@@ -61,6 +67,6 @@ void RegisterWelfare() {
     });
 }
 
-void ResetWelfare() {}
+void ResetWelfare() { g_reported.reset(); }
 
 }  // namespace welfare

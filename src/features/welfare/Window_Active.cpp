@@ -153,11 +153,16 @@ void Window_Active::OnOpen() {
         if (m && static_cast<int32_t>(m->WeekActiveValue.size()) > which && m->WeekActiveValue[which])
             Award_show(2, m->WeekActiveValue[which]->id);
     };
-    OnClick(wureward_no, [weekBox] { weekBox(0); }, this, "wu");
-    OnClick(wureward_yes, [weekBox] { weekBox(0); }, this, "wu");
-    OnClick(qianreward_no, [weekBox] { weekBox(1); }, this, "qian");
-    OnClick(qianreward_yes, [weekBox] { weekBox(1); }, this, "qian");
-    OnClick(close_btn, [] {}, this, "close");
+    OnClick(
+        wureward_no, [weekBox] { weekBox(0); }, this, "wu");
+    OnClick(
+        wureward_yes, [weekBox] { weekBox(0); }, this, "wu");
+    OnClick(
+        qianreward_no, [weekBox] { weekBox(1); }, this, "qian");
+    OnClick(
+        qianreward_yes, [weekBox] { weekBox(1); }, this, "qian");
+    OnClick(
+        close_btn, [] {}, this, "close");
     const auto page = [this](const std::shared_ptr<engine::Toggle>& t, int32_t n) {
         if (!t) return;
         t->onValueChanged.AddListener(
@@ -286,8 +291,10 @@ void Window_Active::ActiveShua(const std::shared_ptr<net::PActiveBox>& box) {
     }
     const auto& marker = it->second;
     const auto s = m->StateOf(box->id);
-    if (auto t = Child<engine::Text>(marker, "level_text")) UiTextFunctions::SetText(t, std::to_string(box->activePoint));
-    for (const char* p : {"can_on", "can_yes", "canget_no", "canget_yes", "canget_already"}) Vis(ObjAt(marker, p), false);
+    if (auto t = Child<engine::Text>(marker, "level_text"))
+        UiTextFunctions::SetText(t, std::to_string(box->activePoint));
+    for (const char* p : {"can_on", "can_yes", "canget_no", "canget_yes", "canget_already"})
+        Vis(ObjAt(marker, p), false);
     const auto no = Child<engine::Button>(marker, "canget_no");
     if (no) no->SetInteractable(true);
     if (s == EnumActiveState::CanPick) {
@@ -302,7 +309,8 @@ void Window_Active::ActiveShua(const std::shared_ptr<net::PActiveBox>& box) {
     }
     const int32_t id = box->id;
     for (const char* p : {"canget_no", "canget_yes"})
-        OnClick(Child<engine::Button>(marker, p), [this, id] { Award_show(1, id); }, this, "award");
+        OnClick(
+            Child<engine::Button>(marker, p), [this, id] { Award_show(1, id); }, this, "award");
 }
 
 void Window_Active::ActiveNum() {
@@ -313,8 +321,8 @@ void Window_Active::ActiveNum() {
     UiTextFunctions::SetText(Weekly_active, std::to_string(role->weekActivePoint));
     const auto m = M();
     if (m && m->ActiveValue.size() > 4 && m->ActiveValue[4] && m->ActiveValue[4]->activePoint > 0 && acctive_progress)
-        acctive_progress->SetValueWithoutNotify(
-            std::min(1.0f, static_cast<float>(role->dayActivePoint) / static_cast<float>(m->ActiveValue[4]->activePoint)));
+        acctive_progress->SetValueWithoutNotify(std::min(1.0f, static_cast<float>(role->dayActivePoint) /
+                                                                   static_cast<float>(m->ActiveValue[4]->activePoint)));
 }
 
 void Window_Active::Weekactive() {
@@ -388,9 +396,12 @@ void Window_Active::Award_show(int32_t type, int32_t id) {
         // A box already taken still offers the claim: the server answers.
         Vis(receive_btn, points >= box->activePoint);
     }
-    OnClick(receive_btn, [id] {
-        if (auto a = M()) a->SendGetActiveaward(id);
-    }, this, "claim");
+    OnClick(
+        receive_btn,
+        [id] {
+            if (auto a = M()) a->SendGetActiveaward(id);
+        },
+        this, "claim");
 }
 
 // ---- daily rows ----
@@ -432,7 +443,8 @@ void Window_Active::DailyInfoSet(const Node& node, const std::shared_ptr<net::PD
         d.Start = d.timeNow >= 1;
     }
     UiTextFunctions::SetText(Child<engine::Text>(row, "name_text"), boot::ConfigText::GetDefalutString(task->name, 0));
-    UiTextFunctions::SetText(Child<engine::Text>(row, "describe_text"), boot::ConfigText::GetDefalutString(task->desc, 0));
+    UiTextFunctions::SetText(Child<engine::Text>(row, "describe_text"),
+                             boot::ConfigText::GetDefalutString(task->desc, 0));
     Vis(ObjAt(row, "progress_bg"), task->hasBar);
     if (task->hasBar) {
         const auto max = task->condition;
@@ -454,16 +466,23 @@ void Window_Active::DailyInfoSet(const Node& node, const std::shared_ptr<net::PD
     Vis(go, record->state == 0 && task->type != 1);
     if (record->state != 0 && record->state != 1) Vis(go, false);
     const int32_t id = record->taskId, type = task->type;
-    OnClick(get, [id] {
-        if (auto a = M()) a->SendGetDaward(id);
-    }, this, "DailyGet");
-    OnClick(go, [this, type] { Dailygo(type); }, this, "Dailygo");
+    OnClick(
+        get,
+        [id] {
+            if (auto a = M()) a->SendGetDaward(id);
+        },
+        this, "DailyGet");
+    OnClick(
+        go, [this, type] { Dailygo(type); }, this, "Dailygo");
 }
 
 void Window_Active::Dailygo(int32_t type) {
     using HI = home::HomeIcons;
     switch (type) {
-        case 2: case 6: case 19: case 22: return OpenFeature(HI::Attack);
+        case 2:
+        case 6:
+        case 19:
+        case 22: return OpenFeature(HI::Attack);
         case 3: {
             const auto chase = chase::Module_Chase::instance();
             if (!Unlocked(static_cast<int32_t>(HI::Attack)) || !Unlocked(110))
@@ -486,7 +505,8 @@ void Window_Active::Dailygo(int32_t type) {
         case 12: return OpenFeature(HI::WishingWell);
         case 13: return OpenFeature(HI::Bordlands);
         case 14: return OpenFeature(HI::Forge);
-        case 15: case 26: return OpenFeature(HI::Equipment);
+        case 15:
+        case 26: return OpenFeature(HI::Equipment);
         case 16: return OpenFeature(HI::Skill);
         case 17:
             if (Unlocked(101) && Unlocked(103)) return ShowAsync("window_train");
@@ -494,7 +514,8 @@ void Window_Active::Dailygo(int32_t type) {
         case 18: return OpenFeature(HI::Pet);
         case 20: return OpenFeature(HI::Bag, 6);
         case 21: return OpenFeature(HI::PetSummon);
-        case 23: case 24: return OpenFeature(HI::Friend);
+        case 23:
+        case 24: return OpenFeature(HI::Friend);
         case 25:
             if (m_coopBtn) m_coopBtn->SetIsOn(true);
             return;
@@ -563,9 +584,12 @@ void Window_Active::AchieveInfoSet(const Node& node, const std::shared_ptr<net::
         Vis(ObjAt(row, "get_already"), false);
     }
     const uint16_t id = a->id;
-    OnClick(get, [id] {
-        if (auto x = M()) x->GetAchevereward(id);
-    }, this, "Achievementsend");
+    OnClick(
+        get,
+        [id] {
+            if (auto x = M()) x->GetAchevereward(id);
+        },
+        this, "Achievementsend");
 }
 
 // ---- co-operation ----
@@ -582,10 +606,11 @@ void Window_Active::SetRemainTime() {
     m_times = 0;
     const auto m = M();
     if (!m) return;
-    const int64_t remaining = static_cast<int64_t>(m->CoopTaskTime) - Module_Active::AlreadyLossTime(m->GetCoopTaskTime);
+    const int64_t remaining =
+        static_cast<int64_t>(m->CoopTaskTime) - Module_Active::AlreadyLossTime(m->GetCoopTaskTime);
     m_openUpdate = remaining >= 0;
-    UiTextFunctions::SetText(m_remainText,
-                             util::TimeFunctions::GetTimeMarkedFromSec(static_cast<int32_t>(std::max<int64_t>(0, remaining)), true));
+    UiTextFunctions::SetText(m_remainText, util::TimeFunctions::GetTimeMarkedFromSec(
+                                               static_cast<int32_t>(std::max<int64_t>(0, remaining)), true));
 }
 
 bool Window_Active::CanKickedOut(uint32_t acceptTime) {
@@ -610,7 +635,8 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
     }
     SetLabel(row, "txt/Text", 39);
     SetLabel(row, "player/reward/Text", 45);
-    UiTextFunctions::SetText(Child<engine::Text>(row, "title/title_txt"), boot::ConfigText::GetDefalutString(cfg->name, 0));
+    UiTextFunctions::SetText(Child<engine::Text>(row, "title/title_txt"),
+                             boot::ConfigText::GetDefalutString(cfg->name, 0));
     if (cfg->icon.empty()) core::Logger::LogError(" this task no icon");
     UiTextFunctions::SetText(Child<engine::Text>(row, "player/invinte/Text"),
                              util::FormatFunctions::Format(Text(38), cfg->limitLevel));
@@ -632,7 +658,8 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
         if (!c) return;
         const auto root = ObjAt(row, task);
         UiTextFunctions::SetText(Child<engine::Text>(root, "task_txt"),
-                                 util::FormatFunctions::Format(Text(label), boot::ConfigText::GetDefalutString(c->text, 0)));
+                                 util::FormatFunctions::Format(Text(label),
+                                                               boot::ConfigText::GetDefalutString(c->text, 0)));
         if (c->number > 0) Fill(ObjAt(root, "bg/progress"), static_cast<float>(kills) / static_cast<float>(c->number));
         UiTextFunctions::SetText(Child<engine::Text>(root, "bg/value"),
                                  std::to_string(kills) + "/" + std::to_string(c->number));
@@ -657,33 +684,46 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
     const int32_t taskId = info->taskId;
     const int8_t st = info->state;
     const uint32_t accepted = info->acceptTime;
-    OnClick(Child<engine::Button>(row, "player/invinte/resetBtn"), [uid, taskId] {
-        if (auto a = M()) {
-            a->checkTaskID = uid;
-            a->GetCanInvate(taskId);
-        }
-    }, this, "invite");
-    OnClick(Child<engine::Button>(row, "boss/boss"), [this, taskId, owner] {
-        const auto a = M();
-        const auto c = a ? a->CoopConfig(taskId) : nullptr;
-        if (!c) return;
-        const std::size_t at = owner ? 0 : 1;
-        if (!a->collTask.count(taskId) && at < c->conditions.size() && c->conditions[at])
-            a->GetMonsterShow(taskId, c->conditions[at]->monsterId.value_or(std::vector<int32_t>{}));
-        a->CoopShowList->clear();
-        a->GetAllMonsterStage(taskId);
-        SetMonShow(c);
-    }, this, "monster");
-    OnClick(Child<engine::Button>(row, "player/reward/rewardBtn"), [uid] {
-        if (auto a = M()) a->GetCoopReward(uid);
-    }, this, "claim");
-    OnClick(Child<engine::Button>(row, "player/player/bg"), [uid, friendId, owner, st, accepted] {
-        if (!owner) return global::Module_Global::ShowMessage(Module_Active::kActiveText, 46);
-        if (!CanKickedOut(accepted) || st != 0) return global::Module_Global::ShowMessage(Module_Active::kActiveText, 43);
-        ui::Window_Alert::ShowAlert(Text(40), true, true, true, [uid, friendId] {
-            if (auto a = M()) a->KickedOutFriend(uid, friendId);
-        });
-    }, this, "kick");
+    OnClick(
+        Child<engine::Button>(row, "player/invinte/resetBtn"),
+        [uid, taskId] {
+            if (auto a = M()) {
+                a->checkTaskID = uid;
+                a->GetCanInvate(taskId);
+            }
+        },
+        this, "invite");
+    OnClick(
+        Child<engine::Button>(row, "boss/boss"),
+        [this, taskId, owner] {
+            const auto a = M();
+            const auto c = a ? a->CoopConfig(taskId) : nullptr;
+            if (!c) return;
+            const std::size_t at = owner ? 0 : 1;
+            if (!a->collTask.count(taskId) && at < c->conditions.size() && c->conditions[at])
+                a->GetMonsterShow(taskId, c->conditions[at]->monsterId.value_or(std::vector<int32_t>{}));
+            a->CoopShowList->clear();
+            a->GetAllMonsterStage(taskId);
+            SetMonShow(c);
+        },
+        this, "monster");
+    OnClick(
+        Child<engine::Button>(row, "player/reward/rewardBtn"),
+        [uid] {
+            if (auto a = M()) a->GetCoopReward(uid);
+        },
+        this, "claim");
+    OnClick(
+        Child<engine::Button>(row, "player/player/bg"),
+        [uid, friendId, owner, st, accepted] {
+            if (!owner) return global::Module_Global::ShowMessage(Module_Active::kActiveText, 46);
+            if (!CanKickedOut(accepted) || st != 0)
+                return global::Module_Global::ShowMessage(Module_Active::kActiveText, 43);
+            ui::Window_Alert::ShowAlert(Text(40), true, true, true, [uid, friendId] {
+                if (auto a = M()) a->KickedOutFriend(uid, friendId);
+            });
+        },
+        this, "kick");
 }
 
 void Window_Active::OpenInvatePlane() {
@@ -701,17 +741,20 @@ void Window_Active::OpenInvatePlane() {
     }
     if (invateData) invateData->UpdateItems();
     Vis(m_invatePlane, true);
-    OnClick(m_invateBtn, [this, cfg] {
-        const auto a = M();
-        if (!a) return;
-        if (a->m_coopCheckList.empty()) return global::Module_Global::ShowMessage(Module_Active::kActiveText, 36);
-        if (cfg->conditions.size() < 2 || !cfg->conditions[1]) {
-            core::Logger::LogError("config invate info is error");
-            return;
-        }
-        Vis(m_invatePlane, false);
-        a->SendInvatePlayer(cfg->conditions[1]->text, cfg->conditions[1]->number);
-    }, this, "send");
+    OnClick(
+        m_invateBtn,
+        [this, cfg] {
+            const auto a = M();
+            if (!a) return;
+            if (a->m_coopCheckList.empty()) return global::Module_Global::ShowMessage(Module_Active::kActiveText, 36);
+            if (cfg->conditions.size() < 2 || !cfg->conditions[1]) {
+                core::Logger::LogError("config invate info is error");
+                return;
+            }
+            Vis(m_invatePlane, false);
+            a->SendInvatePlayer(cfg->conditions[1]->text, cfg->conditions[1]->number);
+        },
+        this, "send");
 }
 
 void Window_Active::SetInvateInfo(const Node& node, uint64_t friendId) {
@@ -722,8 +765,8 @@ void Window_Active::SetInvateInfo(const Node& node, uint64_t friendId) {
     for (const auto& p : f->FriendList())
         if (p && p->roleId == friendId) {
             UiTextFunctions::SetText(Child<engine::Text>(row, "name"), Module_Active::CutString(p->name, 12));
-            const bool ticked = std::find(m->m_coopCheckList.begin(), m->m_coopCheckList.end(), friendId) !=
-                                m->m_coopCheckList.end();
+            const bool ticked =
+                std::find(m->m_coopCheckList.begin(), m->m_coopCheckList.end(), friendId) != m->m_coopCheckList.end();
             Vis(ObjAt(row, "check_Img"), ticked);
             Vis(ObjAt(row, "selectbox"), ticked);
         }
@@ -779,7 +822,8 @@ void Window_Active::_ME(core::ModuleEventOf<Module_Active>& e) {
     } else if (n == Module_Active::EventDailyGet) {
         const auto* task = std::any_cast<std::shared_ptr<net::PDailyTask>>(&e.param2);
         if (DailyAllInfo) DailyAllInfo->UpdateItems();
-        if (task && *task && (*task)->reward && actived()) items::Window_ItemTip::Show(Text(20), (*task)->reward, false);
+        if (task && *task && (*task)->reward && actived())
+            items::Window_ItemTip::Show(Text(20), (*task)->reward, false);
         ActiveNum();
         NoDailyTask();
         SetHint(0);

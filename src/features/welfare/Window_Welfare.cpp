@@ -63,7 +63,8 @@ void ItemTip(uint16_t type) {
 
 void SetCell(const Object& cell, const net::PItem2& item) {
     const auto info = boot::ConfigManager::Get<items::PropItemInfo>(item.itemTypeId);
-    util::ItemCellFunctions::SetItemInfo(cell, info.get(), item.level, static_cast<int32_t>(item.num), false, item.star);
+    util::ItemCellFunctions::SetItemInfo(cell, info.get(), item.level, static_cast<int32_t>(item.num), false,
+                                         item.star);
 }
 
 void ReportDiamonds(const std::vector<std::shared_ptr<net::PItem2>>& items, int32_t reasonIndex) {
@@ -71,7 +72,8 @@ void ReportDiamonds(const std::vector<std::shared_ptr<net::PItem2>>& items, int3
     if (!td) return;
     for (const auto& i : items) {
         const auto info = i ? boot::ConfigManager::Get<items::PropItemInfo>(i->itemTypeId) : nullptr;
-        if (info && info->subType == 2) td->SaveDiamondGetToTD(i->num, boot::ConfigText::GetDefalutString(247, reasonIndex));
+        if (info && info->subType == 2)
+            td->SaveDiamondGetToTD(i->num, boot::ConfigText::GetDefalutString(247, reasonIndex));
     }
 }
 
@@ -150,20 +152,28 @@ void Window_Welfare::OnOpen() {
     const auto click = [this](const Node&, const Row& r) { SetNormalClick(r); };
     m_continousData = std::make_unique<ui::DataSource<Row>>(m_rows, m_continousScroll, normal, click);
     m_cunlativeData = std::make_unique<ui::DataSource<Row>>(m_rows, m_cunlativeScroll, normal, click);
-    m_levelUpData = std::make_unique<ui::DataSource<Row>>(
-        m_rows, m_levelUpScroll, [this](const Node& n, const Row& r) { SetLevelReward(n, r); });
-    OnClick(m_getBtn, [] {
-        if (auto w = M()) w->SendGetReward(1);
-    }, this, "claim");
+    m_levelUpData = std::make_unique<ui::DataSource<Row>>(m_rows, m_levelUpScroll, [this](const Node& n, const Row& r) {
+        SetLevelReward(n, r);
+    });
+    OnClick(
+        m_getBtn,
+        [] {
+            if (auto w = M()) w->SendGetReward(1);
+        },
+        this, "claim");
     for (const auto& b : {m_continousBtn, m_cunlativeBtn})
-        OnClick(b, [] { ShowAsync("window_charge"); }, this, "charge");
+        OnClick(
+            b, [] { ShowAsync("window_charge"); }, this, "charge");
     if (!boot::ConfigManager::Get<boot::ConfigText>(Module_Welfare::kSignText))
         core::Logger::LogError("this id can not find ");
     const auto root = gameObject();
     static constexpr std::pair<const char*, int32_t> kTexts[] = {
-        {"sign_Panel/sign_In/sign_text", 1},          {"sign_Panel/Date/Text", 0},
-        {"firstFlush_Panel/charge_Btn/charge_Txt", 20}, {"firstFlush_Panel/get_Btn/charge_Txt", 3},
-        {"continuous_Panel/charge_Btn/charge_Txt", 2}, {"cumulative_Panel/charge_Btn/charge_Txt", 2},
+        {"sign_Panel/sign_In/sign_text", 1},
+        {"sign_Panel/Date/Text", 0},
+        {"firstFlush_Panel/charge_Btn/charge_Txt", 20},
+        {"firstFlush_Panel/get_Btn/charge_Txt", 3},
+        {"continuous_Panel/charge_Btn/charge_Txt", 2},
+        {"cumulative_Panel/charge_Btn/charge_Txt", 2},
         {"daily_Panel/charge_Btn/charge_Txt", 2},
     };
     for (const auto& [path, index] : kTexts)
@@ -225,7 +235,8 @@ bool Window_Welfare::UpdateHint(const Entry& entry) const {
     if (!m || !entry) return false;
     const bool unseen = std::find(m->m_notClick.begin(), m->m_notClick.end(), entry->id) != m->m_notClick.end();
     if (Is(entry, WT::Sign)) return unseen || !m->isget;
-    return unseen || std::any_of(entry->rewardid.begin(), entry->rewardid.end(), [](const Row& r) { return r && r->state == 1; });
+    return unseen ||
+           std::any_of(entry->rewardid.begin(), entry->rewardid.end(), [](const Row& r) { return r && r->state == 1; });
 }
 
 void Window_Welfare::LableClickHint(const Entry& entry) {
@@ -239,17 +250,23 @@ void Window_Welfare::LableClickHint(const Entry& entry) {
 
 void Window_Welfare::SetTypePlane(const Entry& entry) {
     if (!entry) return;
-    for (const auto& p : {m_signPlane, m_firstPlane, m_continousPlane, m_cumulativePlane, m_levelUpPlane}) Vis(p, false);
+    for (const auto& p : {m_signPlane, m_firstPlane, m_continousPlane, m_cumulativePlane, m_levelUpPlane})
+        Vis(p, false);
     Vis(m_fourExpend, true);
     Vis(m_twoExpend, true);
     Vis(m_oneExpend, true);
     const int32_t target = entry->interfaceID;
-    OnClick(m_firstBtn, [target] {
-        if (auto a = global::Module_Announcement::instance()) a->OpenWindow(target, -1);
-    }, this, "goto");
+    OnClick(
+        m_firstBtn,
+        [target] {
+            if (auto a = global::Module_Announcement::instance()) a->OpenWindow(target, -1);
+        },
+        this, "goto");
     const auto role = player::Module_Player::instance();
     switch (entry->type) {
-        case 1: case 6: case 15:
+        case 1:
+        case 6:
+        case 15:
             Vis(m_firstPlane, true);
             SetFirstFlush(entry);
             if (entry->type == 15) UiTextFunctions::SetText(m_oneExpend, Table700(9, entry->money));
@@ -260,15 +277,24 @@ void Window_Welfare::SetTypePlane(const Entry& entry) {
             SetList(entry, m_continousPlane, m_continousTxt, m_continousTime, m_continousData);
             UiTextFunctions::SetText(m_threeExpend, Table700(0, entry->money));
             break;
-        case 3: case 4:
+        case 3:
+        case 4:
             SetList(entry, m_cumulativePlane, m_cunlativeTxt, m_cunlativeTime, m_cunlativeData);
-            UiTextFunctions::SetText(m_twoExpend, entry->type == 3 ? Table700(1, entry->achievemax) : Table700(2, entry->money));
+            UiTextFunctions::SetText(m_twoExpend,
+                                     entry->type == 3 ? Table700(1, entry->achievemax) : Table700(2, entry->money));
             break;
         case 5:
             Vis(m_signPlane, true);
             if (m_signInfo) m_signInfo->UpdateItems();
             break;
-        case 7: case 8: case 9: case 10: case 11: case 14: case 16: case 17: {
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 14:
+        case 16:
+        case 17: {
             SetLevelInfo(entry);
             const int64_t v = entry->type == 7 || entry->type == 8 ? entry->achievemax
                               : entry->type == 11                  ? (role ? role->level() : 0)
@@ -277,20 +303,25 @@ void Window_Welfare::SetTypePlane(const Entry& entry) {
             UiTextFunctions::SetText(m_fourExpend, entry->type >= 14 ? std::string() : Table700(index, v));
             break;
         }
-        case 12: case 13:
+        case 12:
+        case 13:
             Vis(m_firstPlane, true);
             SetFirstFlush(entry);
             Vis(m_oneExpend, true);
             UiTextFunctions::SetText(m_oneExpend, Table700(8, entry->money));
-            OnClick(m_firstBtn, [] {
-                if (auto a = global::Module_Announcement::instance()) a->OpenWindow(15, -1);
-            }, this, "goto");
+            OnClick(
+                m_firstBtn,
+                [] {
+                    if (auto a = global::Module_Announcement::instance()) a->OpenWindow(15, -1);
+                },
+                this, "goto");
             break;
         default: break;
     }
 }
 
-std::vector<std::shared_ptr<net::PItem2>> Window_Welfare::CheckProto(const std::vector<std::shared_ptr<net::PItem2>>& items) {
+std::vector<std::shared_ptr<net::PItem2>> Window_Welfare::CheckProto(
+    const std::vector<std::shared_ptr<net::PItem2>>& items) {
     const auto player = player::Module_Player::instance();
     const int32_t proto = player ? player->proto() : 0;
     std::vector<std::shared_ptr<net::PItem2>> out;
@@ -381,9 +412,12 @@ void Window_Welfare::SetLevelReward(const Node& node, const Row& row) {
     UiTextFunctions::SetText(btnText, Sign(row->state == 1 ? 3 : row->state == 2 ? 4 : 10));
     if (btn) btn->SetInteractable(row->state == 1);
     const int32_t index = row->index;
-    OnClick(btn, [index] {
-        if (auto w = M()) w->SendGetReward(index);
-    }, this, "claim");
+    OnClick(
+        btn,
+        [index] {
+            if (auto w = M()) w->SendGetReward(index);
+        },
+        this, "claim");
     const auto content = ObjAt(cell, "content");
     if (!content) return;
     for (int i = 0; i < content->childCount(); ++i) Vis(content->GetChild(i), false);
@@ -408,7 +442,8 @@ void Window_Welfare::SetLevelReward(const Node& node, const Row& row) {
                                                Sign(22), util::TimeFunctions::GetTimeMarkedFromSec(row->time, true)));
         }
         const uint16_t type = item->itemTypeId;
-        OnClick(slot->GetComponent<engine::Button>(), [type] { ItemTip(type); }, this, "tip");
+        OnClick(
+            slot->GetComponent<engine::Button>(), [type] { ItemTip(type); }, this, "tip");
     }
     const auto xs = SlotPositions(filled);
     for (std::size_t i = 0; i < xs.size(); ++i)
@@ -433,10 +468,18 @@ void Window_Welfare::SetTime() {
     const auto e = m ? m->m_chooseInfo : nullptr;
     if (!e) return;
     switch (e->type) {
-        case 1: case 6: case 12: return RemainTime(m_firstTime, e->closetime);
+        case 1:
+        case 6:
+        case 12: return RemainTime(m_firstTime, e->closetime);
         case 2: return RemainTime(m_continousTime, e->closetime);
-        case 3: case 4: return RemainTime(m_cunlativeTime, e->closetime);
-        case 7: case 8: case 9: case 10: case 11: case 17: return RemainTime(m_levelUpTime, e->closetime);
+        case 3:
+        case 4: return RemainTime(m_cunlativeTime, e->closetime);
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 17: return RemainTime(m_levelUpTime, e->closetime);
         default: return;
     }
 }

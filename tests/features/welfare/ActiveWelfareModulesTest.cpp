@@ -205,7 +205,7 @@ TEST_F(ActiveModuleTest, CutStringCountsWidthsAndAddsTheEllipsis) {
         int32_t len;
         std::string out;
     } cases[] = {
-        {"abcd", 3, "abc" + ell}, {"abc", 3, "abc"}, {cjk + cjk + cjk, 4, cjk + cjk + ell},
+        {"abcd", 3, "abc" + ell},  {"abc", 3, "abc"},       {cjk + cjk + cjk, 4, cjk + cjk + ell},
         {cjk + cjk, 4, cjk + cjk}, {"a?bc", 2, "a?" + ell}, {"anything", -1, "anything"},
     };
     for (const auto& c : cases) EXPECT_EQ(Module_Active::CutString(c.in, c.len), c.out) << c.in << " " << c.len;
@@ -316,7 +316,7 @@ TEST_F(WelfareModuleTest, AGameDayTurnsAtFiveInTheMorning) {
         int64_t stored, now;
         bool newDay;
     } cases[] = {
-        {at(2, 4, 30), at(2, 4, 59), false}, {at(2, 4, 30), at(2, 5, 0), true},   {at(2, 5, 0), at(2, 23, 0), false},
+        {at(2, 4, 30), at(2, 4, 59), false}, {at(2, 4, 30), at(2, 5, 0), true}, {at(2, 5, 0), at(2, 23, 0), false},
         {at(2, 5, 0), at(3, 5, 0), true},    {at(9, 5, 0), at(2, 6, 0), false},
     };
     for (const auto& c : cases) {
