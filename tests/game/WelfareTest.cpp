@@ -63,7 +63,9 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     std::shared_ptr<home::Window_Home> menu;
     ASSERT_TRUE(RunUntil([&] { return (menu = Menu()) != nullptr; }));
     const auto opened = ui::Window::GetOpenedWindow<welfare::Window_Welfare>();
-    if (!opened || !opened->actived()) ASSERT_TRUE(Tap(menu, "main/top_left/icons/welfare"));
+    if (!opened || !opened->actived()) {
+        ASSERT_TRUE(Tap(menu, "main/top_left/icons/welfare"));
+    }
     const auto w = Shown<welfare::Window_Welfare>();
     ASSERT_TRUE(w);
     ASSERT_TRUE(RunUntil([&] { return ShownAt(w, "sign_Panel"); }));
