@@ -13,6 +13,7 @@
 
 namespace net {
 struct PChaseTask;
+struct PPveOverData;
 struct PPrice;
 struct ScSystemSetting;
 }  // namespace net
@@ -133,6 +134,15 @@ struct Mail {
 };
 // Keeps a mail for the role (at most 100: the oldest goes) and tells the role while it is in the game; its id.
 uint64_t PostMail(GameServer& server, uint64_t roleId, const Mail& mail);
+// The role's friends, as the friend answers keep them.
+std::vector<uint64_t> FriendsOf(GameServer& server, uint64_t roleId);
+
+// What the activity and welfare answers count, reported by the answers that checked it: a won stage (with its
+// checked statistics, or none), a purchase (the diamonds it cost).
+void NoteStageWon(GameServer& server, Client& c, const net::PPveOverData* checked);
+void NotePurchase(GameServer& server, Client& c, int64_t diamonds);
+enum class WelfareProgress { StageWon, DiamondsSpent };
+void NoteWelfareProgress(GameServer& server, Client& c, WelfareProgress what, int64_t amount);
 
 // The sample pet (a training dummy, grade and level 1) that a robot of the open maps walks with.
 std::shared_ptr<net::PItem> RobotPet();

@@ -557,6 +557,7 @@ public:
         if (won && row && r->reward) GiveRoleExp(m_server, c, r->reward->expr);
         GiveBagItems(m_server, c, items);
         c.Send(*r);
+        if (won) NoteStageWon(m_server, c, m.overData.get());
         if (!opened.empty()) {
             auto unlock = Make<net::ScChaseTaskUnlock>();
             unlock->chaseList = opened;

@@ -382,6 +382,8 @@ std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId
     return p;
 }
 
+std::vector<uint64_t> FriendsOf(GameServer& server, uint64_t roleId) { return FriendBook(server).Load(roleId).friends; }
+
 void RegisterFriendAnswers(GameServer& server) {
     auto book = std::make_shared<FriendBook>(server);
     const auto entered = [](Client& c) { return c.entered && c.role; };

@@ -271,6 +271,7 @@ public:
         ++p.bought[k];
         if (s->random()) p.sold[s->id].push_back(k);
         Save(c, p);
+        NotePurchase(m_server, c, e->currency == kDiamond ? price : 0);
         m_server.Note("role " + std::to_string(c.role->roleId) + " bought " + std::to_string(e->num) + " of " +
                       std::to_string(e->type) + " in shop " + std::to_string(s->id));
         return kOk;

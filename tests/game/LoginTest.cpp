@@ -728,7 +728,9 @@ TEST_F(LoginAgainstDevServer, EntersTheHomeWithItsMenuAndComesBackAfterAStage) {
     ASSERT_TRUE(run.RunUntil([] { return !global::Module_Global::isLocked(); }));
     EXPECT_TRUE(homeLevel()->summonEffect->activeSelf());
     homeLevel()->SwitchCameraByType(home::CameraShowType::Home);
-    // A red dot raised by a feature shows on its button: the quest's second mark only.
+    // A red dot raised by a feature shows on its button: the quest's second mark only (the day's claimable login
+    // task lit the first; it is put out here).
+    home::Module_Home::instance()->UpdateIconState(HomeIcons::Quest, false, 0);
     home::Module_Home::instance()->UpdateIconState(HomeIcons::Quest, true, 1);
     const auto& quest = menu()->m_homeIcons[static_cast<std::size_t>(HomeIcons::Quest)];
     ASSERT_TRUE(quest.mark0 && quest.mark1);

@@ -96,6 +96,14 @@ void Chatclick::Click(const std::string& hrefName) {
         } else if (kind == "un") {
             Services::selectUnion(parts[2], 1);
         } else if (kind == "coop") {
+            // Only the inviter's own private line answers the invitation it names.
+            const auto inviter = Lenient<uint64_t>(parts[2]);
+            if (senderId == 0 || inviter != senderId) {
+                core::Logger::LogWarning(
+                    "Chatclick: a co-operation invitation of role {0} in a line of role {1} is ignored", inviter,
+                    senderId);
+                return;
+            }
             Services::sendCoopInvateApply(Lenient<uint64_t>(parts[1]));
         }
     } else if (kind == "ac" && (parts.size() == 4 || parts.size() == 5)) {

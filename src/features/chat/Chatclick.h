@@ -6,7 +6,7 @@
 //   p:ITEM                  the item's tip (the id read strictly as unsigned 16-bit)
 //   w:NAME                  a navigation target
 //   un:NAME:ID              look the union up by its id
-//   coop:ID:_               answer a co-operation task invitation
+//   coop:ID:ROLE            accept a co-operation task invitation of that inviter
 //   ac:STAGE:ROLE:ROOM[:F]  accept a team-stage invitation (invited when F > 0)
 //
 // A line written by a player is not trusted: its view narrows `allowedKinds` to what the line's tag may carry and

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config_xml/Config.h"
 #include "config_xml/ConfigItem.h"
+#include "features/chase/TaskInfo.h"
 
 namespace welfare {
 
@@ -27,12 +29,26 @@ public:
         }
     };
 
+    int32_t type = 0;  // 1 with a friend, 2 alone
+    int32_t difficult = 0;
+    int32_t name = 0, desc = 0;  // text records
+    std::string icon;
+    int32_t limitLevel = 0;
+    std::shared_ptr<chase::TaskInfo::TaskStarReward> reward;
+    // Element 0 the owner's condition, 1 the partner's.
     std::vector<std::shared_ptr<KillMonster>> conditions;
 
     template <class V>
     void Fields(V& v) {
-        v("conditions", conditions);
         ConfigItem::Fields(v);
+        v("type", type);
+        v("difficult", difficult);
+        v("name", name);
+        v("desc", desc);
+        v("icon", icon);
+        v("limitLevel", limitLevel);
+        v("reward", reward);
+        v("conditions", conditions);
     }
 };
 

@@ -58,8 +58,8 @@ TEST_F(ChatclickTest, LinkNamesByKindAndPartCount) {
         const char* logged;  // nullptr: nothing of the click's own
     } cases[] = {
         {"un:anything:0x10", {"union 0x10 1"}, nullptr},
-        {"coop:123456789012:x", {"coop 123456789012"}, nullptr},
-        {"coop:bad:x", {"coop 0"}, nullptr},
+        {"coop:123456789012:x", {}, "Chatclick: a co-operation invitation"},  // a line of no sender
+        {"coop:bad:x", {}, "Chatclick: a co-operation invitation"},
         {"zz:1", {}, "type is error"},
         {"zz", {}, nullptr},
         {"zz:1:2", {}, nullptr},
@@ -79,6 +79,16 @@ TEST_F(ChatclickTest, LinkNamesByKindAndPartCount) {
         if (c.logged) EXPECT_TRUE(Logged(c.logged)) << c.name;
         else EXPECT_FALSE(Logged("Chatclick")) << c.name;
     }
+}
+
+TEST_F(ChatclickTest, ACoOperationInvitationActsOnlyInTheInvitersOwnLine) {
+    auto click = Line("{a href=x:1}x{=a}")->gameObject()->GetComponent<Chatclick>();
+    ASSERT_TRUE(click);
+    click->senderId = 42;
+    click->Click("coop:900:43");
+    EXPECT_TRUE(acted.empty()) << "a link naming another inviter";
+    click->Click("coop:900:42");
+    EXPECT_EQ(acted, (std::vector<std::string>{"coop 900"}));
 }
 
 TEST_F(ChatclickTest, ATeamStageInvitationIsAcceptedWithItsInvitedFlag) {

@@ -1,0 +1,339 @@
+// The welfare of each role on the development server: a seven-day sign-in calendar (one sign-in a game day, from
+// 05:00), and the sample welfare entries with their reward rows: a first purchase, diamonds spent, the role's
+// level, the time online since entering and stages won. A row turns claimable only by what the server counted
+// itself; a claim of a row that is not due, or taken, is refused. State per role under "welfare".
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/Answers.h"
+#include "devserver/Checked.h"
+#include "net/messages/Group04_Role.h"
+#include "net/messages/Group26_Welfare.h"
+#include "net/messages/Records.h"
+
+namespace devserver {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kStateKey = "welfare";
+constexpr int64_t kDayTurn = 5 * 3600;
+constexpr uint16_t kGold = 1, kDiamond = 2;
+constexpr int8_t kSignType = 5, kFirstType = 1, kSpendType = 10, kLevelType = 11, kOnlineType = 14, kWinType = 16;
+
+struct Item {
+    uint16_t type;
+    uint32_t num;
+};
+const Item kSignDays[] = {{kGold, 1000},  {kDiamond, 20}, {10101, 5},    {kGold, 2000},
+                          {kDiamond, 30}, {10102, 3},     {kDiamond, 50}};
+
+struct RowDef {
+    int32_t index;
+    const char* name;
+    int64_t need;  // by the entry's kind: diamonds, level, seconds online, stages won
+    std::vector<Item> reward;
+};
+struct EntryDef {
+    int32_t id;
+    int8_t type;
+    int16_t priority;
+    const char* title;
+    const char* introduce;
+    int8_t hinttype;
+    uint16_t interfaceID;
+    std::vector<RowDef> rows;
+};
+const EntryDef kEntries[] = {
+    {1, kSignType, 0, "Daily sign-in", "Sign in every day for a reward.", 1, 0, {}},
+    {2,
+     kFirstType,
+     1,
+     "First purchase",
+     "Any purchase with diamonds gives this reward.",
+     1,
+     12,
+     {{1, "First purchase", 1, {{40102, 1}}}}},
+    {3,
+     kSpendType,
+     2,
+     "Diamonds spent",
+     "Rewards for the diamonds you spend.",
+     1,
+     12,
+     {{1, "Spend 100", 100, {{40102, 1}}}, {2, "Spend 500", 500, {{40202, 1}}}}},
+    {4,
+     kLevelType,
+     3,
+     "Level rewards",
+     "Rewards as your level rises.",
+     0,
+     0,
+     {{1, "Level 2", 2, {{40102, 1}}}, {2, "Level 10", 10, {{40202, 1}}}}},
+    {5,
+     kOnlineType,
+     4,
+     "Online time",
+     "Stay online for a reward.",
+     0,
+     0,
+     {{1, "1 minute", 60, {{40102, 1}}}, {2, "5 minutes", 300, {{40202, 1}}}}},
+    {6,
+     kWinType,
+     5,
+     "Victories",
+     "Win stages for a reward.",
+     0,
+     15,
+     {{1, "1 victory", 1, {{40102, 1}}}, {2, "5 victories", 5, {{40202, 1}}}}},
+};
+
+int64_t NowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+int64_t GameDay(int64_t now) { return (now - kDayTurn) / 86400; }
+
+struct Welfare {
+    int64_t signDay = -1;  // the game day of the last sign-in
+    int32_t signed_ = 0;   // days signed in the calendar
+    int64_t spent = 0, wins = 0;
+    int64_t enteredAt = 0;
+    std::map<std::string, int8_t> taken;  // "id:index" -> 2 once claimed
+};
+
+std::string Key(int32_t id, int32_t index) { return std::to_string(id) + ":" + std::to_string(index); }
+
+class WelfareServer {
+public:
+    explicit WelfareServer(GameServer& server) : m_server(server) {}
+
+    Welfare Load(uint64_t roleId) {
+        const auto text = m_server.store().LoadState(roleId, kStateKey);
+        json in = text ? json::parse(*text, nullptr, false) : json::object();
+        if (in.is_discarded() || !in.is_object()) {
+            m_server.Note("stored welfare of role " + std::to_string(roleId) + " does not read; it starts afresh");
+            in = json::object();
+        }
+        Welfare w;
+        w.signDay = StoredNumber<int64_t>(m_server, kStateKey, in, "signDay", -1);
+        w.signed_ = StoredNumber<int32_t>(m_server, kStateKey, in, "signed", 0, 0, 7);
+        w.spent = StoredNumber<int64_t>(m_server, kStateKey, in, "spent", 0, 0, INT32_MAX);
+        w.wins = StoredNumber<int64_t>(m_server, kStateKey, in, "wins", 0, 0, INT32_MAX);
+        w.enteredAt = StoredNumber<int64_t>(m_server, kStateKey, in, "enteredAt", 0);
+        if (const auto it = in.find("taken"); it != in.end() && it->is_array())
+            for (const auto& k : *it)
+                if (k.is_string()) w.taken[k.get<std::string>()] = 2;
+        // A full calendar starts again on the day after its last sign-in.
+        if (w.signed_ >= 7 && w.signDay != GameDay(NowSeconds())) w.signed_ = 0;
+        return w;
+    }
+
+    void Save(uint64_t roleId, const Welfare& w) {
+        json taken = json::array();
+        for (const auto& [k, v] : w.taken) taken.push_back(k);
+        json s = {{"signDay", w.signDay}, {"signed", w.signed_},      {"spent", w.spent},
+                  {"wins", w.wins},       {"enteredAt", w.enteredAt}, {"taken", taken}};
+        m_server.store().SaveState(roleId, kStateKey, s.dump());
+    }
+
+    // What the row asks for, by the server's own count.
+    bool Reached(Client& c, const Welfare& w, const EntryDef& e, const RowDef& r) const {
+        switch (e.type) {
+            case kFirstType: return w.spent >= r.need;
+            case kSpendType: return w.spent >= r.need;
+            case kLevelType: return c.role->level >= r.need;
+            case kOnlineType: return w.enteredAt > 0 && NowSeconds() - w.enteredAt >= r.need;
+            case kWinType: return w.wins >= r.need;
+            default: return false;
+        }
+    }
+
+    int8_t RowState(Client& c, const Welfare& w, const EntryDef& e, const RowDef& r) const {
+        if (w.taken.count(Key(e.id, r.index))) return 2;
+        return Reached(c, w, e, r) ? 1 : 0;
+    }
+
+    std::shared_ptr<net::PWeflareInfo> Record(Client& c, const Welfare& w, const EntryDef& e) const {
+        auto info = Make<net::PWeflareInfo>();
+        info->id = e.id;
+        info->type = e.type;
+        info->priority = e.priority;
+        info->title = e.title;
+        info->introduce = e.introduce;
+        info->hinttype = e.hinttype;
+        info->interfaceID = e.interfaceID;
+        info->money = static_cast<int32_t>(e.type == kSpendType || e.type == kFirstType ? w.spent : 0);
+        info->achievemax = static_cast<int32_t>(e.type == kWinType ? w.wins : 0);
+        for (const auto& r : e.rows) {
+            auto row = Make<net::PWeflareAward>();
+            row->index = r.index;
+            row->rewardname = r.name;
+            row->reachnum = static_cast<int32_t>(r.need);
+            row->desc = r.name;
+            row->state = RowState(c, w, e, r);
+            if (e.type == kOnlineType)
+                row->time = static_cast<int32_t>(std::max<int64_t>(0, r.need - (NowSeconds() - w.enteredAt)));
+            if (e.type == kWinType) row->count = static_cast<uint16_t>(std::min<int64_t>(w.wins, UINT16_MAX));
+            for (const auto& i : r.reward) {
+                auto item = Make<net::PItem2>();
+                item->itemTypeId = i.type;
+                item->num = i.num;
+                row->reward.push_back(item);
+            }
+            info->rewardid.push_back(row);
+        }
+        return info;
+    }
+
+    void Give(Client& c, const std::vector<Item>& items) {
+        int64_t coin = 0, diamond = 0;
+        std::vector<std::pair<uint16_t, uint32_t>> bag;
+        for (const auto& i : items) {
+            if (i.type == kGold) coin += i.num;
+            else if (i.type == kDiamond) diamond += i.num;
+            else bag.push_back({i.type, i.num});
+        }
+        if (coin || diamond) GiveMoney(m_server, c, coin, diamond);
+        if (!bag.empty()) GiveBagItems(m_server, c, bag);
+    }
+
+    // ---- answers ----
+
+    void Enter(Client& c) {
+        Welfare w = Load(c.role->roleId);
+        w.enteredAt = NowSeconds();
+        Save(c.role->roleId, w);
+    }
+
+    void SignInfo(Client& c) {
+        const Welfare w = Load(c.role->roleId);
+        auto r = Make<net::ScRoleSignInfo>();
+        r->state = w.signDay == GameDay(NowSeconds()) ? 1 : 0;
+        r->signed_ = static_cast<uint16_t>(w.signed_);
+        for (std::size_t i = 0; i < std::size(kSignDays); ++i) {
+            auto day = Make<net::PSignReward>();
+            day->signDay = static_cast<uint8_t>(i + 1);
+            day->reward = Make<net::PItem2>();
+            day->reward->itemTypeId = kSignDays[i].type;
+            day->reward->num = kSignDays[i].num;
+            r->signReward.push_back(day);
+        }
+        c.Send(*r);
+    }
+
+    void Sign(Client& c) {
+        Welfare w = Load(c.role->roleId);
+        auto r = Make<net::ScRoleSign>();
+        const int64_t today = GameDay(NowSeconds());
+        if (w.signDay == today || w.signed_ >= static_cast<int32_t>(std::size(kSignDays))) {
+            c.Refuse("a second sign-in of the game day");
+            r->result = 1;
+            c.Send(*r);
+            return;
+        }
+        const Item day = kSignDays[w.signed_];
+        w.signDay = today;
+        ++w.signed_;
+        Save(c.role->roleId, w);
+        Give(c, {day});
+        c.Send(*r);
+        m_server.Note("role " + std::to_string(c.role->roleId) + " signed in, day " + std::to_string(w.signed_));
+    }
+
+    void Entries(Client& c) {
+        const Welfare w = Load(c.role->roleId);
+        auto r = Make<net::ScWeflareInfo>();
+        for (const auto& e : kEntries) r->info.push_back(Record(c, w, e));
+        c.Send(*r);
+    }
+
+    void Claim(Client& c, int32_t id, int32_t index) {
+        Welfare w = Load(c.role->roleId);
+        auto r = Make<net::ScWeflareGet>();
+        r->id = id;
+        r->index = index;
+        const EntryDef* e = nullptr;
+        const RowDef* row = nullptr;
+        for (const auto& x : kEntries)
+            if (x.id == id) e = &x;
+        if (e)
+            for (const auto& x : e->rows)
+                if (x.index == index) row = &x;
+        if (!e || !row || RowState(c, w, *e, *row) != 1) {
+            c.Refuse("a welfare claim of entry " + std::to_string(id) + " row " + std::to_string(index) +
+                     " that is not due");
+            r->result = 1;
+            c.Send(*r);
+            return;
+        }
+        w.taken[Key(id, index)] = 2;
+        Save(c.role->roleId, w);
+        Give(c, row->reward);
+        c.Send(*r);
+        m_server.Note("role " + std::to_string(c.role->roleId) + " took welfare " + Key(id, index));
+    }
+
+    // Rows that the new count makes claimable are told to the client.
+    void Progress(Client& c, WelfareProgress what, int64_t amount) {
+        Welfare before = Load(c.role->roleId);
+        Welfare w = before;
+        if (what == WelfareProgress::StageWon) w.wins = std::min<int64_t>(INT32_MAX, w.wins + amount);
+        if (what == WelfareProgress::DiamondsSpent)
+            w.spent = std::min<int64_t>(INT32_MAX, w.spent + std::max<int64_t>(0, amount));
+        Save(c.role->roleId, w);
+        for (const auto& e : kEntries) {
+            for (const auto& r : e.rows)
+                if (RowState(c, before, e, r) == 0 && RowState(c, w, e, r) == 1) {
+                    auto n = Make<net::ScWeflareRewardCanget>();
+                    n->id = e.id;
+                    n->index = r.index;
+                    c.Send(*n);
+                }
+            if ((e.type == kSpendType && w.spent != before.spent) || (e.type == kWinType && w.wins != before.wins)) {
+                auto m = Make<net::ScWeflareSpecificInfo>();
+                m->thisinfo = Record(c, w, e);
+                c.Send(*m);
+            }
+        }
+    }
+
+private:
+    GameServer& m_server;
+};
+
+}  // namespace
+
+void NoteWelfareProgress(GameServer& server, Client& c, WelfareProgress what, int64_t amount) {
+    if (c.role) WelfareServer(server).Progress(c, what, amount);
+}
+
+void RegisterWelfareAnswers(GameServer& server) {
+    auto s = std::make_shared<WelfareServer>(server);
+    server.OnEnter([s](Client& c) {
+        if (c.role) s->Enter(c);
+    });
+    server.On<net::CsRoleSignInfo>([s](Client& c, net::CsRoleSignInfo&) {
+        if (c.role) s->SignInfo(c);
+    });
+    server.On<net::CsRoleSign>([s](Client& c, net::CsRoleSign&) {
+        if (c.role) s->Sign(c);
+    });
+    server.On<net::CsWeflareInfo>([s](Client& c, net::CsWeflareInfo&) {
+        if (c.role) s->Entries(c);
+    });
+    server.On<net::CsWeflareGet>([s](Client& c, net::CsWeflareGet& m) {
+        if (c.role) s->Claim(c, m.id, m.index);
+    });
+    // A developer's recharge of any amount is a GM tool: the player's server grants none.
+    server.On<net::CsWeflareRechargeMoney>(
+        [](Client& c, net::CsWeflareRechargeMoney&) { c.Refuse("a welfare recharge from a player's client"); });
+}
+
+}  // namespace devserver

@@ -1,0 +1,167 @@
+// Activities and welfare of the composed client against the development server: the day's first entry opens the
+// welfare window on the sign-in calendar, a sign-in is granted once a day, the activity window claims the login
+// task's reward (a second claim is refused by the server), and a co-operation invitation goes from one player to a
+// friend as a private line whose link the friend accepts, checked by the server.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "../devserver/GamePlayer.h"
+#include "DevServerClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "features/home/HomeIcons.h"
+#include "features/home/Module_Home.h"
+#include "features/home/Window_Home.h"
+#include "features/player/Module_Player.h"
+#include "features/welfare/Module_Active.h"
+#include "features/welfare/Module_Welfare.h"
+#include "features/welfare/Window_Active.h"
+#include "features/welfare/Window_Welfare.h"
+#include "net/messages/Group13_World.h"
+#include "net/messages/Group17_Daily.h"
+#include "ui/toolkit/ScrollView.h"
+
+namespace {
+
+using welfare::Module_Active;
+using welfare::Module_Welfare;
+
+class WelfareAgainstDevServer : public clienttest::DevServerClient {
+protected:
+    static bool ShownAt(const std::shared_ptr<ui::Window>& w, const char* path) {
+        const auto go = w->gameObject()->Find(path);
+        return go && go->activeInHierarchy();
+    }
+    static std::string LabelAt(const std::shared_ptr<ui::Window>& w, const char* path) {
+        const auto go = w->gameObject()->Find(path);
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<none>";
+    }
+    bool ClickCell(const std::shared_ptr<ui::ScrollView>& view, int index, const char* child = nullptr) {
+        return RunUntil([&] {
+            const auto cell = view ? view->GetNodeByIndex(index) : nullptr;
+            const auto go = cell ? (child ? cell->gameObject()->Find(child) : cell->gameObject()) : nullptr;
+            const auto button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
+            return button && button->Click();
+        });
+    }
+    bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
+    uint32_t Gold() { return player::Module_Player::instance()->GetMoneyCount(items::CurrencySubType::Gold); }
+};
+
+TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays) {
+    ASSERT_TRUE(LogIn());
+    const auto welfare = Module_Welfare::instance();
+    ASSERT_TRUE(welfare);
+    ASSERT_TRUE(RunUntil([&] { return !welfare->m_allWeflarInfo->empty() && welfare->sign_info; }));
+    EXPECT_EQ(welfare->m_allWeflarInfo->front()->id, 1) << "the sign-in entry has the lowest priority";
+    EXPECT_TRUE(home::Module_Home::instance()->GetIconState(static_cast<int32_t>(home::HomeIcons::Welfare), 0))
+        << "today is not signed";
+
+    // The home's welfare button opens the welfare window on the calendar (the day's first entry selects it).
+    std::shared_ptr<home::Window_Home> menu;
+    ASSERT_TRUE(RunUntil([&] { return (menu = Menu()) != nullptr; }));
+    const auto opened = ui::Window::GetOpenedWindow<welfare::Window_Welfare>();
+    if (!opened || !opened->actived()) {
+        ASSERT_TRUE(Tap(menu, "main/top_left/icons/welfare"));
+    }
+    const auto w = Shown<welfare::Window_Welfare>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(w, "sign_Panel"); }));
+    ASSERT_EQ(welfare->setInfo->size(), 7u);
+    EXPECT_EQ(welfare->setInfo->front()->state, 2);
+    ASSERT_TRUE(ClickCell(w->m_signScroll, 0));
+    ASSERT_TRUE(RunUntil([&] { return welfare->isget; })) << ServedLog();
+    EXPECT_EQ(welfare->setInfo->front()->state, 1);
+    EXPECT_TRUE(Heard("signed in, day 1"));
+    // A second sign-in of the day is refused by the server and changes nothing.
+    welfare->SendSign();
+    ASSERT_TRUE(RunUntil([&] { return Heard("a second sign-in of the game day"); }));
+    EXPECT_EQ(welfare->setInfo->at(1)->state, 0);
+
+    // The activity window: the login task is claimable and pays once.
+    const auto active = Module_Active::instance();
+    ASSERT_TRUE(RunUntil([&] { return !active->DailyOpenList->empty(); }));
+    EXPECT_EQ(active->DailyOpenList->front()->taskId, 1) << "the finished task is at the front";
+    EXPECT_TRUE(active->DailyHint());
+    w->Hide(true);
+    ui::Window::ShowAsync(welfare::Window_Active::kName);
+    const auto win = Shown<welfare::Window_Active>();
+    ASSERT_TRUE(win);
+    const uint32_t gold = Gold();
+    ASSERT_TRUE(ClickCell(win->m_dailyView, 0, "get_btn"));
+    ASSERT_TRUE(RunUntil([&] { return Gold() == gold + 200; })) << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return player::Module_Player::instance()->roleInfo()->dayActivePoint == 20; }));
+    EXPECT_EQ(active->StateOf(1), welfare::EnumActiveState::CanPick) << "20 points open the first box";
+    active->SendGetDaward(1);
+    ASSERT_TRUE(RunUntil([&] { return Heard("a daily claim of task 1: refusal 2"); }));
+}
+
+}  // namespace
+
+namespace {
+
+// A co-operation invitation between the composed client and a second player on a raw connection.
+class CoopAgainstDevServer : public WelfareAgainstDevServer {
+protected:
+    void Befriend(uint64_t a, uint64_t b) {
+        ASSERT_TRUE(store.SaveState(a, "friends", "{\"friends\":[" + std::to_string(b) + "]}"));
+        ASSERT_TRUE(store.SaveState(b, "friends", "{\"friends\":[" + std::to_string(a) + "]}"));
+    }
+};
+
+TEST_F(CoopAgainstDevServer, AFriendAcceptsTheInvitationLinkAndAStrangerIsRefused) {
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    ASSERT_TRUE(RunUntil([&] { return active->CoopTaskList->size() == 2; })) << ServedLog();
+    const auto task = active->CoopTaskList->front();
+    ASSERT_EQ(task->taskId, 1) << "the friend task comes first";
+    EXPECT_EQ(task->friendId, 0u);
+    const uint64_t me = player::Module_Player::instance()->id_();
+
+    devservertest::Player friendPlayer(game->port()), stranger(game->port());
+    const uint64_t friendId = friendPlayer.Enter(store, "coopmate");
+    const uint64_t strangerId = stranger.Enter(store, "stranger");
+    ASSERT_TRUE(friendId && strangerId);
+    Befriend(me, friendId);
+
+    // The owner asks whom to invite, ticks the friend and sends the invitation as a private line.
+    active->checkTaskID = task->uid;
+    active->GetCanInvate(task->taskId);
+    ASSERT_TRUE(RunUntil([&] { return active->CoopInvateList->size() == 1; })) << ServedLog();
+    EXPECT_EQ(active->CoopInvateList->front(), friendId);
+    ASSERT_TRUE(active->TickFriend(friendId, 1));
+    EXPECT_FALSE(active->TickFriend(strangerId, 1)) << "the panel's limit is strict";
+    active->SendInvatePlayer(32616, 10);
+    std::shared_ptr<net::ScChatPrivate> line;
+    ASSERT_TRUE(RunUntil([&] {
+        return (line = friendPlayer.Next<net::ScChatPrivate>(std::chrono::milliseconds(10))) != nullptr;
+    })) << ServedLog();
+    const std::string link = "coop:" + std::to_string(task->uid) + ":" + std::to_string(me);
+    EXPECT_NE(line->content.find("{a\xC2\xA0href=" + link + "}"), std::string::npos) << line->content;
+    EXPECT_NE(line->content.find("<color=#FFD700>Help me kill 10 training dummies!</color>"), std::string::npos)
+        << line->content;
+
+    // A stranger who copied the link is refused by the server; the friend joins, and the owner hears of it.
+    stranger.Send<net::CsCooperateAgree>([&](net::CsCooperateAgree& m) { m.uid = task->uid; });
+    const auto refused = stranger.Next<net::ScCooperateAgree>();
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->result, 0);
+    friendPlayer.Send<net::CsCooperateAgree>([&](net::CsCooperateAgree& m) { m.uid = task->uid; });
+    const auto agreed = friendPlayer.Next<net::ScCooperateAgree>();
+    ASSERT_TRUE(agreed && agreed->cooperate);
+    EXPECT_EQ(agreed->result, 0);
+    EXPECT_EQ(agreed->cooperate->ownerId, me);
+    ASSERT_TRUE(RunUntil([&] { return task->friendId == friendId; })) << ServedLog();
+    EXPECT_TRUE(active->CheckCoop(friendId));
+    EXPECT_FALSE(active->CheckCoop(strangerId));
+
+    // The owner removes the partner, who is told; the task waits for a partner again.
+    active->KickedOutFriend(task->uid, friendId);
+    ASSERT_TRUE(RunUntil([&] { return task->friendId == 0; })) << ServedLog();
+    EXPECT_TRUE(friendPlayer.Next<net::ScCooperateBeKicked>());
+    EXPECT_FALSE(active->CheckCoop(friendId));
+}
+
+}  // namespace
