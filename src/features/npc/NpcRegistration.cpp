@@ -8,6 +8,11 @@
 #include "features/items/Module_Equip.h"
 #include "features/npc/Module_Gift.h"
 #include "features/npc/Module_Npc.h"
+#include "features/npc/Dating.h"
+#include "features/npc/Module_Task.h"
+#include "features/npc/Window_AnswerOption.h"
+#include "features/story/Module_Story.h"
+#include "ui/window/Window.h"
 #include "features/npc/NpcActionInfo.h"
 #include "features/npc/NpcInfo.h"
 #include "features/npc/TaskConfig.h"
@@ -20,6 +25,18 @@ void RegisterNpc() {
     using boot::ConfigManager;
     core::Game::RegisterModule<Module_Npc>("module_npc");
     core::Game::RegisterModule<Module_Gift>("module_gift");
+    core::Game::RegisterModule<Module_Task>("module_task");
+    core::Game::RegisterModule<Module_DatingEventItemConfig>("module_datingEventItemConfig");
+    core::Game::RegisterModule<Module_DatingNextEvent>("module_datingNextEvent");
+    core::Game::RegisterModule<Module_AnswerOption>("module_answerOption");
+    ui::RegisterWindow<Window_AnswerOption>(Window_AnswerOption::kName);
+    // A theatre story's last answer opens its answer set; a touch worth nothing starts the NPC's hint event.
+    story::Module_Story::openAnswer.Set([](int32_t answerId) {
+        if (auto m = Module_AnswerOption::instance()) m->DoLogic(answerId);
+    });
+    Module_Npc::startHintStory.Set([](int32_t storyId, NpcTypeID) {
+        if (auto m = Module_DatingEventItemConfig::instance()) m->DoLogic(storyId);
+    });
     // A gift item consumed: the gift list is read again.
     items::Module_Equip::Services::refreshGiftList.Set([] {
         if (auto gift = Module_Gift::instance()) gift->GetGiftList();
@@ -29,6 +46,8 @@ void RegisterNpc() {
     ConfigManager::RegisterTable<NpcGoodFeelingInfos>();
     ConfigManager::RegisterTable<NpcPerfusionInfos>();
     ConfigManager::RegisterTable<TaskConfigs>();
+    ConfigManager::RegisterTable<DatingEventItemConfigs>();
+    ConfigManager::RegisterTable<DatingNextEventConfigs>();
     stage::PveLevelServices::npcMonsterId.Set([](int32_t npcId) -> std::optional<int32_t> {
         const auto npc = ConfigManager::Get<NpcInfo>(npcId);
         return npc ? std::optional<int32_t>(npc->monsterId) : std::nullopt;
