@@ -286,7 +286,10 @@ void Module_Task::_Packet(net::ScNpcCompleteMission& p) {
         core::Logger::LogWarning("Module_Task: completion of mission {0}, which is not held", p.missionId);
         return;
     }
-    if (p.result == 0) task->UpdateState(Task::kStop);
+    if (p.result != 0) return;
+    task->UpdateState(Task::kStop);
+    // The one sign of a completed mission, for what shows or follows missions.
+    DispatchParams(TaskFinishMessage, p.missionId);
 }
 
 void Module_Task::OnUpdate(int32_t) {

@@ -11,6 +11,11 @@
 #include "features/npc/Dating.h"
 #include "features/npc/Module_Task.h"
 #include "features/npc/Window_AnswerOption.h"
+#include "features/npc/Window_Gift.h"
+#include "features/npc/NpcMono.h"
+#include "features/charge/Window_Wish.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "features/guide/Module_Guide.h"
 #include "features/story/Module_Story.h"
 #include "ui/window/Window.h"
 #include "features/npc/NpcActionInfo.h"
@@ -30,6 +35,21 @@ void RegisterNpc() {
     core::Game::RegisterModule<Module_DatingNextEvent>("module_datingNextEvent");
     core::Game::RegisterModule<Module_AnswerOption>("module_answerOption");
     ui::RegisterWindow<Window_AnswerOption>(Window_AnswerOption::kName);
+    ui::RegisterWindow<Window_Gift>(Window_Gift::kName);
+    engine::ComponentRegistry::RegisterOnce<NpcMono>();
+    // The wish window's NPC comes from the NPC panel its layout carries.
+    charge::Window_Wish::Services::initNpc.Set(
+        [](const std::shared_ptr<engine::GameObject>& render,
+           std::function<void(const std::shared_ptr<combat::Creature>&)> onCreature) {
+            const auto mono = render ? render->GetComponent<NpcMono>() : nullptr;
+            if (mono) mono->InitAction(std::move(onCreature));
+        });
+    // The guide raises the gift panel's canvas while one of its steps points into it.
+    guide::Module_Guide::Services::giftCanvas.Set(
+        [](const std::shared_ptr<ui::Window>& window) -> std::shared_ptr<engine::Canvas> {
+            const auto gift = std::dynamic_pointer_cast<Window_Gift>(window);
+            return gift ? gift->giftCavas : nullptr;
+        });
     // A theatre story's last answer opens its answer set; a touch worth nothing starts the NPC's hint event.
     story::Module_Story::openAnswer.Set([](int32_t answerId) {
         if (auto m = Module_AnswerOption::instance()) m->DoLogic(answerId);
