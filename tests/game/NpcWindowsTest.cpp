@@ -6,13 +6,16 @@
 
 #include "DevServerClient.h"
 #include "features/charge/Window_Wish.h"
+#include "features/global/Module_Global.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/npc/Module_Gift.h"
 #include "features/npc/Module_Npc.h"
 #include "features/npc/Module_Task.h"
 #include "features/npc/NpcMono.h"
+#include "features/npc/NpcWindows.h"
 #include "features/npc/Window_Gift.h"
+#include "features/npc/Window_NpcRelationShip.h"
 
 namespace {
 
@@ -85,6 +88,41 @@ TEST_F(NpcWindowsAgainstDevServer, AGiftFromTheWishNpcsPanelCompletesTheGiftMiss
     // Hiding the gift panel plays the thank-you, which clears the flag.
     ASSERT_TRUE(Tap(gift, "back"));
     ASSERT_TRUE(RunUntil([&] { return !npc::Module_Gift::instance()->isGiveGift; }));
+}
+
+TEST_F(NpcWindowsAgainstDevServer, TheChartShowsTheBondsAndTheDestinyWindowAnimatesTheServersStars) {
+    ASSERT_TRUE(LogIn());
+    const auto npcs = npc::Module_Npc::instance();
+    ASSERT_TRUE(RunUntil([&] { return npcs->allNpcInfo().count(npc::NpcTypeID::WishNpc) > 0; }));
+    ui::Window::ShowAsync(npc::Window_NpcRelationShip::kName);
+    const auto chart = Shown<npc::Window_NpcRelationShip>();
+    ASSERT_TRUE(chart);
+    const auto wish = chart->_npcGroups[4];
+    ASSERT_TRUE(wish && chart->_detailWindow);
+    // Level 1 is stage 0: grey, closed, no line.
+    EXPECT_FALSE(wish->_button->interactable());
+    EXPECT_EQ(wish->_icon->saturation(), 0.0f);
+    EXPECT_FALSE(ShownAt(chart, "npc4/line"));
+    EXPECT_EQ(wish->lineIndex, -1);
+
+    ASSERT_TRUE(chart->_detailWindow->Initialize({npc::NpcTypeID::WishNpc}));
+    EXPECT_FALSE(chart->_detailWindow->Initialize({npc::NpcTypeID::TravalShopNpc}));  // open: it keeps its NPC
+    EXPECT_EQ(chart->_detailWindow->_npcId, npc::NpcTypeID::WishNpc);
+    ASSERT_TRUE(Tap(chart, "npcInfo_Panel/bottom/inject_Btn"));
+    const auto destiny = Shown<npc::Window_NpcDestiny>();
+    ASSERT_TRUE(destiny);
+    EXPECT_EQ(destiny->name, "window_npcdestiny4");
+    ASSERT_EQ(destiny->points.size(), 2u);  // two star levels in the table, five points in the layout
+    const auto record = npcs->GetTargetNpc(npc::NpcTypeID::WishNpc);
+    const uint32_t before = record->starExp();
+    Press(destiny->excuteButton);
+    // The answer's star values reach the record, and the point's fill moves to them.
+    ASSERT_TRUE(RunUntil([&] { return record->starExp() != before || record->starLv() > 1; })) << ServedLog("perfusion");
+    EXPECT_EQ(destiny->lastAnimLevel, record->starProcess() != 0.0f ? record->starLv() : record->starLv() - 1);
+    EXPECT_GT(destiny->lastAnimDuration, 0.0f);
+
+    global::Module_Global::OnGlobalReturnButton();
+    ASSERT_TRUE(RunUntil([&] { return !destiny->actived(); }));
 }
 
 }  // namespace

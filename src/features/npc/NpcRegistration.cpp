@@ -13,6 +13,8 @@
 #include "features/npc/Window_AnswerOption.h"
 #include "features/npc/Window_Gift.h"
 #include "features/npc/NpcMono.h"
+#include "features/npc/NpcWindows.h"
+#include "features/npc/Window_NpcRelationShip.h"
 #include "features/charge/Window_Wish.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "features/guide/Module_Guide.h"
@@ -37,6 +39,9 @@ void RegisterNpc() {
     ui::RegisterWindow<Window_AnswerOption>(Window_AnswerOption::kName);
     ui::RegisterWindow<Window_Gift>(Window_Gift::kName);
     engine::ComponentRegistry::RegisterOnce<NpcMono>();
+    RegisterNpcWindows();
+    ui::RegisterWindow<Window_NpcRelationShip>(Window_NpcRelationShip::kName);
+    engine::ComponentRegistry::RegisterOnce<NpcGroup>();
     // The wish window's NPC comes from the NPC panel its layout carries.
     charge::Window_Wish::Services::initNpc.Set(
         [](const std::shared_ptr<engine::GameObject>& render,
@@ -89,6 +94,12 @@ void RegisterNpc() {
     });
 }
 
-void ResetNpc() { NpcMessage::defaultNpc().reset(); }
+void ResetNpc() {
+    NpcMessage::defaultNpc().reset();
+    NpcMono::today = nullptr;
+    Window_NpcUpLv::m_msg.reset();
+    Window_NpcUpLv::m_unlockType = 0;
+    Window_NpcUpLv::m_callback = nullptr;
+}
 
 }  // namespace npc
