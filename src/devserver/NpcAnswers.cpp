@@ -85,8 +85,9 @@ struct MissionRow {
 constexpr uint8_t kNoneCondition = 0, kGiftCondition = 6;
 
 uint8_t ConditionKind(const std::string& text) {
-    static const char* const names[] = {"None",           "MoodValue",  "EnergyValue", "FinishAllEvent",  "ChooseGoodAnswer",
-                                        "ConsumeGold",    "Gift",       "DateScore",   "FinishSceneEvent"};
+    static const char* const names[] = {"None",           "MoodValue",        "EnergyValue",
+                                        "FinishAllEvent", "ChooseGoodAnswer", "ConsumeGold",
+                                        "Gift",           "DateScore",        "FinishSceneEvent"};
     for (uint8_t k = 0; k < 9; ++k)
         if (text == names[k]) return k;
     try {
@@ -106,7 +107,8 @@ std::map<int32_t, MissionRow> LoadMissions(const std::string& folder) {
         if (id <= 0 || id > 255) continue;  // a mission ID is one byte on the wire
         MissionRow row;
         for (const auto& c : i.child("taskFinishConditions").children("taskFinishCondition"))
-            row.conditions.emplace_back(ConditionKind(c.attribute("condition").as_string()), c.attribute("value").as_int());
+            row.conditions.emplace_back(ConditionKind(c.attribute("condition").as_string()),
+                                        c.attribute("value").as_int());
         if (!row.conditions.empty()) rows[id] = std::move(row);
     }
     return rows;
@@ -270,8 +272,8 @@ void RegisterNpcAnswers(GameServer& server) {
             // Only what the server counts itself can finish a mission here.
             for (std::size_t i = 0; i < row->second.conditions.size() && holds; ++i) {
                 const auto [kind, target] = row->second.conditions[i];
-                holds = kind == kNoneCondition ||
-                        (kind == kGiftCondition && static_cast<int64_t>(progress[i]) >= target);
+                holds =
+                    kind == kNoneCondition || (kind == kGiftCondition && static_cast<int64_t>(progress[i]) >= target);
             }
         }
         r->result = holds ? 0 : 1;

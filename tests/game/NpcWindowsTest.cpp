@@ -117,7 +117,8 @@ TEST_F(NpcWindowsAgainstDevServer, TheChartShowsTheBondsAndTheDestinyWindowAnima
     const uint32_t before = record->starExp();
     Press(destiny->excuteButton);
     // The answer's star values reach the record, and the point's fill moves to them.
-    ASSERT_TRUE(RunUntil([&] { return record->starExp() != before || record->starLv() > 1; })) << ServedLog("perfusion");
+    ASSERT_TRUE(RunUntil([&] { return record->starExp() != before || record->starLv() > 1; }))
+        << ServedLog("perfusion");
     EXPECT_EQ(destiny->lastAnimLevel, record->starProcess() != 0.0f ? record->starLv() : record->starLv() - 1);
     EXPECT_GT(destiny->lastAnimDuration, 0.0f);
 

@@ -87,12 +87,12 @@ void Module_DatingEventItemConfig::Run(const DatingEventItemConfig& item) {
         const std::weak_ptr<Module_DatingEventItemConfig> weak =
             std::static_pointer_cast<Module_DatingEventItemConfig>(shared_from_this());
         static const char kKey = 0;
-        m_delayId = core::DelayEvents::Add(core::Handler::Bind(this, &kKey,
-                                                               [weak, dialogue, type] {
-                                                                   if (auto self = weak.lock())
-                                                                       self->ToDialogue(dialogue, type);
-                                                               },
-                                                               "ToDialogue"),
+        m_delayId = core::DelayEvents::Add(core::Handler::Bind(
+                                               this, &kKey,
+                                               [weak, dialogue, type] {
+                                                   if (auto self = weak.lock()) self->ToDialogue(dialogue, type);
+                                               },
+                                               "ToDialogue"),
                                            item.showDialogueDelayTime);
         return;
     }
@@ -122,11 +122,13 @@ void Module_DatingEventItemConfig::PoolReset() {
 // ---- next events ----
 
 bool Module_DatingNextEvent::MayOpen(const std::string& windowName) {
-    static constexpr std::array<std::string_view, 13> kAllowed = {
-        "window_answerOption",  "window_gift",         "window_goodFeeling", "window_npcRelationShip",
-        "window_npcUpLv",       "window_npcDestiny",   "window_npcdestiny1", "window_npcdestiny2",
-        "window_npcdestiny3",   "window_npcdestiny4",  "window_npcdestiny5", "window_npcdestiny6",
-        "window_npcdestiny7"};
+    static constexpr std::array<std::string_view, 13> kAllowed = {"window_answerOption", "window_gift",
+                                                                  "window_goodFeeling",  "window_npcRelationShip",
+                                                                  "window_npcUpLv",      "window_npcDestiny",
+                                                                  "window_npcdestiny1",  "window_npcdestiny2",
+                                                                  "window_npcdestiny3",  "window_npcdestiny4",
+                                                                  "window_npcdestiny5",  "window_npcdestiny6",
+                                                                  "window_npcdestiny7"};
     for (const auto name : kAllowed)
         if (name == windowName) return true;
     return false;

@@ -262,8 +262,7 @@ void Module_Task::UpdateTaskConditionState(const net::PMission& info) {
     }
     for (std::size_t i = 0; i < info.conditions.size() && i < 256; ++i)
         if (const auto& c = info.conditions[i])
-            task->UpdateCondition(static_cast<uint8_t>(i), static_cast<EnumTaskCondition>(c->conditionId),
-                                  c->progress);
+            task->UpdateCondition(static_cast<uint8_t>(i), static_cast<EnumTaskCondition>(c->conditionId), c->progress);
 }
 
 void Module_Task::_Packet(net::ScNpcAcceptMission& p) {

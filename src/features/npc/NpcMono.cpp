@@ -189,7 +189,8 @@ void NpcMono::AddListeners() {
     if (isAddListener) return;
     isAddListener = true;
     core::EventManager::AddEventListener(
-        Module_Npc::NpcAddExpSuccessEvent, core::Handler::BindEvent<core::Event_>(this, &kExpKey, [this](core::Event_& e) {
+        Module_Npc::NpcAddExpSuccessEvent,
+        core::Handler::BindEvent<core::Event_>(this, &kExpKey, [this](core::Event_& e) {
             if (!isActiveAndEnabled()) return;
             const auto* add = std::any_cast<uint32_t>(&e.param1);
             if (!add || *add == 0) return;
@@ -197,13 +198,14 @@ void NpcMono::AddListeners() {
             PlayTween(*add);
             SetSlider();
         }));
-    core::EventManager::AddEventListener(
-        Module_Npc::NpcLvUpEvent, core::Handler::BindEvent<core::Event_>(this, &kLvKey, [this](core::Event_&) {
-            if (isActiveAndEnabled()) SetSlider();
-        }));
-    core::EventManager::AddEventListener(
-        Module_Gift::NpcPlayGiveGiftEvent,
-        core::Handler::BindEvent<core::Event_>(this, &kGiftKey, [this](core::Event_&) { OnGiveGiftAnimation(); }));
+    core::EventManager::AddEventListener(Module_Npc::NpcLvUpEvent,
+                                         core::Handler::BindEvent<core::Event_>(this, &kLvKey, [this](core::Event_&) {
+                                             if (isActiveAndEnabled()) SetSlider();
+                                         }));
+    core::EventManager::AddEventListener(Module_Gift::NpcPlayGiveGiftEvent,
+                                         core::Handler::BindEvent<core::Event_>(this, &kGiftKey, [this](core::Event_&) {
+                                             OnGiveGiftAnimation();
+                                         }));
 }
 
 void NpcMono::RemoveListeners() {
@@ -362,20 +364,21 @@ void NpcMono::PlayTween(uint32_t addExp) {
     const std::weak_ptr<engine::GameObject> weakCopy = copy;
     const engine::Vector2 top{pos.x, pos.y + kRiseHeight};
     // The number has risen when its time is up; then it goes, and the bar with the last one.
-    m_floatDelays.push_back(core::DelayEvents::Add(core::Handler::Bind(copy.get(), &kFloatKey,
-                                                                       [weak, weakCopy, top] {
-                                                                           const auto c = weakCopy.lock();
-                                                                           if (c) {
-                                                                               if (const auto r = c->GetComponent<
-                                                                                       engine::RectTransform>())
-                                                                                   r->SetAnchoredPosition(top);
-                                                                               engine::DestroyImmediate(c);
-                                                                           }
-                                                                           const auto self = weak.lock();
-                                                                           if (self && self->floatingCount() <= 0)
-                                                                               SetShown(self->slider, false);
-                                                                       },
-                                                                       "PlayTween"),
+    m_floatDelays.push_back(core::DelayEvents::Add(core::Handler::Bind(
+                                                       copy.get(), &kFloatKey,
+                                                       [weak, weakCopy, top] {
+                                                           const auto c = weakCopy.lock();
+                                                           if (c) {
+                                                               if (const auto r =
+                                                                       c->GetComponent<engine::RectTransform>())
+                                                                   r->SetAnchoredPosition(top);
+                                                               engine::DestroyImmediate(c);
+                                                           }
+                                                           const auto self = weak.lock();
+                                                           if (self && self->floatingCount() <= 0)
+                                                               SetShown(self->slider, false);
+                                                       },
+                                                       "PlayTween"),
                                                    rise));
 }
 

@@ -17,9 +17,7 @@ std::shared_ptr<NpcMessage> RecordOf(NpcTypeID target) {
 template <class C>
 class FactoryOf : public IFactroyCondition {
 public:
-    std::shared_ptr<TaskCondition> CreateCondition(int32_t value) const override {
-        return std::make_shared<C>(value);
-    }
+    std::shared_ptr<TaskCondition> CreateCondition(int32_t value) const override { return std::make_shared<C>(value); }
 };
 
 }  // namespace

@@ -26,9 +26,7 @@ public:
 protected:
     bool Store(bool finished) { return FinishedCondition = finished; }
     // target >= 0 and the current value equals it.
-    bool CurEqualsTarget() const {
-        return m_targetValue >= 0 && m_curValue == static_cast<uint32_t>(m_targetValue);
-    }
+    bool CurEqualsTarget() const { return m_targetValue >= 0 && m_curValue == static_cast<uint32_t>(m_targetValue); }
 };
 
 class NoneCondition : public TaskCondition {
@@ -77,17 +75,13 @@ public:
 class Gift : public TaskCondition {
 public:
     explicit Gift(int32_t value) : TaskCondition(value, 0) {}
-    bool Execute() override {
-        return m_targetID == NpcTypeID::None ? Store(CurEqualsTarget()) : FinishedCondition;
-    }
+    bool Execute() override { return m_targetID == NpcTypeID::None ? Store(CurEqualsTarget()) : FinishedCondition; }
 };
 
 class DateScore : public TaskCondition {
 public:
     explicit DateScore(int32_t value) : TaskCondition(value, 0) {}
-    bool Execute() override {
-        return Store(m_targetValue < 0 || m_curValue >= static_cast<uint32_t>(m_targetValue));
-    }
+    bool Execute() override { return Store(m_targetValue < 0 || m_curValue >= static_cast<uint32_t>(m_targetValue)); }
 };
 
 class FinishSceneEvent : public TaskCondition {

@@ -203,7 +203,8 @@ void Window_Gift::RefreshGiftPanel() {
         const int32_t exp = npc ? Module_Gift::GetCurrentExp(npc->npcId(), cur->itemTypeId) : 0;
         UiTextFunctions::SetText(addExp, inList && exp != 0 ? "+" + std::to_string(exp) : std::string());
         if (const auto info = boot::ConfigManager::Get<items::PropItemInfo>(cur->itemTypeId))
-            UiTextFunctions::SetText(tip_text, util::Util::Format(GiftText(7), util::Util::GetString(info->itemNameId), exp));
+            UiTextFunctions::SetText(tip_text,
+                                     util::Util::Format(GiftText(7), util::Util::GetString(info->itemNameId), exp));
     } else {
         SetShown(tipParent, false);
         UiTextFunctions::SetText(addExp, std::string());

@@ -67,7 +67,8 @@ void NpcGroup::SetRelationShip(int32_t rRelationShip) {
     if (_icon) _icon->SetSaturation(open ? 1.0f : 0.0f);
     if (_button) _button->SetInteractable(open);
     SetShown(_lineEffect, open);
-    UiTextFunctions::SetText(_relationships, boot::ConfigText::GetDefalutString(NpcAwake_Detail::kStageText, rRelationShip));
+    UiTextFunctions::SetText(_relationships,
+                             boot::ConfigText::GetDefalutString(NpcAwake_Detail::kStageText, rRelationShip));
 }
 
 void NpcGroup::SetIsFate(bool rFate) {
@@ -189,7 +190,8 @@ void NpcAwake_Detail::RefreshExcuteButton() {
     const auto awake = growth::Module_Awake::instance();
     const bool active = awake && awake->activeNpc == _npcId;
     const auto go = _excuteButton ? _excuteButton->gameObject() : nullptr;
-    const auto labels = go ? go->GetComponentsInChildren<engine::Text>(true) : std::vector<std::shared_ptr<engine::Text>>{};
+    const auto labels =
+        go ? go->GetComponentsInChildren<engine::Text>(true) : std::vector<std::shared_ptr<engine::Text>>{};
     if (!labels.empty()) UiTextFunctions::SetText(labels.front(), kAwakeUIText, active ? 1 : 0);
 }
 
@@ -222,8 +224,9 @@ void Window_NpcRelationShip::OnOpen() {
         };
     }
     if (const auto panel = root->Find("npcInfo_Panel"))
-        _detailWindow = ui::SubWindowBase::CreateSubWindow<NpcAwake_Detail>(
-            std::static_pointer_cast<ui::Window>(shared_from_this()), panel);
+        _detailWindow = ui::SubWindowBase::CreateSubWindow<NpcAwake_Detail>(std::static_pointer_cast<ui::Window>(
+                                                                                shared_from_this()),
+                                                                            panel);
 }
 
 void Window_NpcRelationShip::OnBecameVisible(bool, bool, const ui::WindowArgs&) {

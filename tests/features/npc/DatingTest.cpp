@@ -31,12 +31,20 @@ TEST(DatingPick, DrawsFallIntoCumulativeRangesAndWeightZeroIsNeverPicked) {
         std::optional<std::size_t> picked;
     };
     const Case cases[] = {
-        {{20, 30, 50}, 0, 0},      {{20, 30, 50}, 19.99, 0}, {{20, 30, 50}, 20, 1}, {{20, 30, 50}, 49.9, 1},
-        {{20, 30, 50}, 50, 2},     {{20, 30, 50}, 99.9, 2},  {{20, 30, 50}, 100, std::nullopt},
-        {{10, 10}, 15, 1},         // a total below 100 still reaches the second record
-        {{30, 0, 70}, 30, 2},      {{30, 0, 70}, 29.9, 0},   // weight 0 is passed over
-        {{100, 100}, 150, 1},      // a total above 100 still picks
-        {{0, 0}, 0, std::nullopt}, {{}, 0, std::nullopt},    {{-5, 10}, 0, 1},
+        {{20, 30, 50}, 0, 0},
+        {{20, 30, 50}, 19.99, 0},
+        {{20, 30, 50}, 20, 1},
+        {{20, 30, 50}, 49.9, 1},
+        {{20, 30, 50}, 50, 2},
+        {{20, 30, 50}, 99.9, 2},
+        {{20, 30, 50}, 100, std::nullopt},
+        {{10, 10}, 15, 1},  // a total below 100 still reaches the second record
+        {{30, 0, 70}, 30, 2},
+        {{30, 0, 70}, 29.9, 0},  // weight 0 is passed over
+        {{100, 100}, 150, 1},    // a total above 100 still picks
+        {{0, 0}, 0, std::nullopt},
+        {{}, 0, std::nullopt},
+        {{-5, 10}, 0, 1},
         {{10}, -1, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -89,13 +97,12 @@ protected:
         WindowTest::SetUp();
         core::Game::Initialize();
         core::LogicObject::CreateModules();
-        boot::ConfigManager::LoadTables(
-            {std::make_shared<engine::ConfigTableAsset>("config_dialogueanswersconfigs", "DialogueAnswersConfig",
-                                                        kAnswers),
-             std::make_shared<engine::ConfigTableAsset>("config_datingnexteventconfigs", "DatingNextEventConfig",
-                                                        kNext),
-             std::make_shared<engine::ConfigTableAsset>("config_datingeventitemconfigs", "DatingEventItemConfig",
-                                                        kItems)});
+        boot::ConfigManager::LoadTables({std::make_shared<engine::ConfigTableAsset>("config_dialogueanswersconfigs",
+                                                                                    "DialogueAnswersConfig", kAnswers),
+                                         std::make_shared<engine::ConfigTableAsset>("config_datingnexteventconfigs",
+                                                                                    "DatingNextEventConfig", kNext),
+                                         std::make_shared<engine::ConfigTableAsset>("config_datingeventitemconfigs",
+                                                                                    "DatingEventItemConfig", kItems)});
         answers = Module_AnswerOption::instance();
         items = Module_DatingEventItemConfig::instance();
         next = Module_DatingNextEvent::instance();

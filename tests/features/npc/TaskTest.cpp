@@ -153,9 +153,9 @@ TEST_F(TaskTest, EachConditionKindAgainstItsTarget) {
     };
     const Case cases[] = {
         {C::None, 0, 0, npc::NpcTypeID::None, true},
-        {C::MoodValue, 50, 0, npc::NpcTypeID::WishNpc, true},   // mood exactly at the target
+        {C::MoodValue, 50, 0, npc::NpcTypeID::WishNpc, true},  // mood exactly at the target
         {C::MoodValue, 51, 0, npc::NpcTypeID::WishNpc, false},
-        {C::MoodValue, 50, 0, npc::NpcTypeID::None, true},      // the selected NPC's mood
+        {C::MoodValue, 50, 0, npc::NpcTypeID::None, true},       // the selected NPC's mood
         {C::EnergyValue, 10, 0, npc::NpcTypeID::WishNpc, true},  // body power 10 of at most 10
         {C::EnergyValue, 9, 0, npc::NpcTypeID::WishNpc, false},
         {C::FinishAllEvent, 3, 3, npc::NpcTypeID::None, true},
@@ -177,8 +177,8 @@ TEST_F(TaskTest, EachConditionKindAgainstItsTarget) {
         auto condition = npc::IFactroyCondition::For(c.kind)->CreateCondition(c.target);
         condition->m_targetID = c.npc;
         condition->m_curValue = c.current;
-        EXPECT_EQ(condition->Execute(), c.met) << core::EnumToString(c.kind) << " target " << c.target << " current "
-                                               << c.current;
+        EXPECT_EQ(condition->Execute(), c.met)
+            << core::EnumToString(c.kind) << " target " << c.target << " current " << c.current;
         EXPECT_EQ(condition->FinishedCondition, c.met);
     }
     EXPECT_EQ(npc::IFactroyCondition::For(static_cast<C>(9)), nullptr);
@@ -204,7 +204,7 @@ TEST_F(TaskTest, AllMustHoldAnyOneSufficesAndEveryConditionIsEvaluated) {
     Update();
     // The list's progress is not taken: only progress updates set current values.
     EXPECT_EQ(all->taskState(), EnumTaskState::Runing);
-    EXPECT_EQ(all->taskCurProgess(), 1);  // the mood was evaluated though the fold could stop earlier
+    EXPECT_EQ(all->taskCurProgess(), 1);                  // the mood was evaluated though the fold could stop earlier
     EXPECT_EQ(none->taskState(), EnumTaskState::Finish);  // no conditions, all of them: finished at once
     Progress(2, {{C::FinishAllEvent, 0}, {C::FinishSceneEvent, 1}});
     Progress(1, {{C::MoodValue, 0}, {C::FinishAllEvent, 2}});
