@@ -35,7 +35,7 @@ namespace {
 
 using ui::SetShown;
 
-const char kExpKey = 0, kLvKey = 0, kGiftKey = 0, kFloatKey = 0, kGiftAnimKey = 0;
+const char kExpKey = 0, kLvKey = 0, kGiftKey = 0, kFloatKey = 0;
 
 std::string StateName(const std::shared_ptr<combat::Creature>& c) {
     const auto sm = c ? c->stateMachine() : nullptr;
@@ -211,7 +211,14 @@ void NpcMono::AddListeners() {
 void NpcMono::RemoveListeners() {
     if (!isAddListener) return;
     isAddListener = false;
-    core::EventManager::RemoveEventListener(this);
+    // Only these three: the window link keeps its own listeners.
+    const auto none = [](core::Event_&) {};
+    core::EventManager::RemoveEventListener(Module_Npc::NpcAddExpSuccessEvent,
+                                            core::Handler::BindEvent<core::Event_>(this, &kExpKey, none));
+    core::EventManager::RemoveEventListener(Module_Npc::NpcLvUpEvent,
+                                            core::Handler::BindEvent<core::Event_>(this, &kLvKey, none));
+    core::EventManager::RemoveEventListener(Module_Gift::NpcPlayGiveGiftEvent,
+                                            core::Handler::BindEvent<core::Event_>(this, &kGiftKey, none));
 }
 
 void NpcMono::SwitchNpc(NpcTypeID rNpcId) {
@@ -429,7 +436,6 @@ void NpcMono::OnGiveGiftAnimation() {
     Translate(m_creature, state);
     core::Logger::LogInfo("播送礼动画={0}", state);
     gift->isGiveGift = false;
-    static_cast<void>(kGiftAnimKey);
 }
 
 }  // namespace npc
