@@ -62,11 +62,11 @@ TEST(DatingPick, LimitTest) {
     using L = std::optional<std::vector<float>>;
     EXPECT_TRUE(npc::CheckFloatLimit(0, std::nullopt));
     EXPECT_TRUE(npc::CheckFloatLimit(0, L(std::vector<float>{})));
-    EXPECT_TRUE(npc::CheckFloatLimit(0, L({0.0f})));
-    EXPECT_FALSE(npc::CheckFloatLimit(0, L({1.0f})));
-    EXPECT_TRUE(npc::CheckFloatLimit(0, L({-5.0f, 5.0f})));
-    EXPECT_FALSE(npc::CheckFloatLimit(0, L({10.0f, 20.0f})));
-    EXPECT_FALSE(npc::CheckFloatLimit(5, L({-5.0f, 5.0f, 100.0f})));  // the upper end is excluded
+    EXPECT_TRUE(npc::CheckFloatLimit(0, L(std::vector<float>{0.0f})));
+    EXPECT_FALSE(npc::CheckFloatLimit(0, L(std::vector<float>{1.0f})));
+    EXPECT_TRUE(npc::CheckFloatLimit(0, L(std::vector<float>{-5.0f, 5.0f})));
+    EXPECT_FALSE(npc::CheckFloatLimit(0, L(std::vector<float>{10.0f, 20.0f})));
+    EXPECT_FALSE(npc::CheckFloatLimit(5, L(std::vector<float>{-5.0f, 5.0f, 100.0f})));  // the upper end is excluded
 }
 
 // Answer set 1: two answers of weight 0 and one limited out; set 2: no answer offered, next event 1 (a window
