@@ -89,6 +89,8 @@ std::optional<HeldItem> FindHeldItem(GameServer& server, Client& c, uint64_t ite
 // answers keep them.
 int64_t NpcBondExp(GameServer& server, Client& c, uint16_t npc);
 uint16_t NpcOutfit(GameServer& server, Client& c, uint16_t npc);
+// The NPC's bond level by the bond level table and the experience within it.
+std::pair<int32_t, int64_t> NpcBondLevel(GameServer& server, Client& c, uint16_t npc);
 
 // The role holds a head frame of this item type (a head-avatar item by the item table).
 bool HoldsHeadFrame(GameServer& server, Client& c, uint16_t type);

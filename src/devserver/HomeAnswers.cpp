@@ -50,7 +50,9 @@ void RegisterHomeAnswers(GameServer& server) {
         // What gifts and outfit changes left with the role (the NPC answers keep them).
         if (c.role)
             for (auto& b : r->npcinfos) {
-                b->currentExp = static_cast<decltype(b->currentExp)>(NpcBondExp(server, c, b->npcId));
+                const auto [level, exp] = NpcBondLevel(server, c, b->npcId);
+                b->currentLv = static_cast<decltype(b->currentLv)>(level);
+                b->currentExp = static_cast<decltype(b->currentExp)>(exp);
                 if (const uint16_t outfit = NpcOutfit(server, c, b->npcId)) b->mode = outfit;
             }
         c.Send(*r);

@@ -437,7 +437,11 @@ void Window_Wish::OnResult(const net::ScWishWish& m) {
         if (m_rewardShow) m_rewardShow->Show(m_itemList, true);
         return;
     }
-    npc->stateMachine()->TranslateToID(CREATURE_STATE_WISH, false);
+    // An NPC whose move set has no wish state cannot play it: the reveal comes at once.
+    if (!npc->stateMachine()->TranslateToID(CREATURE_STATE_WISH, false)) {
+        if (m_rewardShow) m_rewardShow->Show(m_itemList, true);
+        return;
+    }
     HighlightNpc(true);
 }
 

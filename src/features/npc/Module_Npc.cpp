@@ -161,6 +161,11 @@ void Module_Npc::NpcMessage::UpdateMood(uint32_t value) {
 void Module_Npc::NpcMessage::UpdateBobyPower(uint32_t value) {
     if (m_npcInfo) m_npcInfo->bobyPower = static_cast<int32_t>(value);
 }
+void Module_Npc::NpcMessage::UpdateStar(uint16_t lv, uint32_t exp) {
+    if (!m_npcInfo) return;
+    m_npcInfo->starStLv = static_cast<decltype(m_npcInfo->starStLv)>(lv);
+    m_npcInfo->starExp = exp;
+}
 
 std::shared_ptr<Module_Npc::NpcMessage>& Module_Npc::NpcMessage::defaultNpc() {
     // Never destroyed: the feature's reset may run during the program's exit.
@@ -198,8 +203,11 @@ std::vector<core::PacketHandlerInfo> Module_Npc::PacketHandlers() {
 
 std::shared_ptr<Module_Npc::NpcMessage> Module_Npc::GetTargetNpc(NpcTypeID npcid) {
     if (const auto it = m_allNpcInfo.find(npcid); it != m_allNpcInfo.end() && it->second) return it->second;
+    if (const auto it = m_unknownNpcs.find(npcid); it != m_unknownNpcs.end() && it->second) return it->second;
     core::Logger::LogError("没有此{0}的npc数据,请检查ScRoleNpcInfo消息!", core::EnumToString(npcid));
-    return NpcMessage::CreateDefault(static_cast<int32_t>(npcid));
+    auto record = NpcMessage::CreateDefault(static_cast<int32_t>(npcid));
+    m_unknownNpcs[npcid] = record;
+    return record;
 }
 
 void Module_Npc::SetCurNpc(NpcTypeID npcid) {
@@ -232,6 +240,7 @@ void Module_Npc::_Packet(net::ScNpcInfo& p) {
     if (p.npcinfos.empty()) return;
     m_allNpcs.clear();
     m_allNpcInfo.clear();
+    m_unknownNpcs.clear();
     for (const auto& info : p.npcinfos) {
         if (!info) continue;
         auto copy = info->Clone();
@@ -287,12 +296,14 @@ void Module_Npc::OnGameDataReset() {
     core::Module::OnGameDataReset();
     m_allNpcs.clear();
     m_allNpcInfo.clear();
+    m_unknownNpcs.clear();
     curNpc.reset();
 }
 
 void Module_Npc::PoolReset() {
     m_allNpcs.clear();
     m_allNpcInfo.clear();
+    m_unknownNpcs.clear();
     curNpc.reset();
     ModuleOf::PoolReset();
 }

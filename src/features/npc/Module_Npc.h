@@ -111,6 +111,8 @@ public:
         void UpdateMode(uint16_t itemTypeId);
         void UpdateMood(uint32_t value);
         void UpdateBobyPower(uint32_t value);
+        // A perfusion's answer: the new star level and star experience.
+        void UpdateStar(uint16_t lv, uint32_t exp);
 
         // The shared record handed out for NPCs without data; rebuilt by CreateDefault.
         static std::shared_ptr<NpcMessage>& defaultNpc();
@@ -156,6 +158,8 @@ public:
 private:
     std::vector<std::shared_ptr<NpcMessage>> m_allNpcs;
     std::map<NpcTypeID, std::shared_ptr<NpcMessage>> m_allNpcInfo;
+    // The default records handed out for NPCs the list lacks, kept so that values applied to them stay.
+    std::map<NpcTypeID, std::shared_ptr<NpcMessage>> m_unknownNpcs;
 };
 
 using NpcMessage = Module_Npc::NpcMessage;

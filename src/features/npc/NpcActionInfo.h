@@ -40,10 +40,17 @@ public:
     };
 
     std::vector<NpcPosition> positions;
+    // The day's greeting by bond class, and the state played after an accepted gift.
+    std::optional<std::vector<AnimAndVoice>> enterPanel;
+    std::string sendGiftState;
+    int32_t giftMonologue = 0;
 
     template <class V>
     void Fields(V& v) {
         v("positions", positions);
+        v("enterPanel", enterPanel);
+        v("sendGiftState", sendGiftState);
+        v("giftMonologue", giftMonologue);
         ConfigItem::Fields(v);
     }
 };

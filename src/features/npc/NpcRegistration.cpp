@@ -8,6 +8,18 @@
 #include "features/items/Module_Equip.h"
 #include "features/npc/Module_Gift.h"
 #include "features/npc/Module_Npc.h"
+#include "features/npc/Dating.h"
+#include "features/npc/Module_Task.h"
+#include "features/npc/Window_AnswerOption.h"
+#include "features/npc/Window_Gift.h"
+#include "features/npc/NpcMono.h"
+#include "features/npc/NpcWindows.h"
+#include "features/npc/Window_NpcRelationShip.h"
+#include "features/charge/Window_Wish.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "features/guide/Module_Guide.h"
+#include "features/story/Module_Story.h"
+#include "ui/window/Window.h"
 #include "features/npc/NpcActionInfo.h"
 #include "features/npc/NpcInfo.h"
 #include "features/npc/TaskConfig.h"
@@ -20,6 +32,36 @@ void RegisterNpc() {
     using boot::ConfigManager;
     core::Game::RegisterModule<Module_Npc>("module_npc");
     core::Game::RegisterModule<Module_Gift>("module_gift");
+    core::Game::RegisterModule<Module_Task>("module_task");
+    core::Game::RegisterModule<Module_DatingEventItemConfig>("module_datingEventItemConfig");
+    core::Game::RegisterModule<Module_DatingNextEvent>("module_datingNextEvent");
+    core::Game::RegisterModule<Module_AnswerOption>("module_answerOption");
+    ui::RegisterWindow<Window_AnswerOption>(Window_AnswerOption::kName);
+    ui::RegisterWindow<Window_Gift>(Window_Gift::kName);
+    engine::ComponentRegistry::RegisterOnce<NpcMono>();
+    RegisterNpcWindows();
+    ui::RegisterWindow<Window_NpcRelationShip>(Window_NpcRelationShip::kName);
+    engine::ComponentRegistry::RegisterOnce<NpcGroup>();
+    // The wish window's NPC comes from the NPC panel its layout carries.
+    charge::Window_Wish::Services::initNpc.Set(
+        [](const std::shared_ptr<engine::GameObject>& render,
+           std::function<void(const std::shared_ptr<combat::Creature>&)> onCreature) {
+            const auto mono = render ? render->GetComponent<NpcMono>() : nullptr;
+            if (mono) mono->InitAction(std::move(onCreature));
+        });
+    // The guide raises the gift panel's canvas while one of its steps points into it.
+    guide::Module_Guide::Services::giftCanvas.Set(
+        [](const std::shared_ptr<ui::Window>& window) -> std::shared_ptr<engine::Canvas> {
+            const auto gift = std::dynamic_pointer_cast<Window_Gift>(window);
+            return gift ? gift->giftCavas : nullptr;
+        });
+    // A theatre story's last answer opens its answer set; a touch worth nothing starts the NPC's hint event.
+    story::Module_Story::openAnswer.Set([](int32_t answerId) {
+        if (auto m = Module_AnswerOption::instance()) m->DoLogic(answerId);
+    });
+    Module_Npc::startHintStory.Set([](int32_t storyId, NpcTypeID) {
+        if (auto m = Module_DatingEventItemConfig::instance()) m->DoLogic(storyId);
+    });
     // A gift item consumed: the gift list is read again.
     items::Module_Equip::Services::refreshGiftList.Set([] {
         if (auto gift = Module_Gift::instance()) gift->GetGiftList();
@@ -29,6 +71,8 @@ void RegisterNpc() {
     ConfigManager::RegisterTable<NpcGoodFeelingInfos>();
     ConfigManager::RegisterTable<NpcPerfusionInfos>();
     ConfigManager::RegisterTable<TaskConfigs>();
+    ConfigManager::RegisterTable<DatingEventItemConfigs>();
+    ConfigManager::RegisterTable<DatingNextEventConfigs>();
     stage::PveLevelServices::npcMonsterId.Set([](int32_t npcId) -> std::optional<int32_t> {
         const auto npc = ConfigManager::Get<NpcInfo>(npcId);
         return npc ? std::optional<int32_t>(npc->monsterId) : std::nullopt;
@@ -50,6 +94,12 @@ void RegisterNpc() {
     });
 }
 
-void ResetNpc() { NpcMessage::defaultNpc().reset(); }
+void ResetNpc() {
+    NpcMessage::defaultNpc().reset();
+    NpcMono::today = nullptr;
+    Window_NpcUpLv::m_msg.reset();
+    Window_NpcUpLv::m_unlockType = 0;
+    Window_NpcUpLv::m_callback = nullptr;
+}
 
 }  // namespace npc

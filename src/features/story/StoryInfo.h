@@ -303,10 +303,13 @@ public:
         }
     };
 
+    // The next-event records to pick from when no answer is offered.
+    std::optional<std::vector<int32_t>> toNextEventIds;
     std::vector<std::shared_ptr<AnswerItem>> answers;
 
     template <class V>
     void Fields(V& v) {
+        v("toNextEventIds", toNextEventIds);
         v("answers", answers);
         ConfigItem::Fields(v);
     }

@@ -43,8 +43,8 @@ TEST_F(AwakeWindowsTest, TheEntryWindowAsksForTheTreesAndSendsTheCompanionToTheN
     Settle();
     EXPECT_EQ(Window_Awake::currentType, AwakeType::Accompany);
     EXPECT_FALSE(ui::Window::GetOpenedWindow(Window_Awake::kName)) << "the NPC window, not the tree";
-    // The NPC relationship window is not built yet: the request names it, not the street screen.
-    EXPECT_TRUE(Logged("[window_npcRelationShip]"));
+    // The NPC relationship window is asked for, not the street screen.
+    EXPECT_TRUE(Logged("Loading window_npcrelationship"));
     EXPECT_FALSE(Logged("window_goodFeeling"));
     w->heart->Click();
     EXPECT_EQ(Window_Awake::currentType, AwakeType::Heart);
