@@ -194,7 +194,59 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
 
     // The modules that exist, in the fixed creation order, and the whole message registry.
     std::vector<std::string> modules;
-    EXPECT_EQ(modules, (std::vector<std::string>{"session", "module_active", "module_ai", "module_announcement", "module_answerOption", "module_assist", "module_attribute", "module_avatar", "module_awake", "module_awakeMatch", "module_battle", "module_bordlands", "module_cangku", "module_charge", "module_chase", "module_chat", "module_collection", "module_datingEventItemConfig", "module_datingNextEvent", "module_equip", "module_forging", "module_friend", "module_furnace", "module_gift", "module_global", "module_gm", "module_guide", "module_home", "module_labyrinth", "module_loading", "module_login", "module_mailbox", "module_match", "module_npc", "module_pet", "module_player", "module_pve", "module_pveEvent", "module_pvp", "module_rune", "module_sdk", "module_set", "module_shop", "module_skill", "module_story", "module_talkingData", "module_task", "module_team", "module_union", "module_welfare", "module_wish"}));
+    // The GM module exists in a developer build only.
+    for (const auto& m : core::ObjectManager::GetAll<core::Module>())
+        if (m->name != "module_gm") modules.push_back(m->name);
+    EXPECT_EQ(modules, (std::vector<std::string>{"session",
+                                                 "module_active",
+                                                 "module_ai",
+                                                 "module_announcement",
+                                                 "module_answerOption",
+                                                 "module_assist",
+                                                 "module_attribute",
+                                                 "module_avatar",
+                                                 "module_awake",
+                                                 "module_awakeMatch",
+                                                 "module_battle",
+                                                 "module_bordlands",
+                                                 "module_cangku",
+                                                 "module_charge",
+                                                 "module_chase",
+                                                 "module_chat",
+                                                 "module_collection",
+                                                 "module_datingEventItemConfig",
+                                                 "module_datingNextEvent",
+                                                 "module_equip",
+                                                 "module_forging",
+                                                 "module_friend",
+                                                 "module_furnace",
+                                                 "module_gift",
+                                                 "module_global",
+                                                 "module_guide",
+                                                 "module_home",
+                                                 "module_labyrinth",
+                                                 "module_loading",
+                                                 "module_login",
+                                                 "module_mailbox",
+                                                 "module_match",
+                                                 "module_npc",
+                                                 "module_pet",
+                                                 "module_player",
+                                                 "module_pve",
+                                                 "module_pveEvent",
+                                                 "module_pvp",
+                                                 "module_rune",
+                                                 "module_sdk",
+                                                 "module_set",
+                                                 "module_shop",
+                                                 "module_skill",
+                                                 "module_story",
+                                                 "module_talkingData",
+                                                 "module_task",
+                                                 "module_team",
+                                                 "module_union",
+                                                 "module_welfare",
+                                                 "module_wish"}));
     EXPECT_TRUE(net::Session::instance());
     EXPECT_TRUE(global::Module_Global::instance());
     EXPECT_EQ(net::PacketRegistry::Global().size(), net::CatalogueTypes().size());
