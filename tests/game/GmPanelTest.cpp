@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "boot/config/ConfigManager.h"
 #include "boot/launch/ServerConfigInfo.h"
 #include "core/Logger.h"
 #include "core/Root.h"
 #include "engine/log/Console.h"
+#include "features/gm/ItemBrowser.h"
 #include "features/gm/Window_Debug.h"
 #include "features/gm/Window_Gm.h"
 #include "features/items/Module_Equip.h"
+#include "features/items/PropItemInfo.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/Session.h"
@@ -313,6 +316,99 @@ TEST_F(ConsoleAgainstDevServer, TheHistoryWrapsAndKeepsTheNewestHundred) {
     ASSERT_EQ(console->m_history.size(), Window_Debug::kHistory);
     EXPECT_EQ(console->m_history.front(), "clear 100");
     EXPECT_EQ(console->m_history.back(), "clear 1");
+}
+
+}  // namespace
+
+namespace {
+
+using gm::ItemBrowser;
+using ItemPtr = std::shared_ptr<items::PropItemInfo>;
+
+std::vector<int32_t> Ids(const std::vector<ItemPtr>& items) {
+    std::vector<int32_t> ids;
+    for (const auto& i : items) ids.push_back(i->ID);
+    return ids;
+}
+
+TEST_F(GmPanelAgainstDevServer, TheItemBrowserFiltersSearchesAndGrantsCapped) {
+    ASSERT_TRUE(LogInAsGm());
+    auto w = Open<Window_Gm>(Window_Gm::kName);
+    ASSERT_TRUE(w);
+    ItemBrowser& b = w->browser;
+    const auto all = boot::ConfigManager::GetAll<items::PropItemInfo>();
+    ASSERT_FALSE(all.empty());
+    // The reset before any search only resets.
+    b.type = 1u << 5;
+    b.OnResetItemFilters("");
+    EXPECT_EQ(b.type, 1u);
+    EXPECT_TRUE(b.m_cachedItems.empty());
+    // An empty text with every filter reset: every record in table order, through the panel's search input.
+    Type(w, "searchPanel/content/input", "");
+    w->OnSearch();
+    EXPECT_EQ(Ids(b.m_cachedItems), Ids(all));
+    // An ID first, when the filters pass it.
+    b.SearchItems("1004");
+    ASSERT_FALSE(b.m_cachedItems.empty());
+    EXPECT_EQ(b.m_cachedItems.front()->ID, 1004);
+    b.type = 1u << 5;  // currencies only
+    b.OnFilterItemType();
+    b.SearchItems("1004");
+    EXPECT_TRUE(b.m_cachedItems.empty() || b.m_cachedItems.front()->ID != 1004);
+
+    // Weapons only: the sub-type choice is on with the weapon kinds; "远程" keeps the gun of sub-type 100.
+    b.type = 1u << 1;
+    b.OnFilterItemType();
+    EXPECT_TRUE(b.subTypeInteractable);
+    EXPECT_EQ(b.subTypeOptions, (std::vector<std::string>{"所有", "长剑", "武士刀", "长枪", "大斧", "拳套", "远程"}));
+    b.subType = 1u << 6;
+    b.SearchItems("");
+    EXPECT_EQ(Ids(b.m_cachedItems), (std::vector<int32_t>{1101}));
+    // Two types: the sub-type choice is off and ignored.
+    b.type = (1u << 1) | (1u << 5);
+    b.OnFilterItemType();
+    EXPECT_FALSE(b.subTypeInteractable);
+    b.SearchItems("");
+    for (const auto& i : b.m_cachedItems)
+        EXPECT_TRUE(i->itemType == items::PropType::Weapon || i->itemType == items::PropType::Currency) << i->ID;
+    EXPECT_GT(b.m_cachedItems.size(), 1u);
+
+    // The icon word "null" keeps the items without an icon and those whose icon names it.
+    b.OnResetItemFilters("");
+    b.icon = "null";
+    b.SearchItems("");
+    std::vector<int32_t> noIcon;
+    for (const auto& i : all)
+        if (i->icon.find_first_not_of(" \t") == std::string::npos || i->icon.find("null") != std::string::npos)
+            noIcon.push_back(i->ID);
+    EXPECT_EQ(Ids(b.m_cachedItems), noIcon);
+    // A field list with only 0 or only letters is off.
+    b.icon.clear();
+    for (const char* off : {"0", "abc"}) {
+        b.field = off;
+        b.SearchItems("");
+        EXPECT_EQ(b.m_cachedItems.size(), all.size()) << off;
+    }
+
+    // A request: at most twenty stacks, at least 1, no cap without a stack size.
+    items::PropItemInfo stack10, unstacked;
+    stack10.stackNum = 10;
+    EXPECT_EQ(ItemBrowser::RequestCount(stack10, 999), 200);
+    EXPECT_EQ(ItemBrowser::RequestCount(stack10, 0), 1);
+    EXPECT_EQ(ItemBrowser::RequestCount(unstacked, 999), 999);
+    const auto stone = boot::ConfigManager::Get<items::PropItemInfo>(10101);
+    ASSERT_TRUE(stone);
+    const int held = Held(10101), granted = ItemBrowser::RequestCount(*stone, 3);
+    b.OnRequestItem(10101, 3);
+    EXPECT_TRUE(RunUntil([&] { return Held(10101) == held + granted; })) << ServedLog("gm");
+    // The names of types and sub-types.
+    EXPECT_EQ(ItemBrowser::GetItemTypeName(1), "武器");
+    EXPECT_EQ(ItemBrowser::GetItemTypeName(25), "Unknow0");
+    EXPECT_EQ(ItemBrowser::GetItemSubTypeNames(1, 100), "远程");
+    EXPECT_EQ(ItemBrowser::GetItemSubTypeNames(12, 4), "未使用4");
+    EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(12, 4), "Unknow4");
+    EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(1, 100), "Gun");
+    EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(9, 0), "-");
 }
 
 }  // namespace

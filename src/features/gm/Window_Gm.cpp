@@ -446,7 +446,19 @@ void Window_Gm::OnOpen() {
     }
     if (const auto t = root ? root->Find("testPveScenePanel") : nullptr)
         standalonePanel = ui::CustomSecondPanel::Create<StandalonePVE>(t->transform());
+    InitializeSearchPanel();
 }
+
+void Window_Gm::InitializeSearchPanel() {
+    browser = {};
+    browser.OnFilterItemType();
+    Bind("searchPanel/content/input/search/Image", [this] { OnSearch(); }, true);
+    Bind("searchPanel/content/filters/items/reset", [this] { browser.OnResetItemFilters(InputText("searchPanel/content/input")); },
+         true);
+    if (const auto in = Input("searchPanel/content/input")) in->onEndEdit.AddListener([this](const std::string&) { OnSearch(); });
+}
+
+void Window_Gm::OnSearch() { browser.SearchItems(InputText("searchPanel/content/input")); }
 
 void Window_Gm::OnBecameVisible(bool, bool, const ui::WindowArgs&) { SetActive(gameObject(), "Panel", true); }
 
@@ -570,6 +582,7 @@ void Window_Gm::PoolReset() {
     addType = EnumAddType::CreatureExp;
     oneInputPanel.reset();
     standalonePanel.reset();
+    browser = {};
 }
 
 }  // namespace gm

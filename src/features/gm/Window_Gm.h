@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "features/gm/ItemBrowser.h"
 #include "ui/window/SubWindow.h"
 #include "ui/window/Window.h"
 
@@ -20,7 +21,6 @@ class Window_Gm : public ui::Window {
 public:
     static constexpr const char* kName = "window_gm";
 
-#define EnumAddType_LIST(X) X(CreatureExp, 0) X(CreatureLv, 1) X(CreatureHp, 2) X(ShopId, 3)
     enum class EnumAddType { CreatureExp = 0, CreatureLv = 1, CreatureHp = 2, ShopId = 3 };
     enum class EnumOnInputPanelType { StagePanel = 0, DialogPanel = 1, GuidePanel = 2, ChasePanel = 3 };
 
@@ -69,6 +69,11 @@ public:
     EnumAddType addType = EnumAddType::CreatureExp;
     std::shared_ptr<OneInputParamPanel> oneInputPanel;
     std::shared_ptr<StandalonePVE> standalonePanel;
+    ItemBrowser browser;
+
+    // The search panel: the search text's end of editing and its button search the items.
+    void InitializeSearchPanel();
+    void OnSearch();
 
     // The panel's input of `path` below the window's root; none when the layout lacks it.
     std::shared_ptr<engine::InputField> Input(const std::string& path) const;
