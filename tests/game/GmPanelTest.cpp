@@ -32,7 +32,8 @@ protected:
         DevServerClient::SetUp();
         wasEnabled = engine::Console::Enabled();
         engine::Console::SetEnabled(true);
-        previous = engine::Console::SetSink([this](engine::LogType, std::string_view line) { logged.emplace_back(line); });
+        previous =
+            engine::Console::SetSink([this](engine::LogType, std::string_view line) { logged.emplace_back(line); });
     }
     void TearDown() override {
         engine::Console::SetSink(previous);
@@ -186,8 +187,11 @@ TEST_F(GmPanelAgainstDevServer, TheOneInputPanelsModes) {
     for (const Chase c : {Chase{"2", "3"}, Chase{"9", "7"}, Chase{"-5", "0"}}) {
         Type(w, "oneInputParamPanel/input", c.typed);
         ASSERT_TRUE(Tap(w, "oneInputParamPanel/sure"));
-        EXPECT_TRUE(RunUntil([&] { return !ServedLog(std::string("gm: 'unlock_all_stage ") + c.mask + "' is not served").empty(); }))
-            << c.typed << "\n" << ServedLog("gm");
+        EXPECT_TRUE(RunUntil([&] {
+            return !ServedLog(std::string("gm: 'unlock_all_stage ") + c.mask + "' is not served").empty();
+        })) << c.typed
+            << "\n"
+            << ServedLog("gm");
         EXPECT_TRUE(Active(w, "oneInputParamPanel"));
     }
     ASSERT_TRUE(Tap(w, "oneInputParamPanel/unSure"));

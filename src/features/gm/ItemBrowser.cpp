@@ -16,9 +16,11 @@ namespace {
 
 using util::ParseFunctions;
 
-const std::array<const char*, ItemBrowser::kTypeCount> kTypeNames = {
-    "Unknow0", "武器", "Unknow2", "时装", "灵珀", "货币", "可使用", "杂物", "迷宫", "头像框",
-    "装备强化", "装备进阶", "碎片", "元素", "无主之地积分", "宠物食物", "宠物", "觉醒消耗", "技能点", "图纸"};
+const std::array<const char*, ItemBrowser::kTypeCount> kTypeNames = {"Unknow0", "武器",     "Unknow2",      "时装",
+                                                                     "灵珀",    "货币",     "可使用",       "杂物",
+                                                                     "迷宫",    "头像框",   "装备强化",     "装备进阶",
+                                                                     "碎片",    "元素",     "无主之地积分", "宠物食物",
+                                                                     "宠物",    "觉醒消耗", "技能点",       "图纸"};
 
 const std::vector<std::string>& SubTypeNames(int32_t type) {
     static const std::vector<std::vector<std::string>> names = [] {
@@ -47,7 +49,9 @@ bool Blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-std::vector<std::string> Words(const std::string& s) { return ParseFunctions::ParseString<std::string>(s, false, ",; "); }
+std::vector<std::string> Words(const std::string& s) {
+    return ParseFunctions::ParseString<std::string>(s, false, ",; ");
+}
 std::vector<int32_t> Numbers(const std::string& s) { return ParseFunctions::ParseString<int32_t>(s, false, ",; "); }
 bool AnyAboveZero(const std::vector<int32_t>& v) {
     return std::any_of(v.begin(), v.end(), [](int32_t n) { return n > 0; });
@@ -122,14 +126,14 @@ bool ItemBrowser::FilterItem(const items::PropItemInfo* item) const {
         return false;
     if (const auto words = Words(icon); !words.empty()) {
         const std::string name = Blank(item->icon) ? "null" : item->icon;
-        if (std::none_of(words.begin(), words.end(), [&](const std::string& w) { return name.find(w) != std::string::npos; }))
+        if (std::none_of(words.begin(), words.end(),
+                         [&](const std::string& w) { return name.find(w) != std::string::npos; }))
             return false;
     }
     if (const auto words = Words(mesh); !words.empty()) {
         bool any = false;
         for (const auto& entry : item->mesh.value_or(std::vector<std::string>{}))
-            for (const auto& w : words)
-                any = any || (Blank(entry) ? w == "null" : entry.find(w) != std::string::npos);
+            for (const auto& w : words) any = any || (Blank(entry) ? w == "null" : entry.find(w) != std::string::npos);
         if (!any) return false;
     }
     if (const auto numbers = Numbers(field); AnyAboveZero(numbers)) {
@@ -168,7 +172,8 @@ std::string ItemBrowser::GetItemSubTypeNames(int32_t type, int32_t subType) {
     if (type < 0 || type >= kTypeCount) return "Unknow";
     std::string name = "-";
     const auto& names = SubTypeNames(type);
-    if (subType >= 0 && static_cast<std::size_t>(subType) < names.size()) name = names[static_cast<std::size_t>(subType)];
+    if (subType >= 0 && static_cast<std::size_t>(subType) < names.size())
+        name = names[static_cast<std::size_t>(subType)];
     else if (subType >= 0 && type == 1) name = names.back();
     if (name == "-" && subType >= 1) name = "未使用" + std::to_string(subType);
     return name;

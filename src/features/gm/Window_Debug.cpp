@@ -73,8 +73,10 @@ void Window_Debug::OnOpen() {
     if (m_input) {
         m_input->onEndEdit.AddListener([this](const std::string& text) { OnCommand(text); });
         if (auto keys = util::UiExtensionMethods::keyEvent(m_input)) {
-            keys->AddListener(engine::KeyCode::UpArrow, [this](engine::KeyCode k) { OnHistory(static_cast<int32_t>(k)); });
-            keys->AddListener(engine::KeyCode::DownArrow, [this](engine::KeyCode k) { OnHistory(static_cast<int32_t>(k)); });
+            keys->AddListener(engine::KeyCode::UpArrow,
+                              [this](engine::KeyCode k) { OnHistory(static_cast<int32_t>(k)); });
+            keys->AddListener(engine::KeyCode::DownArrow,
+                              [this](engine::KeyCode k) { OnHistory(static_cast<int32_t>(k)); });
         }
     }
 }

@@ -274,7 +274,8 @@ void Window_Gm::StandalonePVE::CreateEquips() {
     auto equips = net::PacketObject::Create<net::ScRoleEquipedItems>();
     const auto add = [&](int32_t typeId) {
         const auto id = static_cast<uint64_t>(combat::MonsterCreature::GetMonsterRoomIndex());
-        if (auto item = items::Module_Equip::GetNewPItem(id, static_cast<uint16_t>(typeId))) equips->itemInfo.push_back(item);
+        if (auto item = items::Module_Equip::GetNewPItem(id, static_cast<uint16_t>(typeId)))
+            equips->itemInfo.push_back(item);
     };
     add(weapon);
     if (hair) add(hair->ID);
@@ -390,10 +391,14 @@ void Window_Gm::OnOpen() {
     Bind("Panel/dialog", [this] { ShowOneInput(EnumOnInputPanelType::DialogPanel); });
     Bind("Panel/stage", [this] { ShowOneInput(EnumOnInputPanelType::StagePanel); });
     Bind("Panel/guide", [this] { ShowOneInput(EnumOnInputPanelType::GuidePanel); });
-    Bind("Panel/unlockAllTask", [this] { ShowOneInput(EnumOnInputPanelType::ChasePanel); }, true);
-    Bind("Panel/pveLevel", [this] {
-        if (standalonePanel) standalonePanel->SetPanelVisible(true);
-    }, true);
+    Bind(
+        "Panel/unlockAllTask", [this] { ShowOneInput(EnumOnInputPanelType::ChasePanel); }, true);
+    Bind(
+        "Panel/pveLevel",
+        [this] {
+            if (standalonePanel) standalonePanel->SetPanelVisible(true);
+        },
+        true);
 
     Bind("addMoneyPanel/sure", [this] { OnAddMoney(); });
     Bind("addMoneyPanel/unSure", [this] {
@@ -421,7 +426,8 @@ void Window_Gm::OnOpen() {
     Bind("addLabrinthMail/sure", [this] { OnLayAddMail(); });
     Bind("addLabrinthMail/unSure", [this] {
         SetInputText("addLabrinthMail/mailItemTypeId", "");
-        if (const auto t = FindIn<engine::Text>(gameObject(), "addLabrinthMail/toggleGrounp/Image/Text")) t->SetText("1-晋级");
+        if (const auto t = FindIn<engine::Text>(gameObject(), "addLabrinthMail/toggleGrounp/Image/Text"))
+            t->SetText("1-晋级");
         BackToMain("addLabrinthMail");
     });
     Bind("addScorePanel/sure", [this] { OnAddScore(); });
@@ -430,14 +436,16 @@ void Window_Gm::OnOpen() {
         SetInputText("addScorePanel/input", "");
     });
     Bind("resetTeamPvePanel/sure", [this, gm] {
-        if (auto m = gm()) m->SendTeamPveTimes(ParseFunctions::Parse<int32_t>(InputText("resetTeamPvePanel/teamInput")));
+        if (auto m = gm())
+            m->SendTeamPveTimes(ParseFunctions::Parse<int32_t>(InputText("resetTeamPvePanel/teamInput")));
     });
     Bind("resetTeamPvePanel/unSure", [this] {
         SetInputText("resetTeamPvePanel/teamInput", "");
         BackToMain("resetTeamPvePanel");
     });
     Bind("addSentientPlane/sure", [this] { AddSentiment(); });
-    Bind("lockClassPanel/ok", [this] { LockClass(); }, true);
+    Bind(
+        "lockClassPanel/ok", [this] { LockClass(); }, true);
 
     const auto root = gameObject();
     if (const auto t = root ? root->Find("oneInputParamPanel") : nullptr) {
@@ -452,10 +460,13 @@ void Window_Gm::OnOpen() {
 void Window_Gm::InitializeSearchPanel() {
     browser = {};
     browser.OnFilterItemType();
-    Bind("searchPanel/content/input/search/Image", [this] { OnSearch(); }, true);
-    Bind("searchPanel/content/filters/items/reset", [this] { browser.OnResetItemFilters(InputText("searchPanel/content/input")); },
-         true);
-    if (const auto in = Input("searchPanel/content/input")) in->onEndEdit.AddListener([this](const std::string&) { OnSearch(); });
+    Bind(
+        "searchPanel/content/input/search/Image", [this] { OnSearch(); }, true);
+    Bind(
+        "searchPanel/content/filters/items/reset",
+        [this] { browser.OnResetItemFilters(InputText("searchPanel/content/input")); }, true);
+    if (const auto in = Input("searchPanel/content/input"))
+        in->onEndEdit.AddListener([this](const std::string&) { OnSearch(); });
 }
 
 void Window_Gm::OnSearch() { browser.SearchItems(InputText("searchPanel/content/input")); }
@@ -492,7 +503,8 @@ void Window_Gm::OnAddProp() {
             core::Logger::LogError("Invalid item id " + std::to_string(id));
             continue;
         }
-        const bool single = info->itemType == items::PropType::Weapon || info->itemType == items::PropType::FashionCloth;
+        const bool single =
+            info->itemType == items::PropType::Weapon || info->itemType == items::PropType::FashionCloth;
         if (m) m->SendAddProp(static_cast<uint16_t>(id), single ? 1 : count);
     }
     RequestBag(true);
@@ -509,7 +521,8 @@ void Window_Gm::OnAddRune() {
     const std::string id = InputText("addRunePanel/runeItemTypeId");
     if (id.empty()) return;
     if (auto m = Module_Gm::instance())
-        m->SendAddRune(ParseFunctions::Parse<uint16_t>(id), ParseFunctions::Parse<int32_t>(InputText("addRunePanel/runeStar")),
+        m->SendAddRune(ParseFunctions::Parse<uint16_t>(id),
+                       ParseFunctions::Parse<int32_t>(InputText("addRunePanel/runeStar")),
                        ParseFunctions::Parse<int32_t>(InputText("addRunePanel/runeLevel")),
                        ParseFunctions::Parse<int32_t>(InputText("addRunePanel/runeNumber")));
     if (auto r = rune::Module_Rune::instance()) {
@@ -555,7 +568,8 @@ void Window_Gm::OnAddWeaponDebris() {
     if (all.empty()) return;
     auto m = Module_Gm::instance();
     for (const auto& item : all)
-        if (item && item->itemType == items::PropType::Debris && m) m->SendAddProp(static_cast<uint16_t>(item->ID), 100);
+        if (item && item->itemType == items::PropType::Debris && m)
+            m->SendAddProp(static_cast<uint16_t>(item->ID), 100);
     RequestBag(false);
 }
 

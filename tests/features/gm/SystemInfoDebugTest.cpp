@@ -33,7 +33,8 @@ TEST_F(SystemInfoDebugTest, TheTimingLogStampsItsLinesAndTimesTheLastStart) {
     EXPECT_EQ(SystemInfoDebug::loadInfo(), "1.5 开始加载....\n");
     // A stop before any start reports the fresh stopwatch's 0.
     SystemInfoDebug::DebugMessage("boot", false);
-    EXPECT_NE(SystemInfoDebug::loadInfo().find("real time : 1.5 :stop msg:boot   duraction = 0\n\n"), std::string::npos);
+    EXPECT_NE(SystemInfoDebug::loadInfo().find("real time : 1.5 :stop msg:boot   duraction = 0\n\n"),
+              std::string::npos);
     // Two starts: the second resets the stopwatch.
     SystemInfoDebug::DebugMessage("bundles", true);
     clock.Advance(2.0f);
