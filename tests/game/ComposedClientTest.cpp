@@ -2,6 +2,7 @@
 // service the composition binds is checked through the running client, not through a test-bound hook. The test
 // stands in only for the outside world: the device (its storage and CPU), the update server, the game server and
 // the wall clock.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdlib.h>
@@ -195,17 +196,20 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
     // The modules that exist, in the fixed creation order, and the whole message registry.
     std::vector<std::string> modules;
     for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
-    EXPECT_EQ(modules,
-              (std::vector<std::string>{
-                  "session",       "module_ai",       "module_announcement", "module_assist",    "module_attribute",
-                  "module_avatar", "module_awake",    "module_awakeMatch",   "module_battle",    "module_bordlands",
-                  "module_cangku", "module_charge",   "module_chase",        "module_chat",      "module_collection",
-                  "module_equip",  "module_forging",  "module_friend",       "module_furnace",   "module_gift",
-                  "module_global", "module_guide",    "module_home",         "module_labyrinth", "module_loading",
-                  "module_login",  "module_match",    "module_npc",          "module_pet",       "module_player",
-                  "module_pve",    "module_pveEvent", "module_pvp",          "module_rune",      "module_sdk",
-                  "module_set",    "module_shop",     "module_skill",        "module_story",     "module_talkingData",
-                  "module_team",   "module_union",    "module_wish"}));
+    std::vector<std::string> expected{
+        "session",       "module_ai",       "module_announcement", "module_assist",    "module_attribute",
+        "module_avatar", "module_awake",    "module_awakeMatch",   "module_battle",    "module_bordlands",
+        "module_cangku", "module_charge",   "module_chase",        "module_chat",      "module_collection",
+        "module_equip",  "module_forging",  "module_friend",       "module_furnace",   "module_gift",
+        "module_global", "module_guide",    "module_home",         "module_labyrinth", "module_loading",
+        "module_login",  "module_match",    "module_npc",          "module_pet",       "module_player",
+        "module_pve",    "module_pveEvent", "module_pvp",          "module_rune",      "module_sdk",
+        "module_set",    "module_shop",     "module_skill",        "module_story",     "module_talkingData",
+        "module_team",   "module_union",    "module_wish"};
+#if GAME_DEV_TOOLS
+    expected.insert(std::find(expected.begin(), expected.end(), "module_guide"), "module_gm");
+#endif
+    EXPECT_EQ(modules, expected);
     EXPECT_TRUE(net::Session::instance());
     EXPECT_TRUE(global::Module_Global::instance());
     EXPECT_EQ(net::PacketRegistry::Global().size(), net::CatalogueTypes().size());
