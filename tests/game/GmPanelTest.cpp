@@ -255,16 +255,19 @@ TEST_F(ConsoleAgainstDevServer, CommandsAnswerInTheLogAndAcceptedLinesEnterTheHi
     EXPECT_EQ(Run("foo"), "Unknow command <b>[foo]</b>, please use <help> to show command list.\n");
     EXPECT_TRUE(console->m_history.empty());
     // help lists every command but record 0, one a line, indented; the semicolon separates words.
-    const std::string help = Run("clear") + Run("help;clear");
+    Run("clear");
+    const std::string help = Run("help;clear");
     EXPECT_EQ(help.rfind("<b>Commands:</b> \n    <b>help:</b> ", 0), 0u) << help;
     EXPECT_NE(help.find("\n    <b>pvp:</b> "), std::string::npos);
     EXPECT_EQ(console->m_history, (std::vector<std::string>{"help;clear", "clear"}));
     EXPECT_EQ(Run("clear"), "");
     EXPECT_EQ(Run("open window"), "Usage: open w|window name, open l|level id|name\n");
-    EXPECT_EQ(Run("clear") + Run("destroy nothing_here"), "Could not find any LogicObject named [nothing_here]\n");
+    Run("clear");
+    EXPECT_EQ(Run("destroy nothing_here"), "Could not find any LogicObject named [nothing_here]\n");
     // pvp alone and with an unknown word answer nothing.
     Run("clear");
-    EXPECT_EQ(Run("pvp") + Run("pvp foo"), "");
+    Run("pvp");
+    EXPECT_EQ(Run("pvp foo"), "");
     EXPECT_TRUE(console->m_input->text().empty());
     // The game log: "on" switches it on, any other word (ON too) off.
     Run("set log ON");
@@ -281,8 +284,8 @@ TEST_F(ConsoleAgainstDevServer, TheServerSwitchTakesOnlyAListedEntrysAddress) {
     const std::string host = session->host();
     const int32_t port = session->port(), server = core::Root::defaultServer();
     EXPECT_EQ(Run("set server 7777"), "Could not find server [7777] from config\n");
-    EXPECT_EQ(Run("clear") + Run("set server evil.example.com 80"),
-              "Could not find server [evil.example.com] from config\n");
+    Run("clear");
+    EXPECT_EQ(Run("set server evil.example.com 80"), "Could not find server [evil.example.com] from config\n");
     EXPECT_EQ(session->host(), host);
     EXPECT_EQ(session->port(), port);
     EXPECT_EQ(core::Root::defaultServer(), server);
