@@ -114,6 +114,9 @@ std::vector<std::shared_ptr<net::PChaseTask>> HeldChaseTasks(GameServer& server,
 // Adds experience to the entered role, raises its level by the level table (three potential points a level) and
 // tells the client: the level-up first, then the new experience.
 void GiveRoleExp(GameServer& server, Client& c, int64_t exp);
+// The experience the entered role still needs to reach `level` of the level table; none for a level the table
+// lacks or one the role has already reached.
+std::optional<int64_t> RoleExpToLevel(GameServer& server, Client& c, int32_t level);
 
 // The avatar frame the role wears, as its role page keeps it; 0 without one.
 int32_t HeadFrame(GameServer& server, uint64_t roleId);

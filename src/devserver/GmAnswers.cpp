@@ -1,6 +1,7 @@
 // The developers' GM command lines, run only for the named accounts the server was told are GMs (the setting
 // "gm.accounts", names separated by commas); every other sender's line is refused and logged. The server runs the
 // commands whose state it keeps (items, gold and diamonds, experience) and notes the rest as not served here.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -84,8 +85,17 @@ void RegisterGmAnswers(GameServer& server) {
             const auto num = arg(1, 1, kMaxGrant);
             if (!num) return c.Refuse("a GM expr command without an amount");
             GiveRoleExp(server, c, *num);
+        } else if (keyword == "lv" && words->size() == 2) {
+            // Only upwards, through the level table's experience, as a played level would come.
+            const auto level = arg(1, 1, 1000);
+            const auto need = level ? RoleExpToLevel(server, c, static_cast<int32_t>(*level)) : std::nullopt;
+            if (!need) return c.Refuse("a GM lv command without a higher level of the level table");
+            GiveRoleExp(server, c, std::max<int64_t>(*need, 1));
+        } else if (keyword == "clean_bag" && words->size() == 1) {
+            for (const auto& item : BagItems(server, c))
+                if (!item.worn) TakeBagItem(server, c, item.id, item.num);
         } else {
-            return server.Note("gm: '" + keyword + "' is not served here" + role);
+            return server.Note("gm: '" + m.gmStr + "' is not served here" + role);
         }
         server.Note("gm: " + m.gmStr + role);
     });

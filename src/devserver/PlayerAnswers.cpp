@@ -192,6 +192,14 @@ void GiveRoleExp(GameServer& server, Client& c, int64_t exp) {
     c.Send(*change);
 }
 
+std::optional<int64_t> RoleExpToLevel(GameServer& server, Client& c, int32_t level) {
+    const auto it = Levels().find(&server);
+    if (!c.role || level <= c.role->level || it == Levels().end()) return std::nullopt;
+    const auto start = it->second.find(level);
+    if (start == it->second.end()) return std::nullopt;
+    return std::max<int64_t>(int64_t{start->second} - c.role->exp, 0);
+}
+
 void RegisterPlayerAnswers(GameServer& server) {
     Levels()[&server] = LoadLevels(server.dataFolder());
     if (Levels()[&server].empty()) server.Note("no level table: experience raises no level");
