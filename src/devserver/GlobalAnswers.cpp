@@ -66,7 +66,7 @@ std::shared_ptr<net::ScSystemSetting> ServerSettings() {
     s->buySkillPointPrice.push_back(price(2, 20));
     s->updateNamePrice = price(2, 100);
     // Founding a union: gold, diamonds, and (the third entry's price) the role level it needs.
-    s->createLeague = {price(1, 500), price(2, 0), price(0, 1)};
+    s->createLeague = {price(1, 100), price(2, 0), price(0, 1)};
     // What a potential point gives and the diamonds of the n-th attribute reset (the role's growth answers).
     s->powerToAttack = 2;
     s->energyToHp = 12;
