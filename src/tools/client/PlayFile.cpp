@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "features/global/Module_Global.h"
 #include "level/Level.h"
 #include "tools/client/Navigation.h"
 #include "ui/widgets/Listeners.h"
@@ -81,6 +82,8 @@ std::string Join(const std::vector<std::string_view>& words, size_t from) {
 
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
+    // The UI lock's mask covers the screen while a request is answered: the tap waits for it to lift.
+    if (global::Module_Global::isLocked()) return false;
     // A button or toggle under a canvas group that takes no input ignores the finger: the tap waits.
     const auto pressable = [](const engine::Selectable& s) {
         return s.IsActive() && (s.ignoreInteractable || s.IsInteractable());
