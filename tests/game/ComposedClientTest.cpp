@@ -194,7 +194,9 @@ TEST_F(ComposedClient, LaunchReachesTheLoginLevelThroughTheLevelTable) {
 
     // The modules that exist, in the fixed creation order, and the whole message registry.
     std::vector<std::string> modules;
-    for (const auto& m : core::ObjectManager::GetAll<core::Module>()) modules.push_back(m->name);
+    // The GM module exists in a developer build only.
+    for (const auto& m : core::ObjectManager::GetAll<core::Module>())
+        if (m->name != "module_gm") modules.push_back(m->name);
     EXPECT_EQ(modules,
               (std::vector<std::string>{
                   "session",       "module_ai",       "module_announcement", "module_assist",    "module_attribute",
