@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -64,13 +63,7 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
     ASSERT_EQ(Client({"--no-road"}, out, "role"), 0) << "the guest's role is made\n" << out;
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        int status = Client({"--play", file.string()}, out, file.stem().string());
-        // A popup that opens over the home at its own time can take a tap meant for the home now and then: such a
-        // run is shown and the file played again, up to three times in all.
-        for (int again = 1; status != 0 && again < 3; ++again) {
-            std::cerr << "play file " << file.filename().string() << " failed; played again:\n" << out << '\n';
-            status = Client({"--play", file.string()}, out, file.stem().string() + "-" + std::to_string(again));
-        }
+        const int status = Client({"--play", file.string()}, out, file.stem().string());
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("passed"), std::string::npos) << out;
     }

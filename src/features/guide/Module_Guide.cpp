@@ -146,6 +146,7 @@ void Module_Guide::OnWillEnterGame() {
 
 void Module_Guide::OnEnterGame() {
     Module::OnEnterGame();
+    m_askedGuideInfo = true;
     RequestGuideInfo();
 }
 
@@ -175,6 +176,7 @@ void Module_Guide::ListenWindowEvents(bool on) {
 void Module_Guide::InitGuideCollection() {
     m_loadingGuide = false;
     m_checkReconnetction = false;
+    m_askedGuideInfo = false;
     m_recvServerCondition = None;
     core::DelayEvents::Remove(delayUnlockEventId);
     delayUnlockEventId = 0;

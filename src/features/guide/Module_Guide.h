@@ -184,6 +184,9 @@ public:
     const std::shared_ptr<GuideInfo::GuideItem>& currentGuideItem() const { return m_currentGuideItem; }
     bool inGuideProcess() const { return m_currentGuide != nullptr || m_loadingGuide; }
     bool loadingGuide() const { return m_loadingGuide; }
+    // From the guide's request for its data on entering the game until its resume check has run: that check may
+    // open another window or switch the home's view, whatever the player did meanwhile.
+    bool resumePending() const { return m_askedGuideInfo && !m_checkReconnetction; }
     int32_t guideIndex() const { return m_guideIndex; }
     const std::vector<GuideConditionPtr>& cacheConditions() const { return m_cacheConditions; }
     const std::vector<int32_t>& overGuideIds() const { return m_overGuideIds; }
@@ -305,6 +308,7 @@ private:
     std::vector<int32_t> m_overGuideIds;
     int32_t m_willLoadGuideID = -1;
     bool m_checkReconnetction = false;
+    bool m_askedGuideInfo = false;
     int32_t m_recvServerCondition = None;
     int32_t delayUnlockEventId = 0;
     std::shared_ptr<GuideInfo> m_currentGuide;

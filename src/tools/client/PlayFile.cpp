@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Global.h"
+#include "features/guide/Module_Guide.h"
 #include "level/Level.h"
 #include "tools/client/Navigation.h"
 #include "ui/widgets/Listeners.h"
@@ -84,6 +85,9 @@ bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
     // The UI lock's mask covers the screen while a request is answered: the tap waits for it to lift.
     if (global::Module_Global::isLocked()) return false;
+    // On entering the game the guide resumes its step once the server's data are in, and may switch the home's
+    // view then: a tap made before would be undone.
+    if (auto g = guide::Module_Guide::instance(); g && g->resumePending()) return false;
     // A button or toggle under a canvas group that takes no input ignores the finger: the tap waits.
     const auto pressable = [](const engine::Selectable& s) {
         return s.IsActive() && (s.ignoreInteractable || s.IsInteractable());

@@ -370,10 +370,14 @@ TEST_F(GuideTest, AWindowThatWillStartADialogIsPredicted) {
 // When the guide answer is the last server source, the resume looks at the guides it loaded and the lock is not
 // left on for five seconds.
 TEST_F(GuideTest, TheGuideAnswerArrivingLastResumesFromTheLoadedGuides) {
+    EXPECT_FALSE(guide->resumePending());
+    guide->OnEnterGame();  // asks for the guides: the resume is pending until the last source is in
     LoadTables({Guide(5, {Cond(CT::OpenWindow, {}, "window_alert"), Cond(CT::GuideEnd, {10})})});
     OtherServerSources();
+    EXPECT_TRUE(guide->resumePending());
     Finished({10});
     EXPECT_TRUE(Logged("success reconnection guide with id 5"));
+    EXPECT_FALSE(guide->resumePending());
     Frames(10);  // the reopened window is up; no load lock is left
     EXPECT_FALSE(global::Module_Global::isLocked());
     // The resume ran once in this entry.
