@@ -228,6 +228,33 @@ TEST_F(StandardWindowsTest, ANamedLoadingWindowTakesOverFromTheDefaultOne) {
     core::EventManager::RemoveEventListener(this);
 }
 
+// The very first load naming its own window: the default one, made with the module, does not stay under it.
+TEST_F(StandardWindowsTest, TheVeryFirstLoadMayNameItsOwnLoadingWindow) {
+    ASSERT_TRUE(boot::AssetManager::LoadAsset("loadinginfo", "loadinginfo"));
+    auto loading = core::Module::Create<global::Module_Loading>("module_loading");
+    loading->Initialize();
+    bool defaultShown = false, namedShown = false;
+    core::EventManager::AddEventListener("OnSceneLoadProgress",
+                                         core::Handler::BindEvent<core::Event_>(this, "progress", [&](core::Event_&) {
+                                             const auto fallback = loading->defaultWindow();
+                                             const auto named = Window::GetOpenedWindow("window_testB");
+                                             defaultShown = fallback && fallback->actived();
+                                             namedShown = named && named->actived();
+                                         }));
+    WriteBundle("map_first",
+                "<asset name=\"map_first\" kind=\"template\"><node name=\"map_first\"><node "
+                "name=\"sceneRoot\"><node name=\"startPos\"/></node></node></asset>");
+    level::Level::Load("first", "map_first", &core::LogicClassOf<level::Level>(), "window_testB",
+                       std::make_shared<level::LevelInfo>());
+    EXPECT_TRUE(Until([] { return !level::Level::loading; }));
+    Settle();
+    EXPECT_TRUE(namedShown);
+    EXPECT_FALSE(defaultShown) << "the default loading window is not shown under the named one";
+    const auto fallback = loading->defaultWindow();
+    EXPECT_FALSE(fallback && fallback->actived()) << "nor after the load";
+    core::EventManager::RemoveEventListener(this);
+}
+
 TEST_F(StandardWindowsTest, TheMaskShowsForTheCameraShotsDuration) {
     // The image the mask asked for, by name (no level here has it: no texture).
     auto images = [](const std::shared_ptr<Window>& w) {
