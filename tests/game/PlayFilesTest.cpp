@@ -1,7 +1,7 @@
 // Every play file of data/play/ played by the built client against the development server, each a process of its
 // own as scripts/run.sh starts them. A first run makes the guest's role (its login, the tutorial stage, the
 // home); each play file then drives a run of its own on that role, from the login window, and must pass every
-// step. A file added to the folder is played without any change here.
+// step, with a full log that tells of no content the sample lacks. A file added to the folder is played without any change here.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -63,9 +63,10 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
     ASSERT_EQ(Client({"--no-road"}, out, "role"), 0) << "the guest's role is made\n" << out;
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        const int status = Client({"--play", file.string()}, out, file.stem().string());
+        const int status = Client({"--log", "--play", file.string()}, out, file.stem().string());
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("passed"), std::string::npos) << out;
+        EXPECT_EQ(clienttest::MissingContent(out), std::vector<std::string>{}) << "content the sample lacks";
     }
 }
 

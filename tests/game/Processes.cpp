@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "ClientDevice.h"
@@ -85,6 +87,21 @@ void DevServerProcess::Stop() {
     ::kill(m_pid, SIGTERM);
     Wait(m_pid, std::chrono::steady_clock::now() + std::chrono::seconds(30));
     m_pid = -1;
+}
+
+std::vector<std::string> MissingContent(const std::string& log) {
+    static const std::regex missing(
+        R"(AssetManager: Load asset \S+ from .* failed|Could not find ConfigText|could not find bind node|)"
+        R"(invalid config ID|invalid (off )?weapon item|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
+        R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
+        R"(ConfigText\.Id = \d+ len = \d+\] error : index out of range|Config table \[\w+\]: the item at byte|)"
+        R"(this id can not|can not find config|headbox datda error|no parameter |)"
+        R"(\[Error\].*(class not found|is not available))");
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, missing)) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace clienttest

@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using clienttest::kData;
+using clienttest::MissingContent;
 using clienttest::Read;
 
 // What the client's summary line says.
@@ -218,22 +219,6 @@ TEST_F(Road, FromAFreshAccountToTheSettlementAndHomeThenOnFromTheSavedRole) {
     EXPECT_EQ(Client({"--play", play.string()}, out, "play-fails"), 1) << out;
     EXPECT_NE(out.find("line 2: 'tap window_login/no/such/button 2' did not happen within 2 s"), std::string::npos)
         << out;
-}
-
-// The lines of a log that tell of content the sample lacks: a bundle, a text, a bind node, a record, a clip or an
-// animation state the client asked for and did not find, a record it could not build a fighter from, or an
-// off-device fallback reported as a fault.
-std::vector<std::string> MissingContent(const std::string& log) {
-    static const std::regex missing(
-        R"(AssetManager: Load asset \S+ from .* failed|Could not find ConfigText|could not find bind node|)"
-        R"(invalid config ID|invalid (off )?weapon item|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
-        R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
-        R"(\[Error\].*(class not found|is not available))");
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, missing)) lines.push_back(line);
-    return lines;
 }
 
 // The road, then the labyrinth and the bordlands entered from the home, each with the full log: no line tells of

@@ -51,6 +51,18 @@ void ReadAnimatorController(Animator& animator, TemplateFields& fields, const st
         if (!(in >> spec.layer) || spec.layer < 0 || spec.layer > 15) spec.layer = 0;
         if (!spec.name.empty()) controller->states.push_back(spec);
     }
+    // "name [float|int|bool|trigger] [default]": a parameter the controller's transitions or scripts set.
+    for (const auto& line : fields.List("params")) {
+        std::istringstream in(line);
+        AnimatorParameterSpec spec;
+        std::string type;
+        in >> spec.name >> type;
+        if (type == "float") spec.type = AnimatorParameterSpec::Type::Float;
+        else if (type == "int") spec.type = AnimatorParameterSpec::Type::Int;
+        else if (type == "trigger") spec.type = AnimatorParameterSpec::Type::Trigger;
+        if (!(in >> spec.defaultValue) || !std::isfinite(spec.defaultValue)) spec.defaultValue = 0.0f;
+        if (!spec.name.empty()) controller->parameters.push_back(spec);
+    }
     for (const auto& name : behaviours) {
         if (auto make = StateMachineBehaviour::Find(name)) controller->behaviours.push_back(make);
         else Console::Warning("Animator: no state behaviour named " + name);

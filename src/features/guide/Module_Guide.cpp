@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -499,6 +500,7 @@ void Module_Guide::CheckReconnection() {
 
 void Module_Guide::InitGuideData() {
     m_currentGuide.reset();
+    m_showAfterLoad.reset();
     m_currentGuideItem.reset();
     m_guideIndex = 0;
     enableUpdate = false;
@@ -535,17 +537,44 @@ void Module_Guide::_ShowGuide(const std::shared_ptr<GuideInfo>& info) {
     if (!info) return;
     m_loadingGuide = true;
     global::Module_Global::LockUI("", 0.0f, 0.0f, 1, 7);
+    if (level::Level::loading) {
+        m_showAfterLoad = info;
+        return;
+    }
+    PrepareGuideAssets(info);
+}
+
+void Module_Guide::PrepareGuideAssets(const std::shared_ptr<GuideInfo>& info) {
     const int32_t serial = ++m_loadSerial;
     auto assets = std::make_shared<std::vector<std::string>>(GetPreLoadAssets(*info));
-    auto done = [w = std::weak_ptr<Module_Guide>(instance()), info, serial, assets](bool ok) {
-        auto m = w.lock();
-        if (m && m->m_loadSerial == serial) m->OnAssetsReady(info, ok);
+    // A level destroyed mid-preparation drops its routine unanswered: the last copy of the answer going away then
+    // reports the failure, so the lock never outlives the guide's load.
+    struct Answer {
+        std::weak_ptr<Module_Guide> module;
+        std::shared_ptr<GuideInfo> info;
+        int32_t serial = 0;
+        bool answered = false;
+        void operator()(bool ok) {
+            if (answered) return;
+            answered = true;
+            auto m = module.lock();
+            if (m && m->m_loadSerial == serial) m->OnAssetsReady(info, ok);
+        }
+        ~Answer() {
+            if (answered) return;
+            core::Logger::LogWarning("guide {0}: its assets' load ended without an answer", info ? info->ID : 0);
+            (*this)(false);
+        }
     };
+    auto answer = std::make_shared<Answer>();
+    answer->module = instance();
+    answer->info = info;
+    answer->serial = serial;
     if (!level::Level::current) {
         core::Logger::LogWarning("guide {0}: no level to load its assets", info->ID);
-        return done(false);
+        return (*answer)(false);
     }
-    level::Level::PrepareAssetsStatic(*assets, done);
+    level::Level::PrepareAssetsStatic(*assets, [answer, assets](bool ok) { (*answer)(ok); });
 }
 
 void Module_Guide::OnAssetsReady(const std::shared_ptr<GuideInfo>& info, bool ok) {
@@ -1200,6 +1229,8 @@ bool Module_Guide::JudgeWindowHomeCondition(const std::string& subWindow) const 
 }
 
 void Module_Guide::OnSceneLoadComlete(core::Event_& e) {
+    if (auto pending = std::exchange(m_showAfterLoad, nullptr); pending && pending == m_currentGuide)
+        PrepareGuideAssets(pending);
     if (m_allGuideDic.empty()) return;
     auto* lvl = dynamic_cast<level::Level*>(e.sender);
     if (!lvl || !lvl->isPvE()) return;

@@ -286,6 +286,7 @@ private:
     void CreateGuide(EnumGuideType type);
     std::shared_ptr<GuideBase> GetNewGuidePanel(EnumGuideType type);
     void OnAssetsReady(const std::shared_ptr<GuideInfo>& info, bool ok);
+    void PrepareGuideAssets(const std::shared_ptr<GuideInfo>& info);
     void RefreshGuideItem(const std::shared_ptr<GuideInfo::GuideItem>& item);
     void RefreshGuideWindow();
     void HandleGuideInfoSuceess(const GuideInfo::GuideItem& item);
@@ -314,6 +315,8 @@ private:
     std::shared_ptr<GuideInfo> m_currentGuide;
     std::shared_ptr<GuideInfo::GuideItem> m_currentGuideItem;
     bool m_loadingGuide = false;
+    // A guide shown while a level loads: its assets are prepared by the level that comes, not the one that goes.
+    std::shared_ptr<GuideInfo> m_showAfterLoad;
     int32_t m_loadSerial = 0;  // tells a late asset answer of a replaced guide apart
 
     // steps

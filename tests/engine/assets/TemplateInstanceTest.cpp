@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/log/Console.h"
 #include "engine/platform/EngineHooks.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
@@ -124,6 +125,34 @@ TEST_F(Templates, RegisteredComponentsReadTheirFieldsAndReportTheRest) {
     EXPECT_EQ(label->size, 14);  // "big" is no integer: the default stays
     EXPECT_EQ(log.Count(LogType::Warning, "size"), 1u);
     EXPECT_EQ(log.Count(LogType::Warning, "'font'"), 1u);
+}
+
+// An animator's states and the parameters its scripts set; a bad default reads as 0.
+TEST_F(Templates, AnAnimatorReadsItsStatesAndParameters) {
+    std::string error;
+    auto root = ParseTemplate(
+        "<node name=\"egg\"><component type=\"Animator\"><f n=\"states\">Summon 1.5</f>"
+        "<f n=\"params\">forword bool</f><f n=\"params\">speed float 2.5</f><f n=\"params\">hit trigger nan</f>"
+        "</component></node>",
+        &error);
+    ASSERT_TRUE(root) << error;
+    TemplateAsset asset("egg", root);
+    auto egg = asset.Instantiate();
+    ASSERT_TRUE(egg);
+    auto animator = egg->GetComponent<Animator>();
+    ASSERT_TRUE(animator && animator->controller());
+    const auto& params = animator->controller()->parameters;
+    ASSERT_EQ(params.size(), 3u);
+    EXPECT_EQ(params[0].type, AnimatorParameterSpec::Type::Bool);
+    EXPECT_EQ(params[1].type, AnimatorParameterSpec::Type::Float);
+    EXPECT_EQ(params[1].defaultValue, 2.5f);
+    EXPECT_EQ(params[2].type, AnimatorParameterSpec::Type::Trigger);
+    EXPECT_EQ(params[2].defaultValue, 0.0f);
+    LogCapture log;
+    animator->SetBool("forword", true);
+    EXPECT_TRUE(animator->GetBool("forword"));
+    EXPECT_EQ(animator->GetFloat("speed"), 2.5f);
+    EXPECT_EQ(log.Count(LogType::Warning, "no parameter"), 0u);
 }
 
 TEST_F(Templates, ARoutineWaitsForAnAsyncLoadDrivenByTick) {

@@ -268,6 +268,25 @@ TEST_F(GuideTest, AGuideWhoseAssetsFailFreesTheUiAndLaterGuides) {
     EXPECT_TRUE(Logged("------load guide info id = 6"));
 }
 
+// A guide shown while a level loads used to prepare its assets on the level being left: that level's end
+// dropped the preparation unanswered and the UI stayed locked. The level that comes prepares them.
+TEST_F(GuideTest, AGuideShownWhileALevelLoadsGetsItsAssetsFromTheLevelThatComes) {
+    LoadTables({Guide(5, {Cond(CT::SpecialTweenEnd)})});
+    LoadLevel("level_a", "map_a");
+    Finished({10});
+    Frames(110);  // the load lock is gone
+    WriteBundle("map_b", "<asset name=\"map_b\" kind=\"template\"><node name=\"map_b\"><node name=\"sceneRoot\"><node "
+                         "name=\"startPos\"/></node></node></asset>");
+    level::Level::LoadAsync("level_b", "map_b", &core::LogicClassOf<level::Level>(), "",
+                            std::make_shared<level::LevelInfo>());
+    ASSERT_TRUE(level::Level::loading);
+    Module_Guide::AddSpecialTweenEndCondition();
+    EXPECT_EQ(Running(), 5);
+    ASSERT_TRUE(Until([] { return !level::Level::loading; }));
+    EXPECT_TRUE(Until([&] { return guide->currentGuideItem() != nullptr; })) << "its first step shows";
+    EXPECT_FALSE(global::Module_Global::isLocked());
+}
+
 TEST_F(GuideTest, TheSixthServerSourceReleasesTheLoadLockOnce) {
     LoadTables({});
     Role(3);  // player source
