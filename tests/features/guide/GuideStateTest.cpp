@@ -275,8 +275,9 @@ TEST_F(GuideTest, AGuideShownWhileALevelLoadsGetsItsAssetsFromTheLevelThatComes)
     LoadLevel("level_a", "map_a");
     Finished({10});
     Frames(110);  // the load lock is gone
-    WriteBundle("map_b", "<asset name=\"map_b\" kind=\"template\"><node name=\"map_b\"><node name=\"sceneRoot\"><node "
-                         "name=\"startPos\"/></node></node></asset>");
+    WriteBundle("map_b",
+                "<asset name=\"map_b\" kind=\"template\"><node name=\"map_b\"><node name=\"sceneRoot\"><node "
+                "name=\"startPos\"/></node></node></asset>");
     level::Level::LoadAsync("level_b", "map_b", &core::LogicClassOf<level::Level>(), "",
                             std::make_shared<level::LevelInfo>());
     ASSERT_TRUE(level::Level::loading);
