@@ -20,6 +20,8 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "level/Level.h"
 #include "features/player/Module_Player.h"
 #include "features/welfare/Module_Active.h"
 #include "features/welfare/Module_Welfare.h"
@@ -103,11 +105,8 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     ASSERT_TRUE(ClickCell(w->m_lableScroll, 1));
     ASSERT_EQ(welfare->m_chooseInfo->id, (*welfare->m_allWeflarInfo)[1]->id);
     const auto chosen = w->m_lableScroll->GetNodeByIndex(1)->parent();
-    const auto selected = w->m_lableScroll->GetNodeByIndex(1)
-                              ->gameObject()
-                              ->Find("label_Txt")
-                              ->GetComponent<ui::TweenColor>()
-                              ->to;
+    const auto selected =
+        w->m_lableScroll->GetNodeByIndex(1)->gameObject()->Find("label_Txt")->GetComponent<ui::TweenColor>()->to;
     const auto marker = w->m_checkImg->rectTransform();
     const auto rowParent = std::dynamic_pointer_cast<engine::RectTransform>(chosen);
     ASSERT_TRUE(rowParent);
@@ -115,7 +114,8 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     ASSERT_TRUE(RunUntil([&] {
         return marker->anchoredPosition() == under && labelColour(1) == selected &&
                labelColour(0) == engine::Color::white();
-    })) << "marker " << marker->anchoredPosition().x << "," << marker->anchoredPosition().y;
+    })) << "marker "
+        << marker->anchoredPosition().x << "," << marker->anchoredPosition().y;
 
     // The activity window: the login task is claimable and pays once.
     const auto active = Module_Active::instance();
@@ -127,9 +127,8 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     const auto win = Shown<welfare::Window_Active>();
     ASSERT_TRUE(win);
     // The row's reward slots show the task's gold and points, one cell each.
-    EXPECT_TRUE(RunUntil([&] {
-        return ShownIn(win->m_dailyView, 0, "rewardgrid/0") && ShownIn(win->m_dailyView, 0, "rewardgrid/1");
-    }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return ShownIn(win->m_dailyView, 0, "rewardgrid/0") && ShownIn(win->m_dailyView, 0, "rewardgrid/1"); }));
     EXPECT_FALSE(ShownIn(win->m_dailyView, 0, "rewardgrid/2"));
     const uint32_t gold = Gold();
     ASSERT_TRUE(ClickCell(win->m_dailyView, 0, "get_btn"));
@@ -211,7 +210,25 @@ TEST_F(CoopAgainstDevServer, AFriendAcceptsTheInvitationLinkAndAStrangerIsRefuse
 namespace {
 
 // The co-operation page of the activity window: the partner's row, the monster panel and its stage jump.
-TEST_F(CoopAgainstDevServer, ThePartnersRowShowsTheFriendAndAMonsterStageOpensTheCampaign) {
+class CoopPageAgainstDevServer : public CoopAgainstDevServer {
+protected:
+    // Stage jumps open once the guide that introduces drop sources is finished: the server holds it finished.
+    void OpenDropSources(uint64_t me) {
+        const int32_t gate = boot::GeneralConfigInfo::defaultConfig()->dropOpenID;
+        const auto guide = guide::Module_Guide::instance();
+        ASSERT_TRUE(store.SaveState(me, "guide.finished", std::to_string(gate) + ";"));
+        guide->RequestGuideInfo();
+        ASSERT_TRUE(RunUntil([&] { return guide->HasFinishGuide(gate); }));
+    }
+    // The router's page request opens the co-operation page.
+    std::shared_ptr<welfare::Window_Active> OpenCoopPage() {
+        global::Module_Announcement::instance()->subType = 2;
+        ui::Window::ShowAsync(welfare::Window_Active::kName);
+        return Shown<welfare::Window_Active>();
+    }
+};
+
+TEST_F(CoopPageAgainstDevServer, ThePartnersRowShowsTheFriendAndAMonsterStageOpensTheCampaign) {
     ASSERT_TRUE(LogIn());
     const auto active = Module_Active::instance();
     ASSERT_TRUE(RunUntil([&] { return active->CoopTaskList->size() == 2; })) << ServedLog();
@@ -230,17 +247,8 @@ TEST_F(CoopAgainstDevServer, ThePartnersRowShowsTheFriendAndAMonsterStageOpensTh
     friendPlayer.Send<net::CsCooperateAgree>([&](net::CsCooperateAgree& m) { m.uid = task->uid; });
     ASSERT_TRUE(RunUntil([&] { return task->friendId == friendId; })) << ServedLog();
 
-    // Stage jumps open once the guide that introduces drop sources is finished: the server holds it finished.
-    const int32_t gate = boot::GeneralConfigInfo::defaultConfig()->dropOpenID;
-    const auto guide = guide::Module_Guide::instance();
-    ASSERT_TRUE(store.SaveState(me, "guide.finished", std::to_string(gate) + ";"));
-    guide->RequestGuideInfo();
-    ASSERT_TRUE(RunUntil([&] { return guide->HasFinishGuide(gate); }));
-
-    // The router's page request opens the co-operation page.
-    global::Module_Announcement::instance()->subType = 2;
-    ui::Window::ShowAsync(welfare::Window_Active::kName);
-    const auto win = Shown<welfare::Window_Active>();
+    OpenDropSources(me);
+    const auto win = OpenCoopPage();
     ASSERT_TRUE(win);
     ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "assist_panel") && ShownIn(win->m_coopView, 0, "player/player"); }));
     EXPECT_FALSE(ShownIn(win->m_coopView, 0, "player/invinte"));
@@ -264,6 +272,43 @@ TEST_F(CoopAgainstDevServer, ThePartnersRowShowsTheFriendAndAMonsterStageOpensTh
     ASSERT_TRUE(target);
     EXPECT_EQ(target->taskId(), stage);
     EXPECT_FALSE(win->m_monShowPlane->activeSelf());
+    EXPECT_TRUE(Shown<chase::Window_Chase>());
+}
+
+// A stage entry taken inside the labyrinth: the server hears that the player left, the home loads, then the
+// campaign opens on the stage.
+TEST_F(CoopPageAgainstDevServer, AStageEntryTakenInTheLabyrinthGoesHomeFirst) {
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    const auto maze = labyrinth::Module_Labyrinth::instance();
+    ASSERT_TRUE(RunUntil([&] {
+        return active->CoopTaskList->size() == 2 &&
+               maze->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge;
+    })) << ServedLog();
+    const uint64_t me = player::Module_Player::instance()->id_();
+    OpenDropSources(me);
+    const auto win = OpenCoopPage();
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(ClickCell(win->m_coopView, 1, "boss/boss"));
+    ASSERT_FALSE(active->CoopShowList->empty());
+    const auto entry = active->CoopShowList->front();
+    win->Hide(true);
+
+    std::shared_ptr<ui::Window> home;
+    ASSERT_TRUE(RunUntil([&] { return (home = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
+    ASSERT_TRUE(Tap(home, "main/middle_right/dungeons_btn") && Tap(home, "dungeons/labyrinth"));
+    ASSERT_TRUE(RunUntil([&] {
+        return !level::Level::loading && level::Level::currentLevel() == labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
+    }));
+    chase::Module_Chase::instance()->targetTaskFromForge = nullptr;
+    win->SetShowClick(entry);
+    const std::string left = "labyrinth left by role " + std::to_string(me);
+    ASSERT_TRUE(RunUntil([&] {
+        const auto target = chase::Module_Chase::instance()->targetTaskFromForge;
+        return Heard(left) && !level::Level::loading &&
+               level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel() && target &&
+               target->taskId() == entry.chaseId;
+    })) << ServedLog();
     EXPECT_TRUE(Shown<chase::Window_Chase>());
 }
 

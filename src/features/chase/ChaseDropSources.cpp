@@ -205,7 +205,8 @@ std::optional<global::DropInfo> ChaseDropSources::StageSource(const TaskInfo& ta
                               PlayerLevel() >= task.unlockLv);
         case TaskType::Active:
             return Source(task, util::TextLookupFunctions::GetString(kGlobalUIText, 24) + PlainName(task),
-                          Active(kCampaignFunction) && Active(kEventFunction) && held && PlayerLevel() >= task.unlockLv);
+                          Active(kCampaignFunction) && Active(kEventFunction) && held &&
+                              PlayerLevel() >= task.unlockLv);
         case TaskType::Awake: {
             auto team = team::Module_AwakeMatch::instance();
             const auto& list = team ? team->CanEnterList() : std::vector<ChaseTaskPtr>{};
