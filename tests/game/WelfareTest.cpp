@@ -298,7 +298,8 @@ TEST_F(CoopPageAgainstDevServer, AStageEntryTakenInTheLabyrinthGoesHomeFirst) {
     ASSERT_TRUE(RunUntil([&] { return (home = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
     ASSERT_TRUE(Tap(home, "main/middle_right/dungeons_btn") && Tap(home, "dungeons/labyrinth"));
     ASSERT_TRUE(RunUntil([&] {
-        return !level::Level::loading && level::Level::currentLevel() == labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
+        return !level::Level::loading &&
+               level::Level::currentLevel() == labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
     }));
     chase::Module_Chase::instance()->targetTaskFromForge = nullptr;
     win->SetShowClick(entry);
