@@ -11,6 +11,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "features/chase/Module_Chase.h"
 #include "engine/scene/Engine.h"
 #include "features/chat/HeadBoxFriend.h"
@@ -199,6 +200,10 @@ void Window_Active::OnOpen() {
     page(dialy_btn, 0);
     page(achieve_btn, 1);
     page(m_coopBtn, 2);
+    // One group: turning a page on turns the others off first.
+    if (const auto group = Child<engine::ToggleGroup>(root, "checkbox"))
+        for (const auto& t : {dialy_btn, achieve_btn, m_coopBtn})
+            if (t) t->SetGroup(group);
 
     const auto m = M();
     if (m) {
