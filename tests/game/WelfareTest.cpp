@@ -10,9 +10,18 @@
 #include "DevServerClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "boot/GeneralConfigInfo.h"
+#include "features/chase/Module_Chase.h"
+#include "features/chase/Window_Chase.h"
+#include "features/chat/HeadBoxFriend.h"
+#include "features/chat/Module_Friend.h"
+#include "features/global/Module_Announcement.h"
+#include "features/guide/Module_Guide.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
+#include "features/labyrinth/Module_Labyrinth.h"
+#include "level/Level.h"
 #include "features/player/Module_Player.h"
 #include "features/welfare/Module_Active.h"
 #include "features/welfare/Module_Welfare.h"
@@ -20,7 +29,9 @@
 #include "features/welfare/Window_Welfare.h"
 #include "net/messages/Group13_World.h"
 #include "net/messages/Group17_Daily.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/tween/TweenKinds.h"
 
 namespace {
 
@@ -45,6 +56,11 @@ protected:
             const auto button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
             return button && button->Click();
         });
+    }
+    static bool ShownIn(const std::shared_ptr<ui::ScrollView>& view, int index, const char* path) {
+        const auto cell = view ? view->GetNodeByIndex(index) : nullptr;
+        const auto go = cell ? cell->gameObject()->Find(path) : nullptr;
+        return go && go->activeInHierarchy();
     }
     bool Heard(const std::string& text) const { return ServedLog().find(text) != std::string::npos; }
     uint32_t Gold() { return player::Module_Player::instance()->GetMoneyCount(items::CurrencySubType::Gold); }
@@ -80,6 +96,27 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     ASSERT_TRUE(RunUntil([&] { return Heard("a second sign-in of the game day"); }));
     EXPECT_EQ(welfare->setInfo->at(1)->state, 0);
 
+    // Choosing another label colours it and slides the marker under its row (4 units lower); the label chosen
+    // before takes the plain colour back.
+    const auto labelColour = [&](int index) {
+        const auto cell = w->m_lableScroll->GetNodeByIndex(index);
+        return cell->gameObject()->Find("label_Txt")->GetComponent<engine::Text>()->color();
+    };
+    ASSERT_TRUE(ClickCell(w->m_lableScroll, 1));
+    ASSERT_EQ(welfare->m_chooseInfo->id, (*welfare->m_allWeflarInfo)[1]->id);
+    const auto chosen = w->m_lableScroll->GetNodeByIndex(1)->parent();
+    const auto selected =
+        w->m_lableScroll->GetNodeByIndex(1)->gameObject()->Find("label_Txt")->GetComponent<ui::TweenColor>()->to;
+    const auto marker = w->m_checkImg->rectTransform();
+    const auto rowParent = std::dynamic_pointer_cast<engine::RectTransform>(chosen);
+    ASSERT_TRUE(rowParent);
+    const engine::Vector2 under = rowParent->anchoredPosition() + engine::Vector2{0, -4};
+    ASSERT_TRUE(RunUntil([&] {
+        return marker->anchoredPosition() == under && labelColour(1) == selected &&
+               labelColour(0) == engine::Color::white();
+    })) << "marker "
+        << marker->anchoredPosition().x << "," << marker->anchoredPosition().y;
+
     // The activity window: the login task is claimable and pays once.
     const auto active = Module_Active::instance();
     ASSERT_TRUE(RunUntil([&] { return !active->DailyOpenList->empty(); }));
@@ -89,6 +126,10 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     ui::Window::ShowAsync(welfare::Window_Active::kName);
     const auto win = Shown<welfare::Window_Active>();
     ASSERT_TRUE(win);
+    // The row's reward slots show the task's gold and points, one cell each.
+    EXPECT_TRUE(RunUntil(
+        [&] { return ShownIn(win->m_dailyView, 0, "rewardgrid/0") && ShownIn(win->m_dailyView, 0, "rewardgrid/1"); }));
+    EXPECT_FALSE(ShownIn(win->m_dailyView, 0, "rewardgrid/2"));
     const uint32_t gold = Gold();
     ASSERT_TRUE(ClickCell(win->m_dailyView, 0, "get_btn"));
     ASSERT_TRUE(RunUntil([&] { return Gold() == gold + 200; })) << ServedLog();
@@ -162,6 +203,114 @@ TEST_F(CoopAgainstDevServer, AFriendAcceptsTheInvitationLinkAndAStrangerIsRefuse
     ASSERT_TRUE(RunUntil([&] { return task->friendId == 0; })) << ServedLog();
     EXPECT_TRUE(friendPlayer.Next<net::ScCooperateBeKicked>());
     EXPECT_FALSE(active->CheckCoop(friendId));
+}
+
+}  // namespace
+
+namespace {
+
+// The co-operation page of the activity window: the partner's row, the monster panel and its stage jump.
+class CoopPageAgainstDevServer : public CoopAgainstDevServer {
+protected:
+    // Stage jumps open once the guide that introduces drop sources is finished: the server holds it finished.
+    void OpenDropSources(uint64_t me) {
+        const int32_t gate = boot::GeneralConfigInfo::defaultConfig()->dropOpenID;
+        const auto guide = guide::Module_Guide::instance();
+        ASSERT_TRUE(store.SaveState(me, "guide.finished", std::to_string(gate) + ";"));
+        guide->RequestGuideInfo();
+        ASSERT_TRUE(RunUntil([&] { return guide->HasFinishGuide(gate); }));
+    }
+    // The router's page request opens the co-operation page.
+    std::shared_ptr<welfare::Window_Active> OpenCoopPage() {
+        global::Module_Announcement::instance()->subType = 2;
+        ui::Window::ShowAsync(welfare::Window_Active::kName);
+        return Shown<welfare::Window_Active>();
+    }
+};
+
+TEST_F(CoopPageAgainstDevServer, ThePartnersRowShowsTheFriendAndAMonsterStageOpensTheCampaign) {
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    ASSERT_TRUE(RunUntil([&] { return active->CoopTaskList->size() == 2; })) << ServedLog();
+    const auto task = active->CoopTaskList->front();
+    const uint64_t me = player::Module_Player::instance()->id_();
+    devservertest::Player friendPlayer(game->port());
+    const uint64_t friendId = friendPlayer.Enter(store, "coopmate");
+    ASSERT_TRUE(friendId);
+    Befriend(me, friendId);
+    const auto friends = chat::Module_Friend::instance();
+    friends->SendFriendList();
+    ASSERT_TRUE(RunUntil([&] {
+        const auto& list = friends->FriendList();
+        return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && p->roleId == friendId; });
+    })) << ServedLog();
+    friendPlayer.Send<net::CsCooperateAgree>([&](net::CsCooperateAgree& m) { m.uid = task->uid; });
+    ASSERT_TRUE(RunUntil([&] { return task->friendId == friendId; })) << ServedLog();
+
+    OpenDropSources(me);
+    const auto win = OpenCoopPage();
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "assist_panel") && ShownIn(win->m_coopView, 0, "player/player"); }));
+    EXPECT_FALSE(ShownIn(win->m_coopView, 0, "player/invinte"));
+    const auto row = win->m_coopView->GetNodeByIndex(0)->gameObject();
+    EXPECT_EQ(row->Find("player/player/name")->GetComponent<engine::Text>()->text(), "coopmate");
+    EXPECT_TRUE(row->Find("player/player/bg")->GetComponent<chat::headBoxFriend>()) << "the partner's frame";
+    EXPECT_TRUE(row->Find("player/player/bg/mask")->GetComponent<engine::Image>()->sprite()) << "the class avatar";
+    EXPECT_TRUE(ShownIn(win->m_coopView, 0, "pre_award_parent/0")) << "the task's gold";
+    EXPECT_FALSE(ShownIn(win->m_coopView, 0, "pre_award_parent/1"));
+
+    // The solo task's monster guards the gate: its panel lists the open gate stages; the first opens the campaign
+    // on it and the panel closes.
+    ASSERT_TRUE(ClickCell(win->m_coopView, 1, "boss/boss"));
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "assist_panel/monsterStage"); }));
+    EXPECT_EQ(win->m_monIcon->GetComponent<ui::UIDynamicImage>()->image(), "coop_boss_guard");
+    ASSERT_FALSE(active->CoopShowList->empty()) << "no open stage has the gate's guards";
+    EXPECT_FALSE(ShownAt(win, "assist_panel/monsterStage/background/bg/noappear"));
+    const int32_t stage = active->CoopShowList->front().chaseId;
+    ASSERT_TRUE(ClickCell(win->m_monsterView, 0));
+    const auto target = chase::Module_Chase::instance()->targetTaskFromForge;
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->taskId(), stage);
+    EXPECT_FALSE(win->m_monShowPlane->activeSelf());
+    EXPECT_TRUE(Shown<chase::Window_Chase>());
+}
+
+// A stage entry taken inside the labyrinth: the server hears that the player left, the home loads, then the
+// campaign opens on the stage.
+TEST_F(CoopPageAgainstDevServer, AStageEntryTakenInTheLabyrinthGoesHomeFirst) {
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    const auto maze = labyrinth::Module_Labyrinth::instance();
+    ASSERT_TRUE(RunUntil([&] {
+        return active->CoopTaskList->size() == 2 &&
+               maze->currentLabyrinthStep == labyrinth::EnumLabyrinthTimeStep::Chanllenge;
+    })) << ServedLog();
+    const uint64_t me = player::Module_Player::instance()->id_();
+    OpenDropSources(me);
+    const auto win = OpenCoopPage();
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(ClickCell(win->m_coopView, 1, "boss/boss"));
+    ASSERT_FALSE(active->CoopShowList->empty());
+    const auto entry = active->CoopShowList->front();
+    win->Hide(true);
+
+    std::shared_ptr<ui::Window> home;
+    ASSERT_TRUE(RunUntil([&] { return (home = ui::Window::GetOpenedWindow(home::Window_Home::kName)) != nullptr; }));
+    ASSERT_TRUE(Tap(home, "main/middle_right/dungeons_btn") && Tap(home, "dungeons/labyrinth"));
+    ASSERT_TRUE(RunUntil([&] {
+        return !level::Level::loading &&
+               level::Level::currentLevel() == labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
+    }));
+    chase::Module_Chase::instance()->targetTaskFromForge = nullptr;
+    win->SetShowClick(entry);
+    const std::string left = "labyrinth left by role " + std::to_string(me);
+    ASSERT_TRUE(RunUntil([&] {
+        const auto target = chase::Module_Chase::instance()->targetTaskFromForge;
+        return Heard(left) && !level::Level::loading &&
+               level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel() && target &&
+               target->taskId() == entry.chaseId;
+    })) << ServedLog();
+    EXPECT_TRUE(Shown<chase::Window_Chase>());
 }
 
 }  // namespace

@@ -192,6 +192,46 @@ std::vector<global::DropInfo> ChaseDropSources::Sources(int32_t itemTypeId, bool
     return out;
 }
 
+std::optional<global::DropInfo> ChaseDropSources::StageSource(const TaskInfo& task) {
+    auto m = Module_Chase::instance();
+    if (!m) return std::nullopt;
+    const bool held = m->GetTargetTask(task.ID) != nullptr;
+    switch (m->GetCurrentTaskType(&task)) {
+        case TaskType::Emergency:
+            return Source(task,
+                          util::TextLookupFunctions::GetString(kGlobalUIText, 26) +
+                              util::TextLookupFunctions::GetString(kEmergencyLevelNames, task.level - 1) + task.name(),
+                          Active(kCampaignFunction) && Active(kEmergencyFunction) && held &&
+                              PlayerLevel() >= task.unlockLv);
+        case TaskType::Active:
+            return Source(task, util::TextLookupFunctions::GetString(kGlobalUIText, 24) + PlainName(task),
+                          Active(kCampaignFunction) && Active(kEventFunction) && held &&
+                              PlayerLevel() >= task.unlockLv);
+        case TaskType::Awake: {
+            auto team = team::Module_AwakeMatch::instance();
+            const auto& list = team ? team->CanEnterList() : std::vector<ChaseTaskPtr>{};
+            const bool enterable = std::any_of(list.begin(), list.end(), [&task](const auto& t) {
+                return t && t->taskConfigInfo && t->taskConfigInfo->ID == task.ID;
+            });
+            return Source(task.ID, util::TextLookupFunctions::GetString(kGlobalUIText, 25) + task.name(),
+                          Active(kCampaignFunction) && Active(kTeamFunction) && enterable, kTeamSource);
+        }
+        case TaskType::Easy:
+        case TaskType::Difficult:
+        case TaskType::Nightmare: {
+            const int32_t row = task.isRare == 1 ? 22 : task.isRare == 2 ? 23 : 21;
+            const int32_t function = task.isRare == 1   ? kHardFunction
+                                     : task.isRare == 2 ? kNightmareFunction
+                                                        : kCampaignFunction;
+            const std::string prefix =
+                task.isRare >= 0 && task.isRare <= 2 ? util::TextLookupFunctions::GetString(kGlobalUIText, row) : "";
+            return Source(task, prefix + Module_Chase::GetCurrentLevelString(task.level) + task.name(),
+                          Active(function) && held);
+        }
+        default: return std::nullopt;
+    }
+}
+
 void ChaseDropSources::Take(const global::DropInfo& source) {
     switch (source.windowType) {
         case kCampaignSource: break;

@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "engine/time/Clock.h"
+#include "features/chase/ChaseDropSources.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/TaskInfo.h"
 #include "features/chat/Module_Chat.h"
@@ -634,15 +635,8 @@ void Module_Active::GetAllMonsterStage(int32_t coopId) {
     CoopShowList->clear();
     for (const auto& task : it->second) {
         if (!task) continue;
-        // A campaign stage entry: open when the campaign holds the task.
-        global::DropInfo entry;
-        entry.windowType = 15;
-        entry.chaseId = task->ID;
-        if (auto chase = chase::Module_Chase::instance())
-            for (const auto& held : chase->allChaseTasks())
-                if (held && held->taskId() == task->ID) entry.open = true;
-        entry.desc = task->name();
-        if (entry.open) CoopShowList->push_back(entry);
+        const auto entry = chase::ChaseDropSources::StageSource(*task);
+        if (entry && entry->open) CoopShowList->push_back(*entry);
     }
 }
 

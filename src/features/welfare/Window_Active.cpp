@@ -11,17 +11,27 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "features/chase/Module_Chase.h"
+#include "engine/scene/Engine.h"
+#include "features/chat/HeadBoxFriend.h"
+#include "features/chat/Module_Avatar.h"
 #include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
+#include "features/items/AwardGetSucced.h"
 #include "features/items/Window_ItemTip.h"
+#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/player/Module_Player.h"
 #include "features/welfare/CooperationTask.h"
+#include "features/team/TeamWindows.h"
+#include "level/Level.h"
+#include "level/LevelInfo.h"
 #include "net/messages/Group05_System.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/window/Window_Alert.h"
 #include "util/TimeDate.h"
 #include "util/UiText.h"
@@ -74,6 +84,21 @@ void OpenFeature(home::HomeIcons icon, int32_t tab = -1) {
     if (auto a = global::Module_Announcement::instance()) a->OpenWindow(static_cast<int32_t>(icon), tab);
 }
 
+// The reward cells under a slot parent (its children), filled with a reward; `pos` centres up to four.
+template <class R>
+void ShowReward(const Object& parent, const R& reward, bool pos) {
+    if (!parent) return;
+    items::AwardGetSucced::Cells cells;
+    for (int i = 0; i < parent->childCount(); ++i) cells.push_back(parent->GetChild(i));
+    if (reward) parent->GetOrAddComponent<items::AwardGetSucced>()->SetAward(reward, cells, pos);
+    else
+        for (const auto& c : cells) Vis(c, false);
+}
+
+void Picture(const Object& target, const std::string& icon) {
+    if (target) ui::UIDynamicImage::LoadImage(target, icon, {});
+}
+
 bool Unlocked(int32_t id) {
     auto g = guide::Module_Guide::instance();
     return g && g->IsActiveFunction(id);
@@ -122,6 +147,7 @@ void Window_Active::Widgets(ui::WidgetBinder& b) {
     b(m_monsterView, "assist_panel/monsterStage/background/bg/havesources_Panel2");
     b(m_monDesc, "assist_panel/monsterStage/background/bg/descPlane/bg/Text");
     b(m_monsterName, "assist_panel/monsterStage/background/bg/bg1/Text (1)");
+    b(m_monIcon, "assist_panel/monsterStage/background/bg/boss");
 }
 
 // ---- opening ----
@@ -174,6 +200,10 @@ void Window_Active::OnOpen() {
     page(dialy_btn, 0);
     page(achieve_btn, 1);
     page(m_coopBtn, 2);
+    // One group: turning a page on turns the others off first.
+    if (const auto group = Child<engine::ToggleGroup>(root, "checkbox"))
+        for (const auto& t : {dialy_btn, achieve_btn, m_coopBtn})
+            if (t) t->SetGroup(group);
 
     const auto m = M();
     if (m) {
@@ -187,10 +217,12 @@ void Window_Active::OnOpen() {
             m->CoopInvateList, m_invateView, [this](const Node& n, uint64_t id) { SetInvateInfo(n, id); },
             [this](const Node& n, uint64_t id) { SetInvateClick(n, id); });
         monsterData = std::make_unique<ui::DataSource<global::DropInfo>>(
-            m->CoopShowList, m_monsterView, [](const Node& n, const global::DropInfo& d) {
+            m->CoopShowList, m_monsterView,
+            [](const Node& n, const global::DropInfo& d) {
                 if (auto t = Child<engine::Text>(RowOf(n), "bg/name"))
                     UiTextFunctions::SetText(t, "<color=#81E2E7FF>" + d.desc + "</color>");
-            });
+            },
+            [this](const Node&, const global::DropInfo& d) { SetShowClick(d); });
     }
     if (dialy_btn) dialy_btn->SetIsOnWithoutNotify(true);
     if (achieve_btn) achieve_btn->SetIsOnWithoutNotify(false);
@@ -392,6 +424,7 @@ void Window_Active::Award_show(int32_t type, int32_t id) {
     if (!box) {
         core::Logger::LogError("award box info is null");
     } else {
+        ShowReward(rewardGroup, box->reward, true);
         UiTextFunctions::SetText(should_active, std::to_string(box->activePoint));
         // A box already taken still offers the claim: the server answers.
         Vis(receive_btn, points >= box->activePoint);
@@ -460,6 +493,7 @@ void Window_Active::DailyInfoSet(const Node& node, const std::shared_ptr<net::PD
             Fill(ObjAt(row, "progress_bg/progress"), 1.0f);
         }
     }
+    ShowReward(ObjAt(row, "rewardgrid"), task->reward, true);
     const auto get = Child<engine::Button>(row, "get_btn");
     const auto go = Child<engine::Button>(row, "go_btn");
     Vis(get, record->state == 1);
@@ -573,6 +607,7 @@ void Window_Active::AchieveInfoSet(const Node& node, const std::shared_ptr<net::
     UiTextFunctions::SetText(curText, std::to_string(cur));
     if (max == 0) core::Logger::LogError("should value is 0 ");
     else Fill(ObjAt(row, "progress_bg/progress"), cur < max ? static_cast<float>(cur) / static_cast<float>(max) : 1.0f);
+    ShowReward(ObjAt(row, "reward_grids"), a->reward, true);
     const auto get = Child<engine::Button>(row, "get_butotn");
     if (a->isDraw) {
         UiTextFunctions::SetText(curText, std::to_string(max));
@@ -638,6 +673,7 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
     UiTextFunctions::SetText(Child<engine::Text>(row, "title/title_txt"),
                              boot::ConfigText::GetDefalutString(cfg->name, 0));
     if (cfg->icon.empty()) core::Logger::LogError(" this task no icon");
+    Picture(ObjAt(row, "boss/boss"), cfg->icon);
     UiTextFunctions::SetText(Child<engine::Text>(row, "player/invinte/Text"),
                              util::FormatFunctions::Format(Text(38), cfg->limitLevel));
     const bool pair = cfg->type == 1;
@@ -648,6 +684,7 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
     Vis(ObjAt(row, "player/player"), pair && info->state == 0 && info->friendId != 0);
     Vis(ObjAt(row, "player/reward"), info->state == 1);
     Vis(ObjAt(row, "off"), info->state == 2);
+    ShowReward(ObjAt(row, "pre_award_parent"), cfg->reward, false);
     if (cfg->conditions.empty()) {
         core::Logger::LogError("monster info is error");
         return;
@@ -677,8 +714,13 @@ void Window_Active::SetCoopInfo(const Node& node, const std::shared_ptr<net::PCo
         const uint64_t partner = owner ? info->friendId : info->ownerId;
         if (auto f = chat::Module_Friend::instance(); f && partner != 0)
             for (const auto& p : f->FriendList())
-                if (p && p->roleId == partner)
+                if (p && p->roleId == partner) {
                     UiTextFunctions::SetText(Child<engine::Text>(row, "player/player/name"), p->name);
+                    if (const auto frame = ObjAt(row, "player/player/bg"))
+                        frame->GetOrAddComponent<chat::headBoxFriend>()->HeadBox(p->headBox);
+                    if (const auto avatar = ObjAt(row, "player/player/bg/mask"))
+                        chat::Module_Avatar::SetClassAvatar(avatar, p->proto, false, p->gender);
+                }
     }
     const uint64_t uid = info->uid, friendId = info->friendId;
     const int32_t taskId = info->taskId;
@@ -795,11 +837,42 @@ void Window_Active::SetMonShow(const std::shared_ptr<CooperationTask>& info) {
     const auto m = M();
     if (!m || !info) return;
     Vis(m_monShowPlane, true);
+    Picture(m_monIcon, info->icon);
     UiTextFunctions::SetText(m_monDesc, boot::ConfigText::GetDefalutString(info->desc, 0));
     UiTextFunctions::SetText(m_monsterName, boot::ConfigText::GetDefalutString(info->name, 0));
     Vis(m_noApper, m->CoopShowList->empty());
     Vis(m_monsterView, !m->CoopShowList->empty());
     if (monsterData && !m->CoopShowList->empty()) monsterData->UpdateItems();
+}
+
+void Window_Active::SetShowClick(const global::DropInfo& entry) {
+    if (!entry.open) return;
+    const auto config = boot::GeneralConfigInfo::defaultConfig();
+    const auto g = guide::Module_Guide::instance();
+    if (config && g && !g->HasFinishGuide(config->dropOpenID)) return global::Module_Global::ShowMessage(204, 40);
+    if (level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel()) return DropSkip(entry);
+    // The labyrinth's server keeps the player inside until told the player left.
+    if (level::Level::currentLevel() == labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID)
+        if (auto maze = labyrinth::Module_Labyrinth::instance()) maze->SendExitLabyrinth();
+    auto& host = engine::Engine::Current();
+    host.StopRoutine("Window_Active::GoHomeDrop");
+    host.StartRoutine(GoHomeDrop(entry), "Window_Active::GoHomeDrop");
+}
+
+engine::Routine Window_Active::GoHomeDrop(global::DropInfo entry) {
+    level::LevelLoader::goHome();
+    co_await engine::WaitUntil(
+        [] { return !level::Level::loading && level::Level::currentLevel() == boot::GeneralConfigInfo::shomeLevel(); });
+    if (auto w = ui::Window::GetOpenedWindow<Window_Active>()) w->DropSkip(entry);
+    else if (entry.windowType == 15 || entry.windowType == -3) global::Module_Global::Services::takeStateSource(entry);
+}
+
+void Window_Active::DropSkip(const global::DropInfo& entry) {
+    // The campaign's task (15) or the team stage's room (-3); a stage gone from its list does nothing.
+    if (entry.windowType == 15 || entry.windowType == -3) global::Module_Global::Services::takeStateSource(entry);
+    Vis(m_monShowPlane, false);
+    if (auto room = ui::Window::GetOpenedWindow(team::Window_CreateRoom::kName); room && room->actived())
+        room->Hide(true);
 }
 
 // ---- module events ----

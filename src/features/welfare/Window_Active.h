@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Routine.h"
 #include "features/welfare/Module_Active.h"
 #include "ui/DataSource.h"
 #include "ui/window/ModuleHandlers.h"
@@ -51,7 +52,7 @@ public:
     std::shared_ptr<engine::Text> my_active, should_active, m_remainText;
     std::shared_ptr<engine::Button> receive_btn, close_btn, m_invateBtn;
     std::shared_ptr<ui::ScrollView> m_dailyView, m_achieveView, m_coopView, m_invateView, m_monsterView;
-    Object m_invatePlane, m_monShowPlane, m_noApper;
+    Object m_invatePlane, m_monShowPlane, m_noApper, m_monIcon;
     std::shared_ptr<engine::Text> m_monDesc, m_monsterName;
 
     std::map<int32_t, Object> state;  // daily box id -> its marker
@@ -89,6 +90,11 @@ public:
     void SetInvateInfo(const Node& row, uint64_t friendId);
     void SetInvateClick(const Node& row, uint64_t friendId);
     void SetMonShow(const std::shared_ptr<CooperationTask>& info);
+    // A stage entry of the monster panel: closed entries do nothing; outside the home the player first goes home
+    // (leaving the labyrinth first), then the stage opens.
+    void SetShowClick(const global::DropInfo& entry);
+    // The campaign on the stage's details (15) or the team stage's room (-3); the monster panel closes.
+    void DropSkip(const global::DropInfo& entry);
     void ShowPage(int32_t page);
     // Whether the owner may remove the partner: the hours since acceptance, by the server's clock.
     static bool CanKickedOut(uint32_t acceptTime);
@@ -96,6 +102,9 @@ public:
     static std::string TimeText(int32_t t);
 
     void PoolReset() override;
+
+    // Hosted by the engine, so it outlives the window while the level changes.
+    static engine::Routine GoHomeDrop(global::DropInfo entry);
 
 protected:
     void OnOpen() override;

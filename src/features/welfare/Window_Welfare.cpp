@@ -17,6 +17,7 @@
 #include "features/items/Window_ItemTip.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
+#include "ui/tween/TweenKinds.h"
 #include "util/TimeDate.h"
 #include "util/UiText.h"
 
@@ -128,13 +129,21 @@ void Window_Welfare::OnOpen() {
             const auto row = RowOf(n);
             const auto m = M();
             if (!row || !e || !m) return;
-            UiTextFunctions::SetText(Child<engine::Text>(row, "label_Txt"), e->title);
+            const auto label = Child<engine::Text>(row, "label_Txt");
+            UiTextFunctions::SetText(label, e->title);
+            if (m->m_chooseInfo && m->m_chooseInfo->id == e->id) {
+                MarkLabel(row);
+            } else if (label && !(label->color() == engine::Color::white())) {
+                // A row reused from a selected label takes the plain colour back.
+                if (auto tween = label->gameObject()->GetComponent<ui::TweenColor>()) tween->PlayReverse();
+            }
             Vis(ObjAt(row, "hint"), UpdateHint(e));
         },
-        [this](const Node&, const Entry& e) {
+        [this](const Node& n, const Entry& e) {
             const auto m = M();
             if (!m || !e || (m->m_chooseInfo && m->m_chooseInfo->id == e->id)) return;
             Select(e);
+            MarkLabel(RowOf(n));
         });
     m_firstData = std::make_unique<ui::DataSource<std::shared_ptr<net::PItem2>>>(
         m_firstItems, m_firstScroll,
@@ -218,6 +227,28 @@ void Window_Welfare::PoolReset() {
     m_firstItems->clear();
     m_rows->clear();
     ui::Window::PoolReset();
+}
+
+void Window_Welfare::MarkLabel(const Object& row) {
+    const auto parent = row && row->transform() ? row->transform()->parent() : nullptr;
+    const auto holder = parent ? parent->gameObject() : nullptr;
+    const auto toggle = holder ? holder->GetComponent<engine::Toggle>() : nullptr;
+    if (toggle) toggle->SetIsOn(false);
+    const auto to = holder ? holder->rectTransform() : nullptr;
+    const auto marker = m_checkImg ? m_checkImg->rectTransform() : nullptr;
+    if (to && marker) {
+        const auto tween = m_checkImg->GetOrAddComponent<ui::TweenPosition>();
+        tween->from = marker->anchoredPosition();
+        tween->to = to->anchoredPosition() + engine::Vector2{0, -4};
+        tween->toAsAdditive = false;
+        tween->currentAsFrom = false;
+        tween->duration(0.15f);
+        tween->PlayForward();
+    }
+    if (toggle) toggle->SetIsOn(true);
+    const auto label = Child<engine::Text>(row, "label_Txt");
+    if (auto tween = label ? label->gameObject()->GetComponent<ui::TweenColor>() : nullptr)
+        if (label->color() == tween->from) tween->PlayForward();
 }
 
 void Window_Welfare::Select(const Entry& entry) {

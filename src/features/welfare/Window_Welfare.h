@@ -56,6 +56,8 @@ public:
     void LableClickHint(const Entry& entry);
     void SetTypePlane(const Entry& entry);
     void Select(const Entry& entry);
+    // The selected label's row: its toggle on, its text in the selected colour and the marker sliding under it.
+    void MarkLabel(const Object& row);
     void SetFirstFlush(const Entry& entry);
     void SetList(const Entry& entry, const Object& plane, const std::shared_ptr<engine::Text>& desc,
                  const std::shared_ptr<engine::Text>& time, std::unique_ptr<ui::DataSource<Row>>& data);
