@@ -4,6 +4,7 @@
 // paid speed-up finishes and whose reward is collected; the commercial street's summon spends a stone. The server
 // checks every request and keeps the pets, tasks and stones per role.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "features/chase/Window_Chase.h"
+#include "features/home/Level_Home.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/login/Module_Login.h"
@@ -21,6 +23,7 @@
 #include "features/pet/Window_Sprite.h"
 #include "features/pet/Window_Summon.h"
 #include "features/pet/Window_Train.h"
+#include "features/npc/NpcMono.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/messages/Group23_Pet.h"
@@ -97,14 +100,47 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(sprite);
     ASSERT_TRUE(run.RunUntil([&] { return sprite->SelectPetInfo() && sprite->SelectPetInfo()->ID() == kSamplePet; }));
 
+    // The pet's model stands in the home behind the window's pet view.
+    const auto shownPet = [] {
+        const auto h = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+        return h ? h->pet() : nullptr;
+    };
+    ASSERT_TRUE(run.RunUntil([&] { return shownPet() && shownPet()->activeInHierarchy(); }));
+
+    // Choosing the second pet moves the highlight to its row over a short tween, not at once; the model follows.
+    const auto info = sprite->_petProcessInfo;
+    ASSERT_TRUE(info && info->selecet_img);
+    const auto highlight = [&] { return info->selecet_img->transform()->localPosition(); };
+    const auto rowAt = [&](const char* path) { return sprite->gameObject()->Find(path)->transform()->localPosition(); };
+    const auto at = [&](engine::Vector3 p) {
+        return std::abs(highlight().x - p.x) < 0.01f && std::abs(highlight().y - p.y) < 0.01f;
+    };
+    ASSERT_TRUE(TapRow(run, sprite, "info_panel/sprite_list/Content/1/0"));
+    const auto second = rowAt("info_panel/sprite_list/Content/1");
+    ASSERT_NE(second.y, rowAt("info_panel/sprite_list/Content/0").y) << "the rows stand apart";
+    EXPECT_FALSE(at(second)) << "the highlight does not jump";
+    EXPECT_TRUE(run.RunUntil([&] { return at(second); }));
+    ASSERT_TRUE(sprite->SelectPetInfo() && sprite->SelectPetInfo()->ID() != kSamplePet);
+    ASSERT_TRUE(run.Tap(sprite, "info_panel/sprite_list/Content/0/0"));
+    ASSERT_TRUE(run.RunUntil([&] { return sprite->SelectPetInfo()->ID() == kSamplePet; }));
+
     // Feeding: the first food is current with a count of one; the server gives its experience.
     ASSERT_TRUE(run.Tap(sprite, "info_panel/feed_btn"));
     const auto feed = sprite->_petProcessFeed;
     ASSERT_TRUE(feed && feed->isInit);
     ASSERT_TRUE(run.RunUntil([&] { return feed->curMatrial && feed->ValueInput && feed->ValueInput->value == 1; }));
     EXPECT_EQ(feed->CalcLimitMax(), 20) << "the whole level table (1150) in foods of 60, rounded up";
+    ASSERT_TRUE(feed->ps && feed->ps->previewAnim);
+    EXPECT_TRUE(run.RunUntil([&] { return !feed->ps->previewAnim->IsPlaying(); })) << "the preview bar settles";
+    const float previewed = feed->slider->value();
+    EXPECT_GT(previewed, 0.0f) << "one food fills part of the bar";
     ASSERT_TRUE(run.Tap(sprite, "feed_panel/feed_btn"));
     ASSERT_TRUE(run.RunUntil([] { return Sample()->Exp() == 60u; })) << ServedLog("pet");
+    // The current bar runs up to the new experience, then the panel follows.
+    ASSERT_TRUE(run.RunUntil([&] { return feed->ps->currentAnim && feed->ps->currentAnim->IsPlaying(); }));
+    EXPECT_LT(feed->currentSlider->value(), Sample()->GetExpSlider());
+    EXPECT_TRUE(run.RunUntil([&] { return !feed->ps->currentAnim->IsPlaying(); }));
+    EXPECT_FLOAT_EQ(feed->currentSlider->value(), Sample()->GetExpSlider());
     EXPECT_TRUE(run.RunUntil([&] { return Held(kFood) == food - 1; }));
     EXPECT_FALSE(feed->effectEntryList.empty()) << "the feeding effect runs";
 
@@ -131,6 +167,8 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(back());
     EXPECT_FALSE(evolve->isInit);
     ASSERT_TRUE(run.Close(sprite));
+    EXPECT_TRUE(run.RunUntil([&] { return !shownPet() || !shownPet()->activeSelf(); }))
+        << "the model goes with the window";
 
     // Training: the campaign window's training button, the first task's start, the one-key choice and the start.
     ASSERT_TRUE(home() && run.Tap(menu, "main/middle_right/attack"));
@@ -197,6 +235,12 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
         << ServedLog("pet");
     ASSERT_TRUE(run.RunUntil([&] { return summon->summonCache != nullptr; }));
     EXPECT_EQ(summon->summonCache->itemList.size(), 1u);
+    // The summon NPC's panel rests while the egg's results are revealed and comes back with the window.
+    ASSERT_TRUE(summon->felling);
+    EXPECT_TRUE(summon->felling->enabled());
+    ASSERT_TRUE(run.RunUntil([&] { return !summon->felling->enabled(); }));
+    summon->OnFocus();
+    EXPECT_TRUE(summon->felling->enabled());
 
     // Ten summons with four stones: the popup asks for the six missing, which the diamonds buy; then ten go.
     ASSERT_TRUE(run.RunUntil([] { return !level::Level::loading; }));

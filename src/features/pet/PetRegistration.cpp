@@ -18,6 +18,7 @@
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetAssets.h"
 #include "features/pet/PetConfigs.h"
+#include "features/pet/PetUICharacter.h"
 #include "features/pet/PetUpGradeInfo.h"
 #include "features/pet/Window_Sprite.h"
 #include "features/pet/Window_Summon.h"
@@ -89,6 +90,7 @@ void RegisterPet() {
     ui::RegisterWindow<Window_Summon>(Window_Summon::kName);
     ui::RegisterWindow<Window_Train>(Window_Train::kName);
     engine::ComponentRegistry::RegisterOnce<PetSummonSSS>();
+    engine::ComponentRegistry::RegisterOnce<PetUICharacter>();
     // The battle levels' pets: the pet module's fighting pet, and the pet of a player's pet item.
     combat::BattleLevelServices::fightingPet.Set([]() -> std::optional<combat::PetSpec> {
         const auto pet = PetAssets::fightingPet();

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boot/GeneralConfigInfo.h"
+#include "combat/creature/Creature.h"
+#include "combat/view/effects/CreatureEffects.h"
 #include "core/DelayEvents.h"
 #include "core/Handler.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -24,6 +28,7 @@
 #include "net/messages/Group23_Pet.h"
 #include "net/messages/Records.h"
 #include "ui/AtlasHelper.h"
+#include "ui/tween/TweenKinds.h"
 #include "util/UiExtensions.h"
 
 namespace pet {
@@ -170,17 +175,26 @@ bool PetProcess_Info::UnInitialize(bool hide) {
 }
 
 void PetProcess_Info::OnSelectChange(const PetPtr& rInfo, const PetSelectModuleBase::Node& t) {
-    if (selecet_img && t && t->parent()) {
-        const auto to = t->parent()->localPosition();
-        auto at = selecet_img->transform()->localPosition();
-        at.x = to.x;
-        at.y = to.y;
-        selecet_img->transform()->SetLocalPosition(at);
-    }
+    if (selecet_img && t && t->parent()) MoveHighlight(t->parent()->localPosition());
     if (!rInfo || rInfo == SelectPet) return;
     SelectPet = rInfo;
     Refresh();
     if (auto w = Sprite()) w->SetSelectPet(rInfo->ID());
+}
+
+void PetProcess_Info::MoveHighlight(engine::Vector3 to) {
+    const auto rc = std::dynamic_pointer_cast<engine::RectTransform>(selecet_img->transform());
+    if (!rc) return;
+    // The tween runs on the anchored position: the local move, in x and y, is the same distance there.
+    const auto at = rc->localPosition();
+    const engine::Vector2 from = rc->anchoredPosition();
+    auto tween = selecet_img->GetOrAddComponent<ui::TweenPosition>();
+    tween->from = from;
+    tween->to = {from.x + (to.x - at.x), from.y + (to.y - at.y)};
+    tween->toAsAdditive = false;
+    tween->currentAsFrom = false;
+    tween->duration(kHighlightTime);
+    tween->PlayForward();
 }
 
 void PetProcess_Info::Refresh() {
@@ -407,7 +421,14 @@ void PetProcess_Feed::InitComponent() {
         ValueInput->OnValueChange = [this](int32_t v) { OnInputValueChange(v); };
         ValueInput->SetLimit(0, 999);
     }
+    const auto current =
+        currentSlider ? std::make_shared<ui::SliderAnim>(currentSlider, [this](int32_t level) { OnLevelUp(level); })
+                      : nullptr;
+    const auto preview = slider ? std::make_shared<ui::SliderAnim>(slider) : nullptr;
+    ps = std::make_shared<ui::PreviewSlider>(current, preview);
 }
+
+void PetProcess_Feed::OnLevelUp(int32_t level) { Label(levelLeft, std::to_string(level)); }
 
 PetPtr PetProcess_Feed::Selected() const {
     const auto w = parentWindow();
@@ -420,7 +441,7 @@ bool PetProcess_Feed::Initialize(const ui::WindowArgs& p) {
     const bool was = isInit;
     SubWindowBase::Initialize(p);
     if (was) return false;
-    if (slider) slider->SetValueWithoutNotify(0.0f);
+    if (ps) ps->SetPreview(0.0f);
     SetShown(propertyTemp, false);
     Click(feedButton, this, [this] { OnFeedChick(); });
     Refresh();
@@ -436,7 +457,7 @@ void PetProcess_Feed::Refresh() {
     const auto pet = Selected();
     if (!pet) return;
     cache.clear();
-    if (currentSlider) currentSlider->SetValueWithoutNotify(pet->GetExpSlider());
+    if (ps) ps->SetCurrent(pet->GetExpProcess());
     Label(levelLeft, std::to_string(pet->Level()));
     Label(noticeLabel, FormatFunctions::Format(Txt(kText, 12), PlayerLevel()));
     RefreshMatrial();
@@ -592,9 +613,12 @@ void PetProcess_Feed::RefreshPreview() {
     uint32_t fragment = 0;
     const auto preview = GetPreviewLevel(fragment);
     RefreshAttribute();
-    if (slider)
-        slider->SetValueWithoutNotify(
-            preview.need == 0 ? 0.0f : static_cast<float>(fragment) / static_cast<float>(preview.need));
+    if (ps)
+        ps->SetPreviewUniformAnim((preview.need == 0
+                                       ? 0.0f
+                                       : static_cast<float>(fragment) / static_cast<float>(preview.need)) +
+                                      static_cast<float>(preview.level),
+                                  kBarUnitTime);
     Label(expProcess, FormatFunctions::Format("{0}/{1}", fragment, preview.need));
     SetShown(maxLabel, preview.level == PlayerLevel());
 }
@@ -654,8 +678,10 @@ void PetProcess_Feed::ResponseFeed(const net::ScPetFeed* msg) {
         Refresh();
         return;
     }
-    if (const auto pet = Selected(); pet && currentSlider) currentSlider->SetValueWithoutNotify(pet->GetExpSlider());
-    Refresh();
+    // The bar runs up to the new experience, passing each level gained, and the panel follows when it is there.
+    if (const auto pet = Selected(); pet && ps)
+        ps->SetCurrentUniformAnim(pet->GetExpProcess(), kBarUnitTime, [this] { Refresh(); });
+    else Refresh();
     const int32_t held = OwnedCount();
     if (ValueInput) {
         if (held > 0) {
@@ -716,6 +742,7 @@ bool PetProcess_Feed::UnInitialize(bool hide) {
     Unclick(feedButton, this);
     for (const auto& e : std::vector<std::shared_ptr<EffectEntry>>(effectEntryList)) DestroyEffect(e);
     effectEntryList.clear();
+    if (ps) ps->Interrupt();
     return true;
 }
 
@@ -985,6 +1012,7 @@ bool PetProcess_EvolveSuccess::Initialize(const ui::WindowArgs& p) {
     const bool was = isInit;
     SubWindowBase::Initialize(p);
     if (was) return true;
+    PlayEvolveEffect();
     global::Module_Global::ShowGlobalLayerDefault(1, false);
     Refresh();
     const auto w = parentWindow();
@@ -999,6 +1027,36 @@ bool PetProcess_EvolveSuccess::Initialize(const ui::WindowArgs& p) {
         if (auto g = global::Module_Global::instance()) g->UpdateSkillTip(after, level);
     });
     return true;
+}
+
+void PetProcess_EvolveSuccess::PlayEvolveEffect() {
+    const auto& config = boot::GeneralConfigInfo::defaultConfig();
+    const auto effect = config ? config->evolveEffect : nullptr;
+    if (!effect || effect->effect.empty()) return;
+    // The asset may come after the window has gone: the effect then goes on the home's pet model alone.
+    level::Level::PrepareAssetStatic(effect->effect, [effect](const level::PreloadObject*) {
+        PlaceEvolveEffect(effect, kEvolveEffectTries);
+    });
+}
+
+void PetProcess_EvolveSuccess::PlaceEvolveEffect(const std::shared_ptr<const action::StateMachineInfo::Effect>& effect,
+                                                 int32_t triesLeft) {
+    const auto home = Home();
+    if (!home || !effect) return;
+    // The new grade's model is loading in place of the old one: the effect waits for it.
+    if (home->loadingPet()) {
+        if (triesLeft > 0)
+            core::DelayEvents::Add(core::Handler::Bind(&kEvolveEffectTries, &kEvolveEffectTries,
+                                                       [effect, triesLeft] {
+                                                           PlaceEvolveEffect(effect, triesLeft - 1);
+                                                       }),
+                                   kEvolveEffectWait);
+        return;
+    }
+    const auto model = home->pet();
+    const auto creature = model ? model->GetComponent<combat::Creature>() : nullptr;
+    if (const auto effects = creature ? view::CreatureEffects::Of(*creature) : nullptr)
+        effects->PlayEffect(*effect, nullptr);
 }
 
 void PetProcess_EvolveSuccess::Refresh() {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "boot/StateMachineInfo.h"
 #include "core/ModuleEvent.h"
+#include "engine/math/Vector.h"
 #include "engine/scene/GameObject.h"
 #include "features/items/Module_Equip.h"
 #include "features/pet/Module_Pet.h"
@@ -18,6 +20,7 @@
 #include "features/player/Module_Player.h"
 #include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/tween/SliderAnim.h"
 #include "ui/widgets/Manipulators.h"
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/SubWindow.h"
@@ -48,6 +51,7 @@ class Window_Sprite;
 class PetProcess_Info : public ui::SubWindowBase {
 public:
     static constexpr int32_t kTrainingFightText = 297, kTeaseErrors = 9704, kStatusErrors = 9705;
+    static constexpr float kHighlightTime = 0.15f;  // the selection highlight's move to the chosen row
 
     std::shared_ptr<ui::ScrollView> petScrollView;
     std::unique_ptr<PetSelectModule> petSelectModule;
@@ -94,6 +98,8 @@ private:
     bool Owned() const;
     bool IsFighting() const;
     std::shared_ptr<Window_Sprite> Sprite() const;
+    // Tweens the highlight to a row's local position (x and y).
+    void MoveHighlight(engine::Vector3 to);
 };
 
 // Pet food for experience.
@@ -101,6 +107,7 @@ class PetProcess_Feed : public ui::SubWindowOf<Window_Sprite> {
 public:
     static constexpr int32_t kText = 234, kFeedErrors = 9702, kLimitText = 9707;
     static constexpr float kFlyTime = 0.9f, kFeedTime = 3.0f;
+    static constexpr float kBarUnitTime = 1.0f;  // seconds for one whole level of a bar
 
     struct EffectEntry {
         bool levelUp = false;
@@ -118,6 +125,8 @@ public:
     std::shared_ptr<engine::Button> minusButton, addButton, feedButton;
     std::shared_ptr<engine::Text> input, levelLeft, levelRight, expProcess, noticeLabel;
     std::shared_ptr<engine::Slider> slider, currentSlider;
+    // The current bar (level plus progress, crossing a level writes it on the left) and the preview bar.
+    std::shared_ptr<ui::PreviewSlider> ps;
     std::shared_ptr<engine::GameObject> maxLabel, propertyRoot, propertyTemp, flyEffect, feedEffect, levelUpEffect;
     std::map<uint16_t, std::shared_ptr<engine::GameObject>> cache;
     bool levelUp = false;
@@ -157,6 +166,7 @@ public:
     void OnInputValueChange(int32_t value);
     void OnFeedChick();
     void ResponseFeed(const net::ScPetFeed* msg);
+    void OnLevelUp(int32_t level);
 
 protected:
     void InitComponent() override;
@@ -182,6 +192,13 @@ public:
     bool UnInitialize(bool hide = true) override;
     void PoolReset() override;
     void Refresh();
+    // The evolve effect of the general settings on the home's pet model, once its asset and the model are ready
+    // (the new grade's model may be loading: it is waited for, a while).
+    static constexpr int32_t kEvolveEffectTries = 100;
+    static constexpr float kEvolveEffectWait = 0.1f;
+    static void PlayEvolveEffect();
+    static void PlaceEvolveEffect(const std::shared_ptr<const action::StateMachineInfo::Effect>& effect,
+                                  int32_t triesLeft);
 };
 
 // The next grade for gold and materials.

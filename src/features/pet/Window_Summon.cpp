@@ -12,6 +12,7 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
+#include "features/npc/NpcMono.h"
 #include "features/items/ItemCells.h"
 #include "features/items/ItemTypes.h"
 #include "features/items/PropItemInfo.h"
@@ -140,6 +141,7 @@ void Window_Summon::Widgets(ui::WidgetBinder& b) {
     b(costCountText, "main/summon_01/cost_txt/count");
     b(mainContent, "main");
     b(npcUIRoot, "content/role_render/Root");
+    b(felling, "content/npcInfo");
     b(rewardShow, "topLayer/tips");
     b(stoneCountText, "main/stone/text");
     b(summonOnce, "main/summon_01/summon_Btn");
@@ -291,6 +293,7 @@ void Window_Summon::OnSummonReply(const net::ScPetSummon& reply) {
 void Window_Summon::OnFocus() {
     if (auto l = level::Level::current)
         if (auto camera = l->mainCamera()) camera->SetEnabled(false);
+    if (felling) felling->SetEnabled(true);
     SetShown(mainContent, true);
     HomeEvent(home::Module_Home::EventCloseSubWindow);
     global::Module_Global::ShowGlobalLayerDefault(1, false);
@@ -303,6 +306,7 @@ void Window_Summon::_ME(core::ModuleEventOf<Module_Pet>& e) {
     } else if (e.moduleEvent == Module_Pet::EventEggAnimEnd) {
         if (!summonCache) return;
         SetShown(mainContent, false);
+        if (felling) felling->SetEnabled(false);
         global::Module_Global::ShowGlobalLayerDefault(2, false);
         if (rewardShow) rewardShow->Show(summonCache->itemList, false);
     } else if (e.moduleEvent == Module_Pet::ResponseBuySummonStone) {

@@ -21,6 +21,9 @@ namespace engine {
 class Text;
 class Button;
 }  // namespace engine
+namespace npc {
+class NpcMono;
+}
 namespace net {
 struct ScPetSummon;
 }
@@ -60,6 +63,7 @@ public:
     std::shared_ptr<engine::Button> addStoneButton, confirmButton, summonOnce, summonTen;
     std::shared_ptr<engine::Text> costCountText, stoneCountText;
     std::shared_ptr<engine::GameObject> mainContent, npcUIRoot, dropNode;
+    std::shared_ptr<npc::NpcMono> felling;  // the summon NPC in the home, off while the results are shown
     std::shared_ptr<items::RewardShow> rewardShow;
     std::shared_ptr<ui::ScrollView> scrollView;
     std::shared_ptr<net::ScPetSummon> summonCache;
