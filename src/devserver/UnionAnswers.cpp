@@ -851,6 +851,10 @@ std::shared_ptr<net::ScUnionBossOpen> OpenBossNow(GameServer& server, Union& u, 
 // the boss's open time past (a server that was down then waits for the next day).
 void RunBossSchedule(GameServer& server) {
     auto all = Load(server);
+    // The clock is read only for a union with a boss to watch.
+    if (std::none_of(all.list.begin(), all.list.end(),
+                     [](const Union& u) { return u.bossState == 1 || u.bossAutomatic == 1; }))
+        return;
     bool changed = false;
     const int64_t now = Seconds(server), local = LocalSeconds(server), today = DayOf(local);
     const int64_t ofDay = local - today * kDaySeconds;
@@ -869,9 +873,10 @@ void RunBossSchedule(GameServer& server) {
 }
 
 void RegisterUnionBoss(GameServer& server) {
-    server.OnTick([&server, last = int64_t{0}]() mutable {
-        const int64_t now = Seconds(server);
-        if (now == last) return;
+    // Once a second of real time.
+    server.OnTick([&server, last = std::chrono::steady_clock::time_point()]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::seconds(1)) return;
         last = now;
         RunBossSchedule(server);
     });
