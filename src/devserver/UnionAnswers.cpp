@@ -339,9 +339,9 @@ std::shared_ptr<net::PBossInfo> BossOf(GameServer& server, const Union& u) {
     b->bossstate = u.bossState;
     b->bossautomatic = u.bossAutomatic;
     // Open: the seconds until it closes; closed: until the automatic opening.
-    b->opentime = static_cast<int32_t>(
-        u.bossState == 1 ? std::max<int64_t>(0, u.bossOpenedAt + kBossOpenSeconds - Seconds(server))
-                         : UntilOpening(server, u));
+    b->opentime = static_cast<int32_t>(u.bossState == 1
+                                           ? std::max<int64_t>(0, u.bossOpenedAt + kBossOpenSeconds - Seconds(server))
+                                           : UntilOpening(server, u));
     b->remianblood = static_cast<int32_t>(u.bossBlood);
     return b;
 }
@@ -814,8 +814,11 @@ void CloseBoss(GameServer& server, Union& u) {
     ToMembers(server, u, 0, [&](Client& other) { other.Send(*b); });
     for (auto& f : u.fighters) {
         if (f.hurt <= 0 || !u.Find(f.roleId)) continue;
-        Mail mail{0, "Union", "Union boss rewards",
-                  "The union boss has closed. Here are the boxes you reached and did not open.", {}};
+        Mail mail{0,
+                  "Union",
+                  "Union boss rewards",
+                  "The union boss has closed. Here are the boxes you reached and did not open.",
+                  {}};
         for (const auto& [id, condition] : kBoxes)
             if (BoxReached(u, condition) && std::find(f.boxes.begin(), f.boxes.end(), id) == f.boxes.end()) {
                 f.boxes.push_back(id);

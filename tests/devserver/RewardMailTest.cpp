@@ -39,8 +39,8 @@ protected:
     static std::shared_ptr<net::PMail> NextMail(Player& p, uint8_t type, std::chrono::milliseconds within = 5000ms) {
         const auto deadline = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < deadline) {
-            const auto m = p.Next<net::ScSystemMailNew>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()));
+            const auto m = p.Next<net::ScSystemMailNew>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
             if (m && m->mail && m->mail->type == type && m->mail->title != "Supplies") return m->mail;
         }
         return nullptr;
