@@ -5,13 +5,16 @@
 // and challenge fights on the sample stage. A player in the map recovers health over time, is forced to rest
 // with none left, and once a run gets a robot's bomb that goes off. A new run starts every role afresh. The
 // client's fight outcomes are claims: a sneak or challenge result counts only for a duel or fight this server
-// granted and has not yet settled, and a claimed win needs the statistics to back it.
+// granted and has not yet settled, and a claimed win needs the statistics to back it. When the settlement step
+// comes, every role that entered the map in the run is mailed its result (layer, area and rank among the players)
+// with its area's reward.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,11 @@ constexpr uint8_t kReportAttacked = 1, kReportForceRest = 11, kReportRecovered =
 constexpr uint8_t kSuccess = 0, kGameOver = 2;
 constexpr std::size_t kMaxReports = 100;
 constexpr float kSneakLoss = 20.0f;  // health lost to a failed sneak
+constexpr uint8_t kMazeLevel = 1;    // the labyrinth record of the map
+// The areas' gold rewards: promotion, keep, demotion.
+constexpr int32_t kAreaCoins[] = {300, 200, 100};
+constexpr uint8_t kMailLabyrinth = 201;  // the labyrinth result mail, worded by its text table
+constexpr uint16_t kGold = 1;
 
 struct Robot {
     uint64_t roleId;
@@ -141,6 +149,9 @@ struct Maze {
     uint8_t lastStep = 0;
     int64_t lastWalk = -1, lastState = -1;
     std::map<uint64_t, InMap> inMap;
+    // The roles that entered the map in run `entrantsRun`.
+    int64_t entrantsRun = -1;
+    std::set<uint64_t> entrants;
 
     explicit Maze(GameServer& s) : server(s) {}
 
@@ -416,6 +427,41 @@ void ForceRest(Client& c, json& s) {
     AddReport(s, kReportForceRest, {}, c);
 }
 
+// The settlement of a run: each role that entered it is ranked among the players by its layer (the robots reached
+// theirs first, so they stand before it on the same layer) and mailed its area's result and reward: at the first
+// labyrinth level a role on no layer may keep its place. The mail's body reads
+// "labyrinth-layer-result-rank" (result 1 up, 2 stays, 3 down).
+void Settle(Maze& maze, int64_t run) {
+    GameServer& server = maze.server;
+    if (maze.entrantsRun != run) return;
+    for (const uint64_t roleId : maze.entrants) {
+        const json s = json::parse(server.store().LoadState(roleId, kStateKey).value_or("{}"), nullptr, false);
+        if (!s.is_object() || StoredNumber<int64_t>(server, kStateKey, s, "run", -1) != run) continue;
+        const auto layer = StoredNumber<uint8_t>(server, kStateKey, s, "layer", 0, 0, kMaxLayer);
+        const json robots = s.value("robots", json::object());
+        uint32_t rank = 1;
+        for (const auto& r : kRobots) {
+            const auto it = robots.is_object() ? robots.find(std::to_string(r.roleId)) : robots.end();
+            const int64_t at = it != robots.end() && it->is_number_integer() ? it->get<int64_t>() : r.layer;
+            if (at >= layer) ++rank;
+        }
+        uint8_t area = 3;
+        if (layer > 0 && rank <= kRise) area = 1;
+        else if ((layer > 0 || kMazeLevel == 1) && rank <= kRise + kKeep) area = 2;
+        const int32_t coins = kAreaCoins[area - 1];
+        PostMail(server, roleId,
+                 Mail{kMailLabyrinth,
+                      "",
+                      "",
+                      std::to_string(kMazeLevel) + "-" + std::to_string(layer) + "-" + std::to_string(area) + "-" +
+                          std::to_string(rank),
+                      {{kGold, static_cast<uint32_t>(coins)}}});
+        server.Note("labyrinth result mailed to role " + std::to_string(roleId) + ": area " + std::to_string(area) +
+                    ", rank " + std::to_string(rank));
+    }
+    maze.entrants.clear();
+}
+
 // The clock's work: a changed step told to every player in the game; in the map, the robots' walk and states, the
 // health that recovers, the end of a forced rest and the robot's bomb.
 void Tick(Maze& maze) {
@@ -426,6 +472,7 @@ void Tick(Maze& maze) {
         change->currentStage = now.step;
         for (Client* c : server.EnteredClients()) c->Send(*change);
         server.Note("labyrinth step " + std::to_string(now.step));
+        if (now.step == kStepSettlement) Settle(maze, now.run);
     }
     maze.lastStep = now.step;
     std::vector<Client*> inMap;
@@ -524,13 +571,13 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         r->result = 0;
         auto info = Make<net::PMazeInfo>();
         info->mazeId = 1;
-        info->mazeLevel = 1;
+        info->mazeLevel = kMazeLevel;
         info->mazeMaxLayer = kMaxLayer;
         info->riseNum = kRise;
         info->keepNum = kKeep;
         info->downNum = kDown;
         info->hpUnitTime = static_cast<uint16_t>(maze->times.hp);
-        for (int32_t coin : {300, 200, 100}) {
+        for (int32_t coin : kAreaCoins) {
             auto reward = Make<net::PReward>();
             reward->coin = coin;
             info->rewardList.push_back(reward);
@@ -544,6 +591,12 @@ void RegisterLabyrinthAnswers(GameServer& server) {
         auto& in = maze->inMap[c.role->roleId];
         in.since = in.regen = now;
         in.bombed = s.value("bombed", false);
+        const int64_t run = maze->Current().run;
+        if (maze->entrantsRun != run) {
+            maze->entrantsRun = run;
+            maze->entrants.clear();
+        }
+        maze->entrants.insert(c.role->roleId);
         server.Note("labyrinth entered by role " + std::to_string(c.role->roleId));
     });
     server.On<net::CsMazeSelfInfo>([maze](Client& c, net::CsMazeSelfInfo&) {

@@ -1,8 +1,9 @@
 // System mail on the development server, kept per role ("mail"): each mail's id, kind, sender, title, body, send
 // time, read and collected flags and attachments, at most 100 a role (a new one pushes out the oldest). A role that
 // enters with nothing left to collect is posted the supply mail, so that there is always something to try the
-// mailbox on. Collecting gives the attachments into the bag by the bag's answers, once; only the role's own mails
-// are read, collected or deleted, and only finished ones (collected, or read without attachments) are deleted.
+// mailbox on. Collecting gives the attachments once: gold and diamonds to the balances, the rest into the bag by
+// the bag's answers. Only the role's own mails are read, collected or deleted, and only finished ones (collected,
+// or read without attachments) are deleted.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -159,6 +160,20 @@ void SendList(Client& c, const Mailbox& box) {
 constexpr uint16_t kSupplyItem = 32001;
 constexpr uint32_t kSupplyCount = 3;
 
+// Gold and diamonds go to the role's balances, every other item into the bag.
+constexpr uint16_t kGold = 1, kDiamond = 2;
+void Give(GameServer& server, Client& c, const std::vector<std::pair<uint16_t, uint32_t>>& items) {
+    int64_t gold = 0, diamonds = 0;
+    std::vector<std::pair<uint16_t, uint32_t>> bag;
+    for (const auto& [type, num] : items) {
+        if (type == kGold) gold += num;
+        else if (type == kDiamond) diamonds += num;
+        else bag.emplace_back(type, num);
+    }
+    if (gold > 0 || diamonds > 0) GiveMoney(server, c, gold, diamonds);
+    if (!bag.empty()) GiveBagItems(server, c, bag);
+}
+
 void Collect(GameServer& server, Client& c, const std::vector<uint64_t>& asked) {
     Mailbox box = Load(server, c.role->roleId);
     std::vector<std::shared_ptr<net::ScSystemMailReward>> replies;
@@ -171,7 +186,7 @@ void Collect(GameServer& server, Client& c, const std::vector<uint64_t>& asked) 
         } else if (m->got) {
             r->result = kCollectedAlready;
         } else {
-            GiveBagItems(server, c, m->items);
+            Give(server, c, m->items);
             m->got = true;
             m->read = true;
             r->result = kOk;

@@ -1,8 +1,10 @@
 // The unions: founding (the price and level checked here), joining by application or at once, the managers'
 // answers to applications, titles, kicking, leaving and dissolving, join levels, the announcement and its notices,
-// the union lists and search; and each union's boss: its settings, opening, the fight's damage (bounded by the
-// boss's health and the time fought), the reward boxes and the damage list. Every union lives in one shared state
-// (role 0, "unions"); a client's numbers are checked, never taken as true.
+// the union lists and search; and each union's boss: its settings and schedule (opened by hand or on the chosen week
+// days at the chosen time, once a server-local day, and closed when killed or its time is up), the fight's damage
+// (bounded by the boss's health and the time fought), the reward boxes (those a fighter reached but did not open
+// come by mail when the boss closes) and the damage list. Every union lives in one shared state (role 0, "unions");
+// a client's numbers are checked, never taken as true.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -41,6 +43,8 @@ constexpr int64_t kMaxHurtPerSecond = 20000;
 constexpr int8_t kBossDifficulties = 4;
 // The reward boxes: id and the share of the boss's health (percent) at or below which they open.
 constexpr std::pair<int32_t, int32_t> kBoxes[] = {{1, 70}, {2, 40}, {3, 0}};
+constexpr uint16_t kGold = 1;  // the gold currency's item type
+constexpr int64_t kDaySeconds = 86400;
 
 struct Member {
     uint64_t roleId = 0;
@@ -78,6 +82,7 @@ struct Union {
     int32_t opentime = 0;
     int64_t bossBlood = kBossHP;
     int64_t bossOpenedAt = 0;
+    int64_t bossDay = -1;  // the server-local day (days since 1970) of the last opening
     std::vector<Fighter> fighters;
 
     Member* Find(uint64_t roleId) {
@@ -137,6 +142,8 @@ std::string Text(const json& j, const char* key) {
     return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
 }
 
+void NewDay(GameServer& server, Union& u);
+
 Unions Load(GameServer& server) {
     Unions all;
     const auto text = server.store().LoadState(kSharedState, kUnionsKey);
@@ -171,6 +178,7 @@ Unions Load(GameServer& server) {
         u.opentime = StoredNumber<int32_t>(server, kUnionsKey, e, "opentime", 0, 0, 86399);
         u.bossBlood = StoredNumber<int64_t>(server, kUnionsKey, e, "bossBlood", kBossHP, 0, INT32_MAX);
         u.bossOpenedAt = StoredNumber<int64_t>(server, kUnionsKey, e, "bossOpenedAt", 0);
+        u.bossDay = StoredNumber<int64_t>(server, kUnionsKey, e, "bossDay", -1);
         for (const auto& f : e.value("fighters", json::array())) {
             Fighter x;
             x.roleId = StoredNumber<uint64_t>(server, kUnionsKey, f, "roleId", 0);
@@ -183,6 +191,7 @@ Unions Load(GameServer& server) {
                 if (b.is_number_integer()) x.boxes.push_back(b.get<int32_t>());
             u.fighters.push_back(x);
         }
+        NewDay(server, u);
         if (u.id > 0 && !u.members.empty()) all.list.push_back(std::move(u));
     }
     return all;
@@ -223,16 +232,60 @@ void Save(GameServer& server, const Unions& all) {
                         {"opentime", u.opentime},
                         {"bossBlood", u.bossBlood},
                         {"bossOpenedAt", u.bossOpenedAt},
+                        {"bossDay", u.bossDay},
                         {"fighters", fighters}});
     }
     server.store().SaveState(kSharedState, kUnionsKey, json{{"nextId", all.nextId}, {"list", list}}.dump());
 }
 
+int64_t FullHP(const Union& u) { return int64_t{kBossHP} * u.bossType; }
+
+// The wall clock in seconds since 1970, moved as the answers' clock is (a test stands in its own), so that stored
+// stamps outlive a restart and the schedule follows the calendar.
 int64_t Seconds(GameServer& server) {
-    return std::chrono::duration_cast<std::chrono::seconds>(server.Now().time_since_epoch()).count();
+    const auto wall = std::chrono::system_clock::now().time_since_epoch() +
+                      std::chrono::duration_cast<std::chrono::system_clock::duration>(server.Now() -
+                                                                                      std::chrono::steady_clock::now());
+    return std::chrono::duration_cast<std::chrono::seconds>(wall).count();
 }
 
-int64_t FullHP(const Union& u) { return int64_t{kBossHP} * u.bossType; }
+// Server-local time, as the client reads it (the settings' zone offset on the wall clock).
+int64_t LocalSeconds(GameServer& server) {
+    const auto settings = ServerSettings();
+    return Seconds(server) + (settings ? static_cast<int32_t>(settings->serverTimeDiff) : 0);
+}
+
+int64_t DayOf(int64_t local) { return local >= 0 ? local / kDaySeconds : (local - kDaySeconds + 1) / kDaySeconds; }
+
+// ISO day of the week, 1 Monday .. 7 Sunday, as the schedule's week days number them (1970-01-01 was a Thursday).
+int32_t WeekDayOf(int64_t day) { return static_cast<int32_t>(((day + 3) % 7 + 7) % 7) + 1; }
+
+bool OpensOn(const Union& u, int64_t day) {
+    return std::find(u.openday.begin(), u.openday.end(), static_cast<int8_t>(WeekDayOf(day))) != u.openday.end();
+}
+
+// The boss was opened on an earlier day: it may open again.
+void NewDay(GameServer& server, Union& u) {
+    if (u.bossState == 0 && u.remaintimes != 0 && u.bossDay != DayOf(LocalSeconds(server))) u.remaintimes = 0;
+}
+
+// Seconds from now until the next automatic opening; 0 without one.
+int64_t UntilOpening(GameServer& server, const Union& u) {
+    if (u.bossState != 0 || u.bossAutomatic != 1 || u.openday.empty()) return 0;
+    const int64_t now = LocalSeconds(server), today = DayOf(now);
+    for (int64_t day = today; day <= today + 7; ++day) {
+        if (day == today && (u.remaintimes != 0 || u.bossDay == today)) continue;
+        const int64_t at = day * kDaySeconds + u.opentime;
+        if (at > now && OpensOn(u, day)) return at - now;
+    }
+    return 0;
+}
+
+// What a box gives: gold by its id.
+std::vector<std::pair<uint16_t, uint32_t>> BoxItems(int32_t id) { return {{kGold, 100 * static_cast<uint32_t>(id)}}; }
+
+// The box's health share is reached with the boss's health now.
+bool BoxReached(const Union& u, int32_t condition) { return u.bossBlood * 100 <= int64_t{condition} * FullHP(u); }
 
 Member Me(Client& c) {
     Member m;
@@ -285,9 +338,10 @@ std::shared_ptr<net::PBossInfo> BossOf(GameServer& server, const Union& u) {
     b->weektimes = 7;
     b->bossstate = u.bossState;
     b->bossautomatic = u.bossAutomatic;
-    b->opentime = u.bossState == 1
-                      ? static_cast<int32_t>(std::max<int64_t>(0, u.bossOpenedAt + kBossOpenSeconds - Seconds(server)))
-                      : 0;
+    // Open: the seconds until it closes; closed: until the automatic opening.
+    b->opentime = static_cast<int32_t>(u.bossState == 1
+                                           ? std::max<int64_t>(0, u.bossOpenedAt + kBossOpenSeconds - Seconds(server))
+                                           : UntilOpening(server, u));
     b->remianblood = static_cast<int32_t>(u.bossBlood);
     return b;
 }
@@ -745,20 +799,90 @@ void RegisterUnionCore(GameServer& server) {
     server.On<net::CsUnionIntergral>([integrals](Client& c, net::CsUnionIntergral&) { integrals(c, true); });
 }
 
-// The boss closes once open too long or killed: every online member hears the final damage list.
+// The boss closes once open too long or killed: every online member hears the final damage list, and each member
+// who fought is sent by mail the boxes the boss's health reached that the member did not open, which the closed
+// boss no longer offers.
 void CloseBoss(GameServer& server, Union& u) {
     u.bossState = 0;
     u.remaintimes = 1;
     if (u.bossBlood <= 0 && u.bossType >= u.bossTop && u.bossTop < kBossDifficulties) ++u.bossTop;
-    for (auto& f : u.fighters) f.started = 0;
+    // A running fight is still settled by its end (a closed boss takes no more damage).
     u.Notice(10, "");
     auto b = Make<net::ScUnionBossClose>();
     b->remiablood = static_cast<int32_t>(u.bossBlood);
     b->player = HurtsOf(u);
     ToMembers(server, u, 0, [&](Client& other) { other.Send(*b); });
+    for (auto& f : u.fighters) {
+        if (f.hurt <= 0 || !u.Find(f.roleId)) continue;
+        Mail mail{0,
+                  "Union",
+                  "Union boss rewards",
+                  "The union boss has closed. Here are the boxes you reached and did not open.",
+                  {}};
+        for (const auto& [id, condition] : kBoxes)
+            if (BoxReached(u, condition) && std::find(f.boxes.begin(), f.boxes.end(), id) == f.boxes.end()) {
+                f.boxes.push_back(id);
+                for (const auto& item : BoxItems(id)) mail.items.push_back(item);
+            }
+        if (mail.items.empty()) continue;
+        PostMail(server, f.roleId, mail);
+        server.Note("union boss rewards mailed to role " + std::to_string(f.roleId));
+    }
+}
+
+// The boss opens (by a manager's hand or on the schedule) at full health; every fighter starts afresh and every
+// online member but `except` hears it.
+std::shared_ptr<net::ScUnionBossOpen> OpenBossNow(GameServer& server, Union& u, uint64_t except) {
+    u.bossState = 1;
+    u.bossOpenedAt = Seconds(server);
+    u.bossDay = DayOf(LocalSeconds(server));
+    u.bossBlood = FullHP(u);
+    for (auto& f : u.fighters) {
+        f.hurt = f.fightHurt = f.started = f.cooledAt = 0;
+        f.boxes.clear();
+    }
+    u.Notice(9, "");
+    auto r = Make<net::ScUnionBossOpen>();
+    r->result = 0;
+    r->bossinfo = BossOf(server, u);
+    ToMembers(server, u, except, [&](Client& other) { other.Send(*r); });
+    return r;
+}
+
+// The schedule, once a second: an open boss whose time is up closes; a closed one set to open by itself opens on a
+// chosen week day once the chosen time of day has come, unless it opened that day already or the time is more than
+// the boss's open time past (a server that was down then waits for the next day).
+void RunBossSchedule(GameServer& server) {
+    auto all = Load(server);
+    // The clock is read only for a union with a boss to watch.
+    if (std::none_of(all.list.begin(), all.list.end(),
+                     [](const Union& u) { return u.bossState == 1 || u.bossAutomatic == 1; }))
+        return;
+    bool changed = false;
+    const int64_t now = Seconds(server), local = LocalSeconds(server), today = DayOf(local);
+    const int64_t ofDay = local - today * kDaySeconds;
+    for (auto& u : all.list) {
+        if (u.bossState == 1 && now >= u.bossOpenedAt + kBossOpenSeconds) {
+            CloseBoss(server, u);
+            changed = true;
+        } else if (u.bossState == 0 && u.bossAutomatic == 1 && u.remaintimes == 0 && u.bossDay != today &&
+                   OpensOn(u, today) && ofDay >= u.opentime && ofDay < u.opentime + kBossOpenSeconds) {
+            OpenBossNow(server, u, 0);
+            server.Note("union boss of union " + std::to_string(u.id) + " opened on its schedule");
+            changed = true;
+        }
+    }
+    if (changed) Save(server, all);
 }
 
 void RegisterUnionBoss(GameServer& server) {
+    // Once a second of real time.
+    server.OnTick([&server, last = std::chrono::steady_clock::time_point()]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::seconds(1)) return;
+        last = now;
+        RunBossSchedule(server);
+    });
     const auto mine = [&server](Client& c, Unions& all) -> Union* {
         if (!c.role) return nullptr;
         auto* u = all.Of(c.role->roleId);
@@ -772,18 +896,7 @@ void RegisterUnionBoss(GameServer& server) {
         if (!u || u->Find(c.role->roleId)->title > 1) r->result = 1;
         else if (u->bossState == 1) r->result = 2;
         else if (u->remaintimes != 0) r->result = 3;
-        if (r->result == 0) {
-            u->bossState = 1;
-            u->bossOpenedAt = Seconds(server);
-            u->bossBlood = FullHP(*u);
-            for (auto& f : u->fighters) {
-                f.hurt = f.fightHurt = f.started = f.cooledAt = 0;
-                f.boxes.clear();
-            }
-            u->Notice(9, "");
-            r->bossinfo = BossOf(server, *u);
-            ToMembers(server, *u, c.role->roleId, [&](Client& other) { other.Send(*r); });
-        }
+        if (r->result == 0) r = OpenBossNow(server, *u, c.role->roleId);
         Save(server, all);
         c.Send(*r);
     });
@@ -895,17 +1008,18 @@ void RegisterUnionBoss(GameServer& server) {
         const auto box =
             std::find_if(std::begin(kBoxes), std::end(kBoxes), [&](const auto& b) { return b.first == m.id; });
         Fighter* f = u ? &u->FighterOf(*u->Find(c.role->roleId)) : nullptr;
-        const bool open = f && box != std::end(kBoxes) && u->bossState == 1 &&
-                          u->bossBlood * 100 <= int64_t{box->second} * FullHP(*u);
+        const bool open = f && box != std::end(kBoxes) && u->bossState == 1 && BoxReached(*u, box->second);
         if (!open || std::find(f->boxes.begin(), f->boxes.end(), m.id) != f->boxes.end()) {
             r->result = 1;
         } else {
             f->boxes.push_back(m.id);
-            auto item = Make<net::PItem2>();
-            item->itemTypeId = 1;  // gold
-            item->num = 100 * static_cast<uint32_t>(m.id);
-            r->reward.push_back(item);
-            GiveMoney(server, c, item->num, 0);
+            for (const auto& [type, num] : BoxItems(m.id)) {
+                auto item = Make<net::PItem2>();
+                item->itemTypeId = type;
+                item->num = num;
+                r->reward.push_back(item);
+                GiveMoney(server, c, type == kGold ? num : 0, 0);
+            }
         }
         Save(server, all);
         c.Send(*r);

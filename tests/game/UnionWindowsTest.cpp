@@ -1,6 +1,10 @@
 // The union screens in the composed client against the development server: the home's union button opens the
 // union window without a union, the create tab founds one with the name that passed the checks, a second player
-// joins it, both see each other among its members, and the main panel's boss button opens the boss window.
+// joins it, both see each other among its members, and the main panel's boss button opens the boss window; the
+// boss opens by itself at the time the president set in its settings, the members fight it, and when it closes the
+// boxes a fighter reached and did not open arrive by mail, their gold collected into the balance.
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -8,11 +12,14 @@
 #include "devserver/GamePlayer.h"
 #include "engine/scene/GameObject.h"
 #include "features/global/Module_Announcement.h"
+#include "devserver/Answers.h"
 #include "features/home/Window_Home.h"
+#include "features/mail/Module_Mailbox.h"
 #include "features/player/Module_Player.h"
 #include "features/union/Module_Union.h"
 #include "features/union/Window_Union.h"
 #include "features/union/Window_Unionboss.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Group24_Union.h"
 #include "ui/window/Window_Alert.h"
 
@@ -175,6 +182,87 @@ TEST_F(UnionWindowsAgainstDevServer, ThePresidentSchedulesTheBossInWholeMinutesA
     ASSERT_TRUE(RunUntil([&] { return unions->inUnion() == -1 && w->m_noGuild->activeSelf(); })) << ServedLog();
     EXPECT_FALSE(w->m_haveGuild->activeSelf());
     EXPECT_TRUE(w->m_recommendPlane->activeSelf());
+}
+
+TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFightersUnopenedBoxesArriveByMail) {
+    // The server's clock, moved by the test; set before any union exists, whose schedule reads it.
+    const auto base = std::chrono::steady_clock::now();
+    std::atomic<int64_t> offset{0};
+    game->SetClock([&] { return base + std::chrono::seconds(offset.load()); });
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    const auto me = player::Module_Player::instance();
+    ASSERT_TRUE(RunUntil([&] { return unions && me && !unions->createUnionInfo.empty(); })) << ServedLog();
+    unions->CreateUnion("Bears");
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() && unions->BossSet(); })) << ServedLog();
+    devservertest::Player bob(game->port());
+    const uint64_t rb = bob.Enter(store, "bob");
+    ASSERT_TRUE(rb);
+    bob.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = unions->UnionBaseInfo()->id; });
+    ASSERT_TRUE(bob.Next<net::ScUnionAdd>());
+    ASSERT_TRUE(RunUntil([&] { return unions->IsUnionMember(rb); })) << ServedLog();
+
+    // Every day at the whole minute after next, server-local time.
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    global::Module_Announcement::instance()->OpenWindow(29, 1);
+    auto boss = Shown<Window_Unionboss>();
+    ASSERT_TRUE(boss) << ServedLog();
+    ASSERT_TRUE(Tap(boss, "right/rightBottom_Btn/setting_Btn"));
+    auto& set = boss->m_set;
+    set.m_automatic->SetIsOn(true);
+    for (const auto& day : set.m_weekToggle) day->SetIsOn(true);
+    const int64_t local =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+        static_cast<int32_t>(devserver::ServerSettings()->serverTimeDiff);
+    const int32_t at = static_cast<int32_t>((local % 86400 / 60 + 2) * 60 % 86400);
+    set.m_timeBar->SetValue(static_cast<float>(at));
+    Press(set.m_saveBtn);
+    ASSERT_TRUE(RunUntil([&] { return unions->BossSet()->bossautomatic == 1 && unions->BossSet()->opentime == at; }))
+        << ServedLog();
+    EXPECT_EQ(unions->BossSet()->openday.size(), 7u);
+    ASSERT_TRUE(RunUntil([&] { return boss->m_tip->gameObject()->activeSelf(); })) << "the opening countdown shows";
+    const int32_t wait = unions->BossInfo()->opentime;
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 120);
+    EXPECT_EQ(unions->BossInfo()->bossstate, 0);
+
+    // Its time comes on the server: the boss opens in the window, and the client may enter.
+    offset = wait + 2;
+    ASSERT_TRUE(RunUntil([&] {
+        return unions->BossInfo()->bossstate == 1 && boss->m_enterBtn->gameObject()->activeSelf() &&
+               boss->m_enterBtn->interactable();
+    })) << ServedLog();
+    const int32_t full = unions->BossInfo()->remianblood;
+
+    // The client enters and reports its damage as its fight does; the second player deals the rest.
+    Press(boss->m_enterBtn);
+    ASSERT_TRUE(RunUntil([&] { return unions->EnterBossTask; })) << ServedLog();
+    unions->SendMyAttack(20000);
+    ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->remianblood == full - 20000; })) << ServedLog();
+    bob.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = unions->BossInfo()->bossid; });
+    const auto fight = bob.Next<net::ScUnionBossKill>();
+    ASSERT_TRUE(fight);
+    ASSERT_EQ(fight->result, 0);
+    offset = wait + 30;
+    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->bossstate == 0 && unions->BossInfo()->remaintimes == 1; }))
+        << ServedLog();
+
+    // The closed boss no longer offers its boxes: the client finds all three by mail and collects their gold.
+    const auto mailbox = mail::Module_Mailbox::instance();
+    ASSERT_TRUE(mailbox);
+    std::shared_ptr<net::PMail> rewards;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& m : mailbox->allMails())
+            if (m && m->title == "Union boss rewards") rewards = m;
+        return rewards != nullptr;
+    })) << ServedLog();
+    uint32_t gold = 0;
+    for (const auto& item : rewards->attachment) gold += item->itemTypeId == 1 ? item->num : 0;
+    EXPECT_EQ(gold, 600u);
+    const uint32_t before = me->coinCount();
+    mailbox->SendGetOneAttachment(rewards->mailId);
+    ASSERT_TRUE(RunUntil([&] { return me->coinCount() == before + gold; })) << ServedLog();
 }
 
 }  // namespace
