@@ -126,9 +126,8 @@ TEST_F(NpcWindowsAgainstDevServer, AGiftFromTheWishNpcsPanelCompletesTheGiftMiss
     EXPECT_TRUE(ShownAt(wish, "content/role_render/slider"));
     const auto copy = numbers->transform()->GetChild(1)->gameObject();
     EXPECT_EQ(copy->GetComponent<engine::Text>()->text(), "+20");
-    const float start = numbers->transform()->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>()
-                            ->anchoredPosition()
-                            .y;
+    const float start =
+        numbers->transform()->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().y;
     const auto risen = [&] { return copy->GetComponent<engine::RectTransform>()->anchoredPosition().y - start; };
     ASSERT_TRUE(RunUntil([&] { return risen() > 10.0f; }));
     EXPECT_LT(risen(), 40.0f);

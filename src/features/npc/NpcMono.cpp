@@ -435,9 +435,8 @@ void NpcMono::OnGiveGiftAnimation() {
     const auto record = m ? (m->curNpc ? m->curNpc : m->GetTargetNpc(npc_Type)) : nullptr;
     if (!record) return;
     // The wish NPC first goes back along its position tween.
-    const auto tween = npc_Type == NpcTypeID::WishNpc && m_tweenTarget
-                           ? m_tweenTarget->GetComponent<ui::TweenPosition>()
-                           : nullptr;
+    const auto tween =
+        npc_Type == NpcTypeID::WishNpc && m_tweenTarget ? m_tweenTarget->GetComponent<ui::TweenPosition>() : nullptr;
     if (tween) tween->PlayReverse();
     const auto gift = Module_Gift::instance();
     if (!gift || !gift->isGiveGift) return;

@@ -25,8 +25,7 @@ void NpcPrecast::Init() {
     npcName = At<engine::Text>(go, "name");
     endurance = At<engine::Text>(go, "power");
     goodFeelingValue = At<engine::Text>(go, "goodFeeling_Text/goodFeelingValue");
-    util::UiTextFunctions::SetText(At<engine::Text>(go, "isNpc/npc_Txt"),
-                                   boot::ConfigText::GetDefalutString(kText, 3));
+    util::UiTextFunctions::SetText(At<engine::Text>(go, "isNpc/npc_Txt"), boot::ConfigText::GetDefalutString(kText, 3));
     util::UiTextFunctions::SetText(At<engine::Text>(go, "goodFeeling_Text"),
                                    boot::ConfigText::GetDefalutString(kText, 5));
 }
