@@ -11,6 +11,7 @@
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "features/npc/NpcInfo.h"
+#include "features/npc/NpcPrecast.h"
 #include "features/player/Module_Player.h"
 #include "features/global/TipType.h"
 #include "net/messages/Records.h"
@@ -103,6 +104,9 @@ void AssistWindow_Select::OnSetRow(const std::shared_ptr<engine::RectTransform>&
         const auto info = boot::ConfigManager::Get<npc::NpcInfo>(member->AssistInfo->npcId);
         util::UiTextFunctions::SetText(go->Find("npc/name"),
                                        info ? util::TextLookupFunctions::GetString(info->name, 0) : std::string());
+        // The NPC's row shows its bond record: name, body power and the bond points of the help.
+        if (const auto row = go->FindChild("npc"))
+            if (const auto precast = row->GetComponent<npc::NpcPrecast>()) precast->InitData(member);
     } else if (member->PlayerInfo) {
         util::UiTextFunctions::SetText(go->Find("player/name"), member->PlayerInfo->name);
         util::UiTextFunctions::SetText(go->Find("player/level"), "Lv." + std::to_string(member->PlayerInfo->level));

@@ -26,6 +26,8 @@
 #include "settings/AudioManager.h"
 #include "ui/Shown.h"
 #include "ui/UIEffects.h"
+#include "ui/tween/TweenKinds.h"
+#include "engine/ui/Tween.h"
 #include "ui/window/Window.h"
 #include "util/Util.h"
 
@@ -35,7 +37,7 @@ namespace {
 
 using ui::SetShown;
 
-const char kExpKey = 0, kLvKey = 0, kGiftKey = 0, kFloatKey = 0;
+const char kExpKey = 0, kLvKey = 0, kGiftKey = 0, kGiftDelayKey = 0;
 
 std::string StateName(const std::shared_ptr<combat::Creature>& c) {
     const auto sm = c ? c->stateMachine() : nullptr;
@@ -134,6 +136,7 @@ void NpcMono::IniteCompent() {
         giftBtn->onClick.RemoveListeners(this);
         giftBtn->onClick.AddListener([this] { OnGiftButton(); }, this, "OnGiftButton");
     }
+    m_tweenTarget = tweenTarget.empty() ? nullptr : find(tweenTarget);
     if (rootNodeName.empty()) {
         talkBg = find("talkBg");
         fetterMsg = find("fetterMsg");
@@ -175,8 +178,8 @@ void NpcMono::OnDisable() {
 
 void NpcMono::OnDestroy() {
     RemoveListeners();
-    for (const int32_t id : m_floatDelays) core::DelayEvents::Remove(id);
-    m_floatDelays.clear();
+    if (m_delayIndex != 0) core::DelayEvents::Remove(m_delayIndex);
+    m_delayIndex = 0;
     ui::LinkedWindowBehaviour::OnDestroy();
 }
 
@@ -369,24 +372,24 @@ void NpcMono::PlayTween(uint32_t addExp) {
     const float rise = currentStateLength > 0 ? currentStateLength : kDefaultRise;
     const std::weak_ptr<NpcMono> weak = std::static_pointer_cast<NpcMono>(shared_from_this());
     const std::weak_ptr<engine::GameObject> weakCopy = copy;
-    const engine::Vector2 top{pos.x, pos.y + kRiseHeight};
-    // The number has risen when its time is up; then it goes, and the bar with the last one.
-    m_floatDelays.push_back(core::DelayEvents::Add(core::Handler::Bind(
-                                                       copy.get(), &kFloatKey,
-                                                       [weak, weakCopy, top] {
-                                                           const auto c = weakCopy.lock();
-                                                           if (c) {
-                                                               if (const auto r =
-                                                                       c->GetComponent<engine::RectTransform>())
-                                                                   r->SetAnchoredPosition(top);
-                                                               engine::DestroyImmediate(c);
-                                                           }
-                                                           const auto self = weak.lock();
-                                                           if (self && self->floatingCount() <= 0)
-                                                               SetShown(self->slider, false);
-                                                       },
-                                                       "PlayTween"),
-                                                   rise));
+    const std::weak_ptr<engine::RectTransform> weakRect = rt;
+    const float from = pos.y, to = pos.y + kRiseHeight;
+    // The copy owns its run: a copy destroyed early (the gift box, a disable) stops its number with it.
+    engine::Tween::To(
+        rise,
+        [weakRect, from, to](float p) {
+            if (const auto r = weakRect.lock()) {
+                auto at = r->anchoredPosition();
+                at.y = from + (to - from) * p;
+                r->SetAnchoredPosition(at);
+            }
+        },
+        copy)
+        ->OnComplete([weak, weakCopy] {
+            if (const auto c = weakCopy.lock()) engine::DestroyImmediate(c);
+            const auto self = weak.lock();
+            if (self && self->floatingCount() <= 0) SetShown(self->slider, false);
+        });
 }
 
 void NpcMono::DestroyFloating() {
@@ -430,10 +433,27 @@ void NpcMono::OnGiveGiftAnimation() {
     if (!isActiveAndEnabled()) return;
     const auto m = Module_Npc::instance();
     const auto record = m ? (m->curNpc ? m->curNpc : m->GetTargetNpc(npc_Type)) : nullptr;
+    if (!record) return;
+    // The wish NPC first goes back along its position tween.
+    const auto tween =
+        npc_Type == NpcTypeID::WishNpc && m_tweenTarget ? m_tweenTarget->GetComponent<ui::TweenPosition>() : nullptr;
+    if (tween) tween->PlayReverse();
     const auto gift = Module_Gift::instance();
-    if (!record || !gift || !gift->isGiveGift) return;
+    if (!gift || !gift->isGiveGift) return;
     const std::string state = record->actionInfo() ? record->actionInfo()->sendGiftState : std::string();
-    Translate(m_creature, state);
+    if (!tween) {
+        Translate(m_creature, state);
+    } else {
+        if (m_delayIndex != 0) core::DelayEvents::Remove(m_delayIndex);
+        m_delayIndex = core::DelayEvents::Add(core::Handler::Bind(
+                                                  this, &kGiftDelayKey,
+                                                  [this, state] {
+                                                      m_delayIndex = 0;
+                                                      Translate(m_creature, state);
+                                                  },
+                                                  "GiveGiftAnimation"),
+                                              tween->duration());
+    }
     core::Logger::LogInfo("播送礼动画={0}", state);
     gift->isGiveGift = false;
 }

@@ -45,12 +45,15 @@ public:
         v("npc_Type", &NpcMono::npc_Type, engine::FieldRange{0, 7});
         v("rootNodeName", &NpcMono::rootNodeName);
         v("sitDown", &NpcMono::sitDown);
+        v("tweenTarget", &NpcMono::tweenTarget);
     }
 
     NpcTypeID npc_Type = NpcTypeID::None;
     // "Root/" for the layouts that keep the bar and gift box under a root node; those NPCs sit once made.
     std::string rootNodeName;
     bool sitDown = false;
+    // Path below the panel of the node whose position tween plays backwards before the wish NPC's thank-you.
+    std::string tweenTarget;
 
     const std::shared_ptr<combat::Creature>& npc_creatrue() const { return m_creature; }
     std::string uiName() const;
@@ -81,6 +84,8 @@ public:
 
     // The floating numbers rising now.
     int32_t floatingCount() const;
+    // The thank-you waiting for the reverse tween; 0 for none.
+    int32_t delayIndex() const { return m_delayIndex; }
 
 protected:
     void Start() override;
@@ -111,7 +116,8 @@ private:
     std::vector<std::pair<std::shared_ptr<engine::Button>, NpcPosType>> m_zones;
     engine::Vector2 pos;
     std::vector<std::string> states;
-    std::vector<int32_t> m_floatDelays;
+    std::shared_ptr<engine::GameObject> m_tweenTarget;
+    int32_t m_delayIndex = 0;
     bool isAddListener = false, isCreated = false, m_setUp = false, m_started = false;
     uint64_t m_loadVersion = 0;
 };

@@ -13,6 +13,7 @@
 #include "features/npc/Window_AnswerOption.h"
 #include "features/npc/Window_Gift.h"
 #include "features/npc/NpcMono.h"
+#include "features/npc/NpcPrecast.h"
 #include "features/npc/NpcWindows.h"
 #include "features/npc/Window_NpcRelationShip.h"
 #include "features/charge/Window_Wish.h"
@@ -42,6 +43,7 @@ void RegisterNpc() {
     RegisterNpcWindows();
     ui::RegisterWindow<Window_NpcRelationShip>(Window_NpcRelationShip::kName);
     engine::ComponentRegistry::RegisterOnce<NpcGroup>();
+    engine::ComponentRegistry::RegisterOnce<NpcPrecast>();
     // The wish window's NPC comes from the NPC panel its layout carries.
     charge::Window_Wish::Services::initNpc.Set(
         [](const std::shared_ptr<engine::GameObject>& render,

@@ -42,6 +42,11 @@ void NpcGroup::Init() {
     _name = TextAt(go, "name");
     _lineEffect = go->Find("line");
     _effect = go->Find("effect");
+    if (_lineEffect) {
+        const auto lines = _lineEffect->GetComponentsInChildren<engine::LineRenderer>(true);
+        // Templates carry no line renderer of their own: the line node gets one.
+        _lineRenderer = lines.empty() ? _lineEffect->AddComponent<engine::LineRenderer>() : lines.front();
+    }
     if (_button) {
         _button->onClick.RemoveListeners(this);
         _button->onClick.AddListener(
@@ -78,7 +83,7 @@ void NpcGroup::SetIsFate(bool rFate) {
 
 void NpcGroup::DrawLine(const INpcMessage& rInfo, const std::shared_ptr<engine::GameObject>& targetPos) {
     lineIndex = -1;
-    if (!targetPos || !_lineEffect || !_lineEffect->activeInHierarchy()) return;
+    if (!targetPos || !_lineRenderer || !_lineEffect || !_lineEffect->activeInHierarchy()) return;
     const auto config = boot::GeneralConfigInfo::defaultConfig();
     if (!config || !config->lineParams || config->lineParams->empty()) {
         core::Logger::LogError("NpcGroup::DrawLine: GeneralConfigInfo.lineParams is null.");
@@ -86,6 +91,13 @@ void NpcGroup::DrawLine(const INpcMessage& rInfo, const std::shared_ptr<engine::
     }
     const int32_t last = static_cast<int32_t>(config->lineParams->size()) - 1;
     lineIndex = std::clamp(rInfo.fetterStage(), 0, last);
+    const auto& style = (*config->lineParams)[static_cast<std::size_t>(lineIndex)];
+    _lineRenderer->startWidth = style.startWidth;
+    _lineRenderer->endWidth = style.endWidth;
+    _lineRenderer->startColor = style.startColor;
+    _lineRenderer->endColor = style.endColor;
+    _lineRenderer->useWorldSpace = true;
+    _lineRenderer->SetPositions({targetPos->transform()->position(), _lineEffect->transform()->position()});
 }
 
 // ---- the detail panel ----
@@ -148,6 +160,25 @@ bool NpcAwake_Detail::UnInitialize(bool hide) {
     return true;
 }
 
+void NpcAwake_Detail::RelationShipAttribute::Paint(int32_t relation, bool locked) {
+    UiTextFunctions::SetText(relationShip, boot::ConfigText::GetDefalutString(kStageText, relation));
+    const auto colour = ui::ColorGroup::GetColor(ui::ColorManagerType::NpcAttributeActive, !locked);
+    for (const auto& label : {name, value, relationShip})
+        if (label) label->SetColor(colour);
+    SetShown(isLock, locked);
+}
+
+void NpcAwake_Detail::RelationShipAttribute::Bind(int32_t relation, bool locked,
+                                                  const std::shared_ptr<items::ItemAttachAttr>& attribute) {
+    AttributeBinder::Bind(attribute);
+    Paint(relation, locked);
+}
+
+void NpcAwake_Detail::RelationShipAttribute::Bind(int32_t relation, bool locked, const std::string& desc) {
+    UiTextFunctions::SetText(value, desc);
+    Paint(relation, locked);
+}
+
 void NpcAwake_Detail::RefreshAttribute() {
     const auto m = Module_Npc::instance();
     const auto record = m ? m->GetTargetNpc(_npcId) : nullptr;
@@ -161,9 +192,6 @@ void NpcAwake_Detail::RefreshAttribute() {
     }
     if (!record || !config) return;
     const int32_t stage = record->fetterStage();
-    const auto colour = [](bool unlocked) {
-        return ui::ColorGroup::GetColor(ui::ColorManagerType::NpcAttributeActive, unlocked);
-    };
     int32_t n = 0;
     if (config->attributes && _templete && _attributeRoot)
         for (const auto& attribute : *config->attributes) {
@@ -171,19 +199,17 @@ void NpcAwake_Detail::RefreshAttribute() {
             const auto row = engine::GameObject::Instantiate(_templete, _attributeRoot);
             if (!row) continue;
             row->SetActive(true);
-            const bool unlocked = i == 0 || stage >= i;
-            const auto name = row->GetComponent<engine::Text>();
-            const auto relation = TextAt(row, "relaiton");
-            const auto value = TextAt(row, "left_txt");
-            UiTextFunctions::SetText(relation, boot::ConfigText::GetDefalutString(kStageText, i));
-            UiTextFunctions::SetText(name, std::to_string(attribute.id));
-            UiTextFunctions::SetText(value, util::Util::Format("{0}", attribute.value));
-            for (const auto& label : {name, relation, value})
-                if (label) label->SetColor(colour(unlocked));
+            RelationShipAttribute binder;
+            binder.name = row->GetComponent<engine::Text>();
+            binder.relationShip = TextAt(row, "relaiton");
+            binder.value = TextAt(row, "left_txt");
+            binder.Bind(i, i != 0 && stage < i, std::make_shared<items::ItemAttachAttr>(attribute));
         }
+    // The bonus opens one stage after the last attribute's.
     const auto buff = boot::ConfigManager::Get<combat::BuffInfo>(config->constellationBuff);
-    UiTextFunctions::SetText(_desc, buff ? buff->BuffDesc(record->starLv()) : std::string());
-    if (_desc) _desc->SetColor(colour(stage >= n + 1));
+    RelationShipAttribute bonus;
+    bonus.value = _desc;
+    bonus.Bind(n + 1, stage < n + 1, buff ? buff->BuffDesc(record->starLv()) : std::string());
 }
 
 void NpcAwake_Detail::RefreshExcuteButton() {

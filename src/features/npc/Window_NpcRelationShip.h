@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "engine/scene/ComponentFields.h"
+#include "engine/scene/LineRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "features/npc/Module_Npc.h"
+#include "features/player/AttributeDisplay.h"
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/SubWindow.h"
 #include "ui/window/Window.h"
@@ -39,6 +41,7 @@ public:
     std::shared_ptr<engine::Image> _icon;
     std::shared_ptr<engine::Text> _name, _relationships;
     std::shared_ptr<engine::Button> _button;
+    std::shared_ptr<engine::LineRenderer> _lineRenderer;
     std::function<void(NpcGroup&)> onIconClick;
     // The line style drawn last (an entry of the general config's line parameters), -1 for none.
     int32_t lineIndex = -1;
@@ -56,6 +59,19 @@ private:
 class NpcAwake_Detail : public ui::SubWindowBase {
 public:
     static constexpr int32_t kAwakeUIText = 261, kStageText = 169;
+
+    // An attribute row (or the constellation bonus): the attribute's name and value, the bond stage that unlocks
+    // it, all coloured by whether the stage is reached.
+    class RelationShipAttribute : public player::AttributeBinder {
+    public:
+        std::shared_ptr<engine::Text> relationShip;
+        std::shared_ptr<engine::GameObject> isLock;
+        void Bind(int32_t relation, bool locked, const std::shared_ptr<items::ItemAttachAttr>& attribute);
+        void Bind(int32_t relation, bool locked, const std::string& desc);
+
+    private:
+        void Paint(int32_t relation, bool locked);
+    };
 
     std::shared_ptr<engine::Button> _perfusionButton, _excuteButton;
     std::shared_ptr<NpcMono> _npcModel;
