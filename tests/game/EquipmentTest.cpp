@@ -32,6 +32,7 @@
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
+#include "ui/ColorGroup.h"
 #include "ui/Shown.h"
 #include "ui/window/Window_Alert.h"
 
@@ -45,31 +46,38 @@ constexpr uint16_t kSpareSword = 1006, kGuise = 3011, kAccessory = 3002;
 
 bool Visible(const std::shared_ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
+std::shared_ptr<Window_Equip> OpenEquipmentFromHome(clienttest::ClientRun& run) {
+    std::shared_ptr<home::Window_Home> menu;
+    // The home's own character first: the window frames it.
+    if (!run.RunUntil([&] {
+            const auto home = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+            return (menu = clienttest::ClientRun::Menu()) != nullptr && home && home->master();
+        }))
+        return nullptr;
+    menu->m_homeIcons[static_cast<size_t>(home::HomeIcons::Equipment)].Invoke();
+    return run.Shown<Window_Equip>();
+}
+
+// The list's cell of that data index once the list bound it.
+std::shared_ptr<engine::GameObject> BoundCell(clienttest::ClientRun& run, const std::shared_ptr<ui::ScrollView>& list,
+                                              int index) {
+    std::shared_ptr<engine::GameObject> cell;
+    run.RunUntil([&] {
+        cell = list ? list->gameObject()->Find("Content/" + std::to_string(index) + "/0") : nullptr;
+        return cell && cell->activeInHierarchy();
+    });
+    return cell;
+}
+
 class EquipmentAgainstDevServer : public clienttest::DevServerClient {
 protected:
     static std::shared_ptr<items::Module_Equip> Bag() { return items::Module_Equip::instance(); }
     static std::shared_ptr<net::PItem> Worn(PropType type, int32_t sub) {
         return Bag() ? Bag()->GetDressedProp(type, sub) : nullptr;
     }
-    std::shared_ptr<Window_Equip> OpenEquipment() {
-        std::shared_ptr<home::Window_Home> menu;
-        // The home's own character first: the window frames it.
-        if (!RunUntil([&] {
-                const auto home = std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
-                return (menu = Menu()) != nullptr && home && home->master();
-            }))
-            return nullptr;
-        menu->m_homeIcons[static_cast<size_t>(home::HomeIcons::Equipment)].Invoke();
-        return Shown<Window_Equip>();
-    }
-    // The list's cell of that data index once the list bound it.
+    std::shared_ptr<Window_Equip> OpenEquipment() { return OpenEquipmentFromHome(*client); }
     std::shared_ptr<engine::GameObject> Cell(const std::shared_ptr<ui::ScrollView>& list, int index) {
-        std::shared_ptr<engine::GameObject> cell;
-        RunUntil([&] {
-            cell = list ? list->gameObject()->Find("Content/" + std::to_string(index) + "/0") : nullptr;
-            return cell && cell->activeInHierarchy();
-        });
-        return cell;
+        return BoundCell(*client, list, index);
     }
     void PressCell(const std::shared_ptr<ui::ScrollView>& list, int index) {
         const auto cell = Cell(list, index);
@@ -350,6 +358,114 @@ TEST_F(EquipmentAgainstDevServer, TheQualityHintSettingWritesTheMaskAndSavesItOn
     ware->gameObject()->Find("settingTip/bg")->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(kv.GetInt(furnace->QualityHintStateKey(), -1),
               static_cast<int32_t>(forging::Module_Furnace::kDefaultHintMask & ~4u));
+}
+
+// The change panels show the suit of the item in view: worn pieces light the count, the marks and the stages; an
+// item that is not worn lights nothing; an item without a suit shows the empty note.
+class EquipmentSuitsAgainstDevServer : public clienttest::DevServerTest {
+protected:
+    // A worn sword and gun of the first suit, a bag sword of the second and one without a suit.
+    static constexpr const char* kBag =
+        "next 10\n"
+        "1 1006 1 1 0 0 0 0 0 0 1 1\n"
+        "2 1101 1 1 0 0 0 0 0 0 1 1\n"
+        "3 1006 1 0 0 0 0 0 0 0 1 2\n"
+        "4 1006 1 0 0 0 0 0 0 0 1 0\n";
+
+    void SetUp() override {
+        DevServerTest::SetUp();
+        uint32_t accountId = 0;
+        {
+            clienttest::ClientRun run(server.Url("/"));
+            ASSERT_TRUE(run.LogIn());
+            accountId = login::Module_Login::instance()->account.acc_id;
+        }
+        const auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", kBag));
+    }
+
+    struct SuitView {
+        bool root = false, nothing = false;
+        std::string name;
+        std::vector<bool> marks, lit;
+        std::vector<std::string> stages;
+    };
+    static SuitView SuitOf(const equipment::ChangeIntentyEquipPanel& panel) {
+        SuitView shown;
+        const auto& suit = *panel.m_haveSuitProperty;
+        shown.root = ui::IsShown(suit.Root);
+        shown.nothing = ui::IsShown(panel.m_noneSuitObj);
+        shown.name = suit.suitName ? suit.suitName->text() : "";
+        for (const auto& mark : suit.activePoints) shown.marks.push_back(ui::IsShown(mark));
+        const auto on = ui::ColorGroup::GetColor(ui::ColorManagerType::SuitActive, true);
+        for (const auto& line : suit.attributeList) {
+            shown.lit.push_back(line->Find("content")->GetComponent<engine::Text>()->color() == on);
+            shown.stages.push_back(line->Find("type")->GetComponent<engine::Text>()->text());
+        }
+        return shown;
+    }
+};
+
+TEST_F(EquipmentSuitsAgainstDevServer, TheChangePanelShowsTheSuitOfTheItemInViewLitByTheWornPieces) {
+    clienttest::ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    const auto bag = [] { return items::Module_Equip::instance(); };
+    ASSERT_TRUE(run.RunUntil([&] { return bag() && bag()->GetProp(uint64_t{4}) != nullptr; }));
+    ASSERT_EQ(bag()->GetSuitNumber(1), 2);
+    const auto w = OpenEquipmentFromHome(run);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(run.Tap(w, "equip_Panel/weapon_btn"));
+    ASSERT_TRUE(run.Tap(w, "middlecentre/preview_panel/right/change_btn"));
+    const auto change = w->changePanel();
+    ASSERT_TRUE(run.RunUntil([&] { return change->m_selectData != nullptr; }));
+    ASSERT_TRUE(change->m_haveSuitProperty && change->m_haveSuitProperty->Root);
+
+    // The worn sword: two of three pieces worn, the first two stages lit.
+    auto shown = SuitOf(*change);
+    EXPECT_TRUE(shown.root);
+    EXPECT_FALSE(shown.nothing);
+    EXPECT_EQ(shown.name, "Ember suit(2/3)");
+    EXPECT_EQ(shown.marks, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(shown.lit, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(shown.stages, (std::vector<std::string>{"Stage 1", "Stage 2", "Stage 3"}));
+
+    // The list: worn sword, then the bag's in bag order; find the cells by item.
+    const auto indexOf = [&](uint64_t id) {
+        for (size_t i = 0; i < change->m_items->size(); ++i)
+            if (change->m_items->at(i) && change->m_items->at(i)->itemId == id) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(indexOf(3), 0);
+    ASSERT_GE(indexOf(4), 0);
+    // A bag sword of the second suit: not worn, so nothing lit; its lines replace the first suit's.
+    auto cell = BoundCell(run, change->m_scroll, indexOf(3));
+    ASSERT_TRUE(cell);
+    clienttest::ClientRun::Press(cell->GetComponent<engine::Button>());
+    shown = SuitOf(*change);
+    EXPECT_TRUE(shown.root);
+    EXPECT_EQ(shown.name, "Blaze suit(0/3)");
+    EXPECT_EQ(shown.marks, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(shown.lit, (std::vector<bool>{false, false, false}));
+    // A sword without a suit: the empty note only.
+    cell = BoundCell(run, change->m_scroll, indexOf(4));
+    ASSERT_TRUE(cell);
+    clienttest::ClientRun::Press(cell->GetComponent<engine::Button>());
+    shown = SuitOf(*change);
+    EXPECT_FALSE(shown.root);
+    EXPECT_TRUE(shown.nothing);
+
+    // The gun's panel: the worn gun belongs to the first suit too.
+    global::Module_Global::OnGlobalReturnButton();
+    global::Module_Global::OnGlobalReturnButton();
+    ASSERT_TRUE(run.RunUntil([&] { return w->m_equipMainPanel()->enable(); }));
+    ASSERT_TRUE(run.Tap(w, "equip_Panel/gun_btn"));
+    ASSERT_TRUE(run.Tap(w, "middlecentre/preview_panel/right/change_btn"));
+    ASSERT_TRUE(run.RunUntil([&] { return change->m_selectData != nullptr; }));
+    EXPECT_EQ(change->m_equipType, EquipType::Gun);
+    shown = SuitOf(*change);
+    EXPECT_EQ(shown.name, "Ember suit(2/3)");
+    EXPECT_EQ(shown.lit, (std::vector<bool>{true, true, false}));
 }
 
 }  // namespace

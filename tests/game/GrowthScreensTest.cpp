@@ -13,6 +13,7 @@
 #include "features/forging/Window_Merge.h"
 #include "features/forging/Window_Strength.h"
 #include "features/forging/Window_Upload.h"
+#include "features/items/MesTip.h"
 #include "features/items/Module_Equip.h"
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
@@ -183,6 +184,49 @@ TEST_F(GrowthScreensAgainstDevServer, InsoulSendsItsPendingClicksAndStarUpWaitsF
     EXPECT_EQ(upload->m_propNeed->text(), "3");
     EXPECT_TRUE(upload->m_uploadBtn->interactable());
     ASSERT_TRUE(run.Close(upload));
+}
+
+// Insoul tips stack: each new tip pushes the five before it up by 30 a step while they wait to rise; an older one
+// stays where it was left, and a tip already rising keeps its way.
+TEST_F(GrowthScreensAgainstDevServer, InsoulTipsStackWhileTheyWaitAndARisingTipKeepsItsWay) {
+    // Stones for nine clicks: four of level 0 and five of level 1.
+    {
+        auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag",
+                                    "next 10\n"
+                                    "1 1001 1 1 0 0 0 0 0 0 1 0\n"
+                                    "5 13001 40 0 0 0 0 0 0 0 0 0\n"));
+    }
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{5}) != nullptr; }));
+    forging::Window_Merge::Open(BagItem(1));
+    const auto merge = run.Shown<forging::Window_Merge>();
+    ASSERT_TRUE(merge && merge->tipobj);
+    const float start = merge->tipobj->transform()->localPosition().y;
+    const auto y = [&](std::size_t i) { return merge->Ins_mesback[i]->transform()->localPosition().y; };
+
+    // Seven clicks within one frame: no tip has begun to rise.
+    for (int i = 0; i < 7; ++i) ClientRun::Press(merge->element_btn);
+    ASSERT_EQ(merge->Ins_mesback.size(), 7u);
+    EXPECT_FLOAT_EQ(y(0), 150.0f) << "six steps back: left where the sixth click put it";
+    for (std::size_t i = 1; i < 6; ++i) EXPECT_FLOAT_EQ(y(i), 30.0f * static_cast<float>(6 - i)) << "tip " << i;
+    EXPECT_FLOAT_EQ(y(6), start);
+    ASSERT_TRUE(run.RunUntil([&] { return merge->Ins_mesback.empty(); }));
+
+    // One tip, left until it rises; the next click leaves it on its way.
+    ClientRun::Press(merge->element_btn);
+    const auto first = merge->Ins_mesback.at(0);
+    const auto mes = first->GetComponent<items::MesTip>();
+    ASSERT_TRUE(mes);
+    ASSERT_TRUE(run.RunUntil([&] { return mes->istrue && first->transform()->localPosition().y > start; }));
+    const float rising = first->transform()->localPosition().y;
+    ClientRun::Press(merge->element_btn);
+    ASSERT_EQ(merge->Ins_mesback.size(), 2u);
+    EXPECT_FLOAT_EQ(first->transform()->localPosition().y, rising);
+    ASSERT_TRUE(run.Close(merge));
+    EXPECT_TRUE(run.RunUntil([&] { return Served("insoul 1 x5: 0"); })) << ServedLog("insoul");
 }
 
 // Six single stones of 50 exp each and exactly the gold that the four slots' stones cost.

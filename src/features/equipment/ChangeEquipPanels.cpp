@@ -123,7 +123,7 @@ void ChangeIntentyEquipPanel::InitComponent() {
     m_icons.clear();
     for (const auto& name : m_iconNames)
         m_icons.push_back(ComponentAt<engine::Image>(gameObject, "left/top/icon/" + name));
-    m_haveSuitObj = ChildOf(gameObject, "left/top/suit/have");
+    m_haveSuitProperty = std::make_unique<forging::SuitProperty>(ChildOf(gameObject, "left/top/suit/have"));
     SetShown(m_attriPrefab, false);
 }
 
@@ -201,7 +201,14 @@ void ChangeIntentyEquipPanel::RefreshLeft(const PItemPtr& item) {
     SetLabel(m_elementText, element >= 1 && element <= 5 ? EquipText(32 + element) : "");
     const int32_t suit = RecordMethods::GetSuitId(item);
     SetShown(m_noneSuitObj, suit < 1);
-    SetShown(m_haveSuitObj, suit > 0);
+    if (m_haveSuitProperty) {
+        SetShown(m_haveSuitProperty->Root, suit > 0);
+        if (suit > 0) {
+            const auto equip = Module_Equip::instance();
+            m_haveSuitProperty->Init(suit, equip ? equip->GetSuitNumber(suit) : 0, equip && equip->IsDressOn(item),
+                                     false);
+        }
+    }
     RefreshAttributes();
 }
 

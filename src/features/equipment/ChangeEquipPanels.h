@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
+#include "features/forging/SuitProperty.h"
 #include "features/items/ItemTypes.h"
 #include "features/items/Module_Equip.h"
 #include "net/messages/Records.h"
@@ -68,7 +69,9 @@ public:
 
     std::shared_ptr<engine::Text> m_nameText, m_elementText, m_titleText;
     std::vector<std::shared_ptr<engine::Image>> m_icons;
-    std::shared_ptr<engine::GameObject> m_noneSuitObj, m_haveSuitObj, m_attriPrefab, m_attriParent;
+    std::shared_ptr<engine::GameObject> m_noneSuitObj, m_attriPrefab, m_attriParent;
+    // Over "left/top/suit/have"; binds nothing when the layout lacks that node.
+    std::unique_ptr<forging::SuitProperty> m_haveSuitProperty;
     std::vector<std::shared_ptr<forging::AttributeItem>> m_attributes;
     std::shared_ptr<engine::Button> m_equipBtn;
     PItemPtr m_currentItem;

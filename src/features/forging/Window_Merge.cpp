@@ -308,8 +308,9 @@ void Window_Merge::InsoulTip(const std::string& message) {
         for (int32_t i = std::max(0, m_index - 5); i < m_index && i < static_cast<int32_t>(Ins_mesback.size()); ++i) {
             const auto& tip = Ins_mesback[static_cast<std::size_t>(i)];
             const auto mes = tip ? tip->GetComponent<items::MesTip>() : nullptr;
-            // A tip already rising keeps its way.
-            if (tip && (!mes || mes->istrue)) tip->transform()->SetLocalPosition({0, 30.0f * (m_index - i), 0});
+            // A tip already rising keeps its way; one still waiting to rise is pushed up.
+            if (tip && !tip->destroyed() && (!mes || !mes->istrue))
+                tip->transform()->SetLocalPosition({0, 30.0f * static_cast<float>(m_index - i), 0});
         }
     }
     const auto copy = engine::GameObject::Instantiate(tipobj, Tipcontent, false);
