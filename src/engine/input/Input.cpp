@@ -77,6 +77,7 @@ KeyCode KeyCodeFromName(std::string_view name) {
         {"Up", KeyCode::UpArrow},          {"Down", KeyCode::DownArrow},        {"Left", KeyCode::LeftArrow},
         {"Right", KeyCode::RightArrow},    {"UpArrow", KeyCode::UpArrow},       {"DownArrow", KeyCode::DownArrow},
         {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"KeypadEnter", KeyCode::KeypadEnter},
+        {"Backquote", static_cast<KeyCode>('`')},
     };
     for (const auto& [n, key] : kNames)
         if (n == name) return key;

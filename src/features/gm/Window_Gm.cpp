@@ -4,11 +4,19 @@
 #include <utility>
 
 #include "boot/config/ConfigManager.h"
+#include "boot/GeneralConfigInfo.h"
+#include "combat/action/WeaponInfo.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/levels/BattleAssets.h"
 #include "combat/monster/MonsterCreature.h"
 #include "core/Logger.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/Window_Chase.h"
+#include "features/forging/Module_Furnace.h"
+#include "features/global/Module_Global.h"
 #include "features/gm/Module_Gm.h"
+#include "features/guide/GuideConditions.h"
 #include "features/guide/GuideInfo.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
@@ -26,6 +34,8 @@
 #include "stage/Module_PVE.h"
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
+#include "stage/scene/PveAssists.h"
+#include "level/Level.h"
 #include "util/Parse.h"
 
 namespace gm {
@@ -174,18 +184,46 @@ bool Window_Gm::OneInputParamPanel::GMGuide(int32_t id) {
         if (auto pve = stage::Module_PVE::instance()) pve->OnPVEStart(1, stage::PVEReOpenPanel::None, false);
         return true;
     }
-    // The window the guide's last open-window condition names is the one to open.
-    std::string target;
+    // Each condition is put in place as the guide would meet it; the last open-window condition names the window
+    // to open, and a home or campaign window already open is switched to its panel at once.
+    std::string target, conditionText;
     if (info->conditions) {
         for (const auto& c : *info->conditions) {
-            if (!c || c->type != guide::EnumGuideContitionType::OpenWindow) continue;
-            const std::string text = c->strParames.value_or("");
-            target = guide::Module_Guide::IsOpenWindowHome(text)    ? home::Window_Home::kName
-                     : guide::Module_Guide::IsOpenWindowChase(text) ? chase::Window_Chase::kName
-                                                                    : text;
+            if (!c) continue;
+            // A level condition serves only the level editor's test guides.
+            if (c->type == guide::EnumGuideContitionType::PlayerLevel) continue;
+            if (c->type != guide::EnumGuideContitionType::OpenWindow) {
+                guide::Module_Guide::AddCondition(std::make_shared<guide::BaseGuideCondition>(*c), true);
+                continue;
+            }
+            conditionText = c->strParames.value_or("");
+            const bool home = guide::Module_Guide::IsOpenWindowHome(conditionText);
+            const bool chase = !home && guide::Module_Guide::IsOpenWindowChase(conditionText);
+            target = home ? home::Window_Home::kName : chase ? chase::Window_Chase::kName : conditionText;
+            const auto open = ui::Window::GetOpenedWindow(target);
+            if (!open || !open->actived()) continue;
+            guide::Module_Guide::AddCondition(std::make_shared<guide::BaseGuideCondition>(*c), true);
+            if (const auto w = home ? std::dynamic_pointer_cast<home::Window_Home>(open) : nullptr)
+                w->SwitchTo(guide::Module_Guide::GetSubwindowTypeForWindowHome(conditionText), false);
+            if (const auto w = chase ? std::dynamic_pointer_cast<chase::Window_Chase>(open) : nullptr)
+                w->SwitchToSubWindow(
+                    static_cast<chase::TaskType>(guide::Module_Guide::GetSubwindowTypeForWindowChase(conditionText)));
         }
     }
-    if (!target.empty()) ui::Window::ShowAsync(target);
+    if (target.empty()) return true;
+    if (target == home::Window_Home::kName) {
+        const int32_t panel = guide::Module_Guide::GetSubwindowTypeForWindowHome(conditionText);
+        ui::Window::ShowAsync<home::Window_Home>({}, [panel](const std::shared_ptr<ui::Window>& w) {
+            if (const auto h = std::dynamic_pointer_cast<home::Window_Home>(w)) h->SwitchTo(panel, false);
+        });
+    } else if (target == chase::Window_Chase::kName) {
+        if (auto m = chase::Module_Chase::instance())
+            m->skipTypeFormOtherWindow =
+                static_cast<chase::TaskType>(guide::Module_Guide::GetSubwindowTypeForWindowChase(conditionText));
+        ui::Window::ShowAsync<chase::Window_Chase>();
+    } else {
+        ui::Window::ShowAsync(target);
+    }
     return true;
 }
 
@@ -380,7 +418,7 @@ void Window_Gm::OnOpen() {
     });
     Bind("Panel/npcGift", [this] { OnAddNpcGifts(); });
     Bind("Panel/addWeapondebris", [this] { OnAddWeaponDebris(); });
-    Bind("Panel/sos", [] {});  // the assist member adds nothing here
+    Bind("Panel/sos", [] {});  // a PVE level's assist member adds nothing here
     Bind("Panel/loginout", [] {
         if (auto l = login::Module_Login::instance()) l->LogOut(true);
     });
@@ -397,6 +435,38 @@ void Window_Gm::OnOpen() {
         "Panel/pveLevel",
         [this] {
             if (standalonePanel) standalonePanel->SetPanelVisible(true);
+        },
+        true);
+    Bind(
+        "Panel/sublimationMatrials",
+        [] {
+            if (auto f = forging::Module_Furnace::instance()) f->GmGetSublimationMatrials();
+        },
+        true);
+    Bind(
+        "Panel/intenty",
+        [] {
+            if (auto e = items::Module_Equip::instance()) e->GMAddIntentProps();
+        },
+        true);
+    Bind(
+        "Panel/finishGuide",
+        [] {
+            if (auto g = guide::Module_Guide::instance()) g->GMFinishAllGuide();
+        },
+        true);
+    Bind(
+        "Panel/pveLeader",
+        [] {
+            if (auto p = stage::Module_PVE::instance()) p->TestSendPveStartAsLeader();
+            HideGm(true);
+        },
+        true);
+    Bind(
+        "Panel/pveMember",
+        [] {
+            if (auto p = stage::Module_PVE::instance()) p->TestSendPveStartAsMember();
+            HideGm(true);
         },
         true);
 
@@ -446,6 +516,8 @@ void Window_Gm::OnOpen() {
     Bind("addSentientPlane/sure", [this] { AddSentiment(); });
     Bind(
         "lockClassPanel/ok", [this] { LockClass(); }, true);
+    Bind(
+        "spawnCreaturePanel/ok", [this] { SpawnCreature(); }, true);
 
     const auto root = gameObject();
     if (const auto t = root ? root->Find("oneInputParamPanel") : nullptr) {
@@ -536,16 +608,10 @@ void Window_Gm::OnAddRandomRune() {
     if (auto r = rune::Module_Rune::instance()) {
         r->swallowedIdList.clear();
         r->evolveList.clear();
+        r->TestRun();
     }
-    // A random rune of the sample's rune records, through the item command, then the bag again.
-    std::vector<int32_t> runes;
-    for (const auto& item : boot::ConfigManager::GetAll<items::PropItemInfo>())
-        if (item && item->itemType == items::PropType::Rune) runes.push_back(item->ID);
-    if (runes.empty()) return;
-    static uint32_t next = 0;
-    if (auto m = Module_Gm::instance()) m->SendAddProp(static_cast<uint16_t>(runes[next++ % runes.size()]), 1);
-    RequestBag(false);
 }
+
 
 void Window_Gm::OnLayAddMail() {
     const auto label = FindIn<engine::Text>(gameObject(), "addLabrinthMail/toggleGrounp/Image/Text");
@@ -586,10 +652,63 @@ void Window_Gm::OnAddNpcGifts() {
 void Window_Gm::LockClass() {
     const int32_t classId = ParseFunctions::Parse<int32_t>(InputText("lockClassPanel/classID"));
     const int32_t weaponItem = ParseFunctions::Parse<int32_t>(InputText("lockClassPanel/weaponItem"));
-    // The class and weapon checks need the creature and weapon tables; with 0 and 0 both pass.
+    if (classId > 0 && !boot::ConfigManager::Get<combat::CreatureInfo>(classId))
+        return Toast("Invalid class ID <color=#FF0000FF>[" + std::to_string(classId) + "]</color>.");
+    if (weaponItem > 0) {
+        auto weapon = action::WeaponInfo::GetWeapon(classId, weaponItem);
+        if (!weapon || weapon->isEmpty) weapon = action::WeaponInfo::GetWeapon(classId, 0);
+        if (!weapon || weapon->isEmpty)
+            return Toast("Invalid weapon item ID <color=#FF0000FF>[" + std::to_string(weaponItem) + "]</color>.");
+    }
     SetActive(gameObject(), "lockClassPanel", false);
     DispatchParams(OnGmLockClass, classId, weaponItem);
 }
+
+void Window_Gm::SpawnCreature() {
+    const int32_t id = ParseFunctions::Parse<int32_t>(InputText("spawnCreaturePanel/creatureID"));
+    const float offset = ParseFunctions::Parse<float>(InputText("spawnCreaturePanel/creatureOffset"));
+    const auto label = [this](const char* path) {
+        const auto t = FindIn<engine::Text>(gameObject(), path);
+        return t ? ParseFunctions::Parse<int32_t>(t->text()) : 0;
+    };
+    const auto toggle = [this](const char* path) {
+        const auto t = FindIn<engine::Toggle>(gameObject(), path);
+        return t && t->isOn();
+    };
+    const int32_t group = label("spawnCreaturePanel/creatureGroup/Text");
+    const int32_t level = std::max(1, label("spawnCreaturePanel/creatureLevel/Text"));
+    const bool ai = toggle("spawnCreaturePanel/ai"), invert = toggle("spawnCreaturePanel/invert");
+    if (id == 0) return Toast("ID can not be zero.");
+    const auto info = boot::ConfigManager::Get<stage::MonsterInfo>(id);
+    if (!info) return Toast("Can not find monster <color=#FF0000FF>[" + std::to_string(id) + "]</color>.");
+    auto assets = std::make_shared<std::vector<std::string>>();
+    combat::BattleAssets::BuildWeaponPreloadAssets(0, 1, info->montserStateMachineId, -1, -1, -1, *assets, false);
+    if (info->models) assets->insert(assets->end(), info->models->begin(), info->models->end());
+    level::Level::PrepareAssetsStatic(*assets, [assets, id, group, level, offset, ai, invert](bool ok) {
+        if (ok) SpawnPrepared(id, group, level, offset, ai, invert);
+    });
+}
+
+std::shared_ptr<combat::MonsterCreature> Window_Gm::SpawnPrepared(int32_t id, int32_t group, int32_t level,
+                                                                  float offset, bool ai, bool invert) {
+    const auto monster = combat::MonsterCreature::CreateMonster(
+        id, group, level, engine::Vector3{offset, 0, 0}, engine::Vector3{0, invert ? -90.0f : 90.0f, 0},
+        stage::PveAssists::StageCorrection(), "", "", true);
+    if (!monster) return nullptr;
+    monster->direction(invert ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD);
+    const auto& running = level::Level::current;
+    const auto brain = combat::Module_AI::instance();
+    if (ai && brain && running && running->levelID() != boot::GeneralConfigInfo::sTrainLevel() &&
+        running->isPvE()) {
+        brain->SafeStartAI();
+        brain->AddMonsterAI(monster);
+        brain->AddCreatureToCampDic(monster);
+        brain->ChangeLockEnermy(monster, true);
+    }
+    return monster;
+}
+
+void Window_Gm::Toast(const std::string& text) { global::Module_Global::ShowMessage(text, -1.0f); }
 
 void Window_Gm::PoolReset() {
     Window::PoolReset();

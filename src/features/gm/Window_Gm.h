@@ -15,6 +15,10 @@
 #include "ui/window/SubWindow.h"
 #include "ui/window/Window.h"
 
+namespace combat {
+class MonsterCreature;
+}
+
 namespace gm {
 
 class Window_Gm : public ui::Window {
@@ -91,6 +95,11 @@ public:
     void OnAddNpcGifts();
     void OnAddRandomRune();
     void LockClass();
+    // The spawn panel: the monster's assets into the running level, then the monster (with AI when asked and the
+    // level is a PVE stage other than training).
+    void SpawnCreature();
+    static std::shared_ptr<combat::MonsterCreature> SpawnPrepared(int32_t id, int32_t group, int32_t level,
+                                                                  float offset, bool ai, bool invert);
     void ShowOneLine(EnumAddType type, const char* title);
     void ShowOneInput(EnumOnInputPanelType type);
     void ShowSub(const std::string& name);
@@ -108,6 +117,7 @@ protected:
 private:
     void Bind(const std::string& path, std::function<void()> click, bool optional = false);
     static void RequestBag(bool dressedToo);
+    static void Toast(const std::string& text);
 };
 
 }  // namespace gm
