@@ -71,13 +71,13 @@ KeyCode KeyCodeFromName(std::string_view name) {
         if (std::isalnum(c)) return static_cast<KeyCode>(std::tolower(c));
         return c == ' ' ? KeyCode::Space : KeyCode::None;
     }
+    if (name == "Backquote") return static_cast<KeyCode>('`');
     static const std::pair<std::string_view, KeyCode> kNames[] = {
         {"Space", KeyCode::Space},         {"Return", KeyCode::Return},         {"Enter", KeyCode::Return},
         {"Escape", KeyCode::Escape},       {"Backspace", KeyCode::Backspace},   {"Tab", KeyCode::Tab},
         {"Up", KeyCode::UpArrow},          {"Down", KeyCode::DownArrow},        {"Left", KeyCode::LeftArrow},
         {"Right", KeyCode::RightArrow},    {"UpArrow", KeyCode::UpArrow},       {"DownArrow", KeyCode::DownArrow},
         {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"KeypadEnter", KeyCode::KeypadEnter},
-        {"Backquote", static_cast<KeyCode>('`')},
     };
     for (const auto& [n, key] : kNames)
         if (n == name) return key;

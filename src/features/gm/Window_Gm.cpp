@@ -612,7 +612,6 @@ void Window_Gm::OnAddRandomRune() {
     }
 }
 
-
 void Window_Gm::OnLayAddMail() {
     const auto label = FindIn<engine::Text>(gameObject(), "addLabrinthMail/toggleGrounp/Image/Text");
     const std::string promotion = label && !label->text().empty() ? label->text().substr(0, 1) : std::string("1");
@@ -691,15 +690,14 @@ void Window_Gm::SpawnCreature() {
 
 std::shared_ptr<combat::MonsterCreature> Window_Gm::SpawnPrepared(int32_t id, int32_t group, int32_t level,
                                                                   float offset, bool ai, bool invert) {
-    const auto monster = combat::MonsterCreature::CreateMonster(
-        id, group, level, engine::Vector3{offset, 0, 0}, engine::Vector3{0, invert ? -90.0f : 90.0f, 0},
-        stage::PveAssists::StageCorrection(), "", "", true);
+    const auto monster = combat::MonsterCreature::CreateMonster(id, group, level, engine::Vector3{offset, 0, 0},
+                                                                engine::Vector3{0, invert ? -90.0f : 90.0f, 0},
+                                                                stage::PveAssists::StageCorrection(), "", "", true);
     if (!monster) return nullptr;
     monster->direction(invert ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD);
     const auto& running = level::Level::current;
     const auto brain = combat::Module_AI::instance();
-    if (ai && brain && running && running->levelID() != boot::GeneralConfigInfo::sTrainLevel() &&
-        running->isPvE()) {
+    if (ai && brain && running && running->levelID() != boot::GeneralConfigInfo::sTrainLevel() && running->isPvE()) {
         brain->SafeStartAI();
         brain->AddMonsterAI(monster);
         brain->AddCreatureToCampDic(monster);
