@@ -108,6 +108,12 @@ public:
     static std::vector<std::shared_ptr<player::AttributeForShow>> TransAttributeShow(
         const std::vector<items::ItemAttachAttr>& rAttribute);
 
+    // Developer aids of the GM panel, in a developer build only (PetGm.cpp): every item that evolving the pet
+    // through all its grades costs, in grade order; 999 of every first-kind pet food. Each goes to the server as a
+    // GM item command, which the server checks.
+    void GMAddPetMatrials(const PetInfo& petInfo);
+    void GMAddPetLevelMatrials(const PetInfo& petInfo);
+
     void _Packet(std::shared_ptr<net::ScPetItemDropInfo> p);
     void _Packet(std::shared_ptr<net::ScSystemSetting> p);
     void _Packet(net::ScPetInfos& p);
