@@ -25,6 +25,7 @@
 #include "features/gm/Window_Gm.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
+#include "ui/toolkit/Controls.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/Session.h"
@@ -512,6 +513,61 @@ TEST_F(GmPanelAgainstDevServer, TheItemBrowserFiltersSearchesAndGrantsCapped) {
     EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(12, 4), "Unknow4");
     EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(1, 100), "Gun");
     EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(9, 0), "-");
+}
+
+TEST_F(GmPanelAgainstDevServer, TheItemListShowsTheResultAndItsRowsGrantTheirItem) {
+    ASSERT_TRUE(LogInAsGm());
+    auto w = Open<Window_Gm>(Window_Gm::kName);
+    ASSERT_TRUE(w);
+    const auto content = w->gameObject()->Find("searchPanel/content/tabs/items/list/Content");
+    ASSERT_TRUE(content);
+    // The shown row (the list item's one cell) of an item, by its hidden ID label.
+    const auto row = [&](int32_t id) -> std::shared_ptr<engine::GameObject> {
+        for (int i = 0; i < content->transform()->childCount(); ++i) {
+            const auto item = content->transform()->GetChild(i)->gameObject();
+            const auto r = item->activeSelf() ? item->Find("0") : nullptr;
+            const auto label = r && r->activeSelf() ? r->Find("id") : nullptr;
+            const auto text = label ? label->GetComponent<engine::Text>() : nullptr;
+            if (text && text->text() == std::to_string(id)) return r;
+        }
+        return nullptr;
+    };
+    const auto text = [](const std::shared_ptr<engine::GameObject>& r, const char* path) {
+        const auto go = r ? r->Find(path) : nullptr;
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string();
+    };
+    // Weapons only, through the type choice: the sub-type choice comes on, and the list holds weapons alone.
+    const auto type =
+        w->gameObject()->Find("searchPanel/content/filters/items/type")->GetComponent<ui::MultiDropdown>();
+    const auto sub =
+        w->gameObject()->Find("searchPanel/content/filters/items/subType")->GetComponent<ui::MultiDropdown>();
+    type->value(1 << 1);
+    EXPECT_TRUE(sub->interactable());
+    EXPECT_EQ(sub->options().size(), 7u);
+    ASSERT_FALSE(w->browser.m_cachedItems.empty());
+    for (const auto& i : w->browser.m_cachedItems) EXPECT_EQ(i->itemType, items::PropType::Weapon) << i->ID;
+    Type(w, "searchPanel/content/input", "1101");
+    w->OnSearch();
+    ASSERT_TRUE(RunUntil([&] { return row(1101) != nullptr; }));
+    EXPECT_EQ(text(row(1101), "type"), "武器\n<size=11><color=white>(Weapon)</color></size>");
+
+    // The reset brings every type back; the stone's row grants its count and shows the bag's new figure.
+    ASSERT_TRUE(Tap(w, "searchPanel/content/filters/items/reset"));
+    EXPECT_FALSE(sub->interactable());
+    Type(w, "searchPanel/content/input", "10101");
+    w->OnSearch();
+    ASSERT_TRUE(RunUntil([&] { return row(10101) != nullptr; }));
+    const auto stone = row(10101);
+    const int held = Held(10101);
+    stone->Find("buttons/count/Text")->GetComponent<engine::Text>()->SetText("3");
+    const auto send = stone->Find("buttons/send")->GetComponent<engine::Button>();
+    ASSERT_TRUE(send);
+    send->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return Held(10101) == held + 3; })) << ServedLog("gm");
+    EXPECT_TRUE(RunUntil([&] {
+        return text(row(10101), "buttons/send/Text").find("Bag:" + std::to_string(held + 3)) != std::string::npos;
+    })) << text(row(10101), "buttons/send/Text");
 }
 
 }  // namespace

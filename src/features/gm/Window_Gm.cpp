@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boot/config/ConfigManager.h"
+#include "core/EnumNames.h"
 #include "boot/GeneralConfigInfo.h"
 #include "combat/action/WeaponInfo.h"
 #include "combat/ai/Module_AI.h"
@@ -21,8 +22,13 @@
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
+#include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
+#include "ui/toolkit/Controls.h"
+#include "ui/toolkit/ScrollView.h"
 #include "features/login/Module_Login.h"
+#include "features/pet/Module_Pet.h"
+#include "features/pet/Window_Sprite.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
@@ -438,6 +444,10 @@ void Window_Gm::OnOpen() {
         },
         true);
     Bind(
+        "Panel/AddPetMatrials", [] { PetAid(false); }, true);
+    Bind(
+        "Panel/AddPetLevelMatrials", [] { PetAid(true); }, true);
+    Bind(
         "Panel/sublimationMatrials",
         [] {
             if (auto f = forging::Module_Furnace::instance()) f->GmGetSublimationMatrials();
@@ -530,18 +540,215 @@ void Window_Gm::OnOpen() {
 }
 
 void Window_Gm::InitializeSearchPanel() {
-    browser = {};
-    browser.OnFilterItemType();
     Bind(
         "searchPanel/content/input/search/Image", [this] { OnSearch(); }, true);
-    Bind(
-        "searchPanel/content/filters/items/reset",
-        [this] { browser.OnResetItemFilters(InputText("searchPanel/content/input")); }, true);
     if (const auto in = Input("searchPanel/content/input"))
         in->onEndEdit.AddListener([this](const std::string&) { OnSearch(); });
+    InitializeFilters();
 }
 
-void Window_Gm::OnSearch() { browser.SearchItems(InputText("searchPanel/content/input")); }
+namespace {
+
+constexpr const char* kFilters = "searchPanel/content/filters/items/";
+const char* const kDropdowns[] = {"type", "subType", "gender", "quality", "class"};
+const char* const kToggles[] = {"compose", "decompose", "upgrade", "enchant", "set"};
+const char* const kInputs[] = {"icon", "mesh", "field", "drop"};
+const char* const kQualityColors[] = {"#ccccccff", "#ffffffff", "#1eff01ff", "#0070dcff",
+                                      "#a335eeff", "#ff7f00ff", "#e5cb81ff"};
+
+std::string Colored(const std::string& colour, const std::string& text) {
+    return "<color=" + colour + ">" + text + "</color>";
+}
+
+}  // namespace
+
+void Window_Gm::InitializeFilters() {
+    browser = {};
+    m_lockFilterEvent = false;
+    const auto root = gameObject();
+    const auto dropdown = [&](const char* name) {
+        return FindIn<ui::MultiDropdown>(root, std::string(kFilters) + name);
+    };
+    Bind(
+        std::string(kFilters) + "reset", [this] { OnResetItemFilters(); }, true);
+    // The type and gender choices a layout gives none of: all, then type i at option i; all, sex 0, sex 1.
+    if (const auto t = dropdown("type"); t && t->options().empty()) {
+        std::vector<std::string> options{"所有"};
+        for (int32_t i = 1; i < ItemBrowser::kTypeCount; ++i) options.push_back(ItemBrowser::GetItemTypeName(i));
+        t->AddOptions(options);
+    }
+    if (const auto g = dropdown("gender"); g && g->options().empty()) g->AddOptions({"所有", "sex 0", "sex 1"});
+    if (const auto q = dropdown("quality")) {
+        std::vector<std::string> options{Colored("#FF8E00FF", "所有")};
+        const char* names[] = {"垃圾", "普通", "优秀", "精良", "史诗", "传说", "神器"};
+        for (std::size_t i = 0; i < std::size(names); ++i) options.push_back(Colored(kQualityColors[i], names[i]));
+        q->ClearOptions();
+        q->AddOptions(options);
+    }
+    if (const auto c = dropdown("class")) {
+        std::vector<std::string> options{"所有"};
+        for (int i = 1; i <= 5; ++i) options.push_back("职业" + std::to_string(i));
+        c->ClearOptions();
+        c->AddOptions(options);
+    }
+    m_lockFilterEvent = true;
+    for (const char* name : kDropdowns)
+        if (const auto d = dropdown(name)) {
+            d->value(1);
+            d->onValueChanged().RemoveAllListeners();
+            if (std::string_view(name) == "type")
+                d->onValueChanged().AddListener([this](int32_t) { OnFilterItemType(true); });
+            else d->onValueChanged().AddListener([this](int32_t) { FilterItems(); });
+        }
+    for (const char* name : kToggles)
+        if (const auto t = FindIn<engine::Toggle>(root, std::string(kFilters) + name)) {
+            t->SetIsOnWithoutNotify(false);
+            t->onValueChanged.RemoveAllListeners();
+            t->onValueChanged.AddListener([this](bool) { FilterItems(); });
+        }
+    for (const char* name : kInputs)
+        if (const auto in = Input(std::string(kFilters) + name)) {
+            in->SetTextWithoutNotify("");
+            in->onEndEdit.RemoveAllListeners();
+            in->onEndEdit.AddListener([this](const std::string&) { FilterItems(); });
+        }
+    m_lockFilterEvent = false;
+    OnFilterItemType(false);
+}
+
+// The controls' state into the browser's choices (controls the layout lacks keep theirs).
+void Window_Gm::FilterItems() {
+    if (m_lockFilterEvent) return;
+    SearchItems(InputText("searchPanel/content/input"));
+}
+
+void Window_Gm::OnFilterItemType(bool refresh) {
+    const auto root = gameObject();
+    if (const auto t = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + "type"))
+        browser.type = static_cast<uint32_t>(t->value());
+    browser.OnFilterItemType();
+    if (const auto sub = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + "subType")) {
+        if (ItemBrowser::Unique(browser.type) >= 0 && ItemBrowser::Unique(browser.type) < ItemBrowser::kTypeCount) {
+            const bool locked = m_lockFilterEvent;
+            m_lockFilterEvent = true;
+            sub->ClearOptions();
+            sub->AddOptions(browser.subTypeOptions);
+            sub->value(1);
+            m_lockFilterEvent = locked;
+        }
+        sub->SetInteractable(browser.subTypeInteractable);
+    }
+    if (refresh) FilterItems();
+}
+
+void Window_Gm::OnResetItemFilters() {
+    const auto root = gameObject();
+    m_lockFilterEvent = true;
+    for (const char* name : kDropdowns)
+        if (const auto d = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + name)) d->value(1);
+    for (const char* name : kToggles)
+        if (const auto t = FindIn<engine::Toggle>(root, std::string(kFilters) + name)) t->SetIsOnWithoutNotify(false);
+    for (const char* name : kInputs) SetInputText(std::string(kFilters) + name, "");
+    m_lockFilterEvent = false;
+    OnFilterItemType(false);
+    if (browser.m_searched & 1) SearchItems(InputText("searchPanel/content/input"));
+}
+
+void Window_Gm::OnSearch() {
+    // Only the items tab searches; the creature and monster tabs list nothing here.
+    const auto tabs = gameObject() ? gameObject()->Find("searchPanel/content/tabs") : nullptr;
+    const auto items = tabs ? tabs->Find("items") : nullptr;
+    if (tabs && !(items && items->activeSelf())) return;
+    SearchItems(InputText("searchPanel/content/input"));
+}
+
+void Window_Gm::SearchItems(const std::string& s) {
+    const auto root = gameObject();
+    const auto dropdown = [&](const char* name, uint32_t& into) {
+        if (const auto d = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + name))
+            into = static_cast<uint32_t>(d->value());
+    };
+    dropdown("type", browser.type);
+    dropdown("subType", browser.subType);
+    dropdown("gender", browser.gender);
+    dropdown("quality", browser.quality);
+    dropdown("class", browser.vocation);
+    bool* toggles[] = {&browser.compose, &browser.decompose, &browser.upgrade, &browser.enchant, &browser.set};
+    for (std::size_t i = 0; i < std::size(kToggles); ++i)
+        if (const auto t = FindIn<engine::Toggle>(root, std::string(kFilters) + kToggles[i])) *toggles[i] = t->isOn();
+    std::string* inputs[] = {&browser.icon, &browser.mesh, &browser.field, &browser.drop};
+    for (std::size_t i = 0; i < std::size(kInputs); ++i)
+        if (Input(std::string(kFilters) + kInputs[i])) *inputs[i] = InputText(std::string(kFilters) + kInputs[i]);
+    browser.SearchItems(s);
+    *m_listItems = browser.m_cachedItems;
+    if (!m_dataItems) {
+        const auto view = FindIn<ui::ScrollView>(root, "searchPanel/content/tabs/items/list");
+        if (!view) return;
+        m_dataItems = std::make_unique<ui::DataSource<ItemPtr>>(
+            m_listItems, view, [this](const auto& node, const ItemPtr& item) { OnSetItem(node, item); },
+            [this](const auto& node, const ItemPtr& item) { OnSelectItem(node, item); });
+        return;
+    }
+    m_dataItems->UpdateItems();
+}
+
+void Window_Gm::OnSetItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data) {
+    if (!node || !data) return;
+    const auto go = node->gameObject();
+    util::ItemCellFunctions::SetItemInfoSimple(go, data.get());
+    const auto label = [&](const char* path, const std::string& text) {
+        if (const auto t = FindIn<engine::Text>(go, path)) t->SetText(text);
+    };
+    label("id", std::to_string(data->ID));
+    label("name", Colored(kQualityColors[std::clamp<int32_t>(data->quality, 0, 6)], data->itemName));
+    const auto type = static_cast<int32_t>(data->itemType);
+    const auto small = [](const std::string& a, const std::string& b) {
+        return a + "\n<size=11><color=white>(" + b + ")</color></size>";
+    };
+    label("type", small(ItemBrowser::GetItemTypeName(type), std::string(core::EnumName(data->itemType))));
+    label("subType", small(ItemBrowser::GetItemSubTypeNames(type, data->subType),
+                           ItemBrowser::GetItemSubTypeTypeName(type, data->subType)));
+    label("class", data->hasClassLimit ? small("职业", data->classLimit) : std::string("所有职业"));
+    const auto bag = items::Module_Cangku::instance();
+    const int32_t owned = bag ? bag->GetItemCount(data->ID) : 0;
+    label("buttons/send/Text", "<b>Request</b>\n<color=#" + std::string(owned < 1 ? "ff0000" : "22ff22") +
+                                   "><size=10>Bag:" + std::to_string(owned) + "</size></color>");
+    const auto send = FindIn<engine::Button>(go, "buttons/send");
+    const std::weak_ptr<engine::GameObject> sendObject = send ? send->gameObject() : nullptr;
+    Listen(send, [this, sendObject] { OnRequestItem(sendObject.lock()); });
+    if (data == browser.m_selectedItem) m_selectedItemNode = node;
+    else if (m_selectedItemNode.lock() == node) m_selectedItemNode.reset();
+}
+
+void Window_Gm::OnSelectItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data) {
+    browser.m_selectedItem = data;
+    m_selectedItemNode = node;
+}
+
+void Window_Gm::OnRequestItem(const std::shared_ptr<engine::GameObject>& button) {
+    const auto parent = button && button->transform()->parent() ? button->transform()->parent() : nullptr;
+    const auto row = parent ? parent->parent() : nullptr;
+    if (!row) return;
+    const auto read = [&](const char* path) {
+        const auto t = FindIn<engine::Text>(row->gameObject(), path);
+        return t ? ParseFunctions::Parse<int32_t>(t->text()) : 0;
+    };
+    browser.OnRequestItem(read("id"), read("buttons/count/Text"));
+}
+
+std::vector<ui::ModuleHandlerInfo> Window_Gm::ModuleHandlers() { return {UI_ME(Window_Gm, items::Module_Cangku)}; }
+
+void Window_Gm::_ME(core::ModuleEventOf<items::Module_Cangku>& e) {
+    if (!m_dataItems) return;
+    if (e.moduleEvent == items::Module_Cangku::EventBagInfo) return m_dataItems->UpdateItems();
+    if (e.moduleEvent != items::Module_Cangku::EventAddItem && e.moduleEvent != items::Module_Cangku::EventRemoveItem)
+        return;
+    const auto* item = std::any_cast<std::shared_ptr<net::PItem>>(&e.param1);
+    if (!item || !*item) return;
+    for (std::size_t i = 0; i < m_listItems->size(); ++i)
+        if ((*m_listItems)[i] && (*m_listItems)[i]->ID == (*item)->itemTypeId)
+            return m_dataItems->UpdateItem(static_cast<int>(i));
+}
 
 void Window_Gm::OnBecameVisible(bool, bool, const ui::WindowArgs&) { SetActive(gameObject(), "Panel", true); }
 
@@ -610,6 +817,15 @@ void Window_Gm::OnAddRandomRune() {
         r->evolveList.clear();
         r->TestRun();
     }
+}
+
+void Window_Gm::PetAid(bool levelMaterials) {
+    const auto sprite = std::dynamic_pointer_cast<pet::Window_Sprite>(ui::Window::current());
+    const auto selected = sprite ? sprite->SelectPetInfo() : nullptr;
+    const auto pets = pet::Module_Pet::instance();
+    if (!selected || !pets) return;
+    if (levelMaterials) pets->GMAddPetLevelMatrials(*selected);
+    else pets->GMAddPetMatrials(*selected);
 }
 
 void Window_Gm::OnLayAddMail() {
@@ -714,6 +930,10 @@ void Window_Gm::PoolReset() {
     oneInputPanel.reset();
     standalonePanel.reset();
     browser = {};
+    m_dataItems.reset();
+    m_listItems = std::make_shared<std::vector<ItemPtr>>();
+    m_selectedItemNode.reset();
+    m_lockFilterEvent = false;
 }
 
 }  // namespace gm
