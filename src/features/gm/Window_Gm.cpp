@@ -616,7 +616,6 @@ void Window_Gm::InitializeFilters() {
     OnFilterItemType(false);
 }
 
-// The controls' state into the browser's choices (controls the layout lacks keep theirs).
 void Window_Gm::FilterItems() {
     if (m_lockFilterEvent) return;
     SearchItems(InputText("searchPanel/content/input"));
@@ -662,6 +661,7 @@ void Window_Gm::OnSearch() {
     SearchItems(InputText("searchPanel/content/input"));
 }
 
+// The controls' state goes into the browser's choices (those the layout lacks keep theirs), then the search.
 void Window_Gm::SearchItems(const std::string& s) {
     const auto root = gameObject();
     const auto dropdown = [&](const char* name, uint32_t& into) {
