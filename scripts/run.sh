@@ -149,6 +149,8 @@ if ((tour)); then
   areas=0
   for file in data/play/*.play; do
     area=$(basename "$file" .play)
+    # The GM panel is only in a developer build, for a GM's account.
+    [[ $area == gm ]] && ((!gm)) && continue
     area_log="$build/tour-$area.log"
     start=$(date +%s%N)
     result=passed

@@ -40,7 +40,9 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/BackgroundWork.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AutoFight.h"
 #include "features/chase/TaskInfo.h"
@@ -303,6 +305,17 @@ struct LaunchLines {
     }
 };
 
+// A line typed at the terminal after the console key: into the focused text input (the developers' console
+// takes the focus when it opens), whose editing it ends; nowhere without one.
+void TypeLine(tools::TerminalScreen& screen, const std::string& line) {
+    const auto events = engine::EventSystem::current();
+    const auto go = events ? events->currentSelectedGameObject() : nullptr;
+    const auto field = go && go->activeInHierarchy() ? go->GetComponent<engine::InputField>() : nullptr;
+    if (!field || !field->interactable()) return screen.Print("[keys] no text input has the focus for the line");
+    field->SetText(line);
+    field->onEndEdit.Invoke(line);
+}
+
 // The keyboard keys of the game's virtual buttons (the input key table's names).
 void ConfigureKeys(engine::InputState& input) {
     using K = engine::KeyCode;
@@ -500,6 +513,7 @@ int main(int argc, char** argv) {
             next = last = std::chrono::steady_clock::now();
         }
         keyboard.Poll(engine.input(), WallSeconds());
+        for (const auto& line : keyboard.TakeLines()) TypeLine(screen, line);
         TwinKeys(engine.input(), keyboard, twinA, twinD);
         engine.Tick(dt);
         const double gameTime = engine.clock().realtimeSinceStartup();

@@ -1,6 +1,7 @@
-// The developers' GM command lines, run only for the named accounts the server was told are GMs (the setting
-// "gm.accounts", names separated by commas); every other sender's line is refused and logged. The server runs the
-// commands whose state it keeps (items, gold and diamonds, experience) and notes the rest as not served here.
+// The developers' GM command lines, run only for the accounts the server was told are GMs (the settings
+// "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
+// refused and logged. The server runs the commands whose state it keeps (items, gold and diamonds, experience) and
+// notes the rest as not served here.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "devserver/Answers.h"
 #include "devserver/DevStore.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
 
 namespace devserver {
@@ -23,6 +25,12 @@ constexpr uint16_t kGold = 1, kDiamond = 2;
 
 bool IsGmAccount(GameServer& server, const Client& c) {
     if (!c.account) return false;
+    // Accounts by their numbers too ("gm.account-ids"): a guest has no name that may be told to anyone.
+    std::stringstream ids(server.answerSetting("gm.account-ids"));
+    for (std::string id; std::getline(ids, id, ',');)
+        if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos && id.size() <= 10 &&
+            std::stoull(id) == *c.account)
+            return true;
     std::stringstream names(server.answerSetting("gm.accounts"));
     for (std::string name; std::getline(names, name, ',');) {
         const auto account = name.empty() ? std::nullopt : server.store().NamedAccount(name);
@@ -98,6 +106,20 @@ void RegisterGmAnswers(GameServer& server) {
             return server.Note("gm: '" + m.gmStr + "' is not served here" + role);
         }
         server.Note("gm: " + m.gmStr + role);
+    });
+
+    // The random rune of the rune module's test aid: one rune type "4ab0c" (a 0-1, b 1-4, c 1-6). The labyrinth's
+    // grant of the same kind ("id,num") is the labyrinth answers' own.
+    server.Also<net::CsRoleGm>([&server](Client& c, net::CsRoleGm& m) {
+        if (!c.entered || !c.role || m.gmType != 3 || m.args.size() != 1 || m.args[0].find(',') != std::string::npos)
+            return;
+        if (!IsGmAccount(server, c)) return c.Refuse("a GM rune grant from an account that is not a GM");
+        const std::string& id = m.args[0];
+        const bool rune = id.size() == 5 && id[0] == '4' && (id[1] == '0' || id[1] == '1') && id[2] >= '1' &&
+                          id[2] <= '4' && id[3] == '0' && id[4] >= '1' && id[4] <= '6';
+        if (!rune) return c.Refuse("a GM rune grant without a rune type");
+        GiveBagItems(server, c, {{static_cast<uint16_t>(std::stoi(id)), 1}});
+        server.Note("gm: rune " + id + " for role " + std::to_string(c.role->roleId));
     });
 }
 

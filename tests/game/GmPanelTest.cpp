@@ -1,6 +1,7 @@
 // The GM panel and the console of a developer build in the composed client against the development server: a GM
 // account's grants and a standalone stage from the panel, another account's grant refused by the server, the
 // one-input panel's modes and the console's commands and history.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,17 +9,27 @@
 #include "DevServerClient.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/launch/ServerConfigInfo.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
 #include "core/Logger.h"
+#include "core/ModuleEvent.h"
 #include "core/Root.h"
 #include "engine/log/Console.h"
+#include "features/forging/Module_Furnace.h"
+#include "features/global/Module_Global.h"
 #include "features/gm/ItemBrowser.h"
+#include "features/guide/GuideConditions.h"
+#include "features/guide/Module_Guide.h"
+#include "features/home/Window_Home.h"
 #include "features/gm/Window_Debug.h"
 #include "features/gm/Window_Gm.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
+#include "ui/toolkit/Controls.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/Session.h"
+#include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
 
 namespace {
@@ -70,6 +81,19 @@ protected:
         return false;
     }
     static int Held(int type) { return items::Module_Equip::instance()->GetPropCount(type); }
+    // Messages shown as toasts from now on.
+    std::shared_ptr<std::vector<std::string>> Toasts() {
+        auto toasts = std::make_shared<std::vector<std::string>>();
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, toasts.get(),
+                                                  [toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts->push_back(text ? *text : "");
+                                                  }));
+        return toasts;
+    }
 
     engine::LogSink previous;
     bool wasEnabled = false;
@@ -156,6 +180,65 @@ TEST_F(GmPanelAgainstDevServer, AStandaloneStageWithMissingRecordsLogsEachAndSta
     EXPECT_EQ(stage::Module_PVE::instance()->stageId(), before);
 }
 
+TEST_F(GmPanelAgainstDevServer, TheAidButtonsGrantThroughTheServerAndThePanelsCheckTheirRecords) {
+    ASSERT_TRUE(LogInAsGm());
+    auto w = Open<Window_Gm>(Window_Gm::kName);
+    ASSERT_TRUE(w);
+    const auto toasts = Toasts();
+
+    // The random rune: one rune of the sample's rune types arrives in the bag.
+    ASSERT_TRUE(Tap(w, "Panel/rune"));
+    ASSERT_TRUE(RunUntil([&] { return !ServedLog("gm: rune 4").empty(); })) << ServedLog("gm");
+
+    // The rest of a suit chain from suit 1: the drawing of suit 2, then its cost (gold) as money.
+    auto item = net::PacketObject::Create<net::PItem>();
+    item->growAttr = net::PacketObject::Create<net::PItemGrowAttr>();
+    item->growAttr->suitId = 1;
+    forging::Module_Furnace::instance()->currentSublimationItem(item);
+    const int drawings = Held(19002), firstDrawings = Held(19001);
+    const uint32_t gold = player::Module_Player::instance()->coinCount();
+    ASSERT_TRUE(Tap(w, "Panel/sublimationMatrials"));
+    ASSERT_TRUE(RunUntil([&] {
+        return Held(19002) == drawings + 1 && player::Module_Player::instance()->coinCount() == gold + 200;
+    })) << ServedLog("gm");
+    EXPECT_EQ(Held(19001), firstDrawings);
+
+    // The lock panel: an unknown class or a weapon without an entry is told and keeps the panel; 0 and 0 pass.
+    w->gameObject()->Find("lockClassPanel")->SetActive(true);
+    const struct {
+        const char *classId, *weapon, *toast;
+    } locks[] = {
+        {"7", "0", "Invalid class ID <color=#FF0000FF>[7]</color>."},
+        {"0", "5", "Invalid weapon item ID <color=#FF0000FF>[5]</color>."},
+    };
+    for (const auto& c : locks) {
+        toasts->clear();
+        Type(w, "lockClassPanel/classID", c.classId);
+        Type(w, "lockClassPanel/weaponItem", c.weapon);
+        ASSERT_TRUE(Tap(w, "lockClassPanel/ok"));
+        EXPECT_EQ(*toasts, std::vector<std::string>{c.toast});
+        EXPECT_TRUE(Active(w, "lockClassPanel"));
+    }
+    Type(w, "lockClassPanel/classID", "0");
+    Type(w, "lockClassPanel/weaponItem", "0");
+    ASSERT_TRUE(Tap(w, "lockClassPanel/ok"));
+    EXPECT_FALSE(Active(w, "lockClassPanel"));
+
+    // The spawn panel: no monster for 0 or an ID without a record.
+    const struct {
+        const char *id, *toast;
+    } spawns[] = {
+        {"0", "ID can not be zero."},
+        {"59999", "Can not find monster <color=#FF0000FF>[59999]</color>."},
+    };
+    for (const auto& c : spawns) {
+        toasts->clear();
+        Type(w, "spawnCreaturePanel/creatureID", c.id);
+        ASSERT_TRUE(Tap(w, "spawnCreaturePanel/ok"));
+        EXPECT_EQ(*toasts, std::vector<std::string>{c.toast});
+    }
+}
+
 TEST_F(GmPanelAgainstDevServer, AnotherAccountsGrantFromThePanelIsRefused) {
     game->SetAnswerSetting("gm.accounts", "gmdeveloper");
     ASSERT_TRUE(LogIn());  // a guest
@@ -227,6 +310,20 @@ TEST_F(GmPanelAgainstDevServer, TheOneInputPanelsModes) {
     ASSERT_TRUE(Tap(w, "oneInputParamPanel/sure"));
     EXPECT_TRUE(Logged("StoryInfo.Id = 59999 connot be finded"));
     EXPECT_TRUE(Active(w, "oneInputParamPanel"));
+    ASSERT_TRUE(Tap(w, "oneInputParamPanel/unSure"));
+
+    // A guide: its conditions other than the window's are put in place, and the home it names is shown.
+    const auto guides = guide::Module_Guide::instance();
+    ASSERT_TRUE(guides);
+    const auto has = [&](guide::EnumGuideContitionType type) {
+        const auto& cache = guides->cacheConditions();
+        return std::any_of(cache.begin(), cache.end(), [&](const auto& c) { return c && c->type == type; });
+    };
+    ASSERT_TRUE(Tap(w, "Panel/guide"));
+    Type(w, "oneInputParamPanel/input", "1");
+    ASSERT_TRUE(Tap(w, "oneInputParamPanel/sure"));
+    EXPECT_TRUE(has(guide::EnumGuideContitionType::DefalutOperateGuideEnd));
+    EXPECT_TRUE(RunUntil([&] { return !w->actived() && ui::Window::GetOpenedWindow<home::Window_Home>(); }));
 }
 
 class ConsoleAgainstDevServer : public GmPanelAgainstDevServer {
@@ -416,6 +513,61 @@ TEST_F(GmPanelAgainstDevServer, TheItemBrowserFiltersSearchesAndGrantsCapped) {
     EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(12, 4), "Unknow4");
     EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(1, 100), "Gun");
     EXPECT_EQ(ItemBrowser::GetItemSubTypeTypeName(9, 0), "-");
+}
+
+TEST_F(GmPanelAgainstDevServer, TheItemListShowsTheResultAndItsRowsGrantTheirItem) {
+    ASSERT_TRUE(LogInAsGm());
+    auto w = Open<Window_Gm>(Window_Gm::kName);
+    ASSERT_TRUE(w);
+    const auto content = w->gameObject()->Find("searchPanel/content/tabs/items/list/Content");
+    ASSERT_TRUE(content);
+    // The shown row (the list item's one cell) of an item, by its hidden ID label.
+    const auto row = [&](int32_t id) -> std::shared_ptr<engine::GameObject> {
+        for (int i = 0; i < content->transform()->childCount(); ++i) {
+            const auto item = content->transform()->GetChild(i)->gameObject();
+            const auto r = item->activeSelf() ? item->Find("0") : nullptr;
+            const auto label = r && r->activeSelf() ? r->Find("id") : nullptr;
+            const auto text = label ? label->GetComponent<engine::Text>() : nullptr;
+            if (text && text->text() == std::to_string(id)) return r;
+        }
+        return nullptr;
+    };
+    const auto text = [](const std::shared_ptr<engine::GameObject>& r, const char* path) {
+        const auto go = r ? r->Find(path) : nullptr;
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string();
+    };
+    // Weapons only, through the type choice: the sub-type choice comes on, and the list holds weapons alone.
+    const auto type =
+        w->gameObject()->Find("searchPanel/content/filters/items/type")->GetComponent<ui::MultiDropdown>();
+    const auto sub =
+        w->gameObject()->Find("searchPanel/content/filters/items/subType")->GetComponent<ui::MultiDropdown>();
+    type->value(1 << 1);
+    EXPECT_TRUE(sub->interactable());
+    EXPECT_EQ(sub->options().size(), 7u);
+    ASSERT_FALSE(w->browser.m_cachedItems.empty());
+    for (const auto& i : w->browser.m_cachedItems) EXPECT_EQ(i->itemType, items::PropType::Weapon) << i->ID;
+    Type(w, "searchPanel/content/input", "1101");
+    w->OnSearch();
+    ASSERT_TRUE(RunUntil([&] { return row(1101) != nullptr; }));
+    EXPECT_EQ(text(row(1101), "type"), "武器\n<size=11><color=white>(Weapon)</color></size>");
+
+    // The reset brings every type back; the stone's row grants its count and shows the bag's new figure.
+    ASSERT_TRUE(Tap(w, "searchPanel/content/filters/items/reset"));
+    EXPECT_FALSE(sub->interactable());
+    Type(w, "searchPanel/content/input", "10101");
+    w->OnSearch();
+    ASSERT_TRUE(RunUntil([&] { return row(10101) != nullptr; }));
+    const auto stone = row(10101);
+    const int held = Held(10101);
+    stone->Find("buttons/count/Text")->GetComponent<engine::Text>()->SetText("3");
+    const auto send = stone->Find("buttons/send")->GetComponent<engine::Button>();
+    ASSERT_TRUE(send);
+    send->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return Held(10101) == held + 3; })) << ServedLog("gm");
+    EXPECT_TRUE(RunUntil([&] {
+        return text(row(10101), "buttons/send/Text").find("Bag:" + std::to_string(held + 3)) != std::string::npos;
+    })) << text(row(10101), "buttons/send/Text");
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Every play file of data/play/ played by the built client against the development server, each a process of its
 // own as scripts/run.sh starts them. A first run makes the guest's role (its login, the tutorial stage, the
 // home); each play file then drives a run of its own on that role, from the login window, and must pass every
-// step, with a full log that tells of no content the sample lacks. A file added to the folder is played without any change here.
+// step, with a full log that tells of no content the sample lacks. A file added to the folder is played without
+// any change here. The role's account is a GM's for the runs (the test builds are developer builds).
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,14 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
 
     std::string out;
     ASSERT_EQ(Client({"--no-road"}, out, "role"), 0) << "the guest's role is made\n" << out;
+    // The GM panel's play file needs the role's account to be a GM's: the server is started again on the same
+    // state, told the account's number, which its log of the role run names.
+    const std::string served = Read(dir / "devserver.log");
+    std::smatch account;
+    ASSERT_TRUE(std::regex_search(served, account, std::regex("account ([0-9]+) logged in"))) << served;
+    server.Stop();
+    fs::remove(dir / "url");
+    ASSERT_TRUE(server.Start(dir, {"--set", "gm.account-ids=" + account[1].str()}));
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         const int status = Client({"--log", "--play", file.string()}, out, file.stem().string());

@@ -71,6 +71,7 @@ KeyCode KeyCodeFromName(std::string_view name) {
         if (std::isalnum(c)) return static_cast<KeyCode>(std::tolower(c));
         return c == ' ' ? KeyCode::Space : KeyCode::None;
     }
+    if (name == "Backquote") return static_cast<KeyCode>('`');
     static const std::pair<std::string_view, KeyCode> kNames[] = {
         {"Space", KeyCode::Space},         {"Return", KeyCode::Return},         {"Enter", KeyCode::Return},
         {"Escape", KeyCode::Escape},       {"Backspace", KeyCode::Backspace},   {"Tab", KeyCode::Tab},

@@ -94,6 +94,18 @@ void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double no
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == 0x04) m_quit = true;
+        if (m_lineMode && c != 0x1b) {
+            LineChar(c);
+            ++i;
+            continue;
+        }
+        if (c == '`') {
+            // The console key: pressed as a key, then the characters up to Enter are a line of text.
+            Press(kConsoleKey, input, now);
+            m_lineMode = true;
+            ++i;
+            continue;
+        }
         if (c != 0x1b) {
             Press(CharKey(c), input, now);
             ++i;
@@ -103,7 +115,7 @@ void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double no
         if (i + 1 >= text.size()) break;
         const char kind = text[i + 1];
         if (kind != '[' && kind != 'O') {
-            Press(KeyCode::Escape, input, now);
+            if (!DropLine()) Press(KeyCode::Escape, input, now);
             ++i;
             continue;
         }
@@ -119,10 +131,35 @@ void TerminalKeyboard::Feed(std::string_view bytes, InputState& input, double no
     }
 }
 
+void TerminalKeyboard::LineChar(unsigned char c) {
+    if (c == '\r' || c == '\n') {
+        m_lines.push_back(std::move(m_line));
+        m_line.clear();
+        m_lineMode = false;
+    } else if (c == 0x7f || c == 0x08) {
+        if (!m_line.empty()) m_line.pop_back();
+    } else if (c >= 0x20 && m_line.size() < kLineMax) {
+        m_line += static_cast<char>(c);
+    }
+}
+
+bool TerminalKeyboard::DropLine() {
+    if (!m_lineMode) return false;
+    m_lineMode = false;
+    m_line.clear();
+    return true;
+}
+
+std::vector<std::string> TerminalKeyboard::TakeLines() {
+    std::vector<std::string> lines;
+    lines.swap(m_lines);
+    return lines;
+}
+
 void TerminalKeyboard::Release(InputState& input, double now) {
     if (m_carry == "\x1b" && now - m_carrySince >= kEscapeWait) {
         m_carry.clear();
-        Press(KeyCode::Escape, input, now);
+        if (!DropLine()) Press(KeyCode::Escape, input, now);
     }
     for (auto it = m_held.begin(); it != m_held.end();) {
         const bool keep = it->second.repeating ? now - it->second.last < kRepeatRelease : now <= it->second.last;

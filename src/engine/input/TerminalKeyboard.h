@@ -3,10 +3,12 @@
 // key is held), never a key's release: each character that arrives is a press of its own, down for one frame and
 // up the next, so quick taps stay taps. A key whose characters keep coming in the terminal's repeat gap is held,
 // and goes up once they stop. Arrow keys come as escape sequences; a lone escape is the Escape key; Ctrl-D asks
-// to quit. Times are seconds of the wall clock: this is a person's hand, not the game's time.
+// to quit. A backquote is the console key: pressed as a key, and the characters after it up to Enter are a line
+// of text (Backspace edits it, Escape drops it) instead of keys. Times are seconds of the wall clock: this is a person's hand, not the game's time.
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/input/Input.h"
 
@@ -18,6 +20,8 @@ public:
     // 100 ms apart or more).
     static constexpr double kRepeatGap = 0.06;
     static constexpr double kRepeatRelease = 0.12;  // a repeating key goes up once its characters stop this long
+    static constexpr KeyCode kConsoleKey = static_cast<KeyCode>('`');
+    static constexpr size_t kLineMax = 256;
 
     // Raw input (no line editing, no echo; Ctrl-C still interrupts) on the terminal of `fd`, when it is one and
     // this process is in its foreground; the terminal's settings come back on destruction.
@@ -40,9 +44,16 @@ public:
     bool held(KeyCode key) const { return m_held.count(key) != 0; }
     // Ctrl-D was typed.
     bool quitAsked() const { return m_quit; }
+    // The lines typed after the console key since the last call, in order.
+    std::vector<std::string> TakeLines();
+    // A line is being typed.
+    bool typingLine() const { return m_lineMode; }
 
 private:
     void Press(KeyCode key, InputState& input, double now);
+    void LineChar(unsigned char c);
+    // Ends a line being typed without it; false when none was.
+    bool DropLine();
     struct Held {
         double last = 0;
         bool repeating = false;
@@ -53,6 +64,9 @@ private:
     std::string m_carry;  // an escape sequence cut by a read
     double m_carrySince = 0;
     bool m_quit = false;
+    bool m_lineMode = false;
+    std::string m_line;
+    std::vector<std::string> m_lines;
     std::map<KeyCode, Held> m_held;
     std::map<KeyCode, double> m_lastChar;  // when each key's last character came
 };

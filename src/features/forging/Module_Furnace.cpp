@@ -208,6 +208,36 @@ bool Module_Furnace::IsSublimationMax(const PItemPtr& currentItem) {
     return suit && FirstNext(*suit) == 0;
 }
 
+void Module_Furnace::GmGetSublimationMatrials() const {
+    if (!m_sublimationItem) return;
+    const auto grant = [](const SuitInfo& suit, std::vector<items::ItemPair>& costs) {
+        items::Module_Equip::Services::gmAddItem(suit.drawingId, 1);
+        if (suit.costs) costs.insert(costs.end(), suit.costs->begin(), suit.costs->end());
+    };
+    std::vector<items::ItemPair> costs;
+    if (const auto suit = ConfigManager::Get<SuitInfo>(SuitOf(m_sublimationItem))) {
+        // A chain that leads back into itself is data gone wrong: each suit is granted once.
+        std::vector<int32_t> seen{suit->ID};
+        for (auto next = ConfigManager::Get<SuitInfo>(FirstNext(*suit)); next;
+             next = ConfigManager::Get<SuitInfo>(FirstNext(*next))) {
+            if (std::find(seen.begin(), seen.end(), next->ID) != seen.end()) {
+                core::Logger::LogWarning("suit chain loops back at suit " + std::to_string(next->ID));
+                break;
+            }
+            seen.push_back(next->ID);
+            grant(*next, costs);
+        }
+        for (const auto& c : costs) Services::gmAddProp(c.itemId, c.count);
+        return;
+    }
+    for (const auto& suit : ConfigManager::GetAll<SuitInfo>()) {
+        if (!suit || suit->prevSuitId != 0) continue;
+        costs.clear();
+        grant(*suit, costs);
+        for (const auto& c : costs) Services::gmAddProp(c.itemId, c.count);
+    }
+}
+
 // ---- the quality hint ----
 
 void Module_Furnace::SetQualityHintState(int32_t rQuality, bool rState) {

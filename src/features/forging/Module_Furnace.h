@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/EnumNames.h"
+#include "core/Hook.h"
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 
@@ -51,6 +52,13 @@ public:
     // Qualities 2 to 8 hinted, quality 1 not.
     static constexpr uint32_t kDefaultHintMask = 254;
 
+    // The GM module's grants (developer builds only; unbound, nothing is granted).
+    struct Services {
+        // Module_Gm::AddProp: a currency as money, anything else as an item.
+        static inline core::Hook<void(int32_t itemTypeId, int32_t count)> gmAddProp{
+            "Module_Furnace::Services::gmAddProp"};
+    };
+
     static std::vector<core::PacketHandlerInfo> PacketHandlers();
 
     // The bag's own records the soul and sublimation windows work on (the bag updates them in place).
@@ -71,6 +79,9 @@ public:
     std::vector<PItemPtr> GetAllItems(FurnaceType rType, Match match = {}) const;
     std::vector<PItemPtr> GetAllCanUseDrawing(const PItemPtr& rItem) const;
     static bool IsSublimationMax(const PItemPtr& currentItem);
+    // GM aid: the drawings and costs of the rest of the current sublimation item's suit chain; without a suit,
+    // those of every chain's first suit.
+    void GmGetSublimationMatrials() const;
 
     void SetQualityHintState(int32_t rQuality, bool rState);
     bool GetQualityHintState(int32_t rQuality) const;

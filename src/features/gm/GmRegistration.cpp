@@ -7,6 +7,7 @@
 #include "features/gm/SystemInfoDebug.h"
 #include "features/gm/Window_Debug.h"
 #include "features/gm/Window_Gm.h"
+#include "features/forging/Module_Furnace.h"
 #include "features/items/Module_Equip.h"
 #include "ui/window/WindowRegistration.h"
 
@@ -19,6 +20,10 @@ void RegisterGm() {
     ui::RegisterWindow<Window_Debug>(Window_Debug::kName);
     items::Module_Equip::Services::gmAddItem.Set([](int32_t itemTypeId, int32_t count) {
         if (auto m = Module_Gm::instance()) m->SendAddProp(static_cast<uint16_t>(itemTypeId), count);
+    });
+    forging::Module_Furnace::Services::gmAddProp.Set([](int32_t itemTypeId, int32_t count) {
+        if (auto m = Module_Gm::instance(); m && itemTypeId > 0 && itemTypeId <= UINT16_MAX)
+            m->AddProp(static_cast<uint16_t>(itemTypeId), count);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
+#include "features/gm/Window_Debug.h"
 #include "features/items/PropItemInfo.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "net/Session.h"
@@ -22,7 +23,36 @@ std::string Line(const char* keyword, std::initializer_list<int64_t> args) {
     return text;
 }
 
+// Watches the console key each frame.
+class ConsoleKey : public engine::Component {
+    ENGINE_COMPONENT(ConsoleKey)
+public:
+    ConsoleKey() = default;
+    ConsoleKey(const ConsoleKey& o) : Component(o) {}
+    template <class V>
+    static void Fields(V&) {}
+    void Update() override {
+        if (!engine::Input::GetKeyDown(Module_Gm::kConsoleKey)) return;
+        const auto console = ui::Window::GetOpenedWindow<Window_Debug>();
+        if (console && console->actived() && console->m_input) console->m_input->ActivateInputField();
+        else ui::Window::ShowAsync(Window_Debug::kName);
+    }
+};
+
 }  // namespace
+
+void Module_Gm::OnGameStarted() {
+    if (m_consoleKey) return;
+    m_consoleKey = engine::GameObject::Create("gm_console_key");
+    m_consoleKey->AddComponent<ConsoleKey>();
+    engine::DontDestroyOnLoad(m_consoleKey);
+}
+
+void Module_Gm::PoolReset() {
+    if (m_consoleKey) engine::Destroy(m_consoleKey);
+    m_consoleKey.reset();
+    ModuleOf<Module_Gm>::PoolReset();
+}
 
 bool Module_Gm::IsNumber(std::string_view text) {
     if (!text.empty() && text.front() == '-') text.remove_prefix(1);

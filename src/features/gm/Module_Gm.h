@@ -2,10 +2,13 @@
 // The developers' GM commands: each operation writes one command line and sends it to the game server, which
 // interprets it; the effects come back through the features' own messages. Only in a developer build.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/Module.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 
 namespace gm {
 
@@ -38,11 +41,17 @@ public:
     void SendSpriteTrain();
     void SendFullAnger();
 
+    // The console key (a backquote) opens the developers' console, or gives its command line the focus again.
+    static constexpr auto kConsoleKey = static_cast<engine::KeyCode>('`');
+    void OnGameStarted() override;
+    void PoolReset() override;
+
     // A whole number in plain decimal, with an optional leading minus: what a numeric text argument must be.
     static bool IsNumber(std::string_view text);
 
 private:
     void SendCommand(std::string text);
+    std::shared_ptr<engine::GameObject> m_consoleKey;
 };
 
 }  // namespace gm

@@ -77,6 +77,10 @@ void Window_Debug::OnOpen() {
                               [this](engine::KeyCode k) { OnHistory(static_cast<int32_t>(k)); });
             keys->AddListener(engine::KeyCode::DownArrow,
                               [this](engine::KeyCode k) { OnHistory(static_cast<int32_t>(k)); });
+            // Enter runs the line as the end of editing does (a line set into the field by hand ends no editing).
+            keys->AddListener(engine::KeyCode::Return, [this](engine::KeyCode) {
+                if (m_input) OnCommand(m_input->text());
+            });
         }
     }
 }
@@ -231,6 +235,10 @@ void Window_Debug::HideContent() {
         pos.y = m_contentState ? 0.0f : m_content->sizeDelta().y;
         m_content->SetAnchoredPosition(pos);
     }
+}
+
+void Window_Debug::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
+    if (m_input) m_input->ActivateInputField();
 }
 
 void Window_Debug::PoolReset() {

@@ -50,6 +50,8 @@ public:
 
 protected:
     void OnOpen() override;
+    // The command line takes the focus, so that typing goes there.
+    void OnBecameVisible(bool oldState, bool forward, const ui::WindowArgs& args) override;
 
 private:
     void OnSetCommand(const std::vector<std::string>& words, const CommandInfo& info);

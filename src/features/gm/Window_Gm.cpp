@@ -4,17 +4,31 @@
 #include <utility>
 
 #include "boot/config/ConfigManager.h"
+#include "core/EnumNames.h"
+#include "boot/GeneralConfigInfo.h"
+#include "combat/action/WeaponInfo.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/creature/CreatureInfo.h"
+#include "combat/levels/BattleAssets.h"
 #include "combat/monster/MonsterCreature.h"
 #include "core/Logger.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/Window_Chase.h"
+#include "features/forging/Module_Furnace.h"
+#include "features/global/Module_Global.h"
 #include "features/gm/Module_Gm.h"
+#include "features/guide/GuideConditions.h"
 #include "features/guide/GuideInfo.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
+#include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
+#include "ui/toolkit/Controls.h"
+#include "ui/toolkit/ScrollView.h"
 #include "features/login/Module_Login.h"
+#include "features/pet/Module_Pet.h"
+#include "features/pet/Window_Sprite.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
@@ -26,6 +40,8 @@
 #include "stage/Module_PVE.h"
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
+#include "stage/scene/PveAssists.h"
+#include "level/Level.h"
 #include "util/Parse.h"
 
 namespace gm {
@@ -174,18 +190,46 @@ bool Window_Gm::OneInputParamPanel::GMGuide(int32_t id) {
         if (auto pve = stage::Module_PVE::instance()) pve->OnPVEStart(1, stage::PVEReOpenPanel::None, false);
         return true;
     }
-    // The window the guide's last open-window condition names is the one to open.
-    std::string target;
+    // Each condition is put in place as the guide would meet it; the last open-window condition names the window
+    // to open, and a home or campaign window already open is switched to its panel at once.
+    std::string target, conditionText;
     if (info->conditions) {
         for (const auto& c : *info->conditions) {
-            if (!c || c->type != guide::EnumGuideContitionType::OpenWindow) continue;
-            const std::string text = c->strParames.value_or("");
-            target = guide::Module_Guide::IsOpenWindowHome(text)    ? home::Window_Home::kName
-                     : guide::Module_Guide::IsOpenWindowChase(text) ? chase::Window_Chase::kName
-                                                                    : text;
+            if (!c) continue;
+            // A level condition serves only the level editor's test guides.
+            if (c->type == guide::EnumGuideContitionType::PlayerLevel) continue;
+            if (c->type != guide::EnumGuideContitionType::OpenWindow) {
+                guide::Module_Guide::AddCondition(std::make_shared<guide::BaseGuideCondition>(*c), true);
+                continue;
+            }
+            conditionText = c->strParames.value_or("");
+            const bool home = guide::Module_Guide::IsOpenWindowHome(conditionText);
+            const bool chase = !home && guide::Module_Guide::IsOpenWindowChase(conditionText);
+            target = home ? home::Window_Home::kName : chase ? chase::Window_Chase::kName : conditionText;
+            const auto open = ui::Window::GetOpenedWindow(target);
+            if (!open || !open->actived()) continue;
+            guide::Module_Guide::AddCondition(std::make_shared<guide::BaseGuideCondition>(*c), true);
+            if (const auto w = home ? std::dynamic_pointer_cast<home::Window_Home>(open) : nullptr)
+                w->SwitchTo(guide::Module_Guide::GetSubwindowTypeForWindowHome(conditionText), false);
+            if (const auto w = chase ? std::dynamic_pointer_cast<chase::Window_Chase>(open) : nullptr)
+                w->SwitchToSubWindow(
+                    static_cast<chase::TaskType>(guide::Module_Guide::GetSubwindowTypeForWindowChase(conditionText)));
         }
     }
-    if (!target.empty()) ui::Window::ShowAsync(target);
+    if (target.empty()) return true;
+    if (target == home::Window_Home::kName) {
+        const int32_t panel = guide::Module_Guide::GetSubwindowTypeForWindowHome(conditionText);
+        ui::Window::ShowAsync<home::Window_Home>({}, [panel](const std::shared_ptr<ui::Window>& w) {
+            if (const auto h = std::dynamic_pointer_cast<home::Window_Home>(w)) h->SwitchTo(panel, false);
+        });
+    } else if (target == chase::Window_Chase::kName) {
+        if (auto m = chase::Module_Chase::instance())
+            m->skipTypeFormOtherWindow =
+                static_cast<chase::TaskType>(guide::Module_Guide::GetSubwindowTypeForWindowChase(conditionText));
+        ui::Window::ShowAsync<chase::Window_Chase>();
+    } else {
+        ui::Window::ShowAsync(target);
+    }
     return true;
 }
 
@@ -380,7 +424,7 @@ void Window_Gm::OnOpen() {
     });
     Bind("Panel/npcGift", [this] { OnAddNpcGifts(); });
     Bind("Panel/addWeapondebris", [this] { OnAddWeaponDebris(); });
-    Bind("Panel/sos", [] {});  // the assist member adds nothing here
+    Bind("Panel/sos", [] {});  // a PVE level's assist member adds nothing here
     Bind("Panel/loginout", [] {
         if (auto l = login::Module_Login::instance()) l->LogOut(true);
     });
@@ -397,6 +441,42 @@ void Window_Gm::OnOpen() {
         "Panel/pveLevel",
         [this] {
             if (standalonePanel) standalonePanel->SetPanelVisible(true);
+        },
+        true);
+    Bind(
+        "Panel/AddPetMatrials", [] { PetAid(false); }, true);
+    Bind(
+        "Panel/AddPetLevelMatrials", [] { PetAid(true); }, true);
+    Bind(
+        "Panel/sublimationMatrials",
+        [] {
+            if (auto f = forging::Module_Furnace::instance()) f->GmGetSublimationMatrials();
+        },
+        true);
+    Bind(
+        "Panel/intenty",
+        [] {
+            if (auto e = items::Module_Equip::instance()) e->GMAddIntentProps();
+        },
+        true);
+    Bind(
+        "Panel/finishGuide",
+        [] {
+            if (auto g = guide::Module_Guide::instance()) g->GMFinishAllGuide();
+        },
+        true);
+    Bind(
+        "Panel/pveLeader",
+        [] {
+            if (auto p = stage::Module_PVE::instance()) p->TestSendPveStartAsLeader();
+            HideGm(true);
+        },
+        true);
+    Bind(
+        "Panel/pveMember",
+        [] {
+            if (auto p = stage::Module_PVE::instance()) p->TestSendPveStartAsMember();
+            HideGm(true);
         },
         true);
 
@@ -446,6 +526,8 @@ void Window_Gm::OnOpen() {
     Bind("addSentientPlane/sure", [this] { AddSentiment(); });
     Bind(
         "lockClassPanel/ok", [this] { LockClass(); }, true);
+    Bind(
+        "spawnCreaturePanel/ok", [this] { SpawnCreature(); }, true);
 
     const auto root = gameObject();
     if (const auto t = root ? root->Find("oneInputParamPanel") : nullptr) {
@@ -458,18 +540,215 @@ void Window_Gm::OnOpen() {
 }
 
 void Window_Gm::InitializeSearchPanel() {
-    browser = {};
-    browser.OnFilterItemType();
     Bind(
         "searchPanel/content/input/search/Image", [this] { OnSearch(); }, true);
-    Bind(
-        "searchPanel/content/filters/items/reset",
-        [this] { browser.OnResetItemFilters(InputText("searchPanel/content/input")); }, true);
     if (const auto in = Input("searchPanel/content/input"))
         in->onEndEdit.AddListener([this](const std::string&) { OnSearch(); });
+    InitializeFilters();
 }
 
-void Window_Gm::OnSearch() { browser.SearchItems(InputText("searchPanel/content/input")); }
+namespace {
+
+constexpr const char* kFilters = "searchPanel/content/filters/items/";
+const char* const kDropdowns[] = {"type", "subType", "gender", "quality", "class"};
+const char* const kToggles[] = {"compose", "decompose", "upgrade", "enchant", "set"};
+const char* const kInputs[] = {"icon", "mesh", "field", "drop"};
+const char* const kQualityColors[] = {"#ccccccff", "#ffffffff", "#1eff01ff", "#0070dcff",
+                                      "#a335eeff", "#ff7f00ff", "#e5cb81ff"};
+
+std::string Colored(const std::string& colour, const std::string& text) {
+    return "<color=" + colour + ">" + text + "</color>";
+}
+
+}  // namespace
+
+void Window_Gm::InitializeFilters() {
+    browser = {};
+    m_lockFilterEvent = false;
+    const auto root = gameObject();
+    const auto dropdown = [&](const char* name) {
+        return FindIn<ui::MultiDropdown>(root, std::string(kFilters) + name);
+    };
+    Bind(
+        std::string(kFilters) + "reset", [this] { OnResetItemFilters(); }, true);
+    // The type and gender choices a layout gives none of: all, then type i at option i; all, sex 0, sex 1.
+    if (const auto t = dropdown("type"); t && t->options().empty()) {
+        std::vector<std::string> options{"所有"};
+        for (int32_t i = 1; i < ItemBrowser::kTypeCount; ++i) options.push_back(ItemBrowser::GetItemTypeName(i));
+        t->AddOptions(options);
+    }
+    if (const auto g = dropdown("gender"); g && g->options().empty()) g->AddOptions({"所有", "sex 0", "sex 1"});
+    if (const auto q = dropdown("quality")) {
+        std::vector<std::string> options{Colored("#FF8E00FF", "所有")};
+        const char* names[] = {"垃圾", "普通", "优秀", "精良", "史诗", "传说", "神器"};
+        for (std::size_t i = 0; i < std::size(names); ++i) options.push_back(Colored(kQualityColors[i], names[i]));
+        q->ClearOptions();
+        q->AddOptions(options);
+    }
+    if (const auto c = dropdown("class")) {
+        std::vector<std::string> options{"所有"};
+        for (int i = 1; i <= 5; ++i) options.push_back("职业" + std::to_string(i));
+        c->ClearOptions();
+        c->AddOptions(options);
+    }
+    m_lockFilterEvent = true;
+    for (const char* name : kDropdowns)
+        if (const auto d = dropdown(name)) {
+            d->value(1);
+            d->onValueChanged().RemoveAllListeners();
+            if (std::string_view(name) == "type")
+                d->onValueChanged().AddListener([this](int32_t) { OnFilterItemType(true); });
+            else d->onValueChanged().AddListener([this](int32_t) { FilterItems(); });
+        }
+    for (const char* name : kToggles)
+        if (const auto t = FindIn<engine::Toggle>(root, std::string(kFilters) + name)) {
+            t->SetIsOnWithoutNotify(false);
+            t->onValueChanged.RemoveAllListeners();
+            t->onValueChanged.AddListener([this](bool) { FilterItems(); });
+        }
+    for (const char* name : kInputs)
+        if (const auto in = Input(std::string(kFilters) + name)) {
+            in->SetTextWithoutNotify("");
+            in->onEndEdit.RemoveAllListeners();
+            in->onEndEdit.AddListener([this](const std::string&) { FilterItems(); });
+        }
+    m_lockFilterEvent = false;
+    OnFilterItemType(false);
+}
+
+void Window_Gm::FilterItems() {
+    if (m_lockFilterEvent) return;
+    SearchItems(InputText("searchPanel/content/input"));
+}
+
+void Window_Gm::OnFilterItemType(bool refresh) {
+    const auto root = gameObject();
+    if (const auto t = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + "type"))
+        browser.type = static_cast<uint32_t>(t->value());
+    browser.OnFilterItemType();
+    if (const auto sub = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + "subType")) {
+        if (ItemBrowser::Unique(browser.type) >= 0 && ItemBrowser::Unique(browser.type) < ItemBrowser::kTypeCount) {
+            const bool locked = m_lockFilterEvent;
+            m_lockFilterEvent = true;
+            sub->ClearOptions();
+            sub->AddOptions(browser.subTypeOptions);
+            sub->value(1);
+            m_lockFilterEvent = locked;
+        }
+        sub->SetInteractable(browser.subTypeInteractable);
+    }
+    if (refresh) FilterItems();
+}
+
+void Window_Gm::OnResetItemFilters() {
+    const auto root = gameObject();
+    m_lockFilterEvent = true;
+    for (const char* name : kDropdowns)
+        if (const auto d = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + name)) d->value(1);
+    for (const char* name : kToggles)
+        if (const auto t = FindIn<engine::Toggle>(root, std::string(kFilters) + name)) t->SetIsOnWithoutNotify(false);
+    for (const char* name : kInputs) SetInputText(std::string(kFilters) + name, "");
+    m_lockFilterEvent = false;
+    OnFilterItemType(false);
+    if (browser.m_searched & 1) SearchItems(InputText("searchPanel/content/input"));
+}
+
+void Window_Gm::OnSearch() {
+    // Only the items tab searches; the creature and monster tabs list nothing here.
+    const auto tabs = gameObject() ? gameObject()->Find("searchPanel/content/tabs") : nullptr;
+    const auto items = tabs ? tabs->Find("items") : nullptr;
+    if (tabs && !(items && items->activeSelf())) return;
+    SearchItems(InputText("searchPanel/content/input"));
+}
+
+// The controls' state goes into the browser's choices (those the layout lacks keep theirs), then the search.
+void Window_Gm::SearchItems(const std::string& s) {
+    const auto root = gameObject();
+    const auto dropdown = [&](const char* name, uint32_t& into) {
+        if (const auto d = FindIn<ui::MultiDropdown>(root, std::string(kFilters) + name))
+            into = static_cast<uint32_t>(d->value());
+    };
+    dropdown("type", browser.type);
+    dropdown("subType", browser.subType);
+    dropdown("gender", browser.gender);
+    dropdown("quality", browser.quality);
+    dropdown("class", browser.vocation);
+    bool* toggles[] = {&browser.compose, &browser.decompose, &browser.upgrade, &browser.enchant, &browser.set};
+    for (std::size_t i = 0; i < std::size(kToggles); ++i)
+        if (const auto t = FindIn<engine::Toggle>(root, std::string(kFilters) + kToggles[i])) *toggles[i] = t->isOn();
+    std::string* inputs[] = {&browser.icon, &browser.mesh, &browser.field, &browser.drop};
+    for (std::size_t i = 0; i < std::size(kInputs); ++i)
+        if (Input(std::string(kFilters) + kInputs[i])) *inputs[i] = InputText(std::string(kFilters) + kInputs[i]);
+    browser.SearchItems(s);
+    *m_listItems = browser.m_cachedItems;
+    if (!m_dataItems) {
+        const auto view = FindIn<ui::ScrollView>(root, "searchPanel/content/tabs/items/list");
+        if (!view) return;
+        m_dataItems = std::make_unique<ui::DataSource<ItemPtr>>(
+            m_listItems, view, [this](const auto& node, const ItemPtr& item) { OnSetItem(node, item); },
+            [this](const auto& node, const ItemPtr& item) { OnSelectItem(node, item); });
+        return;
+    }
+    m_dataItems->UpdateItems();
+}
+
+void Window_Gm::OnSetItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data) {
+    if (!node || !data) return;
+    const auto go = node->gameObject();
+    util::ItemCellFunctions::SetItemInfoSimple(go, data.get());
+    const auto label = [&](const char* path, const std::string& text) {
+        if (const auto t = FindIn<engine::Text>(go, path)) t->SetText(text);
+    };
+    label("id", std::to_string(data->ID));
+    label("name", Colored(kQualityColors[std::clamp<int32_t>(data->quality, 0, 6)], data->itemName));
+    const auto type = static_cast<int32_t>(data->itemType);
+    const auto small = [](const std::string& a, const std::string& b) {
+        return a + "\n<size=11><color=white>(" + b + ")</color></size>";
+    };
+    label("type", small(ItemBrowser::GetItemTypeName(type), std::string(core::EnumName(data->itemType))));
+    label("subType", small(ItemBrowser::GetItemSubTypeNames(type, data->subType),
+                           ItemBrowser::GetItemSubTypeTypeName(type, data->subType)));
+    label("class", data->hasClassLimit ? small("职业", data->classLimit) : std::string("所有职业"));
+    const auto bag = items::Module_Cangku::instance();
+    const int32_t owned = bag ? bag->GetItemCount(data->ID) : 0;
+    label("buttons/send/Text", "<b>Request</b>\n<color=#" + std::string(owned < 1 ? "ff0000" : "22ff22") +
+                                   "><size=10>Bag:" + std::to_string(owned) + "</size></color>");
+    const auto send = FindIn<engine::Button>(go, "buttons/send");
+    const std::weak_ptr<engine::GameObject> sendObject = send ? send->gameObject() : nullptr;
+    Listen(send, [this, sendObject] { OnRequestItem(sendObject.lock()); });
+    if (data == browser.m_selectedItem) m_selectedItemNode = node;
+    else if (m_selectedItemNode.lock() == node) m_selectedItemNode.reset();
+}
+
+void Window_Gm::OnSelectItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data) {
+    browser.m_selectedItem = data;
+    m_selectedItemNode = node;
+}
+
+void Window_Gm::OnRequestItem(const std::shared_ptr<engine::GameObject>& button) {
+    const auto parent = button && button->transform()->parent() ? button->transform()->parent() : nullptr;
+    const auto row = parent ? parent->parent() : nullptr;
+    if (!row) return;
+    const auto read = [&](const char* path) {
+        const auto t = FindIn<engine::Text>(row->gameObject(), path);
+        return t ? ParseFunctions::Parse<int32_t>(t->text()) : 0;
+    };
+    browser.OnRequestItem(read("id"), read("buttons/count/Text"));
+}
+
+std::vector<ui::ModuleHandlerInfo> Window_Gm::ModuleHandlers() { return {UI_ME(Window_Gm, items::Module_Cangku)}; }
+
+void Window_Gm::_ME(core::ModuleEventOf<items::Module_Cangku>& e) {
+    if (!m_dataItems) return;
+    if (e.moduleEvent == items::Module_Cangku::EventBagInfo) return m_dataItems->UpdateItems();
+    if (e.moduleEvent != items::Module_Cangku::EventAddItem && e.moduleEvent != items::Module_Cangku::EventRemoveItem)
+        return;
+    const auto* item = std::any_cast<std::shared_ptr<net::PItem>>(&e.param1);
+    if (!item || !*item) return;
+    for (std::size_t i = 0; i < m_listItems->size(); ++i)
+        if ((*m_listItems)[i] && (*m_listItems)[i]->ID == (*item)->itemTypeId)
+            return m_dataItems->UpdateItem(static_cast<int>(i));
+}
 
 void Window_Gm::OnBecameVisible(bool, bool, const ui::WindowArgs&) { SetActive(gameObject(), "Panel", true); }
 
@@ -536,15 +815,17 @@ void Window_Gm::OnAddRandomRune() {
     if (auto r = rune::Module_Rune::instance()) {
         r->swallowedIdList.clear();
         r->evolveList.clear();
+        r->TestRun();
     }
-    // A random rune of the sample's rune records, through the item command, then the bag again.
-    std::vector<int32_t> runes;
-    for (const auto& item : boot::ConfigManager::GetAll<items::PropItemInfo>())
-        if (item && item->itemType == items::PropType::Rune) runes.push_back(item->ID);
-    if (runes.empty()) return;
-    static uint32_t next = 0;
-    if (auto m = Module_Gm::instance()) m->SendAddProp(static_cast<uint16_t>(runes[next++ % runes.size()]), 1);
-    RequestBag(false);
+}
+
+void Window_Gm::PetAid(bool levelMaterials) {
+    const auto sprite = std::dynamic_pointer_cast<pet::Window_Sprite>(ui::Window::current());
+    const auto selected = sprite ? sprite->SelectPetInfo() : nullptr;
+    const auto pets = pet::Module_Pet::instance();
+    if (!selected || !pets) return;
+    if (levelMaterials) pets->GMAddPetLevelMatrials(*selected);
+    else pets->GMAddPetMatrials(*selected);
 }
 
 void Window_Gm::OnLayAddMail() {
@@ -586,10 +867,62 @@ void Window_Gm::OnAddNpcGifts() {
 void Window_Gm::LockClass() {
     const int32_t classId = ParseFunctions::Parse<int32_t>(InputText("lockClassPanel/classID"));
     const int32_t weaponItem = ParseFunctions::Parse<int32_t>(InputText("lockClassPanel/weaponItem"));
-    // The class and weapon checks need the creature and weapon tables; with 0 and 0 both pass.
+    if (classId > 0 && !boot::ConfigManager::Get<combat::CreatureInfo>(classId))
+        return Toast("Invalid class ID <color=#FF0000FF>[" + std::to_string(classId) + "]</color>.");
+    if (weaponItem > 0) {
+        auto weapon = action::WeaponInfo::GetWeapon(classId, weaponItem);
+        if (!weapon || weapon->isEmpty) weapon = action::WeaponInfo::GetWeapon(classId, 0);
+        if (!weapon || weapon->isEmpty)
+            return Toast("Invalid weapon item ID <color=#FF0000FF>[" + std::to_string(weaponItem) + "]</color>.");
+    }
     SetActive(gameObject(), "lockClassPanel", false);
     DispatchParams(OnGmLockClass, classId, weaponItem);
 }
+
+void Window_Gm::SpawnCreature() {
+    const int32_t id = ParseFunctions::Parse<int32_t>(InputText("spawnCreaturePanel/creatureID"));
+    const float offset = ParseFunctions::Parse<float>(InputText("spawnCreaturePanel/creatureOffset"));
+    const auto label = [this](const char* path) {
+        const auto t = FindIn<engine::Text>(gameObject(), path);
+        return t ? ParseFunctions::Parse<int32_t>(t->text()) : 0;
+    };
+    const auto toggle = [this](const char* path) {
+        const auto t = FindIn<engine::Toggle>(gameObject(), path);
+        return t && t->isOn();
+    };
+    const int32_t group = label("spawnCreaturePanel/creatureGroup/Text");
+    const int32_t level = std::max(1, label("spawnCreaturePanel/creatureLevel/Text"));
+    const bool ai = toggle("spawnCreaturePanel/ai"), invert = toggle("spawnCreaturePanel/invert");
+    if (id == 0) return Toast("ID can not be zero.");
+    const auto info = boot::ConfigManager::Get<stage::MonsterInfo>(id);
+    if (!info) return Toast("Can not find monster <color=#FF0000FF>[" + std::to_string(id) + "]</color>.");
+    auto assets = std::make_shared<std::vector<std::string>>();
+    combat::BattleAssets::BuildWeaponPreloadAssets(0, 1, info->montserStateMachineId, -1, -1, -1, *assets, false);
+    if (info->models) assets->insert(assets->end(), info->models->begin(), info->models->end());
+    level::Level::PrepareAssetsStatic(*assets, [assets, id, group, level, offset, ai, invert](bool ok) {
+        if (ok) SpawnPrepared(id, group, level, offset, ai, invert);
+    });
+}
+
+std::shared_ptr<combat::MonsterCreature> Window_Gm::SpawnPrepared(int32_t id, int32_t group, int32_t level,
+                                                                  float offset, bool ai, bool invert) {
+    const auto monster = combat::MonsterCreature::CreateMonster(id, group, level, engine::Vector3{offset, 0, 0},
+                                                                engine::Vector3{0, invert ? -90.0f : 90.0f, 0},
+                                                                stage::PveAssists::StageCorrection(), "", "", true);
+    if (!monster) return nullptr;
+    monster->direction(invert ? core::CreatureDirection::BACK : core::CreatureDirection::FORWARD);
+    const auto& running = level::Level::current;
+    const auto brain = combat::Module_AI::instance();
+    if (ai && brain && running && running->levelID() != boot::GeneralConfigInfo::sTrainLevel() && running->isPvE()) {
+        brain->SafeStartAI();
+        brain->AddMonsterAI(monster);
+        brain->AddCreatureToCampDic(monster);
+        brain->ChangeLockEnermy(monster, true);
+    }
+    return monster;
+}
+
+void Window_Gm::Toast(const std::string& text) { global::Module_Global::ShowMessage(text, -1.0f); }
 
 void Window_Gm::PoolReset() {
     Window::PoolReset();
@@ -597,6 +930,10 @@ void Window_Gm::PoolReset() {
     oneInputPanel.reset();
     standalonePanel.reset();
     browser = {};
+    m_dataItems.reset();
+    m_listItems = std::make_shared<std::vector<ItemPtr>>();
+    m_selectedItemNode.reset();
+    m_lockFilterEvent = false;
 }
 
 }  // namespace gm

@@ -11,15 +11,24 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "core/ModuleEvent.h"
 #include "features/gm/ItemBrowser.h"
+#include "features/items/Module_Cangku.h"
+#include "ui/DataSource.h"
+#include "ui/window/ModuleHandlers.h"
 #include "ui/window/SubWindow.h"
 #include "ui/window/Window.h"
+
+namespace combat {
+class MonsterCreature;
+}
 
 namespace gm {
 
 class Window_Gm : public ui::Window {
 public:
     static constexpr const char* kName = "window_gm";
+    using ItemPtr = std::shared_ptr<items::PropItemInfo>;
 
     enum class EnumAddType { CreatureExp = 0, CreatureLv = 1, CreatureHp = 2, ShopId = 3 };
     enum class EnumOnInputPanelType { StagePanel = 0, DialogPanel = 1, GuidePanel = 2, ChasePanel = 3 };
@@ -70,10 +79,25 @@ public:
     std::shared_ptr<OneInputParamPanel> oneInputPanel;
     std::shared_ptr<StandalonePVE> standalonePanel;
     ItemBrowser browser;
+    bool m_lockFilterEvent = false;
+    std::shared_ptr<std::vector<ItemPtr>> m_listItems = std::make_shared<std::vector<ItemPtr>>();
+    std::unique_ptr<ui::DataSource<ItemPtr>> m_dataItems;
+    std::weak_ptr<engine::RectTransform> m_selectedItemNode;
 
-    // The search panel: the search text's end of editing and its button search the items.
+    // The search panel: the search text's end of editing and its button search the items; the filter controls
+    // feed the browser, and its result fills the list, whose rows grant their item.
     void InitializeSearchPanel();
+    void InitializeFilters();
     void OnSearch();
+    void FilterItems();
+    void OnFilterItemType(bool refresh);
+    void OnResetItemFilters();
+    void SearchItems(const std::string& s);
+    void OnSetItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data);
+    void OnSelectItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data);
+    void OnRequestItem(const std::shared_ptr<engine::GameObject>& button);
+    void _ME(core::ModuleEventOf<items::Module_Cangku>& e);
+    static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
 
     // The panel's input of `path` below the window's root; none when the layout lacks it.
     std::shared_ptr<engine::InputField> Input(const std::string& path) const;
@@ -91,6 +115,11 @@ public:
     void OnAddNpcGifts();
     void OnAddRandomRune();
     void LockClass();
+    // The spawn panel: the monster's assets into the running level, then the monster (with AI when asked and the
+    // level is a PVE stage other than training).
+    void SpawnCreature();
+    static std::shared_ptr<combat::MonsterCreature> SpawnPrepared(int32_t id, int32_t group, int32_t level,
+                                                                  float offset, bool ai, bool invert);
     void ShowOneLine(EnumAddType type, const char* title);
     void ShowOneInput(EnumOnInputPanelType type);
     void ShowSub(const std::string& name);
@@ -108,6 +137,9 @@ protected:
 private:
     void Bind(const std::string& path, std::function<void()> click, bool optional = false);
     static void RequestBag(bool dressedToo);
+    static void Toast(const std::string& text);
+    // The pet window's selected pet gets its materials; nothing over any other window.
+    static void PetAid(bool levelMaterials);
 };
 
 }  // namespace gm

@@ -7,6 +7,7 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/Logger.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Transform.h"
 #include "features/global/Module_Global.h"
 #include "features/global/ServerNumbers.h"
@@ -716,6 +717,17 @@ void Module_Rune::OnGameDataReset() {
 void Module_Rune::PoolReset() {
     ResetState();
     ModuleOf<Module_Rune>::PoolReset();
+}
+
+void Module_Rune::TestRun() {
+    const std::string id = "4" + std::to_string(engine::Random::Range(0, 2)) +
+                           std::to_string(engine::Random::Range(1, 5)) + "0" +
+                           std::to_string(engine::Random::Range(1, 7));
+    auto m = net::PacketObject::Create<net::CsRoleGm>();
+    m->gmType = 3;
+    m->args = {id};
+    if (auto s = net::Session::instance()) s->Send(std::move(m));
+    if (auto bag = items::Module_Equip::instance()) bag->SendRequestProp(items::RequestItemType::InBag);
 }
 
 }  // namespace rune

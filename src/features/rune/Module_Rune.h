@@ -106,6 +106,9 @@ public:
 
     // Puts the rune on (isAdd) or takes it off, through the bag's requests; the answer moves it.
     void CurrentDressData(const PItemPtr& item, bool isAdd);
+    // Developer aid: one rune of a random type 4ab0c (a 0-1, b 1-4, c 1-6) by the role GM request, then the
+    // bag again.
+    void TestRun();
     void AddAndRemoveData(const PItemPtr& item);
     void GetRefreshData(bool noDisRune);
     void AddAllRuneDic(RuneList* dataFromServer);

@@ -110,7 +110,31 @@ TEST(TerminalKeyboard, KeyNamesOfPlayFiles) {
     EXPECT_EQ(KeyCodeFromName("RightArrow"), KeyCode::RightArrow);
     EXPECT_EQ(KeyCodeFromName("J"), KeyCode::J);
     EXPECT_EQ(KeyCodeFromName("7"), static_cast<KeyCode>('7'));
+    EXPECT_EQ(KeyCodeFromName("Backquote"), TerminalKeyboard::kConsoleKey);
     EXPECT_EQ(KeyCodeFromName(""), KeyCode::None);
     EXPECT_EQ(KeyCodeFromName("Hyper"), KeyCode::None);
     EXPECT_EQ(KeyCodeFromName("%"), KeyCode::None);
+}
+
+TEST(TerminalKeyboard, TheConsoleKeyTurnsTheCharactersUpToEnterIntoALine) {
+    Keys k;
+    k.Feed("`", 0);
+    k.At(0);
+    EXPECT_TRUE(Input::GetKeyDown(TerminalKeyboard::kConsoleKey));
+    EXPECT_TRUE(k.keys.typingLine());
+    // Letters of the line are no keys; Backspace edits it; a read may cut it anywhere.
+    k.Feed("open w windoq", 0.2);
+    k.Feed("\x7fw_gm\r", 0.3);
+    k.At(0.3);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    EXPECT_EQ(k.keys.TakeLines(), std::vector<std::string>{"open w window_gm"});
+    EXPECT_TRUE(k.keys.TakeLines().empty());
+    EXPECT_FALSE(k.keys.typingLine());
+    // Escape drops a line and is no key then; after it keys are keys again.
+    k.Feed("`help\x1bq", 1.0);
+    k.At(1.0);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
+    EXPECT_TRUE(k.keys.TakeLines().empty());
 }
