@@ -20,6 +20,7 @@ class Module_Cangku;
 }
 namespace player {
 class Module_Attribute;
+class Module_Player;
 }
 
 namespace rune {
@@ -37,8 +38,17 @@ public:
     std::vector<std::shared_ptr<engine::GameObject>> currentDressTrans;
     std::vector<std::shared_ptr<engine::Toggle>> updateToggles;
     std::shared_ptr<engine::GameObject> attributeGround, currentDressRect, intentifyOrUp, intentifyPanel, starUpPanel,
-        bigRunePanel, evolveSuceessImage;
-    std::shared_ptr<engine::Button> upLevelBtn, upStarBtn, showBigImage;
+        bigRunePanel, evolveSuceessImage, evolveImage;
+    std::shared_ptr<engine::Button> upLevelBtn, upStarBtn, showBigImage, evolveSureBtn;
+    // The star-up tab: the present and next stars, what the next star allows, its cost and the four material slots.
+    std::shared_ptr<engine::GameObject> fromStarsLevel, toStarsLevel;
+    std::shared_ptr<engine::Text> description, goldConsume, beforeLv, suceessLv;
+    std::shared_ptr<engine::Image> upStarCurrency;
+    std::vector<std::shared_ptr<engine::GameObject>> consumeWupins;
+    uint32_t starCostNumber = 0;
+    int32_t starNumberType = 0;
+    uint32_t roleCurrency = 0;
+    int32_t indexForConsume = 0;
     std::shared_ptr<ui::ScrollView> bigView;
     std::shared_ptr<engine::Text> runeName, runeDescriptionText, twoDescriptionText, fourDescriptionText;
 
@@ -72,6 +82,10 @@ public:
                         const std::shared_ptr<items::PropItemInfo>& data);
     void OnUpLevel();
     void OnUpStarSure();
+    void RefreshUpStarPanel(const PItemPtr& rune);
+    // Redraws the material slots from the chosen materials, in the order chosen, and the bag list's masks.
+    void RefreshConsumePanel(const PItemPtr& material, bool isAdd);
+    void UpStarSuceessPanel(const PItemPtr& before, const PItemPtr& after);
     void OnEquipGoods(const PItemPtr& item);
     void OnDisCharge(const PItemPtr& item);
     // The suit face and the attribute-total face of the main mode.
@@ -87,6 +101,7 @@ public:
     void _ME(core::ModuleEventOf<Module_Rune>& e);
     void _ME(core::ModuleEventOf<items::Module_Cangku>& e);
     void _ME(core::ModuleEventOf<player::Module_Attribute>& e);
+    void _ME(core::ModuleEventOf<player::Module_Player>& e);
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
     void PoolReset() override;
 
@@ -99,6 +114,10 @@ private:
     void SwitchTab(const std::shared_ptr<engine::Toggle>& toggle);
     void ResetListPosition();
     void ShowList(const RuneList* list);
+    // The star-up cost of the intentify rune's star and what the player holds of its currency.
+    void ReadStarCost();
+    void ReadRoleCurrency(int32_t itemTypeId);
+    void OnEvolveMaterial(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data);
     std::shared_ptr<RuneList> m_list = std::make_shared<RuneList>();
     std::unique_ptr<ui::DataSource<PItemPtr>> dataSource;
     int32_t SuitIndex(uint16_t suite) const;
