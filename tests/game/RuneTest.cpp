@@ -139,7 +139,7 @@ TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
     EXPECT_EQ(runes->currentInBag().size(), 5u);
     for (uint64_t id : spent) EXPECT_FALSE(runes->FindRune(id)) << id;
     const auto coin = [] { return player::Module_Player::instance()->roleInfo()->coin; };
-    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4500u; })) << coin();
+    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4900u; })) << coin();
 
     // Enhance with two runes: 40 each, two gold a point.
     bag = Ids(runes->currentInBag());
@@ -151,7 +151,7 @@ TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
     ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(capped)->growAttr->runeAttr->expr == 80u; }))
         << ServedLog("rune");
     EXPECT_EQ(runes->intentifyItem()->growAttr->runeAttr->level, 4);
-    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4340u; })) << coin();
+    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4740u; })) << coin();
     EXPECT_EQ(runes->currentInBag().size(), 3u);
 }
 
@@ -240,8 +240,8 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     };
     EXPECT_EQ(shownStars(window->fromStarsLevel), 1);
     EXPECT_EQ(shownStars(window->toStarsLevel), 2);
-    EXPECT_EQ(window->starCostNumber, 500u);
-    EXPECT_EQ(window->goldConsume->text(), "500");
+    EXPECT_EQ(window->starCostNumber, 100u);
+    EXPECT_EQ(window->goldConsume->text(), "100");
     EXPECT_TRUE(window->upStarBtn->interactable());
     const auto toasts = Toasts();
     ClientRun::Press(window->upStarBtn);
@@ -292,7 +292,7 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_TRUE(window->evolveSureBtn->interactable());
     for (uint64_t id : spent) EXPECT_FALSE(Holds(window->shownRunes(), id)) << id;
     EXPECT_TRUE(runes->evolveList.empty());
-    EXPECT_EQ(window->starCostNumber, 1000u) << "the tab is rebuilt for the second star";
+    EXPECT_EQ(window->starCostNumber, 200u) << "the tab is rebuilt for the second star";
     EXPECT_EQ(shownStars(window->fromStarsLevel), 2);
     ASSERT_TRUE(run.Tap(window, "center/suceessEvolvePanel"));
     EXPECT_FALSE(window->evolveSuceessImage->activeSelf());

@@ -13,6 +13,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
 #include "features/global/Module_Global.h"
+#include "features/forging/GrowAttributeInfo.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
@@ -23,6 +24,9 @@
 #include "net/messages/Records.h"
 #include "features/rune/RuneAttributeTip.h"
 #include "features/rune/RuneConfigs.h"
+#include "features/rune/RuneImages.h"
+#include "ui/AtlasHelper.h"
+#include "ui/UIDynamicImage.h"
 #include "util/TextLookup.h"
 #include "util/Util.h"
 #include "util/UiText.h"
@@ -131,6 +135,9 @@ void Window_Rune::Widgets(ui::WidgetBinder& b) {
     b(showBigImage, "right/equipbackground/intensifyOrUp/intensifyImage");
     b(bigView, "showImage/scrollView");
     b(runeName, "showImage/descreption1/name");
+    b(effectNode, "showImage/effectnode");
+    b(bigRuneImage, "showImage/bigImage");
+    b(runeNameImage, "showImage/descreption1/Image");
     b(runeDescriptionText, "showImage/descreption1/descreption");
     b(twoDescriptionText, "showImage/descreption2/attributeSuit2_text");
     b(fourDescriptionText, "showImage/descreption2/attributeSuit4_text");
@@ -524,18 +531,26 @@ void Window_Rune::OnSetBigRuneItem(const std::shared_ptr<engine::RectTransform>&
     auto none = cell ? cell->FindChild("noImage") : nullptr, have = cell ? cell->FindChild("haveImage") : nullptr,
          box = cell ? cell->FindChild("selectBox") : nullptr;
     if (!none || !have || !box || !data) return;
+    const auto mesh = [&](std::size_t i) -> std::string {
+        return data->mesh && i < data->mesh->size() ? (*data->mesh)[i] : std::string();
+    };
     const bool collected = Collected(data);
     SetOn(none, !collected);
     SetOn(have, collected);
+    if (auto image = (collected ? have : none)->GetComponent<engine::Image>())
+        ui::AtlasHelper::SetRune(image, mesh(collected ? 3 : 4));
     const bool selected = SuitIndex(data->suite) == bigIndex;
     SetOn(box, selected);
     if (!selected) return;
+    if (effectNode)
+        for (const auto& child : effectNode->children()) SetOn(child, false);
+    if (bigRuneImage && IsPlainImageName(mesh(1))) ui::UIDynamicImage::LoadImage(bigRuneImage, mesh(1), nullptr, true);
+    // The gallery effect is a child of the effect node named by the record; other names are left out.
+    if (const auto effect = mesh(7); effectNode && IsPlainImageName(effect)) SetOn(effectNode->FindChild(effect), true);
+    if (runeNameImage) ui::AtlasHelper::SetRune(runeNameImage, mesh(3));
     UiTextFunctions::SetText(runeName, data->itemName);
-    if (const auto text = util::TextLookupFunctions::TryGetEntry(data->desc, 0)) {
-        std::string lines = *text;
-        for (std::size_t at = 0; (at = lines.find("\\n", at)) != std::string::npos; ++at) lines.replace(at, 2, "\n");
-        UiTextFunctions::SetText(runeDescriptionText, lines);
-    }
+    if (const auto text = util::TextLookupFunctions::TryGetEntry(data->desc, 0))
+        UiTextFunctions::SetText(runeDescriptionText, WithLineBreaks(*text));
     RuneAttributeTip::ShowSuiteWords(data->suite, twoDescriptionText, fourDescriptionText, false, false, true);
 }
 
@@ -852,31 +867,38 @@ void Window_Rune::RefreshShowSuite(const SuitCounts& suite, const RuneList& curr
     }
 }
 
-void Window_Rune::AddAttribute(const RuneList& currentEquip) {
-    for (std::size_t i = 0; i < attributeValues.size() && i < std::size(kShownAttributes); ++i)
-        UiTextFunctions::SetText(attributeValues[i], IsRate(kShownAttributes[i]) ? "+0%" : "+0");
+std::map<uint32_t, double> Window_Rune::AttributeTotals(const RuneList& currentEquip, const SuitCounts& suits,
+                                                        const std::function<double(uint32_t)>& roleAttribute) {
     std::map<uint32_t, double> sums, flat, pct;
     for (const auto& r : currentEquip) {
         const auto* a = AttrOf(r);
         if (!a) continue;
+        // A random attribute counts toward the attribute its growth row names; one without a row does not count.
         for (const auto& attr : a->randAttrs)
-            if (attr) sums[attr->itemAttrId] += attr->attrVal;
+            if (const auto grow = attr ? boot::ConfigManager::Get<forging::GrowAttributeInfo>(attr->itemAttrId) : nullptr)
+                sums[static_cast<uint32_t>(grow->attrId)] += attr->attrVal;
     }
-    for (const auto& [id, value] : sums) SetTargetAttributeValue(id, value);
-    if (auto runes = Module_Rune::instance())
-        for (const auto& [suit, count] : runes->suiteDic()) {
-            const auto buff = count >= 2 ? boot::ConfigManager::Get<RuneBuffInfo>(suit) : nullptr;
-            if (!buff) continue;
-            const double m = count == 6 ? 2.0 : 1.0;
-            if (buff->addType == 1) flat[buff->attrId] += m * buff->value;
-            else if (buff->addType == 2) pct[buff->attrId] += m * buff->value;
-        }
+    for (const auto& [suit, count] : suits) {
+        const auto buff = count >= 2 ? boot::ConfigManager::Get<RuneBuffInfo>(suit) : nullptr;
+        if (!buff) continue;
+        const double m = count == 6 ? 2.0 : 1.0;
+        if (buff->addType == 1) flat[buff->attrId] += m * buff->value;
+        else if (buff->addType == 2) pct[buff->attrId] += m * buff->value;
+    }
     // A flat and a percentage bonus on one attribute both count.
     std::map<uint32_t, double> total = sums;
     for (const auto& [id, v] : flat) total[id] += v;
-    for (const auto& [id, v] : pct) total[id] += GetRoleAttribute(id) * v;
-    for (const auto& [id, v] : total)
-        if (flat.count(id) || pct.count(id)) SetTargetAttributeValue(id, v);
+    for (const auto& [id, v] : pct) total[id] += (roleAttribute ? roleAttribute(id) : 0.0) * v;
+    return total;
+}
+
+void Window_Rune::AddAttribute(const RuneList& currentEquip) {
+    for (std::size_t i = 0; i < attributeValues.size() && i < std::size(kShownAttributes); ++i)
+        UiTextFunctions::SetText(attributeValues[i], IsRate(kShownAttributes[i]) ? "+0%" : "+0");
+    auto runes = Module_Rune::instance();
+    const SuitCounts none;
+    for (const auto& [id, v] : AttributeTotals(currentEquip, runes ? runes->suiteDic() : none, GetRoleAttribute))
+        SetTargetAttributeValue(id, v);
 }
 
 void Window_Rune::SetTargetAttributeValue(uint32_t id, double value) {

@@ -4,6 +4,8 @@
 // growth. The two growth modes work on the chosen rune: level-up swallows other runes, star-up consumes four.
 // The return button closes the suit gallery first, then leaves the growth mode, then closes the window.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -51,6 +53,8 @@ public:
     int32_t indexForConsume = 0;
     std::shared_ptr<ui::ScrollView> bigView;
     std::shared_ptr<engine::Text> runeName, runeDescriptionText, twoDescriptionText, fourDescriptionText;
+    std::shared_ptr<engine::GameObject> effectNode, bigRuneImage;
+    std::shared_ptr<engine::Image> runeNameImage;
 
     RuneInWhichPanel m_whichType = RuneInWhichPanel::Main;
     int32_t lastToggleOn = 0;
@@ -93,6 +97,10 @@ public:
     void DefaultSuitePanel();
     void RefreshShowSuite(const SuitCounts& suite, const RuneList& current);
     void AddAttribute(const RuneList& currentEquip);
+    // The shown totals by attribute ID: the worn runes' random attributes by their growth rows plus the worn suits'
+    // flat bonuses and their percentage bonuses of the role's own value (both kinds count on one attribute).
+    static std::map<uint32_t, double> AttributeTotals(const RuneList& currentEquip, const SuitCounts& suits,
+                                                      const std::function<double(uint32_t)>& roleAttribute);
     void SetTargetAttributeValue(uint32_t id, double value);
     static double GetRoleAttribute(uint32_t id);
     // The growth buttons are usable when materials are chosen (four for star-up).
