@@ -82,8 +82,10 @@ bool Collection_Window_Npc::Initialize(const ui::WindowArgs& p) {
             m_npcs, m_NpcScroll, [this](const auto& rt, const NpcPtr& n) { OnSetData(rt, n); },
             [this](const auto& rt, const NpcPtr& n) { OnClick(rt, n); });
     if (!m_NpcDescList)
-        m_NpcDescList = std::make_unique<ui::DataSource<std::string>>(
-            m_pages, m_NpcDescScroll, [this](const auto& rt, const std::string& t) { OnSetNpcDescData(rt, t); });
+        m_NpcDescList = std::make_unique<ui::DataSource<std::string>>(m_pages, m_NpcDescScroll,
+                                                                      [this](const auto& rt, const std::string& t) {
+                                                                          OnSetNpcDescData(rt, t);
+                                                                      });
     // An empty town list leaves the details as they are.
     if (m_CurClickIndex == -1 && !m_npcs->empty()) m_curNpc = m_npcs->front();
     m_Npclist->UpdateItems();
@@ -135,8 +137,8 @@ void Collection_Window_Npc::SetNpcBiography() {
     if (m_curNpc && m_curNpc->npcInfo()) {
         const int32_t id = m_curNpc->npcInfo()->biography;
         if (const auto* texts = util::TextSource::Find(id)) *m_pages = *texts;
-        else core::Logger::LogWarning("Collection_Window_Npc: no biography text {0} for NPC {1}", id,
-                                      m_curNpc->npcId());
+        else
+            core::Logger::LogWarning("Collection_Window_Npc: no biography text {0} for NPC {1}", id, m_curNpc->npcId());
     }
     if (m_NpcDescList) m_NpcDescList->UpdateItems();
     const auto nav = m_pageNavigator ? m_pageNavigator->gameObject() : nullptr;

@@ -580,7 +580,8 @@ void Window_Rune::OnUpStarSure() {
     if (!runes || !runes->intentifyItem()) return;
     const auto& stars = runes->starInfo();
     const int32_t lastStar = !stars.empty() && stars.back() ? static_cast<int32_t>(stars.back()->ID) : 0;
-    if (StarOf(runes->intentifyItem()) >= lastStar) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 34);
+    if (StarOf(runes->intentifyItem()) >= lastStar)
+        return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 34);
     if (runes->evolveList.size() < 4) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 35);
     if (roleCurrency < starCostNumber) return global::Module_Global::ShowMessage(kPublicText, 9);
     SetOn(evolveImage, true);
@@ -875,7 +876,8 @@ std::map<uint32_t, double> Window_Rune::AttributeTotals(const RuneList& currentE
         if (!a) continue;
         // A random attribute counts toward the attribute its growth row names; one without a row does not count.
         for (const auto& attr : a->randAttrs)
-            if (const auto grow = attr ? boot::ConfigManager::Get<forging::GrowAttributeInfo>(attr->itemAttrId) : nullptr)
+            if (const auto grow =
+                    attr ? boot::ConfigManager::Get<forging::GrowAttributeInfo>(attr->itemAttrId) : nullptr)
                 sums[static_cast<uint32_t>(grow->attrId)] += attr->attrVal;
     }
     for (const auto& [suit, count] : suits) {

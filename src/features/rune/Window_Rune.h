@@ -23,7 +23,7 @@ class Module_Cangku;
 namespace player {
 class Module_Attribute;
 class Module_Player;
-}
+}  // namespace player
 
 namespace rune {
 

@@ -184,11 +184,11 @@ TEST_F(RuneTest, AttributeTotalsOfTheWornRunesAndSuits) {
         double attack;
     };
     const std::vector<Case> cases = {
-        {{}, 30},                   // attribute 3 has no growth row: not counted
-        {{{9, 1}}, 30},             // one piece gives no bonus
-        {{{9, 2}}, 80},             // 30 + 500 x 0.1
-        {{{9, 6}}, 130},            // six pieces count twice
-        {{{9, 2}, {10, 3}}, 85},    // the amount is not lost beside the share
+        {{}, 30},                 // attribute 3 has no growth row: not counted
+        {{{9, 1}}, 30},           // one piece gives no bonus
+        {{{9, 2}}, 80},           // 30 + 500 x 0.1
+        {{{9, 6}}, 130},          // six pieces count twice
+        {{{9, 2}, {10, 3}}, 85},  // the amount is not lost beside the share
     };
     for (const auto& c : cases) {
         const auto totals = rune::Window_Rune::AttributeTotals({worn}, c.suits, role);
