@@ -94,8 +94,11 @@ TEST_F(RuneAnswers, RunesAreWornOnePerSlotAndGrowOnlyByTheServersChecks) {
     ASSERT_EQ(bag.size(), 10u) << "nine first runes and the one added";
     EXPECT_TRUE(worn.empty());
     // The last first rune starts at its first star's cap, so a new role can try the star-up.
-    for (const auto& r : bag)
-        if (r->itemTypeId == 40201) EXPECT_EQ(r->growAttr->runeAttr->level, 4) << r->itemId;
+    for (const auto& r : bag) {
+        if (r->itemTypeId == 40201) {
+            EXPECT_EQ(r->growAttr->runeAttr->level, 4) << r->itemId;
+        }
+    }
     const auto ones = Ids(bag, 40101);
     ASSERT_EQ(ones.size(), 3u);
     const uint64_t three = Ids(bag, 40103).front(), two = Ids(bag, 40102).front();
