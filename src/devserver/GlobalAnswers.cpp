@@ -87,7 +87,7 @@ std::shared_ptr<net::ScSystemSetting> ServerSettings() {
     rate->rate = 1.5f;
     s->runeRate.push_back(rate);
     s->rune_upLv = {1, 2};
-    for (uint16_t gold : {500, 1000}) s->rune_upStar.push_back(price(1, gold));
+    for (uint16_t gold : {100, 200}) s->rune_upStar.push_back(price(1, gold));
     return s;
 }
 

@@ -117,6 +117,18 @@ public:
         s.given = true;
         Save(c, s);
         GiveBagItems(m_server, c, kFirstRunes);
+        // The last first rune starts at its star's level cap, so a new role can try the star-up.
+        const auto held = BagRunes(m_server, c);
+        const auto last = std::find_if(held.rbegin(), held.rend(),
+                                       [](const BagItem& r) { return r.type == kFirstRunes.back().first; });
+        if (last == held.rend()) return;
+        const auto cap = m_tables.caps.find(std::max(1u, last->star));
+        if (cap == m_tables.caps.end() || last->level >= cap->second) return;
+        BagItem capped = *last;
+        capped.star = cap->first;
+        capped.level = cap->second;
+        capped.expr = 0;
+        GrowBagRune(m_server, c, capped, {});
     }
 
     // The rune types the role owns now join its history: on entering, before runes are spent, and when asked.

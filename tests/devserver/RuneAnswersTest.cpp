@@ -93,6 +93,12 @@ TEST_F(RuneAnswers, RunesAreWornOnePerSlotAndGrowOnlyByTheServersChecks) {
     auto [bag, worn] = Runes(*p);
     ASSERT_EQ(bag.size(), 10u) << "nine first runes and the one added";
     EXPECT_TRUE(worn.empty());
+    // The last first rune starts at its first star's cap, so a new role can try the star-up.
+    for (const auto& r : bag) {
+        if (r->itemTypeId == 40201) {
+            EXPECT_EQ(r->growAttr->runeAttr->level, 4) << r->itemId;
+        }
+    }
     const auto ones = Ids(bag, 40101);
     ASSERT_EQ(ones.size(), 3u);
     const uint64_t three = Ids(bag, 40103).front(), two = Ids(bag, 40102).front();
@@ -148,7 +154,7 @@ TEST_F(RuneAnswers, RunesAreWornOnePerSlotAndGrowOnlyByTheServersChecks) {
     EXPECT_EQ(Evolve(*p, a, four), 2) << "below its cap";
     EXPECT_EQ(Evolve(*p, capped, {c, two, others[0]}), 4);
     EXPECT_EQ(Evolve(*p, capped, {c, two, others[0], three}), 4) << "a worn material";
-    EXPECT_EQ(Evolve(*p, capped, four), 5) << "20 gold left of 500";
+    EXPECT_EQ(Evolve(*p, capped, four), 5) << "20 gold left of 100";
 
     // The history keeps the consumed rune's type.
     p->Send<net::CsHistoryRunes>([](net::CsHistoryRunes&) {});

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
+#include "core/Handler.h"
+#include "core/ModuleEvent.h"
 #include "devserver/DevStore.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
@@ -19,6 +22,7 @@
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
 #include "features/rune/Window_Rune.h"
+#include "engine/scene/GameObject.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
 
@@ -61,6 +65,20 @@ protected:
     }
     static bool Holds(const rune::RuneList& list, uint64_t id) {
         return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r && r->itemId == id; });
+    }
+
+    // Messages shown as toasts from now on.
+    std::shared_ptr<std::vector<std::string>> Toasts() {
+        auto toasts = std::make_shared<std::vector<std::string>>();
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<global::Module_Global>>(
+                                                  this, toasts.get(),
+                                                  [toasts](core::ModuleEventOf<global::Module_Global>& e) {
+                                                      const auto* text = std::any_cast<std::string>(&e.param1);
+                                                      if (e.moduleEvent == global::Module_Global::EventShowMessage)
+                                                          toasts->push_back(text ? *text : "");
+                                                  }));
+        return toasts;
     }
 
     uint64_t capped = 0;  // the rune added at its cap
@@ -121,7 +139,7 @@ TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
     EXPECT_EQ(runes->currentInBag().size(), 5u);
     for (uint64_t id : spent) EXPECT_FALSE(runes->FindRune(id)) << id;
     const auto coin = [] { return player::Module_Player::instance()->roleInfo()->coin; };
-    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4500u; })) << coin();
+    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4900u; })) << coin();
 
     // Enhance with two runes: 40 each, two gold a point.
     bag = Ids(runes->currentInBag());
@@ -133,7 +151,7 @@ TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
     ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(capped)->growAttr->runeAttr->expr == 80u; }))
         << ServedLog("rune");
     EXPECT_EQ(runes->intentifyItem()->growAttr->runeAttr->level, 4);
-    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4340u; })) << coin();
+    EXPECT_TRUE(run.RunUntil([&] { return coin() == 4740u; })) << coin();
     EXPECT_EQ(runes->currentInBag().size(), 3u);
 }
 
@@ -214,7 +232,21 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     ASSERT_EQ(window->m_whichType, Panel::Evolve);
     EXPECT_TRUE(window->starUpPanel->activeSelf());
     EXPECT_FALSE(window->currentDressRect->activeSelf());
-    EXPECT_FALSE(window->upStarBtn->interactable());
+    // One star shown, two to come; the first star's cost of the server's settings, which the player can pay.
+    const auto shownStars = [](const std::shared_ptr<engine::GameObject>& root) {
+        int n = 0;
+        for (const auto& child : root->children()) n += child->activeSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shownStars(window->fromStarsLevel), 1);
+    EXPECT_EQ(shownStars(window->toStarsLevel), 2);
+    EXPECT_EQ(window->starCostNumber, 100u);
+    EXPECT_EQ(window->goldConsume->text(), "100");
+    EXPECT_TRUE(window->upStarBtn->interactable());
+    const auto toasts = Toasts();
+    ClientRun::Press(window->upStarBtn);
+    EXPECT_FALSE(window->evolveImage->activeSelf()) << "fewer than four materials";
+    EXPECT_EQ(toasts->size(), 1u);
 
     // At the cap the server refuses an enhance; the level-up button is usable again after the answer.
     window->updateToggles[0]->SetIsOn(true);
@@ -230,20 +262,40 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_TRUE(runes->swallowedIdList.empty()) << "a tab switch forgets the chosen materials";
     ASSERT_GE(window->shownRunes().size(), 5u);
 
-    // Four chosen runes make star-up usable; a fifth cannot be chosen.
-    std::vector<uint64_t> spent;
-    for (int k = 0; k < 5; ++k) {
-        ASSERT_TRUE(tapCell(k)) << k;
-        if (k < 4) spent.push_back(window->shownRunes()[static_cast<std::size_t>(k)]->itemId);
-    }
+    // The slots follow the order chosen: the second of three taken out leaves the first and third.
+    const auto idAt = [&](int k) { return window->shownRunes()[static_cast<std::size_t>(k)]->itemId; };
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(tapCell(k)) << k;
+    ASSERT_TRUE(tapCell(1));
+    EXPECT_EQ(runes->evolveList, (std::vector<uint64_t>{idAt(0), idAt(2)}));
+    EXPECT_EQ(window->indexForConsume, 2);
+    EXPECT_TRUE(window->consumeWupins[1]->activeSelf());
+    EXPECT_FALSE(window->consumeWupins[2]->activeSelf());
+    // Four chosen block every other cell: a fifth cannot be chosen.
+    ASSERT_TRUE(tapCell(3));
+    ASSERT_TRUE(tapCell(4));
+    std::vector<uint64_t> spent = {idAt(0), idAt(2), idAt(3), idAt(4)};
     EXPECT_EQ(runes->evolveList, spent);
-    ASSERT_TRUE(window->upStarBtn->interactable());
+    EXPECT_TRUE(window->gameObject()->Find("left/ScrollView/Content/1/0/intentifyImage")->activeSelf());
+    ASSERT_TRUE(tapCell(1));
+    EXPECT_EQ(runes->evolveList, spent);
+
+    // The button asks first; only the confirmation sends, once.
     ClientRun::Press(window->upStarBtn);
-    EXPECT_FALSE(window->upStarBtn->interactable()) << "one request per press";
+    ASSERT_TRUE(window->evolveImage->activeSelf());
+    EXPECT_FALSE(Served("rune star-up"));
+    ClientRun::Press(window->evolveSureBtn);
+    EXPECT_FALSE(window->evolveSureBtn->interactable()) << "one request per press";
     ASSERT_TRUE(run.RunUntil([&] { return runes->curMaxLv() == 7u; })) << ServedLog("rune");
     EXPECT_TRUE(window->evolveSuceessImage->activeSelf());
+    EXPECT_EQ(window->beforeLv->text(), "4");
+    EXPECT_EQ(window->suceessLv->text(), "7");
+    EXPECT_TRUE(window->evolveSureBtn->interactable());
     for (uint64_t id : spent) EXPECT_FALSE(Holds(window->shownRunes(), id)) << id;
     EXPECT_TRUE(runes->evolveList.empty());
+    EXPECT_EQ(window->starCostNumber, 200u) << "the tab is rebuilt for the second star";
+    EXPECT_EQ(shownStars(window->fromStarsLevel), 2);
+    ASSERT_TRUE(run.Tap(window, "center/suceessEvolvePanel"));
+    EXPECT_FALSE(window->evolveSuceessImage->activeSelf());
 
     // The level-up tab lists the materials; one swallowed rune raises the rune's experience.
     window->updateToggles[0]->SetIsOn(true);

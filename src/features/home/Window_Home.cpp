@@ -190,7 +190,7 @@ void Window_Home::BindButtons() {
         m_homeIcons[static_cast<std::size_t>(icon)].Update(
             button, [this, icon = icon] { Press(icon); }, this);
     }
-    SetShown(m_homeIcons[static_cast<std::size_t>(HomeIcons::Collection)].o, false);
+    SetShown(m_homeIcons[static_cast<std::size_t>(HomeIcons::Collection)].o, Services::hasCollection.Or(false));
     if (m_photoBtn) m_photoBtn->onClick.AddListener([this] { TakePhoto(); }, this, "TakePhoto");
     if (m_photoToggle)
         m_photoToggle->onValueChanged.AddListener([this](bool on) { YouAreBeautyBaby(on); }, this, "YouAreBeautyBaby");

@@ -53,6 +53,8 @@ public:
             "Window_Home::Services::runeNotice"};  // Module_Rune::IsShowNotice, after the warehouse's rune page
         static inline core::Hook<bool()> equipNotice{
             "Window_Home::Services::equipNotice"};  // Module_Equip::CheckHomeEquipMark
+        // The collection screen is built: its icon shows (hidden otherwise).
+        static inline core::Hook<bool()> hasCollection{"Window_Home::Services::hasCollection"};
         // Module_Welfare holds at least one welfare entry.
         static inline core::Hook<bool()> hasWelfare{"Window_Home::Services::hasWelfare"};
         // Module_Guide::AddWindowHomeEvent (the panel shown) and RefreshUnlockBtns/RefreshBtnUnlockState.

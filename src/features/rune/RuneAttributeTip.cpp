@@ -24,7 +24,6 @@ namespace {
 using util::UiTextFunctions;
 
 // The lit and unlit colours of a suit line.
-constexpr engine::Color kLit = engine::Color::green();
 constexpr engine::Color kNormal = engine::Color::white();
 
 std::shared_ptr<engine::GameObject> Child(const std::shared_ptr<engine::GameObject>& o, std::string_view path) {
@@ -107,12 +106,12 @@ void RuneAttributeTip::ShowSuiteWords(uint32_t suite, const std::shared_ptr<engi
     const auto buff = boot::ConfigManager::Get<RuneBuffInfo>(static_cast<int32_t>(suite));
     if (!buff) return;
     const std::string name = util::TextLookupFunctions::GetString(kAttributeText, static_cast<int32_t>(buff->attrId));
-    if (twoText) twoText->SetColor(isTwo ? kLit : kNormal);
+    if (twoText) twoText->SetColor(isTwo ? RuneAttributeTip::kLit : kNormal);
     const int32_t twoIndex = isInBigShowPanel ? 39 : 0;
     if (buff->addType == 2 || (buff->addType == 1 && IsRate(buff->attrId)))
         UiTextFunctions::SetText(twoText, kRuneText, twoIndex, name, Percent(buff->value));
     else if (buff->addType == 1) UiTextFunctions::SetText(twoText, kRuneText, twoIndex, name, buff->value);
-    if (fourText) fourText->SetColor(isFour ? kLit : kNormal);
+    if (fourText) fourText->SetColor(isFour ? RuneAttributeTip::kLit : kNormal);
     const auto desc = boot::ConfigManager::Get<combat::BuffInfo>(buff->buffId);
     if (!desc) return;
     if (isInBigShowPanel) UiTextFunctions::SetText(fourText, desc->desc);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/scene/GameObject.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 
 namespace net {
@@ -17,6 +18,8 @@ namespace rune {
 
 struct RuneAttributeTip {
     static constexpr int32_t kAttributeText = 212, kRuneText = 209, kPublicText = 200;
+    // The colour of a lit suit line, (155, 255, 138).
+    static constexpr engine::Color kLit{155.0f / 255.0f, 1.0f, 138.0f / 255.0f, 1.0f};
 
     // Fills the card; nothing for a rune without an item record.
     static void SetAttrInfo(const std::shared_ptr<engine::GameObject>& card, const std::shared_ptr<net::PItem>& item,

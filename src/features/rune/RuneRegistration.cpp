@@ -13,6 +13,7 @@
 #include "features/rune/Module_Rune.h"
 #include "features/rune/RuneAttributeTip.h"
 #include "features/rune/RuneConfigs.h"
+#include "features/rune/Window_Collection.h"
 #include "features/rune/Window_Rune.h"
 #include "net/messages/Records.h"
 
@@ -31,6 +32,7 @@ void RegisterRune() {
     boot::ConfigManager::RegisterTable<UpStarInfos>();
     boot::ConfigManager::RegisterTable<RuneBuffInfos>();
     ui::RegisterWindow<Window_Rune>(Window_Rune::kName);
+    ui::RegisterWindow<Window_Collection>(Window_Collection::kName);
 
     using Attribute = player::Window_Attribute::Services;
     Attribute::runeSuiteEffect.Set([]() -> std::optional<Attribute::SuitEffects> {
@@ -70,6 +72,7 @@ void RegisterRune() {
     Global::runeAttrInfo.Set([](const std::shared_ptr<engine::GameObject>& card, const PItemPtr& rune, bool isEquip) {
         RuneAttributeTip::SetAttrInfo(card, rune, isEquip);
     });
+    home::Window_Home::Services::hasCollection.Set([] { return true; });
     home::Window_Home::Services::runeNotice.Set([] {
         const auto runes = Runes();
         return runes && runes->IsShowNotice();

@@ -7,18 +7,26 @@
 #include <map>
 #include <string>
 
+#include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
 #include "features/global/Module_Global.h"
+#include "features/forging/GrowAttributeInfo.h"
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Cangku.h"
+#include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
 #include "features/player/Module_Attribute.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group05_System.h"
 #include "net/messages/Records.h"
 #include "features/rune/RuneAttributeTip.h"
 #include "features/rune/RuneConfigs.h"
+#include "features/rune/RuneImages.h"
+#include "ui/AtlasHelper.h"
+#include "ui/UIDynamicImage.h"
 #include "util/TextLookup.h"
 #include "util/Util.h"
 #include "util/UiText.h"
@@ -30,6 +38,7 @@ namespace {
 using util::UiTextFunctions;
 
 constexpr int32_t kSlots = 6;
+constexpr int32_t kPublicText = 200;
 constexpr const char* kTabOn[kSlots] = {"oneImage", "twoImage", "threeImage", "fourImage", "fiveImage", "sixImage"};
 constexpr const char* kTabOff[kSlots] = {"one_normal",  "two_normal",  "three_normal",
                                          "four_normal", "five_normal", "six_normal"};
@@ -73,7 +82,7 @@ uint64_t IdOf(const std::any& a) {
 
 std::vector<ui::ModuleHandlerInfo> Window_Rune::ModuleHandlers() {
     return {UI_ME(Window_Rune, Module_Rune), UI_ME(Window_Rune, items::Module_Cangku),
-            UI_ME(Window_Rune, player::Module_Attribute)};
+            UI_ME(Window_Rune, player::Module_Attribute), UI_ME(Window_Rune, player::Module_Player)};
 }
 
 void Window_Rune::Widgets(ui::WidgetBinder& b) {
@@ -95,6 +104,19 @@ void Window_Rune::Widgets(ui::WidgetBinder& b) {
     b(upLevelBtn, "right/attribute/intensifyFrame/shengji");
     b(upStarBtn, "right/attribute/starUpFrame/sureBtn");
     b(evolveSuceessImage, "center/suceessEvolvePanel");
+    b(evolveImage, "center/evolvePanel");
+    b(evolveSureBtn, "center/evolvePanel/sure");
+    b(fromStarsLevel, "right/attribute/starUpFrame/xingji/starNumberForm");
+    b(toStarsLevel, "right/attribute/starUpFrame/xingji/starNumberTo");
+    b(description, "right/attribute/starUpFrame/xingji/description");
+    b(goldConsume, "right/attribute/starUpFrame/goldNumber");
+    b(upStarCurrency, "right/attribute/starUpFrame/gold");
+    b(beforeLv, "center/suceessEvolvePanel/dengji/Text");
+    b(suceessLv, "center/suceessEvolvePanel/dengji/Text1");
+    b.Array(consumeWupins, {"right/attribute/starUpFrame/equip/equip_bg/bg1/wupin",
+                            "right/attribute/starUpFrame/equip/equip_bg/bg2/wupin",
+                            "right/attribute/starUpFrame/equip/equip_bg/bg3/wupin",
+                            "right/attribute/starUpFrame/equip/equip_bg/bg4/wupin"});
     b(bigRunePanel, "showImage");
     b(suiteGrid, "right/attribute/attributeFrame/attributenormal");
     b(attributePanel, "right/attribute/attributeFrame/attributeChange");
@@ -113,6 +135,9 @@ void Window_Rune::Widgets(ui::WidgetBinder& b) {
     b(showBigImage, "right/equipbackground/intensifyOrUp/intensifyImage");
     b(bigView, "showImage/scrollView");
     b(runeName, "showImage/descreption1/name");
+    b(effectNode, "showImage/effectnode");
+    b(bigRuneImage, "showImage/bigImage");
+    b(runeNameImage, "showImage/descreption1/Image");
     b(runeDescriptionText, "showImage/descreption1/descreption");
     b(twoDescriptionText, "showImage/descreption2/attributeSuit2_text");
     b(fourDescriptionText, "showImage/descreption2/attributeSuit4_text");
@@ -162,7 +187,13 @@ void Window_Rune::OnOpen() {
     if (evolveSuceessImage)
         if (auto btn = evolveSuceessImage->GetComponent<engine::Button>()) {
             btn->onClick.RemoveAllListeners();
-            btn->onClick.AddListener([] { global::Module_Global::ShowGlobalLayerDefault(1, true); }, this, "OnSuccess");
+            // The layout has no closing of its own: the click hides the screen as well.
+            btn->onClick.AddListener(
+                [this] {
+                    SetOn(evolveSuceessImage, false);
+                    global::Module_Global::ShowGlobalLayerDefault(1, true);
+                },
+                this, "OnSuccess");
         }
     const auto root = gameObject();
     UiTextFunctions::SetText(Child(root, "bg/title"), 9002, 10);
@@ -174,6 +205,13 @@ void Window_Rune::OnOpen() {
     }
     UiTextFunctions::SetText(Child(root, "right/attribute/intensifyFrame/shengji/Text"), Module_Rune::kRuneText, 42);
     UiTextFunctions::SetText(Child(root, "right/attribute/starUpFrame/sureBtn/Text"), Module_Rune::kRuneText, 43);
+    UiTextFunctions::SetText(Child(root, "center/evolvePanel/Text"), Module_Rune::kRuneText, 18);
+    UiTextFunctions::SetText(Child(root, "center/evolvePanel/sure/Text"), kPublicText, 4);
+    UiTextFunctions::SetText(Child(root, "center/evolvePanel/background/top/equipinfo"), kPublicText, 6);
+    UiTextFunctions::SetText(Child(root, "center/suceessEvolvePanel/dengji/dengjishangxain"), Module_Rune::kRuneText,
+                             19);
+    UiTextFunctions::SetText(Child(root, "center/suceessEvolvePanel/bg/description"), Module_Rune::kRuneText, 37);
+    UiTextFunctions::SetText(Child(root, "center/suceessEvolvePanel/text"), kPublicText, 22);
 }
 
 void Window_Rune::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
@@ -249,6 +287,13 @@ void Window_Rune::DefaultUpLvOrStarUp(int32_t type) {
     m_whichType = type == 1 ? RuneInWhichPanel::Evolve : RuneInWhichPanel::Intentify;
     SetOn(intentifyPanel, type == 2);
     SetOn(starUpPanel, type == 1);
+    if (type == 1) {
+        indexForConsume = 0;
+        if (consumeWupins.size() == 4)
+            for (const auto& slot : consumeWupins) SetOn(slot, false);
+        ReadStarCost();
+        if (auto runes = Module_Rune::instance()) RefreshUpStarPanel(runes->intentifyItem());
+    }
     for (std::size_t i = 0; i < typeToggles.size(); ++i) {
         const auto& t = typeToggles[i];
         if (!t) continue;
@@ -374,6 +419,7 @@ void Window_Rune::OnClickRuneItem(const std::shared_ptr<engine::RectTransform>& 
     auto runes = Module_Rune::instance();
     auto global = global::Module_Global::instance();
     if (!data || !runes) return;
+    if (m_whichType == RuneInWhichPanel::Evolve) return OnEvolveMaterial(node, data);
     if (m_whichType != RuneInWhichPanel::Main) {
         // A growth material is chosen or given back; star-up takes four at most.
         auto& ids = m_whichType == RuneInWhichPanel::Evolve ? runes->evolveList : runes->swallowedIdList;
@@ -485,18 +531,26 @@ void Window_Rune::OnSetBigRuneItem(const std::shared_ptr<engine::RectTransform>&
     auto none = cell ? cell->FindChild("noImage") : nullptr, have = cell ? cell->FindChild("haveImage") : nullptr,
          box = cell ? cell->FindChild("selectBox") : nullptr;
     if (!none || !have || !box || !data) return;
+    const auto mesh = [&](std::size_t i) -> std::string {
+        return data->mesh && i < data->mesh->size() ? (*data->mesh)[i] : std::string();
+    };
     const bool collected = Collected(data);
     SetOn(none, !collected);
     SetOn(have, collected);
+    if (auto image = (collected ? have : none)->GetComponent<engine::Image>())
+        ui::AtlasHelper::SetRune(image, mesh(collected ? 3 : 4));
     const bool selected = SuitIndex(data->suite) == bigIndex;
     SetOn(box, selected);
     if (!selected) return;
+    if (effectNode)
+        for (const auto& child : effectNode->children()) SetOn(child, false);
+    if (bigRuneImage && IsPlainImageName(mesh(1))) ui::UIDynamicImage::LoadImage(bigRuneImage, mesh(1), nullptr, true);
+    // The gallery effect is a child of the effect node named by the record; other names are left out.
+    if (const auto effect = mesh(7); effectNode && IsPlainImageName(effect)) SetOn(effectNode->FindChild(effect), true);
+    if (runeNameImage) ui::AtlasHelper::SetRune(runeNameImage, mesh(3));
     UiTextFunctions::SetText(runeName, data->itemName);
-    if (const auto text = util::TextLookupFunctions::TryGetEntry(data->desc, 0)) {
-        std::string lines = *text;
-        for (std::size_t at = 0; (at = lines.find("\\n", at)) != std::string::npos; ++at) lines.replace(at, 2, "\n");
-        UiTextFunctions::SetText(runeDescriptionText, lines);
-    }
+    if (const auto text = util::TextLookupFunctions::TryGetEntry(data->desc, 0))
+        UiTextFunctions::SetText(runeDescriptionText, WithLineBreaks(*text));
     RuneAttributeTip::ShowSuiteWords(data->suite, twoDescriptionText, fourDescriptionText, false, false, true);
 }
 
@@ -511,7 +565,7 @@ void Window_Rune::OnClickBigRune(const std::shared_ptr<engine::RectTransform>&,
 void Window_Rune::RefreshGrowthButtons() {
     auto runes = Module_Rune::instance();
     if (upLevelBtn) upLevelBtn->SetInteractable(runes && !runes->swallowedIdList.empty());
-    if (upStarBtn) upStarBtn->SetInteractable(runes && runes->evolveList.size() == 4);
+    if (upStarBtn) upStarBtn->SetInteractable(roleCurrency >= starCostNumber);
 }
 
 void Window_Rune::OnUpLevel() {
@@ -523,9 +577,145 @@ void Window_Rune::OnUpLevel() {
 
 void Window_Rune::OnUpStarSure() {
     auto runes = Module_Rune::instance();
-    if (!runes || !runes->intentifyItem() || runes->evolveList.size() != 4) return;
-    if (upStarBtn) upStarBtn->SetInteractable(false);
-    runes->SendEvolved(runes->intentifyItem()->itemId, runes->evolveList);
+    if (!runes || !runes->intentifyItem()) return;
+    const auto& stars = runes->starInfo();
+    const int32_t lastStar = !stars.empty() && stars.back() ? static_cast<int32_t>(stars.back()->ID) : 0;
+    if (StarOf(runes->intentifyItem()) >= lastStar)
+        return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 34);
+    if (runes->evolveList.size() < 4) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 35);
+    if (roleCurrency < starCostNumber) return global::Module_Global::ShowMessage(kPublicText, 9);
+    SetOn(evolveImage, true);
+    if (!evolveSureBtn) return;
+    evolveSureBtn->SetInteractable(true);
+    evolveSureBtn->onClick.RemoveAllListeners();
+    evolveSureBtn->onClick.AddListener(
+        [this] {
+            auto r = Module_Rune::instance();
+            if (!r || !r->intentifyItem()) return;
+            evolveSureBtn->SetInteractable(false);
+            // The layout has no closing of its own: the confirmation hides itself here.
+            SetOn(evolveImage, false);
+            r->SendEvolved(r->intentifyItem()->itemId, r->evolveList);
+        },
+        this, "OnEvolveSure");
+}
+
+void Window_Rune::ReadStarCost() {
+    auto runes = Module_Rune::instance();
+    auto global = global::Module_Global::instance();
+    const auto& settings = global ? global->system() : nullptr;
+    const auto& rune = runes ? runes->intentifyItem() : nullptr;
+    const int32_t star = StarOf(rune);
+    // A star past the cost list costs nothing.
+    if (rune && settings && star >= 1 && settings->rune_upStar.size() >= static_cast<std::size_t>(star)) {
+        if (const auto& price = settings->rune_upStar[static_cast<std::size_t>(star) - 1]) {
+            starNumberType = price->itemTypeId;
+            starCostNumber = price->price;
+        }
+    } else {
+        starCostNumber = 0;
+    }
+    const auto cfg = items::PropItemInfo::Find(starNumberType);
+    if (upStarCurrency && cfg) util::ItemIconSource::setItemIcon(upStarCurrency, *cfg);
+    ReadRoleCurrency(starNumberType);
+}
+
+void Window_Rune::ReadRoleCurrency(int32_t itemTypeId) {
+    const auto cfg = items::PropItemInfo::Find(itemTypeId);
+    if (!cfg) return;
+    if (cfg->itemType == items::PropType::Currency) {
+        if (auto player = player::Module_Player::instance())
+            roleCurrency = player->GetMoneyCount(static_cast<items::CurrencySubType>(cfg->subType));
+    } else if (auto equip = items::Module_Equip::instance()) {
+        roleCurrency = static_cast<uint32_t>(std::max(0, equip->GetPropCount(itemTypeId)));
+    }
+}
+
+void Window_Rune::RefreshUpStarPanel(const PItemPtr& rune) {
+    auto runes = Module_Rune::instance();
+    if (!rune || !runes) return;
+    const int32_t s = StarOf(rune);
+    const auto showStars = [](const std::shared_ptr<engine::GameObject>& root, int32_t shown) {
+        if (!root) return;
+        int32_t i = 0;
+        for (const auto& image : root->GetComponentsInChildren<engine::Image>(true))
+            if (image && image->gameObject() != root) SetOn(image->gameObject(), i++ < shown);
+    };
+    showStars(fromStarsLevel, s);
+    showStars(toStarsLevel, s + 1);
+    const auto& stars = runes->starInfo();
+    if (stars.empty() || !stars.back()) return;
+    std::shared_ptr<UpStarInfo> row = stars.back();
+    if (s < static_cast<int32_t>(stars.back()->ID)) {
+        const auto it = std::find_if(stars.begin(), stars.end(),
+                                     [s](const auto& r) { return r && static_cast<int32_t>(r->ID) == s + 1; });
+        row = it == stars.end() ? nullptr : *it;
+    }
+    if (!row) return;
+    UiTextFunctions::SetText(description, Module_Rune::kRuneText, 14, row->Lv);
+    const std::string cost = std::to_string(starCostNumber);
+    UiTextFunctions::SetText(goldConsume,
+                             roleCurrency < starCostNumber ? boot::GeneralConfigInfo::GetColorString(cost, 0) : cost);
+    if (upStarBtn) upStarBtn->SetInteractable(roleCurrency >= starCostNumber);
+}
+
+void Window_Rune::OnEvolveMaterial(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data) {
+    auto runes = Module_Rune::instance();
+    auto cell = node ? node->gameObject() : nullptr;
+    auto mask = cell ? cell->FindChild("intentifyImage") : nullptr;
+    // A blocked cell (four chosen, this not among them) takes no click.
+    if (!runes || !mask || mask->activeSelf()) return;
+    auto& ids = runes->evolveList;
+    if (const auto it = std::find(ids.begin(), ids.end(), data->itemId); it != ids.end()) {
+        ids.erase(it);
+        return RefreshConsumePanel(data, false);
+    }
+    if (data->isLock == 1) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 46);
+    if (LevelOf(runes->intentifyItem()) < static_cast<int32_t>(runes->curMaxLv()))
+        return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 32);
+    ids.push_back(data->itemId);
+    RefreshConsumePanel(data, true);
+}
+
+void Window_Rune::RefreshConsumePanel(const PItemPtr&, bool) {
+    auto runes = Module_Rune::instance();
+    if (runes && consumeWupins.size() == 4) {
+        indexForConsume = 0;
+        for (const uint64_t id : runes->evolveList) {
+            if (indexForConsume >= 4) break;
+            const auto material = runes->FindRune(id);
+            const auto cfg = material ? items::PropItemInfo::Find(material->itemTypeId) : nullptr;
+            if (!cfg) continue;
+            const auto& slot = consumeWupins[static_cast<std::size_t>(indexForConsume++)];
+            SetOn(slot, true);
+            util::ItemCellFunctions::SetItemInfo(slot, cfg.get(), LevelOf(material), 0, true, StarOf(material));
+        }
+        for (auto k = static_cast<std::size_t>(indexForConsume); k < consumeWupins.size(); ++k)
+            SetOn(consumeWupins[k], false);
+    }
+    if (dataSource) dataSource->UpdateItems();
+}
+
+void Window_Rune::UpStarSuceessPanel(const PItemPtr& before, const PItemPtr& after) {
+    auto runes = Module_Rune::instance();
+    global::Module_Global::ShowGlobalLayerDefault(2, false);
+    SetOn(evolveSuceessImage, true);
+    const auto cfg = after ? items::PropItemInfo::Find(after->itemTypeId) : nullptr;
+    if (!cfg || !runes) return;
+    const auto capOf = [&](int32_t star) -> std::string {
+        for (const auto& r : runes->starInfo())
+            if (r && static_cast<int32_t>(r->ID) == star) return std::to_string(r->Lv);
+        return {};
+    };
+    if (auto cell = Child(evolveSuceessImage, "wupin1")) {
+        util::ItemCellFunctions::SetItemInfo(cell, cfg.get(), 0, 0, true, StarOf(before));
+        UiTextFunctions::SetText(beforeLv, capOf(StarOf(before)));
+    }
+    if (auto cell = Child(evolveSuceessImage, "wupin2")) {
+        util::ItemCellFunctions::SetItemInfo(cell, cfg.get(), 0, 0, true, StarOf(after));
+        UiTextFunctions::SetText(suceessLv, capOf(StarOf(after)));
+    }
+    OnValueUpUp(true);
 }
 
 void Window_Rune::OnEquipGoods(const PItemPtr& item) {
@@ -590,8 +780,8 @@ void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
             dataSource->UpdateItems();
     } else if (name == Module_Rune::IntentifySuccess) {
         if (m_whichType == RuneInWhichPanel::Evolve) {
-            SetOn(evolveSuceessImage, true);
-            OnValueUpUp(true);
+            if (evolveSureBtn) evolveSureBtn->SetInteractable(true);
+            UpStarSuceessPanel(runes->beforeIntenItem(), runes->intentifyItem());
         } else if (m_whichType == RuneInWhichPanel::Intentify) {
             global::Module_Global::ShowMessage(Module_Rune::kRuneText, 15);
             OnValueUpUp(true);
@@ -604,6 +794,8 @@ void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
             showBigImage->onClick.AddListener([this] { OnShowBigImagePanel(); }, this, "OnShowBigImagePanel");
         }
     } else if (name == Module_Rune::IntentifyFailed) {
+        // A refused star-up may be tried again.
+        if (evolveSureBtn) evolveSureBtn->SetInteractable(true);
         RefreshGrowthButtons();
     } else if (name == Module_Rune::EnterIntentifyPanel) {
         OnIntentify(runes->intentifyItem());
@@ -618,6 +810,13 @@ void Window_Rune::_ME(core::ModuleEventOf<player::Module_Attribute>& e) {
     auto runes = Module_Rune::instance();
     if (actived() && runes && e.moduleEvent == player::Module_Attribute::EventChangeAttribute)
         AddAttribute(runes->currentEquip());
+}
+
+void Window_Rune::_ME(core::ModuleEventOf<player::Module_Player>& e) {
+    if (!actived() || e.moduleEvent != player::Module_Player::EventPlayerCurrencyChanged) return;
+    if (m_whichType != RuneInWhichPanel::Evolve || !starUpPanel || !starUpPanel->activeSelf()) return;
+    ReadRoleCurrency(starNumberType);
+    if (auto runes = Module_Rune::instance()) RefreshUpStarPanel(runes->intentifyItem());
 }
 
 void Window_Rune::OnOpenAttributePanel() {
@@ -669,31 +868,39 @@ void Window_Rune::RefreshShowSuite(const SuitCounts& suite, const RuneList& curr
     }
 }
 
-void Window_Rune::AddAttribute(const RuneList& currentEquip) {
-    for (std::size_t i = 0; i < attributeValues.size() && i < std::size(kShownAttributes); ++i)
-        UiTextFunctions::SetText(attributeValues[i], IsRate(kShownAttributes[i]) ? "+0%" : "+0");
+std::map<uint32_t, double> Window_Rune::AttributeTotals(const RuneList& currentEquip, const SuitCounts& suits,
+                                                        const std::function<double(uint32_t)>& roleAttribute) {
     std::map<uint32_t, double> sums, flat, pct;
     for (const auto& r : currentEquip) {
         const auto* a = AttrOf(r);
         if (!a) continue;
+        // A random attribute counts toward the attribute its growth row names; one without a row does not count.
         for (const auto& attr : a->randAttrs)
-            if (attr) sums[attr->itemAttrId] += attr->attrVal;
+            if (const auto grow =
+                    attr ? boot::ConfigManager::Get<forging::GrowAttributeInfo>(attr->itemAttrId) : nullptr)
+                sums[static_cast<uint32_t>(grow->attrId)] += attr->attrVal;
     }
-    for (const auto& [id, value] : sums) SetTargetAttributeValue(id, value);
-    if (auto runes = Module_Rune::instance())
-        for (const auto& [suit, count] : runes->suiteDic()) {
-            const auto buff = count >= 2 ? boot::ConfigManager::Get<RuneBuffInfo>(suit) : nullptr;
-            if (!buff) continue;
-            const double m = count == 6 ? 2.0 : 1.0;
-            if (buff->addType == 1) flat[buff->attrId] += m * buff->value;
-            else if (buff->addType == 2) pct[buff->attrId] += m * buff->value;
-        }
+    for (const auto& [suit, count] : suits) {
+        const auto buff = count >= 2 ? boot::ConfigManager::Get<RuneBuffInfo>(suit) : nullptr;
+        if (!buff) continue;
+        const double m = count == 6 ? 2.0 : 1.0;
+        if (buff->addType == 1) flat[buff->attrId] += m * buff->value;
+        else if (buff->addType == 2) pct[buff->attrId] += m * buff->value;
+    }
     // A flat and a percentage bonus on one attribute both count.
     std::map<uint32_t, double> total = sums;
     for (const auto& [id, v] : flat) total[id] += v;
-    for (const auto& [id, v] : pct) total[id] += GetRoleAttribute(id) * v;
-    for (const auto& [id, v] : total)
-        if (flat.count(id) || pct.count(id)) SetTargetAttributeValue(id, v);
+    for (const auto& [id, v] : pct) total[id] += (roleAttribute ? roleAttribute(id) : 0.0) * v;
+    return total;
+}
+
+void Window_Rune::AddAttribute(const RuneList& currentEquip) {
+    for (std::size_t i = 0; i < attributeValues.size() && i < std::size(kShownAttributes); ++i)
+        UiTextFunctions::SetText(attributeValues[i], IsRate(kShownAttributes[i]) ? "+0%" : "+0");
+    auto runes = Module_Rune::instance();
+    const SuitCounts none;
+    for (const auto& [id, v] : AttributeTotals(currentEquip, runes ? runes->suiteDic() : none, GetRoleAttribute))
+        SetTargetAttributeValue(id, v);
 }
 
 void Window_Rune::SetTargetAttributeValue(uint32_t id, double value) {

@@ -4,6 +4,8 @@
 // growth. The two growth modes work on the chosen rune: level-up swallows other runes, star-up consumes four.
 // The return button closes the suit gallery first, then leaves the growth mode, then closes the window.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,7 +22,8 @@ class Module_Cangku;
 }
 namespace player {
 class Module_Attribute;
-}
+class Module_Player;
+}  // namespace player
 
 namespace rune {
 
@@ -37,10 +40,21 @@ public:
     std::vector<std::shared_ptr<engine::GameObject>> currentDressTrans;
     std::vector<std::shared_ptr<engine::Toggle>> updateToggles;
     std::shared_ptr<engine::GameObject> attributeGround, currentDressRect, intentifyOrUp, intentifyPanel, starUpPanel,
-        bigRunePanel, evolveSuceessImage;
-    std::shared_ptr<engine::Button> upLevelBtn, upStarBtn, showBigImage;
+        bigRunePanel, evolveSuceessImage, evolveImage;
+    std::shared_ptr<engine::Button> upLevelBtn, upStarBtn, showBigImage, evolveSureBtn;
+    // The star-up tab: the present and next stars, what the next star allows, its cost and the four material slots.
+    std::shared_ptr<engine::GameObject> fromStarsLevel, toStarsLevel;
+    std::shared_ptr<engine::Text> description, goldConsume, beforeLv, suceessLv;
+    std::shared_ptr<engine::Image> upStarCurrency;
+    std::vector<std::shared_ptr<engine::GameObject>> consumeWupins;
+    uint32_t starCostNumber = 0;
+    int32_t starNumberType = 0;
+    uint32_t roleCurrency = 0;
+    int32_t indexForConsume = 0;
     std::shared_ptr<ui::ScrollView> bigView;
     std::shared_ptr<engine::Text> runeName, runeDescriptionText, twoDescriptionText, fourDescriptionText;
+    std::shared_ptr<engine::GameObject> effectNode, bigRuneImage;
+    std::shared_ptr<engine::Image> runeNameImage;
 
     RuneInWhichPanel m_whichType = RuneInWhichPanel::Main;
     int32_t lastToggleOn = 0;
@@ -72,6 +86,10 @@ public:
                         const std::shared_ptr<items::PropItemInfo>& data);
     void OnUpLevel();
     void OnUpStarSure();
+    void RefreshUpStarPanel(const PItemPtr& rune);
+    // Redraws the material slots from the chosen materials, in the order chosen, and the bag list's masks.
+    void RefreshConsumePanel(const PItemPtr& material, bool isAdd);
+    void UpStarSuceessPanel(const PItemPtr& before, const PItemPtr& after);
     void OnEquipGoods(const PItemPtr& item);
     void OnDisCharge(const PItemPtr& item);
     // The suit face and the attribute-total face of the main mode.
@@ -79,6 +97,10 @@ public:
     void DefaultSuitePanel();
     void RefreshShowSuite(const SuitCounts& suite, const RuneList& current);
     void AddAttribute(const RuneList& currentEquip);
+    // The shown totals by attribute ID: the worn runes' random attributes by their growth rows plus the worn suits'
+    // flat bonuses and their percentage bonuses of the role's own value (both kinds count on one attribute).
+    static std::map<uint32_t, double> AttributeTotals(const RuneList& currentEquip, const SuitCounts& suits,
+                                                      const std::function<double(uint32_t)>& roleAttribute);
     void SetTargetAttributeValue(uint32_t id, double value);
     static double GetRoleAttribute(uint32_t id);
     // The growth buttons are usable when materials are chosen (four for star-up).
@@ -87,6 +109,7 @@ public:
     void _ME(core::ModuleEventOf<Module_Rune>& e);
     void _ME(core::ModuleEventOf<items::Module_Cangku>& e);
     void _ME(core::ModuleEventOf<player::Module_Attribute>& e);
+    void _ME(core::ModuleEventOf<player::Module_Player>& e);
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
     void PoolReset() override;
 
@@ -99,6 +122,10 @@ private:
     void SwitchTab(const std::shared_ptr<engine::Toggle>& toggle);
     void ResetListPosition();
     void ShowList(const RuneList* list);
+    // The star-up cost of the intentify rune's star and what the player holds of its currency.
+    void ReadStarCost();
+    void ReadRoleCurrency(int32_t itemTypeId);
+    void OnEvolveMaterial(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data);
     std::shared_ptr<RuneList> m_list = std::make_shared<RuneList>();
     std::unique_ptr<ui::DataSource<PItemPtr>> dataSource;
     int32_t SuitIndex(uint16_t suite) const;

@@ -72,14 +72,14 @@ TEST_F(RuneCardTest, TheCardShowsTheRuneAndLightsTheSuitOnlyWhenWorn) {
     EXPECT_FALSE(card->Find("attributeGrid/c")->activeSelf());
     EXPECT_EQ(Label("suitattributeGrid/twoSuite_text"), "209:0");
     EXPECT_EQ(Label("suitattributeGrid/fourSuite_text"), "");  // no buff row: left alone
-    EXPECT_NE(Colour("suitattributeGrid/twoSuite_text"), engine::Color::green());
+    EXPECT_NE(Colour("suitattributeGrid/twoSuite_text"), rune::RuneAttributeTip::kLit);
 
     rune::RuneAttributeTip::SetAttrInfo(card, rune, true);
-    EXPECT_EQ(Colour("suitattributeGrid/twoSuite_text"), engine::Color::green());
-    EXPECT_NE(Colour("suitattributeGrid/fourSuite_text"), engine::Color::green());
+    EXPECT_EQ(Colour("suitattributeGrid/twoSuite_text"), rune::RuneAttributeTip::kLit);
+    EXPECT_NE(Colour("suitattributeGrid/fourSuite_text"), rune::RuneAttributeTip::kLit);
     Equipped({Rune(1, 40101), Rune(2, 40102), Rune(4, 40104), Rune(5, 40105)});
     rune::RuneAttributeTip::SetAttrInfo(card, rune, true);
-    EXPECT_EQ(Colour("suitattributeGrid/fourSuite_text"), engine::Color::green());
+    EXPECT_EQ(Colour("suitattributeGrid/fourSuite_text"), rune::RuneAttributeTip::kLit);
 }
 
 TEST_F(RuneCardTest, OnlyTheTogglesChangeSendsALock) {

@@ -4,9 +4,11 @@
 // 3, 4 and 5, and two suit rows that raise attribute 3. The rune module's events are recorded with the bag's.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../items/BagFixture.h"
+#include "features/forging/GrowAttributeInfo.h"
 #include "features/rune/Module_Rune.h"
 #include "features/rune/RuneConfigs.h"
 #include "net/messages/Group05_System.h"
@@ -101,11 +103,30 @@ protected:
             r->value = value;
             buffs.items.push_back(r);
         }
+        // Suits 9 and 10 raise attack (7): by a share of the role's own, and by an amount.
+        for (const auto& [suit, type, value] : {std::tuple{9, 2, 0.1}, std::tuple{10, 1, 5.0}}) {
+            auto r = std::make_shared<rune::RuneBuffInfo>();
+            r->ID = suit;
+            r->attrId = 7;
+            r->addType = static_cast<uint8_t>(type);
+            r->value = value;
+            buffs.items.push_back(r);
+        }
+        // Random attribute 1 grows attack (7), 2 attribute 6.
+        forging::GrowAttributeInfos grows;
+        grows.name = "config_growattributeinfos";
+        for (const auto& [id, attr] : {std::pair{1, 7}, std::pair{2, 6}}) {
+            auto r = std::make_shared<forging::GrowAttributeInfo>();
+            r->ID = id;
+            r->attrId = attr;
+            grows.items.push_back(r);
+        }
         LoadTables({std::make_shared<engine::ConfigTableAsset>(texts.name, "ConfigText", CEM::ToXml(texts)),
                     std::make_shared<engine::ConfigTableAsset>(props.name, "PropItemInfo", CEM::ToXml(props)),
                     std::make_shared<engine::ConfigTableAsset>(levels.name, "LevelExpInfo", CEM::ToXml(levels)),
                     std::make_shared<engine::ConfigTableAsset>(stars.name, "UpStarInfo", CEM::ToXml(stars)),
-                    std::make_shared<engine::ConfigTableAsset>(buffs.name, "RuneBuffInfo", CEM::ToXml(buffs))});
+                    std::make_shared<engine::ConfigTableAsset>(buffs.name, "RuneBuffInfo", CEM::ToXml(buffs)),
+                    std::make_shared<engine::ConfigTableAsset>(grows.name, "GrowAttributeInfo", CEM::ToXml(grows))});
     }
 
     static items::PItemPtr Rune(uint64_t id, uint16_t type, uint8_t level = 1, uint8_t star = 1, uint32_t expr = 0) {

@@ -4,6 +4,7 @@
 
 #include "RuneFixture.h"
 #include "boot/config/ConfigManager.h"
+#include "features/rune/Window_Rune.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group14_History.h"
 #include "settings/AudioManager.h"
@@ -165,6 +166,37 @@ TEST_F(RuneTest, SuitBonusesByTheNumberWorn) {
         EXPECT_EQ(effect[0].first, 1);
         EXPECT_DOUBLE_EQ(effect[0].second.at(3), c.bonus) << c.worn.size();
     }
+}
+
+// The attribute face's totals: the random attributes by their growth rows, then the suits' bonuses, a share of the
+// role's own attack (500) and an amount both counting on attack.
+TEST_F(RuneTest, AttributeTotalsOfTheWornRunesAndSuits) {
+    auto worn = Rune(1, 40101);
+    for (const auto& [attr, value] : {std::pair{1, 30.0}, std::pair{3, 99.0}}) {
+        auto a = net::PacketObject::Create<net::PItemRandomAttr>();
+        a->itemAttrId = static_cast<uint16_t>(attr);
+        a->attrVal = value;
+        worn->growAttr->runeAttr->randAttrs.push_back(a);
+    }
+    const auto role = [](uint32_t id) { return id == 7 ? 500.0 : 0.0; };
+    struct Case {
+        rune::SuitCounts suits;
+        double attack;
+    };
+    const std::vector<Case> cases = {
+        {{}, 30},                 // attribute 3 has no growth row: not counted
+        {{{9, 1}}, 30},           // one piece gives no bonus
+        {{{9, 2}}, 80},           // 30 + 500 x 0.1
+        {{{9, 6}}, 130},          // six pieces count twice
+        {{{9, 2}, {10, 3}}, 85},  // the amount is not lost beside the share
+    };
+    for (const auto& c : cases) {
+        const auto totals = rune::Window_Rune::AttributeTotals({worn}, c.suits, role);
+        ASSERT_TRUE(totals.count(7)) << c.suits.size();
+        EXPECT_DOUBLE_EQ(totals.at(7), c.attack) << c.suits.size();
+        EXPECT_EQ(totals.size(), 1u);
+    }
+    EXPECT_TRUE(rune::Window_Rune::AttributeTotals({}, {}, role).empty()) << "nothing worn shows only zeros";
 }
 
 TEST_F(RuneTest, TheRedDot) {
