@@ -9,6 +9,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "engine/ui/ScrollRect.h"
 #include "features/chat/ChatMes.h"
+#include "features/chat/Module_Friend.h"
 #include "ui/widgets/Listeners.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
@@ -93,6 +94,7 @@ void Window_Chat::Widgets(ui::WidgetBinder& b) {
     b(emoreturn_Btn, "emoticons/Image/Image/return");
     b(m_tipObj, "downBtn");
     b(m_tipText, "downBtn/Text");
+    b(m_detailPlane, "Character details");
 }
 
 std::string Window_Chat::Text(int32_t index) const {
@@ -121,6 +123,19 @@ void Window_Chat::OnOpen() {
                                                                        {"bg/input_btn/record/Text", 1},
                                                                        {"bg/input_btn/ keyboard/Text", 2},
                                                                        {"bg/input_btn/voice_btn/Text", 3}};
+    static constexpr std::tuple<const char*, int32_t, int32_t> kDetailLabels[] = {
+        {"Character details/bg/zhi_text", 221, 38},
+        {"Character details/Rawback/isfriend/chat/chat_text", 218, 27},
+        {"Character details/Rawback/notfriend /add/add_text", 218, 28},
+        {"Character details/Rawback/isfriend/delete/delete_text", 218, 24},
+        {"Character details/Rawback/isfriend/compare/compare_text", 218, 26},
+        {"downBtn/Text", 218, 48}};
+    for (const auto& [path, table, index] : kDetailLabels)
+        if (auto go = gameObject() ? gameObject()->Find(path) : nullptr)
+            util::UiTextFunctions::SetText(go->GetComponent<engine::Text>(),
+                                           boot::ConfigText::GetDefalutString(table, index));
+    Active(m_detailPlane, false);
+    m_detail = std::make_unique<FriendDetailInfo>(m_detailPlane);
     for (const auto& [path, index] : kInputLabels)
         if (auto go = gameObject() ? gameObject()->Find(path) : nullptr)
             util::UiTextFunctions::SetText(go->GetComponent<engine::Text>(),
@@ -230,6 +245,13 @@ void Window_Chat::EmojiClick(const std::string& headIcon) {
         Word_My_Send(1, headIcon);
     }
     Active(emoticons, false);
+}
+
+void Window_Chat::SendAddPlayer(uint64_t playerId) {
+    const auto f = Module_Friend::instance();
+    if (!f) return;
+    if (f->FriendList().size() > 79) return global::Module_Global::ShowMessage(Module_Friend::kTexts, 13);
+    f->SendAddMes(playerId);
 }
 
 void Window_Chat::VoiceMode(bool voice) {
@@ -529,6 +551,15 @@ void Window_Chat::_ME(core::ModuleEventOf<Module_Chat>& e) {
         else if (const auto* r32 = std::any_cast<int32_t>(&e.param1)) RoomResult(*r32);
         return;
     }
+    if (name == Module_Chat::EventWordDetails) {
+        const auto chat = Module_Chat::instance();
+        const auto* isFriend = std::any_cast<int32_t>(&e.param2);
+        if (!chat || !chat->word_play_details || !m_detail) return;
+        m_detail->IsfriendDetails(
+            isFriend ? *isFriend : 0, chat->word_play_details, [this](uint64_t id) { SendAddPlayer(id); }, true,
+            nullptr);
+        return Active(m_detailPlane, true);
+    }
     // The router asks to hide the chat right after it opened a window, this one included.
     if (name == Module_Chat::EventChatWindowHide && actived() && !showing()) Hide(true, false);
 }
@@ -543,6 +574,7 @@ void Window_Chat::PoolReset() {
     teamContent.reset();
     EmoticonsList.reset();
     faces->clear();
+    m_detail.reset();
     ui::Window::PoolReset();
 }
 

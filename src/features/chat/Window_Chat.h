@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "ui/toolkit/ScrollView.h"
 #include "features/chat/ChatContent.h"
+#include "features/chat/FriendRows.h"
 #include "features/chat/Module_Chat.h"
 #include "features/story/StoryInfo.h"
 #include "ui/DataSource.h"
@@ -49,7 +50,8 @@ public:
     List world, sys, unionList;
     // Emoji and voice input, and the tip that new lines wait below the shown part of a list.
     std::shared_ptr<engine::Button> face_Btn, record_Btn, keyboard_btn, emoreturn_Btn;
-    std::shared_ptr<engine::GameObject> voice_enable, emoticons, m_tipObj;
+    std::shared_ptr<engine::GameObject> voice_enable, emoticons, m_tipObj, m_detailPlane;
+    std::unique_ptr<FriendDetailInfo> m_detail;
     std::shared_ptr<engine::Text> m_tipText;
     std::shared_ptr<ui::ScrollView> emojiView;
     std::shared_ptr<std::vector<std::shared_ptr<story::FaceName>>> faces =
@@ -66,6 +68,8 @@ public:
     void ChangeSure();
     void VoiceMode(bool voice);
     void EmojiClick(const std::string& headIcon);
+    // The detail card's add: refused with a toast at the friend cap.
+    void SendAddPlayer(uint64_t playerId);
     OpenWhichChat shown() const { return m_shown; }
 
     void PoolReset() override;

@@ -9,6 +9,7 @@
 #include "features/chat/Chatclick.h"
 #include "features/chat/Window_Chat.h"
 #include "features/story/StoryInfo.h"
+#include "net/messages/Group04_Role.h"
 #include "ui/widgets/Listeners.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "ui/text/Chathyperlink.h"
@@ -331,6 +332,42 @@ TEST_F(ChatWindowTest, TheTeamPageReplaysItsRecordOnceAndShowsOnlyMembersLines) 
     chat->team_chat_record.push_back(line(77, "while away"));
     w->teamToggle->SetIsOn(true);
     EXPECT_EQ(page.m_Objects.size(), 4u);
+}
+
+TEST_F(ChatWindowTest, AnotherPlayersHeadShowsHisCardWhoseAddStopsAtTheFriendCap) {
+    auto w = Open();
+    ASSERT_TRUE(w);
+    World(50, "Bo/1/a/0/2", "hi");
+    ASSERT_EQ(w->world.lines.size(), 1u);
+    Drain();
+    const auto head = w->world.lines.back()->GetComponent<ChatMes>()->head_btn;
+    ASSERT_TRUE(head && head->Click());
+    EXPECT_EQ(NextRequest(), net::CsRoleDetailView::kID);
+    const auto details = [&](uint64_t id) {
+        Deliver<net::ScRoleDetailView>([&](net::ScRoleDetailView& m) {
+            m.info = Player(id);
+            m.info->name = "Bo";
+        });
+    };
+    details(50);
+    ASSERT_TRUE(w->m_detailPlane->activeSelf());
+    EXPECT_EQ(w->m_detail->details_name->text(), "Bo");
+    EXPECT_TRUE(w->m_detail->notfriend->activeSelf()) << "a stranger's card offers the add";
+    EXPECT_TRUE(w->m_detail->is_chat->gameObject()->activeSelf()) << "opened from the chat";
+
+    std::vector<uint64_t> eighty;
+    for (uint64_t id = 100; id < 180; ++id) eighty.push_back(id);
+    FriendList(eighty);
+    toasts.clear();
+    Drain();
+    ASSERT_TRUE(w->m_detail->not_add->Click());
+    EXPECT_EQ(toasts, std::vector<std::string>{"218:13"});
+    EXPECT_EQ(NextRequest(), 0);
+    eighty.pop_back();
+    FriendList(eighty);
+    details(50);
+    ASSERT_TRUE(w->m_detail->not_add->Click());
+    EXPECT_EQ(NextRequest(), net::CsFriendAddApply::kID);
 }
 
 }  // namespace
