@@ -118,6 +118,7 @@ TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromT
 
     // An emoji from the window's panel, with its picture on the own line.
     ASSERT_TRUE(Tap(w, "bg/input_btn/face "));
+    ASSERT_TRUE(RunUntil([&] { return w->gameObject()->Find("emoticons/Image/scrollView/Content/0/0") != nullptr; }));
     ASSERT_TRUE(Tap(w, "emoticons/Image/scrollView/Content/0/0"));
     const auto emoji = Heard<net::ScChatRoomMessage>(bob);
     ASSERT_TRUE(emoji);

@@ -2,10 +2,12 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "features/chat/Chatclick.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
 #include "level/Level.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/Shown.h"
 #include "ui/text/Chathyperlink.h"
 #include "util/Parse.h"
@@ -103,7 +105,18 @@ std::shared_ptr<engine::GameObject> ChatMes::PutEmoji(const std::shared_ptr<engi
                                                       const std::string& name) {
     if (!holder || !holder->transform()) return nullptr;
     if (const auto old = holder->Find(kEmojiChild)) engine::Destroy(old);
-    const auto face = name.empty() ? nullptr : level::Level::GetPreloadObjectStatic(name, true);
+    const auto lv = level::Level::current;
+    const auto* found = lv && !name.empty() ? lv->FindPreloadObject(name) : nullptr;
+    if (!found || (!found->object && !found->asset)) return nullptr;
+    std::shared_ptr<engine::GameObject> face;
+    if (found->object) {
+        face = lv->GetPreloadObject(name, true);
+    } else {
+        // A picture rather than a scene object: an image showing it.
+        face = engine::GameObject::Create(kEmojiChild);
+        face->AddComponent<engine::Image>();
+        ui::UIDynamicImage::LoadImage(face, name, {});
+    }
     if (!face || !face->transform()) return nullptr;
     face->SetName(kEmojiChild);
     face->transform()->SetParent(holder->transform(), false);
