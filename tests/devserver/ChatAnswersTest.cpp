@@ -80,7 +80,9 @@ TEST_F(ChatAnswersTest, AVoiceLineIsEmptyAndOtherLinesAreNot) {
         });
         const auto line = b.Next<net::ScChatRoomMessage>(c.relayed ? 2000ms : 300ms);
         ASSERT_EQ(line != nullptr, c.relayed);
-        if (line) EXPECT_EQ(line->type, c.type);
+        if (line) {
+            EXPECT_EQ(line->type, c.type);
+        }
     }
 }
 
