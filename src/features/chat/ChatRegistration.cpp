@@ -2,9 +2,9 @@
 
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
-#include "features/chase/Window_Chase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "features/chase/Window_Chase.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Chatclick.h"
 #include "features/chat/FriendConfigs.h"

@@ -2,21 +2,21 @@
 
 #include <charconv>
 
+#include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "core/Logger.h"
 #include "engine/scene/RectTransform.h"
-#include "boot/GeneralConfigInfo.h"
 #include "engine/ui/ScrollRect.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Module_Friend.h"
-#include "ui/widgets/Listeners.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/player/Module_Player.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "net/messages/Group13_World.h"
 #include "ui/text/Chathyperlink.h"
+#include "ui/widgets/Listeners.h"
 #include "util/Parse.h"
 #include "util/TextChecks.h"
 #include "util/UiText.h"
