@@ -3,7 +3,7 @@
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigText.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Module_Friend.h"
 #include "features/player/Module_Player.h"
@@ -77,12 +77,7 @@ void ChatContent::ContentHeight(float itemheight, bool isadd) {
 }
 
 void ChatContent::ContentSort() {
-    const auto content = m_Content ? m_Content->transform() : nullptr;
-    const auto viewport = content ? content->parent() : nullptr;
-    const auto area = viewport ? viewport->parent() : nullptr;
-    if (const auto rect = area ? area->gameObject()->GetComponent<engine::ScrollRect>() : nullptr)
-        rect->normalizedPosition.y = 0;
-    if (m_scrollBar) m_scrollBar->SetValueWithoutNotify(0);
+    ScrollToNewest(m_Content, m_scrollBar);
     SetShown(m_tipObj, false);
 }
 

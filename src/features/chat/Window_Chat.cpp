@@ -7,7 +7,7 @@
 #include "boot/config/ConfigText.h"
 #include "core/Logger.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
@@ -16,7 +16,6 @@
 #include "features/team/Module_AwakeMatch.h"
 #include "net/messages/Group13_World.h"
 #include "ui/text/Chathyperlink.h"
-#include "ui/widgets/Listeners.h"
 #include "util/Parse.h"
 #include "util/TextChecks.h"
 #include "util/UiText.h"
@@ -165,18 +164,11 @@ void Window_Chat::OnOpen() {
         face_Btn->onClick.AddListener([this] { Active(emoticons, emoticons && !emoticons->activeSelf()); }, this,
                                       "Face");
     if (emoreturn_Btn) emoreturn_Btn->onClick.AddListener([this] { Active(emoticons, false); }, this, "EmoReturn");
-    if (voice_enable) {
-        const auto press = voice_enable->GetOrAddComponent<ui::UIPressButton>();
-        press->pressDelay = kVoiceHold;
-        press->onPressed().RemoveAllListeners();
-        // A hold that reached the delay sends an empty voice line when it ends; a short tap sends nothing.
-        press->onPressed().AddListener(
-            [this](bool held) {
-                const auto chat = Module_Chat::instance();
-                if (!held && chat && chat->can_chat_word) Word_My_Send(2, "");
-            },
-            this, "Voice");
-    }
+    // A hold that reached the delay sends an empty voice line when it ends; a short tap sends nothing.
+    BindVoiceHold(voice_enable, kVoiceHold, this, [this](bool held) {
+        const auto chat = Module_Chat::instance();
+        if (!held && chat && chat->can_chat_word) Word_My_Send(2, "");
+    });
     for (List* list : {&world, &sys, &unionList})
         if (list->bar) {
             list->bar->onValueChanged.RemoveAllListeners();
@@ -221,18 +213,9 @@ void Window_Chat::OnOpen() {
 }
 
 void Window_Chat::BindEmoji() {
-    faces->clear();
-    for (const auto& face : boot::ConfigManager::GetAll<story::FaceName>())
-        if (face) faces->push_back(face);
-    EmoticonsList = std::make_unique<ui::DataSource<std::shared_ptr<story::FaceName>>>(
-        faces, emojiView,
-        [](const auto& node, const std::shared_ptr<story::FaceName>& face) {
-            const auto cell = node ? node->gameObject() : nullptr;
-            if (cell && face && !ChatMes::PutEmoji(cell, face->head_icon)) core::Logger::LogError("emjio is null");
-        },
-        [this](const auto&, const std::shared_ptr<story::FaceName>& face) {
-            if (face) EmojiClick(face->head_icon);
-        });
+    EmoticonsList = EmojiList(
+        faces, emojiView, [this](const std::string& icon) { EmojiClick(icon); },
+        [] { core::Logger::LogError("emjio is null"); });
 }
 
 void Window_Chat::EmojiClick(const std::string& headIcon) {
@@ -265,12 +248,7 @@ void Window_Chat::VoiceMode(bool voice) {
 }
 
 void Window_Chat::ScrollToEnd(List& list) {
-    const auto content = list.content ? list.content->transform() : nullptr;
-    const auto viewport = content ? content->parent() : nullptr;
-    const auto area = viewport ? viewport->parent() : nullptr;
-    if (const auto rect = area ? area->gameObject()->GetComponent<engine::ScrollRect>() : nullptr)
-        rect->normalizedPosition.y = 0;
-    if (list.bar) list.bar->SetValueWithoutNotify(0);
+    ScrollToNewest(list.content, list.bar);
     Active(m_tipObj, false);
 }
 

@@ -15,10 +15,9 @@
 #include "engine/ui/Selectable.h"
 #include "ui/toolkit/ScrollView.h"
 #include "features/chat/ChatContent.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/FriendRows.h"
 #include "features/chat/Module_Chat.h"
-#include "features/story/StoryInfo.h"
-#include "ui/DataSource.h"
 #include "ui/window/Window.h"
 
 namespace chat {
@@ -54,9 +53,8 @@ public:
     std::unique_ptr<FriendDetailInfo> m_detail;
     std::shared_ptr<engine::Text> m_tipText;
     std::shared_ptr<ui::ScrollView> emojiView;
-    std::shared_ptr<std::vector<std::shared_ptr<story::FaceName>>> faces =
-        std::make_shared<std::vector<std::shared_ptr<story::FaceName>>>();
-    std::unique_ptr<ui::DataSource<std::shared_ptr<story::FaceName>>> EmoticonsList;
+    FaceList faces = std::make_shared<FaceList::element_type>();
+    std::unique_ptr<EmojiSource> EmoticonsList;
 
     void Widgets(ui::WidgetBinder& b) override;
     void _ME(core::ModuleEventOf<Module_Chat>& e);

@@ -10,6 +10,7 @@
 #include "core/text/Format.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
@@ -17,7 +18,6 @@
 #include "features/player/Module_Player.h"
 #include "net/messages/Group13_World.h"
 #include "ui/Shown.h"
-#include "ui/widgets/Listeners.h"
 #include "util/TextChecks.h"
 #include "util/UiText.h"
 
@@ -291,30 +291,13 @@ void Window_Friend::OnOpen() {
     Bind(return_Btn, this, "EmoReturn", [this] { SetShown(emoticons, false); });
     // Voice mode is there in the template only: the record button stays disabled.
     Interactable(record_Btn, false);
-    if (voice_enable) {
-        const auto press = voice_enable->GetOrAddComponent<ui::UIPressButton>();
-        press->pressDelay = kVoiceHold;
-        press->onPressed().RemoveAllListeners();
-        press->onPressed().AddListener(
-            [this](bool held) {
-                if (held) return core::Logger::LogDetail("按下开始说话");
-                core::Logger::LogDetail("松开发送录音");
-                Word_My_Send(2, "");
-            },
-            this, "Voice");
-    }
-    faces->clear();
-    for (const auto& face : boot::ConfigManager::GetAll<story::FaceName>())
-        if (face) faces->push_back(face);
-    EmoticonsList = std::make_unique<ui::DataSource<std::shared_ptr<story::FaceName>>>(
-        faces, emojiView,
-        [](const auto& node, const std::shared_ptr<story::FaceName>& face) {
-            // A missing asset leaves the cell empty; the emoji can still be sent.
-            if (node && face) ChatMes::PutEmoji(node->gameObject(), face->head_icon);
-        },
-        [this](const auto&, const std::shared_ptr<story::FaceName>& face) {
-            if (face) EmojiClick(face->head_icon);
-        });
+    BindVoiceHold(voice_enable, kVoiceHold, this, [this](bool held) {
+        if (held) return core::Logger::LogDetail("按下开始说话");
+        core::Logger::LogDetail("松开发送录音");
+        Word_My_Send(2, "");
+    });
+    // A missing picture leaves the cell empty; the emoji can still be sent.
+    EmoticonsList = EmojiList(faces, emojiView, [this](const std::string& icon) { EmojiClick(icon); });
 
     ApplynewList =
         std::make_unique<ui::DataSource<Player>>(m_apply, Scroll_Apply, [this](const auto& node, const Player& p) {

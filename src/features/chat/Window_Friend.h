@@ -15,11 +15,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/FriendRows.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
 #include "features/union/Module_Union.h"
-#include "features/story/StoryInfo.h"
 #include "net/messages/Records.h"
 #include "ui/DataSource.h"
 #include "ui/toolkit/ScrollView.h"
@@ -54,9 +54,8 @@ public:
     std::shared_ptr<engine::Button> record_Btn, keyboard_btn, face_Btn, return_Btn;
     std::shared_ptr<engine::GameObject> voice_enable;
     std::shared_ptr<ui::ScrollView> emojiView;
-    std::shared_ptr<std::vector<std::shared_ptr<story::FaceName>>> faces =
-        std::make_shared<std::vector<std::shared_ptr<story::FaceName>>>();
-    std::unique_ptr<ui::DataSource<std::shared_ptr<story::FaceName>>> EmoticonsList;
+    FaceList faces = std::make_shared<FaceList::element_type>();
+    std::unique_ptr<EmojiSource> EmoticonsList;
     // Search, recommendations, requests, the card and the confirmation.
     std::shared_ptr<engine::GameObject> selectfriend, recommend_panel, selectok_panel, selectfalse_panel, requestslist,
         selectok_bg, Character_details, Deleted_group;
