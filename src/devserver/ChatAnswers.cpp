@@ -37,14 +37,15 @@ const std::vector<uint64_t> kRooms = {1, 2, 3};
 // Handshake answers: 0 accepted, 1 try again (logged in, not yet entered), 2 refused.
 constexpr int8_t kAccepted = 0, kRetry = 1, kRefused = 2;
 
-// A line a client may post: text (0) or an emoji name (1), of a bounded length.
+// A line a client may post: text (0) or an emoji name (1), of a bounded length, or a voice line (2), which
+// carries no content.
 bool ValidLine(Client& c, int8_t type, const std::string& content) {
-    if (type != 0 && type != 1) {
+    if (type < 0 || type > 2) {
         c.Refuse("chat line of type " + std::to_string(type));
         return false;
     }
-    if (content.empty() || util::Utf16Length(content) > kMaxLineUnits) {
-        c.Refuse("chat line of " + std::to_string(content.size()) + " bytes");
+    if (type == 2 ? !content.empty() : content.empty() || util::Utf16Length(content) > kMaxLineUnits) {
+        c.Refuse("chat line of type " + std::to_string(type) + " and " + std::to_string(content.size()) + " bytes");
         return false;
     }
     return true;
@@ -226,7 +227,7 @@ private:
         auto m = Make<net::PMessage>();
         m->from = StoredNumber<uint64_t>(m_server, kStateKey, l, "from", 0);
         m->to = StoredNumber<uint64_t>(m_server, kStateKey, l, "to", 0);
-        m->type = StoredNumber<int8_t>(m_server, kStateKey, l, "type", 0, 0, 1);
+        m->type = StoredNumber<int8_t>(m_server, kStateKey, l, "type", 0, 0, 2);
         m->time = StoredNumber<uint32_t>(m_server, kStateKey, l, "time", 0);
         const auto text = [&](const char* key) {
             const auto it = l.find(key);

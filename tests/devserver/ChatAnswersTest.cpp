@@ -59,6 +59,33 @@ TEST_F(ChatAnswersTest, TheHandshakeProvesTheConnectionsOwnRoleAndLinesCarryTheS
     EXPECT_EQ(refused->result, 1);
 }
 
+TEST_F(ChatAnswersTest, AVoiceLineIsEmptyAndOtherLinesAreNot) {
+    Player a(server->port()), b(server->port());
+    const uint64_t ra = a.Enter(store, "alice"), rb = b.Enter(store, "bob");
+    ASSERT_TRUE(ra && rb);
+    ASSERT_EQ(Handshake(a, ra), 0);
+    ASSERT_EQ(Handshake(b, rb), 0);
+    const struct {
+        int8_t type;
+        const char* content;
+        bool relayed;
+    } cases[] = {{2, "", true},  {2, "smuggled text", false}, {1, "face_smile", true}, {1, "", false}, {0, "", false},
+                 {3, "x", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " '" + c.content + "'");
+        a.Send<net::CsChatRoomMessage>([&](net::CsChatRoomMessage& m) {
+            m.type = c.type;
+            m.tag = "alice/0//0/1";
+            m.content = c.content;
+        });
+        const auto line = b.Next<net::ScChatRoomMessage>(c.relayed ? 2000ms : 300ms);
+        ASSERT_EQ(line != nullptr, c.relayed);
+        if (line) {
+            EXPECT_EQ(line->type, c.type);
+        }
+    }
+}
+
 TEST_F(ChatAnswersTest, APrivateLineToARoleOfflineWaitsInItsHistory) {
     uint64_t rb = 0;
     {

@@ -116,6 +116,17 @@ TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromT
     EXPECT_EQ(heard->content, "hello from the window");
     EXPECT_EQ(heard->sendId, me->id_());
 
+    // An emoji from the window's panel, with its picture on the own line.
+    ASSERT_TRUE(Tap(w, "bg/input_btn/face "));
+    ASSERT_TRUE(RunUntil([&] { return w->gameObject()->Find("emoticons/Image/scrollView/Content/0/0") != nullptr; }));
+    ASSERT_TRUE(Tap(w, "emoticons/Image/scrollView/Content/0/0"));
+    const auto emoji = Heard<net::ScChatRoomMessage>(bob);
+    ASSERT_TRUE(emoji);
+    EXPECT_EQ(emoji->type, 1);
+    EXPECT_EQ(emoji->content, "face_smile");
+    const auto own = w->world.lines.back()->GetComponent<chat::ChatMes>();
+    EXPECT_TRUE(own->img_img->gameObject()->Find("emoji")) << "the preloaded picture";
+
     bob.Send<net::CsChatRoomMessage>([&](net::CsChatRoomMessage& m) {
         m.tag = "forged/0/x/0/1";
         m.content = "hi back";

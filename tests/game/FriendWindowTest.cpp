@@ -107,6 +107,18 @@ TEST_F(FriendWindowAgainstDevServer, TwoPlayersBecomeFriendsChatAndPartThroughTh
     EXPECT_NE(bubble->mes_txt->gettxt.find("hello"), std::string::npos);
     EXPECT_EQ(Label(bubble->chatname), "pal");
 
+    // An emoji from the pane's panel; the voice button is there in the template only.
+    EXPECT_FALSE(w->record_Btn->interactable());
+    ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/chat/input_btn/face "));
+    ASSERT_TRUE(RunUntil([&] { return w->gameObject()->Find("emoticons/Image/jpg_img/Content/0/0") != nullptr; }));
+    ASSERT_TRUE(Tap(w, "emoticons/Image/jpg_img/Content/0/0"));
+    const auto emoji = Heard<net::ScChatPrivate>(pal);
+    ASSERT_TRUE(emoji);
+    EXPECT_EQ(emoji->type, 1);
+    EXPECT_EQ(emoji->content, "face_smile");
+    EXPECT_EQ(w->chat_obj.size(), before + 3);
+    EXPECT_FALSE(Active(w->emoticons));
+
     // Parting: the header's delete asks first, naming the friend.
     ASSERT_TRUE(Tap(w, "fiend_Panel/background/Panle_list/chat/deleteButton"));
     ASSERT_TRUE(Active(w->Deleted_group));

@@ -2,15 +2,22 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "features/chat/Chatclick.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
+#include "level/Level.h"
 #include "ui/Shown.h"
+#include "ui/UIDynamicImage.h"
 #include "ui/text/Chathyperlink.h"
 #include "util/Parse.h"
 #include "util/UiText.h"
 
 namespace chat {
+
+namespace {
+constexpr const char* kEmojiChild = "emoji";
+}  // namespace
 
 namespace {
 template <class T>
@@ -82,13 +89,40 @@ void ChatMes::caht_show(int32_t type, const std::string& content, bool Isme, int
     } else if (type == 1) {
         util::UiTextFunctions::SetText(id_key, content);
         if (mes_txt) mes_txt->SetText("");
-        if (img_img) img_img->gameObject()->SetActive(true);
+        if (img_img) {
+            img_img->gameObject()->SetActive(true);
+            PutEmoji(img_img->gameObject(), content);
+        }
         This_height = g.ChatImgAllHeight;
     } else {
         This_height = kOtherTypeHeight;
         return;
     }
     SetHeight(gameObject(), -1, This_height);
+}
+
+std::shared_ptr<engine::GameObject> ChatMes::PutEmoji(const std::shared_ptr<engine::GameObject>& holder,
+                                                      const std::string& name) {
+    if (!holder || !holder->transform()) return nullptr;
+    if (const auto old = holder->Find(kEmojiChild)) engine::Destroy(old);
+    const auto lv = level::Level::current;
+    const auto* found = lv && !name.empty() ? lv->FindPreloadObject(name) : nullptr;
+    if (!found || (!found->object && !found->asset)) return nullptr;
+    std::shared_ptr<engine::GameObject> face;
+    if (found->object) {
+        face = lv->GetPreloadObject(name, true);
+    } else {
+        // A picture rather than a scene object: an image showing it.
+        face = engine::GameObject::Create(kEmojiChild);
+        face->AddComponent<engine::Image>();
+        ui::UIDynamicImage::LoadImage(face, name, {});
+    }
+    if (!face || !face->transform()) return nullptr;
+    face->SetName(kEmojiChild);
+    face->transform()->SetParent(holder->transform(), false);
+    face->transform()->SetLocalScale({1, 1, 1});
+    face->transform()->SetLocalPosition({0, 0, 0});
+    return face;
 }
 
 void ChatMes::Player_show() {

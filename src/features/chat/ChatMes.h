@@ -22,6 +22,10 @@ class ChatMes : public engine::Component {
     ENGINE_COMPONENT(ChatMes)
 public:
     static constexpr float kOtherTypeHeight = 75.0f;
+    // A copy of the level's preloaded emoji asset of that name under `holder`, replacing an earlier one; none
+    // when the level has no such asset.
+    static std::shared_ptr<engine::GameObject> PutEmoji(const std::shared_ptr<engine::GameObject>& holder,
+                                                        const std::string& name);
 
     ChatMes() = default;
     ChatMes(const ChatMes& o) : engine::Component(o) {}

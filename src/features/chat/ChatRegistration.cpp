@@ -1,11 +1,13 @@
 #include "features/chat/ChatRegistration.h"
 
+#include "boot/config/ConfigManager.h"
 #include "core/Game.h"
-#include "features/chase/Window_Chase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "features/chase/Window_Chase.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/Chatclick.h"
+#include "features/chat/FriendConfigs.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
 #include "features/chat/Module_Chat.h"
@@ -84,6 +86,7 @@ void RegisterChat() {
     core::Game::RegisterModule<Module_Chat>("module_chat");
     core::Game::RegisterModule<Module_Friend>("module_friend");
     core::Game::RegisterModule<Module_Avatar>("module_avatar");
+    boot::ConfigManager::RegisterTable<FriendTops>();
     engine::ComponentRegistry::RegisterOnce<Chatclick>({});
     engine::ComponentRegistry::RegisterOnce<headBoxFriend>({});
     engine::ComponentRegistry::RegisterOnce<ChatMes>({});

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
+#include "core/Logger.h"
 #include "core/text/Format.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
@@ -10,6 +12,8 @@
 #include "features/chat/Module_Friend.h"
 #include "features/player/Module_Set.h"
 #include "features/union/Module_Union.h"
+#include "features/welfare/Module_Active.h"
+#include "level/battle/Module_Match.h"
 #include "ui/Shown.h"
 #include "ui/window/Window.h"
 #include "util/UiText.h"
@@ -62,6 +66,7 @@ SourceFriendInfo::SourceFriendInfo(std::shared_ptr<net::PPlayerInfo> player) : P
 // ---- FriendPrecast ----
 
 FriendPrecast::FriendPrecast(const std::shared_ptr<engine::GameObject>& r) : row(r) {
+    if (!boot::ConfigManager::Get<boot::ConfigText>(Module_Friend::kTexts)) core::Logger::LogError("this id can not");
     isFriend = At(row, "isFriend");
     isUnionMember = At(row, "isGuildMember");
     isStranger = At(row, "isStranger");
@@ -74,10 +79,37 @@ FriendPrecast::FriendPrecast(const std::shared_ptr<engine::GameObject>& r) : row
     busy = At(row, "busy");
     Head_img = At(row, "bg/mask");
     checkObj = At(row, "selectbox");
+    toggle = At<engine::Toggle>(row, "toggle");
+    goodFeelingValue = At<engine::Text>(row, "goodFeeling_Text/goodFeelingValue");
+    const auto mark = [](int32_t i) { return boot::ConfigText::GetDefalutString(kMarkTexts, i); };
+    SetText(At<engine::Text>(row, "isonline/isonline_text"), Text(29));
+    SetText(At<engine::Text>(row, "offline/offline_text"), Text(30));
+    SetText(At<engine::Text>(row, "busy/offline_text"), Text(39));
+    SetText(At<engine::Text>(row, "isFriend/friend_Txt"), mark(0));
+    SetText(At<engine::Text>(row, "isGuildMember/guildMember_Txt"), mark(1));
+    SetText(At<engine::Text>(row, "isStranger/text"), mark(2));
+    SetText(At<engine::Text>(row, "goodFeeling_Text"), mark(4));
+}
+
+void FriendPrecast::SetOnToggle(ToggleFn fn) {
+    if (!toggle) return;
+    toggle->SetIsOnWithoutNotify(false);
+    toggle->onValueChanged.RemoveAllListeners();
+    if (!fn) return;
+    toggle->onValueChanged.AddListener([r = std::weak_ptr(row), fn = std::move(fn)](bool on) { fn(r.lock(), on); },
+                                       this, "onToggle");
+}
+
+void FriendPrecast::SetToggleState(bool isOn) {
+    if (toggle) toggle->SetIsOnWithoutNotify(isOn);
+}
+
+void FriendPrecast::SetToggleGroup(const std::shared_ptr<engine::ToggleGroup>& group) {
+    if (toggle) toggle->SetGroup(group);
 }
 
 void FriendPrecast::AddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub) {
-    static_cast<void>(sub);
+    m_Source = info;
     const auto& p = info.PlayerInfo;
     if (!p) return;
     Avatar(Head_img, *p);
@@ -91,8 +123,15 @@ void FriendPrecast::AddData(const SourceFriendInfo& info, int32_t index, int32_t
         if (index == 0) SetShown(friend_hint, false);
         const auto c = Module_Chat::instance();
         if (c && std::count(c->past_mes.begin(), c->past_mes.end(), p->roleId)) SetShown(friend_hint, true);
+    } else if (type == 1) {
+        const auto m = level::battle::Module_Match::instance();
+        SetShown(checkObj, m && std::any_of(m->m_invateCheck.begin(), m->m_invateCheck.end(),
+                                            [&](const auto& c) { return c && c->roleId == p->roleId; }));
+    } else if (type == 2) {
+        const auto a = welfare::Module_Active::instance();
+        SetShown(checkObj, a && std::count(a->m_coopCheckList.begin(), a->m_coopCheckList.end(), p->roleId));
     }
-    SetText(name_friend, p->name);
+    SetText(name_friend, welfare::Module_Active::CutString(p->name, sub));
     SetText(level_friend, Level(p->level));
     SetText(ID_friend, std::to_string(p->roleId));
     if (p->state > 1) SetShown(busy, true);
@@ -101,6 +140,7 @@ void FriendPrecast::AddData(const SourceFriendInfo& info, int32_t index, int32_t
     SetShown(isFriend, info.Relation == CommonRelation::Friend);
     SetShown(isUnionMember, info.Relation == CommonRelation::UnionMember);
     SetShown(isStranger, info.Relation == CommonRelation::Stranger);
+    SetText(goodFeelingValue, util::FormatFunctions::Format("+{0}", info.addPoint));
 }
 
 // ---- ApplyFriendInfo ----
@@ -114,12 +154,16 @@ ApplyFriendInfo::ApplyFriendInfo(const std::shared_ptr<engine::GameObject>& r) :
     self = row ? row->GetComponent<engine::Button>() : nullptr;
 }
 
+void ApplyFriendInfo::Fill(const net::PPlayerInfo& player) {
+    Avatar(At(row, "bg/mask"), player);
+    SetText(name, player.name);
+    SetText(level, Level(player.level));
+    SetText(ID, std::to_string(player.roleId));
+}
+
 void ApplyFriendInfo::SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(uint64_t)> agree) {
     if (!player) return;
-    Avatar(At(row, "bg/mask"), *player);
-    SetText(name, player->name);
-    SetText(level, Level(player->level));
-    SetText(ID, std::to_string(player->roleId));
+    Fill(*player);
     const uint64_t id = player->roleId;
     // Each filling replaces the row's bindings: one touch, one request.
     Bind(self, nullptr, "LookDetails", [id] {
@@ -130,6 +174,19 @@ void ApplyFriendInfo::SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, s
     });
     Bind(refuse, nullptr, "Refuse", [id] {
         if (const auto f = Module_Friend::instance()) f->SendReplyRefusedMes(id);
+    });
+}
+
+void ApplyFriendInfo::SetUnionInfo(const std::shared_ptr<net::PPlayerInfo>& player,
+                                   std::function<void(int64_t)> agree) {
+    if (!player) return;
+    Fill(*player);
+    const auto id = static_cast<int64_t>(player->roleId);
+    Bind(add, nullptr, "UnionAgreeClick", [id, agree = std::move(agree)] {
+        if (agree) agree(id);
+    });
+    Bind(refuse, nullptr, "Refuse", [id] {
+        if (const auto u = guild::Module_Union::instance()) u->SloveApply(2, {id});
     });
 }
 

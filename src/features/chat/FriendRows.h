@@ -21,35 +21,58 @@ enum class CommonRelation : int32_t { None = 0, Npc = 1, Friend = 2, UnionMember
 struct SourceFriendInfo {
     CommonRelation Relation = CommonRelation::None;
     std::shared_ptr<net::PPlayerInfo> PlayerInfo;
+    int32_t addPoint = 0;  // the friendship points the entry adds: set by the stage assist entries only
 
     SourceFriendInfo() = default;
     SourceFriendInfo(std::shared_ptr<net::PPlayerInfo> player);  // NOLINT: converts as every list hands players
 };
 
-// A friend-window row: avatar and frame, name, level, role id, online state, relation mark, selection and unread
-// marks. `type` 0 is the friend window's lists (selection is the friend module's checked player; the first row of
-// a list, `index` 0, hides its unread mark before showing it for unread lines, another row keeps its mark).
+// A row of a list of players: avatar and frame, name, level, role id, online state, relation mark, selection and
+// unread marks, the friendship points the entry adds, and a toggle for lists that pick players. `type` 0 is the
+// friend window's lists (selection is the friend module's checked player; the first row of a list, `index` 0,
+// hides its unread mark before showing it for unread lines, another row keeps its mark), 1 the duel invite list
+// (its selection), 2 the co-operation invite list (its selection); other types show no selection. `sub` cuts the
+// name to that width (-1 keeps it whole).
 class FriendPrecast {
 public:
+    static constexpr int32_t kMarkTexts = 9502;
+    using ToggleFn = std::function<void(const std::shared_ptr<engine::GameObject>& row, bool isOn)>;
+
     explicit FriendPrecast(const std::shared_ptr<engine::GameObject>& row);
     void AddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub);
+    // Switches the toggle off and makes `fn` its one listener.
+    void SetOnToggle(ToggleFn fn);
+    void SetToggleState(bool isOn);
+    void SetToggleGroup(const std::shared_ptr<engine::ToggleGroup>& group);
+    const std::shared_ptr<net::PPlayerInfo>& playerInfo() const { return m_Source.PlayerInfo; }
+    const SourceFriendInfo& GetItemData() const { return m_Source; }
 
     std::shared_ptr<engine::GameObject> row, checkObj, friend_hint, isonline, offline, busy, isFriend, isUnionMember,
         isStranger, Head_img;
-    std::shared_ptr<engine::Text> name_friend, level_friend, ID_friend;
+    std::shared_ptr<engine::Text> name_friend, level_friend, ID_friend, goodFeelingValue;
+    std::shared_ptr<engine::Toggle> toggle;
+
+private:
+    SourceFriendInfo m_Source;
 };
 
 // An application row: the applicant's avatar, name, level and id, with agree and refuse.
 class ApplyFriendInfo {
 public:
     explicit ApplyFriendInfo(const std::shared_ptr<engine::GameObject>& row);
-    // A friend application (type 0): the row shows the applicant's details, agree calls `agree` with the role id,
-    // refuse answers the application.
+    // A friend application: the row shows the applicant's details, agree calls `agree` with the role id, refuse
+    // answers the application.
     void SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(uint64_t)> agree);
+    // A union application: agree calls `agree` with the applicant's id, refuse refuses it at the union; the row
+    // itself does nothing.
+    void SetUnionInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(int64_t)> agree);
 
     std::shared_ptr<engine::GameObject> row;
     std::shared_ptr<engine::Button> add, refuse, self;
     std::shared_ptr<engine::Text> name, level, ID;
+
+private:
+    void Fill(const net::PPlayerInfo& player);
 };
 
 // The player detail card ("Character details"): the friend group (chat, compare, delete) or the stranger group

@@ -2,11 +2,14 @@
 
 #include <charconv>
 
+#include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
 #include "boot/config/ConfigText.h"
 #include "core/Logger.h"
 #include "engine/scene/RectTransform.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/ChatMes.h"
+#include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
 #include "features/player/Module_Player.h"
@@ -56,6 +59,7 @@ void Window_Chat::Widgets(ui::WidgetBinder& b) {
     b(word_mes, "bg/chat_btn");
     b(sys_mes, "bg/system_btn");
     b(m_unionBtn, "bg/gonghui_btn");
+    b(teamToggle, "bg/team_btn");
     b(m_close, "bg/close");
     b(world.plane, "bg/chat_room");
     b(world.content, "bg/chat_room/Scroll View/Viewport/Content");
@@ -77,6 +81,19 @@ void Window_Chat::Widgets(ui::WidgetBinder& b) {
     b(my_speak, "bg/my_speak");
     b(other_speak, "bg/other_speak");
     b(system_mes, "bg/sys-img");
+    b(world.bar, "bg/chat_room/Scroll View/Scrollbar Vertical");
+    b(sys.bar, "bg/systems/Scroll View/Scrollbar Vertical");
+    b(unionList.bar, "bg/union_room/Scroll View/Scrollbar Vertical");
+    b(face_Btn, "bg/input_btn/face ");
+    b(record_Btn, "bg/input_btn/record");
+    b(keyboard_btn, "bg/input_btn/ keyboard");
+    b(voice_enable, "bg/input_btn/voice_btn");
+    b(emoticons, "emoticons");
+    b(emojiView, "emoticons/Image/scrollView");
+    b(emoreturn_Btn, "emoticons/Image/Image/return");
+    b(m_tipObj, "downBtn");
+    b(m_tipText, "downBtn/Text");
+    b(m_detailPlane, "Character details");
 }
 
 std::string Window_Chat::Text(int32_t index) const {
@@ -101,6 +118,27 @@ void Window_Chat::OnOpen() {
     for (const auto& [path, index] : kFixed)
         if (auto go = gameObject() ? gameObject()->Find(path) : nullptr)
             util::UiTextFunctions::SetText(go->GetComponent<engine::Text>(), Text(index));
+    static constexpr std::pair<const char*, int32_t> kInputLabels[] = {{"bg/input_btn/face /Text", 0},
+                                                                       {"bg/input_btn/record/Text", 1},
+                                                                       {"bg/input_btn/ keyboard/Text", 2},
+                                                                       {"bg/input_btn/voice_btn/Text", 3}};
+    static constexpr std::tuple<const char*, int32_t, int32_t> kDetailLabels[] = {
+        {"Character details/bg/zhi_text", 221, 38},
+        {"Character details/Rawback/isfriend/chat/chat_text", 218, 27},
+        {"Character details/Rawback/notfriend /add/add_text", 218, 28},
+        {"Character details/Rawback/isfriend/delete/delete_text", 218, 24},
+        {"Character details/Rawback/isfriend/compare/compare_text", 218, 26},
+        {"downBtn/Text", 218, 48}};
+    for (const auto& [path, table, index] : kDetailLabels)
+        if (auto go = gameObject() ? gameObject()->Find(path) : nullptr)
+            util::UiTextFunctions::SetText(go->GetComponent<engine::Text>(),
+                                           boot::ConfigText::GetDefalutString(table, index));
+    Active(m_detailPlane, false);
+    m_detail = std::make_unique<FriendDetailInfo>(m_detailPlane);
+    for (const auto& [path, index] : kInputLabels)
+        if (auto go = gameObject() ? gameObject()->Find(path) : nullptr)
+            util::UiTextFunctions::SetText(go->GetComponent<engine::Text>(),
+                                           boot::ConfigText::GetDefalutString(kInputTexts, index));
     if (send_Btn) send_Btn->onClick.AddListener([this] { SendText(); }, this, "SendText");
     if (m_close)
         m_close->onClick.AddListener(
@@ -120,14 +158,41 @@ void Window_Chat::OnOpen() {
             this, "RoomPanel");
     if (roomchange_close) roomchange_close->onClick.AddListener([this] { Active(roomchange_plane, false); });
     if (change_sure) change_sure->onClick.AddListener([this] { ChangeSure(); }, this, "ChangeSure");
+    if (record_Btn) record_Btn->onClick.AddListener([this] { VoiceMode(true); }, this, "Voice");
+    if (keyboard_btn) keyboard_btn->onClick.AddListener([this] { VoiceMode(false); }, this, "Keyboard");
+    if (face_Btn)
+        face_Btn->onClick.AddListener([this] { Active(emoticons, emoticons && !emoticons->activeSelf()); }, this,
+                                      "Face");
+    if (emoreturn_Btn) emoreturn_Btn->onClick.AddListener([this] { Active(emoticons, false); }, this, "EmoReturn");
+    // A hold that reached the delay sends an empty voice line when it ends; a short tap sends nothing.
+    BindVoiceHold(voice_enable, kVoiceHold, this, [this](bool held) {
+        const auto chat = Module_Chat::instance();
+        if (!held && chat && chat->can_chat_word) Word_My_Send(2, "");
+    });
+    for (List* list : {&world, &sys, &unionList})
+        if (list->bar) {
+            list->bar->onValueChanged.RemoveAllListeners();
+            list->bar->onValueChanged.AddListener([this, list](float v) { BarMoved(*list, v); }, this, "CanShowTip");
+        }
+    Active(emoticons, false);
+    Active(m_tipObj, false);
+    VoiceMode(false);
+    if (!teamContent)
+        if (const auto root = gameObject() ? gameObject()->Find("bg/team_room") : nullptr) {
+            teamContent = ui::SubWindowBase::CreateSubWindow<ChatContent_Team>(std::static_pointer_cast<ui::Window>(
+                                                                                   shared_from_this()),
+                                                                               root);
+            root->SetActive(false);
+        }
+    ResetTabs();
     const std::pair<std::shared_ptr<engine::Toggle>, OpenWhichChat> tabs[] = {{word_mes, OpenWhichChat::WorldChat},
                                                                               {sys_mes, OpenWhichChat::SysChat},
-                                                                              {m_unionBtn, OpenWhichChat::UnionChat}};
+                                                                              {m_unionBtn, OpenWhichChat::UnionChat},
+                                                                              {teamToggle, OpenWhichChat::TeamChat}};
     for (const auto& tab : tabs) {
         const auto toggle = tab.first;
         const auto channel = tab.second;
         if (!toggle) continue;
-        toggle->SetIsOnWithoutNotify(false);
         toggle->onValueChanged.RemoveAllListeners();
         toggle->onValueChanged.AddListener([this, channel](bool on) {
             if (on) ShowChannel(channel);
@@ -144,11 +209,102 @@ void Window_Chat::OnOpen() {
         chat->AddWorldScence();
         chat->AddUnionScence();
     }
+    BindEmoji();
+}
+
+void Window_Chat::BindEmoji() {
+    EmoticonsList = EmojiList(
+        faces, emojiView, [this](const std::string& icon) { EmojiClick(icon); },
+        [] { core::Logger::LogError("emjio is null"); });
+}
+
+void Window_Chat::EmojiClick(const std::string& headIcon) {
+    const auto chat = Module_Chat::instance();
+    if (!chat || !chat->can_chat_word) return;
+    if (m_shown == OpenWhichChat::TeamChat) {
+        const auto team = team::Module_AwakeMatch::instance();
+        chat->SendFriendMessage(headIcon, 1, team ? team->TeamFriend() : 0, 2);
+    } else {
+        Word_My_Send(1, headIcon);
+    }
+    Active(emoticons, false);
+}
+
+void Window_Chat::SendAddPlayer(uint64_t playerId) {
+    const auto f = Module_Friend::instance();
+    if (!f) return;
+    if (f->FriendList().size() > 79) return global::Module_Global::ShowMessage(Module_Friend::kTexts, 13);
+    f->SendAddMes(playerId);
+}
+
+void Window_Chat::VoiceMode(bool voice) {
+    if (voice && mes_add) mes_add->SetTextWithoutNotify("");
+    Active(input_mes, !voice);
+    Active(face_Btn, !voice);
+    Active(record_Btn, !voice);
+    Active(voice_enable, voice);
+    Active(keyboard_btn, voice);
+    Interactable(send_Btn, !voice);
+}
+
+void Window_Chat::ScrollToEnd(List& list) {
+    ScrollToNewest(list.content, list.bar);
+    Active(m_tipObj, false);
+}
+
+// Strictly above the configured value: at the newest line (0) with a value of 0 there is nothing below to show.
+bool Window_Chat::BarAway(const List& list) {
+    const auto& g = *boot::GeneralConfigInfo::defaultConfig();
+    return list.bar && list.bar->gameObject()->activeInHierarchy() && list.bar->value() > g.chatLerp;
+}
+
+std::string Window_Chat::TipText(const List& list) const {
+    const auto chat = Module_Chat::instance();
+    const bool fresh = chat && (&list == &world ? chat->m_newWordMes
+                                : &list == &sys ? chat->m_newSysMes
+                                                : chat->m_newUnionMes);
+    return Text(fresh ? 14 : 15);
+}
+
+void Window_Chat::TipUpdate(List& list) {
+    if (!list.content || !list.content->activeInHierarchy()) return;
+    util::UiTextFunctions::SetText(m_tipText, TipText(list));
+    Active(m_tipObj, BarAway(list));
+}
+
+void Window_Chat::BarMoved(List& list, float) {
+    if (BarAway(list)) {
+        util::UiTextFunctions::SetText(m_tipText, TipText(list));
+        return Active(m_tipObj, true);
+    }
+    Active(m_tipObj, false);
+    if (const auto chat = Module_Chat::instance()) chat->m_newWordMes = chat->m_newSysMes = chat->m_newUnionMes = false;
+}
+
+void Window_Chat::ResetTabs() {
+    for (const auto& toggle : {word_mes, sys_mes, m_unionBtn, teamToggle})
+        if (toggle) toggle->SetIsOnWithoutNotify(false);
+}
+
+void Window_Chat::OnHide(bool forward) {
+    if (teamContent) teamContent->UnInitialize(true);
+    ResetTabs();
+    m_shown = OpenWhichChat::None;
+    ui::Window::OnHide(forward);
+}
+
+void Window_Chat::OnClose() {
+    if (teamContent) teamContent->Destroy();
+    teamContent.reset();
+    ui::Window::OnClose();
 }
 
 void Window_Chat::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
     auto chat = Module_Chat::instance();
     if (!chat) return;
+    const auto team = team::Module_AwakeMatch::instance();
+    const bool inTeam = team && team->IsInTeam();
+    Active(teamToggle, inTeam);
     chat->m_newWordMes = chat->m_newSysMes = chat->m_newUnionMes = false;
     if (m_unionBtn) {
         auto p = player::Module_Player::instance();
@@ -163,26 +319,40 @@ void Window_Chat::OnBecameVisible(bool, bool, const ui::WindowArgs&) {
     if (channel == OpenWhichChat::None)
         if (auto a = global::Module_Announcement::instance(); a && a->subType >= 1 && a->subType <= 3)
             channel = static_cast<OpenWhichChat>(a->subType);
-    if (channel == OpenWhichChat::None) channel = OpenWhichChat::WorldChat;
+    if (channel == OpenWhichChat::None || (channel == OpenWhichChat::TeamChat && !inTeam))
+        channel = OpenWhichChat::WorldChat;
     ShowChannel(channel);
 }
 
 void Window_Chat::ShowChannel(OpenWhichChat channel) {
-    if (channel == OpenWhichChat::TeamChat || channel == OpenWhichChat::None) return;
+    if (channel == OpenWhichChat::None) return;
     m_shown = channel;
-    if (auto chat = Module_Chat::instance()) chat->opChatType = channel;
-    const bool isSys = channel == OpenWhichChat::SysChat;
+    const auto chat = Module_Chat::instance();
+    if (chat) chat->opChatType = channel;
+    const bool isSys = channel == OpenWhichChat::SysChat, isTeam = channel == OpenWhichChat::TeamChat;
     Active(world.plane, channel == OpenWhichChat::WorldChat);
     Active(sys.plane, isSys);
     Active(unionList.plane, channel == OpenWhichChat::UnionChat);
+    VoiceMode(false);
     Active(input_mes, !isSys);
     Active(input_false, isSys);
     Interactable(send_Btn, !isSys);
+    Interactable(face_Btn, !isSys);
+    Interactable(record_Btn, !isSys);
+    Active(emoticons, false);
     const std::pair<std::shared_ptr<engine::Toggle>, OpenWhichChat> tabs[] = {{word_mes, OpenWhichChat::WorldChat},
                                                                               {sys_mes, OpenWhichChat::SysChat},
-                                                                              {m_unionBtn, OpenWhichChat::UnionChat}};
+                                                                              {m_unionBtn, OpenWhichChat::UnionChat},
+                                                                              {teamToggle, OpenWhichChat::TeamChat}};
     for (const auto& [toggle, c] : tabs)
         if (toggle) toggle->SetIsOnWithoutNotify(c == channel);
+    if (!isTeam) {
+        if (teamContent) teamContent->UnInitialize(true);
+        return ScrollToEnd(channel == OpenWhichChat::WorldChat ? world : isSys ? sys : unionList);
+    }
+    Active(m_tipObj, false);
+    if (teamContent) teamContent->Initialize();
+    if (chat) chat->DispatchModuleEvent(Module_Chat::EventSeeTeamMsg);
 }
 
 void Window_Chat::SendText() {
@@ -228,12 +398,12 @@ std::shared_ptr<engine::GameObject> Window_Chat::Append(List& list, const std::s
     return line;
 }
 
-void Window_Chat::Bubble(List& list, bool own, const std::string& tag, uint64_t sendId, int32_t type,
+bool Window_Chat::Bubble(List& list, bool own, const std::string& tag, uint64_t sendId, int32_t type,
                          const std::string& content) {
     const auto parts = SplitTag(tag);
-    if (parts.size() < (own ? 4u : 5u)) return;
+    if (parts.size() < (own ? 4u : 5u)) return false;
     auto line = Append(list, own ? my_speak : other_speak);
-    if (!line) return;
+    if (!line) return false;
     auto mes = line->GetOrAddComponent<ChatMes>();
     const auto num = [&](size_t i) { return i < parts.size() ? util::ParseFunctions::Parse<int32_t>(parts[i]) : 0; };
     mes->show_details(own, parts[0], parts[2], num(1), sendId, num(4), [](uint64_t id) {
@@ -242,7 +412,10 @@ void Window_Chat::Bubble(List& list, bool own, const std::string& tag, uint64_t 
     mes->caht_show(type, content, own, num(3));
     list.height += mes->This_height;
     if (auto rt = list.content->rectTransform()) rt->SetSizeDelta({rt->sizeDelta().x, list.height});
-    if (own && mes_add) mes_add->SetTextWithoutNotify("");
+    if (!own) return true;
+    if (mes_add) mes_add->SetTextWithoutNotify("");
+    ScrollToEnd(list);
+    return true;
 }
 
 void Window_Chat::SystemLine(List& list, const std::string& content) {
@@ -311,13 +484,19 @@ void Window_Chat::_ME(core::ModuleEventOf<Module_Chat>& e) {
         if (!m) return;
         if (name == Module_Chat::EventAddWordScence && m->sendId == kSystemSender) return SystemLine(world, m->content);
         const bool own = name == Module_Chat::EventAddWordScence && m->sendId == me;
-        return Bubble(world, own, m->tag, m->sendId, m->type, m->content);
+        // A malformed tag drops the line, and no tip follows it.
+        if (!Bubble(world, own, m->tag, m->sendId, m->type, m->content)) return;
+        if (name == Module_Chat::EventRecWordMes) TipUpdate(world);
+        return;
     }
     if (name == Module_Chat::EventRecSysMes) {
         const auto* text = std::any_cast<std::string>(&e.param1);
         if (!text) return;
         SystemLine(sys, *text);
-        return SystemLine(world, *text);
+        ScrollToEnd(sys);
+        SystemLine(world, *text);
+        TipUpdate(sys);
+        return TipUpdate(world);
     }
     if (name == Module_Chat::EventAddSysScence) {
         if (auto m = std::dynamic_pointer_cast<net::ScChatRoomMessage>(e.msg)) SystemLine(sys, m->content);
@@ -326,9 +505,15 @@ void Window_Chat::_ME(core::ModuleEventOf<Module_Chat>& e) {
     if (name == Module_Chat::EventRecUnionMes) {
         auto m = std::dynamic_pointer_cast<net::ScChatGroup>(e.msg);
         if (!m) return;
-        if (m->sendId == kUnionSystemSender) return SystemLine(unionList, m->content);
-        if (m->tag.empty()) return core::Logger::LogError("no tag");
-        return Bubble(unionList, m->sendId == me, m->tag, m->sendId, m->type, m->content);
+        if (m->sendId == kUnionSystemSender) {
+            SystemLine(unionList, m->content);
+            ScrollToEnd(unionList);
+        } else if (m->tag.empty()) {
+            return core::Logger::LogError("no tag");
+        } else {
+            Bubble(unionList, m->sendId == me, m->tag, m->sendId, m->type, m->content);
+        }
+        return TipUpdate(unionList);
     }
     if (name == Module_Chat::EventChatRoomList) {
         auto chat = Module_Chat::instance();
@@ -344,6 +529,15 @@ void Window_Chat::_ME(core::ModuleEventOf<Module_Chat>& e) {
         else if (const auto* r32 = std::any_cast<int32_t>(&e.param1)) RoomResult(*r32);
         return;
     }
+    if (name == Module_Chat::EventWordDetails) {
+        const auto chat = Module_Chat::instance();
+        const auto* isFriend = std::any_cast<int32_t>(&e.param2);
+        if (!chat || !chat->word_play_details || !m_detail) return;
+        m_detail->IsfriendDetails(
+            isFriend ? *isFriend : 0, chat->word_play_details, [this](uint64_t id) { SendAddPlayer(id); }, true,
+            nullptr);
+        return Active(m_detailPlane, true);
+    }
     // The router asks to hide the chat right after it opened a window, this one included.
     if (name == Module_Chat::EventChatWindowHide && actived() && !showing()) Hide(true, false);
 }
@@ -354,6 +548,11 @@ void Window_Chat::PoolReset() {
     Clear(unionList);
     m_shown = OpenWhichChat::None;
     m_typedRoom.clear();
+    if (teamContent) teamContent->Destroy();
+    teamContent.reset();
+    EmoticonsList.reset();
+    faces->clear();
+    m_detail.reset();
     ui::Window::PoolReset();
 }
 

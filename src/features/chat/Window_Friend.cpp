@@ -10,6 +10,7 @@
 #include "core/text/Format.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/ChatMes.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
@@ -128,6 +129,12 @@ void Window_Friend::Widgets(ui::WidgetBinder& b) {
     b(send_Btn, C("input_btn/send"));
     b(mes_add, C("input_btn/input"));
     b(emoticons, "emoticons");
+    b(record_Btn, C("input_btn/record"));
+    b(keyboard_btn, C("input_btn/ keyboard"));
+    b(face_Btn, C("input_btn/face "));
+    b(voice_enable, C("input_btn/voice_btn"));
+    b(return_Btn, "emoticons/Image/Image");
+    b(emojiView, "emoticons/Image/jpg_img");
     const auto S = [&](const char* rest) { return P("Panle_list/selectfriend/") + rest; };
     b(selectfriend, P("Panle_list/selectfriend"));
     b(select_Id, S("selectback/idselect"));
@@ -278,6 +285,19 @@ void Window_Friend::OnOpen() {
     SetShown(Character_details, false);
     SetShown(emoticons, false);
     m_detail = std::make_unique<FriendDetailInfo>(Character_details);
+    Bind(record_Btn, this, "Voice", [this] { VoiceMode(true); });
+    Bind(keyboard_btn, this, "Keyboard", [this] { VoiceMode(false); });
+    Bind(face_Btn, this, "Face", [this] { SetShown(emoticons, emoticons && !emoticons->activeSelf()); });
+    Bind(return_Btn, this, "EmoReturn", [this] { SetShown(emoticons, false); });
+    // Voice mode is there in the template only: the record button stays disabled.
+    Interactable(record_Btn, false);
+    BindVoiceHold(voice_enable, kVoiceHold, this, [this](bool held) {
+        if (held) return core::Logger::LogDetail("按下开始说话");
+        core::Logger::LogDetail("松开发送录音");
+        Word_My_Send(2, "");
+    });
+    // A missing picture leaves the cell empty; the emoji can still be sent.
+    EmoticonsList = EmojiList(faces, emojiView, [this](const std::string& icon) { EmojiClick(icon); });
 
     ApplynewList =
         std::make_unique<ui::DataSource<Player>>(m_apply, Scroll_Apply, [this](const auto& node, const Player& p) {
@@ -342,6 +362,8 @@ void Window_Friend::PoolReset() {
     RecentlynewList.reset();
     ApplynewList.reset();
     m_detail.reset();
+    EmoticonsList.reset();
+    faces->clear();
     m_friends->clear();
     m_late->clear();
     m_apply->clear();
@@ -524,6 +546,7 @@ void Window_Friend::change_chat_friend(uint64_t id) {
     ShowChatPane(true);
     SetShown(ChatNothing, false);
     SetShown(FlistNothing, false);
+    VoiceMode(false);
     SetShown(emoticons, false);
     SetShown(m_newThisObj, false);
 }
@@ -584,6 +607,22 @@ void Window_Friend::SendText() {
     }
     if (content.empty()) return Toast(35);
     Word_My_Send(0, util::TextCheckFunctions::ValidateSensitiveWords(content));
+}
+
+void Window_Friend::VoiceMode(bool voice) {
+    SetShown(mes_add ? mes_add->gameObject() : nullptr, !voice);
+    SetShown(face_Btn ? face_Btn->gameObject() : nullptr, !voice);
+    SetShown(record_Btn ? record_Btn->gameObject() : nullptr, !voice);
+    SetShown(voice_enable, voice);
+    SetShown(keyboard_btn ? keyboard_btn->gameObject() : nullptr, voice);
+    Interactable(send_Btn, !voice);
+}
+
+void Window_Friend::EmojiClick(const std::string& headIcon) {
+    const auto c = Module_Chat::instance();
+    if (!c || !c->can_chat_word) return;
+    Word_My_Send(1, headIcon);
+    SetShown(emoticons, false);
 }
 
 void Window_Friend::Word_My_Send(int32_t type, const std::string& content) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "features/chat/ChatInput.h"
 #include "features/chat/FriendRows.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/Module_Friend.h"
@@ -33,6 +34,7 @@ public:
     static constexpr int32_t kFriendCap = 80;
     static constexpr size_t kMaxBubbles = 200;
     static constexpr float kColumnStart = 5;
+    static constexpr float kVoiceHold = 0.2f;  // seconds a voice hold lasts before it counts
 
     using Player = std::shared_ptr<net::PPlayerInfo>;
     using Players = std::shared_ptr<std::vector<Player>>;
@@ -48,6 +50,12 @@ public:
     std::shared_ptr<engine::Text> Chat_name, Chat_level, Chat_id;
     std::shared_ptr<engine::Button> Chat_details, Chat_deleted, send_Btn;
     std::shared_ptr<engine::InputField> mes_add;
+    // The pane's emoji and voice input.
+    std::shared_ptr<engine::Button> record_Btn, keyboard_btn, face_Btn, return_Btn;
+    std::shared_ptr<engine::GameObject> voice_enable;
+    std::shared_ptr<ui::ScrollView> emojiView;
+    FaceList faces = std::make_shared<FaceList::element_type>();
+    std::unique_ptr<EmojiSource> EmoticonsList;
     // Search, recommendations, requests, the card and the confirmation.
     std::shared_ptr<engine::GameObject> selectfriend, recommend_panel, selectok_panel, selectfalse_panel, requestslist,
         selectok_bg, Character_details, Deleted_group;
@@ -79,6 +87,8 @@ public:
     void friend_chat_detials(const Player& player, int32_t have);
     void SendText();
     void Word_My_Send(int32_t type, const std::string& content);
+    void VoiceMode(bool voice);
+    void EmojiClick(const std::string& headIcon);
     uint64_t ChatPartner() const;
     // Search, requests, deletion.
     void Add_overflow(uint64_t roleId);

@@ -8,6 +8,9 @@
 #include "features/chat/ChatMes.h"
 #include "features/chat/Chatclick.h"
 #include "features/chat/Window_Chat.h"
+#include "features/story/StoryInfo.h"
+#include "net/messages/Group04_Role.h"
+#include "ui/widgets/Listeners.h"
 #include "features/team/Module_AwakeMatch.h"
 #include "ui/text/Chathyperlink.h"
 
@@ -46,6 +49,32 @@ protected:
     static std::string Name(const std::shared_ptr<engine::GameObject>& line) {
         auto mes = line ? line->GetComponent<ChatMes>() : nullptr;
         return mes && mes->chatname ? mes->chatname->text() : "";
+    }
+    // The payload of the next world line the client sent; empty when none came.
+    nettest::Bytes NextWorldLine() {
+        nettest::Bytes payload;
+        uint16_t id = 0;
+        do id = NextRequest(&payload);
+        while (id != 0 && id != net::CsChatRoomMessage::kID);
+        return id == 0 ? nettest::Bytes{} : payload;
+    }
+    nettest::Bytes WorldLine(int8_t type, const std::string& content) {
+        return Request<net::CsChatRoomMessage>([&](net::CsChatRoomMessage& m) {
+            m.type = type;
+            m.tag = chat->ChatTag();
+            m.content = content;
+        });
+    }
+    void TeamWith(uint64_t member, const std::string& name) {
+        auto team = team::Module_AwakeMatch::instance();
+        ASSERT_TRUE(team);
+        team->matchInfos.emplace();
+        for (uint64_t id : {kMe, member}) {
+            auto m = net::PacketObject::Create<net::PMatchProcessInfo>();
+            m->roleId = id;
+            m->roleName = id == member ? name : "me";
+            team->matchInfos->push_back(m);
+        }
     }
     void World(uint64_t from, const std::string& tag, const std::string& content) {
         Deliver<net::ScChatRoomMessage>([&](net::ScChatRoomMessage& m) {
@@ -176,6 +205,169 @@ TEST_F(ChatWindowTest, TheTeamChannelSendsToThePartnerAndTheUnionTabNeedsAUnion)
                   m.content = "go left";
               }));
     EXPECT_EQ(w->world.lines.size(), 0u) << "the team page shows it, not the world list";
+}
+
+TEST_F(ChatWindowTest, AnEmojiAndAHeldVoiceGoOutAsLinesOfTheirTypes) {
+    story::FaceNames faces;
+    faces.name = "config_facenames";
+    auto face = std::make_shared<story::FaceName>();
+    face->ID = 1;
+    face->head_icon = "face_smile";
+    faces.items.push_back(face);
+    LoadTables({std::make_shared<engine::ConfigTableAsset>(faces.name, "FaceName",
+                                                           configxml::ConfigExtendedMethods::ToXml(faces))});
+    auto w = Open();
+    ASSERT_TRUE(w);
+    Drain();
+    ASSERT_TRUE(w->face_Btn->Click());
+    ASSERT_TRUE(w->emoticons->activeSelf());
+    ASSERT_EQ(w->faces->size(), 1u);
+    Frames(1);
+    const auto content = w->emojiView->content()->gameObject();
+    const auto cell = content->Find("0/0");
+    ASSERT_TRUE(cell && cell->GetComponent<engine::Button>());
+    ASSERT_TRUE(cell->GetComponent<engine::Button>()->Click());
+    EXPECT_FALSE(w->emoticons->activeSelf()) << "a chosen emoji closes the panel";
+    ASSERT_EQ(w->world.lines.size(), 1u);
+    EXPECT_EQ(w->world.lines.back()->GetComponent<ChatMes>()->id_key->text(), "face_smile");
+    EXPECT_EQ(NextWorldLine(), WorldLine(1, "face_smile"));
+
+    // Voice mode swaps the input for the hold button; only a hold of 0.2 s sends, an empty line of type 2.
+    w->mes_add->SetTextWithoutNotify("half typed");
+    ASSERT_TRUE(w->record_Btn->Click());
+    EXPECT_EQ(w->mes_add->text(), "");
+    EXPECT_FALSE(w->input_mes->activeSelf() || w->face_Btn->gameObject()->activeSelf());
+    EXPECT_TRUE(w->voice_enable->activeSelf() && w->keyboard_btn->gameObject()->activeSelf());
+    EXPECT_FALSE(w->send_Btn->interactable());
+    const auto press = w->voice_enable->GetComponent<ui::UIPressButton>();
+    ASSERT_TRUE(press);
+    engine::PointerEventData e;
+    press->OnPointerDown(e);
+    Frames(2);  // 0.1 s
+    press->OnPointerUp(e);
+    press->OnPointerDown(e);
+    Frames(5);  // 0.25 s
+    press->OnPointerExit(e);
+    ASSERT_EQ(w->world.lines.size(), 2u) << "the short tap sent nothing";
+    EXPECT_EQ(NextWorldLine(), WorldLine(2, ""));
+    EXPECT_TRUE(NextWorldLine().empty());
+    ASSERT_TRUE(w->keyboard_btn->Click());
+    EXPECT_TRUE(w->input_mes->activeSelf() && w->send_Btn->interactable());
+    EXPECT_FALSE(w->voice_enable->activeSelf());
+
+    // The system tab disables the emoji and voice buttons.
+    w->sys_mes->SetIsOn(true);
+    EXPECT_FALSE(w->face_Btn->interactable() || w->record_Btn->interactable());
+}
+
+TEST_F(ChatWindowTest, TheNewLinesTipFollowsTheScrollBar) {
+    auto w = Open();
+    ASSERT_TRUE(w && w->world.bar);
+    EXPECT_FALSE(w->m_tipObj->activeSelf());
+    World(50, "Bo/1/a/0/2", "at the bottom");
+    EXPECT_FALSE(w->m_tipObj->activeSelf()) << "read at the newest line: no tip";
+    w->world.bar->SetValue(0.5f);
+    ASSERT_TRUE(w->m_tipObj->activeSelf());
+    EXPECT_EQ(w->m_tipText->text(), "222:14") << "a line came since the window showed";
+    World(50, "Bo/1/a/0/2", "while scrolled up");
+    EXPECT_EQ(w->m_tipText->text(), "222:14");
+    w->world.bar->SetValue(0);
+    EXPECT_FALSE(w->m_tipObj->activeSelf());
+    EXPECT_FALSE(chat->m_newWordMes) << "back at the newest line the lines count as seen";
+    w->world.bar->SetValue(0.5f);
+    EXPECT_EQ(w->m_tipText->text(), "222:15");
+    World(51, "Cy/1/a", "a short tag");
+    EXPECT_EQ(w->m_tipText->text(), "222:15") << "a dropped line updates no tip";
+    // Sending scrolls to the newest line.
+    w->mes_add->SetTextWithoutNotify("mine");
+    ASSERT_TRUE(w->send_Btn->Click());
+    EXPECT_EQ(w->world.bar->value(), 0);
+    EXPECT_FALSE(w->m_tipObj->activeSelf());
+}
+
+TEST_F(ChatWindowTest, TheTeamPageReplaysItsRecordOnceAndShowsOnlyMembersLines) {
+    TeamWith(77, "Mate");
+    const auto line = [](uint64_t from, const std::string& content) {
+        auto m = net::PacketObject::Create<net::ScChatPrivate>();
+        m->sendId = from;
+        m->tag = "2";
+        m->content = content;
+        return m;
+    };
+    chat->team_chat_record.push_back(line(77, "stored"));
+    chat->team_chat_record.push_back(line(99, "from outside the room"));
+    chat->opChatType = OpenWhichChat::TeamChat;
+    auto w = Open();
+    ASSERT_TRUE(w && w->teamContent);
+    EXPECT_EQ(w->shown(), OpenWhichChat::TeamChat);
+    EXPECT_TRUE(w->teamToggle->gameObject()->activeSelf() && w->teamToggle->isOn());
+    const auto& page = *w->teamContent;
+    EXPECT_TRUE(page.isInit && page.m_Plane->activeSelf());
+    EXPECT_FALSE(w->world.plane->activeSelf());
+    ASSERT_EQ(page.m_Objects.size(), 1u);
+    EXPECT_EQ(Name(page.m_Objects.back()), "Mate");
+    w->ShowChannel(OpenWhichChat::TeamChat);
+    EXPECT_EQ(page.m_Objects.size(), 1u) << "shown twice, not doubled";
+
+    Deliver<net::ScChatPrivate>([](net::ScChatPrivate& m) {
+        m.sendId = 77;
+        m.tag = "2";
+        m.content = "ready?";
+    });
+    Deliver<net::ScChatPrivate>([](net::ScChatPrivate& m) {
+        m.sendId = 99;
+        m.tag = "2";
+        m.content = "not in the room";
+    });
+    ASSERT_EQ(page.m_Objects.size(), 2u);
+    EXPECT_EQ(page.m_Objects.back()->GetComponent<ChatMes>()->mes_txt->gettxt, "ready?");
+    w->mes_add->SetTextWithoutNotify("go");
+    ASSERT_TRUE(w->send_Btn->Click());
+    ASSERT_EQ(page.m_Objects.size(), 3u) << "the sent line shows on the page";
+    EXPECT_EQ(page.m_Objects.back()->GetComponent<ChatMes>()->ID->text(), std::to_string(kMe));
+
+    // Another tab puts the page away; lines meanwhile appear when it shows again.
+    w->word_mes->SetIsOn(true);
+    EXPECT_FALSE(page.isInit || page.m_Plane->activeSelf());
+    chat->team_chat_record.push_back(line(77, "while away"));
+    w->teamToggle->SetIsOn(true);
+    EXPECT_EQ(page.m_Objects.size(), 4u);
+}
+
+TEST_F(ChatWindowTest, AnotherPlayersHeadShowsHisCardWhoseAddStopsAtTheFriendCap) {
+    auto w = Open();
+    ASSERT_TRUE(w);
+    World(50, "Bo/1/a/0/2", "hi");
+    ASSERT_EQ(w->world.lines.size(), 1u);
+    Drain();
+    const auto head = w->world.lines.back()->GetComponent<ChatMes>()->head_btn;
+    ASSERT_TRUE(head && head->Click());
+    EXPECT_EQ(NextRequest(), net::CsRoleDetailView::kID);
+    const auto details = [&](uint64_t id) {
+        Deliver<net::ScRoleDetailView>([&](net::ScRoleDetailView& m) {
+            m.info = Player(id);
+            m.info->name = "Bo";
+        });
+    };
+    details(50);
+    ASSERT_TRUE(w->m_detailPlane->activeSelf());
+    EXPECT_EQ(w->m_detail->details_name->text(), "Bo");
+    EXPECT_TRUE(w->m_detail->notfriend->activeSelf()) << "a stranger's card offers the add";
+    EXPECT_TRUE(w->m_detail->is_chat->gameObject()->activeSelf()) << "opened from the chat";
+
+    std::vector<uint64_t> eighty;
+    for (uint64_t id = 100; id < 180; ++id) eighty.push_back(id);
+    FriendList(eighty);
+    toasts.clear();
+    Drain();
+    ASSERT_TRUE(w->m_detail->not_add->Click());
+    EXPECT_EQ(toasts, std::vector<std::string>{"218:13"});
+    EXPECT_EQ(NextRequest(), 0);
+    eighty.pop_back();
+    FriendList(eighty);
+    details(50);
+    ASSERT_TRUE(w->m_detail->not_add->Click());
+    EXPECT_EQ(NextRequest(), net::CsFriendAddApply::kID);
 }
 
 }  // namespace

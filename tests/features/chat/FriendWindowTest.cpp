@@ -6,7 +6,12 @@
 
 #include "ChatFixture.h"
 #include "StepUntil.h"
+#include "features/chat/FriendRows.h"
 #include "features/chat/Window_Friend.h"
+#include "features/union/Module_Union.h"
+#include "features/welfare/Module_Active.h"
+#include "level/battle/Module_Match.h"
+#include "net/messages/Group24_Union.h"
 
 namespace chattest {
 namespace {
@@ -145,6 +150,82 @@ TEST_F(FriendWindowTest, PointButtonsFollowWhatWaitsAndAStrangerRowHasNone) {
     const auto stranger = Row(w->Scroll_Lately, 0);
     EXPECT_FALSE(Shown(stranger, "receivedBtn") || Shown(stranger, "failureBtn") || Shown(stranger, "givingBtn"));
     EXPECT_TRUE(Shown(stranger, "isStranger"));
+}
+
+// A row of the invite lists, built by hand with the children the rows look for.
+std::shared_ptr<engine::GameObject> InviteRow() {
+    auto row = engine::GameObject::Create("row");
+    for (const char* path : {"name", "level", "ID", "goodFeeling_Text"})
+        engine::GameObject::CreateChild(row, path)->AddComponent<engine::Text>();
+    engine::GameObject::CreateChild(row->Find("goodFeeling_Text"), "goodFeelingValue")->AddComponent<engine::Text>();
+    engine::GameObject::CreateChild(engine::GameObject::CreateChild(row, "isFriend"), "friend_Txt")
+        ->AddComponent<engine::Text>();
+    engine::GameObject::CreateChild(row, "selectbox");
+    engine::GameObject::CreateChild(row, "toggle")->AddComponent<engine::Toggle>();
+    for (const char* path : {"add", "refuse"})
+        engine::GameObject::CreateChild(row, path)->AddComponent<engine::Button>();
+    row->AddComponent<engine::Button>();
+    return row;
+}
+
+TEST_F(FriendWindowTest, AnInviteRowShowsItsListsSelectionItsPointsAndForwardsItsToggle) {
+    const auto p = Player(7);
+    p->name = "averyveryverylongname";
+    const auto match = level::battle::Module_Match::instance();
+    const auto active = welfare::Module_Active::instance();
+    ASSERT_TRUE(match && active);
+    match->m_invateCheck = {Player(7)};
+    active->m_coopCheckList = {8};
+    const struct {
+        int32_t type;
+        bool checked;
+    } cases[] = {{1, true}, {2, false}, {-1, false}, {5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto row = InviteRow();
+        chat::FriendPrecast r(row);
+        chat::SourceFriendInfo info(p);
+        info.addPoint = 5;
+        r.AddData(info, 1, c.type, -1);
+        EXPECT_EQ(row->Find("selectbox")->activeSelf(), c.checked);
+        EXPECT_EQ(r.goodFeelingValue->text(), "+5");
+        EXPECT_EQ(r.name_friend->text(), p->name) << "-1 keeps the whole name";
+    }
+    active->m_coopCheckList = {7};
+    const auto row = InviteRow();
+    chat::FriendPrecast r(row);
+    r.AddData(p, 1, 2, 12);
+    EXPECT_TRUE(row->Find("selectbox")->activeSelf());
+    EXPECT_EQ(r.name_friend->text(), welfare::Module_Active::CutString(p->name, 12));
+    EXPECT_NE(r.name_friend->text(), p->name);
+    EXPECT_EQ(r.playerInfo(), p);
+
+    std::vector<std::pair<std::shared_ptr<engine::GameObject>, bool>> toggled;
+    r.SetToggleState(true);
+    r.SetOnToggle([&](const auto& go, bool on) { toggled.emplace_back(go, on); });
+    EXPECT_FALSE(r.toggle->isOn()) << "a new listener starts from off";
+    ASSERT_TRUE(r.toggle->Click());
+    ASSERT_EQ(toggled.size(), 1u);
+    EXPECT_EQ(toggled[0].first, row);
+    EXPECT_TRUE(toggled[0].second);
+    r.SetOnToggle([&](const auto& go, bool on) { toggled.emplace_back(go, !on); });
+    ASSERT_TRUE(r.toggle->Click());
+    EXPECT_EQ(toggled.size(), 2u) << "the earlier listener is gone";
+}
+
+TEST_F(FriendWindowTest, AUnionApplicationRowAgreesThroughItsOwnerAndRefusesAtTheUnion) {
+    const auto row = InviteRow();
+    chat::ApplyFriendInfo r(row);
+    std::vector<int64_t> agreed;
+    r.SetUnionInfo(Player(42), [&](int64_t id) { agreed.push_back(id); });
+    EXPECT_EQ(r.ID->text(), "42");
+    Drain();
+    ASSERT_TRUE(r.self->Click());
+    ASSERT_TRUE(r.add->Click());
+    EXPECT_EQ(agreed, std::vector<int64_t>{42});
+    ASSERT_TRUE(r.refuse->Click());
+    nettest::Bytes payload;
+    EXPECT_EQ(NextRequest(&payload), net::CsUnionApplySolve::kID) << "the row itself asks for no details";
 }
 
 }  // namespace
