@@ -156,7 +156,7 @@ void GameServer::RegisterHandlers() {
             role.name = m.roleName;
             role.gender = m.gender;
             role.proto = m.roleProto;
-            role.coin = 1000;
+            role.coin = 5000;  // enough for every play file's purchases on one role, one after another
             role.diamond = 100;
             const auto result = m_store.CreateRole(role);
             r->result = result == DevStore::Result::Ok ? 0 : result == DevStore::Result::Exists ? 2 : 3;
