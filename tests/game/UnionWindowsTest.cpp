@@ -223,7 +223,7 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     ASSERT_TRUE(RunUntil([&] { return boss->m_tip->gameObject()->activeSelf(); })) << "the opening countdown shows";
     const int32_t wait = unions->BossInfo()->opentime;
     EXPECT_GT(wait, 0);
-    EXPECT_LE(wait, 120);
+    EXPECT_LE(wait, 121);  // two minutes away, and a second's rounding between the test's clock and the server's
     EXPECT_EQ(unions->BossInfo()->bossstate, 0);
 
     // Its time comes on the server: the boss opens in the window, and the client may enter.
