@@ -194,7 +194,8 @@ TEST_F(CampaignAgainstDevServer, ThePurchasePanelsAreAnsweredAndAStartCostsItsFa
     ASSERT_TRUE(buy(global::TipType::MoppingUpTip));
     ASSERT_TRUE(RunUntil([&] { return player->GetCount(Module_Chase::kSweepItem) == 13u; }))
         << ServedLog("sweep ticket");
-    EXPECT_EQ(player->roleInfo()->dayBuySweepTimes, 1);
+    // The day's count comes with the role's record, which may follow the tickets.
+    EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->dayBuySweepTimes == 1; }));
     EXPECT_TRUE(RunUntil([&] { return player->roleInfo()->diamond == diamonds - 10 - 20; }));
 
     ASSERT_TRUE(ToPreparation(1));
