@@ -38,7 +38,7 @@ using rune::Module_Rune;
 class RunesAgainstDevServer : public clienttest::DevServerTest {
 protected:
     // A first run makes the guest's role with its first runes; the server's record then gets gold and one more
-    // rune, of slot Three, at the level cap of its first star, and on request a rune of three stars.
+    // rune, of slot Three, at the level cap of its first star, and on request a rune of three stars at level 9.
     void MakeRole(bool withThreeStars = false) {
         uint32_t accountId = 0;
         {
@@ -60,7 +60,7 @@ protected:
         // id type num worn lock strength strengthExpr advance level expr star suit
         std::string added = std::to_string(capped) + " 40103 1 0 0 0 0 0 4 0 1 0\n";
         threeStars = withThreeStars ? capped + 1 : 0;
-        if (withThreeStars) added += std::to_string(threeStars) + " 40101 1 0 0 0 0 0 1 0 3 0\n";
+        if (withThreeStars) added += std::to_string(threeStars) + " 40101 1 0 0 0 0 0 9 0 3 0\n";
         const uint64_t after = capped + (withThreeStars ? 2 : 1);
         ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(after) + "\n" + rest + added));
     }
@@ -365,7 +365,8 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_EQ(window->goldExpend->text(), "0");
     EXPECT_EQ(window->toLevel->text(), "4");
 
-    // A rune of three stars asks first, showing its detail block, and costs nothing until the player confirms.
+    // A rune of three stars asks first, showing its detail block, and costs nothing until the player confirms; it
+    // gives more than the rune lacks, so the preview stops at the star's cap while the cost counts all it gives.
     const auto& listed = window->shownRunes();
     const auto three =
         std::find_if(listed.begin(), listed.end(), [&](const auto& r) { return r->itemId == threeStars; });
@@ -378,13 +379,27 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_EQ(window->goldExpend->text(), "0");
     EXPECT_EQ(label("center/Up3StarPanel/background/intensifyLevel")->text(),
               items::PropItemInfo::Find(40101)->itemName);
-    EXPECT_EQ(label("center/Up3StarPanel/background/intensifyLevel/intentifyText")->text(), "+1");
+    EXPECT_EQ(label("center/Up3StarPanel/background/intensifyLevel/intentifyText")->text(), "+9");
+    ASSERT_GT(threeGives, runes->GetMaxExp(rune));
     ClientRun::Press(window->upSureBtn);
     EXPECT_FALSE(window->upSurePanel->activeSelf());
     EXPECT_EQ(runes->swallowedIdList, (std::vector<uint64_t>{threeStars}));
     EXPECT_EQ(window->goldExpend->text(), std::to_string(rune::Truncated(2.0f * static_cast<float>(threeGives))));
+    // At the cap (7) the bar is full, its top layer purple (7 mod 4), and the cap text replaces the numbers.
+    EXPECT_EQ(window->toLevel->text(), "7");
+    EXPECT_EQ(layer(0), window->barColor[3]->gameObject());
+    EXPECT_FLOAT_EQ(window->barColor[3]->fillAmount(), 1.0f);
+    EXPECT_TRUE(window->betweenText->gameObject()->activeSelf());
+    EXPECT_FALSE(window->numerator->gameObject()->activeSelf());
+    // A further pick is refused; giving the rune back restores the preview.
+    toasts->clear();
+    ASSERT_TRUE(tapCell(0));
+    EXPECT_EQ(*toasts, (std::vector<std::string>{util::TextLookupFunctions::GetString(209, 31)}));
+    EXPECT_EQ(runes->swallowedIdList, (std::vector<uint64_t>{threeStars}));
     ASSERT_TRUE(tapCell(threeAt));
     EXPECT_TRUE(runes->swallowedIdList.empty());
+    EXPECT_EQ(window->toLevel->text(), "4");
+    EXPECT_TRUE(window->numerator->gameObject()->activeSelf());
 
     // The level-up button sends the choice; the answer rebuilds the tab with the button usable again.
     ASSERT_TRUE(tapCell(0));
