@@ -3,7 +3,8 @@
 // experience per role, its level by the bond level table. An outfit change needs an outfit of that NPC the role
 // holds; the server keeps the NPC's outfit per role. The missions of the mission table are offered on entry; the
 // server counts the gifts of their gift conditions and completes a mission only when it holds by its own count,
-// then offers it anew.
+// then offers it anew. A scene-event mission (a screen the player has seen) is the client's own report: the server
+// takes the first one and holds the mission done, so it is neither offered nor completed again.
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -82,7 +83,12 @@ std::map<int32_t, int64_t> LoadLevels(const std::string& folder) {
 struct MissionRow {
     std::vector<std::pair<uint8_t, int32_t>> conditions;
 };
-constexpr uint8_t kNoneCondition = 0, kGiftCondition = 6;
+constexpr uint8_t kNoneCondition = 0, kGiftCondition = 6, kSceneEventCondition = 8;
+
+bool OnceOnly(const MissionRow& row) {
+    return std::any_of(row.conditions.begin(), row.conditions.end(),
+                       [](const auto& c) { return c.first == kSceneEventCondition; });
+}
 
 uint8_t ConditionKind(const std::string& text) {
     static const char* const names[] = {"None",           "MoodValue",        "EnergyValue",
@@ -167,11 +173,15 @@ std::shared_ptr<net::PMission> MissionRecord(int32_t id, const MissionRow& row, 
     return m;
 }
 
+bool DoneOnce(GameServer& server, Client& c, int32_t id, const MissionRow& row) {
+    return OnceOnly(row) && StoredNumber(server.store().LoadState(c.role->roleId, MissionDoneKey(id))) > 0;
+}
+
 void OfferMissions(GameServer& server, Client& c, const Tables& t, const std::optional<int32_t>& only = std::nullopt) {
     auto list = Make<net::ScNpcMission>();
     list->missions.clear();
     for (const auto& [id, row] : t.missions)
-        if (!only || *only == id)
+        if ((!only || *only == id) && !DoneOnce(server, c, id, row))
             list->missions.push_back(MissionRecord(id, row, LoadProgress(server, c, id, row.conditions.size())));
     if (!list->missions.empty()) c.Send(*list);
 }
@@ -266,14 +276,14 @@ void RegisterNpcAnswers(GameServer& server) {
         auto r = Make<net::ScNpcCompleteMission>();
         r->missionId = m.missionId;
         const auto row = tables->missions.find(m.missionId);
-        bool holds = row != tables->missions.end();
+        bool holds = row != tables->missions.end() && !DoneOnce(server, c, m.missionId, row->second);
         if (holds) {
             const auto progress = LoadProgress(server, c, m.missionId, row->second.conditions.size());
             // Only what the server counts itself can finish a mission here.
             for (std::size_t i = 0; i < row->second.conditions.size() && holds; ++i) {
                 const auto [kind, target] = row->second.conditions[i];
-                holds =
-                    kind == kNoneCondition || (kind == kGiftCondition && static_cast<int64_t>(progress[i]) >= target);
+                holds = kind == kNoneCondition || kind == kSceneEventCondition ||
+                        (kind == kGiftCondition && static_cast<int64_t>(progress[i]) >= target);
             }
         }
         r->result = holds ? 0 : 1;

@@ -2,6 +2,7 @@
 // home's collection icon opens it with no page shown; the rune codex page lists one entry per suit marked by the
 // server's rune history and chooses the first owned one; the NPC page lists the town NPCs and chooses the first;
 // the return closes a shown page first, then the window.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "features/guide/Module_Guide.h"
 #include "features/home/Window_Home.h"
 #include "features/npc/Module_Npc.h"
+#include "features/npc/Module_Task.h"
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Collection.h"
 #include "features/rune/Window_Collection.h"
@@ -24,7 +26,33 @@ using clienttest::ClientRun;
 using rune::Module_Collection;
 using rune::Window_Collection;
 
-class CollectionAgainstDevServer : public clienttest::DevServerTest {};
+class CollectionAgainstDevServer : public clienttest::DevServerTest {
+protected:
+    // The collection window from the home's icon, which opens with the first home guide (held finished).
+    std::shared_ptr<Window_Collection> OpenFromTheHome(ClientRun& run) {
+        auto menu = run.Shown<home::Window_Home>();
+        auto guide = guide::Module_Guide::instance();
+        if (!menu || !guide) return nullptr;
+        if (!store.SaveState(player::Module_Player::instance()->roleInfo()->roleId, "guide.finished", "1;"))
+            return nullptr;
+        guide->RequestGuideInfo();
+        if (!run.RunUntil([&] { return guide->HasFinishGuide(1); })) return nullptr;
+        if (!run.Tap(menu, "main/top_left/icons/collection")) return nullptr;
+        return run.Shown<Window_Collection>();
+    }
+    // The server has handled every request sent so far: one connection keeps their order, and the answer to a
+    // report of the gift mission (not done, so refused) comes after them.
+    bool Settled(ClientRun& run) {
+        const auto before = Reports(1);
+        npc::Module_Task::instance()->SendTaskFinish(1);
+        return run.RunUntil([&] { return Reports(1) > before; });
+    }
+    // How many completions of the mission the server has been asked for.
+    std::size_t Reports(uint8_t mission) const {
+        const std::string log = ServedLog("mission " + std::to_string(mission) + " completion");
+        return static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n'));
+    }
+};
 
 bool Shown(const std::shared_ptr<ui::Window>& w, const std::string& path) {
     const auto o = w->gameObject()->Find(path);
@@ -95,6 +123,43 @@ TEST_F(CollectionAgainstDevServer, TheHomeOpensTheCodexAndTheNpcPagesAndTheRetur
     EXPECT_TRUE(window->actived());
     global::Module_Global::OnGlobalReturnButton();
     EXPECT_TRUE(run.RunUntil([&] { return ClientRun::Menu() && ClientRun::Menu()->actived() && !window->actived(); }));
+}
+
+// The rune page reports the codex mission once: the first press completes it on the server; later presses, and
+// presses after a new login, send nothing more.
+TEST_F(CollectionAgainstDevServer, TheRunePageReportsItsMissionOnceAcrossPressesAndLogins) {
+    constexpr uint8_t kMission = Window_Collection::kRunePageMission;
+    {
+        ClientRun run(server.Url("/"));
+        ASSERT_TRUE(run.LogIn());
+        auto tasks = npc::Module_Task::instance();
+        ASSERT_TRUE(tasks);
+        ASSERT_TRUE(run.RunUntil([&] {
+            const auto task = tasks->GetTask(kMission);
+            return task && task->taskState() == npc::EnumTaskState::Runing;
+        })) << "the server offers the mission, which waits for the page";
+        EXPECT_EQ(Reports(kMission), 0u);
+        auto window = OpenFromTheHome(run);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(run.Tap(window, "1"));
+        ASSERT_TRUE(run.RunUntil([&] { return Served("mission 6 completion: 0"); })) << ServedLog("mission");
+        ASSERT_TRUE(run.RunUntil([&] { return tasks->GetTask(kMission)->taskState() == npc::EnumTaskState::Stop; }));
+        ASSERT_TRUE(run.Tap(window, "0"));
+        ASSERT_TRUE(run.Tap(window, "1"));
+        ASSERT_TRUE(run.Tap(window, "1"));
+        ASSERT_TRUE(Settled(run));
+        EXPECT_EQ(Reports(kMission), 1u) << ServedLog("mission");
+    }
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    auto window = OpenFromTheHome(run);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(run.Tap(window, "1"));
+    ASSERT_TRUE(run.Tap(window, "0"));
+    ASSERT_TRUE(run.Tap(window, "1"));
+    ASSERT_TRUE(Settled(run));
+    EXPECT_FALSE(npc::Module_Task::instance()->GetTask(kMission)) << "a done mission is not offered again";
+    EXPECT_EQ(Reports(kMission), 1u) << ServedLog("mission");
 }
 
 }  // namespace

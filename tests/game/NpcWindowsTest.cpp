@@ -3,6 +3,7 @@
 // the mission, which the server confirms and offers again; the gain rises over the bond bar, and hiding the gift
 // panel slides the NPC back and then plays its thank-you. The bond chart draws each open bond's line, the detail
 // panel names the attributes each stage unlocks, and a stage's partner list shows the assisting NPC's bond.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -115,7 +116,9 @@ TEST_F(NpcWindowsAgainstDevServer, AGiftFromTheWishNpcsPanelCompletesTheGiftMiss
     ASSERT_TRUE(RunUntil([&] { return Served("mission 1 completion: 0"); })) << ServedLog("mission");
     ASSERT_TRUE(RunUntil([&] { return tasks->GetTask(kGiftMission) != first; }));
     EXPECT_EQ(first->taskState(), EnumTaskState::Stop);
-    EXPECT_EQ(tasks->tasks().size(), 1u);
+    const auto& held = tasks->tasks();
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const auto& t) { return t && t->taskID() == kGiftMission; }),
+              1);
     EXPECT_EQ(tasks->GetTask(kGiftMission)->taskState(), EnumTaskState::Runing);
     ASSERT_TRUE(RunUntil([&] { return bag->GetPropCount(kFlower) == flowers - 1; }));
     EXPECT_TRUE(npc::Module_Gift::instance()->isGiveGift);

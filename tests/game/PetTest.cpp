@@ -159,6 +159,12 @@ TEST_F(PetsAgainstDevServer, FeedsTrainsAndSummonsFromTheHome) {
     ASSERT_TRUE(run.Tap(sprite, "evolve_panel/outsideframe_top/evolve_btn")) << "gold and the stone are held";
     ASSERT_TRUE(run.RunUntil([] { return Sample()->Grade() == 2; })) << ServedLog("pet");
     ASSERT_TRUE(run.RunUntil([&] { return evolve->_petProcessEvolveSuccess->isInit; }));
+    // The evolve effect of the general config plays on the home's pet model, once the new grade's model stands.
+    EXPECT_TRUE(run.RunUntil([&] {
+        const auto model = shownPet();
+        const auto effect = model ? model->FindInDescendants("effect_pet_evolve") : nullptr;
+        return effect && effect->activeInHierarchy();
+    })) << "the evolve effect on the pet";
     EXPECT_TRUE(run.RunUntil([] { return player::Module_Player::instance()->coinCount() == 4900u; }));
     EXPECT_EQ(Held(11001), evolveStones - 1);
     ASSERT_TRUE(back());

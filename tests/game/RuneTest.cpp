@@ -21,7 +21,11 @@
 #include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "features/rune/Module_Rune.h"
+#include "features/rune/RuneAttributeTip.h"
 #include "features/rune/Window_Rune.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "util/TextLookup.h"
 #include "engine/scene/GameObject.h"
 #include "net/messages/Records.h"
 #include "ui/window/Window.h"
@@ -34,8 +38,8 @@ using rune::Module_Rune;
 class RunesAgainstDevServer : public clienttest::DevServerTest {
 protected:
     // A first run makes the guest's role with its first runes; the server's record then gets gold and one more
-    // rune, of slot Three, at the level cap of its first star.
-    void MakeRole() {
+    // rune, of slot Three, at the level cap of its first star, and on request a rune of three stars at level 9.
+    void MakeRole(bool withThreeStars = false) {
         uint32_t accountId = 0;
         {
             ClientRun run(server.Url("/"));
@@ -54,8 +58,11 @@ protected:
         std::getline(in, line);
         std::getline(in, rest, '\0');
         // id type num worn lock strength strengthExpr advance level expr star suit
-        const std::string added = std::to_string(capped) + " 40103 1 0 0 0 0 0 4 0 1 0\n";
-        ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(capped + 1) + "\n" + rest + added));
+        std::string added = std::to_string(capped) + " 40103 1 0 0 0 0 0 4 0 1 0\n";
+        threeStars = withThreeStars ? capped + 1 : 0;
+        if (withThreeStars) added += std::to_string(threeStars) + " 40101 1 0 0 0 0 0 9 0 3 0\n";
+        const uint64_t after = capped + (withThreeStars ? 2 : 1);
+        ASSERT_TRUE(store.SaveState(role->roleId, "bag", "next " + std::to_string(after) + "\n" + rest + added));
     }
 
     static std::vector<uint64_t> Ids(const rune::RuneList& list) {
@@ -81,7 +88,8 @@ protected:
         return toasts;
     }
 
-    uint64_t capped = 0;  // the rune added at its cap
+    uint64_t capped = 0;      // the rune added at its cap
+    uint64_t threeStars = 0;  // the rune of three stars, when added
 };
 
 TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
@@ -161,7 +169,7 @@ TEST_F(RunesAgainstDevServer, ARuneIsPutOnFromTheTipStarredUpAndEnhanced) {
 // suit gallery, then leaves the growth mode, then closes the window.
 TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     using Panel = rune::Window_Rune::RuneInWhichPanel;
-    MakeRole();
+    MakeRole(true);
     ClientRun run(server.Url("/"));
     ASSERT_TRUE(run.LogIn());
     auto runes = Module_Rune::instance();
@@ -205,9 +213,9 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_FALSE(box->Find("twoText_active")->activeSelf());
     window->typeToggles[0]->SetIsOn(true);
     const auto& ones = window->shownRunes();
-    const auto one = std::find_if(ones.begin(), ones.end(), [](const auto& r) {
+    const auto one = std::find_if(ones.begin(), ones.end(), [&](const auto& r) {
         const auto cfg = items::PropItemInfo::Find(r->itemTypeId);
-        return cfg && cfg->suite == 1;
+        return cfg && cfg->suite == 1 && r->itemId != threeStars;
     });
     ASSERT_NE(one, ones.end());
     ASSERT_TRUE(tapCell(one - ones.begin()));
@@ -248,15 +256,18 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     EXPECT_FALSE(window->evolveImage->activeSelf()) << "fewer than four materials";
     EXPECT_EQ(toasts->size(), 1u);
 
-    // At the cap the server refuses an enhance; the level-up button is usable again after the answer.
+    // At its star's cap the level-up tab takes no material, and its button asks for one; nothing is sent.
     window->updateToggles[0]->SetIsOn(true);
     ASSERT_EQ(window->m_whichType, Panel::Intentify);
+    EXPECT_EQ(window->one_text->text(), util::TextLookupFunctions::GetString(209, 10));
+    EXPECT_EQ(window->two_text->text(), util::TextLookupFunctions::GetString(209, 11));
+    toasts->clear();
     ASSERT_TRUE(tapCell(0));
-    ASSERT_TRUE(window->upLevelBtn->interactable());
+    EXPECT_TRUE(runes->swallowedIdList.empty());
     ClientRun::Press(window->upLevelBtn);
-    EXPECT_FALSE(window->upLevelBtn->interactable());
-    ASSERT_TRUE(run.RunUntil([&] { return Served("rune enhance " + std::to_string(capped) + ": 2"); }));
-    EXPECT_TRUE(run.RunUntil([&] { return window->upLevelBtn->interactable(); }));
+    EXPECT_EQ(*toasts, (std::vector<std::string>{util::TextLookupFunctions::GetString(209, 31),
+                                                 util::TextLookupFunctions::GetString(209, 33)}));
+    EXPECT_FALSE(Served("rune enhance " + std::to_string(capped) + ": 2"));
     window->updateToggles[1]->SetIsOn(true);
     ASSERT_EQ(window->m_whichType, Panel::Evolve);
     EXPECT_TRUE(runes->swallowedIdList.empty()) << "a tab switch forgets the chosen materials";
@@ -283,6 +294,19 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     ClientRun::Press(window->upStarBtn);
     ASSERT_TRUE(window->evolveImage->activeSelf());
     EXPECT_FALSE(Served("rune star-up"));
+    // The confirmation shows the rune's detail block; worn with a second rune of its suit, the two-piece line is lit.
+    const auto label = [&](const std::string& path) {
+        const auto o = window->gameObject()->Find(path);
+        return o ? o->GetComponent<engine::Text>() : nullptr;
+    };
+    const std::string block = "center/evolvePanel/background/";
+    ASSERT_TRUE(label(block + "intensifyLevel") && label(block + "suitattributeGrid/twoSuite_text"));
+    EXPECT_EQ(label(block + "intensifyLevel")->text(), items::PropItemInfo::Find(40103)->itemName);
+    EXPECT_EQ(label(block + "intensifyLevel/intentifyText")->text(), "+4");
+    EXPECT_FALSE(label(block + "suitattributeGrid/twoSuite_text")->text().empty());
+    EXPECT_EQ(label(block + "suitattributeGrid/twoSuite_text")->color(), rune::RuneAttributeTip::kLit);
+    EXPECT_NE(label(block + "suitattributeGrid/fourSuite_text")->color(), rune::RuneAttributeTip::kLit);
+    EXPECT_FALSE(window->gameObject()->Find(block + "wupin")->GetComponent<engine::Button>()) << "not clickable";
     ClientRun::Press(window->evolveSureBtn);
     EXPECT_FALSE(window->evolveSureBtn->interactable()) << "one request per press";
     ASSERT_TRUE(run.RunUntil([&] { return runes->curMaxLv() == 7u; })) << ServedLog("rune");
@@ -297,18 +321,99 @@ TEST_F(RunesAgainstDevServer, TheRuneWindowPutsOnStarsUpAndEnhancesARune) {
     ASSERT_TRUE(run.Tap(window, "center/suceessEvolvePanel"));
     EXPECT_FALSE(window->evolveSuceessImage->activeSelf());
 
-    // The level-up tab lists the materials; one swallowed rune raises the rune's experience.
+    // The level-up tab previews from the rune itself at no cost: level 4 of its table, drawn with the yellow layer
+    // (4 mod 4) on top of a full purple one.
     window->updateToggles[0]->SetIsOn(true);
     ASSERT_EQ(window->m_whichType, Panel::Intentify);
     EXPECT_TRUE(window->intentifyPanel->activeSelf());
     EXPECT_FALSE(window->starUpPanel->activeSelf());
-    EXPECT_FALSE(window->upLevelBtn->interactable());
+    const auto rune = runes->intentifyItem();
+    ASSERT_TRUE(rune && rune->itemId == capped);
+    const auto& table = runes->LevelTable(rune);
+    const auto exp = [&](int64_t lv) { return rune::RowOf(table, lv) ? rune::RowOf(table, lv)->exp : 0u; };
+    const uint32_t own = exp(4) + rune->growAttr->runeAttr->expr;
+    ASSERT_GT(exp(5), exp(4));
+    EXPECT_EQ(window->currentLevel->text(), "4");
+    EXPECT_EQ(window->toLevel->text(), "4");
+    EXPECT_EQ(window->goldExpend->text(), "0");
+    EXPECT_EQ(window->numerator->text(), std::to_string(own - exp(4)));
+    EXPECT_EQ(window->denominator->text(), std::to_string(exp(5) - exp(4)));
+    const auto layer = [&](int fromTop) {
+        const auto t = window->barParent->transform();
+        return t->GetChild(t->childCount() - 1 - fromTop)->gameObject();
+    };
+    ASSERT_EQ(window->barColor.size(), 4u);
+    EXPECT_EQ(layer(0), window->barColor[0]->gameObject());
+    EXPECT_EQ(layer(1), window->barColor[3]->gameObject());
+    EXPECT_FLOAT_EQ(window->barColor[3]->fillAmount(), 1.0f);
+
+    // One material: the preview counts what the rune still lacks, the cost all it gives at 2 gold a point.
     ASSERT_FALSE(window->shownRunes().empty());
+    const auto first = window->shownRunes()[0];
+    ASSERT_NE(first->itemId, threeStars);
+    const uint32_t gives = runes->GetCurSwallowExp(first);
+    const int32_t reached = runes->GetCurrentLv(rune, own + std::min(gives, runes->GetMaxExp(rune)));
+    ASSERT_TRUE(tapCell(0));
+    EXPECT_EQ(runes->swallowedIdList, (std::vector<uint64_t>{first->itemId}));
+    EXPECT_EQ(window->goldExpend->text(), std::to_string(rune::Truncated(2.0f * static_cast<float>(gives))));
+    EXPECT_EQ(window->toLevel->text(), std::to_string(reached));
+    EXPECT_EQ(layer(0), window->barColor[static_cast<std::size_t>(reached % 4)]->gameObject());
+    EXPECT_TRUE(window->gameObject()->Find("left/ScrollView/Content/0/0/xuanzhong")->activeSelf());
+    // Given back, the preview is the rune's own again.
+    ASSERT_TRUE(tapCell(0));
+    EXPECT_TRUE(runes->swallowedIdList.empty());
+    EXPECT_EQ(window->goldExpend->text(), "0");
+    EXPECT_EQ(window->toLevel->text(), "4");
+
+    // A rune of three stars asks first, showing its detail block, and costs nothing until the player confirms; it
+    // gives more than the rune lacks, so the preview stops at the star's cap while the cost counts all it gives.
+    const auto& listed = window->shownRunes();
+    const auto three =
+        std::find_if(listed.begin(), listed.end(), [&](const auto& r) { return r->itemId == threeStars; });
+    ASSERT_NE(three, listed.end());
+    const auto threeAt = three - listed.begin();
+    const uint32_t threeGives = runes->GetCurSwallowExp(*three);
+    ASSERT_TRUE(tapCell(threeAt));
+    EXPECT_TRUE(window->upSurePanel->activeSelf());
+    EXPECT_TRUE(runes->swallowedIdList.empty());
+    EXPECT_EQ(window->goldExpend->text(), "0");
+    EXPECT_EQ(label("center/Up3StarPanel/background/intensifyLevel")->text(),
+              items::PropItemInfo::Find(40101)->itemName);
+    EXPECT_EQ(label("center/Up3StarPanel/background/intensifyLevel/intentifyText")->text(), "+9");
+    ASSERT_GT(threeGives, runes->GetMaxExp(rune));
+    ClientRun::Press(window->upSureBtn);
+    EXPECT_FALSE(window->upSurePanel->activeSelf());
+    EXPECT_EQ(runes->swallowedIdList, (std::vector<uint64_t>{threeStars}));
+    EXPECT_EQ(window->goldExpend->text(), std::to_string(rune::Truncated(2.0f * static_cast<float>(threeGives))));
+    // At the cap (7) the bar is full, its top layer purple (7 mod 4), and the cap text replaces the numbers.
+    EXPECT_EQ(window->toLevel->text(), "7");
+    EXPECT_EQ(layer(0), window->barColor[3]->gameObject());
+    EXPECT_FLOAT_EQ(window->barColor[3]->fillAmount(), 1.0f);
+    EXPECT_TRUE(window->betweenText->gameObject()->activeSelf());
+    EXPECT_FALSE(window->numerator->gameObject()->activeSelf());
+    // A further pick is refused; giving the rune back restores the preview.
+    toasts->clear();
+    ASSERT_TRUE(tapCell(0));
+    EXPECT_EQ(*toasts, (std::vector<std::string>{util::TextLookupFunctions::GetString(209, 31)}));
+    EXPECT_EQ(runes->swallowedIdList, (std::vector<uint64_t>{threeStars}));
+    ASSERT_TRUE(tapCell(threeAt));
+    EXPECT_TRUE(runes->swallowedIdList.empty());
+    EXPECT_EQ(window->toLevel->text(), "4");
+    EXPECT_TRUE(window->numerator->gameObject()->activeSelf());
+
+    // The level-up button sends the choice; the answer rebuilds the tab with the button usable again.
     ASSERT_TRUE(tapCell(0));
     ASSERT_EQ(runes->swallowedIdList.size(), 1u);
+    ASSERT_TRUE(window->upLevelBtn->interactable());
+    toasts->clear();
     ClientRun::Press(window->upLevelBtn);
+    EXPECT_FALSE(window->upLevelBtn->interactable()) << "one request per press";
     ASSERT_TRUE(run.RunUntil([&] { return runes->FindRune(capped)->growAttr->runeAttr->expr > 0u; }))
         << ServedLog("rune");
+    EXPECT_TRUE(run.RunUntil([&] { return window->upLevelBtn->interactable(); }));
+    EXPECT_TRUE(runes->swallowedIdList.empty());
+    EXPECT_EQ(window->goldExpend->text(), "0");
+    EXPECT_NE(std::find(toasts->begin(), toasts->end(), util::TextLookupFunctions::GetString(209, 15)), toasts->end());
 
     // The rune picture opens the suit gallery on the rune's suit, owned; the first return only closes it.
     ASSERT_TRUE(run.RunUntil([&] { return runes->refreshBigImageDic.size() == 2u; }));

@@ -5,6 +5,7 @@
 
 #include "boot/GeneralConfigInfo.h"
 #include "combat/creature/Creature.h"
+#include "combat/view/CreatureBehaviour.h"
 #include "combat/view/effects/CreatureEffects.h"
 #include "core/DelayEvents.h"
 #include "core/Handler.h"
@@ -1054,7 +1055,9 @@ void PetProcess_EvolveSuccess::PlaceEvolveEffect(const std::shared_ptr<const act
         return;
     }
     const auto model = home->pet();
-    const auto creature = model ? model->GetComponent<combat::Creature>() : nullptr;
+    // The pet's creature is bound to the view of its shown model, below the scene object.
+    const auto bound = model ? model->GetComponentInChildren<view::CreatureBehaviour>(true) : nullptr;
+    const auto creature = bound ? bound->creature() : nullptr;
     if (const auto effects = creature ? view::CreatureEffects::Of(*creature) : nullptr)
         effects->PlayEffect(*effect, nullptr);
 }

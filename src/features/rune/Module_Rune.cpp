@@ -50,24 +50,6 @@ int32_t Star(const PItemPtr& item) {
     return a ? a->star : 0;
 }
 
-uint32_t Saturated(int64_t v) {
-    return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, std::numeric_limits<uint32_t>::max()));
-}
-
-// A float truncated toward zero into 32 unsigned bits; 0 for what is not a number or below 0.
-uint32_t Truncated(float v) {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 4294967296.0f) return std::numeric_limits<uint32_t>::max();
-    return static_cast<uint32_t>(v);
-}
-
-template <class Row>
-std::shared_ptr<Row> RowOf(const std::vector<std::shared_ptr<Row>>& rows, int64_t id) {
-    for (const auto& r : rows)
-        if (r && r->ID == id) return r;
-    return nullptr;
-}
-
 bool SameId(const PItemPtr& a, uint64_t id) { return a && a->itemId == id; }
 
 void Send(const std::shared_ptr<net::PacketObject>& m) {

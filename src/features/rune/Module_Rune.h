@@ -4,7 +4,9 @@
 // rune growth state (the rune chosen for growth, its candidate materials and the chosen ones), the level and star
 // tables, the worn suits with their attribute bonuses and the red-dot test, and the suit gallery lists. The server
 // decides every change; nothing is predicted into the lists.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +51,26 @@ using RuneType = items::RuneType;
 using SuitCounts = std::vector<std::pair<uint16_t, int32_t>>;
 // Per add type (in the order first met): attribute ID -> summed bonus.
 using SuitEffects = std::vector<std::pair<int32_t, std::map<int32_t, double>>>;
+
+// A 64-bit amount held in 32 unsigned bits, saturated at both ends, so bad data gives no wrapped number.
+inline uint32_t Saturated(int64_t v) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, std::numeric_limits<uint32_t>::max()));
+}
+
+// A float truncated toward zero into 32 unsigned bits; 0 for what is not a number or below 0.
+inline uint32_t Truncated(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 4294967296.0f) return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(v);
+}
+
+// The row of a table with this ID, or none.
+template <class Row>
+std::shared_ptr<Row> RowOf(const std::vector<std::shared_ptr<Row>>& rows, int64_t id) {
+    for (const auto& r : rows)
+        if (r && r->ID == id) return r;
+    return nullptr;
+}
 
 class Module_Rune : public core::ModuleOf<Module_Rune> {
 public:

@@ -27,6 +27,8 @@
 #include "features/rune/RuneImages.h"
 #include "ui/AtlasHelper.h"
 #include "ui/UIDynamicImage.h"
+#include "settings/AudioManager.h"
+#include "settings/UISoundEffect.h"
 #include "util/TextLookup.h"
 #include "util/Util.h"
 #include "util/UiText.h"
@@ -117,6 +119,26 @@ void Window_Rune::Widgets(ui::WidgetBinder& b) {
                             "right/attribute/starUpFrame/equip/equip_bg/bg2/wupin",
                             "right/attribute/starUpFrame/equip/equip_bg/bg3/wupin",
                             "right/attribute/starUpFrame/equip/equip_bg/bg4/wupin"});
+    b(currentLevel, "right/attribute/intensifyFrame/qianghuakuang/Text");
+    b(toLevel, "right/attribute/intensifyFrame/qianghuakuang/Text1");
+    b(barParent, "right/attribute/intensifyFrame/jindutiao/barImage");
+    b.Array(barColor, {"right/attribute/intensifyFrame/jindutiao/barImage/jindu",
+                       "right/attribute/intensifyFrame/jindutiao/barImage/jindu(1)",
+                       "right/attribute/intensifyFrame/jindutiao/barImage/jindu(2)",
+                       "right/attribute/intensifyFrame/jindutiao/barImage/jindu(3)"});
+    b(numerator, "right/attribute/intensifyFrame/jindutiao/fenzi");
+    b(denominator, "right/attribute/intensifyFrame/jindutiao/fenmu");
+    b(between, "right/attribute/intensifyFrame/jindutiao/fengefu");
+    b(betweenText, "right/attribute/intensifyFrame/jindutiao/Text");
+    b(changeAttributes, "right/attribute/intensifyFrame/attributeGrid");
+    b(goldExpend, "right/attribute/intensifyFrame/Text1");
+    b(upLvCurrency, "right/attribute/intensifyFrame/gold");
+    b(upSurePanel, "center/Up3StarPanel");
+    b(upSureBtn, "center/Up3StarPanel/sure");
+    b(one_text, "left/checkBox/checks/oneImage/Text");
+    b(one_normal_text, "left/checkBox/normal/one_normal/Text");
+    b(two_text, "left/checkBox/checks/twoImage/Text");
+    b(two_normal_text, "left/checkBox/normal/two_normal/Text");
     b(bigRunePanel, "showImage");
     b(suiteGrid, "right/attribute/attributeFrame/attributenormal");
     b(attributePanel, "right/attribute/attributeFrame/attributeChange");
@@ -234,6 +256,10 @@ void Window_Rune::SwitchTab(const std::shared_ptr<engine::Toggle>& toggle) {
 void Window_Rune::OnIntentify(const PItemPtr& item) {
     auto runes = Module_Rune::instance();
     if (!item || !runes) return;
+    RefreshUpLevelPanel(item);
+    if (const auto cfg = items::PropItemInfo::Find(item->itemTypeId); cfg && cfg->mesh && !cfg->mesh->empty())
+        if (const auto& picture = (*cfg->mesh)[0]; showBigImage && IsPlainImageName(picture))
+            ui::UIDynamicImage::LoadImage(showBigImage->gameObject(), picture, nullptr, false);
     for (const auto& t : updateToggles) SwitchOff(t);
     SetOn(intentifyOrUp, true);
     const auto& exp = runes->expInfo();
@@ -293,6 +319,14 @@ void Window_Rune::DefaultUpLvOrStarUp(int32_t type) {
             for (const auto& slot : consumeWupins) SetOn(slot, false);
         ReadStarCost();
         if (auto runes = Module_Rune::instance()) RefreshUpStarPanel(runes->intentifyItem());
+        UiTextFunctions::SetText(one_text, Module_Rune::kRuneText, 12);
+        UiTextFunctions::SetText(one_normal_text, Module_Rune::kRuneText, 12);
+    } else if (type == 2) {
+        ReadLevelUpCost();
+        UiTextFunctions::SetText(one_text, Module_Rune::kRuneText, 10);
+        UiTextFunctions::SetText(one_normal_text, Module_Rune::kRuneText, 10);
+        UiTextFunctions::SetText(two_text, Module_Rune::kRuneText, 11);
+        UiTextFunctions::SetText(two_normal_text, Module_Rune::kRuneText, 11);
     }
     for (std::size_t i = 0; i < typeToggles.size(); ++i) {
         const auto& t = typeToggles[i];
@@ -354,6 +388,7 @@ void Window_Rune::OnCheckBoxChange(bool isOn) {
             break;
         case RuneInWhichPanel::Intentify:
             runes->swallowedIdList.clear();
+            RefreshUpLevelPanel(runes->intentifyItem());
             for (std::size_t i = 0; i < 2; ++i) {
                 if (i < marks.size()) SetOn(marks[i], false);
                 if (!on(i)) continue;
@@ -420,16 +455,7 @@ void Window_Rune::OnClickRuneItem(const std::shared_ptr<engine::RectTransform>& 
     auto global = global::Module_Global::instance();
     if (!data || !runes) return;
     if (m_whichType == RuneInWhichPanel::Evolve) return OnEvolveMaterial(node, data);
-    if (m_whichType != RuneInWhichPanel::Main) {
-        // A growth material is chosen or given back; star-up takes four at most.
-        auto& ids = m_whichType == RuneInWhichPanel::Evolve ? runes->evolveList : runes->swallowedIdList;
-        const auto it = std::find(ids.begin(), ids.end(), data->itemId);
-        if (it != ids.end()) ids.erase(it);
-        else if (m_whichType == RuneInWhichPanel::Intentify || ids.size() < 4) ids.push_back(data->itemId);
-        if (dataSource) dataSource->UpdateItems();
-        RefreshGrowthButtons();
-        return;
-    }
+    if (m_whichType == RuneInWhichPanel::Intentify) return OnSwallowMaterial(data);
     const auto& worn = runes->currentEquip();
     const auto cfg = items::PropItemInfo::Find(data->itemTypeId);
     if (Module_Rune::Contains(worn, data) &&
@@ -563,16 +589,259 @@ void Window_Rune::OnClickBigRune(const std::shared_ptr<engine::RectTransform>&,
 }
 
 void Window_Rune::RefreshGrowthButtons() {
-    auto runes = Module_Rune::instance();
-    if (upLevelBtn) upLevelBtn->SetInteractable(runes && !runes->swallowedIdList.empty());
     if (upStarBtn) upStarBtn->SetInteractable(roleCurrency >= starCostNumber);
 }
 
 void Window_Rune::OnUpLevel() {
     auto runes = Module_Rune::instance();
-    if (!runes || !runes->intentifyItem() || runes->swallowedIdList.empty()) return;
+    if (!runes || !runes->intentifyItem()) return;
+    if (runes->swallowedIdList.empty()) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 33);
+    if (roleCurrency < coinNumber) return global::Module_Global::ShowMessage(kPublicText, 9);
     if (upLevelBtn) upLevelBtn->SetInteractable(false);
     runes->SendSwallowed(runes->intentifyItem()->itemId, runes->swallowedIdList);
+}
+
+void Window_Rune::RefreshUpLevelPanel(const PItemPtr& rune) {
+    if (!AttrOf(rune)) return;
+    calculateLv = LevelOf(rune);
+    UiTextFunctions::SetText(currentLevel, std::to_string(calculateLv));
+    UiTextFunctions::SetText(toLevel, std::to_string(calculateLv));
+    UiTextFunctions::SetText(goldExpend, "0");
+    swallowedExp = 0;
+    coinNumber = 0;
+    if (const auto t = changeAttributes ? changeAttributes->transform() : nullptr)
+        for (int i = 0; i < t->childCount(); ++i)
+            if (const auto row = t->GetChild(i)) UiTextFunctions::SetText(Child(row->gameObject(), "Text1"), "");
+    GetFirstExp(rune);
+    RefreshChildrenAttribute(changeAttributes, rune);
+}
+
+void Window_Rune::GetFirstExp(const PItemPtr& rune) {
+    auto runes = Module_Rune::instance();
+    if (!runes || !AttrOf(rune)) return;
+    const auto& table = runes->LevelTable(rune);
+    const auto row = RowOf(table, LevelOf(rune));
+    expTotal = Saturated(int64_t{row ? row->exp : 0} + AttrOf(rune)->expr);
+    SetProgressBar(calculateLv, table, true, false);
+}
+
+void Window_Rune::OnSwallowMaterial(const PItemPtr& data) {
+    auto runes = Module_Rune::instance();
+    if (!runes) return;
+    const auto& stars = runes->starInfo();
+    if (!stars.empty() && stars.back() && calculateLv >= 0 && calculateLv >= static_cast<int64_t>(stars.back()->Lv))
+        return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 38);
+    const auto rune = runes->intentifyItem();
+    if (!rune || !AttrOf(rune)) return;
+    const uint32_t a = runes->GetCurSwallowExp(data);
+    // The preview counts at most what the rune still lacks; the cost counts all the material gives.
+    const uint32_t exp = std::min(a, runes->GetMaxExp(rune));
+    const auto attributes = AttrOf(rune)->randAttrs;
+    if (HoldsId(runes->swallowedIdList, data->itemId)) {
+        swallowedExp = swallowedExp > a ? swallowedExp - a : 0;
+        RefreshCoin();
+        return SubRune(exp, attributes, data, runes->LevelTable(rune));
+    }
+    if (calculateLv >= static_cast<int64_t>(runes->curMaxLv()))
+        return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 31);
+    if (data->isLock == 1) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 46);
+    const auto take = [this, a, exp, attributes, data] {
+        auto r = Module_Rune::instance();
+        if (!r || HoldsId(r->swallowedIdList, data->itemId)) return;
+        swallowedExp = Saturated(int64_t{swallowedExp} + a);
+        RefreshCoin();
+        AddRune(exp, attributes, data, r->LevelTable(r->intentifyItem()));
+    };
+    if (StarOf(data) < 3) return take();
+    // A rune of three stars or more asks first; its cost counts only once the player confirms.
+    SetOn(upSurePanel, true);
+    ShowAttribute(Child(upSurePanel, "background"), data, false);
+    if (!upSureBtn) return;
+    upSureBtn->onClick.RemoveAllListeners();
+    upSureBtn->onClick.AddListener(
+        [this, take] {
+            // The layout has no closing of its own: the confirmation hides itself here.
+            SetOn(upSurePanel, false);
+            take();
+        },
+        this, "OnUpSure");
+}
+
+void Window_Rune::AddRune(uint32_t exp, const std::vector<std::shared_ptr<net::PItemRandomAttr>>& attributes,
+                          const PItemPtr& material, const std::vector<std::shared_ptr<LevelExpInfo>>& table) {
+    auto runes = Module_Rune::instance();
+    if (!runes || !material) return;
+    expTotal = Saturated(int64_t{expTotal} + exp);
+    const int32_t newLv = runes->GetCurrentLv(runes->intentifyItem(), expTotal);
+    SetProgressBar(newLv, table, false, true);
+    if (newLv > calculateLv) {
+        calculateLv = newLv;
+        if (!attributes.empty()) SetChildAddAttribute(attributes[0], FirstPreview(), calculateLv);
+    }
+    UiTextFunctions::SetText(toLevel, std::to_string(calculateLv));
+    runes->swallowedIdList.push_back(material->itemId);
+    RedrawCell(material->itemId);
+}
+
+void Window_Rune::SubRune(uint32_t exp, const std::vector<std::shared_ptr<net::PItemRandomAttr>>& attributes,
+                          const PItemPtr& material, const std::vector<std::shared_ptr<LevelExpInfo>>& table) {
+    auto runes = Module_Rune::instance();
+    if (!runes || !material) return;
+    expTotal = expTotal > exp ? expTotal - exp : 0;
+    const int32_t newLv = runes->GetCurrentLv(runes->intentifyItem(), expTotal);
+    SetProgressBar(newLv, table, false, false);
+    if (newLv < calculateLv) {
+        calculateLv = newLv;
+        if (calculateLv >= 1 && !attributes.empty()) SetChildAddAttribute(attributes[0], FirstPreview(), calculateLv);
+        else UiTextFunctions::SetText(FirstPreview(), "");
+    }
+    UiTextFunctions::SetText(toLevel, std::to_string(calculateLv));
+    std::erase(runes->swallowedIdList, material->itemId);
+    RedrawCell(material->itemId);
+}
+
+void Window_Rune::RefreshCoin() {
+    // In single precision.
+    coinNumber = Truncated(upLvNumBase * static_cast<float>(swallowedExp));
+    const std::string shown = std::to_string(coinNumber);
+    UiTextFunctions::SetText(goldExpend,
+                             roleCurrency < coinNumber ? boot::GeneralConfigInfo::GetColorString(shown, 0) : shown);
+    if (upLevelBtn) upLevelBtn->SetInteractable(roleCurrency >= coinNumber);
+}
+
+std::shared_ptr<engine::Image> Window_Rune::GetBarUp(int32_t lv) const {
+    return barColor.size() == 4 ? barColor[static_cast<std::size_t>(((lv % 4) + 4) % 4)] : nullptr;
+}
+
+std::shared_ptr<engine::Image> Window_Rune::GetBarBottom(int32_t lv) const { return GetBarUp(lv - 1); }
+
+void Window_Rune::SetProgressBar(int32_t newLv, const std::vector<std::shared_ptr<LevelExpInfo>>& table, bool,
+                                 bool isAddRune) {
+    auto runes = Module_Rune::instance();
+    for (const auto& layer : barColor)
+        if (layer) layer->SetFillAmount(1.0f);
+    if (runes && newLv < static_cast<int64_t>(runes->curMaxLv())) {
+        for (const auto& t : {numerator, denominator, between})
+            if (t) SetOn(t->gameObject(), true);
+        if (betweenText) SetOn(betweenText->gameObject(), false);
+        const auto now = RowOf(table, newLv), next = RowOf(table, int64_t{newLv} + 1);
+        UiTextFunctions::SetText(numerator,
+                                 now ? std::to_string(int64_t{expTotal} - int64_t{now->exp}) : std::string());
+        UiTextFunctions::SetText(denominator,
+                                 now && next ? std::to_string(int64_t{next->exp} - int64_t{now->exp}) : std::string());
+        SetDownBar(newLv);
+        SetUpBar(newLv, now, next);
+    } else {
+        if (const auto top = GetBarUp(newLv)) {
+            if (const auto go = top->gameObject()) go->SetAsLastSibling();
+            top->SetFillAmount(1.0f);
+        }
+        for (const auto& t : {numerator, denominator, between})
+            if (t) SetOn(t->gameObject(), false);
+        if (betweenText) SetOn(betweenText->gameObject(), true);
+    }
+    if (isAddRune)
+        if (const auto& audio = settings::AudioInLogicInfo::audioConst())
+            settings::AudioManager::PlaySound(audio->sliderToFull);
+}
+
+void Window_Rune::SetDownBar(int32_t lv) {
+    if (lv < 1) {
+        for (const auto& layer : barColor)
+            if (layer) layer->SetFillAmount(0.0f);
+        return;
+    }
+    if (const auto bottom = GetBarBottom(lv)) {
+        if (const auto go = bottom->gameObject()) go->SetAsLastSibling();
+        bottom->SetFillAmount(1.0f);
+    }
+}
+
+void Window_Rune::SetUpBar(int32_t lv, const std::shared_ptr<LevelExpInfo>& now,
+                           const std::shared_ptr<LevelExpInfo>& next) {
+    const auto top = GetBarUp(lv);
+    if (!top) return;
+    if (const auto go = top->gameObject()) go->SetAsLastSibling();
+    // Without both rows, or with an empty span, the level shows no progress.
+    const double span = now && next ? double(next->exp) - double(now->exp) : 0.0;
+    const double done = now ? double(expTotal) - double(now->exp) : 0.0;
+    top->SetFillAmount(span > 0 ? static_cast<float>(std::clamp(done / span, 0.0, 1.0)) : 0.0f);
+}
+
+std::shared_ptr<engine::Text> Window_Rune::FirstPreview() const {
+    const auto t = changeAttributes ? changeAttributes->transform() : nullptr;
+    const auto row = t && t->childCount() > 0 ? t->GetChild(0) : nullptr;
+    const auto text = row ? Child(row->gameObject(), "Text1") : nullptr;
+    return text ? text->GetComponent<engine::Text>() : nullptr;
+}
+
+void Window_Rune::SetChildAddAttribute(const std::shared_ptr<net::PItemRandomAttr>& attribute,
+                                       const std::shared_ptr<engine::Text>& target, int32_t lv) {
+    auto runes = Module_Rune::instance();
+    const auto grow = attribute ? boot::ConfigManager::Get<forging::GrowAttributeInfo>(attribute->itemAttrId) : nullptr;
+    if (!grow || !runes) return;
+    const double cur = LevelOf(runes->intentifyItem());
+    double value = 0;
+    if (attribute->itemAttrType == 1) {
+        if (grow->growType == 2) {
+            const double base = cur * grow->growValue + 1;
+            value = base == 0 ? 0 : (lv * grow->growValue + 1) * attribute->attrVal / base;
+        } else if (grow->growType == 1) {
+            value = grow->growValue * (lv - cur);
+        }
+    }
+    if (value == 0 || !std::isfinite(value)) return UiTextFunctions::SetText(target, "");
+    UiTextFunctions::SetText(target, "+" + util::Util::Format(IsRate(grow->attrId) ? "{0:P2}" : "{0:F2}", value));
+}
+
+void Window_Rune::RefreshChildrenAttribute(const std::shared_ptr<engine::GameObject>& grid, const PItemPtr& rune) {
+    const auto* a = AttrOf(rune);
+    const auto t = grid ? grid->transform() : nullptr;
+    if (!t || !a) return;
+    for (int i = 0; i < t->childCount(); ++i) {
+        const auto child = t->GetChild(i);
+        const auto row = child ? child->gameObject() : nullptr;
+        const auto k = static_cast<std::size_t>(i);
+        SetOn(row, k < a->randAttrs.size());
+        const auto& attr = k < a->randAttrs.size() ? a->randAttrs[k] : nullptr;
+        const auto grow = attr ? boot::ConfigManager::Get<forging::GrowAttributeInfo>(attr->itemAttrId) : nullptr;
+        if (!row || !grow) continue;
+        UiTextFunctions::SetText(Child(row, "attName"), RuneAttributeTip::kAttributeText, grow->attrId);
+        UiTextFunctions::SetText(Child(row, "Text"),
+                                 "+" + util::Util::Format(IsRate(grow->attrId) ? "{0:P2}" : "{0}", attr->attrVal));
+    }
+}
+
+void Window_Rune::ShowAttribute(const std::shared_ptr<engine::GameObject>& parent, const PItemPtr& rune, bool isEquip) {
+    const auto cfg = parent && rune ? items::PropItemInfo::Find(rune->itemTypeId) : nullptr;
+    if (!cfg) return;
+    if (const auto cell = Child(parent, "wupin")) {
+        util::ItemCellFunctions::SetItemInfo(cell, cfg.get(), 0, 0, true, StarOf(rune));
+        // The block only shows the rune: its cell takes no click.
+        if (const auto btn = cell->GetComponent<engine::Button>()) engine::DestroyImmediate(btn);
+    }
+    UiTextFunctions::SetText(Child(parent, "intensifyLevel"), cfg->itemName);
+    UiTextFunctions::SetText(Child(parent, "intensifyLevel/intentifyText"), std::string_view("+{0}"), LevelOf(rune));
+    RefreshChildrenAttribute(Child(parent, "attributeGrid"), rune);
+    const auto label = [&](std::string_view path) {
+        const auto o = Child(parent, path);
+        return o ? o->GetComponent<engine::Text>() : nullptr;
+    };
+    const auto two = label("suitattributeGrid/twoSuite_text"), four = label("suitattributeGrid/fourSuite_text");
+    RuneAttributeTip::ShowSuiteWords(cfg->suite, two, four, false, false, false);
+    auto runes = Module_Rune::instance();
+    const int32_t count = isEquip && runes && cfg->suite != 0 ? runes->SuitCount(cfg->suite) : 0;
+    if (count >= 2) RuneAttributeTip::ShowSuiteWords(cfg->suite, two, four, true, false, false);
+    if (count >= 4) RuneAttributeTip::ShowSuiteWords(cfg->suite, two, four, true, true, false);
+}
+
+void Window_Rune::RedrawCell(uint64_t itemId) {
+    auto runes = Module_Rune::instance();
+    if (!runes || !dataSource) return;
+    const auto& list = *m_list;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [itemId](const PItemPtr& r) { return r && r->itemId == itemId; });
+    if (it != list.end()) dataSource->UpdateItem(static_cast<int>(it - list.begin()));
 }
 
 void Window_Rune::OnUpStarSure() {
@@ -585,6 +854,11 @@ void Window_Rune::OnUpStarSure() {
     if (runes->evolveList.size() < 4) return global::Module_Global::ShowMessage(Module_Rune::kRuneText, 35);
     if (roleCurrency < starCostNumber) return global::Module_Global::ShowMessage(kPublicText, 9);
     SetOn(evolveImage, true);
+    const auto& rune = runes->intentifyItem();
+    const auto& worn = runes->currentEquip();
+    ShowAttribute(Child(evolveImage, "background"), rune, std::any_of(worn.begin(), worn.end(), [&](const PItemPtr& r) {
+                      return r && r->itemId == rune->itemId;
+                  }));
     if (!evolveSureBtn) return;
     evolveSureBtn->SetInteractable(true);
     evolveSureBtn->onClick.RemoveAllListeners();
@@ -618,6 +892,19 @@ void Window_Rune::ReadStarCost() {
     const auto cfg = items::PropItemInfo::Find(starNumberType);
     if (upStarCurrency && cfg) util::ItemIconSource::setItemIcon(upStarCurrency, *cfg);
     ReadRoleCurrency(starNumberType);
+}
+
+void Window_Rune::ReadLevelUpCost() {
+    auto global = global::Module_Global::instance();
+    const auto& settings = global ? global->system() : nullptr;
+    // Without the pair the cost per point and the amount held stay as they were.
+    if (!settings || settings->rune_upLv.size() < 2) return;
+    upLvNumBase = settings->rune_upLv[1];
+    const float id = settings->rune_upLv[0];
+    const int32_t currency = std::isfinite(id) && std::fabs(id) < 2147483647.0f ? static_cast<int32_t>(id) : 0;
+    const auto cfg = items::PropItemInfo::Find(currency);
+    if (upLvCurrency && cfg) util::ItemIconSource::setItemIcon(upLvCurrency, *cfg);
+    ReadRoleCurrency(currency);
 }
 
 void Window_Rune::ReadRoleCurrency(int32_t itemTypeId) {
@@ -741,6 +1028,10 @@ void Window_Rune::OnReturn() {
         SetOn(attributeGround, true);
         SetOn(intentifyOrUp, false);
         SetOn(intentifyPanel, false);
+        for (const auto& label : {one_text, one_normal_text})
+            UiTextFunctions::SetText(label, Module_Rune::kRuneText, 4);
+        for (const auto& label : {two_text, two_normal_text})
+            UiTextFunctions::SetText(label, Module_Rune::kRuneText, 5);
         SetOn(starUpPanel, false);
         SetOn(evolveSuceessImage, false);
         if (runes) {
@@ -783,6 +1074,7 @@ void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
             if (evolveSureBtn) evolveSureBtn->SetInteractable(true);
             UpStarSuceessPanel(runes->beforeIntenItem(), runes->intentifyItem());
         } else if (m_whichType == RuneInWhichPanel::Intentify) {
+            if (upLevelBtn) upLevelBtn->SetInteractable(true);
             global::Module_Global::ShowMessage(Module_Rune::kRuneText, 15);
             OnValueUpUp(true);
         }
@@ -794,8 +1086,10 @@ void Window_Rune::_ME(core::ModuleEventOf<Module_Rune>& e) {
             showBigImage->onClick.AddListener([this] { OnShowBigImagePanel(); }, this, "OnShowBigImagePanel");
         }
     } else if (name == Module_Rune::IntentifyFailed) {
-        // A refused star-up may be tried again.
+        // A refused growth may be tried again, when the player can pay.
         if (evolveSureBtn) evolveSureBtn->SetInteractable(true);
+        if (upLevelBtn && m_whichType == RuneInWhichPanel::Intentify)
+            upLevelBtn->SetInteractable(roleCurrency >= coinNumber);
         RefreshGrowthButtons();
     } else if (name == Module_Rune::EnterIntentifyPanel) {
         OnIntentify(runes->intentifyItem());
@@ -814,7 +1108,11 @@ void Window_Rune::_ME(core::ModuleEventOf<player::Module_Attribute>& e) {
 
 void Window_Rune::_ME(core::ModuleEventOf<player::Module_Player>& e) {
     if (!actived() || e.moduleEvent != player::Module_Player::EventPlayerCurrencyChanged) return;
-    if (m_whichType != RuneInWhichPanel::Evolve || !starUpPanel || !starUpPanel->activeSelf()) return;
+    if (goldExpend && goldExpend->gameObject()->activeInHierarchy()) {
+        ReadLevelUpCost();
+        return RefreshCoin();
+    }
+    if (!goldConsume || !goldConsume->gameObject()->activeInHierarchy()) return;
     ReadRoleCurrency(starNumberType);
     if (auto runes = Module_Rune::instance()) RefreshUpStarPanel(runes->intentifyItem());
 }
@@ -927,6 +1225,9 @@ void Window_Rune::PoolReset() {
     lastToggleOn = 0;
     bigIndex = -1;
     isOnClick = false;
+    expTotal = swallowedExp = coinNumber = 0;
+    calculateLv = 0;
+    upLvNumBase = 0;
     bigDataSource.reset();
     m_bigList = std::make_shared<std::vector<std::shared_ptr<items::PropItemInfo>>>();
     ui::Window::PoolReset();

@@ -20,6 +20,9 @@
 namespace items {
 class Module_Cangku;
 }
+namespace net {
+struct PItemRandomAttr;
+}
 namespace player {
 class Module_Attribute;
 class Module_Player;
@@ -55,6 +58,19 @@ public:
     std::shared_ptr<engine::Text> runeName, runeDescriptionText, twoDescriptionText, fourDescriptionText;
     std::shared_ptr<engine::GameObject> effectNode, bigRuneImage;
     std::shared_ptr<engine::Image> runeNameImage;
+    // The level-up tab: the rune's and the previewed level, the experience bar of four stacked layers (yellow,
+    // green, blue, purple), the growth of the first attribute, the cost and the 3-star confirmation.
+    std::shared_ptr<engine::Text> currentLevel, toLevel, numerator, denominator, between, betweenText, goldExpend;
+    std::shared_ptr<engine::GameObject> barParent, changeAttributes, upSurePanel;
+    std::vector<std::shared_ptr<engine::Image>> barColor;
+    std::shared_ptr<engine::Image> upLvCurrency;
+    std::shared_ptr<engine::Button> upSureBtn;
+    std::shared_ptr<engine::Text> one_text, one_normal_text, two_text, two_normal_text;
+    uint32_t expTotal = 0;
+    uint32_t swallowedExp = 0;
+    int32_t calculateLv = 0;
+    float upLvNumBase = 0;
+    uint32_t coinNumber = 0;
 
     RuneInWhichPanel m_whichType = RuneInWhichPanel::Main;
     int32_t lastToggleOn = 0;
@@ -85,6 +101,23 @@ public:
     void OnClickBigRune(const std::shared_ptr<engine::RectTransform>& node,
                         const std::shared_ptr<items::PropItemInfo>& data);
     void OnUpLevel();
+    // The level-up preview, local until the level-up button sends the choice.
+    void RefreshUpLevelPanel(const PItemPtr& rune);
+    void GetFirstExp(const PItemPtr& rune);
+    void AddRune(uint32_t exp, const std::vector<std::shared_ptr<net::PItemRandomAttr>>& attributes,
+                 const PItemPtr& material, const std::vector<std::shared_ptr<LevelExpInfo>>& table);
+    void SubRune(uint32_t exp, const std::vector<std::shared_ptr<net::PItemRandomAttr>>& attributes,
+                 const PItemPtr& material, const std::vector<std::shared_ptr<LevelExpInfo>>& table);
+    void RefreshCoin();
+    void SetProgressBar(int32_t newLv, const std::vector<std::shared_ptr<LevelExpInfo>>& table, bool isInited,
+                        bool isAddRune);
+    // Writes the growth preview of one attribute at level lv; empty when it does not grow.
+    void SetChildAddAttribute(const std::shared_ptr<net::PItemRandomAttr>& attribute,
+                              const std::shared_ptr<engine::Text>& target, int32_t lv);
+    static void RefreshChildrenAttribute(const std::shared_ptr<engine::GameObject>& grid, const PItemPtr& rune);
+    // Fills a rune detail block under `parent`: its cell (not clickable), name, level, attribute rows and suit lines,
+    // lit from the worn suit counts when isEquip.
+    static void ShowAttribute(const std::shared_ptr<engine::GameObject>& parent, const PItemPtr& rune, bool isEquip);
     void OnUpStarSure();
     void RefreshUpStarPanel(const PItemPtr& rune);
     // Redraws the material slots from the chosen materials, in the order chosen, and the bag list's masks.
@@ -125,7 +158,18 @@ private:
     // The star-up cost of the intentify rune's star and what the player holds of its currency.
     void ReadStarCost();
     void ReadRoleCurrency(int32_t itemTypeId);
+    // The level-up cost per point and what the player holds of its currency, from the server's settings.
+    void ReadLevelUpCost();
+    // The growth preview text of the first attribute row.
+    std::shared_ptr<engine::Text> FirstPreview() const;
     void OnEvolveMaterial(const std::shared_ptr<engine::RectTransform>& node, const PItemPtr& data);
+    void OnSwallowMaterial(const PItemPtr& data);
+    void SetDownBar(int32_t lv);
+    void SetUpBar(int32_t lv, const std::shared_ptr<LevelExpInfo>& now, const std::shared_ptr<LevelExpInfo>& next);
+    std::shared_ptr<engine::Image> GetBarUp(int32_t lv) const;
+    std::shared_ptr<engine::Image> GetBarBottom(int32_t lv) const;
+    // Redraws the cell of one rune of the shown list.
+    void RedrawCell(uint64_t itemId);
     std::shared_ptr<RuneList> m_list = std::make_shared<RuneList>();
     std::unique_ptr<ui::DataSource<PItemPtr>> dataSource;
     int32_t SuitIndex(uint16_t suite) const;
