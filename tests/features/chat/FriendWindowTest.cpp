@@ -191,6 +191,40 @@ TEST_F(FriendWindowTest, AnInviteRowFillsOnceAtTheFramesLateStepAndOnlyWithAPlay
     EXPECT_EQ(r->playerInfo(), nullptr);
 }
 
+TEST_F(FriendWindowTest, AFriendRowShowsItsStateAndItsUnreadMarkByItsPlaceInTheList) {
+    const auto row = InviteRow();
+    for (const char* path : {"isonline", "offline", "busy", "hint_"}) engine::GameObject::CreateChild(row, path);
+    const auto r = row->AddComponent<chat::FriendPrecast>();
+    const auto shown = [&](const char* child) { return row->Find(child)->activeSelf(); };
+    struct Case {
+        int8_t state;
+        bool online, offline, busy;
+    };
+    for (const Case& c : {Case{2, false, false, true}, Case{1, true, false, false}, Case{0, false, true, false},
+                          Case{-1, false, false, false}}) {
+        SCOPED_TRACE(c.state);
+        const auto p = Player(7);
+        p->state = c.state;
+        r->DelayAddData(p, 1, 0, -1);
+        Frames(2);
+        EXPECT_EQ(shown("isonline"), c.online);
+        EXPECT_EQ(shown("offline"), c.offline);
+        EXPECT_EQ(shown("busy"), c.busy);
+    }
+    // Without unread lines, a row further down keeps its mark; the list's first row hides it.
+    chat->past_mes = {7};
+    r->DelayAddData(Player(7), 1, 0, -1);
+    Frames(2);
+    EXPECT_TRUE(shown("hint_"));
+    chat->past_mes.clear();
+    r->DelayAddData(Player(7), 1, 0, -1);
+    Frames(2);
+    EXPECT_TRUE(shown("hint_")) << "kept";
+    r->DelayAddData(Player(7), 0, 0, -1);
+    Frames(2);
+    EXPECT_FALSE(shown("hint_"));
+}
+
 TEST_F(FriendWindowTest, AnInviteRowShowsItsListsSelectionItsPointsAndForwardsItsToggle) {
     const auto p = Player(7);
     p->name = "averyveryverylongname";
