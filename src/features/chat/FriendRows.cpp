@@ -199,7 +199,7 @@ void ApplyFriendInfo::SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, i
     SetText(ID_apply, std::to_string(player->roleId));
     if (add) add->onClick.RemoveAllListeners();
     if (refuse) refuse->onClick.RemoveAllListeners();
-    // The buttons outlive nothing of the row, but a copied row must not call back into this one.
+    // Held weakly: a copy of the row made with these listeners must not call back into this one.
     const auto me = std::weak_ptr(std::static_pointer_cast<ApplyFriendInfo>(shared_from_this()));
     if (type == 0) {
         const uint64_t id = player->roleId;
