@@ -1,5 +1,6 @@
 // The friend window from its template bundle: the search number's checks, the friend cap guarding applying and
-// agreeing, the delete confirmation naming the player it deletes, and the rows' friend-point buttons.
+// agreeing, the delete confirmation naming the player it deletes, and the rows' friend-point buttons; the player
+// rows every list uses, filled once at the frame's late step, and the application rows in both forms.
 #include <gtest/gtest.h>
 
 #include <filesystem>
