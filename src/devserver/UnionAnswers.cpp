@@ -35,11 +35,11 @@ constexpr std::size_t kMaxNoticeBytes = 300;
 constexpr int32_t kMaxUnionNameUnits = 8;
 // The boss: difficulty d has kBossHP * d health, is fought in kBossStage, stays open kBossOpenSeconds; a member
 // waits kBossCoolSeconds between fights and deals at most kMaxHurtPerSecond a second.
-constexpr int32_t kBossHP = 100000;
+constexpr int32_t kBossHP = 2000;
 constexpr int32_t kBossStage = 9001;
 constexpr int32_t kBossOpenSeconds = 1800;
 constexpr int32_t kBossCoolSeconds = 60;
-constexpr int64_t kMaxHurtPerSecond = 20000;
+constexpr int64_t kMaxHurtPerSecond = 400;
 constexpr int8_t kBossDifficulties = 4;
 // The reward boxes: id and the share of the boss's health (percent) at or below which they open.
 constexpr std::pair<int32_t, int32_t> kBoxes[] = {{1, 70}, {2, 40}, {3, 0}};
@@ -955,8 +955,10 @@ void RegisterUnionBoss(GameServer& server) {
         if (m.myhurt < 1) return c.Refuse("boss damage " + std::to_string(m.myhurt));
         // No more than the time fought allows, nor than the boss has left.
         const int64_t allowed = kMaxHurtPerSecond * (Seconds(server) - f.started + 1) - f.fightHurt;
-        int64_t taken = std::min<int64_t>({m.myhurt, std::max<int64_t>(0, allowed), u->bossBlood});
-        if (taken < m.myhurt)
+        const int64_t timely = std::min<int64_t>(m.myhurt, std::max<int64_t>(0, allowed));
+        // The blow that fells the boss may go past its health; only a report beyond the time fought is noted.
+        const int64_t taken = std::min(timely, u->bossBlood);
+        if (timely < m.myhurt)
             server.Note("boss damage of role " + std::to_string(c.role->roleId) + " bounded to " +
                         std::to_string(taken));
         f.fightHurt += taken;

@@ -109,7 +109,7 @@ TEST_F(RewardMail, TheBossOpensOnItsScheduleOnceADayAndMailsTheBoxesAFighterDidN
     b.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
     const auto hurt = b.Next<net::ScUnionBossHurt>();
     ASSERT_TRUE(hurt);
-    EXPECT_EQ(hurt->remiablood, 40000);
+    EXPECT_EQ(hurt->remiablood, 800);
     b.Send<net::CsBossBoxGet>([](net::CsBossBoxGet& m) { m.id = 1; });
     const int64_t gold = NextGold(b);
     const auto box = b.Next<net::ScBossBoxGet>();
@@ -145,7 +145,7 @@ TEST_F(RewardMail, TheBossOpensOnItsScheduleOnceADayAndMailsTheBoxesAFighterDidN
     const auto tomorrow = a.Next<net::ScUnionBossOpen>();
     ASSERT_TRUE(tomorrow && tomorrow->bossinfo);
     EXPECT_EQ(tomorrow->result, 0);
-    EXPECT_EQ(tomorrow->bossinfo->remianblood, 100000);
+    EXPECT_EQ(tomorrow->bossinfo->remianblood, 2000);
 }
 
 TEST_F(RewardMail, TheBossStaysClosedWhenItsScheduleDoesNotNameTheTime) {

@@ -1,18 +1,24 @@
 // The union screens in the composed client against the development server: the home's union button opens the
 // union window without a union, the create tab founds one with the name that passed the checks, a second player
 // joins it, both see each other among its members, and the main panel's boss button opens the boss window; the
-// boss opens by itself at the time the president set in its settings, the members fight it, and when it closes the
-// boxes a fighter reached and did not open arrive by mail, their gold collected into the balance.
+// boss opens by itself at the time the president set in its settings, the client enters it from the boss window and
+// fells it in its stage, and once it closes the boxes the fighter reached and did not open arrive by mail, their gold
+// collected into the balance.
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "DevServerClient.h"
+#include "StepUntil.h"
 #include "devserver/GamePlayer.h"
 #include "engine/scene/GameObject.h"
 #include "features/global/Module_Announcement.h"
 #include "devserver/Answers.h"
+#include "features/battleui/AutoFight.h"
+#include "features/chat/FriendRows.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/home/Window_Home.h"
 #include "features/mail/Module_Mailbox.h"
 #include "features/player/Module_Player.h"
@@ -20,7 +26,9 @@
 #include "features/union/Window_Union.h"
 #include "features/union/Window_Unionboss.h"
 #include "net/messages/Group05_System.h"
+#include "level/Level.h"
 #include "net/messages/Group24_Union.h"
+#include "stage/levels/Level_PVE.h"
 #include "ui/window/Window_Alert.h"
 
 namespace {
@@ -184,6 +192,49 @@ TEST_F(UnionWindowsAgainstDevServer, ThePresidentSchedulesTheBossInWholeMinutesA
     EXPECT_TRUE(w->m_recommendPlane->activeSelf());
 }
 
+TEST_F(UnionWindowsAgainstDevServer, AnApplicationWaitsInTheManagementPanelAndItsRowsAddTakesTheApplicantIn) {
+    ASSERT_TRUE(LogIn());
+    const auto unions = Module_Union::instance();
+    ASSERT_TRUE(RunUntil([&] { return unions && !unions->createUnionInfo.empty(); })) << ServedLog();
+    unions->CreateUnion("Foxes");
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo() != nullptr; })) << ServedLog();
+    // Every application waits for a manager's answer.
+    unions->SetUnionLevel(1, 1, 0);
+    ASSERT_TRUE(RunUntil([&] { return unions->UnionBaseInfo()->automatic == 1; })) << ServedLog();
+    devservertest::Player bob(game->port());
+    const uint64_t rb = bob.Enter(store, "bob");
+    ASSERT_TRUE(rb);
+    bob.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = unions->UnionBaseInfo()->id; });
+    ASSERT_TRUE(RunUntil([&] { return unions->m_unionApply().size() == 1; })) << ServedLog();
+
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    ASSERT_TRUE(Tap(Menu(), "main/middle_right/union"));
+    auto w = Shown<Window_Union>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(RunUntil([&] { return w->m_haveGuild->activeSelf() && w->m_mainPlane->activeSelf(); }));
+    ASSERT_TRUE(Tap(w, "haveGuild/main_Panel/rightBottom/management_Btn"));
+    ASSERT_TRUE(w->m_managerBtn && w->m_managerBtn->Click()) << "the management tab";
+    ASSERT_TRUE(Tap(w, "haveGuild/guildbaseinfo_plane/guildManage_Panel/applicationInfo_Btn"));
+    ASSERT_TRUE(w->m_applyPlane->activeSelf());
+    // The applicant's row: the application row of the friend lists in its union form.
+    const auto rows = w->m_applyList->gameObject()->Find("Content");
+    ASSERT_TRUE(rows);
+    std::shared_ptr<engine::GameObject> row;
+    ASSERT_TRUE(RunUntil([&] {
+        for (int i = 0; i < rows->transform()->childCount(); ++i) {
+            const auto r = rows->transform()->GetChild(i)->gameObject();
+            if (r->activeSelf() && r->name() != "Item" && TextAt(r, "0/name") == "bob") row = r->Find("0");
+        }
+        return row != nullptr;
+    }));
+    EXPECT_EQ(TextAt(row, "ID"), std::to_string(rb));
+    ASSERT_TRUE(row->GetComponent<chat::ApplyFriendInfo>());
+    Press(row->Find("add")->GetComponent<engine::Button>());
+    ASSERT_TRUE(RunUntil([&] { return unions->IsUnionMember(rb); })) << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return unions->m_unionApply().empty() && !w->m_applyPlane->activeSelf(); }))
+        << "the panel closes with its last application";
+}
+
 TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFightersUnopenedBoxesArriveByMail) {
     // The server's clock, moved by the test; set before any union exists, whose schedule reads it.
     const auto base = std::chrono::steady_clock::now();
@@ -234,19 +285,47 @@ TEST_F(UnionWindowsAgainstDevServer, TheBossOpensAtThePresidentsTimeAndAFighters
     })) << ServedLog();
     const int32_t full = unions->BossInfo()->remianblood;
 
-    // The client enters and reports its damage as its fight does; the second player deals the rest.
+    // The client enters from the window and fights the boss in its stage through the combat window's pads; the
+    // server's clock follows the fight's, and the damage the stage reports each second is all the server takes.
     Press(boss->m_enterBtn);
-    ASSERT_TRUE(RunUntil([&] { return unions->EnterBossTask; })) << ServedLog();
-    unions->SendMyAttack(20000);
-    ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->remianblood == full - 20000; })) << ServedLog();
-    bob.Send<net::CsUnionBossKill>([&](net::CsUnionBossKill& m) { m.bossid = unions->BossInfo()->bossid; });
-    const auto fight = bob.Next<net::ScUnionBossKill>();
-    ASSERT_TRUE(fight);
-    ASSERT_EQ(fight->result, 0);
-    offset = wait + 30;
-    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    std::shared_ptr<stage::Level_PVE> fight;
+    ASSERT_TRUE(RunUntil([&] {
+        fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+        return fight && !level::Level::loading && fight->player();
+    })) << "the boss's stage loads\n"
+        << ServedLog();
+    EXPECT_TRUE(unions->EnterBossTask);
+    EXPECT_TRUE(unions->m_bossOpen() && unions->m_inUnionPve());
+    const int64_t entered = offset.load();
+    const double start = client->eng.clock().timeAsDouble();
+    int32_t held = -1;
+    std::shared_ptr<battleui::Window_Settlement> settlement;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            offset = entered + static_cast<int64_t>(client->eng.clock().timeAsDouble() - start);
+            settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            if (settlement && settlement->actived() && settlement->bgBtn && settlement->bgBtn->interactable())
+                return true;
+            auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            if (hud && fight == level::Level::current && !fight->isPVEFinish())
+                battleui::AutoFight::DrivePads(*hud, *fight, held);
+            return false;
+        },
+        [this] { Frame(); }, std::chrono::seconds(240)))
+        << "fought to the settlement\n"
+        << ServedLog();
+    // The union boss's own result: the won panel with the client's damage.
+    ASSERT_TRUE(settlement->m_bossWin && settlement->m_bossWin->activeSelf()) << ServedLog();
+    EXPECT_FALSE(settlement->win_Panel->activeSelf());
+    // What the client reported is the fight's own damage, and the server's health is what it left.
+    const int32_t dealt = unions->lastTime();
+    EXPECT_GE(dealt, full) << "the boss fell to the client's blows";
+    EXPECT_EQ(unions->m_thisHurt, dealt);
+    EXPECT_EQ(settlement->m_myWinHurt->text(), std::to_string(full)) << "the damage shown is at most the boss's health";
+    EXPECT_FALSE(Served("bounded to")) << ServedLog();
     ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->bossstate == 0 && unions->BossInfo()->remaintimes == 1; }))
         << ServedLog();
+    EXPECT_EQ(unions->BossInfo()->remianblood, 0);
 
     // The closed boss no longer offers its boxes: the client finds all three by mail and collects their gold.
     const auto mailbox = mail::Module_Mailbox::instance();

@@ -8,6 +8,7 @@
 #include "features/chat/ChatMes.h"
 #include "features/chat/Chatclick.h"
 #include "features/chat/FriendConfigs.h"
+#include "features/chat/FriendRows.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
 #include "features/chat/Module_Chat.h"
@@ -90,6 +91,8 @@ void RegisterChat() {
     engine::ComponentRegistry::RegisterOnce<Chatclick>({});
     engine::ComponentRegistry::RegisterOnce<headBoxFriend>({});
     engine::ComponentRegistry::RegisterOnce<ChatMes>({});
+    engine::ComponentRegistry::RegisterOnce<FriendPrecast>({});
+    engine::ComponentRegistry::RegisterOnce<ApplyFriendInfo>({});
     ui::RegisterWindow<Window_Chat>(Window_Chat::kName);
     ui::RegisterWindow<Window_Friend>(Window_Friend::kName);
     ui::RegisterWindow<Window_ApplyFriend>(Window_ApplyFriend::kName);

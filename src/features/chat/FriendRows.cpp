@@ -65,7 +65,8 @@ SourceFriendInfo::SourceFriendInfo(std::shared_ptr<net::PPlayerInfo> player) : P
 
 // ---- FriendPrecast ----
 
-FriendPrecast::FriendPrecast(const std::shared_ptr<engine::GameObject>& r) : row(r) {
+void FriendPrecast::Init() {
+    const auto row = gameObject();
     if (!boot::ConfigManager::Get<boot::ConfigText>(Module_Friend::kTexts)) core::Logger::LogError("this id can not");
     isFriend = At(row, "isFriend");
     isUnionMember = At(row, "isGuildMember");
@@ -81,6 +82,7 @@ FriendPrecast::FriendPrecast(const std::shared_ptr<engine::GameObject>& r) : row
     checkObj = At(row, "selectbox");
     toggle = At<engine::Toggle>(row, "toggle");
     goodFeelingValue = At<engine::Text>(row, "goodFeeling_Text/goodFeelingValue");
+    SetOnToggle(nullptr);
     const auto mark = [](int32_t i) { return boot::ConfigText::GetDefalutString(kMarkTexts, i); };
     SetText(At<engine::Text>(row, "isonline/isonline_text"), Text(29));
     SetText(At<engine::Text>(row, "offline/offline_text"), Text(30));
@@ -92,102 +94,135 @@ FriendPrecast::FriendPrecast(const std::shared_ptr<engine::GameObject>& r) : row
 }
 
 void FriendPrecast::SetOnToggle(ToggleFn fn) {
+    AssertInit();
     if (!toggle) return;
     toggle->SetIsOnWithoutNotify(false);
     toggle->onValueChanged.RemoveAllListeners();
     if (!fn) return;
-    toggle->onValueChanged.AddListener([r = std::weak_ptr(row), fn = std::move(fn)](bool on) { fn(r.lock(), on); },
+    toggle->onValueChanged.AddListener([r = std::weak_ptr(gameObject()),
+                                        fn = std::move(fn)](bool on) { fn(r.lock(), on); },
                                        this, "onToggle");
 }
 
 void FriendPrecast::SetToggleState(bool isOn) {
+    AssertInit();
     if (toggle) toggle->SetIsOnWithoutNotify(isOn);
 }
 
 void FriendPrecast::SetToggleGroup(const std::shared_ptr<engine::ToggleGroup>& group) {
+    AssertInit();
     if (toggle) toggle->SetGroup(group);
 }
 
-void FriendPrecast::AddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub) {
+void FriendPrecast::DelayAddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub) {
     m_Source = info;
-    const auto& p = info.PlayerInfo;
+    m_playerInfo = info.PlayerInfo;
+    m_index = index;
+    m_type = type;
+    m_sub = sub;
+    m_isopen = true;
+}
+
+void FriendPrecast::LateUpdate() {
+    if (!m_isopen || !m_playerInfo) return;
+    m_isopen = false;
+    AddData();
+}
+
+void FriendPrecast::AddData() {
+    AssertInit();
+    const auto& p = m_playerInfo;
     if (!p) return;
     Avatar(Head_img, *p);
     SetShown(checkObj, false);
     SetShown(isonline, false);
     SetShown(offline, false);
     SetShown(busy, false);
-    if (type == 0) {
+    if (m_type == 0) {
         const auto f = Module_Friend::instance();
         SetShown(checkObj, f && f->checkPlayer && f->checkPlayer->roleId == p->roleId);
-        if (index == 0) SetShown(friend_hint, false);
+        if (m_index == 0) SetShown(friend_hint, false);
         const auto c = Module_Chat::instance();
         if (c && std::count(c->past_mes.begin(), c->past_mes.end(), p->roleId)) SetShown(friend_hint, true);
-    } else if (type == 1) {
+    } else if (m_type == 1) {
         const auto m = level::battle::Module_Match::instance();
         SetShown(checkObj, m && std::any_of(m->m_invateCheck.begin(), m->m_invateCheck.end(),
                                             [&](const auto& c) { return c && c->roleId == p->roleId; }));
-    } else if (type == 2) {
+    } else if (m_type == 2) {
         const auto a = welfare::Module_Active::instance();
         SetShown(checkObj, a && std::count(a->m_coopCheckList.begin(), a->m_coopCheckList.end(), p->roleId));
     }
-    SetText(name_friend, welfare::Module_Active::CutString(p->name, sub));
+    SetText(name_friend, welfare::Module_Active::CutString(p->name, m_sub));
     SetText(level_friend, Level(p->level));
     SetText(ID_friend, std::to_string(p->roleId));
     if (p->state > 1) SetShown(busy, true);
     else if (p->state == 1) SetShown(isonline, true);
     else if (p->state == 0) SetShown(offline, true);
-    SetShown(isFriend, info.Relation == CommonRelation::Friend);
-    SetShown(isUnionMember, info.Relation == CommonRelation::UnionMember);
-    SetShown(isStranger, info.Relation == CommonRelation::Stranger);
-    SetText(goodFeelingValue, util::FormatFunctions::Format("+{0}", info.addPoint));
+    SetShown(isFriend, m_Source.Relation == CommonRelation::Friend);
+    SetShown(isUnionMember, m_Source.Relation == CommonRelation::UnionMember);
+    SetShown(isStranger, m_Source.Relation == CommonRelation::Stranger);
+    SetText(goodFeelingValue, util::FormatFunctions::Format("+{0}", m_Source.addPoint));
 }
 
 // ---- ApplyFriendInfo ----
 
-ApplyFriendInfo::ApplyFriendInfo(const std::shared_ptr<engine::GameObject>& r) : row(r) {
-    name = At<engine::Text>(row, "name");
-    level = At<engine::Text>(row, "level");
-    ID = At<engine::Text>(row, "ID");
+void ApplyFriendInfo::InitItem(uint64_t roleId, std::function<void(uint64_t)> fn) {
+    ID = roleId;
+    agree = std::move(fn);
+}
+
+void ApplyFriendInfo::UnionInitItem(int64_t unionId, std::function<void(int64_t)> fn) {
+    m_idUnion = unionId;
+    m_agreeUnion = std::move(fn);
+}
+
+void ApplyFriendInfo::AgreeClick() {
+    if (agree) agree(ID);
+}
+
+void ApplyFriendInfo::UnionAgreeClick() {
+    if (m_agreeUnion) m_agreeUnion(m_idUnion);
+}
+
+void ApplyFriendInfo::SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, int32_t type) {
+    const auto row = gameObject();
+    name_apply = At<engine::Text>(row, "name");
+    level_apply = At<engine::Text>(row, "level");
+    ID_apply = At<engine::Text>(row, "ID");
     add = At<engine::Button>(row, "add");
     refuse = At<engine::Button>(row, "refuse");
     self = row ? row->GetComponent<engine::Button>() : nullptr;
-}
-
-void ApplyFriendInfo::Fill(const net::PPlayerInfo& player) {
-    Avatar(At(row, "bg/mask"), player);
-    SetText(name, player.name);
-    SetText(level, Level(player.level));
-    SetText(ID, std::to_string(player.roleId));
-}
-
-void ApplyFriendInfo::SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(uint64_t)> agree) {
     if (!player) return;
-    Fill(*player);
-    const uint64_t id = player->roleId;
-    // Each filling replaces the row's bindings: one touch, one request.
-    Bind(self, nullptr, "LookDetails", [id] {
-        if (const auto f = Module_Friend::instance()) f->SendLookDetails(id);
-    });
-    Bind(add, nullptr, "AgreeClick", [id, agree = std::move(agree)] {
-        if (agree) agree(id);
-    });
-    Bind(refuse, nullptr, "Refuse", [id] {
-        if (const auto f = Module_Friend::instance()) f->SendReplyRefusedMes(id);
-    });
-}
-
-void ApplyFriendInfo::SetUnionInfo(const std::shared_ptr<net::PPlayerInfo>& player,
-                                   std::function<void(int64_t)> agree) {
-    if (!player) return;
-    Fill(*player);
-    const auto id = static_cast<int64_t>(player->roleId);
-    Bind(add, nullptr, "UnionAgreeClick", [id, agree = std::move(agree)] {
-        if (agree) agree(id);
-    });
-    Bind(refuse, nullptr, "Refuse", [id] {
-        if (const auto u = guild::Module_Union::instance()) u->SloveApply(2, {id});
-    });
+    Avatar(At(row, "bg/mask"), *player);
+    SetText(name_apply, player->name);
+    SetText(level_apply, Level(player->level));
+    SetText(ID_apply, std::to_string(player->roleId));
+    if (add) add->onClick.RemoveAllListeners();
+    if (refuse) refuse->onClick.RemoveAllListeners();
+    // Held weakly: a copy of the row made with these listeners must not call back into this one.
+    const auto me = std::weak_ptr(std::static_pointer_cast<ApplyFriendInfo>(shared_from_this()));
+    if (type == 0) {
+        const uint64_t id = player->roleId;
+        // Each filling replaces the row's own binding: one touch, one request.
+        Bind(self, this, "LookDetails", [id] {
+            if (const auto f = Module_Friend::instance()) f->SendLookDetails(id);
+        });
+        Bind(add, this, "AgreeClick", [me] {
+            if (const auto r = me.lock()) r->AgreeClick();
+        });
+        Bind(refuse, this, "Refuse", [me] {
+            const auto r = me.lock();
+            if (const auto f = Module_Friend::instance(); f && r) f->SendReplyRefusedMes(r->ID);
+        });
+    } else {
+        Bind(add, this, "UnionAgreeClick", [me] {
+            if (const auto r = me.lock()) r->UnionAgreeClick();
+        });
+        Bind(refuse, this, "Refuse", [me] {
+            const auto r = me.lock();
+            if (const auto u = guild::Module_Union::instance(); u && r) u->SloveApply(2, {r->m_idUnion});
+        });
+    }
 }
 
 // ---- FriendDetailInfo ----

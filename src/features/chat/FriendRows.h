@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "core/Singleton.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "net/messages/Records.h"
 
 namespace chat {
@@ -32,47 +35,73 @@ struct SourceFriendInfo {
 // friend window's lists (selection is the friend module's checked player; the first row of a list, `index` 0,
 // hides its unread mark before showing it for unread lines, another row keeps its mark), 1 the duel invite list
 // (its selection), 2 the co-operation invite list (its selection); other types show no selection. `sub` cuts the
-// name to that width (-1 keeps it whole).
-class FriendPrecast {
+// name to that width (-1 keeps it whole). Lists hand a row its entry with DelayAddData; the row fills itself once,
+// at the frame's late step, so a list that rebinds a row several times in a frame fills it once.
+class FriendPrecast : public engine::Component, public core::AssertOnceBehaviour {
+    ENGINE_COMPONENT(FriendPrecast)
 public:
     static constexpr int32_t kMarkTexts = 9502;
     using ToggleFn = std::function<void(const std::shared_ptr<engine::GameObject>& row, bool isOn)>;
 
-    explicit FriendPrecast(const std::shared_ptr<engine::GameObject>& row);
-    void AddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub);
+    FriendPrecast() = default;
+    // A copy finds its own children again.
+    FriendPrecast(const FriendPrecast& o) : engine::Component(o), core::AssertOnceBehaviour() {}
+
+    // Keeps the entry and marks a refresh pending: the row fills at this frame's late step, while a player is set.
+    void DelayAddData(const SourceFriendInfo& info, int32_t index, int32_t type, int32_t sub);
     // Switches the toggle off and makes `fn` its one listener.
     void SetOnToggle(ToggleFn fn);
     void SetToggleState(bool isOn);
     void SetToggleGroup(const std::shared_ptr<engine::ToggleGroup>& group);
-    const std::shared_ptr<net::PPlayerInfo>& playerInfo() const { return m_Source.PlayerInfo; }
+    const std::shared_ptr<net::PPlayerInfo>& playerInfo() const { return m_playerInfo; }
     const SourceFriendInfo& GetItemData() const { return m_Source; }
+    bool isopen() const { return m_isopen; }
 
-    std::shared_ptr<engine::GameObject> row, checkObj, friend_hint, isonline, offline, busy, isFriend, isUnionMember,
+    void Awake() override { AssertInit(); }
+    void LateUpdate() override;
+
+    std::shared_ptr<engine::GameObject> checkObj, friend_hint, isonline, offline, busy, isFriend, isUnionMember,
         isStranger, Head_img;
     std::shared_ptr<engine::Text> name_friend, level_friend, ID_friend, goodFeelingValue;
     std::shared_ptr<engine::Toggle> toggle;
 
+protected:
+    void Init() override;
+
 private:
+    void AddData();
+
+    bool m_isopen = false;
+    std::shared_ptr<net::PPlayerInfo> m_playerInfo;
     SourceFriendInfo m_Source;
+    int32_t m_index = 0, m_type = 0, m_sub = -1;
 };
 
-// An application row: the applicant's avatar, name, level and id, with agree and refuse.
-class ApplyFriendInfo {
+// An application row: the applicant's avatar, name, level and id, with agree and refuse. The owner first stores
+// the id and its agree action (InitItem for a friend application, UnionInitItem for a union one), then fills it.
+class ApplyFriendInfo : public engine::Component {
+    ENGINE_COMPONENT(ApplyFriendInfo)
 public:
-    explicit ApplyFriendInfo(const std::shared_ptr<engine::GameObject>& row);
-    // A friend application: the row shows the applicant's details, agree calls `agree` with the role id, refuse
-    // answers the application.
-    void SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(uint64_t)> agree);
-    // A union application: agree calls `agree` with the applicant's id, refuse refuses it at the union; the row
-    // itself does nothing.
-    void SetUnionInfo(const std::shared_ptr<net::PPlayerInfo>& player, std::function<void(int64_t)> agree);
+    ApplyFriendInfo() = default;
+    ApplyFriendInfo(const ApplyFriendInfo& o) : engine::Component(o) {}
 
-    std::shared_ptr<engine::GameObject> row;
+    void InitItem(uint64_t roleId, std::function<void(uint64_t)> agree);
+    void UnionInitItem(int64_t unionId, std::function<void(int64_t)> agree);
+    // type 0: a friend application (the row shows the applicant's details, agree answers through the owner,
+    // refuse refuses at the friend module); any other: a union application (agree through the owner, refuse at
+    // the union, the row itself does nothing).
+    void SetInfo(const std::shared_ptr<net::PPlayerInfo>& player, int32_t type);
+    void AgreeClick();
+    void UnionAgreeClick();
+
     std::shared_ptr<engine::Button> add, refuse, self;
-    std::shared_ptr<engine::Text> name, level, ID;
+    std::shared_ptr<engine::Text> name_apply, level_apply, ID_apply;
+    uint64_t ID = 0;        // the applicant of a friend application
+    int64_t m_idUnion = 0;  // the id a union application's agree passes on
 
 private:
-    void Fill(const net::PPlayerInfo& player);
+    std::function<void(uint64_t)> agree;
+    std::function<void(int64_t)> m_agreeUnion;
 };
 
 // The player detail card ("Character details"): the friend group (chat, compare, delete) or the stranger group

@@ -301,7 +301,11 @@ void Window_Friend::OnOpen() {
 
     ApplynewList =
         std::make_unique<ui::DataSource<Player>>(m_apply, Scroll_Apply, [this](const auto& node, const Player& p) {
-            ApplyFriendInfo(RowOf(node)).SetInfo(p, [this](uint64_t id) { agree_overflow(id); });
+            const auto row = RowOf(node);
+            if (!row || !p) return;
+            const auto apply = row->template GetOrAddComponent<ApplyFriendInfo>();
+            apply->InitItem(p->roleId, [this](uint64_t id) { agree_overflow(id); });
+            apply->SetInfo(p, 0);
         });
     FrinednewList = std::make_unique<ui::DataSource<Player>>(
         m_friends, Scroll_friend,
@@ -471,7 +475,7 @@ void Window_Friend::Onclick(const Player& player) {
 
 void Window_Friend::FillRow(const std::shared_ptr<engine::GameObject>& row, const Player& p, bool first) {
     if (!row || !p) return;
-    FriendPrecast(row).AddData(SourceFriendInfo(p), first ? 0 : 1, 0, -1);
+    row->GetOrAddComponent<FriendPrecast>()->DelayAddData(SourceFriendInfo(p), first ? 0 : 1, 0, -1);
     SetPointState(row, p);
 }
 

@@ -9,6 +9,7 @@
 #include "features/chase/ChaseStarPanel.h"
 #include "features/chase/ChaseTaskItem.h"
 #include "features/chase/Module_Chase.h"
+#include "features/chat/FriendRows.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
@@ -586,8 +587,8 @@ bool AwakeWindow_Invite::Initialize(const ui::WindowArgs& p) {
             auto row = engine::GameObject::Instantiate(rowTemplate->gameObject(), list->gameObject());
             if (!row) continue;
             row->SetActive(true);
-            if (auto name = UiExtensionMethods::GetComponent<engine::Text>(row, "name"))
-                name->SetText(candidates[i]->name);
+            row->GetOrAddComponent<chat::FriendPrecast>()->DelayAddData(chat::SourceFriendInfo(candidates[i]), 1, -1,
+                                                                        -1);
             Show(row->Find("selectbox"), false);
             if (auto b = row->GetComponent<engine::Button>())
                 Listen(

@@ -9,6 +9,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/ScrollRect.h"
+#include "features/chat/FriendRows.h"
 #include "features/chat/Module_Chat.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
@@ -42,11 +43,6 @@ std::shared_ptr<net::PRoleInfo> Role() {
 std::string Count(int32_t num, int32_t top) { return std::to_string(num) + "/" + std::to_string(top); }
 std::shared_ptr<Sentiment> SentimentOf(int32_t level) {
     return boot::ConfigManager::Get<Sentiment>(std::min(level + 1, 5));
-}
-void OnClick(const std::shared_ptr<engine::Button>& b, std::function<void()> fn, const char* name) {
-    if (!b) return;
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener(std::move(fn), b.get(), name);
 }
 std::shared_ptr<engine::GameObject> RowOf(const std::shared_ptr<engine::RectTransform>& node) {
     return node ? node->gameObject() : nullptr;
@@ -223,26 +219,12 @@ void Window_Union::OnOpen() {
             }
             const auto row = RowOf(node);
             if (!row) return;
-            if (const auto name = row->Find("name_Txt"))
-                if (const auto t = name->template GetComponent<engine::Text>()) t->SetText(applicant->name);
-            if (const auto level = row->Find("level_Txt"))
-                if (const auto t = level->template GetComponent<engine::Text>())
-                    t->SetText("LV." + std::to_string(applicant->level));
-            const uint64_t id = applicant->roleId;
-            const auto agree = row->Find("agree_Btn");
-            OnClick(
-                agree ? agree->template GetComponent<engine::Button>() : nullptr,
-                [weak, id] {
-                    if (const auto w = weak.lock()) w->CheckCanAddPlayer(id);
-                },
-                "CheckCanAddPlayer");
-            const auto refuse = row->Find("refuse_Btn");
-            OnClick(
-                refuse ? refuse->template GetComponent<engine::Button>() : nullptr,
-                [id] {
-                    if (const auto u = Union()) u->SloveApply(2, {static_cast<int64_t>(id)});
-                },
-                "Refuse");
+            // The application row in its union form: agree asks the window whether the union has room.
+            const auto apply = row->template GetOrAddComponent<chat::ApplyFriendInfo>();
+            apply->UnionInitItem(static_cast<int64_t>(applicant->roleId), [weak](int64_t id) {
+                if (const auto w = weak.lock()) w->CheckCanAddPlayer(static_cast<uint64_t>(id));
+            });
+            apply->SetInfo(applicant, 1);
         });
     WireNoUnion();
     WireInUnion();

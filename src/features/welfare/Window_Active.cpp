@@ -16,6 +16,7 @@
 #include "engine/scene/Engine.h"
 #include "features/chat/HeadBoxFriend.h"
 #include "features/chat/Module_Avatar.h"
+#include "features/chat/FriendRows.h"
 #include "features/chat/Module_Friend.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
@@ -806,7 +807,7 @@ void Window_Active::SetInvateInfo(const Node& node, uint64_t friendId) {
     if (!m || !row || !f) return;
     for (const auto& p : f->FriendList())
         if (p && p->roleId == friendId) {
-            UiTextFunctions::SetText(Child<engine::Text>(row, "name"), Module_Active::CutString(p->name, 12));
+            row->GetOrAddComponent<chat::FriendPrecast>()->DelayAddData(chat::SourceFriendInfo(p), 1, 2, 12);
             const bool ticked =
                 std::find(m->m_coopCheckList.begin(), m->m_coopCheckList.end(), friendId) != m->m_coopCheckList.end();
             Vis(ObjAt(row, "check_Img"), ticked);

@@ -1,5 +1,6 @@
 // The friend window from its template bundle: the search number's checks, the friend cap guarding applying and
-// agreeing, the delete confirmation naming the player it deletes, and the rows' friend-point buttons.
+// agreeing, the delete confirmation naming the player it deletes, and the rows' friend-point buttons; the player
+// rows every list uses, filled once at the frame's late step, and the application rows in both forms.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -168,6 +169,63 @@ std::shared_ptr<engine::GameObject> InviteRow() {
     return row;
 }
 
+TEST_F(FriendWindowTest, AnInviteRowFillsOnceAtTheFramesLateStepAndOnlyWithAPlayer) {
+    const auto row = InviteRow();
+    const auto r = row->AddComponent<chat::FriendPrecast>();
+    Frames(1);
+    // Bound twice in one frame: nothing shows until the late step, which fills the last entry once.
+    r->DelayAddData(Player(6), 0, -1, -1);
+    r->DelayAddData(Player(7), 0, -1, -1);
+    EXPECT_TRUE(r->isopen());
+    EXPECT_EQ(r->ID_friend->text(), "");
+    Frames(1);
+    EXPECT_FALSE(r->isopen());
+    EXPECT_EQ(r->ID_friend->text(), "7");
+    EXPECT_EQ(r->playerInfo()->roleId, 7u);
+    r->ID_friend->SetText("touched");
+    Frames(2);
+    EXPECT_EQ(r->ID_friend->text(), "touched") << "the row fills once";
+    // An entry without a player leaves the row as it is.
+    r->DelayAddData(chat::SourceFriendInfo(nullptr), 0, -1, -1);
+    Frames(2);
+    EXPECT_EQ(r->ID_friend->text(), "touched");
+    EXPECT_EQ(r->playerInfo(), nullptr);
+}
+
+TEST_F(FriendWindowTest, AFriendRowShowsItsStateAndItsUnreadMarkByItsPlaceInTheList) {
+    const auto row = InviteRow();
+    for (const char* path : {"isonline", "offline", "busy", "hint_"}) engine::GameObject::CreateChild(row, path);
+    const auto r = row->AddComponent<chat::FriendPrecast>();
+    const auto shown = [&](const char* child) { return row->Find(child)->activeSelf(); };
+    struct Case {
+        int8_t state;
+        bool online, offline, busy;
+    };
+    for (const Case& c : {Case{2, false, false, true}, Case{1, true, false, false}, Case{0, false, true, false},
+                          Case{-1, false, false, false}}) {
+        SCOPED_TRACE(c.state);
+        const auto p = Player(7);
+        p->state = c.state;
+        r->DelayAddData(p, 1, 0, -1);
+        Frames(2);
+        EXPECT_EQ(shown("isonline"), c.online);
+        EXPECT_EQ(shown("offline"), c.offline);
+        EXPECT_EQ(shown("busy"), c.busy);
+    }
+    // Without unread lines, a row further down keeps its mark; the list's first row hides it.
+    chat->past_mes = {7};
+    r->DelayAddData(Player(7), 1, 0, -1);
+    Frames(2);
+    EXPECT_TRUE(shown("hint_"));
+    chat->past_mes.clear();
+    r->DelayAddData(Player(7), 1, 0, -1);
+    Frames(2);
+    EXPECT_TRUE(shown("hint_")) << "kept";
+    r->DelayAddData(Player(7), 0, 0, -1);
+    Frames(2);
+    EXPECT_FALSE(shown("hint_"));
+}
+
 TEST_F(FriendWindowTest, AnInviteRowShowsItsListsSelectionItsPointsAndForwardsItsToggle) {
     const auto p = Player(7);
     p->name = "averyveryverylongname";
@@ -183,49 +241,68 @@ TEST_F(FriendWindowTest, AnInviteRowShowsItsListsSelectionItsPointsAndForwardsIt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const auto row = InviteRow();
-        chat::FriendPrecast r(row);
+        const auto r = row->AddComponent<chat::FriendPrecast>();
         chat::SourceFriendInfo info(p);
         info.addPoint = 5;
-        r.AddData(info, 1, c.type, -1);
+        r->DelayAddData(info, 1, c.type, -1);
+        Frames(2);
         EXPECT_EQ(row->Find("selectbox")->activeSelf(), c.checked);
-        EXPECT_EQ(r.goodFeelingValue->text(), "+5");
-        EXPECT_EQ(r.name_friend->text(), p->name) << "-1 keeps the whole name";
+        EXPECT_EQ(r->goodFeelingValue->text(), "+5");
+        EXPECT_EQ(r->name_friend->text(), p->name) << "-1 keeps the whole name";
     }
     active->m_coopCheckList = {7};
     const auto row = InviteRow();
-    chat::FriendPrecast r(row);
-    r.AddData(p, 1, 2, 12);
+    const auto r = row->AddComponent<chat::FriendPrecast>();
+    r->DelayAddData(p, 1, 2, 12);
+    Frames(2);
     EXPECT_TRUE(row->Find("selectbox")->activeSelf());
-    EXPECT_EQ(r.name_friend->text(), welfare::Module_Active::CutString(p->name, 12));
-    EXPECT_NE(r.name_friend->text(), p->name);
-    EXPECT_EQ(r.playerInfo(), p);
+    EXPECT_EQ(r->name_friend->text(), welfare::Module_Active::CutString(p->name, 12));
+    EXPECT_NE(r->name_friend->text(), p->name);
+    EXPECT_EQ(r->playerInfo(), p);
 
     std::vector<std::pair<std::shared_ptr<engine::GameObject>, bool>> toggled;
-    r.SetToggleState(true);
-    r.SetOnToggle([&](const auto& go, bool on) { toggled.emplace_back(go, on); });
-    EXPECT_FALSE(r.toggle->isOn()) << "a new listener starts from off";
-    ASSERT_TRUE(r.toggle->Click());
+    r->SetToggleState(true);
+    r->SetOnToggle([&](const auto& go, bool on) { toggled.emplace_back(go, on); });
+    EXPECT_FALSE(r->toggle->isOn()) << "a new listener starts from off";
+    ASSERT_TRUE(r->toggle->Click());
     ASSERT_EQ(toggled.size(), 1u);
     EXPECT_EQ(toggled[0].first, row);
     EXPECT_TRUE(toggled[0].second);
-    r.SetOnToggle([&](const auto& go, bool on) { toggled.emplace_back(go, !on); });
-    ASSERT_TRUE(r.toggle->Click());
+    r->SetOnToggle([&](const auto& go, bool on) { toggled.emplace_back(go, !on); });
+    ASSERT_TRUE(r->toggle->Click());
     EXPECT_EQ(toggled.size(), 2u) << "the earlier listener is gone";
 }
 
 TEST_F(FriendWindowTest, AUnionApplicationRowAgreesThroughItsOwnerAndRefusesAtTheUnion) {
     const auto row = InviteRow();
-    chat::ApplyFriendInfo r(row);
+    const auto r = row->AddComponent<chat::ApplyFriendInfo>();
     std::vector<int64_t> agreed;
-    r.SetUnionInfo(Player(42), [&](int64_t id) { agreed.push_back(id); });
-    EXPECT_EQ(r.ID->text(), "42");
+    r->UnionInitItem(42, [&](int64_t id) { agreed.push_back(id); });
+    // Filled again and again, as a pooled row is: each touch still acts once.
+    for (int i = 0; i < 3; ++i) r->SetInfo(Player(42), 1);
+    EXPECT_EQ(r->ID_apply->text(), "42");
     Drain();
-    ASSERT_TRUE(r.self->Click());
-    ASSERT_TRUE(r.add->Click());
+    ASSERT_TRUE(r->self->Click());
+    ASSERT_TRUE(r->add->Click());
     EXPECT_EQ(agreed, std::vector<int64_t>{42});
-    ASSERT_TRUE(r.refuse->Click());
+    ASSERT_TRUE(r->refuse->Click());
     nettest::Bytes payload;
     EXPECT_EQ(NextRequest(&payload), net::CsUnionApplySolve::kID) << "the row itself asks for no details";
+    EXPECT_EQ(NextRequest(), 0);
+}
+
+TEST_F(FriendWindowTest, AFriendApplicationRowFilledRepeatedlyAsksForDetailsOnceATouch) {
+    const auto row = InviteRow();
+    const auto r = row->AddComponent<chat::ApplyFriendInfo>();
+    std::vector<uint64_t> agreed;
+    r->InitItem(9, [&](uint64_t id) { agreed.push_back(id); });
+    for (int i = 0; i < 3; ++i) r->SetInfo(Player(9), 0);
+    Drain();
+    ASSERT_TRUE(r->self->Click());
+    EXPECT_EQ(NextRequest(), net::CsFriendStateView::kID);
+    EXPECT_EQ(NextRequest(), 0) << "one details request, not one per filling";
+    ASSERT_TRUE(r->add->Click());
+    EXPECT_EQ(agreed, std::vector<uint64_t>{9});
 }
 
 }  // namespace
