@@ -11,7 +11,9 @@
 #include "boot/launch/ServerConfigInfo.h"
 #include "core/EventManager.h"
 #include "core/Handler.h"
+#include "core/Live.h"
 #include "core/Logger.h"
+#include "core/ObjectManager.h"
 #include "core/ModuleEvent.h"
 #include "core/Root.h"
 #include "engine/log/Console.h"
@@ -28,6 +30,10 @@
 #include "ui/toolkit/Controls.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
+#include "combat/ai/Module_AI.h"
+#include "combat/monster/MonsterCreature.h"
+#include "stage/levels/Level_PVE.h"
+#include "ui/tween/TweenKinds.h"
 #include "net/Session.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVE.h"
@@ -93,6 +99,19 @@ protected:
                                                           toasts->push_back(text ? *text : "");
                                                   }));
         return toasts;
+    }
+
+    // The shown row (the list item's one cell) of an item, by its hidden ID label.
+    static std::shared_ptr<engine::GameObject> Row(const std::shared_ptr<Window_Gm>& w, int32_t id) {
+        const auto content = w->gameObject()->Find("searchPanel/content/tabs/items/list/Content");
+        for (int i = 0; content && i < content->transform()->childCount(); ++i) {
+            const auto item = content->transform()->GetChild(i)->gameObject();
+            const auto r = item->activeSelf() ? item->Find("0") : nullptr;
+            const auto label = r && r->activeSelf() ? r->Find("id") : nullptr;
+            const auto text = label ? label->GetComponent<engine::Text>() : nullptr;
+            if (text && text->text() == std::to_string(id)) return r;
+        }
+        return nullptr;
     }
 
     engine::LogSink previous;
@@ -519,19 +538,7 @@ TEST_F(GmPanelAgainstDevServer, TheItemListShowsTheResultAndItsRowsGrantTheirIte
     ASSERT_TRUE(LogInAsGm());
     auto w = Open<Window_Gm>(Window_Gm::kName);
     ASSERT_TRUE(w);
-    const auto content = w->gameObject()->Find("searchPanel/content/tabs/items/list/Content");
-    ASSERT_TRUE(content);
-    // The shown row (the list item's one cell) of an item, by its hidden ID label.
-    const auto row = [&](int32_t id) -> std::shared_ptr<engine::GameObject> {
-        for (int i = 0; i < content->transform()->childCount(); ++i) {
-            const auto item = content->transform()->GetChild(i)->gameObject();
-            const auto r = item->activeSelf() ? item->Find("0") : nullptr;
-            const auto label = r && r->activeSelf() ? r->Find("id") : nullptr;
-            const auto text = label ? label->GetComponent<engine::Text>() : nullptr;
-            if (text && text->text() == std::to_string(id)) return r;
-        }
-        return nullptr;
-    };
+    const auto row = [&](int32_t id) { return Row(w, id); };
     const auto text = [](const std::shared_ptr<engine::GameObject>& r, const char* path) {
         const auto go = r ? r->Find(path) : nullptr;
         const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
@@ -568,6 +575,110 @@ TEST_F(GmPanelAgainstDevServer, TheItemListShowsTheResultAndItsRowsGrantTheirIte
     EXPECT_TRUE(RunUntil([&] {
         return text(row(10101), "buttons/send/Text").find("Bag:" + std::to_string(held + 3)) != std::string::npos;
     })) << text(row(10101), "buttons/send/Text");
+}
+
+// The chosen row of the item list lights up; it stays lit over a new search and goes dark when another row is
+// chosen or a search leaves its item out.
+TEST_F(GmPanelAgainstDevServer, TheChosenItemRowStaysLitUntilAnotherIsChosen) {
+    ASSERT_TRUE(LogInAsGm());
+    constexpr const char* kSearch = "searchPanel/content/input/search/Image";
+    auto w = Open<Window_Gm>(Window_Gm::kName);
+    ASSERT_TRUE(w);
+    Type(w, "searchPanel/content/input", "");
+    ASSERT_TRUE(Tap(w, kSearch));
+    const auto all = w->browser.m_cachedItems;
+    ASSERT_GE(all.size(), 2u);
+    const int32_t first = all[0]->ID, second = all[1]->ID;
+    ASSERT_TRUE(RunUntil([&] { return Row(w, first) && Row(w, second); }));
+    const auto back = [&](int32_t id) { return Row(w, id)->Find("back"); };
+    const auto tween = back(first)->GetComponent<ui::TweenColor>();
+    ASSERT_TRUE(tween);
+    const auto is = [&](int32_t id, const engine::Color& c) {
+        const auto shown = back(id)->GetComponent<engine::Image>()->color();
+        return std::abs(shown.r - c.r) < 1e-4f && std::abs(shown.g - c.g) < 1e-4f && std::abs(shown.b - c.b) < 1e-4f &&
+               std::abs(shown.a - c.a) < 1e-4f;
+    };
+    const engine::Color lit = tween->to, dark = tween->from;
+    EXPECT_TRUE(is(first, dark));
+
+    ASSERT_TRUE(Row(w, first)->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(RunUntil([&] { return is(first, lit); }));
+    ASSERT_TRUE(Tap(w, kSearch));
+    EXPECT_TRUE(is(first, lit)) << "a new search shows the chosen row lit at once";
+    ASSERT_TRUE(Row(w, second)->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(RunUntil([&] { return is(first, dark) && is(second, lit); }));
+
+    // A search for the first item's ID alone leaves the second out: the choice goes, and no row stays lit.
+    Type(w, "searchPanel/content/input", std::to_string(first));
+    ASSERT_TRUE(Tap(w, kSearch));
+    ASSERT_FALSE(w->browser.m_selectedItem) << "the search should leave the chosen item out";
+    ASSERT_TRUE(RunUntil([&] { return Row(w, first) != nullptr; }));
+    EXPECT_TRUE(is(first, dark));
+}
+
+// The spawn panel, shown by the layout beside the main panel, in a stage started from the panel: each monster
+// comes with the AI only when asked, facing away when turned; the assist button adds nobody.
+TEST_F(GmPanelAgainstDevServer, TheSpawnPanelPutsMonstersIntoTheRunningStage) {
+    ASSERT_TRUE(LogInAsGm());
+    auto w = Open<Window_Gm>(Window_Gm::kName);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(Active(w, "spawnCreaturePanel"));
+    ASSERT_TRUE(Tap(w, "Panel/pveLevel"));
+    Type(w, "testPveScenePanel/runeItemTypeId", "1004");
+    Type(w, "testPveScenePanel/runeStar", "2");
+    ASSERT_TRUE(Tap(w, "testPveScenePanel/sure"));
+    ASSERT_TRUE(RunUntil([] {
+        const auto pve = stage::Module_PVE::instance();
+        return pve && pve->stageId() == 2 && !level::Level::loading &&
+               std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+    }));
+    w = Open<Window_Gm>(Window_Gm::kName);
+    ASSERT_TRUE(w);
+    const auto guards = [] {
+        return core::ObjectManager::FindObjects<combat::MonsterCreature>(
+            [](const auto& m) { return core::IsLive(m) && m->monsterId == 111; });
+    };
+    const auto known = std::make_shared<std::vector<std::shared_ptr<combat::MonsterCreature>>>(guards());
+    // The next guard that was not there before.
+    const auto next = [&]() -> std::shared_ptr<combat::MonsterCreature> {
+        std::shared_ptr<combat::MonsterCreature> found;
+        RunUntil([&] {
+            for (const auto& m : guards())
+                if (std::find(known->begin(), known->end(), m) == known->end()) found = m;
+            return found != nullptr;
+        });
+        if (found) known->push_back(found);
+        return found;
+    };
+    const auto toggle = [&](const char* path, bool on) {
+        w->gameObject()->Find(path)->GetComponent<engine::Toggle>()->SetIsOn(on);
+    };
+    const auto ai = combat::Module_AI::instance();
+    ASSERT_TRUE(ai);
+
+    Type(w, "spawnCreaturePanel/creatureID", "111");
+    Type(w, "spawnCreaturePanel/creatureOffset", "2.5");
+    toggle("spawnCreaturePanel/ai", true);
+    ASSERT_TRUE(Tap(w, "spawnCreaturePanel/ok"));
+    const auto fighting = next();
+    ASSERT_TRUE(fighting);
+    EXPECT_TRUE(ai->Contains(fighting));
+    EXPECT_EQ(fighting->direction(), core::CreatureDirection::FORWARD);
+
+    toggle("spawnCreaturePanel/ai", false);
+    toggle("spawnCreaturePanel/invert", true);
+    ASSERT_TRUE(Tap(w, "spawnCreaturePanel/ok"));
+    const auto standing = next();
+    ASSERT_TRUE(standing);
+    EXPECT_FALSE(ai->Contains(standing));
+    EXPECT_EQ(standing->direction(), core::CreatureDirection::BACK);
+
+    const auto creatures =
+        core::ObjectManager::FindObjects<combat::Creature>([](const auto& c) { return core::IsLive(c); });
+    ASSERT_TRUE(Tap(w, "Panel/sos"));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(core::ObjectManager::FindObjects<combat::Creature>([](const auto& c) { return core::IsLive(c); }).size(),
+              creatures.size());
 }
 
 }  // namespace

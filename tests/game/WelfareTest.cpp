@@ -9,6 +9,7 @@
 #include "../devserver/GamePlayer.h"
 #include "DevServerClient.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "boot/GeneralConfigInfo.h"
 #include "features/chase/Module_Chase.h"
@@ -311,6 +312,49 @@ TEST_F(CoopPageAgainstDevServer, AStageEntryTakenInTheLabyrinthGoesHomeFirst) {
                target->taskId() == entry.chaseId;
     })) << ServedLog();
     EXPECT_TRUE(Shown<chase::Window_Chase>());
+}
+
+// A stage entry held down by the pointer shows its text without the panel's colour; sliding off the row or
+// lifting the finger brings the colour back, and only a lift over the row takes the entry.
+TEST_F(CoopPageAgainstDevServer, AStageEntryHeldDownShowsItsPlainText) {
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    ASSERT_TRUE(RunUntil([&] { return active->CoopTaskList->size() == 2; })) << ServedLog();
+    OpenDropSources(player::Module_Player::instance()->id_());
+    const auto win = OpenCoopPage();
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(ClickCell(win->m_coopView, 1, "boss/boss"));
+    ASSERT_TRUE(RunUntil([&] { return ShownIn(win->m_monsterView, 0, "bg/name"); }));
+    const auto entry = active->CoopShowList->front();
+    ASSERT_FALSE(entry.desc.empty());
+    const auto row = win->m_monsterView->GetNodeByIndex(0)->gameObject();
+    const auto name = row->Find("bg/name")->GetComponent<engine::Text>();
+    const std::string coloured = "<color=#81E2E7FF>" + entry.desc + "</color>";
+    EXPECT_EQ(name->text(), coloured);
+
+    // A window still fading in takes no new press.
+    ASSERT_TRUE(RunUntil([&] { return !win->animating(); }));
+    // The screen's geometry: what lies under the finger.
+    const auto es = engine::EventSystem::current();
+    ASSERT_TRUE(es);
+    const auto under = std::make_shared<std::shared_ptr<engine::GameObject>>(row);
+    es->hitTest = [under](engine::Vector2) { return *under; };
+    auto& input = client->eng.input();
+    input.InjectMouseButtonDown(0);
+    EXPECT_TRUE(RunUntil([&] { return name->text() == entry.desc; })) << name->text();
+    *under = nullptr;
+    EXPECT_TRUE(RunUntil([&] { return name->text() == coloured; })) << name->text();
+    input.InjectMouseButtonUp(0);
+    Frame();
+    EXPECT_TRUE(win->m_monShowPlane->activeSelf()) << "a lift off the row takes nothing";
+
+    *under = row;
+    input.InjectMouseButtonDown(0);
+    EXPECT_TRUE(RunUntil([&] { return name->text() == entry.desc; })) << name->text();
+    input.InjectMouseButtonUp(0);
+    EXPECT_TRUE(RunUntil([&] { return !win->m_monShowPlane->activeSelf(); })) << "a lift over the row takes it";
+    EXPECT_EQ(name->text(), coloured);
+    es->hitTest = nullptr;
 }
 
 }  // namespace

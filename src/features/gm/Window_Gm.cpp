@@ -26,6 +26,7 @@
 #include "features/items/PropItemInfo.h"
 #include "ui/toolkit/Controls.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/tween/TweenKinds.h"
 #include "features/login/Module_Login.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/Window_Sprite.h"
@@ -40,6 +41,7 @@
 #include "stage/Module_PVE.h"
 #include "stage/SceneEventInfo.h"
 #include "stage/StageInfo.h"
+#include "stage/levels/Level_PVE.h"
 #include "stage/scene/PveAssists.h"
 #include "level/Level.h"
 #include "util/Parse.h"
@@ -78,6 +80,11 @@ bool ReadInt(std::string_view text, int32_t& out) {
 }
 
 void HideGm(bool immediately) { ui::Window::Hide<Window_Gm>(immediately); }
+
+// A list row's highlight: the colour tween of its "back".
+std::shared_ptr<ui::TweenColor> Highlight(const std::shared_ptr<engine::RectTransform>& row) {
+    return row ? FindIn<ui::TweenColor>(row->gameObject(), "back") : nullptr;
+}
 
 }  // namespace
 
@@ -424,7 +431,7 @@ void Window_Gm::OnOpen() {
     });
     Bind("Panel/npcGift", [this] { OnAddNpcGifts(); });
     Bind("Panel/addWeapondebris", [this] { OnAddWeaponDebris(); });
-    Bind("Panel/sos", [] {});  // a PVE level's assist member adds nothing here
+    Bind("Panel/sos", [] { CreateAssist(); });
     Bind("Panel/loginout", [] {
         if (auto l = login::Module_Login::instance()) l->LogOut(true);
     });
@@ -689,7 +696,12 @@ void Window_Gm::SearchItems(const std::string& s) {
             [this](const auto& node, const ItemPtr& item) { OnSelectItem(node, item); });
         return;
     }
+    ClearHighlight();
     m_dataItems->UpdateItems();
+}
+
+void Window_Gm::ClearHighlight() {
+    if (const auto back = Highlight(m_selectedItemNode.lock())) back->PlayComplete(false);
 }
 
 void Window_Gm::OnSetItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data) {
@@ -716,13 +728,23 @@ void Window_Gm::OnSetItem(const std::shared_ptr<engine::RectTransform>& node, co
     const auto send = FindIn<engine::Button>(go, "buttons/send");
     const std::weak_ptr<engine::GameObject> sendObject = send ? send->gameObject() : nullptr;
     Listen(send, [this, sendObject] { OnRequestItem(sendObject.lock()); });
-    if (data == browser.m_selectedItem) m_selectedItemNode = node;
-    else if (m_selectedItemNode.lock() == node) m_selectedItemNode.reset();
+    if (data == browser.m_selectedItem) {
+        if (const auto back = Highlight(node)) back->PlayComplete(true);
+        m_selectedItemNode = node;
+    } else if (m_selectedItemNode.lock() == node) {
+        if (const auto back = Highlight(node)) back->PlayComplete(false);
+        m_selectedItemNode.reset();
+    }
 }
 
 void Window_Gm::OnSelectItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data) {
+    const auto& shown = browser.m_cachedItems;
+    const auto& selected = browser.m_selectedItem;
+    if (selected && std::find(shown.begin(), shown.end(), selected) != shown.end())
+        if (const auto back = Highlight(m_selectedItemNode.lock())) back->PlayReverse();
     browser.m_selectedItem = data;
     m_selectedItemNode = node;
+    if (const auto back = Highlight(node)) back->PlayForward();
 }
 
 void Window_Gm::OnRequestItem(const std::shared_ptr<engine::GameObject>& button) {
@@ -740,7 +762,10 @@ std::vector<ui::ModuleHandlerInfo> Window_Gm::ModuleHandlers() { return {UI_ME(W
 
 void Window_Gm::_ME(core::ModuleEventOf<items::Module_Cangku>& e) {
     if (!m_dataItems) return;
-    if (e.moduleEvent == items::Module_Cangku::EventBagInfo) return m_dataItems->UpdateItems();
+    if (e.moduleEvent == items::Module_Cangku::EventBagInfo) {
+        ClearHighlight();
+        return m_dataItems->UpdateItems();
+    }
     if (e.moduleEvent != items::Module_Cangku::EventAddItem && e.moduleEvent != items::Module_Cangku::EventRemoveItem)
         return;
     const auto* item = std::any_cast<std::shared_ptr<net::PItem>>(&e.param1);
@@ -920,6 +945,10 @@ std::shared_ptr<combat::MonsterCreature> Window_Gm::SpawnPrepared(int32_t id, in
         brain->ChangeLockEnermy(monster, true);
     }
     return monster;
+}
+
+void Window_Gm::CreateAssist() {
+    if (const auto pve = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current)) pve->CreateAssistMember();
 }
 
 void Window_Gm::Toast(const std::string& text) { global::Module_Global::ShowMessage(text, -1.0f); }

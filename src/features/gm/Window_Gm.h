@@ -96,6 +96,8 @@ public:
     void OnSetItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data);
     void OnSelectItem(const std::shared_ptr<engine::RectTransform>& node, const ItemPtr& data);
     void OnRequestItem(const std::shared_ptr<engine::GameObject>& button);
+    // The remembered selected row's highlight back at its start, before the rows are filled again.
+    void ClearHighlight();
     void _ME(core::ModuleEventOf<items::Module_Cangku>& e);
     static std::vector<ui::ModuleHandlerInfo> ModuleHandlers();
 
@@ -120,6 +122,8 @@ public:
     void SpawnCreature();
     static std::shared_ptr<combat::MonsterCreature> SpawnPrepared(int32_t id, int32_t group, int32_t level,
                                                                   float offset, bool ai, bool invert);
+    // The assist button: a PVE level's assist member (who adds nobody); nothing in any other level.
+    static void CreateAssist();
     void ShowOneLine(EnumAddType type, const char* title);
     void ShowOneInput(EnumOnInputPanelType type);
     void ShowSub(const std::string& name);

@@ -35,6 +35,7 @@
 #include "ui/UIDynamicImage.h"
 #include "ui/window/Window_Alert.h"
 #include "util/TimeDate.h"
+#include "util/ExtendedMethods.h"
 #include "util/UiText.h"
 
 namespace welfare {
@@ -218,11 +219,7 @@ void Window_Active::OnOpen() {
             m->CoopInvateList, m_invateView, [this](const Node& n, uint64_t id) { SetInvateInfo(n, id); },
             [this](const Node& n, uint64_t id) { SetInvateClick(n, id); });
         monsterData = std::make_unique<ui::DataSource<global::DropInfo>>(
-            m->CoopShowList, m_monsterView,
-            [](const Node& n, const global::DropInfo& d) {
-                if (auto t = Child<engine::Text>(RowOf(n), "bg/name"))
-                    UiTextFunctions::SetText(t, "<color=#81E2E7FF>" + d.desc + "</color>");
-            },
+            m->CoopShowList, m_monsterView, [this](const Node& n, const global::DropInfo& d) { SetShowInfo(n, d); },
             [this](const Node&, const global::DropInfo& d) { SetShowClick(d); });
     }
     if (dialy_btn) dialy_btn->SetIsOnWithoutNotify(true);
@@ -844,6 +841,26 @@ void Window_Active::SetMonShow(const std::shared_ptr<CooperationTask>& info) {
     Vis(m_noApper, m->CoopShowList->empty());
     Vis(m_monsterView, !m->CoopShowList->empty());
     if (monsterData && !m->CoopShowList->empty()) monsterData->UpdateItems();
+}
+
+void Window_Active::SetShowInfo(const Node& row, const global::DropInfo& entry) {
+    const auto text = Child<engine::Text>(RowOf(row), "bg/name");
+    if (!text) return;
+    const std::string shown = "<color=#81E2E7FF>" + entry.desc + "</color>";
+    UiTextFunctions::SetText(text, shown);
+    const auto button = RowOf(row) ? RowOf(row)->GetComponent<engine::Button>() : nullptr;
+    auto* hold = button ? util::ExtendedMethods::onPressed(button) : nullptr;
+    if (!hold) return;
+    util::ExtendedMethods::SetPressDelay(button, 0);
+    // Rows are pooled: the entry's listener replaces the one of the entry shown before.
+    hold->RemoveListeners(this);
+    const std::weak_ptr<engine::Text> weak = text;
+    const std::string plain = entry.desc;
+    hold->AddListener(
+        [weak, shown, plain](bool pressed) {
+            if (const auto t = weak.lock()) UiTextFunctions::SetText(t, pressed ? plain : shown);
+        },
+        this, "SetShowInfo");
 }
 
 void Window_Active::SetShowClick(const global::DropInfo& entry) {

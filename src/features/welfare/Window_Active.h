@@ -90,6 +90,8 @@ public:
     void SetInvateInfo(const Node& row, uint64_t friendId);
     void SetInvateClick(const Node& row, uint64_t friendId);
     void SetMonShow(const std::shared_ptr<CooperationTask>& info);
+    // A stage entry's row: its text in the panel's colour, plain while the row is held down.
+    void SetShowInfo(const Node& row, const global::DropInfo& entry);
     // A stage entry of the monster panel: closed entries do nothing; outside the home the player first goes home
     // (leaving the labyrinth first), then the stage opens.
     void SetShowClick(const global::DropInfo& entry);

@@ -249,6 +249,8 @@ public:
     engine::Routine _DownloadNextScene(std::shared_ptr<STransportSceneBehaviour> behaviour);
     void ChangeToNewScene(const std::shared_ptr<STransportSceneBehaviour>& behaviour);
     void AssistStartAI() { m_assists.AssistStartAI(); }
+    // The developer window's assist button; adds nobody.
+    void CreateAssistMember() { m_assists.CreateAssistMember(); }
     // The unit of a scene-event id; none when it is not listed.
     std::shared_ptr<UnitSceneEventData> FindUnit(int32_t eventId) const;
     const PveSceneField& sceneField() const { return m_field; }
