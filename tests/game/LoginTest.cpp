@@ -14,8 +14,11 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "DevServerClient.h"
@@ -219,6 +222,52 @@ TEST_F(LoginAgainstDevServer, GuestCreatesItsRoleOnceAndFindsItOnTheNextRun) {
         EXPECT_EQ(player->roleInfo()->roleId, roleId);
         EXPECT_EQ(player->roleInfo()->roleName, roleName);
     }
+}
+
+// Every name the table can roll is taken, for both genders: the road's role still gets a name, a rolled one with a
+// number after it.
+TEST_F(LoginAgainstDevServer, ANewRoleIsNamedWhenEveryRolledNameIsTaken) {
+    std::ifstream file(clienttest::kData / "bundles" / "data" / "config_nameconfiginfos.xml");
+    std::stringstream xml;
+    xml << file.rdbuf();
+    const auto list = [&](const std::string& key) {
+        std::vector<std::string> names;
+        std::smatch m;
+        const std::string text = xml.str();
+        if (std::regex_search(text, m, std::regex(key + "=\"([^\"]*)\""))) {
+            std::stringstream parts(m[1].str());
+            for (std::string part; std::getline(parts, part, ';');)
+                if (!part.empty()) names.push_back(part);
+        }
+        return names;
+    };
+    int filler = 0;
+    store.Begin();
+    for (const auto& [first, second] :
+         {std::pair{"maleFirstName", "maleSecondName"}, std::pair{"femaleFirstName", "femaleSecondName"}}) {
+        const auto firsts = list(first), seconds = list(second);
+        ASSERT_FALSE(firsts.empty() || seconds.empty()) << first;
+        for (const auto& a : firsts)
+            for (const auto& b : seconds) {
+                const auto account = store.Guest("name-filler-" + std::to_string(++filler));
+                ASSERT_TRUE(account);
+                devserver::Role role;
+                role.accountId = account->id;
+                role.name = a + b;
+                role.gender = 1;
+                store.CreateRole(role);
+            }
+    }
+    ASSERT_TRUE(store.Commit());
+    ClientRun run(server.Url("/"));
+    std::string failure;
+    bool created = false;
+    ASSERT_TRUE(run.LogIn({}, failure, created)) << failure;
+    EXPECT_TRUE(created);
+    const auto name = player::Module_Player::instance()->roleInfo()->roleName;
+    ASSERT_GE(name.size(), 4u);
+    EXPECT_TRUE(std::all_of(name.end() - 4, name.end(), [](char c) { return c >= '0' && c <= '9'; })) << name;
+    EXPECT_LE(static_cast<int32_t>(name.size()), boot::GeneralConfigInfo::MAX_NAME_LEN()) << name;
 }
 
 TEST_F(LoginAgainstDevServer, AStageIsPlayedThroughTheCombatWindowAndLeftFromItsSettlement) {

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "boot/GeneralConfigInfo.h"
 #include "core/EventManager.h"
 #include "core/ModuleEvent.h"
 #include "features/global/Module_Global.h"
@@ -9,6 +10,8 @@
 #include "features/login/RoleWindows.h"
 #include "features/login/Window_Login.h"
 #include "features/story/TheatreStory.h"
+#include "engine/platform/Random.h"
+#include "core/text/Utf16.h"
 #include "ui/window/Window_Alert.h"
 
 namespace login {
@@ -26,6 +29,16 @@ template <class W>
 std::shared_ptr<W> Shown() {
     auto w = ui::Window::GetOpenedWindow<W>();
     return w && w->actived() && !w->animating() ? w : nullptr;
+}
+
+// `name` with four random digits after it, cut (by whole characters) so that the whole keeps to `maxLength`.
+std::string WithNumber(std::string name, int32_t maxLength) {
+    const std::string digits = std::to_string(engine::Random::Range(1000, 10000));
+    while (!name.empty() && static_cast<int32_t>(util::Utf16Length(name) + digits.size()) > maxLength) {
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
+        if (!name.empty()) name.pop_back();
+    }
+    return name + digits;
 }
 
 int32_t Code(const std::any& a) {
@@ -97,6 +110,8 @@ void AutoLogin::Step() {
         if (w->roleName && w->roleName->text().empty() && m_diceTries < kDiceTries) {
             ++m_diceTries;
             Press(w->rollName);
+            if (m_diceTries > kPlainRolls && !w->roleName->text().empty())
+                w->roleName->SetText(WithNumber(w->roleName->text(), boot::GeneralConfigInfo::MAX_NAME_LEN()));
         } else if (w->roleName && w->roleName->text().empty()) {
             // Every rolled name taken or none rolled: said at once rather than waiting on the window for ever.
             m_failure = "no free role name after " + std::to_string(kDiceTries) + " rolls";

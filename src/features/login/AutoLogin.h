@@ -40,6 +40,9 @@ private:
     bool m_authSeen = false, m_registerSeen = false;
     int32_t m_registerCode = 0;
     static constexpr int32_t kDiceTries = 50;
+    // Past these rolls the table's names are mostly taken: a number goes after the rolled name, as a player would
+    // add one, so that new roles never run out of names.
+    static constexpr int32_t kPlainRolls = 10;
     int32_t m_diceTries = 0;
     bool m_createdRole = false;
     bool m_nameSent = false;  // a role name is with the server: no second press until it answers
