@@ -2,6 +2,13 @@
 // records, records indexed with their hooks), next to pugixml alone parsing the same 50 table texts. The
 // bundle read alone, the table texts read alone and the same records built without text show where the
 // load's time goes.
+//
+// Profiled in the optimised build, the table texts' read is the item scan (start tags, attribute names, the end of
+// each value) for two fifths, the values' conversion (integer lists, decimals, integers) for a fifth, the
+// records' own storage (their lists) for an eighth, and the bad-number checks for 3%; entity decoding is under 1%.
+// The bundle read (about 0.55x pugixml) and the records built without any text (about 0.9x) already take more
+// than two thirds of a load within 2x of pugixml, leaving the reader about half of pugixml's own tokenising for
+// scanning, converting and indexing.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

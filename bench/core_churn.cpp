@@ -16,6 +16,11 @@
 // objects and 1,000 listeners), and 6 to 7 remain even pooled (listener names and the receiver
 // index's entries). The rise of an optimised build is allocation and the cache misses of a
 // working set 16 times larger, not remaining work.
+// In the optimised build, giving the receiver index and the name entries storage that is kept (tried: the pooled form
+// then allocates nothing per object) makes an object at 1,000 a quarter cheaper and one at 16,000 no cheaper; the
+// pooled form's object at 16,000 still costs 3 to 4 times its cost at 1,000: each object's own blocks (name entry,
+// list, listeners, index entry, some ten cache lines made and ten taken apart) are cold once 16,000 of them are live. A
+// flat cost needs fewer and smaller blocks per listener, not less work.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

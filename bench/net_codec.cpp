@@ -2,6 +2,16 @@
 // bytes into a reused buffer (target: encode and decode within 4x of it). The peer, in the same run: the same mix
 // encoded and decoded with protocol buffers (built when the Debian packages libprotobuf-dev and protobuf-compiler
 // are there; the program says so when they were not), its ratio to the same memcpy printed beside ours.
+//
+// Where the decode's time goes (optimised build, profiled over the mix; the by-kind lines below measure it): a
+// message costs some 50 ns before any field (registry lookup, its object from the pool and back, the packet set
+// and reset), which is nearly all of a small message; a text adds its terminator scan, UTF-8 check and copy into
+// the capacity the pooled object kept (a chat message some 160 ns); a record of an array some 17 ns (revived from
+// the pool's batch, its six fields and three doubles read, cleared back), against 1 ns for a memcpy of its 40
+// bytes. The records are half of the mix's decode, the per-message work a third and the texts a fifth; the frame
+// copy itself is 5%. Texts and arrays already keep their storage, so nothing is allocated per message: what
+// remains is work per object, and 4x a memcpy (about 5 ns per object of the mix) is below what one pooled record
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
