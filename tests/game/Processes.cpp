@@ -95,7 +95,7 @@ std::vector<std::string> MissingContent(const std::string& log) {
         R"(invalid config ID|invalid (off )?weapon item|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
         R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
         R"(ConfigText\.Id = \d+ len = \d+\] error : index out of range|Config table \[\w+\]: the item at byte|)"
-        R"(this id can not|can not find config|headbox datda error|no parameter |)"
+        R"(this id can not|can not find config|headbox datda error|no parameter |cannot find path|)"
         R"(\[Error\].*(class not found|is not available))");
     std::vector<std::string> lines;
     std::istringstream in(log);
