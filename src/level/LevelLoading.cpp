@@ -209,6 +209,15 @@ engine::Routine Level::LoadRoutine(std::shared_ptr<Level> level, bool async) {
     co_await engine::NextFrame();
     if (gone()) co_return;
 
+    // The level being left loses its scene in this load: what its routines would still load or make would land
+    // under its destroyed objects, so they end now (a frame in, so that none of them is the one that asked for
+    // the load and is still running) rather than when the level is destroyed.
+    if (IsLevelLive(current) && current != level) {
+        const auto routines = std::move(current->m_coroutines);
+        current->m_coroutines.clear();
+        if (auto host = LevelLoading::RootBehaviour())
+            for (const auto& handle : routines) host->StopRoutine(handle);
+    }
     level->OnLoadStart();
     if (async) co_await engine::NextFrame();
     co_await level->LoadScene(async);

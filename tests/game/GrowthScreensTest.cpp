@@ -4,10 +4,13 @@
 // equipment info window opens it and each decided by the server.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "DevServerClient.h"
 #include "combat/action/WeaponAttribute.h"
 #include "devserver/DevStore.h"
+#include "engine/log/Console.h"
 #include "features/forging/Module_Forging.h"
 #include "features/forging/Window_Evolution.h"
 #include "features/forging/Window_Merge.h"
@@ -67,11 +70,27 @@ TEST_F(GrowthScreensAgainstDevServer, StrengthenAndAdvanceAreSentOnceAndShowTheS
     ASSERT_TRUE(run.LogIn());
     ASSERT_TRUE(run.RunUntil([] { return ClientRun::Menu() != nullptr && BagItem(uint64_t{7}) != nullptr; }));
 
-    forging::Window_Strength::Open(BagItem(1));
+    std::vector<std::string> logged;
+    {
+        // The layout's slot row holds the four slots, the first of them also the row's slot template: every slot
+        // is found and shown, and no path is missing.
+        const bool wasEnabled = engine::Console::Enabled();
+        engine::Console::SetEnabled(true);
+        auto previous =
+            engine::Console::SetSink([&](engine::LogType, std::string_view line) { logged.emplace_back(line); });
+        forging::Window_Strength::Open(BagItem(1));
+        run.Shown<forging::Window_Strength>();
+        engine::Console::SetSink(previous);
+        engine::Console::SetEnabled(wasEnabled);
+    }
     const auto strength = run.Shown<forging::Window_Strength>();
     ASSERT_TRUE(strength);
     const auto& panel = strength->m_intentifyPanel;
     ASSERT_TRUE(panel && panel->m_intenBtn);
+    for (const auto& line : logged) EXPECT_EQ(line.find("cannot find path"), std::string::npos) << line;
+    ASSERT_EQ(panel->m_matList.size(), 4u);
+    EXPECT_EQ(panel->m_matPrefab, panel->m_matList.front()->gameObject());
+    for (const auto& slot : panel->m_matList) EXPECT_TRUE(slot->gameObject()->activeSelf());
     // The cap of a new sword is the table's last level (300 exp): the automatic choice reaches it.
     ASSERT_FALSE(panel->m_swallowMats.empty());
     EXPECT_EQ(panel->m_swallowExp, 300);

@@ -24,8 +24,10 @@
 #include "combat/monster/PetCreature.h"
 #include "combat/view/CreatureBehaviour.h"
 #include "combat/view/camera/Camera_Combat.h"
+#include "core/EventManager.h"
 #include "devserver/DevStore.h"
 #include "engine/physics/Physics.h"
+#include "engine/time/Clock.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
 #include "features/guide/Module_Guide.h"
@@ -86,6 +88,23 @@ protected:
             return done();
         });
     }
+    // Counts the own walker's reports of standing in the entrance from here on.
+    void CountEntranceReports() {
+        core::EventManager::AddModuleListener(core::ModuleEvent::GLOBAL,
+                                              core::Handler::BindEvent<core::ModuleEventOf<Module_Labyrinth>>(
+                                                  this, &entranceReports,
+                                                  [this](core::ModuleEventOf<Module_Labyrinth>& e) {
+                                                      if (e.moduleEvent == Module_Labyrinth::EventTriggerSceneCollider)
+                                                          ++entranceReports;
+                                                  }));
+    }
+    // Game time from now on, stepped frame by frame (within the wall-clock limit).
+    bool RunFor(float seconds) {
+        const float until = engine::Time::time() + seconds;
+        return RunUntil([&] { return engine::Time::time() >= until; });
+    }
+    int entranceReports = 0;
+
     // The exit button, then the confirmation, as a player leaves.
     bool Leave(const std::shared_ptr<labyrinth::Window_Labyrinth>& window) {
         return TapOn(window->m_exitBtn) && TapOn(window->m_exitPanel->m_confirmBtn);
@@ -155,18 +174,17 @@ TEST_F(LabyrinthAgainstDevServer, EnteredWalkedAPropUsedAndLeft) {
     const std::string own = std::to_string(hero->roleId);
     ASSERT_TRUE(RunUntil([&] { return Served("labyrinth position of role " + own); })) << "reported within 3 s";
 
-    // The map follows the module: a robot entering a stage is hidden, hiding others hides the rest.
+    // The map follows the server's pushes: the fighting robot entering a stage is hidden (it goes in and out every
+    // second now); hiding others hides the rest.
     const auto robot = std::find_if(map->m_players.begin(), map->m_players.end(),
-                                    [](const auto& w) { return w->roleInfo()->roleId == 9000001; });
+                                    [](const auto& w) { return w->roleInfo()->roleId == 9000002; });
     ASSERT_NE(robot, map->m_players.end());
-    auto state = net::PacketObject::Create<net::ScMazePlayerState>();
-    auto entry = net::PacketObject::Create<net::PMazePlayerState>();
-    entry->roleId = 9000001;
-    entry->state = 34;
-    state->state.push_back(entry);
-    m->_Packet(*state);
-    EXPECT_EQ((*robot)->playerType(), labyrinth::LabyrinthCreature::LabyrinthCreatureType::InPveBattle);
+    game->SetAnswerSetting("labyrinth.times", "state:1");
+    ASSERT_TRUE(RunUntil([&] {
+        return (*robot)->playerType() == labyrinth::LabyrinthCreature::LabyrinthCreatureType::InPveBattle;
+    })) << "the server pushes the robot's stage fight";
     EXPECT_FALSE((*robot)->gameObject()->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return (*robot)->gameObject()->activeSelf(); })) << "and its return to the map";
     ASSERT_TRUE(TapOn(window->m_hidePlayerBtn));
     for (const auto& w : map->m_players) EXPECT_FALSE(w->liveCreature()->gameObject()->activeSelf());
     EXPECT_TRUE(hero->gameObject()->activeSelf()) << "the own avatar stays";
@@ -385,16 +403,25 @@ TEST_F(LabyrinthAgainstDevServer, AChallengeFightIsWonClaimedAndLeadsBackALayerH
     std::shared_ptr<labyrinth::Window_Labyrinth> window;
     ASSERT_TRUE(EnterMap(map, window));
     ASSERT_EQ(m->labyrinthSelfInfo()->mazeLayer, 0);
-    // The own walker walks right into the entrance and stands in it: the engine's trigger reports open the
-    // challenge.
+    // The own walker runs right into the entrance, the key held: the engine's overlap pass tells the walker, which
+    // reports the entrance once it has been in it for the trigger time, and stands; it reports once while it stays.
     const auto& panel = window->m_challengePanel;
     ASSERT_TRUE(panel && panel->chanllengeBtn);
+    const auto self = map->selfWalker();
+    ASSERT_TRUE(self);
+    CountEntranceReports();
     client->eng.input().InjectKeyDown(engine::KeyCode::RightArrow);
-    ASSERT_TRUE(RunUntil([&] {
-        return map->m_hero && std::dynamic_pointer_cast<combat::Creature>(map->m_hero)->position().x >= 4.5f;
-    })) << "walked to the entrance";
+    ASSERT_TRUE(RunUntil([&] { return self->m_triggerTime > 0; })) << "walked into the entrance";
+    const float entered = self->m_triggerTime;
+    EXPECT_EQ(entranceReports, 0) << "not at once while running";
+    ASSERT_TRUE(RunUntil([&] { return entranceReports > 0; })) << "standing in the entrance";
+    EXPECT_GE(engine::Time::time() - entered, boot::GeneralConfigInfo::slabyrinthTriggerTime());
+    EXPECT_FALSE(self->isRunning()) << "it stands";
+    EXPECT_TRUE(panel->enable()) << "the report offers the challenge";
+    ASSERT_TRUE(RunFor(1.0f));
+    EXPECT_EQ(entranceReports, 1) << "once while it stays";
+    EXPECT_EQ(m->moveMentKey, 0) << "the challenge panel holds the pad";
     client->eng.input().InjectKeyUp(engine::KeyCode::RightArrow);
-    ASSERT_TRUE(RunUntil([&] { return panel->enable(); })) << "standing in the entrance offers the challenge";
     ASSERT_TRUE(panel->chanllengeBtn->interactable());
     ASSERT_TRUE(TapOn(panel->chanllengeBtn));
 
@@ -525,27 +552,42 @@ TEST_F(LabyrinthAgainstDevServer, TheEntranceIsATriggerWhoseEffectsFollowTheStep
     EXPECT_EQ(closed->transform()->parent(), parent);
     EXPECT_EQ(open->transform()->localPosition(), (engine::Vector3{}));
 
+    // Walking in and stopping at once: a walker that stands in the entrance reports it without waiting for the
+    // trigger time.
+    const auto self = map->selfWalker();
+    ASSERT_TRUE(self);
+    CountEntranceReports();
+    client->eng.input().InjectKeyDown(engine::KeyCode::RightArrow);
+    ASSERT_TRUE(RunUntil([&] { return self->m_triggerTime > 0; })) << "walked into the entrance";
+    client->eng.input().InjectKeyUp(engine::KeyCode::RightArrow);
+    const float entered = self->m_triggerTime;
+    ASSERT_TRUE(RunUntil([&] { return entranceReports > 0; }));
+    EXPECT_LT(engine::Time::time() - entered, boot::GeneralConfigInfo::slabyrinthTriggerTime());
+    EXPECT_TRUE(window->m_challengePanel->enable());
+
+    // The server's steps as it pushes them: the open effect only in the challenge step, the closed one only in the
+    // rest step, neither in the ready step; the settlement step sends the player home.
     using Step = labyrinth::EnumLabyrinthTimeStep;
     const struct {
+        const char* steps;
         Step step;
         bool open, closed;
-    } steps[] = {{Step::Chanllenge, true, false},
-                 {Step::Rest, false, true},
-                 {Step::Ready, false, false},
-                 {Step::SettleMent, false, false},
-                 {Step::Chanllenge, true, false}};
+    } steps[] = {{"", Step::Chanllenge, true, false},
+                 {"4:3600", Step::Rest, false, true},
+                 {"2:3600", Step::Ready, false, false},
+                 {"3:3600", Step::Chanllenge, true, false}};
     for (const auto& c : steps) {
         SCOPED_TRACE(core::EnumToString(c.step));
-        if (m->currentLabyrinthStep != c.step) {
-            auto time = net::PacketObject::Create<net::ScMazeOpenTime>();
-            time->mazeStep = static_cast<uint8_t>(c.step);
-            time->restTime = 3600;
-            m->_Packet_999(*time);
-        }
+        if (*c.steps) game->SetAnswerSetting("labyrinth.steps", c.steps);
+        ASSERT_TRUE(RunUntil([&] { return m->currentLabyrinthStep == c.step; })) << "pushed, then asked for";
         Frame();
         EXPECT_EQ(open->activeSelf(), c.open);
         EXPECT_EQ(closed->activeSelf(), c.closed);
     }
+    game->SetAnswerSetting("labyrinth.steps", "5:3600");
+    EXPECT_TRUE(RunUntil([&] {
+        return !level::Level::loading && std::dynamic_pointer_cast<home::Level_Home>(level::Level::current);
+    })) << LevelName();
 }
 
 // The server's time steps reach the home and the map: a ready step shows the home's ready mark and entering then
@@ -656,14 +698,12 @@ TEST_F(LabyrinthAgainstDevServer, OtherPlayersWalkWithTheirPetsAndHideWithThem) 
     EXPECT_FALSE(pet->gameObject()->activeSelf()) << "hidden with its owner";
     ASSERT_TRUE(TapOn(window->m_showPlayerBtn));
     EXPECT_TRUE(pet->gameObject()->activeSelf());
-    auto state = net::PacketObject::Create<net::ScMazePlayerState>();
-    auto entry = net::PacketObject::Create<net::PMazePlayerState>();
-    entry->roleId = 9000002;
-    entry->state = 34;  // fighting a stage
-    state->state.push_back(entry);
-    m->_Packet(*state);
-    EXPECT_FALSE(owner->gameObject()->activeSelf());
-    EXPECT_FALSE(pet->gameObject()->activeSelf()) << "a stage fight hides the owner and its pet";
+    // The server pushes the owner's stage fight (it goes in and out every second now).
+    game->SetAnswerSetting("labyrinth.times", "state:1");
+    ASSERT_TRUE(RunUntil([&] { return !owner->gameObject()->activeSelf(); })) << "the owner's stage fight hides it";
+    EXPECT_FALSE(pet->gameObject()->activeSelf()) << "and its pet";
+    ASSERT_TRUE(RunUntil([&] { return owner->gameObject()->activeSelf(); })) << "back from the stage";
+    EXPECT_TRUE(pet->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Every play file of data/play/ played by the built client against the development server, each a process of its
 // own as scripts/run.sh starts them. A first run makes the guest's role (its login, the tutorial stage, the
 // home); each play file then drives a run of its own on that role, from the login window, and must pass every
-// step, with a full log that tells of no content the sample lacks. A file added to the folder is played without
-// any change here. The role's account is a GM's for the runs (the test builds are developer builds).
+// step, with a full log that tells of no content the sample lacks and of no object made for a level already left.
+// A file added to the folder is played without any change here. The role's account is a GM's for the runs (the test
+// builds are developer builds).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -77,6 +78,7 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("passed"), std::string::npos) << out;
         EXPECT_EQ(clienttest::MissingContent(out), std::vector<std::string>{}) << "content the sample lacks";
+        EXPECT_EQ(clienttest::StrayObjects(out), std::vector<std::string>{}) << "objects of a level already left";
     }
 }
 

@@ -89,19 +89,34 @@ void DevServerProcess::Stop() {
     m_pid = -1;
 }
 
+namespace {
+
+std::vector<std::string> Matching(const std::string& log, const std::regex& pattern) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, pattern)) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> MissingContent(const std::string& log) {
     static const std::regex missing(
         R"(AssetManager: Load asset \S+ from .* failed|Could not find ConfigText|could not find bind node|)"
         R"(invalid config ID|invalid (off )?weapon item|has invalid textID|Load Audio Clip .* failed|Level missing main bgm|)"
         R"(cannot be finded in animator|fashion data is null|cannot finded a labyrinth info|)"
         R"(ConfigText\.Id = \d+ len = \d+\] error : index out of range|Config table \[\w+\]: the item at byte|)"
-        R"(this id can not|can not find config|headbox datda error|no parameter |)"
+        R"(this id can not|can not find config|headbox datda error|no parameter |cannot find path|)"
         R"(\[Error\].*(class not found|is not available))");
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, missing)) lines.push_back(line);
-    return lines;
+    return Matching(log, missing);
+}
+
+std::vector<std::string> StrayObjects(const std::string& log) {
+    static const std::regex stray(
+        R"(Instantiate: the parent is destroyed|SetParent: the new parent of .* is destroyed|)"
+        R"(CreateChild: the parent is destroyed)");
+    return Matching(log, stray);
 }
 
 }  // namespace clienttest

@@ -22,8 +22,12 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& o
 int Wait(pid_t pid, std::chrono::steady_clock::time_point deadline);
 
 // The lines of a client's full log (--log) that tell of content the sample lacks: a bundle, a text, a config
-// record, a bind node, an animator parameter or a clip.
+// record, a bind node, a window's layout path, an animator parameter or a clip.
 std::vector<std::string> MissingContent(const std::string& log);
+
+// The lines of a client's full log that tell of objects made or moved under a destroyed parent (a level's objects
+// after its scene has gone).
+std::vector<std::string> StrayObjects(const std::string& log);
 
 // The development server on the sample data, its state and its log ("devserver.log") in a folder of the test.
 class DevServerProcess {

@@ -9,6 +9,7 @@
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/labyrinth/Window_Countdown.h"
+#include "tools/client/Touches.h"
 
 namespace labyrinthtest {
 namespace {
@@ -143,14 +144,15 @@ TEST_F(LabyrinthWindowTest, ThePadHasAStrictDeadZoneAndReleasingResetsTheArrows)
 }
 
 TEST_F(LabyrinthWindowTest, HidingAndShowingPlayersSwapsTheButtonsAndReturnNeverCloses) {
-    window->OnHidePlayerClick();
+    ASSERT_TRUE(tools::TouchObject(window->m_hidePlayerBtn->gameObject()));
     EXPECT_FALSE(module->playerVisible());
     EXPECT_TRUE(Shown(window->m_showPlayerBtn));
     EXPECT_FALSE(Shown(window->m_hidePlayerBtn));
-    window->OnShowPlayerClick();
+    ASSERT_TRUE(tools::TouchObject(window->m_showPlayerBtn->gameObject()));
     EXPECT_TRUE(Shown(window->m_hidePlayerBtn));
     EXPECT_FALSE(Shown(window->m_showPlayerBtn));
-    window->OnReturn();
+    // The overlay's return button calls the open windows' return: the labyrinth stays.
+    global::Module_Global::OnGlobalReturnButton();
     Settle();
     EXPECT_TRUE(window->actived());
 }
@@ -233,8 +235,10 @@ TEST_F(LabyrinthWindowTest, TappedPlayersAreTestedAgainstTheSneakRules) {
     window->HandleClickPlayer(walker);
     EXPECT_EQ(toasts, std::vector<std::string>{"You are resting"});
     window->m_sneakPanel->playerData.reset();
-    window->m_sneakPanel->OnConfirmBtnClick();
+    window->m_sneakPanel->SetPanelVisible(true);
+    ASSERT_TRUE(tools::TouchObject(window->m_sneakPanel->m_confirmBtn));
     EXPECT_TRUE(RequestsUntilMarker().empty()) << "no target: it only closes";
+    EXPECT_FALSE(window->m_sneakPanel->enable());
 }
 
 TEST_F(LabyrinthWindowTest, TheChallengeEntryOffersTheNextLayerOrExplains) {
@@ -377,29 +381,6 @@ TEST_F(LabyrinthWalkerTest, KindsShowAndHideAndAKindSetTwiceChangesNothing) {
     EXPECT_TRUE(w->m_isMove && w->targetPos == engine::Vector3{}) << "heads for the origin";
     w->playerType(Kind::Self);
     EXPECT_TRUE(w->gameObject()->activeSelf());
-}
-
-TEST_F(LabyrinthWalkerTest, TheOwnWalkerReportsTheEntranceByItsTiming) {
-    auto w = Walker();
-    w->playerType(Kind::Self);
-    const auto reported = [this] {
-        return std::count(events.begin(), events.end(), Module_Labyrinth::EventTriggerSceneCollider);
-    };
-    w->PlayState(w->m_runHash);
-    w->OnPlayerTriggerEnter(nullptr);
-    Frames(4, 0.1f);
-    w->OnPlayerTriggerStay(nullptr);
-    EXPECT_EQ(reported(), 0) << "running, before the trigger time";
-    Frames(2, 0.1f);
-    w->OnPlayerTriggerStay(nullptr);
-    EXPECT_EQ(reported(), 1);
-    EXPECT_FALSE(w->isRunning()) << "it stands";
-    w->OnPlayerTriggerStay(nullptr);
-    EXPECT_EQ(reported(), 1) << "once until it leaves";
-    w->OnPlayerTriggerExit(nullptr);
-    w->OnPlayerTriggerEnter(nullptr);
-    w->OnPlayerTriggerStay(nullptr);
-    EXPECT_EQ(reported(), 2) << "standing in it reports at once";
 }
 
 }  // namespace
