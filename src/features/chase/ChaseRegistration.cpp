@@ -22,6 +22,8 @@
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
 #include "stage/SceneEventInfo.h"
+#include "features/items/Window_ItemTip.h"
+#include "features/guide/Module_Guide.h"
 
 namespace chase {
 
@@ -86,9 +88,43 @@ void BindSettingsHooks() {
     });
 }
 
+// The campaign tells the guide the pages it jumps to, a started task's challenge and asks whether the tutorial is
+// skipped; the guide reads the campaign's tasks and its last started one, and opens it on a page.
+void BindGuide() {
+    using guide::Module_Guide;
+    Module_Chase::Services::addWindowChaseEvent.Set([](TaskType type) {
+        if (auto m = Module_Guide::instance()) m->AddWindowChaseEvent(static_cast<int32_t>(type));
+    });
+    Module_Chase::Services::taskChallengeChanged.Set([] {
+        auto m = Module_Guide::instance();
+        auto campaign = Module_Chase::instance();
+        auto task = campaign ? campaign->runningTask() : nullptr;
+        if (m && task && task->taskData)
+            m->UpdateTaskChanllengeCondition(task->taskData->taskId, task->taskData->times);
+    });
+    Module_Chase::Services::guideSkipped.Set([] { return Module_Guide::skipGuide(); });
+    Module_Guide::Services::chaseTasks.Set([]() -> std::optional<std::vector<std::shared_ptr<net::PChaseTask>>> {
+        auto campaign = Module_Chase::instance();
+        if (!campaign || !campaign->chaseInfo) return std::nullopt;
+        std::vector<std::shared_ptr<net::PChaseTask>> tasks;
+        for (const auto& t : campaign->allChaseTasks())
+            if (t && t->taskData) tasks.push_back(t->taskData);
+        return tasks;
+    });
+    Module_Guide::Services::setChaseSkipType.Set([](int32_t type) {
+        if (auto campaign = Module_Chase::instance()) campaign->skipTypeFormOtherWindow = static_cast<TaskType>(type);
+    });
+    Module_Guide::Services::lastChaseTaskId.Set([] {
+        auto campaign = Module_Chase::instance();
+        auto task = campaign ? campaign->lastStartChase : nullptr;
+        return task && task->taskConfigInfo ? task->taskConfigInfo->ID : 0;
+    });
+}
+
 }  // namespace
 
 void RegisterChase() {
+    BindGuide();
     core::Game::RegisterModule<Module_Chase>("module_chase");
     core::Game::RegisterModule<Module_Assist>("module_assist");
     ui::RegisterWindow<Window_Chase>(Window_Chase::kName);
@@ -129,6 +165,11 @@ void RegisterChase() {
         return Global::FatigueOffer{price ? m->restBuyFatigueCount() : 0, price.value_or(0), m->chaseInfo->fatigue,
                                     m->chaseInfo->fatigueLimit};
     });
+    // The campaign's reward lists (star chests, sweeps) show in the common reward popup.
+    Module_Chase::Services::showItemTip.Set(
+        [](const std::string& title, const std::vector<std::shared_ptr<net::PItem2>>& items) {
+            items::Window_ItemTip::Show(title, items);
+        });
 }
 
 void ResetChase() {}

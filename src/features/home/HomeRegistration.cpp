@@ -9,6 +9,9 @@
 #include "features/items/Module_Equip.h"
 #include "stage/Module_PVE.h"
 #include "ui/window/Window.h"
+#include "features/items/SpriteTip.h"
+#include "engine/scene/GameObject.h"
+#include "features/player/Module_Attribute.h"
 
 namespace home {
 
@@ -37,6 +40,28 @@ void RegisterHome() {
     stage::Module_PVE::homeAction.Set([] {
         auto m = Module_Home::instance();
         return m ? static_cast<int32_t>(m->nextAction) : 0;
+    });
+    // The home menu's bag button carries the warehouse's red dot.
+    Window_Home::Services::bagNotice.Set([] {
+        auto ware = items::Module_Cangku::instance();
+        return ware && ware->NoticeShowHint();
+    });
+    // The equipment button's red dot: an operation on a worn piece or a new piece in the bag.
+    Window_Home::Services::equipNotice.Set([] {
+        auto equip = items::Module_Equip::instance();
+        return equip && equip->CheckHomeEquipMark();
+    });
+    // The home menu's pet copy task panel: redrawn, and its progress moved.
+    Window_Home::Services::petTipInfo.Set([](const std::shared_ptr<engine::GameObject>& tips) {
+        if (tips) tips->GetOrAddComponent<items::SpriteTip>()->SetInfo();
+    });
+    Window_Home::Services::petTipProgress.Set([](const std::shared_ptr<engine::GameObject>& tips, int32_t value) {
+        if (tips) tips->GetOrAddComponent<items::SpriteTip>()->ChangeValue(value);
+    });
+    // The role button's red dot: an attribute point to spend.
+    Window_Home::Services::attributeNotice.Set([] {
+        auto a = player::Module_Attribute::instance();
+        return a && a->NeedNotice();
     });
 }
 

@@ -7,7 +7,6 @@
 #include "core/text/Format.h"
 #include "features/bordlands/Module_Bordlands.h"
 #include "features/chase/Module_Chase.h"
-#include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
 #include "features/items/PropItemInfo.h"
 #include "boot/config/ConfigManager.h"

@@ -8,7 +8,6 @@
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
 #include "features/npc/Module_Npc.h"
-#include "features/npc/NpcInfo.h"
 #include "features/shop/Module_Shop.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"
