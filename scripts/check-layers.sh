@@ -36,16 +36,20 @@ FEATURE_TABLE=src/features/FeatureOrder.def
 mapfile -t FEATURES < <(sed -nE 's/^FEATURE_ORDER\(([A-Za-z0-9_]+)\).*/\1/p' "$FEATURE_TABLE")
 
 # The upward includes among the features not broken yet, "file include" a line. The list only shrinks: an entry
-# that no longer occurs fails too, so that it is taken out.
+# that no longer occurs fails too, so that it is taken out. Most are the overlay (Window_Global) and the router
+# (Module_Announcement), which still live with the global services at the bottom, and the bag's reads of the role
+# and the pets.
 FEATURE_EXCEPTIONS=(
-  "src/features/global/Module_Global.h features/pet/PetConfigs.h"
+  "src/features/chat/FriendRows.cpp features/union/Module_Union.h"
+  "src/features/chat/FriendRows.cpp features/welfare/Module_Active.h"
+  "src/features/chat/Window_Friend.h features/union/Module_Union.h"
   "src/features/global/DropSources.h features/items/ItemConfigs.h"
+  "src/features/global/Module_Announcement.cpp features/items/Module_Cangku.h"
+  "src/features/global/Module_Announcement.cpp features/player/Module_Player.h"
   "src/features/global/Module_Global.cpp features/items/PropItemInfo.h"
   "src/features/global/Module_Global.cpp features/player/Module_Player.h"
   "src/features/global/Module_Global.cpp features/player/Module_Set.h"
-  "src/features/global/Module_Announcement.cpp features/forging/Module_Forging.h"
-  "src/features/global/Module_Announcement.cpp features/items/Module_Cangku.h"
-  "src/features/global/Module_Announcement.cpp features/player/Module_Player.h"
+  "src/features/global/Module_Global.h features/pet/PetConfigs.h"
   "src/features/global/Window_Global.cpp features/items/AwardGetSucced.h"
   "src/features/global/Window_Global.cpp features/items/ExpTipItem.h"
   "src/features/global/Window_Global.cpp features/items/ItemCells.h"
@@ -54,66 +58,45 @@ FEATURE_EXCEPTIONS=(
   "src/features/global/Window_Global.cpp features/items/Module_Cangku.h"
   "src/features/global/Window_Global.cpp features/items/Module_Equip.h"
   "src/features/global/Window_Global.cpp features/items/PropItemInfo.h"
-  "src/features/global/Window_Global.cpp features/labyrinth/Module_Labyrinth.h"
   "src/features/global/Window_Global.cpp features/pet/Module_Pet.h"
   "src/features/global/Window_Global.cpp features/pet/PetConfigs.h"
-  "src/features/global/Window_Global.cpp features/login/Module_TalkingData.h"
   "src/features/global/Window_Global.cpp features/player/Module_Player.h"
   "src/features/global/Window_Global.h features/pet/PetConfigs.h"
-  "src/features/growth/AwakeInfo.h features/npc/NpcTypeID.h"
-  "src/features/chase/ChaseDropSources.cpp features/labyrinth/LabyrinthInfo.h"
-  "src/features/chase/ChaseDropSources.cpp features/labyrinth/Module_Labyrinth.h"
-  "src/features/chase/ChaseDropSources.cpp features/team/Module_AwakeMatch.h"
-  "src/features/chase/ChaseDropSources.cpp features/team/TeamWindows.h"
-  "src/features/story/TheatreStory.cpp features/npc/NpcInfo.h"
-  "src/features/story/Window_Interlude.h features/guide/GuideInfo.h"
-  "src/features/story/StoryRegistration.cpp features/guide/Module_Guide.h"
-  "src/features/story/Module_Story.cpp features/npc/NpcInfo.h"
-  "src/features/chat/Window_Friend.h features/union/Module_Union.h"
-  "src/features/chat/FriendRows.cpp features/union/Module_Union.h"
-  "src/features/chat/FriendRows.cpp features/welfare/Module_Active.h"
-  "src/features/items/SpriteTip.cpp features/home/Module_Home.h"
-  "src/features/items/SpriteTip.cpp features/player/Module_Player.h"
-  "src/features/items/Window_Cangku.cpp features/home/HomeIcons.h"
-  "src/features/items/Window_Cangku.cpp features/home/Window_Home.h"
-  "src/features/items/Window_Cangku.cpp features/pet/Module_Pet.h"
-  "src/features/items/Window_Cangku.cpp features/player/Module_Player.h"
-  "src/features/items/PropNumber_Panel.cpp features/player/Module_Player.h"
-  "src/features/items/ExpTipItem.h features/pet/PetConfigs.h"
-  "src/features/items/Module_Equip.cpp features/pet/Module_Pet.h"
-  "src/features/items/Module_Equip.cpp features/player/Module_Player.h"
-  "src/features/items/Module_Cangku.cpp features/pet/Module_Pet.h"
-  "src/features/items/Module_Cangku.cpp features/player/Module_Player.h"
-  "src/features/items/ItemCells.h features/pet/PetInfo.h"
-  "src/features/items/ItemCells.cpp features/guide/BaseRestrain.h"
-  "src/features/items/EquipGrowth.cpp features/forging/EvolveEquipInfo.h"
-  "src/features/items/EquipGrowth.cpp features/forging/IntentifyEquipInfo.h"
-  "src/features/items/AwardGetSucced.h features/chase/TaskInfo.h"
-  "src/features/items/Window_ItemTip.cpp features/player/Module_Player.h"
-  "src/features/npc/NpcPrecast.cpp features/chase/Module_Assist.h"
-  "src/features/home/Module_Home.cpp features/chase/Module_Chase.h"
-  "src/features/home/Module_Home.cpp features/npc/Module_Npc.h"
-  "src/features/home/Window_Home.cpp features/labyrinth/Module_Labyrinth.h"
-  "src/features/home/Window_Home.cpp features/pet/Module_Pet.h"
-  "src/features/home/Window_Home.cpp features/shop/Module_Shop.h"
-  "src/features/home/Module_Home.h features/pet/PetUpGradeInfo.h"
   "src/features/home/Level_Home.cpp features/pet/Module_Pet.h"
   "src/features/home/Level_Home.cpp features/pet/PetAssets.h"
   "src/features/home/Level_Home.cpp features/pet/PetInfo.h"
-  "src/features/home/Level_Home.cpp features/story/Module_Story.h"
-  "src/features/login/Module_TalkingData.cpp features/bordlands/Module_Bordlands.h"
-  "src/features/login/Module_TalkingData.cpp features/chase/Module_Chase.h"
-  "src/features/login/AutoLogin.cpp features/story/TheatreStory.h"
-  "src/features/pet/PetGm.cpp features/gm/Module_Gm.h"
-  "src/features/shop/Module_Shop.cpp features/npc/Module_Npc.h"
-  "src/features/shop/ShopItem.cpp features/npc/Module_Npc.h"
-  "src/features/equipment/EquipMainPanel.cpp features/chat/Module_Avatar.h"
-  "src/features/player/Window_Attribute.cpp features/login/Module_TalkingData.h"
-  "src/features/player/Module_Set.cpp features/login/Module_Login.h"
-  "src/features/player/AttributeDisplay.cpp features/forging/EvolveEquipInfo.h"
-  "src/features/player/Module_Player.cpp features/growth/SkillInfo.h"
-  "src/features/player/Module_Player.cpp features/login/Module_TalkingData.h"
+  "src/features/home/Module_Home.h features/pet/PetUpGradeInfo.h"
+  "src/features/home/Window_Home.cpp features/pet/Module_Pet.h"
+  "src/features/items/EquipGrowth.cpp features/forging/EvolveEquipInfo.h"
+  "src/features/items/EquipGrowth.cpp features/forging/IntentifyEquipInfo.h"
+  "src/features/items/ExpTipItem.h features/pet/PetConfigs.h"
+  "src/features/items/ItemCells.h features/pet/PetInfo.h"
+  "src/features/items/Module_Cangku.cpp features/pet/Module_Pet.h"
+  "src/features/items/Module_Cangku.cpp features/player/Module_Player.h"
+  "src/features/items/Module_Equip.cpp features/pet/Module_Pet.h"
+  "src/features/items/Module_Equip.cpp features/player/Module_Player.h"
+  "src/features/items/PropNumber_Panel.cpp features/player/Module_Player.h"
+  "src/features/items/Window_Cangku.cpp features/pet/Module_Pet.h"
+  "src/features/items/Window_Cangku.cpp features/player/Module_Player.h"
+  "src/features/items/Window_ItemTip.cpp features/player/Module_Player.h"
   "src/features/labyrinth/LabyrinthRegistration.cpp features/battleui/Window_Settlement.h"
+  "src/features/story/Module_Story.cpp features/npc/NpcInfo.h"
+  "src/features/story/TheatreStory.cpp features/npc/NpcInfo.h"
+)
+
+# The pairs of features that these exceptions leave including each other, "a<->b" (a before b in the alphabet) a
+# line. Every other pair fails; a listed pair that no longer occurs fails too, so that it is taken out.
+FEATURE_KNOWN_PAIRS=(
+  "chat<->union"
+  "chat<->welfare"
+  "forging<->items"
+  "global<->items"
+  "global<->pet"
+  "global<->player"
+  "home<->pet"
+  "items<->pet"
+  "items<->player"
+  "npc<->story"
 )
 
 declare -A rank
@@ -250,6 +233,23 @@ for e in "${!feature_edge[@]}"; do
   a=${e%%>*}
   b=${e#*>}
   [[ $a < $b && -n ${feature_edge["$b>$a"]+set} ]] && pairs+=("$a<->$b")
+done
+declare -A known_pair
+for k in "${FEATURE_KNOWN_PAIRS[@]}"; do known_pair[$k]=0; done
+for pair in "${pairs[@]}"; do
+  if [[ -z ${known_pair[$pair]+set} ]]; then
+    echo "check-layers: the features $pair include each other; choose the direction once and let the lower one" \
+      "reach the higher one through a hook or a module event"
+    failed=$((failed + 1))
+  else
+    known_pair[$pair]=1
+  fi
+done
+for k in "${!known_pair[@]}"; do
+  if ((known_pair[$k] == 0)); then
+    echo "check-layers: the features $k no longer include each other; take the pair out of FEATURE_KNOWN_PAIRS"
+    failed=$((failed + 1))
+  fi
 done
 if ((${#pairs[@]} > 0)); then
   mapfile -t pairs < <(printf '%s\n' "${pairs[@]}" | sort)

@@ -16,7 +16,7 @@
 #include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/SpriteTip.h"
+#include "features/home/SpriteTip.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "settings/Window_Settings.h"
@@ -24,6 +24,8 @@
 #include "stage/SceneEventInfo.h"
 #include "features/items/Window_ItemTip.h"
 #include "features/guide/Module_Guide.h"
+#include "features/home/Module_Home.h"
+#include "features/login/Module_TalkingData.h"
 
 namespace chase {
 
@@ -125,6 +127,28 @@ void BindGuide() {
 
 void RegisterChase() {
     BindGuide();
+    // The analytics' reports of the fatigue bought and of the star chests drawn.
+    login::Module_TalkingData::Services::fatiguePurchase.Set([]() -> std::optional<std::pair<int32_t, int32_t>> {
+        const auto c = Module_Chase::instance();
+        if (!c) return std::nullopt;
+        return std::pair{c->chaseInfo ? static_cast<int32_t>(c->chaseInfo->fatigue) : 0,
+                         c->GetCurrentDiamondCost().value_or(0)};
+    });
+    login::Module_TalkingData::Services::starRewardDrawn.Set([]() -> std::optional<std::vector<std::string>> {
+        const auto c = Module_Chase::instance();
+        if (!c) return std::nullopt;
+        for (const auto& info : c->allStarRewardInfo())
+            if (info && info->ID == c->currentGetRewardID && info->rewards) return *info->rewards;
+        return std::nullopt;
+    });
+    // The hub starts the pet copy tasks of the campaign and takes the answer to them.
+    home::Module_Home::startPetLevelTask.Set([] {
+        if (auto c = Module_Chase::instance()) c->isPetLevelTask = true;
+    });
+    home::Module_Home::isPetLevelTask.Set([] {
+        auto c = Module_Chase::instance();
+        return c && c->isPetLevelTask;
+    });
     core::Game::RegisterModule<Module_Chase>("module_chase");
     core::Game::RegisterModule<Module_Assist>("module_assist");
     ui::RegisterWindow<Window_Chase>(Window_Chase::kName);
@@ -143,10 +167,10 @@ void RegisterChase() {
     });
     // A drop source's campaign task opens the campaign window on it.
     ChaseDropSources::openCampaignWindow.Set([] { ui::Window::ShowAsync(Window_Chase::kName); });
-    items::SpriteTip::Services::taskDetail.Set([](int16_t id) -> std::optional<items::SpriteTip::TaskDetail> {
+    home::SpriteTip::Services::taskDetail.Set([](int16_t id) -> std::optional<home::SpriteTip::TaskDetail> {
         const auto row = boot::ConfigManager::Get<TaskInfo>(id);
         if (!row) return std::nullopt;
-        return items::SpriteTip::TaskDetail{row->desc(), row->stageId};
+        return home::SpriteTip::TaskDetail{row->desc(), row->stageId};
     });
     // A fatigue purchase counts against the day's limit once the campaign has its data.
     player::Module_Player::Services::fatigueBought.Set([] {

@@ -106,7 +106,8 @@ void AssistWindow_Select::OnSetRow(const std::shared_ptr<engine::RectTransform>&
                                        info ? util::TextLookupFunctions::GetString(info->name, 0) : std::string());
         // The NPC's row shows its bond record: name, body power and the bond points of the help.
         if (const auto row = go->FindChild("npc"))
-            if (const auto precast = row->GetComponent<npc::NpcPrecast>()) precast->InitData(member);
+            if (const auto precast = row->GetComponent<npc::NpcPrecast>())
+                precast->InitData(member->AssistInfo->npcId, member->addPoint());
     } else if (member->PlayerInfo) {
         util::UiTextFunctions::SetText(go->Find("player/name"), member->PlayerInfo->name);
         util::UiTextFunctions::SetText(go->Find("player/level"), "Lv." + std::to_string(member->PlayerInfo->level));

@@ -117,6 +117,15 @@ public:
             "Module_Global::Services::takeStateSource"};
         // Module_Guide::HasFinishGuide: unbound, every guide is finished.
         static inline core::Hook<bool(int32_t guide)> hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
+        // Module_TalkingData: the item the overlay uses and the prices of its coin and skill-point purchases on
+        // show, kept for the analytics' report of the answer.
+        static inline core::Hook<void(const std::shared_ptr<net::PItem>& item)> analyticsUseItem{
+            "Module_Global::Services::analyticsUseItem"};
+        static inline core::Hook<void(uint32_t price)> analyticsCoinCost{"Module_Global::Services::analyticsCoinCost"};
+        static inline core::Hook<void(int32_t price)> analyticsSkillCost{"Module_Global::Services::analyticsSkillCost"};
+        // Module_Labyrinth::SendExitLabyrinth when the current level is the labyrinth's: its server keeps the player
+        // inside until told the player left.
+        static inline core::Hook<void()> leaveLabyrinth{"Module_Global::Services::leaveLabyrinth"};
         // Module_Chase's fatigue purchase: purchases left today, the diamond price of the next one, the fatigue it
         // gives and the fatigue cap; none before the campaign's data.
         struct FatigueOffer {

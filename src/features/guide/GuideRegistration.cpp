@@ -11,10 +11,10 @@
 #include "features/guide/UnlockFunctionInfo.h"
 #include "features/home/Window_Home.h"
 #include "features/player/Module_Player.h"
-#include "features/story/Module_Story.h"
 #include "settings/InputManager.h"
 #include "net/messages/Records.h"
 #include "stage/Module_PVEEvent.h"
+#include "features/items/ItemCells.h"
 
 namespace guide {
 
@@ -23,6 +23,10 @@ void RegisterGuide() {
     boot::ConfigManager::RegisterTable<GuideInfos>();
     boot::ConfigManager::RegisterTable<UnlockFunctionInfos>();
     engine::ComponentRegistry::RegisterOnce<BaseRestrain>({});
+    util::ItemCellFunctions::setRestrainData.Set(
+        [](const util::ItemCellFunctions::Object& cell, const items::PropItemInfo* info, int32_t level, int32_t star) {
+            BaseRestrain::SetRestrainData(cell, info, level, star);
+        });
     engine::ComponentRegistry::RegisterOnce<GuideBase>({});
     engine::ComponentRegistry::RegisterOnce<ForceGuide>({});
     engine::ComponentRegistry::RegisterOnce<DisparkGuide>({});
@@ -54,20 +58,11 @@ void RegisterGuide() {
         m->RefreshUnlockBtns(w);
         m->RefreshBtnUnlockState();
     });
-    // The story reports its end as a guide condition and asks whether guides are skipped (never: a new role plays
-    // the tutorial stage) and which guide runs.
-    story::Module_Story::guideStoryEnd.Set(
-        [](int32_t storyId) { Module_Guide::AddCondition(std::make_shared<StoryEndContition>(storyId), true); });
-    story::Module_Story::skipGuide.Set([] { return Module_Guide::skipGuide(); });
     // The role's PVP count: the guide's PVP-challenge condition is replaced (the same condition twice is one).
     player::Module_Player::Services::pvpCondition.Set(
         [](bool fought) { Module_Guide::CreatePVPChanllengeCondition(fought); });
     player::Module_Player::Services::createPvpCondition.Set(
         [](bool fought) { Module_Guide::CreatePVPChanllengeCondition(fought); });
-    story::Module_Story::currentGuideId.Set([] {
-        auto m = Module_Guide::instance();
-        return m && m->currentGuide() ? m->currentGuide()->ID : 0;
-    });
 }
 
 void ResetGuide() { Module_Guide::ResetStatics(); }

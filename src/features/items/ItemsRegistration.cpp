@@ -27,7 +27,6 @@
 #include "features/items/ExpTipItem.h"
 #include "features/items/MesTip.h"
 #include "features/items/RewardShow.h"
-#include "features/items/SpriteTip.h"
 #include "features/items/Window_Cangku.h"
 #include "features/items/Window_ItemTip.h"
 #include "settings/Window_Settings.h"
@@ -53,7 +52,6 @@ void RegisterItems() {
     engine::ComponentRegistry::RegisterOnce<RewardShow>();
     engine::ComponentRegistry::RegisterOnce<MesTip>({});
     engine::ComponentRegistry::RegisterOnce<Bag>({});
-    engine::ComponentRegistry::RegisterOnce<SpriteTip>({});
     ui::RegisterWindow<Window_Cangku>(Window_Cangku::kName);
     ui::RegisterWindow<Window_ItemTip>(Window_ItemTip::kName);
 
