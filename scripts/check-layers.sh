@@ -80,8 +80,6 @@ FEATURE_EXCEPTIONS=(
   "src/features/items/Window_Cangku.cpp features/player/Module_Player.h"
   "src/features/items/Window_ItemTip.cpp features/player/Module_Player.h"
   "src/features/labyrinth/LabyrinthRegistration.cpp features/battleui/Window_Settlement.h"
-  "src/features/story/Module_Story.cpp features/npc/NpcInfo.h"
-  "src/features/story/TheatreStory.cpp features/npc/NpcInfo.h"
 )
 
 # The pairs of features that these exceptions leave including each other, "a<->b" (a before b in the alphabet) a
@@ -96,7 +94,6 @@ FEATURE_KNOWN_PAIRS=(
   "home<->pet"
   "items<->pet"
   "items<->player"
-  "npc<->story"
 )
 
 declare -A rank

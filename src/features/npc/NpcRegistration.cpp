@@ -54,6 +54,12 @@ void RegisterNpc() {
     shop::Module_Shop::Services::dressCurrentNpc.Set([](int32_t itemTypeId) {
         if (const auto m = Module_Npc::instance(); m && m->curNpc) m->curNpc->UpdateMode(itemTypeId);
     });
+    // The stories' characters are the NPCs of the config table.
+    story::StoryNpc::find.Set([](int32_t npcId) -> std::shared_ptr<const story::StoryNpc> {
+        const auto info = ConfigManager::Get<NpcInfo>(npcId);
+        if (!info) return nullptr;
+        return std::make_shared<const story::StoryNpc>(story::StoryNpc{info->ID, info->mode, info->name});
+    });
     // The home's NPCs wear their bond record's outfit.
     home::Module_Home::npcModel.Set([](int32_t npcInfoId) -> std::optional<std::pair<std::string, int32_t>> {
         const auto config = ConfigManager::Get<NpcInfo>(npcInfoId);
