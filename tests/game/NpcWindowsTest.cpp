@@ -263,7 +263,7 @@ TEST_F(NpcBondAtStageOne, TheChartDrawsItsLineTheDetailOpensItsSecondAttributeAn
     std::shared_ptr<engine::GameObject> row;
     ASSERT_TRUE(run.RunUntil([&] {
         for (const auto& p : assist->gameObject()->GetComponentsInChildren<npc::NpcPrecast>())
-            if (p->gameObject()->activeInHierarchy() && p->GetItemData()) row = p->gameObject();
+            if (p->gameObject()->activeInHierarchy() && p->shownNpc()) row = p->gameObject();
         return row != nullptr;
     }));
     const auto text = [&](const char* path) { return row->Find(path)->GetComponent<engine::Text>()->text(); };

@@ -39,7 +39,7 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/AvatarCombat.h"
 #include "features/battleui/ComboNumber.h"
-#include "features/labyrinth/Module_Labyrinth.h"
+#include "features/battleui/Window_Settlement.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/npc/Module_Npc.h"
@@ -87,8 +87,6 @@ using stage::PVEReOpenPanel;
 // Home icons the pause exit leads back to.
 constexpr int32_t kHomeFight = 14, kHomeLabyrinth = 19, kHomeBordlands = 20;
 constexpr int32_t kBordlandsLevel = 6;
-// The labyrinth's level, as its record names it.
-const int32_t& kLabyrinthLevel = labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
 // The key of the statistics listeners, apart from the HUD's own on the same events.
 constexpr char kStatisticKey = 0;
 
@@ -943,7 +941,7 @@ void Window_Combat::OnPauseExit() {
     const int32_t next = Module_PVE::homeAction.Or(pve ? pve->nextHomeAction() : 0);
     if (next == kHomeBordlands || next == kHomeLabyrinth) {
         if (pve) pve->reopenPanelType(PVEReOpenPanel::None);
-        core::Game::LoadLevel(next == kHomeBordlands ? kBordlandsLevel : kLabyrinthLevel, true);
+        core::Game::LoadLevel(next == kHomeBordlands ? kBordlandsLevel : Window_Settlement::labyrinthLevel.Or(9), true);
         return;
     }
     if (m_isTrain) Module_PVE::setHomeAction(kHomeFight);

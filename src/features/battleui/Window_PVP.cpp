@@ -17,7 +17,6 @@
 #include "engine/ui/Selectable.h"
 #include "features/battleui/PvpLolInfo.h"
 #include "features/bordlands/RankingItem.h"
-#include "features/chat/FriendRows.h"
 #include "features/global/Module_Global.h"
 #include "features/home/HomeIcons.h"
 #include "features/home/Level_Home.h"
@@ -753,7 +752,7 @@ void Window_PVP::FriendInfo(const std::shared_ptr<engine::GameObject>& row,
                             const std::shared_ptr<net::PPlayerInfo>& info) {
     auto m = Module_Match::instance();
     if (!row || !info || !m) return;
-    row->GetOrAddComponent<chat::FriendPrecast>()->DelayAddData(chat::SourceFriendInfo(info), 1, 1, -1);
+    global::Module_Global::Services::friendRow(row, info, -1, 0, 1, 1, -1);
     auto button = row->GetComponent<engine::Button>();
     if (button) button->SetInteractable(true);
     auto remain = ChildComponent<engine::Text>(row, "remain");

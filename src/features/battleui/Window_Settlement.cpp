@@ -19,7 +19,6 @@
 #include "features/chase/ChaseTask.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/TaskInfo.h"
-#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/ItemBinders.h"
@@ -56,8 +55,6 @@ using stage::PVEReOpenPanel;
 // Home icons the settlement's exits ask the home screen to invoke; rune and equipment gate the shortcuts.
 constexpr int32_t kHomePvp = 17, kHomeMatch = 18, kHomeRune = 10, kHomeEquipment = 9;
 constexpr int32_t kBordlandsLevel = 6;
-// The labyrinth's level, as its record names it.
-const int32_t& kLabyrinthLevel = labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID;
 
 using ui::SetShown;
 void ShowParent(const std::shared_ptr<engine::Text>& t, bool on) {
@@ -690,7 +687,7 @@ void Window_Settlement::OnPVEExitCallback() {
     if (kind == PVEReOpenPanel::Labyrinth) {
         if (!ActiveInHierarchy(gameObject()) || !pve->isSendWin) {
             pve->reopenPanelType(PVEReOpenPanel::None);
-            core::Game::LoadLevel(kLabyrinthLevel, true);
+            core::Game::LoadLevel(labyrinthLevel.Or(9), true);
             return;
         }
         SetShown(labyrinthBtnParentPanel, true);
@@ -717,7 +714,7 @@ void Window_Settlement::OnContinue() { challengeLabyrinth(); }
 void Window_Settlement::OnRest() {
     Hide(true, false, 1.0f);
     if (auto pve = Module_PVE::instance()) pve->reopenPanelType(PVEReOpenPanel::None);
-    core::Game::LoadLevel(kLabyrinthLevel, true);
+    core::Game::LoadLevel(labyrinthLevel.Or(9), true);
 }
 
 void Window_Settlement::LeavePvp(bool again) {

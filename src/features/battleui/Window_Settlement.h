@@ -49,6 +49,8 @@ public:
     static inline core::Hook<void()> challengeLabyrinth{"Window_Settlement::challengeLabyrinth"};
     static inline core::Hook<std::optional<std::pair<int32_t, int32_t>>()> labyrinthLayers{
         "Window_Settlement::labyrinthLayers"};
+    // The labyrinth module: the level its record names for the labyrinth. Unbound: 9.
+    static inline core::Hook<int32_t()> labyrinthLevel{"Window_Settlement::labyrinthLevel"};
 
     // The labyrinth module: the outcome of the sneak duel just fought (none outside one), and the duel forgotten
     // once its result is shown.

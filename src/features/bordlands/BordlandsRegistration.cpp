@@ -13,6 +13,7 @@
 #include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
 #include "features/labyrinth/Module_Labyrinth.h"
+#include "features/login/Module_TalkingData.h"
 #include "level/Level.h"
 #include "level/Level_3DClick.h"
 #include "stage/Module_PVE.h"
@@ -25,6 +26,19 @@ namespace {
 std::shared_ptr<Module_Bordlands> M() { return Module_Bordlands::instance(); }
 
 void BindEntries() {
+    // The analytics' reports of the fights started here and of the boss detections paid.
+    using Analytics = login::Module_TalkingData::Services;
+    Analytics::bordlandsFightStage.Set([]() -> std::optional<int32_t> {
+        if (const auto m = M()) return m->m_tempStageId;
+        return std::nullopt;
+    });
+    Analytics::bordlandsDetectCost.Set([]() -> std::optional<int32_t> {
+        const auto m = M();
+        if (!m || !m->detectCostDic) return std::nullopt;
+        const auto cost = m->detectCostDic->find(m->currentDetectTimes);
+        if (cost == m->detectCostDic->end() || !cost->second) return std::nullopt;
+        return static_cast<int32_t>(cost->second->num);
+    });
     global::Module_Announcement::Services::enterBordlands.Set([] {
         if (const auto m = M()) m->Enter();
     });

@@ -8,10 +8,6 @@
 #include "features/global/Module_Global.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
-#include "features/labyrinth/LabyrinthInfo.h"
-#include "features/labyrinth/Module_Labyrinth.h"
-#include "features/team/Module_AwakeMatch.h"
-#include "features/team/TeamWindows.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group23_Pet.h"
 #include "stage/StageInfo.h"
@@ -80,21 +76,13 @@ global::DropInfo Source(const TaskInfo& task, std::string desc, bool open) {
 
 // The team module's stages: the first of every pair, then the timed ones; open while the room can be entered.
 void AddTeamStages(int32_t itemTypeId, std::vector<global::DropInfo>& out) {
-    auto team = team::Module_AwakeMatch::instance();
-    if (!team) return;
-    const auto enterable = [&team](int32_t id) {
-        const auto& list = team->CanEnterList();
-        return std::any_of(list.begin(), list.end(),
-                           [id](const auto& t) { return t && t->taskConfigInfo && t->taskConfigInfo->ID == id; });
-    };
-    const auto add = [&](const std::shared_ptr<TaskInfo>& task) {
-        if (!task || !CanDrop(*task, itemTypeId)) return;
+    for (const auto& task : ChaseDropSources::teamStages()) {
+        if (!task || !CanDrop(*task, itemTypeId)) continue;
         out.push_back(Source(task->ID, util::TextLookupFunctions::GetString(kGlobalUIText, 25) + task->name(),
-                             Active(kCampaignFunction) && Active(kTeamFunction) && enterable(task->ID), kTeamSource));
-    };
-    for (const auto& pair : team->DependTaskInfoList()) add(pair.first);
-    for (const auto& entry : team->CanEnterActiveList())
-        if (entry) add(entry->taskConfigInfo);
+                             Active(kCampaignFunction) && Active(kTeamFunction) &&
+                                 Module_Chase::Services::enterableTeamTask(task->ID) != nullptr,
+                             kTeamSource));
+    }
 }
 
 // The home's pet copy, when its task is a campaign stage that drops the item.
@@ -109,34 +97,9 @@ void AddHomePetCopy(const Module_Chase& m, int32_t itemTypeId, std::vector<globa
                          Active(kDungeonFunction) && Active(kPetCopyFunction), kHomePetSource));
 }
 
-// Every labyrinth that rewards the item; open while the labyrinths are open.
-void AddLabyrinths(int32_t itemTypeId, std::vector<global::DropInfo>& out) {
-    auto maze = labyrinth::Module_Labyrinth::instance();
-    const bool open = maze && maze->openTimeInterval() == 0;
-    for (const auto& info : boot::ConfigManager::GetAll<labyrinth::LabyrinthInfo>()) {
-        if (!info || std::none_of(info->rewards.begin(), info->rewards.end(),
-                                  [itemTypeId](const auto& r) { return r.propId == itemTypeId; }))
-            continue;
-        out.push_back(Source(0, util::TextLookupFunctions::GetString(kGlobalUIText, 29) + info->labyrinthName(), open,
-                             kLabyrinthSource));
-    }
-}
-
 // The team stage's room window, on the task while the room can still be entered.
 void TakeTeamStage(int32_t taskId) {
-    auto team = team::Module_AwakeMatch::instance();
-    if (!team) return;
-    const auto& list = team->CanEnterList();
-    const auto it = std::find_if(list.begin(), list.end(), [taskId](const auto& t) {
-        return t && t->taskConfigInfo && t->taskConfigInfo->ID == taskId;
-    });
-    if (it == list.end()) return;
-    ui::Window::ShowAsync(
-        team::Window_Awaketeam::kName, {},
-        [task = *it](const std::shared_ptr<ui::Window>& w) {
-            if (auto room = std::dynamic_pointer_cast<team::Window_Awaketeam>(w)) room->SetCurrentTask(task);
-        },
-        true);
+    if (const auto task = Module_Chase::Services::enterableTeamTask(taskId)) ChaseDropSources::openTeamRoom(task);
 }
 
 }  // namespace
@@ -188,7 +151,8 @@ std::vector<global::DropInfo> ChaseDropSources::Sources(int32_t itemTypeId, bool
     const auto pets = petTaskSources(itemTypeId);
     out.insert(out.end(), pets.begin(), pets.end());
     if (m) AddHomePetCopy(*m, itemTypeId, out);
-    AddLabyrinths(itemTypeId, out);
+    const auto mazes = labyrinthSources(itemTypeId);
+    out.insert(out.end(), mazes.begin(), mazes.end());
     return out;
 }
 
@@ -208,11 +172,7 @@ std::optional<global::DropInfo> ChaseDropSources::StageSource(const TaskInfo& ta
                           Active(kCampaignFunction) && Active(kEventFunction) && held &&
                               PlayerLevel() >= task.unlockLv);
         case TaskType::Awake: {
-            auto team = team::Module_AwakeMatch::instance();
-            const auto& list = team ? team->CanEnterList() : std::vector<ChaseTaskPtr>{};
-            const bool enterable = std::any_of(list.begin(), list.end(), [&task](const auto& t) {
-                return t && t->taskConfigInfo && t->taskConfigInfo->ID == task.ID;
-            });
+            const bool enterable = Module_Chase::Services::enterableTeamTask(task.ID) != nullptr;
             return Source(task.ID, util::TextLookupFunctions::GetString(kGlobalUIText, 25) + task.name(),
                           Active(kCampaignFunction) && Active(kTeamFunction) && enterable, kTeamSource);
         }
@@ -236,9 +196,7 @@ void ChaseDropSources::Take(const global::DropInfo& source) {
     switch (source.windowType) {
         case kCampaignSource: break;
         case kTeamSource: return TakeTeamStage(source.chaseId);
-        case kLabyrinthSource:
-            if (auto maze = labyrinth::Module_Labyrinth::instance()) maze->SendLabyrinthEnter();
-            return;
+        case kLabyrinthSource: return enterLabyrinth();
         case kHomePetSource:
             return ui::Window::PopTo<home::Window_Home>([](const std::shared_ptr<ui::Window>& w) {
                 if (auto homeWindow = std::dynamic_pointer_cast<home::Window_Home>(w)) homeWindow->SwitchToPetTip();

@@ -2,6 +2,7 @@
 // The drop sources of an item that stages and maps give (event, story, emergency and team stages, the home pet
 // copy, the labyrinths) and the way to one of them; the pet training sources come from the pet module.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace chase {
 
 class TaskInfo;
+class ChaseTask;
 
 struct ChaseDropSources {
     // The pet training tasks that can drop the item, as sources (-1); unbound: none.
@@ -18,6 +20,16 @@ struct ChaseDropSources {
         "ChaseDropSources::petTaskSources"};
     // Taking a pet training source: the training window on its task.
     static inline core::Hook<void(const global::DropInfo& source)> takePetTask{"ChaseDropSources::takePetTask"};
+    // The team module: its stages, the first of every pair and then the timed ones (unbound: none), and its room
+    // window opened on one it can enter.
+    static inline core::Hook<std::vector<std::shared_ptr<TaskInfo>>()> teamStages{"ChaseDropSources::teamStages"};
+    static inline core::Hook<void(const std::shared_ptr<ChaseTask>& task)> openTeamRoom{
+        "ChaseDropSources::openTeamRoom"};
+    // The labyrinth module: every labyrinth that rewards the item, as sources (19) open while the labyrinths are
+    // open (unbound: none), and the request to enter.
+    static inline core::Hook<std::vector<global::DropInfo>(int32_t itemTypeId)> labyrinthSources{
+        "ChaseDropSources::labyrinthSources"};
+    static inline core::Hook<void()> enterLabyrinth{"ChaseDropSources::enterLabyrinth"};
     // Opens the campaign window (unless it is the current one) on the target task.
     static inline core::Hook<void()> openCampaignWindow{"ChaseDropSources::openCampaignWindow"};
 

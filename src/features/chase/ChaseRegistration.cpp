@@ -16,12 +16,16 @@
 #include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
-#include "features/items/SpriteTip.h"
+#include "features/home/SpriteTip.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
 #include "stage/SceneEventInfo.h"
+#include "features/items/Window_ItemTip.h"
+#include "features/guide/Module_Guide.h"
+#include "features/home/Module_Home.h"
+#include "features/login/Module_TalkingData.h"
 
 namespace chase {
 
@@ -86,9 +90,65 @@ void BindSettingsHooks() {
     });
 }
 
+// The campaign tells the guide the pages it jumps to, a started task's challenge and asks whether the tutorial is
+// skipped; the guide reads the campaign's tasks and its last started one, and opens it on a page.
+void BindGuide() {
+    using guide::Module_Guide;
+    Module_Chase::Services::addWindowChaseEvent.Set([](TaskType type) {
+        if (auto m = Module_Guide::instance()) m->AddWindowChaseEvent(static_cast<int32_t>(type));
+    });
+    Module_Chase::Services::taskChallengeChanged.Set([] {
+        auto m = Module_Guide::instance();
+        auto campaign = Module_Chase::instance();
+        auto task = campaign ? campaign->runningTask() : nullptr;
+        if (m && task && task->taskData)
+            m->UpdateTaskChanllengeCondition(task->taskData->taskId, task->taskData->times);
+    });
+    Module_Chase::Services::guideSkipped.Set([] { return Module_Guide::skipGuide(); });
+    Module_Guide::Services::chaseTasks.Set([]() -> std::optional<std::vector<std::shared_ptr<net::PChaseTask>>> {
+        auto campaign = Module_Chase::instance();
+        if (!campaign || !campaign->chaseInfo) return std::nullopt;
+        std::vector<std::shared_ptr<net::PChaseTask>> tasks;
+        for (const auto& t : campaign->allChaseTasks())
+            if (t && t->taskData) tasks.push_back(t->taskData);
+        return tasks;
+    });
+    Module_Guide::Services::setChaseSkipType.Set([](int32_t type) {
+        if (auto campaign = Module_Chase::instance()) campaign->skipTypeFormOtherWindow = static_cast<TaskType>(type);
+    });
+    Module_Guide::Services::lastChaseTaskId.Set([] {
+        auto campaign = Module_Chase::instance();
+        auto task = campaign ? campaign->lastStartChase : nullptr;
+        return task && task->taskConfigInfo ? task->taskConfigInfo->ID : 0;
+    });
+}
+
 }  // namespace
 
 void RegisterChase() {
+    BindGuide();
+    // The analytics' reports of the fatigue bought and of the star chests drawn.
+    login::Module_TalkingData::Services::fatiguePurchase.Set([]() -> std::optional<std::pair<int32_t, int32_t>> {
+        const auto c = Module_Chase::instance();
+        if (!c) return std::nullopt;
+        return std::pair{c->chaseInfo ? static_cast<int32_t>(c->chaseInfo->fatigue) : 0,
+                         c->GetCurrentDiamondCost().value_or(0)};
+    });
+    login::Module_TalkingData::Services::starRewardDrawn.Set([]() -> std::optional<std::vector<std::string>> {
+        const auto c = Module_Chase::instance();
+        if (!c) return std::nullopt;
+        for (const auto& info : c->allStarRewardInfo())
+            if (info && info->ID == c->currentGetRewardID && info->rewards) return *info->rewards;
+        return std::nullopt;
+    });
+    // The hub starts the pet copy tasks of the campaign and takes the answer to them.
+    home::Module_Home::startPetLevelTask.Set([] {
+        if (auto c = Module_Chase::instance()) c->isPetLevelTask = true;
+    });
+    home::Module_Home::isPetLevelTask.Set([] {
+        auto c = Module_Chase::instance();
+        return c && c->isPetLevelTask;
+    });
     core::Game::RegisterModule<Module_Chase>("module_chase");
     core::Game::RegisterModule<Module_Assist>("module_assist");
     ui::RegisterWindow<Window_Chase>(Window_Chase::kName);
@@ -107,10 +167,10 @@ void RegisterChase() {
     });
     // A drop source's campaign task opens the campaign window on it.
     ChaseDropSources::openCampaignWindow.Set([] { ui::Window::ShowAsync(Window_Chase::kName); });
-    items::SpriteTip::Services::taskDetail.Set([](int16_t id) -> std::optional<items::SpriteTip::TaskDetail> {
+    home::SpriteTip::Services::taskDetail.Set([](int16_t id) -> std::optional<home::SpriteTip::TaskDetail> {
         const auto row = boot::ConfigManager::Get<TaskInfo>(id);
         if (!row) return std::nullopt;
-        return items::SpriteTip::TaskDetail{row->desc(), row->stageId};
+        return home::SpriteTip::TaskDetail{row->desc(), row->stageId};
     });
     // A fatigue purchase counts against the day's limit once the campaign has its data.
     player::Module_Player::Services::fatigueBought.Set([] {
@@ -129,6 +189,11 @@ void RegisterChase() {
         return Global::FatigueOffer{price ? m->restBuyFatigueCount() : 0, price.value_or(0), m->chaseInfo->fatigue,
                                     m->chaseInfo->fatigueLimit};
     });
+    // The campaign's reward lists (star chests, sweeps) show in the common reward popup.
+    Module_Chase::Services::showItemTip.Set(
+        [](const std::string& title, const std::vector<std::shared_ptr<net::PItem2>>& items) {
+            items::Window_ItemTip::Show(title, items);
+        });
 }
 
 void ResetChase() {}

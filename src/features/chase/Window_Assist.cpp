@@ -11,7 +11,6 @@
 #include "features/items/ItemCells.h"
 #include "features/items/PropItemInfo.h"
 #include "features/npc/NpcInfo.h"
-#include "features/chat/FriendRows.h"
 #include "features/npc/NpcPrecast.h"
 #include "features/player/Module_Player.h"
 #include "features/global/TipType.h"
@@ -107,14 +106,12 @@ void AssistWindow_Select::OnSetRow(const std::shared_ptr<engine::RectTransform>&
                                        info ? util::TextLookupFunctions::GetString(info->name, 0) : std::string());
         // The NPC's row shows its bond record: name, body power and the bond points of the help.
         if (const auto row = go->FindChild("npc"))
-            if (const auto precast = row->GetComponent<npc::NpcPrecast>()) precast->InitData(member);
+            if (const auto precast = row->GetComponent<npc::NpcPrecast>())
+                precast->InitData(member->AssistInfo->npcId, member->addPoint());
     } else if (const auto row = member->PlayerInfo ? go->FindChild("player") : nullptr) {
         // A player's row is the friend lists' row, filled at the frame's late step.
-        chat::SourceFriendInfo source;
-        source.Relation = static_cast<chat::CommonRelation>(member->Relation);
-        source.PlayerInfo = member->PlayerInfo;
-        source.addPoint = member->addPoint();
-        row->GetOrAddComponent<chat::FriendPrecast>()->DelayAddData(source, 1, -1, -1);
+        global::Module_Global::Services::friendRow(row, member->PlayerInfo, static_cast<int32_t>(member->Relation),
+                                                   member->addPoint(), 1, -1, -1);
     }
     util::UiTextFunctions::SetText(go->Find("point"), "+" + std::to_string(member->addPoint()));
     auto toggle = go->GetComponent<engine::Toggle>();

@@ -42,6 +42,15 @@ void BindChatServices() {
             if (auto chat = Module_Chat::instance()) chat->opChatType = OpenWhichChat::WorldChat;
         }
     });
+    global::Module_Global::Services::friendRow.Set([](const std::shared_ptr<engine::GameObject>& row,
+                                                      const std::shared_ptr<net::PPlayerInfo>& player, int32_t relation,
+                                                      int32_t addPoint, int32_t type, int32_t index, int32_t sub) {
+        if (!row) return;
+        SourceFriendInfo source(player);
+        if (relation >= 0) source.Relation = static_cast<CommonRelation>(relation);
+        source.addPoint = addPoint;
+        row->GetOrAddComponent<FriendPrecast>()->DelayAddData(source, type, index, sub);
+    });
     global::Module_Announcement::Services::hideChatWindow.Set([] {
         if (auto c = Module_Chat::instance()) c->HideChatWindow();
     });

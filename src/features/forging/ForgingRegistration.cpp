@@ -22,6 +22,7 @@
 #include "features/forging/Window_Sublimation.h"
 #include "features/forging/Window_Upload.h"
 #include "features/global/Module_Global.h"
+#include "features/global/Module_Announcement.h"
 #include "features/guide/Module_Guide.h"
 #include "features/items/RecordShortcuts.h"
 #include "features/player/Module_Player.h"
@@ -33,6 +34,10 @@ void RegisterForging() {
     using boot::ConfigManager;
     core::Game::RegisterModule<Module_Forging>("module_forging");
     core::Game::RegisterModule<Module_Furnace>("module_furnace");
+    // The router opens the forge on its weapon tab.
+    global::Module_Announcement::Services::forgeWeaponTab.Set([] {
+        if (auto forging = Module_Forging::instance()) forging->ClickType(items::EquipType::Weapon);
+    });
     ConfigManager::RegisterTable<IntentifyEquipInfos>();
     ConfigManager::RegisterTable<EvolveEquipInfos>();
     ConfigManager::RegisterTable<Insouls>();
@@ -58,6 +63,10 @@ void RegisterForging() {
         return row ? std::optional<int32_t>(row->exp) : std::nullopt;
     });
     // Gold gained while an insoul is under way adds to the insoul's balance (its clicks were already taken off).
+    player::Module_Player::Services::insoulAttribute.Set([](int32_t level) -> double {
+        const auto row = ConfigManager::Get<Insoul>(level);
+        return row ? row->attribute : 0;
+    });
     player::Module_Player::Services::insoulGoldGain.Set([](uint32_t gain) {
         const auto forging = Module_Forging::instance();
         if (!forging || !forging->InsoulItem()) return;

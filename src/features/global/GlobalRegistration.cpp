@@ -9,11 +9,9 @@
 #include "features/global/Module_Loading.h"
 #include "features/global/Window_Announcement.h"
 #include "features/global/Window_Global.h"
-#include "features/items/Window_Cangku.h"
 #include "level/battle/BattleServices.h"
 #include "net/Session.h"
 #include "settings/Window_Settings.h"
-#include "features/player/Window_System.h"
 #include "stage/levels/Level_PVE.h"
 #include "util/DataFiles.h"
 #include "stage/Module_PVE.h"
@@ -71,14 +69,6 @@ void RegisterGlobal() {
     SettingsServices::restoreOverlay.Set(&Module_Global::RestoreGlobalLayerState);
     SettingsServices::overlayLayer.Set(&Module_Global::SetGlobalLayerIndex);
     SettingsServices::showOverlay.Set([](bool topRightBar) { Module_Global::ShowGlobalLayerDefault(1, topRightBar); });
-    // The system window's recharge button goes through the router (feature 32).
-    player::Window_System::Services::openRecharge.Set([] {
-        if (auto a = Module_Announcement::instance()) a->OpenWindow(32, 0);
-    });
-    // A rune tapped in the bag shows as the worn rune when it is worn, else as a bag rune.
-    items::Window_Cangku::Services::showRuneTip.Set([](const items::PItemPtr& rune, bool equipped) {
-        if (auto g = Module_Global::instance()) g->ShowRuneTip(equipped ? nullptr : rune, equipped ? rune : nullptr, 0);
-    });
     stage::Module_PVE::showText.Set([](int32_t table, int32_t row) { Module_Global::ShowMessage(table, row, -1.0f); });
 }
 

@@ -8,7 +8,6 @@
 #include "core/Logger.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
-#include "features/forging/Module_Forging.h"
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Cangku.h"
 #include "features/player/Module_Player.h"
@@ -83,9 +82,7 @@ void Prepare(int32_t type, int32_t lable) {
         case 11:
             if (auto ware = items::Module_Cangku::instance()) ware->chickType = items::WareType::Prop;
             return;
-        case 21:
-            if (auto forging = forging::Module_Forging::instance()) forging->ClickType(items::EquipType::Weapon);
-            return;
+        case 21: return Module_Announcement::Services::forgeWeaponTab();
         case 17:
         case 18:
             if (auto pvp = level::battle::Module_PVP::instance())

@@ -52,6 +52,8 @@ public:
         static inline core::Hook<void()> enterLabyrinth{"Module_Announcement::Services::enterLabyrinth"};
         static inline core::Hook<void()> enterBordlands{"Module_Announcement::Services::enterBordlands"};
         static inline core::Hook<void(int32_t page)> openRecharge{"Module_Announcement::Services::openRecharge"};
+        // The forge set to its weapon tab before its window opens (21).
+        static inline core::Hook<void()> forgeWeaponTab{"Module_Announcement::Services::forgeWeaponTab"};
         // The welfare entry's position for an activity id (Module_Welfare), none when absent, and its opening.
         static inline core::Hook<int32_t(int32_t id)> welfareIndex{"Module_Announcement::Services::welfareIndex"};
         static inline core::Hook<void(int32_t index)> openWelfare{"Module_Announcement::Services::openWelfare"};

@@ -86,6 +86,13 @@ public:
         static inline core::Hook<bool()> loggedIn{"Module_Global::Services::loggedIn"};
         // Module_Chat::SysChatMes with a system chat line (sender 110).
         static inline core::Hook<void(const std::string& content)> sysChatMes{"Module_Global::Services::sysChatMes"};
+        // The friend lists' row (chat::FriendPrecast::DelayAddData) on a row of a lower feature's list of players:
+        // `relation` a chat::CommonRelation, or -1 for the one the friend and union lists give the player;
+        // `addPoint` the friendship points the entry adds; `type`, `index` and `sub` as the row takes them.
+        static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& row,
+                                      const std::shared_ptr<net::PPlayerInfo>& player, int32_t relation,
+                                      int32_t addPoint, int32_t type, int32_t index, int32_t sub)>
+            friendRow{"Module_Global::Services::friendRow"};
         // Module_Union::createUnionInfo from the settings' creation price.
         static inline core::Hook<void(const net::ScSystemSetting& settings)> unionCreatePrice{
             "Module_Global::Services::unionCreatePrice"};
@@ -117,6 +124,15 @@ public:
             "Module_Global::Services::takeStateSource"};
         // Module_Guide::HasFinishGuide: unbound, every guide is finished.
         static inline core::Hook<bool(int32_t guide)> hasFinishGuide{"Module_Global::Services::hasFinishGuide"};
+        // Module_TalkingData: the item the overlay uses and the prices of its coin and skill-point purchases on
+        // show, kept for the analytics' report of the answer.
+        static inline core::Hook<void(const std::shared_ptr<net::PItem>& item)> analyticsUseItem{
+            "Module_Global::Services::analyticsUseItem"};
+        static inline core::Hook<void(uint32_t price)> analyticsCoinCost{"Module_Global::Services::analyticsCoinCost"};
+        static inline core::Hook<void(int32_t price)> analyticsSkillCost{"Module_Global::Services::analyticsSkillCost"};
+        // Module_Labyrinth::SendExitLabyrinth when the current level is the labyrinth's: its server keeps the player
+        // inside until told the player left.
+        static inline core::Hook<void()> leaveLabyrinth{"Module_Global::Services::leaveLabyrinth"};
         // Module_Chase's fatigue purchase: purchases left today, the diamond price of the next one, the fatigue it
         // gives and the fatigue cap; none before the campaign's data.
         struct FatigueOffer {

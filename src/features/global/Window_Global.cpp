@@ -21,10 +21,8 @@
 #include "features/items/Module_Cangku.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
-#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetConfigs.h"
-#include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "level/battle/Module_Match.h"
@@ -1166,7 +1164,7 @@ void Window_Global::UseItem() {
         if (auto g = Module_Global::instance()) g->currentOpenInfo(record);
         if (record->itemType == items::PropType::UseableProp) {
             if (auto bagItem = Module_Global::Services::firstBagItem(static_cast<uint16_t>(m_tipItem))) {
-                if (auto analytics = login::Module_TalkingData::instance()) analytics->useItem = bagItem;
+                Module_Global::Services::analyticsUseItem(bagItem);
                 if (record->subType >= 2 && record->subType <= 6)
                     Module_Global::Services::sendUseProp(bagItem->itemId, count);
             }
@@ -1247,9 +1245,7 @@ void Window_Global::TakeSource(const DropInfo& source) {
         if (auto g = Module_Global::instance()) g->DropSkip(source);
         return;
     }
-    // The labyrinth's server keeps the player inside until told the player left.
-    if (level::Level::currentLevel() == labyrinth::Module_Labyrinth::LABYRINTH_LEVEL_ID)
-        if (auto maze = labyrinth::Module_Labyrinth::instance()) maze->SendExitLabyrinth();
+    Module_Global::Services::leaveLabyrinth();
     StopRoutine("GoHomeThenTake");
     StartRoutine(GoHomeThenTake(source), "GoHomeThenTake");
 }
@@ -1311,7 +1307,7 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         const auto& price = PriceAt(settings->buyCoinPrice, role->dayBuyCoinTimes);
         if (!price) return;
         const int32_t owned = costOf(price->itemTypeId);
-        if (auto analytics = login::Module_TalkingData::instance()) analytics->buyCoinCost = price->price;
+        Module_Global::Services::analyticsCoinCost(price->price);
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
         if (m_exBuy)
             m_exBuy->SetInteractable(CanBuyGold(owned, price->price, role->dayBuyCoinTimes, settings->buyCoinLimit));
@@ -1359,7 +1355,7 @@ void Window_Global::UpdateExchangeTipPanel(TipType type, bool isChangeColor) {
         const auto& price = PriceAt(settings->buySkillPointPrice, skill->buyTimes);
         if (!price || !boot::ConfigManager::Get<items::PropItemInfo>(price->itemTypeId)) return;
         const int32_t owned = costOf(price->itemTypeId);
-        if (auto analytics = login::Module_TalkingData::instance()) analytics->buySkillCost = price->price;
+        Module_Global::Services::analyticsSkillCost(price->price);
         UiTextFunctions::SetText(m_exCost, shortage(price->price, owned < price->price));
         if (m_exBuy) m_exBuy->SetInteractable(left > 0 && owned >= price->price);
         arm([] { Module_Global::Services::sendBuy(TipType::BuySkillPointTip); });

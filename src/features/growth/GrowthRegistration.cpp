@@ -16,6 +16,7 @@
 #include "features/home/Window_Home.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropNumber_Panel.h"
+#include "features/npc/Module_Npc.h"
 #include "features/player/AttributeDisplay.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group18_Skill.h"
@@ -62,6 +63,19 @@ void BindFeatures() {
     player::Module_Player::Services::buySkillPoint.Set([] {
         if (auto m = Module_Skill::instance()) m->SendBuySkillPoint();
     });
+    // The NPC windows' awakening buttons.
+    npc::Module_Npc::activeAwakeNpc.Set([]() -> std::optional<npc::NpcTypeID> {
+        if (const auto m = Module_Awake::instance()) return m->activeNpc;
+        return std::nullopt;
+    });
+    npc::Module_Npc::requestNpcActive.Set([](npc::NpcTypeID id, bool active) {
+        if (const auto m = Module_Awake::instance()) m->Request_NpcActive(id, active);
+    });
+    npc::Module_Npc::requestNpcPerfusion.Set([](npc::NpcTypeID id) {
+        if (const auto m = Module_Awake::instance()) m->Request_NpcPerfusion(id);
+    });
+    player::Module_Player::Services::isSkill.Set(
+        [](int32_t skillId) { return boot::ConfigManager::Get<SkillInfo>(skillId) != nullptr; });
     // An awakening point's attributes read as the attribute rows show them: name and formatted value.
     AwakeInfo::attributeText.Set([](const items::ItemAttachAttr& a) {
         const auto attribute = std::make_shared<items::ItemAttachAttr>(a);

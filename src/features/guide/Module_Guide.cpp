@@ -26,7 +26,6 @@
 #include "features/home/Window_Home.h"
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
-#include "features/story/StoryInfo.h"
 #include "level/Level.h"
 #include "level/battle/Module_PVP.h"
 #include "net/Session.h"
@@ -817,11 +816,8 @@ void Module_Guide::HandleGuideStoryGiveData() {
     for (int32_t i = 0; i < guide->itemCount(); ++i) {
         auto item = guide->GetGuideItem(i);
         if (!item || item->type != EnumGuideType::Dialog) continue;
-        if (auto story = boot::ConfigManager::Get<story::StoryInfo>(item->dialogId); story && story->storyItems) {
-            const bool gives = std::any_of(story->storyItems->begin(), story->storyItems->end(),
-                                           [](const auto& s) { return s && s->giveDatas && !s->giveDatas->empty(); });
-            if (gives) Services::requestStoryProps(item->dialogId, guide->ID);
-        }
+        // The story's registration asks for the props only of a story whose steps give any.
+        Services::requestStoryProps(item->dialogId, guide->ID);
         _AddContidion(std::make_shared<StoryEndContition>(item->dialogId), true);
     }
 }

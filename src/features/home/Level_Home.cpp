@@ -24,7 +24,6 @@
 #include "features/pet/Module_Pet.h"
 #include "features/pet/PetAssets.h"
 #include "features/pet/PetInfo.h"
-#include "features/story/Module_Story.h"
 #include "level/battle/Module_Match.h"
 #include "level/battle/Module_PVP.h"
 #include "net/Session.h"
@@ -32,6 +31,7 @@
 #include "settings/AudioManager.h"
 #include "settings/SettingsManager.h"
 #include "settings/UISoundEffect.h"
+#include "stage/levels/Level_PVE.h"
 #include "ui/ShowCreatureInfo.h"
 #include "ui/window/Window.h"
 #include "ui/Shown.h"
@@ -154,10 +154,10 @@ void Level_Home::OnLoadComplete() {
 }
 
 void Level_Home::_ME(core::ModuleEventOf<story::Module_Story>& e) {
-    if (e.moduleEvent == story::Module_Story::EventStoryStart) {
+    if (e.moduleEvent == "EventStoryStart") {
         const auto* type = std::any_cast<stage::EnumStoryType>(&e.param2);
         m_duringTheatryStory = type && *type == stage::EnumStoryType::TheatreStory;
-    } else if (e.moduleEvent == story::Module_Story::EventStoryEnd) {
+    } else if (e.moduleEvent == "EventStoryEnd") {
         m_duringTheatryStory = false;
     }
 }

@@ -14,10 +14,8 @@
 #include "core/text/Format.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/KeyValueStore.h"
-#include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
-#include "features/npc/Module_Npc.h"
 #include "features/player/Module_Player.h"
 #include "level/Level.h"
 #include "net/PacketObject.h"
@@ -172,23 +170,12 @@ std::shared_ptr<Creature> Module_Home::CreateNpc(int32_t npcInfoId, const engine
                                                  const engine::Vector3& rot,
                                                  const std::shared_ptr<engine::GameObject>& node,
                                                  const std::string& name) {
-    const auto config = boot::ConfigManager::Get<npc::NpcInfo>(npcInfoId);
-    if (!config) {
+    const auto model = npcModel(npcInfoId);
+    if (!model) {
         core::Logger::LogError("could not find npcInfo config [{0}]", npcInfoId);
         return nullptr;
     }
-    std::string model;
-    if (config->type == npc::NpcInfo::kOutfitType) {
-        // The bond record's outfit; none without a record.
-        if (auto m = npc::Module_Npc::instance()) {
-            const auto it = m->allNpcInfo().find(static_cast<npc::NpcTypeID>(npcInfoId));
-            if (it != m->allNpcInfo().end() && it->second) model = it->second->mode();
-        }
-    } else {
-        model = config->mode;
-    }
-    if (model.empty()) model = npc::Module_Npc::kDefaultModel;
-    auto info = ModelRecord(model, config->stateMachine);
+    auto info = ModelRecord(model->first, model->second);
     auto c = info ? Creature::Create(info, pos, false, name, name, false) : nullptr;
     if (!c) return nullptr;
     if (auto go = c->gameObject()) go->transform()->SetLocalEulerAngles(rot);
@@ -313,7 +300,7 @@ void Module_Home::Opentask() { Send(net::PacketObject::Create<net::CsPetCopyopen
 
 void Module_Home::Entermodule(int16_t taskid) {
     // The campaign module keeps the flag: its own start handling leaves this reply to the hub.
-    if (auto c = chase::Module_Chase::instance()) c->isPetLevelTask = true;
+    startPetLevelTask();
     auto msg = net::PacketObject::Create<net::CsChaseTaskStart>();
     msg->taskId = static_cast<uint16_t>(taskid);
     msg->assistInfo.reset();
@@ -382,8 +369,7 @@ void Module_Home::_Packet(net::ScChaseTaskStart& p) {
         core::Logger::LogError("this pet task not open");
         return;
     }
-    const auto campaign = chase::Module_Chase::instance();
-    if (!campaign || !campaign->isPetLevelTask || p.result != 0) return;
+    if (!isPetLevelTask() || p.result != 0) return;
     settings::AudioManager::PlaySound(settings::AudioInLogicInfo::audioConst()->enterStageSucc);
     if (auto pve = stage::Module_PVE::instance()) pve->OnScRoleStartChase(p, false);
 }

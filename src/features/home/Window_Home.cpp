@@ -23,7 +23,6 @@
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/items/Module_Cangku.h"
-#include "features/labyrinth/Module_Labyrinth.h"
 #include "features/pet/Module_Pet.h"
 #include "features/player/Module_Player.h"
 #include "level/battle/Module_Match.h"
@@ -37,7 +36,6 @@
 #include "util/TextLookup.h"
 #include "util/TimeDate.h"
 #include "ui/Shown.h"
-#include "features/shop/Module_Shop.h"
 
 namespace home {
 
@@ -372,10 +370,10 @@ void Window_Home::OnBecameVisible(bool oldState, bool forward, const ui::WindowA
         }
     }
     // Back from the fashion shop: the player wears his own clothes again.
-    if (auto shops = shop::Module_Shop::instance(); shops && m_current == CommStreet && shops->changedCloth) {
+    if (m_current == CommStreet && Services::shopClothChanged()) {
         if (auto player = core::ObjectManager::FindObjectOf<combat::Creature>(
                 [](const std::shared_ptr<combat::Creature>& c) { return core::IsLive(c) && c->isPlayer(); }))
-            shops->ChangeDefaultCloth(player.get());
+            Services::wearOwnCloth(player.get());
     }
     if (home) {
         if (static_cast<int32_t>(home->nextAction) < 1) {
@@ -603,20 +601,18 @@ void Window_Home::TakePhoto() {
 
 void Window_Home::UpdateLabyrinthStep() {
     if (!actived()) return;
-    const auto maze = labyrinth::Module_Labyrinth::instance();
+    const auto maze = Services::labyrinthButton();
     if (!maze) return;
-    using Step = labyrinth::EnumLabyrinthTimeStep;
-    const Step step = maze->currentLabyrinthStep;
-    SetShown(m_labyrinthReady, step == Step::Ready);
-    SetShown(m_labyrinthChallenge, step == Step::Chanllenge);
-    SetShown(m_labyrinthRest, step == Step::Rest);
-    SetShown(m_labyrinthSettlement, step == Step::None || step == Step::Close || step == Step::SettleMent);
-    SetText(m_labyrinthState, step == Step::None ? util::TextLookupFunctions::GetString(kLabyrinthUIText, 1)
-                                                 : maze->GetStepAndTimeString(true));
+    using Step = Services::LabyrinthButton;
+    SetShown(m_labyrinthReady, maze->phase == Step::Ready);
+    SetShown(m_labyrinthChallenge, maze->phase == Step::Challenge);
+    SetShown(m_labyrinthRest, maze->phase == Step::Rest);
+    SetShown(m_labyrinthSettlement, maze->phase == Step::Closed);
+    SetText(m_labyrinthState, maze->state.value_or(util::TextLookupFunctions::GetString(kLabyrinthUIText, 1)));
 }
 
 void Window_Home::_ME(core::ModuleEventOf<labyrinth::Module_Labyrinth>& e) {
-    if (e.moduleEvent == labyrinth::Module_Labyrinth::EventLabyrinthTimeRefresh) UpdateLabyrinthStep();
+    if (e.moduleEvent == "EventLabyrinthTimeRefresh") UpdateLabyrinthStep();
 }
 
 }  // namespace home

@@ -19,6 +19,9 @@
 #include "ui/window/ModuleHandlers.h"
 #include "ui/window/Window.h"
 
+namespace combat {
+class Creature;
+}
 namespace labyrinth {
 class Module_Labyrinth;
 }
@@ -66,6 +69,18 @@ public:
             "Window_Home::Services::petTipInfo"};
         static inline core::Hook<void(const std::shared_ptr<engine::GameObject>& tips, int32_t progress)>
             petTipProgress{"Window_Home::Services::petTipProgress"};
+        // Module_Shop: whether the fashion shop dressed the player in a piece on trial, and his own clothes put
+        // back on.
+        static inline core::Hook<bool()> shopClothChanged{"Window_Home::Services::shopClothChanged"};
+        // Module_Labyrinth: the labyrinth's step on its button and the text of its state (none before the first
+        // step is known); none without the module.
+        struct LabyrinthButton {
+            enum Phase { Ready, Challenge, Rest, Closed } phase = Closed;
+            std::optional<std::string> state;
+        };
+        static inline core::Hook<std::optional<LabyrinthButton>()> labyrinthButton{
+            "Window_Home::Services::labyrinthButton"};
+        static inline core::Hook<void(combat::Creature* player)> wearOwnCloth{"Window_Home::Services::wearOwnCloth"};
     };
 
     // One home button: the button, its icon, caption and the two marks.

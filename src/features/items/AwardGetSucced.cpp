@@ -21,18 +21,10 @@ void AwardGetSucced::SetAward(const std::shared_ptr<net::PReward>& Info, const C
                   nullptr);
 }
 
-void AwardGetSucced::SetAward(const std::shared_ptr<chase::TaskInfo::TaskStarReward>& Info, const Cells& list,
-                              bool pos) {
-    if (!Info) return;
-    static const std::vector<std::shared_ptr<chase::TaskInfo::TaskStarProp>> none;
-    SetDetailInfo(Info->expr, Info->activePoint, Info->fatigue, Info->coin, Info->diamond, list, pos, nullptr,
-                  Info->props ? &*Info->props : &none);
-}
-
 void AwardGetSucced::SetDetailInfo(int32_t expr, int32_t activePoint, int32_t fatigue, int32_t coin, int32_t diamond,
                                    const Cells& list, bool pos,
                                    const std::vector<std::shared_ptr<net::PItem2>>* rewardList,
-                                   const std::vector<std::shared_ptr<chase::TaskInfo::TaskStarProp>>* coop) {
+                                   const std::vector<StarProp>* coop) {
     AwardNum = -1;
     objlist = list;
     for (const auto& c : objlist)
@@ -46,8 +38,7 @@ void AwardGetSucced::SetDetailInfo(int32_t expr, int32_t activePoint, int32_t fa
         for (const auto& r : *rewardList)
             if (r) SetInfo(static_cast<int32_t>(r->num), PropItemInfo::Find(r->itemTypeId), r->level, r->star);
     } else if (coop) {
-        for (const auto& p : *coop)
-            if (p) SetInfo(p->num, PropItemInfo::Find(p->propId), p->level, p->star);
+        for (const auto& p : *coop) SetInfo(p.num, PropItemInfo::Find(p.propId), p.level, p.star);
     }
     if (pos) SetPostion(AwardNum, objlist);
 }

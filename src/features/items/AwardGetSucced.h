@@ -11,7 +11,6 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Tween.h"
-#include "features/chase/TaskInfo.h"
 #include "net/messages/Records.h"
 
 namespace items {
@@ -30,10 +29,24 @@ public:
     Cells objlist;
 
     void SetAward(const std::shared_ptr<net::PReward>& Info, const Cells& list, bool pos);
-    void SetAward(const std::shared_ptr<chase::TaskInfo::TaskStarReward>& Info, const Cells& list, bool pos);
+    // One item of a task's star reward (the campaign's record, whose type stays with the campaign).
+    struct StarProp {
+        int32_t num = 0, propId = 0, level = 0, star = 0;
+    };
+    // A task's star reward: its amounts and its props.
+    template <class StarReward>
+    void SetAward(const std::shared_ptr<StarReward>& Info, const Cells& list, bool pos) {
+        if (!Info) return;
+        std::vector<StarProp> props;
+        if (Info->props)
+            for (const auto& p : *Info->props)
+                if (p) props.push_back({p->num, p->propId, p->level, p->star});
+        SetDetailInfo(Info->expr, Info->activePoint, Info->fatigue, Info->coin, Info->diamond, list, pos, nullptr,
+                      &props);
+    }
     void SetDetailInfo(int32_t expr, int32_t activePoint, int32_t fatigue, int32_t coin, int32_t diamond,
                        const Cells& list, bool pos, const std::vector<std::shared_ptr<net::PItem2>>* rewardList,
-                       const std::vector<std::shared_ptr<chase::TaskInfo::TaskStarProp>>* coop);
+                       const std::vector<StarProp>* coop);
     void SetInfo(int32_t num, const std::shared_ptr<PropItemInfo>& Info, int32_t level, int32_t star);
     void SetUnionAward(const Cells& objUnionList, const std::vector<int32_t>& itemList);
     // A tap on the cell shows the item's tip, compose hidden, no drop sources.

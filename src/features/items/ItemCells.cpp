@@ -2,7 +2,6 @@
 
 #include "core/text/Format.h"
 #include "engine/scene/RectTransform.h"
-#include "features/guide/BaseRestrain.h"
 #include "ui/AtlasHelper.h"
 #include "util/SceneTree.h"
 #include "util/TextLookup.h"
@@ -61,7 +60,7 @@ void ItemCellFunctions::SetItemInfo(const Object& o, const items::PropItemInfo* 
     if (!engine::Live(o)) return;
     const items::PropItemInfo& info = itemInfo ? *itemInfo : *items::PropItemInfo::empty();
     const auto& texts = CellTexts();
-    guide::BaseRestrain::SetRestrainData(o, &info, level, star);
+    setRestrainData(o, &info, level, star);
     const bool rune = info.itemType == items::PropType::Rune;
     const std::string starText = std::to_string(star);
     auto quality = Child(o, "quality");

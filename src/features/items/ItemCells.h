@@ -32,6 +32,10 @@ struct ItemCellFunctions {
     using Trans = std::shared_ptr<engine::Transform>;
     using Image = std::shared_ptr<engine::Image>;
 
+    // BaseRestrain::SetRestrainData: a cell keeps the item it shows for the guide's steps. Unbound, nothing kept.
+    static inline core::Hook<void(const Object& cell, const items::PropItemInfo* info, int32_t level, int32_t star)>
+        setRestrainData{"ItemCellFunctions::setRestrainData"};
+
     static void SetItemInfo(const Object& o, const items::PropItemInfo* itemInfo, int32_t level = 0, int32_t count = 0,
                             bool showStar = false, int32_t star = 1);
     static void SetItemInfo(const Trans& t, const items::PropItemInfo* itemInfo, int32_t level = 0, int32_t count = 0,

@@ -13,9 +13,7 @@
 #include "combat/monster/PetCreature.h"
 #include "combat/view/dress/CharacterEquip.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "features/chase/Module_Chase.h"
 #include "features/global/Module_Global.h"
-#include "features/home/Window_Home.h"
 #include "features/items/ItemAttachAttr.h"
 #include "features/items/ItemBinders.h"
 #include "features/items/ItemCells.h"
@@ -29,12 +27,8 @@
 #include "features/items/ExpTipItem.h"
 #include "features/items/MesTip.h"
 #include "features/items/RewardShow.h"
-#include "features/items/SpriteTip.h"
 #include "features/items/Window_Cangku.h"
 #include "features/items/Window_ItemTip.h"
-#include "features/player/Module_Player.h"
-#include "features/player/PlayerAvatars.h"
-#include "features/player/Window_System.h"
 #include "settings/Window_Settings.h"
 #include "stage/Module_PVE.h"
 
@@ -42,11 +36,6 @@ namespace items {
 
 void RegisterItems() {
     using boot::ConfigManager;
-    // The campaign's reward lists (star chests, sweeps) show in the common reward popup.
-    chase::Module_Chase::Services::showItemTip.Set(
-        [](const std::string& title, const std::vector<std::shared_ptr<net::PItem2>>& items) {
-            Window_ItemTip::Show(title, items);
-        });
     engine::ComponentRegistry::RegisterOnce<MatrialBehavior>({});
     engine::ComponentRegistry::RegisterOnce<TargetMatrialBehaviour>({});
     engine::ComponentRegistry::RegisterOnce<WeaponBaseInfo>({});
@@ -63,7 +52,6 @@ void RegisterItems() {
     engine::ComponentRegistry::RegisterOnce<RewardShow>();
     engine::ComponentRegistry::RegisterOnce<MesTip>({});
     engine::ComponentRegistry::RegisterOnce<Bag>({});
-    engine::ComponentRegistry::RegisterOnce<SpriteTip>({});
     ui::RegisterWindow<Window_Cangku>(Window_Cangku::kName);
     ui::RegisterWindow<Window_ItemTip>(Window_ItemTip::kName);
 
@@ -107,38 +95,10 @@ void RegisterItems() {
         const std::shared_ptr<combat::CreatureInfo> i(std::shared_ptr<void>(), &info);
         util::RecordMethods::ToCreatureInfo(a, i);
     });
-    // The bag's counts and finds for the role's currencies held as items and the head-frame cells.
-    player::Module_Player::propCount.Set([](int32_t itemId) -> uint32_t {
-        auto bag = Module_Equip::instance();
-        return bag ? static_cast<uint32_t>(bag->GetPropCount(itemId)) : 0u;
-    });
-    player::HeadBoxItme::ownsItem.Set([](int32_t itemId) {
-        auto ware = Module_Cangku::instance();
-        return ware && ware->GetItemByID(itemId) != nullptr;
-    });
-    player::HeadBoxItme::bagHasProp.Set([](int32_t itemId) {
-        auto bag = Module_Equip::instance();
-        return bag && bag->HasProp(itemId);
-    });
     // The overlay's tip finds the bag's record of an item type.
     global::Module_Global::Services::firstBagItem.Set([](uint16_t itemTypeId) -> std::shared_ptr<net::PItem> {
         auto bag = Module_Equip::instance();
         return bag ? bag->GetPropFromBag(static_cast<int32_t>(itemTypeId)) : nullptr;
-    });
-    // The profile window's gift code reward, in the reward popup.
-    player::Window_System::Services::showReward.Set(
-        [](const std::string& title, const std::shared_ptr<net::PReward>& reward) {
-            Window_ItemTip::Show(title, reward, false);
-        });
-    // The home menu's bag button carries the warehouse's red dot.
-    home::Window_Home::Services::bagNotice.Set([] {
-        auto ware = Module_Cangku::instance();
-        return ware && ware->NoticeShowHint();
-    });
-    // The equipment button's red dot: an operation on a worn piece or a new piece in the bag.
-    home::Window_Home::Services::equipNotice.Set([] {
-        auto equip = Module_Equip::instance();
-        return equip && equip->CheckHomeEquipMark();
     });
     // The local player fights in the worn equipment, and the fight preloads its models.
     combat::BattleLevelServices::dressPlayer.Set([](combat::Creature& c) {
@@ -151,19 +111,17 @@ void RegisterItems() {
         const auto models = view::CharacterEquip::GetEquipAssets(equip->currentDressClothes());
         assets.insert(assets.end(), models.begin(), models.end());
     });
-    // The home menu's pet copy task panel: redrawn, and its progress moved.
-    home::Window_Home::Services::petTipInfo.Set([](const std::shared_ptr<engine::GameObject>& tips) {
-        if (tips) tips->GetOrAddComponent<SpriteTip>()->SetInfo();
-    });
-    home::Window_Home::Services::petTipProgress.Set([](const std::shared_ptr<engine::GameObject>& tips, int32_t value) {
-        if (tips) tips->GetOrAddComponent<SpriteTip>()->ChangeValue(value);
-    });
     // The test level dresses its characters in random fashion.
     combat::Level_Test::randomEquipments.Set(&Module_Equip::SelectRandomEquipments);
     // The settings window names the fighter's weapon by its item record.
     settings::Window_Settings::Services::itemName.Set([](int32_t itemId) {
         auto item = PropItemInfo::Find(itemId);
         return item ? item->itemName : std::string();
+    });
+    // A rune tapped in the bag shows as the worn rune when it is worn, else as a bag rune.
+    Window_Cangku::Services::showRuneTip.Set([](const PItemPtr& rune, bool equipped) {
+        if (auto g = global::Module_Global::instance())
+            g->ShowRuneTip(equipped ? nullptr : rune, equipped ? rune : nullptr, 0);
     });
 }
 

@@ -36,6 +36,8 @@ public:
     struct Services {
         // Module_Home::UpdateIconState(HomeIcons.Bag, on, 0): the bag icon's red dot on the home menu.
         static inline core::Hook<void(bool on)> bagIconMark{"Module_Cangku::Services::bagIconMark"};
+        // A new pet from the bag: back to the home menu, which opens the pet window on it while pets are unlocked.
+        static inline core::Hook<void(int32_t petId)> showNewPet{"Module_Cangku::Services::showNewPet"};
     };
 
     Module_Cangku();

@@ -13,8 +13,6 @@
 #include "engine/ui/ToggleGroup.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
-#include "features/home/HomeIcons.h"
-#include "features/home/Window_Home.h"
 #include "features/items/ItemCells.h"
 #include "features/items/ItemConfigs.h"
 #include "features/items/PropItemInfo.h"
@@ -317,12 +315,9 @@ void Window_Cangku::_ME(core::ModuleEventOf<pet::Module_Pet>& e) {
     if (!ware) return;
     ware->RemveNewItem(ware->chickType);
     ware->HintShow();
-    if (!global::Module_Global::Services::isActiveFunction.Or(true, static_cast<int32_t>(home::HomeIcons::Pet))) return;
     int32_t petId = 0;
     if (const auto* p = std::any_cast<std::shared_ptr<pet::PetInfo>>(&e.param1); p && *p) petId = (*p)->ID();
-    ui::Window::PopTo<home::Window_Home>([petId](const std::shared_ptr<ui::Window>&) {
-        ui::Window::ShowAsync("window_sprite", {}, {}, false, {std::any(petId)});
-    });
+    Module_Cangku::Services::showNewPet(petId);
 }
 
 void Window_Cangku::_ME(core::ModuleEventOf<player::Module_Player>& e) {

@@ -1,5 +1,7 @@
 #include "features/labyrinth/LabyrinthRegistration.h"
 
+#include <algorithm>
+
 #include "boot/config/ConfigManager.h"
 #include "combat/ai/Module_AI.h"
 #include "combat/creature/Creature.h"
@@ -9,8 +11,11 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/battleui/Window_Settlement.h"
+#include "features/chase/ChaseDropSources.h"
 #include "features/global/Module_Announcement.h"
+#include "features/global/Module_Global.h"
 #include "features/guide/Module_Guide.h"
+#include "features/home/Window_Home.h"
 #include "features/items/PropItemInfo.h"
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/LabyrinthInfo.h"
@@ -25,6 +30,7 @@
 #include "stage/Module_PVEEvent.h"
 #include "stage/levels/Level_PVE.h"
 #include "ui/window/Window.h"
+#include "util/TextLookup.h"
 
 namespace labyrinth {
 
@@ -140,6 +146,48 @@ void BindStages() {
         m->SendChallengeLabyrinthOver(0, 0, state);
     });
     stage::PveLevelServices::labyrinthSelfRates.Set(SelfRates);
+    // The home's labyrinth button shows the step and its time.
+    home::Window_Home::Services::labyrinthButton.Set(
+        []() -> std::optional<home::Window_Home::Services::LabyrinthButton> {
+            const auto maze = Module_Labyrinth::instance();
+            if (!maze) return std::nullopt;
+            using Button = home::Window_Home::Services::LabyrinthButton;
+            using Step = EnumLabyrinthTimeStep;
+            const Step step = maze->currentLabyrinthStep;
+            Button b;
+            b.phase = step == Step::Ready        ? Button::Ready
+                      : step == Step::Chanllenge ? Button::Challenge
+                      : step == Step::Rest       ? Button::Rest
+                                                 : Button::Closed;
+            if (step != Step::None) b.state = maze->GetStepAndTimeString(true);
+            return b;
+        });
+    // An item's drop sources list the labyrinths that reward it and lead into them.
+    chase::ChaseDropSources::labyrinthSources.Set([](int32_t itemTypeId) {
+        constexpr int32_t kLabyrinthSource = 19, kGlobalUIText = 204;
+        std::vector<global::DropInfo> out;
+        auto maze = Module_Labyrinth::instance();
+        const bool open = maze && maze->openTimeInterval() == 0;
+        for (const auto& info : boot::ConfigManager::GetAll<LabyrinthInfo>()) {
+            if (!info || std::none_of(info->rewards.begin(), info->rewards.end(),
+                                      [itemTypeId](const auto& r) { return r.propId == itemTypeId; }))
+                continue;
+            global::DropInfo d;
+            d.windowType = kLabyrinthSource;
+            d.desc = util::TextLookupFunctions::GetString(kGlobalUIText, 29) + info->labyrinthName();
+            d.open = open;
+            out.push_back(std::move(d));
+        }
+        return out;
+    });
+    chase::ChaseDropSources::enterLabyrinth.Set([] {
+        if (auto maze = Module_Labyrinth::instance()) maze->SendLabyrinthEnter();
+    });
+    global::Module_Global::Services::leaveLabyrinth.Set([] {
+        if (level::Level::currentLevel() != Module_Labyrinth::LABYRINTH_LEVEL_ID) return;
+        if (auto maze = Module_Labyrinth::instance()) maze->SendExitLabyrinth();
+    });
+    battleui::Window_Settlement::labyrinthLevel.Set([] { return Module_Labyrinth::LABYRINTH_LEVEL_ID; });
     battleui::Window_Settlement::challengeLabyrinth.Set([] {
         if (const auto m = M()) m->SendChallengeLabyrinth();
     });

@@ -9,7 +9,6 @@
 #include "features/login/Module_Login.h"
 #include "features/login/RoleWindows.h"
 #include "features/login/Window_Login.h"
-#include "features/story/TheatreStory.h"
 #include "engine/platform/Random.h"
 #include "core/text/Utf16.h"
 #include "ui/window/Window_Alert.h"
@@ -98,12 +97,9 @@ void AutoLogin::Step() {
         return;
     }
     // A story's dialogue in front is read on, a click on its mask at a time; a window it opened comes next.
-    if (auto story = story::Module_Story::instance()) {
-        auto theatre = std::dynamic_pointer_cast<story::TheatreStory>(story->GetCurrentValidStory());
-        if (theatre && !theatre->waitingForWindow()) {
-            Press(theatre->maskButton());
-            return;
-        }
+    if (auto mask = storyMask()) {
+        Press(mask);
+        return;
     }
     if (auto w = Shown<Window_Name>()) {
         if (m_nameSent) return;

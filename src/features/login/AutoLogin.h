@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Hook.h"
+
 namespace engine {
 class Button;
 }
@@ -31,6 +33,10 @@ public:
     // A refusal that a retry will not mend (a wrong password, a refused login): the text of it.
     const std::string& failure() const { return m_failure; }
     bool createdRole() const { return m_createdRole; }
+
+    // The story module: the mask of the theatre story's dialogue in front, when it waits for no window (a click on
+    // it reads on); null without one. Unbound: null.
+    static inline core::Hook<std::shared_ptr<engine::Button>()> storyMask{"AutoLogin::storyMask"};
 
 private:
     void OnLoginEvent(const std::string& name, int32_t code);

@@ -18,6 +18,9 @@
 #include "level/Level.h"
 #include "stage/levels/Level_PVE.h"
 #include "ui/window/Window.h"
+#include "features/player/Module_Player.h"
+#include "features/player/Module_Set.h"
+#include "features/player/Window_Attribute.h"
 
 namespace login {
 
@@ -72,6 +75,27 @@ void RegisterLogin() {
         return m && m->ok;
     });
     Services::loginResult.Set([](int32_t code) { return Module_Login::Result(code); });
+    player::Module_Set::bindAccount.Set([](const std::string& name, const std::string& password, bool lockUI) {
+        auto m = Module_Login::instance();
+        if (m) m->BindAccount(name, password, lockUI);
+        return m != nullptr;
+    });
+    // The analytics' records of the role's currencies and of an attribute reset's cost.
+    player::Module_Player::Services::virtualCoinChanged.Set([](int32_t type, int64_t change) {
+        if (auto td = Module_TalkingData::instance()) td->SaveVirtualCoinToTD(type, change);
+    });
+    global::Module_Global::Services::analyticsUseItem.Set([](const std::shared_ptr<net::PItem>& item) {
+        if (auto td = Module_TalkingData::instance()) td->useItem = item;
+    });
+    global::Module_Global::Services::analyticsCoinCost.Set([](uint32_t price) {
+        if (auto td = Module_TalkingData::instance()) td->buyCoinCost = price;
+    });
+    global::Module_Global::Services::analyticsSkillCost.Set([](int32_t price) {
+        if (auto td = Module_TalkingData::instance()) td->buySkillCost = price;
+    });
+    player::Window_Attribute::Services::resetCost.Set([](uint32_t diamonds) {
+        if (auto td = Module_TalkingData::instance()) td->restAttrCost = diamonds;
+    });
     stage::PveLevelServices::logOut.Set(logOut);
 }
 

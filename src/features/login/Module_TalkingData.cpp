@@ -5,9 +5,6 @@
 #include "core/EventManager.h"
 #include "core/Logger.h"
 #include "core/text/Format.h"
-#include "features/bordlands/Module_Bordlands.h"
-#include "features/chase/Module_Chase.h"
-#include "features/chase/TaskInfo.h"
 #include "features/global/Module_Global.h"
 #include "features/items/PropItemInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -226,8 +223,8 @@ void Module_TalkingData::_Packet(net::ScMazeChallenge& p) {
 void Module_TalkingData::_Packet(net::ScTeamStartLoading& p) { TalkingDataManager::OnBegin(std::to_string(p.stage)); }
 
 void Module_TalkingData::_Packet_999(net::ScNmlSceneFightMonster& p) {
-    auto bord = bordlands::Module_Bordlands::instance();
-    if (p.result == 0 && bord) TalkingDataManager::OnBegin(std::to_string(bord->m_tempStageId));
+    const auto stage = p.result == 0 ? Services::bordlandsFightStage() : std::nullopt;
+    if (stage) TalkingDataManager::OnBegin(std::to_string(*stage));
 }
 
 // The bordlands module forgets the fight's stage id on the start answer; the stage the fight runs keeps it.
@@ -240,22 +237,17 @@ void Module_TalkingData::_Packet(net::ScNmlSceneFightFail& p) {
 }
 
 void Module_TalkingData::_Packet_999(net::ScRoleBuyFatigue& p) {
-    auto chase = chase::Module_Chase::instance();
-    if (p.result != 0 || !chase) return;
-    const int32_t count = chase->chaseInfo ? chase->chaseInfo->fatigue : 0;
-    TalkingDataManager::OnPurchase("15", count, Unit(chase->GetCurrentDiamondCost().value_or(0), count));
+    const auto bought = p.result == 0 ? Services::fatiguePurchase() : std::nullopt;
+    if (!bought) return;
+    TalkingDataManager::OnPurchase("15", bought->first, Unit(bought->second, bought->first));
 }
 
 void Module_TalkingData::_Packet(net::ScChaseStarRewardDraw& p) {
-    auto chase = chase::Module_Chase::instance();
-    if (p.result != 0 || !chase) return;
-    for (const auto& info : chase->allStarRewardInfo()) {
-        if (!info || info->ID != chase->currentGetRewardID || !info->rewards) continue;
-        int64_t sum = 0;
-        for (const auto& reward : *info->rewards) sum += DiamondsOf(reward);
-        TalkingDataManager::OnReward(static_cast<double>(sum), Reason(16));
-        return;
-    }
+    const auto rewards = p.result == 0 ? Services::starRewardDrawn() : std::nullopt;
+    if (!rewards) return;
+    int64_t sum = 0;
+    for (const auto& reward : *rewards) sum += DiamondsOf(reward);
+    TalkingDataManager::OnReward(static_cast<double>(sum), Reason(16));
 }
 
 void Module_TalkingData::_Packet(net::ScChaseRoleReborn& p) {
@@ -271,11 +263,8 @@ void Module_TalkingData::_Packet(net::ScChaseResetOverTimes& p) {
 }
 
 void Module_TalkingData::_Packet_999(net::ScNmlSceneBoss& p) {
-    auto bord = bordlands::Module_Bordlands::instance();
-    if (p.result != 0 || !bord || !bord->detectCostDic) return;
-    const auto cost = bord->detectCostDic->find(bord->currentDetectTimes);
-    if (cost == bord->detectCostDic->end() || !cost->second) return;
-    TalkingDataManager::OnPurchase(Reason(20), 1, cost->second->num);
+    const auto cost = p.result == 0 ? Services::bordlandsDetectCost() : std::nullopt;
+    if (cost) TalkingDataManager::OnPurchase(Reason(20), 1, *cost);
 }
 
 void Module_TalkingData::_Packet_999(net::ScRoleMoneyInfo& p) {

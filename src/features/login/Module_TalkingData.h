@@ -103,6 +103,21 @@ public:
     int32_t fastPetCost = 0;
     int32_t buyAwakeCost = 0;  // the team-stage entry purchase on show
 
+    // What the reports read of the features above the login, bound by their registrations; unbound, none.
+    struct Services {
+        // The bordlands: the stage of the fight being started, and the diamonds of the boss detection just paid.
+        static inline core::Hook<std::optional<int32_t>()> bordlandsFightStage{
+            "Module_TalkingData::Services::bordlandsFightStage"};
+        static inline core::Hook<std::optional<int32_t>()> bordlandsDetectCost{
+            "Module_TalkingData::Services::bordlandsDetectCost"};
+        // The campaign: the fatigue held after a purchase with the diamonds it cost, and the reward texts
+        // ("item-level-star-count") of the star chest just drawn.
+        static inline core::Hook<std::optional<std::pair<int32_t, int32_t>>()> fatiguePurchase{
+            "Module_TalkingData::Services::fatiguePurchase"};
+        static inline core::Hook<std::optional<std::vector<std::string>>()> starRewardDrawn{
+            "Module_TalkingData::Services::starRewardDrawn"};
+    };
+
     // The name of a currency type as the reports spell it; a type without a name gives its number.
     static std::string CurrencyName(int32_t type);
     void SaveVirtualCoinToTD(int32_t type, int64_t number);

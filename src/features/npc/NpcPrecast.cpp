@@ -2,7 +2,6 @@
 
 #include "boot/config/ConfigText.h"
 #include "engine/scene/GameObject.h"
-#include "features/chase/Module_Assist.h"
 #include "features/npc/Module_Npc.h"
 #include "net/messages/Records.h"
 #include "util/Util.h"
@@ -35,23 +34,22 @@ void NpcPrecast::SetToggleGroup(const std::shared_ptr<engine::ToggleGroup>& rGro
     if (toggle) toggle->SetGroup(rGroup);
 }
 
-std::shared_ptr<INpcMessage> NpcPrecast::NpcOf(const chase::AssistMemberInfo& source) {
+std::shared_ptr<INpcMessage> NpcPrecast::NpcOf(int32_t npcId) {
     const auto m = Module_Npc::instance();
-    if (!m || !source.AssistInfo || source.Relation != chase::CommonRelation::Npc) return nullptr;
-    const auto it = m->allNpcInfo().find(static_cast<NpcTypeID>(source.AssistInfo->npcId));
+    if (!m) return nullptr;
+    const auto it = m->allNpcInfo().find(static_cast<NpcTypeID>(npcId));
     return it != m->allNpcInfo().end() ? it->second : nullptr;
 }
 
-void NpcPrecast::InitData(const std::shared_ptr<chase::AssistMemberInfo>& rSource) {
-    _source = rSource;
+void NpcPrecast::InitData(int32_t npcId, int32_t addPoint) {
+    _npcId = npcId;
     AssertInit();
-    if (!_source) return;
-    if (const auto record = NpcOf(*_source)) {
+    if (const auto record = NpcOf(npcId)) {
         util::UiTextFunctions::SetText(npcName, record->name());
         util::UiTextFunctions::SetText(endurance,
                                        util::Util::Format("{0}/{1}", record->bobyPower(), record->maxBobyPower()));
     }
-    util::UiTextFunctions::SetText(goodFeelingValue, util::Util::Format("+{0}", _source->addPoint()));
+    util::UiTextFunctions::SetText(goodFeelingValue, util::Util::Format("+{0}", addPoint));
 }
 
 }  // namespace npc

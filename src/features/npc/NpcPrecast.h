@@ -4,6 +4,7 @@
 // for an NPC without a record leaves the name and power as the layout has them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"
-
-namespace chase {
-class AssistMemberInfo;
-}
 
 namespace npc {
 
@@ -32,12 +29,14 @@ public:
     std::shared_ptr<engine::Toggle> toggle;
     std::shared_ptr<engine::Text> npcName, endurance, goodFeelingValue;
 
-    const std::shared_ptr<chase::AssistMemberInfo>& GetItemData() const { return _source; }
+    // The NPC of the offer the row shows; none before one.
+    const std::optional<int32_t>& shownNpc() const { return _npcId; }
     // Nothing when the row has no toggle.
     void SetToggleGroup(const std::shared_ptr<engine::ToggleGroup>& rGroup);
-    void InitData(const std::shared_ptr<chase::AssistMemberInfo>& rSource);
-    // The bond record of the offer's NPC; none for an offer without an NPC the bond list holds.
-    static std::shared_ptr<INpcMessage> NpcOf(const chase::AssistMemberInfo& source);
+    // The offer of the NPC `npcId` (the campaign's assist record) and the bond points its help earns.
+    void InitData(int32_t npcId, int32_t addPoint);
+    // The bond record of the NPC; none for an NPC the bond list does not hold.
+    static std::shared_ptr<INpcMessage> NpcOf(int32_t npcId);
 
     void Awake() override { AssertInit(); }
 
@@ -45,7 +44,7 @@ protected:
     void Init() override;
 
 private:
-    std::shared_ptr<chase::AssistMemberInfo> _source;
+    std::optional<int32_t> _npcId;
 };
 
 // An NPC and the lines of its description.

@@ -19,6 +19,8 @@
 #include "features/charge/Window_Wish.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "features/guide/Module_Guide.h"
+#include "features/home/Module_Home.h"
+#include "features/shop/Module_Shop.h"
 #include "features/story/Module_Story.h"
 #include "ui/window/Window.h"
 #include "features/npc/NpcActionInfo.h"
@@ -35,6 +37,46 @@ void RegisterNpc() {
     core::Game::RegisterModule<Module_Gift>("module_gift");
     core::Game::RegisterModule<Module_Task>("module_task");
     core::Game::RegisterModule<Module_DatingEventItemConfig>("module_datingEventItemConfig");
+    // The shop's NPC outfits: the NPCs of the bond list and the one talked to.
+    shop::Module_Shop::Services::npcIds.Set([] {
+        std::vector<int32_t> ids;
+        if (const auto m = Module_Npc::instance())
+            for (const auto& n : m->allNpcs())
+                if (n) ids.push_back(n->npcId());
+        return ids;
+    });
+    shop::Module_Shop::Services::currentNpcCloth.Set([]() -> std::optional<int32_t> {
+        const auto m = Module_Npc::instance();
+        const auto npc = m ? m->curNpc : nullptr;
+        if (!npc || !npc->npcInfo()) return std::nullopt;
+        return npc->npcInfo()->cloth;
+    });
+    shop::Module_Shop::Services::dressCurrentNpc.Set([](int32_t itemTypeId) {
+        if (const auto m = Module_Npc::instance(); m && m->curNpc) m->curNpc->UpdateMode(itemTypeId);
+    });
+    // The stories' characters are the NPCs of the config table.
+    story::StoryNpc::find.Set([](int32_t npcId) -> std::shared_ptr<const story::StoryNpc> {
+        const auto info = ConfigManager::Get<NpcInfo>(npcId);
+        if (!info) return nullptr;
+        return std::make_shared<const story::StoryNpc>(story::StoryNpc{info->ID, info->mode, info->name});
+    });
+    // The home's NPCs wear their bond record's outfit.
+    home::Module_Home::npcModel.Set([](int32_t npcInfoId) -> std::optional<std::pair<std::string, int32_t>> {
+        const auto config = ConfigManager::Get<NpcInfo>(npcInfoId);
+        if (!config) return std::nullopt;
+        std::string model;
+        if (config->type == NpcInfo::kOutfitType) {
+            // The bond record's outfit; none without a record.
+            if (auto m = Module_Npc::instance()) {
+                const auto it = m->allNpcInfo().find(static_cast<NpcTypeID>(npcInfoId));
+                if (it != m->allNpcInfo().end() && it->second) model = it->second->mode();
+            }
+        } else {
+            model = config->mode;
+        }
+        if (model.empty()) model = Module_Npc::kDefaultModel;
+        return std::pair{model, config->stateMachine};
+    });
     core::Game::RegisterModule<Module_DatingNextEvent>("module_datingNextEvent");
     core::Game::RegisterModule<Module_AnswerOption>("module_answerOption");
     ui::RegisterWindow<Window_AnswerOption>(Window_AnswerOption::kName);

@@ -4,7 +4,6 @@
 
 #include "boot/config/ConfigManager.h"
 #include "features/global/Module_Global.h"
-#include "features/growth/Module_Awake.h"
 #include "features/items/Module_Equip.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group25_Awake.h"
@@ -58,11 +57,7 @@ void Window_NpcDestiny::OnOpen() {
     }
     if (excuteButton) {
         excuteButton->onClick.RemoveListeners(this);
-        excuteButton->onClick.AddListener(
-            [this] {
-                if (auto awake = growth::Module_Awake::instance()) awake->Request_NpcPerfusion(_npcId);
-            },
-            this, "OnPerfusion");
+        excuteButton->onClick.AddListener([this] { Module_Npc::requestNpcPerfusion(_npcId); }, this, "OnPerfusion");
     }
 }
 
@@ -95,7 +90,7 @@ void Window_NpcDestiny::RefreshUI(const Point& point) {
 }
 
 void Window_NpcDestiny::_ME(core::ModuleEventOf<growth::Module_Awake>& e) {
-    if (e.moduleEvent != growth::Module_Awake::ResponseNpcPerfusion) return;
+    if (e.moduleEvent != "ResponseNpcPerfusion") return;
     // The activation answer carries the same name.
     const auto answer = std::dynamic_pointer_cast<net::ScNpcPerfusion>(e.msg);
     if (answer) ResponseControl(answer->result, answer->starLv, answer->startExp);

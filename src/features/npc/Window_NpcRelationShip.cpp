@@ -8,7 +8,6 @@
 #include "combat/buff/BuffInfo.h"
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
-#include "features/growth/Module_Awake.h"
 #include "features/npc/NpcMono.h"
 #include "ui/AtlasHelper.h"
 #include "ui/ColorGroup.h"
@@ -144,8 +143,8 @@ bool NpcAwake_Detail::Initialize(const ui::WindowArgs& p) {
         _excuteButton->onClick.RemoveAllListeners();
         _excuteButton->onClick.AddListener(
             [this] {
-                if (const auto awake = growth::Module_Awake::instance())
-                    awake->Request_NpcActive(_npcId, _npcId != awake->activeNpc);
+                if (const auto active = Module_Npc::activeAwakeNpc())
+                    Module_Npc::requestNpcActive(_npcId, _npcId != *active);
             },
             this, "OnActive");
     }
@@ -213,8 +212,8 @@ void NpcAwake_Detail::RefreshAttribute() {
 }
 
 void NpcAwake_Detail::RefreshExcuteButton() {
-    const auto awake = growth::Module_Awake::instance();
-    const bool active = awake && awake->activeNpc == _npcId;
+    const auto awake = Module_Npc::activeAwakeNpc();
+    const bool active = awake && *awake == _npcId;
     const auto go = _excuteButton ? _excuteButton->gameObject() : nullptr;
     const auto labels =
         go ? go->GetComponentsInChildren<engine::Text>(true) : std::vector<std::shared_ptr<engine::Text>>{};
@@ -222,7 +221,7 @@ void NpcAwake_Detail::RefreshExcuteButton() {
 }
 
 void NpcAwake_Detail::_ME(core::ModuleEventOf<growth::Module_Awake>& e) {
-    if (e.moduleEvent == growth::Module_Awake::ResponseNpcPerfusion) RefreshExcuteButton();
+    if (e.moduleEvent == "ResponseNpcPerfusion") RefreshExcuteButton();
 }
 
 void NpcAwake_Detail::PoolReset() {
@@ -262,12 +261,12 @@ void Window_NpcRelationShip::OnBecameVisible(bool, bool, const ui::WindowArgs&) 
 
 void Window_NpcRelationShip::RefreshIcons() {
     const auto m = Module_Npc::instance();
-    const auto awake = growth::Module_Awake::instance();
+    const auto awake = Module_Npc::activeAwakeNpc();
     if (!m) return;
     for (const auto& g : _npcGroups) {
         if (!g) continue;
         g->SetNpcInfo(m->GetTargetNpc(g->npcId), _masterIcon);
-        g->SetIsFate(awake && g->npcId == awake->activeNpc);
+        g->SetIsFate(awake && g->npcId == *awake);
     }
 }
 

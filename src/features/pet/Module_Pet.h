@@ -108,7 +108,7 @@ public:
     static std::vector<std::shared_ptr<player::AttributeForShow>> TransAttributeShow(
         const std::vector<items::ItemAttachAttr>& rAttribute);
 
-    // Developer aids of the GM panel, in a developer build only (PetGm.cpp): every item that evolving the pet
+    // Developer aids of the GM panel, in a developer build only (gm/PetGm.cpp): every item that evolving the pet
     // through all its grades costs, in grade order; 999 of every first-kind pet food. Each goes to the server as a
     // GM item command, which the server checks.
     void GMAddPetMatrials(const PetInfo& petInfo);

@@ -9,8 +9,8 @@
 #include "core/text/Format.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "features/forging/EvolveEquipInfo.h"
 #include "features/items/RecordShortcuts.h"
+#include "features/player/Module_Player.h"
 #include "net/messages/Records.h"
 
 namespace player {
@@ -151,8 +151,7 @@ std::vector<AttributePreviewDetail> AttributePreviewDetail::GetAllChangeAttribut
         if (RecordMethods::InvalidGrowAttr(item)) return 0;
         const int32_t level = item->growAttr->equipAttr->level;
         if (level == 0) return 0;
-        const auto row = boot::ConfigManager::Get<forging::Insoul>(level);
-        return row ? row->attribute : 0;
+        return Module_Player::Services::insoulAttribute(level);
     };
     const double o = insoul(ori), n = insoul(other);
     if (o > 0 || n > 0) list.emplace_back(uint16_t{18}, o, n);

@@ -6,9 +6,7 @@
 #include "core/Logger.h"
 #include "core/text/Format.h"
 #include "features/global/Module_Global.h"
-#include "features/growth/SkillInfo.h"
 #include "features/items/PropItemInfo.h"
-#include "features/login/Module_TalkingData.h"
 #include "net/Session.h"
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
@@ -218,8 +216,7 @@ void Module_Player::_Packet(net::ScRoleMoneyInfo& p) {
     const auto change = static_cast<int32_t>(static_cast<int64_t>(p.num) - old);
     DispatchModuleEvent(EventPlayerCurrencyChanged, type, change);
     // A currency not kept here has no old amount: its whole balance is no gain or spending to report.
-    if (kept)
-        if (auto td = login::Module_TalkingData::instance()) td->SaveVirtualCoinToTD(p.type, change);
+    if (kept) Services::virtualCoinChanged(p.type, change);
 }
 
 void Module_Player::_Packet(net::ScRoleBuffList& p) {
@@ -246,7 +243,7 @@ void Module_Player::_Packet_999(net::ScSkillAddPoint& p) {
             return;
         }
     // A skill learned for the first time joins the list when it is a skill of the skill table.
-    if (!boot::ConfigManager::Get<growth::SkillInfo>(p.skillId)) {
+    if (!Services::isSkill(p.skillId)) {
         core::Logger::LogWarning("Module_Player: a learned skill {0} that the skill table lacks", p.skillId);
         return;
     }

@@ -86,8 +86,15 @@ public:
         static inline core::Hook<void()> fatigueBought{"Module_Player::Services::fatigueBought"};
         // Module_Forging: gold gained while an insoul is in progress adds to its gold.
         static inline core::Hook<void(uint32_t gain)> insoulGoldGain{"Module_Player::Services::insoulGoldGain"};
+        // The element attack of an insoul level (the forge's insoul table); unbound: 0.
+        static inline core::Hook<double(int32_t level)> insoulAttribute{"Module_Player::Services::insoulAttribute"};
         // Module_Skill::SendBuySkillPoint: the overlay's skill-point purchase.
         static inline core::Hook<void()> buySkillPoint{"Module_Player::Services::buySkillPoint"};
+        // The skill table (growth's SkillInfo) has a row of that skill; unbound: none has.
+        static inline core::Hook<bool(int32_t skillId)> isSkill{"Module_Player::Services::isSkill"};
+        // Module_TalkingData::SaveVirtualCoinToTD: a currency's gain (below 0, its spending) for the analytics.
+        static inline core::Hook<void(int32_t type, int64_t change)> virtualCoinChanged{
+            "Module_Player::Services::virtualCoinChanged"};
     };
 
     Module_Player();

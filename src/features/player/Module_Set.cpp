@@ -4,7 +4,6 @@
 #include "boot/config/ConfigText.h"
 #include "core/Logger.h"
 #include "features/global/Module_Global.h"
-#include "features/login/Module_Login.h"
 #include "features/player/Module_Player.h"
 #include "net/Session.h"
 #include "net/messages/Group01_Login.h"
@@ -68,12 +67,10 @@ void Module_Set::Change_Name(const std::string& name) {
 }
 
 void Module_Set::Bang_Acount(const std::string& account, const std::string& password, bool lockUI) {
-    auto login = login::Module_Login::instance();
-    if (!login) {
+    if (!bindAccount(account, password, lockUI)) {
         core::Logger::LogError("Module_Set: no login module to bind the account with.");
         return DispatchModuleEvent(EventBindAccount, int32_t{-1});
     }
-    login->BindAccount(account, password, lockUI);
 }
 
 std::string Module_Set::SetSignTxt(const std::string& str) {

@@ -12,7 +12,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "features/global/Module_Global.h"
 #include "features/global/TipType.h"
-#include "features/home/Window_Home.h"
 #include "features/player/AttributeDisplay.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
@@ -25,6 +24,10 @@
 #include "settings/UISoundEffect.h"
 #include "stage/levels/Level_PVE.h"
 #include "ui/window/Window.h"
+#include "features/items/Module_Equip.h"
+#include "features/items/Module_Cangku.h"
+#include "features/items/Window_ItemTip.h"
+#include "features/global/Module_Announcement.h"
 
 namespace player {
 
@@ -112,10 +115,6 @@ void BindRoleServices() {
     S::sendUseProp.Set([](uint64_t itemId, uint16_t count) {
         if (auto p = Module_Player::instance()) p->SendUsePropBag(itemId, count);
     });
-    home::Window_Home::Services::attributeNotice.Set([] {
-        auto a = Module_Attribute::instance();
-        return a && a->NeedNotice();
-    });
 }
 
 }  // namespace
@@ -133,6 +132,27 @@ void RegisterPlayer() {
     BindRoleSound();
     BindFightingRoles();
     BindRoleServices();
+    // The bag's counts and finds for the role's currencies held as items and the head-frame cells.
+    Module_Player::propCount.Set([](int32_t itemId) -> uint32_t {
+        auto bag = items::Module_Equip::instance();
+        return bag ? static_cast<uint32_t>(bag->GetPropCount(itemId)) : 0u;
+    });
+    HeadBoxItme::ownsItem.Set([](int32_t itemId) {
+        auto ware = items::Module_Cangku::instance();
+        return ware && ware->GetItemByID(itemId) != nullptr;
+    });
+    HeadBoxItme::bagHasProp.Set([](int32_t itemId) {
+        auto bag = items::Module_Equip::instance();
+        return bag && bag->HasProp(itemId);
+    });
+    // The profile window's gift code reward, in the reward popup.
+    Window_System::Services::showReward.Set([](const std::string& title, const std::shared_ptr<net::PReward>& reward) {
+        items::Window_ItemTip::Show(title, reward, false);
+    });
+    // The system window's recharge button goes through the router (feature 32).
+    Window_System::Services::openRecharge.Set([] {
+        if (auto a = global::Module_Announcement::instance()) a->OpenWindow(32, 0);
+    });
 }
 
 void ResetPlayer() {}

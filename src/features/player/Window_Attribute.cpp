@@ -13,7 +13,6 @@
 #include "features/global/Module_Global.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
-#include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Attribute.h"
 #include "features/player/Module_Player.h"
 #include "net/messages/Group04_Role.h"
@@ -414,7 +413,7 @@ void Window_Attribute::ConfirmReset() {
     const auto role = Role();
     if (!role) return;
     if (role->diamond < diamondPay) return Toast(kShopText, 21);
-    if (auto td = login::Module_TalkingData::instance()) td->restAttrCost = diamondPay;
+    Services::resetCost(diamondPay);
     if (auto attribute = Module_Attribute::instance()) attribute->ResetAttr();
     SetShown(m_resetPanel, false);
 }

@@ -31,6 +31,8 @@ public:
         using SuitEffects = std::vector<std::pair<int32_t, std::map<int32_t, double>>>;
         static inline core::Hook<std::optional<SuitEffects>()> runeSuiteEffect{
             "Window_Attribute::Services::runeSuiteEffect"};
+        // Module_TalkingData::restAttrCost: the diamonds the reset of the attributes costs, for the analytics.
+        static inline core::Hook<void(uint32_t diamonds)> resetCost{"Window_Attribute::Services::resetCost"};
     };
 
     enum Base { Power, Technique, Energy };

@@ -13,7 +13,6 @@
 #include "features/items/ItemTypes.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
-#include "features/npc/Module_Npc.h"
 #include "features/player/Module_Player.h"
 #include "net/Session.h"
 #include "net/messages/Group06_Shop.h"
@@ -250,11 +249,9 @@ void Module_Shop::RebuildLimited() {
 }
 
 void Module_Shop::FileNpcOutfits(const ShopEntries& entries) {
-    const auto npcs = npc::Module_Npc::instance();
-    if (entries.empty() || !npcs || npcs->allNpcs().empty()) return;
-    for (const auto& n : npcs->allNpcs()) {
-        if (!n) continue;
-        const int32_t id = n->npcId();
+    const auto npcs = Services::npcIds();
+    if (entries.empty() || npcs.empty()) return;
+    for (const int32_t id : npcs) {
         for (const auto& e : entries) {
             const auto info = e ? Item(e->itemTypeId) : nullptr;
             if (!info || info->itemType != PropType::NpcFashion || info->subType != id) continue;
@@ -391,8 +388,7 @@ void Module_Shop::_Packet(net::ScNpcChangeEquip& p) {
         global::Module_Global::ShowMessage("换装失败,没有该服装", -1.0f);
     } else {
         global::Module_Global::ShowMessage("换装成功", -1.0f);
-        const auto npcs = npc::Module_Npc::instance();
-        if (npcs && npcs->curNpc && curClickItem) npcs->curNpc->UpdateMode(curClickItem->itemTypeId);
+        if (curClickItem) Services::dressCurrentNpc(curClickItem->itemTypeId);
     }
     DispatchModuleEvent(EventNpcChangeEquip, static_cast<int8_t>(p.result));
 }

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/Module.h"
 #include "core/PacketHandlers.h"
 #include "features/shop/ShopMessage.h"
@@ -39,7 +41,17 @@ public:
     static constexpr const char* EventTargetShopData = "EventTargetShopData";  // param1: the current ShopPtr
     static constexpr const char* EventPaySuccess = "EventPaySuccess";
     static constexpr const char* EventPayFailed = "EventPayFailed";
-    static constexpr const char* EventPromoChanged = "EventPromoChanged";      // param1: the ShopPtr
+    static constexpr const char* EventPromoChanged = "EventPromoChanged";  // param1: the ShopPtr
+
+    // What the shop reads of the NPCs (Module_Npc), bound by their registration; unbound: no NPCs.
+    struct Services {
+        // The ids of the NPCs of the bond list.
+        static inline core::Hook<std::vector<int32_t>()> npcIds{"Module_Shop::Services::npcIds"};
+        // The default outfit (item type) of the NPC talked to; none without one.
+        static inline core::Hook<std::optional<int32_t>()> currentNpcCloth{"Module_Shop::Services::currentNpcCloth"};
+        // The NPC talked to wears the outfit.
+        static inline core::Hook<void(int32_t itemTypeId)> dressCurrentNpc{"Module_Shop::Services::dressCurrentNpc"};
+    };
     static constexpr const char* EventNpcChangeEquip = "EventNpcChangeEquip";  // param1: the result (int8_t)
     static constexpr const char* ResponseFreeBuy = "ResponseFreeBuy";          // the ScFreeBuy in the event's msg
 

@@ -7,8 +7,6 @@
 #include "features/items/ItemCells.h"
 #include "features/items/Module_Equip.h"
 #include "features/items/PropItemInfo.h"
-#include "features/npc/Module_Npc.h"
-#include "features/npc/NpcInfo.h"
 #include "features/shop/Module_Shop.h"
 #include "ui/AtlasHelper.h"
 #include "ui/Shown.h"
@@ -126,10 +124,9 @@ void ShopItem::RefreshUiData(const ShopPtr& msg, const ShopEntry& data) {
         SetShown(alreadySelled, false);
     }
 
-    const auto npcs = npc::Module_Npc::instance();
-    const auto npc = npcs ? npcs->curNpc : nullptr;
-    if (msg && msg->pos == ShopPos::Npc && npc && npc->npcInfo()) {
-        isHaved = Owns(data->itemTypeId) || npc->npcInfo()->cloth == data->itemTypeId;
+    const auto npcCloth = msg && msg->pos == ShopPos::Npc ? Module_Shop::Services::currentNpcCloth() : std::nullopt;
+    if (npcCloth) {
+        isHaved = Owns(data->itemTypeId) || *npcCloth == data->itemTypeId;
         SetShown(cost_panel, !isHaved);
         SetShown(grayPanel, isHaved);
         if (grayPanel) grayPanel->SetEnabled(!isHaved);

@@ -10,10 +10,19 @@
 #include "features/shop/Window_Liulangshangdian.h"
 #include "features/shop/Window_Shizhuangdian.h"
 #include "ui/window/Window.h"
+#include "features/home/Window_Home.h"
 
 namespace shop {
 
 void RegisterShop() {
+    // Back in the street from the fashion shop, the player wears his own clothes again.
+    home::Window_Home::Services::shopClothChanged.Set([] {
+        auto shops = Module_Shop::instance();
+        return shops && shops->changedCloth;
+    });
+    home::Window_Home::Services::wearOwnCloth.Set([](combat::Creature* player) {
+        if (auto shops = Module_Shop::instance()) shops->ChangeDefaultCloth(player);
+    });
     core::Game::RegisterModule<Module_Shop>("module_shop");
     engine::ComponentRegistry::RegisterOnce<ShopItem>();
     ui::RegisterWindow<Window_Shizhuangdian>(Window_Shizhuangdian::kName);

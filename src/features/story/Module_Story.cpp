@@ -22,7 +22,6 @@
 #include "features/global/Module_Global.h"
 #include "features/global/Module_Loading.h"
 #include "features/login/Module_Login.h"
-#include "features/npc/NpcInfo.h"
 #include "features/player/Module_Player.h"
 #include "features/story/BaseStory.h"
 #include "features/story/BattleStory.h"
@@ -98,7 +97,7 @@ void DialogReviewData::RefreshDialogReviewData() {
     } else {
         m_format = util::TextLookupFunctions::GetString(kStoryUIText, 2);
         if (storyItem->talkingRoles && !storyItem->talkingRoles->empty() && storyItem->talkingRoles->front()) {
-            npcData = boot::ConfigManager::Get<npc::NpcInfo>(storyItem->talkingRoles->front()->roleId);
+            npcData = StoryNpc::find(storyItem->talkingRoles->front()->roleId);
             nickName = npcData ? util::TextLookupFunctions::GetString(npcData->name) : std::string();
         }
         if (storyItem->needReplaceName()) nickName = *storyItem->replaceName;
@@ -244,7 +243,7 @@ std::vector<std::string> Module_Story::GetPerStoryPreAssets(int32_t plotId, Enum
         if (IsTheatre(type)) {
             if (step->talkingRoles)
                 for (const auto& role : *step->talkingRoles) {
-                    if (!role || !boot::ConfigManager::Get<npc::NpcInfo>(role->roleId)) continue;
+                    if (!role || !StoryNpc::find(role->roleId)) continue;
                     std::vector<std::string> npcAssets;
                     level::LevelHooks::npcSimplePreloadAssets(role->roleId, npcAssets);
                     for (const auto& a : npcAssets) AddOnce(list, a);

@@ -34,9 +34,6 @@ struct ScGuideItem;
 struct PDatingSceneRestOrder;
 struct PDatingS_divinationResultData;
 }  // namespace net
-namespace npc {
-class NpcInfo;
-}
 namespace stage {
 class SceneEventInfo;
 }
@@ -49,6 +46,15 @@ class BaseBattleItem;
 
 enum class EnumDivinationType : int32_t { CrystalDevine = 0, LotDevine = 1 };
 
+// What a story shows of an NPC's config record: its id, its model and the text of its name.
+struct StoryNpc {
+    int32_t ID = 0;
+    std::string mode;
+    int32_t name = 0;
+    // The NPC module's record of that id; none when its table has none. Unbound: none.
+    static inline core::Hook<std::shared_ptr<const StoryNpc>(int32_t npcId)> find{"StoryNpc::find"};
+};
+
 // One line of a dialogue review: who spoke and what, with the placeholders replaced.
 class DialogReviewData : public core::PoolObject<DialogReviewData> {
 public:
@@ -56,7 +62,7 @@ public:
     std::shared_ptr<StoryInfo::StoryItem> storyItem;
     std::shared_ptr<net::PDatingSceneRestOrder> orderData;
     std::shared_ptr<net::PDatingS_divinationResultData> divinationData;
-    std::shared_ptr<const npc::NpcInfo> npcData;
+    std::shared_ptr<const StoryNpc> npcData;
     std::string nickName, mainBody;
 
     bool IsSelf() const { return !npcData; }

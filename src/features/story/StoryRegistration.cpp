@@ -3,8 +3,10 @@
 #include "boot/config/ConfigManager.h"
 #include "core/Game.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "features/guide/GuideConditions.h"
 #include "features/guide/Module_Guide.h"
 #include "features/home/Module_Home.h"
+#include "features/login/AutoLogin.h"
 #include "features/login/Module_Login.h"
 #include "features/login/RoleWindows.h"
 #include "features/login/Window_Login.h"
@@ -54,6 +56,13 @@ void RegisterStory() {
         auto m = Story();
         return m && m->debugStory();
     });
+    // The automatic login reads a theatre story's dialogue on, a click on its mask at a time.
+    login::AutoLogin::storyMask.Set([]() -> std::shared_ptr<engine::Button> {
+        auto m = Story();
+        auto theatre = m ? std::dynamic_pointer_cast<TheatreStory>(m->GetCurrentValidStory()) : nullptr;
+        if (!theatre || theatre->waitingForWindow()) return nullptr;
+        return theatre->maskButton();
+    });
     // Each arrival of the role record: a role created in this run goes into the tutorial stage.
     player::Module_Player::Services::onRecvRoleInfo.Set([] {
         if (auto m = Story()) m->OnRecvRoleInfo();
@@ -86,6 +95,16 @@ void RegisterStory() {
     });
     // The chat emoji table.
     home::Module_Home::expressionIcons.Set(FaceHeadIcons);
+    // The story reports its end as a guide condition and asks whether guides are skipped (never: a new role plays
+    // the tutorial stage) and which guide runs.
+    Module_Story::guideStoryEnd.Set([](int32_t storyId) {
+        guide::Module_Guide::AddCondition(std::make_shared<guide::StoryEndContition>(storyId), true);
+    });
+    Module_Story::skipGuide.Set([] { return guide::Module_Guide::skipGuide(); });
+    Module_Story::currentGuideId.Set([] {
+        auto m = guide::Module_Guide::instance();
+        return m && m->currentGuide() ? m->currentGuide()->ID : 0;
+    });
     // The guide's dialogue steps play theatre stories; its interlude steps open the chapter card.
     using GuideServices = guide::Module_Guide::Services;
     GuideServices::showStory.Set(

@@ -27,7 +27,6 @@
 #include "features/home/Module_Home.h"
 #include "features/items/PropItemInfo.h"
 #include "features/login/RoleWindows.h"
-#include "features/npc/NpcInfo.h"
 #include "core/EventManager.h"
 #include "level/Level.h"
 #include "settings/SettingsManager.h"
@@ -75,7 +74,7 @@ int MaskQueue() { return boot::GeneralConfigInfo::sstoryMaskRenderQueue(); }
 // ---------------- the stage's characters ----------------
 
 TheatreStoryNpc::TheatreStoryNpc(int32_t posId, std::shared_ptr<combat::Creature> creature,
-                                 std::shared_ptr<const npc::NpcInfo> info)
+                                 std::shared_ptr<const StoryNpc> info)
     : currentPosId(posId), npcCreature(std::move(creature)), npcInfo(std::move(info)) {
     if (npcCreature && npcCreature->gameObject()) npcCreature->gameObject()->SetActive(false);
     InitAllMaterial();
@@ -715,7 +714,7 @@ void TheatreStory::HandleCreateNpc() {
             if (npc->currentPosId != role->rolePos) npc->ChangePosition(role->rolePos);
             continue;
         }
-        auto info = boot::ConfigManager::Get<npc::NpcInfo>(role->roleId);
+        auto info = StoryNpc::find(role->roleId);
         if (!info) {
             core::Logger::LogError("storyInfo id = {0} index = {1} ,npcId = {2} connot be finded ", storyId(),
                                    curStoryItemIndex(), role->roleId);

@@ -37,12 +37,11 @@ class TheatreStoryNpc {
 public:
     int32_t currentPosId = 0;
     std::shared_ptr<combat::Creature> npcCreature;
-    std::shared_ptr<const npc::NpcInfo> npcInfo;
+    std::shared_ptr<const StoryNpc> npcInfo;
     EnumTheatreNpcLeaveType leaveDir = EnumTheatreNpcLeaveType::DispearImme;
     std::vector<std::pair<std::shared_ptr<engine::Material>, int>> m_npcMats;
 
-    TheatreStoryNpc(int32_t posId, std::shared_ptr<combat::Creature> creature,
-                    std::shared_ptr<const npc::NpcInfo> info);
+    TheatreStoryNpc(int32_t posId, std::shared_ptr<combat::Creature> creature, std::shared_ptr<const StoryNpc> info);
     std::shared_ptr<engine::Transform> cretureTrans() const;
     std::shared_ptr<engine::GameObject> m_modelObj() const;
     void InitAllMaterial();

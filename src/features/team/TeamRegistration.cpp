@@ -1,6 +1,7 @@
 #include "features/team/TeamRegistration.h"
 
 #include "core/Game.h"
+#include "features/chase/ChaseDropSources.h"
 #include "features/chase/Module_Chase.h"
 #include "features/chase/Window_Chase.h"
 #include "features/team/Module_AwakeMatch.h"
@@ -34,6 +35,24 @@ void BindCampaignHooks() {
         for (const auto& t : m->CanEnterList())
             if (t && t->taskConfigInfo && t->taskConfigInfo->ID == taskId) return t;
         return nullptr;
+    });
+    // An item's drop sources list the team stages and lead to their room.
+    chase::ChaseDropSources::teamStages.Set([] {
+        std::vector<std::shared_ptr<chase::TaskInfo>> stages;
+        auto m = Module_AwakeMatch::instance();
+        if (!m) return stages;
+        for (const auto& pair : m->DependTaskInfoList()) stages.push_back(pair.first);
+        for (const auto& entry : m->CanEnterActiveList())
+            if (entry) stages.push_back(entry->taskConfigInfo);
+        return stages;
+    });
+    chase::ChaseDropSources::openTeamRoom.Set([](const chase::ChaseTaskPtr& task) {
+        ui::Window::ShowAsync(
+            Window_Awaketeam::kName, {},
+            [task](const std::shared_ptr<ui::Window>& w) {
+                if (auto room = std::dynamic_pointer_cast<Window_Awaketeam>(w)) room->SetCurrentTask(task);
+            },
+            true);
     });
     // The campaign window's team-stage entries and the captain's stage choice.
     using WindowServices = chase::Window_Chase::Services;

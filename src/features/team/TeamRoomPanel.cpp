@@ -9,7 +9,6 @@
 #include "features/chase/ChaseStarPanel.h"
 #include "features/chase/ChaseTaskItem.h"
 #include "features/chase/Module_Chase.h"
-#include "features/chat/FriendRows.h"
 #include "features/global/Module_Global.h"
 #include "features/home/Level_Home.h"
 #include "features/home/Module_Home.h"
@@ -587,8 +586,7 @@ bool AwakeWindow_Invite::Initialize(const ui::WindowArgs& p) {
             auto row = engine::GameObject::Instantiate(rowTemplate->gameObject(), list->gameObject());
             if (!row) continue;
             row->SetActive(true);
-            row->GetOrAddComponent<chat::FriendPrecast>()->DelayAddData(chat::SourceFriendInfo(candidates[i]), 1, -1,
-                                                                        -1);
+            global::Module_Global::Services::friendRow(row, candidates[i], -1, 0, 1, -1, -1);
             Show(row->Find("selectbox"), false);
             if (auto b = row->GetComponent<engine::Button>())
                 Listen(

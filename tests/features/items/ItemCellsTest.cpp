@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "features/guide/BaseRestrain.h"
 #include "features/items/ItemCells.h"
 #include "util/UiFixture.h"
 
@@ -36,7 +35,6 @@ TEST_F(ItemCells, ItemCellOfARune) {
     auto stars = row;
     EXPECT_TRUE(stars->FindChild("3")->activeSelf());
     EXPECT_FALSE(stars->FindChild("4")->activeSelf());
-    EXPECT_EQ(cell->GetComponent<guide::BaseRestrain>()->restrainId(), 44);
 
     items::PropItemInfo sword = rune;
     sword.itemType = items::PropType::Weapon;

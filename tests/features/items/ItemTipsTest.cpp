@@ -16,7 +16,6 @@
 #include "features/items/MesTip.h"
 #include "features/items/PropNumber_Panel.h"
 #include "features/items/RewardShow.h"
-#include "features/items/SpriteTip.h"
 #include "net/messages/Group23_Pet.h"
 #include "stage/StageInfo.h"
 #include "ui/tween/TweenKinds.h"

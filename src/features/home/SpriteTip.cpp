@@ -1,4 +1,4 @@
-#include "features/items/SpriteTip.h"
+#include "features/home/SpriteTip.h"
 
 #include "boot/GeneralConfigInfo.h"
 #include "boot/config/ConfigManager.h"
@@ -21,13 +21,15 @@
 #include "util/UiText.h"
 #include "ui/Shown.h"
 
-namespace items {
+namespace home {
 
 namespace {
 
 using util::UiExtensionMethods;
 using util::UiTextFunctions;
 
+using items::AwardGetSucced;
+using items::PropItemInfo;
 using ui::SetShown;
 
 std::shared_ptr<boot::ConfigText> TextTable(int32_t id) {
@@ -196,4 +198,4 @@ void SpriteTip::OnlickSet(const std::shared_ptr<engine::GameObject>& itemObj, ui
     AwardGetSucced::SetTipClick(itemObj, tipId, true);
 }
 
-}  // namespace items
+}  // namespace home

@@ -1,4 +1,4 @@
-// The pet module's GM aids; compiled into developer builds only, beside the GM command module.
+// The pet module's GM aids; compiled into developer builds only, with the GM command module that alone calls them.
 #include "boot/config/ConfigManager.h"
 #include "features/gm/Module_Gm.h"
 #include "features/pet/Module_Pet.h"

@@ -19,8 +19,10 @@ class ConfigText;
 }
 
 namespace items {
-
 class PropItemInfo;
+}
+
+namespace home {
 
 class SpriteTip : public engine::Component {
     ENGINE_COMPONENT(SpriteTip)
@@ -62,8 +64,8 @@ public:
     void Get();
     void OpenInfo(int32_t progressvalue, int16_t taskid);
     void CloseInfo(const std::vector<std::shared_ptr<net::PExpendItem>>& expend, int32_t throughTimes);
-    static std::vector<std::shared_ptr<PropItemInfo>> GetAllAward(const std::vector<int32_t>& awardid);
+    static std::vector<std::shared_ptr<items::PropItemInfo>> GetAllAward(const std::vector<int32_t>& awardid);
     static void OnlickSet(const std::shared_ptr<engine::GameObject>& itemObj, uint16_t tipId);
 };
 
-}  // namespace items
+}  // namespace home
