@@ -32,6 +32,7 @@ struct ScSystemNotice;
 struct ScMatchInviteInfo;
 struct ScAgreeInvite;
 struct PItem;
+struct PPlayerInfo;
 struct PItem2;
 struct PMatchInfo;
 struct ScEquipWeaponDecompose;
