@@ -13,7 +13,8 @@
 # With --team the two clients (homes build/release/team-home-1 and -2) ask for the same team stage, are paired into
 # one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
 # With --tour it plays every play file of data/play/ on one role, one client run each from the login, and prints a
-# line per area with its result and time; a failed area fails the tour (its log names it).
+# line per area with its result and time; a failed area fails the tour (its log names it). The two-player areas
+# (the pairs of data/play/duo/) follow, each played by two clients at once, the second on a role of its own.
 set -euo pipefail
 # Paths the person gives are taken from the folder the script was run from; the script itself works from the tree.
 caller=$PWD
@@ -84,6 +85,8 @@ if ! cmake --build "$build" -j "$(nproc)" --target client devserver 2>&1 | tee "
 fi
 state=${DEVSERVER_STATE:-$build/devserver-state}
 args=()
+# The second client of a two-player area: the same options but its own home and guest.
+second_args=()
 account=""
 pair=""
 fresh=0
@@ -98,6 +101,7 @@ while (($#)); do
     --play | --snapshot | --summary-json | --home | --digest | --data)
       (($#)) || { echo "run.sh: $arg needs a value" >&2; exit 2; }
       args+=("$arg" "$(from_caller "$1")")
+      [[ $arg == --home ]] || second_args+=("$arg" "$(from_caller "$1")")
       shift ;;
     --state)
       (($#)) || { echo "run.sh: --state needs a folder" >&2; exit 2; }
@@ -113,7 +117,11 @@ while (($#)); do
       account=$1
       args+=("$arg" "$1")
       shift ;;
-    *) args+=("$arg") ;;
+    --password)
+      (($#)) || { echo "run.sh: --password needs a value" >&2; exit 2; }
+      args+=("$arg" "$1")
+      shift ;;
+    *) args+=("$arg") second_args+=("$arg") ;;
   esac
 done
 ((fresh)) && rm -rf "$state" "$build"/pvp-home-1 "$build"/pvp-home-2 "$build"/team-home-1 "$build"/team-home-2
@@ -158,6 +166,37 @@ if ((tour)); then
       result="FAILED ($area_log)"
     ms=$((($(date +%s%N) - start) / 1000000))
     printf 'run.sh: tour: %-14s %s in %d.%01d s\n' "$area" "$result" $((ms / 1000)) $((ms % 1000 / 100))
+    [[ $result == passed ]] || failed=$((failed + 1))
+    areas=$((areas + 1))
+  done
+  # The two-player areas in the order of their names (a later one builds on an earlier: the chat's private line
+  # goes to the friend the friends area made). The second role is made afresh for each tour, so that the friends
+  # area meets a stranger.
+  pairs=()
+  for file in data/play/duo/*.a.play; do [[ -e $file ]] && pairs+=("$file"); done
+  second_home="$build/tour-home-2"
+  rm -rf "$second_home"
+  if ((${#pairs[@]})) &&
+    ! "$build/client" --server "$url" --fast --no-road --home "$second_home" "${second_args[@]}" \
+      >"$build/tour-role-2.log" 2>&1; then
+    echo "run.sh: the tour's second role could not be made ($build/tour-role-2.log)" >&2
+    exit 1
+  fi
+  for file in "${pairs[@]}"; do
+    area=$(basename "$file" .a.play)
+    area=${area#*-}
+    logs="$build/tour-$area-x2"
+    start=$(date +%s%N)
+    result=passed
+    "${wrapper[@]}" "$build/client" --server "$url" --fast --play "$file" "${args[@]}" >"$logs.a.log" 2>&1 &
+    first=$!
+    "$build/client" --server "$url" --fast --home "$second_home" --play "${file%.a.play}.b.play" \
+      "${second_args[@]}" >"$logs.b.log" 2>&1 &
+    second=$!
+    wait "$first" || result="FAILED ($logs.a.log)"
+    wait "$second" || result="FAILED ($logs.b.log)"
+    ms=$((($(date +%s%N) - start) / 1000000))
+    printf 'run.sh: tour: %-14s %s in %d.%01d s\n' "$area x2" "$result" $((ms / 1000)) $((ms % 1000 / 100))
     [[ $result == passed ]] || failed=$((failed + 1))
     areas=$((areas + 1))
   done
