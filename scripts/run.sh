@@ -13,7 +13,8 @@
 # With --team the two clients (homes build/release/team-home-1 and -2) ask for the same team stage, are paired into
 # one room and play the stage in its live lock-step run, compared the same way; a lost team stage fails the run.
 # With --tour it plays every play file of data/play/ on one role, one client run each from the login, and prints a
-# line per area with its result and time; a failed area fails the tour (its log names it).
+# line per area with its result and time; a failed area fails the tour (its log names it). The two-player areas
+# (the pairs of data/play/duo/) follow, each played by two clients at once on two fresh roles of a fresh server.
 set -euo pipefail
 # Paths the person gives are taken from the folder the script was run from; the script itself works from the tree.
 caller=$PWD
@@ -84,6 +85,8 @@ if ! cmake --build "$build" -j "$(nproc)" --target client devserver 2>&1 | tee "
 fi
 state=${DEVSERVER_STATE:-$build/devserver-state}
 args=()
+# The clients of a two-player area: the same options but their own homes and guests.
+second_args=()
 account=""
 pair=""
 fresh=0
@@ -98,6 +101,7 @@ while (($#)); do
     --play | --snapshot | --summary-json | --home | --digest | --data)
       (($#)) || { echo "run.sh: $arg needs a value" >&2; exit 2; }
       args+=("$arg" "$(from_caller "$1")")
+      [[ $arg == --home ]] || second_args+=("$arg" "$(from_caller "$1")")
       shift ;;
     --state)
       (($#)) || { echo "run.sh: --state needs a folder" >&2; exit 2; }
@@ -113,7 +117,11 @@ while (($#)); do
       account=$1
       args+=("$arg" "$1")
       shift ;;
-    *) args+=("$arg") ;;
+    --password)
+      (($#)) || { echo "run.sh: --password needs a value" >&2; exit 2; }
+      args+=("$arg" "$1")
+      shift ;;
+    *) args+=("$arg") second_args+=("$arg") ;;
   esac
 done
 ((fresh)) && rm -rf "$state" "$build"/pvp-home-1 "$build"/pvp-home-2 "$build"/team-home-1 "$build"/team-home-2
@@ -158,6 +166,58 @@ if ((tour)); then
       result="FAILED ($area_log)"
     ms=$((($(date +%s%N) - start) / 1000000))
     printf 'run.sh: tour: %-14s %s in %d.%01d s\n' "$area" "$result" $((ms / 1000)) $((ms % 1000 / 100))
+    [[ $result == passed ]] || failed=$((failed + 1))
+    areas=$((areas + 1))
+  done
+  # The two-player areas in the order of their names (a later one builds on an earlier: the chat's private line
+  # goes to the friend the friends area made), played by two roles of their own on a server of their own, both made
+  # afresh for each tour: the tour's role gains no friend or union member from them, and every tour's pair meets
+  # as strangers.
+  pairs=()
+  for file in data/play/duo/*.a.play; do [[ -e $file ]] && pairs+=("$file"); done
+  if ((${#pairs[@]})); then
+    duo_state="$build/tour-duo-state"
+    duo_log="$build/devserver-duo.log"
+    duo_url_file=$(mktemp)
+    rm -rf "$duo_state" "$build/tour-home-1" "$build/tour-home-2"
+    "$build/devserver" --data data --state "$duo_state" --url-file "$duo_url_file" >"$duo_log" 2>&1 &
+    duo_server=$!
+    trap 'kill "$server" "$duo_server" 2>/dev/null || true; rm -f "$url_file" "$duo_url_file"' EXIT
+    for _ in $(seq 1 100); do
+      [ -s "$duo_url_file" ] && break
+      kill -0 "$duo_server" 2>/dev/null ||
+        { echo "run.sh: the two-player server did not start ($duo_log)" >&2; exit 1; }
+      sleep 0.1
+    done
+    [ -s "$duo_url_file" ] || { echo "run.sh: the two-player server gave no address" >&2; exit 1; }
+    duo_url=$(cat "$duo_url_file")
+    makers=()
+    for n in 1 2; do
+      "$build/client" --server "$duo_url" --fast --no-road --home "$build/tour-home-$n" "${second_args[@]}" \
+        >"$build/tour-role-$n.log" 2>&1 &
+      makers+=($!)
+    done
+    for n in 1 2; do
+      wait "${makers[n - 1]}" ||
+        { echo "run.sh: a role of the two-player areas could not be made ($build/tour-role-$n.log)" >&2; exit 1; }
+    done
+  fi
+  for file in "${pairs[@]}"; do
+    area=$(basename "$file" .a.play)
+    area=${area#*-}
+    logs="$build/tour-$area-x2"
+    start=$(date +%s%N)
+    result=passed
+    "${wrapper[@]}" "$build/client" --server "$duo_url" --fast --home "$build/tour-home-1" --play "$file" \
+      "${second_args[@]}" >"$logs.a.log" 2>&1 &
+    first=$!
+    "$build/client" --server "$duo_url" --fast --home "$build/tour-home-2" --play "${file%.a.play}.b.play" \
+      "${second_args[@]}" >"$logs.b.log" 2>&1 &
+    second=$!
+    wait "$first" || result="FAILED ($logs.a.log)"
+    wait "$second" || result="FAILED ($logs.b.log)"
+    ms=$((($(date +%s%N) - start) / 1000000))
+    printf 'run.sh: tour: %-14s %s in %d.%01d s\n' "$area x2" "$result" $((ms / 1000)) $((ms % 1000 / 100))
     [[ $result == passed ]] || failed=$((failed + 1))
     areas=$((areas + 1))
   done

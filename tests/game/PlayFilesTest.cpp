@@ -3,7 +3,8 @@
 // home); each play file then drives a run of its own on that role, from the login window, and must pass every
 // step, with a full log that tells of no content the sample lacks and of no object made for a level already left.
 // A file added to the folder is played without any change here. The role's account is a GM's for the runs (the test
-// builds are developer builds).
+// builds are developer builds). The pairs of data/play/duo/ are played by two clients at once, each on a role of
+// its own.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -37,18 +38,23 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // One run of the client on the test's home; its exit status, its output in `out`.
-    int Client(const std::vector<std::string>& args, std::string& out, const std::string& name) {
-        std::vector<std::string> all = {
-            GAME_CLIENT_BIN,         "--server", server.url(), "--data", kData.string(), "--home",
-            (dir / "home").string(), "--fast",   "--timeout",  "600"};
+    // A run of the client on a home of the test, its output in NAME.log.
+    pid_t Start(const std::vector<std::string>& args, const std::string& name, const std::string& home = "home") {
+        std::vector<std::string> all = {GAME_CLIENT_BIN, "--server", server.url(),          "--data",
+                                        kData.string(),  "--home",   (dir / home).string(), "--fast",
+                                        "--timeout",     "600"};
         all.insert(all.end(), args.begin(), args.end());
-        const fs::path log = dir / (name + ".log");
-        const pid_t pid = clienttest::Spawn(all, log);
-        if (pid <= 0) return -2;
-        const int status = clienttest::Wait(pid, std::chrono::steady_clock::now() + std::chrono::seconds(600));
-        out = Read(log);
+        return clienttest::Spawn(all, dir / (name + ".log"));
+    }
+    // Its exit status, its output in `out`.
+    int Finish(pid_t pid, const std::string& name, std::string& out) {
+        const int status =
+            pid <= 0 ? -2 : clienttest::Wait(pid, std::chrono::steady_clock::now() + std::chrono::seconds(600));
+        out = Read(dir / (name + ".log"));
         return status;
+    }
+    int Client(const std::vector<std::string>& args, std::string& out, const std::string& name) {
+        return Finish(Start(args, name), name, out);
     }
 
     fs::path dir;
@@ -83,3 +89,42 @@ TEST_F(PlayFiles, EveryPlayFileOfTheDataFolderPassesAgainstTheDevelopmentServer)
 }
 
 }  // namespace
+
+// The two-player areas: each pair AREA.a.play and AREA.b.play of data/play/duo/ is played at once by two clients on
+// two roles against the one server, in the order of the files' names (the chat's private line goes to the friend
+// the friends area made). The clients meet only through what their screens show; both must pass, with full logs
+// that tell of no content the sample lacks.
+TEST_F(PlayFiles, TwoClientsBefriendChatAndShareAUnionThroughThePairsOfTheDuoFolder) {
+    std::vector<fs::path> pairs;
+    for (const auto& entry : fs::directory_iterator(kData / "play" / "duo")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 7 && name.ends_with(".a.play")) pairs.push_back(entry.path());
+    }
+    std::sort(pairs.begin(), pairs.end());
+    ASSERT_FALSE(pairs.empty());
+
+    std::string outA, outB;
+    const pid_t a = Start({"--no-road"}, "role-a", "home-a");
+    const pid_t b = Start({"--no-road"}, "role-b", "home-b");
+    ASSERT_EQ(Finish(a, "role-a", outA), 0) << "the first role is made\n" << outA;
+    ASSERT_EQ(Finish(b, "role-b", outB), 0) << "the second role is made\n" << outB;
+    for (const auto& fileA : pairs) {
+        std::string area = fileA.filename().string();
+        area.resize(area.size() - 7);
+        SCOPED_TRACE(area);
+        const fs::path fileB = fileA.parent_path() / (area + ".b.play");
+        ASSERT_TRUE(fs::exists(fileB)) << fileB;
+        const pid_t pa = Start({"--log", "--play", fileA.string()}, area + ".a", "home-a");
+        const pid_t pb = Start({"--log", "--play", fileB.string()}, area + ".b", "home-b");
+        const int statusA = Finish(pa, area + ".a", outA);
+        const int statusB = Finish(pb, area + ".b", outB);
+        EXPECT_EQ(statusA, 0) << outA;
+        EXPECT_EQ(statusB, 0) << outB;
+        for (const auto* out : {&outA, &outB}) {
+            EXPECT_NE(out->find("passed"), std::string::npos) << *out;
+            EXPECT_EQ(clienttest::MissingContent(*out), std::vector<std::string>{}) << "content the sample lacks";
+            EXPECT_EQ(clienttest::StrayObjects(*out), std::vector<std::string>{}) << "objects of a level already left";
+        }
+        if (statusA != 0 || statusB != 0) break;  // a later area builds on this one
+    }
+}

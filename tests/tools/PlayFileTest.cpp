@@ -116,6 +116,94 @@ TEST(PlayFile, ALineThatIsNoStepIsRefusedWithItsNumber) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
+TEST(PlayFile, ARepeatNeedsItsPeriodItsQuotedTextAndOneEnd) {
+    const auto file = Parsed("repeat 3 until \"B is here\" 90\ntap a/b\nend\nrepeat 0.5 until \"x\"\nend\n");
+    ASSERT_EQ(file.steps.size(), 5u);
+    EXPECT_EQ(file.steps[0].kind, PlayStep::Kind::Repeat);
+    EXPECT_EQ(file.steps[0].period, 3);
+    EXPECT_EQ(file.steps[0].text, "B is here");
+    EXPECT_EQ(file.steps[0].seconds, 90);
+    EXPECT_EQ(file.steps[0].partner, 2u);
+    EXPECT_EQ(file.steps[2].partner, 0u);
+    EXPECT_EQ(file.steps[3].seconds, -1) << "the deadline in force";
+    // A path's names may hold spaces; a last number is still the deadline.
+    const auto byPath = Parsed("repeat 2 until window_friend/back (1)/add 60\nend\ntap? panel/back (2)/add 5\n");
+    EXPECT_FALSE(byPath.steps[0].byText);
+    EXPECT_EQ(byPath.steps[0].text, "window_friend/back (1)/add");
+    EXPECT_EQ(byPath.steps[0].seconds, 60);
+    EXPECT_EQ(byPath.steps[2].text, "panel/back (2)/add");
+    EXPECT_EQ(byPath.steps[2].seconds, 5);
+    const struct {
+        const char* text;
+        int line;
+    } bad[] = {
+        {"repeat\nend", 1},
+        {"repeat 3 until\nend", 1},
+        {"repeat 0 until \"a\"\nend", 1},
+        {"repeat 3 while \"a\"\nend", 1},
+        {"repeat 3 until a b\nend", 1},
+        {"repeat 3 until \"a\nend", 1},
+        {"repeat 3 until \"a\" soon\nend", 1},
+        {"end", 1},
+        {"repeat 3 until \"a\"\nend now", 2},
+        {"repeat 3 until \"a\"\nrepeat 3 until \"b\"\nend\nend", 2},
+        {"tap a\nrepeat 3 until \"a\"\ntap b", 2},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.text);
+        std::string error;
+        EXPECT_FALSE(PlayFile::Parse(b.text, error));
+        EXPECT_EQ(error.rfind("line " + std::to_string(b.line) + ": ", 0), 0u) << error;
+    }
+}
+
+// A repeat plays its steps once a period until its text shows, passes them over when the text is there at once,
+// and fails the play at its deadline.
+TEST(PlayFile, ARepeatSaysItsLinesAgainUntilTheAnswerShows) {
+    engine::Engine engine;
+    game::RegisterAll();
+    auto root = engine::GameObject::Create("panel");
+    int says = 0;
+    engine::GameObject::CreateChild(root, "say")->AddComponent<engine::Button>()->onClick.AddListener([&says] {
+        ++says;
+    });
+    auto label = engine::GameObject::CreateChild(root, "label")->AddComponent<engine::Text>();
+    double wall = 0;
+    const auto frames = [&](PlayRunner& run, int n) {
+        for (int i = 0; i < n && !run.done(); ++i) {
+            engine.Tick(0.25f);
+            wall += 0.25;
+            run.Step(wall, wall);
+        }
+    };
+
+    PlayRunner answered(Parsed("repeat 1 until \"the answer\" 30\ntap panel/say\nend\nexpect done\n"), engine.input());
+    frames(answered, 10);  // the first round at once, then one a second
+    EXPECT_EQ(says, 3);
+    label->SetText(
+        "the\xC2\xA0"
+        "answer");  // a chat line's no-break space reads as a space
+    frames(answered, 8);
+    EXPECT_EQ(says, 3) << "no round once the answer shows";
+    EXPECT_FALSE(answered.done());
+    label->SetText("the answer, done");
+    frames(answered, 1);
+    EXPECT_TRUE(answered.passed()) << answered.failure();
+
+    PlayRunner shown(Parsed("repeat 1 until \"answer\"\ntap panel/say\nend\n"), engine.input());
+    frames(shown, 2);
+    EXPECT_TRUE(shown.passed());
+    EXPECT_EQ(says, 3) << "the text shows already: the steps are passed over";
+
+    label->SetText("");
+    PlayRunner unanswered(Parsed("tap panel/say\nrepeat 1 until \"answer\" 2\ntap panel/say\nend\n"), engine.input());
+    frames(unanswered, 40);
+    ASSERT_TRUE(unanswered.done());
+    EXPECT_FALSE(unanswered.passed());
+    EXPECT_NE(unanswered.failure().find("line 2"), std::string::npos) << unanswered.failure();
+    EXPECT_EQ(says, 3 + 1 + 3);
+}
+
 // The runner on a bare scene: a tap waits until its button can be pressed, keys reach the input, an event heard
 // before its wait still counts once, a hold lasts the game's time and a step past its deadline fails the play.
 TEST(PlayFile, TheRunnerDrivesOnlyTheScreenAndTheKeys) {

@@ -81,6 +81,34 @@ std::string Join(const std::vector<std::string_view>& words, size_t from) {
     return out;
 }
 
+// A path as the words from `from` on: one word, or a path whose names hold spaces ("panel/back (1)/add"), its
+// words joined again by single spaces. Empty when the words are no path.
+std::string PathOf(const std::vector<std::string_view>& words, size_t from) {
+    if (words.size() == from + 1) return std::string(words[from]);
+    if (words.size() <= from || words[from].find('/') == std::string_view::npos) return {};
+    return Join(words, from);
+}
+
+// What a tap or a repeat waits for: a quoted text at the start of `rest` (by text) with at most a deadline after
+// it, or a path from word `from` on with an optional last deadline. Empty once read, else what is wrong.
+std::string Target(std::string_view rest, std::vector<std::string_view> words, size_t from, PlayStep& step) {
+    std::string quoted;
+    std::string_view after;
+    bool closed = false;
+    if (Quoted(rest, quoted, after, closed)) {
+        if (!closed || quoted.empty()) return "wants a quoted text with its closing quote";
+        const auto tail = Words(after);
+        if (tail.size() > 1 || (tail.size() == 1 && !Seconds(tail[0], step.seconds)))
+            return "wants at most a deadline after the text";
+        step.text = quoted;
+        step.byText = true;
+        return {};
+    }
+    TakeDeadline(words, from + 1, step.seconds);
+    step.text = PathOf(words, from);
+    return step.text.empty() ? "wants one path or a quoted text" : "";
+}
+
 bool Pressable(const std::shared_ptr<engine::GameObject>& go) {
     if (!go || !go->activeInHierarchy()) return false;
     // The UI lock's mask covers the screen while a request is answered: the tap waits for it to lift.
@@ -117,11 +145,20 @@ bool WalkScenes(const std::function<bool(const std::shared_ptr<engine::GameObjec
     return false;
 }
 
+// The text as a player reads it: the chat keeps a line's words together with no-break spaces, which look like
+// spaces.
+std::string AsRead(std::string text) {
+    for (size_t at = 0; (at = text.find("\xC2\xA0", at)) != std::string::npos;) text.replace(at, 2, " ");
+    return text;
+}
+
 }  // namespace
 
 std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& error) {
     PlayFile file;
     int number = 0;
+    std::optional<size_t> open;  // the repeat waiting for its end
+    int openLine = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view raw = text.substr(0, end);
@@ -162,21 +199,8 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
         } else if (verb == "tap" || verb == "tap?") {
             step.kind = PlayStep::Kind::Tap;
             step.optional = verb == "tap?";
-            std::string quoted;
-            std::string_view after;
-            bool closed = false;
-            if (Quoted(line.substr(verb.size()), quoted, after, closed)) {
-                if (!closed || quoted.empty()) return fail("a quoted text wants its closing quote");
-                auto rest = Words(after);
-                if (rest.size() > 1 || (rest.size() == 1 && !Seconds(rest[0], step.seconds)))
-                    return fail("tap \"text\" wants at most a deadline after the text");
-                step.text = quoted;
-                step.byText = true;
-            } else {
-                TakeDeadline(words, 2, step.seconds);
-                if (words.size() != 2) return fail("tap wants one path");
-                step.text = std::string(words[1]);
-            }
+            const std::string problem = Target(line.substr(verb.size()), words, 1, step);
+            if (!problem.empty()) return fail("tap " + problem);
         } else if (verb == "type" || verb == "type?") {
             step.kind = PlayStep::Kind::Type;
             step.optional = verb == "type?";
@@ -233,6 +257,22 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
                 step.text = Join(words, 1);
             }
             if (step.text.empty()) return fail("expect wants a text");
+        } else if (verb == "repeat") {
+            step.kind = PlayStep::Kind::Repeat;
+            if (open) return fail("a repeat cannot hold another repeat");
+            if (words.size() < 4 || !Seconds(words[1], step.period) || words[2] != "until")
+                return fail("repeat wants seconds, until and a quoted text");
+            const std::string problem = Target(line.substr(line.find("until") + 5), words, 3, step);
+            if (!problem.empty()) return fail("repeat " + problem);
+            open = file.steps.size();
+            openLine = number;
+        } else if (verb == "end") {
+            step.kind = PlayStep::Kind::End;
+            if (words.size() != 1) return fail("end takes nothing after it");
+            if (!open) return fail("end without a repeat");
+            step.partner = *open;
+            file.steps[*open].partner = file.steps.size();
+            open.reset();
         } else if (verb == "widgets") {
             step.kind = PlayStep::Kind::Widgets;
             if (words.size() != 1) return fail("widgets takes nothing after it");
@@ -240,6 +280,10 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             return fail("unknown step '" + std::string(verb) + "'");
         }
         file.steps.push_back(std::move(step));
+    }
+    if (open) {
+        error = "line " + std::to_string(openLine) + ": the repeat has no end";
+        return std::nullopt;
     }
     return file;
 }
@@ -277,7 +321,7 @@ bool TextShown(std::string_view needle) {
     bool shown = false;
     WalkScenes([&](const std::shared_ptr<engine::GameObject>& go) {
         auto text = go->GetComponent<engine::Text>();
-        shown = text && text->isActiveAndEnabled() && text->text().find(needle) != std::string::npos;
+        shown = text && text->isActiveAndEnabled() && AsRead(text->text()).find(needle) != std::string::npos;
         return !shown;
     });
     return shown;
@@ -319,6 +363,10 @@ void PlayRunner::Step(double now, double gameTime) {
             m_started = true;
             m_since = now;
         }
+        if (step.kind == PlayStep::Kind::Repeat || step.kind == PlayStep::Kind::End) {
+            if (!Loop(step, now)) return;
+            continue;
+        }
         if (!Run(step, gameTime)) {
             const bool holding =
                 step.kind == PlayStep::Kind::Hold || (step.kind == PlayStep::Kind::Drag && m_holdUntil >= 0);
@@ -346,6 +394,35 @@ void PlayRunner::Step(double now, double gameTime) {
             step.kind == PlayStep::Kind::Drag)
             return;
     }
+}
+
+bool PlayRunner::Loop(const PlayStep& step, double now) {
+    const PlayStep& head = step.kind == PlayStep::Kind::Repeat ? step : m_file.steps[step.partner];
+    const auto next = [&](size_t index) {
+        m_lines.push_back("line " + std::to_string(step.line) + ": " + step.source);
+        m_next = index;
+        m_started = false;
+    };
+    if (head.byText ? TextShown(head.text) : FindShown(head.text) != nullptr) {
+        next(step.kind == PlayStep::Kind::Repeat ? step.partner + 1 : m_next + 1);
+        return true;
+    }
+    if (step.kind == PlayStep::Kind::Repeat) {
+        m_loopSince = m_roundSince = now;
+        m_loopDeadline = step.seconds > 0 ? step.seconds : m_deadline;
+        next(m_next + 1);
+        return true;
+    }
+    if (now - m_loopSince > m_loopDeadline) {
+        m_failure = "line " + std::to_string(head.line) + ": '" + head.source + "' did not happen within " +
+                    std::to_string(static_cast<int>(m_loopDeadline)) + " s";
+        return false;
+    }
+    if (now - m_roundSince < head.period) return false;
+    // The next round starts with the next frame, as a tap's next step does.
+    m_roundSince = now;
+    next(step.partner + 1);
+    return false;
 }
 
 bool PlayRunner::Run(const PlayStep& step, double gameTime) {
@@ -416,6 +493,8 @@ bool PlayRunner::Run(const PlayStep& step, double gameTime) {
             m_holdUntil = -1;
             return true;
         case Kind::Expect: return TextShown(step.text);
+        case Kind::Repeat:
+        case Kind::End: return true;  // played by Loop
         case Kind::Type: {
             auto go = FindShown(step.text);
             auto field = go && go->activeInHierarchy() ? go->GetComponent<engine::InputField>() : nullptr;

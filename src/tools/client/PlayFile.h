@@ -10,7 +10,8 @@
 //                                  wait for it
 //   tap window_settlement/bg [S]   a finger's tap on the button, toggle or tap target at that path (the first
 //                                  object of the path's first name, active, then its child path), once it is
-//                                  shown and can be pressed
+//                                  shown and can be pressed; the names after the first may hold spaces
+//                                  ("tap window_friend/panel/back (1)/add")
 //   tap3d monster_5000002 [S]      a finger's tap on the map where its camera shows that 3D object (a walker, a
 //                                  monster, a scene object), once the map takes taps and the object is on screen
 //   drag window_labyrinth/movementPad 1 0 2
@@ -27,8 +28,15 @@
 //   press Space                    a key down and up within one frame (a key name or a single letter)
 //   hold Left 1.5                  a key held for that many seconds of the game's time
 //   expect Victory                 until a shown text contains the rest of the line, numbers and all
+//                                  (a no-break space, as the chat keeps a line's words, reads as a space)
 //   expect "Chapter 1" [S]         the same for the quoted text, with a deadline after it
 //   widgets                        lists the pressable widgets of the shown windows with their paths
+//   repeat 3 until "B is here" [S] the steps up to the next `end`, played again every 3 wall seconds until a
+//   ...                            shown text contains the quoted text (passed over when it shows at once); the
+//   end                            play fails when it has not shown within S (the current deadline). Two clients
+//                                  meet this way: one says something until the other's answer shows.
+//   repeat 3 until window_x/row [S]
+//                                  the same until the object at that path is shown
 //
 // A step that does not finish within its deadline fails the play, with its line.
 #include <cstdint>
@@ -51,7 +59,7 @@ namespace tools {
 struct PlayStep {
     // clang-format off
     enum class Kind { Deadline, WaitLevel, WaitWindow, WaitEvent, Tap, Press, Hold, Expect, TapObject, Drag, Widgets,
-                      Type };
+                      Type, Repeat, End };
     // clang-format on
     Kind kind = Kind::Deadline;
     int line = 0;
@@ -64,6 +72,8 @@ struct PlayStep {
     std::string source;         // the line as written
     bool optional = false;      // tap?, type?: passed over when it does not come
     bool byText = false;        // tap "text": the widget by what it shows
+    double period = 0;          // repeat: the wall seconds between the starts of its rounds
+    size_t partner = 0;         // repeat: the index of its end; end: the index of its repeat
 };
 
 struct PlayFile {
@@ -101,6 +111,8 @@ public:
 private:
     // True once the step is over.
     bool Run(const PlayStep& step, double gameTime);
+    // A repeat or its end: true when the play goes on at once, false when it waits for a later frame.
+    bool Loop(const PlayStep& step, double now);
     void Heard(const std::string& name) { ++m_heard[name]; }
 
     PlayFile m_file;
@@ -108,6 +120,7 @@ private:
     size_t m_next = 0;
     bool m_started = false;
     double m_since = 0, m_holdUntil = -1, m_deadline = kDefaultDeadline;
+    double m_loopSince = 0, m_roundSince = 0, m_loopDeadline = 0;  // the open repeat's start, round and deadline
     std::map<std::string, int> m_heard;
     PadDrag m_drag;
     std::string m_failure;
