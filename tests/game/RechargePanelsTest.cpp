@@ -78,8 +78,9 @@ protected:
     }
     static std::string TextOf(const std::shared_ptr<engine::Text>& t) { return t ? t->text() : "<no text>"; }
     static std::string DaysLine(int32_t days) {
-        return util::FormatFunctions::Format(
-            boot::ConfigText::GetDefalutString(charge::ChargeWindow_Card::kTimeText, 0), days);
+        return util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(charge::ChargeWindow_Card::kTimeText,
+                                                                                0),
+                                             days);
     }
     static uint32_t Diamonds() { return player::Module_Player::instance()->gemCount(); }
     static uint32_t Coins() { return player::Module_Player::instance()->coinCount(); }
@@ -113,7 +114,9 @@ TEST_F(RechargePanels, AMonthCardBoughtShowsItsRenewalAndDaysLeft) {
     EXPECT_TRUE(charge::Module_Charge::instance()->HasMonthCard());
     // Thirty days from the start of tomorrow: thirty-one whole days from today, on the card's line.
     const auto module = charge::Module_Charge::instance();
-    const auto daysLeft = [&] { return charge::Module_Charge::CalcCardDays(static_cast<double>(module->MonthEndTime())); };
+    const auto daysLeft = [&] {
+        return charge::Module_Charge::CalcCardDays(static_cast<double>(module->MonthEndTime()));
+    };
     EXPECT_EQ(daysLeft(), 31);
     EXPECT_EQ(TextOf(month.remainTimeText), DaysLine(31));
     ASSERT_TRUE(run.RunUntil([&] { return Diamonds() == before + 300; }));
@@ -140,9 +143,11 @@ TEST_F(RechargePanels, TheGrowthFundAndTheCumulativeRewardsAreClaimedFromTheirRo
 
     using GrowthRow = charge::RechargeGrowthTemplete;
     ASSERT_TRUE(run.Tap(window, "3_panel/default_Panel/buy_Btn"));
+    // The rows show once the client counts the paid purchase; they can be claimed once the server has granted it.
     ASSERT_TRUE(run.RunUntil([&] {
+        const auto fund = charge::Module_Charge::instance()->GetProduct(10);
         return !growth->buyNode->activeSelf() && RowOf<GrowthRow>(growth->scorllView, 3) &&
-               !global::Module_Global::isLocked();
+               !global::Module_Global::isLocked() && fund && fund->totalBuyCount == 1;
     })) << ServedLog("charge");
     ASSERT_EQ(growth->entries->size(), 3u);
     const auto first = RowOf<GrowthRow>(growth->scorllView, 1);
@@ -153,7 +158,10 @@ TEST_F(RechargePanels, TheGrowthFundAndTheCumulativeRewardsAreClaimedFromTheirRo
     EXPECT_FALSE(second->recieveButton->interactable());
 
     const uint32_t diamonds = Diamonds();
-    ClientRun::Press(first->recieveButton);
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto row = RowOf<GrowthRow>(growth->scorllView, 1);
+        return row && row->recieveButton->interactable() && row->recieveButton->Click();
+    }));
     ASSERT_TRUE(run.RunUntil([&] {
         const auto row = RowOf<GrowthRow>(growth->scorllView, 1);
         return Diamonds() == diamonds + 100 && row && row->state == GrowthRow::State::Got;
@@ -182,7 +190,10 @@ TEST_F(RechargePanels, TheGrowthFundAndTheCumulativeRewardsAreClaimedFromTheirRo
     EXPECT_FALSE(hundred->mainBody->interactable());
 
     const uint32_t coins = Coins();
-    ClientRun::Press(six->mainBody);
+    ASSERT_TRUE(run.RunUntil([&] {
+        const auto row = RowOf<TotalRow>(total->scrollView, 1);
+        return row && row->mainBody->interactable() && row->mainBody->Click();
+    }));
     ASSERT_TRUE(run.RunUntil([&] {
         const auto row = RowOf<TotalRow>(total->scrollView, 1);
         return Coins() == coins + 2000 && row && row->state == TotalRow::State::Got;
