@@ -120,12 +120,13 @@ TEST_F(WishDraw, ATopGradeCardStopsTheRevealOnItsDetailPanelUntilClosed) {
     const auto info = boot::ConfigManager::Get<items::PropItemInfo>(shownItem->itemTypeId);
     ASSERT_TRUE(info);
     EXPECT_NE(TextAt(detail, "item/name").find(info->itemName), std::string::npos) << TextAt(detail, "item/name");
-    EXPECT_EQ(TextAt(detail, "back/notice"),
-              boot::ConfigText::GetDefalutString(charge::WishItemInfoSSS::kText, 0));
-    if (const auto stars = detail->Find("item/stars"))
-        for (int i = 0; i < stars->childCount(); ++i)
-            if (const auto star = stars->Find(std::to_string(i)))
-                EXPECT_EQ(star->activeSelf(), i < shownItem->star) << "star " << i;
+    EXPECT_EQ(TextAt(detail, "back/notice"), boot::ConfigText::GetDefalutString(charge::WishItemInfoSSS::kText, 0));
+    const auto stars = detail->Find("item/stars");
+    ASSERT_TRUE(stars);
+    ASSERT_GT(stars->childCount(), shownItem->star);
+    for (int i = 0; i < stars->childCount(); ++i)
+        if (const auto star = stars->Find(std::to_string(i)))
+            EXPECT_EQ(star->activeSelf(), i < shownItem->star) << "star " << i;
     for (int i = 0; i < 10; ++i) run.Frame();
     EXPECT_TRUE(detail->activeSelf()) << "the reveal waits for the panel";
 
