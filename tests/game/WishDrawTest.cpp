@@ -1,0 +1,145 @@
+// The wish draw's window of the composed client against the development server: the drop list shows every item the
+// server announces with its rate, and a top-grade card of a ten-draw stops the reveal on its detail panel (its
+// name, its stars, the decompose notice) until the panel is closed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevServerClient.h"
+#include "boot/config/ConfigManager.h"
+#include "boot/config/ConfigText.h"
+#include "core/text/Format.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "features/charge/Module_Wish.h"
+#include "features/charge/Window_Wish.h"
+#include "features/global/Module_Global.h"
+#include "features/items/PropItemInfo.h"
+#include "features/login/Module_Login.h"
+#include "features/player/Module_Player.h"
+#include "net/messages/Group19_Wish.h"
+#include "ui/window/Window.h"
+
+namespace {
+
+using charge::Window_Wish;
+using clienttest::ClientRun;
+
+class WishDraw : public clienttest::DevServerTest {
+protected:
+    // A first run makes the guest's role; the server's record then holds `coins` wish coins.
+    void MakeRole(uint32_t coins) {
+        uint32_t accountId = 0;
+        {
+            ClientRun run(server.Url("/"));
+            ASSERT_TRUE(run.LogIn());
+            accountId = login::Module_Login::instance()->account.acc_id;
+        }
+        const auto role = store.RoleOf(accountId);
+        ASSERT_TRUE(role);
+        ASSERT_TRUE(store.SaveState(role->roleId, "wish", std::to_string(coins)));
+    }
+    static std::string TextAt(const std::shared_ptr<engine::GameObject>& root, const char* path) {
+        const auto go = root ? root->Find(path) : nullptr;
+        const auto t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : std::string("<no ") + path + ">";
+    }
+};
+
+TEST_F(WishDraw, TheDropListShowsEachAnnouncedItemWithItsRate) {
+    MakeRole(0);
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    ASSERT_TRUE(run.RunUntil([] { return charge::Module_Wish::instance()->dropInfo().size() == 5; }));
+    ui::Window::ShowAsync(Window_Wish::kName);
+    const auto wish = run.Shown<Window_Wish>();
+    ASSERT_TRUE(wish);
+    // The rows in the server's order: item and rate.
+    const std::vector<std::pair<int32_t, const char*>> expected = {
+        {10101, "50.00"}, {10102, "30.00"}, {601, "15.00"}, {1001, "4.00"}, {3001, "1.00"}};
+    const auto rows = [&] {
+        std::vector<std::shared_ptr<engine::GameObject>> out;
+        for (const auto& child : wish->m_dropInfoContent->gameObject()->GetComponentsInChildren<engine::Text>(true))
+            // The list's cells in use; the template and the spare cells are hidden.
+            if (child->gameObject()->name() == "rate" && child->gameObject()->parent()->activeInHierarchy())
+                out.push_back(child->gameObject()->parent());
+        return out;
+    };
+    ASSERT_TRUE(run.RunUntil([&] { return rows().size() == expected.size(); })) << rows().size();
+    const auto shown = rows();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto info = boot::ConfigManager::Get<items::PropItemInfo>(expected[i].first);
+        ASSERT_TRUE(info) << expected[i].first;
+        EXPECT_NE(TextAt(shown[i], "name").find(info->itemName), std::string::npos) << TextAt(shown[i], "name");
+        EXPECT_EQ(TextAt(shown[i], "rate"),
+                  util::FormatFunctions::Format(boot::ConfigText::GetDefalutString(Window_Wish::kRateText, 0),
+                                                std::string(expected[i].second)));
+    }
+}
+
+TEST_F(WishDraw, ATopGradeCardStopsTheRevealOnItsDetailPanelUntilClosed) {
+    MakeRole(1000);
+    ClientRun run(server.Url("/"));
+    ASSERT_TRUE(run.LogIn());
+    const auto player = player::Module_Player::instance();
+    ASSERT_TRUE(run.RunUntil([&] { return player->wishCoinCount() == 1000; }));
+    ui::Window::ShowAsync(Window_Wish::kName);
+    const auto wish = run.Shown<Window_Wish>();
+    ASSERT_TRUE(wish);
+    const auto reveal = wish->m_rewardShow;
+    const auto detail = wish->m_sss->gameObject();
+    ASSERT_TRUE(reveal && detail);
+
+    // The draws are the server's: ten-draws until one holds a top-grade card (one in twenty a card).
+    std::shared_ptr<net::PWishItem> top;
+    for (int draw = 0; draw < 100 && !top; ++draw) {
+        const auto before = player->wishCoinCount();
+        ASSERT_TRUE(run.RunUntil([] { return !global::Module_Global::isLocked(); }));
+        ASSERT_TRUE(run.Tap(wish, "content/wish_Btn02"));
+        ASSERT_TRUE(run.RunUntil([&] {
+            return player->wishCoinCount() == before - 10 && wish->m_msgCache && reveal->gameObject()->activeSelf();
+        })) << ServedLog();
+        for (const auto& w : wish->m_msgCache->items)
+            if (w && w->sss && !top) top = w;
+        if (top) break;
+        // No top-grade card: the reveal runs to its end without a stop and closes.
+        ASSERT_TRUE(run.RunUntil([&] { return reveal->finished(); }));
+        EXPECT_FALSE(detail->activeSelf());
+        ASSERT_TRUE(run.Tap(wish, "topLayer/tips/CloseButton"));
+        ASSERT_TRUE(run.RunUntil([&] { return !reveal->gameObject()->activeSelf(); }));
+        wish->m_msgCache.reset();
+    }
+    ASSERT_TRUE(top) << "no top-grade card in a thousand draws";
+
+    // The reveal stops on the panel of the top-grade card.
+    ASSERT_TRUE(run.RunUntil([&] { return detail->activeSelf(); }));
+    EXPECT_FALSE(reveal->finished());
+    const auto& shownItem = wish->m_sss->item();
+    ASSERT_TRUE(shownItem);
+    const auto info = boot::ConfigManager::Get<items::PropItemInfo>(shownItem->itemTypeId);
+    ASSERT_TRUE(info);
+    EXPECT_NE(TextAt(detail, "item/name").find(info->itemName), std::string::npos) << TextAt(detail, "item/name");
+    EXPECT_EQ(TextAt(detail, "back/notice"), boot::ConfigText::GetDefalutString(charge::WishItemInfoSSS::kText, 0));
+    const auto stars = detail->Find("item/stars");
+    ASSERT_TRUE(stars);
+    ASSERT_GT(stars->childCount(), shownItem->star);
+    for (int i = 0; i < stars->childCount(); ++i)
+        if (const auto star = stars->Find(std::to_string(i)))
+            EXPECT_EQ(star->activeSelf(), i < shownItem->star) << "star " << i;
+    for (int i = 0; i < 10; ++i) run.Frame();
+    EXPECT_TRUE(detail->activeSelf()) << "the reveal waits for the panel";
+
+    // Closed, the panel lets the reveal go on to its end (closing the panels of any further top-grade cards).
+    ASSERT_TRUE(run.Tap(wish, "topLayer/tips/jipin/close"));
+    ASSERT_TRUE(run.RunUntil([&] {
+        if (detail->activeSelf())
+            if (const auto close = detail->Find("close")) close->GetComponent<engine::Button>()->Click();
+        return reveal->finished();
+    }));
+    EXPECT_FALSE(detail->activeSelf());
+    ASSERT_TRUE(run.Tap(wish, "topLayer/tips/CloseButton"));
+    EXPECT_TRUE(run.RunUntil([&] { return !reveal->gameObject()->activeSelf(); }));
+}
+
+}  // namespace
