@@ -157,7 +157,9 @@ std::string AsRead(std::string text) {
 std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& error) {
     PlayFile file;
     int number = 0;
-    std::optional<size_t> open;  // the repeat waiting for its end
+    // The repeat waiting for its end (a plain index: g++ takes an optional index here for one used unset).
+    constexpr size_t kNoRepeat = static_cast<size_t>(-1);
+    size_t open = kNoRepeat;
     int openLine = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -259,7 +261,7 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
             if (step.text.empty()) return fail("expect wants a text");
         } else if (verb == "repeat") {
             step.kind = PlayStep::Kind::Repeat;
-            if (open) return fail("a repeat cannot hold another repeat");
+            if (open != kNoRepeat) return fail("a repeat cannot hold another repeat");
             if (words.size() < 4 || !Seconds(words[1], step.period) || words[2] != "until")
                 return fail("repeat wants seconds, until and a quoted text");
             const std::string problem = Target(line.substr(line.find("until") + 5), words, 3, step);
@@ -269,10 +271,10 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
         } else if (verb == "end") {
             step.kind = PlayStep::Kind::End;
             if (words.size() != 1) return fail("end takes nothing after it");
-            if (!open) return fail("end without a repeat");
-            step.partner = *open;
-            file.steps[*open].partner = file.steps.size();
-            open.reset();
+            if (open == kNoRepeat) return fail("end without a repeat");
+            step.partner = open;
+            file.steps[open].partner = file.steps.size();
+            open = kNoRepeat;
         } else if (verb == "widgets") {
             step.kind = PlayStep::Kind::Widgets;
             if (words.size() != 1) return fail("widgets takes nothing after it");
@@ -281,7 +283,7 @@ std::optional<PlayFile> PlayFile::Parse(std::string_view text, std::string& erro
         }
         file.steps.push_back(std::move(step));
     }
-    if (open) {
+    if (open != kNoRepeat) {
         error = "line " + std::to_string(openLine) + ": the repeat has no end";
         return std::nullopt;
     }
