@@ -1,7 +1,8 @@
 // The welfare of each role on the development server: a seven-day sign-in calendar (one sign-in a game day, from
 // 05:00), and the sample welfare entries with their reward rows: a first purchase, diamonds spent, the role's
 // level, the time online since entering and stages won. A row turns claimable only by what the server counted
-// itself; a claim of a row that is not due, or taken, is refused. State per role under "welfare".
+// itself; a claim of a row that is not due, or taken, is refused. A developer's recharge counts for a GM account
+// alone. State per role under "welfare".
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -24,6 +25,7 @@ using json = nlohmann::json;
 
 constexpr const char* kStateKey = "welfare";
 constexpr int64_t kDayTurn = 5 * 3600;
+constexpr int32_t kMaxRecharge = 1'000'000;  // one developer recharge's most
 constexpr uint16_t kGold = 1, kDiamond = 2;
 constexpr int8_t kSignType = 5, kFirstType = 1, kSpendType = 10, kLevelType = 11, kOnlineType = 14, kWinType = 16;
 
@@ -331,9 +333,20 @@ void RegisterWelfareAnswers(GameServer& server) {
     server.On<net::CsWeflareGet>([s](Client& c, net::CsWeflareGet& m) {
         if (c.role) s->Claim(c, m.id, m.index);
     });
-    // A developer's recharge of any amount is a GM tool: the player's server grants none.
-    server.On<net::CsWeflareRechargeMoney>(
-        [](Client& c, net::CsWeflareRechargeMoney&) { c.Refuse("a welfare recharge from a player's client"); });
+    // A developer's recharge is a GM tool: run only for a GM account, and only into the counts the server keeps
+    // in diamonds (the first purchase and the spending entries).
+    server.On<net::CsWeflareRechargeMoney>([s, &server](Client& c, net::CsWeflareRechargeMoney& m) {
+        if (!c.role) return;
+        if (!IsGmAccount(server, c)) return c.Refuse("a welfare recharge from an account that is not a GM");
+        if (m.type != kFirstType && m.type != kSpendType)
+            return c.Refuse("a welfare recharge of type " + std::to_string(m.type) + " that is not counted here");
+        if (m.money < 1 || m.money > kMaxRecharge)
+            return c.Refuse("a welfare recharge of " + std::to_string(m.money) + " outside 1.." +
+                            std::to_string(kMaxRecharge));
+        s->Progress(c, WelfareProgress::DiamondsSpent, m.money);
+        server.Note("welfare: GM recharge of " + std::to_string(m.money) + " for type " + std::to_string(m.type) +
+                    " for role " + std::to_string(c.role->roleId));
+    });
 }
 
 }  // namespace devserver

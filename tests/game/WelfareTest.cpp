@@ -1,14 +1,18 @@
 // Activities and welfare of the composed client against the development server: the day's first entry opens the
 // welfare window on the sign-in calendar, a sign-in is granted once a day, the activity window claims the login
-// task's reward (a second claim is refused by the server), and a co-operation invitation goes from one player to a
-// friend as a private line whose link the friend accepts, checked by the server.
+// task's reward (a second claim is refused by the server) and the box it opens, the achievement page claims a
+// finished achievement, and a co-operation invitation goes from one player to a friend as a private line whose link
+// the friend accepts, checked by the server.
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "../devserver/GamePlayer.h"
 #include "DevServerClient.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "boot/GeneralConfigInfo.h"
@@ -21,9 +25,11 @@
 #include "features/home/HomeIcons.h"
 #include "features/home/Module_Home.h"
 #include "features/home/Window_Home.h"
+#include "features/items/Window_ItemTip.h"
 #include "features/labyrinth/Module_Labyrinth.h"
 #include "level/Level.h"
 #include "features/player/Module_Player.h"
+#include "features/shop/Module_Shop.h"
 #include "features/welfare/Module_Active.h"
 #include "features/welfare/Module_Welfare.h"
 #include "features/welfare/Window_Active.h"
@@ -138,6 +144,65 @@ TEST_F(WelfareAgainstDevServer, TheFirstEntryOfTheDaySignsInAndTheLoginTaskPays)
     EXPECT_EQ(active->StateOf(1), welfare::EnumActiveState::CanPick) << "20 points open the first box";
     active->SendGetDaward(1);
     ASSERT_TRUE(RunUntil([&] { return Heard("a daily claim of task 1: refusal 2"); }));
+
+    // The open box's marker shows its preview with the points had and needed; its claim takes the box once.
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "dailymission/dailyreward_panel/state_group/0/canget_yes"); }));
+    ASSERT_TRUE(Tap(win, "dailymission/dailyreward_panel/state_group/0/canget_yes"));
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "preview_panel/get_button"); }));
+    EXPECT_EQ(LabelAt(win, "preview_panel/have_num/current_text"), "20");
+    EXPECT_EQ(LabelAt(win, "preview_panel/have_num/max_text"),
+              std::to_string(active->ActiveValue.front()->activePoint));
+    ASSERT_TRUE(Tap(win, "preview_panel/get_button"));
+    ASSERT_TRUE(RunUntil([&] { return active->StateOf(1) == welfare::EnumActiveState::AlreadPick; })) << ServedLog();
+    EXPECT_TRUE(RunUntil([&] { return ShownAt(win, "dailymission/dailyreward_panel/state_group/0/canget_already"); }));
+}
+
+TEST_F(WelfareAgainstDevServer, APurchaseFinishesAnAchievementWhoseRowOnTheAchievementPageClaimsIt) {
+    constexpr uint16_t kFixedShop = 202, kStone = 10101;
+    constexpr int32_t kPurchaseAchievement = 3, kItsDiamonds = 10;
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    const auto shops = shop::Module_Shop::instance();
+    ASSERT_TRUE(RunUntil([&] { return shops->GetTargetShop(kFixedShop) && !active->Achieveinfo->empty(); }));
+    const auto due = [&] {
+        const auto it = active->CanGetList.find(kPurchaseAchievement);
+        return it != active->CanGetList.end() && it->second;
+    };
+    EXPECT_FALSE(due());
+    shops->SendBuyInfo(kFixedShop, kStone, 1);
+    ASSERT_TRUE(RunUntil(due)) << ServedLog();
+
+    ui::Window::ShowAsync(welfare::Window_Active::kName);
+    const auto win = Shown<welfare::Window_Active>();
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(RunUntil([&] { return win->achieve_btn && win->achieve_btn->Click(); }));
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "achieve_panel"); }));
+    // The row's place in the list, which is sorted again after a claim.
+    const auto rowOf = [&] {
+        for (std::size_t i = 0; i < active->Achieveinfo->size(); ++i)
+            if ((*active->Achieveinfo)[i]->id == kPurchaseAchievement) return static_cast<int>(i);
+        return -1;
+    };
+    const int index = rowOf();
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(RunUntil([&] { return ShownIn(win->m_achieveView, index, "get_butotn"); }));
+    const uint32_t diamonds = player::Module_Player::instance()->gemCount();
+    ASSERT_TRUE(ClickCell(win->m_achieveView, index, "get_butotn"));
+    ASSERT_TRUE(RunUntil([&] { return player::Module_Player::instance()->gemCount() == diamonds + kItsDiamonds; }))
+        << ServedLog();
+    // The reward tip shows over the window; the row, drawn again, shows the reward taken.
+    EXPECT_TRUE(Shown<items::Window_ItemTip>());
+    const auto set = [&](const char* path) {
+        const auto cell = win->m_achieveView->GetNodeByIndex(rowOf());
+        const auto go = cell ? cell->gameObject()->Find(path) : nullptr;
+        return go && go->activeSelf();
+    };
+    // A taken row goes to the end of the list, which is scrolled to it.
+    win->m_achieveView->ScrollToIndex(rowOf(), 0);
+    EXPECT_TRUE(RunUntil([&] { return set("get_already") && !set("get_butotn"); }));
+    // A second claim is refused by the server.
+    active->GetAchevereward(kPurchaseAchievement);
+    EXPECT_TRUE(RunUntil([&] { return Heard("an achievement claim of 3: refusal"); }));
 }
 
 }  // namespace
@@ -355,6 +420,63 @@ TEST_F(CoopPageAgainstDevServer, AStageEntryHeldDownShowsItsPlainText) {
     EXPECT_TRUE(RunUntil([&] { return !win->m_monShowPlane->activeSelf(); })) << "a lift over the row takes it";
     EXPECT_EQ(name->text(), coloured);
     es->hitTest = nullptr;
+}
+
+// The co-operation rows show the kills the server counted (each task's bar and count) and claim a finished task's
+// reward. The counts are put in the server's store (standing in for won stages) and reach the client on its next
+// entry.
+TEST_F(CoopPageAgainstDevServer, TheRowsShowTheCountedKillsAndAFinishedTaskPays) {
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(RunUntil([&] { return Module_Active::instance()->CoopTaskList->size() == 2; })) << ServedLog();
+    const uint64_t me = player::Module_Player::instance()->id_();
+    const auto stored = store.LoadState(me, "coop");
+    ASSERT_TRUE(stored);
+    auto tasks = nlohmann::json::parse(*stored);
+    ASSERT_TRUE(tasks.is_array() && tasks.size() == 2u) << *stored;
+    for (auto& t : tasks) {
+        if (t["taskId"] == 1) {
+            t["ownVal"] = 4;
+            t["partnerVal"] = 7;
+        } else {
+            t["ownVal"] = 5;
+            t["state"] = 1;
+        }
+    }
+    ASSERT_TRUE(store.SaveState(me, "coop", tasks.dump()));
+    client.reset();
+    client.emplace(server.Url("/"));
+    ASSERT_TRUE(LogIn());
+    const auto active = Module_Active::instance();
+    ASSERT_TRUE(RunUntil([&] { return active->CoopTaskList->size() == 2 && active->CoopTaskList->back()->state == 1; }))
+        << ServedLog();
+
+    const auto win = OpenCoopPage();
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(win, "assist_panel") && ShownIn(win->m_coopView, 1, "player/reward"); }));
+    const auto at = [&](int index, const char* path) {
+        return win->m_coopView->GetNodeByIndex(index)->gameObject()->Find(path);
+    };
+    const auto value = [&](int index, const char* path) {
+        return at(index, path)->GetComponent<engine::Text>()->text();
+    };
+    const auto fill = [&](int index, const char* path) {
+        return at(index, path)->GetComponent<engine::Image>()->fillAmount();
+    };
+    // The friend task: the owner's kills on the first bar, the partner's on the second.
+    EXPECT_EQ(value(0, "task_1/bg/value"), "4/10");
+    EXPECT_FLOAT_EQ(fill(0, "task_1/bg/progress"), 0.4f);
+    EXPECT_EQ(value(0, "task_2/bg/value"), "7/10");
+    EXPECT_FLOAT_EQ(fill(0, "task_2/bg/progress"), 0.7f);
+    EXPECT_FALSE(ShownIn(win->m_coopView, 0, "player/reward"));
+    // The solo task is finished: one bar, full, and its claim.
+    EXPECT_EQ(value(1, "task_1/bg/value"), "5/5");
+    EXPECT_FLOAT_EQ(fill(1, "task_1/bg/progress"), 1.0f);
+    EXPECT_FALSE(ShownIn(win->m_coopView, 1, "task_2"));
+    const uint32_t gold = Gold();
+    ASSERT_TRUE(ClickCell(win->m_coopView, 1, "player/reward/rewardBtn"));
+    ASSERT_TRUE(RunUntil([&] { return Gold() == gold + 1000; })) << ServedLog();
+    ASSERT_TRUE(
+        RunUntil([&] { return ShownIn(win->m_coopView, 1, "off") && !ShownIn(win->m_coopView, 1, "player/reward"); }));
 }
 
 }  // namespace

@@ -145,6 +145,15 @@ void Module_Welfare::SendGetReward(int32_t index) {
     Send(m);
 }
 
+void Module_Welfare::SendFushMomey([[maybe_unused]] int32_t type, [[maybe_unused]] int32_t money) {
+#if GAME_DEV_TOOLS
+    auto m = net::PacketObject::Create<net::CsWeflareRechargeMoney>();
+    m->type = static_cast<int8_t>(type);
+    m->money = money;
+    Send(m);
+#endif
+}
+
 // ---- order, marks, keys ----
 
 void Module_Welfare::SortPriority() {

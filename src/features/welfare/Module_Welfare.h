@@ -109,6 +109,8 @@ public:
     void SendSign();
     void SendGetAllInfo();
     void SendGetReward(int32_t index);
+    // A developer's recharge of `money` for a welfare type; sends nothing in a player's build (GAME_DEV_TOOLS).
+    void SendFushMomey(int32_t type, int32_t money);
     void ShowHint();
     void IsFristEnter();
     // Whether a game day began since the moment stored under `key`; `set` stores now when it did.

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "features/global/Module_Announcement.h"
 #include "features/global/Module_Global.h"
@@ -18,6 +19,7 @@
 #include "features/login/Module_TalkingData.h"
 #include "features/player/Module_Player.h"
 #include "ui/tween/TweenKinds.h"
+#include "util/Parse.h"
 #include "util/TimeDate.h"
 #include "util/UiText.h"
 
@@ -120,6 +122,23 @@ void Window_Welfare::OnOpen() {
     Vis(m_signHeight, false);
     const auto m = M();
     if (!m) return;
+#if GAME_DEV_TOOLS
+    m_flushMoney = Child<engine::Button>(gameObject(), "Button");
+    m_money = Child<engine::InputField>(gameObject(), "InputField");
+    m_moneyType = Child<engine::InputField>(gameObject(), "InputField (1)");
+    Vis(m_flushMoney, true);
+    Vis(m_money, true);
+    Vis(m_moneyType, true);
+    OnClick(
+        m_flushMoney,
+        [this] {
+            const auto read = [](const std::shared_ptr<engine::InputField>& in) {
+                return in ? util::ParseFunctions::Parse<int32_t>(in->text()) : 0;
+            };
+            if (auto w = M()) w->SendFushMomey(read(m_moneyType), read(m_money));
+        },
+        this, "recharge");
+#endif
     m_signInfo = std::make_unique<ui::DataSource<std::shared_ptr<SignStateInfo>>>(
         m->setInfo, m_signScroll, [this](const Node& n, const auto& d) { SetSignInfo(n, d); },
         [this](const Node&, const auto& d) { OnSignClick(d); });

@@ -2,8 +2,8 @@
 // The welfare screen: a list of labels, one per entry of Module_Welfare, and the panel of the selected entry (the
 // sign-in calendar, a single-reward panel, two list panels and a level-up panel with reward rows), their
 // remaining times and claim buttons. The selection, the marks and the keys are the module's; the window shows
-// them and sends every change through the module. The player's build has no developer recharge control: that
-// belongs to the GM tools.
+// them and sends every change through the module. The developer recharge control (an amount, a type and a
+// button) is shown and bound only in a developer build (GAME_DEV_TOOLS); a player's build leaves it hidden.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@
 
 namespace engine {
 class Button;
+class InputField;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -39,6 +40,8 @@ public:
     std::shared_ptr<engine::Text> m_twoExpend, m_cunlativeTxt, m_cunlativeTime;
     std::shared_ptr<engine::Text> m_levleUpTxt, m_levelUpTime, m_fourExpend;
     std::shared_ptr<engine::Button> m_getBtn, m_firstBtn, m_continousBtn, m_cunlativeBtn;
+    std::shared_ptr<engine::Button> m_flushMoney;
+    std::shared_ptr<engine::InputField> m_money, m_moneyType;
 
     std::unique_ptr<ui::DataSource<Entry>> m_labelShow;
     std::unique_ptr<ui::DataSource<std::shared_ptr<SignStateInfo>>> m_signInfo;
