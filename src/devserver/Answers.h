@@ -120,10 +120,16 @@ std::optional<int64_t> RoleExpToLevel(GameServer& server, Client& c, int32_t lev
 
 // The avatar frame the role wears, as its role page keeps it; 0 without one.
 int32_t HeadFrame(GameServer& server, uint64_t roleId);
+// The introduction line of the role, as its role page keeps it; empty without one.
+std::string RoleIntro(GameServer& server, uint64_t roleId);
 
-// A role's card as the friend and chat answers show it (account, name, level, class, frame, 1 online or 0
-// offline); none for a role the store does not know.
+// A role's card as the friend and chat answers show it (account, name, level, class, frame, introduction, 1 online
+// or 0 offline); none for a role the store does not know.
 std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId);
+
+// The server-local day (days since 1970 on the answers' clock with the settings' zone offset), on which the union
+// boss's schedule and the friends' daily points turn.
+int64_t ServerDay(GameServer& server);
 
 // The union of a role as the union answers keep it, 0 for none: the union answers set it; unset, nobody is in a
 // union. The chat relays union lines by it, never by the union a client names.

@@ -1,8 +1,9 @@
 // Friends on the development server, kept per role ("friends"): the friends, the applications received (an
 // application's id is the applicant's role id, one per applicant), the roles applied to, the points waiting from
-// friends and the friends given points today. A friendship is written into both roles' states; the other side
-// hears of every change while online. A role's card (name, level, class, frame, online state) comes from the store:
-// each role notes its account on entering ("friend.card"), and the account gives the role.
+// friends and the friends given points today (the server's day; at its change every role in the game is told). A
+// friendship is written into both roles' states; the other side hears of every change while online. A role's card
+// (name, level, class, frame, introduction, online state), also the details another player asks for, comes from
+// the store: each role notes its account on entering ("friend.card"), and the account gives the role.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "devserver/Answers.h"
 #include "devserver/Checked.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Records.h"
 
@@ -38,11 +40,6 @@ constexpr int8_t kNotFriends = 2;                       // deleting
 constexpr int8_t kGivenToday = 1, kNotAFriend = 2;      // giving points
 constexpr int8_t kNothingToCollect = 1;                 // collecting points
 constexpr int8_t kNotFound = 1;                         // searching
-
-int64_t Today() {
-    return std::chrono::duration_cast<std::chrono::hours>(std::chrono::system_clock::now().time_since_epoch()).count() /
-           24;
-}
 
 struct Friends {
     std::vector<uint64_t> friends, applies, sent, points, given;
@@ -81,8 +78,8 @@ public:
         f.given = ids("given");
         f.day = StoredNumber<int64_t>(m_server, kStateKey, in, "day", 0);
         f.balance = StoredNumber<int64_t>(m_server, kStateKey, in, "balance", 0, 0, INT32_MAX);
-        if (f.day != Today()) {  // a new day: points may be given again
-            f.day = Today();
+        if (const int64_t today = ServerDay(m_server); f.day != today) {  // a new day: points may be given again
+            f.day = today;
             f.given.clear();
         }
         return f;
@@ -99,8 +96,18 @@ public:
         for (uint64_t id : Load(c.role->roleId).friends) TellState(id, c.role->roleId, 1);
     }
 
-    // Roles that left since the last pass: their friends online see them go offline.
+    // Roles that left since the last pass: their friends online see them go offline. Once a second: at the
+    // server's day change every role in the game hears that points may be given again.
     void Tick() {
+        if (const auto now = std::chrono::steady_clock::now(); now - m_dayCheck >= std::chrono::seconds(1)) {
+            m_dayCheck = now;
+            const int64_t today = ServerDay(m_server);
+            if (m_day != 0 && today != m_day) {
+                m_server.Note("friends: a new day; points may be given again");
+                for (Client* c : m_server.EnteredClients()) c->Send(*Make<net::ScFriendTimeReset>());
+            }
+            m_day = today;
+        }
         std::set<uint64_t> online;
         for (Client* c : m_server.EnteredClients()) online.insert(c->role->roleId);
         for (uint64_t gone : m_online)
@@ -349,6 +356,8 @@ private:
 
     GameServer& m_server;
     std::set<uint64_t> m_online;
+    std::chrono::steady_clock::time_point m_dayCheck;
+    int64_t m_day = 0;
 };
 
 }  // namespace
@@ -378,6 +387,7 @@ std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId
     p->gender = static_cast<int8_t>(role->gender);
     p->proto = static_cast<int8_t>(role->proto);
     p->headBox = static_cast<uint16_t>(HeadFrame(server, roleId));
+    p->intro = RoleIntro(server, roleId);
     p->state = online ? 1 : 0;
     return p;
 }
@@ -408,6 +418,18 @@ void RegisterFriendAnswers(GameServer& server) {
     FRIEND_ANSWER(CsFriendPoint, Give(c, m.friendId));
     FRIEND_ANSWER(CsFriendPointGet, Collect(c, m.friendId));
 #undef FRIEND_ANSWER
+    // Another player's details, asked for by a touch on that player's head: the stored role's card.
+    server.On<net::CsRoleDetailView>([&server, entered](Client& c, net::CsRoleDetailView& m) {
+        if (!entered(c)) return;
+        auto card = PlayerCard(server, m.roleId);
+        if (!card) {
+            server.Note("details of role " + std::to_string(m.roleId) + ": no such role; not answered");
+            return;
+        }
+        auto r = Make<net::ScRoleDetailView>();
+        r->info = std::move(card);
+        c.Send(*r);
+    });
     server.On<net::CsAssistFriendPoint>([entered](Client& c, net::CsAssistFriendPoint&) {
         if (!entered(c)) return;
         auto r = Make<net::ScAssistFriendPoint>();

@@ -223,6 +223,11 @@ int32_t HeadFrame(GameServer& server, uint64_t roleId) {
     return text ? Parse(*text).headBox : 0;
 }
 
+std::string RoleIntro(GameServer& server, uint64_t roleId) {
+    const auto text = server.store().LoadState(roleId, kPageKey);
+    return text ? Parse(*text).sign : std::string();
+}
+
 void RegisterRolePageAnswers(GameServer& server) {
     auto page = std::make_shared<RolePage>(server);
     server.OnRoleInfo([page](Client& c, net::ScRoleInfo& info) {

@@ -1,12 +1,15 @@
 // The unions: founding (the price and level checked here), joining by application or at once, the managers'
 // answers to applications, titles, kicking, leaving and dissolving, join levels, the announcement and its notices,
-// the union lists and search; and each union's boss: its settings and schedule (opened by hand or on the chosen week
-// days at the chosen time, once a server-local day, and closed when killed or its time is up), the fight's damage
-// (bounded by the boss's health and the time fought), the reward boxes (those a fighter reached but did not open
-// come by mail when the boss closes) and the damage list. Every union lives in one shared state (role 0, "unions");
-// a client's numbers are checked, never taken as true.
+// the union lists and search, members told when another comes online or goes offline; and each union's boss: its
+// settings and schedule (opened by hand or on the chosen week days at the chosen time, once a server-local day, and
+// closed when killed (told first) or its time is up), the fight's damage (bounded by the boss's health and the time
+// fought), the reward boxes (those a fighter reached but did not open come by mail when the boss closes) and the
+// damage list. Every union lives in one shared state (role 0, "unions"); a client's numbers are checked, never
+// taken as true.
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -464,7 +467,34 @@ bool ValidUnionName(const std::string& name) {
     return units <= kMaxUnionNameUnits && GameServer::ValidRoleName(name + "__");
 }
 
+// The online members of the role's union but the role itself hear it come online (1) or go offline (0).
+void TellLine(GameServer& server, Unions& all, uint64_t roleId, int8_t state) {
+    const Union* u = all.Of(roleId);
+    if (!u) return;
+    auto r = Make<net::ScUnionPlayerLine>();
+    r->state = state;
+    r->id = static_cast<int64_t>(roleId);
+    ToMembers(server, *u, roleId, [&](Client& other) { other.Send(*r); });
+}
+
 void RegisterUnionCore(GameServer& server) {
+    server.OnEnter([&server](Client& c) {
+        if (!c.role) return;
+        auto all = Load(server);
+        TellLine(server, all, c.role->roleId, 1);
+    });
+    // Roles that left since the last pass; the unions are read only when some did.
+    server.OnTick([&server, online = std::set<uint64_t>()]() mutable {
+        std::set<uint64_t> now;
+        for (Client* c : server.EnteredClients())
+            if (c->role) now.insert(c->role->roleId);
+        std::vector<uint64_t> gone;
+        std::set_difference(online.begin(), online.end(), now.begin(), now.end(), std::back_inserter(gone));
+        online = std::move(now);
+        if (gone.empty()) return;
+        auto all = Load(server);
+        for (uint64_t id : gone) TellLine(server, all, id, 0);
+    });
     server.OnRoleInfo([&server](Client& c, net::ScRoleInfo& r) {
         if (!c.role || !r.role) return;
         auto all = Load(server);
@@ -974,7 +1004,13 @@ void RegisterUnionBoss(GameServer& server) {
             if (before * 100 > condition * full && u->bossBlood * 100 <= condition * full)
                 opened->boxid.push_back(static_cast<int16_t>(id));
         if (!opened->boxid.empty()) ToMembers(server, *u, 0, [&](Client& other) { other.Send(*opened); });
-        if (u->bossBlood <= 0) CloseBoss(server, *u);
+        if (u->bossBlood <= 0) {
+            // Every online member hears of the kill before the close.
+            auto killed = Make<net::ScBossKillCool>();
+            killed->killstate = 1;
+            ToMembers(server, *u, 0, [&](Client& other) { other.Send(*killed); });
+            CloseBoss(server, *u);
+        }
         Save(server, all);
     });
     server.On<net::CsUnionBossOver>([&server, mine](Client& c, net::CsUnionBossOver&) {
@@ -1029,6 +1065,8 @@ void RegisterUnionBoss(GameServer& server) {
 }
 
 }  // namespace
+
+int64_t ServerDay(GameServer& server) { return DayOf(LocalSeconds(server)); }
 
 void RegisterUnionAnswers(GameServer& server) {
     RegisterUnionCore(server);

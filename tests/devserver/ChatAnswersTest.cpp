@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServedGame.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
 
@@ -24,6 +25,30 @@ protected:
         });
     }
 };
+
+TEST_F(ChatAnswersTest, APlayersDetailsComeFromTheStoredRoleAndAnUnknownRoleGetsNoAnswer) {
+    uint64_t rb = 0;
+    {
+        Player b(server->port());
+        rb = b.Enter(store, "bob");
+        ASSERT_TRUE(rb);
+        b.Send<net::CsRoleIntroUpdate>([](net::CsRoleIntroUpdate& m) { m.newIntro = "gone fishing"; });
+        ASSERT_TRUE(b.Next<net::ScRoleIntroUpdate>());
+    }
+    Player a(server->port());
+    ASSERT_TRUE(a.Enter(store, "alice"));
+    for (const uint64_t unknown : {uint64_t{0}, rb + 1000}) {
+        a.Send<net::CsRoleDetailView>([&](net::CsRoleDetailView& m) { m.roleId = unknown; });
+        EXPECT_FALSE(a.Next<net::ScRoleDetailView>(300ms)) << unknown;
+    }
+    a.Send<net::CsRoleDetailView>([&](net::CsRoleDetailView& m) { m.roleId = rb; });
+    const auto r = a.Next<net::ScRoleDetailView>();
+    ASSERT_TRUE(r && r->info);
+    EXPECT_EQ(r->info->roleId, rb);
+    EXPECT_EQ(r->info->name, "bob");
+    EXPECT_EQ(r->info->intro, "gone fishing");
+    EXPECT_EQ(r->info->state, 0) << "offline";
+}
 
 TEST_F(ChatAnswersTest, TheHandshakeProvesTheConnectionsOwnRoleAndLinesCarryTheServersStamp) {
     Player a(server->port()), b(server->port());

@@ -1,10 +1,16 @@
 // The composed client's chat and friends against the development server, with a second player on the server:
 // the chat rides on the game session and is accepted, the second player hears the client's world and private
-// lines under the client's own name, answers privately, and accepts the client's friend request.
+// lines under the client's own name, answers privately, and accepts the client's friend request; a touch on the
+// second player's head shows that player's details as the server keeps them, and the server's day change lets the
+// client give friend points again.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
 #include "features/chat/Module_Chat.h"
 #include "features/chat/ChatMes.h"
@@ -12,6 +18,7 @@
 #include "features/chat/Window_Chat.h"
 #include "features/home/Window_Home.h"
 #include "features/player/Module_Player.h"
+#include "net/messages/Group04_Role.h"
 #include "net/messages/Group09_Friend.h"
 #include "net/messages/Group13_World.h"
 #include "ui/text/Chathyperlink.h"
@@ -31,9 +38,25 @@ protected:
         RunUntil([&] { return (m = p.Next<M>(1ms)) != nullptr; });
         return m;
     }
+    // The second player in the game with its world chat session accepted; its role id, 0 when it failed.
+    uint64_t InWorld(devservertest::Player& p, const std::string& name) {
+        const uint64_t id = p.Enter(store, name);
+        if (!id) return 0;
+        p.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = id; });
+        return p.Next<net::ScWorldSession>() ? id : 0;
+    }
+    // The chat window, opened by the home's chat button.
+    std::shared_ptr<chat::Window_Chat> OpenChat() {
+        const auto home = Shown<home::Window_Home>();
+        return home && Tap(home, "main/bottom_left/chat") ? Shown<chat::Window_Chat>() : nullptr;
+    }
 };
 
 TEST_F(ChatAgainstDevServer, ASecondPlayerHearsTheClientAnswersItAndAcceptsItsFriendRequest) {
+    // The server's clock, moved on by the test; shared, as the server may read it until it stops.
+    const auto later = std::make_shared<std::atomic<int64_t>>(0);
+    game->SetClock(
+        [later, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(later->load()); });
     ASSERT_TRUE(LogIn());
     const auto chat = Module_Chat::instance();
     const auto friends = Module_Friend::instance();
@@ -88,6 +111,23 @@ TEST_F(ChatAgainstDevServer, ASecondPlayerHearsTheClientAnswersItAndAcceptsItsFr
     ASSERT_TRUE(RunUntil([&] { return friends->IsFriend(rb); })) << ServedLog();
     EXPECT_EQ(friends->GetFriendInfo(rb)->name, "bob");
     EXPECT_EQ(friends->GetFriendInfo(rb)->state, 1);
+
+    // Points given today; at the server's day change the client may give them again.
+    const auto given = [&] {
+        return std::count(friends->AlreadySendFriend.begin(), friends->AlreadySendFriend.end(), rb) == 1;
+    };
+    friends->SendFriendPoint(rb);
+    ASSERT_TRUE(RunUntil(given)) << ServedLog();
+    bool reset = false;
+    core::EventManager::AddModuleListener(Module_Friend::EventPointTimesReset,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Module_Friend>>(
+                                              this, &reset,
+                                              [&](core::ModuleEventOf<Module_Friend>&) { reset = true; }));
+    *later = 86400;
+    ASSERT_TRUE(RunUntil([&] { return reset; })) << ServedLog();
+    EXPECT_TRUE(friends->AlreadySendFriend.empty());
+    friends->SendFriendPoint(rb);
+    ASSERT_TRUE(RunUntil(given)) << "the server takes the new day's points too: " << ServedLog();
 }
 
 TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromTheHome) {
@@ -97,15 +137,9 @@ TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromT
     ASSERT_TRUE(chat && me);
     ASSERT_TRUE(RunUntil([&] { return chat->localMessage != nullptr; })) << ServedLog();
     devservertest::Player bob(game->port());
-    const uint64_t rb = bob.Enter(store, "bob");
+    const uint64_t rb = InWorld(bob, "bob");
     ASSERT_TRUE(rb);
-    bob.Send<net::CsWorldSession>([&](net::CsWorldSession& m) { m.roleId = rb; });
-    ASSERT_TRUE(bob.Next<net::ScWorldSession>());
-
-    const auto home = Shown<home::Window_Home>();
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(Tap(home, "main/bottom_left/chat"));
-    const auto w = Shown<chat::Window_Chat>();
+    const auto w = OpenChat();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->shown(), chat::OpenWhichChat::WorldChat);
 
@@ -142,6 +176,47 @@ TEST_F(ChatAgainstDevServer, WorldLinesGoBothWaysThroughTheChatWindowOpenedFromT
     const auto line = last();
     EXPECT_EQ(line->chatname->text(), "bob") << "the server's name, not the sender's own tag";
     EXPECT_EQ(line->ID->text(), std::to_string(rb));
+}
+
+TEST_F(ChatAgainstDevServer, TouchingAnotherPlayersHeadShowsThatPlayersStoredDetails) {
+    ASSERT_TRUE(LogIn());
+    const auto chat = Module_Chat::instance();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(RunUntil([&] { return chat->localMessage != nullptr; })) << ServedLog();
+    devservertest::Player bob(game->port());
+    const uint64_t rb = InWorld(bob, "bob");
+    ASSERT_TRUE(rb);
+    bob.Send<net::CsRoleIntroUpdate>([](net::CsRoleIntroUpdate& m) { m.newIntro = "fishing all day"; });
+    const auto introduced = bob.Next<net::ScRoleIntroUpdate>();
+    ASSERT_TRUE(introduced);
+    ASSERT_EQ(introduced->result, 0);
+    const auto w = OpenChat();
+    ASSERT_TRUE(w);
+    bob.Send<net::CsChatRoomMessage>([](net::CsChatRoomMessage& m) {
+        m.tag = "bob/0/x/0/1";
+        m.content = "over here";
+    });
+    std::shared_ptr<chat::ChatMes> line;
+    ASSERT_TRUE(RunUntil([&] {
+        line = w->world.lines.empty() ? nullptr : w->world.lines.back()->GetComponent<chat::ChatMes>();
+        return line && line->ID && line->ID->text() == std::to_string(rb);
+    })) << ServedLog();
+    ASSERT_TRUE(line->head_btn);
+    ASSERT_TRUE(line->head_btn->Click());
+
+    const auto panel = w->gameObject()->Find("Character details");
+    ASSERT_TRUE(panel && w->m_detail);
+    ASSERT_TRUE(RunUntil([&] { return panel->activeInHierarchy(); })) << ServedLog();
+    EXPECT_EQ(w->m_detail->m_ID, rb);
+    EXPECT_EQ(w->m_detail->details_name->text(), "bob");
+    EXPECT_NE(w->m_detail->details_introduce->text().find("fishing all day"), std::string::npos);
+    EXPECT_TRUE(w->m_detail->notfriend->activeSelf()) << "not a friend yet";
+
+    // The panel's add action reaches the second player as a friend request.
+    ASSERT_TRUE(Tap(w, "Character details/Rawback/notfriend /add"));
+    const auto application = Heard<net::ScFriendApplyDetail>(bob);
+    ASSERT_TRUE(application && application->applyInfo && application->applyInfo->playerInfo);
+    EXPECT_EQ(application->applyInfo->playerInfo->roleId, player::Module_Player::instance()->id_());
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The composed client's union against the development server, with a second player: the client founds a union at
 // the server's price, the second player joins it, the join is told to the client and written into its union chat,
 // a title given to the second player leaves the client's own title alone, and the second player's boss damage is
-// bounded by the server.
+// bounded by the server until it fells the boss, which the client hears of, and a member going offline and back
+// online is shown so.
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "DevServerClient.h"
+#include "core/EventManager.h"
 #include "devserver/GamePlayer.h"
 #include "features/chat/Module_Chat.h"
 #include "features/pet/Module_Pet.h"
@@ -23,6 +27,10 @@ using namespace std::chrono_literals;
 using UnionAgainstDevServer = clienttest::DevServerClient;
 
 TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
+    // The server's clock, moved on by the test; shared, as the server may read it until it stops.
+    const auto later = std::make_shared<std::atomic<int64_t>>(0);
+    game->SetClock(
+        [later, base = std::chrono::steady_clock::now()] { return base + std::chrono::seconds(later->load()); });
     ASSERT_TRUE(LogIn());
     const auto unions = Module_Union::instance();
     const auto me = player::Module_Player::instance();
@@ -90,6 +98,39 @@ TEST_F(UnionAgainstDevServer, ASecondPlayerJoinsTheClientsUnion) {
     EXPECT_GT(hurt->remiablood, 0);
     EXPECT_LT(hurt->remiablood, full);
     ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->remianblood == hurt->remiablood; }));
+
+    // Long enough later the second player fells it: the client hears of the kill, then of the close.
+    bool killed = false;
+    core::EventManager::AddModuleListener(Module_Union::EventBossKillCool,
+                                          core::Handler::BindEvent<core::ModuleEventOf<Module_Union>>(
+                                              this, &killed, [&](core::ModuleEventOf<Module_Union>&) {
+                                                  killed = unions->BossInfo()->bossstate == 1;
+                                              }));
+    *later = 600;
+    bob.Send<net::CsUnionBossHurt>([](net::CsUnionBossHurt& m) { m.myhurt = 2000000000; });
+    ASSERT_TRUE(RunUntil([&] { return killed; })) << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return unions->BossInfo()->bossstate == 0; })) << ServedLog();
+
+    // A member going offline and coming back online is told to the client.
+    uint64_t rc = 0;
+    const auto state = [&] {
+        const auto m = unions->GetUnionPlayer(rc);
+        return m && m->info ? m->info->state : -1;
+    };
+    {
+        devservertest::Player cat(game->port());
+        rc = cat.Enter(store, "cat");
+        ASSERT_TRUE(rc);
+        cat.Send<net::CsUnionAdd>([&](net::CsUnionAdd& m) { m.unionid = id; });
+        const auto added = cat.Next<net::ScUnionAdd>();
+        ASSERT_TRUE(added);
+        ASSERT_EQ(added->result, 0);
+        ASSERT_TRUE(RunUntil([&] { return state() == 1; })) << ServedLog();
+    }
+    ASSERT_TRUE(RunUntil([&] { return state() == 0; })) << ServedLog();
+    devservertest::Player back(game->port());
+    ASSERT_TRUE(back.EnterAgain(store, "cat"));
+    ASSERT_TRUE(RunUntil([&] { return state() == 1; })) << ServedLog();
 
     // The client's pets came with the game: the sample pet, fighting once asked.
     const auto pets = pet::Module_Pet::instance();
