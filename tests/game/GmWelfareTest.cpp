@@ -100,8 +100,7 @@ TEST_F(WelfareRechargeAgainstDevServer, ARechargeFromAnAccountThatIsNotAGmIsRefu
     const auto w = OpenWelfare();
     ASSERT_TRUE(w);
     ASSERT_TRUE(Recharge(w, "1", "100"));
-    ASSERT_TRUE(RunUntil([&] { return Heard("a welfare recharge from an account that is not a GM"); }))
-        << ServedLog();
+    ASSERT_TRUE(RunUntil([&] { return Heard("a welfare recharge from an account that is not a GM"); })) << ServedLog();
     EXPECT_EQ(FirstPurchaseState(), 0);
     EXPECT_FALSE(Heard("GM recharge"));
 }

@@ -124,9 +124,11 @@ TEST_F(WishDraw, ATopGradeCardStopsTheRevealOnItsDetailPanelUntilClosed) {
     const auto stars = detail->Find("item/stars");
     ASSERT_TRUE(stars);
     ASSERT_GT(stars->childCount(), shownItem->star);
-    for (int i = 0; i < stars->childCount(); ++i)
-        if (const auto star = stars->Find(std::to_string(i)))
+    for (int i = 0; i < stars->childCount(); ++i) {
+        if (const auto star = stars->Find(std::to_string(i))) {
             EXPECT_EQ(star->activeSelf(), i < shownItem->star) << "star " << i;
+        }
+    }
     for (int i = 0; i < 10; ++i) run.Frame();
     EXPECT_TRUE(detail->activeSelf()) << "the reveal waits for the panel";
 
