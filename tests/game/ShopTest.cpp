@@ -170,7 +170,8 @@ TEST_F(ShopAgainstDevServer, TheMazeExchangeShopSelectsDeselectsAndBuysForEmblem
     ASSERT_TRUE(ClickEntry(w->view, kTrap));
     ASSERT_TRUE(Tap(w, "buy_btn"));
     ASSERT_TRUE(RunUntil([&] { return Label(w->m_emblemText) == "15"; })) << "the bag's change is shown";
-    EXPECT_FALSE(m->curClickItem) << "the selection is reset after the purchase";
+    // The bag's change may come before the purchase's answer, which resets the selection.
+    EXPECT_TRUE(RunUntil([&] { return !m->curClickItem; })) << "the selection is reset after the purchase";
     ASSERT_TRUE(Tap(w, "cancel_btn"));
     ASSERT_TRUE(RunUntil([&] { return !w->actived(); }));
     EXPECT_EQ(m->curShopPos(), shop::ShopPos::None);

@@ -170,6 +170,20 @@ TEST_F(ChatChannelsTest, TheHistorySnapshotFilesOfflineAndLiveLinesInOrder) {
     EXPECT_FALSE(chat->friend_chat_change);
 }
 
+// Lines left while the role was away are filed only for friends, each as an unread offline line of its party.
+TEST_F(ChatChannelsTest, LeftLinesAreFiledForFriendsOnly) {
+    FriendList({70});
+    Deliver<net::ScChatLeaveMessage>([&](net::ScChatLeaveMessage& m) {
+        m.messages.push_back(Line(70, kMe, "left1", true));
+        m.messages.push_back(Line(72, kMe, "stranger", true));
+        m.messages.push_back(nullptr);
+        m.messages.push_back(Line(70, kMe, "left2", true));
+    });
+    EXPECT_EQ(chat->past_mes, std::vector<uint64_t>{70});
+    EXPECT_EQ(Contents(chat->friend_chat_record[70]), (std::vector<std::string>{"left1", "left2"}));
+    EXPECT_EQ(chat->friend_chat_record.count(72), 0u);
+}
+
 TEST_F(ChatChannelsTest, OnlyTeamLinesGoToTheTeamRecord) {
     InTeamWith(80);
     // A team line from someone outside the room is announced but not kept; one from the mate is kept.

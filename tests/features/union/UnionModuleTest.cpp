@@ -189,6 +189,17 @@ TEST_F(UnionModuleTest, NoticesGoToTheHistoryAndTheUnionChat) {
     level->level = 2;
     unions->_Packet(*level);
     EXPECT_EQ(chat->m_unionChat.back()->content, "n7:2");
+    // Spent popularity sets the level and the popularity and writes what was spent, in 64 bits.
+    auto spent = Make<net::ScUnionSentimentExpend>();
+    spent->level = 3;
+    spent->sentimentnow = 40;
+    spent->expendsentiment = int64_t{1} << 33;
+    events.clear();
+    unions->_Packet(*spent);
+    EXPECT_EQ(unions->UnionBaseInfo()->level, 3);
+    EXPECT_EQ(unions->UnionBaseInfo()->sentimentnow, 40);
+    EXPECT_EQ(Count(events, Module_Union::EventUnionSentimntExpend), 1);
+    EXPECT_EQ(chat->m_unionChat.back()->content, "n11:8589934592");
     EXPECT_EQ(Module_Union::SetUnionLevelTxt(0), "");
     EXPECT_EQ(Module_Union::SetUnionLevelTxt(6), "");
 }
