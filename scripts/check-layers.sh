@@ -101,22 +101,16 @@ for i in "${!LAYERS[@]}"; do rank[${LAYERS[$i]}]=$i; done
 declare -A combat_rank
 for i in "${!COMBAT[@]}"; do combat_rank[${COMBAT[$i]}]=$i; done
 
-# Sets `folder` to the folder of combat that a path below src/combat/ (or combat/) is in.
 declare -A feature_rank
 for i in "${!FEATURES[@]}"; do feature_rank[${FEATURES[$i]}]=$i; done
 declare -A feature_exception
 for e in "${FEATURE_EXCEPTIONS[@]}"; do feature_exception[$e]=0; done
 declare -A feature_edge
 
-# Sets `folder` to the feature folder that a path below src/features/ (or features/) is in; "(top)" for the files
-# directly in src/features (the registration of them all).
-feature_folder() {
-  local rest=${1#*features/}
-  if [[ $rest == */* ]]; then folder=${rest%%/*}; else folder="(top)"; fi
-}
-
-combat_folder() {
-  local rest=${1#*combat/}
+# Sets `folder` to the folder of $1 (combat or features) that the path $2, below src/$1/ (or $1/), is in; "(top)"
+# for the files directly in src/$1 (for the features, the registration of them all).
+sub_folder() {
+  local rest=${2#*"$1"/}
   if [[ $rest == */* ]]; then folder=${rest%%/*}; else folder="(top)"; fi
 }
 
@@ -136,31 +130,22 @@ for entry in src/*; do
     failed=$((failed + 1))
   fi
 done
-for dir in src/*/; do
-  folder=${dir#src/}
-  folder=${folder%/}
-  if [[ -z ${rank[$folder]+set} ]]; then
-    echo "check-layers: src/$folder is not in the layer table of scripts/check-layers.sh; give it its place in the order"
-    failed=$((failed + 1))
-  fi
-done
-for dir in src/combat/*/; do
-  folder=${dir#src/combat/}
-  folder=${folder%/}
-  if [[ -z ${combat_rank[$folder]+set} ]]; then
-    echo "check-layers: src/combat/$folder is not in combat's table of scripts/check-layers.sh; give it its place in the order"
-    failed=$((failed + 1))
-  fi
-done
-
-for dir in src/features/*/; do
-  folder=${dir#src/features/}
-  folder=${folder%/}
-  if [[ -z ${feature_rank[$folder]+set} ]]; then
-    echo "check-layers: src/features/$folder is not in the feature order of $FEATURE_TABLE; give it its place in the order"
-    failed=$((failed + 1))
-  fi
-done
+# Every folder below $1 has a place in the table whose ranks the array named $2 holds ($3 names the table).
+check_tabled() {
+  local -n ranks=$2
+  local dir folder
+  for dir in "$1"/*/; do
+    folder=${dir#"$1"/}
+    folder=${folder%/}
+    if [[ -z ${ranks[$folder]+set} ]]; then
+      echo "check-layers: $1/$folder is not in $3; give it its place in the order"
+      failed=$((failed + 1))
+    fi
+  done
+}
+check_tabled src rank "the layer table of scripts/check-layers.sh"
+check_tabled src/combat combat_rank "combat's table of scripts/check-layers.sh"
+check_tabled src/features feature_rank "the feature order of $FEATURE_TABLE"
 
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">]'
 while IFS= read -r hit; do
@@ -189,9 +174,9 @@ while IFS= read -r hit; do
       "declare a hook in the logic that the presentation's registration binds"
     failed=$((failed + 1))
   elif [[ $from == combat && $to == combat ]]; then
-    combat_folder "$file"
+    sub_folder combat "$file"
     inner_from=$folder
-    combat_folder "$target"
+    sub_folder combat "$target"
     inner_to=$folder
     [[ -n ${combat_rank[$inner_to]+set} ]] || continue  # a header that does not exist; the compiler says so
     ((combat_rank[$inner_to] > combat_rank[$inner_from])) || continue
@@ -199,9 +184,9 @@ while IFS= read -r hit; do
       "declare an interface or a hook in combat/$inner_from that combat/$inner_to implements or binds"
     failed=$((failed + 1))
   elif [[ $from == features && $to == features ]]; then
-    feature_folder "$file"
+    sub_folder features "$file"
     inner_from=$folder
-    feature_folder "$target"
+    sub_folder features "$target"
     inner_to=$folder
     [[ $inner_from != "(top)" && $inner_to != "(top)" && $inner_from != "$inner_to" ]] || continue
     [[ -n ${feature_rank[$inner_to]+set} && -n ${feature_rank[$inner_from]+set} ]] || continue  # reported above
