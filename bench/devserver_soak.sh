@@ -10,11 +10,10 @@ build=${2:-build/opt}
 [ -x "$build/devserver" ] || { echo "bench/devserver_soak.sh: no $build/devserver (build it first)" >&2; exit 2; }
 command -v python3 >/dev/null || { echo "bench/devserver_soak.sh: needs python3" >&2; exit 2; }
 work=$(mktemp -d)
-"$build/devserver" --data data --state "$work/state" --url-file "$work/url" >"$work/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 300); do [ -s "$work/url" ] && break; sleep 0.1; done
-[ -s "$work/url" ] || { echo "bench/devserver_soak.sh: the server wrote no address" >&2; exit 1; }
+source scripts/devserver-lib.sh
+trap 'kill "${devserver_pid:-}" 2>/dev/null; wait "${devserver_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+start_devserver bench/devserver_soak.sh "the server" 300 "$build" "$work/state" "$work/url" "$work/server.log" || exit 1
+server=$devserver_pid
 python3 - "$(cat "$work/url")" "$server" "$requests" <<'PY'
 import sys, threading, urllib.request
 url, pid, total = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])

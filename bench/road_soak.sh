@@ -13,11 +13,10 @@ for program in client devserver; do
   [ -x "$build/$program" ] || { echo "bench/road_soak.sh: no $build/$program (build it first)" >&2; exit 2; }
 done
 work=$(mktemp -d)
-"$build/devserver" --data data --state "$work/state" --url-file "$work/url" >"$work/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 300); do [ -s "$work/url" ] && break; sleep 0.1; done
-[ -s "$work/url" ] || { echo "bench/road_soak.sh: the server wrote no address" >&2; exit 1; }
+source scripts/devserver-lib.sh
+trap 'kill "${devserver_pid:-}" 2>/dev/null; wait "${devserver_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+start_devserver bench/road_soak.sh "the server" 300 "$build" "$work/state" "$work/url" "$work/server.log" || exit 1
+server=$devserver_pid
 url=$(cat "$work/url")
 rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$server/status"; }
 start_rss=$(rss_mb)

@@ -135,15 +135,10 @@ if ((gm)); then
   server_args+=(--set "gm.accounts=$account")
 fi
 echo "run.sh: starting the development server (state: $state, log: $server_log)"
-"$build/devserver" --data data --state "$state" --url-file "$url_file" "${server_args[@]}" >"$server_log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -f "$url_file"' EXIT
-for _ in $(seq 1 100); do
-  [ -s "$url_file" ] && break
-  kill -0 "$server" 2>/dev/null || { echo "run.sh: the development server did not start ($server_log)" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$url_file" ] || { echo "run.sh: the development server gave no address" >&2; exit 1; }
+source scripts/devserver-lib.sh
+trap 'kill "${server:-}" 2>/dev/null || true; rm -f "$url_file"' EXIT
+start_devserver run.sh "the development server" 100 "$build" "$state" "$url_file" "$server_log" "${server_args[@]}" &&
+  server=$devserver_pid || { server=${devserver_pid:-}; exit 1; }
 read -r -a wrapper <<<"${CLIENT_WRAPPER:-}"
 if ((tour)); then
   url=$(cat "$url_file")
@@ -180,16 +175,9 @@ if ((tour)); then
     duo_log="$build/devserver-duo.log"
     duo_url_file=$(mktemp)
     rm -rf "$duo_state" "$build/tour-home-1" "$build/tour-home-2"
-    "$build/devserver" --data data --state "$duo_state" --url-file "$duo_url_file" >"$duo_log" 2>&1 &
-    duo_server=$!
-    trap 'kill "$server" "$duo_server" 2>/dev/null || true; rm -f "$url_file" "$duo_url_file"' EXIT
-    for _ in $(seq 1 100); do
-      [ -s "$duo_url_file" ] && break
-      kill -0 "$duo_server" 2>/dev/null ||
-        { echo "run.sh: the two-player server did not start ($duo_log)" >&2; exit 1; }
-      sleep 0.1
-    done
-    [ -s "$duo_url_file" ] || { echo "run.sh: the two-player server gave no address" >&2; exit 1; }
+    trap 'kill "$server" "${duo_server:-}" 2>/dev/null || true; rm -f "$url_file" "$duo_url_file"' EXIT
+    start_devserver run.sh "the two-player server" 100 "$build" "$duo_state" "$duo_url_file" "$duo_log" &&
+      duo_server=$devserver_pid || { duo_server=${devserver_pid:-}; exit 1; }
     duo_url=$(cat "$duo_url_file")
     makers=()
     for n in 1 2; do
