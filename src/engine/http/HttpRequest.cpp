@@ -94,10 +94,16 @@ struct HttpRequest::Transfer {
     }
 
     bool Prepare() {
+        HttpRequest& r = *owner;
+        // A URL built on an empty server address would be taken for a host name and looked up (for seconds,
+        // offline) instead of failing.
+        if (r.url.find("://") == std::string::npos) {
+            Console::Error("HttpClient: \"" + r.url + "\" is no absolute URL");
+            return false;
+        }
         GlobalInit();
         easy = curl_easy_init();
         if (!easy) return false;
-        HttpRequest& r = *owner;
         curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -219,6 +225,9 @@ struct HttpClient::Impl {
     void Complete(size_t index, CURLcode result) {
         auto request = running[index];
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(index));
+        // A transfer dropped before its request went out leaves its connected socket in the cache, open to a
+        // server that waits for a request that never comes (and cannot stop until it gives up).
+        if (result == CURLE_ABORTED_BY_CALLBACK) curl_easy_setopt(request->transfer_->easy, CURLOPT_FORBID_REUSE, 1L);
         curl_multi_remove_handle(multi, request->transfer_->easy);
         request->transfer_->Finish(result);
     }
@@ -231,7 +240,6 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
 
 HttpClient::~HttpClient() {
     AbortAll();
-    Poll();
     curl_multi_cleanup(impl_->multi);
 }
 
@@ -276,7 +284,10 @@ void HttpClient::Wait(int maxMs) {
 size_t HttpClient::inFlight() const { return impl_->running.size(); }
 
 void HttpClient::AbortAll() {
+    // Ended at once, not at the next poll: a reset client may never poll again, and its half-open connections
+    // would hold their server's stop up.
     for (auto& request : impl_->running) request->Abort();
+    while (!impl_->running.empty()) impl_->Complete(impl_->running.size() - 1, CURLE_ABORTED_BY_CALLBACK);
 }
 
 bool HttpClient::SendBlocking(const std::shared_ptr<HttpRequest>& request) {

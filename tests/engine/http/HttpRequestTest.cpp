@@ -88,6 +88,7 @@ TEST_F(Http, FailuresAreReportedNotHidden) {
         {"http://127.0.0.1:1/", true, false, 0},                        // nothing listens there
         {"ftp://127.0.0.1/x", true, false, 0},                          // not a protocol we speak
         {"file://" GAME_SOURCE_DIR "/CMakeLists.txt", true, false, 0},  // a local file the request did not allow
+        {"0123abcd/list?v=1", true, false, 0},  // an address made on an empty server URL: not looked up as a host
     };
     std::vector<std::shared_ptr<HttpRequest>> requests;
     for (const auto& c : cases) {
@@ -162,6 +163,25 @@ TEST_F(Http, ClientAbortsAStall) {
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_EQ(request->error(), "Request aborted");
     EXPECT_EQ(client.inFlight(), 0u);
+}
+
+// A reset client ends its transfers at once: it may never poll again, and a connection it left open would hold
+// its server's stop.
+TEST_F(Http, AbortAllEndsEveryTransferWithoutAPoll) {
+    LocalHttpServer::Reply stall;
+    stall.fault = LocalHttpServer::Fault::Stall;
+    server.Serve("/slow", stall);
+    auto stalled = HttpRequest::Get(server.Url("/slow"));
+    client.Send(stalled);
+    ASSERT_TRUE(RunFramesUntil(client, [&] { return server.stalled() == 1; }));
+    auto unsent = HttpRequest::Get(server.Url("/slow"));
+    client.Send(unsent);
+    client.AbortAll();
+    EXPECT_EQ(client.inFlight(), 0u);
+    for (const auto& request : {stalled, unsent}) {
+        EXPECT_TRUE(request->isDone());
+        EXPECT_TRUE(request->wasAborted());
+    }
 }
 
 TEST_F(Http, OversizedBodyFailsTheRequest) {
