@@ -9,6 +9,7 @@
 #include "features/labyrinth/LabyrinthCreature.h"
 #include "features/labyrinth/Window_Labyrinth.h"
 #include "features/labyrinth/Window_Countdown.h"
+#include "level/Level_3DClick.h"
 #include "tools/client/Touches.h"
 
 namespace labyrinthtest {
@@ -40,6 +41,19 @@ protected:
     }
     std::shared_ptr<W::LabyrinthAreaItem> Area(labyrinth::EnumLabyrinthArea a) {
         return window->m_playerPanel->Area(a);
+    }
+
+    // What the map level announces when a finger picks a walker or a scene object (the map's own pick is played
+    // by the labyrinth tests against the development server).
+    static void TapWalker(const std::shared_ptr<LabyrinthCreature>& walker) {
+        level::Level_3DClick::clickPlayer(walker);
+    }
+    void TapEntrance() { level::Level_3DClick::clickSceneObj(window->transform()); }
+    // A finger on the prop list's first row.
+    bool TapFirstProp() {
+        Settle();
+        const auto row = window->m_propPanel->m_scroll->GetNodeByIndex(0);
+        return row && tools::TouchObject(row->gameObject());
     }
 
     std::shared_ptr<Window_Labyrinth> window;
@@ -128,6 +142,8 @@ TEST_F(LabyrinthWindowTest, ThePadHasAStrictDeadZoneAndReleasingResetsTheArrows)
         float x, y;
         int32_t key;
     } cases[] = {{0.1f, 0.9f, 1}, {-0.5f, -0.5f, 2 | 4}, {0.15f, 0, 0}, {0.16f, -0.15f, 8}, {-0.2f, 0.2f, 2 | 1}};
+    // The pad's directions as its listener gets them (this fixture has no screen to measure a finger against;
+    // the labyrinth's play file drags the pad itself).
     for (const auto& c : cases) {
         window->OnMovementPadMove({c.x, c.y}, {});
         EXPECT_EQ(module->moveMentKey, c.key) << c.x << "," << c.y;
@@ -226,13 +242,13 @@ TEST_F(LabyrinthWindowTest, TappedPlayersAreTestedAgainstTheSneakRules) {
         toasts.clear();
         window->m_sneakPanel->SetPanelVisible(false);
         walker->roleInfo(Player(5, c.layer, 1, c.state));
-        window->HandleClickPlayer(walker);
+        TapWalker(walker);
         EXPECT_EQ(toasts.empty() ? "" : toasts.back(), c.toast) << int(c.state);
         EXPECT_EQ(window->m_sneakPanel->enable(), c.toast.empty()) << int(c.state);
     }
     SelfInfo(2, 50, 8);
     toasts.clear();
-    window->HandleClickPlayer(walker);
+    TapWalker(walker);
     EXPECT_EQ(toasts, std::vector<std::string>{"You are resting"});
     window->m_sneakPanel->playerData.reset();
     window->m_sneakPanel->SetPanelVisible(true);
@@ -243,16 +259,16 @@ TEST_F(LabyrinthWindowTest, TappedPlayersAreTestedAgainstTheSneakRules) {
 
 TEST_F(LabyrinthWindowTest, TheChallengeEntryOffersTheNextLayerOrExplains) {
     SelfInfo(5);
-    window->OnChanllengeBtnClick();
+    TapEntrance();
     EXPECT_EQ(toasts.back(), "You are on the top layer");
     SelfInfo(3);
-    window->OnChanllengeBtnClick();
+    TapEntrance();
     EXPECT_TRUE(window->m_challengePanel->enable());
     EXPECT_EQ(window->m_challengePanel->m_tipText->text(), "Stone Maze: challenge layer 4");
     EXPECT_TRUE(window->m_challengePanel->chanllengeBtn->interactable());
     window->m_challengePanel->enable(false);
     SelfInfo(3, 50, 8);
-    window->OnChanllengeBtnClick();
+    TapEntrance();
     EXPECT_TRUE(window->m_inAlertWindow) << "forced rest: the alert";
     window->OnMovementPadMove({1, 0}, {});
     EXPECT_EQ(module->moveMentKey, 0);
@@ -272,10 +288,10 @@ TEST_F(LabyrinthWindowTest, UsePropRulesForTrapsAndTheHerb) {
     ASSERT_TRUE(window->m_propPanel->enable());
     ASSERT_EQ(window->m_propPanel->m_items->size(), 2u);
     EXPECT_EQ(window->m_propPanel->m_items->front()->itemTypeId, 501) << "by item ID";
-    window->m_propPanel->OnItemClick(nullptr, window->m_propPanel->m_items->front());
+    ASSERT_TRUE(TapFirstProp());
     EXPECT_FALSE(window->m_propPanel->RecheckInteractive()) << "no trap on layer 0";
     SelfInfo(4);
-    window->m_propPanel->OnItemClick(nullptr, window->m_propPanel->m_items->front());
+    ASSERT_TRUE(TapFirstProp());
     EXPECT_TRUE(window->m_propPanel->RecheckInteractive());
     module->m_labyrinthTrapDic[4] = 501;
     EXPECT_FALSE(window->m_propPanel->RecheckInteractive()) << "a trap is set there";
