@@ -70,7 +70,7 @@ TEST_F(ApplyFriendPromptTest, ClosingForgetsTheHelper) {
     Settle();
     EXPECT_FALSE(w->actived());
     EXPECT_FALSE(chase::Module_Chase::instance()->LastComrade);
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(ChatChannelsTest, QueuesKeepTheirLimits) {
     // Other channels post nothing.
     chat->SendWordMessage("x", 0, OpenWhichChat::TeamChat);
     EXPECT_EQ(NextRequest(), net::CsChatGroup::kID);
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
 }
 
 TEST_F(ChatChannelsTest, LinesWithoutTheFivePartTagAreDropped) {
@@ -219,7 +219,7 @@ TEST_F(ChatChannelsTest, OnlyTeamLinesGoToTheTeamRecord) {
     team::Module_AwakeMatch::instance()->matchInfos.reset();
     chat->SendFriendMessage("all", 0, 0, 2);
     EXPECT_TRUE(Logged("target playerid is 0"));
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
 }
 
 TEST_F(ChatChannelsTest, PlayerDetailsComeOverTheGameSessionWithTheFriendMark) {

@@ -362,7 +362,7 @@ TEST_F(ChatWindowTest, AnotherPlayersHeadShowsHisCardWhoseAddStopsAtTheFriendCap
     Drain();
     ASSERT_TRUE(w->m_detail->not_add->Click());
     EXPECT_EQ(toasts, std::vector<std::string>{"218:13"});
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
     eighty.pop_back();
     FriendList(eighty);
     details(50);

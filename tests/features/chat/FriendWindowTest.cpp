@@ -81,7 +81,7 @@ TEST_F(FriendWindowTest, TheSearchNumberMustBeDigitsThatNameAnAccount) {
         if (c.toast) {
             EXPECT_EQ(toasts, std::vector<std::string>{c.toast});
             EXPECT_EQ(w->select_Id->text(), "") << "a refused number is cleared";
-            EXPECT_EQ(NextRequest(), 0);
+            EXPECT_TRUE(NothingSent());
         } else {
             EXPECT_TRUE(toasts.empty());
             nettest::Bytes payload;
@@ -98,7 +98,7 @@ TEST_F(FriendWindowTest, AtEightyFriendsApplyingAndAgreeingOnlyToast) {
     w->Add_overflow(30);
     w->agree_overflow(31);
     EXPECT_EQ(toasts, (std::vector<std::string>{"218:13", "218:13"}));
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
     w->friendNow->SetText("79");
     w->Add_overflow(30);
     EXPECT_EQ(NextRequest(), net::CsFriendAddApply::kID);
@@ -288,7 +288,7 @@ TEST_F(FriendWindowTest, AUnionApplicationRowAgreesThroughItsOwnerAndRefusesAtTh
     ASSERT_TRUE(r->refuse->Click());
     nettest::Bytes payload;
     EXPECT_EQ(NextRequest(&payload), net::CsUnionApplySolve::kID) << "the row itself asks for no details";
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
 }
 
 TEST_F(FriendWindowTest, AFriendApplicationRowFilledRepeatedlyAsksForDetailsOnceATouch) {
@@ -300,7 +300,7 @@ TEST_F(FriendWindowTest, AFriendApplicationRowFilledRepeatedlyAsksForDetailsOnce
     Drain();
     ASSERT_TRUE(r->self->Click());
     EXPECT_EQ(NextRequest(), net::CsFriendStateView::kID);
-    EXPECT_EQ(NextRequest(), 0) << "one details request, not one per filling";
+    EXPECT_TRUE(NothingSent()) << "one details request, not one per filling";
     ASSERT_TRUE(r->add->Click());
     EXPECT_EQ(agreed, std::vector<uint64_t>{9});
 }

@@ -95,7 +95,7 @@ TEST_F(ForgingModuleTest, AClickCompletesOneLevelAtMostAndBatchesNeverPassAByte)
     forge->SendMarge(31);
     EXPECT_EQ(GrowthRequest().times, 45);
     forge->SendMarge(31);
-    EXPECT_EQ(NextRequest(), 0) << "no clicks pending, nothing sent";
+    EXPECT_TRUE(NothingSent()) << "no clicks pending, nothing sent";
 }
 
 TEST_F(ForgingModuleTest, ARefusedGrowthPutsTheCopyGoldAndStonesBackFromTheBag) {

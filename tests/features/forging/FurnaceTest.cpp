@@ -30,7 +30,7 @@ TEST_F(FurnaceTest, RequestsNameTheChosenItemAndAnswersAreReRaisedWithTheirMessa
     // No sublimation item: nothing is sent for item 0.
     furnace->RequestSublimationExcute(52);
     furnace->RequestSoul();
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
 
     furnace->currentSublimationItem(bag->GetProp(uint64_t{51}));
     furnace->RequestSublimationExcute(52);

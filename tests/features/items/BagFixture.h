@@ -29,6 +29,7 @@
 #include "net/messages/Group01_Login.h"
 #include "net/messages/Group04_Role.h"
 #include "net/messages/Group05_System.h"
+#include "net/messages/Group11_Labyrinth.h"
 #include "net/messages/Group18_Skill.h"
 #include "net/messages/Group24_Union.h"
 #include "net/messages/Records.h"
@@ -260,6 +261,16 @@ protected:
         }
         if (payload) *payload = bytes;
         return id;
+    }
+    // True when the client sent nothing the test has not read yet: a marker request (one these tests never
+    // send otherwise) sent now is the next request read. No wait for a request that does not come.
+    bool NothingSent() {
+        session->Send(net::PacketObject::Create<net::CsMazeScenePlayer>());
+        const uint16_t next = NextRequest();
+        if (next != net::CsMazeScenePlayer::kID)
+            while (uint16_t id = NextRequest())
+                if (id == net::CsMazeScenePlayer::kID) break;  // drop the marker
+        return next == net::CsMazeScenePlayer::kID;
     }
     // How many skill lists the client has asked for (the worn weapon's, through the skill module); the other
     // requests read meanwhile wait for NextRequest.

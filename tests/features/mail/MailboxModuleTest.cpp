@@ -82,7 +82,7 @@ TEST_F(MailTest, RequestsNameTheirMailsAndDeletingNothingFinishedOnlyToasts) {
     MailList({Mail(5, 100), Mail(6, 90, {{3003, 1}})});
     mailbox->SendDeleteMails();
     EXPECT_EQ(toasts, std::vector<std::string>{"206:2"});
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
 }
 
 TEST_F(MailTest, ReadingIsAskedOnceAndTheRedDotFollowsUnreadMail) {
@@ -92,7 +92,7 @@ TEST_F(MailTest, ReadingIsAskedOnceAndTheRedDotFollowsUnreadMail) {
     mailbox->GetTargetMailsList();
     EXPECT_EQ(mailbox->currentMail, mailbox->FindMail(1));
     EXPECT_EQ(mailbox->FindMail(1)->isRead, 1) << "marked read before any reply";
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
     EXPECT_TRUE(mailbox->NeedNotice());
     mailbox->currentMail = mailbox->FindMail(2);
     mailbox->SendReadMail(2);

@@ -47,7 +47,7 @@ TEST_F(MailboxWindowTest, AnEmptyMailboxShowsNothingAndDisablesBothBottomButtons
     EXPECT_FALSE(w->getAll->interactable());
     EXPECT_FALSE(w->deleteRead->interactable());
     EXPECT_EQ(TextOf(w->mailTitle), "");
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
 }
 
 TEST_F(MailboxWindowTest, ShowingSelectsTheNewestAndAsksToReadItOnceUntilAReset) {
@@ -89,7 +89,7 @@ TEST_F(MailboxWindowTest, ShowingSelectsTheNewestAndAsksToReadItOnceUntilAReset)
     w->Hide(true, false);
     Frames(2);
     w = Open();
-    EXPECT_EQ(NextRequest(), 0) << "shown again: no second read request";
+    EXPECT_TRUE(NothingSent()) << "shown again: no second read request";
     mailbox->OnGameDataReset();
     MailList({Mail(2, 900, {}, 0, 1)});
     w->Hide(true, false);
@@ -163,7 +163,7 @@ TEST_F(MailboxWindowTest, DeletingFinishedMailAsksFirstAndTheReplyRefreshes) {
     EXPECT_TRUE(w->deleteTip->activeSelf());
     w->unsureBtn->Click();
     EXPECT_FALSE(w->deleteTip->activeSelf());
-    EXPECT_EQ(NextRequest(), 0);
+    EXPECT_TRUE(NothingSent());
     w->deleteRead->Click();
     w->sureBtn->Click();
     EXPECT_FALSE(w->deleteTip->activeSelf());

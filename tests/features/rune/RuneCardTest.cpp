@@ -96,7 +96,7 @@ TEST_F(RuneCardTest, OnlyTheTogglesChangeSendsALock) {
                   m.isLock = 1;
                   m.itemId = 3;
               }));
-    EXPECT_EQ(NextRequest(), 0) << "one request for one change";
+    EXPECT_TRUE(NothingSent()) << "one request for one change";
     EXPECT_EQ(rune->isLock, 1);
     EXPECT_EQ(Label("wupin/lock/txt"), "200:34");
     EXPECT_TRUE(card->Find("wupin/lock/img")->activeSelf());
