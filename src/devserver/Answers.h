@@ -131,6 +131,11 @@ std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId
 // boss's schedule and the friends' daily points turn.
 int64_t ServerDay(GameServer& server);
 
+// Adds `amount` popularity to the role's union, the role's own contribution growing by it, or spends -amount of the
+// union's; every online member hears the new figures (a level filled or emptied first). False, and nothing changed,
+// for 0, without a union, or when more is spent than the union holds.
+bool ChangeUnionSentiment(GameServer& server, uint64_t roleId, int64_t amount);
+
 // The union of a role as the union answers keep it, 0 for none: the union answers set it; unset, nobody is in a
 // union. The chat relays union lines by it, never by the union a client names.
 std::function<uint64_t(GameServer&, uint64_t roleId)>& UnionOfRole();

@@ -1,7 +1,7 @@
 // The developers' GM command lines, run only for the accounts the server was told are GMs (the settings
 // "gm.accounts", names separated by commas, and "gm.account-ids", account numbers); every other sender's line is
-// refused and logged. The server runs the commands whose state it keeps (items, gold and diamonds, experience) and
-// notes the rest as not served here.
+// refused and logged. The server runs the commands whose state it keeps (items, gold and diamonds, experience, union
+// popularity) and notes the rest as not served here.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -99,6 +99,12 @@ void RegisterGmAnswers(GameServer& server) {
             const auto need = level ? RoleExpToLevel(server, c, static_cast<int32_t>(*level)) : std::nullopt;
             if (!need) return c.Refuse("a GM lv command without a higher level of the level table");
             GiveRoleExp(server, c, std::max<int64_t>(*need, 1));
+        } else if (keyword == "union_sent" && words->size() == 2) {
+            // Popularity for the role's union; a negative amount spends it.
+            const auto num = arg(1, -kMaxGrant, kMaxGrant);
+            if (!num || *num == 0) return c.Refuse("a GM union_sent command without an amount");
+            if (!ChangeUnionSentiment(server, c.role->roleId, *num))
+                return c.Refuse("a GM union_sent command outside a union or spending more than it holds");
         } else if (keyword == "clean_bag" && words->size() == 1) {
             for (const auto& item : BagItems(server, c))
                 if (!item.worn) TakeBagItem(server, c, item.id, item.num);

@@ -4,16 +4,20 @@
 // settings and schedule (opened by hand or on the chosen week days at the chosen time, once a server-local day, and
 // closed when killed (told first) or its time is up), the fight's damage (bounded by the boss's health and the time
 // fought), the reward boxes (those a fighter reached but did not open come by mail when the boss closes) and the
-// damage list. Every union lives in one shared state (role 0, "unions"); a client's numbers are checked, never
-// taken as true.
+// damage list; the union's popularity (raised and spent by the GM command), the level it fills by the union level
+// table, and applications that expire when no manager answers them in time. Every union lives in one shared state
+// (role 0, "unions"); a client's numbers are checked, never taken as true.
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "devserver/Answers.h"
 #include "devserver/Checked.h"
@@ -48,6 +52,11 @@ constexpr int8_t kBossDifficulties = 4;
 constexpr std::pair<int32_t, int32_t> kBoxes[] = {{1, 70}, {2, 40}, {3, 0}};
 constexpr uint16_t kGold = 1;  // the gold currency's item type
 constexpr int64_t kDaySeconds = 86400;
+// Popularity: the highest union level (the level names go to 5), and the most a union or a member may hold.
+constexpr int8_t kTopLevel = 5;
+constexpr int64_t kMaxSentiment = 1'000'000'000'000;
+// An application no manager answered this long expires.
+constexpr int64_t kApplyKeepSeconds = kDaySeconds;
 
 struct Member {
     uint64_t roleId = 0;
@@ -56,6 +65,7 @@ struct Member {
     int32_t level = 1;
     int8_t title = 2;  // 0 president, 1 vice president, 2 member
     int64_t sentiment = 0;
+    int64_t applied = 0;  // an application's time, seconds of the server's clock; 0 not yet stamped
 };
 
 struct Fighter {
@@ -74,7 +84,8 @@ struct Union {
     int8_t level = 1;
     int8_t automatic = 0;  // 0: applicants of at least automaticlevel join at once; 1: every application waits
     int32_t minlevel = 1, automaticlevel = 1;
-    int64_t sentiment = 0;
+    int64_t sentiment = 0;  // the popularity within the current level
+    int64_t expend = 0;     // all popularity ever spent
     std::string announcement;
     std::vector<Member> members;
     std::vector<Member> applies;
@@ -126,8 +137,10 @@ struct Unions {
 };
 
 json MemberJson(const Member& m) {
-    return {{"roleId", m.roleId}, {"accId", m.accId}, {"name", m.name},
-            {"level", m.level},   {"title", m.title}, {"sentiment", m.sentiment}};
+    json j{{"roleId", m.roleId}, {"accId", m.accId}, {"name", m.name},
+           {"level", m.level},   {"title", m.title}, {"sentiment", m.sentiment}};
+    if (m.applied != 0) j["applied"] = m.applied;
+    return j;
 }
 
 Member MemberOf(GameServer& server, const json& j) {
@@ -137,7 +150,8 @@ Member MemberOf(GameServer& server, const json& j) {
     m.name = j.is_object() && j.value("name", json()).is_string() ? j["name"].get<std::string>() : "";
     m.level = StoredNumber<int32_t>(server, kUnionsKey, j, "level", 1, 1, 127);
     m.title = StoredNumber<int8_t>(server, kUnionsKey, j, "title", 2, 0, 2);
-    m.sentiment = StoredNumber<int64_t>(server, kUnionsKey, j, "sentiment", 0);
+    m.sentiment = StoredNumber<int64_t>(server, kUnionsKey, j, "sentiment", 0, 0, kMaxSentiment);
+    m.applied = StoredNumber<int64_t>(server, kUnionsKey, j, "applied", 0, 0, INT64_MAX / 2);  // ages never overflow
     return m;
 }
 
@@ -165,7 +179,8 @@ Unions Load(GameServer& server) {
         u.automatic = StoredNumber<int8_t>(server, kUnionsKey, e, "automatic", 0, 0, 1);
         u.minlevel = StoredNumber<int32_t>(server, kUnionsKey, e, "minlevel", 1, 1, 127);
         u.automaticlevel = StoredNumber<int32_t>(server, kUnionsKey, e, "automaticlevel", 1, 0, 127);
-        u.sentiment = StoredNumber<int64_t>(server, kUnionsKey, e, "sentiment", 0);
+        u.sentiment = StoredNumber<int64_t>(server, kUnionsKey, e, "sentiment", 0, 0, kMaxSentiment);
+        u.expend = StoredNumber<int64_t>(server, kUnionsKey, e, "expend", 0, 0, kMaxSentiment);
         u.announcement = Text(e, "announcement");
         for (const auto& m : e.value("members", json::array())) u.members.push_back(MemberOf(server, m));
         for (const auto& m : e.value("applies", json::array())) u.applies.push_back(MemberOf(server, m));
@@ -222,6 +237,7 @@ void Save(GameServer& server, const Unions& all) {
                         {"minlevel", u.minlevel},
                         {"automaticlevel", u.automaticlevel},
                         {"sentiment", u.sentiment},
+                        {"expend", u.expend},
                         {"announcement", u.announcement},
                         {"members", members},
                         {"applies", applies},
@@ -382,6 +398,7 @@ std::vector<std::shared_ptr<net::PPlayerHurt>> HurtsOf(const Union& u) {
 
 std::shared_ptr<net::PUnionDetailInfo> DetailOf(GameServer& server, Union& u) {
     auto d = Make<net::PUnionDetailInfo>();
+    d->expendsentiment = u.expend;
     d->bossset = SetOf(u);
     d->bossinfo = BossOf(server, u);
     for (const auto& m : u.members) d->player.push_back(PlayerOf(server, m));
@@ -423,6 +440,7 @@ void SendUnionInfo(GameServer& server, Client& c, Union& u) {
 void Join(GameServer& server, Unions& all, Union& u, const Member& who, Client* joiner) {
     Member m = who;
     m.title = 2;
+    m.applied = 0;
     u.members.push_back(m);
     for (auto& other : all.list) std::erase_if(other.applies, [&](const Member& a) { return a.roleId == m.roleId; });
     u.Notice(0, m.name);
@@ -475,6 +493,76 @@ void TellLine(GameServer& server, Unions& all, uint64_t roleId, int8_t state) {
     r->state = state;
     r->id = static_cast<int64_t>(roleId);
     ToMembers(server, *u, roleId, [&](Client& other) { other.Send(*r); });
+}
+
+// Applications older than the time kept go, and the union's online managers hear of each; an application not
+// stamped yet (stored before its time was kept) is stamped now. True when anything changed.
+bool ExpireApplications(GameServer& server, Unions& all) {
+    bool changed = false;
+    const int64_t now = Seconds(server);
+    for (auto& u : all.list) {
+        std::vector<uint64_t> gone;
+        for (auto& a : u.applies) {
+            if (a.applied == 0) {
+                a.applied = now;
+                changed = true;
+            } else if (now - a.applied >= kApplyKeepSeconds) {
+                gone.push_back(a.roleId);
+            }
+        }
+        if (gone.empty()) continue;
+        changed = true;
+        std::erase_if(u.applies,
+                      [&](const Member& a) { return std::find(gone.begin(), gone.end(), a.roleId) != gone.end(); });
+        for (uint64_t roleId : gone) {
+            auto r = Make<net::ScUnionApplyOverdue>();
+            r->playerid = static_cast<int64_t>(roleId);  // role ids, as every application message names them
+            for (const auto& m : u.members)
+                if (m.title <= 1)
+                    if (Client* manager = server.EnteredClient(m.roleId)) manager->Send(*r);
+            server.Note("union " + std::to_string(u.id) + ": the application of role " + std::to_string(roleId) +
+                        " expired");
+        }
+    }
+    return changed;
+}
+
+// The popularity that fills each union level, from the union level table: the record with ID L + 1 fills level L
+// (the client reads it so for its bar). A level without a record, or with none above 0, is not left.
+std::map<int32_t, int64_t> LevelTops(GameServer& server) {
+    std::map<int32_t, int64_t> tops;
+    pugi::xml_document doc;
+    const std::string file = server.dataFolder() + "/bundles/data/config_sentiments.xml";
+    if (server.dataFolder().empty() || !doc.load_file(file.c_str())) {
+        server.Note("no union level table at " + file + "; unions stay at their level");
+        return tops;
+    }
+    for (const auto& i : doc.child("config").children("item")) {
+        const int32_t id = i.attribute("ID").as_int();
+        const int64_t top = i.attribute("sentimentTop").as_llong();
+        if (top > 0 && top <= INT32_MAX) tops[id] = top;
+        else server.Note("union level table: record " + std::to_string(id) + " fills no level");
+    }
+    return tops;
+}
+
+// All the popularity a union holds: what fills its level now and every level below.
+int64_t TotalSentiment(const Union& u, const std::map<int32_t, int64_t>& tops) {
+    int64_t total = u.sentiment;
+    for (int32_t level = 1; level < u.level; ++level)
+        if (const auto it = tops.find(level + 1); it != tops.end()) total += it->second;
+    return total;
+}
+
+// The level a total fills, and what is left over within it.
+std::pair<int8_t, int64_t> LevelOf(int64_t total, const std::map<int32_t, int64_t>& tops) {
+    int8_t level = 1;
+    for (; level < kTopLevel; ++level) {
+        const auto it = tops.find(level + 1);
+        if (it == tops.end() || total < it->second) break;
+        total -= it->second;
+    }
+    return {level, total};
 }
 
 void RegisterUnionCore(GameServer& server) {
@@ -597,10 +685,14 @@ void RegisterUnionCore(GameServer& server) {
             Join(server, all, *u, Me(c), &c);
         } else {
             // An application for the managers to answer.
-            if (u->applies.size() >= kMaxApplications) return fail(4);
-            if (std::none_of(u->applies.begin(), u->applies.end(),
-                             [&](const Member& a) { return a.roleId == c.role->roleId; }))
-                u->applies.push_back(Me(c));
+            // Applying again renews the application's time.
+            const auto held = std::find_if(u->applies.begin(), u->applies.end(),
+                                           [&](const Member& a) { return a.roleId == c.role->roleId; });
+            if (held == u->applies.end() && u->applies.size() >= kMaxApplications) return fail(4);
+            Member me = Me(c);
+            me.applied = Seconds(server);
+            if (held != u->applies.end()) *held = me;
+            else u->applies.push_back(me);
             auto notice = Make<net::ScUnionApplyNotice>();
             notice->playerinfo.push_back(InfoOf(server, Me(c)));
             for (const auto& x : u->members)
@@ -612,6 +704,7 @@ void RegisterUnionCore(GameServer& server) {
     server.On<net::CsUnionApplyNotice>([&server](Client& c, net::CsUnionApplyNotice&) {
         if (!c.role) return;
         auto all = Load(server);
+        if (ExpireApplications(server, all)) Save(server, all);
         auto* u = all.Of(c.role->roleId);
         auto r = Make<net::ScUnionApplyNotice>();
         if (u && u->Find(c.role->roleId)->title <= 1)
@@ -621,6 +714,7 @@ void RegisterUnionCore(GameServer& server) {
     server.On<net::CsUnionApplySolve>([&server](Client& c, net::CsUnionApplySolve& m) {
         if (!c.role) return;
         auto all = Load(server);
+        ExpireApplications(server, all);  // an expired application is no longer answered
         auto* u = all.Of(c.role->roleId);
         auto r = Make<net::ScUnionApplySolve>();
         r->type = m.type;
@@ -879,16 +973,17 @@ std::shared_ptr<net::ScUnionBossOpen> OpenBossNow(GameServer& server, Union& u, 
     return r;
 }
 
-// The schedule, once a second: an open boss whose time is up closes; a closed one set to open by itself opens on a
-// chosen week day once the chosen time of day has come, unless it opened that day already or the time is more than
-// the boss's open time past (a server that was down then waits for the next day).
+// The schedule, once a second: applications past their time expire; an open boss whose time is up closes; a closed
+// one set to open by itself opens on a chosen week day once the chosen time of day has come, unless it opened that
+// day already or the time is more than the boss's open time past (a server that was down then waits for the next
+// day).
 void RunBossSchedule(GameServer& server) {
     auto all = Load(server);
-    // The clock is read only for a union with a boss to watch.
+    // The clock is read only for a union with an application or a boss to watch.
     if (std::none_of(all.list.begin(), all.list.end(),
-                     [](const Union& u) { return u.bossState == 1 || u.bossAutomatic == 1; }))
+                     [](const Union& u) { return u.bossState == 1 || u.bossAutomatic == 1 || !u.applies.empty(); }))
         return;
-    bool changed = false;
+    bool changed = ExpireApplications(server, all);
     const int64_t now = Seconds(server), local = LocalSeconds(server), today = DayOf(local);
     const int64_t ofDay = local - today * kDaySeconds;
     for (auto& u : all.list) {
@@ -1067,6 +1162,51 @@ void RegisterUnionBoss(GameServer& server) {
 }  // namespace
 
 int64_t ServerDay(GameServer& server) { return DayOf(LocalSeconds(server)); }
+
+bool ChangeUnionSentiment(GameServer& server, uint64_t roleId, int64_t amount) {
+    auto all = Load(server);
+    Union* u = all.Of(roleId);
+    if (!u || amount == 0) return false;
+    const auto tops = LevelTops(server);
+    const int64_t before = TotalSentiment(*u, tops);
+    if (amount < 0 ? -amount > before || u->expend > kMaxSentiment + amount : before > kMaxSentiment - amount)
+        return false;
+    const int8_t was = u->level;
+    std::tie(u->level, u->sentiment) = LevelOf(before + amount, tops);
+    // A level that changed is told first, so that each member's own notice of it reads the new level.
+    const auto level = Make<net::ScUnionLevelChange>();
+    level->level = u->level;
+    level->sentimentnow = u->sentiment;
+    if (u->level != was) u->Notice(u->level < was ? 8 : 7, std::to_string(u->level));
+    if (amount > 0) {
+        Member& m = *u->Find(roleId);
+        m.sentiment = std::min(kMaxSentiment, m.sentiment + amount);
+        auto mine = Make<net::ScPlayerSentimentChange>();
+        mine->playerid = static_cast<int64_t>(roleId);
+        mine->sentiment = m.sentiment;
+        auto now = Make<net::ScUnionSentimentChange>();
+        now->sentimentnow = u->sentiment;
+        ToMembers(server, *u, 0, [&](Client& other) {
+            other.Send(*mine);
+            if (u->level != was) other.Send(*level);
+            else other.Send(*now);
+        });
+    } else {
+        u->expend -= amount;
+        // The members' notice carries the union's spent popularity, as the message does.
+        u->Notice(11, std::to_string(u->expend));
+        auto spent = Make<net::ScUnionSentimentExpend>();
+        spent->level = u->level;
+        spent->sentimentnow = u->sentiment;
+        spent->expendsentiment = u->expend;
+        ToMembers(server, *u, 0, [&](Client& other) {
+            if (u->level != was) other.Send(*level);
+            other.Send(*spent);
+        });
+    }
+    Save(server, all);
+    return true;
+}
 
 void RegisterUnionAnswers(GameServer& server) {
     RegisterUnionCore(server);

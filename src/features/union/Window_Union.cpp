@@ -500,7 +500,10 @@ void Window_Union::_ME(core::ModuleEventOf<Module_Union>& e) {
     } else if (name == Module_Union::EventUnionApplySolveResult) {
         ApplySloveResult();
     } else if (name == Module_Union::EventUnionApplyOverdue) {
-        RebindApplies();
+        // The counts follow the list: the application panel's, and the main panel's button, gone with the last one.
+        if (u && u->UnionBaseInfo()) SetApplyPlane();
+        else RebindApplies();
+        ShowApplyButton();
     } else if (name == Module_Union::EventUnionRemoveSucced) {
         SetShown(m_detailPlane, false);
     } else if (name == Module_Union::EventPlayerTitleBeChange) {
@@ -513,8 +516,15 @@ void Window_Union::_ME(core::ModuleEventOf<Module_Union>& e) {
         SetAllNotice();
     } else if (name == Module_Union::EventUnionPlayerState) {
         SetPlayerLineChange();
-    } else if (name == Module_Union::EventUnionLevelChange || name == Module_Union::EventUnionSentimntExpend) {
+    } else if (name == Module_Union::EventUnionLevelChange) {
         SetLevelChange();
+    } else if (name == Module_Union::EventUnionSentimntExpend) {
+        SetLevelChange();
+        // The popularity spent changed too: the level change alone would leave the old figure shown.
+        if (u) {
+            SetText(m_expendSentiment, util::Util::Format(U(74), u->m_expendSentiment()));
+            SetText(m_baseConsyme, util::Util::Format(U(80), u->m_expendSentiment()));
+        }
     } else if (name == Module_Union::EventUnionExit) {
         ExitView(e);
     } else if (name == Module_Union::EventUnionMinLevel) {
