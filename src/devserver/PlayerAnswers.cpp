@@ -186,6 +186,7 @@ void GiveRoleExp(GameServer& server, Client& c, int64_t exp) {
         up->attrPoint = static_cast<uint8_t>(std::min(gained * kPointsPerLevel, 255));
         c.Send(*up);
         server.Note("role " + std::to_string(c.role->roleId) + " reaches level " + std::to_string(reached));
+        NoteWelfareProgress(server, c, WelfareProgress::LevelGained, reached - gained);
     }
     auto change = Make<net::ScRoleExprChange>();
     change->expr = c.role->exp;

@@ -1,8 +1,9 @@
 // The welfare of each role on the development server: a seven-day sign-in calendar (one sign-in a game day, from
 // 05:00), and the sample welfare entries with their reward rows: a first purchase, diamonds spent, the role's
 // level, the time online since entering and stages won. A row turns claimable only by what the server counted
-// itself; a claim of a row that is not due, or taken, is refused. A developer's recharge counts for a GM account
-// alone. State per role under "welfare".
+// itself, and the client is told when a new count (a level gained among them) makes a row due; a claim of a row
+// that is not due, or taken, is refused. A developer's recharge counts for a GM account alone. State per role
+// under "welfare".
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -77,7 +78,7 @@ const EntryDef kEntries[] = {
      "Rewards as your level rises.",
      0,
      0,
-     {{1, "Level 2", 2, {{40102, 1}}}, {2, "Level 10", 10, {{40202, 1}}}}},
+     {{1, "Level 2", 2, {{40102, 1}}}, {2, "Level 5", 5, {{40202, 1}}}}},  // the level table ends at 5
     {5,
      kOnlineType,
      4,
@@ -145,21 +146,21 @@ public:
         m_server.store().SaveState(roleId, kStateKey, s.dump());
     }
 
-    // What the row asks for, by the server's own count.
-    bool Reached(Client& c, const Welfare& w, const EntryDef& e, const RowDef& r) const {
+    // What the row asks for, by the server's own count, for a role of `level`.
+    bool Reached(int32_t level, const Welfare& w, const EntryDef& e, const RowDef& r) const {
         switch (e.type) {
             case kFirstType: return w.spent >= r.need;
             case kSpendType: return w.spent >= r.need;
-            case kLevelType: return c.role->level >= r.need;
+            case kLevelType: return level >= r.need;
             case kOnlineType: return w.enteredAt > 0 && NowSeconds() - w.enteredAt >= r.need;
             case kWinType: return w.wins >= r.need;
             default: return false;
         }
     }
 
-    int8_t RowState(Client& c, const Welfare& w, const EntryDef& e, const RowDef& r) const {
+    int8_t RowState(int32_t level, const Welfare& w, const EntryDef& e, const RowDef& r) const {
         if (w.taken.count(Key(e.id, r.index))) return 2;
-        return Reached(c, w, e, r) ? 1 : 0;
+        return Reached(level, w, e, r) ? 1 : 0;
     }
 
     std::shared_ptr<net::PWeflareInfo> Record(Client& c, const Welfare& w, const EntryDef& e) const {
@@ -179,7 +180,7 @@ public:
             row->rewardname = r.name;
             row->reachnum = static_cast<int32_t>(r.need);
             row->desc = r.name;
-            row->state = RowState(c, w, e, r);
+            row->state = RowState(c.role->level, w, e, r);
             if (e.type == kOnlineType)
                 row->time = static_cast<int32_t>(std::max<int64_t>(0, r.need - (NowSeconds() - w.enteredAt)));
             if (e.type == kWinType) row->count = static_cast<uint16_t>(std::min<int64_t>(w.wins, UINT16_MAX));
@@ -268,7 +269,7 @@ public:
         if (e)
             for (const auto& x : e->rows)
                 if (x.index == index) row = &x;
-        if (!e || !row || RowState(c, w, *e, *row) != 1) {
+        if (!e || !row || RowState(c.role->level, w, *e, *row) != 1) {
             c.Refuse("a welfare claim of entry " + std::to_string(id) + " row " + std::to_string(index) +
                      " that is not due");
             r->result = 1;
@@ -286,13 +287,16 @@ public:
     void Progress(Client& c, WelfareProgress what, int64_t amount) {
         Welfare before = Load(c.role->roleId);
         Welfare w = before;
+        const int32_t level = c.role->level;
+        const int32_t levelBefore =
+            what == WelfareProgress::LevelGained ? static_cast<int32_t>(std::clamp<int64_t>(amount, 0, level)) : level;
         if (what == WelfareProgress::StageWon) w.wins = std::min<int64_t>(INT32_MAX, w.wins + amount);
         if (what == WelfareProgress::DiamondsSpent)
             w.spent = std::min<int64_t>(INT32_MAX, w.spent + std::max<int64_t>(0, amount));
         Save(c.role->roleId, w);
         for (const auto& e : kEntries) {
             for (const auto& r : e.rows)
-                if (RowState(c, before, e, r) == 0 && RowState(c, w, e, r) == 1) {
+                if (RowState(levelBefore, before, e, r) == 0 && RowState(level, w, e, r) == 1) {
                     auto n = Make<net::ScWeflareRewardCanget>();
                     n->id = e.id;
                     n->index = r.index;

@@ -75,7 +75,9 @@ void ReportDiamonds(const std::vector<std::shared_ptr<net::PItem2>>& items, int3
     if (!td) return;
     for (const auto& i : items) {
         const auto info = i ? boot::ConfigManager::Get<items::PropItemInfo>(i->itemTypeId) : nullptr;
-        if (info && info->subType == 2)
+        // Only the diamond currency: other kinds (a rune, an element) use subtype 2 for their own meaning.
+        if (info && info->itemType == items::PropType::Currency &&
+            info->subType == static_cast<int32_t>(items::CurrencySubType::Diamond))
             td->SaveDiamondGetToTD(i->num, boot::ConfigText::GetDefalutString(247, reasonIndex));
     }
 }
