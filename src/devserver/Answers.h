@@ -124,8 +124,11 @@ int32_t HeadFrame(GameServer& server, uint64_t roleId);
 std::string RoleIntro(GameServer& server, uint64_t roleId);
 
 // A role's card as the friend and chat answers show it (account, name, level, class, frame, introduction, 1 online
-// or 0 offline); none for a role the store does not know.
+// or 0 offline); a stranger the campaign offers as a partner has the card it is offered with; none for another
+// role the store does not know.
 std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId);
+// The card of a stranger the campaign offers as a stage partner (data/devserver/assist.xml); none for another role.
+std::shared_ptr<net::PPlayerInfo> StrangerCard(GameServer& server, uint64_t roleId);
 
 // The server-local day (days since 1970 on the answers' clock with the settings' zone offset), on which the union
 // boss's schedule and the friends' daily points turn.

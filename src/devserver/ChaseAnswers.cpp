@@ -421,17 +421,17 @@ public:
             p->type = o.type;
             p->npcId = o.npcId;
             p->addPoint = o.addPoint;
-            if (o.type != 1) {
-                auto player = Make<net::PPlayerInfo>();
-                player->roleId = o.roleId;
-                player->name = o.name;
-                player->level = static_cast<int8_t>(std::clamp(o.level, 1, 127));
-                player->proto = static_cast<int8_t>(std::clamp(o.proto, 0, 127));
-                p->playerInfo = player;
-            }
+            if (o.type != 1) p->playerInfo = Card(o);
             r->assistList.push_back(p);
         }
         c.Send(*r);
+    }
+
+    // An offered stranger's card, as the friend answers show a player; none for a role it does not offer.
+    std::shared_ptr<net::PPlayerInfo> StrangerCard(uint64_t roleId) const {
+        for (const auto& o : m_offers)
+            if (o.type != 1 && o.roleId == roleId) return Card(o);
+        return nullptr;
     }
 
     // A partner the client names must be one this server offers: an NPC by its id, a player by its role.
@@ -702,6 +702,15 @@ public:
     }
 
 private:
+    static std::shared_ptr<net::PPlayerInfo> Card(const Offer& o) {
+        auto player = Make<net::PPlayerInfo>();
+        player->roleId = o.roleId;
+        player->name = o.name;
+        player->level = static_cast<int8_t>(std::clamp(o.level, 1, 127));
+        player->proto = static_cast<int8_t>(std::clamp(o.proto, 0, 127));
+        return player;
+    }
+
     bool PayDiamond(Client& c, int64_t diamond) {
         if (diamond <= 0) return true;
         if (diamond > c.role->diamond) return false;
@@ -749,6 +758,12 @@ std::vector<std::shared_ptr<net::PChaseTask>> HeldChaseTasks(GameServer& server,
     auto chase = it == Running().end() ? nullptr : it->second.lock();
     if (!chase || !c.role) return {};
     return chase->HeldOfList(c, list);
+}
+
+std::shared_ptr<net::PPlayerInfo> StrangerCard(GameServer& server, uint64_t roleId) {
+    const auto it = Running().find(&server);
+    const auto chase = it == Running().end() ? nullptr : it->second.lock();
+    return chase ? chase->StrangerCard(roleId) : nullptr;
 }
 
 void RegisterChaseAnswers(GameServer& server) {

@@ -378,7 +378,8 @@ std::shared_ptr<net::PPlayerInfo> PlayerCard(GameServer& server, uint64_t roleId
         }
         role = id ? server.store().RoleOf(id) : std::nullopt;
     }
-    if (!role || role->roleId != roleId) return nullptr;
+    // The campaign's strangers are players no client plays: their cards come from the partners' sample.
+    if (!role || role->roleId != roleId) return StrangerCard(server, roleId);
     auto p = Make<net::PPlayerInfo>();
     p->accId = role->accountId;
     p->roleId = role->roleId;

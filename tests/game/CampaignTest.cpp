@@ -2,7 +2,8 @@
 // through the campaign window to the stage preparation window, whose partner list the server offers (an NPC and
 // strangers for a role without friends) and whose start carries the chosen partner, which the server checks; and
 // the sweep of a won stage, paid with a sweep ticket and fatigue, next to a sweep the server refuses; the overlay's
-// fatigue and sweep ticket purchases, and the fatigue a start costs.
+// fatigue and sweep ticket purchases, and the fatigue a start costs; the add-friend prompt for a stranger who was
+// the partner of a won stage.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -17,6 +18,9 @@
 #include "features/chase/Window_Assist.h"
 #include "features/chase/Window_Chase.h"
 #include "features/battleui/AutoFight.h"
+#include "features/battleui/Window_Combat.h"
+#include "features/battleui/Window_Settlement.h"
+#include "features/chat/Window_ApplyFriend.h"
 #include "features/global/Module_Global.h"
 #include "features/global/Window_Global.h"
 #include "features/guide/GuideConditions.h"
@@ -27,6 +31,7 @@
 #include "level/Level.h"
 #include "net/messages/Group15_Chase.h"
 #include "net/messages/Records.h"
+#include "stage/levels/Level_PVE.h"
 #include "tools/client/Road.h"
 #include "ui/window/Window.h"
 
@@ -55,6 +60,21 @@ protected:
         return assist;
     }
 
+    // The partner row of `name` in the preparation window's list, once the list shows it; none otherwise.
+    std::shared_ptr<engine::Toggle> PartnerRow(const std::shared_ptr<Window_Assist>& assist, const std::string& name) {
+        const auto select = assist ? assist->selectPanel() : nullptr;
+        std::shared_ptr<engine::Toggle> row;
+        if (!select) return row;
+        RunUntil([&] {
+            for (const auto& t : select->listView->gameObject()->GetComponentsInChildren<engine::Toggle>()) {
+                const auto shown = t->gameObject()->Find("player/name");
+                if (shown && shown->activeInHierarchy() && shown->GetComponent<engine::Text>()->text() == name) row = t;
+            }
+            return row != nullptr;
+        });
+        return row;
+    }
+
     std::vector<std::string> pressed;
 };
 
@@ -73,15 +93,8 @@ TEST_F(CampaignAgainstDevServer, TheHomeButtonLeadsToTheStageWhoseStartCarriesTh
     const auto select = assist->selectPanel();
     ASSERT_TRUE(select);
     ASSERT_TRUE(RunUntil([&] { return select->members->size() == 3; }));
-    std::shared_ptr<engine::Toggle> wanderer;
-    ASSERT_TRUE(RunUntil([&] {
-        for (const auto& t : select->listView->gameObject()->GetComponentsInChildren<engine::Toggle>()) {
-            const auto name = t->gameObject()->Find("player/name");
-            if (name && name->activeInHierarchy() && name->GetComponent<engine::Text>()->text() == "Wanderer")
-                wanderer = t;
-        }
-        return wanderer != nullptr;
-    }));
+    const auto wanderer = PartnerRow(assist, "Wanderer");
+    ASSERT_TRUE(wanderer);
     ASSERT_TRUE(wanderer->Click());
     ASSERT_TRUE(tools::StartCampaignStage(1, &pressed));
     ASSERT_TRUE(RunUntil([&] { return Served("chase start 1: 0 with partner 4:900001"); }))
@@ -93,6 +106,75 @@ TEST_F(CampaignAgainstDevServer, TheHomeButtonLeadsToTheStageWhoseStartCarriesTh
     ASSERT_TRUE(RunUntil([] { return !level::Level::loading; }));
     campaign->SendStartChase(campaign->GetTargetTask(1), made);
     EXPECT_TRUE(RunUntil([&] { return Served("chase start 1: 7 with partner 1:999"); }));
+}
+
+// A stage won with a stranger as the partner: back on the campaign window, the add-friend prompt offers that player,
+// and its add button files the application with the server under the stranger's role; the prompt then closes with
+// its own toast and is not offered again.
+TEST_F(CampaignAgainstDevServer, AStrangerWhoHelpedWinAStageIsOfferedAsAFriendOnTheCampaignWindow) {
+    ASSERT_TRUE(LogIn());
+    auto campaign = Module_Chase::instance();
+    ASSERT_TRUE(RunUntil([&] { return campaign->GetTargetTask(1) != nullptr; }));
+    const auto assist = ToPreparation(1);
+    const auto wanderer = PartnerRow(assist, "Wanderer");
+    ASSERT_TRUE(wanderer);
+    ASSERT_TRUE(wanderer->Click());
+    ASSERT_TRUE(tools::StartCampaignStage(1, &pressed));
+    ASSERT_TRUE(RunUntil([&] { return Served("chase start 1: 0 with partner 4:900001"); })) << ServedLog("chase");
+
+    // The fight through the combat window's pads, to the settlement; on from it (past the stars) to the home.
+    int32_t held = -1;
+    std::shared_ptr<battleui::Window_Settlement> settlement;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            settlement = ui::Window::GetOpenedWindow<battleui::Window_Settlement>();
+            if (settlement && settlement->actived()) {
+                const auto stars = settlement->chaseStarpanelObj;
+                if (!stars || !stars->activeSelf()) return true;
+                if (settlement->bgBtn && settlement->bgBtn->interactable()) settlement->bgBtn->Click();
+                return false;
+            }
+            auto hud = ui::Window::GetOpenedWindow<battleui::Window_Combat>();
+            auto fight = std::dynamic_pointer_cast<stage::Level_PVE>(level::Level::current);
+            if (hud && hud->actived() && fight && !level::Level::loading && !fight->isPVEFinish())
+                battleui::AutoFight::DrivePads(*hud, *fight, held);
+            return false;
+        },
+        [this] { Frame(); }, std::chrono::seconds(240)))
+        << ServedLog("chase");
+    ASSERT_TRUE(settlement->win_Panel && settlement->win_Panel->activeSelf()) << "the stage is won";
+    ASSERT_TRUE(RunUntil([&] { return Served("chase over with state 0"); })) << ServedLog("chase");
+    ASSERT_TRUE(RunUntil([&] { return settlement->bgBtn && settlement->bgBtn->interactable(); }));
+    Press(settlement->bgBtn);
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr && !level::Level::loading; }));
+    ASSERT_TRUE(campaign->LastComrade) << "the partner of the won stage is kept";
+    EXPECT_FALSE(ui::Window::GetOpenedWindow<chat::Window_ApplyFriend>()) << "the home offers no friend";
+
+    // The campaign window becomes visible and offers the stranger over it.
+    ASSERT_TRUE(RunUntil([&] {
+        auto window = ui::Window::GetOpenedWindow<chase::Window_Chase>();
+        if (window && window->actived()) return true;
+        tools::StartCampaignStage(1, &pressed);
+        return false;
+    }));
+    const auto prompt = Shown<chat::Window_ApplyFriend>();
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(RunUntil([&] { return !prompt->animating(); }));
+    EXPECT_EQ(prompt->name->text(), "Wanderer");
+    EXPECT_EQ(prompt->level->text(), "LV.5");
+    EXPECT_TRUE(ui::Window::GetOpenedWindow<chase::Window_Chase>()->actived()) << "the prompt is over the window";
+
+    // Its add button: the server files the application with the stranger, and the prompt closes with its toast.
+    const uint64_t me = player::Module_Player::instance()->roleInfo()->roleId;
+    Press(prompt->addButton);
+    ASSERT_TRUE(RunUntil([&] { return !prompt->actived(); }));
+    const auto stranger = store.LoadState(900001, "friends");
+    ASSERT_TRUE(stranger);
+    EXPECT_NE(stranger->find("\"applies\":[" + std::to_string(me) + "]"), std::string::npos) << *stranger;
+    const auto overlay = global::Module_Global::instance()->globalWindow();
+    ASSERT_TRUE(overlay && overlay->mes_txt);
+    EXPECT_EQ(overlay->mes_txt->text(), "Friend request sent to your helper.");
+    EXPECT_FALSE(campaign->LastComrade) << "offered once per assisted stage";
 }
 
 // The campaign asks for its info once a login; the guide's conditions of a stage won since then come from the

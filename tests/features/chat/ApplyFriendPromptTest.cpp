@@ -1,5 +1,6 @@
 // The add-friend prompt from its template bundle: the last helper shown, the add button's request, closing on an
-// accepted application (a refused one leaves it open), and the assist record forgotten on hiding.
+// accepted application (a refused one leaves it open) or an agreement to the helper's own application, and the
+// assist record forgotten on hiding.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +62,31 @@ TEST_F(ApplyFriendPromptTest, TheHelperIsShownAndAnAcceptedApplicationClosesTheP
     ASSERT_FALSE(toasts.empty());
     EXPECT_EQ(toasts.back(), "263:2");
     EXPECT_FALSE(chase::Module_Chase::instance()->LastComrade) << "offered once per assisted stage";
+}
+
+// The helper had applied already: the add button answers that application, and the agreement closes the prompt.
+TEST_F(ApplyFriendPromptTest, AddingAHelperWhoAppliedAgreesAndClosesThePrompt) {
+    Deliver<net::ScFriendApplyList>([](net::ScFriendApplyList& m) {
+        auto a = net::PacketObject::Create<net::PApplyInfo>();
+        a->applyId = 7;
+        a->playerInfo = Player(7, 12);
+        m.applyList.push_back(a);
+    });
+    auto w = Open();
+    ASSERT_TRUE(w);
+    w->addButton->Click();
+    nettest::Bytes payload;
+    EXPECT_EQ(NextRequest(&payload), net::CsFriendAgree::kID);
+    EXPECT_EQ(payload, Request<net::CsFriendAgree>([](net::CsFriendAgree& m) { m.applyId = 7; }));
+    Deliver<net::ScFriendAgree>([](net::ScFriendAgree& m) {
+        m.applyId = 7;
+        m.friend_ = Player(7, 12);
+    });
+    Settle();
+    EXPECT_FALSE(w->actived());
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.back(), "263:3");
+    EXPECT_FALSE(chase::Module_Chase::instance()->LastComrade);
 }
 
 TEST_F(ApplyFriendPromptTest, ClosingForgetsTheHelper) {
